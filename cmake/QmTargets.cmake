@@ -1,0 +1,22 @@
+# Helpers that give every target of ours the same build rules.
+
+# Warnings as errors and hidden visibility for code of ours.
+function(qm_target_defaults target)
+  target_compile_options(${target} PRIVATE ${QM_WARNINGS})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# A GoogleTest executable registered with CTest; tests discovered at test time.
+# qm_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+function(qm_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  qm_target_defaults(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} QmTestKit GTest::gtest GTest::gmock)
+  # The test kit's main sets the environment (program folder, offscreen Qt, sanitizer
+  # options), so a test runs the same under CTest and on its own.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+endfunction()

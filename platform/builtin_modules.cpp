@@ -1,0 +1,125 @@
+#include "platform/builtin_modules.h"
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/find.h"
+#include "platform/last_error.h"
+#include "platform/paths.h"
+#include "platform/processes.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+#include "platform/volumes.h"
+
+namespace win {
+
+namespace {
+
+template <class F>
+FARPROC Proc(F* f) {
+    return reinterpret_cast<FARPROC>(f);
+}
+
+}  // namespace
+
+// Function-local tables, so a library's initialiser may bind before this file's statics.
+std::span<const BuiltinModule> BuiltinModules() {
+    static const BuiltinExport kernel32[] = {
+        {"CloseHandle", Proc(&CloseHandle)},
+        {"CompareFileTime", Proc(&CompareFileTime)},
+        {"CopyFileA", Proc(&CopyFile)},
+        {"CreateDirectoryA", Proc(&CreateDirectory)},
+        {"CreateFileA", Proc(&CreateFile)},
+        {"DeleteFileA", Proc(&DeleteFile)},
+        {"FileTimeToLocalFileTime", Proc(&FileTimeToLocalFileTime)},
+        {"FileTimeToSystemTime", Proc(&FileTimeToSystemTime)},
+        {"FindClose", Proc(&FindClose)},
+        {"FindFirstFileA", Proc(&FindFirstFile)},
+        {"FindNextFileA", Proc(&FindNextFile)},
+        {"FlushFileBuffers", Proc(&FlushFileBuffers)},
+        {"FreeLibrary", Proc(&FreeLibrary)},
+        {"GetCurrentDirectoryA", Proc(&GetCurrentDirectory)},
+        {"GetCurrentProcessId", Proc(&GetCurrentProcessId)},
+        {"GetDiskFreeSpaceA", Proc(&GetDiskFreeSpace)},
+        {"GetDiskFreeSpaceExA", Proc(&GetDiskFreeSpaceEx)},
+        {"GetDriveTypeA", Proc(&GetDriveType)},
+        {"GetExitCodeProcess", Proc(&GetExitCodeProcess)},
+        {"GetFileAttributesA", Proc(&GetFileAttributes)},
+        {"GetFileAttributesExA", Proc(&GetFileAttributesEx)},
+        {"GetFileSize", Proc(&GetFileSize)},
+        {"GetFileTime", Proc(&GetFileTime)},
+        {"GetLastError", Proc(&GetLastError)},
+        {"GetLocalTime", Proc(&GetLocalTime)},
+        {"GetLogicalDriveStringsA", Proc(&GetLogicalDriveStrings)},
+        {"GetLogicalDrives", Proc(&GetLogicalDrives)},
+        {"GetModuleFileNameA", Proc(&GetModuleFileName)},
+        {"GetModuleHandleA", Proc(&GetModuleHandle)},
+        {"GetPrivateProfileIntA", Proc(&GetPrivateProfileInt)},
+        {"GetPrivateProfileSectionA", Proc(&GetPrivateProfileSection)},
+        {"GetPrivateProfileSectionNamesA", Proc(&GetPrivateProfileSectionNames)},
+        {"GetPrivateProfileStringA", Proc(&GetPrivateProfileString)},
+        {"GetProcAddress", Proc(&GetProcAddress)},
+        {"GetProfileIntA", Proc(&GetProfileInt)},
+        {"GetProfileStringA", Proc(&GetProfileString)},
+        {"GetShortPathNameA", Proc(&GetShortPathName)},
+        {"GetSystemTime", Proc(&GetSystemTime)},
+        {"GetSystemTimeAsFileTime", Proc(&GetSystemTimeAsFileTime)},
+        {"GetTempFileNameA", Proc(&GetTempFileName)},
+        {"GetTempPathA", Proc(&GetTempPath)},
+        {"GetTickCount", Proc(&GetTickCount)},
+        {"GetVolumeInformationA", Proc(&GetVolumeInformation)},
+        {"GetWindowsDirectoryA", Proc(&GetWindowsDirectory)},
+        {"LoadLibraryA", Proc(&LoadLibrary)},
+        {"LocalFileTimeToFileTime", Proc(&LocalFileTimeToFileTime)},
+        {"MoveFileA", Proc(&MoveFile)},
+        {"MoveFileExA", Proc(&MoveFileEx)},
+        {"ReadFile", Proc(&ReadFile)},
+        {"RemoveDirectoryA", Proc(&RemoveDirectory)},
+        {"SetCurrentDirectoryA", Proc(&SetCurrentDirectory)},
+        {"SetEndOfFile", Proc(&SetEndOfFile)},
+        {"SetFileAttributesA", Proc(&SetFileAttributes)},
+        {"SetFilePointer", Proc(&SetFilePointer)},
+        {"SetFileTime", Proc(&SetFileTime)},
+        {"SetLastError", Proc(&SetLastError)},
+        {"SetVolumeLabelA", Proc(&SetVolumeLabel)},
+        {"Sleep", Proc(&Sleep)},
+        {"SystemTimeToFileTime", Proc(&SystemTimeToFileTime)},
+        {"TerminateProcess", Proc(&TerminateProcess)},
+        {"WaitForSingleObject", Proc(&WaitForSingleObject)},
+        {"WriteFile", Proc(&WriteFile)},
+        {"WritePrivateProfileSectionA", Proc(&WritePrivateProfileSection)},
+        {"WritePrivateProfileStringA", Proc(&WritePrivateProfileString)},
+        {"WriteProfileStringA", Proc(&WriteProfileString)},
+    };
+    static const BuiltinExport user32[] = {
+        {"MessageBeep", Proc(&MessageBeep)},
+        {"MessageBoxA", Proc(&MessageBox)},
+    };
+    static const BuiltinExport advapi32[] = {
+        {"RegCloseKey", Proc(&RegCloseKey)},          {"RegCreateKeyA", Proc(&RegCreateKey)},
+        {"RegCreateKeyExA", Proc(&RegCreateKeyEx)},   {"RegDeleteKeyA", Proc(&RegDeleteKey)},
+        {"RegDeleteValueA", Proc(&RegDeleteValue)},   {"RegEnumKeyA", Proc(&RegEnumKey)},
+        {"RegEnumKeyExA", Proc(&RegEnumKeyEx)},       {"RegEnumValueA", Proc(&RegEnumValue)},
+        {"RegOpenKeyA", Proc(&RegOpenKey)},           {"RegOpenKeyExA", Proc(&RegOpenKeyEx)},
+        {"RegQueryInfoKeyA", Proc(&RegQueryInfoKey)}, {"RegQueryValueExA", Proc(&RegQueryValueEx)},
+        {"RegSetValueExA", Proc(&RegSetValueEx)},
+    };
+    static const BuiltinExport shell32[] = {
+        {"SHGetFolderPathA", Proc(&SHGetFolderPath)},
+    };
+    static const BuiltinExport shfolder[] = {
+        {"SHGetFolderPathA", Proc(&SHGetFolderPath)},
+    };
+    static const BuiltinExport shlwapi[] = {
+        {"SHDeleteKeyA", Proc(&SHDeleteKey)},
+    };
+    static const BuiltinModule modules[] = {
+        {"kernel32.dll", kernel32}, {"user32.dll", user32},   {"gdi32.dll", {}},
+        {"advapi32.dll", advapi32}, {"shell32.dll", shell32}, {"shfolder.dll", shfolder},
+        {"shlwapi.dll", shlwapi},   {"comdlg32.dll", {}},     {"winspool.drv", {}},
+        {"version.dll", {}},        {"ole32.dll", {}},
+    };
+    return modules;
+}
+
+}  // namespace win

@@ -1,0 +1,191 @@
+#include "platform/drive_map.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "platform/cp1252.h"
+#include "platform/state.h"
+
+namespace win {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path EnvFolder(const char* name, const char* fallbackBelowHome) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return fs::path(v);
+    const char* home = std::getenv("HOME");
+    return fs::path(home != nullptr ? home : "/") / fallbackBelowHome;
+}
+
+std::string Trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+DriveKind KindFromName(const std::string& name) {
+    std::string n = FoldCase(name);
+    n.erase(std::remove(n.begin(), n.end(), '-'), n.end());
+    if (n == "REMOVABLE") return DriveKind::Removable;
+    if (n == "CDROM" || n == "CD") return DriveKind::CdRom;
+    if (n == "NETWORK" || n == "REMOTE") return DriveKind::Network;
+    return DriveKind::Fixed;
+}
+
+void ApplyKey(Drive& d, const std::string& key, const std::string& value) {
+    std::string k = FoldCase(key);
+    if (k == "FOLDER") d.folder = fs::path(value).lexically_normal();
+    else if (k == "TYPE") d.kind = KindFromName(value);
+    else if (k == "LABEL") d.label = Utf8ToCp1252(value);
+    else if (k == "SERIAL") d.serial = static_cast<DWORD>(std::strtoul(value.c_str(), nullptr, 0));
+    else if (k == "READONLY") d.readOnly = value == "1" || EqualNoCase(value, "true");
+    else if (k == "FREE" && !value.empty()) d.capacity = std::strtoull(value.c_str(), nullptr, 0);
+}
+
+// Reads drives.ini: "[C]" or "[C:]" sections of key=value lines.
+void ReadMapFile(const fs::path& file, std::map<char, Drive>& drives) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    Drive* current = nullptr;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            std::string name = Trim(line.substr(1, line.size() - 2));
+            current = nullptr;
+            if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) continue;
+            char letter = FoldChar(name[0]);
+            Drive fresh;
+            fresh.letter = letter;
+            current = &drives.insert_or_assign(letter, fresh).first->second;
+            continue;
+        }
+        auto eq = line.find('=');
+        if (current != nullptr && eq != std::string::npos)
+            ApplyKey(*current, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    }
+}
+
+std::map<char, Drive> LoadDrives() {
+    std::map<char, Drive> drives;
+    Drive c;
+    c.letter = 'C';
+    c.folder = DataHome() / "Quillmark" / "drive_c";
+    c.label = "QUILLMARK";
+    c.serial = 0x51AE0C01;
+    drives['C'] = c;
+    Drive z;
+    z.letter = 'Z';
+    z.folder = "/";
+    z.label = "HOST";
+    drives['Z'] = z;
+    ReadMapFile(ConfigHome() / "Quillmark" / "drives.ini", drives);
+    for (auto it = drives.begin(); it != drives.end();) {
+        if (it->second.folder.empty()) it = drives.erase(it);
+        else ++it;
+    }
+    std::error_code ec;
+    fs::create_directories(drives['C'].folder / "WINDOWS", ec);
+    return drives;
+}
+
+struct MapState {
+    std::mutex mutex;
+    std::optional<std::map<char, Drive>> drives;
+};
+
+MapState& TheMap() {
+    static MapState state;
+    return state;
+}
+
+const std::map<char, Drive>& Drives() {
+    MapState& s = TheMap();
+    std::lock_guard lock(s.mutex);
+    if (!s.drives) s.drives = LoadDrives();
+    return *s.drives;
+}
+
+const bool kRegistered = [] {
+    RegisterStateReset([] {
+        MapState& s = TheMap();
+        std::lock_guard lock(s.mutex);
+        s.drives.reset();
+    });
+    return true;
+}();
+
+// True when `folder` is `host` or one of its parents, comparing whole components.
+bool Holds(const fs::path& folder, const fs::path& host) {
+    auto f = folder.begin(), h = host.begin();
+    for (; f != folder.end(); ++f, ++h) {
+        if (f->empty()) continue;  // a trailing separator
+        if (h == host.end() || *f != *h) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path ConfigHome() { return EnvFolder("XDG_CONFIG_HOME", ".config"); }
+
+fs::path DataHome() { return EnvFolder("XDG_DATA_HOME", ".local/share"); }
+
+const Drive* FindDrive(char letter) {
+    const auto& drives = Drives();
+    auto it = drives.find(FoldChar(letter));
+    return it == drives.end() ? nullptr : &it->second;
+}
+
+std::vector<Drive> AllDrives() {
+    std::vector<Drive> out;
+    for (const auto& [letter, drive] : Drives()) out.push_back(drive);
+    return out;
+}
+
+const Drive* DriveOfHostPath(const fs::path& host) {
+    fs::path norm = host.lexically_normal();
+    const Drive* best = nullptr;
+    std::size_t bestLen = 0;
+    for (const auto& [letter, drive] : Drives()) {
+        std::size_t len = drive.folder.native().size();
+        if (Holds(drive.folder, norm) && (best == nullptr || len > bestLen)) {
+            best = &drive;
+            bestLen = len;
+        }
+    }
+    return best;
+}
+
+char DriveLetterOf(std::string_view winPath) {
+    if (winPath.size() < 2 || winPath[1] != ':') return 0;
+    if (!std::isalpha(static_cast<unsigned char>(winPath[0]))) return 0;
+    return FoldChar(winPath[0]);
+}
+
+std::uint64_t DriveUsedBytes(const Drive& drive) {
+    std::uint64_t used = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(drive.folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code sec;
+        if (it->is_regular_file(sec)) used += it->file_size(sec);
+    }
+    return used;
+}
+
+std::optional<std::uint64_t> DriveFreeBytes(const Drive& drive) {
+    if (!drive.capacity) return std::nullopt;
+    std::uint64_t used = DriveUsedBytes(drive);
+    return used >= *drive.capacity ? 0 : *drive.capacity - used;
+}
+
+}  // namespace win

@@ -1,0 +1,63 @@
+#pragma once
+// Reading and writing files by Windows path, with the refusals Windows makes: a write
+// to a read-only or CD-ROM drive fails with ERROR_WRITE_PROTECT, to a file without write
+// bits with ERROR_ACCESS_DENIED (even for root), and beyond a drive's free space with
+// ERROR_DISK_FULL. Every rewrite of a whole file goes through AtomicWriter: a temporary
+// file in the same folder, renamed over the old one, keeping its permission bits.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/win_types.h"
+
+namespace win {
+
+// Whether a file or folder may be written (created, changed, deleted, renamed) at that
+// Windows path; false sets the last error.
+bool MayWrite(std::string_view winPath);
+
+// Whether the drive of the path can take `bytes` more bytes; false sets ERROR_DISK_FULL.
+bool MayGrow(std::string_view winPath, std::uint64_t bytes);
+
+// fopen by Windows path, with the C library's modes ("r", "wb", "a+", ...). A mode that
+// writes is refused as above; on a drive with a capacity the stream stops at the limit.
+// Null with errno and the last error set on failure.
+std::FILE* OpenFile(std::string_view winPath, const char* mode);
+
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> ReadFileBytes(std::string_view winPath);
+
+// Replaces (or creates) a file with these bytes through AtomicWriter.
+bool ReplaceFileBytes(std::string_view winPath, std::string_view bytes);
+
+// Writes a new version of a file beside it and puts it in place on Commit; a writer
+// dropped before Commit leaves the old file as it was. Fault points: "atomic.write"
+// fails the Write, "atomic.rename" fails the Commit.
+class AtomicWriter {
+public:
+    explicit AtomicWriter(std::string_view winPath);
+    ~AtomicWriter();
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+    // False when the temporary file could not be made (the last error says why).
+    bool IsOpen() const { return stream_ != nullptr; }
+    // The stream of the new version, for callers that write piecewise.
+    std::FILE* Stream() { return stream_; }
+    bool Write(std::string_view bytes);
+    // Flushes, syncs and renames over the target; false leaves the target whole.
+    bool Commit();
+
+private:
+    void Discard();
+    bool FitsOnDrive() const;
+    std::string target_;
+    std::string tempHost_;
+    std::string targetHost_;
+    std::FILE* stream_ = nullptr;
+    bool failed_ = false;
+};
+
+}  // namespace win

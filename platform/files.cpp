@@ -1,0 +1,564 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/fault.h"
+#include "platform/file_io.h"
+#include "platform/handles.h"
+#include "platform/last_error.h"
+#include "platform/paths.h"
+#include "platform/processes.h"
+
+namespace win {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kStatxMask = STATX_BASIC_STATS | STATX_BTIME;
+
+BOOL Fail(DWORD code) {
+    SetLastError(code);
+    return FALSE;
+}
+
+BOOL FailErrno() {
+    return Fail(ErrorFromErrno(errno));
+}
+
+// A path argument resolved: its full Windows form, its host path and its drive.
+struct Target {
+    std::string win;
+    fs::path host;
+    const Drive* drive;
+};
+
+std::optional<Target> Resolve(const char* path) {
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    std::string full = FullWindowsPath(path);
+    const Drive* drive = full.empty() ? nullptr : FindDrive(full[0]);
+    if (drive == nullptr) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    return Target{full, HostPath(full), drive};
+}
+
+std::string_view LeafOf(std::string_view winPath) {
+    auto slash = winPath.find_last_of('\\');
+    return slash == std::string_view::npos ? winPath : winPath.substr(slash + 1);
+}
+
+bool Exists(const fs::path& host) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(host, ec));
+}
+
+bool IsFolder(const fs::path& host) {
+    std::error_code ec;
+    return fs::is_directory(host, ec);
+}
+
+// Windows tells a missing file from a missing folder on its way.
+DWORD MissingError(const fs::path& host) {
+    return IsFolder(host.parent_path()) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+}
+
+// Whether the drive of a path takes writes at all (not read-only, not a CD-ROM),
+// whatever the file's own write bits: the check of the drive's root folder.
+bool DriveTakesWrites(const Target& t) {
+    return MayWrite(t.win.substr(0, 3));
+}
+
+bool DriveIsReadOnly(const Drive& drive) {
+    return drive.readOnly || drive.kind == DriveKind::CdRom;
+}
+
+DWORD AttributesOf(mode_t mode, const Drive& drive, std::string_view name) {
+    bool folder = S_ISDIR(mode);
+    DWORD attributes = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    // A folder's write bits do not make it read-only, as on Windows.
+    if (DriveIsReadOnly(drive) || (!folder && (mode & 0222) == 0))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
+    return attributes;
+}
+
+FILETIME Stamp(const statx_timestamp& t) {
+    return FileTimeFromUnix(t.tv_sec, t.tv_nsec);
+}
+
+// The birth time where the host file system records one, else the last write.
+FILETIME CreationOf(const struct statx& sx) {
+    return (sx.stx_mask & STATX_BTIME) != 0 ? Stamp(sx.stx_btime) : Stamp(sx.stx_mtime);
+}
+
+bool StatFd(int fd, struct statx& sx) {
+    return ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kStatxMask, &sx) == 0;
+}
+
+// An open host file descriptor, closed with its owner.
+struct HostFd {
+    explicit HostFd(int f) : fd(f) {}
+    ~HostFd() {
+        if (fd >= 0) ::close(fd);
+    }
+    HostFd(const HostFd&) = delete;
+    HostFd& operator=(const HostFd&) = delete;
+    int fd;
+};
+
+// The object behind a file handle.
+struct FileObject : HandleObject {
+    FileObject(int fd, std::string path, DWORD accessMask, char letter)
+        : host(fd), winPath(std::move(path)), access(accessMask), driveLetter(letter) {}
+    HostFd host;
+    std::string winPath;
+    DWORD access;
+    char driveLetter;
+};
+
+std::shared_ptr<FileObject> FileOf(HANDLE handle) {
+    auto file = FindHandleAs<FileObject>(HandleKind::File, handle);
+    if (file == nullptr) SetLastError(ERROR_INVALID_HANDLE);
+    return file;
+}
+
+std::shared_ptr<FileObject> WritableFileOf(HANDLE handle) {
+    auto file = FileOf(handle);
+    if (file != nullptr && (file->access & GENERIC_WRITE) == 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return file;
+}
+
+// Whether the file's drive can take the bytes that growing the file to `end` adds.
+// Only a drive with a capacity is asked, so plain writes stay cheap.
+bool FileMayGrowTo(const FileObject& file, std::uint64_t end) {
+    const Drive* drive = FindDrive(file.driveLetter);
+    if (drive == nullptr || !drive->capacity) return true;
+    struct stat st {};
+    if (::fstat(file.host.fd, &st) != 0) return FailErrno();
+    auto size = static_cast<std::uint64_t>(st.st_size);
+    return end <= size || MayGrow(file.winPath, end - size);
+}
+
+std::uint64_t FilePointer(const FileObject& file) {
+    off_t pos = ::lseek(file.host.fd, 0, SEEK_CUR);
+    return pos < 0 ? 0 : static_cast<std::uint64_t>(pos);
+}
+
+template <class Io, class Buffer>
+ssize_t Transfer(Io io, int fd, Buffer* buffer, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = io(fd, buffer + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+// What CreateFile does with a file that exists and with one that does not.
+enum class Act { Open, Truncate, Create, FailExists, FailMissing };
+
+struct DispositionRule {
+    DWORD disposition;
+    Act ifExists;
+    Act ifMissing;
+    bool reportsExisting;  // ERROR_ALREADY_EXISTS after opening an existing file
+};
+
+constexpr DispositionRule kDispositions[] = {
+    {CREATE_NEW, Act::FailExists, Act::Create, false},
+    {CREATE_ALWAYS, Act::Truncate, Act::Create, true},
+    {OPEN_EXISTING, Act::Open, Act::FailMissing, false},
+    {OPEN_ALWAYS, Act::Open, Act::Create, true},
+    {TRUNCATE_EXISTING, Act::Truncate, Act::FailMissing, false},
+};
+
+const DispositionRule* RuleOf(DWORD disposition) {
+    for (const auto& rule : kDispositions)
+        if (rule.disposition == disposition) return &rule;
+    return nullptr;
+}
+
+int OpenFlags(DWORD access, Act act) {
+    bool reads = (access & GENERIC_READ) != 0, writes = (access & GENERIC_WRITE) != 0;
+    int flags = O_CLOEXEC | (writes ? (reads ? O_RDWR : O_WRONLY) : O_RDONLY);
+    if (act == Act::Truncate) flags |= O_TRUNC;
+    if (act == Act::Create) flags |= O_CREAT | O_EXCL;
+    return flags;
+}
+
+// Why CreateFile may not take that act on the path, or ERROR_SUCCESS.
+DWORD OpenRefusal(const Target& t, bool exists, Act act) {
+    if (exists && IsFolder(t.host)) return ERROR_ACCESS_DENIED;
+    if (act == Act::FailExists) return ERROR_FILE_EXISTS;
+    if (act == Act::FailMissing) return MissingError(t.host);
+    if (act == Act::Create && !IsFolder(t.host.parent_path())) return ERROR_PATH_NOT_FOUND;
+    return ERROR_SUCCESS;
+}
+
+// The act for this path, or nothing with the last error set.
+std::optional<Act> PlanOpen(const Target& t, DWORD access, const DispositionRule& rule,
+                            bool exists) {
+    Act act = exists ? rule.ifExists : rule.ifMissing;
+    if (DWORD refusal = OpenRefusal(t, exists, act); refusal != ERROR_SUCCESS) {
+        SetLastError(refusal);
+        return std::nullopt;
+    }
+    bool writes = (access & GENERIC_WRITE) != 0 || act != Act::Open;
+    if (writes && !MayWrite(t.win)) return std::nullopt;
+    return act;
+}
+
+// Gives a fresh copy the source's permission bits (read-only when the source reads as
+// read-only) and its last-write time, as Windows copies attributes and that time.
+BOOL KeepAttributesAndTime(const struct statx& source, DWORD sourceAttributes,
+                           const fs::path& copy) {
+    mode_t mode = source.stx_mode & 07777;
+    if ((sourceAttributes & FILE_ATTRIBUTE_READONLY) != 0) mode &= ~0222;
+    timespec times[2] = {{0, UTIME_OMIT}, TimespecFromFileTime(Stamp(source.stx_mtime))};
+    if (::chmod(copy.c_str(), mode) != 0 || ::utimensat(AT_FDCWD, copy.c_str(), times, 0) != 0)
+        return FailErrno();
+    return TRUE;
+}
+
+std::uint64_t HostSize(const fs::path& host) {
+    std::error_code ec;
+    auto size = fs::file_size(host, ec);
+    return ec ? 0 : size;
+}
+
+// Copies the bytes of `from` over `to` through AtomicWriter, so a failure leaves the old
+// target whole.
+BOOL CopyContent(const Target& from, const Target& to) {
+    HostFd in(::open(from.host.c_str(), O_RDONLY | O_CLOEXEC));
+    struct statx sx {};
+    if (in.fd < 0 || !StatFd(in.fd, sx)) return FailErrno();
+    std::uint64_t old = HostSize(to.host);
+    if (sx.stx_size > old && !MayGrow(to.win, sx.stx_size - old)) return FALSE;
+    AtomicWriter writer(to.win);
+    if (!writer.IsOpen()) return FALSE;
+    char chunk[65536];
+    ssize_t n;
+    while ((n = Transfer(::read, in.fd, chunk, sizeof chunk)) > 0)
+        if (!writer.Write(std::string_view(chunk, static_cast<std::size_t>(n)))) return FALSE;
+    if (n < 0) return FailErrno();
+    if (!writer.Commit()) return FALSE;
+    return KeepAttributesAndTime(sx, AttributesOf(sx.stx_mode, *from.drive, LeafOf(from.win)),
+                                 to.host);
+}
+
+// A move between drives: a copy, then the source removed.
+BOOL MoveAcross(const Target& from, const Target& to) {
+    if (!CopyContent(from, to)) return FALSE;
+    if (::unlink(from.host.c_str()) != 0) return FailErrno();
+    return TRUE;
+}
+
+// The host name a moved entry gets: a change of case only renames the entry in place.
+fs::path MoveDestination(const Target& from, const Target& to) {
+    if (to.host != from.host) return to.host;
+    return from.host.parent_path() / Cp1252ToUtf8(LeafOf(to.win));
+}
+
+// Why a move may not be made, or ERROR_SUCCESS.
+DWORD MoveRefusal(const Target& from, const Target& to, DWORD flags, bool folder) {
+    bool replaces = to.host != from.host && Exists(to.host);
+    if (replaces && (flags & MOVEFILE_REPLACE_EXISTING) == 0) return ERROR_ALREADY_EXISTS;
+    if (replaces && (folder || IsFolder(to.host))) return ERROR_ACCESS_DENIED;
+    if (!IsFolder(to.host.parent_path())) return ERROR_PATH_NOT_FOUND;
+    bool acrossDrives = from.drive->letter != to.drive->letter;
+    if (acrossDrives && (folder || (flags & MOVEFILE_COPY_ALLOWED) == 0))
+        return ERROR_NOT_SAME_DEVICE;
+    return ERROR_SUCCESS;
+}
+
+bool CloseFileHandle(HANDLE handle) {
+    return RemoveHandle(HandleKind::File, handle);
+}
+
+bool CloseFindHandle(HANDLE handle) {
+    return RemoveHandle(HandleKind::FindSearch, handle);
+}
+
+bool CloseProcess(HANDLE handle) {
+    return CloseProcessHandle(handle) != FALSE;
+}
+
+// Each kind of object CloseHandle closes, tried in turn; a closer answers false for a
+// handle that is not of its kind. A new kind of kernel object adds its closer here.
+constexpr bool (*kClosers[])(HANDLE) = {CloseFileHandle, CloseProcess, CloseFindHandle};
+
+}  // namespace
+
+bool HostFileData(const fs::path& host, const Drive& drive, std::string_view windowsName,
+                  WIN32_FILE_ATTRIBUTE_DATA& data) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, host.c_str(), AT_STATX_SYNC_AS_STAT, kStatxMask, &sx) != 0) {
+        bool missing = errno == ENOENT || errno == ENOTDIR;
+        SetLastError(missing ? MissingError(host) : ErrorFromErrno(errno));
+        return false;
+    }
+    std::uint64_t size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
+    data.dwFileAttributes = AttributesOf(sx.stx_mode, drive, windowsName);
+    data.ftCreationTime = CreationOf(sx);
+    data.ftLastAccessTime = Stamp(sx.stx_atime);
+    data.ftLastWriteTime = Stamp(sx.stx_mtime);
+    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+    return true;
+}
+
+BOOL CreateDirectory(const char* path, void*) {
+    auto t = Resolve(path);
+    if (!t) return FALSE;
+    if (Exists(t->host)) return Fail(ERROR_ALREADY_EXISTS);
+    if (!IsFolder(t->host.parent_path())) return Fail(ERROR_PATH_NOT_FOUND);
+    if (!MayWrite(t->win)) return FALSE;
+    if (::mkdir(t->host.c_str(), 0777) != 0) return FailErrno();
+    return TRUE;
+}
+
+BOOL RemoveDirectory(const char* path) {
+    auto t = Resolve(path);
+    if (!t) return FALSE;
+    if (!Exists(t->host)) return Fail(MissingError(t->host));
+    if (!IsFolder(t->host)) return Fail(ERROR_DIRECTORY);
+    if (!MayWrite(t->win)) return FALSE;
+    if (::rmdir(t->host.c_str()) != 0) return FailErrno();
+    return TRUE;
+}
+
+BOOL DeleteFile(const char* path) {
+    auto t = Resolve(path);
+    if (!t) return FALSE;
+    if (!Exists(t->host)) return Fail(MissingError(t->host));
+    if (IsFolder(t->host)) return Fail(ERROR_ACCESS_DENIED);
+    if (!MayWrite(t->win)) return FALSE;
+    if (::unlink(t->host.c_str()) != 0) return FailErrno();
+    return TRUE;
+}
+
+BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
+    auto from = Resolve(existing);
+    if (!from) return FALSE;
+    auto to = Resolve(target);
+    if (!to) return FALSE;
+    if (!Exists(from->host)) return Fail(MissingError(from->host));
+    bool folder = IsFolder(from->host);
+    if (DWORD refusal = MoveRefusal(*from, *to, flags, folder); refusal != ERROR_SUCCESS)
+        return Fail(refusal);
+    // The source is renamed, not written: its drive must take writes, its bits do not count.
+    bool replacesOther = to->host != from->host;
+    if (!DriveTakesWrites(*from) || (replacesOther && !MayWrite(to->win))) return FALSE;
+    if (from->drive->letter != to->drive->letter) return MoveAcross(*from, *to);
+    if (::rename(from->host.c_str(), MoveDestination(*from, *to).c_str()) == 0) return TRUE;
+    // One drive may span host file systems; to Windows it is still one volume.
+    if (errno == EXDEV && !folder) return MoveAcross(*from, *to);
+    return FailErrno();
+}
+
+BOOL MoveFile(const char* existing, const char* target) {
+    return MoveFileEx(existing, target, MOVEFILE_COPY_ALLOWED);
+}
+
+BOOL CopyFile(const char* existing, const char* target, BOOL failIfExists) {
+    auto from = Resolve(existing);
+    if (!from) return FALSE;
+    auto to = Resolve(target);
+    if (!to) return FALSE;
+    if (!Exists(from->host)) return Fail(MissingError(from->host));
+    if (IsFolder(from->host)) return Fail(ERROR_ACCESS_DENIED);
+    // Windows holds the source open while it writes the target.
+    if (to->host == from->host) return Fail(ERROR_SHARING_VIOLATION);
+    if (Exists(to->host) && failIfExists) return Fail(ERROR_FILE_EXISTS);
+    if (IsFolder(to->host)) return Fail(ERROR_ACCESS_DENIED);
+    if (!IsFolder(to->host.parent_path())) return Fail(ERROR_PATH_NOT_FOUND);
+    return CopyContent(*from, *to);
+}
+
+DWORD GetFileAttributes(const char* path) {
+    auto t = Resolve(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!t || !HostFileData(t->host, *t->drive, LeafOf(t->win), data))
+        return INVALID_FILE_ATTRIBUTES;
+    return data.dwFileAttributes;
+}
+
+BOOL GetFileAttributesEx(const char* path, GET_FILEEX_INFO_LEVELS level, void* info) {
+    if (level != GetFileExInfoStandard || info == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    auto t = Resolve(path);
+    if (!t) return FALSE;
+    auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info);
+    return HostFileData(t->host, *t->drive, LeafOf(t->win), *data) ? TRUE : FALSE;
+}
+
+BOOL SetFileAttributes(const char* path, DWORD attributes) {
+    auto t = Resolve(path);
+    if (!t) return FALSE;
+    struct stat st {};
+    if (::stat(t->host.c_str(), &st) != 0) return Fail(MissingError(t->host));
+    if (!DriveTakesWrites(*t)) return FALSE;
+    if (!S_ISREG(st.st_mode)) return TRUE;  // a folder keeps no read-only state here
+    mode_t mode = st.st_mode & 07777;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        mode &= ~0222;
+    else if ((mode & 0222) == 0)
+        mode |= S_IWUSR;
+    if (::chmod(t->host.c_str(), mode) != 0) return FailErrno();
+    return TRUE;
+}
+
+HANDLE CreateFile(const char* path, DWORD access, DWORD, void*, DWORD disposition,
+                  DWORD flagsAndAttributes, HANDLE) {
+    const DispositionRule* rule = RuleOf(disposition);
+    if (rule == nullptr || (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto t = Resolve(path);
+    if (!t) return INVALID_HANDLE_VALUE;
+    bool existed = Exists(t->host);
+    std::optional<Act> act = PlanOpen(*t, access, *rule, existed);
+    if (!act) return INVALID_HANDLE_VALUE;
+    mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    int fd = ::open(t->host.c_str(), OpenFlags(access, *act), mode);
+    if (fd < 0) {
+        FailErrno();
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE handle = AddHandle(HandleKind::File,
+                              std::make_shared<FileObject>(fd, t->win, access, t->drive->letter));
+    SetLastError(existed && rule->reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}
+
+BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read, void*) {
+    if (read != nullptr) *read = 0;
+    auto f = FileOf(file);
+    if (f == nullptr) return FALSE;
+    if ((f->access & GENERIC_READ) == 0) return Fail(ERROR_ACCESS_DENIED);
+    ssize_t n = Transfer(::read, f->host.fd, static_cast<char*>(buffer), count);
+    if (n < 0) return FailErrno();
+    if (read != nullptr) *read = static_cast<DWORD>(n);
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, void*) {
+    if (written != nullptr) *written = 0;
+    auto f = WritableFileOf(file);
+    if (f == nullptr) return FALSE;
+    if (fault::Fire("file.write")) return Fail(ERROR_WRITE_FAULT);
+    if (!FileMayGrowTo(*f, FilePointer(*f) + count)) return FALSE;
+    ssize_t n = Transfer(::write, f->host.fd, static_cast<const char*>(buffer), count);
+    if (n < 0) return FailErrno();
+    if (written != nullptr) *written = static_cast<DWORD>(n);
+    return TRUE;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
+    auto f = FileOf(file);
+    if (f == nullptr) return INVALID_SET_FILE_POINTER;
+    if (method > FILE_END) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    auto low = static_cast<std::uint32_t>(distance);
+    std::int64_t move =
+        distanceHigh == nullptr
+            ? distance
+            : static_cast<std::int64_t>(
+                  (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+                  low);
+    // FILE_BEGIN, FILE_CURRENT and FILE_END are SEEK_SET, SEEK_CUR and SEEK_END.
+    off_t pos = ::lseek(f->host.fd, move, static_cast<int>(method));
+    if (pos < 0) {
+        SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : ErrorFromErrno(errno));
+        return INVALID_SET_FILE_POINTER;
+    }
+    auto result = static_cast<std::uint64_t>(pos);
+    if (distanceHigh != nullptr) *distanceHigh = static_cast<LONG>(result >> 32);
+    // A position whose low half reads as the failure value is told apart by no error.
+    if ((result & 0xFFFFFFFFu) == INVALID_SET_FILE_POINTER) SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(result & 0xFFFFFFFFu);
+}
+
+BOOL SetEndOfFile(HANDLE file) {
+    auto f = WritableFileOf(file);
+    if (f == nullptr) return FALSE;
+    std::uint64_t end = FilePointer(*f);
+    if (!FileMayGrowTo(*f, end)) return FALSE;
+    if (::ftruncate(f->host.fd, static_cast<off_t>(end)) != 0) return FailErrno();
+    return TRUE;
+}
+
+DWORD GetFileSize(HANDLE file, DWORD* high) {
+    auto f = FileOf(file);
+    struct stat st {};
+    if (f == nullptr) return INVALID_FILE_SIZE;
+    if (::fstat(f->host.fd, &st) != 0) {
+        FailErrno();
+        return INVALID_FILE_SIZE;
+    }
+    auto size = static_cast<std::uint64_t>(st.st_size);
+    if (high != nullptr) *high = static_cast<DWORD>(size >> 32);
+    if ((size & 0xFFFFFFFFu) == INVALID_FILE_SIZE) SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(size & 0xFFFFFFFFu);
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+    auto f = WritableFileOf(file);
+    if (f == nullptr) return FALSE;
+    if (::fsync(f->host.fd) != 0) return FailErrno();
+    return TRUE;
+}
+
+BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite) {
+    auto f = FileOf(file);
+    if (f == nullptr) return FALSE;
+    struct statx sx {};
+    if (!StatFd(f->host.fd, sx)) return FailErrno();
+    if (creation != nullptr) *creation = CreationOf(sx);
+    if (lastAccess != nullptr) *lastAccess = Stamp(sx.stx_atime);
+    if (lastWrite != nullptr) *lastWrite = Stamp(sx.stx_mtime);
+    return TRUE;
+}
+
+BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* lastAccess,
+                 const FILETIME* lastWrite) {
+    auto f = WritableFileOf(file);
+    if (f == nullptr) return FALSE;
+    auto host = [](const FILETIME* t) {
+        return t != nullptr ? TimespecFromFileTime(*t) : timespec{0, UTIME_OMIT};
+    };
+    timespec times[2] = {host(lastAccess), host(lastWrite)};
+    if (::futimens(f->host.fd, times) != 0) return FailErrno();
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE handle) {
+    for (auto close : kClosers)
+        if (close(handle)) return TRUE;
+    return Fail(ERROR_INVALID_HANDLE);
+}
+
+}  // namespace win

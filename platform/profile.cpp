@@ -1,0 +1,479 @@
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/last_error.h"
+#include "platform/paths.h"
+#include "platform/state.h"
+
+namespace win {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBlanks = " \t";
+constexpr const char* kWindowsProfile = "WIN.INI";
+constexpr std::size_t kNone = std::string_view::npos;
+
+std::string_view Trim(std::string_view s) {
+    std::size_t begin = s.find_first_not_of(kBlanks);
+    if (begin == kNone) return {};
+    return s.substr(begin, s.find_last_not_of(kBlanks) - begin + 1);
+}
+
+std::string_view TrimEnd(std::string_view s) {
+    std::size_t end = s.find_last_not_of(kBlanks);
+    return end == kNone ? std::string_view{} : s.substr(0, end + 1);
+}
+
+// One line of an INI file. The text is kept as read, so a rewrite leaves every line it
+// does not change as it was.
+struct Line {
+    enum class Kind { Blank, Comment, Section, Entry, Other };
+    Kind kind = Kind::Other;
+    std::string name;   // section or key name, trimmed
+    std::string value;  // an entry's value, trimmed
+    std::string text;   // the line without its line end
+};
+using Lines = std::vector<Line>;
+
+Line Classify(std::string_view text) {
+    Line line{Line::Kind::Other, {}, {}, std::string(text)};
+    std::string_view t = Trim(text);
+    std::size_t eq = t.find('=');
+    if (t.empty()) {
+        line.kind = Line::Kind::Blank;
+    } else if (t[0] == '[') {
+        line.kind = Line::Kind::Section;
+        line.name = Trim(t.substr(1, t.find(']') - 1));
+    } else if (t[0] == ';') {
+        line.kind = Line::Kind::Comment;
+    } else if (eq != kNone) {
+        line.kind = Line::Kind::Entry;
+        line.name = Trim(t.substr(0, eq));
+        line.value = Trim(t.substr(eq + 1));
+    }
+    return line;
+}
+
+// Lines end in LF or CR LF.
+Lines Parse(std::string_view bytes) {
+    Lines lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        std::string_view text = bytes.substr(start, end - start);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        lines.push_back(Classify(text));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Serialize(const Lines& lines) {
+    std::string out;
+    for (const Line& line : lines) out += line.text + "\r\n";
+    return out;
+}
+
+// The first section of that name: index of its header, or kNone.
+std::size_t FindSection(const Lines& lines, std::string_view app) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == Line::Kind::Section && EqualNoCase(lines[i].name, app)) return i;
+    return kNone;
+}
+
+// The index past the section's last line (the next header, or the end).
+std::size_t SectionEnd(const Lines& lines, std::size_t header) {
+    std::size_t i = header + 1;
+    while (i < lines.size() && lines[i].kind != Line::Kind::Section) ++i;
+    return i;
+}
+
+// The index past the section's last line that is not blank.
+std::size_t BodyEnd(const Lines& lines, std::size_t header) {
+    std::size_t end = SectionEnd(lines, header);
+    while (end > header + 1 && lines[end - 1].kind == Line::Kind::Blank) --end;
+    return end;
+}
+
+std::size_t FindKey(const Lines& lines, std::size_t header, std::string_view key) {
+    for (std::size_t i = header + 1, end = SectionEnd(lines, header); i < end; ++i)
+        if (lines[i].kind == Line::Kind::Entry && EqualNoCase(lines[i].name, key)) return i;
+    return kNone;
+}
+
+const std::string* FindValue(const Lines& lines, std::string_view app, std::string_view key) {
+    std::size_t header = FindSection(lines, app);
+    std::size_t k = header == kNone ? kNone : FindKey(lines, header, key);
+    return k == kNone ? nullptr : &lines[k].value;
+}
+
+std::string_view Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// A profile list: each text followed by its NUL (the closing NUL is added on copying).
+void AddToList(std::string& list, std::string_view text) {
+    (list += text) += '\0';
+}
+
+// Adds a name unless the list holds it already (names compare without case).
+void AddNameOnce(std::vector<std::string>& names, std::string_view name) {
+    auto same = [&](const std::string& n) { return EqualNoCase(n, name); };
+    if (std::none_of(names.begin(), names.end(), same)) names.emplace_back(name);
+}
+
+std::string JoinList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& t : texts) AddToList(list, t);
+    return list;
+}
+
+std::string SectionList(const Lines& lines) {
+    std::vector<std::string> names;
+    for (const Line& line : lines)
+        if (line.kind == Line::Kind::Section) AddNameOnce(names, line.name);
+    return JoinList(names);
+}
+
+// Calls `f` on each entry of the first section of that name.
+template <class F>
+void ForEachEntry(const Lines& lines, std::string_view app, F f) {
+    std::size_t header = FindSection(lines, app);
+    if (header == kNone) return;
+    for (std::size_t i = header + 1, end = SectionEnd(lines, header); i < end; ++i)
+        if (lines[i].kind == Line::Kind::Entry) f(lines[i]);
+}
+
+std::string KeyList(const Lines& lines, std::string_view app) {
+    std::vector<std::string> names;
+    ForEachEntry(lines, app, [&](const Line& line) { AddNameOnce(names, line.name); });
+    return JoinList(names);
+}
+
+std::string EntryList(const Lines& lines, std::string_view app) {
+    std::string list;
+    ForEachEntry(lines, app,
+                 [&](const Line& line) { AddToList(list, line.name + "=" + line.value); });
+    return list;
+}
+
+// A value into a caller's buffer (size >= 1): cut to size-1 characters and terminated.
+DWORD CopyValue(std::string_view text, char* buf, DWORD size) {
+    std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    std::copy_n(text.data(), n, buf);
+    buf[n] = '\0';
+    return static_cast<DWORD>(n);
+}
+
+// A list into a caller's buffer (size >= 1), closed by a second NUL. A list that does
+// not fit is cut to size-2 characters and closed by two NULs, returning size-2.
+DWORD CopyList(const std::string& list, char* buf, DWORD size) {
+    if (list.size() + 1 <= size) {
+        std::copy(list.begin(), list.end(), buf);
+        buf[list.size()] = '\0';
+        if (list.empty() && size > 1) buf[1] = '\0';
+        return static_cast<DWORD>(list.size());
+    }
+    if (size < 2) {
+        buf[0] = '\0';
+        return 0;
+    }
+    std::copy_n(list.begin(), size - 2, buf);
+    buf[size - 2] = '\0';
+    buf[size - 1] = '\0';
+    return size - 2;
+}
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The number at the head of a text as GetPrivateProfileInt reads it; wraps at 32 bits.
+UINT LeadingNumber(std::string_view text) {
+    std::size_t i = text.find_first_not_of(kBlanks);
+    if (i == kNone) return 0;
+    bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    UINT base = 10;
+    if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
+        base = 16;
+        i += 2;
+    }
+    UINT n = 0;
+    for (; i < text.size(); ++i) {
+        int digit = DigitValue(text[i]);
+        if (digit < 0 || static_cast<UINT>(digit) >= base) break;
+        n = n * base + static_cast<UINT>(digit);
+    }
+    return negative ? 0u - n : n;
+}
+
+// The Windows path of a profile file: a bare name is in the Windows folder.
+std::string ProfilePath(const char* file) {
+    std::string_view name = file != nullptr ? file : kWindowsProfile;
+    if (name.find_first_of("\\/:") != kNone) return FullWindowsPath(name);
+    char folder[MAX_PATH];
+    GetWindowsDirectory(folder, MAX_PATH);
+    return std::string(folder) + "\\" + std::string(name);
+}
+
+// Parsed files are kept with the bytes they were parsed from: a read that finds the same
+// bytes again (the usual case when a file's keys are read one by one) skips the parse.
+using Parsed = std::shared_ptr<const Lines>;
+
+struct ParsedCache {
+    static constexpr std::size_t kFiles = 32;
+    struct File {
+        std::string bytes;
+        Parsed lines;
+    };
+    std::mutex mutex;
+    std::map<std::string, File> files;  // by Windows path
+};
+
+ParsedCache& TheCache() {
+    static ParsedCache cache;
+    static const bool registered = [] {
+        RegisterStateReset([] {
+            std::lock_guard lock(TheCache().mutex);
+            TheCache().files.clear();
+        });
+        return true;
+    }();
+    (void)registered;
+    return cache;
+}
+
+// The lines of a profile file for reading; reads need no lock since a rewrite is atomic.
+Parsed ReadProfile(const std::string& winPath) {
+    std::optional<std::string> bytes = ReadFileBytes(winPath);
+    if (!bytes) return std::make_shared<const Lines>();
+    ParsedCache& cache = TheCache();
+    {
+        std::lock_guard lock(cache.mutex);
+        auto it = cache.files.find(winPath);
+        if (it != cache.files.end() && it->second.bytes == *bytes) return it->second.lines;
+    }
+    auto lines = std::make_shared<const Lines>(Parse(*bytes));
+    std::lock_guard lock(cache.mutex);
+    if (cache.files.size() >= ParsedCache::kFiles) cache.files.clear();
+    cache.files.insert_or_assign(winPath, ParsedCache::File{std::move(*bytes), lines});
+    return lines;
+}
+
+// An exclusive lock for one read-modify-write of a profile file: flock on a hidden file
+// beside it, named by the folded file name so every spelling of the name shares it. The
+// holder removes it on release, so no file is left behind; a waiter that then holds a
+// removed file tries again on the current one.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& winPath) : path_(LockPath(winPath)) { Acquire(); }
+    ~WriteLock() {
+        if (fd_ < 0) return;
+        ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    static std::string LockPath(const std::string& winPath) {
+        fs::path host = HostPath(winPath);
+        if (host.empty()) return {};
+        std::string leaf = winPath.substr(winPath.rfind('\\') + 1);
+        return (host.parent_path() / ("." + Cp1252ToUtf8(FoldCase(leaf)) + ".qmlock")).string();
+    }
+
+    bool StillNamed(int fd) const {
+        struct stat held {};
+        struct stat named {};
+        return ::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+               held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    }
+
+    // Without a lock file to be had (no folder, no rights) the write goes on unlocked and
+    // reports its own failure.
+    void Acquire() {
+        while (!path_.empty()) {
+            int fd = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0) return;
+            bool locked = ::flock(fd, LOCK_EX) == 0;
+            if (!locked && errno != EINTR) {
+                ::close(fd);
+                return;
+            }
+            if (locked && StillNamed(fd)) {
+                fd_ = fd;
+                return;
+            }
+            ::close(fd);
+        }
+    }
+
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Changes the lines of a profile file; returns false when nothing changed.
+using Edit = std::function<bool(Lines&)>;
+
+BOOL EditProfile(const char* file, const Edit& edit) {
+    std::string path = ProfilePath(file);
+    if (!MayWrite(path)) return FALSE;
+    WriteLock lock(path);
+    std::optional<std::string> bytes = ReadFileBytes(path);
+    std::error_code ec;
+    if (!bytes && fs::exists(HostPath(path), ec)) return FALSE;
+    Lines lines = Parse(bytes.value_or(""));
+    if (!edit(lines)) return TRUE;
+    AtomicWriter writer(path);
+    bool ok = writer.IsOpen() && writer.Write(Serialize(lines)) && writer.Commit();
+    return ok ? TRUE : FALSE;
+}
+
+// A new section goes at the end, after a blank line; returns its header's index.
+std::size_t AppendSection(Lines& lines, std::string_view app) {
+    if (!lines.empty() && lines.back().kind != Line::Kind::Blank) lines.push_back(Classify(""));
+    lines.push_back(Classify("[" + std::string(app) + "]"));
+    return lines.size() - 1;
+}
+
+std::size_t FindOrAppendSection(Lines& lines, std::string_view app) {
+    std::size_t header = FindSection(lines, app);
+    return header != kNone ? header : AppendSection(lines, app);
+}
+
+bool SetValue(Lines& lines, std::string_view app, std::string_view key, std::string_view value) {
+    std::size_t header = FindOrAppendSection(lines, app);
+    std::size_t k = FindKey(lines, header, key);
+    if (k != kNone) {
+        lines[k] = Classify(lines[k].name + "=" + std::string(value));
+    } else {
+        auto at = lines.begin() + static_cast<std::ptrdiff_t>(BodyEnd(lines, header));
+        lines.insert(at, Classify(std::string(key) + "=" + std::string(value)));
+    }
+    return true;
+}
+
+bool DeleteKey(Lines& lines, std::string_view app, std::string_view key) {
+    std::size_t header = FindSection(lines, app);
+    std::size_t k = header == kNone ? kNone : FindKey(lines, header, key);
+    if (k == kNone) return false;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k));
+    return true;
+}
+
+bool DeleteSection(Lines& lines, std::string_view app) {
+    std::size_t header = FindSection(lines, app);
+    if (header == kNone) return false;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
+                lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(lines, header)));
+    return true;
+}
+
+bool ReplaceSection(Lines& lines, std::string_view app, const Lines& body) {
+    std::size_t header = FindOrAppendSection(lines, app);
+    auto first = lines.begin() + static_cast<std::ptrdiff_t>(header + 1);
+    auto at =
+        lines.erase(first, lines.begin() + static_cast<std::ptrdiff_t>(BodyEnd(lines, header)));
+    lines.insert(at, body.begin(), body.end());
+    return true;
+}
+
+// The lines of a list of texts (NUL-separated, ended by an empty text).
+Lines ListLines(const char* list) {
+    Lines lines;
+    for (const char* p = list; *p != '\0'; p += std::char_traits<char>::length(p) + 1)
+        lines.push_back(Classify(p));
+    return lines;
+}
+
+BOOL InvalidParameter() {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileString(const char* app, const char* key, const char* def, char* buf,
+                              DWORD size, const char* file) {
+    if (buf == nullptr || size == 0) return 0;
+    Parsed lines = ReadProfile(ProfilePath(file));
+    if (app == nullptr) return CopyList(SectionList(*lines), buf, size);
+    if (key == nullptr) return CopyList(KeyList(*lines, app), buf, size);
+    const std::string* value = FindValue(*lines, app, key);
+    if (value != nullptr) return CopyValue(Unquote(*value), buf, size);
+    return CopyValue(TrimEnd(def != nullptr ? def : ""), buf, size);
+}
+
+UINT GetPrivateProfileInt(const char* app, const char* key, int def, const char* file) {
+    if (app == nullptr || key == nullptr) return static_cast<UINT>(def);
+    Parsed lines = ReadProfile(ProfilePath(file));
+    const std::string* value = FindValue(*lines, app, key);
+    std::string_view text = value != nullptr ? Unquote(*value) : std::string_view{};
+    return text.empty() ? static_cast<UINT>(def) : LeadingNumber(text);
+}
+
+DWORD GetPrivateProfileSectionNames(char* buf, DWORD size, const char* file) {
+    return GetPrivateProfileString(nullptr, nullptr, nullptr, buf, size, file);
+}
+
+DWORD GetPrivateProfileSection(const char* app, char* buf, DWORD size, const char* file) {
+    if (buf == nullptr || size == 0) return 0;
+    if (app == nullptr) return CopyList({}, buf, size);
+    return CopyList(EntryList(*ReadProfile(ProfilePath(file)), app), buf, size);
+}
+
+BOOL WritePrivateProfileString(const char* app, const char* key, const char* value,
+                               const char* file) {
+    if (app == nullptr) return key == nullptr && value == nullptr ? TRUE : InvalidParameter();
+    if (key == nullptr) return EditProfile(file, [&](Lines& l) { return DeleteSection(l, app); });
+    if (value == nullptr)
+        return EditProfile(file, [&](Lines& l) { return DeleteKey(l, app, key); });
+    return EditProfile(file, [&](Lines& l) { return SetValue(l, app, key, value); });
+}
+
+BOOL WritePrivateProfileSection(const char* app, const char* lines, const char* file) {
+    if (app == nullptr) return InvalidParameter();
+    if (lines == nullptr) return EditProfile(file, [&](Lines& l) { return DeleteSection(l, app); });
+    Lines body = ListLines(lines);
+    return EditProfile(file, [&](Lines& l) { return ReplaceSection(l, app, body); });
+}
+
+DWORD GetProfileString(const char* app, const char* key, const char* def, char* buf, DWORD size) {
+    return GetPrivateProfileString(app, key, def, buf, size, kWindowsProfile);
+}
+
+UINT GetProfileInt(const char* app, const char* key, int def) {
+    return GetPrivateProfileInt(app, key, def, kWindowsProfile);
+}
+
+BOOL WriteProfileString(const char* app, const char* key, const char* value) {
+    return WritePrivateProfileString(app, key, value, kWindowsProfile);
+}
+
+}  // namespace win

@@ -1,0 +1,50 @@
+#pragma once
+// The INI profile functions: Windows-1252 text files of "[section]" headers and "key=value"
+// lines, read and written as Windows does. Section and key names compare without case; a
+// bare file name (no backslash) is the file in the Windows folder; a missing file reads as
+// empty. A write rewrites the whole file through AtomicWriter, under an advisory lock, so
+// processes writing one file at once lose nothing; every write is refused as MayWrite
+// refuses it (FALSE, the last error set).
+#include "platform/win_types.h"
+
+namespace win {
+
+// GetPrivateProfileString: the key's value, blanks around it trimmed and one pair of
+// matching quotes dropped; else the default (NULL reads as "") less its trailing blanks.
+// Cut to the buffer, the return then being size-1. A NULL key lists the section's keys,
+// a NULL section the file's sections: NUL-separated with two NULs at the end; a list cut
+// to the buffer ends its last name short with two NULs and returns size-2.
+DWORD GetPrivateProfileString(const char* app, const char* key, const char* def, char* buf,
+                              DWORD size, const char* file);
+
+// GetPrivateProfileInt: the number at the head of the value (leading blanks, a sign, "0x"
+// for hexadecimal, up to the first other character), 0 when it has no digits; the default
+// when the key is missing or its value empty.
+UINT GetPrivateProfileInt(const char* app, const char* key, int def, const char* file);
+
+// GetPrivateProfileSectionNames: the section names as a list, as GetPrivateProfileString
+// with a NULL section gives them.
+DWORD GetPrivateProfileSectionNames(char* buf, DWORD size, const char* file);
+
+// GetPrivateProfileSection: the section's entries as a list of "key=value" texts.
+DWORD GetPrivateProfileSection(const char* app, char* buf, DWORD size, const char* file);
+
+// WritePrivateProfileString: sets the key's value, creating the file, the section (at the
+// end, after a blank line) and the key as needed and keeping the case of existing names.
+// A NULL value deletes the key, a NULL key the section; all three NULL only flushes (there
+// is no cache to flush) and returns TRUE. Lines are written with CR LF; comments and lines
+// that are no entries stay as they were.
+BOOL WritePrivateProfileString(const char* app, const char* key, const char* value,
+                               const char* file);
+
+// WritePrivateProfileSection: replaces the section's entries with the lines of a list of
+// "key=value" texts (NUL-separated, two NULs at the end); NULL deletes the section.
+BOOL WritePrivateProfileSection(const char* app, const char* lines, const char* file);
+
+// GetProfileString / GetProfileInt / WriteProfileString: the same on WIN.INI in the
+// Windows folder.
+DWORD GetProfileString(const char* app, const char* key, const char* def, char* buf, DWORD size);
+UINT GetProfileInt(const char* app, const char* key, int def);
+BOOL WriteProfileString(const char* app, const char* key, const char* value);
+
+}  // namespace win

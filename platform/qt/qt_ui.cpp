@@ -1,0 +1,168 @@
+#include "platform/qt/qt_ui.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "platform/handles.h"
+#include "platform/qt/qt_text.h"
+
+namespace ui {
+
+namespace {
+
+// Button labels by ID, with the mnemonics Windows gives them.
+constexpr const char* kButtonLabels[] = {"",       "OK",      "Cancel", "&Abort",
+                                         "&Retry", "&Ignore", "&Yes",   "&No"};
+
+// Icons by the type's icon bits (MB_ICONHAND, QUESTION, EXCLAMATION, ASTERISK).
+constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
+                                        QMessageBox::Question, QMessageBox::Warning,
+                                        QMessageBox::Information};
+
+constexpr char kIdProperty[] = "qmButtonId";
+constexpr char kTypeProperty[] = "qmMessageType";
+constexpr char kHwndProperty[] = "qmHwnd";
+constexpr char kRegistrarName[] = "qmWindowRegistrar";
+
+QMessageBox::Icon IconOf(win::UINT type) {
+    win::UINT index = (type & win::MB_ICONMASK) >> 4;
+    return index < std::size(kIcons) ? kIcons[index] : QMessageBox::NoIcon;
+}
+
+// CR LF, and a CR alone, break the line in a Windows message box.
+QString DisplayText(std::string_view text) {
+    QString shown = toQt(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+// What a box closed without a button answers.
+int Unanswered(win::UINT type) {
+    int escape = EscapeAnswer(type);
+    return escape != 0 ? escape : DefaultAnswer(type);
+}
+
+// Runs the dialog's modal loop; false when the dialog died meanwhile with its parent
+// window, in which case the pointer no longer owns it.
+template <class Dialog>
+bool Exec(std::unique_ptr<Dialog>& dialog) {
+    QPointer<Dialog> alive(dialog.get());
+    dialog->exec();
+    if (alive) return true;
+    (void)dialog.release();
+    return false;
+}
+
+struct QtWindow : win::HandleObject {
+    explicit QtWindow(QWidget* w) : widget(w) {}
+    QPointer<QWidget> widget;
+};
+
+// Gives each top-level window its handle when it is first shown.
+class WindowRegistrar : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow()) RegisterWindow(widget);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const Prompt& prompt, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(toQt(prompt.title));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(DisplayText(prompt.text));
+    box->setIcon(IconOf(prompt.type));
+    box->setProperty(kTypeProperty, prompt.type);
+    // One role for all buttons: every platform's button layout keeps them in the order
+    // added, which is the Windows order; Escape is then only what is set here.
+    for (int id : MessageButtons(prompt.type)) {
+        QPushButton* button =
+            box->addButton(QString::fromLatin1(kButtonLabels[id]), QMessageBox::ActionRole);
+        button->setProperty(kIdProperty, id);
+        if (id == DefaultAnswer(prompt.type)) box->setDefaultButton(button);
+        if (id == EscapeAnswer(prompt.type)) box->setEscapeButton(button);
+    }
+    return box;
+}
+
+int AnswerOf(const QMessageBox& box) {
+    if (const QAbstractButton* button = box.clickedButton())
+        return button->property(kIdProperty).toInt();
+    return Unanswered(box.property(kTypeProperty).toUInt());
+}
+
+std::unique_ptr<QInputDialog> BuildInputBox(const Prompt& prompt, QWidget* parent) {
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(toQt(prompt.title));
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setLabelText(DisplayText(prompt.text));
+    dialog->setTextValue(toQt(prompt.defaultText));
+    return dialog;
+}
+
+std::optional<std::string> AnswerOf(const QInputDialog& dialog) {
+    if (dialog.result() != QDialog::Accepted) return std::nullopt;
+    return fromQt(dialog.textValue());
+}
+
+int QtUiHandler::MessageBox(const Prompt& prompt) {
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(prompt, WindowOf(prompt.owner));
+    return Exec(box) ? AnswerOf(*box) : Unanswered(prompt.type);
+}
+
+std::optional<std::string> QtUiHandler::InputBox(const Prompt& prompt) {
+    std::unique_ptr<QInputDialog> dialog = BuildInputBox(prompt, QApplication::activeWindow());
+    return Exec(dialog) ? AnswerOf(*dialog) : std::nullopt;
+}
+
+void QtUiHandler::Beep() {
+    QApplication::beep();
+}
+
+int QtUiHandler::ShowModal(ModalForm& form) {
+    return form.RunModal();
+}
+
+win::HWND RegisterWindow(QWidget* window) {
+    if (window == nullptr) return 0;
+    if (win::HWND known = HandleOf(window)) return known;
+    win::HWND hwnd = win::AddHandle(win::HandleKind::Window, std::make_shared<QtWindow>(window));
+    window->setProperty(kHwndProperty, hwnd);
+    QObject::connect(window, &QObject::destroyed,
+                     [hwnd] { win::RemoveHandle(win::HandleKind::Window, hwnd); });
+    return hwnd;
+}
+
+win::HWND HandleOf(const QWidget* window) {
+    if (window == nullptr) return 0;
+    win::HWND known = window->property(kHwndProperty).toUInt();
+    return WindowOf(known) == window ? known : 0;
+}
+
+QWidget* WindowOf(win::HWND hwnd) {
+    auto window = win::FindHandleAs<QtWindow>(win::HandleKind::Window, hwnd);
+    return window ? window->widget.data() : nullptr;
+}
+
+void InstallQtUi() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app->findChild<QObject*>(kRegistrarName, Qt::FindDirectChildrenOnly) == nullptr) {
+        auto* registrar = new WindowRegistrar(app);
+        registrar->setObjectName(kRegistrarName);
+        app->installEventFilter(registrar);
+    }
+    if (!InstallScriptFromEnvironment()) SetHandler(std::make_shared<QtUiHandler>());
+}
+
+}  // namespace ui

@@ -1,0 +1,55 @@
+#pragma once
+// The Qt handler of the UI seam, and the window handles of Qt windows. Programs call
+// InstallQtUi once their QApplication exists.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui.h"
+
+class QInputDialog;
+class QMessageBox;
+class QWidget;
+
+namespace ui {
+
+// Message boxes, input boxes and modal forms on screen, each in its own modal loop.
+class QtUiHandler : public Handler {
+public:
+    int MessageBox(const Prompt& prompt) override;
+    std::optional<std::string> InputBox(const Prompt& prompt) override;
+    void Beep() override;
+    int ShowModal(ModalForm& form) override;
+};
+
+// The box a MessageBox prompt shows, built but not shown: title, text, the icon of the
+// type, its buttons in Windows order, its default button and its Escape button.
+std::unique_ptr<QMessageBox> BuildMessageBox(const Prompt& prompt, QWidget* parent = nullptr);
+
+// The ID of the button that closed a box of BuildMessageBox; a box closed without a
+// button gives its Escape answer, else its default.
+int AnswerOf(const QMessageBox& box);
+
+// The dialog of an InputBox prompt (prompt text, text field holding the default,
+// OK and Cancel), built but not shown.
+std::unique_ptr<QInputDialog> BuildInputBox(const Prompt& prompt, QWidget* parent = nullptr);
+
+// The text of an accepted input dialog, nothing when it was cancelled.
+std::optional<std::string> AnswerOf(const QInputDialog& dialog);
+
+// The window's handle in the platform's handle table, registered on first call; the
+// handle is closed when the window is destroyed.
+win::HWND RegisterWindow(QWidget* window);
+
+// The window's handle, 0 while it has none (it gets one when it is first shown, once
+// InstallQtUi ran, or by RegisterWindow).
+win::HWND HandleOf(const QWidget* window);
+
+// The window behind a handle, or null for a handle that names no live window.
+QWidget* WindowOf(win::HWND hwnd);
+
+// Installs the Qt handler, or the script-file handler when QM_UI_SCRIPT is set, and
+// registers every top-level window when it is first shown. Needs the QApplication.
+void InstallQtUi();
+
+}  // namespace ui

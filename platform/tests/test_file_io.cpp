@@ -1,0 +1,117 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/fault.h"
+#include "platform/last_error.h"
+#include "platform/paths.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> EntriesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FileIo : public ::testing::Test {
+protected:
+    testkit::Sandbox box;
+};
+
+TEST_F(FileIo, ReplaceKeepsPermissionBitsAndLeavesNoTemporaryFile) {
+    fs::path host = box.DriveFolder('C') / "wjob.hdr";
+    testkit::Sandbox::WriteHost(host, "old");
+    fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(win::ReplaceFileBytes("C:\\WJOB.HDR", "new bytes"));
+    EXPECT_EQ("new bytes", testkit::Sandbox::ReadHost(host));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+              fs::status(host).permissions());
+    EXPECT_EQ((std::vector<std::string>{"WINDOWS", "wjob.hdr"}), EntriesIn(box.DriveFolder('C')));
+}
+
+struct FaultCase {
+    const char* name;
+    const char* point;
+};
+
+class FailedRewrite : public FileIo, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FailedRewrite, LeavesTheOldFileWhole) {
+    fs::path host = box.DriveFolder('C') / "pull.tbl";
+    testkit::Sandbox::WriteHost(host, "the old table");
+    win::fault::Arm(GetParam().point);
+    EXPECT_FALSE(win::ReplaceFileBytes("C:\\pull.tbl", "a new table"));
+    EXPECT_EQ(win::ERROR_WRITE_FAULT, win::GetLastError());
+    EXPECT_EQ("the old table", testkit::Sandbox::ReadHost(host));
+    EXPECT_EQ((std::vector<std::string>{"WINDOWS", "pull.tbl"}), EntriesIn(box.DriveFolder('C')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, FailedRewrite,
+                         ::testing::Values(FaultCase{"Write", "atomic.write"},
+                                           FaultCase{"Rename", "atomic.rename"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    testkit::DriveSpec spec;
+    bool fileReadOnly;
+    win::DWORD error;
+};
+
+class RefusedWrite : public FileIo, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedWrite, RefusesAndKeepsTheFile) {
+    const auto& c = GetParam();
+    fs::path folder = box.AddDrive('R', {});
+    testkit::Sandbox::WriteHost(folder / "x.ini", "kept");
+    if (c.fileReadOnly) fs::permissions(folder / "x.ini", fs::perms::owner_read);
+    box.SetDrive('R', c.spec);
+    EXPECT_FALSE(win::ReplaceFileBytes("R:\\x.ini", "changed"));
+    EXPECT_EQ(c.error, win::GetLastError());
+    EXPECT_EQ(nullptr, win::OpenFile("R:\\x.ini", "ab"));
+    EXPECT_EQ("kept", testkit::Sandbox::ReadHost(folder / "x.ini"));
+    EXPECT_NE(nullptr, win::OpenFile("R:\\x.ini", "rb")) << "reading stays allowed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, RefusedWrite,
+    ::testing::Values(
+        RefusalCase{"ReadOnlyDrive", {.readOnly = true}, false, win::ERROR_WRITE_PROTECT},
+        RefusalCase{"CdRom", {.type = "cdrom"}, false, win::ERROR_WRITE_PROTECT},
+        RefusalCase{"ReadOnlyFile", {}, true, win::ERROR_ACCESS_DENIED}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileIo, AFullDriveStopsWritesAtItsCapacity) {
+    fs::path folder = box.AddDrive('F', {.free = 100});
+    testkit::Sandbox::WriteHost(folder / "old.txt", std::string(40, 'o'));
+    EXPECT_TRUE(win::MayGrow("F:\\a", 60));
+    EXPECT_FALSE(win::MayGrow("F:\\a", 61));
+    EXPECT_EQ(win::ERROR_DISK_FULL, win::GetLastError());
+
+    EXPECT_FALSE(win::ReplaceFileBytes("F:\\new.txt", std::string(61, 'n')));
+    EXPECT_FALSE(fs::exists(folder / "new.txt"));
+    EXPECT_TRUE(win::ReplaceFileBytes("F:\\old.txt", std::string(100, 'r')))
+        << "the old content is given back when replaced";
+
+    std::FILE* f = win::OpenFile("F:\\old.txt", "ab");
+    ASSERT_NE(nullptr, f);
+    std::fputc('x', f);
+    EXPECT_NE(0, std::fflush(f));
+    std::fclose(f);
+    EXPECT_EQ(100u, fs::file_size(folder / "old.txt"));
+}
+
+TEST_F(FileIo, ReadsWholeFiles) {
+    testkit::Sandbox::WriteHost(box.DriveFolder('C') / "A.txt", std::string("a\0b\r\n", 5));
+    EXPECT_EQ(std::string("a\0b\r\n", 5), win::ReadFileBytes("c:\\a.TXT").value());
+    EXPECT_FALSE(win::ReadFileBytes("C:\\missing.txt").has_value());
+}
+
+}  // namespace

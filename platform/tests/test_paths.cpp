@@ -1,0 +1,142 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/drive_map.h"
+#include "platform/file_io.h"
+#include "platform/last_error.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Paths : public ::testing::Test {
+protected:
+    testkit::Sandbox box;
+};
+
+TEST_F(Paths, FindsAFileWhateverTheCaseOfEachComponent) {
+    fs::path file = box.DriveFolder('C') / "QMSGML/Jobs/HOSPITAL/pulldata/01 10 00.sec";
+    testkit::Sandbox::WriteHost(file, "x");
+    EXPECT_EQ(file, win::HostPath("c:\\qmsgml\\JOBS\\hospital\\PULLDATA\\01 10 00.SEC"));
+    EXPECT_EQ("C:\\QMSGML\\Jobs\\HOSPITAL\\pulldata\\01 10 00.sec", win::WindowsPath(file));
+}
+
+TEST_F(Paths, ANewNameKeepsTheCaseGivenBelowTheMatchedPart) {
+    fs::create_directories(box.DriveFolder('C') / "QMSGML");
+    EXPECT_EQ(box.DriveFolder('C') / "QMSGML/NewJob/Pull.tbl",
+              win::HostPath("C:\\qmsgml\\NewJob\\Pull.tbl"));
+}
+
+TEST_F(Paths, SeveralCaseMatchesTakeTheLowestInByteOrder) {
+    testkit::Sandbox::WriteHost(box.DriveFolder('C') / "b.TXT", "1");
+    testkit::Sandbox::WriteHost(box.DriveFolder('C') / "B.txt", "2");
+    EXPECT_EQ(box.DriveFolder('C') / "B.txt", win::HostPath("C:\\B.TXT"));
+    EXPECT_EQ(box.DriveFolder('C') / "b.TXT", win::HostPath("C:\\b.TXT"));  // exact first
+}
+
+TEST_F(Paths, ANameAbove127RoundTripsThroughTheHost) {
+    const std::string name = "C:\\Caf\xE9 Sp\xE9" "cs\\\x80 r\xE9sum\xE9.sec";
+    fs::create_directories(win::HostPath("C:\\Caf\xE9 Sp\xE9" "cs"));
+    ASSERT_TRUE(win::ReplaceFileBytes(name, "body"));
+    fs::path host = box.DriveFolder('C') / "Caf\xC3\xA9 Sp\xC3\xA9" "cs" / "\xE2\x82\xAC r\xC3\xA9sum\xC3\xA9.sec";
+    EXPECT_TRUE(fs::exists(host));
+    EXPECT_EQ(name, win::WindowsPath(host));
+    EXPECT_EQ(host, win::HostPath("c:\\CAF\xC9 SP\xC9" "CS\\\x80 R\xC9SUM\xC9.SEC"));
+}
+
+struct FullPathCase {
+    const char* name;
+    const char* cwd;  // Windows current folder
+    const char* in;
+    const char* out;
+};
+
+class FullPath : public Paths, public ::testing::WithParamInterface<FullPathCase> {};
+
+TEST_P(FullPath, Normalises) {
+    const auto& c = GetParam();
+    fs::create_directories(box.HostOf(c.cwd));
+    ASSERT_TRUE(win::SetCurrentDirectory(c.cwd));
+    EXPECT_EQ(c.out, win::FullWindowsPath(c.in));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FullPath,
+    ::testing::Values(
+        FullPathCase{"Absolute", "C:\\", "C:\\a\\b", "C:\\a\\b"},
+        FullPathCase{"LowerDrive", "C:\\", "c:\\a", "C:\\a"},
+        FullPathCase{"SlashesAreSeparators", "C:\\", "C:/a/b", "C:\\a\\b"},
+        FullPathCase{"DotsResolved", "C:\\", "C:\\a\\.\\b\\..\\c", "C:\\a\\c"},
+        FullPathCase{"DotDotStopsAtRoot", "C:\\", "C:\\..\\..\\a", "C:\\a"},
+        FullPathCase{"Relative", "C:\\Jobs", "HOSP\\x.sec", "C:\\Jobs\\HOSP\\x.sec"},
+        FullPathCase{"RootOfCurrentDrive", "C:\\Jobs", "\\x", "C:\\x"},
+        FullPathCase{"DriveRelative", "C:\\Jobs", "C:x", "C:\\Jobs\\x"},
+        FullPathCase{"TrailingDotAndBlankDropped", "C:\\", "C:\\a. \\b.", "C:\\a\\b"},
+        FullPathCase{"DoubleSeparators", "C:\\", "C:\\\\a\\\\b\\", "C:\\a\\b"},
+        FullPathCase{"UncIsNotMapped", "C:\\", "\\\\server\\share", ""},
+        FullPathCase{"SectionNameWithPoints", "C:\\", "C:\\p\\01 10 00.10.sec",
+                     "C:\\p\\01 10 00.10.sec"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Paths, AnUnmappedDriveHasNoHostPath) {
+    EXPECT_TRUE(win::HostPath("Q:\\x").empty());
+    EXPECT_EQ("Z:\\etc\\hostname", win::WindowsPath("/etc/hostname"));
+}
+
+TEST_F(Paths, TheLongestDriveFolderWins) {
+    fs::path d = box.AddDrive('D', {});
+    EXPECT_EQ("D:\\a", win::WindowsPath(d / "a"));
+    EXPECT_EQ("C:\\a", win::WindowsPath(box.DriveFolder('C') / "a"));
+}
+
+TEST_F(Paths, WindowsFolderAndSpecialFolders) {
+    char buf[win::MAX_PATH];
+    EXPECT_EQ(10u, win::GetWindowsDirectory(buf, sizeof buf));
+    EXPECT_STREQ("C:\\WINDOWS", buf);
+    EXPECT_EQ(11u, win::GetWindowsDirectory(buf, 10));  // too small: size needed
+    EXPECT_TRUE(fs::is_directory(box.DriveFolder('C') / "WINDOWS"));
+
+    ASSERT_EQ(win::S_OK, win::SHGetFolderPath(0, win::CSIDL_APPDATA | win::CSIDL_FLAG_CREATE, 0, 0, buf));
+    EXPECT_EQ(win::WindowsPath(box.Root() / "config"), buf);
+    EXPECT_EQ('Z', buf[0]);
+
+    ASSERT_GT(win::GetTempPath(sizeof buf, buf), 0u);
+    EXPECT_EQ(win::WindowsPath(box.Root() / "tmp") + "\\", buf);
+}
+
+TEST_F(Paths, TempFileNamesAreNewFiles) {
+    char name1[win::MAX_PATH], name2[win::MAX_PATH];
+    ASSERT_NE(0u, win::GetTempFileName("C:\\", "qmx", 0, name1));
+    ASSERT_NE(0u, win::GetTempFileName("C:\\", "qmx", 0, name2));
+    EXPECT_STRNE(name1, name2);
+    EXPECT_TRUE(fs::exists(win::HostPath(name1)));
+    EXPECT_EQ(0, std::string(name1).rfind("C:\\qmx", 0));
+    EXPECT_EQ(".TMP", std::string(name1).substr(std::string(name1).size() - 4));
+    EXPECT_EQ(0x1Au, win::GetTempFileName("C:\\t", "abcd", 0x1A, name1));
+    EXPECT_STREQ("C:\\t\\abc1A.TMP", name1);
+}
+
+TEST_F(Paths, ProgramFilesAreExeAndDllNames) {
+    fs::path prog = win::ProgramHostFolder();
+    ASSERT_FALSE(prog.empty());
+    std::string folder = win::ProgramFolder();
+    EXPECT_EQ(prog / "libQmPlatform.so", win::HostPath(folder + "\\QmPlatform.dll"));
+    EXPECT_EQ(prog / "libQmPlatform.so", win::HostPath(folder + "\\qmplatform.DLL"));
+    EXPECT_EQ(folder + "\\QmPlatform.dll", win::WindowsPath(prog / "libQmPlatform.so"));
+}
+
+TEST_F(Paths, ModuleFileNameOfTheProgram) {
+    char buf[win::MAX_PATH];
+    win::DWORD n = win::GetModuleFileName(0, buf, sizeof buf);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(n, std::string(buf).size());
+    EXPECT_EQ(std::string::npos, std::string(buf).find('/'));
+    char small[5];
+    EXPECT_EQ(5u, win::GetModuleFileName(0, small, sizeof small));
+    EXPECT_EQ(win::ERROR_INSUFFICIENT_BUFFER, win::GetLastError());
+    EXPECT_EQ(4u, std::string(small).size());
+}
+
+}  // namespace

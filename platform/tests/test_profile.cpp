@@ -1,0 +1,350 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/cp1252.h"
+#include "platform/fault.h"
+#include "platform/last_error.h"
+#include "testkit/program_runner.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using win::DWORD;
+using win::UINT;
+
+std::vector<std::string> EntriesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Parameter rows print as their names.
+template <class Row>
+    requires requires(const Row& r) { r.name; }
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class Profile : public ::testing::Test {
+protected:
+    fs::path WindowsFolder() const { return box.DriveFolder('C') / "WINDOWS"; }
+    testkit::Sandbox box;
+};
+
+// The file the read cases read: in the Windows folder as test.ini and as C:\Data\test.ini.
+const std::string kReadIni =
+    "; settings of the test\r\n"
+    "[Main]\r\n"
+    "Name=Quill\r\n"
+    "  Spaced  =   padded value   \r\n"
+    "Double=\"  quoted  \"\r\n"
+    "Single='single'\r\n"
+    "Mixed=\"mixed'\r\n"
+    "Empty=\r\n"
+    "no entry here\r\n"
+    "\r\n"
+    "[ Other ]\n"
+    "Key=lf line\n"
+    "caf\xE9=accent\n";
+
+struct ReadCase {
+    const char* name;
+    const char* file;
+    const char* app;
+    const char* key;
+    const char* def;
+    DWORD size;
+    std::string expect;  // the bytes the call writes at the head of the buffer
+    DWORD result;
+};
+
+class ProfileRead : public Profile, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ProfileRead, FillsTheBufferAsWindows) {
+    const ReadCase& c = GetParam();
+    testkit::Sandbox::WriteHost(WindowsFolder() / "test.ini", kReadIni);
+    testkit::Sandbox::WriteHost(box.DriveFolder('C') / "data" / "test.ini", kReadIni);
+    std::string buf(c.size, 'x');
+    EXPECT_EQ(c.result,
+              win::GetPrivateProfileString(c.app, c.key, c.def, buf.data(), c.size, c.file));
+    EXPECT_EQ(c.expect + std::string(c.size - c.expect.size(), 'x'), buf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    ::testing::Values(
+        ReadCase{"Value", "test.ini", "Main", "Name", "dflt", 16, "Quill\0"s, 5},
+        ReadCase{"NamesWithoutCase", "test.ini", "MAIN", "nAmE", "dflt", 16, "Quill\0"s, 5},
+        ReadCase{"Cp1252CaseFold", "test.ini", "other", "CAF\xC9", "", 16, "accent\0"s, 6},
+        ReadCase{"BlanksAroundKeyAndValue", "test.ini", "Main", "Spaced", "", 16, "padded value\0"s,
+                 12},
+        ReadCase{"BlanksInHeaderAndLfLines", "test.ini", "Other", "Key", "", 16, "lf line\0"s, 7},
+        ReadCase{"DoubleQuotesDropped", "test.ini", "Main", "Double", "", 16, "  quoted  \0"s, 10},
+        ReadCase{"SingleQuotesDropped", "test.ini", "Main", "Single", "", 16, "single\0"s, 6},
+        ReadCase{"UnmatchedQuotesKept", "test.ini", "Main", "Mixed", "", 16, "\"mixed'\0"s, 7},
+        ReadCase{"EmptyValueIsNotDefault", "test.ini", "Main", "Empty", "dflt", 16, "\0"s, 0},
+        ReadCase{"MissingKeyDefault", "test.ini", "Main", "Nope", "dflt", 16, "dflt\0"s, 4},
+        ReadCase{"MissingSectionDefault", "test.ini", "Nope", "Name", "dflt", 16, "dflt\0"s, 4},
+        ReadCase{"LineWithoutEqualsIsNoKey", "test.ini", "Main", "no entry here", "dflt", 16,
+                 "dflt\0"s, 4},
+        ReadCase{"NullDefaultIsEmpty", "test.ini", "Main", "Nope", nullptr, 16, "\0"s, 0},
+        ReadCase{"DefaultLosesTrailingBlanks", "test.ini", "Main", "Nope", " dflt \t ", 16,
+                 " dflt\0"s, 5},
+        ReadCase{"ValueCut", "test.ini", "Main", "Name", "", 4, "Qui\0"s, 3},
+        ReadCase{"DefaultCut", "test.ini", "Main", "Nope", "default", 4, "def\0"s, 3},
+        ReadCase{"KeyList", "test.ini", "main", nullptr, "dflt", 48,
+                 "Name\0Spaced\0Double\0Single\0Mixed\0Empty\0\0"s, 38},
+        ReadCase{"KeyListCut", "test.ini", "Main", nullptr, "", 10, "Name\0Spa\0\0"s, 8},
+        ReadCase{"KeyListOfMissingSection", "test.ini", "Nope", nullptr, "dflt", 8, "\0\0"s, 0},
+        ReadCase{"SectionList", "test.ini", nullptr, nullptr, "", 16, "Main\0Other\0\0"s, 11},
+        ReadCase{"SectionListCut", "test.ini", nullptr, "Name", "", 8, "Main\0O\0\0"s, 6},
+        ReadCase{"SectionListCutAtName", "test.ini", nullptr, nullptr, "", 7, "Main\0\0\0"s, 5},
+        ReadCase{"PathMatchedWithoutCase", "C:\\DATA\\Test.INI", "Main", "Name", "", 16, "Quill\0"s,
+                 5},
+        ReadCase{"MissingFileDefault", "missing.ini", "Main", "Name", "dflt", 16, "dflt\0"s, 4},
+        ReadCase{"MissingFileSectionList", "C:\\Data\\missing.ini", nullptr, nullptr, "", 8,
+                 "\0\0"s, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Profile, SectionNamesAndSectionEntries) {
+    testkit::Sandbox::WriteHost(WindowsFolder() / "test.ini", kReadIni);
+    std::string buf(16, 'x');
+    EXPECT_EQ(11u, win::GetPrivateProfileSectionNames(buf.data(), 16, "test.ini"));
+    EXPECT_EQ("Main\0Other\0\0xxxx"s, buf);
+    EXPECT_EQ(6u, win::GetPrivateProfileSectionNames(buf.data(), 8, "test.ini"));
+    EXPECT_EQ("Main\0O\0\0"s, buf.substr(0, 8));
+
+    std::string entries(40, 'x');
+    EXPECT_EQ(24u, win::GetPrivateProfileSection("OTHER", entries.data(), 40, "test.ini"));
+    EXPECT_EQ("Key=lf line\0caf\xE9=accent\0\0"s, entries.substr(0, 25));
+    EXPECT_EQ(20u, win::GetPrivateProfileSection("Main", entries.data(), 22, "test.ini"));
+    EXPECT_EQ("Name=Quill\0Spaced=pa\0\0"s, entries.substr(0, 22));
+}
+
+struct IntCase {
+    const char* name;
+    const char* line;
+    int def;
+    UINT expect;
+};
+
+class ProfileInt : public Profile, public ::testing::WithParamInterface<IntCase> {};
+
+TEST_P(ProfileInt, ReadsTheLeadingNumber) {
+    testkit::Sandbox::WriteHost(WindowsFolder() / "int.ini", "[S]\r\n"s + GetParam().line + "\r\n");
+    EXPECT_EQ(GetParam().expect, win::GetPrivateProfileInt("s", "N", GetParam().def, "int.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileInt,
+                         ::testing::Values(IntCase{"Decimal", "N=42", 7, 42},
+                                           IntCase{"LeadingBlanksInQuotes", "N=\"  12\"", 7, 12},
+                                           IntCase{"Negative", "N=-42", 7, static_cast<UINT>(-42)},
+                                           IntCase{"Plus", "N=+5", 7, 5},
+                                           IntCase{"StopsAtFirstOther", "N=12abc", 7, 12},
+                                           IntCase{"NoDigitsIsZero", "N=abc", 7, 0},
+                                           IntCase{"SignAloneIsZero", "N=-", 7, 0},
+                                           IntCase{"Hexadecimal", "N=0x1F", 7, 31},
+                                           IntCase{"EmptyValueDefault", "N=", 7, 7},
+                                           IntCase{"MissingKeyDefault", "M=1", 7, 7},
+                                           IntCase{"NegativeDefault", "M=1", -1, 0xFFFFFFFFu}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WriteCase {
+    const char* name;
+    const char* before;  // null: no file
+    const char* app;
+    const char* key;
+    const char* value;
+    const char* after;  // null: no file
+};
+
+class ProfileWrite : public Profile, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(ProfileWrite, RewritesTheFileAsWindows) {
+    const WriteCase& c = GetParam();
+    fs::path host = WindowsFolder() / "edit.ini";
+    if (c.before != nullptr) testkit::Sandbox::WriteHost(host, c.before);
+    EXPECT_EQ(win::TRUE, win::WritePrivateProfileString(c.app, c.key, c.value, "edit.ini"));
+    if (c.after != nullptr) {
+        EXPECT_EQ(c.after, testkit::Sandbox::ReadHost(host));
+        EXPECT_EQ(std::vector<std::string>{"edit.ini"}, EntriesIn(WindowsFolder()))
+            << "no lock or temporary file is left";
+    } else {
+        EXPECT_EQ(std::vector<std::string>{}, EntriesIn(WindowsFolder()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWrite,
+    ::testing::Values(
+        WriteCase{"CreatesFileSectionAndKey", nullptr, "Main", "Name", "Quill",
+                  "[Main]\r\nName=Quill\r\n"},
+        WriteCase{"AddsKeyAtSectionEnd", "[Main]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n", "Main", "C",
+                  "3", "[Main]\r\nA=1\r\nC=3\r\n\r\n[Other]\r\nB=2\r\n"},
+        WriteCase{"ReplacesValueKeepingNameCase", "[MAIN]\r\n  Name = old \r\n", "main", "NAME",
+                  "new", "[MAIN]\r\nName=new\r\n"},
+        WriteCase{"AppendsSectionAfterBlankLine", "[Main]\r\nA=1\r\n", "New", "K", "v",
+                  "[Main]\r\nA=1\r\n\r\n[New]\r\nK=v\r\n"},
+        WriteCase{"EndsLastLineFirst", "[Main]\r\nA=1", "Main", "B", "2",
+                  "[Main]\r\nA=1\r\nB=2\r\n"},
+        WriteCase{"RewritesLfLinesWithCrLf", "[Main]\nA=1\n", "Main", "A", "2",
+                  "[Main]\r\nA=2\r\n"},
+        WriteCase{"KeepsCommentsAndOtherLines",
+                  "; top\r\n[Main]\r\n; note\r\nA=1\r\nnot an entry\r\n", "Main", "B", "2",
+                  "; top\r\n[Main]\r\n; note\r\nA=1\r\nnot an entry\r\nB=2\r\n"},
+        WriteCase{"Cp1252NamesWithoutCase", "[Caf\xE9]\r\n\xC9t\xE9=1\r\n", "CAF\xC9", "\xE9T\xC9",
+                  "2", "[Caf\xE9]\r\n\xC9t\xE9=2\r\n"},
+        WriteCase{"ValueWrittenAsGiven", nullptr, "Main", "A", " x ", "[Main]\r\nA= x \r\n"},
+        WriteCase{"EmptyValue", "[Main]\r\n", "Main", "A", "", "[Main]\r\nA=\r\n"},
+        WriteCase{"NullValueDeletesKey", "[Main]\r\nA=1\r\nB=2\r\n", "Main", "a", nullptr,
+                  "[Main]\r\nB=2\r\n"},
+        WriteCase{"NullKeyDeletesSection", "[A]\r\na=1\r\n\r\n[B]\r\nb=1\r\n", "a", nullptr, "x",
+                  "[B]\r\nb=1\r\n"},
+        WriteCase{"DeletingMissingKeyLeavesFile", "[Main]\nA=1\n", "Main", "Z", nullptr,
+                  "[Main]\nA=1\n"},
+        WriteCase{"DeletingFromMissingFileMakesNone", nullptr, "Main", "A", nullptr, nullptr},
+        WriteCase{"AllNullOnlyFlushes", "[Main]\nA=1\n", nullptr, nullptr, nullptr,
+                  "[Main]\nA=1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Profile, WriteIntoMissingFolderFails) {
+    EXPECT_EQ(win::FALSE, win::WritePrivateProfileString("Main", "A", "1", "C:\\Data\\x.ini"));
+    EXPECT_EQ((std::vector<std::string>{"WINDOWS"}), EntriesIn(box.DriveFolder('C')));
+}
+
+TEST_F(Profile, SectionWrittenWhole) {
+    testkit::Sandbox::WriteHost(WindowsFolder() / "edit.ini",
+                                "[Main]\r\nA=1\r\n; note\r\nB=2\r\n\r\n[Other]\r\nC=3\r\n");
+    EXPECT_EQ(win::TRUE,
+              win::WritePrivateProfileSection("MAIN", "X=9\0Y=8\0"s.c_str(), "edit.ini"));
+    EXPECT_EQ(win::TRUE, win::WritePrivateProfileSection("New", "Z=7\0"s.c_str(), "edit.ini"));
+    EXPECT_EQ("[Main]\r\nX=9\r\nY=8\r\n\r\n[Other]\r\nC=3\r\n\r\n[New]\r\nZ=7\r\n",
+              testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
+    EXPECT_EQ(win::TRUE, win::WritePrivateProfileSection("other", nullptr, "edit.ini"));
+    EXPECT_EQ("[Main]\r\nX=9\r\nY=8\r\n\r\n[New]\r\nZ=7\r\n",
+              testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
+}
+
+TEST_F(Profile, WindowsProfileIsWinIniInTheWindowsFolder) {
+    EXPECT_EQ(win::TRUE, win::WriteProfileString("devices", "PDF", "winspool,Ne00:"));
+    EXPECT_EQ("[devices]\r\nPDF=winspool,Ne00:\r\n",
+              testkit::Sandbox::ReadHost(WindowsFolder() / "WIN.INI"));
+    EXPECT_EQ(win::TRUE, win::WriteProfileString("windows", "Beep", "12"));
+    char buf[32];
+    EXPECT_EQ(4u, win::GetProfileString("DEVICES", nullptr, "", buf, sizeof buf));
+    EXPECT_EQ("PDF\0\0"s, std::string(buf, 5));
+    EXPECT_EQ(14u, win::GetProfileString("devices", "pdf", "", buf, sizeof buf));
+    EXPECT_EQ("winspool,Ne00:", std::string(buf));
+    EXPECT_EQ(12u, win::GetProfileInt("Windows", "BEEP", 0));
+    EXPECT_EQ(12u, win::GetPrivateProfileInt("windows", "beep", 0, "C:\\windows\\win.ini"));
+}
+
+TEST_F(Profile, ValueReadAfterAnotherWriteOfTheFile) {
+    fs::path host = WindowsFolder() / "edit.ini";
+    testkit::Sandbox::WriteHost(host, "[Main]\r\nA=1\r\n");
+    EXPECT_EQ(1u, win::GetPrivateProfileInt("Main", "A", 0, "edit.ini"));
+    testkit::Sandbox::WriteHost(host, "[Main]\r\nA=2\r\n");
+    EXPECT_EQ(2u, win::GetPrivateProfileInt("Main", "A", 0, "edit.ini"));
+    EXPECT_EQ(win::TRUE, win::WritePrivateProfileString("Main", "A", "3", "edit.ini"));
+    EXPECT_EQ(3u, win::GetPrivateProfileInt("Main", "A", 0, "edit.ini"));
+}
+
+struct RefusalCase {
+    const char* name;
+    testkit::DriveSpec spec;
+    bool fileReadOnly;
+    DWORD error;
+};
+
+testkit::DriveSpec Spec(const char* type, bool readOnly, std::optional<std::uint64_t> free) {
+    testkit::DriveSpec spec;
+    spec.type = type;
+    spec.readOnly = readOnly;
+    spec.free = free;
+    return spec;
+}
+
+class ProfileRefused : public Profile, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ProfileRefused, ReturnsFalseAndKeepsTheFile) {
+    const RefusalCase& c = GetParam();
+    const std::string old = "[A]\r\nk=v\r\n";
+    fs::path folder = box.AddDrive('R', {});
+    testkit::Sandbox::WriteHost(folder / "x.ini", old);
+    if (c.fileReadOnly) fs::permissions(folder / "x.ini", fs::perms::owner_read);
+    box.SetDrive('R', c.spec);
+    EXPECT_EQ(win::FALSE,
+              win::WritePrivateProfileString("A", "long", "a longer value", "R:\\x.ini"));
+    EXPECT_EQ(c.error, win::GetLastError());
+    EXPECT_EQ(old, testkit::Sandbox::ReadHost(folder / "x.ini"));
+    EXPECT_EQ(std::vector<std::string>{"x.ini"}, EntriesIn(folder));
+    char buf[8];
+    EXPECT_EQ(1u, win::GetPrivateProfileString("A", "k", "", buf, sizeof buf, "R:\\x.ini"))
+        << "reading stays allowed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRefused,
+    ::testing::Values(
+        RefusalCase{"ReadOnlyDrive", Spec("fixed", true, {}), false, win::ERROR_WRITE_PROTECT},
+        RefusalCase{"CdRomDrive", Spec("cdrom", false, {}), false, win::ERROR_WRITE_PROTECT},
+        RefusalCase{"ReadOnlyFile", Spec("fixed", false, {}), true, win::ERROR_ACCESS_DENIED},
+        RefusalCase{"FullDrive", Spec("fixed", false, 16), false, win::ERROR_DISK_FULL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ProfileFault : public Profile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ProfileFault, FailedRewriteLeavesTheOldFile) {
+    testkit::Sandbox::WriteHost(WindowsFolder() / "edit.ini", "[A]\nk=v\n");
+    win::fault::Arm(GetParam());
+    EXPECT_EQ(win::FALSE, win::WritePrivateProfileString("A", "k", "new", "edit.ini"));
+    EXPECT_EQ(win::ERROR_WRITE_FAULT, win::GetLastError());
+    EXPECT_EQ("[A]\nk=v\n", testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
+    EXPECT_EQ(std::vector<std::string>{"edit.ini"}, EntriesIn(WindowsFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ProfileFault, ::testing::Values("atomic.write", "atomic.rename"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "atomic.write" ? "Write" : "Rename";
+                         });
+
+TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int kKeys = 100;
+    fs::path writer = testkit::TestProgramFolder() / "profile_writer";
+    testkit::RunResult results[2];
+    std::thread first([&] {
+        results[0] =
+            testkit::RunProgram(writer, {"C:\\shared.ini", "Keys", "a", std::to_string(kKeys)});
+    });
+    std::thread second([&] {
+        results[1] =
+            testkit::RunProgram(writer, {"C:\\SHARED.INI", "keys", "b", std::to_string(kKeys)});
+    });
+    first.join();
+    second.join();
+    for (const auto& r : results) EXPECT_EQ(0, r.exitCode) << r.err;
+    char buf[16];
+    for (const char* prefix : {"a", "b"}) {
+        for (int i = 1; i <= kKeys; ++i) {
+            std::string key = prefix + std::to_string(i);
+            EXPECT_EQ(key.size(), win::GetPrivateProfileString("Keys", key.c_str(), "", buf,
+                                                               sizeof buf, "C:\\shared.ini"));
+            EXPECT_EQ(key, buf);
+        }
+    }
+    std::vector<std::string> folded;
+    for (const std::string& e : EntriesIn(box.DriveFolder('C'))) folded.push_back(win::FoldCase(e));
+    std::sort(folded.begin(), folded.end());
+    EXPECT_EQ((std::vector<std::string>{"SHARED.INI", "WINDOWS"}), folded)
+        << "one file for both spellings, no lock left";
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Runs a built program (or test helper) inside the current sandbox, without a shell, and
+// gathers what it printed and its exit code. Programs that a test starts, or whose
+// program folder the test changes, get a program folder of their own: hard links to the
+// built binaries and a copy of the data files.
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+struct RunResult {
+    int exitCode = -1;       // the exit code; 128 + signal when killed
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+struct RunOptions {
+    std::filesystem::path workingDir;                 // default: the current folder
+    std::map<std::string, std::string> env;           // added to the environment
+    std::chrono::milliseconds timeout{30000};
+};
+
+// Starts `program` with `args` (argument vector, no shell) and waits for it.
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const RunOptions& options = {});
+
+// The built program folder ($QM_PROGRAM_DIR).
+std::filesystem::path BuiltProgramFolder();
+
+// The folder of the test helper programs (beside the test executables).
+std::filesystem::path TestProgramFolder();
+
+// Makes a program folder of its own inside `where`: hard links (else copies) of every
+// file of the built program folder; returns it.
+std::filesystem::path MakeProgramFolder(const std::filesystem::path& where);
+
+}  // namespace testkit
