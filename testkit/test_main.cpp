@@ -10,9 +10,10 @@
     "print_stacktrace=1:halt_on_error=1:suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/ubsan.supp"
 
 extern "C" {
-// Read by the sanitizers before main, for the test process itself.
-const char* __lsan_default_options() { return QM_LSAN_OPTIONS; }
-const char* __ubsan_default_options() { return QM_UBSAN_OPTIONS; }
+// Read by the sanitizers before main, for the test process itself; visible, since the
+// sanitizer runtime looks them up dynamically and test targets build with hidden visibility.
+__attribute__((visibility("default"))) const char* __lsan_default_options() { return QM_LSAN_OPTIONS; }
+__attribute__((visibility("default"))) const char* __ubsan_default_options() { return QM_UBSAN_OPTIONS; }
 }
 
 int main(int argc, char** argv) {

@@ -9,8 +9,8 @@
 // A whole process, print or publish request; also the stored form of the print
 // configuration files. Texts are NUL-terminated within their width.
 struct PrintFormat {
-    int16_t SizeOf;          // 1044 (1024 in a "V3.02" record)
-    char Version[6];         // "V4.50"
+    int16_t SizeOf;   // 1044 (1024 in a "V3.02" record)
+    char Version[6];  // "V4.50"
     char ShortName[14];
     char Title[66];
     char Contract[17];
@@ -27,9 +27,9 @@ struct PrintFormat {
     int16_t From;
     int16_t To;
     int16_t copies;
-    int16_t Type;            // 1 job, 0 master
-    uint32_t Option;         // what to process and print
-    uint32_t Format;         // how to format and publish
+    int16_t Type;     // 1 job, 0 master
+    uint32_t Option;  // what to process and print
+    uint32_t Format;  // how to format and publish
     char Status[96];
     int16_t iTableFontInc;
     char Name[17];
@@ -55,7 +55,7 @@ struct JobCycle {
     char date_due[9];
     char date_delvd[9];
     char hours[5];
-    char operator_[21];      // "operator" in the stored layout
+    char operator_[21];  // "operator" in the stored layout
 };
 
 // A job's header file wjob.hdr (jobNfo); fixed texts, padded with blanks or NULs

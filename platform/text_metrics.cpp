@@ -1,0 +1,37 @@
+#include "platform/text_metrics.h"
+
+#include <pango/pangocairo.h>
+
+#include <string>
+
+#include "platform/cp1252.h"
+
+namespace win {
+
+namespace {
+
+constexpr const char* kDefaultGuiFont = "MS Sans Serif 8";
+constexpr double kScreenDpi = 96.0;
+
+}  // namespace
+
+LONG DefaultGuiTextWidth(std::string_view text) {
+    if (text.empty()) return 0;
+    PangoFontMap* fontMap = pango_cairo_font_map_get_default();  // owned by pango
+    if (fontMap == nullptr) return 0;
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    pango_cairo_context_set_resolution(context, kScreenDpi);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_from_string(kDefaultGuiFont);
+    pango_layout_set_font_description(layout, font);
+    const std::string utf8 = Cp1252ToUtf8(text);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    g_object_unref(context);
+    return width;
+}
+
+}  // namespace win

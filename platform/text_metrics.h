@@ -1,0 +1,15 @@
+#pragma once
+// Text widths as GetTextExtentPoint32 gives them for the default GUI font, until windows
+// carry device contexts of their own: "MS Sans Serif" 8 pt at 96 DPI, which fontconfig maps
+// to a sans face of the host (Liberation Sans or DejaVu Sans).
+#include <string_view>
+
+#include "platform/win_types.h"
+
+namespace win {
+
+// The width in pixels of a Windows-1252 text drawn in the default GUI font; 0 for an empty
+// text, or when no font can be had.
+LONG DefaultGuiTextWidth(std::string_view text);
+
+}  // namespace win
