@@ -8,6 +8,7 @@
 #include "platform/processes.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 #include "platform/ui.h"
 #include "platform/volumes.h"
 
@@ -105,7 +106,11 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"RegSetValueExA", Proc(&RegSetValueEx)},
     };
     static const BuiltinExport shell32[] = {
+        {"FindExecutableA", Proc(&FindExecutable)},
+        {"SHAddToRecentDocs", Proc(&SHAddToRecentDocs)},
+        {"SHFileOperationA", Proc(&SHFileOperation)},
         {"SHGetFolderPathA", Proc(&SHGetFolderPath)},
+        {"ShellExecuteA", Proc(&ShellExecute)},
     };
     static const BuiltinExport shfolder[] = {
         {"SHGetFolderPathA", Proc(&SHGetFolderPath)},

@@ -35,7 +35,8 @@ std::filesystem::path BuiltProgramFolder();
 std::filesystem::path TestProgramFolder();
 
 // Makes a program folder of its own inside `where`: hard links (else copies) of every
-// file of the built program folder; returns it.
+// binary of the built program folder and copies of its data files; returns it. Replace a
+// linked binary by removing it first: writing through the link would change the build.
 std::filesystem::path MakeProgramFolder(const std::filesystem::path& where);
 
 }  // namespace testkit

@@ -1,0 +1,8 @@
+// A stand-in for libQMExtend.so with the exports the explorer calls.
+#include "libs/abi/qmapi.h"
+
+#include <cstdint>
+
+QM_EXPORT int32_t DownloadURLToFile(char*, char*) { return 0; }
+QM_EXPORT int32_t QMGetTickCount32() { return 123456; }
+QM_EXPORT int32_t ZeroFile(char* name) { return name != nullptr && name[0] != '\0'; }

@@ -1,0 +1,43 @@
+// A stand-in for libQmPrep32.so with the exports the explorer calls.
+#include <cstdio>
+#include <cstring>
+
+#include "libs/abi/qmapi.h"
+#include "libs/abi/records.h"
+
+QM_EXPORT void BuildMRL(char*) {}
+QM_EXPORT void ConvertXMLEntities(char* buf, int32_t start) { buf[start] = '&'; }
+QM_EXPORT int32_t CreateXMLEntities(char* buf, int32_t size, int32_t, int32_t) {
+    return static_cast<int32_t>(strnlen(buf, static_cast<std::size_t>(size)));
+}
+QM_EXPORT void GenPullTable(char*, char*, int32_t, int32_t, int32_t) {}
+QM_EXPORT int32_t GetAllTokens(char* buf, int32_t len) {
+    std::snprintf(buf, static_cast<std::size_t>(len), "<A>");
+    return 1;
+}
+// The buffer's address, as the library gives it back.
+QM_EXPORT char* GetDivision(int32_t num, char* buf, int32_t size, int32_t, int32_t) {
+    if (buf != nullptr) std::snprintf(buf, static_cast<std::size_t>(size), "Division %02d", num);
+    return buf;
+}
+QM_EXPORT int32_t IsNonEmptyToken(char* token) { return token != nullptr && token[0] != '\0'; }
+QM_EXPORT int32_t IsToken(char* token) { return token != nullptr && token[0] == '<'; }
+QM_EXPORT int32_t ProcessJob(uint32_t, PrintFormat* format, char*, char*, char*) {
+    format->Option |= 0x80000000u;
+    return 0;
+}
+QM_EXPORT int32_t ConvertToAutoNumbering(uint32_t, char*, char*, char*, int32_t numToDo) {
+    return numToDo;
+}
+QM_EXPORT int32_t ProcRenumSec(uint32_t, char*, char*, char*, int32_t numToDo) { return numToDo; }
+QM_EXPORT int32_t ProcCopySection(char*, char*) { return 1; }
+QM_EXPORT int32_t ProcGetFileHdrText(char*, char* tag, char* buf, int32_t size) {
+    std::snprintf(buf, static_cast<std::size_t>(size), "%s", tag);
+    return 1;
+}
+QM_EXPORT void RefRecJob(uint32_t, char*, char*, char*, int32_t, int32_t, char*) {}
+QM_EXPORT int32_t ReleaseProc(uint32_t, char*, char*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                              int32_t, int32_t, int32_t setSubType) {
+    return setSubType;
+}
+QM_EXPORT int32_t StripTagsAndNormalize(char*, int32_t size, int32_t) { return size; }

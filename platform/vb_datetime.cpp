@@ -1,0 +1,36 @@
+#include "platform/vb_datetime.h"
+
+#include <cstdio>
+
+#include "platform/clock.h"
+
+namespace vb {
+
+std::string ShortDateText(const win::SYSTEMTIME& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u/%u/%04u", unsigned{time.wMonth}, unsigned{time.wDay},
+                  unsigned{time.wYear});
+    return text;
+}
+
+std::string LongTimeText(const win::SYSTEMTIME& time) {
+    unsigned hour12 = time.wHour % 12 == 0 ? 12 : time.wHour % 12;
+    char text[32];
+    std::snprintf(text, sizeof text, "%u:%02u:%02u %s", hour12, unsigned{time.wMinute},
+                  unsigned{time.wSecond}, time.wHour < 12 ? "AM" : "PM");
+    return text;
+}
+
+std::string DateText() {
+    win::SYSTEMTIME now{};
+    win::GetLocalTime(&now);
+    return ShortDateText(now);
+}
+
+std::string TimeText() {
+    win::SYSTEMTIME now{};
+    win::GetLocalTime(&now);
+    return LongTimeText(now);
+}
+
+}  // namespace vb
