@@ -352,7 +352,8 @@ LONG SHGetFolderPath(HWND, int folder, HANDLE, DWORD, char* path) {
         default: return E_INVALIDARG;
     }
     std::error_code ec;
-    if ((folder & CSIDL_FLAG_CREATE) != 0) fs::create_directories(host, ec);
+    // The per-user folders always exist on Windows, so they are made here when missing.
+    fs::create_directories(host, ec);
     if (!fs::is_directory(host, ec)) return E_FAIL;
     std::string win = WindowsPath(host);
     if (win.empty() || win.size() >= MAX_PATH) return E_FAIL;

@@ -70,8 +70,8 @@ constexpr LONG E_FAIL = static_cast<LONG>(0x80004005u);
 constexpr LONG E_INVALIDARG = static_cast<LONG>(0x80070057u);
 
 // SHGetFolderPath: the application-data folder is $XDG_CONFIG_HOME (~/.config), the
-// local one $XDG_DATA_HOME, the documents folder $HOME; with CSIDL_FLAG_CREATE the folder
-// is created. The buffer holds MAX_PATH bytes.
+// local one $XDG_DATA_HOME, the documents folder $HOME; each is made when missing, since
+// Windows always has them. The buffer holds MAX_PATH bytes.
 LONG SHGetFolderPath(HWND owner, int folder, HANDLE token, DWORD flags, char* path);
 
 // Copies a text into a caller's buffer as the Windows A-functions do: returns the

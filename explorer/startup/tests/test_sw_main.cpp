@@ -1,0 +1,128 @@
+// The explorer program started for real: the trace of its start-up, its single instance,
+// the command-line words that ask for tracing, and the splash window's layout.
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "explorer/startup/Sw_Main.h"
+#include "explorer/startup/Sw_Splash.h"
+#include "testkit/program_runner.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char kTraceSettings[] =
+    "[WHAT_TRACE_TYPES_TO_CAPTURE]\nCAPTURE_BEG_TRACE_TYPE=1\nCAPTURE_END_TRACE_TYPE=1\n"
+    "CAPTURE_DATA_TRACE_TYPE=1\nCAPTURE_ERROR_TRACE_TYPE=1\n"
+    "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_01=1\nCAPTURE_LEVEL_02=1\nCAPTURE_LEVEL_03=1\n";
+
+class SwMainProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = testkit::MakeProgramFolder(box.Root() / "program");
+        testkit::Sandbox::WriteHost(folder / "QMEditor.exe", "");
+        // The supplemental reference list template that the per-user refresh copies.
+        testkit::Sandbox::WriteHost(folder / "Templates" / "Supp.TPL", "");
+        testkit::Sandbox::WriteHost(box.Root() / "ui.txt", "");
+        testkit::Sandbox::WriteHost(TraceFolder().parent_path() / "Trace_Settings.ini",
+                                    kTraceSettings);
+    }
+
+    fs::path TraceFolder() const {
+        return box.Root() / "config" / "Quillmark" / "Trace" / "TraceLogFiles";
+    }
+    fs::path TraceFile() const { return TraceFolder() / "QM_TRACE.TXT"; }
+
+    testkit::RunResult Start(const std::string& exitAfterMs) const {
+        testkit::RunOptions options;
+        options.env["QM_EXIT_AFTER_START"] = exitAfterMs;
+        options.env["QM_UI_SCRIPT"] = (box.Root() / "ui.txt").string();
+        return testkit::RunProgram(folder / "Quillmark32", {"t"}, options);
+    }
+
+    // The first line of the trace that is not part of its banner.
+    std::string FirstEntry() const {
+        const std::string trace = testkit::Sandbox::ReadHost(TraceFile());
+        const std::size_t at = trace.find("SW:");
+        if (at == std::string::npos) return {};
+        const std::size_t lineStart = trace.rfind('\n', at);
+        const std::size_t lineEnd = trace.find("\r\n", at);
+        return trace.substr(lineStart == std::string::npos ? 0 : lineStart + 1,
+                            lineEnd - (lineStart == std::string::npos ? 0 : lineStart + 1));
+    }
+
+    testkit::Sandbox box;
+    fs::path folder;
+};
+
+TEST_F(SwMainProgram, TracedStartWritesMainFirstAndEndsWhenTheMainWindowCloses) {
+    const testkit::RunResult run = Start("0");
+    EXPECT_EQ(run.exitCode, 0) << run.err << testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log")
+                               << testkit::Sandbox::ReadHost(TraceFile());
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log"), "");
+    const std::string first = FirstEntry();
+    EXPECT_EQ(first, "BEG: SW:Sub Main()");
+    const std::string trace = testkit::Sandbox::ReadHost(TraceFile());
+    EXPECT_EQ(trace.find("SW:"), trace.find("SW:Sub Main()"));
+    // The platform check, the splash window's load and the exit line follow, in order.
+    const std::size_t check = trace.find("BEG: SW:Sub QMWindowsVersion()");
+    const std::size_t splash = trace.find("BEG: frmSplash:Sub Form_Load()");
+    const std::size_t exit = trace.find("END: SW:Sub Main()");
+    EXPECT_LT(check, splash);
+    EXPECT_LT(splash, exit);
+    EXPECT_NE(exit, std::string::npos);
+}
+
+TEST_F(SwMainProgram, SecondStartBringsTheFirstForwardAndEndsWithoutATrace) {
+    auto first = std::async(std::launch::async, [this] { return Start("6000"); });
+    for (int i = 0; i < 200 && !fs::exists(TraceFile()); ++i) std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(500ms);
+    const std::string traceOfFirst = testkit::Sandbox::ReadHost(TraceFile());
+    fs::rename(TraceFile(), TraceFolder() / "first.txt");
+
+    const testkit::RunResult second = Start("0");
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_FALSE(fs::exists(TraceFile()));
+
+    const testkit::RunResult firstRun = first.get();
+    EXPECT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    EXPECT_NE(traceOfFirst.find("SW:Sub Main()"), std::string::npos);
+}
+
+struct TraceWordsRow {
+    const char* name;
+    const char* commandLine;
+    bool requested;
+};
+
+class TraceWords : public ::testing::TestWithParam<TraceWordsRow> {};
+
+TEST_P(TraceWords, AskForTracing) {
+    EXPECT_EQ(Sw::TraceRequested(GetParam().commandLine), GetParam().requested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TraceWords,
+    ::testing::Values(TraceWordsRow{"SlashXAndUpperT", "/x T", true},
+                      TraceWordsRow{"DashT", "-t", false},
+                      TraceWordsRow{"Tracing", "tracing", false},
+                      TraceWordsRow{"TwoBlanksThenTrace", "  trace", true},
+                      TraceWordsRow{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplashLayout, DesignedSizeKeepsItsWidthAndPlacesTheLabels) {
+    const Sw::SplashLayout layout = Sw::SplashLayoutFor(Sw::kSplashHeight);
+    EXPECT_EQ(layout.width, 7500);
+    EXPECT_EQ(layout.height, 3750);
+    EXPECT_EQ(layout.titleTop, 1300);
+    EXPECT_EQ(layout.copyrightTop, 2040);
+}
+
+}  // namespace
