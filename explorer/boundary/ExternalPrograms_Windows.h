@@ -25,15 +25,6 @@ struct Module {
 template <class Sig, class Fn = typename DerivedFn<Sig>::type>
 using Wrap = DeclareTable::Wrapper<Module, Sig, Fn>;
 
-inline void TraceEnter(std::string_view label, std::int16_t level) {
-    DeclareTable::TraceEnter(Module::prefix, label, level);
-}
-inline void TraceExit(std::string_view label, std::int16_t level) {
-    DeclareTable::TraceExit(Module::prefix, label, level);
-}
-using DeclareTable::TraceNote;
-using DeclareTable::ZeroOrNonZero;
-
 using FindRecord = FindData<"lpFindFileData">;
 
 // advapi32. Some first labels carry two blanks before " = [", as "hKey  = [".

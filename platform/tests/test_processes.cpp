@@ -14,7 +14,7 @@
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/state.h"
-#include "platform/tests/scoped_env.h"
+#include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
 

@@ -18,7 +18,7 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "platform/state.h"
-#include "platform/tests/scoped_env.h"
+#include "testkit/scoped_env.h"
 #include "platform/ui.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"

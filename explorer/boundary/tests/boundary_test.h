@@ -9,7 +9,7 @@
 
 #include "explorer/boundary/DeclareTable.h"
 #include "platform/state.h"
-#include "platform/tests/scoped_env.h"
+#include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
 

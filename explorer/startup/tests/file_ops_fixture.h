@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/state.h"
-#include "platform/tests/scoped_env.h"
+#include "testkit/scoped_env.h"
 #include "platform/vb_error.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"

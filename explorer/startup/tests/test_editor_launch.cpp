@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/state.h"
-#include "platform/tests/scoped_env.h"
+#include "testkit/scoped_env.h"
 #include "platform/ui.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"

@@ -6,7 +6,7 @@
 
 #include "explorer/startup/Print_Trim.h"
 #include "platform/state.h"
-#include "platform/tests/scoped_env.h"
+#include "testkit/scoped_env.h"
 #include "testkit/sandbox.h"
 
 namespace {

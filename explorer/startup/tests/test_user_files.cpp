@@ -11,7 +11,7 @@
 #include "platform/paths.h"
 #include "platform/state.h"
 #include "platform/ui.h"
-#include "platform/tests/scoped_env.h"
+#include "testkit/scoped_env.h"
 #include "platform/vb_error.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
