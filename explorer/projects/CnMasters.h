@@ -1,0 +1,82 @@
+#pragma once
+// The connected masters: one record per master (ConnectedMaster), the collection that holds
+// them (CnMasters) with its one program-wide instance, the attribute bits of a master and
+// the queries the explorer asks about connected masters.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "explorer/projects/SortCollection.h"
+
+class ConnectedMaster {
+public:
+    // Flags bits.
+    static constexpr std::int16_t kHasSubSec = 1;
+    static constexpr std::int16_t kHasAddSec = 2;
+    static constexpr std::int16_t kReadOnly = 4;
+
+    std::string Master() const;
+    std::string path() const;
+    std::string WorkPath() const;
+    std::string Title() const;
+    std::int16_t Flags() const;
+    bool CheckedTitle() const;
+    std::string LastFound() const;
+    SortCollectionRef FoundFiles() const;
+    SortCollectionRef RevisedFiles() const;
+
+    void Master(std::string value);
+    void path(std::string value);
+    void WorkPath(std::string value);
+    void Title(std::string value);
+    void Flags(std::int16_t value);
+    void CheckedTitle(bool value);
+    void LastFound(std::string value);
+    void FoundFiles(SortCollectionRef value);
+    void RevisedFiles(SortCollectionRef value);
+
+private:
+    std::string master_, workPath_, path_, title_;
+    std::int16_t flags_ = 0;
+    bool checkedTitle_ = false;
+    std::string lastFound_;
+    SortCollectionRef foundFiles_, revisedFiles_;
+};
+
+using ConnectedMasterRef = std::shared_ptr<ConnectedMaster>;
+
+class CnMasters {
+public:
+    // Appends a master; `path` may carry the six-character attribute suffix (",y,n,y"),
+    // which sets Flags without touching the disk; otherwise the attributes are measured.
+    ConnectedMasterRef Add(const std::string& WorkPath, const std::string& path,
+                           const std::string& Master, const std::string& sKey = {});
+    ConnectedMasterRef Item(const IndexKey& vntIndexKey) const;
+    std::int32_t Count() const;
+    void Remove(const IndexKey& vntIndexKey);
+
+    auto begin() const { return records_.begin(); }
+    auto end() const { return records_.end(); }
+
+private:
+    std::size_t PositionOf(const IndexKey& vntIndexKey) const;
+    std::vector<ConnectedMasterRef> records_;
+    std::vector<std::string> keys_;
+};
+
+namespace Projects {
+// The explorer's connected masters; replaced whole by LoadData::ReadMasters.
+std::shared_ptr<CnMasters>& gCnMasters();
+}  // namespace Projects
+
+namespace Lib {
+// The folder path followed by ",y|n" for the submittal section, the reference address
+// section and read-only, in that order.
+std::string GetMasterExtras(const std::string& path);
+bool QMHasSubSec(const std::string& folder, std::string& sectionName);
+bool QMHasAddSec(const std::string& folder, std::string& sectionName);
+bool CMasterHasAttribute(const std::string& mstr, std::int16_t mask);
+std::string GetMasterDir(const std::string& master, bool workFolder);
+bool IsConnected(const std::string& name);
+}  // namespace Lib
