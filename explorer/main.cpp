@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/mainwindow/frmMain.h"
+#include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/startup/Sw_Main.h"
 #include "explorer/startup/forms/frmSplash.h"
 #include "platform/instance.h"
+#include "platform/printers.h"
 #include "platform/processes.h"
 #include "platform/qt/qt_ui.h"
 
@@ -51,7 +54,11 @@ void CloseAfterStartWhenAsked(frmMain* window) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::InstallQtUi();
+    CommonFormsQt::RegisterCommonForms();
+    ProjectsForms::InstallDirBrowser();
     win::SingleInstance instance("Quillmark32");
+    // The Windows profile lists the installed printers before anything reads it.
+    win::UpdatePrinterProfile();
     QtStartupWindows windows;
     if (!Sw::Main(win::JoinedCommandLine(argc, argv), instance, windows)) return 0;
     frmMain* window = windows.Main();

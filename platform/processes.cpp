@@ -260,6 +260,18 @@ HANDLE StartProgram(const std::string& winProgramPath, const std::vector<std::st
     return StartHostProgram(program, hostArgs, workingDir);
 }
 
+fs::path FindHostProgram(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        std::size_t cut = std::min(rest.find(':'), rest.size());
+        fs::path candidate = fs::path(rest.substr(0, cut)) / name;
+        if (cut > 0 && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        rest.remove_prefix(std::min(cut + 1, rest.size()));
+    }
+    return {};
+}
+
 HANDLE CreateProcess(const char* applicationName, const char* commandLine,
                      const char* currentDirectory) {
     auto [head, rest] = SplitCommandLine(commandLine != nullptr ? commandLine : "");
@@ -274,9 +286,12 @@ std::string JoinedCommandLine(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) line += ' ';
-        line += argv[i];
+        if (argv[i] == kHostPathArgument && i + 1 < argc)
+            line += WindowsPath(fs::absolute(argv[++i]));
+        else
+            line += Utf8ToCp1252(argv[i]);
     }
-    return Utf8ToCp1252(line);
+    return line;
 }
 
 DWORD WaitForSingleObject(HANDLE process, DWORD ms) {

@@ -36,6 +36,9 @@ HANDLE StartHostProgram(const std::filesystem::path& program,
                         const std::vector<std::string>& hostArgs,
                         const std::filesystem::path& hostWorkingDir = {});
 
+// The host program of that name along $PATH (an executable file), empty when none is.
+std::filesystem::path FindHostProgram(std::string_view name);
+
 // CreateProcess in the form the system uses: the program is `applicationName` when given,
 // else the head of `commandLine`; the rest of the command line after its head and the
 // blanks that follow is the one argument. Returns the process handle (in place of the
@@ -43,8 +46,13 @@ HANDLE StartHostProgram(const std::filesystem::path& program,
 HANDLE CreateProcess(const char* applicationName, const char* commandLine,
                      const char* currentDirectory);
 
+// The argument before a host file name that the desktop hands a program (the desktop
+// entries of desktop_types.h pass "--host-path <file>").
+inline constexpr std::string_view kHostPathArgument = "--host-path";
+
 // The command line of a program started as above: its arguments after argv[0] joined with
-// blanks, in Windows-1252.
+// blanks, in Windows-1252; a host file name after kHostPathArgument stands as its Windows
+// path, the marker itself left out.
 std::string JoinedCommandLine(int argc, char** argv);
 
 // WaitForSingleObject on a process: WAIT_OBJECT_0 once it has ended, WAIT_TIMEOUT when it

@@ -89,8 +89,10 @@ constexpr HINSTANCE SE_ERR_NOASSOC = 31;
 // argument, opens a file of the editor's own types (.sec .prn .tpl .rpt .toc .scp .ref)
 // in the program folder's QMEditor.exe, and hands any other file or folder, or an
 // http:, https: or mailto: address, to the opener. A relative file is taken in the
-// folder given; the folder is the program's working folder. Other verbs ("print",
-// "find", ...) answer SE_ERR_NOASSOC: the layer keeps no associations for them. A missing
+// folder given; the folder is the program's working folder. "find" on a folder opens it
+// with the opener, the desktop's file manager holding the search (SE_ERR_NOASSOC for a
+// file). Other verbs ("print", ...) answer SE_ERR_NOASSOC: the layer keeps no
+// associations for them. A missing
 // file gives SE_ERR_FNF (SE_ERR_PNF when its folder is missing), no opener
 // SE_ERR_NOASSOC. The owner window and the show command have no effect.
 HINSTANCE ShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -74,15 +72,7 @@ std::string EditorProgram() {
 fs::path Opener() {
     if (const char* named = std::getenv("QM_OPENER"); named != nullptr && *named != '\0')
         return named;
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path != nullptr ? path : "";
-    while (!rest.empty()) {
-        std::size_t cut = std::min(rest.find(':'), rest.size());
-        fs::path candidate = fs::path(rest.substr(0, cut)) / "xdg-open";
-        if (cut > 0 && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-        rest.remove_prefix(std::min(cut + 1, rest.size()));
-    }
-    return {};
+    return FindHostProgram("xdg-open");
 }
 
 // The full path of a file, a relative one taken in the folder given.
@@ -130,6 +120,14 @@ HINSTANCE OpenDocument(const std::string& path, const char* directory) {
     return OpenWithOpener(HostPath(path).string(), directory);
 }
 
+// "find" on a folder: the desktop has no search window of the shell's own, so the folder
+// opens in the file manager, whose search starts there.
+HINSTANCE FindInFolder(const std::string& path, const char* directory) {
+    if (HINSTANCE missing = Missing(path)) return missing;
+    if ((GetFileAttributes(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0) return SE_ERR_NOASSOC;
+    return OpenWithOpener(HostPath(path).string(), directory);
+}
+
 // The program "open" starts for a file that is there, empty when there is none.
 std::string ProgramFor(const std::string& path) {
     if (IsProgram(path)) return path;
@@ -143,6 +141,8 @@ std::string ProgramFor(const std::string& path) {
 HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* parameters,
                        const char* directory, int) {
     if (file == nullptr || *file == '\0') return SE_ERR_FNF;
+    if (EqualNoCase(Text(verb), "find"))
+        return FindInFolder(DocumentPath(file, directory), directory);
     if (!Text(verb).empty() && !EqualNoCase(verb, "open")) return SE_ERR_NOASSOC;
     if (IsAddress(file)) return OpenWithOpener(Cp1252ToUtf8(file), directory);
     if (!IsProgram(file)) return OpenDocument(DocumentPath(file, directory), directory);

@@ -19,8 +19,11 @@ std::string ReadAll(const std::filesystem::path& path, bool& ok) {
 
 // The line (ended by LF) that holds byte `at`, and its number from 1.
 std::string LineAt(std::string_view text, std::size_t at, std::size_t& number) {
-    std::size_t begin = at == 0 ? 0 : text.rfind('\n', at - 1);
-    begin = begin == std::string_view::npos ? 0 : begin + 1;
+    std::size_t begin = 0;
+    if (at > 0) {
+        std::size_t newline = text.rfind('\n', at - 1);
+        begin = newline == std::string_view::npos ? 0 : newline + 1;
+    }
     std::size_t end = text.find('\n', at);
     end = end == std::string_view::npos ? text.size() : end + 1;
     number = 1;

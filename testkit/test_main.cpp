@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     ::setenv("QM_PROGRAM_DIR", QM_BUILT_PROGRAM_DIR, 0);
     ::setenv("QM_SOURCE_DIR", QM_SOURCE_TREE, 0);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Tests and the programs they start never ask the real print system for its printers.
+    ::setenv("QM_CUPS", "off", 0);
     ::setenv("LSAN_OPTIONS", QM_LSAN_OPTIONS, 0);
     ::setenv("UBSAN_OPTIONS", QM_UBSAN_OPTIONS, 0);
     ::testing::InitGoogleTest(&argc, argv);

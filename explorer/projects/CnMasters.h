@@ -54,10 +54,13 @@ public:
                            const std::string& Master, const std::string& sKey = {});
     ConnectedMasterRef Item(const IndexKey& vntIndexKey) const;
     std::int32_t Count() const;
+    // Clears the record's FoundFiles, then removes it.
     void Remove(const IndexKey& vntIndexKey);
 
-    auto begin() const { return records_.begin(); }
-    auto end() const { return records_.end(); }
+    // The records in position order (the collection's enumerator).
+    using Enumerator = std::vector<ConnectedMasterRef>::const_iterator;
+    Enumerator begin() const;
+    Enumerator end() const;
 
 private:
     std::size_t PositionOf(const IndexKey& vntIndexKey) const;
@@ -72,11 +75,18 @@ std::shared_ptr<CnMasters>& gCnMasters();
 
 namespace Lib {
 // The folder path followed by ",y|n" for the submittal section, the reference address
-// section and read-only, in that order.
+// section and read-only, in that order; the bare path after an error (reported).
 std::string GetMasterExtras(const std::string& path);
+// True when the folder holds the submittal (reference address) section; sectionName then
+// gets its name ("01330", "01 33 00" ...) and is left alone otherwise.
 bool QMHasSubSec(const std::string& folder, std::string& sectionName);
 bool QMHasAddSec(const std::string& folder, std::string& sectionName);
+// True when the connected master named mstr (upper-cased here) has a Flags bit of mask.
 bool CMasterHasAttribute(const std::string& mstr, std::int16_t mask);
+// The work folder (workFolder) or the folder of the connected master of exactly that
+// name; empty when none is connected under it.
 std::string GetMasterDir(const std::string& master, bool workFolder);
+// True when a connected master's folder name (climbing over "pulldata") equals the name,
+// without regard to case.
 bool IsConnected(const std::string& name);
 }  // namespace Lib

@@ -310,7 +310,7 @@ std::string Read1LineFromFile(const std::string& path) {
 
 bool Write1LineToFile(const std::string& path, const std::string& text) {
     TraceScope trace(3, "Lib:Write1LineToFile");
-    if (ExistsFile(path)) Tools::DeleteFiles(path, 0, "");
+    // Replaced through a temporary file, so a failed write leaves the old file whole.
     if (win::ReplaceFileBytes(path, text)) return true;
     FileIO::PendWriteError();
     MyErr(" while writing the data file " + path);

@@ -41,7 +41,7 @@ bool MoveORXLFile(std::string oldPath, std::string newPath) {
                             "Error Moving Initialization Files", win::MB_OK | win::MB_ICONEXCLAMATION);
             return false;
         }
-        Tools::QMSaveSetting("Quillmark", "Settings", "ORXL Path", newPath);
+        Tools::QMSaveSetting(Tools::kAppName, "Settings", "ORXL Path", newPath);
         Tools::DeleteFiles(oldPath, kDeleteQuietly, "");
         const std::string oldFolder = win::FoldCase(GetFolderFromPath(oldPath));
         const std::string newFolder = win::FoldCase(GetFolderFromPath(newPath));

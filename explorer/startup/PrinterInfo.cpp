@@ -24,6 +24,11 @@ PrinterInfo& ThePrinterInfo() {
     return info;
 }
 
+::PrintFormat& ThePFormat() {
+    static ::PrintFormat format{};
+    return format;
+}
+
 void SetPrinterText(PrinterText& member, const std::string& text) {
     std::u16string wide = win::Cp1252ToWide(text.substr(0, kPrinterTextChars - 1));
     member.fill(u' ');

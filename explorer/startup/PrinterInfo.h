@@ -27,6 +27,9 @@ struct PrinterInfo {
 // The explorer's one PrinterInfo, passed with ThePFormat to every printing call.
 PrinterInfo& ThePrinterInfo();
 
+// The explorer's one print format record, the configuration of the printing under way.
+::PrintFormat& ThePFormat();
+
 // Writes a Windows-1252 text into a member: its characters, a NUL, the rest blanks. A
 // text longer than the member is cut so that the NUL still fits.
 void SetPrinterText(PrinterText& member, const std::string& text);

@@ -28,7 +28,6 @@ using DebugTrace::TraceScope;
 namespace Q = ExternalPrograms_Quillmark;
 namespace W = ExternalPrograms_Windows;
 
-constexpr const char* kApp = "Quillmark";
 constexpr const char* kMissing = "REGISTRY_ENTRY_DOES_NOT_EXIST";
 constexpr const char* kTagFiles[] = {"section.ini", "document.ini", "other.ini"};
 // Deleted for good: silent, without confirmation or error boxes.
@@ -87,7 +86,7 @@ bool MakeUserFolder(const std::string& folder) {
 bool CopySuppRef(const std::string& source, const std::string& newFile, const std::string& verb) {
     const bool copyFailed = Tools::XFerFiles(source, newFile, kCopy, 0, "") > 0;
     if (!copyFailed && Lib::ExistsFile(newFile)) {
-        Tools::QMSaveSetting(kApp, "Settings", "Supp Ref Path", newFile);
+        Tools::QMSaveSetting(Tools::kAppName, "Settings", "Supp Ref Path", newFile);
         return true;
     }
     Warn("Error in " + verb + " " + source + " to " + newFile,
@@ -169,7 +168,7 @@ bool CheckIniFiles(bool bClearTagsBar) {
 
 bool AreWeUsingNewVersionOfQuillmark() {
     TraceScope trace(3, "SW:Function AreWeUsingNewVersionOfQuillmark");
-    const bool isNew = Tools::QMGetSetting(kApp, "Settings", "Quillmark Version", "") != G().sVersion;
+    const bool isNew = Tools::QMGetSetting(Tools::kAppName, "Settings", "Quillmark Version", "") != G().sVersion;
     Note(isNew ? "We are using a new version of Quillmark"
                : "We are NOT using a new version of Quillmark");
     return isNew;
@@ -177,7 +176,7 @@ bool AreWeUsingNewVersionOfQuillmark() {
 
 bool DoesRegistryEntryForPathExist(const std::string& key) {
     TraceScope trace(3, "SW:Function DoesRegistryEntryForPathExist()");
-    return Tools::QMGetSetting(kApp, "Settings", key, kMissing) != kMissing;
+    return Tools::QMGetSetting(Tools::kAppName, "Settings", key, kMissing) != kMissing;
 }
 
 bool HasUserEverChangedTheLocationOf_INI_Files() {
@@ -189,7 +188,7 @@ bool HasUserEverChangedTheLocationOfSuppRefFile() {
     TraceScope trace(3, "SW:Function HasUserEverChangedTheLocationOfSuppRefFile()");
     const bool changed =
         DoesRegistryEntryForPathExist("Supp Ref Path") &&
-        Tools::QMGetSetting(kApp, "Settings", "Supp Ref Path", kMissing) !=
+        Tools::QMGetSetting(Tools::kAppName, "Settings", "Supp Ref Path", kMissing) !=
             G().sWindowsFolder + "\\SUPP.REF";
     return Tell(changed, "supplemental reference file");
 }
@@ -208,7 +207,7 @@ bool EstablishNew_INI_FileLocation() {
         Note("Making path: " + G().sIniFolder);
         if (!Lib::MakePath(G().sIniFolder)) return false;
     }
-    Tools::QMSaveSetting(kApp, "Settings", "Ini Files Path", G().sIniFolder);
+    Tools::QMSaveSetting(Tools::kAppName, "Settings", "Ini Files Path", G().sIniFolder);
     return true;
 }
 
@@ -268,7 +267,7 @@ void SaveTheNewQuillmarkVersionNumberToRegistry() {
     TraceScope trace(3, "SW:Sub SaveTheNewQuillmarkVersionNumberToRegistry()");
     for (const char* name : kTagFiles)
         if (!Lib::ExistsFile(ProgramCopies() + name)) return;
-    Tools::QMSaveSetting(kApp, "settings", "Quillmark Version", G().sVersion);
+    Tools::QMSaveSetting(Tools::kAppName, "settings", "Quillmark Version", G().sVersion);
 }
 
 bool PopulateEmpty_INI_FilesAndCreateIfMissing() {

@@ -10,6 +10,9 @@
 
 namespace Tools {
 
+// The application name of the settings address.
+constexpr const char* kAppName = "Quillmark";
+
 // A value handed to the store, as its text: a text unchanged, a number in plain decimal, a
 // Boolean "True" or "False".
 class SettingValue {

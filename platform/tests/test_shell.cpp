@@ -728,8 +728,15 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr,
                  win::SE_ERR_NOASSOC,
                  {}},
-        ExecCase{
-            "FindHasNoAssociation", "find", "C:\\d", nullptr, nullptr, win::SE_ERR_NOASSOC, {}}),
+        ExecCase{"FindOpensTheFolder", "find", "c:\\D", nullptr, nullptr, 42, {"{C}/d"}},
+        ExecCase{"FindOnAFileHasNoAssociation",
+                 "find",
+                 "C:\\d\\a.pdf",
+                 nullptr,
+                 nullptr,
+                 win::SE_ERR_NOASSOC,
+                 {}},
+        ExecCase{"FindOnAMissingFolder", "find", "C:\\gone", nullptr, nullptr, win::SE_ERR_FNF, {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct FindCase {

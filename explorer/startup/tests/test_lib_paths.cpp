@@ -8,6 +8,7 @@
 #include "explorer/startup/tests/file_ops_fixture.h"
 #include "explorer/startup/tests/trace_fixture.h"
 #include "platform/clock.h"
+#include "platform/fault.h"
 #include "platform/ui.h"
 
 namespace {
@@ -260,10 +261,17 @@ TEST_F(LibPaths, WriteAndReadOneLine) {
     EXPECT_TRUE(Lib::Write1LineToFile("C:\\w\\loc.txt", "C:\\Word"));
     EXPECT_EQ(Read("C:\\w\\loc.txt"), "C:\\Word");
     EXPECT_EQ(Lib::Read1LineFromFile("C:\\w\\loc.txt"), "C:\\Word");
-    // The old file went to the Trash before the new one was written.
     EXPECT_TRUE(Lib::Write1LineToFile("C:\\w\\loc.txt", "D:\\Other"));
     EXPECT_EQ(Read("C:\\w\\loc.txt"), "D:\\Other");
-    EXPECT_TRUE(fs::exists(TrashFiles() / "loc.txt"));
+}
+
+TEST_F(LibPaths, AFailedOneLineWriteLeavesTheOldFileWhole) {
+    MakeFolder("C:\\w");
+    ASSERT_TRUE(Lib::Write1LineToFile("C:\\w\\loc.txt", "C:\\Word"));
+    win::fault::Arm("atomic.rename");
+    box.Ui().AnswerMessage(win::IDOK, " while writing the data file C:\\w\\loc.txt");
+    EXPECT_FALSE(Lib::Write1LineToFile("C:\\w\\loc.txt", "D:\\Other"));
+    EXPECT_EQ(Read("C:\\w\\loc.txt"), "C:\\Word");
 }
 
 TEST_F(LibPaths, Write1LineToFileInAMissingFolderReportsTheError) {

@@ -1,0 +1,33 @@
+#pragma once
+// Replace an existing section or document by an incoming one? (dlgConfirmOverwrite)
+#include <cstdint>
+#include <string>
+
+#include "explorer/common/CommonForms.h"
+
+namespace ConfirmOverwrite {
+
+// The answers, as the caller carries them through a run.
+constexpr std::int16_t kYes = 1;
+constexpr std::int16_t kYesToAll = 2;
+constexpr std::int16_t kNo = 0;
+constexpr std::int16_t kNoToAll = -1;
+
+struct Question {
+    std::string sNewSource, sNewSection, sNewTitle;
+    std::string sOldSource, sOldSection, sOldTitle;
+    std::string newPath, oldPath;
+    std::string ftype;
+};
+
+// The labels for the question about the current project.
+CommonForms::ConfirmOverwriteTexts TextsFor(const Question& q, bool noAll);
+
+// The answer: lastAns 2 or -1 comes back unasked; else the dialog asks.
+std::int16_t Confirmed(const std::string& sNewSource, const std::string& sNewSection,
+                       const std::string& sNewTitle, const std::string& sOldSource,
+                       const std::string& sOldSection, const std::string& sOldTitle,
+                       const std::string& newPath, const std::string& oldPath,
+                       const std::string& ftype, std::int16_t lastAns, std::int16_t noAll);
+
+}  // namespace ConfirmOverwrite

@@ -1,0 +1,43 @@
+#pragma once
+// Outside programs: the program registered for a file type, Word (which this platform does
+// not have), programs' registrations and versions, whether a program runs, and the
+// desktop's search on a folder.
+#include <cstdint>
+#include <string>
+
+namespace Lib {
+
+// The Word state that the main window fills once at its start from WordExists; kept here
+// until the main window holds it.
+struct WordState {
+    bool bWordExists = false;
+    std::string sWordPath;
+    std::int16_t iWordVersion = 0;
+};
+WordState& TheWordState();
+
+// The full path of the program that files of the extension (".rtf") open with, or empty.
+std::string fGetAppPath(const std::string& ext);
+
+// Whether a usable Word is installed, its path and major version. There is no Word on this
+// platform: false, an empty path and version 0.
+bool WordExists(std::string& path, std::int16_t& version);
+
+// The folder's "winword.exe" path when that file exists, else empty; the folder is cleaned
+// in place (one quote stripped from each end, a trailing backslash added).
+std::string CheckWordPath(std::string& folder);
+
+// 1 when a program of that file name runs, 0 when none does, -1 when it cannot be told; an
+// empty name stands for Word's program file while Word exists (the name is filled in).
+std::int32_t AppIsRunning(std::string& name);
+
+// The program's path from its App Paths registration, or empty.
+std::string QMGetExePath(const std::string& sExeFile);
+
+// The major version of the file's version text, -1 when it has none or cannot be had.
+std::int16_t GetMajorFileVersion(const std::string& sFilePath);
+
+// Opens the desktop's search on the folder; a failure goes to the standard error report.
+void ShowFindDialog(const std::string& folder);
+
+}  // namespace Lib

@@ -1,0 +1,20 @@
+#include "explorer/common/Tools_OkAll.h"
+
+#include "explorer/common/CommonForms.h"
+#include "explorer/common/Screen.h"
+#include "explorer/startup/TraceScope.h"
+
+namespace Tools {
+
+std::int16_t OkAll(const std::string& message, std::int32_t) {
+    DebugTrace::TraceScope trace(3, "Tools:Function OkAll");
+    // The pointer is not set back here: the caller's series goes on working.
+    Screen::SetMousePointer(Screen::vbArrowHourglass);
+    std::unique_ptr<CommonForms::OkAllForm> box = CommonForms::NewOkAll();
+    box->SetMessage(message);
+    ui::CurrentHandler().Beep();
+    ui::ShowModal(*box);
+    return box->choice;
+}
+
+}  // namespace Tools

@@ -1,0 +1,163 @@
+#include "explorer/common/forms/frmInput.h"
+
+#include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/Twips.h"
+#include "explorer/startup/Lib.h"
+#include "explorer/startup/TraceScope.h"
+#include "explorer/startup/Tools_SettingsStore.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
+#include "platform/vb_error.h"
+
+using DebugTrace::TraceScope;
+using ui::fromQt;
+using ui::toQt;
+
+namespace {
+
+constexpr int kMaxText = 1000;
+
+// The three options and their stored defaults, in section "Settings".
+struct OptionSetting {
+    QCheckBox* frmInput::*box;
+    const char* key;
+    int defaultValue;
+};
+constexpr OptionSetting kOptions[] = {
+    {&frmInput::chkCase, "Ignore Upper and Lower", 0},
+    {&frmInput::chkWholeWord, "Search Whole Word", 0},
+    {&frmInput::chkMarkRevisions, "Mark Revisions", 1},
+};
+
+QPlainTextEdit* NewField(QWidget* parent) {
+    auto* field = new QPlainTextEdit(parent);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The field takes at most 1000 characters, as its design limit says.
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, [field] {
+        const QString text = field->toPlainText();
+        if (text.size() > kMaxText) field->setPlainText(text.left(kMaxText));
+    });
+    return field;
+}
+
+}  // namespace
+
+frmInput::frmInput() {
+    Twips::FixedDialog(this, QStringLiteral("Search and Replace"), 4635, 4605);
+    QFont bold = font();
+    bold.setBold(true);
+    lblPrmpt = new QLabel(QStringLiteral("Please enter the text below:"), this);
+    lblSearch = new QLabel(QStringLiteral("Find:"), this);
+    lblSearch->setFont(bold);
+    txtInp = NewField(this);
+    lblReplace = new QLabel(QStringLiteral("Replace With:"), this);
+    lblReplace->setFont(bold);
+    lblReplace->setEnabled(false);
+    txtReplace = NewField(this);
+    chkCase = new QCheckBox(QStringLiteral("Ignore Lowercase/Uppercase"), this);
+    chkWholeWord = new QCheckBox(QStringLiteral("Search whole word"), this);
+    chkMarkRevisions = new QCheckBox(QStringLiteral("Mark Revisions"), this);
+    btnFind = new QPushButton(QStringLiteral("Find"), this);
+    btnReplace = new QPushButton(QStringLiteral("Replace"), this);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnHelp = new QPushButton(QStringLiteral("Help"), this);
+    btnFind->setDefault(true);
+    coTags = new QComboBox(this);
+    coTags->setEnabled(false);
+    coTags->hide();
+    Twips::Place(lblPrmpt, 120, 120, 4335, 255);
+    Twips::Place(lblSearch, 120, 480, 4335, 255);
+    Twips::Place(txtInp, 120, 750, 4335, 855);
+    Twips::Place(lblReplace, 120, 1725, 4335, 255);
+    Twips::Place(txtReplace, 120, 1995, 4335, 855);
+    Twips::Place(chkCase, 120, 2970, 4335, 255);
+    Twips::Place(chkWholeWord, 120, 3255, 4335, 255);
+    Twips::Place(chkMarkRevisions, 120, 3540, 4335, 255);
+    int left = 120;
+    for (QPushButton* button : {btnFind, btnReplace, btnCancel, btnHelp}) {
+        Twips::Place(button, left, 3960, 1020, 375);
+        left += 1105;
+    }
+    connect(btnFind, &QPushButton::clicked, this, [this] { btnFind_Click(); });
+    connect(btnReplace, &QPushButton::clicked, this, [this] { btnReplace_Click(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
+    connect(txtReplace, &QPlainTextEdit::textChanged, this,
+            [this] { lblReplace->setEnabled(!txtReplace->toPlainText().isEmpty()); });
+    Form_Load();
+}
+
+frmInput::~frmInput() {
+    Form_Unload();
+}
+
+void frmInput::Form_Load() {
+    TraceScope trace(2, "frmInput:Sub Form_Load()");
+    lHelpID = 0;
+    for (const OptionSetting& option : kOptions) {
+        const std::string stored =
+            Tools::QMGetSetting(Tools::kAppName, "Settings", option.key, option.defaultValue);
+        (this->*option.box)->setChecked(stored != "0" && !stored.empty());
+    }
+}
+
+void frmInput::Form_Unload() {
+    TraceScope trace(3, "frmInput:Sub Form_Unload()");
+    try {
+        for (const OptionSetting& option : kOptions)
+            Tools::QMSaveSetting(Tools::kAppName, "Settings", option.key,
+                                 (this->*option.box)->isChecked() ? 1 : 0);
+    } catch (const vb::Error& e) {
+        vb::Err().SetFrom(e);
+        Lib::MyErr(" while saving the search options");
+    }
+}
+
+void frmInput::SetPrompt(const std::string& text) { lblPrmpt->setText(toQt(text)); }
+void frmInput::SetCaption(const std::string& text) { setWindowTitle(toQt(text)); }
+void frmInput::SetSearchText(const std::string& text) { txtInp->setPlainText(toQt(text)); }
+void frmInput::ClearTags() { coTags->clear(); }
+
+// The list keeps its items sorted.
+void frmInput::AddTag(const std::string& tag) {
+    const QString text = toQt(tag);
+    int at = 0;
+    while (at < coTags->count() && coTags->itemText(at) < text) ++at;
+    coTags->insertItem(at, text);
+}
+
+std::string frmInput::SearchText() const { return fromQt(txtInp->toPlainText()); }
+std::string frmInput::ReplaceText() const { return fromQt(txtReplace->toPlainText()); }
+int frmInput::CaseValue() const { return chkCase->isChecked() ? 1 : 0; }
+int frmInput::WholeWordValue() const { return chkWholeWord->isChecked() ? 1 : 0; }
+int frmInput::MarkRevisionsValue() const { return chkMarkRevisions->isChecked() ? 1 : 0; }
+
+std::string frmInput::FormTitle() const { return fromQt(windowTitle()); }
+
+int frmInput::RunModal() { return exec(); }
+
+void frmInput::btnFind_Click() {
+    TraceScope trace(3, "frmInput:Sub btnFind_Click()");
+    txtReplace->clear();
+    bWithReplacement = false;
+    OK = true;
+    done(QDialog::Accepted);
+}
+
+void frmInput::btnReplace_Click() {
+    TraceScope trace(3, "frmInput:Sub btnReplace_Click()");
+    bWithReplacement = true;
+    OK = true;
+    done(QDialog::Accepted);
+}
+
+void frmInput::btnCancel_Click() {
+    TraceScope trace(3, "frmInput:Sub btnCancel_Click()");
+    OK = false;
+    done(QDialog::Rejected);
+}
+
+void frmInput::btnHelp_Click() {
+    TraceScope trace(3, "frmInput:Sub btnHelp_Click()");
+    QMHelp::DisplayHelp(ui::HandleOf(this), lHelpID);
+}

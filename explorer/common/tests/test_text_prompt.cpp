@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "explorer/common/Tools_TextPrompt.h"
+#include "explorer/common/forms/frmInput.h"
+#include "explorer/common/tests/forms_fixture.h"
+#include "explorer/startup/StartupGlobals.h"
+#include "explorer/startup/Tools_SettingsStore.h"
+
+namespace {
+
+using formstest::FormsTest;
+
+[[maybe_unused]] ::testing::Environment* const kQt =
+    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
+
+class TextPrompt : public FormsTest {
+protected:
+    std::string Ask(const std::string& prompt, const std::string& caption, const std::string& initial) {
+        return Tools::QmInput(prompt, caption, initial, 0, replacement, matchCase, reserved,
+                              withReplacement, wholeWord, markRevisions);
+    }
+    std::string replacement = "untouched";
+    bool matchCase = false, reserved = true, withReplacement = true, wholeWord = false,
+         markRevisions = false;
+};
+
+TEST_F(TextPrompt, EmptyArgumentsKeepTheDialogsOwnTextsAndCancelGivesNothing) {
+    Startup::Globals().sKnownTags = "no tags here";
+    Tools::QMSaveSetting("Quillmark", "Settings", "Ignore Upper and Lower", "1");
+    box.Ui().AnswerForm("frmInput", [](ui::ModalForm& f) {
+        auto& form = dynamic_cast<frmInput&>(f);
+        EXPECT_EQ(form.lblPrmpt->text(), QStringLiteral("Please enter the text below:"));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Search and Replace"));
+        EXPECT_EQ(form.txtInp->toPlainText(), QString());
+        EXPECT_EQ(form.coTags->count(), 0);
+        EXPECT_TRUE(form.chkCase->isChecked());
+        EXPECT_TRUE(form.chkMarkRevisions->isChecked());
+        form.txtInp->setPlainText(QStringLiteral("typed"));
+        form.chkWholeWord->setChecked(true);
+        form.btnCancel->click();
+        return 0;
+    });
+    EXPECT_EQ(Ask("", "", ""), "");
+    EXPECT_EQ(replacement, "untouched");
+    EXPECT_FALSE(reserved);
+    EXPECT_FALSE(matchCase);
+    EXPECT_FALSE(withReplacement);
+    EXPECT_TRUE(wholeWord);
+    EXPECT_TRUE(markRevisions);
+    EXPECT_EQ(Tools::QMGetSetting("Quillmark", "Settings", "Search Whole Word", ""), "1");
+}
+
+TEST_F(TextPrompt, FindAndReplaceHandBackTheirTexts) {
+    Startup::Globals().sKnownTags = "";
+    box.Ui().AnswerForm("frmInput", [](ui::ModalForm& f) {
+        auto& form = dynamic_cast<frmInput&>(f);
+        EXPECT_EQ(form.lblPrmpt->text(), QStringLiteral("Text to find:"));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Find"));
+        EXPECT_EQ(form.txtInp->toPlainText(), QStringLiteral("concrete"));
+        form.btnFind->click();
+        return 0;
+    });
+    EXPECT_EQ(Ask("Text to find:", "Find", "concrete"), "concrete");
+    EXPECT_EQ(replacement, "untouched");
+    EXPECT_FALSE(withReplacement);
+    EXPECT_TRUE(matchCase);
+
+    box.Ui().AnswerForm("frmInput", [](ui::ModalForm& f) {
+        auto& form = dynamic_cast<frmInput&>(f);
+        form.txtReplace->setPlainText(QStringLiteral("masonry"));
+        form.btnReplace->click();
+        return 0;
+    });
+    EXPECT_EQ(Ask("", "", "concrete"), "concrete");
+    EXPECT_EQ(replacement, "masonry");
+    EXPECT_TRUE(withReplacement);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#pragma once
+// The header files of masters and jobs and the records that carry them: wmaster.hdr
+// (MasterInfo), wjob.hdr (JobHdrInfo, the variable jobNfo), wjob.drv (JobDrvInfo) and
+// wjob2.hdr (JobOthInfo), the job record JobInfo assembled from the three job files, the
+// view-preference word, the marker files of a master, the stored titles of listed projects
+// and the path of a project's last print configuration. The byte layouts are binding for
+// the libraries that read the same files: little-endian, no padding.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "explorer/projects/ProjRec.h"
+#include "explorer/startup/Print_Trim.h"
+#include "libs/abi/records.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "the packed header records are copied to and from files as they lie in memory");
+
+#pragma pack(push, 1)
+
+// wmaster.hdr, 2692 bytes. Fixed texts are padded with blanks or NULs, not NUL-terminated.
+struct MasterInfo {
+    std::int16_t SubType;  // 1 unified submittal formatting; follows newsubfm.hdr on reading
+    char Title[70];
+    char Spare[8];  // carried unchanged
+    char SubFmt[2];
+    char Version[10];
+    char disc[22];
+    char pSpecifier[50];
+    char DivSpecs0to16[510];
+    char Comments[1024];
+    std::int32_t ViewPrefs;
+    char DivSpecs17to49[990];
+};
+
+// wjob.drv, 17 bytes.
+struct JobDrvInfo {
+    char Spare1[2];
+    char Spare2[2];
+    char Spare3[2];
+    char DefMaster[9];  // NUL-padded; nine characters fill it with no NUL after
+    char SubFmt[2];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(MasterInfo) == 2692);
+static_assert(offsetof(MasterInfo, SubType) == 0);
+static_assert(offsetof(MasterInfo, Title) == 2);
+static_assert(offsetof(MasterInfo, Spare) == 72);
+static_assert(offsetof(MasterInfo, SubFmt) == 80);
+static_assert(offsetof(MasterInfo, Version) == 82);
+static_assert(offsetof(MasterInfo, disc) == 92);
+static_assert(offsetof(MasterInfo, pSpecifier) == 114);
+static_assert(offsetof(MasterInfo, DivSpecs0to16) == 164);
+static_assert(offsetof(MasterInfo, Comments) == 674);
+static_assert(offsetof(MasterInfo, ViewPrefs) == 1698);
+static_assert(offsetof(MasterInfo, DivSpecs17to49) == 1702);
+
+static_assert(sizeof(JobDrvInfo) == 17);
+static_assert(offsetof(JobDrvInfo, Spare1) == 0);
+static_assert(offsetof(JobDrvInfo, Spare2) == 2);
+static_assert(offsetof(JobDrvInfo, Spare3) == 4);
+static_assert(offsetof(JobDrvInfo, DefMaster) == 6);
+static_assert(offsetof(JobDrvInfo, SubFmt) == 15);
+
+// wjob2.hdr: 865 fixed bytes, the comments as a 16-bit length and their bytes, then 990
+// fixed bytes. Serialised field by field (HeaderBytes), since the comments vary in length.
+struct JobOthInfo {
+    std::int16_t SubType = 0;
+    char Location[50] = {};
+    char CoverFlag[1] = {};  // "1" a cover page file is attached
+    char CoverFile[256] = {};
+    char SpareDigit[1] = {};  // carried unchanged
+    std::int32_t ViewPrefs = 0;
+    char Status[1] = {};  // review status digit 0 to 6
+    char AmdLevel[30] = {};
+    char NextDue[10] = {};
+    char DivSpecs0to16[510] = {};
+    std::string Comments;  // at most 65535 bytes are stored
+    char DivSpecs17to49[990] = {};
+};
+
+// A wmaster.hdr shorter than this holds no ViewPrefs.
+constexpr std::size_t kMasterNoViewPrefsLength = 1702;
+
+// A job as the explorer holds it, assembled from its three files.
+struct JobInfo {
+    std::int16_t SubType = 0;
+    std::string Title;
+    std::string Contract;
+    std::string disc;
+    JobCycle Rev[5] = {};  // as read, not trimmed
+    std::string pSpecifier;
+    std::string Spare1, Spare2, Spare3;
+    std::string DefMaster;
+    std::string SubFmt;
+    std::string Location;
+    std::string CoverFlag;
+    std::string CoverFile;  // all 256 characters, not trimmed
+    std::int16_t SpareDigit = 0;
+    std::int32_t ViewPrefs = 0;
+    std::int16_t Status = 0;
+    std::string AmdLevel;
+    std::string NextDue;
+    std::string DivSpecs0to16;
+    std::string Comments;
+    std::string DivSpecs17to49;
+};
+
+// The bits of a project's view-preference word that the explorer sets; all others are
+// carried unchanged.
+namespace ViewPrefs {
+constexpr std::int32_t English = 0x2;
+constexpr std::int32_t Metric = 0x4;  // neither English nor Metric: both units
+constexpr std::int32_t AlphaNumbering = 0x8000;
+constexpr std::int32_t MF2010 = 0x10000000;
+constexpr std::int32_t Revisions = 0x20000000;
+constexpr std::int32_t PrintWithView = 0x40000000;
+}  // namespace ViewPrefs
+
+// The submittal register format codes stored in SubFmt.
+struct SubmittalFormat {
+    const char* code;
+    const char* name;
+};
+constexpr SubmittalFormat kSubmittalFormats[] = {
+    {"1", "Dret"}, {"2", "Bexo"}, {"3", "Vora"}, {"4", "RVDM"}};
+// The format's name for a code (trimmed), or the empty text for an unknown code.
+std::string SubmittalFormatName(std::string_view code);
+
+// The marker files of a master, in its own folder.
+constexpr const char* kMF2004Marker = "mf2004.hdr";
+constexpr const char* kNewSubFmMarker = "newsubfm.hdr";
+
+// Fixed texts of the records: the raw field, the field cut at its first NUL and trimmed,
+// and a text stored left-aligned, cut to the width or padded with `pad` (' ' or '\0').
+template <std::size_t N>
+std::string FieldBytes(const char (&field)[N]) {
+    return std::string(field, N);
+}
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+    return Print::MyTrim(std::string(field, N));
+}
+template <std::size_t N>
+void SetField(char (&field)[N], std::string_view text, char pad) {
+    const std::size_t n = text.size() < N ? text.size() : N;
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, static_cast<unsigned char>(pad), N - n);
+}
+
+namespace Projects {
+// Set when the master header read last was too short to hold ViewPrefs.
+bool& bDefaultViewPrefs();
+}  // namespace Projects
+
+// The byte layouts of the header files. Decoding a short input reads its missing bytes
+// as zero.
+namespace HeaderBytes {
+std::string Encode(const MasterInfo& info);
+std::string Encode(const JobHdrInfo& info);
+std::string Encode(const JobDrvInfo& info);
+std::string Encode(const JobOthInfo& info);
+void Decode(std::string_view bytes, MasterInfo& info);
+void Decode(std::string_view bytes, JobHdrInfo& info);
+void Decode(std::string_view bytes, JobDrvInfo& info);
+void Decode(std::string_view bytes, JobOthInfo& info);
+}  // namespace HeaderBytes
+
+namespace FileIO {
+
+// Reads wmaster.hdr from the folder (empty: the master's work folder); SubType and the
+// MasterFormat bit follow the marker files; false for a missing file, leaving the record.
+bool GetMasterInfo(const ProjRec& proj, MasterInfo& info, const std::string& workFolder);
+// Writes wmaster.hdr into the master's work folder and then the markers; the result of
+// Lib::SetMasterSubType, false after a write error.
+bool SetMasterInfo(const ProjRec& proj, const MasterInfo& info);
+
+void GetJobHdrInfo(const ProjRec& proj, JobHdrInfo& jobNfo);
+bool SetJobHdrInfo(const ProjRec& proj, const JobHdrInfo& jobNfo);
+void GetJobDrvInfo(const ProjRec& proj, JobDrvInfo& info);
+bool SetJobDrvInfo(const ProjRec& proj, const JobDrvInfo& info);
+// jobFolder empty: the project's path.
+bool GetJobOthInfo(const ProjRec& proj, JobOthInfo& info, const std::string& jobFolder);
+bool SetJobOthInfo(const ProjRec& proj, const JobOthInfo& info);
+void GetJobInfo(const ProjRec& proj, JobInfo& info);
+// True when all three job files were written; all three are always attempted.
+bool SetJobInfo(const ProjRec& proj, const JobInfo& info);
+
+std::string GetProjectTitle(const ProjRec& proj, const std::string& workFolder);
+std::int32_t GetProjectViewPrefs(const ProjRec& proj, const std::string& workFolder);
+// 0x10000000 when the project uses MasterFormat 2010, else 0.
+std::int32_t GetProjectMF(const ProjRec& proj);
+// The ViewPrefs of a connected master or known job by name, -1 when not found.
+std::int32_t GetMasterJobViewPrefs(const std::string& name);
+
+// Refreshes the project's default print configuration, and LASTPRNT.DFT when present,
+// from its header.
+void SavePrntHdrInfo(const ProjRec& proj);
+std::string GetLastPrntPath(const ProjRec& proj);
+
+}  // namespace FileIO
+
+namespace Lib {
+
+// The stored title of the job (projType non-zero) at the index of gJobs or of the master at
+// the index of gCnMasters, read from its header when forced or not yet checked.
+std::string UpdateCProjTitle(std::int32_t index, std::int32_t projType, bool force);
+// The job's SubType from wjob2.hdr in the folder, -1 when it cannot be read.
+std::int16_t GetSubType(const std::string& jobFolder);
+bool SetMasterSubType(const ProjRec& proj, const MasterInfo& info);
+bool SetMasterMF(const ProjRec& proj, std::int32_t viewPrefs);
+// Writes the marker (when missing) with the text, the date and the time, or removes it
+// for an empty text; true when done or nothing is to be done.
+bool SetMasterFileText(const ProjRec& proj, const std::string& fileName, const std::string& text);
+
+}  // namespace Lib

@@ -1,0 +1,421 @@
+#include "explorer/projects/PullTable.h"
+
+#include <optional>
+
+#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjectHeaders.h"
+#include "explorer/projects/SectionNumbers.h"
+#include "explorer/startup/BlankTrim.h"
+#include "explorer/startup/FileIO.h"
+#include "explorer/startup/Lib.h"
+#include "explorer/startup/Lib_Paths.h"
+#include "explorer/startup/Print_Trim.h"
+#include "explorer/startup/StartupGlobals.h"
+#include "explorer/startup/TraceScope.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "platform/vb_error.h"
+
+namespace {
+
+using DebugTrace::DATA;
+using DebugTrace::TraceMsg;
+using DebugTrace::TraceScope;
+namespace Q = ExternalPrograms_Quillmark;
+using textutil::TrimBlanks;
+
+constexpr std::size_t kSectionWidth = 14;
+constexpr std::size_t kSourceWidth = 8;
+constexpr std::size_t kRowSectionWidth = 15;
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kEndLine = "*****";
+constexpr const char* kPullTable = "pull.tbl";
+constexpr const char* kOutline = "job.otl";
+constexpr const char* kOldOutline = "job.otl.old";
+
+// VB's Mid$ from a 1-based position: empty past the end.
+std::string Mid(const std::string& text, std::size_t from, std::size_t length = std::string::npos) {
+    return from > text.size() ? std::string() : text.substr(from - 1, length);
+}
+
+// A fixed-width field: the text padded with blanks, or cut, to the width.
+std::string Fixed(const std::string& text, std::size_t width) {
+    std::string field = text.substr(0, width);
+    field.resize(width, ' ');
+    return field;
+}
+
+// The lines of a text file; CR LF, CR or LF end a line, and a last line needs no end.
+std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+    const std::optional<std::string> bytes = win::ReadFileBytes(path);
+    if (!bytes) return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes->size(); ++i) {
+        const char c = (*bytes)[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < bytes->size() && (*bytes)[i + 1] == '\n') ++i;
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+// The section title of a row made from a pull table: its own, else the section file's.
+std::string TitleOrSectionTitle(const std::string& title, const std::string& folder,
+                                const std::string& section) {
+    if (!title.empty()) return title;
+    return Lib::GetSecTitle(Lib::CreatePathName(folder, section + ".sec"), "", "");
+}
+
+std::string PullLine(const SOPullTblRec& record, bool master) {
+    return record.SValue + "^ " + (master ? record.Title : std::string()) + kCrLf;
+}
+
+// The pull table's text: from the first record whose name starts above "9" to the end,
+// then the records before it.
+std::string PullTableText(const SortCollection* collection, bool master) {
+    std::string text;
+    if (collection != nullptr) {
+        const std::int32_t count = collection->Count();
+        std::int32_t first = 1;
+        for (; first <= count; ++first) {
+            const std::string& name = collection->Item(first)->SValue;
+            if (name.empty()) throw vb::Error(5);
+            if (static_cast<unsigned char>(name[0]) > '9') break;
+        }
+        for (std::int32_t i = first; i <= count; ++i)
+            text += PullLine(*collection->ItemAs<SOPullTblRec>(i), master);
+        for (std::int32_t i = 1; i < first; ++i)
+            text += PullLine(*collection->ItemAs<SOPullTblRec>(i), master);
+    }
+    return text + kEndLine + kCrLf;
+}
+
+// One outline row as the writer sees it.
+struct OutlineRow {
+    std::int32_t status;
+    std::string source;
+    std::string section;
+    std::string title;
+};
+
+std::vector<OutlineRow> RowsOf(const std::vector<JobOtlEntry>& entries, const SortCollection* collection) {
+    std::vector<OutlineRow> rows;
+    if (collection != nullptr) {
+        for (const SortObjectRef& item : *collection) {
+            const auto& rec = dynamic_cast<const SOJobOutRec&>(*item);
+            rows.push_back({rec.Status, rec.Source, rec.SValue, rec.Title});
+        }
+    } else {
+        for (const JobOtlEntry& entry : entries)
+            rows.push_back({entry.Status, entry.Source, TrimBlanks(entry.Section), entry.Title});
+    }
+    return rows;
+}
+
+std::string OutlineText(const std::vector<OutlineRow>& rows, const std::string& master,
+                        std::int32_t fmtFlags) {
+    std::string text;
+    std::int16_t previous = Lib::kNoDivision;
+    for (const OutlineRow& row : rows) {
+        if (row.status == FileIO::kStatusDrop) continue;
+        const std::int16_t division = Lib::GetDivNumber(row.section);
+        if (division != previous) FileIO::WriteDivisionLine(text, division, master, fmtFlags);
+        previous = division;
+        text += Fixed(FileIO::GetStatChar(row.status), 2) + Fixed(row.source, kSourceWidth) + ":  " +
+                Fixed(row.section, kRowSectionWidth) + row.title + kCrLf;
+    }
+    return text;
+}
+
+// Rebuilds the rows from the folder's pull table, generated first when it is missing.
+void RegenerateRows(const std::string& folder, std::vector<JobOtlEntry>& entries,
+                    SortCollection* collection) {
+    if (!Lib::ExistsFile(Lib::CreatePathName(folder, kPullTable)))
+        Q::GenPullTable_ZZ(folder, folder, 0, 0, 0);
+    SortCollection pull;
+    std::vector<PullTblEntry> unused;
+    FileIO::ReadPullTable(folder, unused, &pull);
+    if (collection != nullptr) collection->Clear();
+    else entries.assign(1, JobOtlEntry{});
+    for (const SortObjectRef& item : pull) {
+        const auto& rec = dynamic_cast<const SOPullTblRec&>(*item);
+        const std::string title = TitleOrSectionTitle(rec.Title, folder, rec.SValue);
+        if (collection != nullptr) {
+            auto row = std::dynamic_pointer_cast<SOJobOutRec>(collection->Add(rec.SValue, 1));
+            row->Status = FileIO::kStatusNew;
+            row->Source = "UNKNOWN";
+            row->Title = title;
+        } else {
+            entries.push_back({FileIO::kStatusNew, "UNKNOWN", Fixed(rec.SValue, kSectionWidth), title});
+        }
+    }
+}
+
+// Keeps the current outline as job.otl.old (or drops a stale one when there is none);
+// false when that failed.
+bool KeepOldOutline(const std::string& folder) {
+    const std::string current = Lib::CreatePathName(folder, kOutline);
+    const std::string old = Lib::CreatePathName(folder, kOldOutline);
+    if (!Lib::ExistsFile(current)) {
+        if (Lib::ExistsFile(old)) win::DeleteFile(old.c_str());
+        return true;
+    }
+    const std::optional<std::string> bytes = win::ReadFileBytes(current);
+    return bytes && win::ReplaceFileBytes(old, *bytes);
+}
+
+// Puts the text in place of the file through a temporary file; false leaves the old
+// file whole, with the cause as the pending error when the write itself failed.
+enum class WriteResult { Written, WriteFailed, RenameFailed };
+WriteResult WriteWhole(const std::string& path, const std::string& text) {
+    win::AtomicWriter writer(path);
+    if (!writer.IsOpen() || !writer.Write(text)) {
+        FileIO::PendWriteError();
+        return WriteResult::WriteFailed;
+    }
+    if (!writer.Commit()) {
+        FileIO::PendWriteError();
+        return WriteResult::RenameFailed;
+    }
+    return WriteResult::Written;
+}
+
+}  // namespace
+
+namespace FileIO {
+
+std::string SplitPullTableLine(std::string& line) {
+    TraceScope trace(5, "FileIO:Function SplitPullTableLine");
+    std::string name;
+    const std::size_t caret = line.find('^');
+    if (caret != std::string::npos) {
+        name = TrimBlanks(line.substr(0, caret));
+        line = TrimBlanks(line.substr(caret + 1));
+        return name;
+    }
+    name = TrimBlanks(line.substr(0, 6));
+    const std::size_t blank = line.find(' ');
+    line = blank == std::string::npos ? std::string() : TrimBlanks(line.substr(blank + 1));
+    return name;
+}
+
+bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries,
+                   SortCollection* collection) {
+    TraceScope trace(3, "FileIO:Function ReadPullTable");
+    const std::string path = Lib::CreatePathName(folder, kPullTable);
+    TraceMsg(3, "Pull table = " + path, DATA);
+    const auto lines = ReadLines(path);
+    if (!lines) return false;
+    std::vector<PullTblEntry> read;
+    for (const std::string& raw : *lines) {
+        std::string line = TrimBlanks(raw);
+        if (!line.empty() && line[0] == '*') break;
+        const std::string name = SplitPullTableLine(line);
+        if (collection != nullptr)
+            std::dynamic_pointer_cast<SOPullTblRec>(collection->Add(name, 2))->Title = line;
+        read.push_back({Fixed(name, kSectionWidth), line});
+    }
+    const bool any = !read.empty();
+    if (collection == nullptr && any) entries = std::move(read);
+    return any;
+}
+
+std::string ExtractSecNo(std::string field) {
+    TraceScope trace(5, "FileIO:Function ExtractSecNo");
+    field = TrimBlanks(field);
+    const std::size_t blank = field.find(' ');
+    if (blank == std::string::npos) return field;
+    std::string result = field.substr(0, blank);
+    if (blank != 2) return result;
+    for (std::size_t length : {8u, 11u, 14u}) {
+        if (field.size() < length || Q::IsValid2004SectionName_ZZ(field.substr(0, length)) == 0) break;
+        result = field.substr(0, length);
+    }
+    return result;
+}
+
+bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries,
+                    SortCollection* collection) {
+    TraceScope trace(3, "FileIO:Function ReadJobOutline");
+    const auto lines = ReadLines(Lib::CreatePathName(folder, kOutline));
+    if (!lines) return false;
+    std::vector<JobOtlEntry> read;
+    for (const std::string& line : *lines) {
+        if (Mid(line, 11, 10) == ": DIVISION") continue;
+        const std::string mark = Mid(line, 2, 1);
+        const std::int32_t status = mark == ">"                 ? kStatusNew
+                                    : mark == " " || mark.empty() ? kStatusPlain
+                                    : mark == "*"               ? kStatusStar
+                                                                : kStatusDrop;
+        const std::string section = ExtractSecNo(TrimBlanks(Mid(line, 14, 14)));
+        const std::string source = TrimBlanks(Mid(line, 3, 8));
+        const std::string title = TrimBlanks(Mid(line, 15 + section.size()));
+        if (collection != nullptr) {
+            auto row = std::dynamic_pointer_cast<SOJobOutRec>(collection->Add(section, 1));
+            row->Source = source;
+            row->Title = title;
+            row->Status = status;
+        }
+        read.push_back({status, source, Fixed(section, kSectionWidth), title});
+    }
+    const bool any = !read.empty();
+    if (collection == nullptr && any) entries = std::move(read);
+    return any;
+}
+
+std::string GetStatChar(std::int32_t status) {
+    TraceScope trace(5, "FileIO:Function GetStatChar");
+    switch (status) {
+        case kStatusNew: return " >";
+        case kStatusPlain: return "  ";
+        case kStatusStar: return " *";
+        default: return {};
+    }
+}
+
+void WriteDivisionLine(std::string& outline, std::int16_t iDiv, const std::string& masterName,
+                       std::int32_t fmtFlags) {
+    TraceScope trace(5, "FileIO:Sub WriteDivisionLine");
+    outline += " <" + Fixed(masterName, kSourceWidth) + ": DIVISION " + Lib::GetDivNumStr(iDiv) + " " +
+               win::FoldCase(Lib::GetDivTitle(iDiv, fmtFlags)) + kCrLf;
+}
+
+bool SetJobOutline(const ProjRec& proj, std::vector<JobOtlEntry>& entries,
+                   SortCollection* collection, std::string& masterName, bool regenerate) {
+    TraceScope trace(3, "FileIO:Function SetJobOutline");
+    if (proj.PType != Projects::kJob) return false;
+    if (masterName.empty()) {
+        JobDrvInfo drv{};
+        GetJobDrvInfo(proj, drv);
+        masterName = win::FoldCase(Print::MyTrim(std::string(drv.DefMaster, sizeof drv.DefMaster)));
+    }
+    const std::string folder = Lib::GetSectionsDir(proj, false);
+    JobOthInfo oth;
+    GetJobOthInfo(proj, oth, "");
+    const std::int32_t fmtFlags = oth.ViewPrefs & Lib::kMasterFormat2010;
+    if (regenerate) RegenerateRows(folder, entries, collection);
+    const std::string text = OutlineText(RowsOf(entries, collection), masterName, fmtFlags);
+
+    if (!KeepOldOutline(folder)) {
+        PendWriteError();
+        Lib::MyErr(" while deleting the project's outline from " + proj.path);
+        return false;
+    }
+    if (WriteWhole(Lib::CreatePathName(folder, kOutline), text) != WriteResult::Written) {
+        Lib::MyErr(" while trying to create a new outline for the project in " + proj.path);
+        return false;
+    }
+    return true;
+}
+
+std::int16_t SetPullTable(const ProjRec& proj, const SortCollection* collection,
+                          const std::string& folder) {
+    TraceScope trace(3, "FileIO:Function SetPullTable");
+    const std::string dir = folder.empty() ? Lib::GetSectionsDir(proj, true) : Lib::CreatePathName(folder, "");
+    std::string text;
+    try {
+        text = PullTableText(collection, proj.PType == Projects::kMaster);
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while creating the new pull table in " + dir);
+        return 0;
+    }
+    switch (WriteWhole(dir + kPullTable, text)) {
+        case WriteResult::WriteFailed:
+            Lib::MyErr(" while creating the new pull table in " + dir);
+            return 0;
+        case WriteResult::RenameFailed:
+            ui::ShowMessage("Error while renaming the pull table in " + dir + ". Operation incomplete.",
+                            Startup::AppTitle(), win::MB_OK);
+            return 0;
+        case WriteResult::Written: break;
+    }
+    return static_cast<std::int16_t>(collection == nullptr ? 0 : collection->Count());
+}
+
+std::int16_t GetPullTableAndOutlineCollections(const ProjRec& proj, SortCollection& pullCol,
+                                               SortCollection* outlineCol, bool generate) {
+    TraceScope trace(3, "FileIO:Function GetPullTableAndOutlineCollections");
+    const bool job = proj.PType == Projects::kJob;
+    try {
+        std::int16_t result = 1;
+        const std::string folder = Lib::GetSectionsDir(proj, false);
+        std::vector<PullTblEntry> unusedPull;
+        pullCol.Clear();
+        if (!ReadPullTable(folder, unusedPull, &pullCol)) {
+            if (generate) {
+                Q::GenPullTable_ZZ(folder, folder, 0, job ? 0 : 1, 0);
+                ReadPullTable(folder, unusedPull, &pullCol);
+                result = -1;
+            } else {
+                result = 0;
+            }
+        }
+        if (outlineCol != nullptr && job && result != 0) {
+            std::vector<JobOtlEntry> unusedOutline;
+            outlineCol->Clear();
+            ReadJobOutline(folder, unusedOutline, outlineCol);
+            if (!Lib::UpdateJobOutlineFromPullTable(proj, *outlineCol, pullCol)) result = 0;
+        }
+        return result;
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while reading reading Pull Table or Outline in " + std::string(job ? "Job " : "Master ") +
+                   proj.Name);
+        return 0;
+    }
+}
+
+}  // namespace FileIO
+
+namespace Lib {
+
+bool UpdateJobOutlineFromPullTable(const ProjRec& proj, SortCollection& outlineCol,
+                                   SortCollection& pullCol) {
+    TraceScope trace(3, "Lib:Function UpdateJobOutlineFromPullTable");
+    try {
+        for (const SortObjectRef& item : outlineCol)
+            if (pullCol.Match(item->SValue, false) == 0) dynamic_cast<SOJobOutRec&>(*item).Status = 0;
+        const std::string folder = GetSectionsDir(proj, false);
+        for (const SortObjectRef& item : pullCol) {
+            if (outlineCol.Match(item->SValue, false) != 0) continue;
+            const auto& pull = dynamic_cast<const SOPullTblRec&>(*item);
+            auto row = std::dynamic_pointer_cast<SOJobOutRec>(outlineCol.Add(pull.SValue, 1));
+            row->Source = "Unknown";
+            row->Status = FileIO::kStatusNew;
+            row->Title = TitleOrSectionTitle(pull.Title, folder, pull.SValue);
+        }
+        return true;
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        return false;
+    }
+}
+
+}  // namespace Lib
+
+namespace LoadData {
+
+std::int16_t GetSecCount(const std::string& folder) {
+    TraceScope trace(3, "LoadData:Function GetSecCount");
+    const auto lines = ReadLines(Lib::CreatePathName(folder, kPullTable));
+    if (!lines) return 0;
+    std::int16_t count = 0;
+    for (const std::string& line : *lines) {
+        const std::string trimmed = TrimBlanks(line);
+        if (!trimmed.empty() && trimmed[0] == '*') break;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace LoadData

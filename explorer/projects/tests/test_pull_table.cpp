@@ -1,0 +1,401 @@
+#include "explorer/projects/PullTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "explorer/projects/ProjectHeaders.h"
+#include "explorer/projects/SectionNumbers.h"
+#include "explorer/projects/tests/prep_fixture.h"
+#include "platform/fault.h"
+#include "platform/ui.h"
+#include "testkit/golden.h"
+
+namespace {
+
+using prep_fixture::PrepTest;
+
+constexpr const char* kJobPath = "C:\\QM\\Jobs\\HOSPITAL";
+constexpr const char* kJobSections = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
+constexpr const char* kMasterPath = "C:\\QM\\Masters\\MAST1";
+
+std::filesystem::path Fixture(const std::string& name) {
+    return testkit::SourcePath("explorer/projects/tests/fixtures/" + name);
+}
+
+struct Line {
+    std::string section;
+    std::string title;
+    bool operator==(const Line&) const = default;
+};
+
+void PrintTo(const Line& line, std::ostream* os) { *os << "{\"" << line.section << "\", \"" << line.title << "\"}"; }
+
+class PullTableTest : public PrepTest {
+protected:
+    void SetUp() override {
+        PrepTest::SetUp();
+        job_.Name = "HOSPITAL";
+        job_.PType = Projects::kJob;
+        job_.path = kJobPath;
+        master_.Name = "MAST1";
+        master_.PType = Projects::kMaster;
+        master_.path = kMasterPath;
+        MakeFolder(kJobSections);
+        MakeFolder(kMasterPath);
+    }
+    void TearDown() override {
+        win::fault::Clear();
+        PrepTest::TearDown();
+    }
+
+    // The job's default master and MasterFormat edition, in its header files.
+    void SetJobHeaders(const std::string& defMaster, std::int32_t viewPrefs) {
+        JobDrvInfo drv{};
+        std::memcpy(drv.DefMaster, defMaster.data(), std::min(defMaster.size(), sizeof drv.DefMaster));
+        ASSERT_TRUE(FileIO::SetJobDrvInfo(job_, drv));
+        JobOthInfo oth;
+        oth.ViewPrefs = viewPrefs;
+        ASSERT_TRUE(FileIO::SetJobOthInfo(job_, oth));
+    }
+
+    static std::vector<Line> LinesOf(const std::vector<PullTblEntry>& entries) {
+        std::vector<Line> lines;
+        for (const PullTblEntry& e : entries) lines.push_back({e.Section, e.Title});
+        return lines;
+    }
+    static std::vector<Line> LinesOf(const SortCollection& collection) {
+        std::vector<Line> lines;
+        for (const SortObjectRef& item : collection)
+            lines.push_back({item->SValue, dynamic_cast<const SOPullTblRec&>(*item).Title});
+        return lines;
+    }
+    static void AddPull(SortCollection& collection, const std::string& section, const std::string& title) {
+        std::dynamic_pointer_cast<SOPullTblRec>(collection.Add(section, 2))->Title = title;
+    }
+    static void AddRow(SortCollection& collection, const std::string& section, std::int32_t status,
+                       const std::string& source, const std::string& title) {
+        auto row = std::dynamic_pointer_cast<SOJobOutRec>(collection.Add(section, 1));
+        row->Status = status;
+        row->Source = source;
+        row->Title = title;
+    }
+    static std::string Pad14(const std::string& text) { return text + std::string(14 - text.size(), ' '); }
+
+    ProjRec job_;
+    ProjRec master_;
+};
+
+TEST_F(PullTableTest, ReadAsLaidOut) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<Line> lines;  // in file order, names unpadded
+        std::int16_t count;
+    };
+    const std::vector<Case> cases{
+        {"only the end line", "*****\r\n", {}, 0},
+        {"2010 line", "01 10 00^ SUMMARY OF WORK\r\n*****\r\n", {{"01 10 00", "SUMMARY OF WORK"}}, 1},
+        {"job line", "01 10 00^ \r\n*****\r\n", {{"01 10 00", ""}}, 1},
+        {"older form", "01010 SUMMARY OF WORK\r\n01020\r\n*****\r\n", {{"01010", "SUMMARY OF WORK"}, {"01020", ""}}, 2},
+        {"trimmed, empty line, end line with a tail",
+         "  02 20 00^  SITE  \r\n\r\n*** tail\r\nIGNORED^ X\r\n",
+         {{"02 20 00", "SITE"}, {"", ""}},
+         2},
+        {"no end line", "01010^ A\r\n02020^ B", {{"01010", "A"}, {"02020", "B"}}, 2},
+        {"line feeds only", "01010^ A\n*****\n", {{"01010", "A"}}, 1},
+    };
+    for (const Case& c : cases) {
+        Put(std::string(kJobSections) + "\\pull.tbl", c.file);
+        std::vector<PullTblEntry> entries{{"SENTINEL", "kept"}};
+        const bool read = FileIO::ReadPullTable(kJobSections, entries, nullptr);
+        EXPECT_EQ(read, !c.lines.empty()) << c.name;
+        std::vector<Line> expected{{"SENTINEL", "kept"}};
+        if (!c.lines.empty()) {
+            expected.clear();
+            for (const Line& l : c.lines) expected.push_back({Pad14(l.section), l.title});
+        }
+        EXPECT_EQ(LinesOf(entries), expected) << c.name;
+        EXPECT_EQ(LoadData::GetSecCount(kJobSections), c.count) << c.name;
+    }
+}
+
+TEST_F(PullTableTest, MissingTableReadsAsNothing) {
+    std::vector<PullTblEntry> entries;
+    SortCollection collection;
+    EXPECT_FALSE(FileIO::ReadPullTable(kJobSections, entries, nullptr));
+    EXPECT_FALSE(FileIO::ReadPullTable(kJobSections, entries, &collection));
+    EXPECT_EQ(entries.size(), 0u);
+    EXPECT_EQ(collection.Count(), 0);
+    EXPECT_EQ(LoadData::GetSecCount(kJobSections), 0);
+}
+
+TEST_F(PullTableTest, ReadIntoACollectionInKeyOrder) {
+    Put(std::string(kMasterPath) + "\\PULL.TBL", "A1010^ SUBSTRUCTURE\r\n01 10 00^ SUMMARY\r\n*****\r\n");
+    SortCollection collection;
+    std::vector<PullTblEntry> unused;
+    EXPECT_TRUE(FileIO::ReadPullTable(kMasterPath, unused, &collection));
+    EXPECT_EQ(LinesOf(collection), (std::vector<Line>{{"01 10 00", "SUMMARY"}, {"A1010", "SUBSTRUCTURE"}}));
+    EXPECT_EQ(collection.Item(1)->ObjType, 2);
+    EXPECT_TRUE(unused.empty());
+}
+
+TEST(PullTableLine, Split) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+        {"01 10 00^ SUMMARY OF WORK", "01 10 00", "SUMMARY OF WORK"},
+        {"01 10 00^ ", "01 10 00", ""},
+        {" 01010 ^TITLE^ MORE", "01010", "TITLE^ MORE"},
+        {"01010 SUMMARY OF WORK", "01010", "SUMMARY OF WORK"},
+        {"01010", "01010", ""},
+        {"01010A  BIG  TITLE ", "01010A", "BIG  TITLE"},
+    };
+    for (auto [line, name, title] : cases) {
+        std::string text = line;
+        EXPECT_EQ(FileIO::SplitPullTableLine(text), name) << line;
+        EXPECT_EQ(text, title) << line;
+    }
+}
+
+class OutlineField : public PrepTest {};
+
+TEST_F(OutlineField, ExtractSecNo) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"01 10 00.10 SUMMARY", "01 10 00.10"},
+        {"01 10 00.10 20 SUMM", "01 10 00.10 20"},
+        {"01 10 00       SUM", "01 10 00"},
+        {"01010 SUMMARY", "01010"},
+        {"01 SUMMARY", "01"},
+        {"  A1010  ", "A1010"},
+        {"A10 10 00 X", "A10"},
+    };
+    for (const auto& [field, section] : cases) EXPECT_EQ(FileIO::ExtractSecNo(field), section) << field;
+}
+
+TEST_F(PullTableTest, WrittenLettersFirstWithTitlesOnlyForAMaster) {
+    SortCollection collection;
+    AddPull(collection, "01 10 00", "SUMMARY OF WORK");
+    AddPull(collection, "A1010", "SUBSTRUCTURE");
+    AddPull(collection, "02 20 00", "ASSESSMENT");
+    EXPECT_EQ(FileIO::SetPullTable(master_, &collection, ""), 3);
+    EXPECT_TRUE(testkit::MatchesGolden(Fixture("pull_master.tbl"), Get(std::string(kMasterPath) + "\\pull.tbl")));
+    EXPECT_EQ(FileIO::SetPullTable(job_, &collection, ""), 3);
+    EXPECT_TRUE(testkit::MatchesGolden(Fixture("pull_job.tbl"), Get(std::string(kJobSections) + "\\pull.tbl")));
+
+    SortCollection back;
+    std::vector<PullTblEntry> unused;
+    ASSERT_TRUE(FileIO::ReadPullTable(kMasterPath, unused, &back));
+    EXPECT_EQ(LinesOf(back), LinesOf(collection));
+}
+
+TEST_F(PullTableTest, WrittenIntoAGivenFolderAndWithoutRecords) {
+    MakeFolder("C:\\OTHER");
+    EXPECT_EQ(FileIO::SetPullTable(master_, nullptr, "C:\\OTHER"), 0);
+    EXPECT_EQ(Get("C:\\OTHER\\pull.tbl"), "*****\r\n");
+}
+
+TEST_F(PullTableTest, FailedWriteLeavesTheOldTableWhole) {
+    struct Case {
+        const char* name;
+        const char* point;  // fault point, or none
+        bool readOnlyDrive;
+        bool emptyName;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"write fails", "atomic.write", false, false,
+         "The following error occurred  while creating the new pull table in C:\\QM\\Masters\\MAST1\\"},
+        {"rename fails", "atomic.rename", false, false,
+         "Error while renaming the pull table in C:\\QM\\Masters\\MAST1\\. Operation incomplete."},
+        {"read-only drive", nullptr, true, false,
+         "The following error occurred  while creating the new pull table in C:\\QM\\Masters\\MAST1\\"},
+        {"record without a name", nullptr, false, true,
+         "The following error occurred  while creating the new pull table in C:\\QM\\Masters\\MAST1\\"},
+    };
+    const std::string old = "01010^ OLD\r\n*****\r\n";
+    for (const Case& c : cases) {
+        sandbox_.SetDrive('C', {});
+        Put(std::string(kMasterPath) + "\\pull.tbl", old);
+        SortCollection collection;
+        AddPull(collection, "01 10 00", "NEW");
+        if (c.emptyName) AddPull(collection, "", "");
+        if (c.point != nullptr) win::fault::Arm(c.point);
+        if (c.readOnlyDrive) sandbox_.SetDrive('C', {.readOnly = true});
+        sandbox_.Ui().AnswerMessage(win::IDOK);
+        EXPECT_EQ(FileIO::SetPullTable(master_, &collection, ""), 0) << c.name;
+        win::fault::Clear();
+        EXPECT_EQ(Get(std::string(kMasterPath) + "\\pull.tbl"), old) << c.name;
+        ASSERT_FALSE(sandbox_.Ui().Prompts().empty());
+        EXPECT_EQ(sandbox_.Ui().Prompts().back().text.substr(0, std::strlen(c.message)), c.message) << c.name;
+    }
+    sandbox_.SetDrive('C', {});
+}
+
+TEST_F(PullTableTest, OutlineWrittenInFixedColumns) {
+    SetJobHeaders("MAST1", 0);
+    SortCollection rows;
+    AddRow(rows, "01 10 00", FileIO::kStatusNew, "MAST1", "SUMMARY OF WORK");
+    AddRow(rows, "01 20 00.10", FileIO::kStatusPlain, "MAST1", "PRICE AND PAYMENT");
+    AddRow(rows, "02 20 00", FileIO::kStatusStar, "MAST2", "ASSESSMENT");
+    AddRow(rows, "03 30 00", FileIO::kStatusDrop, "MAST1", "DROPPED");
+    AddRow(rows, "A1010", FileIO::kStatusNew, "MAST1", "FOUNDATIONS");
+    std::vector<JobOtlEntry> unused;
+    std::string master;
+    ASSERT_TRUE(FileIO::SetJobOutline(job_, unused, &rows, master, false));
+    EXPECT_EQ(master, "MAST1");
+    EXPECT_TRUE(testkit::MatchesGolden(Fixture("job.otl"), Get(std::string(kJobSections) + "\\job.otl")));
+    EXPECT_FALSE(Exists(std::string(kJobSections) + "\\job.otl.old"));
+
+    SortCollection back;
+    ASSERT_TRUE(FileIO::ReadJobOutline(kJobSections, unused, &back));
+    ASSERT_EQ(back.Count(), 4);
+    const std::vector<std::tuple<std::string, std::int32_t, std::string, std::string>> expected{
+        {"01 10 00", 1, "MAST1", "SUMMARY OF WORK"},
+        {"01 20 00.10", 2, "MAST1", "PRICE AND PAYMENT"},
+        {"02 20 00", 4, "MAST2", "ASSESSMENT"},
+        {"A1010", 1, "MAST1", "FOUNDATIONS"}};
+    for (std::int32_t i = 1; i <= back.Count(); ++i) {
+        const auto row = back.ItemAs<SOJobOutRec>(i);
+        EXPECT_EQ(std::make_tuple(row->SValue, row->Status, row->Source, row->Title), expected[i - 1]);
+        EXPECT_EQ(row->ObjType, 1);
+    }
+}
+
+TEST_F(PullTableTest, OutlineOfA2010JobFromAnArrayKeepsThePreviousOne) {
+    SetJobHeaders("MAST1", Lib::kMasterFormat2010);
+    Put(std::string(kJobSections) + "\\job.otl", "previous\r\n");
+    std::vector<JobOtlEntry> entries{{0, "", Pad14(""), ""},
+                                     {FileIO::kStatusNew, "MAST1", Pad14("02 20 00"), "ASSESSMENT"}};
+    std::string master = "OTHER";
+    ASSERT_TRUE(FileIO::SetJobOutline(job_, entries, nullptr, master, false));
+    EXPECT_EQ(master, "OTHER");
+    EXPECT_EQ(Get(std::string(kJobSections) + "\\job.otl"),
+              " <OTHER   : DIVISION 02 EXISTING CONDITIONS\r\n >MAST1   :  02 20 00       ASSESSMENT\r\n");
+    EXPECT_EQ(Get(std::string(kJobSections) + "\\job.otl.old"), "previous\r\n");
+}
+
+TEST_F(PullTableTest, OutlineOfAMasterIsNotWritten) {
+    std::vector<JobOtlEntry> entries;
+    std::string name = "MAST1";
+    EXPECT_FALSE(FileIO::SetJobOutline(master_, entries, nullptr, name, false));
+    EXPECT_FALSE(Exists(std::string(kMasterPath) + "\\job.otl"));
+}
+
+TEST_F(PullTableTest, FailedOutlineWriteLeavesTheOldOutlineWhole) {
+    struct Case {
+        const char* point;
+        int hit;  // the first write keeps the old outline, the second writes the new
+        const char* phrase;
+    };
+    const Case cases[] = {
+        {"atomic.write", 1, " while deleting the project's outline from C:\\QM\\Jobs\\HOSPITAL"},
+        {"atomic.write", 2, " while trying to create a new outline for the project in C:\\QM\\Jobs\\HOSPITAL"},
+        {"atomic.rename", 2, " while trying to create a new outline for the project in C:\\QM\\Jobs\\HOSPITAL"},
+    };
+    SetJobHeaders("MAST1", 0);
+    const std::string old = " >MAST1   :  01010          OLD\r\n";
+    for (const Case& c : cases) {
+        Put(std::string(kJobSections) + "\\job.otl", old);
+        SortCollection rows;
+        AddRow(rows, "01 10 00", FileIO::kStatusNew, "MAST1", "NEW");
+        std::vector<JobOtlEntry> unused;
+        std::string master;
+        win::fault::Arm(c.point, c.hit);
+        sandbox_.Ui().AnswerMessage(win::IDOK, c.phrase);
+        EXPECT_FALSE(FileIO::SetJobOutline(job_, unused, &rows, master, false)) << c.point << c.hit;
+        win::fault::Clear();
+        EXPECT_EQ(Get(std::string(kJobSections) + "\\job.otl"), old) << c.point << c.hit;
+    }
+}
+
+TEST_F(PullTableTest, OutlineRegeneratedFromAGeneratedPullTable) {
+    SetJobHeaders("MAST1", 0);
+    Put(std::string(kJobSections) + "\\01 10 00.sec", SectionText("SUMMARY OF WORK"));
+    Put(std::string(kJobSections) + "\\02 20 00.sec", SectionText("ASSESSMENT"));
+    Put(std::string(kJobSections) + "\\job.otl", " >MAST1   :  09900          GONE\r\n");
+    SortCollection rows;
+    std::vector<JobOtlEntry> unused;
+    std::string master;
+    ASSERT_TRUE(FileIO::SetJobOutline(job_, unused, &rows, master, true));
+    EXPECT_EQ(Get(std::string(kJobSections) + "\\PULL.TBL"), "01 10 00^ \r\n02 20 00^ \r\n*****\r\n");
+    EXPECT_TRUE(testkit::MatchesGolden(Fixture("job_regenerated.otl"), Get(std::string(kJobSections) + "\\job.otl")));
+    EXPECT_EQ(rows.Count(), 2);
+
+    std::vector<JobOtlEntry> entries{{4, "X", "Y", "Z"}};
+    ASSERT_TRUE(FileIO::SetJobOutline(job_, entries, nullptr, master, true));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Status, 0);
+    EXPECT_EQ(entries[1].Section, Pad14("01 10 00"));
+    EXPECT_EQ(entries[2].Title, "ASSESSMENT");
+    EXPECT_TRUE(testkit::MatchesGolden(Fixture("job_regenerated.otl"), Get(std::string(kJobSections) + "\\job.otl")));
+}
+
+TEST_F(PullTableTest, OutlineReadIntoAnArray) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::size_t size;  // 1: the sentinel left as it was
+        bool read;
+    };
+    const Case cases[] = {
+        {"only division lines", " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n", 1, false},
+        {"one row", " <MAST1   : DIVISION 01 X\r\n *MAST1   :  01010          SUMMARY\r\n", 1, true},
+        {"two rows", "  MAST1   :  01 10 00.10    SUMMARY\r\n  MAST1   :  01010 SUMMARY\r\n", 2, true},
+    };
+    for (const Case& c : cases) {
+        Put(std::string(kJobSections) + "\\job.otl", c.file);
+        std::vector<JobOtlEntry> entries{{9, "SENTINEL", "", ""}};
+        EXPECT_EQ(FileIO::ReadJobOutline(kJobSections, entries, nullptr), c.read) << c.name;
+        EXPECT_EQ(entries.size(), c.size) << c.name;
+        EXPECT_EQ(entries[0].Source == "SENTINEL", !c.read) << c.name;
+    }
+}
+
+TEST_F(PullTableTest, StatusFields) {
+    const std::vector<std::pair<std::int32_t, std::string>> cases{{1, " >"}, {2, "  "}, {4, " *"}, {0, ""}, {3, ""}};
+    for (const auto& [status, field] : cases) EXPECT_EQ(FileIO::GetStatChar(status), field) << status;
+}
+
+TEST_F(PullTableTest, MissingPullTableGeneratedOnlyWhenAsked) {
+    Put(std::string(kMasterPath) + "\\01 10 00.sec", SectionText("SUMMARY OF WORK"));
+    Put(std::string(kMasterPath) + "\\A1010.sec", "<SEC><PRT>1</PRT></SEC>");
+    Put(std::string(kMasterPath) + "\\pull.tbl", "*****\r\n");
+    SortCollection pull;
+    EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, false), 0);
+    EXPECT_EQ(pull.Count(), 0);
+    EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, true), -1);
+    EXPECT_EQ(LinesOf(pull),
+              (std::vector<Line>{{"01 10 00", "SUMMARY OF WORK"}, {"A1010", "** ERROR: No Title Found"}}));
+    EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, true), 1);
+    EXPECT_EQ(pull.Count(), 2);
+}
+
+TEST_F(PullTableTest, OutlineKeptInStepWithThePullTable) {
+    SetJobHeaders("MAST1", 0);
+    Put(std::string(kJobSections) + "\\pull.tbl", "01 10 00^ \r\n02 20 00^ \r\n*****\r\n");
+    Put(std::string(kJobSections) + "\\02 20 00.sec", SectionText("ASSESSMENT"));
+    Put(std::string(kJobSections) + "\\job.otl",
+        " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n *MAST1   :  01 10 00       SUMMARY OF WORK\r\n"
+        " <MAST1   : DIVISION 03 CONCRETE\r\n >MAST1   :  03 30 00       CAST CONCRETE\r\n");
+    SortCollection pull;
+    SortCollection outline;
+    ASSERT_EQ(FileIO::GetPullTableAndOutlineCollections(job_, pull, &outline, false), 1);
+    ASSERT_EQ(outline.Count(), 3);
+    const std::vector<std::tuple<std::string, std::int32_t, std::string, std::string>> expected{
+        {"01 10 00", 4, "MAST1", "SUMMARY OF WORK"},
+        {"02 20 00", 1, "Unknown", "ASSESSMENT"},
+        {"03 30 00", 0, "MAST1", "CAST CONCRETE"}};
+    for (std::int32_t i = 1; i <= outline.Count(); ++i) {
+        const auto row = outline.ItemAs<SOJobOutRec>(i);
+        EXPECT_EQ(std::make_tuple(row->SValue, row->Status, row->Source, row->Title), expected[i - 1]);
+    }
+    std::vector<JobOtlEntry> unused;
+    std::string master;
+    ASSERT_TRUE(FileIO::SetJobOutline(job_, unused, &outline, master, false));
+    EXPECT_EQ(Get(std::string(kJobSections) + "\\job.otl"),
+              " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n *MAST1   :  01 10 00       SUMMARY OF WORK\r\n"
+              " <MAST1   : DIVISION 02 SITE CONSTRUCTION\r\n >Unknown :  02 20 00       ASSESSMENT\r\n");
+}
+
+}  // namespace

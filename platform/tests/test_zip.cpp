@@ -1,0 +1,405 @@
+#include "platform/zip.h"
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/cp1252.h"
+#include "platform/fault.h"
+#include "platform/vb_error.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace win::zip;
+
+struct Entry {
+    std::string name;  // as stored, UTF-8
+    std::string bytes;
+    bool link = false;
+};
+
+// Writes an archive straight with libzip, so a test can store any name it likes.
+void MakeArchive(const fs::path& host, const std::vector<Entry>& entries) {
+    fs::create_directories(host.parent_path());
+    int error = 0;
+    zip_t* archive = zip_open(host.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const Entry& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << entry.name;
+        if (entry.link)
+            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             (S_IFLNK | 0777u) << 16);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+// The names an archive holds, in order.
+std::vector<std::string> MemberNames(const fs::path& host) {
+    int error = 0;
+    zip_t* archive = zip_open(host.c_str(), ZIP_RDONLY, &error);
+    std::vector<std::string> names;
+    if (archive == nullptr) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        names.push_back(zip_get_name(archive, static_cast<zip_uint64_t>(i), 0));
+    zip_discard(archive);
+    return names;
+}
+
+// Every file below a host folder, by relative path (with "/"), with its bytes.
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file()) files[fs::relative(it->path(), folder).string()] = testkit::Sandbox::ReadHost(it->path());
+    return files;
+}
+
+class Zip : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(box.Ui().Done()); }
+
+    fs::path Host(const std::string& winPath) const { return box.HostOf(winPath); }
+
+    std::int16_t Extract(const std::string& archive, const std::string& destination,
+                         const std::string& filter = "*.*") {
+        unzip.Put(UnzipControl::ZIPFile, archive);
+        unzip.Put(UnzipControl::Destination, destination);
+        unzip.Put(UnzipControl::Filespec, filter);
+        unzip.Put(UnzipControl::ActionDZ, UnzipControl::kExtract);
+        return unzip.GetShort(UnzipControl::ErrorCode);
+    }
+
+    std::int16_t ZipFolder(const std::string& archive, const std::string& items) {
+        fs::create_directories(Host(archive).parent_path());
+        zipper.Put(ZipControl::ZIPFile, archive);
+        zipper.Put(ZipControl::ItemList, items);
+        zipper.Put(ZipControl::RecurseFlag, true);
+        zipper.Put(ZipControl::CompressionFactor, std::int16_t{9});
+        zipper.Put(ZipControl::ActionDZ, ZipControl::kAdd);
+        return zipper.GetShort(ZipControl::ErrorCode);
+    }
+
+    testkit::Sandbox box;
+    UnzipControl unzip;
+    ZipControl zipper;
+};
+
+TEST_F(Zip, AFolderZippedAndExtractedComesBackWhole) {
+    const std::map<std::string, std::string> files = {
+        {"ABC_J.QMB", "<BACKUP NAME=\"ABC\"/>\r\n"},
+        {"pulldata/01 10 00.sec", std::string(5000, 's')},
+        {"pulldata/Caf\xC3\xA9.sec", "caf\xE9"},
+        {"prntdata/pdf/x.pdf", "%PDF"}};
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories((Host("C:\\src") / name).parent_path());
+        testkit::Sandbox::WriteHost(Host("C:\\src") / name, bytes);
+    }
+    ASSERT_EQ(ZipFolder("C:\\out\\ABC_J.zip", "C:\\src\\*.*"), kOk);
+    EXPECT_EQ(MemberNames(Host("C:\\out\\ABC_J.zip")),
+              (std::vector<std::string>{"ABC_J.QMB", "prntdata/", "prntdata/pdf/", "prntdata/pdf/x.pdf",
+                                        "pulldata/", "pulldata/01 10 00.sec", "pulldata/Caf\xC3\xA9.sec"}));
+
+    EXPECT_EQ(Extract("C:\\out\\ABC_J.zip", "C:\\dest"), kOk);
+    EXPECT_EQ(FilesBelow(Host("C:\\dest")), files);
+    EXPECT_TRUE(fs::is_directory(Host("C:\\dest\\prntdata\\pdf")));
+}
+
+TEST_F(Zip, ZippingNeverTakesTheArchiveIntoItself) {
+    testkit::Sandbox::WriteHost(Host("C:\\src\\a.sec"), "a");
+    ASSERT_EQ(ZipFolder("C:\\src\\self.zip", "C:\\src\\*.*"), kOk);
+    ASSERT_EQ(ZipFolder("C:\\src\\self.zip", "C:\\src\\*.*"), kOk);
+    EXPECT_EQ(MemberNames(Host("C:\\src\\self.zip")), std::vector<std::string>{"a.sec"});
+}
+
+struct FilterRow {
+    const char* name;
+    std::string filter;
+    std::int16_t code;
+    std::vector<std::string> extracted;
+};
+
+class Filters : public Zip, public ::testing::WithParamInterface<FilterRow> {};
+
+TEST_P(Filters, ExtractOnlyTheMatchingMembers) {
+    MakeArchive(Host("C:\\in\\a.zip"), {{"ABC_J.QMB", "info"},
+                                        {"one.tpl", "1"},
+                                        {"sub/two.TPL", "2"},
+                                        {"supp.ref", "r"},
+                                        {"supp.wky", "k"},
+                                        {"pulldata/01 10 00.sec", "s"}});
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest", GetParam().filter), GetParam().code);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : FilesBelow(Host("C:\\dest"))) names.push_back(name);
+    EXPECT_EQ(names, GetParam().extracted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, Filters,
+    ::testing::Values(
+        FilterRow{"InformationFile", "*.qmb", kOk, {"ABC_J.QMB"}},
+        FilterRow{"TemplatesInEveryFolder", "*.tpl", kOk, {"one.tpl", "sub/two.TPL"}},
+        FilterRow{"TwoPatterns", "*.ref *.wky", kOk, {"supp.ref", "supp.wky"}},
+        FilterRow{"OneName", "supp.ref", kOk, {"supp.ref"}},
+        FilterRow{"Everything", "*.*", kOk,
+                  {"ABC_J.QMB", "one.tpl", "pulldata/01 10 00.sec", "sub/two.TPL", "supp.ref", "supp.wky"}},
+        FilterRow{"NothingMatches", "*.doc", kNothingMatched, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A valid archive whose first member's data is damaged, so its check sum fails.
+std::string DamagedArchive() {
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, nullptr);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+    zip_source_keep(buffer);
+    static const std::string first(4000, 'a');
+    static const std::string second = "second";
+    zip_file_add(archive, "first.sec", zip_source_buffer(archive, first.data(), first.size(), 0), 0);
+    zip_file_add(archive, "second.sec", zip_source_buffer(archive, second.data(), second.size(), 0), 0);
+    zip_set_file_compression(archive, 0, ZIP_CM_STORE, 0);
+    zip_close(archive);
+    zip_stat_t stat;
+    zip_source_stat(buffer, &stat);
+    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+    zip_source_open(buffer);
+    zip_source_read(buffer, bytes.data(), bytes.size());
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    bytes[100] = 'b';  // inside the stored data of first.sec
+    return bytes;
+}
+
+struct CorruptRow {
+    const char* name;
+    std::string bytes;
+    bool checkPasses;  // the archive's directory is still readable
+};
+
+class Corrupt : public Zip, public ::testing::WithParamInterface<CorruptRow> {};
+
+TEST_P(Corrupt, GivesACodeAndExtractsNothing) {
+    testkit::Sandbox::WriteHost(Host("C:\\in\\bad.zip"), GetParam().bytes);
+    unzip.Put(UnzipControl::ZIPFile, "C:\\in\\bad.zip");
+    unzip.Put(UnzipControl::ActionDZ, UnzipControl::kCheck);
+    EXPECT_EQ(unzip.GetShort(UnzipControl::ErrorCode) == kOk, GetParam().checkPasses);
+    EXPECT_EQ(Extract("C:\\in\\bad.zip", "C:\\dest"), kCorruptArchive);
+    EXPECT_EQ(FilesBelow(Host("C:\\dest")), (std::map<std::string, std::string>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, Corrupt,
+    ::testing::Values(CorruptRow{"NoArchiveAtAll", "This is no zip archive, just text.", false},
+                      CorruptRow{"CutShort", DamagedArchive().substr(0, 60), false},
+                      CorruptRow{"DamagedMemberData", DamagedArchive(), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Zip, AMissingArchiveFailsTheCheck) {
+    unzip.Put(UnzipControl::ZIPFile, "C:\\in\\none.zip");
+    unzip.Put(UnzipControl::ActionDZ, UnzipControl::kCheck);
+    EXPECT_EQ(unzip.GetShort(UnzipControl::ErrorCode), kArchiveNotFound);
+}
+
+struct UnsafeRow {
+    const char* name;
+    Entry member;
+};
+
+class Unsafe : public Zip, public ::testing::WithParamInterface<UnsafeRow> {};
+
+TEST_P(Unsafe, MemberIsRefusedAndNothingIsWritten) {
+    MakeArchive(Host("C:\\in\\evil.zip"), {{"good.sec", "fine"}, GetParam().member});
+    EXPECT_EQ(Extract("C:\\in\\evil.zip", "C:\\jobs\\dest"), kUnsafeMember);
+    EXPECT_EQ(FilesBelow(Host("C:\\jobs")), (std::map<std::string, std::string>{}));
+    EXPECT_FALSE(fs::exists(Host("C:\\x")));
+    EXPECT_FALSE(fs::exists(Host("C:\\jobs\\x")));
+    EXPECT_FALSE(fs::exists("/x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, Unsafe,
+    ::testing::Values(UnsafeRow{"ParentFolder", {"../x", "up"}},
+                      UnsafeRow{"ParentFolderTwoUp", {"a/../../x", "up"}},
+                      UnsafeRow{"ParentFolderWithBackslashes", {"..\\x", "up"}},
+                      UnsafeRow{"AbsoluteName", {"/x", "root"}},
+                      UnsafeRow{"AbsoluteWithBackslash", {"\\x", "root"}},
+                      UnsafeRow{"DriveLetter", {"C:x", "drive"}},
+                      UnsafeRow{"DriveRoot", {"C:/x", "drive"}},
+                      UnsafeRow{"SymbolicLink", {"link.sec", "/etc/passwd", true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Zip, ALinkInTheDestinationDoesNotLeadOutOfIt) {
+    fs::create_directories(Host("C:\\dest"));
+    fs::create_directories(Host("C:\\outside"));
+    fs::create_directory_symlink(Host("C:\\outside"), Host("C:\\dest") / "out");
+    MakeArchive(Host("C:\\in\\a.zip"), {{"out/x.sec", "x"}, {"out/deeper/y.sec", "y"}});
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest"), kUnsafeMember);
+    EXPECT_TRUE(fs::is_empty(Host("C:\\outside")));
+}
+
+struct OverwriteRow {
+    const char* name;
+    bool overwriteFlag;
+    std::int16_t answer;  // of the question handler; -1 for no handler call expected
+    int userAnswer;       // of the box the control shows itself; 0 for no box
+    std::int16_t code;
+    std::string content;
+};
+
+class Overwrite : public Zip, public ::testing::WithParamInterface<OverwriteRow> {};
+
+TEST_P(Overwrite, AnExistingFileIsReplacedOnlyWhenTheAnswerSaysSo) {
+    const OverwriteRow& row = GetParam();
+    MakeArchive(Host("C:\\in\\a.zip"), {{"pulldata/01 10 00.sec", "new"}});
+    fs::create_directories(Host("C:\\dest\\pulldata"));
+    testkit::Sandbox::WriteHost(Host("C:\\dest\\pulldata\\01 10 00.sec"), "old");
+    std::vector<Question> asked;
+    unzip.onQuestion = [&](Question& q) {
+        asked.push_back(q);
+        q.title = "Confirm Section Overwrite";
+        return row.answer;
+    };
+    unzip.Put(UnzipControl::MessageCallbackFlag, !row.overwriteFlag);
+    unzip.Put(UnzipControl::OverwriteFlag, row.overwriteFlag);
+    if (row.userAnswer != 0) box.Ui().AnswerMessage(row.userAnswer, " exists, do you want to overwrite it?");
+
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest"), row.code);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(Host("C:\\dest\\pulldata\\01 10 00.sec")), row.content);
+    ASSERT_EQ(asked.size(), row.overwriteFlag ? 0u : 1u);
+    if (!asked.empty()) {
+        EXPECT_EQ(asked[0].messageId, kOverwriteMessage);
+        EXPECT_EQ(asked[0].boxType, kOverwriteBoxType);
+        EXPECT_EQ(asked[0].text, "C:\\dest\\pulldata\\01 10 00.sec exists, do you want to overwrite it?");
+    }
+    if (row.userAnswer != 0) {
+        EXPECT_EQ(box.Ui().Prompts().back().title, "Confirm Section Overwrite");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Overwrite,
+    ::testing::Values(OverwriteRow{"OverwriteFlagAsksNothing", true, -1, 0, kOk, "new"},
+                      OverwriteRow{"Yes", false, win::IDYES, 0, kOk, "new"},
+                      OverwriteRow{"No", false, win::IDNO, 0, kOk, "old"},
+                      OverwriteRow{"Cancel", false, win::IDCANCEL, 0, kCancelled, "old"},
+                      OverwriteRow{"LeftToTheUserWhoSaysYes", false, 0, win::IDYES, kOk, "new"},
+                      OverwriteRow{"LeftToTheUserWhoSaysNo", false, 0, win::IDNO, kOk, "old"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Zip, ProgressNamesEachMemberAndACancelStopsTheExtraction) {
+    MakeArchive(Host("C:\\in\\a.zip"), {{"a.sec", "a"}, {"b.sec", "b"}, {"c.sec", "c"}});
+    std::vector<std::pair<std::string, std::int16_t>> told;
+    unzip.onProgress = [&](const std::string& item, std::int16_t percent) {
+        told.emplace_back(item, percent);
+        return static_cast<std::int16_t>(told.size() == 2 ? -1 : 0);
+    };
+    unzip.Put(UnzipControl::MinorStatusFlag, true);
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest"), kCancelled);
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, std::int16_t>>{{"a.sec", 0}, {"b.sec", 33}}));
+    EXPECT_EQ(FilesBelow(Host("C:\\dest")), (std::map<std::string, std::string>{{"a.sec", "a"}}));
+}
+
+TEST_F(Zip, ACancelledZipWritesNoArchive) {
+    testkit::Sandbox::WriteHost(Host("C:\\src\\a.sec"), "a");
+    zipper.onProgress = [](const std::string&, std::int16_t) { return std::int16_t{-1}; };
+    zipper.Put(ZipControl::MinorStatusFlag, true);
+    EXPECT_EQ(ZipFolder("C:\\out\\a.zip", "C:\\src\\*.*"), kCancelled);
+    EXPECT_FALSE(fs::exists(Host("C:\\out\\a.zip")));
+}
+
+TEST_F(Zip, WithoutProgressFlagTheHandlerIsNotCalled) {
+    MakeArchive(Host("C:\\in\\a.zip"), {{"a.sec", "a"}});
+    unzip.onProgress = [](const std::string&, std::int16_t) { return std::int16_t{-1}; };
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest"), kOk);
+}
+
+TEST_F(Zip, DropsFolderNamesWhenAsked) {
+    MakeArchive(Host("C:\\in\\a.zip"), {{"pulldata/a.sec", "a"}, {"b.sec", "b"}});
+    unzip.Put(UnzipControl::NoDirectoryNamesFlag, true);
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest"), kOk);
+    EXPECT_EQ(FilesBelow(Host("C:\\dest")), (std::map<std::string, std::string>{{"a.sec", "a"}, {"b.sec", "b"}}));
+}
+
+TEST_F(Zip, ARefusedDriveGetsNothingWritten) {
+    MakeArchive(Host("C:\\in\\a.zip"), {{"a.sec", "a"}});
+    const fs::path readOnly = box.AddDrive('R', {.readOnly = true});
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "R:\\dest"), kWriteFailed);
+    EXPECT_TRUE(fs::is_empty(readOnly));
+
+    testkit::Sandbox::WriteHost(Host("C:\\src\\big.sec"), std::string(20000, 'x'));
+    const fs::path full = box.AddDrive('F', {.free = 1000});
+    zipper.Put(ZipControl::CompressionFactor, std::int16_t{0});
+    zipper.Put(ZipControl::ZIPFile, "F:\\big.zip");
+    zipper.Put(ZipControl::ItemList, "C:\\src\\*.*");
+    zipper.Put(ZipControl::ActionDZ, ZipControl::kAdd);
+    EXPECT_EQ(zipper.GetShort(ZipControl::ErrorCode), kWriteFailed);
+    EXPECT_TRUE(fs::is_empty(full));
+}
+
+class FailedWrite : public Zip, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        win::fault::Clear();
+        Zip::TearDown();
+    }
+};
+
+TEST_P(FailedWrite, LeavesTheOldFilesWhole) {
+    MakeArchive(Host("C:\\in\\a.zip"), {{"a.sec", "new"}});
+    testkit::Sandbox::WriteHost(Host("C:\\dest\\a.sec"), "old");
+    unzip.Put(UnzipControl::OverwriteFlag, true);
+    win::fault::Arm(GetParam());
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest"), kWriteFailed);
+    EXPECT_EQ(FilesBelow(Host("C:\\dest")), (std::map<std::string, std::string>{{"a.sec", "old"}}));
+
+    testkit::Sandbox::WriteHost(Host("C:\\src\\b.sec"), "b");
+    testkit::Sandbox::WriteHost(Host("C:\\out\\b.zip"), "old archive");
+    win::fault::Arm(GetParam());
+    EXPECT_EQ(ZipFolder("C:\\out\\b.zip", "C:\\src\\*.*"), kWriteFailed);
+    EXPECT_EQ(FilesBelow(Host("C:\\out")), (std::map<std::string, std::string>{{"b.zip", "old archive"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, FailedWrite, ::testing::Values("atomic.write", "atomic.rename"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(name.find('.') + 1);
+                         });
+
+TEST_F(Zip, PropertiesKeepTheirTypes) {
+    EXPECT_EQ(unzip.Get(UnzipControl::OverwriteFlag), Value(false));
+    EXPECT_EQ(unzip.Get(UnzipControl::UnZIPIndex), Value(std::int16_t{0}));
+    EXPECT_EQ(unzip.Get(UnzipControl::ZIPFile), Value(std::string()));
+    unzip.Put(UnzipControl::OverwriteFlag, "True");
+    EXPECT_EQ(unzip.Get(UnzipControl::OverwriteFlag), Value(true));
+    unzip.Put(UnzipControl::UnZipSubOptions, true);
+    EXPECT_EQ(unzip.GetShort(UnzipControl::UnZipSubOptions), -1);
+    unzip.Put(UnzipControl::ZIPFile, std::int16_t{12});
+    EXPECT_EQ(unzip.GetText(UnzipControl::ZIPFile), "12");
+    unzip.Put(UnzipControl::ActionDZ, std::int16_t{77});
+    EXPECT_EQ(unzip.GetShort(UnzipControl::ErrorCode), kUnknownAction);
+
+    struct Refusal {
+        DispId id;
+        Value value;
+        std::int32_t error;
+    };
+    for (const Refusal& r : {Refusal{99, Value(true), 438}, Refusal{UnzipControl::OverwriteFlag, Value(std::string("maybe")), 13},
+                             Refusal{UnzipControl::UnZIPIndex, Value(std::string("40000")), 6}}) {
+        try {
+            unzip.Put(r.id, r.value);
+            ADD_FAILURE() << "accepted property " << r.id;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), r.error) << r.id;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,511 @@
+#include "platform/zip.h"
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/files.h"
+#include "platform/find.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "platform/vb_error.h"
+
+namespace win::zip {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- Property values, converted as automation converts them.
+
+std::optional<long> ParseNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    long number = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+std::optional<bool> BooleanWord(std::string_view text) {
+    if (EqualNoCase(text, "True")) return true;
+    if (EqualNoCase(text, "False")) return false;
+    return std::nullopt;
+}
+
+bool ToBool(const Value& value) {
+    if (const bool* b = std::get_if<bool>(&value)) return *b;
+    if (const std::int16_t* n = std::get_if<std::int16_t>(&value)) return *n != 0;
+    const std::string& text = std::get<std::string>(value);
+    if (auto word = BooleanWord(text)) return *word;
+    if (auto number = ParseNumber(text)) return *number != 0;
+    throw vb::Error(13);
+}
+
+std::int16_t ToShort(const Value& value) {
+    if (const bool* b = std::get_if<bool>(&value)) return *b ? -1 : 0;
+    if (const std::int16_t* n = std::get_if<std::int16_t>(&value)) return *n;
+    const std::string& text = std::get<std::string>(value);
+    if (auto word = BooleanWord(text)) return *word ? -1 : 0;
+    auto number = ParseNumber(text);
+    if (!number) throw vb::Error(13);
+    if (*number < -32768 || *number > 32767) throw vb::Error(6);
+    return static_cast<std::int16_t>(*number);
+}
+
+std::string ToText(const Value& value) {
+    if (const bool* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
+    if (const std::int16_t* n = std::get_if<std::int16_t>(&value)) return std::to_string(*n);
+    return std::get<std::string>(value);
+}
+
+// The value converted to the type of `like`.
+Value ConvertLike(const Value& value, const Value& like) {
+    if (std::holds_alternative<bool>(like)) return ToBool(value);
+    if (std::holds_alternative<std::int16_t>(like)) return ToShort(value);
+    return ToText(value);
+}
+
+// ---- Archives and folders.
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+// Opens an archive for reading, its central directory checked; kOk or the failure.
+std::int16_t OpenArchive(const std::string& winPath, Archive& archive) {
+    if (winPath.empty()) return kBadArguments;
+    const fs::path host = HostPath(winPath);
+    std::error_code ec;
+    if (host.empty() || !fs::is_regular_file(host, ec)) return kArchiveNotFound;
+    int error = 0;
+    archive.reset(zip_open(host.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    return archive ? kOk : kCorruptArchive;
+}
+
+bool IsFolder(const std::string& winPath) {
+    const DWORD attributes = GetFileAttributes(winPath.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Exists(const std::string& winPath) {
+    return GetFileAttributes(winPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string ParentOf(const std::string& winPath) {
+    const std::size_t at = winPath.find_last_of('\\');
+    return at == std::string::npos ? std::string() : winPath.substr(0, at);
+}
+
+// The last part of a path or member name ("\\" or "/" between parts).
+std::string LeafOf(const std::string& path) {
+    const std::size_t at = path.find_last_of("\\/");
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+// Creates the folder and its missing parents through the layer, which refuses writes on
+// read-only drives; true when the folder exists afterwards.
+bool MakeFolders(const std::string& winFolder) {
+    if (IsFolder(winFolder)) return true;
+    const std::string parent = ParentOf(winFolder);
+    if (parent.empty() || parent == winFolder || !MakeFolders(parent)) return false;
+    return CreateDirectory(winFolder.c_str(), nullptr) || IsFolder(winFolder);
+}
+
+// True when the host path, with every link resolved, lies inside the root folder.
+bool InsideFolder(const fs::path& host, const fs::path& root) {
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(host, ec);
+    if (ec) return false;
+    const fs::path base = fs::weakly_canonical(root, ec);
+    if (ec) return false;
+    auto [baseEnd, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    return baseEnd == base.end();
+}
+
+// ---- Extraction.
+
+// The member's name as a relative Windows path, or nothing when the name is absolute,
+// names a drive (or a stream) or climbs out with "..".
+std::optional<std::string> RelativePath(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return std::nullopt;
+    if (name.find(':') != std::string_view::npos) return std::nullopt;
+    std::string path;
+    std::size_t from = 0;
+    while (from <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("/\\", from), name.size());
+        const std::string_view part = name.substr(from, end - from);
+        if (part == "..") return std::nullopt;
+        if (!part.empty() && part != ".") path += (path.empty() ? "" : "\\") + std::string(part);
+        from = end + 1;
+    }
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
+bool IsLink(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+std::vector<std::string> Patterns(const std::string& filespec) {
+    std::vector<std::string> patterns;
+    std::size_t from = 0;
+    while (from < filespec.size()) {
+        const std::size_t end = std::min(filespec.find(' ', from), filespec.size());
+        if (end > from) patterns.push_back(filespec.substr(from, end - from));
+        from = end + 1;
+    }
+    if (patterns.empty()) patterns.push_back("*.*");
+    return patterns;
+}
+
+struct Member {
+    zip_uint64_t index = 0;
+    std::string path;  // relative Windows path
+    bool folder = false;
+    time_t modified = 0;
+};
+
+class Extraction {
+public:
+    explicit Extraction(UnzipControl& control) : control_(control) {}
+
+    std::int16_t Run() {
+        destination_ = control_.GetText(UnzipControl::Destination);
+        while (destination_.size() > 3 && destination_.back() == '\\') destination_.pop_back();
+        if (destination_.empty()) return kBadArguments;
+        Archive archive;
+        if (std::int16_t code = OpenArchive(control_.GetText(UnzipControl::ZIPFile), archive)) return code;
+        archive_ = archive.get();
+        if (std::int16_t code = Select()) return code;
+        if (std::int16_t code = Verify()) return code;
+        if (!MakeFolders(destination_)) return kWriteFailed;
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            if (std::int16_t code = Extract(members_[i], i)) return code;
+        }
+        return kOk;
+    }
+
+private:
+    // The members matching the filter; any of them unsafe refuses the whole extraction.
+    std::int16_t Select() {
+        const std::vector<std::string> patterns = Patterns(control_.GetText(UnzipControl::Filespec));
+        const bool flat = control_.GetBool(UnzipControl::NoDirectoryNamesFlag);
+        const bool noFolders = control_.GetBool(UnzipControl::NoDirectoryItemsFlag) || flat;
+        const zip_int64_t count = zip_get_num_entries(archive_, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const char* raw = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+            if (raw == nullptr) return kCorruptArchive;
+            const std::string name = Utf8ToCp1252(raw);
+            Member member{.index = static_cast<zip_uint64_t>(i),
+                          .folder = !name.empty() && (name.back() == '/' || name.back() == '\\')};
+            std::optional<std::string> path = RelativePath(name);
+            const std::string leaf = path ? LeafOf(*path) : LeafOf(name);
+            const bool matches = std::any_of(patterns.begin(), patterns.end(),
+                                             [&](const std::string& p) { return MatchesPattern(p, leaf); });
+            if (!matches || (member.folder && noFolders)) continue;
+            if (!path || IsLink(archive_, member.index)) return kUnsafeMember;
+            member.path = flat ? leaf : *path;
+            zip_stat_t stat;
+            if (zip_stat_index(archive_, member.index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
+                member.modified = stat.mtime;
+            members_.push_back(std::move(member));
+        }
+        return members_.empty() ? kNothingMatched : kOk;
+    }
+
+    // Reads every selected member through once, so a member that fails its check stops
+    // the extraction before anything is written.
+    std::int16_t Verify() {
+        for (const Member& member : members_) {
+            if (member.folder) continue;
+            if (std::int16_t code = Read(member, [](std::string_view) { return true; })) return code;
+        }
+        return kOk;
+    }
+
+    template <class Sink>
+    std::int16_t Read(const Member& member, Sink&& sink) {
+        zip_file_t* file = zip_fopen_index(archive_, member.index, 0);
+        if (file == nullptr) return kCorruptArchive;
+        std::int16_t code = kOk;
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const zip_int64_t read = zip_fread(file, buffer.data(), buffer.size());
+            if (read < 0) code = kCorruptArchive;
+            if (read <= 0) break;
+            if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(read)))) {
+                code = kWriteFailed;
+                break;
+            }
+        }
+        if (zip_fclose(file) != 0 && code == kOk) code = kCorruptArchive;
+        return code;
+    }
+
+    std::int16_t Extract(const Member& member, std::size_t done) {
+        const std::string target = destination_ + "\\" + member.path;
+        if (control_.GetBool(UnzipControl::MinorStatusFlag) && control_.onProgress &&
+            control_.onProgress(member.path, Percent(done)) != 0)
+            return kCancelled;
+        // A link already lying in the destination must not lead the member out of it.
+        if (!InsideFolder(HostPath(target), HostPath(destination_))) return kUnsafeMember;
+        if (!MakeFolders(member.folder ? target : ParentOf(target))) return kWriteFailed;
+        if (member.folder) return kOk;
+        if (Exists(target)) {
+            const std::int16_t answer = OverwriteAnswer(target);
+            if (answer == IDCANCEL) return kCancelled;
+            if (answer != IDYES) return kOk;
+        }
+        return Write(member, target);
+    }
+
+    std::int16_t Write(const Member& member, const std::string& target) {
+        AtomicWriter writer(target);
+        if (!writer.IsOpen()) return kWriteFailed;
+        if (std::int16_t code = Read(member, [&](std::string_view bytes) { return writer.Write(bytes); }))
+            return code;
+        if (!writer.Commit()) return kWriteFailed;
+        if (member.modified != 0) {
+            std::error_code ignored;
+            const auto since = std::chrono::system_clock::from_time_t(member.modified);
+            fs::last_write_time(HostPath(target), std::chrono::file_clock::from_sys(since),
+                                ignored);
+        }
+        return kOk;
+    }
+
+    // Replace an existing file? Without the overwrite flag the caller's handler is asked,
+    // and when it leaves the answer open (0), the user.
+    std::int16_t OverwriteAnswer(const std::string& target) {
+        if (control_.GetBool(UnzipControl::OverwriteFlag)) return IDYES;
+        Question question{.messageId = kOverwriteMessage,
+                          .boxType = kOverwriteBoxType,
+                          .text = target + kOverwriteText,
+                          .title = "Confirm File Overwrite"};
+        std::int16_t answer = 0;
+        if (control_.GetBool(UnzipControl::MessageCallbackFlag) && control_.onQuestion)
+            answer = control_.onQuestion(question);
+        if (answer != 0) return answer;
+        return static_cast<std::int16_t>(MessageBox(0, question.text.c_str(), question.title.c_str(),
+                                                    MB_YESNO | MB_ICONQUESTION));
+    }
+
+    std::int16_t Percent(std::size_t done) const {
+        return static_cast<std::int16_t>(done * 100 / members_.size());
+    }
+
+    UnzipControl& control_;
+    zip_t* archive_ = nullptr;
+    std::string destination_;
+    std::vector<Member> members_;
+};
+
+// ---- Writing an archive.
+
+struct Item {
+    std::string winPath;
+    std::string member;  // name in the archive, "/" between folders
+    bool folder = false;
+};
+
+struct ItemSearch {
+    std::string pattern;
+    bool recurse = false;
+    bool flat = false;
+    bool hidden = false;
+    std::string archiveFolded;  // the archive itself is never taken into itself
+};
+
+void Collect(const ItemSearch& search, const std::string& folder, const std::string& prefix,
+             std::vector<Item>& items) {
+    WIN32_FIND_DATA data{};
+    const std::string all = folder + "\\*";
+    const HANDLE handle = FindFirstFile(all.c_str(), &data);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        if (!search.hidden && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+            continue;
+        const std::string path = folder + "\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!search.recurse) continue;
+            if (!search.flat) items.push_back({path, prefix + name + "/", true});
+            Collect(search, path, search.flat ? prefix : prefix + name + "/", items);
+        } else if (MatchesPattern(search.pattern, name) && FoldCase(path) != search.archiveFolded) {
+            items.push_back({path, prefix + name, false});
+        }
+    } while (FindNextFile(handle, &data));
+    FindClose(handle);
+}
+
+// The item list split into its folder and its file pattern: a folder alone stands for
+// every file in it.
+std::pair<std::string, std::string> SplitItemList(std::string list) {
+    if (IsFolder(list)) {
+        while (list.size() > 3 && list.back() == '\\') list.pop_back();
+        return {list, "*.*"};
+    }
+    return {ParentOf(list), LeafOf(list)};
+}
+
+class ArchiveWriter {
+public:
+    explicit ArchiveWriter(ZipControl& control) : control_(control) {}
+
+    std::int16_t Run() {
+        const std::string archive = control_.GetText(ZipControl::ZIPFile);
+        const std::string list = control_.GetText(ZipControl::ItemList);
+        if (archive.empty() || list.empty()) return kBadArguments;
+        auto [folder, pattern] = SplitItemList(list);
+        if (folder.empty() || !IsFolder(folder)) return kNothingMatched;
+        const ItemSearch search{.pattern = pattern,
+                                .recurse = control_.GetBool(ZipControl::RecurseFlag),
+                                .flat = control_.GetBool(ZipControl::NoDirectoryNamesFlag),
+                                .hidden = control_.GetBool(ZipControl::IncludeSysandHiddenFlag),
+                                .archiveFolded = FoldCase(FullWindowsPath(archive))};
+        std::vector<Item> items;
+        Collect(search, folder, "", items);
+        if (std::none_of(items.begin(), items.end(), [](const Item& i) { return !i.folder; }))
+            return kNothingMatched;
+        std::string bytes;
+        if (std::int16_t code = Build(items, bytes)) return code;
+        // Spanning removable disks is not offered: the archive is written whole.
+        return ReplaceFileBytes(archive, bytes) ? kOk : kWriteFailed;
+    }
+
+private:
+    // The archive built in memory, so that the file itself is written once, atomically,
+    // with the refusals of the layer.
+    std::int16_t Build(const std::vector<Item>& items, std::string& bytes) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+        zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+        zip_error_fini(&error);
+        if (archive == nullptr) {
+            if (buffer) zip_source_free(buffer);
+            return kWriteFailed;
+        }
+        zip_source_keep(buffer);
+        std::int16_t code = AddAll(archive, items);
+        if (code == kOk && zip_close(archive) != 0) code = kReadFailed;
+        if (code != kOk) zip_discard(archive);
+        if (code == kOk) code = Contents(buffer, bytes);
+        zip_source_free(buffer);
+        return code;
+    }
+
+    std::int16_t AddAll(zip_t* archive, const std::vector<Item>& items) {
+        const std::int16_t level = std::clamp<std::int16_t>(control_.GetShort(ZipControl::CompressionFactor), 0, 9);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& item = items[i];
+            if (control_.GetBool(ZipControl::MinorStatusFlag) && control_.onProgress &&
+                control_.onProgress(item.winPath, static_cast<std::int16_t>(i * 100 / items.size())) != 0)
+                return kCancelled;
+            const std::string name = Cp1252ToUtf8(item.member);
+            if (item.folder) {
+                if (zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) return kWriteFailed;
+                continue;
+            }
+            zip_source_t* source = zip_source_file_create(HostPath(item.winPath).c_str(), 0, -1, nullptr);
+            if (source == nullptr) return kReadFailed;
+            const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+            if (index < 0) {
+                zip_source_free(source);
+                return kWriteFailed;
+            }
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                     level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     static_cast<zip_uint32_t>(level));
+        }
+        return kOk;
+    }
+
+    static std::int16_t Contents(zip_source_t* buffer, std::string& bytes) {
+        zip_stat_t stat;
+        if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0) return kWriteFailed;
+        bytes.resize(static_cast<std::size_t>(stat.size));
+        const zip_int64_t read = zip_source_read(buffer, bytes.data(), bytes.size());
+        zip_source_close(buffer);
+        return read == static_cast<zip_int64_t>(bytes.size()) ? kOk : kWriteFailed;
+    }
+
+    ZipControl& control_;
+};
+
+// ---- The property tables of the two controls.
+
+constexpr DispId kUnzipBooleans[] = {5, 19, 20, 18, 8, 6, 22, 7, 10, 11, 12, 9, 35, 15, 13, 14};
+constexpr DispId kUnzipShorts[] = {34, 24, 16, 23, 33, 28, 29, 30, 27, 25, 26, 50, 49, 3};
+constexpr DispId kUnzipTexts[] = {21, 4, 2, 17, 31, 32, 1, 42};
+
+constexpr DispId kZipBooleans[] = {19, 21, 3,  18, 15, 32, 30, 6, 33, 26, 12, 13, 16,
+                                   24, 29, 14, 4,  35, 5,  28, 17, 23, 10, 9,  7,  51};
+constexpr DispId kZipShorts[] = {39, 8, 36, 37, 38};
+constexpr DispId kZipTexts[] = {20, 22, 34, 27, 25, 2, 31, 11, 1, 53, 57};
+
+}  // namespace
+
+Control::Control(const PropertyTypes& types, DispId action, DispId errorCode)
+    : action_(action), errorCode_(errorCode) {
+    for (DispId id : types.booleans) values_[id] = false;
+    for (DispId id : types.shorts) values_[id] = std::int16_t{0};
+    for (DispId id : types.texts) values_[id] = std::string();
+}
+
+void Control::Put(DispId id, const Value& value) {
+    auto it = values_.find(id);
+    if (it == values_.end()) throw vb::Error(438);
+    it->second = ConvertLike(value, it->second);
+    if (id != action_) return;
+    const std::int16_t action = std::get<std::int16_t>(it->second);
+    if (action != 0) values_[errorCode_] = Run(action);
+}
+
+const Value& Control::Get(DispId id) const {
+    auto it = values_.find(id);
+    if (it == values_.end()) throw vb::Error(438);
+    return it->second;
+}
+
+bool Control::GetBool(DispId id) const { return ToBool(Get(id)); }
+std::int16_t Control::GetShort(DispId id) const { return ToShort(Get(id)); }
+std::string Control::GetText(DispId id) const { return ToText(Get(id)); }
+
+UnzipControl::UnzipControl()
+    : Control({kUnzipBooleans, kUnzipShorts, kUnzipTexts}, ActionDZ, ErrorCode) {}
+
+std::int16_t UnzipControl::Run(std::int16_t action) {
+    if (action == kCheck) {
+        Archive archive;
+        return OpenArchive(GetText(ZIPFile), archive);
+    }
+    if (action == kExtract) return Extraction(*this).Run();
+    return kUnknownAction;
+}
+
+ZipControl::ZipControl() : Control({kZipBooleans, kZipShorts, kZipTexts}, ActionDZ, ErrorCode) {}
+
+std::int16_t ZipControl::Run(std::int16_t action) {
+    if (action == kAdd) return ArchiveWriter(*this).Run();
+    return kUnknownAction;
+}
+
+}  // namespace win::zip

@@ -1,0 +1,158 @@
+#pragma once
+// Zip archives: the zip and unzip controls that a dialog hosts, as one service on libzip.
+// A control is driven through its properties, written and read by dispatch identifier as
+// automation drives it; writing the action property runs that action at once, and the
+// error code property then tells the outcome (0 for success). While an action runs, the
+// control puts its questions (an existing file: overwrite?) and its per-file progress
+// with a cancel answer to the handlers the caller set. Archive members with an absolute
+// name, a drive, a ".." part or a link are refused, and nothing is ever written outside
+// the destination. Archives spanning removable disks are not offered: an archive is
+// always written whole, to one file. Texts are Windows-1252, paths Windows paths.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace win::zip {
+
+using DispId = int;
+
+// A property value as automation carries it: a Boolean, a 16-bit integer or a text.
+using Value = std::variant<bool, std::int16_t, std::string>;
+
+// The outcomes of an action, read from the error code property.
+enum ErrorCode : std::int16_t {
+    kOk = 0,
+    kBadArguments = 1,     // no archive, destination or item list was given
+    kArchiveNotFound = 2,  // the archive file does not exist
+    kCorruptArchive = 3,   // not a readable zip archive, or a member fails its check
+    kNothingMatched = 4,   // no member (no file) matches the filter (the item list)
+    kUnsafeMember = 5,     // a member names a place outside the destination, or a link
+    kWriteFailed = 6,      // a file or folder could not be written (read-only, full, ...)
+    kReadFailed = 7,       // a file to be zipped could not be read
+    kCancelled = 8,        // the progress handler answered cancel
+    kUnknownAction = 9,    // the action property got a value that is no action
+};
+
+// A question of the control while an action runs. The handler answers with a button ID
+// of win::MessageBox; it may change the title, which the control uses when it asks the
+// user itself.
+struct Question {
+    std::int16_t messageId = 0;
+    std::int16_t boxType = 0;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    std::string text;
+    std::string title;
+};
+
+// Extraction meets a file that exists: message 8, box type 15, the text
+// "<file> exists, do you want to overwrite it?". IDYES replaces the file, IDCANCEL stops
+// the extraction, 0 leaves the answer to the control, which asks the user in a Yes/No box
+// titled with the question's title; any other answer keeps the existing file.
+constexpr std::int16_t kOverwriteMessage = 8;
+constexpr std::int16_t kOverwriteBoxType = 15;
+constexpr const char* kOverwriteText = " exists, do you want to overwrite it?";
+
+// Answers a question; called only while the control's message-callback flag is set.
+using QuestionHandler = std::function<std::int16_t(Question& question)>;
+// Told before each file (the member or file name and the percent of the action done);
+// a non-zero answer cancels the action. Called only while the minor-status flag is set.
+using ProgressHandler = std::function<std::int16_t(const std::string& item, std::int16_t percent)>;
+
+// The property model shared by both controls: every property has a fixed type and starts
+// as false, 0 or the empty text; a property keeps what was last written to it.
+class Control {
+public:
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    // Writes a property, converted to its type as automation converts (a Boolean true is
+    // -1 as a number, a number is true when not 0, a text must hold a number or a Boolean
+    // word to become one). An unknown identifier raises vb::Error 438, a value that does
+    // not convert vb::Error 13. Writing the action property runs the action.
+    void Put(DispId id, const Value& value);
+    // A literal text stays a text (it would otherwise become a Boolean).
+    template <std::size_t N>
+    void Put(DispId id, const char (&text)[N]) {
+        Put(id, Value(std::string(text)));
+    }
+    // Reads a property; an unknown identifier raises vb::Error 438.
+    const Value& Get(DispId id) const;
+    bool GetBool(DispId id) const;
+    std::int16_t GetShort(DispId id) const;
+    std::string GetText(DispId id) const;
+
+    QuestionHandler onQuestion;
+    ProgressHandler onProgress;
+
+protected:
+    struct PropertyTypes {
+        std::span<const DispId> booleans;
+        std::span<const DispId> shorts;
+        std::span<const DispId> texts;
+    };
+    Control(const PropertyTypes& types, DispId action, DispId errorCode);
+    // Runs an action; its result becomes the error code property.
+    virtual std::int16_t Run(std::int16_t action) = 0;
+
+private:
+    std::map<DispId, Value> values_;
+    DispId action_;
+    DispId errorCode_;
+};
+
+// The unzip control: checks an archive and extracts its members into a folder.
+class UnzipControl : public Control {
+public:
+    UnzipControl();
+
+    static constexpr DispId ZIPFile = 1;               // the archive
+    static constexpr DispId Filespec = 2;              // member patterns, separated by blanks
+    static constexpr DispId UnZIPIndex = 3;            // kept, not interpreted
+    static constexpr DispId Destination = 4;           // the folder to extract into
+    static constexpr DispId MinorStatusFlag = 7;       // per-file progress to onProgress
+    static constexpr DispId OverwriteFlag = 10;        // replace existing files unasked
+    static constexpr DispId NoDirectoryNamesFlag = 13; // drop the members' folder names
+    static constexpr DispId RecurseFlag = 14;          // kept, not interpreted
+    static constexpr DispId NoDirectoryItemsFlag = 15; // make no folders of folder members
+    static constexpr DispId MessageCallbackFlag = 22;  // questions to onQuestion
+    static constexpr DispId UnZipSubOptions = 23;      // kept, not interpreted
+    static constexpr DispId ErrorCode = 24;
+    static constexpr DispId ActionDZ = 34;
+
+    static constexpr std::int16_t kCheck = 1;    // is the archive readable?
+    static constexpr std::int16_t kExtract = 8;  // extract the members matching Filespec
+
+protected:
+    std::int16_t Run(std::int16_t action) override;
+};
+
+// The zip control: writes an archive of a folder's files.
+class ZipControl : public Control {
+public:
+    ZipControl();
+
+    static constexpr DispId ZIPFile = 1;                  // the archive to write
+    static constexpr DispId ItemList = 2;                 // folder + "\" + file pattern
+    static constexpr DispId MinorStatusFlag = 7;          // per-file progress to onProgress
+    static constexpr DispId CompressionFactor = 8;        // 0 (stored) to 9
+    static constexpr DispId MessageCallbackFlag = 10;     // kept: the zip asks nothing
+    static constexpr DispId IncludeSysandHiddenFlag = 12; // take hidden and system files too
+    static constexpr DispId NoDirectoryNamesFlag = 13;    // store the file names only
+    static constexpr DispId RecurseFlag = 14;             // take the sub-folders too
+    static constexpr DispId MultiVolumeControl = 36;      // kept: no disk spanning
+    static constexpr DispId ZipSubOptions = 37;           // kept, not interpreted
+    static constexpr DispId ErrorCode = 38;
+    static constexpr DispId ActionDZ = 39;
+
+    static constexpr std::int16_t kAdd = 4;  // write the archive anew from the item list
+
+protected:
+    std::int16_t Run(std::int16_t action) override;
+};
+
+}  // namespace win::zip
