@@ -261,12 +261,18 @@ HANDLE StartProgram(const std::string& winProgramPath, const std::vector<std::st
 }
 
 fs::path FindHostProgram(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos) return {};
     const char* path = std::getenv("PATH");
     std::string_view rest = path != nullptr ? path : "";
+    std::error_code ec;
     while (!rest.empty()) {
         std::size_t cut = std::min(rest.find(':'), rest.size());
-        fs::path candidate = fs::path(rest.substr(0, cut)) / name;
-        if (cut > 0 && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        // Relative entries (the empty one included) would depend on the current folder.
+        fs::path folder(rest.substr(0, cut));
+        fs::path candidate = folder / name;
+        if (folder.is_absolute() && fs::is_regular_file(candidate, ec) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
         rest.remove_prefix(std::min(cut + 1, rest.size()));
     }
     return {};

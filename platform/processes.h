@@ -36,7 +36,8 @@ HANDLE StartHostProgram(const std::filesystem::path& program,
                         const std::vector<std::string>& hostArgs,
                         const std::filesystem::path& hostWorkingDir = {});
 
-// The host program of that name along $PATH (an executable file), empty when none is.
+// The host program of that name (a bare file name) along the absolute folders of $PATH: the
+// first executable regular file; empty when none is.
 std::filesystem::path FindHostProgram(std::string_view name);
 
 // CreateProcess in the form the system uses: the program is `applicationName` when given,

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/state.h"
+
 extern char** environ;
 
 namespace testkit {
@@ -133,5 +135,21 @@ fs::path MakeProgramFolder(const fs::path& where) {
     }
     return where;
 }
+
+OwnProgramFolder::OwnProgramFolder(const fs::path& where) : path_(MakeProgramFolder(where)) {
+    env_.Set("QM_PROGRAM_DIR", path_.string());
+    win::ResetPlatformState();
+}
+
+OwnProgramFolder::~OwnProgramFolder() {
+    win::ResetPlatformState();
+}
+
+void OwnProgramFolder::Put(const std::string& name, const fs::path& source) const {
+    fs::remove(path_ / name);
+    fs::copy_file(source, path_ / name);
+}
+
+void OwnProgramFolder::Remove(const std::string& name) const { fs::remove(path_ / name); }
 
 }  // namespace testkit

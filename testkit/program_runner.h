@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "testkit/scoped_env.h"
+
 namespace testkit {
 
 struct RunResult {
@@ -38,5 +40,27 @@ std::filesystem::path TestProgramFolder();
 // binary of the built program folder and copies of its data files; returns it. Replace a
 // linked binary by removing it first: writing through the link would change the build.
 std::filesystem::path MakeProgramFolder(const std::filesystem::path& where);
+
+// A program folder of the test's own (MakeProgramFolder), made the program folder of the
+// process ($QM_PROGRAM_DIR) while it lives; the platform's caches are reset both ways so
+// that lookups see the folder in force. Make it after the test's Sandbox.
+class OwnProgramFolder {
+public:
+    explicit OwnProgramFolder(const std::filesystem::path& where);
+    ~OwnProgramFolder();
+    OwnProgramFolder(const OwnProgramFolder&) = delete;
+    OwnProgramFolder& operator=(const OwnProgramFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // Puts a copy of `source` in the folder as `name`, in place of the build's binary
+    // (which is unlinked, never written through).
+    void Put(const std::string& name, const std::filesystem::path& source) const;
+    // Takes `name` out of the folder (a library or program the test wants missing).
+    void Remove(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+    ScopedEnv env_;
+};
 
 }  // namespace testkit

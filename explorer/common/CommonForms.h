@@ -48,7 +48,7 @@ public:
 
 protected:
     virtual void Form_Activate() = 0;
-    // Step 9 of the layout: both flags cleared, an empty section becomes "Settings".
+    // Before the box shows: both flags cleared, an empty section becomes "Settings".
     void ResetAnswers();
     // Stores the check box's answer under RegSection and RegKey when RegKey is set.
     void ProcessCase(bool ticked);

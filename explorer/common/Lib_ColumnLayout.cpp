@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cctype>
+#include <limits>
 
 #include "explorer/startup/BlankTrim.h"
 #include "explorer/startup/Tools_SettingsStore.h"
@@ -68,8 +69,12 @@ double Val(const std::string& text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
+// The width rounded; a stored number beyond what a width can hold gives 0 rather than an
+// undefined conversion.
 std::int32_t WidthOf(const std::string& text) {
-    return static_cast<std::int32_t>(std::nearbyint(Val(text)));
+    const double width = std::nearbyint(Val(text));
+    constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
+    return std::fabs(width) <= kLimit ? static_cast<std::int32_t>(width) : 0;
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ namespace {
 
 using DebugTrace::TraceScope;
 
-
 // The main window's menu bar and its two context menus, 16 entries a row.
 constexpr HelpIdTable kHelpIds{
     0,    0,    0,    1225, 1000, 0,    0,    2000, 2400, 0,    1625, 3700, 1650, 1660, 0,    3500,
@@ -140,8 +139,8 @@ std::int32_t WindowProc(win::HWND, std::uint32_t msg, std::int32_t wParam, std::
         if (msg == WM_HELP)
             CallHelp(state.hookedWindow, state.menuHelpFile, HH_DISPLAY_TOPIC_ID,
                      state.currentHelpId);
-    } catch (const vb::Error&) {
-        // A help call that fails inside the window's messages is passed over.
+    } catch (...) {
+        // A failure inside the window's messages is passed over: the message goes on.
     }
     return 0;
 }

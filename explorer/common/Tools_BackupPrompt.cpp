@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::int32_t kPathFileAccessError = 75;
 
-// Steps 2a to 2e: the warning box asks; Yes 1, Cancel -1, No 0.
+// The warning box asks; Yes 1, Cancel -1, No 0.
 std::int16_t AskForBackup(const ProjRec& proj, const std::string& key, const std::string& section,
                           win::HWND owner) {
     std::unique_ptr<CommonForms::WarningForm> box = CommonForms::NewWarning();

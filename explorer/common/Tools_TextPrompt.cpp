@@ -9,7 +9,7 @@ namespace Tools {
 
 namespace {
 
-// Step 2: every known tag that is not "<SEC>" and not an empty tag.
+// Every known tag that is not "<SEC>" and not an empty tag.
 void FillTagList(CommonForms::InputForm& form, const std::string& known) {
     std::size_t from = 0;
     for (std::size_t at = known.find('<', from); at != std::string::npos;

@@ -9,7 +9,7 @@ namespace {
 void MoveDown(Rect& r, int by) { r.top += by; }
 void MoveRight(Rect& r, int by) { r.left += by; }
 
-// Steps 1 to 4: the vertical places.
+// The vertical places: taller messages push the rows below down, hidden rows close up.
 void ArrangeRows(const Input& in, Layout& l) {
     int extra = std::max(0, in.messageHeight - kMessageLineHeight);
     if (!in.checkVisible) extra -= l.btnOK.top - l.chkDontShowAgain.top;
@@ -20,7 +20,7 @@ void ArrangeRows(const Input& in, Layout& l) {
     l.outerHeight = l.btnOK.top + kHeightBelowButtons;
 }
 
-// Step 5: without an icon the texts take the icon column and the window narrows.
+// Without an icon the texts take the icon column and the window narrows.
 void CloseIconColumn(Layout& l) {
     const int halfGap = (l.Message.left - l.icon.left) / 2;
     for (Rect* r : {&l.lblSubTitle, &l.Message, &l.chkDontShowAgain}) r->left = l.icon.left;
@@ -28,7 +28,7 @@ void CloseIconColumn(Layout& l) {
     l.clientWidth -= 2 * halfGap;
 }
 
-// Steps 6 to 8: the buttons shown stand centred.
+// The buttons shown stand centred.
 void ArrangeButtons(const Input& in, Layout& l) {
     const int gap = l.btnNo.left - l.btnOK.left;
     if (in.noVisible) {

@@ -45,7 +45,7 @@ struct Layout {
 // The design places of every control (icons share one place).
 Layout Design(int messageHeight, int subTitleHeight);
 
-// The layout of Form_Activate: steps 1 to 8.
+// The layout Form_Activate gives the box for what the caller left visible.
 Layout Arrange(const Input& input);
 
 }  // namespace WarningLayout

@@ -62,16 +62,18 @@ bool DuplicateProject(const ProjRec& source, const ProjRec& target) {
     try {
         std::string path = target.path;
         std::int32_t pType = target.PType;
-        MakeProjectDirs(target, path, pType);
+        // Without its folders there is nothing to copy into: a path or file access error.
+        if (!MakeProjectDirs(target, path, pType)) throw vb::Error(75);
         std::string from = source.path;
         bool foundSubfolder = false;
-        CopyFolderContents(from, target.path, foundSubfolder, "", true, false, kCopyFiles, false);
+        const bool copied =
+            CopyFolderContents(from, target.path, foundSubfolder, "", true, false, kCopyFiles, false);
         DeleteIfPresent(Lib::QMPDFFile(target));
         DeleteIfPresent(Lib::QMWQUILLFile(target));
         CheckAltDir(source, kPdfFolder, kAltCopy, Lib::QmPDFDir(target));
         CheckAltDir(source, kWordFolder, kAltCopy, Lib::QmWQUILLDir(target));
         if (Lib::ExistsFile(PrintConfigFile(source))) RenamePrintConfig(target);
-        return true;
+        return copied;
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
         Lib::MyErr(std::string(" while attempting to duplicate ") + KindWord(source) + ".");

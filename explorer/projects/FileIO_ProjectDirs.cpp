@@ -50,6 +50,8 @@ void MakeMissing(const std::string& path) {
 bool Qualifies(const ProjectFolders::FolderEntry& entry, const std::string& full,
                const std::string& target, const std::string& ending, bool includeSubfolders,
                bool sectionNamesOnly, bool& foundSubfolder) {
+    // The target itself is no skipped sub folder: it is never moved into itself.
+    if (win::EqualNoCase(full, target)) return false;
     const std::string name = win::FoldCase(entry.name);
     if (entry.IsFolder()) {
         if (!includeSubfolders) {
@@ -61,7 +63,6 @@ bool Qualifies(const ProjectFolders::FolderEntry& entry, const std::string& full
                 name.compare(name.size() - ending.size(), ending.size(), win::FoldCase(ending)) != 0)) {
         return false;
     }
-    if (win::EqualNoCase(full, target)) return false;
     return !sectionNamesOnly || Q::IsValidSectionName_ZZ(Print::FileNameMinusExt(name)) != 0;
 }
 

@@ -6,27 +6,17 @@
 #include "explorer/projects/FileIO_ProjectDirs.h"
 #include "explorer/projects/FolderEntries.h"
 #include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/startup/FileIO.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/Print_Trim.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/TraceScope.h"
 #include "platform/cp1252.h"
-#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
 namespace OutputFolders {
-
-bool WriteLocationFile(const std::string& path, const std::string& folder) {
-    DebugTrace::TraceScope trace(3, "OutputFolders:Function WriteLocationFile");
-    if (win::ReplaceFileBytes(path, folder)) return true;
-    FileIO::PendWriteError();
-    Lib::MyErr(" while writing the data file " + path);
-    return false;
-}
 
 std::string WorkFolder(const ProjRec& proj) {
     std::string path;
@@ -153,7 +143,7 @@ Flow MoveOldFiles(FolderChange& c) {
 Flow WriteLocation(FolderChange& c) {
     const ProjRec& proj = Projects::CurProj();
     const std::string file = c.isPDF ? QMPDFFile(proj) : QMWQUILLFile(proj);
-    if (OutputFolders::WriteLocationFile(file, c.newFolder)) return Flow::Next;
+    if (Write1LineToFile(file, c.newFolder)) return Flow::Next;
     Box("Error changing folder for " + c.kind + " files to " + c.newFolder + ".",
         c.kind + " Folder Changed", win::MB_ICONEXCLAMATION | win::MB_OK);
     return Flow::Stop;
@@ -168,7 +158,7 @@ Flow Announce(FolderChange& c) {
 Flow WriteReverse(FolderChange& c) {
     if (c.isPDF) return Flow::Next;
     const std::string file = c.newFolder + "\\" + OutputFolders::kReverseFile;
-    if (!OutputFolders::WriteLocationFile(file, QmPrintDir(Projects::CurProj(), false)))
+    if (!Write1LineToFile(file, QmPrintDir(Projects::CurProj(), false)))
         Box("Error writing file " + c.newFolder + "\\" + OutputFolders::kReverseFile +
                 ".  Some Section files will be unavailable from WordQuill.",
             "WordQuill File Error", win::MB_ICONEXCLAMATION | win::MB_OK);
@@ -293,11 +283,11 @@ void Write2WQLLines(const std::string& wordFolder, const std::string& printFolde
     DebugTrace::TraceScope trace(3, "LoadData:Sub Write2WQLLines");
     using OutputFolders::kReverseFile;
     using OutputFolders::kWordLocationFile;
-    if (!OutputFolders::WriteLocationFile(locationFolder + "\\" + kWordLocationFile, wordFolder))
+    if (!Lib::Write1LineToFile(locationFolder + "\\" + kWordLocationFile, wordFolder))
         ui::ShowMessage("Error writing file " + locationFolder + "\\" + kWordLocationFile +
                             ".  Some existing Word files will be unavailable from Quillmark.",
                         "Word Location File Error", win::MB_ICONEXCLAMATION | win::MB_OK);
-    if (!OutputFolders::WriteLocationFile(wordFolder + "\\" + kReverseFile, printFolder))
+    if (!Lib::Write1LineToFile(wordFolder + "\\" + kReverseFile, printFolder))
         ui::ShowMessage("Error writing file " + wordFolder + "\\" + kReverseFile +
                             ".  Word output file creation may not work correctly for some "
                             "Quillmark Jobs or Masters.",

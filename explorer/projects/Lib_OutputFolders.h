@@ -17,11 +17,6 @@ inline constexpr const char* kWordLocationFile = "QmWQLDir.hdr";
 inline constexpr const char* kPdfLocationFile = "QmPDFDir.hdr";
 inline constexpr const char* kReverseFile = "WQLQmDir.hdr";
 
-// Writes a location file's whole content through a temporary file renamed over the old
-// one; a failure is reported (" while writing the data file " + path) and leaves the old
-// file whole.
-bool WriteLocationFile(const std::string& path, const std::string& folder);
-
 // The project's work folder (Lib::QmWorkDir from the record, connected masters consulted).
 std::string WorkFolder(const ProjRec& proj);
 
@@ -82,7 +77,8 @@ constexpr std::int32_t kAltDelete = 3;
 
 // Duplicates the source project into target (Name, PType and path filled in): folders,
 // every file and sub folder, outside PDF and Word files into the default folders, no
-// location files, and the print configuration renamed. True when no error was reported.
+// location files, and the print configuration renamed. False when its folders could not
+// be made (reported) or a file failed to copy.
 bool DuplicateProject(const ProjRec& source, const ProjRec& target);
 
 // Moves, copies or (after asking) deletes the project's PDF (kind 4) or Word folder when it

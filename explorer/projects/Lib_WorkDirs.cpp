@@ -137,8 +137,9 @@ bool IsReadOnlyMaster(const ProjRec& proj, bool recordSupplied, const std::strin
                       const std::string& path, bool useCnMasters) {
     if (useCnMasters)
         return CMasterHasAttribute(recordSupplied ? proj.Name : name, ConnectedMaster::kReadOnly);
+    // After a failed probe the bare path comes back, whose last letter says nothing.
     const std::string extras = GetMasterExtras(path);
-    return !extras.empty() && extras.back() == 'y';
+    return extras.size() > path.size() && extras.back() == 'y';
 }
 
 // The work folder a connected master records for this master folder.
@@ -251,6 +252,9 @@ bool CheckWorkDir(std::string& path, std::int32_t& pType) {
     TraceScope trace(3, "Lib:Function CheckWorkDir");
     ProjRec& cur = Projects::CurProj();
     std::string workDir = QmWorkDir(cur, path, pType, true);
+    // No work folder at all (a read-only master, no default working directory): an empty
+    // path would make the current project's folders instead.
+    if (workDir.empty()) return false;
     if (ExistsFolder(workDir)) return true;
     return FileIO::MakeProjectDirs(cur, workDir, pType);
 }

@@ -74,7 +74,8 @@ namespace Lib {
 std::string GetDefWDir();
 
 // The download folder ("QMDownloadDir", else the default working directory + "\Downloads"),
-// created when missing; "QMDownloadDir" is cleared when it cannot be made.
+// created when missing; "QMDownloadDir" is cleared when it cannot be made. Without either
+// setting nothing is made.
 std::string GetDefDownloadDir(bool trailingBackslash);
 
 // proj.path, + "\pulldata" for a job, + "\" when asked.
@@ -89,7 +90,8 @@ std::string QmWorkDir(const ProjRec& proj, std::string& path, std::int32_t& pTyp
 // The work folder of the record (connected masters consulted) + "\prntdata" (+ "\").
 std::string QmPrintDir(const ProjRec& proj, bool trailingBackslash);
 
-// True when the work folder of CurProj for this path exists or could be made.
+// True when the work folder of CurProj for this path exists or could be made; false when
+// there is none (a read-only master without a default working directory).
 bool CheckWorkDir(std::string& path, std::int32_t& pType);
 
 // True when the folder may serve as a working directory; creates "Jobs", "Masters" and

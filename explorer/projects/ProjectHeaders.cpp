@@ -59,8 +59,8 @@ class ByteReader {
     }
     std::string Text(std::size_t length) {
         const std::size_t n = std::min(length, Left());
-        std::string text(bytes_.substr(at_, n));
-        at_ += n;
+        std::string text(bytes_.data() + std::min(at_, bytes_.size()), n);
+        at_ += length;
         return text;
     }
 

@@ -181,6 +181,8 @@ bool GetMasterInfo(const ProjRec& proj, MasterInfo& info, const std::string& wor
 bool SetMasterInfo(const ProjRec& proj, const MasterInfo& info);
 
 void GetJobHdrInfo(const ProjRec& proj, JobHdrInfo& jobNfo);
+// Replaces wjob.hdr (resp. wjob2.hdr, wjob.drv) whole; false, after the error box, when the
+// new record could not be written or put in place, the old file then staying as it was.
 bool SetJobHdrInfo(const ProjRec& proj, const JobHdrInfo& jobNfo);
 void GetJobDrvInfo(const ProjRec& proj, JobDrvInfo& info);
 bool SetJobDrvInfo(const ProjRec& proj, const JobDrvInfo& info);

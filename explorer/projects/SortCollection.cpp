@@ -42,7 +42,7 @@ SortObjectRef SortCollection::Add(const std::string& sAdd, std::int32_t soType,
                                   const std::string& sKey) {
     DebugTrace::TraceScope trace(3, "SortCollection:Function Add");
     SortObjectRef record = NewRecord(soType);
-    if (Count() >= kMaxCount) throw vb::Error(kOverflow);
+    if (Size() >= kMaxCount) throw vb::Error(kOverflow);
     if (!sKey.empty()) {
         for (const Entry& entry : items_)
             if (win::EqualNoCase(entry.key, sKey)) throw vb::Error(kDuplicateKey);
@@ -60,7 +60,7 @@ SortObjectRef SortCollection::Add(const std::string& sAdd, std::int32_t soType,
 
 std::int16_t SortCollection::GetNextItem(const std::string& key) {
     DebugTrace::TraceScope trace(3, "SortCollection:Function GetNextItem");
-    const std::int32_t count = Count();
+    const std::int32_t count = Size();
     std::int32_t result = 1;
     if (count < 15 || inOrder_) {
         for (std::int32_t i = count; i >= 1; --i) {
@@ -93,7 +93,7 @@ std::int16_t SortCollection::CmpCStr(const std::string& key, std::int16_t lo, st
 std::int16_t SortCollection::Match(std::string sChek, bool bIgCase) {
     DebugTrace::TraceScope trace(3, "SortCollection:Function Match");
     if (items_.empty()) return 0;
-    if (Count() > kMaxSearched) throw vb::Error(kOverflow);
+    if (Size() > kMaxSearched) throw vb::Error(kOverflow);
     if (bIgCase) {
         // The list is in case-sensitive order, which its upper-cased keys need not follow
         // ("B" before "a"), so a binary search over them can miss: look at every key.
@@ -102,13 +102,13 @@ std::int16_t SortCollection::Match(std::string sChek, bool bIgCase) {
                 return static_cast<std::int16_t>(i);
         return 0;
     }
-    std::int16_t p = CmpCStr(sChek, 1, static_cast<std::int16_t>(Count()), false) - 1;
+    std::int16_t p = CmpCStr(sChek, 1, static_cast<std::int16_t>(Size()), false) - 1;
     return p >= 1 && items_[p - 1].record->SValue == sChek ? p : 0;
 }
 
 std::size_t SortCollection::PositionOf(const IndexKey& vntIndexKey) const {
     if (const auto* position = std::get_if<std::int32_t>(&vntIndexKey)) {
-        if (*position < 1 || *position > Count()) throw vb::Error(kSubscriptOutOfRange);
+        if (*position < 1 || *position > Size()) throw vb::Error(kSubscriptOutOfRange);
         return static_cast<std::size_t>(*position - 1);
     }
     const std::string& key = std::get<std::string>(vntIndexKey);
@@ -124,7 +124,12 @@ SortObjectRef SortCollection::Item(const IndexKey& vntIndexKey) const {
 
 std::int32_t SortCollection::Count() const {
     DebugTrace::TraceScope trace(3, "SortCollection:Get Count");
-    return static_cast<std::int32_t>(items_.size());
+    return Size();
+}
+
+SortCollection::Iterator SortCollection::begin() const {
+    DebugTrace::TraceScope trace(3, "SortCollection:Get NewEnum");
+    return Iterator(items_.begin());
 }
 
 void SortCollection::Remove(const IndexKey& vntIndexKey) {

@@ -89,7 +89,7 @@ public:
     private:
         std::vector<Entry>::const_iterator at_;
     };
-    Iterator begin() const { return Iterator(items_.begin()); }
+    Iterator begin() const;
     Iterator end() const { return Iterator(items_.end()); }
 
     // The record at the position converted to its class (null when it is another class).
@@ -105,6 +105,8 @@ private:
     std::int16_t GetNextItem(const std::string& key);
     std::int16_t CmpCStr(const std::string& key, std::int16_t lo, std::int16_t hi, bool upper) const;
     std::size_t PositionOf(const IndexKey& vntIndexKey) const;
+    // The count without the trace lines of Count, for the collection's own steps.
+    std::int32_t Size() const { return static_cast<std::int32_t>(items_.size()); }
 
     std::vector<Entry> items_;
     bool inOrder_ = true;

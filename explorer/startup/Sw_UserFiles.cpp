@@ -125,7 +125,7 @@ bool CopyTagFile(const std::string& source, const std::string& sTo) {
     return Tools::XFerFiles(source, sTo, kCopy, 0, "") == 0;
 }
 
-// Step 2 of the check: the relocations of a new version; false at the first failure.
+// The relocations a new version makes in the check; false at the first failure.
 bool RelocateForNewVersion() {
     if (!HasUserEverChangedTheLocationOf_INI_Files() &&
         (!EstablishNew_INI_FileLocation() || !Relocate_Quillsgml_INI_IfNeeded()))

@@ -181,6 +181,23 @@ TEST_F(Processes, BareNameIsSearchedAlongPath) {
     EXPECT_EQ(Finish(win::StartProgram(name, {"a"})).args, (std::vector<std::string>{"a"}));
 }
 
+TEST_F(Processes, HostProgramIsTheFirstExecutableFileAlongPath) {
+    const fs::path root = sandbox_.Root();
+    fs::create_directories(root / "dir/tool");
+    testkit::Sandbox::WriteHost(root / "plain/tool", "not a program");
+    fs::permissions(root / "plain/tool", fs::perms::owner_read | fs::perms::owner_write);
+    PlaceHelper(root / "bin/tool");
+    fs::current_path(root);  // the relative entries below would find these
+    PlaceHelper(root / "tool");
+    PlaceHelper(root / "rel/tool");
+    env_.Set("PATH", ":rel:" + (root / "dir").string() + ":" + (root / "plain").string() + ":" +
+                         (root / "bin").string());
+    EXPECT_EQ(win::FindHostProgram("tool"), root / "bin/tool");
+    EXPECT_EQ(win::FindHostProgram("bin/tool"), fs::path());
+    EXPECT_EQ(win::FindHostProgram(""), fs::path());
+    EXPECT_EQ(win::FindHostProgram("missing"), fs::path());
+}
+
 struct StartFailureCase {
     const char* label;
     const char* program;  // below the program folder

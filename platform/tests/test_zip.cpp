@@ -236,14 +236,37 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsafeRow{"SymbolicLink", {"link.sec", "/etc/passwd", true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Zip, ALinkInTheDestinationDoesNotLeadOutOfIt) {
+struct LinkRow {
+    const char* name;
+    std::string target;  // of the link dest\out, below C:\outside
+    std::string member;
+    std::int16_t code;
+    std::map<std::string, std::string> inDestination;
+};
+
+class LinksInTheDestination : public Zip, public ::testing::WithParamInterface<LinkRow> {};
+
+TEST_P(LinksInTheDestination, NeverLeadAMemberOutOfIt) {
+    const LinkRow& row = GetParam();
     fs::create_directories(Host("C:\\dest"));
     fs::create_directories(Host("C:\\outside"));
-    fs::create_directory_symlink(Host("C:\\outside"), Host("C:\\dest") / "out");
-    MakeArchive(Host("C:\\in\\a.zip"), {{"out/x.sec", "x"}, {"out/deeper/y.sec", "y"}});
-    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest"), kUnsafeMember);
+    fs::create_symlink(Host("C:\\outside") / row.target, Host("C:\\dest") / "out");
+    MakeArchive(Host("C:\\in\\a.zip"), {{row.member, "x"}});
+    unzip.Put(UnzipControl::OverwriteFlag, true);
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest"), row.code);
     EXPECT_TRUE(fs::is_empty(Host("C:\\outside")));
+    EXPECT_EQ(FilesBelow(Host("C:\\dest")), row.inDestination);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinksInTheDestination,
+    ::testing::Values(LinkRow{"IntoALinkedFolder", ".", "out/x.sec", kUnsafeMember, {}},
+                      LinkRow{"IntoALinkedFolderDeeper", ".", "out/deeper/y.sec", kUnsafeMember, {}},
+                      LinkRow{"IntoALinkedFolderInAnotherCase", ".", "OUT/x.sec", kUnsafeMember, {}},
+                      LinkRow{"IntoALinkToAMissingFolder", "new", "out/x.sec", kWriteFailed, {}},
+                      // The dangling link itself is replaced by the member; its target is never made.
+                      LinkRow{"OverADanglingFileLink", "x.sec", "out", kOk, {{"out", "x"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct OverwriteRow {
     const char* name;

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "explorer/boundary/DeclareTable.h"
-#include "platform/state.h"
-#include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
 
@@ -63,24 +61,16 @@ private:
 // test libraries beside it (all of them unless told otherwise).
 class ProgramFolderTest : public TracedTest {
 protected:
-    void SetUp() override {
-        TracedTest::SetUp();
-        programDir_ = testkit::MakeProgramFolder(sandbox_.Root() / "program");
-        env_.Set("QM_PROGRAM_DIR", programDir_.string());
-        win::ResetPlatformState();
-    }
     void AddTestLibrary(const std::string& file) {
-        // The folder's binaries are hard links to the build: unlink, never write through.
-        fs::remove(programDir_ / file);
-        fs::copy_file(testkit::TestProgramFolder() / "boundary" / file, programDir_ / file);
+        program_.Put(file, testkit::TestProgramFolder() / "boundary" / file);
     }
     void AddTestLibraries() {
         for (const std::string& file : TestLibraries()) AddTestLibrary(file);
     }
 
     testkit::Sandbox sandbox_;
-    ScopedEnv env_;  // restored before the sandbox resets the platform state
-    fs::path programDir_;
+    testkit::OwnProgramFolder program_{sandbox_.Root() / "program"};
+    const fs::path& programDir_ = program_.Path();
 };
 
 }  // namespace boundary_test

@@ -11,9 +11,6 @@
 namespace Lib {
 namespace {
 
-// A name keeps at most the characters that a 255-character buffer holds.
-constexpr std::size_t kMaxName = 254;
-
 std::vector<std::string> ClipboardFiles() {
     std::vector<std::string> files;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -21,7 +18,7 @@ std::vector<std::string> ClipboardFiles() {
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile()) continue;
         const std::string name = win::WindowsPath(url.toLocalFile().toStdString());
-        if (!name.empty()) files.push_back(name.substr(0, kMaxName));
+        if (!name.empty()) files.push_back(name);
     }
     return files;
 }

@@ -9,8 +9,8 @@
 namespace Lib {
 
 // Adds the Windows paths of the files on the clipboard to the names, in the clipboard's
-// order, each cut to 254 characters; true when the clipboard held files. A missing
-// collection (null) adds nothing.
+// order and whole (a cut name would name another file); true when the clipboard held
+// files. A missing collection (null) adds nothing.
 bool GetClipboardFiles(win::HWND window, std::vector<std::string>* names);
 
 }  // namespace Lib

@@ -22,7 +22,9 @@ namespace {
 using DebugTrace::TraceScope;
 
 constexpr int kMaxPathChars = 128;
-constexpr int kBackspace = 8;
+constexpr int kFirstTyped = 32;  // below: control characters such as Backspace (8)
+constexpr int kDelete = 127;
+constexpr int kPaste = 22;  // Ctrl+V
 constexpr const char* kCreateTip =
     "To create a new folder, type the path into the Folder Name box, and select 'OK'";
 
@@ -220,9 +222,12 @@ void frmDirBrowse::txtPath_LostFocus() {
     txtPath->setText(ui::toQt(textutil::TrimBlanks(ui::fromQt(txtPath->text()))));
 }
 
-// True when the key is refused.
+// True when the key is refused: a character typed or pasted (Ctrl+V) into a full box.
+// Keys that add nothing (Backspace, Delete, Tab, Enter for the default button, Escape)
+// still work.
 bool frmDirBrowse::txtPath_KeyPress(int key) {
-    return txtPath->text().size() >= kMaxPathChars && key != kBackspace;
+    const bool adds = (key >= kFirstTyped && key != kDelete) || key == kPaste;
+    return txtPath->text().size() >= kMaxPathChars && adds;
 }
 
 std::string frmDirBrowse::TruncateAtChar(const std::string& text, int code) {

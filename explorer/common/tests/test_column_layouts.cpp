@@ -116,4 +116,9 @@ TEST(ColumnLayoutText, JoinsPairsWithCommas) {
     EXPECT_EQ(Lib::BuiltInLayout("Processed Files"), "Name,120,Title,250,Date Modified,100");
 }
 
+TEST(ColumnLayoutText, WidthBeyondAnyNumberReadsAsZero) {
+    EXPECT_EQ(Lib::ParseColumnLayout("Name,1e400,Title,-9e99,Type,3000000000,Date,2.5e2"),
+              (Lib::ColumnLayout{{"Name", 0}, {"Title", 0}, {"Type", 0}, {"Date", 250}}));
+}
+
 }  // namespace

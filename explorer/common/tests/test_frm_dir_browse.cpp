@@ -57,6 +57,23 @@ TEST_F(DirBrowse, NameBoxTakesNoCharacterBeyond128) {
     EXPECT_TRUE(form.txtPath->text().endsWith("d"));
 }
 
+TEST_F(DirBrowse, FullNameBoxStillTakesDeleteAndEnter) {
+    frmDirBrowse form;
+    form.bDoNotCreate = true;
+    const QString full(128, 'a');
+    Browse(form, [&full](frmDirBrowse& f) {
+        f.txtPath->setText(full);
+        f.txtPath->setCursorPosition(0);
+        Type(*f.txtPath, Qt::Key_Delete, "\x7f");
+        EXPECT_EQ(f.txtPath->text().size(), 127);
+        Type(*f.txtPath, Qt::Key_Z, "z");
+        EXPECT_EQ(f.txtPath->text().size(), 128);
+        Type(*f.txtPath, Qt::Key_Return, "\r");
+    });
+    EXPECT_TRUE(form.OK);
+    EXPECT_EQ(form.path, ui::fromQt("z" + full.mid(1)));
+}
+
 TEST_F(DirBrowse, BlanksAroundTheNameGoWhenTheBoxLosesTheFocus) {
     frmDirBrowse form;
     Browse(form, [](frmDirBrowse& f) {

@@ -9,11 +9,9 @@
 #include "explorer/common/Screen.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/Tools_SettingsStore.h"
-#include "platform/state.h"
 #include "platform/vb_error.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
-#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -24,11 +22,8 @@ const std::string kHelpMessage = "Quillmark could not load the help file (QM4.ht
 class LibHelp : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A program folder of the built programs and libraries, without the help library.
-        const std::filesystem::path program = testkit::MakeProgramFolder(box.Root() / "program");
-        std::filesystem::remove(program / "libQmHtmHlp.so");
-        env.Set("QM_PROGRAM_DIR", program.string());
-        win::ResetPlatformState();
+        // The built programs and libraries, without the help library.
+        program.Remove("libQmHtmHlp.so");
         saved = Startup::Globals();
         Startup::Globals().sProgramFolder = "C:\\Quillmark";
         Startup::Globals().sIniFolder = "C:\\Quillmark\\INI";
@@ -42,7 +37,7 @@ protected:
     void PutHelpFile(const std::string& winPath) { Sandbox::WriteHost(box.HostOf(winPath), "<html/>"); }
 
     Sandbox box;
-    ScopedEnv env;
+    testkit::OwnProgramFolder program{box.Root() / "program"};
     StartupGlobals saved;
 };
 

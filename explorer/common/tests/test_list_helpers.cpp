@@ -170,8 +170,8 @@ TEST_F(ListHelpers, ClipboardFilesComeAsWindowsPathsInTheirOrder) {
     std::vector<std::string> names{"kept"};
     EXPECT_TRUE(Lib::GetClipboardFiles(0, &names));
     const std::string full = "C:\\Jobs\\" + longName;
-    EXPECT_EQ(names, (std::vector<std::string>{"kept", "C:\\Jobs\\b.sec", "C:\\Jobs\\a.sec",
-                                               full.substr(0, 254)}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"kept", "C:\\Jobs\\b.sec", "C:\\Jobs\\a.sec", full}));
     EXPECT_FALSE(Lib::GetClipboardFiles(0, nullptr));
 }
 

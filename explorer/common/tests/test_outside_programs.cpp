@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ class OutsidePrograms : public boundary_test::ProgramFolderTest {
     void MakeFile(const std::string& winPath) {
         testkit::Sandbox::WriteHost(sandbox_.HostOf(winPath), "x");
     }
+
+    ScopedEnv env_;  // restored before the sandbox ends
 };
 
 TEST_F(OutsidePrograms, WordIsNotInstalledWhateverTheRegistrySays) {

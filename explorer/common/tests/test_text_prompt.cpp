@@ -5,6 +5,7 @@
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/Tools_SettingsStore.h"
+#include "testkit/program_runner.h"
 
 namespace {
 
@@ -74,6 +75,23 @@ TEST_F(TextPrompt, FindAndReplaceHandBackTheirTexts) {
     EXPECT_EQ(Ask("", "", "concrete"), "concrete");
     EXPECT_EQ(replacement, "masonry");
     EXPECT_TRUE(withReplacement);
+}
+
+// The stand-in print-preparation library knows every tag; "<SEC>" and texts too short to
+// start a tag stay out of the list, which keeps its items sorted.
+TEST_F(TextPrompt, TheTagListHoldsTheKnownTagsButSecSorted) {
+    testkit::OwnProgramFolder program(box.Root() / "program");
+    program.Put("libQmPrep32.so", testkit::TestProgramFolder() / "boundary" / "libQmPrep32.so");
+    Startup::Globals().sKnownTags = "<TTL><SEC><ADD>x<CMT><S";
+    QStringList tags;
+    box.Ui().AnswerForm("frmInput", [&](ui::ModalForm& f) {
+        auto& form = dynamic_cast<frmInput&>(f);
+        for (int i = 0; i < form.coTags->count(); ++i) tags << form.coTags->itemText(i);
+        form.btnCancel->click();
+        return 0;
+    });
+    Ask("", "", "");
+    EXPECT_EQ(tags, (QStringList{"<ADD>", "<CMT>", "<TTL>"}));
 }
 
 }  // namespace

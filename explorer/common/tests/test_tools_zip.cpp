@@ -1,6 +1,8 @@
 #include "explorer/common/Tools_Zip.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -172,18 +174,33 @@ TEST_F(ToolsZip, TwoExtractionsInARowStartFromTheSameValues) {
     EXPECT_EQ(unzip.actions[1].second.at(UnzipControl::NoDirectoryItemsFlag), Value(true));
 }
 
+// Gives every property but those kept a value no reset writes.
+void Scramble(win::zip::Control& control, std::initializer_list<DispId> kept) {
+    for (const auto& [id, value] : Properties(control)) {
+        if (std::find(kept.begin(), kept.end(), id) != kept.end()) continue;
+        if (std::holds_alternative<bool>(value)) control.Put(id, true);
+        if (std::holds_alternative<std::int16_t>(value)) control.Put(id, std::int16_t{-32768});
+        if (std::holds_alternative<std::string>(value)) control.Put(id, "left over");
+    }
+}
+
 TEST_F(ToolsZip, TheZipResetPutsEveryPropertyBack) {
     const Snapshot fresh = Properties(ZipControl());
-    for (const auto& [id, value] : fresh) {
-        if (id == ZipControl::ActionDZ || id == ZipControl::ErrorCode) continue;
-        if (std::holds_alternative<bool>(value)) zipper.Put(id, true);
-        if (std::holds_alternative<std::int16_t>(value)) zipper.Put(id, std::int16_t{-32768});
-        if (std::holds_alternative<std::string>(value)) zipper.Put(id, "left over");
-    }
+    Scramble(zipper, {ZipControl::ActionDZ, ZipControl::ErrorCode});
     Tools::initZIPCmdStruct(zipper);
     Snapshot expected = fresh;
     expected[ZipControl::CompressionFactor] = std::int16_t{5};
     EXPECT_EQ(Properties(zipper), expected);
+}
+
+TEST_F(ToolsZip, TheUnzipResetPutsEveryPropertyBack) {
+    Snapshot expected = Properties(UnzipControl());
+    Scramble(unzip, {UnzipControl::ActionDZ});
+    Tools::initUNZIPCmdStruct(unzip);
+    for (DispId id : {15, 13, 14}) expected[id] = true;
+    expected[UnzipControl::UnZIPIndex] = std::int16_t{-1};
+    EXPECT_EQ(Properties(unzip), expected);
+    EXPECT_TRUE(unzip.actions.empty());
 }
 
 }  // namespace

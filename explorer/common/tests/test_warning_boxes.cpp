@@ -11,6 +11,7 @@
 #include "explorer/common/forms/frmWarning.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/startup/Tools_SettingsStore.h"
+#include "platform/fault.h"
 
 namespace {
 
@@ -86,6 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         AnswerRow{"EmptyKeyStoresNothing", false, true, Press::OK, "", std::nullopt, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A failed write of the answer is reported, and the box still answers.
+TEST_F(FormsTest, AnAnswerThatCannotBeStoredIsReported) {
+    auto warning = CommonForms::NewWarning();
+    warning->RegKey = "Warn Me";
+    box.Ui().AnswerForm("frmWarning", [](ui::ModalForm& f) {
+        auto& form = dynamic_cast<frmWarning&>(f);
+        form.chkDontShowAgain->setChecked(true);
+        win::fault::Arm("registry.write");
+        form.btnOK->click();
+        return 0;
+    });
+    box.Ui().AnswerMessage(win::IDOK, " while saving the setting Warn Me");
+    warning->Show(0);
+    win::fault::Clear();
+    EXPECT_TRUE(warning->bOKPressed);
+    EXPECT_EQ(Stored("Settings", "Warn Me"), std::nullopt);
+}
 
 struct GeometryRow {
     const char* name;

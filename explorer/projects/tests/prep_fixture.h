@@ -8,10 +8,8 @@
 
 #include "explorer/startup/StartupGlobals.h"
 #include "platform/paths.h"
-#include "platform/state.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
-#include "testkit/scoped_env.h"
 
 namespace prep_fixture {
 
@@ -20,13 +18,7 @@ namespace fs = std::filesystem;
 class PrepTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        programDir_ = testkit::MakeProgramFolder(sandbox_.Root() / "program");
-        // The folder's binaries are hard links to the build: unlink, never write through.
-        fs::remove(programDir_ / "libQmPrep32.so");
-        fs::copy_file(testkit::TestProgramFolder() / "fake_prep" / "libQmPrep32.so",
-                      programDir_ / "libQmPrep32.so");
-        env_.Set("QM_PROGRAM_DIR", programDir_.string());
-        win::ResetPlatformState();
+        program_.Put("libQmPrep32.so", testkit::TestProgramFolder() / "fake_prep" / "libQmPrep32.so");
         Startup::Globals().sProgramFolder = win::WindowsPath(programDir_);
         Startup::BuildFileTexts(Startup::Globals(), Startup::kDefaultSchemaHost);
     }
@@ -50,8 +42,8 @@ protected:
     }
 
     testkit::Sandbox sandbox_;
-    ScopedEnv env_;  // restored before the sandbox resets the platform state
-    fs::path programDir_;
+    testkit::OwnProgramFolder program_{sandbox_.Root() / "program"};
+    const fs::path& programDir_ = program_.Path();
 };
 
 }  // namespace prep_fixture

@@ -171,6 +171,16 @@ TEST_F(OutputFolderTest, ANewFolderInsideTheOldOneLeavesItAndTellsOfTheSubfolder
     EXPECT_TRUE(Exists("C:\\QM\\Jobs\\HOSPITAL\\prntdata\\SET1"));
 }
 
+TEST_F(OutputFolderTest, ANewFolderInsideTheOldOneIsNoSubfolderLeftBehind) {
+    Write("C:\\QM\\Jobs\\HOSPITAL\\prntdata\\a.pdf", "a");
+    MakeFolder("C:\\QM\\Jobs\\HOSPITAL\\prntdata\\OUT");
+    box.Ui().AnswerMessage(win::IDYES, "move the existing PDF files");
+    box.Ui().AnswerMessage(win::IDOK, "Folder for PDF files changed");
+    EXPECT_TRUE(Change("C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA", "C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA\\OUT", true));
+    EXPECT_EQ(box.Ui().Prompts().size(), 2u);
+    EXPECT_EQ(Read("C:\\QM\\Jobs\\HOSPITAL\\prntdata\\OUT\\a.pdf"), "a");
+}
+
 TEST_F(OutputFolderTest, AnEmptyOldFolderIsRemovedWithoutAQuestion) {
     MakeFolder("C:\\Old\\Pdf");
     box.Ui().AnswerMessage(win::IDOK, "Folder for PDF files changed to C:\\NEW.");
@@ -396,6 +406,14 @@ TEST_F(OutputFolderTest, DuplicatingAJobCopiesItsFilesButNotItsLocationFiles) {
     EXPECT_EQ(StoredName(Read("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\wjob.dft")), "HOSPITAL");
     EXPECT_EQ(Read("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\QmPDFDir.hdr"), "C:\\Out\\Pdf");
     EXPECT_EQ(Lib::QmPDFDir(copy), "C:\\QM\\Jobs\\CLINIC\\prntdata\\pdf");
+}
+
+TEST_F(OutputFolderTest, DuplicatingOntoAReadOnlyDriveIsReportedAndFails) {
+    box.AddDrive('R', {.readOnly = true});
+    Write("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\01 10 00.sec", "<SEC>");
+    box.Ui().AnswerMessage(win::IDOK, " while attempting to duplicate Job.");
+    EXPECT_FALSE(FileIO::DuplicateProject(job, Project("CLINIC", 1, "R:\\QM\\Jobs\\CLINIC")));
+    EXPECT_FALSE(Exists("R:\\QM\\Jobs\\CLINIC"));
 }
 
 TEST_F(OutputFolderTest, DuplicatingAMasterRenamesItsPrintConfiguration) {

@@ -346,6 +346,7 @@ TEST_F(ProjectHeaders, MarkersDecideOverStoredBits) {
         if (row.subMarker) PutHost(kMasterPath + "\\newsubfm.hdr", "x");
         if (row.mfMarker) PutHost(kMasterPath + "\\mf2004.hdr", "x");
         MasterInfo read{};
+        Projects::bDefaultViewPrefs() = true;  // left from an older, short header
         ASSERT_TRUE(FileIO::GetMasterInfo(master_, read, ""));
         EXPECT_EQ(row.subType, std::int16_t{read.SubType});
         EXPECT_EQ(row.prefs, std::int32_t{read.ViewPrefs});
@@ -380,6 +381,15 @@ TEST_F(ProjectHeaders, MarkerFiles) {
     EXPECT_FALSE(Lib::SetMasterFileText(lost, kMF2004Marker, "MasterFormat 2010 -"));
     ProjRec unnamed;
     EXPECT_TRUE(Lib::SetMasterFileText(unnamed, kMF2004Marker, "MasterFormat 2010 -"));
+
+    // No path: the markers go to the folder of the connected master of that name.
+    Projects::gCnMasters()->Add(kMasterPath, kMasterPath + ",n,n,n", "M1");
+    ProjRec byName = master_;
+    byName.path.clear();
+    EXPECT_TRUE(Lib::SetMasterFileText(byName, kMF2004Marker, "MasterFormat 2010 -"));
+    EXPECT_EQ(0u, Host(kMasterPath + "\\mf2004.hdr").find("MasterFormat 2010 - "));
+    EXPECT_TRUE(Lib::SetMasterFileText(byName, kMF2004Marker, ""));
+    EXPECT_FALSE(HostExists(kMasterPath + "\\mf2004.hdr"));
 }
 
 // A read-only master keeps its header in its shadow work folder and its markers untouched.
@@ -424,6 +434,38 @@ TEST_F(ProjectHeaders, MissingJobFilesGiveDefaults) {
     MasterInfo master{};
     EXPECT_FALSE(FileIO::GetMasterInfo(master_, master, ""));
     EXPECT_TRUE(box_.Ui().Prompts().empty());
+}
+
+// Short job files read as far as they go; the bytes beyond their end read as zero, over
+// the readers' defaults.
+TEST_F(ProjectHeaders, ShortJobFilesReadAsFarAsTheyGo) {
+    JobHdrInfo hdr{};
+    SetField(hdr.Title, "Short Title", ' ');
+    SetField(hdr.Contract, "CONTRACT-1", ' ');
+    PutHost(kJobPath + "\\pulldata\\wjob.hdr", HeaderBytes::Encode(hdr).substr(0, 70));
+    PutHost(kJobPath + "\\pulldata\\wjob.drv", "n n n HO");
+    JobOthInfo oth;
+    SetField(oth.Location, "Here", ' ');
+    SetField(oth.CoverFlag, "1", ' ');
+    SetField(oth.SpareDigit, "5", ' ');
+    oth.ViewPrefs = 0x00018004;
+    SetField(oth.Status, "3", ' ');
+    oth.Comments = "lost";
+    PutHost(kJobPath + "\\pulldata\\wjob2.hdr", HeaderBytes::Encode(oth).substr(0, 312));
+
+    JobInfo expected;
+    expected.Title = "Short Title";
+    expected.Contract = "CONT";
+    expected.Spare1 = expected.Spare2 = expected.Spare3 = "n";
+    expected.DefMaster = "HO";
+    expected.Location = "Here";
+    expected.CoverFlag = "1";
+    expected.CoverFile = std::string(256, '\0');
+    expected.SpareDigit = 5;
+    expected.ViewPrefs = 0x8004;
+    JobInfo info;
+    FileIO::GetJobInfo(job_, info);
+    ExpectSameJob(expected, info);
 }
 
 // The review status digit reads as its number, 0 outside 0 to 6.

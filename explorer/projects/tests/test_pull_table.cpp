@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "explorer/projects/ProjectHeaders.h"
@@ -332,24 +333,51 @@ TEST_F(PullTableTest, OutlineRegeneratedFromAGeneratedPullTable) {
 }
 
 TEST_F(PullTableTest, OutlineReadIntoAnArray) {
+    using Row = std::tuple<std::int32_t, std::string, std::string, std::string>;  // status, source, section, title
     struct Case {
         const char* name;
         std::string file;
-        std::size_t size;  // 1: the sentinel left as it was
-        bool read;
+        std::vector<Row> rows;  // empty: nothing read, the sentinel left as it was
     };
     const Case cases[] = {
-        {"only division lines", " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n", 1, false},
-        {"one row", " <MAST1   : DIVISION 01 X\r\n *MAST1   :  01010          SUMMARY\r\n", 1, true},
-        {"two rows", "  MAST1   :  01 10 00.10    SUMMARY\r\n  MAST1   :  01010 SUMMARY\r\n", 2, true},
+        {"only division lines", " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n", {}},
+        {"one row", " <MAST1   : DIVISION 01 X\r\n *MAST1   :  01010          SUMMARY\r\n",
+         {{4, "MAST1", Pad14("01010"), "SUMMARY"}}},
+        {"sections of both editions after one blank",
+         " >MAST1   :  01 10 00.10 SUMMARY\r\n  MAST1   :  01010 SUMMARY\r\n  MAST1   :  01 SUMMARY\r\n",
+         {{1, "MAST1", Pad14("01 10 00.10"), "SUMMARY"},
+          {2, "MAST1", Pad14("01010"), "SUMMARY"},
+          {2, "MAST1", Pad14("01"), "SUMMARY"}}},
+        {"other marks and a short line", " ?MAST1   :  01010          A\r\n \r\n",
+         {{0, "MAST1", Pad14("01010"), "A"}, {2, "", Pad14(""), ""}}},
     };
     for (const Case& c : cases) {
         Put(std::string(kJobSections) + "\\job.otl", c.file);
         std::vector<JobOtlEntry> entries{{9, "SENTINEL", "", ""}};
-        EXPECT_EQ(FileIO::ReadJobOutline(kJobSections, entries, nullptr), c.read) << c.name;
-        EXPECT_EQ(entries.size(), c.size) << c.name;
-        EXPECT_EQ(entries[0].Source == "SENTINEL", !c.read) << c.name;
+        EXPECT_EQ(FileIO::ReadJobOutline(kJobSections, entries, nullptr), !c.rows.empty()) << c.name;
+        std::vector<Row> read;
+        for (const JobOtlEntry& e : entries) read.emplace_back(e.Status, e.Source, e.Section, e.Title);
+        const std::vector<Row> sentinel{{9, "SENTINEL", "", ""}};
+        EXPECT_EQ(read, c.rows.empty() ? sentinel : c.rows) << c.name;
     }
+}
+
+// A default master of nine characters is cut to the eight columns it has, so that the
+// division line and the row still read back as what they are.
+TEST_F(PullTableTest, OverLongMasterNameKeepsTheColumns) {
+    SetJobHeaders("MASTER123", 0);
+    SortCollection rows;
+    AddRow(rows, "01 10 00", FileIO::kStatusNew, "MASTER123", "SUMMARY");
+    std::vector<JobOtlEntry> entries;
+    std::string master;
+    ASSERT_TRUE(FileIO::SetJobOutline(job_, entries, &rows, master, false));
+    EXPECT_EQ(master, "MASTER123");
+    EXPECT_EQ(Get(std::string(kJobSections) + "\\job.otl"),
+              " <MASTER12: DIVISION 01 GENERAL REQUIREMENTS\r\n >MASTER12:  01 10 00       SUMMARY\r\n");
+    ASSERT_TRUE(FileIO::ReadJobOutline(kJobSections, entries, nullptr));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(std::make_tuple(entries[0].Status, entries[0].Source, entries[0].Section, entries[0].Title),
+              std::make_tuple(1, std::string("MASTER12"), Pad14("01 10 00"), std::string("SUMMARY")));
 }
 
 TEST_F(PullTableTest, StatusFields) {
@@ -369,6 +397,23 @@ TEST_F(PullTableTest, MissingPullTableGeneratedOnlyWhenAsked) {
               (std::vector<Line>{{"01 10 00", "SUMMARY OF WORK"}, {"A1010", "** ERROR: No Title Found"}}));
     EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, true), 1);
     EXPECT_EQ(pull.Count(), 2);
+}
+
+TEST_F(PullTableTest, MissingPullTableOfAJobGeneratedWithoutTitlesAndTheOutlineBuilt) {
+    Put(std::string(kJobSections) + "\\01 10 00.sec", SectionText("SUMMARY OF WORK"));
+    Put(std::string(kJobSections) + "\\A1010.sec", SectionText("FOUNDATIONS"));
+    SortCollection pull;
+    SortCollection outline;
+    EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(job_, pull, &outline, true), -1);
+    EXPECT_EQ(Get(std::string(kJobSections) + "\\PULL.TBL"), "01 10 00^ \r\nA1010^ \r\n*****\r\n");
+    EXPECT_EQ(LinesOf(pull), (std::vector<Line>{{"01 10 00", ""}, {"A1010", ""}}));
+    ASSERT_EQ(outline.Count(), 2);
+    const std::vector<std::tuple<std::string, std::int32_t, std::string, std::string>> expected{
+        {"01 10 00", 1, "Unknown", "SUMMARY OF WORK"}, {"A1010", 1, "Unknown", "FOUNDATIONS"}};
+    for (std::int32_t i = 1; i <= outline.Count(); ++i) {
+        const auto row = outline.ItemAs<SOJobOutRec>(i);
+        EXPECT_EQ(std::make_tuple(row->SValue, row->Status, row->Source, row->Title), expected[i - 1]);
+    }
 }
 
 TEST_F(PullTableTest, OutlineKeptInStepWithThePullTable) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "platform/vb_error.h"
 #include "testkit/sandbox.h"
 
@@ -83,6 +86,7 @@ TEST_F(SortCollectionTest, BadPositionsAndKeysFailAndChangeNothing) {
     EXPECT_EQ(ErrorOf([&] { list.Item(3); }), 9);
     EXPECT_EQ(ErrorOf([&] { list.Remove(std::string("none")); }), 5);
     EXPECT_EQ(ErrorOf([&] { list.Add("C", 0, "FIRST"); }), 457);
+    EXPECT_EQ(ErrorOf([&] { list.Add("C", 5); }), 5);
     EXPECT_EQ(Keys(list), "A B ");
     EXPECT_EQ(list.Item(std::string("First"))->SValue, "A");
     list.Remove(1);
@@ -105,6 +109,31 @@ TEST_F(SortCollectionTest, ClearKeepsTheFlagCleared) {
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(list.InOrder());
+}
+
+// Positions are 16-bit: past the limits Add and Match fail with an overflow before
+// anything is inserted, instead of wrapping to a wrong position.
+TEST_F(SortCollectionTest, SixteenBitLimitsFailWithOverflow) {
+    struct Row {
+        const char* name;
+        bool outOfOrder;     // the flag is cleared, so inserting searches
+        std::int32_t limit;  // records that still fit
+    };
+    const Row rows[] = {{"searched", true, 16385}, {"in order", false, 32767}};
+    for (const Row& row : rows) {
+        SortCollection big;
+        char key[16];
+        if (row.outOfOrder) big.Add("~", 0);
+        for (std::int32_t i = big.Count(); i < row.limit; ++i) {
+            std::snprintf(key, sizeof key, "%06d", static_cast<int>(i));
+            big.Add(key, 0);
+        }
+        ASSERT_EQ(big.Count(), row.limit) << row.name;
+        EXPECT_EQ(big.InOrder(), !row.outOfOrder) << row.name;
+        EXPECT_EQ(ErrorOf([&] { big.Add("~~", 0); }), 6) << row.name;
+        EXPECT_EQ(big.Count(), row.limit) << row.name;
+        EXPECT_EQ(ErrorOf([&] { big.Match("000001", false); }), 6) << row.name;
+    }
 }
 
 }  // namespace

@@ -375,6 +375,16 @@ TEST_F(WorkDirs, CheckWorkDirMakesTheCurrentProjectsFolders) {
     EXPECT_TRUE(Lib::CheckWorkDir(path, type));
 }
 
+TEST_F(ReadOnlyMaster, CheckWorkDirFailsWithoutAnyWorkFolder) {
+    Projects::CurProj() = Project("HOSPITAL", 1, "C:\\QM\\Jobs\\HOSPITAL");
+    Connect("SPEC", "R:\\SPECS\\SPEC", "", ",n,n,y");
+    std::string path = "R:\\SPECS\\SPEC";
+    std::int32_t type = 0;
+    EXPECT_FALSE(Lib::CheckWorkDir(path, type));
+    EXPECT_EQ(type, 0);
+    EXPECT_FALSE(Exists("C:\\QM\\Jobs\\HOSPITAL"));
+}
+
 TEST_F(WorkDirs, TemplateFoldersAreGivenOnlyWhenTheyExist) {
     EXPECT_EQ(Lib::GetSecTemplateDir("C:\\QM"), "");
     MakeFolder("C:\\QM\\Template\\wSection");

@@ -37,13 +37,8 @@ fs::path FakeEditor() { return testkit::TestProgramFolder() / "editor" / "fake_e
 class EditorLaunch : public ::testing::Test {
 protected:
     void SetUp() override {
-        programDir_ = testkit::MakeProgramFolder(box_.Root() / "program");
-        // The folder's binaries are hard links to the build: unlink, never write through.
-        fs::remove(programDir_ / "QMEditor");
-        fs::copy_file(FakeEditor(), programDir_ / "QMEditor");
-        env_.Set("QM_PROGRAM_DIR", programDir_.string());
+        program_.Put("QMEditor", FakeEditor());
         env_.Set("QM_FAKE_EDITOR_RECORD", RecordFile().string());
-        win::ResetPlatformState();
         Startup::Globals().sProgramFolder = win::WindowsPath(programDir_);
         Lib::EditorContext() = {};
         Startup::BuildFileTexts(Startup::Globals(), Startup::kDefaultSchemaHost);
@@ -75,8 +70,9 @@ protected:
     }
 
     testkit::Sandbox box_;
-    ScopedEnv env_;  // restored before the sandbox resets the platform state
-    fs::path programDir_;
+    testkit::OwnProgramFolder program_{box_.Root() / "program"};
+    const fs::path& programDir_ = program_.Path();
+    ScopedEnv env_;
 };
 
 struct SwitchRow {
@@ -202,7 +198,7 @@ TEST_F(EditorLaunch, PostFilesAddsThePathToTheRecentDocuments) {
 }
 
 TEST_F(EditorLaunch, WithoutEditorBesideTheProgramTheEDriveInstallIsStarted) {
-    fs::remove(programDir_ / "QMEditor");
+    program_.Remove("QMEditor");
     const fs::path eDrive = box_.AddDrive('E', {});
     fs::create_directories(eDrive / "Program Files" / "Quillmark");
     // Outside the program folder the file functions see "QMEditor.exe" as it stands while
@@ -215,7 +211,7 @@ TEST_F(EditorLaunch, WithoutEditorBesideTheProgramTheEDriveInstallIsStarted) {
 }
 
 TEST_F(EditorLaunch, MissingEditorBeepsAndWarns) {
-    fs::remove(programDir_ / "QMEditor");
+    program_.Remove("QMEditor");
     box_.Ui().AnswerMessage(win::IDOK, "Could not find Quillmark Editor (QMEditor.exe)");
     EXPECT_EQ(Lib::RunEditor(kSection, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(box_.Ui().Beeps(), 1);

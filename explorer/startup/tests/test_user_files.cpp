@@ -37,11 +37,8 @@ std::string Setting(const std::string& key) {
 class UserFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        programDir_ = testkit::MakeProgramFolder(box_.Root() / "program");
         // Data files only: the linked binaries are never written.
         fs::copy(Fixtures() / "program", programDir_, fs::copy_options::recursive);
-        env_.Set("QM_PROGRAM_DIR", programDir_.string());
-        win::ResetPlatformState();
         std::string windows(260, '\0');
         windows.resize(win::GetWindowsDirectory(windows.data(), 260));
         std::string appData(260, '\0');
@@ -86,8 +83,8 @@ protected:
     std::string IniFolder() const { return appData_ + "\\Quillmark\\INI_Files"; }
 
     testkit::Sandbox box_;
-    ScopedEnv env_;  // restored before the sandbox resets the platform state
-    fs::path programDir_;
+    testkit::OwnProgramFolder program_{box_.Root() / "program"};
+    const fs::path& programDir_ = program_.Path();
     std::string appData_;
 };
 
@@ -236,7 +233,7 @@ TEST_F(UserFilesTest, NetworkInstallationLeavesReferenceListInPlace) {
 
 TEST_F(UserFilesTest, RunTimeErrorGivesTheWarningAndStillTheKnownTags) {
     // Without the utility library the settings store cannot be reached.
-    fs::remove(programDir_ / "libQmTagLib.so");
+    program_.Remove("libQmTagLib.so");
     win::ResetPlatformState();
     Startup::Globals().sIniFolder = Windows();
     Startup::Globals().bNewVersion = true;

@@ -2,9 +2,7 @@
 // calls: GenPullTable writes a real pull table of the folder's section files, GetDivision
 // gives a few division titles of both editions. Nothing more.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,27 +90,14 @@ QM_EXPORT void GenPullTable(char* SrcDir, char* DstDir, std::int32_t, std::int32
     std::fclose(file);
 }
 
-// The buffer's address, as the library gives it back.
+// The buffer's address, as the library gives it back. The explorer asks without the
+// division prefix, so iStyle is not looked at.
 QM_EXPORT char* GetDivision(std::int32_t num, char* Buffer, std::int32_t iSiz, std::int32_t lOpt,
-                            std::int32_t iStyle) {
+                            std::int32_t) {
     if (Buffer == nullptr || iSiz < 1) return Buffer;
-    const bool mf2004 = (lOpt & kMasterFormat2004) != 0;
-    char prefix[32] = "";
-    if (iStyle != 0) {
-        if (num == 0 && !mf2004) std::snprintf(prefix, sizeof prefix, "Documents 00 - ");
-        else if (num >= 50 && num <= 57) std::snprintf(prefix, sizeof prefix, "Project Elements:  ");
-        else if (num < 50 && iSiz > 15) std::snprintf(prefix, sizeof prefix, "Division %.2d - ", num);
-    }
     bool known = false;
-    const char* title = TitleOfDivision(num, mf2004, known);
-    std::string text = std::string(prefix) + (title != nullptr ? title : "");
-    if (!known) {
-        char unknown[40] = "";
-        if (iSiz >= 22) std::snprintf(unknown, sizeof unknown, "Unknown Division: %02d?", num);
-        text = unknown;
-    }
-    if (iStyle != 0)
-        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::snprintf(Buffer, static_cast<std::size_t>(iSiz), "%s", text.c_str());
+    const char* title = TitleOfDivision(num, (lOpt & kMasterFormat2004) != 0, known);
+    if (known) std::snprintf(Buffer, static_cast<std::size_t>(iSiz), "%s", title != nullptr ? title : "");
+    else std::snprintf(Buffer, static_cast<std::size_t>(iSiz), "Unknown Division: %02d?", num);
     return Buffer;
 }
