@@ -1,6 +1,9 @@
 #include "explorer/boundary/DeclareTable.h"
 
+#include <atomic>
+
 #include "platform/last_error.h"
+#include "platform/state.h"
 #include "platform/vb_error.h"
 
 namespace DeclareTable {
@@ -8,6 +11,13 @@ namespace DeclareTable {
 namespace {
 
 TraceSink theSink = &DebugTrace::TraceMsg;
+
+// Bumped by every reset of the platform's state, which may have changed the program folder.
+std::atomic<unsigned> theGeneration{1};
+const bool theResetRegistered = [] {
+    win::RegisterStateReset([] { ++theGeneration; });
+    return true;
+}();
 
 std::string Fixed(const char* member, std::size_t width) { return std::string(member, width); }
 
@@ -68,7 +78,9 @@ void RenderFindData(std::string& line, std::string_view name, const win::WIN32_F
 }
 
 win::FARPROC Binding::Proc() {
-    if (proc_ != nullptr) return proc_;
+    const unsigned generation = theGeneration;
+    if (proc_ != nullptr && generation_ == generation) return proc_;
+    proc_ = nullptr;
     win::HMODULE module = win::LoadLibrary(library_);
     if (module == 0) {
         if (win::GetLastError() == win::ERROR_BAD_EXE_FORMAT) throw vb::Error(48);
@@ -76,6 +88,7 @@ win::FARPROC Binding::Proc() {
     }
     proc_ = win::GetProcAddress(module, function_);
     if (proc_ == nullptr) throw vb::DllEntryPointNotFound(function_, library_);
+    generation_ = generation;
     return proc_;
 }
 

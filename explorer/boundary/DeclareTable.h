@@ -209,8 +209,9 @@ struct DerivedFn<R(K...)> {
 };
 
 // Binds one exported function by library file and name on first use; a failed binding is
-// not kept. A missing file raises error 53, a file that does not load 48, a missing export
-// 453. A library once loaded stays loaded.
+// not kept, and a reset of the platform's state (a new program folder) binds afresh. A
+// missing file raises error 53, a file that does not load 48, a missing export 453. A
+// library once loaded stays loaded.
 class Binding {
 public:
     constexpr Binding(const char* library, const char* function)
@@ -223,6 +224,7 @@ private:
     const char* library_;
     const char* function_;
     win::FARPROC proc_ = nullptr;
+    unsigned generation_ = 0;
 };
 
 // The two argument lines.

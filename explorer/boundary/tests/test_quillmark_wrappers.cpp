@@ -7,6 +7,7 @@
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/boundary/tests/boundary_test.h"
 #include "platform/modules.h"
+#include "platform/state.h"
 #include "platform/vb_error.h"
 
 namespace {
@@ -259,6 +260,19 @@ TEST_F(Binding, AbsentLibraryRaises53AfterTwoLinesAndIsTriedAgain) {
     EXPECT_EQ(Lines().size(), 4u);
 }
 
+TEST_F(Binding, ABindingIsMadeAfreshAfterTheProgramFolderChanged) {
+    AddTestLibrary("libQmPrep32.so");
+    CallRefRecJob();
+    program_.Remove("libQmPrep32.so");
+    win::ResetPlatformState();
+    try {
+        CallRefRecJob();
+        FAIL() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), 53);
+    }
+}
+
 TEST_F(Binding, LibraryThatFailsToLoadRaises48AndIsTriedAgain) {
     testkit::Sandbox::WriteHost(programDir_ / "libQmPrep32.so", "not a library");
     try {
@@ -274,9 +288,7 @@ TEST_F(Binding, LibraryThatFailsToLoadRaises48AndIsTriedAgain) {
 }
 
 TEST_F(Binding, LibraryWithoutTheExportRaises453) {
-    boundary_test::fs::remove(programDir_ / "libQMExtend.so");
-    boundary_test::fs::copy_file(testkit::TestProgramFolder() / "boundary" / "libQmGrid.so",
-                                 programDir_ / "libQMExtend.so");
+    program_.Put("libQMExtend.so", testkit::TestProgramFolder() / "boundary" / "libQmGrid.so");
     try {
         DownloadURLToFile_ZZ("http://example.com/a.zip", "C:\\a.zip");
         FAIL() << "no error";

@@ -11,6 +11,7 @@
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/projects/tests/prep_fixture.h"
 #include "platform/fault.h"
+#include "platform/state.h"
 #include "platform/ui.h"
 #include "testkit/golden.h"
 
@@ -397,6 +398,17 @@ TEST_F(PullTableTest, MissingPullTableGeneratedOnlyWhenAsked) {
               (std::vector<Line>{{"01 10 00", "SUMMARY OF WORK"}, {"A1010", "** ERROR: No Title Found"}}));
     EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, true), 1);
     EXPECT_EQ(pull.Count(), 2);
+}
+
+TEST_F(PullTableTest, MissingPrintPreparationLibraryIsReportedAndReadsNothing) {
+    Put(std::string(kMasterPath) + "\\01 10 00.sec", SectionText("SUMMARY OF WORK"));
+    program_.Remove("libQmPrep32.so");
+    win::ResetPlatformState();
+    sandbox_.Ui().AnswerMessage(win::IDOK, " while reading reading Pull Table or Outline in Master ");
+    SortCollection pull;
+    EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, true), 0);
+    EXPECT_EQ(pull.Count(), 0);
+    EXPECT_FALSE(Exists(std::string(kMasterPath) + "\\pull.tbl"));
 }
 
 TEST_F(PullTableTest, MissingPullTableOfAJobGeneratedWithoutTitlesAndTheOutlineBuilt) {
