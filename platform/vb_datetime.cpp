@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace vb {
 
@@ -11,6 +12,14 @@ std::string ShortDateText(const win::SYSTEMTIME& time) {
     std::snprintf(text, sizeof text, "%u/%u/%04u", unsigned{time.wMonth}, unsigned{time.wDay},
                   unsigned{time.wYear});
     return text;
+}
+
+bool FileDateTime(const std::string& path, win::SYSTEMTIME& time) {
+    win::WIN32_FILE_ATTRIBUTE_DATA info{};
+    win::FILETIME local{};
+    return win::GetFileAttributesEx(path.c_str(), win::GetFileExInfoStandard, &info) &&
+           win::FileTimeToLocalFileTime(&info.ftLastWriteTime, &local) &&
+           win::FileTimeToSystemTime(&local, &time);
 }
 
 std::string LongTimeText(const win::SYSTEMTIME& time) {

@@ -14,6 +14,10 @@ std::string ShortDateText(const win::SYSTEMTIME& time);
 // The time of a local time in the long time format: "1:05:09 PM", "12:00:00 AM".
 std::string LongTimeText(const win::SYSTEMTIME& time);
 
+// FileDateTime: the file's date of last change in local time; false when the file cannot
+// be read.
+bool FileDateTime(const std::string& path, win::SYSTEMTIME& time);
+
 // CStr(Date) and CStr(Time) of the present moment.
 std::string DateText();
 std::string TimeText();

@@ -18,13 +18,8 @@ constexpr std::size_t kTitleShown = 70;
 
 // The file's time of last change in the general date format; the date alone at midnight.
 std::string GeneralDateOfFile(const std::string& path) {
-    win::WIN32_FILE_ATTRIBUTE_DATA info{};
-    win::FILETIME local{};
     win::SYSTEMTIME t{};
-    if (!win::GetFileAttributesEx(path.c_str(), win::GetFileExInfoStandard, &info) ||
-        !win::FileTimeToLocalFileTime(&info.ftLastWriteTime, &local) ||
-        !win::FileTimeToSystemTime(&local, &t))
-        return {};
+    if (!vb::FileDateTime(path, t)) return {};
     const bool midnight = t.wHour == 0 && t.wMinute == 0 && t.wSecond == 0;
     return vb::ShortDateText(t) + (midnight ? "" : " " + vb::LongTimeText(t));
 }

@@ -76,7 +76,9 @@ std::string TitleOrSectionTitle(const std::string& title, const std::string& fol
 }
 
 std::string PullLine(const SOPullTblRec& record, bool master) {
-    return record.SValue + "^ " + (master ? record.Title : std::string()) + kCrLf;
+    std::string line = record.SValue() + "^ ";
+    if (master) line += record.Title();
+    return line + kCrLf;
 }
 
 // The pull table's text: from the first record whose name starts above "9" to the end,
@@ -87,7 +89,7 @@ std::string PullTableText(const SortCollection* collection, bool master) {
         const std::int32_t count = collection->Count();
         std::int32_t first = 1;
         for (; first <= count; ++first) {
-            const std::string& name = collection->Item(first)->SValue;
+            const std::string name = collection->Item(first)->SValue();
             if (name.empty()) throw vb::Error(5);
             if (static_cast<unsigned char>(name[0]) > '9') break;
         }
@@ -112,7 +114,7 @@ std::vector<OutlineRow> RowsOf(const std::vector<JobOtlEntry>& entries, const So
     if (collection != nullptr) {
         for (const SortObjectRef& item : *collection) {
             const auto& rec = dynamic_cast<const SOJobOutRec&>(*item);
-            rows.push_back({rec.Status, rec.Source, rec.SValue, rec.Title});
+            rows.push_back({rec.Status(), rec.Source(), rec.SValue(), rec.Title()});
         }
     } else {
         for (const JobOtlEntry& entry : entries)
@@ -148,14 +150,15 @@ void RegenerateRows(const std::string& folder, std::vector<JobOtlEntry>& entries
     else entries.assign(1, JobOtlEntry{});
     for (const SortObjectRef& item : pull) {
         const auto& rec = dynamic_cast<const SOPullTblRec&>(*item);
-        const std::string title = TitleOrSectionTitle(rec.Title, folder, rec.SValue);
+        const std::string section = rec.SValue();
+        const std::string title = TitleOrSectionTitle(rec.Title(), folder, section);
         if (collection != nullptr) {
-            auto row = std::dynamic_pointer_cast<SOJobOutRec>(collection->Add(rec.SValue, 1));
-            row->Status = FileIO::kStatusNew;
-            row->Source = "UNKNOWN";
-            row->Title = title;
+            auto row = std::dynamic_pointer_cast<SOJobOutRec>(collection->Add(section, 1));
+            row->Status(FileIO::kStatusNew);
+            row->Source("UNKNOWN");
+            row->Title(title);
         } else {
-            entries.push_back({FileIO::kStatusNew, "UNKNOWN", Fixed(rec.SValue, kSectionWidth), title});
+            entries.push_back({FileIO::kStatusNew, "UNKNOWN", Fixed(section, kSectionWidth), title});
         }
     }
 }
@@ -221,7 +224,7 @@ bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries
         if (!line.empty() && line[0] == '*') break;
         const std::string name = SplitPullTableLine(line);
         if (collection != nullptr)
-            std::dynamic_pointer_cast<SOPullTblRec>(collection->Add(name, 2))->Title = line;
+            std::dynamic_pointer_cast<SOPullTblRec>(collection->Add(name, 2))->Title(line);
         read.push_back({Fixed(name, kSectionWidth), line});
     }
     const bool any = !read.empty();
@@ -261,9 +264,9 @@ bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries
         const std::string title = TrimBlanks(Mid(line, 15 + section.size()));
         if (collection != nullptr) {
             auto row = std::dynamic_pointer_cast<SOJobOutRec>(collection->Add(section, 1));
-            row->Source = source;
-            row->Title = title;
-            row->Status = status;
+            row->Source(source);
+            row->Title(title);
+            row->Status(status);
         }
         read.push_back({status, source, Fixed(section, kSectionWidth), title});
     }
@@ -384,15 +387,16 @@ bool UpdateJobOutlineFromPullTable(const ProjRec& proj, SortCollection& outlineC
     TraceScope trace(3, "Lib:Function UpdateJobOutlineFromPullTable");
     try {
         for (const SortObjectRef& item : outlineCol)
-            if (pullCol.Match(item->SValue, false) == 0) dynamic_cast<SOJobOutRec&>(*item).Status = 0;
+            if (pullCol.Match(item->SValue(), false) == 0) dynamic_cast<SOJobOutRec&>(*item).Status(0);
         const std::string folder = GetSectionsDir(proj, false);
         for (const SortObjectRef& item : pullCol) {
-            if (outlineCol.Match(item->SValue, false) != 0) continue;
+            const std::string section = item->SValue();
+            if (outlineCol.Match(section, false) != 0) continue;
             const auto& pull = dynamic_cast<const SOPullTblRec&>(*item);
-            auto row = std::dynamic_pointer_cast<SOJobOutRec>(outlineCol.Add(pull.SValue, 1));
-            row->Source = "Unknown";
-            row->Status = FileIO::kStatusNew;
-            row->Title = TitleOrSectionTitle(pull.Title, folder, pull.SValue);
+            auto row = std::dynamic_pointer_cast<SOJobOutRec>(outlineCol.Add(section, 1));
+            row->Source("Unknown");
+            row->Status(FileIO::kStatusNew);
+            row->Title(TitleOrSectionTitle(pull.Title(), folder, section));
         }
         return true;
     } catch (const vb::Error& error) {

@@ -48,8 +48,8 @@ SortObjectRef SortCollection::Add(const std::string& sAdd, std::int32_t soType,
             if (win::EqualNoCase(entry.key, sKey)) throw vb::Error(kDuplicateKey);
     }
     std::int16_t position = items_.empty() ? 0 : GetNextItem(sAdd);
-    record->SValue = sAdd;
-    record->ObjType = soType;
+    record->SValue(sAdd);
+    record->ObjType(soType);
     Entry entry{record, sKey};
     if (position == 0)
         items_.push_back(std::move(entry));
@@ -64,7 +64,7 @@ std::int16_t SortCollection::GetNextItem(const std::string& key) {
     std::int32_t result = 1;
     if (count < 15 || inOrder_) {
         for (std::int32_t i = count; i >= 1; --i) {
-            if (key > items_[i - 1].record->SValue) {
+            if (key > items_[i - 1].record->StoredKey()) {
                 result = i + 1;
                 break;
             }
@@ -81,7 +81,7 @@ std::int16_t SortCollection::CmpCStr(const std::string& key, std::int16_t lo, st
                                      bool upper) const {
     DebugTrace::TraceScope trace(5, "SortCollection:Function CmpCStr");
     auto keyAt = [&](std::int16_t position) {
-        const std::string& value = items_[position - 1].record->SValue;
+        const std::string& value = items_[position - 1].record->StoredKey();
         return upper ? win::FoldCase(value) : value;
     };
     if (lo == hi) return key < keyAt(lo) ? lo : static_cast<std::int16_t>(lo + 1);
@@ -98,12 +98,12 @@ std::int16_t SortCollection::Match(std::string sChek, bool bIgCase) {
         // The list is in case-sensitive order, which its upper-cased keys need not follow
         // ("B" before "a"), so a binary search over them can miss: look at every key.
         for (std::size_t i = items_.size(); i >= 1; --i)
-            if (win::EqualNoCase(items_[i - 1].record->SValue, sChek))
+            if (win::EqualNoCase(items_[i - 1].record->StoredKey(), sChek))
                 return static_cast<std::int16_t>(i);
         return 0;
     }
     std::int16_t p = CmpCStr(sChek, 1, static_cast<std::int16_t>(Size()), false) - 1;
-    return p >= 1 && items_[p - 1].record->SValue == sChek ? p : 0;
+    return p >= 1 && items_[p - 1].record->StoredKey() == sChek ? p : 0;
 }
 
 std::size_t SortCollection::PositionOf(const IndexKey& vntIndexKey) const {

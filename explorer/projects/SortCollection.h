@@ -1,52 +1,123 @@
 #pragma once
 // Records kept in key order: one record interface (SortObject) with five record classes,
 // and the collection that inserts each record at its place in key order. Records are
-// shared: Add and Item hand out the stored record itself.
+// shared: Add and Item hand out the stored record itself. Every read and write of a record
+// property writes its entry and exit trace lines at level 5.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
+
+#include "explorer/startup/TraceScope.h"
 
 class SortObject {
 public:
     virtual ~SortObject() = default;
-    std::string SValue;
-    std::int32_t ObjType = 0;
+    std::string SValue() const { return Key("SValue"); }
+    void SValue(std::string value) { Key("SValue", std::move(value)); }
+    std::int32_t ObjType() const { return Get("ObjType", objType_); }
+    void ObjType(std::int32_t value) { Let("ObjType", objType_, value); }
+
+protected:
+    // className labels the trace lines of every property of the record.
+    explicit SortObject(const char* className) : className_(className) {}
+
+    // A stored property's read and write, traced at level 5 as "<Class>:Get <Property>" and
+    // "<Class>:Let <Property>".
+    template <class T>
+    T Get(const char* property, const T& member) const {
+        DebugTrace::TraceScope trace(5, Label("Get", property));
+        return member;
+    }
+    template <class T>
+    void Let(const char* property, T& member, std::type_identity_t<T> value) const {
+        DebugTrace::TraceScope trace(5, Label("Let", property));
+        member = std::move(value);
+    }
+    // The sort key under one of its names (SValue, Section or Name).
+    std::string Key(const char* name) const { return Get(name, sValue_); }
+    void Key(const char* name, std::string value) { Let(name, sValue_, std::move(value)); }
+
+private:
+    // The collection compares keys inside its own traced operations.
+    friend class SortCollection;
+    const std::string& StoredKey() const { return sValue_; }
+    std::string Label(const char* verb, const char* property) const {
+        return std::string(className_) + ":" + verb + " " + property;
+    }
+
+    const char* className_;
+    std::string sValue_;
+    std::int32_t objType_ = 0;
 };
 
 // A bare text key.
-class SOString : public SortObject {};
+class SOString : public SortObject {
+public:
+    SOString() : SortObject("SOString") {}
+};
 
 // One row of a job outline.
 class SOJobOutRec : public SortObject {
 public:
-    std::string& Section() { return SValue; }
-    std::string Title;
-    std::string Source;
-    std::int32_t Status = 0;
+    SOJobOutRec() : SortObject("SOJobOutRec") {}
+    std::string Section() const { return Key("Section"); }
+    void Section(std::string value) { Key("Section", std::move(value)); }
+    std::string Title() const { return Get("Title", title_); }
+    void Title(std::string value) { Let("Title", title_, std::move(value)); }
+    std::string Source() const { return Get("Source", source_); }
+    void Source(std::string value) { Let("Source", source_, std::move(value)); }
+    std::int32_t Status() const { return Get("Status", status_); }
+    void Status(std::int32_t value) { Let("Status", status_, value); }
+
+private:
+    std::string title_, source_;
+    std::int32_t status_ = 0;
 };
 
 // One line of a pull table.
 class SOPullTblRec : public SortObject {
 public:
-    std::string& Section() { return SValue; }
-    std::string Title;
+    SOPullTblRec() : SortObject("SOPullTblRec") {}
+    std::string Section() const { return Key("Section"); }
+    void Section(std::string value) { Key("Section", std::move(value)); }
+    std::string Title() const { return Get("Title", title_); }
+    void Title(std::string value) { Let("Title", title_, std::move(value)); }
+
+private:
+    std::string title_;
 };
 
 // One tailoring option: how often it occurs and whether the user drops it.
 class SOTaiOptRec : public SortObject {
 public:
-    std::string& Name() { return SValue; }
-    std::int16_t Count = 0;
-    bool Remove = false;
+    SOTaiOptRec() : SortObject("SOTaiOptRec") {}
+    std::string Name() const { return Key("Name"); }
+    void Name(std::string value) { Key("Name", std::move(value)); }
+    std::int16_t Count() const { return Get("Count", count_); }
+    void Count(std::int16_t value) { Let("Count", count_, value); }
+    bool Remove() const { return Get("Remove", remove_); }
+    void Remove(bool value) { Let("Remove", remove_, value); }
+
+private:
+    std::int16_t count_ = 0;
+    bool remove_ = false;
 };
 
 // A named entry with an index.
 class SoOrgRec : public SortObject {
 public:
-    std::string& Name() { return SValue; }
-    std::int16_t RidIndex = 0;
+    SoOrgRec() : SortObject("SoOrgRec") {}
+    std::string Name() const { return Key("Name"); }
+    void Name(std::string value) { Key("Name", std::move(value)); }
+    std::int16_t RidIndex() const { return Get("RidIndex", ridIndex_); }
+    void RidIndex(std::int16_t value) { Let("RidIndex", ridIndex_, value); }
+
+private:
+    std::int16_t ridIndex_ = 0;
 };
 
 using SortObjectRef = std::shared_ptr<SortObject>;

@@ -17,6 +17,7 @@
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "platform/vb_datetime.h"
 #include "platform/vb_error.h"
 
 namespace Lib {
@@ -282,12 +283,8 @@ std::int32_t QMGetDiskFreeSpace(const std::string& path) {
 std::string MyDateTime(const std::string& pth) {
     TraceScope trace(3, "Lib:MyDateTime");
     std::string result;
-    win::WIN32_FILE_ATTRIBUTE_DATA info{};
-    win::FILETIME local{};
     win::SYSTEMTIME t{};
-    if (win::GetFileAttributesEx(pth.c_str(), win::GetFileExInfoStandard, &info) &&
-        win::FileTimeToLocalFileTime(&info.ftLastWriteTime, &local) &&
-        win::FileTimeToSystemTime(&local, &t)) {
+    if (vb::FileDateTime(pth, t)) {
         char text[40];
         const int hour = t.wHour % 12 == 0 ? 12 : t.wHour % 12;
         std::snprintf(text, sizeof text, "%d/%d/%02d %d:%02d %s", t.wMonth, t.wDay, t.wYear % 100,

@@ -19,6 +19,7 @@
 #include "platform/find.h"
 #include "platform/instance.h"
 #include "platform/ui.h"
+#include "platform/vb_datetime.h"
 #include "platform/vb_error.h"
 
 namespace Sw {
@@ -44,16 +45,8 @@ std::string ProgramFile() {
 
 // The year of the file's date of last change in local time; 0 when it cannot be read.
 std::int16_t FileYear(const std::string& path) {
-    win::WIN32_FIND_DATA data{};
-    win::HANDLE search = win::FindFirstFile(path.c_str(), &data);
-    if (search == win::INVALID_HANDLE_VALUE) return 0;
-    win::FindClose(search);
-    win::FILETIME local{};
     win::SYSTEMTIME time{};
-    if (!win::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
-        !win::FileTimeToSystemTime(&local, &time))
-        return 0;
-    return static_cast<std::int16_t>(time.wYear);
+    return vb::FileDateTime(path, time) ? static_cast<std::int16_t>(time.wYear) : 0;
 }
 
 void SetCopyrightYear() {

@@ -92,7 +92,7 @@ void frmHitSections::FillList() {
     if (WorksOnTexts()) {
         for (const std::string& item : *Seclist) lstSections->addItem(toQt(item));
     } else if (soSecList) {
-        for (const SortObjectRef& record : *soSecList) lstSections->addItem(toQt(record->SValue));
+        for (const SortObjectRef& record : *soSecList) lstSections->addItem(toQt(record->SValue()));
     }
     lstSections->selectAll();
     if (lstSections->count() > 0)

@@ -279,8 +279,8 @@ TEST_F(ConfirmHitsTest, SortedRecordsComeBackInKeyOrderAndTextsWinOverThem) {
     });
     EXPECT_TRUE(Confirm(empty, sorted, "overwrite"));
     ASSERT_EQ(sorted->Count(), 2);
-    EXPECT_EQ(sorted->Item(1)->SValue, "01 10 00");
-    EXPECT_EQ(sorted->Item(2)->SValue, "01 30 00");
+    EXPECT_EQ(sorted->Item(1)->SValue(), "01 10 00");
+    EXPECT_EQ(sorted->Item(2)->SValue(), "01 30 00");
 
     auto texts = Texts({"A.doc"});
     box.Ui().AnswerForm("frmHitSections", [](ui::ModalForm& f) {

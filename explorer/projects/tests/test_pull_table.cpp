@@ -71,18 +71,18 @@ protected:
     static std::vector<Line> LinesOf(const SortCollection& collection) {
         std::vector<Line> lines;
         for (const SortObjectRef& item : collection)
-            lines.push_back({item->SValue, dynamic_cast<const SOPullTblRec&>(*item).Title});
+            lines.push_back({item->SValue(), dynamic_cast<const SOPullTblRec&>(*item).Title()});
         return lines;
     }
     static void AddPull(SortCollection& collection, const std::string& section, const std::string& title) {
-        std::dynamic_pointer_cast<SOPullTblRec>(collection.Add(section, 2))->Title = title;
+        std::dynamic_pointer_cast<SOPullTblRec>(collection.Add(section, 2))->Title(title);
     }
     static void AddRow(SortCollection& collection, const std::string& section, std::int32_t status,
                        const std::string& source, const std::string& title) {
         auto row = std::dynamic_pointer_cast<SOJobOutRec>(collection.Add(section, 1));
-        row->Status = status;
-        row->Source = source;
-        row->Title = title;
+        row->Status(status);
+        row->Source(source);
+        row->Title(title);
     }
     static std::string Pad14(const std::string& text) { return text + std::string(14 - text.size(), ' '); }
 
@@ -140,7 +140,7 @@ TEST_F(PullTableTest, ReadIntoACollectionInKeyOrder) {
     std::vector<PullTblEntry> unused;
     EXPECT_TRUE(FileIO::ReadPullTable(kMasterPath, unused, &collection));
     EXPECT_EQ(LinesOf(collection), (std::vector<Line>{{"01 10 00", "SUMMARY"}, {"A1010", "SUBSTRUCTURE"}}));
-    EXPECT_EQ(collection.Item(1)->ObjType, 2);
+    EXPECT_EQ(collection.Item(1)->ObjType(), 2);
     EXPECT_TRUE(unused.empty());
 }
 
@@ -259,8 +259,8 @@ TEST_F(PullTableTest, OutlineWrittenInFixedColumns) {
         {"A1010", 1, "MAST1", "FOUNDATIONS"}};
     for (std::int32_t i = 1; i <= back.Count(); ++i) {
         const auto row = back.ItemAs<SOJobOutRec>(i);
-        EXPECT_EQ(std::make_tuple(row->SValue, row->Status, row->Source, row->Title), expected[i - 1]);
-        EXPECT_EQ(row->ObjType, 1);
+        EXPECT_EQ(std::make_tuple(row->SValue(), row->Status(), row->Source(), row->Title()), expected[i - 1]);
+        EXPECT_EQ(row->ObjType(), 1);
     }
 }
 
@@ -424,7 +424,7 @@ TEST_F(PullTableTest, MissingPullTableOfAJobGeneratedWithoutTitlesAndTheOutlineB
         {"01 10 00", 1, "Unknown", "SUMMARY OF WORK"}, {"A1010", 1, "Unknown", "FOUNDATIONS"}};
     for (std::int32_t i = 1; i <= outline.Count(); ++i) {
         const auto row = outline.ItemAs<SOJobOutRec>(i);
-        EXPECT_EQ(std::make_tuple(row->SValue, row->Status, row->Source, row->Title), expected[i - 1]);
+        EXPECT_EQ(std::make_tuple(row->SValue(), row->Status(), row->Source(), row->Title()), expected[i - 1]);
     }
 }
 
@@ -445,7 +445,7 @@ TEST_F(PullTableTest, OutlineKeptInStepWithThePullTable) {
         {"03 30 00", 0, "MAST1", "CAST CONCRETE"}};
     for (std::int32_t i = 1; i <= outline.Count(); ++i) {
         const auto row = outline.ItemAs<SOJobOutRec>(i);
-        EXPECT_EQ(std::make_tuple(row->SValue, row->Status, row->Source, row->Title), expected[i - 1]);
+        EXPECT_EQ(std::make_tuple(row->SValue(), row->Status(), row->Source(), row->Title()), expected[i - 1]);
     }
     std::vector<JobOtlEntry> unused;
     std::string master;

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
+#include "explorer/startup/tests/trace_fixture.h"
 #include "platform/vb_error.h"
 #include "testkit/sandbox.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 std::string Keys(const SortCollection& list) {
     std::string keys;
-    for (const SortObjectRef& record : list) keys += record->SValue + " ";
+    for (const SortObjectRef& record : list) keys += record->SValue() + " ";
     return keys;
 }
 
@@ -48,19 +50,19 @@ TEST_F(SortCollectionTest, AscendingInputStaysInOrder) {
 
 TEST_F(SortCollectionTest, EqualKeyGoesBeforeInTheScanAndAfterInTheBinarySearch) {
     auto tagged = [](SortCollection& target, const std::string& key, std::int16_t id) {
-        std::dynamic_pointer_cast<SoOrgRec>(target.Add(key, 4))->RidIndex = id;
+        std::dynamic_pointer_cast<SoOrgRec>(target.Add(key, 4))->RidIndex(id);
     };
     tagged(list, "M", 1);
     tagged(list, "A", 2);  // clears the flag
     tagged(list, "M", 3);
-    EXPECT_EQ(list.ItemAs<SoOrgRec>(2)->RidIndex, 3);  // before the older M
+    EXPECT_EQ(list.ItemAs<SoOrgRec>(2)->RidIndex(), 3);  // before the older M
 
     SortCollection big;
     for (int i = 0; i < 15; ++i) tagged(big, std::string(1, static_cast<char>('z' - i)), 1);
     ASSERT_FALSE(big.InOrder());
     tagged(big, "m", 9);
-    EXPECT_EQ(big.ItemAs<SoOrgRec>(big.Match("m", false))->RidIndex, 9);
-    EXPECT_EQ(big.ItemAs<SoOrgRec>(big.Match("m", false) - 1)->SValue, "m");
+    EXPECT_EQ(big.ItemAs<SoOrgRec>(big.Match("m", false))->RidIndex(), 9);
+    EXPECT_EQ(big.ItemAs<SoOrgRec>(big.Match("m", false) - 1)->SValue(), "m");
 }
 
 TEST_F(SortCollectionTest, MatchFindsKeysWithAndWithoutCase) {
@@ -88,7 +90,7 @@ TEST_F(SortCollectionTest, BadPositionsAndKeysFailAndChangeNothing) {
     EXPECT_EQ(ErrorOf([&] { list.Add("C", 0, "FIRST"); }), 457);
     EXPECT_EQ(ErrorOf([&] { list.Add("C", 5); }), 5);
     EXPECT_EQ(Keys(list), "A B ");
-    EXPECT_EQ(list.Item(std::string("First"))->SValue, "A");
+    EXPECT_EQ(list.Item(std::string("First"))->SValue(), "A");
     list.Remove(1);
     EXPECT_EQ(Keys(list), "B ");
 }
@@ -96,11 +98,11 @@ TEST_F(SortCollectionTest, BadPositionsAndKeysFailAndChangeNothing) {
 TEST_F(SortCollectionTest, RecordsAreSharedWithTheCaller) {
     auto row = std::dynamic_pointer_cast<SOJobOutRec>(list.Add("01 10 00", 1));
     ASSERT_NE(row, nullptr);
-    row->Title = "Summary";
-    row->Status = 2;
-    EXPECT_EQ(list.ItemAs<SOJobOutRec>(1)->Title, "Summary");
+    row->Title("Summary");
+    row->Status(2);
+    EXPECT_EQ(list.ItemAs<SOJobOutRec>(1)->Title(), "Summary");
     EXPECT_EQ(list.ItemAs<SOJobOutRec>(1)->Section(), "01 10 00");
-    EXPECT_EQ(list.Item(1)->ObjType, 1);
+    EXPECT_EQ(list.Item(1)->ObjType(), 1);
 }
 
 TEST_F(SortCollectionTest, ClearKeepsTheFlagCleared) {
@@ -133,6 +135,44 @@ TEST_F(SortCollectionTest, SixteenBitLimitsFailWithOverflow) {
         EXPECT_EQ(ErrorOf([&] { big.Add("~~", 0); }), 6) << row.name;
         EXPECT_EQ(big.Count(), row.limit) << row.name;
         EXPECT_EQ(ErrorOf([&] { big.Match("000001", false); }), 6) << row.name;
+    }
+}
+
+class SortRecordTraceTest : public tracetest::TraceTest {
+protected:
+    void SetUp() override {
+        TraceTest::SetUp();
+        WriteSettings(tracetest::kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_05=1\n");
+        DebugTrace::InitTrace(true);
+    }
+};
+
+// Every property read and write writes its level-5 entry and exit lines under the record's
+// own class name, for the key's other names and the interface members too.
+TEST_F(SortRecordTraceTest, PropertyGetAndLetWriteTheirLines) {
+    SOJobOutRec row;
+    SOPullTblRec pull;
+    SOTaiOptRec option;
+    SoOrgRec org;
+    SOString text;
+    struct Row {
+        std::function<void()> call;
+        std::string label;
+    };
+    const Row rows[] = {
+        {[&] { row.Title("Summary"); }, "SOJobOutRec:Let Title"},
+        {[&] { EXPECT_EQ(row.Title(), "Summary"); }, "SOJobOutRec:Get Title"},
+        {[&] { pull.Section("01 10 00"); }, "SOPullTblRec:Let Section"},
+        {[&] { EXPECT_EQ(pull.SValue(), "01 10 00"); }, "SOPullTblRec:Get SValue"},
+        {[&] { option.Remove(true); }, "SOTaiOptRec:Let Remove"},
+        {[&] { EXPECT_EQ(org.Name(), ""); }, "SoOrgRec:Get Name"},
+        {[&] { text.ObjType(0); }, "SOString:Let ObjType"},
+    };
+    std::string expected;
+    for (const Row& r : rows) {
+        r.call();
+        expected += tracetest::Lines({"", "BEG: " + r.label, "END: " + r.label});
+        EXPECT_EQ(Body(), expected) << r.label;
     }
 }
 
