@@ -1,7 +1,6 @@
 // Quillmark32, the explorer: start-up runs, then the program lives on the main window's
 // events until the main window closes.
 #include <QApplication>
-#include <QCursor>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "explorer/common/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
@@ -24,7 +24,7 @@ namespace {
 // The windows of start-up as Qt forms.
 class QtStartupWindows : public Sw::StartupWindows {
 public:
-    void ShowHourglass() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void ShowHourglass() override { Screen::SetMousePointer(Screen::vbHourglass); }
     void ShowSplash() override {
         splash_ = new frmSplash;
         splash_->show();

@@ -50,10 +50,7 @@ fs::path EntryFile(std::string_view winProgram) {
 }
 
 std::string ReadHost(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadFileBytes(WindowsPath(file)).value_or(std::string());
 }
 
 bool WriteHost(const fs::path& file, const std::string& bytes) {

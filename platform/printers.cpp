@@ -91,29 +91,24 @@ bool WriteDevices(const std::vector<Entry>& entries) {
     return WritePrivateProfileSection(kDevices, lines.c_str(), kProfile) != FALSE;
 }
 
-// The printer named first in [windows] device ("name,driver,port").
-std::string DefaultName() {
-    std::string device = ProfileValue(kWindows, "device");
-    return device.substr(0, device.find(','));
-}
-
 // The default printer: the print system's, else the profile's while listed, else the PDF
-// printer.
+// printer. `device` is the present [windows] device ("name,driver,port").
 std::string ChosenDefault(const std::optional<HostPrinters>& queues,
-                          const std::vector<Entry>& entries) {
+                          const std::vector<Entry>& entries, const std::string& device) {
     if (queues)
         for (const HostPrinter& q : *queues)
             if (q.isDefault && Listed(entries, q.name)) return q.name;
-    std::string current = DefaultName();
+    std::string current = device.substr(0, device.find(','));
     return Listed(entries, current) ? current : std::string(kPdfPrinterName);
 }
 
-bool WriteDefault(const std::string& name, const std::vector<Entry>& entries) {
+bool WriteDefault(const std::string& name, const std::vector<Entry>& entries,
+                  const std::string& device) {
     for (const auto& [key, value] : entries) {
         if (!EqualNoCase(key, name)) continue;
-        std::string device = key + "," + value;
-        if (ProfileValue(kWindows, "device") == device) return true;
-        return WriteProfileString(kWindows, "device", device.c_str()) != FALSE;
+        std::string chosen = key + "," + value;
+        if (chosen == device) return true;
+        return WriteProfileString(kWindows, "device", chosen.c_str()) != FALSE;
     }
     return false;
 }
@@ -141,11 +136,13 @@ std::optional<HostPrinters> CupsPrinters() {
 
 bool UpdatePrinterProfile() {
     std::optional<HostPrinters> queues = InstalledPrinters();
-    std::vector<Entry> entries = queues ? QueueEntries(*queues) : ProfileDevices();
+    const std::vector<Entry> listed = ProfileDevices();
+    std::vector<Entry> entries = queues ? QueueEntries(*queues) : listed;
     if (!Listed(entries, kPdfPrinterName))
         entries.emplace_back(kPdfPrinterName, DeviceValue(kPdfPrinterPort));
-    if (entries != ProfileDevices() && !WriteDevices(entries)) return false;
-    return WriteDefault(ChosenDefault(queues, entries), entries);
+    if (entries != listed && !WriteDevices(entries)) return false;
+    const std::string device = ProfileValue(kWindows, "device");
+    return WriteDefault(ChosenDefault(queues, entries, device), entries, device);
 }
 
 }  // namespace win

@@ -104,6 +104,12 @@ bool Exists(const std::string& winPath) {
     return GetFileAttributes(winPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The folder path without trailing backslashes, a drive root ("C:\\") kept whole.
+std::string WithoutTrailingBackslash(std::string winFolder) {
+    while (winFolder.size() > 3 && winFolder.back() == '\\') winFolder.pop_back();
+    return winFolder;
+}
+
 std::string ParentOf(const std::string& winPath) {
     const std::size_t at = winPath.find_last_of('\\');
     return at == std::string::npos ? std::string() : winPath.substr(0, at);
@@ -133,6 +139,14 @@ bool InsideFolder(const fs::path& host, const fs::path& root) {
     if (ec) return false;
     auto [baseEnd, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
     return baseEnd == base.end();
+}
+
+// Tells the progress handler of the item about to be done (the flag property set); true
+// when it answers cancel.
+bool CancelledAt(const Control& control, DispId statusFlag, const std::string& item,
+                 std::size_t done, std::size_t total) {
+    if (!control.GetBool(statusFlag) || !control.onProgress) return false;
+    return control.onProgress(item, static_cast<std::int16_t>(done * 100 / total)) != 0;
 }
 
 // ---- Extraction.
@@ -186,8 +200,7 @@ public:
     explicit Extraction(UnzipControl& control) : control_(control) {}
 
     std::int16_t Run() {
-        destination_ = control_.GetText(UnzipControl::Destination);
-        while (destination_.size() > 3 && destination_.back() == '\\') destination_.pop_back();
+        destination_ = WithoutTrailingBackslash(control_.GetText(UnzipControl::Destination));
         if (destination_.empty()) return kBadArguments;
         Archive archive;
         if (std::int16_t code = OpenArchive(control_.GetText(UnzipControl::ZIPFile), archive)) return code;
@@ -260,8 +273,7 @@ private:
 
     std::int16_t Extract(const Member& member, std::size_t done) {
         const std::string target = destination_ + "\\" + member.path;
-        if (control_.GetBool(UnzipControl::MinorStatusFlag) && control_.onProgress &&
-            control_.onProgress(member.path, Percent(done)) != 0)
+        if (CancelledAt(control_, UnzipControl::MinorStatusFlag, member.path, done, members_.size()))
             return kCancelled;
         // A link already lying in the destination must not lead the member out of it.
         if (!InsideFolder(HostPath(target), HostPath(destination_))) return kUnsafeMember;
@@ -304,10 +316,6 @@ private:
         if (answer != 0) return answer;
         return static_cast<std::int16_t>(MessageBox(0, question.text.c_str(), question.title.c_str(),
                                                     MB_YESNO | MB_ICONQUESTION));
-    }
-
-    std::int16_t Percent(std::size_t done) const {
-        return static_cast<std::int16_t>(done * 100 / members_.size());
     }
 
     UnzipControl& control_;
@@ -357,11 +365,8 @@ void Collect(const ItemSearch& search, const std::string& folder, const std::str
 
 // The item list split into its folder and its file pattern: a folder alone stands for
 // every file in it.
-std::pair<std::string, std::string> SplitItemList(std::string list) {
-    if (IsFolder(list)) {
-        while (list.size() > 3 && list.back() == '\\') list.pop_back();
-        return {list, "*.*"};
-    }
+std::pair<std::string, std::string> SplitItemList(const std::string& list) {
+    if (IsFolder(list)) return {WithoutTrailingBackslash(list), "*.*"};
     return {ParentOf(list), LeafOf(list)};
 }
 
@@ -416,8 +421,7 @@ private:
         const std::int16_t level = std::clamp<std::int16_t>(control_.GetShort(ZipControl::CompressionFactor), 0, 9);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& item = items[i];
-            if (control_.GetBool(ZipControl::MinorStatusFlag) && control_.onProgress &&
-                control_.onProgress(item.winPath, static_cast<std::int16_t>(i * 100 / items.size())) != 0)
+            if (CancelledAt(control_, ZipControl::MinorStatusFlag, item.winPath, i, items.size()))
                 return kCancelled;
             const std::string name = Cp1252ToUtf8(item.member);
             if (item.folder) {

@@ -137,11 +137,13 @@ fs::path MakeProgramFolder(const fs::path& where) {
 }
 
 OwnProgramFolder::OwnProgramFolder(const fs::path& where) : path_(MakeProgramFolder(where)) {
-    env_.Set("QM_PROGRAM_DIR", path_.string());
+    env_.emplace().Set("QM_PROGRAM_DIR", path_.string());
     win::ResetPlatformState();
 }
 
 OwnProgramFolder::~OwnProgramFolder() {
+    // The earlier program folder back first, so that the reset is to the folder in force.
+    env_.reset();
     win::ResetPlatformState();
 }
 

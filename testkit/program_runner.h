@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    ScopedEnv env_;
+    std::optional<ScopedEnv> env_;
 };
 
 }  // namespace testkit

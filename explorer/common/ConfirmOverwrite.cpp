@@ -6,8 +6,6 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/TraceScope.h"
-#include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/vb_datetime.h"
 
 namespace ConfirmOverwrite {
@@ -45,8 +43,14 @@ private:
     int kept_;
 };
 
-}  // namespace
+struct Question {
+    std::string sNewSource, sNewTitle;
+    std::string sOldSource, sOldSection, sOldTitle;
+    std::string newPath, oldPath;
+    std::string ftype;
+};
 
+// The labels for the question about the current project.
 CommonForms::ConfirmOverwriteTexts TextsFor(const Question& q, bool noAll) {
     const ProjRec& proj = Projects::CurProj();
     CommonForms::ConfirmOverwriteTexts t;
@@ -63,27 +67,26 @@ CommonForms::ConfirmOverwriteTexts TextsFor(const Question& q, bool noAll) {
     return t;
 }
 
-std::int16_t Confirmed(const std::string& sNewSource, const std::string& sNewSection,
+}  // namespace
+
+std::int16_t Confirmed(const std::string& sNewSource, const std::string& /*sNewSection*/,
                        const std::string& sNewTitle, const std::string& sOldSource,
                        const std::string& sOldSection, const std::string& sOldTitle,
                        const std::string& newPath, const std::string& oldPath,
                        const std::string& ftype, std::int16_t lastAns, std::int16_t noAll) {
-    // The form outlives the END line: it is unloaded after it.
+    // Declared before the trace so that the form is unloaded after the END line.
     std::unique_ptr<CommonForms::ConfirmOverwriteForm> form;
     std::optional<PointerKept> pointer;
-    auto ask = [&]() -> std::int16_t {
-        DebugTrace::TraceScope trace(3, "dlgConfirmOverwrite:Function Confirmed");
-        if (lastAns == kYesToAll || lastAns == kNoToAll) return lastAns;
-        pointer.emplace();
-        form = CommonForms::NewConfirmOverwrite();
-        form->Fill(TextsFor({sNewSource, sNewSection, sNewTitle, sOldSource, sOldSection,
-                             sOldTitle, newPath, oldPath, ftype},
-                            noAll != 0));
-        form->answer = kNo;
-        ui::ShowModal(*form);
-        return form->answer;
-    };
-    return ask();
+    DebugTrace::TraceScope trace(3, "dlgConfirmOverwrite:Function Confirmed");
+    if (lastAns == kYesToAll || lastAns == kNoToAll) return lastAns;
+    pointer.emplace();
+    form = CommonForms::NewConfirmOverwrite();
+    form->Fill(TextsFor({sNewSource, sNewTitle, sOldSource, sOldSection, sOldTitle, newPath,
+                         oldPath, ftype},
+                        noAll != 0));
+    form->answer = kNo;
+    ui::ShowModal(*form);
+    return form->answer;
 }
 
 }  // namespace ConfirmOverwrite

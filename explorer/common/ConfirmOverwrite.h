@@ -13,17 +13,8 @@ constexpr std::int16_t kYesToAll = 2;
 constexpr std::int16_t kNo = 0;
 constexpr std::int16_t kNoToAll = -1;
 
-struct Question {
-    std::string sNewSource, sNewSection, sNewTitle;
-    std::string sOldSource, sOldSection, sOldTitle;
-    std::string newPath, oldPath;
-    std::string ftype;
-};
-
-// The labels for the question about the current project.
-CommonForms::ConfirmOverwriteTexts TextsFor(const Question& q, bool noAll);
-
-// The answer: lastAns 2 or -1 comes back unasked; else the dialog asks.
+// The answer: lastAns 2 or -1 comes back unasked; else the dialog asks. The incoming
+// section's number is not shown.
 std::int16_t Confirmed(const std::string& sNewSource, const std::string& sNewSection,
                        const std::string& sNewTitle, const std::string& sOldSource,
                        const std::string& sOldSection, const std::string& sOldTitle,

@@ -106,8 +106,6 @@ void DisplayHelp(win::HWND owner, std::int32_t contextId) {
                         "Cannot Find Help File", win::MB_OK);
 }
 
-const HelpIdTable& HelpIdTableValues() { return kHelpIds; }
-
 void FillHelpIDArray() {
     TraceScope trace(3, "QMHelp:Sub FillHelpIDArray");
     State().helpIds = kHelpIds;

@@ -64,9 +64,7 @@ void MainWindowUnloading();
 // file (QM4.htm)." titled "Cannot Find Help File".
 void DisplayHelp(win::HWND owner, std::int32_t contextId);
 
-// The help id table, as the main window's menus number their items.
-const HelpIdTable& HelpIdTableValues();
-// Fills the state's help id table.
+// Fills the state's help id table, as the main window's menus number their items.
 void FillHelpIDArray();
 
 // Fills the table, sets the menu help file (program folder + "\webhelp\qm4.htm") and,

@@ -16,20 +16,20 @@ struct Token {
     std::size_t digits() const { return number ? text.size() : 0; }
 };
 
+enum class Kind { Other, Digit, Letter };
+
+Kind KindOf(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isdigit(u) != 0 ? Kind::Digit : std::isalpha(u) != 0 ? Kind::Letter : Kind::Other;
+}
+
 std::vector<Token> Tokens(const std::string& text) {
     std::vector<Token> tokens;
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool digit = std::isdigit(c) != 0;
-        if (!digit && std::isalpha(c) == 0) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) != 0) == digit &&
-               (digit || std::isalpha(static_cast<unsigned char>(text[j])) != 0))
-            ++j;
-        tokens.push_back({text.substr(i, j - i), digit});
+        const Kind kind = KindOf(text[i]);
+        std::size_t j = i + 1;
+        while (j < text.size() && KindOf(text[j]) == kind) ++j;
+        if (kind != Kind::Other) tokens.push_back({text.substr(i, j - i), kind == Kind::Digit});
         i = j;
     }
     return tokens;

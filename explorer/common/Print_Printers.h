@@ -7,7 +7,6 @@
 #include <string>
 
 #include "explorer/startup/PrinterInfo.h"
-#include "libs/abi/records.h"
 
 namespace Print {
 

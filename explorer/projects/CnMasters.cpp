@@ -4,6 +4,7 @@
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/projects/TracedProperty.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/Print_Trim.h"
@@ -20,23 +21,20 @@ using DebugTrace::TraceScope;
 namespace Q = ExternalPrograms_Quillmark;
 namespace W = ExternalPrograms_Windows;
 
-constexpr std::int32_t kInvalidCall = 5;
-constexpr std::int32_t kSubscriptOutOfRange = 9;
 constexpr std::int32_t kDuplicateKey = 457;
 // ",y,n,y": three pairs of a comma and a letter.
 constexpr std::size_t kSuffixLength = 6;
 
-// A field's get and set, each traced as "ConnectedMaster:Get Master" ...
+constexpr const char* kRecordClass = "ConnectedMaster";
+
 template <class T>
 T Get(const char* field, const T& member) {
-    TraceScope trace(5, std::string("ConnectedMaster:Get ") + field);
-    return member;
+    return Projects::TracedGet(kRecordClass, field, member);
 }
 
 template <class T>
-void Let(const char* field, T& member, T value) {
-    TraceScope trace(5, std::string("ConnectedMaster:Let ") + field);
-    member = std::move(value);
+void Let(const char* field, T& member, std::type_identity_t<T> value) {
+    Projects::TracedLet(kRecordClass, field, member, std::move(value));
 }
 
 // The Flags bits the letters of an attribute suffix say (exactly "y" sets a bit).
@@ -160,15 +158,8 @@ ConnectedMasterRef CnMasters::Add(const std::string& WorkPath, const std::string
 }
 
 std::size_t CnMasters::PositionOf(const IndexKey& vntIndexKey) const {
-    if (const auto* position = std::get_if<std::int32_t>(&vntIndexKey)) {
-        if (*position < 1 || *position > static_cast<std::int32_t>(records_.size()))
-            throw vb::Error(kSubscriptOutOfRange);
-        return static_cast<std::size_t>(*position - 1);
-    }
-    const std::string& key = std::get<std::string>(vntIndexKey);
-    for (std::size_t i = 0; i < keys_.size(); ++i)
-        if (!keys_[i].empty() && win::EqualNoCase(keys_[i], key)) return i;
-    throw vb::Error(kInvalidCall);
+    return PlaceOf(vntIndexKey, keys_.size(),
+                   [this](std::size_t i) -> const std::string& { return keys_[i]; });
 }
 
 ConnectedMasterRef CnMasters::Item(const IndexKey& vntIndexKey) const {

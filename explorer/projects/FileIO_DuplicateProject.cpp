@@ -1,11 +1,9 @@
 // Duplicating a project, and the output folders that lie outside a project's work folder.
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/projects/FileIO_ProjectDirs.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/Tools_FileOps.h"
 #include "explorer/startup/TraceScope.h"
 #include "platform/cp1252.h"
@@ -17,7 +15,6 @@ namespace FileIO {
 
 namespace {
 
-namespace Q = ExternalPrograms_Quillmark;
 using DebugTrace::TraceScope;
 
 const char* KindWord(const ProjRec& proj) { return proj.PType == Projects::kJob ? "Job" : "Master"; }
@@ -35,13 +32,7 @@ std::string PrintConfigFile(const ProjRec& proj) {
 void RenamePrintConfig(const ProjRec& target) {
     JobHdrInfo jobNfo{};
     if (target.PType == Projects::kJob) GetJobHdrInfo(target, jobNfo);
-    const std::string workFolder = OutputFolders::WorkFolder(target);
-    PrintFormat& format = Print::ThePFormat();
-    ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
-    Q::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(target.PType), 1, target.Name, target.path,
-                       workFolder, format, printer, jobNfo, "", "");
-    Print::FromRecord(printer, Print::ThePrinterInfo());
-    Q::SavePrntCnfg_ZZ(target.Name, workFolder, format, "");
+    RefreshPrintConfig(target, OutputFolders::WorkFolder(target), jobNfo, "");
 }
 
 bool DeleteOutsideFolder(const ProjRec& proj, const std::string& kind, const std::string& folder) {
@@ -87,9 +78,9 @@ bool CheckAltDir(const ProjRec& proj, std::int32_t kind, std::int32_t action,
     const bool isPDF = kind == kPdfFolder;
     const std::string kindText = isPDF ? "PDF" : "Word";
     try {
-        std::string folder = win::FoldCase(isPDF ? Lib::QmPDFDir(proj) : Lib::QmWQUILLDir(proj));
+        std::string folder =
+            Lib::NoTrailingBackslash(win::FoldCase(isPDF ? Lib::QmPDFDir(proj) : Lib::QmWQUILLDir(proj)));
         if (folder.empty()) return true;
-        if (folder.back() == '\\') folder.pop_back();
         if (OutputFolders::LiesWithin(folder, OutputFolders::WorkFolder(proj))) return true;
         if (action == kAltDelete) return DeleteOutsideFolder(proj, kindText, folder);
         if (target.empty()) return true;

@@ -114,7 +114,7 @@ bool CopyFolderContents(std::string& source, std::string target, bool& foundSubf
     try {
         if (!Lib::ExistsFolder(source)) return true;
         if (!EnsureTarget(target, askBeforeCreating)) return true;
-        if (!target.empty() && target.back() == '\\') target.pop_back();
+        target = Lib::NoTrailingBackslash(target);
         if (source.empty() || source.back() != '\\') source += '\\';
         constexpr std::int32_t kFlags = win::FOF_SILENT | win::FOF_NOCONFIRMATION | win::FOF_ALLOWUNDO;
         for (const auto& entry : ProjectFolders::ListFolder(source + "*.*")) {

@@ -25,10 +25,8 @@ std::string WorkFolder(const ProjRec& proj) {
 }
 
 bool LiesWithin(const std::string& folder, const std::string& outer) {
-    std::string inner = win::FoldCase(folder);
-    std::string base = win::FoldCase(outer);
-    if (!inner.empty() && inner.back() == '\\') inner.pop_back();
-    if (!base.empty() && base.back() == '\\') base.pop_back();
+    const std::string inner = Lib::NoTrailingBackslash(win::FoldCase(folder));
+    const std::string base = Lib::NoTrailingBackslash(win::FoldCase(outer));
     if (base.empty() || inner.size() < base.size() || inner.compare(0, base.size(), base) != 0)
         return false;
     return inner.size() == base.size() || inner[base.size()] == '\\';

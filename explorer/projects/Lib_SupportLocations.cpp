@@ -48,9 +48,6 @@ void Warn(const std::string& text, const std::string& title) {
     ui::ShowMessage(text, title, win::MB_OK | win::MB_ICONEXCLAMATION);
 }
 
-void CutTrailingBackslash(std::string& path) {
-    if (!path.empty() && path.back() == '\\') path.pop_back();
-}
 
 // How one choosing procedure asks for its place.
 struct Choice {
@@ -90,7 +87,7 @@ std::string ChooseNewPlace(const Choice& choice) {
     const std::optional<std::string> chosen = browser(RequestFor(choice));
     if (!chosen) return {};
     std::string place = choice.lowerCase ? win::LowerCase(*chosen) : win::FoldCase(*chosen);
-    CutTrailingBackslash(place);
+    place = NoTrailingBackslash(place);
     if (choice.fileName != nullptr) place += std::string("\\") + choice.fileName;
     return place == choice.current ? std::string() : place;
 }
@@ -195,8 +192,8 @@ std::string ChangeIniFilesPath(bool moveNow) {
 
 bool MoveIniFiles(std::string oldFolder, std::string newFolder) {
     TraceScope trace(3, "Lib:Function MoveIniFiles");
-    CutTrailingBackslash(oldFolder);
-    CutTrailingBackslash(newFolder);
+    oldFolder = NoTrailingBackslash(oldFolder);
+    newFolder = NoTrailingBackslash(newFolder);
     try {
         if (oldFolder == newFolder) return false;
         bool folderExists = false;

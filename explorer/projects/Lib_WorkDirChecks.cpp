@@ -54,7 +54,7 @@ bool CreateJobsFolder(const std::string& jobs, bool askBeforeCreating) {
 
 bool CheckQMWorkDirs(std::string folder, bool nestingCheck, bool askBeforeCreating) {
     TraceScope trace(3, "Lib:Function CheckQMWorkDirs");
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    folder = NoTrailingBackslash(folder);
     try {
         if (nestingCheck && (ChkForFolder(folder, "masters") || ChkForFolder(folder, "jobs"))) {
             RefuseNested(folder);

@@ -35,9 +35,7 @@ std::string Get(const SettingKey& setting) {
 
 // The program folder names its own section of the main settings file.
 std::string ProgramSection() {
-    std::string folder = Startup::Globals().sProgramFolder;
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    return folder;
+    return Lib::NoTrailingBackslash(Startup::Globals().sProgramFolder);
 }
 
 bool IsDriveSectionName(const std::string& name) {
@@ -126,12 +124,6 @@ using DebugTrace::TraceMsg;
 using DebugTrace::TraceScope;
 using Projects::gWorkDirs;
 
-std::string WithBackslash(std::string folder, bool trailing) {
-    const bool has = !folder.empty() && folder.back() == '\\';
-    if (trailing && !has) folder += '\\';
-    if (!trailing && has) folder.pop_back();
-    return folder;
-}
 
 bool IsReadOnlyMaster(const ProjRec& proj, bool recordSupplied, const std::string& name,
                       const std::string& path, bool useCnMasters) {
@@ -199,8 +191,8 @@ std::string GetDefDownloadDir(bool trailingBackslash) {
         makeable = !defDir.empty();
         folder = defDir + "\\Downloads";
     }
-    folder = WithBackslash(folder, trailingBackslash);
-    const std::string bare = WithBackslash(folder, false);
+    folder = trailingBackslash ? Lib::WithTrailingBackslash(folder) : Lib::NoTrailingBackslash(folder);
+    const std::string bare = Lib::NoTrailingBackslash(folder);
     if (makeable && !ExistsFolder(bare) && !MakePath(bare)) {
         try {
             Tools::QMSaveSetting(app, kDownloadDir.section, kDownloadDir.key, "");

@@ -6,6 +6,7 @@
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/projects/CnMasters.h"
+#include "explorer/projects/FileIO_WholeWrite.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/startup/FileIO.h"
 #include "explorer/startup/Lib.h"
@@ -142,24 +143,16 @@ constexpr JobFileTexts kJobOthTexts{
 
 bool ReplaceJobFile(const std::string& projPath, const char* file, const std::string& bytes,
                     const JobFileTexts& texts) {
-    win::AtomicWriter writer(projPath + file);
-    if (!writer.IsOpen() || !writer.Write(bytes)) {
-        FileIO::PendWriteError();
+    const FileIO::WriteResult result = FileIO::WriteWhole(projPath + file, bytes);
+    if (result == FileIO::WriteResult::Written) return true;
+    if (result == FileIO::WriteResult::WriteFailed || vb::Err().Number == 61) {
         ShowJobWriteError(texts.writeIntro, texts.separator);
-        return false;
+    } else {
+        ui::ShowMessage(std::string("Error while renaming the ") + texts.renameName + " in " +
+                            projPath + "\\pulldata\\" + ". Operation incomplete.",
+                        Startup::AppTitle(), win::MB_OK);
     }
-    if (!writer.Commit()) {
-        FileIO::PendWriteError();
-        if (vb::Err().Number == 61) {
-            ShowJobWriteError(texts.writeIntro, texts.separator);
-        } else {
-            ui::ShowMessage(std::string("Error while renaming the ") + texts.renameName + " in " +
-                                projPath + "\\pulldata\\" + ". Operation incomplete.",
-                            Startup::AppTitle(), win::MB_OK);
-        }
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool IsJob(const ProjRec& proj) {
@@ -510,27 +503,24 @@ std::int32_t GetMasterJobViewPrefs(const std::string& name) {
     }
 }
 
-namespace {
-
-// Loads one print configuration of the project with its header's texts and stores it back.
-void RefreshPrintConfig(const ProjRec& proj, JobHdrInfo& jobNfo, const std::string& file) {
+void RefreshPrintConfig(const ProjRec& proj, const std::string& workFolder, JobHdrInfo& jobNfo,
+                        const std::string& file) {
     namespace Q = ExternalPrograms_Quillmark;
     PrintFormat& format = Print::ThePFormat();
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
-    Q::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path, proj.path,
+    Q::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path, workFolder,
                        format, printer, jobNfo, file, "");
     Print::FromRecord(printer, Print::ThePrinterInfo());
-    Q::SavePrntCnfg_ZZ(proj.Name, proj.path, format, file);
+    Q::SavePrntCnfg_ZZ(proj.Name, workFolder, format, file);
 }
-
-}  // namespace
 
 void SavePrntHdrInfo(const ProjRec& proj) {
     DebugTrace::TraceScope trace(3, "FileIO:Sub SavePrntHdrInfo");
     JobHdrInfo jobNfo{};
     if (proj.PType == Projects::kJob) GetJobHdrInfo(proj, jobNfo);
-    RefreshPrintConfig(proj, jobNfo, "");
-    if (Lib::ExistsFile(GetLastPrntPath(proj))) RefreshPrintConfig(proj, jobNfo, "LASTPRNT.DFT");
+    RefreshPrintConfig(proj, proj.path, jobNfo, "");
+    if (Lib::ExistsFile(GetLastPrntPath(proj)))
+        RefreshPrintConfig(proj, proj.path, jobNfo, "LASTPRNT.DFT");
 }
 
 std::string GetLastPrntPath(const ProjRec& proj) {

@@ -203,6 +203,11 @@ std::int32_t GetMasterJobViewPrefs(const std::string& name);
 // Refreshes the project's default print configuration, and LASTPRNT.DFT when present,
 // from its header.
 void SavePrntHdrInfo(const ProjRec& proj);
+// Loads one print configuration of the project (file empty: the default one) with the
+// project's name, path and header texts, and stores it back in the work folder; the
+// explorer's current print format holds it afterwards.
+void RefreshPrintConfig(const ProjRec& proj, const std::string& workFolder, JobHdrInfo& jobNfo,
+                        const std::string& file);
 std::string GetLastPrntPath(const ProjRec& proj);
 
 }  // namespace FileIO

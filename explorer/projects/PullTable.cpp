@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/projects/FileIO_WholeWrite.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/SectionNumbers.h"
@@ -174,22 +175,6 @@ bool KeepOldOutline(const std::string& folder) {
     }
     const std::optional<std::string> bytes = win::ReadFileBytes(current);
     return bytes && win::ReplaceFileBytes(old, *bytes);
-}
-
-// Puts the text in place of the file through a temporary file; false leaves the old
-// file whole, with the cause as the pending error when the write itself failed.
-enum class WriteResult { Written, WriteFailed, RenameFailed };
-WriteResult WriteWhole(const std::string& path, const std::string& text) {
-    win::AtomicWriter writer(path);
-    if (!writer.IsOpen() || !writer.Write(text)) {
-        FileIO::PendWriteError();
-        return WriteResult::WriteFailed;
-    }
-    if (!writer.Commit()) {
-        FileIO::PendWriteError();
-        return WriteResult::RenameFailed;
-    }
-    return WriteResult::Written;
 }
 
 }  // namespace

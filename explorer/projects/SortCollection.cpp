@@ -106,15 +106,22 @@ std::int16_t SortCollection::Match(std::string sChek, bool bIgCase) {
     return p >= 1 && items_[p - 1].record->StoredKey() == sChek ? p : 0;
 }
 
-std::size_t SortCollection::PositionOf(const IndexKey& vntIndexKey) const {
+std::size_t PlaceOf(const IndexKey& vntIndexKey, std::size_t count,
+                    const std::function<const std::string&(std::size_t)>& keyAt) {
     if (const auto* position = std::get_if<std::int32_t>(&vntIndexKey)) {
-        if (*position < 1 || *position > Size()) throw vb::Error(kSubscriptOutOfRange);
+        if (*position < 1 || static_cast<std::size_t>(*position) > count)
+            throw vb::Error(kSubscriptOutOfRange);
         return static_cast<std::size_t>(*position - 1);
     }
     const std::string& key = std::get<std::string>(vntIndexKey);
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (!items_[i].key.empty() && win::EqualNoCase(items_[i].key, key)) return i;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!keyAt(i).empty() && win::EqualNoCase(keyAt(i), key)) return i;
     throw vb::Error(kInvalidCall);
+}
+
+std::size_t SortCollection::PositionOf(const IndexKey& vntIndexKey) const {
+    return PlaceOf(vntIndexKey, items_.size(),
+                   [this](std::size_t i) -> const std::string& { return items_[i].key; });
 }
 
 SortObjectRef SortCollection::Item(const IndexKey& vntIndexKey) const {

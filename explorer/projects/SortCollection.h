@@ -4,6 +4,7 @@
 // shared: Add and Item hand out the stored record itself. Every read and write of a record
 // property writes its entry and exit trace lines at level 5.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -11,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "explorer/startup/TraceScope.h"
+#include "explorer/projects/TracedProperty.h"
 
 class SortObject {
 public:
@@ -25,17 +26,14 @@ protected:
     // className labels the trace lines of every property of the record.
     explicit SortObject(const char* className) : className_(className) {}
 
-    // A stored property's read and write, traced at level 5 as "<Class>:Get <Property>" and
-    // "<Class>:Let <Property>".
+    // A stored property's traced read and write under the record's class name.
     template <class T>
     T Get(const char* property, const T& member) const {
-        DebugTrace::TraceScope trace(5, Label("Get", property));
-        return member;
+        return Projects::TracedGet(className_, property, member);
     }
     template <class T>
     void Let(const char* property, T& member, std::type_identity_t<T> value) const {
-        DebugTrace::TraceScope trace(5, Label("Let", property));
-        member = std::move(value);
+        Projects::TracedLet(className_, property, member, std::move(value));
     }
     // The sort key under one of its names (SValue, Section or Name).
     std::string Key(const char* name) const { return Get(name, sValue_); }
@@ -45,9 +43,6 @@ private:
     // The collection compares keys inside its own traced operations.
     friend class SortCollection;
     const std::string& StoredKey() const { return sValue_; }
-    std::string Label(const char* verb, const char* property) const {
-        return std::string(className_) + ":" + verb + " " + property;
-    }
 
     const char* className_;
     std::string sValue_;
@@ -124,6 +119,12 @@ using SortObjectRef = std::shared_ptr<SortObject>;
 
 // A position from 1, or a collection key (compared without letter case).
 using IndexKey = std::variant<std::int32_t, std::string>;
+
+// The place from 0 of a position from 1 (error 9 outside 1..count), or of the first of the
+// count collection keys (keyAt gives the one at a place) that equals the key (error 5 when
+// none does; empty keys never match).
+std::size_t PlaceOf(const IndexKey& vntIndexKey, std::size_t count,
+                    const std::function<const std::string&(std::size_t)>& keyAt);
 
 class SortCollection {
 public:

@@ -314,6 +314,16 @@ bool Write1LineToFile(const std::string& path, const std::string& text) {
     return false;
 }
 
+std::string NoTrailingBackslash(std::string path) {
+    if (EndsWithBackslash(path)) path.pop_back();
+    return path;
+}
+
+std::string WithTrailingBackslash(std::string folder) {
+    if (!folder.empty() && !EndsWithBackslash(folder)) folder += '\\';
+    return folder;
+}
+
 bool MakePath(std::string path) {
     TraceScope trace(3, "Lib:MakePath");
     try {

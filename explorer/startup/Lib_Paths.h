@@ -47,6 +47,9 @@ bool Write1LineToFile(const std::string& path, const std::string& text);
 // Creates every missing level of the folder path; true when it exists afterwards.
 bool MakePath(std::string path);
 std::string QuoteIt(const std::string& Str);
+// The path without one trailing backslash; the folder with one (an empty text stays empty).
+std::string NoTrailingBackslash(std::string path);
+std::string WithTrailingBackslash(std::string folder);
 // Copies one file, checking the room on the destination; on a full removable disk asks
 // for further disks. 1 copied, -1 copied after a disk change, 0 not copied.
 std::int16_t CheckSpaceAndCopy(const std::string& source, const std::string& destination,

@@ -16,9 +16,6 @@ namespace {
 // Deleted for good: silent, without confirmation or error boxes.
 constexpr std::int32_t kDeleteQuietly = 0x414;
 
-void CutTrailingBackslash(std::string& path) {
-    if (!path.empty() && path.back() == '\\') path.pop_back();
-}
 
 // Copies the companion into the new folder and, when that worked, deletes the old one.
 void MoveCompanion(const std::string& oldFolder, const std::string& newFolder,
@@ -32,8 +29,8 @@ void MoveCompanion(const std::string& oldFolder, const std::string& newFolder,
 
 bool MoveORXLFile(std::string oldPath, std::string newPath) {
     DebugTrace::TraceScope trace(3, "Lib:MoveORXLFile");
-    CutTrailingBackslash(oldPath);
-    CutTrailingBackslash(newPath);
+    oldPath = NoTrailingBackslash(oldPath);
+    newPath = NoTrailingBackslash(newPath);
     try {
         if (oldPath == newPath || !ExistsFile(oldPath)) return false;
         if (Tools::XFerFiles(oldPath, newPath, 2, 0, "") != 0 || !ExistsFile(newPath)) {

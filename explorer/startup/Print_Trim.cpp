@@ -5,6 +5,7 @@
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/startup/BlankTrim.h"
+#include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/TraceScope.h"
 
 namespace Print {
@@ -41,8 +42,7 @@ std::string MyTrim(std::string text, std::int16_t stripTrailingCtl, std::int16_t
 
 std::string FileNameFromPath(std::string path, std::int16_t climb, std::int16_t withoutExt) {
     DebugTrace::TraceScope scope(8, "Print:Function FileNameFromPath");
-    std::string text = textutil::TrimBlanks(path);
-    if (!text.empty() && text.back() == '\\') text.pop_back();
+    std::string text = Lib::NoTrailingBackslash(textutil::TrimBlanks(path));
     if (const std::size_t colon = text.find(':'); colon != std::string::npos)
         text.erase(0, colon + 1);
     if (!text.empty() && text.front() == '\\') text.erase(0, 1);

@@ -1,5 +1,6 @@
 #include "explorer/startup/Tools_FileOps.h"
 
+#include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
@@ -10,11 +11,6 @@ namespace {
 
 constexpr std::int32_t kDefaultFlags = 0x54;
 const std::string kTwoNuls(2, '\0');
-
-std::string WithBackslash(std::string folder) {
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    return folder;
-}
 
 // Each name as folder + name + suffix followed by a NUL.
 std::string BuildList(const std::string& folder, const std::vector<std::string>& names,
@@ -70,7 +66,7 @@ int XFerFiles(const std::string& source, const std::string& destination, std::in
 bool DeleteFileCollection(std::string folder, const std::vector<std::string>& names,
                           const std::string& suffix, std::int32_t flags) {
     DebugTrace::TraceScope trace(3, "Tools:Function DeleteFileCollection");
-    folder = WithBackslash(folder);
+    folder = Lib::WithTrailingBackslash(folder);
     if (names.empty()) return false;
     return DeleteFiles(win::FoldCase(BuildList(folder, names, suffix)), flags, "") == 0;
 }
@@ -82,8 +78,8 @@ bool XFerFileCollection(std::string sourceFolder, std::string destFolder,
                         bool clearReadOnly) {
     DebugTrace::TraceScope trace(3, "Tools:Function XFerFileCollection");
     if (sourceNames.empty()) return false;
-    sourceFolder = WithBackslash(sourceFolder);
-    destFolder = WithBackslash(destFolder);
+    sourceFolder = Lib::WithTrailingBackslash(sourceFolder);
+    destFolder = Lib::WithTrailingBackslash(destFolder);
     const std::string source = BuildList(sourceFolder, sourceNames, sourceSuffix);
     const bool multiDest = destNames != nullptr && destNames->size() == sourceNames.size();
     std::string destination = destFolder;

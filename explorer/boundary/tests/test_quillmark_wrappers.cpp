@@ -274,6 +274,7 @@ TEST_F(Binding, ABindingIsMadeAfreshAfterTheProgramFolderChanged) {
 }
 
 TEST_F(Binding, LibraryThatFailsToLoadRaises48AndIsTriedAgain) {
+    program_.Remove("libQmPrep32.so");  // a link to the build's own file: never write through it
     testkit::Sandbox::WriteHost(programDir_ / "libQmPrep32.so", "not a library");
     try {
         ConvertToAutoNumbering_ZZ(1, "C:\\e", "C:\\m", "", 4);

@@ -1,6 +1,5 @@
 #include "explorer/common/forms/dlgConfirmOverwrite.h"
 
-#include <QCloseEvent>
 #include <QStyle>
 
 #include "explorer/common/ConfirmOverwrite.h"
@@ -20,7 +19,7 @@ constexpr int kButtonGap = 120;
 
 // One label of the form, its top in twips.
 QLabel* NewLine(QWidget* parent, const char* text, int left, int top, int width) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    auto* label = new QLabel(toQt(text), parent);
     Twips::Place(label, left, top, width, kLine);
     return label;
 }
@@ -80,9 +79,4 @@ int dlgConfirmOverwrite::RunModal() { return exec(); }
 void dlgConfirmOverwrite::Answer(std::int16_t value) {
     answer = value;
     done(QDialog::Accepted);
-}
-
-void dlgConfirmOverwrite::closeEvent(QCloseEvent* event) {
-    event->accept();
-    done(QDialog::Rejected);
 }

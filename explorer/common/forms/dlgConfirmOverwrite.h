@@ -30,10 +30,6 @@ public:
     std::string FormTitle() const override;
     int RunModal() override;
 
-protected:
-    // The close box stores no answer.
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Answer(std::int16_t value);
 };

@@ -39,8 +39,7 @@ constexpr SlowColumn kSlowColumns[] = {
 
 frmColumns::frmColumns(QTreeWidget* ctrl_, std::string sView_, QWidget* parent)
     : QDialog(parent), ctrl(ctrl_), sView(std::move(sView_)) {
-    setObjectName("frmColumns");
-    setFixedSize(Twips::Pixels(4980), Twips::Pixels(4500));
+    Twips::FixedDialog(this, QString(), 4980, 4500);
     lblInstruction = new QLabel(
         "Select the column headers to be displayed, and use the Up and Down buttons to place "
         "them in the desired order of appearance.",

@@ -55,9 +55,7 @@ bool IsHiddenFolder(const win::WIN32_FIND_DATA& data, bool includeSystem) {
 }  // namespace
 
 frmDirBrowse::frmDirBrowse(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmDirBrowse");
-    setWindowTitle("Browse for Directory");
-    setFixedSize(Twips::Pixels(5475), Twips::Pixels(4650));
+    Twips::FixedDialog(this, QStringLiteral("Browse for Directory"), 5475, 4650);
     lblDrive = new QLabel("Dri&ve:", this);
     Drive1 = new DriveListBox(this);
     lblDir = new QLabel("&Directories", this);

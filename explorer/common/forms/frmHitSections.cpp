@@ -46,8 +46,8 @@ frmHitSections::frmHitSections() {
     fraOptions = new QGroupBox(this);
     btnRadio1 = new QRadioButton(fraOptions);
     btnRadio2 = new QRadioButton(fraOptions);
-    btnRadio1->setToolTip(QString::fromLatin1(HitSections::kRadio1Tip));
-    btnRadio2->setToolTip(QString::fromLatin1(HitSections::kRadio2Tip));
+    btnRadio1->setToolTip(toQt(HitSections::kRadio1Tip));
+    btnRadio2->setToolTip(toQt(HitSections::kRadio2Tip));
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnHelp = new QPushButton(QStringLiteral("Help"), this);

@@ -1,9 +1,7 @@
 #include "explorer/common/forms/frmWarning.h"
 
 #include <QCloseEvent>
-#include <QStyle>
 
-#include "explorer/common/WarningLayout.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/startup/TraceScope.h"
 #include "platform/qt/qt_text.h"

@@ -69,7 +69,9 @@ TEST_F(LibHelp, FixedInstallPlaceIsTheSecondChoice) {
 }
 
 TEST(HelpIdTable, HoldsTheMenuIds) {
-    const QMHelp::HelpIdTable& ids = QMHelp::HelpIdTableValues();
+    QMHelp::State() = {};
+    QMHelp::FillHelpIDArray();
+    const QMHelp::HelpIdTable& ids = QMHelp::State().helpIds;
     const std::vector<std::pair<std::size_t, std::int32_t>> rows{
         {0, 0}, {3, 1225}, {4, 1000}, {7, 2000}, {8, 2400}, {25, 4000}, {63, 5050},
         {88, 8400}, {112, 2000}, {128, 3200}, {171, 7500}, {173, 4600}, {175, 0}};

@@ -69,12 +69,10 @@ protected:
     static void AddJob(const std::string& name, SortCollectionRef found) {
         auto& jobs = Projects::gJobs();
         if (jobs.empty()) jobs.emplace_back();
-        ProjRec job;
-        job.Name = name;
-        job.PType = Projects::kJob;
-        job.path = "C:\\QM\\Jobs\\" + name;
-        job.FoundFiles = std::move(found);
-        jobs.push_back(job);
+        jobs.push_back({.Name = name,
+                        .PType = Projects::kJob,
+                        .path = "C:\\QM\\Jobs\\" + name,
+                        .FoundFiles = std::move(found)});
     }
     static ConnectedMasterRef Connected(const std::string& name) {
         for (const ConnectedMasterRef& master : *Projects::gCnMasters())

@@ -59,12 +59,8 @@ class ProjectHeaders : public ::testing::Test {
         Projects::bDefaultViewPrefs() = false;
         win::fault::Clear();
         Startup::Globals().sIniFolder = "C:\\QMINI";
-        job_.Name = "JOB1";
-        job_.PType = Projects::kJob;
-        job_.path = kJobPath;
-        master_.Name = "M1";
-        master_.PType = Projects::kMaster;
-        master_.path = kMasterPath;
+        job_ = {.Name = "JOB1", .PType = Projects::kJob, .path = kJobPath};
+        master_ = {.Name = "M1", .PType = Projects::kMaster, .path = kMasterPath};
         std::filesystem::create_directories(box_.HostOf(kJobPath + "\\pulldata"));
         std::filesystem::create_directories(box_.HostOf(kMasterPath + "\\prntdata"));
         std::filesystem::create_directories(box_.HostOf("C:\\QMINI"));
@@ -568,36 +564,35 @@ TEST_P(FailedWrite, OldHeaderStaysWhole) {
 
 constexpr const char* kHdrBox = "while writing the job file 'wJob.hdr':\r\n\r\n75: ";
 constexpr const char* kFullHdrBox = "while writing the job file 'wJob.hdr':\r\n\r\n61: ";
+constexpr const char* kHdrRenameBox =
+    "Error while renaming the wjob.hdr in C:\\QM\\Jobs\\JOB1\\pulldata\\. Operation incomplete.";
 constexpr const char* kDrvBox = "while writing the job file 'WJob.drv':\r\n\r\n";
 constexpr const char* kOthBox = "while writing the job file 'WJob2.hdr':\r\n\r\n";
+constexpr const char* kOthRenameBox =
+    "Error while renaming the Wjob2.hdr in C:\\QM\\Jobs\\JOB1\\pulldata\\. Operation incomplete.";
 constexpr const char* kMasterBox =
     " while writing the master file C:\\QM\\Masters\\M1\\wmaster.hdr";
+constexpr const char* kJobHdr = "pulldata\\wjob.hdr";
+constexpr const char* kJobDrv = "pulldata\\wjob.drv";
+constexpr const char* kJobOth = "pulldata\\wjob2.hdr";
+constexpr const char* kMasterHdr = "wmaster.hdr";
+constexpr win::UINT kStop = win::MB_ICONSTOP;
+constexpr win::UINT kWarn = win::MB_ICONEXCLAMATION;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedWrite,
     ::testing::Values(
-        FailedWriteCase{"JobHdr_Write", "pulldata\\wjob.hdr", "atomic.write", kHdrBox,
-                        win::MB_ICONSTOP},
-        FailedWriteCase{"JobHdr_Rename", "pulldata\\wjob.hdr", "atomic.rename",
-                        "Error while renaming the wjob.hdr in C:\\QM\\Jobs\\JOB1\\pulldata\\. "
-                        "Operation incomplete.",
-                        0},
-        FailedWriteCase{"JobHdr_Full", "pulldata\\wjob.hdr", "", kFullHdrBox, win::MB_ICONSTOP},
-        FailedWriteCase{"JobDrv_Write", "pulldata\\wjob.drv", "atomic.write", kDrvBox,
-                        win::MB_ICONSTOP},
-        FailedWriteCase{"JobDrv_Full", "pulldata\\wjob.drv", "", kDrvBox, win::MB_ICONSTOP},
-        FailedWriteCase{"JobOth_Write", "pulldata\\wjob2.hdr", "atomic.write", kOthBox,
-                        win::MB_ICONSTOP},
-        FailedWriteCase{"JobOth_Rename", "pulldata\\wjob2.hdr", "atomic.rename",
-                        "Error while renaming the Wjob2.hdr in C:\\QM\\Jobs\\JOB1\\pulldata\\. "
-                        "Operation incomplete.",
-                        0},
-        FailedWriteCase{"JobOth_Full", "pulldata\\wjob2.hdr", "", kOthBox, win::MB_ICONSTOP},
-        FailedWriteCase{"Master_Write", "wmaster.hdr", "atomic.write", kMasterBox,
-                        win::MB_ICONEXCLAMATION},
-        FailedWriteCase{"Master_Rename", "wmaster.hdr", "atomic.rename", kMasterBox,
-                        win::MB_ICONEXCLAMATION},
-        FailedWriteCase{"Master_Full", "wmaster.hdr", "", kMasterBox, win::MB_ICONEXCLAMATION}),
+        FailedWriteCase{"JobHdr_Write", kJobHdr, "atomic.write", kHdrBox, kStop},
+        FailedWriteCase{"JobHdr_Rename", kJobHdr, "atomic.rename", kHdrRenameBox, 0},
+        FailedWriteCase{"JobHdr_Full", kJobHdr, "", kFullHdrBox, kStop},
+        FailedWriteCase{"JobDrv_Write", kJobDrv, "atomic.write", kDrvBox, kStop},
+        FailedWriteCase{"JobDrv_Full", kJobDrv, "", kDrvBox, kStop},
+        FailedWriteCase{"JobOth_Write", kJobOth, "atomic.write", kOthBox, kStop},
+        FailedWriteCase{"JobOth_Rename", kJobOth, "atomic.rename", kOthRenameBox, 0},
+        FailedWriteCase{"JobOth_Full", kJobOth, "", kOthBox, kStop},
+        FailedWriteCase{"Master_Write", kMasterHdr, "atomic.write", kMasterBox, kWarn},
+        FailedWriteCase{"Master_Rename", kMasterHdr, "atomic.rename", kMasterBox, kWarn},
+        FailedWriteCase{"Master_Full", kMasterHdr, "", kMasterBox, kWarn}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A read-only drive refuses the job header; the old one stays.

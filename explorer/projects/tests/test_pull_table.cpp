@@ -39,12 +39,8 @@ class PullTableTest : public PrepTest {
 protected:
     void SetUp() override {
         PrepTest::SetUp();
-        job_.Name = "HOSPITAL";
-        job_.PType = Projects::kJob;
-        job_.path = kJobPath;
-        master_.Name = "MAST1";
-        master_.PType = Projects::kMaster;
-        master_.path = kMasterPath;
+        job_ = {.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJobPath};
+        master_ = {.Name = "MAST1", .PType = Projects::kMaster, .path = kMasterPath};
         MakeFolder(kJobSections);
         MakeFolder(kMasterPath);
     }

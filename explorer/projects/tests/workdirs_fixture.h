@@ -59,18 +59,10 @@ protected:
     static void AddJob(const std::string& name, const std::string& path) {
         auto& jobs = Projects::gJobs();
         if (jobs.empty()) jobs.emplace_back();
-        ProjRec job;
-        job.Name = name;
-        job.PType = Projects::kJob;
-        job.path = path;
-        jobs.push_back(job);
+        jobs.push_back(Project(name, Projects::kJob, path));
     }
     static ProjRec Project(const std::string& name, std::int32_t type, const std::string& path) {
-        ProjRec proj;
-        proj.Name = name;
-        proj.PType = type;
-        proj.path = path;
-        return proj;
+        return {.Name = name, .PType = type, .path = path};
     }
     void AddReadOnlyDrive(char letter) { box.AddDrive(letter, {.readOnly = true}); }
     std::string Prompt(std::size_t index) { return box.Ui().Prompts().at(index).text; }

@@ -2,16 +2,15 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "libs/tagutil/tests/taglib_binding.h"
 #include "platform/paths.h"
-#include "platform/state.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -23,35 +22,21 @@ namespace fs = std::filesystem;
 class TagLibProcesses : public ::testing::Test {
 protected:
     void SetUp() override {
-        programDir_ = testkit::MakeProgramFolder(sandbox_.Root() / "program");
-        fs::copy_file(testkit::TestProgramFolder() / "echo_args", programDir_ / "echo_args");
-        Set("QM_PROGRAM_DIR", programDir_.string());
+        program_.Put("echo_args", testkit::TestProgramFolder() / "echo_args");
         Set("QM_ECHO_OUT", (sandbox_.Root() / "echo.txt").string());
-        win::ResetPlatformState();
         lib_ = std::make_unique<tagutil_test::TagLib>();
         ASSERT_TRUE(lib_->Loaded());
     }
-    void TearDown() override {
-        lib_.reset();
-        for (const auto& [name, value] : saved_) {
-            if (value.empty()) ::unsetenv(name.c_str());
-            else ::setenv(name.c_str(), value.c_str(), 1);
-        }
-        win::ResetPlatformState();
-    }
-    void Set(const std::string& name, const std::string& value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace(name, old != nullptr ? old : "");
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
+    void TearDown() override { lib_.reset(); }
+    void Set(const std::string& name, const std::string& value) { env_.Set(name, value); }
     std::string Echo() const { return testkit::Sandbox::ReadHost(sandbox_.Root() / "echo.txt"); }
     static std::string EchoCommand(const std::string& rest) {
         return "\"" + win::ProgramFolder() + "\\echo_args.exe\" " + rest;
     }
 
     testkit::Sandbox sandbox_;
-    fs::path programDir_;
-    std::map<std::string, std::string> saved_;
+    testkit::OwnProgramFolder program_{sandbox_.Root() / "program"};
+    ScopedEnv env_;
     std::unique_ptr<tagutil_test::TagLib> lib_;
 };
 
