@@ -9,7 +9,9 @@
 
 namespace win {
 
-enum class HandleKind { Window, RegKey, Module, File, FindSearch, Process, PrinterBlock, Marker };
+enum class HandleKind {
+    Window, RegKey, Module, File, FindSearch, Process, PrinterBlock, Marker, DeviceContext, GdiObject, Printer
+};
 
 // The object behind a handle; each service derives its own.
 struct HandleObject {
