@@ -11,7 +11,14 @@ std::string& Folder() {
     static std::string folder;
     return folder;
 }
+CQmPrep32Dll*& PrepBinding() {
+    static CQmPrep32Dll* prep = nullptr;
+    return prep;
+}
 }  // namespace
+
+CQmPrep32Dll* CQMEditorApp::Prep() { return PrepBinding(); }
+void CQMEditorApp::SetPrep(CQmPrep32Dll* prep) { PrepBinding() = prep; }
 
 const std::string& CQMEditorApp::IniFolder() { return Folder(); }
 void CQMEditorApp::SetIniFolder(std::string folder) { Folder() = std::move(folder); }

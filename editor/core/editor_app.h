@@ -6,8 +6,14 @@
 
 namespace editor {
 
+class CQmPrep32Dll;
+
 class CQMEditorApp {
 public:
+    // The application's binding of the print-preparation library; null before start.
+    static CQmPrep32Dll* Prep();
+    static void SetPrep(CQmPrep32Dll* prep);
+
     // The settings folder (no trailing backslash); empty when none was found.
     static const std::string& IniFolder();
     static void SetIniFolder(std::string folder);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/core/editor_app.h"
+#include "testkit/golden.h"
 #include "testkit/sandbox.h"
 
 namespace editor_test {
@@ -19,6 +20,14 @@ protected:
         editor::CQMEditorApp::SetIniFolder(kIniFolder);
     }
     void TearDown() override { editor::CQMEditorApp::SetIniFolder({}); }
+    // Copies the shipped tag definition files into the settings folder.
+    void InstallTagFiles() {
+        for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {
+            std::filesystem::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name),
+                                       IniHost(name),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
     std::filesystem::path IniHost(const std::string& name) {
         return box.HostOf(std::string(kIniFolder) + "\\" + name);
     }
