@@ -18,6 +18,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/recording_surface.h"
+#include "platform/modules.h"
 #include "testkit/golden.h"
 #include "testkit/sandbox.h"
 
@@ -175,6 +176,20 @@ TEST(GdiRecordingHandles, ForeignAndNullHandlesFail) {
     EXPECT_EQ(win::DeleteObject(win::GetStockObject(win::BLACK_PEN)), win::TRUE);
     EXPECT_NE(win::GetStockObject(win::BLACK_PEN), 0u);
     EXPECT_EQ(win::GetStockObject(99), 0u);
+}
+
+TEST(GdiRecordingHandles, TheBuiltInGdi32DrawsOnTheSameContexts) {
+    testkit::Sandbox sandbox;
+    std::string out;
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(out));
+    const win::HMODULE gdi32 = win::LoadLibrary("gdi32");
+    ASSERT_NE(gdi32, 0u);
+    const auto textOut = win::ProcAs<win::BOOL (*)(win::HDC, int, int, const char*, int)>(gdi32, "TextOutA");
+    ASSERT_NE(textOut, nullptr);
+    EXPECT_EQ(textOut(dc, 1, 2, "via gdi32", 9), win::TRUE);
+    EXPECT_EQ(out, "text (1,2) System #000000 \"via gdi32\" opaque (1,2)-(55,14) #FFFFFF\n");
+    win::FreeLibrary(gdi32);
+    win::DeleteDC(dc);
 }
 
 }  // namespace
