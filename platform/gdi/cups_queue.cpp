@@ -8,6 +8,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/gdi/print_job.h"
+#include "platform/paths.h"
 
 namespace win::gdi {
 
@@ -52,7 +53,7 @@ class CupsJob : public DocumentSink {
 public:
     CupsJob(std::string queue, int copies) : queue_(Cp1252ToUtf8(queue)), copies_(copies < 1 ? 1 : copies) {
         start = [this](const std::string& name) { return Start(name); };
-        write = [this](std::string_view bytes) {
+        write = [](std::string_view bytes) {
             return cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
         };
         finish = [this] { return std::exchange(job_, 0) > 0 && cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str()) == IPP_STATUS_OK; };
@@ -97,6 +98,13 @@ std::optional<DEVMODEA> CupsQueueSettings(const std::string& queue) {
     const DEVMODEA settings = SettingsOf(queue, *dest);
     cupsFreeDests(1, dest);
     return settings;
+}
+
+bool PrintCupsFile(const std::string& queue, const std::string& winPath) {
+    if (CupsOff()) return false;
+    const std::string host = HostPath(winPath).string();
+    const std::string title = Cp1252ToUtf8(winPath.substr(winPath.find_last_of('\\') + 1));
+    return cupsPrintFile(Cp1252ToUtf8(queue).c_str(), host.c_str(), title.c_str(), 0, nullptr) > 0;
 }
 
 std::shared_ptr<DocumentSink> MakeCupsSink(const std::string& queue, int copies) {

@@ -19,4 +19,8 @@ std::optional<DEVMODEA> CupsQueueSettings(const std::string& queue);
 // the copies asked for; AbortDoc cancels the job.
 std::shared_ptr<DocumentSink> MakeCupsSink(const std::string& queue, int copies);
 
+// Sends a PDF file (a Windows path) to the queue as one job named as the file; false when
+// CUPS refused it or cannot be reached.
+bool PrintCupsFile(const std::string& queue, const std::string& winPath);
+
 }  // namespace win::gdi

@@ -126,4 +126,11 @@ int DeviceCapabilities(LPCSTR device, LPCSTR, WORD capability, char* output, con
     }
 }
 
+bool PrintPdfToCurrentQueue(const std::string& winPath) {
+    char device[512] = {};
+    GetProfileString("windows", "device", "", device, sizeof device);
+    const std::string name(device, std::strcspn(device, ","));
+    return IsCupsQueue(name) && gdi::PrintCupsFile(name, winPath);
+}
+
 }  // namespace win

@@ -2,6 +2,8 @@
 // Printers (winspool): the printers of WIN.INI [devices] opened by name, their settings
 // blocks and capabilities. The built-in PDF printer answers for itself; a CUPS queue
 // answers from the queue's options.
+#include <string>
+
 #include "platform/ui.h"
 #include "platform/win_types.h"
 
@@ -33,5 +35,10 @@ LONG DocumentProperties(HWND owner, HANDLE printer, LPCSTR device, DEVMODEA* out
 // DC_ORIENTATION: 90 (landscape turns counter-clockwise); DC_COLORDEVICE: 1 for colour.
 // -1 for an unknown printer or capability.
 int DeviceCapabilities(LPCSTR device, LPCSTR port, WORD capability, char* output, const DEVMODEA* devMode);
+
+// ShellExecute's "print" of a PDF file (a Windows path): the file sent as one job to the
+// current printer of WIN.INI [windows] device when that is a CUPS queue; false when there
+// is no such queue or the queue refused the job.
+bool PrintPdfToCurrentQueue(const std::string& winPath);
 
 }  // namespace win

@@ -86,6 +86,9 @@ TEST_P(GdiPrintersCupsAbsent, QueueFailsAsAnUnavailablePrinter) {
     EXPECT_EQ(win::GetLastError(), win::ERROR_INVALID_PRINTER_NAME);
     EXPECT_EQ(win::CreateDC(nullptr, "Office", nullptr, nullptr), 0u);
     EXPECT_EQ(win::DeviceCapabilities("Office", "CUPS:", win::DC_COPIES, nullptr, nullptr), -1);
+    ASSERT_TRUE(win::WriteProfileString("windows", "device", "Office,winspool,CUPS:"));
+    testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\a.pdf"), "%PDF-1.4\n");
+    EXPECT_FALSE(win::PrintPdfToCurrentQueue("C:\\a.pdf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cups, GdiPrintersCupsAbsent,
