@@ -11,6 +11,8 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
+#include "platform/user_name.h"
+#include "platform/window.h"
 #include "platform/volumes.h"
 
 namespace win {
@@ -101,10 +103,24 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"WriteProfileStringA", Proc(&WriteProfileString)},
     };
     static const BuiltinExport user32[] = {
+        {"CallWindowProcA", Proc(&CallWindowProc)},
+        {"FindWindowA", Proc(&FindWindow)},
+        {"FlashWindow", Proc(&FlashWindow)},
+        {"GetKeyState", Proc(&GetKeyState)},
+        {"GetWindow", Proc(&GetWindow)},
+        {"IsWindow", Proc(&IsWindow)},
+        {"KillTimer", Proc(&KillTimer)},
         {"MessageBeep", Proc(&MessageBeep)},
         {"MessageBoxA", Proc(&MessageBox)},
+        {"OpenIcon", Proc(&OpenIcon)},
+        {"PostMessageA", Proc(&PostMessage)},
+        {"SendMessageA", Proc(&SendMessage)},
+        {"SetForegroundWindow", Proc(&SetForegroundWindow)},
+        {"SetTimer", Proc(&SetTimer)},
+        {"SetWindowLongA", Proc(&SetWindowLong)},
     };
     static const BuiltinExport advapi32[] = {
+        {"GetUserNameA", Proc(&GetUserName)},
         {"RegCloseKey", Proc(&RegCloseKey)},          {"RegCreateKeyA", Proc(&RegCreateKey)},
         {"RegCreateKeyExA", Proc(&RegCreateKeyEx)},   {"RegDeleteKeyA", Proc(&RegDeleteKey)},
         {"RegDeleteValueA", Proc(&RegDeleteValue)},   {"RegEnumKeyA", Proc(&RegEnumKey)},
