@@ -1,5 +1,6 @@
 #include "platform/builtin_modules.h"
 
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/find.h"
@@ -104,17 +105,24 @@ std::span<const BuiltinModule> BuiltinModules() {
     };
     static const BuiltinExport user32[] = {
         {"CallWindowProcA", Proc(&CallWindowProc)},
+        {"CloseClipboard", Proc(&CloseClipboard)},
+        {"EmptyClipboard", Proc(&EmptyClipboard)},
+        {"EnumClipboardFormats", Proc(&EnumClipboardFormats)},
         {"FindWindowA", Proc(&FindWindow)},
         {"FlashWindow", Proc(&FlashWindow)},
+        {"GetClipboardData", Proc(&GetClipboardData)},
         {"GetKeyState", Proc(&GetKeyState)},
         {"GetWindow", Proc(&GetWindow)},
+        {"IsClipboardFormatAvailable", Proc(&IsClipboardFormatAvailable)},
         {"IsWindow", Proc(&IsWindow)},
         {"KillTimer", Proc(&KillTimer)},
         {"MessageBeep", Proc(&MessageBeep)},
         {"MessageBoxA", Proc(&MessageBox)},
+        {"OpenClipboard", Proc(&OpenClipboard)},
         {"OpenIcon", Proc(&OpenIcon)},
         {"PostMessageA", Proc(&PostMessage)},
         {"SendMessageA", Proc(&SendMessage)},
+        {"SetClipboardData", Proc(&SetClipboardData)},
         {"SetForegroundWindow", Proc(&SetForegroundWindow)},
         {"SetTimer", Proc(&SetTimer)},
         {"SetWindowLongA", Proc(&SetWindowLong)},
@@ -130,6 +138,7 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"RegSetValueExA", Proc(&RegSetValueEx)},
     };
     static const BuiltinExport shell32[] = {
+        {"DragQueryFileA", Proc(&DragQueryFile)},
         {"FindExecutableA", Proc(&FindExecutable)},
         {"SHAddToRecentDocs", Proc(&SHAddToRecentDocs)},
         {"SHFileOperationA", Proc(&SHFileOperation)},

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/handles.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 
@@ -158,6 +159,7 @@ void InstallQtUi() {
         app->installEventFilter(registrar);
     }
     InstallQtEventLoop();
+    InstallQtClipboard();
     if (!InstallScriptFromEnvironment()) SetHandler(std::make_shared<QtUiHandler>());
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,8 +11,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
+#include "platform/clipboard.h"
+#include "platform/memory.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
@@ -26,6 +34,7 @@ public:
         sandbox_ = std::make_unique<testkit::Sandbox>();
         app_ = std::make_unique<QApplication>(argc_, argv_);
         ui::InstallQtEventLoop();
+        ui::InstallQtClipboard();
     }
     void TearDown() override {
         app_.reset();
@@ -166,6 +175,39 @@ TEST(QtWindowLoop, KeyStateFollowsTheKeyEvents) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(&edit, &release);
     EXPECT_EQ(1, GetKeyState(VK_F1) & 0x8001);
+}
+
+TEST(QtClipboard, TextCrossesAsWindows1252BothWays) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Caf\u00e9 \u20ac"));
+    ASSERT_EQ(TRUE, OpenClipboard(0));
+    const HANDLE text = GetClipboardData(CF_TEXT);
+    ASSERT_NE(0u, text);
+    EXPECT_EQ("Caf\xE9 \x80", std::string(static_cast<const char*>(GlobalLock(GlobalFromHandleValue(text)))));
+    GlobalUnlock(GlobalFromHandleValue(text));
+    EXPECT_EQ(TRUE, EmptyClipboard());
+    HGLOBAL block = GlobalAlloc(GHND, 8);
+    std::memcpy(GlobalLock(block), "\x93ok\x94", 5);
+    GlobalUnlock(block);
+    EXPECT_NE(0u, SetClipboardData(CF_TEXT, GlobalHandleValue(block)));
+    EXPECT_EQ(TRUE, CloseClipboard());
+    EXPECT_EQ(QString::fromUtf8("\u201cok\u201d"), QGuiApplication::clipboard()->text());
+}
+
+TEST(QtClipboard, FilesCrossAsLocalFileUrls) {
+    testkit::Sandbox box;
+    const std::filesystem::path host = box.DriveFolder('C') / "Jobs" / "b.sec";
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(host.string())),
+                   QUrl("https://example.invalid/x.sec")});
+    QGuiApplication::clipboard()->setMimeData(data);
+    ASSERT_EQ(TRUE, OpenClipboard(0));
+    EXPECT_EQ(CF_HDROP, EnumClipboardFormats(0));
+    const HANDLE drop = GetClipboardData(CF_HDROP);
+    EXPECT_EQ(1u, DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0));
+    char name[64] = {};
+    DragQueryFile(drop, 0, name, sizeof name);
+    EXPECT_EQ("C:\\Jobs\\b.sec", std::string(name));
+    CloseClipboard();
 }
 
 }  // namespace

@@ -132,11 +132,18 @@ TEST_F(WindowsWrappers, RootKeyRendersAsNumberAndOpenKeyAsNonZero) {
 }
 
 TEST_F(WindowsWrappers, FunctionWithoutTracedArgumentsHasOnlyTheResultPart) {
-    EXPECT_THROW(CloseClipboard_ZZ(), vb::Error);
-    EXPECT_THROW(EnumClipboardFormats_ZZ(13), vb::Error);
-    ASSERT_EQ(Lines().size(), 4u);
+    auto previous = win::SetClipboardStore(nullptr);
+    EXPECT_EQ(CloseClipboard_ZZ(), 0);
+    ASSERT_EQ(OpenClipboard_ZZ(0), 1);
+    Captured().clear();
+    EXPECT_EQ(EnumClipboardFormats_ZZ(13), 0);
+    EXPECT_EQ(CloseClipboard_ZZ(), 1);
+    ASSERT_EQ(Lines().size(), 8u);
     EXPECT_EQ(Lines()[1].text, "Before Call ==> Return value = 0");
-    EXPECT_EQ(Lines()[3].text, "Before Call ==> Return value = 0");
+    EXPECT_EQ(Lines()[2].text, " After Call ==> Return value = 0");
+    EXPECT_EQ(Lines()[5].text, "Before Call ==> Return value = 0");
+    EXPECT_EQ(Lines()[6].text, " AfterCall ==> Return value = 1");
+    win::SetClipboardStore(previous);
 }
 
 // The window functions answer through the platform; a key held down gives a negative
@@ -174,7 +181,7 @@ TEST_F(WindowsWrappers, UserNameFillsTheBufferAndItsSize) {
     EXPECT_GT(size, 1);
 }
 
-// The clipboard's drag-and-drop reader and the gdi functions are not in the platform yet:
+// The gdi functions are not in the platform yet:
 // binding them fails as a missing export, after the entry and before-call lines.
 struct MissingCase {
     const char* name;
@@ -201,15 +208,9 @@ TEST_P(MissingExport, RaisesError453AfterTwoLines) {
     EXPECT_EQ(Lines()[1].text, GetParam().before);
 }
 
-std::string g_buffer(4, '\0');
-
 INSTANTIATE_TEST_SUITE_P(
     NotYetInThePlatform, MissingExport,
     ::testing::Values(
-        MissingCase{"DragQueryFile", [] { DragQueryFile_ZZ(5, 0, g_buffer, 4); }, "DragQueryFileA",
-                    "shell32.dll",
-                    "Before Call ==> hDrop = [5]  UINT = [0]  LPSTR = [" + std::string(4, '\0') +
-                        "]  ch = [4]  Return value = 0"},
         MissingCase{"DeleteDC", [] { DeleteDC_ZZ(0); }, "DeleteDC", "Gdi32",
                     "Before Call ==> hdc  = [0]  Return value = 0"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -255,11 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row(GetTempPath_ZZ, true), Row(GetTempFileName_ZZ, true), Row(GetVolumeInformation_ZZ, true),
         Row(GetWindowsDirectory_ZZ, true), Row(RemoveDirectory_ZZ, true), Row(SetVolumeLabel_ZZ, true),
         Row(Sleep_ZZ, true), Row(WritePrivateProfileString_ZZ, true), Row(SHAddToRecentDocs_ZZ, true),
-        Row(DragQueryFile_ZZ, false), Row(ShellExecute_ZZ, true), Row(FindExecutable_ZZ, true),
-        Row(SHGetFolderPath_ZZ, true), Row(CallWindowProc_ZZ, true), Row(CloseClipboard_ZZ, false),
-        Row(EnumClipboardFormats_ZZ, false), Row(FindWindow_ZZ, true), Row(FlashWindow_ZZ, true),
-        Row(GetClipboardData_ZZ, false), Row(GetKeyState_ZZ, true), Row(GetWindow_ZZ, true),
-        Row(OpenClipboard_ZZ, false), Row(OpenIcon_ZZ, true), Row(PostMessage_ZZ, true),
+        Row(DragQueryFile_ZZ, true), Row(ShellExecute_ZZ, true), Row(FindExecutable_ZZ, true),
+        Row(SHGetFolderPath_ZZ, true), Row(CallWindowProc_ZZ, true), Row(CloseClipboard_ZZ, true),
+        Row(EnumClipboardFormats_ZZ, true), Row(FindWindow_ZZ, true), Row(FlashWindow_ZZ, true),
+        Row(GetClipboardData_ZZ, true), Row(GetKeyState_ZZ, true), Row(GetWindow_ZZ, true),
+        Row(OpenClipboard_ZZ, true), Row(OpenIcon_ZZ, true), Row(PostMessage_ZZ, true),
         Row(SetForegroundWindow_ZZ, true), Row(SetWindowLong_ZZ, true),
         Row(SendMessageLong_ZZ, true), Row(SendMessageString_ZZ, true)),
     RowName);
