@@ -130,17 +130,13 @@ T NoWindow(T answer) {
 
 bool MatchesText(LPCSTR wanted, const std::string& actual) { return wanted == nullptr || actual == wanted; }
 
-bool IsTopLevel(const WindowObject& w) {
-    return w.Parent() == 0 || !FindWindowObject(w.Parent());
-}
-
 // The windows that share the window's parent (the top-level windows for a top-level one).
 std::vector<HWND> Siblings(const WindowObject& window) {
     std::vector<HWND> siblings;
-    const bool top = IsTopLevel(window);
+    const bool top = window.TopLevel();
     for (HWND other : WindowHandles()) {
         auto w = FindWindowObject(other);
-        if (w && (top ? IsTopLevel(*w) : w->Parent() == window.Parent())) siblings.push_back(other);
+        if (w && w->TopLevel() == top && (top || w->Parent() == window.Parent())) siblings.push_back(other);
     }
     return siblings;
 }
@@ -148,7 +144,7 @@ std::vector<HWND> Siblings(const WindowObject& window) {
 HWND FirstChild(HWND hwnd) {
     for (HWND other : WindowHandles()) {
         auto w = FindWindowObject(other);
-        if (w && w->Parent() == hwnd) return other;
+        if (w && !w->TopLevel() && w->Parent() == hwnd) return other;
     }
     return 0;
 }
@@ -179,7 +175,7 @@ std::vector<HWND> WindowHandles() { return HandlesOf(HandleKind::Window); }
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     for (HWND hwnd : WindowHandles()) {
         auto w = FindWindowObject(hwnd);
-        if (w && IsTopLevel(*w) && MatchesText(className, w->ClassName()) &&
+        if (w && w->TopLevel() && MatchesText(className, w->ClassName()) &&
             MatchesText(windowName, w->Title()))
             return hwnd;
     }
@@ -189,7 +185,7 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
 HWND GetWindow(HWND hwnd, UINT command) {
     auto window = FindWindowObject(hwnd);
     if (!window) return NoWindow<HWND>(0);
-    if (command == GW_OWNER) return IsTopLevel(*window) ? window->Parent() : 0;
+    if (command == GW_OWNER) return window->TopLevel() ? window->Parent() : 0;
     if (command == GW_CHILD) return FirstChild(hwnd);
     const std::vector<HWND> siblings = Siblings(*window);
     switch (command) {

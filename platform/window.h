@@ -67,7 +67,9 @@ public:
     virtual ControlKind Kind() const = 0;
     virtual std::string ClassName() const = 0;
     virtual std::string Title() const = 0;
-    // The parent window, or for a top-level window its owner; 0 for none.
+    // Whether it is a top-level window rather than a control inside one.
+    virtual bool TopLevel() const = 0;
+    // The parent window of a control, or the owner of a top-level window; 0 for none.
     virtual HWND Parent() const = 0;
     virtual bool Active() const = 0;
     virtual bool Minimised() const = 0;

@@ -18,6 +18,7 @@ public:
     ControlKind Kind() const override { return kind; }
     std::string ClassName() const override { return className; }
     std::string Title() const override { return title; }
+    bool TopLevel() const override { return !control; }
     HWND Parent() const override { return parent; }
     bool Active() const override { return active; }
     bool Minimised() const override { return minimised; }
@@ -38,6 +39,7 @@ public:
     ControlKind kind = ControlKind::Window;
     std::string className;
     std::string title;
+    bool control = false;  // a control inside its parent, else a top-level window
     HWND parent = 0;
     bool active = false;
     bool minimised = false;

@@ -73,6 +73,7 @@ public:
         return marked.isValid() ? fromQt(marked.toString()) : widget_->metaObject()->className();
     }
     std::string Title() const override { return widget_ ? fromQt(widget_->windowTitle()) : std::string(); }
+    bool TopLevel() const override { return !widget_ || widget_->isWindow(); }
     win::HWND Parent() const override {
         for (QWidget* up = widget_ ? widget_->parentWidget() : nullptr; up; up = up->parentWidget())
             if (win::HWND h = HandleOf(up)) return h;

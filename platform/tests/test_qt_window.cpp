@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QMimeData>
 #include <QUrl>
 #include <QEventLoop>
@@ -136,6 +137,12 @@ TEST(QtWindows, TopLevelWindowIsFoundWalkedRestoredAndGone) {
     EXPECT_EQ(child, GetWindow(hwnd, GW_CHILD));
     EXPECT_EQ(child, GetWindow(child, GW_HWNDFIRST));
     EXPECT_EQ(0u, GetWindow(child, GW_HWNDNEXT));
+    auto* dialog = new QDialog(main.get());
+    dialog->setWindowTitle("Print");
+    const HWND owned = ui::RegisterWindow(dialog);
+    EXPECT_EQ(owned, FindWindow(nullptr, "Print"));
+    EXPECT_EQ(hwnd, GetWindow(owned, GW_OWNER));
+    EXPECT_EQ(0u, GetWindow(child, GW_OWNER));
     main->showMinimized();
     EXPECT_EQ(TRUE, OpenIcon(hwnd));
     EXPECT_FALSE(main->isMinimized());

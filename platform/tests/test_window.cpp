@@ -31,6 +31,8 @@ protected:
         w->className = std::move(className);
         w->title = std::move(title);
         w->parent = parent;
+        // A window kind with a parent is a top-level window owned by it.
+        w->control = parent != 0 && kind != ControlKind::Window;
         w->columnWidths = {100, 80};
         w->buttons = {{34112, false}};
         HWND h = AddMemoryWindow(w);
@@ -214,6 +216,11 @@ TEST_F(WindowTest, WindowsAreFoundAndWalked) {
     EXPECT_EQ(tree, GetWindow(list, GW_HWNDFIRST));
     EXPECT_EQ(0u, GetWindow(list, GW_OWNER));
     EXPECT_EQ(TRUE, IsWindow(list));
+    HWND dialog = Make(ControlKind::Window, "#32770", "Print", main);
+    EXPECT_EQ(dialog, FindWindow("#32770", "Print"));
+    EXPECT_EQ(main, GetWindow(dialog, GW_OWNER));
+    EXPECT_EQ(dialog, GetWindow(hidden, GW_HWNDLAST));
+    EXPECT_EQ(list, GetWindow(tree, GW_HWNDLAST));
 }
 
 TEST_F(WindowTest, AnotherInstanceIsRestoredAndBroughtForward) {
