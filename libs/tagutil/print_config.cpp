@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "platform/file_io.h"
 #include "platform/ui.h"
@@ -245,11 +246,9 @@ QM_EXPORT int32_t QMAPI DefaultHeader(int16_t PType, const char* projname, const
 QM_EXPORT int32_t QMAPI SavePrntCnfg(const char* projname, const char* wrkpath, PrintFormat* record,
                                      const char* savFil) {
     if (record == nullptr) return 1;
-    try {
+    return qmcommon::ExportGuard(1, [&] {
         return SaveRecord(*record, wrkpath, savFil);
-    } catch (...) {
-        return 1;
-    }
+    });
 }
 
 QM_EXPORT void QMAPI ReadPrntCnfg(int16_t PType, int16_t optFlag, const char* pname,
@@ -257,7 +256,7 @@ QM_EXPORT void QMAPI ReadPrntCnfg(int16_t PType, int16_t optFlag, const char* pn
                                   const PrinterInfo* info, const JobHdrInfo* jobNfo,
                                   const char* savFil, const char* JobStatus) {
     if (record == nullptr) return;
-    try {
+    qmcommon::ExportGuard([&] {
         SetText(record->Status, "");
         const auto path = ConfigPath(PType, wPath, savFil);
         const auto stored = path ? ReadStoredRecord(*path) : std::nullopt;
@@ -268,6 +267,5 @@ QM_EXPORT void QMAPI ReadPrntCnfg(int16_t PType, int16_t optFlag, const char* pn
             SaveRecord(*record, wPath, savFil);
         }
         SetProjectFields(PType, pname, pPath, *record, jobNfo, JobStatus);
-    } catch (...) {
-    }
+    });
 }

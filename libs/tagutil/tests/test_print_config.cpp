@@ -392,6 +392,7 @@ struct PrinterCase {
 class PdfWriter : public ::testing::TestWithParam<PrinterCase> {};
 
 TEST_P(PdfWriter, IsKnownByTheFirst17Characters) {
+    testkit::Sandbox box;
     tagutil_test::TagLib lib;
     auto isPdf = QM_BIND(lib, PDFWriterIsCurPrinter);
     const PrinterInfo info = Printer(GetParam().device ? GetParam().device : "");
@@ -409,6 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionBits, TurnOnAndOffChangeOnlyTheMask) {
+    testkit::Sandbox box;
     tagutil_test::TagLib lib;
     auto on = QM_BIND(lib, TurnOnBit);
     auto off = QM_BIND(lib, TurnOffBit);
