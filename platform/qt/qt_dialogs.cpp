@@ -68,6 +68,15 @@ QFileDialog::FileMode OpenMode(DWORD flags) {
     return (flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile;
 }
 
+// The filter chosen, from 1; the dialog names it without its patterns.
+int ChosenFilter(const QFileDialog& dialog, int fallback) {
+    QString chosen = dialog.selectedNameFilter();
+    QStringList filters = dialog.nameFilters();
+    for (int i = 0; i < filters.size(); ++i)
+        if (filters[i] == chosen || filters[i].startsWith(chosen + QStringLiteral(" ("))) return i + 1;
+    return fallback;
+}
+
 std::unique_ptr<QFileDialog> BuildFileDialog(const FileRequest& request, bool save) {
     auto dialog = std::make_unique<QFileDialog>(WindowOf(request.owner));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -301,9 +310,8 @@ private:
 std::optional<FileChoice> RunFileDialog(const FileRequest& request, bool save) {
     std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, save);
     if (!Exec(dialog) || dialog->result() != QDialog::Accepted) return std::nullopt;
-    int index = static_cast<int>(dialog->nameFilters().indexOf(dialog->selectedNameFilter()));
     return FileChoice{.paths = WindowsPaths(dialog->selectedFiles()),
-                      .filterIndex = index < 0 ? request.filterIndex : index + 1};
+                      .filterIndex = ChosenFilter(*dialog, request.filterIndex)};
 }
 
 std::optional<std::string> RunFolderDialog(const FolderRequest& request) {
