@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/last_error.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/profile.h"
@@ -70,6 +71,13 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"GetTickCount", Proc(&GetTickCount)},
         {"GetVolumeInformationA", Proc(&GetVolumeInformation)},
         {"GetWindowsDirectoryA", Proc(&GetWindowsDirectory)},
+        {"GlobalAlloc", Proc(&GlobalAlloc)},
+        {"GlobalFree", Proc(&GlobalFree)},
+        {"GlobalHandle", Proc(&GlobalHandle)},
+        {"GlobalLock", Proc(&GlobalLock)},
+        {"GlobalReAlloc", Proc(&GlobalReAlloc)},
+        {"GlobalSize", Proc(&GlobalSize)},
+        {"GlobalUnlock", Proc(&GlobalUnlock)},
         {"LoadLibraryA", Proc(&LoadLibrary)},
         {"LocalFileTimeToFileTime", Proc(&LocalFileTimeToFileTime)},
         {"MoveFileA", Proc(&MoveFile)},

@@ -1,6 +1,7 @@
 #pragma once
 // One table of 32-bit handles for every kind of object the layer hands out (windows,
-// registry keys, modules, files, find searches, processes, printer settings blocks), so
+// registry keys, modules, files, find searches, processes, movable global memory blocks such
+// as a printer's settings block or the clipboard's data), so
 // records that carry handles keep their Windows sizes. Handles are never 0, never
 // INVALID_HANDLE_VALUE and never one of the predefined registry roots.
 #include <memory>
@@ -9,7 +10,7 @@
 
 namespace win {
 
-enum class HandleKind { Window, RegKey, Module, File, FindSearch, Process, PrinterBlock, Marker };
+enum class HandleKind { Window, RegKey, Module, File, FindSearch, Process, GlobalMemory, Marker };
 
 // The object behind a handle; each service derives its own.
 struct HandleObject {

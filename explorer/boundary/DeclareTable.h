@@ -291,7 +291,7 @@ public:
 private:
     static std::string Entries(const std::tuple<K...>& args) {
         std::string line;
-        std::apply([&line](const K&... k) { (k.Trace(line), ...); }, args);
+        std::apply([&](const K&... k) { (k.Trace(line), ...); }, args);
         return line;
     }
 
