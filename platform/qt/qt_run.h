@@ -10,7 +10,8 @@
 namespace ui {
 
 // Runs the work at once on the GUI thread itself (or before the application exists),
-// else as a blocking queued call that the asking thread waits for.
+// else as a blocking queued call that the asking thread waits for; the GUI thread keeps
+// its event loop running meanwhile (it must not wait for that thread itself).
 template <class Work>
 auto OnGuiThread(Work&& work) -> decltype(work()) {
     QCoreApplication* app = QCoreApplication::instance();
