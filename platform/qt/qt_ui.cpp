@@ -7,9 +7,11 @@
 #include <QPushButton>
 
 #include "platform/handles.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_run.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window.h"
 
 namespace ui {
 
@@ -47,11 +49,6 @@ int Unanswered(win::UINT type) {
     int escape = EscapeAnswer(type);
     return escape != 0 ? escape : DefaultAnswer(type);
 }
-
-struct QtWindow : win::HandleObject {
-    explicit QtWindow(QWidget* w) : widget(w) {}
-    QPointer<QWidget> widget;
-};
 
 // Gives each top-level window its handle when it is first shown.
 class WindowRegistrar : public QObject {
@@ -173,7 +170,7 @@ void QtUiHandler::ShowPointer(Pointer pointer) {
 win::HWND RegisterWindow(QWidget* window) {
     if (window == nullptr) return 0;
     if (win::HWND known = HandleOf(window)) return known;
-    win::HWND hwnd = win::AddHandle(win::HandleKind::Window, std::make_shared<QtWindow>(window));
+    win::HWND hwnd = win::AddHandle(win::HandleKind::Window, MakeQtWindow(window));
     window->setProperty(kHwndProperty, hwnd);
     QObject::connect(window, &QObject::destroyed,
                      [hwnd] { win::RemoveHandle(win::HandleKind::Window, hwnd); });
@@ -187,8 +184,7 @@ win::HWND HandleOf(const QWidget* window) {
 }
 
 QWidget* WindowOf(win::HWND hwnd) {
-    auto window = win::FindHandleAs<QtWindow>(win::HandleKind::Window, hwnd);
-    return window ? window->widget.data() : nullptr;
+    return WidgetOf(hwnd);
 }
 
 void InstallQtUi() {
@@ -198,6 +194,8 @@ void InstallQtUi() {
         registrar->setObjectName(kRegistrarName);
         app->installEventFilter(registrar);
     }
+    InstallQtEventLoop();
+    InstallQtClipboard();
     if (!InstallScriptFromEnvironment()) SetHandler(std::make_shared<QtUiHandler>());
 }
 
