@@ -57,7 +57,6 @@ using HPEN = std::uint32_t;
 using HBRUSH = std::uint32_t;
 using HICON = std::uint32_t;
 using COLORREF = std::uint32_t;  // 0x00BBGGRR
-using LPARAM = std::int32_t;     // the 32-bit message parameter the programs pass
 
 struct POINT {
     LONG x;

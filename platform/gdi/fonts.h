@@ -2,6 +2,7 @@
 // Font measuring (gdi32) on the font selected into a device context. Widths are the sums
 // of per-character advances, as Windows measures, so a layout never shapes a text twice.
 #include "platform/win_types.h"
+#include "platform/window.h"  // LPARAM
 
 namespace win {
 

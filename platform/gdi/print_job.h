@@ -2,6 +2,7 @@
 // Print jobs on a printer device context (gdi32): a document of pages, ended or aborted,
 // the application's abort procedure asked between pages, and the escapes the printing
 // library sends. Results keep their Windows values: > 0 success, SP_* failures.
+#include "platform/ui_dialogs.h"  // the orientation and paper numbers
 #include "platform/win_types.h"
 
 namespace win {
@@ -15,19 +16,14 @@ constexpr int SP_OUTOFMEMORY = -5;
 constexpr int QUERYESCSUPPORT = 8;
 constexpr int PASSTHROUGH = 19;
 
-// DEVMODE fields and values the layer reads.
+// DEVMODE fields and values the layer reads (orientation and paper with the dialogs).
 constexpr DWORD DM_ORIENTATION = 0x1;
 constexpr DWORD DM_PAPERSIZE = 0x2;
 constexpr DWORD DM_COPIES = 0x100;
 constexpr DWORD DM_PRINTQUALITY = 0x400;
 constexpr DWORD DM_COLOR = 0x800;
-constexpr std::int16_t DMORIENT_PORTRAIT = 1;
-constexpr std::int16_t DMORIENT_LANDSCAPE = 2;
 constexpr std::int16_t DMCOLOR_MONOCHROME = 1;
 constexpr std::int16_t DMCOLOR_COLOR = 2;
-constexpr std::int16_t DMPAPER_LETTER = 1;
-constexpr std::int16_t DMPAPER_LEGAL = 5;
-constexpr std::int16_t DMPAPER_A4 = 9;
 
 using ABORTPROC = BOOL (*)(HDC, int);
 

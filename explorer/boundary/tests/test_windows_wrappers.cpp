@@ -1,6 +1,5 @@
 // The Windows wrappers over the platform's built-in modules.
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "explorer/boundary/ExternalPrograms_Windows.h"
@@ -181,39 +180,13 @@ TEST_F(WindowsWrappers, UserNameFillsTheBufferAndItsSize) {
     EXPECT_GT(size, 1);
 }
 
-// The gdi functions are not in the platform yet:
-// binding them fails as a missing export, after the entry and before-call lines.
-struct MissingCase {
-    const char* name;
-    std::function<void()> call;
-    std::string function;
-    std::string library;
-    std::string before;
-};
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
-
-class MissingExport : public WindowsWrappers, public ::testing::WithParamInterface<MissingCase> {};
-
-TEST_P(MissingExport, RaisesError453AfterTwoLines) {
-    try {
-        GetParam().call();
-        FAIL() << "no error";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.Number(), 453);
-        EXPECT_EQ(e.Description(),
-                  "Can't find DLL entry point " + GetParam().function + " in " + GetParam().library);
-    }
-    ASSERT_EQ(Lines().size(), 2u);
-    EXPECT_EQ(Lines()[0].type, DebugTrace::BEG);
-    EXPECT_EQ(Lines()[1].text, GetParam().before);
+// The gdi functions bind to the platform's gdi32: no context to delete answers 0.
+TEST_F(WindowsWrappers, DeleteDcOfNoContextAnswersZero) {
+    EXPECT_EQ(DeleteDC_ZZ(0), 0);
+    ASSERT_EQ(Lines().size(), 4u);
+    EXPECT_EQ(Lines()[1].text, "Before Call ==> hdc  = [0]  Return value = 0");
+    EXPECT_EQ(Lines()[2].text, " After Call ==> hdc  = [0]  Return value = 0");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    NotYetInThePlatform, MissingExport,
-    ::testing::Values(
-        MissingCase{"DeleteDC", [] { DeleteDC_ZZ(0); }, "DeleteDC", "Gdi32",
-                    "Before Call ==> hdc  = [0]  Return value = 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // Every row binds by its library file and exported name: those the platform has resolve,
 // the others are missing exports of a library that loads.
@@ -247,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, EveryRow,
     ::testing::Values(
         Row(GetUserName_ZZ, true), Row(RegCloseKey_ZZ, true), Row(RegEnumValue_ZZ, true),
-        Row(RegOpenKeyEx_ZZ, true), Row(RegQueryValueEx_ZZ, true), Row(DeleteDC_ZZ, false),
+        Row(RegOpenKeyEx_ZZ, true), Row(RegQueryValueEx_ZZ, true), Row(DeleteDC_ZZ, true),
         Row(CompareFileTime_ZZ, true), Row(FindFirstFile_ZZ, true), Row(FindNextFile_ZZ, true),
         Row(FindClose_ZZ, true), Row(GetDriveType_ZZ, true), Row(GetModuleFileName_ZZ, true),
         Row(GetPrivateProfileString_ZZ, true), Row(GetPrivateProfileSectionNames_ZZ, true),

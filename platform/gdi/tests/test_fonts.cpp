@@ -120,22 +120,21 @@ TEST(GdiFonts, APositiveHeightIsTheCell) {
 TEST(GdiFonts, EnumFontFamiliesListsTheWindowsNamesAsTrueType) {
     testkit::Sandbox sandbox;
     const win::HDC dc = win::CreateDC(nullptr, "DISPLAY", nullptr, nullptr);
-    // LPARAM is 32 bits, as the programs pass it, so the test's record is reached
-    // through a static rather than through the parameter.
     struct Seen {
         std::set<std::string> trueType;
         int calls = 0;
-    };
-    static Seen seen;
-    const auto viaStatic = [](const win::LOGFONTA* lf, const win::TEXTMETRICA* tm, win::DWORD type, win::LPARAM) {
-        ++seen.calls;
-        if (type == win::TRUETYPE_FONTTYPE) seen.trueType.insert(lf->lfFaceName);
+    } seen;
+    const auto collect = [](const win::LOGFONTA* lf, const win::TEXTMETRICA* tm, win::DWORD type, win::LPARAM data) {
+        auto* s = reinterpret_cast<Seen*>(data);
+        ++s->calls;
+        if (type == win::TRUETYPE_FONTTYPE) s->trueType.insert(lf->lfFaceName);
         return tm->tmHeight > 0 ? 1 : 0;
     };
-    EXPECT_EQ(win::EnumFontFamilies(dc, nullptr, viaStatic, 0), 1);
+    const auto record = reinterpret_cast<win::LPARAM>(&seen);
+    EXPECT_EQ(win::EnumFontFamilies(dc, nullptr, collect, record), 1);
     for (const char* face : {"Arial", "Times New Roman", "Courier New"}) EXPECT_EQ(seen.trueType.count(face), 1u) << face;
     seen.calls = 0;
-    EXPECT_EQ(win::EnumFontFamilies(dc, "Arial", viaStatic, 0), 1);
+    EXPECT_EQ(win::EnumFontFamilies(dc, "Arial", collect, record), 1);
     EXPECT_EQ(seen.calls, 1);
     const auto stop = [](const win::LOGFONTA*, const win::TEXTMETRICA*, win::DWORD, win::LPARAM) { return 0; };
     EXPECT_EQ(win::EnumFontFamilies(dc, nullptr, stop, 0), 0);
