@@ -44,7 +44,9 @@ fs::path MakeRoot() {
     ::setenv("QM_CUPS", "off", 1);
     // The libraries bound by name are found in the program folder of the preset.
     ::setenv("QM_PROGRAM_DIR", QM_FUZZ_PROGRAM_DIR, 0);
-    WriteHost(root / "config/Quillmark/drives.ini", "[C]\nfolder=" + (root / "drive_c").string() + "\n");
+    // A capacity on C: makes an archive that expands beyond it a quick refusal.
+    WriteHost(root / "config/Quillmark/drives.ini",
+              "[C]\nfolder=" + (root / "drive_c").string() + "\nfree=67108864\n");
     win::ResetPlatformState();
     ui::SetHandler(std::make_shared<QuietHandler>());
     return root;
