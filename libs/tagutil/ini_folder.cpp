@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/volumes.h"
 
 namespace {
@@ -32,16 +33,11 @@ constexpr std::size_t kAppDataScratch = 301;
 constexpr std::size_t kProfileScratch = 310;
 constexpr std::size_t kMasterEntry = 267;
 
-bool EndsWithBackslash(const char* text) {
-    const std::size_t n = std::strlen(text);
-    return n > 0 && text[n - 1] == '\\';
-}
-
 // Appends a backslash unless the text ends with one, then the tail; false (text unchanged)
 // when the result would not fit the buffer.
 bool AppendToFolder(char* text, std::size_t size, const char* tail) {
     const std::size_t n = std::strlen(text);
-    const char* separator = EndsWithBackslash(text) ? "" : "\\";
+    const char* separator = win::EndsWithBackslash(text) ? "" : "\\";
     if (n + std::strlen(separator) + std::strlen(tail) + 1 > size) return false;
     std::snprintf(text + n, size - n, "%s%s", separator, tail);
     return true;
