@@ -112,8 +112,8 @@ struct HeaderLayout {
     std::size_t readBytes;
     std::size_t viewPrefsOffset;
 };
-constexpr HeaderLayout kJobHeader{"wjob2.hdr", 865, 310};
-constexpr HeaderLayout kMasterHeader{"wmaster.hdr", 2692, 1698};
+constexpr HeaderLayout kJobHeader{"wjob2.hdr", sizeof(JobOthHead), offsetof(JobOthHead, ViewPrefs)};
+constexpr HeaderLayout kMasterHeader{"wmaster.hdr", sizeof(MasterInfo), offsetof(MasterInfo, ViewPrefs)};
 
 // ---- Free space -------------------------------------------------------------------
 
