@@ -289,6 +289,11 @@ UINT GetTempFileName(const char* pathName, const char* prefix, UINT unique, char
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    // Room for "\", three prefix letters, four digits, ".TMP" and the terminator.
+    if (std::strlen(pathName) > MAX_PATH - 14) {
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return 0;
+    }
     std::string base = WithTrailingBackslash(pathName);
     base += std::string(prefix != nullptr ? prefix : "").substr(0, 3);
     auto nameFor = [&](UINT n) {
