@@ -5,6 +5,7 @@
 // records that carry handles keep their Windows sizes. Handles are never 0, never
 // INVALID_HANDLE_VALUE and never one of the predefined registry roots.
 #include <memory>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -28,6 +29,9 @@ template <class T>
 std::shared_ptr<T> FindHandleAs(HandleKind kind, DWORD handle) {
     return std::dynamic_pointer_cast<T>(FindHandle(kind, handle));
 }
+
+// The open handles of that kind, oldest first.
+std::vector<DWORD> HandlesOf(HandleKind kind);
 
 // Removes the handle; false when it was not open as that kind.
 bool RemoveHandle(HandleKind kind, DWORD handle);

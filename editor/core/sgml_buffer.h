@@ -73,6 +73,10 @@ public:
     // 0 nothing to repair.
     int RepairTagging(std::string_view path, std::string_view tagFile, int controlCodes);
 
+    // Checks the elements against their content models and the section rules and writes
+    // the findings into the log: 1 valid (no log kept), 0 findings, -1 no log possible.
+    int Validate(const std::string& logPath, const std::string& docPath);
+
     void OnNumberingChanged() override { RenumberParagraphs(false); }
 
 protected:
@@ -81,6 +85,8 @@ protected:
 private:
     int Offset(const char* p) const { return static_cast<int>(p - text_); }
     int RemoveMarkerOf(const StackEntry* entry);
+    // Takes out the tags of elements that cross others, so the text nests soundly.
+    bool RemoveCrossingPairs();
 
     char* text_ = nullptr;
     int capacity_ = 0;
