@@ -108,8 +108,11 @@ void Finding(std::string_view what, const std::string& detail) {
 }
 
 bool Inside(const fs::path& path, const fs::path& folder) {
+    // A name the host cannot resolve (a part longer than it allows) is judged as written;
+    // the scratch root holds no links of its own.
     std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(path, ec);
+    fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec) resolved = path.lexically_normal();
     fs::path base = fs::weakly_canonical(folder, ec);
     if (!base.has_filename()) base = base.parent_path();  // "folder/" names the folder
     auto [end, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
