@@ -3,6 +3,12 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/print_job.h"
+#include "platform/gdi/printer_service.h"
 #include "platform/find.h"
 #include "platform/last_error.h"
 #include "platform/memory.h"
@@ -126,6 +132,64 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"SetForegroundWindow", Proc(&SetForegroundWindow)},
         {"SetTimer", Proc(&SetTimer)},
         {"SetWindowLongA", Proc(&SetWindowLong)},
+        {"DrawTextA", Proc(&DrawText)},
+        {"FillRect", Proc(&FillRect)},
+    };
+    static const BuiltinExport gdi32[] = {
+        {"AbortDoc", Proc(&AbortDoc)},
+        {"CreateCompatibleDC", Proc(&CreateCompatibleDC)},
+        {"CreateDCA", Proc(&CreateDC)},
+        {"CreateFontIndirectA", Proc(&CreateFontIndirect)},
+        {"CreatePen", Proc(&CreatePen)},
+        {"CreateSolidBrush", Proc(&CreateSolidBrush)},
+        {"DPtoLP", Proc(&DPtoLP)},
+        {"DeleteDC", Proc(&DeleteDC)},
+        {"DeleteObject", Proc(&DeleteObject)},
+        {"EndDoc", Proc(&EndDoc)},
+        {"EndPage", Proc(&EndPage)},
+        {"EnumFontFamiliesA", Proc(&EnumFontFamilies)},
+        {"Escape", Proc(&Escape)},
+        {"ExtTextOutA", Proc(&ExtTextOut)},
+        {"GetCharWidth32A", Proc(&GetCharWidth)},
+        {"GetCharWidthA", Proc(&GetCharWidth)},
+        {"GetClipBox", Proc(&GetClipBox)},
+        {"GetDeviceCaps", Proc(&GetDeviceCaps)},
+        {"GetMapMode", Proc(&GetMapMode)},
+        {"GetObjectA", Proc(&GetObject)},
+        {"GetStockObject", Proc(&GetStockObject)},
+        {"GetTextExtentPoint32A", Proc(&GetTextExtentPoint32)},
+        {"GetTextFaceA", Proc(&GetTextFace)},
+        {"GetTextMetricsA", Proc(&GetTextMetrics)},
+        {"IntersectClipRect", Proc(&IntersectClipRect)},
+        {"LPtoDP", Proc(&LPtoDP)},
+        {"LineTo", Proc(&LineTo)},
+        {"MoveToEx", Proc(&MoveToEx)},
+        {"PatBlt", Proc(&PatBlt)},
+        {"Rectangle", Proc(&Rectangle)},
+        {"ResetDCA", Proc(&ResetDC)},
+        {"RestoreDC", Proc(&RestoreDC)},
+        {"SaveDC", Proc(&SaveDC)},
+        {"SelectClipRgn", Proc(&SelectClipRgn)},
+        {"SelectObject", Proc(&SelectObject)},
+        {"SetAbortProc", Proc(&SetAbortProc)},
+        {"SetBkColor", Proc(&SetBkColor)},
+        {"SetBkMode", Proc(&SetBkMode)},
+        {"SetMapMode", Proc(&SetMapMode)},
+        {"SetTextAlign", Proc(&SetTextAlign)},
+        {"SetTextColor", Proc(&SetTextColor)},
+        {"SetViewportExtEx", Proc(&SetViewportExtEx)},
+        {"SetViewportOrgEx", Proc(&SetViewportOrgEx)},
+        {"SetWindowExtEx", Proc(&SetWindowExtEx)},
+        {"SetWindowOrgEx", Proc(&SetWindowOrgEx)},
+        {"StartDocA", Proc(&StartDoc)},
+        {"StartPage", Proc(&StartPage)},
+        {"TextOutA", Proc(&TextOut)},
+    };
+    static const BuiltinExport winspool[] = {
+        {"ClosePrinter", Proc(&ClosePrinter)},
+        {"DeviceCapabilitiesA", Proc(&DeviceCapabilities)},
+        {"DocumentPropertiesA", Proc(&DocumentProperties)},
+        {"OpenPrinterA", Proc(&OpenPrinter)},
     };
     static const BuiltinExport advapi32[] = {
         {"GetUserNameA", Proc(&GetUserName)},
@@ -152,9 +216,9 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"SHDeleteKeyA", Proc(&SHDeleteKey)},
     };
     static const BuiltinModule modules[] = {
-        {"kernel32.dll", kernel32}, {"user32.dll", user32},   {"gdi32.dll", {}},
+        {"kernel32.dll", kernel32}, {"user32.dll", user32},   {"gdi32.dll", gdi32},
         {"advapi32.dll", advapi32}, {"shell32.dll", shell32}, {"shfolder.dll", shfolder},
-        {"shlwapi.dll", shlwapi},   {"comdlg32.dll", {}},     {"winspool.drv", {}},
+        {"shlwapi.dll", shlwapi},   {"comdlg32.dll", {}},     {"winspool.drv", winspool},
         {"version.dll", {}},        {"ole32.dll", {}},
     };
     return modules;

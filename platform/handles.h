@@ -11,7 +11,9 @@
 
 namespace win {
 
-enum class HandleKind { Window, RegKey, Module, File, FindSearch, Process, GlobalMemory, Marker };
+enum class HandleKind {
+    Window, RegKey, Module, File, FindSearch, Process, GlobalMemory, Marker, DeviceContext, GdiObject, Printer
+};
 
 // The object behind a handle; each service derives its own.
 struct HandleObject {
