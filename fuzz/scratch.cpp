@@ -22,6 +22,26 @@ public:
     std::optional<std::string> InputBox(const ui::Prompt& prompt) override { return prompt.defaultText; }
     void Beep() override {}
     int ShowModal(ui::ModalForm&) override { return 0; }
+    // Dialogs, progress windows and the pointer as a batch run has them: cancelled, silent.
+    std::optional<ui::FileChoice> FileDialog(const ui::FileRequest& r, bool save) override {
+        return batch_->FileDialog(r, save);
+    }
+    std::optional<std::string> FolderDialog(const ui::FolderRequest& r) override { return batch_->FolderDialog(r); }
+    std::optional<ui::FontChoice> FontDialog(const ui::FontRequest& r) override { return batch_->FontDialog(r); }
+    std::optional<ui::ColorChoice> ColorDialog(const ui::ColorRequest& r) override { return batch_->ColorDialog(r); }
+    std::optional<ui::PrintSetup> PrintDialog(const ui::PrintRequest& r,
+                                              const std::vector<std::string>& printers) override {
+        return batch_->PrintDialog(r, printers);
+    }
+    std::unique_ptr<ui::ProgressView> OpenProgress(const ui::ProgressLayout& layout, const std::string& caption,
+                                                   win::HWND owner) override {
+        return batch_->OpenProgress(layout, caption, owner);
+    }
+    void PumpEvents() override {}
+    void ShowPointer(ui::Pointer) override {}
+
+private:
+    std::shared_ptr<ui::Handler> batch_ = ui::MakeBatchHandler();
 };
 
 void SetEnv(const char* name, const fs::path& value) { ::setenv(name, value.c_str(), 1); }
@@ -88,8 +108,11 @@ void Finding(std::string_view what, const std::string& detail) {
 }
 
 bool Inside(const fs::path& path, const fs::path& folder) {
+    // A name the host cannot resolve (a part longer than it allows) is judged as written;
+    // the scratch root holds no links of its own.
     std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(path, ec);
+    fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec) resolved = path.lexically_normal();
     fs::path base = fs::weakly_canonical(folder, ec);
     if (!base.has_filename()) base = base.parent_path();  // "folder/" names the folder
     auto [end, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
@@ -31,7 +33,49 @@ void SaveError(const char* text, const char* title) {
 int CQMEditorDoc::OnSaveDocument(const char* path) {
     const std::string target = path != nullptr ? path : GetPathName();
     if (writingBackup_) return WriteBackupCopy();
-    return SaveFile(target);
+    const EditorOptions& o = Options();
+    const std::size_t slash = target.find_last_of("\\:");
+    const std::string title = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (o.validate != 0 && !Frame().batch && !validationLog_) {
+        std::string log;
+        GetValidationLogPath(target, log, 310);
+        const int valid = Validate(log, target);
+        if (valid < 0) {
+            ui::ShowMessage("Cannot validate file " + target +
+                                " with log file open. File will be saved without validation.",
+                            "Unable to Validate", win::MB_OK | win::MB_ICONWARNING);
+        } else if (valid == 0 &&
+                   ui::ShowMessage("Validation errors found.  Please view the file " + log +
+                                       " to see the errors.\n\nWould you like to see this file?",
+                                   title, win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
+            win::DeleteFile(log.c_str());
+        }
+    }
+    // Hidden tailoring options stay in the file unless they are to be dropped.
+    bool drop = o.stripHiddenTai == 2;
+    const bool hidden = std::any_of(tailoringOptions_.begin(), tailoringOptions_.end(),
+                                    [](const TailoringOptionEntry& t) { return t.selected == 0; });
+    if (hidden && o.stripHiddenTai == 1) {
+        drop = ui::ShowMessage("You have hidden Tailoring Options in this document. These options will "
+                               "be deleted unless you choose 'No' to retain them in the saved "
+                               "document.\n\nDelete hidden Tailoring Options?",
+                               title, win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
+    }
+    std::vector<StackEntry*> shown;
+    std::vector<TailoringOptionEntry> saved = tailoringOptions_;
+    if (hidden && !drop) {
+        for (StackEntry* e = Head(); e != nullptr; e = e->next) {
+            if (e->IsFilteredOut()) {
+                e->flags &= ~kFilteredOut;
+                shown.push_back(e);
+            }
+        }
+        for (TailoringOptionEntry& t : tailoringOptions_) t.selected = 1;
+    }
+    const int result = SaveFile(target);
+    for (StackEntry* e : shown) e->flags |= kFilteredOut;
+    tailoringOptions_ = saved;
+    return result;
 }
 
 int CQMEditorDoc::SaveFile(const std::string& path) {

@@ -37,6 +37,10 @@ struct MainFrameValues {
     double paragraphIndentDeeper = 0.28;
 };
 
+// Reads the options from section "QMEditor" of the main settings file, each with its
+// default; the XML settings only when USEXMLFORMAT is on.
+void LoadOptions(EditorOptions& options);
+
 // The main frame's record, or null when there is no main frame.
 MainFrameValues* MainFrame();
 void SetMainFrame(MainFrameValues* frame);

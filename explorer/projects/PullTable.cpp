@@ -11,6 +11,7 @@
 #include "explorer/startup/FileIO.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
+#include "explorer/startup/Lib_Text.h"
 #include "explorer/startup/Print_Trim.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/TraceScope.h"
@@ -37,11 +38,7 @@ constexpr const char* kPullTable = "pull.tbl";
 constexpr const char* kOutline = "job.otl";
 constexpr const char* kOldOutline = "job.otl.old";
 
-// VB's Mid$ from a 1-based position: empty past the end.
-std::string Mid(const std::string& text, std::size_t from, std::size_t length = std::string::npos) {
-    return from > text.size() ? std::string() : text.substr(from - 1, length);
-}
-
+using Lib::Mid;
 // A fixed-width field: the text padded with blanks, or cut, to the width.
 std::string Fixed(const std::string& text, std::size_t width) {
     std::string field = text.substr(0, width);

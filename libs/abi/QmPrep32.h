@@ -5,6 +5,10 @@
 
 #include "libs/abi/qmapi.h"
 
+// The library entry: keeps the instance handle as the module handle when a process or a
+// thread attaches; always 1.
+QM_EXPORT int32_t QMAPI DllMain(uint32_t hInstance, uint32_t reason, void* reserved);
+
 QM_EXPORT void QMAPI GenPullTable(const char* srcDir, const char* dstDir, int32_t updAbrDlg,
                                   int32_t isMaster, int32_t lOpt);
 QM_EXPORT int32_t QMAPI ProcCopySection(const char* pathFrom, const char* pathTo);

@@ -23,6 +23,7 @@
 #include "platform/memory.h"
 #include "platform/modules.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/volumes.h"
 
@@ -37,12 +38,7 @@ bool Empty(const char* text) {
     return text == nullptr || *text == '\0';
 }
 
-// A folder path with a backslash and a name appended (no backslash doubled).
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    return path.append(name);
-}
+using win::JoinPath;
 
 bool Exists(const std::string& path) {
     return win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
@@ -116,8 +112,8 @@ struct HeaderLayout {
     std::size_t readBytes;
     std::size_t viewPrefsOffset;
 };
-constexpr HeaderLayout kJobHeader{"wjob2.hdr", 865, 310};
-constexpr HeaderLayout kMasterHeader{"wmaster.hdr", 2692, 1698};
+constexpr HeaderLayout kJobHeader{"wjob2.hdr", sizeof(JobOthHead), offsetof(JobOthHead, ViewPrefs)};
+constexpr HeaderLayout kMasterHeader{"wmaster.hdr", sizeof(MasterInfo), offsetof(MasterInfo, ViewPrefs)};
 
 // ---- Free space -------------------------------------------------------------------
 

@@ -2,18 +2,19 @@
 // named by their bare names, the reference list locations and the "masters" entries.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "libs/abi/QmTagLib.h"
 #include "libs/common/export_guard.h"
+#include "libs/common/format.h"
 #include "libs/tagutil/file_functions.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/volumes.h"
 
 namespace {
@@ -32,18 +33,13 @@ constexpr std::size_t kAppDataScratch = 301;
 constexpr std::size_t kProfileScratch = 310;
 constexpr std::size_t kMasterEntry = 267;
 
-bool EndsWithBackslash(const char* text) {
-    const std::size_t n = std::strlen(text);
-    return n > 0 && text[n - 1] == '\\';
-}
-
 // Appends a backslash unless the text ends with one, then the tail; false (text unchanged)
 // when the result would not fit the buffer.
 bool AppendToFolder(char* text, std::size_t size, const char* tail) {
     const std::size_t n = std::strlen(text);
-    const char* separator = EndsWithBackslash(text) ? "" : "\\";
+    const char* separator = win::EndsWithBackslash(text) ? "" : "\\";
     if (n + std::strlen(separator) + std::strlen(tail) + 1 > size) return false;
-    std::snprintf(text + n, size - n, "%s%s", separator, tail);
+    qmcommon::FormatInto(text + n, size - n, "%s%s", separator, tail);
     return true;
 }
 
@@ -170,7 +166,7 @@ QM_EXPORT int32_t QMAPI GetORXLPath(char* buf, int32_t size) {
         if (cut == nullptr || (cut - buf) + std::strlen(kOrxlTail) + 1 > static_cast<std::size_t>(size))
             buf[0] = '\0';
         else
-            std::snprintf(cut, size - (cut - buf), "%s", kOrxlTail);
+            qmcommon::FormatInto(cut, size - (cut - buf), "%s", kOrxlTail);
     }
     return Exists(buf) ? 1 : 0;
 }

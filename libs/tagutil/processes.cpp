@@ -19,10 +19,6 @@ constexpr int32_t kPlatformNT = 2;
 constexpr int32_t kMajorVersion = 10;
 constexpr int32_t kMinorVersion = 0;
 
-bool EndsWithExe(std::string_view name) {
-    constexpr std::string_view kExe = ".exe";
-    return name.size() >= kExe.size() && win::EqualNoCase(name.substr(name.size() - kExe.size()), kExe);
-}
 
 // 1 when a program of that file name runs, 0 when none does, from the process list.
 int32_t RunningByName(const char* appname) {
@@ -32,7 +28,7 @@ int32_t RunningByName(const char* appname) {
 // The NT family names each running program by its instance name with ".exe" appended, so a
 // name without ".exe" never matches.
 int32_t IsAppRunningNT(const char* appname) {
-    return EndsWithExe(appname) ? RunningByName(appname) : 0;
+    return win::EndsWithNoCase(appname, ".exe") ? RunningByName(appname) : 0;
 }
 
 // The Windows 9x process snapshot: here the same process list, matched by the whole name.

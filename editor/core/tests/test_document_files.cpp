@@ -227,3 +227,86 @@ TEST_F(EditorDocumentFilesTest, NewDocumentFromTheTemplateExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+class EditorOptionsTest : public editor_test::EditorSandboxTest {};
+
+TEST_F(EditorOptionsTest, ReadsTheEditorSectionWithItsDefaults) {
+    editor::EditorOptions options;
+    editor::LoadOptions(options);
+    EXPECT_EQ(1, options.useXmlFormat);
+    EXPECT_EQ(1, options.convertHex14ForXml);
+    EXPECT_EQ(0, options.xmlUseXsl);
+    testkit::Sandbox::WriteHost(IniHost("quillsgml.ini"),
+                                "[QMEditor]\r\nUSEXMLFORMAT=0\r\nCONVERTHEX14FORXML=1\r\n"
+                                "CONVERTBLSPACES=0\r\nSTRIPLINES=1\r\nAlternate Display=x\r\n");
+    editor::LoadOptions(options);
+    EXPECT_EQ(0, options.useXmlFormat);
+    EXPECT_EQ(0, options.convertHex14ForXml);
+    EXPECT_EQ(1, options.convertBlSpaces);
+    EXPECT_EQ(1, options.stripLines);
+    EXPECT_EQ("", options.alternateDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+class EditorSaveHookTest : public editor_test::EditorSandboxTest {
+protected:
+    void SetUp() override {
+        EditorSandboxTest::SetUp();
+        InstallTagFiles();
+        frame.options.useXmlFormat = 0;
+        editor::SetMainFrame(&frame);
+        std::filesystem::create_directories(box.HostOf("C:\\Jobs"));
+        testkit::Sandbox::WriteHost(
+            box.HostOf("C:\\Jobs\\01000.sec"),
+            "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><STL>T</STL><PRT><TTL>PART 1   GENERAL</TTL>"
+            "<TAI OPT=A><TXT>for A</TXT></TAI><TAI OPT=B><TXT>for B</TXT></TAI></PRT></SEC>");
+    }
+    void TearDown() override {
+        editor::SetMainFrame(nullptr);
+        EXPECT_TRUE(box.Ui().Done());
+        EditorSandboxTest::TearDown();
+    }
+    // Opens the section with option B hidden and saves it through the save hook.
+    std::string SaveWithHiddenOption(int answer) {
+        editor::CQMEditorDoc doc;
+        EXPECT_EQ(1, doc.OpenFile("C:\\Jobs\\01000.sec"));
+        doc.TailoringOptions()[1].selected = 0;
+        doc.FilterTailoringElements(doc.TailoringOptions(), true);
+        box.Ui().AnswerMessage(answer, "Delete hidden Tailoring Options?");
+        EXPECT_EQ(1, doc.OnSaveDocument(nullptr));
+        // The screen stays as it was: option B is still hidden.
+        EXPECT_EQ(0, doc.TailoringOptions()[1].selected);
+        return testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\01000.sec"));
+    }
+    editor::MainFrameValues frame;
+};
+
+TEST_F(EditorSaveHookTest, HiddenOptionsKeptWhenTheAnswerIsNo) {
+    EXPECT_NE(std::string::npos, SaveWithHiddenOption(win::IDNO).find("<TAI OPT=B><TXT>for B</TXT></TAI>"));
+}
+
+TEST_F(EditorSaveHookTest, HiddenOptionsDroppedWhenTheAnswerIsYes) {
+    std::string saved = SaveWithHiddenOption(win::IDYES);
+    EXPECT_EQ(std::string::npos, saved.find("for B"));
+    EXPECT_NE(std::string::npos, saved.find("<TAI OPT=A><TXT>for A</TXT></TAI>"));
+}
+
+TEST_F(EditorSaveHookTest, ValidationFindingsAskToSeeTheLog) {
+    frame.options.stripHiddenTai = 0;
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\02000.sec"),
+                                "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>x</TXT></SEC>");
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\02000.sec"));
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.  Please view the file "
+                                      "C:\\Jobs\\validationlog_02000.log to see the errors.");
+    EXPECT_EQ(1, doc.OnSaveDocument(nullptr));
+    EXPECT_EQ("02000.sec", box.Ui().Prompts().back().title);
+    EXPECT_FALSE(std::filesystem::exists(box.HostOf("C:\\Jobs\\validationlog_02000.log")));
+}
+
+}  // namespace
