@@ -145,19 +145,28 @@ std::string Key(const LOGFONTA& lf, LONG deviceHeight) {
     return key;
 }
 
-std::string MatchedFamily(const char* name) {
+// The family fontconfig draws for the name, and whether its rules put another family in
+// the name's place.
+struct Matched {
+    std::string family;
+    bool replaced = false;
+};
+
+Matched MatchedFamily(const char* name) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    Matched matched;
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &value) == FcResultMatch)
+        matched.replaced = std::strcmp(reinterpret_cast<const char*>(value), name) != 0;
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string family;
-    FcChar8* value = nullptr;
     if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch)
-        family = reinterpret_cast<const char*>(value);
+        matched.family = reinterpret_cast<const char*>(value);
     if (match != nullptr) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    return family;
+    return matched;
 }
 
 void AddScalableFamilies(std::set<std::string>& names) {
@@ -198,10 +207,10 @@ std::shared_ptr<const HostFont> RealiseHostFont(const LOGFONTA& font, LONG devic
 std::vector<std::string> HostFontFamilies() {
     std::set<std::string> names;
     AddScalableFamilies(names);
-    const std::string fallback = MatchedFamily("QmNoSuchFace");
+    const std::string fallback = MatchedFamily("QmNoSuchFace").family;
     for (const char* face : kWindowsFaces) {
-        const std::string family = MatchedFamily(face);
-        if (!family.empty() && family != fallback) names.insert(face);
+        const Matched matched = MatchedFamily(face);
+        if (!matched.family.empty() && (matched.replaced || matched.family != fallback)) names.insert(face);
     }
     return {names.begin(), names.end()};
 }
