@@ -1,54 +1,42 @@
 #include "libs/prep/progress.h"
 
-#include <map>
+#include "platform/ui.h"
+#include "platform/ui_dialogs.h"
 
 namespace qmprep {
 namespace {
 
-struct ProgressWindow {
-    bool open = false;
-    bool cancelled = false;
-    std::string caption;
-    std::map<int, std::string> fields;
-};
+ui::ProgressLayout ProcessingLayout() {
+    ui::ProgressLayout layout;
+    layout.caption = "Processing";
+    layout.fields = {{kProgressAction, "Action"}, {kProgressFile, "File"}, {kProgressReport, "Report"}};
+    layout.cancelId = kProgressCancel;
+    layout.pointSize = 10;
+    layout.bold = true;
+    return layout;
+}
 
-ProgressWindow& Window() {
-    static ProgressWindow window;
-    return window;
+ui::ProgressDialog& Dialog() {
+    static ui::ProgressDialog dialog(ProcessingLayout());
+    return dialog;
 }
 
 }  // namespace
 
-void OpenProgressDialog(const char* caption) {
-    Window() = ProgressWindow{true, false, caption == nullptr ? "Processing" : caption, {}};
+void OpenProgressDialog(win::HWND owner, const char* caption) {
+    Dialog().Open(owner, caption);
 }
 
 void SetProgressText(int controlId, const char* text) {
-    if (controlId == kProgressCancel) {
-        Window().cancelled = true;
-        return;
-    }
-    if (Window().open) Window().fields[controlId] = text == nullptr ? "" : text;
+    Dialog().SetText(controlId, text == nullptr ? "" : text);
 }
 
 bool CheckCancel() {
-    return Window().cancelled;
+    return Dialog().CheckCancel();
 }
 
 bool CloseProgressDialog() {
-    const bool wasOpen = Window().open;
-    Window().open = false;
-    Window().fields.clear();
-    return wasOpen;
-}
-
-std::string ProgressCaption() {
-    return Window().open ? Window().caption : std::string();
-}
-
-std::string ProgressText(int controlId) {
-    const auto it = Window().fields.find(controlId);
-    return it == Window().fields.end() ? std::string() : it->second;
+    return Dialog().Close();
 }
 
 }  // namespace qmprep

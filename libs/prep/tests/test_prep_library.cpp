@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "libs/abi/QmPrep32.h"
 #include "libs/prep/export_run.h"
@@ -71,22 +73,37 @@ TEST_F(PrepLibrary, AnExportCalledWhileOneRunsFailsAtOnce) {
     EXPECT_FALSE(ExportRunning());
 }
 
-TEST_F(PrepLibrary, TheProgressWindowKeepsItsFieldsAndCancelFlag) {
-    OpenProgressDialog("Job Name: HOSPITAL");
-    EXPECT_EQ("Job Name: HOSPITAL", ProgressCaption());
+TEST_F(PrepLibrary, TheProgressWindowShowsItsFieldsAndKeepsItsCancelFlag) {
+    OpenProgressDialog(0, "Job Name: HOSPITAL");
     SetProgressText(kProgressAction, "Processing Sections");
     SetProgressText(kProgressFile, "01330.SEC");
-    EXPECT_EQ("Processing Sections", ProgressText(kProgressAction));
-    EXPECT_EQ("01330.SEC", ProgressText(kProgressFile));
     EXPECT_FALSE(CheckCancel());
     SetProgressText(kProgressCancel, nullptr);
     EXPECT_TRUE(CheckCancel());
     EXPECT_TRUE(CloseProgressDialog());
     EXPECT_FALSE(CloseProgressDialog());
-    OpenProgressDialog(nullptr);
-    EXPECT_EQ("Processing", ProgressCaption());
+    OpenProgressDialog(0, nullptr);
     EXPECT_FALSE(CheckCancel());
     CloseProgressDialog();
+
+    const auto& shown = sandbox_.Ui().Progresses();
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_EQ("Job Name: HOSPITAL", shown[0].caption);
+    EXPECT_EQ((std::vector<std::pair<int, std::string>>{{102, "Processing Sections"}, {103, "01330.SEC"}}),
+              shown[0].fields);
+    EXPECT_TRUE(shown[0].closed);
+    EXPECT_EQ("Processing", shown[1].caption);
+}
+
+TEST_F(PrepLibrary, CancelPressedInTheWindowIsSeenByTheNextCheck) {
+    sandbox_.Ui().CancelProgressAt(2);
+    OpenProgressDialog(0, "Job Name: J");
+    SetProgressText(kProgressFile, "01330.SEC");
+    EXPECT_FALSE(CheckCancel());
+    SetProgressText(kProgressFile, "02000.SEC");
+    EXPECT_TRUE(CheckCancel());
+    CloseProgressDialog();
+    EXPECT_TRUE(sandbox_.Ui().Progresses()[0].cancelPressed);
 }
 
 }  // namespace
