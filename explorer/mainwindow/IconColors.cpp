@@ -1,0 +1,121 @@
+#include "explorer/mainwindow/IconColors.h"
+
+#include <array>
+
+#include "explorer/startup/TraceScope.h"
+
+namespace MainWindow {
+
+namespace {
+
+using DebugTrace::TraceScope;
+
+constexpr std::int16_t kJobButton = 1;
+constexpr std::int16_t kMasterButton = 2;
+constexpr std::int16_t kDefaultJobColor = 12;
+constexpr std::int16_t kDefaultMasterColor = 3;
+constexpr std::int16_t kFirstFileColor = 26;
+
+// Per file kind: its colour, its default, its sub-menu caption.
+struct FileKindRow {
+    std::int16_t IconColors::*color;
+    std::int16_t defaultColor;
+    const char* caption;
+};
+constexpr std::array<FileKindRow, 7> kFileKinds{{
+    {&IconColors::Sections, 26, "Icon Color for Section Files"},
+    {&IconColors::PrintFiles, 27, "Icon Color for Print Files"},
+    {&IconColors::Reports, 28, "Icon Color for Report Files"},
+    {&IconColors::TableContents, 29, "Icon Color for Tables of Contents"},
+    {&IconColors::OtherDocs, 30, "Icon Color for QM Documents"},
+    {&IconColors::WordDocs, 31, "Icon Color for Word Documents"},
+    {&IconColors::PDFFiles, 32, "Icon Color for PDF Files"},
+}};
+
+// The colour items of the file sub-menu that can carry the check mark.
+struct ColorItem {
+    const char* name;
+    std::int16_t value;
+};
+constexpr std::array<ColorItem, 7> kFileColorItems{{
+    {"mnuSectionsRightSecClrTur", 26},
+    {"mnuSectionsRightSecClrMag", 27},
+    {"mnuSectionsRightSecClrRed", 28},
+    {"mnuSectionsRightSecClrBlu", 29},
+    {"mnuSectionsRightSecClrYel", 30},
+    {"mnuSectionsRightSecClrGre", 31},
+    {"mnuSectionsRightSecClrBla", 32},
+}};
+
+const FileKindRow& Row(FileKind kind) { return kFileKinds[static_cast<std::size_t>(kind)]; }
+
+}  // namespace
+
+std::int16_t ToolbarPicture(std::int16_t code) {
+    return static_cast<std::int16_t>(code / 3 + 2);
+}
+
+void SetJobColor(IconColors& colors, MainWindowView& view, std::int16_t code) {
+    TraceScope trace(5, "frmMain:Sub SetJobColor");
+    colors.JobFolders = code;
+    view.SetToolbarButtonImage(kJobButton, ToolbarPicture(code));
+}
+
+void SetMasterColor(IconColors& colors, MainWindowView& view, std::int16_t code) {
+    TraceScope trace(5, "frmMain:Sub SetMasterColor");
+    colors.MasterFolders = code;
+    view.SetToolbarButtonImage(kMasterButton, ToolbarPicture(code));
+}
+
+void SetDisMstColor(IconColors& colors, std::int16_t code) {
+    TraceScope trace(5, "frmMain:Sub SetDisMstColor");
+    colors.DisconnectedMasters = code;
+}
+
+FileKind FileColorKind(const std::string& itemTag, const std::string& listTag) {
+    if (itemTag == ".prn") return FileKind::PrintFiles;
+    if (itemTag == ".rpt") return FileKind::Reports;
+    if (itemTag == ".toc" || itemTag == ".scp") return FileKind::TableContents;
+    if (itemTag == ".tpl") return FileKind::OtherDocs;
+    if (itemTag == ".doc") return listTag == "Word Files" ? FileKind::WordDocs : FileKind::OtherDocs;
+    if (itemTag == ".pdf") return FileKind::PDFFiles;
+    return FileKind::Sections;
+}
+
+ColorMenuState SetColorMenus(const IconColors& colors, const std::string& itemTag,
+                             const std::string& listTag) {
+    TraceScope trace(5, "frmMain:Sub SetColorMenus");
+    const FileKindRow& row = Row(FileColorKind(itemTag, listTag));
+    ColorMenuState state{row.caption, {}};
+    for (const ColorItem& item : kFileColorItems)
+        if (item.value == colors.*row.color) state.checkedItem = item.name;
+    return state;
+}
+
+void SetFolderColor(IconColors& colors, MainWindowView& view, const std::string& menuCaption,
+                    std::int16_t n) {
+    TraceScope trace(5, "frmMain:Sub SetFolderColor");
+    const std::string head = menuCaption.substr(0, 4);
+    if (head == "Jobs") {
+        SetJobColor(colors, view, n == 0 ? kDefaultJobColor : n);
+    } else if (head == "Mast") {
+        SetMasterColor(colors, view, n == 0 ? kDefaultMasterColor : n);
+    } else if (head == "Proc") {
+        colors.PRNFolders = n;
+    } else if (head == "PDF ") {
+        colors.PDFFolders = n;
+    } else if (head == "Word") {
+        colors.WQUILLFolders = n;
+    }
+    view.Refresh();
+}
+
+void SetIconColor(IconColors& colors, MainWindowView& view, const std::string& itemTag,
+                  const std::string& listTag, std::int16_t n) {
+    TraceScope trace(5, "frmMain:Sub SetIconColor");
+    const FileKindRow& row = Row(FileColorKind(itemTag, listTag));
+    colors.*row.color = n >= kFirstFileColor ? n : row.defaultColor;
+    view.Refresh();
+}
+
+}  // namespace MainWindow

@@ -1,0 +1,64 @@
+#pragma once
+// The icon colours of the tree and the lists: positions in their pictures. A folder code c
+// names three pictures (c closed, c + 1 open or selected, c + 2 the branch node); a file code
+// 26 to 32 names one.
+#include <cstdint>
+#include <string>
+
+#include "explorer/mainwindow/MainWindowView.h"
+
+namespace MainWindow {
+
+struct IconColors {
+    std::int16_t Sections = 26;
+    std::int16_t PrintFiles = 27;
+    std::int16_t Reports = 28;
+    std::int16_t TableContents = 29;
+    std::int16_t OtherDocs = 30;
+    std::int16_t PDFFiles = 32;
+    std::int16_t WordDocs = 31;
+    std::int16_t JobFolders = 12;
+    std::int16_t MasterFolders = 3;
+    std::int16_t DisconnectedMasters = 21;
+    std::int16_t PRNFolders = 0;
+    std::int16_t PDFFolders = 0;
+    std::int16_t WQUILLFolders = 0;
+};
+
+// The toolbar picture of a folder code: code / 3 + 2.
+std::int16_t ToolbarPicture(std::int16_t code);
+
+// Keep the job (master) folder code and give toolbar button 1 "Job" (2 "Master") its picture.
+void SetJobColor(IconColors& colors, MainWindowView& view, std::int16_t code);
+void SetMasterColor(IconColors& colors, MainWindowView& view, std::int16_t code);
+// Keeps the code of disconnected masters; no button shows it.
+void SetDisMstColor(IconColors& colors, std::int16_t code);
+
+// The seven kinds of file that carry a colour of their own.
+enum class FileKind { Sections, PrintFiles, Reports, TableContents, OtherDocs, WordDocs, PDFFiles };
+
+// The kind of the file pane's selected item from its tag (the extension, compared with case)
+// and the pane's own tag.
+FileKind FileColorKind(const std::string& itemTag, const std::string& listTag);
+
+// What the file colour sub-menu shows for a kind: its caption and the item that carries the
+// check mark (the item whose value is the kind's colour; none when no item has it).
+struct ColorMenuState {
+    std::string caption;
+    std::string checkedItem;
+};
+ColorMenuState SetColorMenus(const IconColors& colors, const std::string& itemTag,
+                             const std::string& listTag);
+
+// A folder colour item chosen: by the first four letters of the folder sub-menu's caption,
+// "Jobs" and "Mast" take n (0 their default), "Proc", "PDF " and "Word" store n as it is;
+// then the explorer is refreshed.
+void SetFolderColor(IconColors& colors, MainWindowView& view, const std::string& menuCaption,
+                    std::int16_t n);
+
+// A file colour item chosen: the selected item's kind takes n when 26 or more, else its
+// default; then the explorer is refreshed.
+void SetIconColor(IconColors& colors, MainWindowView& view, const std::string& itemTag,
+                  const std::string& listTag, std::int16_t n);
+
+}  // namespace MainWindow
