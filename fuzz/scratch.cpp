@@ -4,25 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
-#include <optional>
 
 #include "platform/state.h"
-#include "platform/ui.h"
 
 namespace qmfuzz {
 
 namespace {
-
-// Answers every prompt as nobody at the keyboard would, and says nothing: the fuzzer's
-// own output stays readable.
-class QuietHandler : public ui::Handler {
-public:
-    int MessageBox(const ui::Prompt& prompt) override { return ui::DefaultAnswer(prompt.type); }
-    std::optional<std::string> InputBox(const ui::Prompt& prompt) override { return prompt.defaultText; }
-    void Beep() override {}
-    int ShowModal(ui::ModalForm&) override { return 0; }
-};
 
 void SetEnv(const char* name, const fs::path& value) { ::setenv(name, value.c_str(), 1); }
 
@@ -48,7 +35,6 @@ fs::path MakeRoot() {
     WriteHost(root / "config/Quillmark/drives.ini",
               "[C]\nfolder=" + (root / "drive_c").string() + "\nfree=67108864\n");
     win::ResetPlatformState();
-    ui::SetHandler(std::make_shared<QuietHandler>());
     return root;
 }
 
