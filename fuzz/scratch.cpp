@@ -4,45 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
-#include <optional>
 
 #include "platform/state.h"
-#include "platform/ui.h"
 
 namespace qmfuzz {
 
 namespace {
-
-// Answers every prompt as nobody at the keyboard would, and says nothing: the fuzzer's
-// own output stays readable.
-class QuietHandler : public ui::Handler {
-public:
-    int MessageBox(const ui::Prompt& prompt) override { return ui::DefaultAnswer(prompt.type); }
-    std::optional<std::string> InputBox(const ui::Prompt& prompt) override { return prompt.defaultText; }
-    void Beep() override {}
-    int ShowModal(ui::ModalForm&) override { return 0; }
-    // Dialogs, progress windows and the pointer as a batch run has them: cancelled, silent.
-    std::optional<ui::FileChoice> FileDialog(const ui::FileRequest& r, bool save) override {
-        return batch_->FileDialog(r, save);
-    }
-    std::optional<std::string> FolderDialog(const ui::FolderRequest& r) override { return batch_->FolderDialog(r); }
-    std::optional<ui::FontChoice> FontDialog(const ui::FontRequest& r) override { return batch_->FontDialog(r); }
-    std::optional<ui::ColorChoice> ColorDialog(const ui::ColorRequest& r) override { return batch_->ColorDialog(r); }
-    std::optional<ui::PrintSetup> PrintDialog(const ui::PrintRequest& r,
-                                              const std::vector<std::string>& printers) override {
-        return batch_->PrintDialog(r, printers);
-    }
-    std::unique_ptr<ui::ProgressView> OpenProgress(const ui::ProgressLayout& layout, const std::string& caption,
-                                                   win::HWND owner) override {
-        return batch_->OpenProgress(layout, caption, owner);
-    }
-    void PumpEvents() override {}
-    void ShowPointer(ui::Pointer) override {}
-
-private:
-    std::shared_ptr<ui::Handler> batch_ = ui::MakeBatchHandler();
-};
 
 void SetEnv(const char* name, const fs::path& value) { ::setenv(name, value.c_str(), 1); }
 
@@ -68,7 +35,6 @@ fs::path MakeRoot() {
     WriteHost(root / "config/Quillmark/drives.ini",
               "[C]\nfolder=" + (root / "drive_c").string() + "\nfree=67108864\n");
     win::ResetPlatformState();
-    ui::SetHandler(std::make_shared<QuietHandler>());
     return root;
 }
 

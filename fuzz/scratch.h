@@ -1,7 +1,8 @@
 #pragma once
 // The private world of a fuzz target: a scratch root made on first use holding HOME, the
-// XDG folders and TMPDIR, drive C: inside it (of 64 MB) and the real root as Z:; prompts are
-// answered with their default button without a word. The root goes when the run ends.
+// XDG folders and TMPDIR, drive C: inside it (of 64 MB) and the real root as Z:; prompts
+// go to the built-in batch handler (default button, text on standard error). The root
+// goes when the run ends.
 #include <filesystem>
 #include <string>
 #include <string_view>
