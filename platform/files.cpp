@@ -17,6 +17,7 @@
 #include "platform/handles.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 #include "platform/processes.h"
 
 namespace win {
@@ -271,6 +272,7 @@ BOOL CopyContent(const Target& from, const Target& to) {
 BOOL MoveAcross(const Target& from, const Target& to) {
     if (!CopyContent(from, to)) return FALSE;
     if (::unlink(from.host.c_str()) != 0) return FailErrno();
+    NoteNameChange();
     return TRUE;
 }
 
@@ -335,6 +337,7 @@ BOOL CreateDirectory(const char* path, void*) {
     if (!IsFolder(t->host.parent_path())) return Fail(ERROR_PATH_NOT_FOUND);
     if (!MayWrite(t->win)) return FALSE;
     if (::mkdir(t->host.c_str(), 0777) != 0) return FailErrno();
+    NoteNameChange();
     return TRUE;
 }
 
@@ -345,6 +348,7 @@ BOOL RemoveDirectory(const char* path) {
     if (!IsFolder(t->host)) return Fail(ERROR_DIRECTORY);
     if (!MayWrite(t->win)) return FALSE;
     if (::rmdir(t->host.c_str()) != 0) return FailErrno();
+    NoteNameChange();
     return TRUE;
 }
 
@@ -355,6 +359,7 @@ BOOL DeleteFile(const char* path) {
     if (IsFolder(t->host)) return Fail(ERROR_ACCESS_DENIED);
     if (!MayWrite(t->win)) return FALSE;
     if (::unlink(t->host.c_str()) != 0) return FailErrno();
+    NoteNameChange();
     return TRUE;
 }
 
@@ -371,7 +376,10 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
     bool replacesOther = to->host != from->host;
     if (!DriveTakesWrites(*from) || (replacesOther && !MayWrite(to->win))) return FALSE;
     if (from->drive->letter != to->drive->letter) return MoveAcross(*from, *to);
-    if (::rename(from->host.c_str(), MoveDestination(*from, *to).c_str()) == 0) return TRUE;
+    if (::rename(from->host.c_str(), MoveDestination(*from, *to).c_str()) == 0) {
+        NoteNameChange();
+        return TRUE;
+    }
     // One drive may span host file systems; to Windows it is still one volume.
     if (errno == EXDEV && !folder) return MoveAcross(*from, *to);
     return FailErrno();
@@ -446,6 +454,7 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD, void*, DWORD dispositio
         FailErrno();
         return INVALID_HANDLE_VALUE;
     }
+    if (!existed) NoteNameChange();
     HANDLE handle = AddHandle(HandleKind::File,
                               std::make_shared<FileObject>(fd, t->win, access, t->drive->letter));
     SetLastError(existed && rule->reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);

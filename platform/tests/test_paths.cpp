@@ -6,9 +6,11 @@
 
 #include "platform/drive_map.h"
 #include "platform/file_io.h"
+#include "platform/files.h"
 #include "platform/last_error.h"
 #include "testkit/guarded_buffer.h"
 #include "testkit/sandbox.h"
+#include "testkit/settled_stamps.h"
 
 namespace {
 
@@ -37,6 +39,34 @@ TEST_F(Paths, SeveralCaseMatchesTakeTheLowestInByteOrder) {
     testkit::Sandbox::WriteHost(box.DriveFolder('C') / "B.txt", "2");
     EXPECT_EQ(box.DriveFolder('C') / "B.txt", win::HostPath("C:\\B.TXT"));
     EXPECT_EQ(box.DriveFolder('C') / "b.TXT", win::HostPath("C:\\b.TXT"));  // exact first
+}
+
+TEST_F(Paths, AKeptListingGivesWayToNamesMadeAndRemovedThroughTheLayer) {
+    testkit::StampsSettledAtOnce kept;
+    const fs::path folder = box.DriveFolder('C') / "Cases";
+    testkit::Sandbox::WriteHost(folder / "b.TXT", "1");
+    EXPECT_EQ(folder / "b.TXT", win::HostPath("C:\\CASES\\B.TXT"));
+    EXPECT_EQ(folder / "A.TXT", win::HostPath("C:\\CASES\\A.TXT"));
+    win::HANDLE made = win::CreateFile("C:\\Cases\\a.txt", win::GENERIC_WRITE, 0, nullptr,
+                                       win::CREATE_NEW, win::FILE_ATTRIBUTE_NORMAL, 0);
+    ASSERT_NE(win::INVALID_HANDLE_VALUE, made);
+    win::CloseHandle(made);
+    EXPECT_EQ(folder / "a.txt", win::HostPath("C:\\CASES\\A.TXT"));
+    ASSERT_EQ(win::TRUE, win::DeleteFile("C:\\Cases\\a.txt"));
+    EXPECT_EQ(folder / "A.TXT", win::HostPath("C:\\CASES\\A.TXT"));
+    ASSERT_EQ(win::TRUE, win::MoveFile("C:\\Cases\\b.TXT", "C:\\Cases\\c.txt"));
+    EXPECT_EQ(folder / "c.txt", win::HostPath("C:\\CASES\\C.TXT"));
+    EXPECT_EQ(folder / "B.TXT", win::HostPath("C:\\CASES\\B.TXT"));
+    ASSERT_EQ(win::TRUE, win::CreateDirectory("C:\\Cases\\sub", nullptr));
+    EXPECT_EQ(folder / "sub", win::HostPath("C:\\CASES\\SUB"));
+}
+
+TEST_F(Paths, AFolderChangedOutsideTheLayerIsListedAgain) {
+    const fs::path folder = box.DriveFolder('C') / "Outside";
+    testkit::Sandbox::WriteHost(folder / "one.txt", "1");
+    EXPECT_EQ(folder / "one.txt", win::HostPath("C:\\OUTSIDE\\ONE.TXT"));
+    testkit::Sandbox::WriteHost(folder / "Two.txt", "2");
+    EXPECT_EQ(folder / "Two.txt", win::HostPath("C:\\OUTSIDE\\TWO.TXT"));
 }
 
 TEST_F(Paths, ANameAbove127RoundTripsThroughTheHost) {
