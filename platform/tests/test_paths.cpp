@@ -10,6 +10,7 @@
 #include "platform/last_error.h"
 #include "testkit/guarded_buffer.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 #include "testkit/settled_stamps.h"
 
 namespace {
@@ -151,13 +152,12 @@ TEST_F(Paths, TempFileNamesAreNewFiles) {
     EXPECT_STREQ("C:\\t\\abc1A.TMP", name1);
 }
 
-// A folder of that many characters: "C:\" and components of 50 letters.
+// A folder of that many characters: "C:" and components of up to 50 letters.
 std::string FolderOfLength(std::size_t length) {
     std::string folder = "C:";
-    while (folder.size() < length) {
-        folder += '\\';
-        folder += std::string(std::min<std::size_t>(50, length - folder.size()), 'f');
-    }
+    while (folder.size() + 1 < length)
+        folder += "\\" + std::string(std::min<std::size_t>(50, length - folder.size() - 1), 'f');
+    if (folder.size() < length) folder += 'f';
     return folder;
 }
 
@@ -195,6 +195,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, PathsTempName,
                          ::testing::Values(TempNameRow{"OneUnderTheLimit", 245, true},
                                            TempNameRow{"AtTheLimit", 246, true},
                                            TempNameRow{"OneOver", 247, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FolderPathRow {
+    const char* name;
+    std::size_t length;
+    bool given;
+};
+
+class PathsFolderPath : public ::testing::TestWithParam<FolderPathRow> {
+protected:
+    testkit::Sandbox box;
+    ScopedEnv env;
+};
+
+// The documents folder is $HOME; its Windows path must fit the MAX_PATH bytes of the buffer.
+TEST_P(PathsFolderPath, AFolderPathBeyondMaxPathFailsWithTheBufferEmpty) {
+    const FolderPathRow& row = GetParam();
+    const std::string folder = FolderOfLength(row.length);
+    env.Set("HOME", box.HostOf(folder).string());
+    testkit::GuardedBuffer path(win::MAX_PATH);
+    const win::LONG got = win::SHGetFolderPath(0, win::CSIDL_PERSONAL, 0, 0, path.Data());
+    EXPECT_TRUE(path.Intact());
+    EXPECT_EQ(row.given ? win::S_OK : win::E_FAIL, got);
+    EXPECT_EQ(row.given ? folder : "", path.Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PathsFolderPath,
+                         ::testing::Values(FolderPathRow{"OneUnderTheLimit", 258, true},
+                                           FolderPathRow{"AtTheLimit", 259, true},
+                                           FolderPathRow{"OneOver", 260, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Paths, ProgramFilesAreExeAndDllNames) {
