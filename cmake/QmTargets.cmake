@@ -8,6 +8,23 @@ function(qm_target_defaults target)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+set(QM_DISCOVER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QmDiscoverTests.cmake)
+
+# Registers the GoogleTest cases of a test executable with CTest, listed when CTest starts
+# (cmake/QmDiscoverTests.cmake): a slow listing is tried again and never ends the run.
+function(qm_discover_tests target)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"set(QM_TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])
+set(QM_TEST_NAME [==[${target}]==])
+set(QM_TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(QM_TESTS_FILE [==[${base}_tests.cmake]==])
+set(QM_CMAKE_COMMAND [==[${CMAKE_COMMAND}]==])
+include([==[${QM_DISCOVER_SCRIPT}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
+
 # A GoogleTest executable registered with CTest; tests discovered at test time.
 # qm_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 function(qm_add_test name)
@@ -18,5 +35,5 @@ function(qm_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} QmTestKit GTest::gtest GTest::gmock)
   # The test kit's main sets the environment (program folder, offscreen Qt, sanitizer
   # options), so a test runs the same under CTest and on its own.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+  qm_discover_tests(${name})
 endfunction()

@@ -2,10 +2,10 @@
 // events until the main window closes.
 #include <QApplication>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "explorer/common/Screen.h"
@@ -49,6 +49,14 @@ void CloseAfterStartWhenAsked(frmMain* window) {
     QTimer::singleShot(std::atoi(delay), window, [window] { window->close(); });
 }
 
+// For tests: QM_READY_FILE=<path> gets the line "ready" once start-up has ended, so a
+// test waits on the program instead of on a time.
+void SignalReadyWhenAsked() {
+    const char* path = std::getenv("QM_READY_FILE");
+    if (path == nullptr) return;
+    std::ofstream(path) << "ready\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,12 +71,18 @@ int main(int argc, char** argv) {
     if (!Sw::Main(win::JoinedCommandLine(argc, argv), instance, windows)) return 0;
     frmMain* window = windows.Main();
     if (window == nullptr) return 0;
-    std::unique_ptr<QSocketNotifier> requests;
-    if (instance.ListenSocket() >= 0) {
-        requests = std::make_unique<QSocketNotifier>(instance.ListenSocket(), QSocketNotifier::Read);
-        QObject::connect(requests.get(), &QSocketNotifier::activated, window,
-                         [&instance, window] { instance.Serve([window] { window->BringForward(); }); });
-    }
+    // Later starts are answered from the claim on; once the main window is there, their
+    // requests bring it forward on the GUI thread. For tests, QM_EXIT_AFTER_FORWARD=1
+    // then closes it.
+    const bool closeAfterForward = std::getenv("QM_EXIT_AFTER_FORWARD") != nullptr;
+    instance.OnActivate([forward = QPointer<frmMain>(window), closeAfterForward] {
+        QMetaObject::invokeMethod(qApp, [forward, closeAfterForward] {
+            if (!forward) return;
+            forward->BringForward();
+            if (closeAfterForward) forward->close();
+        }, Qt::QueuedConnection);
+    });
     CloseAfterStartWhenAsked(window);
+    SignalReadyWhenAsked();
     return app.exec();
 }

@@ -1,15 +1,19 @@
 #include "platform/builtin_modules.h"
 
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/last_error.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
+#include "platform/user_name.h"
+#include "platform/window.h"
 #include "platform/volumes.h"
 
 namespace win {
@@ -70,6 +74,13 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"GetTickCount", Proc(&GetTickCount)},
         {"GetVolumeInformationA", Proc(&GetVolumeInformation)},
         {"GetWindowsDirectoryA", Proc(&GetWindowsDirectory)},
+        {"GlobalAlloc", Proc(&GlobalAlloc)},
+        {"GlobalFree", Proc(&GlobalFree)},
+        {"GlobalHandle", Proc(&GlobalHandle)},
+        {"GlobalLock", Proc(&GlobalLock)},
+        {"GlobalReAlloc", Proc(&GlobalReAlloc)},
+        {"GlobalSize", Proc(&GlobalSize)},
+        {"GlobalUnlock", Proc(&GlobalUnlock)},
         {"LoadLibraryA", Proc(&LoadLibrary)},
         {"LocalFileTimeToFileTime", Proc(&LocalFileTimeToFileTime)},
         {"MoveFileA", Proc(&MoveFile)},
@@ -93,10 +104,31 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"WriteProfileStringA", Proc(&WriteProfileString)},
     };
     static const BuiltinExport user32[] = {
+        {"CallWindowProcA", Proc(&CallWindowProc)},
+        {"CloseClipboard", Proc(&CloseClipboard)},
+        {"EmptyClipboard", Proc(&EmptyClipboard)},
+        {"EnumClipboardFormats", Proc(&EnumClipboardFormats)},
+        {"FindWindowA", Proc(&FindWindow)},
+        {"FlashWindow", Proc(&FlashWindow)},
+        {"GetClipboardData", Proc(&GetClipboardData)},
+        {"GetKeyState", Proc(&GetKeyState)},
+        {"GetWindow", Proc(&GetWindow)},
+        {"IsClipboardFormatAvailable", Proc(&IsClipboardFormatAvailable)},
+        {"IsWindow", Proc(&IsWindow)},
+        {"KillTimer", Proc(&KillTimer)},
         {"MessageBeep", Proc(&MessageBeep)},
         {"MessageBoxA", Proc(&MessageBox)},
+        {"OpenClipboard", Proc(&OpenClipboard)},
+        {"OpenIcon", Proc(&OpenIcon)},
+        {"PostMessageA", Proc(&PostMessage)},
+        {"SendMessageA", Proc(&SendMessage)},
+        {"SetClipboardData", Proc(&SetClipboardData)},
+        {"SetForegroundWindow", Proc(&SetForegroundWindow)},
+        {"SetTimer", Proc(&SetTimer)},
+        {"SetWindowLongA", Proc(&SetWindowLong)},
     };
     static const BuiltinExport advapi32[] = {
+        {"GetUserNameA", Proc(&GetUserName)},
         {"RegCloseKey", Proc(&RegCloseKey)},          {"RegCreateKeyA", Proc(&RegCreateKey)},
         {"RegCreateKeyExA", Proc(&RegCreateKeyEx)},   {"RegDeleteKeyA", Proc(&RegDeleteKey)},
         {"RegDeleteValueA", Proc(&RegDeleteValue)},   {"RegEnumKeyA", Proc(&RegEnumKey)},
@@ -106,6 +138,7 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"RegSetValueExA", Proc(&RegSetValueEx)},
     };
     static const BuiltinExport shell32[] = {
+        {"DragQueryFileA", Proc(&DragQueryFile)},
         {"FindExecutableA", Proc(&FindExecutable)},
         {"SHAddToRecentDocs", Proc(&SHAddToRecentDocs)},
         {"SHFileOperationA", Proc(&SHFileOperation)},

@@ -10,6 +10,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/drive_map.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/last_error.h"
@@ -108,6 +109,7 @@ std::vector<WIN32_FIND_DATA> ListMatches(const fs::path& folder, const Drive& dr
     const bool programFolder = IsProgramHostFolder(folder);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string hostName = it->path().filename().string();
+        if (IsWorkFileName(hostName)) continue;
         std::string name =
             programFolder ? WindowsLeafName(folder, hostName) : Utf8ToCp1252(hostName);
         if (!MatchesPattern(leaf, name)) continue;

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +22,8 @@ namespace {
 
 constexpr char kRequest[] = "activate\n";
 constexpr char kAnswer[] = "ok\n";
-constexpr int kAnswerWaitMs = 2000;
+constexpr int kAnswerWaitMs = 5000;
+constexpr auto kRetryPause = std::chrono::milliseconds(10);
 
 // The per-user folder of the claims: $XDG_RUNTIME_DIR/Quillmark, else the temporary
 // folder with the user id in its name.
@@ -62,6 +67,29 @@ bool WaitReadable(int fd, int ms) {
     return ::poll(&p, 1, ms) == 1 && (p.revents & POLLIN) != 0;
 }
 
+// Reads the request of a client that connected; true when it is the one request.
+bool ReadRequest(int client) {
+    char request[sizeof kRequest] = {};
+    return WaitReadable(client, kAnswerWaitMs) &&
+           ::read(client, request, sizeof kRequest - 1) == static_cast<ssize_t>(sizeof kRequest - 1) &&
+           std::strcmp(request, kRequest) == 0;
+}
+
+// Connects to the holder's socket, trying again while it is not there yet (the holder
+// has claimed but not yet bound it) until `deadline`; -1 when it never answers.
+int ConnectBefore(const sockaddr_un& address, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+        const int error = errno;
+        ::close(fd);
+        if ((error != ENOENT && error != ECONNREFUSED) || std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const std::string& name) {
@@ -76,9 +104,17 @@ SingleInstance::SingleInstance(const std::string& name) {
     }
     lockFd_ = fd;
     listenFd_ = Listen(socketPath_);
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
+    if (listenFd_ >= 0 && wakeFd_ >= 0) answering_ = std::thread([this] { AnswerRequests(); });
 }
 
 SingleInstance::~SingleInstance() {
+    if (answering_.joinable()) {
+        const std::uint64_t one = 1;
+        (void)!::write(wakeFd_, &one, sizeof one);
+        answering_.join();
+    }
+    if (wakeFd_ >= 0) ::close(wakeFd_);
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         ::unlink(socketPath_.c_str());
@@ -86,33 +122,55 @@ SingleInstance::~SingleInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-int SingleInstance::Accept() const {
-    if (listenFd_ < 0) return -1;
-    int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) return -1;
-    char request[sizeof kRequest] = {};
-    if (!WaitReadable(client, kAnswerWaitMs) ||
-        ::read(client, request, sizeof kRequest - 1) != static_cast<ssize_t>(sizeof kRequest - 1) ||
-        std::strcmp(request, kRequest) != 0) {
-        ::close(client);
-        return -1;
+void SingleInstance::OnActivate(std::function<void()> activate) {
+    bool pending = false;
+    {
+        std::lock_guard lock(mutex_);
+        activate_ = activate;
+        pending = pending_;
+        pending_ = false;
     }
-    return client;
+    if (pending && activate) activate();
 }
 
-void SingleInstance::Answer(int client) {
-    (void)!::write(client, kAnswer, sizeof kAnswer - 1);
-    ::close(client);
+void SingleInstance::Activated() {
+    std::function<void()> activate;
+    {
+        std::lock_guard lock(mutex_);
+        activate = activate_;
+        if (!activate) pending_ = true;
+    }
+    if (activate) activate();
+}
+
+// The answering thread: takes each request as it comes, carries it out and answers it,
+// until the destructor wakes it.
+void SingleInstance::AnswerRequests() {
+    for (;;) {
+        pollfd watched[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if ((watched[1].revents & POLLIN) != 0) return;
+        int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        if (ReadRequest(client)) {
+            Activated();
+            (void)!::write(client, kAnswer, sizeof kAnswer - 1);
+        }
+        ::close(client);
+    }
 }
 
 bool SingleInstance::ActivateRunning() const {
     sockaddr_un address;
     if (!FillAddress(address, socketPath_)) return false;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+    int fd = ConnectBefore(address, deadline);
     if (fd < 0) return false;
     bool answered = false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::write(fd, kRequest, sizeof kRequest - 1) == static_cast<ssize_t>(sizeof kRequest - 1) &&
+    if (::write(fd, kRequest, sizeof kRequest - 1) == static_cast<ssize_t>(sizeof kRequest - 1) &&
         WaitReadable(fd, kAnswerWaitMs)) {
         char answer[sizeof kAnswer] = {};
         answered = ::read(fd, answer, sizeof kAnswer - 1) == static_cast<ssize_t>(sizeof kAnswer - 1) &&

@@ -324,7 +324,7 @@ private:
         fs::path host = HostPath(winPath);
         if (host.empty()) return {};
         std::string leaf = winPath.substr(winPath.rfind('\\') + 1);
-        return (host.parent_path() / ("." + Cp1252ToUtf8(FoldCase(leaf)) + ".qmlock")).string();
+        return (host.parent_path() / ("." + Cp1252ToUtf8(FoldCase(leaf)) + std::string(kLockFileSuffix))).string();
     }
 
     bool StillNamed(int fd) const {

@@ -1,7 +1,14 @@
 // The main of every test executable: sets the environment the tests rely on, then runs
 // GoogleTest. Values already set (by a caller) are kept; programs the tests start
-// inherit them.
+// inherit them. HOME and the XDG folders always point into an empty trap folder, so a
+// test that reaches the home outside its sandbox fails the run instead of writing into
+// the real home.
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +23,58 @@ __attribute__((visibility("default"))) const char* __lsan_default_options() { re
 __attribute__((visibility("default"))) const char* __ubsan_default_options() { return QM_UBSAN_OPTIONS; }
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stands in for the home of the run outside every sandbox: empty folders that must stay
+// empty.
+class HomeTrap {
+public:
+    HomeTrap() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/qm-home-trap-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make the home trap");
+        root_ = pattern;
+        for (const auto& [name, sub] : kFolders) {
+            fs::create_directory(root_ / sub);
+            ::setenv(name, (root_ / sub).c_str(), 1);
+        }
+        fs::permissions(root_ / "run", fs::perms::owner_all);
+    }
+    ~HomeTrap() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    HomeTrap(const HomeTrap&) = delete;
+    HomeTrap& operator=(const HomeTrap&) = delete;
+
+    // True when nothing was made in the trap; else names what was, on stderr.
+    bool Untouched() const {
+        std::error_code ec;
+        bool untouched = true;
+        for (const auto& folder : kFolders) {
+            for (const auto& entry : fs::recursive_directory_iterator(root_ / folder.second, ec)) {
+                if (untouched)
+                    std::fprintf(stderr, "The tests wrote outside their sandbox, into the home or XDG folders:\n");
+                untouched = false;
+                std::fprintf(stderr, "  %s\n", entry.path().c_str());
+            }
+        }
+        return untouched;
+    }
+
+private:
+    static constexpr std::pair<const char*, const char*> kFolders[] = {
+        {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "run"}};
+    fs::path root_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const HomeTrap trap;
     ::setenv("QM_PROGRAM_DIR", QM_BUILT_PROGRAM_DIR, 0);
     ::setenv("QM_SOURCE_DIR", QM_SOURCE_TREE, 0);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -25,5 +83,6 @@ int main(int argc, char** argv) {
     ::setenv("LSAN_OPTIONS", QM_LSAN_OPTIONS, 0);
     ::setenv("UBSAN_OPTIONS", QM_UBSAN_OPTIONS, 0);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    return trap.Untouched() ? result : 1;
 }

@@ -6,32 +6,21 @@
 #include "libs/abi/QMExtend.h"
 #include "platform/clock.h"
 #include "platform/last_error.h"
-#include "platform/modules.h"
+#include "testkit/library.h"
 #include "testkit/sandbox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Binds the exports of the built libQMExtend.so by name, as the programs do.
+// The exports of the built libQMExtend.so, bound by name as the programs bind them.
 class QMExtend : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_NE(module_, 0u) << win::GetLastError(); }
-    void TearDown() override {
-        if (module_ != 0) win::FreeLibrary(module_);
-    }
-    template <class Fn>
-    Fn* Get(const char* name) {
-        auto* fn = reinterpret_cast<Fn*>(win::GetProcAddress(module_, name));
-        EXPECT_NE(fn, nullptr) << "QMExtend does not export " << name;
-        return fn;
-    }
+    void SetUp() override { ASSERT_TRUE(lib_.Loaded()) << win::GetLastError(); }
 
     testkit::Sandbox sandbox_;
-    win::HMODULE module_ = win::LoadLibrary("qmextend");
+    testkit::Library lib_{"qmextend"};
 };
-
-#define QM_BIND(name) Get<decltype(name)>(#name)
 
 struct ZeroCase {
     const char* label;
@@ -53,7 +42,7 @@ TEST_P(ZeroFileCase, EmptiesTheFile) {
     fs::create_directories(host.parent_path());
     if (c.before != nullptr) testkit::Sandbox::WriteHost(host, c.before);
     if (c.readOnlyDrive) sandbox_.SetDrive('C', {.readOnly = true});
-    EXPECT_EQ(QM_BIND(ZeroFile)(c.path), c.result);
+    EXPECT_EQ(QM_BIND(lib_, ZeroFile)(c.path), c.result);
     if (c.readOnlyDrive) sandbox_.SetDrive('C', {});
     EXPECT_EQ(fs::exists(host), c.after != nullptr);
     if (c.after != nullptr) {
@@ -74,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(QMExtend, TickCountIsTheSystemTickCountIn32Bits) {
-    auto* tick = QM_BIND(QMGetTickCount32);
+    auto* tick = QM_BIND(lib_, QMGetTickCount32);
     auto before = win::GetTickCount();
     auto got = static_cast<win::DWORD>(tick());
     auto after = win::GetTickCount();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
 #include "libs/tagutil/file_functions.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
@@ -135,16 +136,14 @@ QM_EXPORT int32_t QMAPI GetIniPath(const char* fileName, char* buf, int32_t size
     if (fileName == nullptr || *fileName == '\0' || buf == nullptr || size <= 0 ||
         std::strchr(fileName, '\\') != nullptr)
         return 0;
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (!ReadSetting(kIniFilesPath, buf, size) && !MakeDefaultIniFolder(buf, size)) return 0;
         if (!IsFolder(buf)) QMMakePath(buf);
         if (!IsFolder(buf)) return 0;
         if (std::strlen(buf) + std::strlen(fileName) + 2 >= static_cast<std::size_t>(size))
             return 0;
         return AppendToFolder(buf, static_cast<std::size_t>(size), fileName) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI GetSupRefPath(char* buf, int32_t size) {
@@ -197,7 +196,7 @@ QM_EXPORT int32_t QMAPI WriteOurProfileString(const char* section, const char* k
 
 QM_EXPORT int32_t SetMasterIni(const char* entryName) {
     if (entryName == nullptr || *entryName == '\0') return 0;
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         char entry[kMasterEntry] = {};
         if (win::GetPrivateProfileString(kMasters, entryName, "", entry, sizeof entry, kMainIni) == 0)
             return 0;
@@ -214,7 +213,5 @@ QM_EXPORT int32_t SetMasterIni(const char* entryName) {
             MayTestWriting(folder) && FolderRefusesFiles(folder.c_str()) ? "y" : "n";
         const std::string updated = folder + "," + hasSub + "," + hasAdd + "," + readOnly;
         return win::WritePrivateProfileString(kMasters, entryName, updated.c_str(), kMainIni) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }

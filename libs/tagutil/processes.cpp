@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
 #include "platform/cp1252.h"
 #include "platform/modules.h"
 #include "platform/processes.h"
@@ -58,28 +59,24 @@ QM_EXPORT int32_t QMAPI CheckWinPrimitive() {
 QM_EXPORT int32_t QMAPI LaunchAndWait(const char* lpCommand, const char* lpPath,
                                       int16_t /*sShow*/) {
     if (lpCommand == nullptr) return 0;
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         win::HANDLE process = win::CreateProcess(nullptr, lpCommand, lpPath);
         if (process == 0) return 0;
         win::WaitForSingleObject(process, win::INFINITE);
         win::CloseProcessHandle(process);
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI IsAppRunning(const char* appname) {
     if (appname == nullptr) return -1;
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         switch (GetWindowsPlatform(nullptr, nullptr)) {
             case kPlatform9x: return IsAppRunning9x(appname);
             case kPlatformNT: return IsAppRunningNT(appname);
             default: return -1;
         }
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 

@@ -7,7 +7,9 @@
 #include <QPushButton>
 
 #include "platform/handles.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window.h"
 
 namespace ui {
 
@@ -56,11 +58,6 @@ bool Exec(std::unique_ptr<Dialog>& dialog) {
     (void)dialog.release();
     return false;
 }
-
-struct QtWindow : win::HandleObject {
-    explicit QtWindow(QWidget* w) : widget(w) {}
-    QPointer<QWidget> widget;
-};
 
 // Gives each top-level window its handle when it is first shown.
 class WindowRegistrar : public QObject {
@@ -137,7 +134,7 @@ int QtUiHandler::ShowModal(ModalForm& form) {
 win::HWND RegisterWindow(QWidget* window) {
     if (window == nullptr) return 0;
     if (win::HWND known = HandleOf(window)) return known;
-    win::HWND hwnd = win::AddHandle(win::HandleKind::Window, std::make_shared<QtWindow>(window));
+    win::HWND hwnd = win::AddHandle(win::HandleKind::Window, MakeQtWindow(window));
     window->setProperty(kHwndProperty, hwnd);
     QObject::connect(window, &QObject::destroyed,
                      [hwnd] { win::RemoveHandle(win::HandleKind::Window, hwnd); });
@@ -151,8 +148,7 @@ win::HWND HandleOf(const QWidget* window) {
 }
 
 QWidget* WindowOf(win::HWND hwnd) {
-    auto window = win::FindHandleAs<QtWindow>(win::HandleKind::Window, hwnd);
-    return window ? window->widget.data() : nullptr;
+    return WidgetOf(hwnd);
 }
 
 void InstallQtUi() {
@@ -162,6 +158,8 @@ void InstallQtUi() {
         registrar->setObjectName(kRegistrarName);
         app->installEventFilter(registrar);
     }
+    InstallQtEventLoop();
+    InstallQtClipboard();
     if (!InstallScriptFromEnvironment()) SetHandler(std::make_shared<QtUiHandler>());
 }
 

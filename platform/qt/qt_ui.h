@@ -48,7 +48,8 @@ win::HWND HandleOf(const QWidget* window);
 // The window behind a handle, or null for a handle that names no live window.
 QWidget* WindowOf(win::HWND hwnd);
 
-// Installs the Qt handler, or the script-file handler when QM_UI_SCRIPT is set, and
+// Installs the Qt event loop, the system clipboard and the Qt handler (or the script-file
+// handler when QM_UI_SCRIPT is set), and
 // registers every top-level window when it is first shown. Needs the QApplication.
 void InstallQtUi();
 

@@ -1,9 +1,15 @@
 // The explorer program started for real: the trace of its start-up, its single instance,
 // the command-line words that ask for tracing, and the splash window's layout.
-#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <future>
-#include <thread>
+#include <map>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +21,33 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
+
+// A named pipe the program writes "ready" into once its start-up has ended
+// (QM_READY_FILE). Both of its ends are held here, so waiting sees no end of file while
+// the program has not yet opened it.
+class ReadySignal {
+public:
+    explicit ReadySignal(const fs::path& path) : path_(path) {
+        if (::mkfifo(path.c_str(), 0600) == 0) fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ~ReadySignal() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ReadySignal(const ReadySignal&) = delete;
+    ReadySignal& operator=(const ReadySignal&) = delete;
+
+    const fs::path& Path() const { return path_; }
+    // Waits for the program's line; the minute only bounds a program that died first.
+    bool Wait() const {
+        pollfd p{fd_, POLLIN, 0};
+        char line[16];
+        return fd_ >= 0 && ::poll(&p, 1, 60000) == 1 && ::read(fd_, line, sizeof line) > 0;
+    }
+
+private:
+    fs::path path_;
+    int fd_ = -1;
+};
 
 constexpr char kTraceSettings[] =
     "[WHAT_TRACE_TYPES_TO_CAPTURE]\nCAPTURE_BEG_TRACE_TYPE=1\nCAPTURE_END_TRACE_TYPE=1\n"
@@ -39,9 +71,10 @@ protected:
     }
     fs::path TraceFile() const { return TraceFolder() / "QM_TRACE.TXT"; }
 
-    testkit::RunResult Start(const std::string& exitAfterMs) const {
+    // Starts the explorer with tracing, with these variables added to its environment.
+    testkit::RunResult Start(std::map<std::string, std::string> env) const {
         testkit::RunOptions options;
-        options.env["QM_EXIT_AFTER_START"] = exitAfterMs;
+        options.env = std::move(env);
         options.env["QM_UI_SCRIPT"] = (box.Root() / "ui.txt").string();
         return testkit::RunProgram(folder / "Quillmark32", {"t"}, options);
     }
@@ -62,7 +95,7 @@ protected:
 };
 
 TEST_F(SwMainProgram, TracedStartWritesMainFirstAndEndsWhenTheMainWindowCloses) {
-    const testkit::RunResult run = Start("0");
+    const testkit::RunResult run = Start({{"QM_EXIT_AFTER_START", "0"}});
     EXPECT_EQ(run.exitCode, 0) << run.err << testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log")
                                << testkit::Sandbox::ReadHost(TraceFile());
     EXPECT_FALSE(run.timedOut);
@@ -81,13 +114,16 @@ TEST_F(SwMainProgram, TracedStartWritesMainFirstAndEndsWhenTheMainWindowCloses) 
 }
 
 TEST_F(SwMainProgram, SecondStartBringsTheFirstForwardAndEndsWithoutATrace) {
-    auto first = std::async(std::launch::async, [this] { return Start("6000"); });
-    for (int i = 0; i < 200 && !fs::exists(TraceFile()); ++i) std::this_thread::sleep_for(25ms);
-    std::this_thread::sleep_for(500ms);
+    const ReadySignal ready(box.Root() / "ready");
+    // The first closes its main window once the second has brought it forward.
+    auto first = std::async(std::launch::async, [&] {
+        return Start({{"QM_READY_FILE", ready.Path().string()}, {"QM_EXIT_AFTER_FORWARD", "1"}});
+    });
+    ASSERT_TRUE(ready.Wait()) << first.get().err;
     const std::string traceOfFirst = testkit::Sandbox::ReadHost(TraceFile());
     fs::rename(TraceFile(), TraceFolder() / "first.txt");
 
-    const testkit::RunResult second = Start("0");
+    const testkit::RunResult second = Start({{"QM_EXIT_AFTER_START", "0"}});
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_FALSE(fs::exists(TraceFile()));
 

@@ -210,6 +210,29 @@ TEST_F(PrintConfig, Mode1LoadsTheWholeRecordAndFollowsThePrinter) {
     EXPECT_EQ("old status", TEXT(record.Status));  // an empty JobStatus keeps the stored one
 }
 
+// A stored record whose texts fill their members to the last byte: each comes back cut
+// there, one character short, and terminated.
+TEST_F(PrintConfig, Mode1TerminatesStoredTextsWithoutNuls) {
+    PrintFormat stored = JobDefaults();
+    std::memset(stored.Header1, 'h', sizeof stored.Header1);
+    std::memset(stored.Header2, 'i', sizeof stored.Header2);
+    std::memset(stored.Footer1, 'f', sizeof stored.Footer1);
+    std::memset(stored.Footer2, 'g', sizeof stored.Footer2);
+    std::memset(stored.Status, 's', sizeof stored.Status);
+    std::memset(stored.DVXDisc, 'd', sizeof stored.DVXDisc);
+    testkit::Sandbox::WriteHost(JobFile(), Bytes(stored));
+
+    PrintFormat record{};
+    ReadJob(1, record, "");
+    EXPECT_EQ(std::string(127, 'h'), TEXT(record.Header1));
+    EXPECT_EQ(std::string(127, 'i'), TEXT(record.Header2));
+    EXPECT_EQ(std::string(127, 'f'), TEXT(record.Footer1));
+    EXPECT_EQ(std::string(127, 'g'), TEXT(record.Footer2));
+    EXPECT_EQ(std::string(95, 's'), TEXT(record.Status));
+    EXPECT_EQ('\0', record.Header1[sizeof record.Header1 - 1]);
+    EXPECT_EQ('\0', record.Status[sizeof record.Status - 1]);
+}
+
 TEST_F(PrintConfig, UnknownVersionWithMode3IsReplacedByTheDefaults) {
     PrintFormat stored = JobDefaults();
     std::memcpy(stored.Version, "V9.99", 6);
@@ -369,6 +392,7 @@ struct PrinterCase {
 class PdfWriter : public ::testing::TestWithParam<PrinterCase> {};
 
 TEST_P(PdfWriter, IsKnownByTheFirst17Characters) {
+    testkit::Sandbox box;
     tagutil_test::TagLib lib;
     auto isPdf = QM_BIND(lib, PDFWriterIsCurPrinter);
     const PrinterInfo info = Printer(GetParam().device ? GetParam().device : "");
@@ -386,6 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionBits, TurnOnAndOffChangeOnlyTheMask) {
+    testkit::Sandbox box;
     tagutil_test::TagLib lib;
     auto on = QM_BIND(lib, TurnOnBit);
     auto off = QM_BIND(lib, TurnOffBit);

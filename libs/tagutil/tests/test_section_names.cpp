@@ -24,6 +24,7 @@ std::string RowName(const char* label) {
 class ValidSectionName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ValidSectionName, GivesCode) {
+    testkit::Sandbox box;
     TagLib lib;
     auto* isValid = QM_BIND(lib, IsValidSectionName);
     ASSERT_NE(nullptr, isValid);
@@ -48,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 class Valid2004SectionName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(Valid2004SectionName, GivesCodeAndLeavesTextAsItWas) {
+    testkit::Sandbox box;
     TagLib lib;
     auto* isValid = QM_BIND(lib, IsValid2004SectionName);
     ASSERT_NE(nullptr, isValid);
@@ -69,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return RowName(info.param.label); });
 
 TEST(SectionNames, MissingNameGivesZeroEverywhere) {
+    testkit::Sandbox box;
     TagLib lib;
     EXPECT_EQ(0, QM_BIND(lib, IsValidSectionName)(nullptr));
     EXPECT_EQ(0, QM_BIND(lib, IsValid2004SectionName)(nullptr));
@@ -86,6 +89,7 @@ struct SpecialCase {
 class SpecialSectionNumber : public ::testing::TestWithParam<SpecialCase> {};
 
 TEST_P(SpecialSectionNumber, IsKnown) {
+    testkit::Sandbox box;
     TagLib lib;
     EXPECT_EQ(GetParam().submittal, QM_BIND(lib, IsSubSec)(GetParam().number));
     EXPECT_EQ(GetParam().references, QM_BIND(lib, IsAddSec)(GetParam().number));
