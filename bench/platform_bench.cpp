@@ -30,18 +30,20 @@ constexpr int kCalls = 10000;
 const char* const kKeys[kKeysPerSection] = {"Title", "Status", "Edited", "Pages", "Owner", "Notes"};
 
 std::string SectionNumber(int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d %02d %02d", 1 + i / 100, (i / 10) % 10 * 10, i % 10 * 10);
+    const unsigned n = static_cast<unsigned>(i) % 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u %02u %02u", 1 + n / 100, n / 10 % 10 * 10, n % 10 * 10);
     return text;
 }
 
 // A world of the benchmark's own, removed at the end.
 class World {
-public:
+  public:
     World() {
         char pattern[] = "/tmp/qm-bench-XXXXXX";
         root_ = mkdtemp(pattern);
-        for (const char* dir : {"home", "config", "data", "tmp"}) fs::create_directories(root_ / dir);
+        for (const char* dir : {"home", "config", "data", "tmp"})
+            fs::create_directories(root_ / dir);
         setenv("HOME", (root_ / "home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
@@ -54,7 +56,7 @@ public:
     }
     fs::path DriveC() const { return root_ / "data" / "Quillmark" / "drive_c"; }
 
-private:
+  private:
     fs::path root_;
 };
 
@@ -71,7 +73,8 @@ void WriteMasterIni(const fs::path& file) {
 
 void WriteSectionFiles(const fs::path& folder) {
     fs::create_directories(folder);
-    for (int s = 0; s < kSections; ++s) std::ofstream(folder / (SectionNumber(s) + ".sec")) << "<SEC>";
+    for (int s = 0; s < kSections; ++s)
+        std::ofstream(folder / (SectionNumber(s) + ".sec")) << "<SEC>";
 }
 
 double CallsPerSecond(const std::function<void(int)>& call) {

@@ -69,7 +69,10 @@ int ParseSectionHead(std::string_view head, SectionHead& out) {
     std::size_t end = head.find('>', rootAt);
     if (end == std::string_view::npos || end - rootAt >= 200) return 0;
     out.rootTag = std::string(head.substr(rootAt, end - rootAt + 1));
-    if (out.root.empty() || out.tagFile.empty() || out.rootTag.find(out.root) == std::string::npos) {
+    // The root tag must be the root's own begin tag, so the body starts with it.
+    const std::string start = "<" + out.root;
+    if (out.root.empty() || out.tagFile.empty() || out.rootTag.compare(0, start.size(), start) != 0 ||
+        (out.rootTag[start.size()] != '>' && out.rootTag[start.size()] != ' ')) {
         return 0;
     }
     return static_cast<int>(rootAt);

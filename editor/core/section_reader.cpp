@@ -29,6 +29,23 @@ bool IsBareFileName(std::string_view name) {
            name != "..";
 }
 
+// The offset of the end tag that closes the root begin tag at the head of the body,
+// counting root elements nested inside it; npos when the root is never closed.
+std::size_t RootEndOffset(const std::string& body, const std::string& root) {
+    const std::string begin = "<" + root;
+    const std::string end = "</" + root + ">";
+    int depth = 0;
+    for (std::size_t at = body.find('<'); at != std::string::npos; at = body.find('<', at + 1)) {
+        if (body.compare(at, end.size(), end) == 0) {
+            if (--depth == 0) return at;
+        } else if (body.compare(at, begin.size(), begin) == 0 && at + begin.size() < body.size() &&
+                   (body[at + begin.size()] == '>' || body[at + begin.size()] == ' ')) {
+            ++depth;
+        }
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
@@ -37,7 +54,7 @@ int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
     if (!bytes || static_cast<int>(bytes->size()) < headLength_) return 0;
     std::string body = bytes->substr(static_cast<std::size_t>(headLength_));
     const std::string rootEnd = "</" + RootName() + ">";
-    std::size_t end = body.find(rootEnd);
+    std::size_t end = RootEndOffset(body, RootName());
     trailer_.clear();
     if (end != std::string::npos) {
         // What follows the root is kept as it stands and written back after it.

@@ -305,13 +305,16 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
         pos += n;
         if (endsWithBreak) {
             out += piece;
+            bool rootEnd = false;
             if (IsMarkerAt(pos) && Text()[pos] == kEndKind) {
                 StackEntry* e = EntryAt(pos);
                 last = e;
                 if (e != nullptr && !writeEnd(e)) return headLength;
+                rootEnd = e != nullptr && Head() != nullptr && e == Head()->mate;
                 pos += kMarkerLength;
             }
-            if (lineBreaks) {
+            // What follows the root end is the kept text after it, so no line end is added.
+            if (lineBreaks && !rootEnd) {
                 out += "\r\n";
                 linePos = lineStart;
             }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "editor/core/main_frame_values.h"
 
@@ -527,10 +528,16 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
     if (firstTag == "<SEC>" || firstTag == "<OTH>" || firstTag == "<DOC>") {
         if (first->mate == nullptr) {
             std::string end = "</" + first->tagDef->Name().substr(0, 3) + ">";
-            if (PushTag(end) == nullptr) {
+            StackEntry* rootEnd = PushTag(end);
+            if (rootEnd == nullptr) {
                 DecodeEntities();
                 return -1;
             }
+            // The appended end closes the root even when an unpaired root end lies before it.
+            if (rootEnd->mate != nullptr && rootEnd->mate != first) rootEnd->mate->mate = nullptr;
+            rootEnd->mate = first;
+            first->mate = rootEnd;
+            rootEnd->parent = nullptr;
             InsertString(length_, end, true, true, nullptr);
             result = 1;
         }
@@ -544,6 +551,10 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
             DecodeEntities();
             return -1;
         }
+        if (e->mate != nullptr && e->mate != b) e->mate->mate = nullptr;
+        b->mate = e;
+        e->mate = b;
+        e->parent = nullptr;
         InsertString(0, begin, true, true, nullptr);
         InsertString(length_, end, true, true, nullptr);
         result = 1;
@@ -589,8 +600,39 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
         }
         e = e->next;
     }
+    if (RemoveCrossingPairs()) result = 1;
     DecodeEntities();
     return result;
+}
+
+bool TSGMLBuffer::RemoveCrossingPairs() {
+    bool removed = false;
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<StackEntry*> open;
+        for (StackEntry* e = Head(); e != nullptr; e = e->next) {
+            if (e->mate == nullptr || e->IsEmptyTag()) continue;
+            if (e->IsBegin()) {
+                open.push_back(e);
+                continue;
+            }
+            if (!open.empty() && open.back() == e->mate) {
+                open.pop_back();
+                continue;
+            }
+            // An element that crosses another loses its tags; its text stays. The root is
+            // kept: what crosses its end is the element still open there.
+            StackEntry* begin = e->mate == Head() && !open.empty() ? open.back() : e->mate;
+            e = begin->mate;
+            RemoveMarkerOf(begin);
+            RemoveMarkerOf(e);
+            DeleteStackEntry(begin, true);
+            removed = again = true;
+            break;
+        }
+    }
+    if (removed) LinkMates();
+    return removed;
 }
 
 }  // namespace editor

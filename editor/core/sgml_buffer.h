@@ -85,6 +85,8 @@ protected:
 private:
     int Offset(const char* p) const { return static_cast<int>(p - text_); }
     int RemoveMarkerOf(const StackEntry* entry);
+    // Takes out the tags of elements that cross others, so the text nests soundly.
+    bool RemoveCrossingPairs();
 
     char* text_ = nullptr;
     int capacity_ = 0;

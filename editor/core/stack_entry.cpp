@@ -103,6 +103,9 @@ void StackEntry::ParseAttributes(const char* text) {
             buf.push_back('\0');
             if (prep->ConvertXMLEntities(buf.data(), 0) != 0) v = buf.data();
         }
+        // A tailoring value may hold blanks, so a name after it cannot be told from the
+        // value when read back: such a tag keeps only the attributes its tag declares.
+        if (tagDef->Kind(kKindTai) && !tagDef->HasAttributeName(name)) continue;
         attributes_.emplace_back(name.substr(0, 60), v);
     }
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/clipboard.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/user_name.h"
 #include "platform/volumes.h"
 #include "testkit/buffer_contract.h"
 #include "testkit/sandbox.h"
@@ -27,6 +30,18 @@ win::HKEY ContractKey() {
     win::RegCreateKeyEx(win::HKEY_CURRENT_USER, "Software\\Contract", 0, nullptr,
                         win::REG_OPTION_NON_VOLATILE, win::KEY_ALL_ACCESS, nullptr, &key, nullptr);
     return key;
+}
+
+// The first name of a dropped-file list on an in-memory clipboard, through DragQueryFile.
+std::int64_t FirstDroppedName(char* buffer, std::uint32_t size) {
+    auto dropped = std::make_shared<win::MemoryClipboard>();
+    dropped->Write({std::nullopt, {"C:\\Jobs\\dropped.sec"}});
+    auto previous = win::SetClipboardStore(dropped);
+    win::OpenClipboard(0);
+    const win::UINT got = win::DragQueryFile(win::GetClipboardData(win::CF_HDROP), 0, buffer, size);
+    win::CloseClipboard();
+    win::SetClipboardStore(previous);
+    return got;
 }
 
 // A registry call on the open key, its result as the rows compare it.
@@ -98,6 +113,11 @@ const BufferContract kRows[] = {
              win::GetVolumeInformation("C:\\", nullptr, 0, nullptr, nullptr, nullptr, b, n));
      },
      1, 0, Overflow::Emptied},
+    {"GetUserName", nullptr,
+     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetUserName(b, &n); }, 1, 0,
+     Overflow::Untouched},
+    {"DragQueryFile", [] { return std::string("C:\\Jobs\\dropped.sec"); }, FirstDroppedName,
+     kLength, kSizeLess1, Overflow::Cut},
     {"RegQueryValueEx", [] { return std::string("abc"); },
      [](char* b, std::uint32_t n) {
          return OnContractKey([&](win::HKEY key) {

@@ -41,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "<SEC><SPT><TXT>t</TXT></SPT></SEC>"},
         RepairCase{"SoundFile", "<SEC><TXT>a &amp;lt; b &amp; c</TXT><&AST></SEC>", 0, 0,
                    "<SEC><TXT>a &lt; b & c</TXT><&AST></SEC>"},
-        RepairCase{"ControlCodesOnly", "<SEC>a</SEC>", 1, 1, "<SEC>a</SEC>"}),
+        RepairCase{"ControlCodesOnly", "<SEC>a</SEC>", 1, 1, "<SEC>a</SEC>"},
+        RepairCase{"CrossingElements", "<SEC><PRT><TTL>a</PRT><PRT>b</TTL></PRT></SEC>", 0, 1,
+                   "<SEC><TTL>a<PRT>b</PRT></TTL></SEC>"},
+        RepairCase{"NestedRootLeftOpen", "<SEC><SEC><TXT>w</TXT>", 0, 1,
+                   "<SEC><TXT>w</TXT></SEC>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class EditorTagRepairEmptyTest : public editor_test::BufferTest {};
