@@ -19,6 +19,7 @@
 #include "platform/fault.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 
 namespace win {
 
@@ -189,6 +190,7 @@ std::FILE* OpenFile(std::string_view winPath, const char* mode) {
         SetLastError(ErrorFromErrno(errno));
         return nullptr;
     }
+    if (writes) NoteNameChange();
     const Drive* drive = FindDrive(FullWindowsPath(winPath)[0]);
     auto free = writes && drive != nullptr ? DriveFreeBytes(*drive) : std::nullopt;
     // Truncating frees the old content, which the drive then counts as free again.
@@ -287,6 +289,7 @@ bool AtomicWriter::Commit() {
         return false;
     }
     tempHost_.clear();
+    NoteNameChange();
     return true;
 }
 

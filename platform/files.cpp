@@ -18,6 +18,7 @@
 #include "platform/handles.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 #include "platform/processes.h"
 
 namespace win {
@@ -327,6 +328,7 @@ BOOL CopyContent(const Target& from, const Target& to) {
 BOOL MoveAcross(const Target& from, const Target& to) {
     if (!CopyContent(from, to)) return FALSE;
     if (::unlink(from.host.c_str()) != 0) return FailErrno();
+    NoteNameChange();
     return TRUE;
 }
 
@@ -391,6 +393,7 @@ BOOL CreateDirectory(const char* path, void*) {
     if (!IsFolder(t->host.parent_path())) return Fail(ERROR_PATH_NOT_FOUND);
     if (!MayWrite(t->win)) return FALSE;
     if (::mkdir(t->host.c_str(), 0777) != 0) return FailErrno();
+    NoteNameChange();
     return TRUE;
 }
 
@@ -401,6 +404,7 @@ BOOL RemoveDirectory(const char* path) {
     if (!IsFolder(t->host)) return Fail(ERROR_DIRECTORY);
     if (!MayWrite(t->win)) return FALSE;
     if (::rmdir(t->host.c_str()) != 0) return FailErrno();
+    NoteNameChange();
     return TRUE;
 }
 
@@ -411,6 +415,7 @@ BOOL DeleteFile(const char* path) {
     if (IsFolder(t->host)) return Fail(ERROR_ACCESS_DENIED);
     if (!MayWrite(t->win)) return FALSE;
     if (::unlink(t->host.c_str()) != 0) return FailErrno();
+    NoteNameChange();
     return TRUE;
 }
 
@@ -427,7 +432,10 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
     bool replacesOther = to->host != from->host;
     if (!DriveTakesWrites(*from) || (replacesOther && !MayWrite(to->win))) return FALSE;
     if (from->drive->letter != to->drive->letter) return MoveAcross(*from, *to);
-    if (::rename(from->host.c_str(), MoveDestination(*from, *to).c_str()) == 0) return TRUE;
+    if (::rename(from->host.c_str(), MoveDestination(*from, *to).c_str()) == 0) {
+        NoteNameChange();
+        return TRUE;
+    }
     // One drive may span host file systems; to Windows it is still one volume.
     if (errno == EXDEV && !folder) return MoveAcross(*from, *to);
     return FailErrno();
@@ -508,6 +516,7 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void*, DWORD 
         FailErrno();
         return INVALID_HANDLE_VALUE;
     }
+    if (!existed) NoteNameChange();
     int lockFd = lock.fd >= 0 ? std::exchange(lock.fd, -1)
                               : ::open(t->host.c_str(), O_RDONLY | O_CLOEXEC);
     if (lockFd >= 0) TakeShareMarks(lockFd, access, shareMode);

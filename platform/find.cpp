@@ -105,9 +105,13 @@ std::vector<WIN32_FIND_DATA> ListMatches(const fs::path& folder, const Drive& dr
                                          std::string_view leaf, bool driveRoot) {
     std::vector<std::pair<std::string, WIN32_FIND_DATA>> found;
     std::error_code ec;
+    // Names are matched first; only the entries that match are looked at on the disk.
+    const bool programFolder = IsProgramHostFolder(folder);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsWorkFileName(it->path().filename().native())) continue;
-        std::string name = WindowsLeafName(folder, it->path().filename().string());
+        std::string hostName = it->path().filename().string();
+        if (IsWorkFileName(hostName)) continue;
+        std::string name =
+            programFolder ? WindowsLeafName(folder, hostName) : Utf8ToCp1252(hostName);
         if (!MatchesPattern(leaf, name)) continue;
         if (auto r = Record(it->path(), drive, name)) found.emplace_back(FoldCase(name), *r);
     }

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/file_io.h"
 #include "platform/last_error.h"
 #include "platform/modules.h"
+#include "platform/read_cache.h"
 #include "platform/state.h"
 #include "platform/text.h"
 
@@ -74,18 +77,79 @@ std::string CurrentWindowsDirectory() {
     return WindowsPath(fs::current_path(ec));
 }
 
+// A folder's entries by their folded Windows-1252 names, the lowest in byte order for
+// each, with what showed the folder unchanged when it was listed.
+struct Listing {
+    FileStamp stamp;
+    std::uint64_t nameChanges = 0;
+    std::unordered_map<std::string, std::string> byFolded;
+};
+
+Listing ListFolder(const fs::path& folder) {
+    Listing listing;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        auto [at, added] = listing.byFolded.try_emplace(FoldCase(Utf8ToCp1252(entry)), entry);
+        if (!added && entry < at->second) at->second = entry;
+    }
+    return listing;
+}
+
+// The listings of the folders looked into, by host path, while their stamps and the
+// layer's count of name changes stay as they were when they were taken.
+struct ListingCache {
+    static constexpr std::size_t kFolders = 512;
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const Listing>> folders;
+};
+
+ListingCache& TheListings() {
+    static ListingCache cache;
+    return cache;
+}
+
+const bool kListingsRegistered = [] {
+    RegisterStateReset([] {
+        auto& cache = TheListings();
+        std::lock_guard lock(cache.mutex);
+        cache.folders.clear();
+    });
+    return true;
+}();
+
+std::shared_ptr<const Listing> CachedListing(const fs::path& folder) {
+    const std::uint64_t changes = NameChangeCount();
+    std::optional<FileStamp> stamp = StampOf(folder);
+    if (!stamp) return std::make_shared<const Listing>();
+    auto& cache = TheListings();
+    {
+        std::lock_guard lock(cache.mutex);
+        auto it = cache.folders.find(folder.native());
+        if (it != cache.folders.end() && it->second->stamp == *stamp &&
+            it->second->nameChanges == changes)
+            return it->second;
+    }
+    auto listing = std::make_shared<Listing>(ListFolder(folder));
+    listing->stamp = *stamp;
+    listing->nameChanges = changes;
+    if (!IsSettled(*stamp) || StampOf(folder) != stamp) return listing;
+    std::lock_guard lock(cache.mutex);
+    if (cache.folders.size() >= ListingCache::kFolders) cache.folders.clear();
+    cache.folders.insert_or_assign(folder.native(), listing);
+    return listing;
+}
+
 // The entry of `folder` whose Windows name equals `name` without case: the exact name
 // first, else the lowest matching name in byte order.
 std::optional<std::string> MatchEntry(const fs::path& folder, const std::string& utf8Name) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(folder / utf8Name, ec))) return utf8Name;
-    std::string want = FoldCase(Utf8ToCp1252(utf8Name));
-    std::optional<std::string> best;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (FoldCase(Utf8ToCp1252(entry)) == want && (!best || entry < *best)) best = entry;
-    }
-    return best;
+    std::shared_ptr<const Listing> listing =
+        ReadCaching() ? CachedListing(folder) : std::make_shared<const Listing>(ListFolder(folder));
+    auto it = listing->byFolded.find(FoldCase(Utf8ToCp1252(utf8Name)));
+    if (it == listing->byFolded.end()) return std::nullopt;
+    return it->second;
 }
 
 // In the program folder "X.exe" is the host file "X" and "X.dll" is "libX.so".
@@ -96,10 +160,6 @@ std::optional<std::string> ProgramFileEntry(const fs::path& folder, const std::s
     return std::nullopt;
 }
 
-bool IsProgramFolder(const fs::path& folder) {
-    std::error_code ec;
-    return fs::equivalent(folder, ProgramHostFolder(), ec);
-}
 
 struct ProgramFolderState {
     std::mutex mutex;
@@ -180,7 +240,7 @@ fs::path HostPath(std::string_view winPath) {
         std::string name = Cp1252ToUtf8(parts[i]);
         std::optional<std::string> entry;
         if (matching) entry = MatchEntry(host, name);
-        if (matching && !entry && i + 1 == parts.size() && IsProgramFolder(host))
+        if (matching && !entry && i + 1 == parts.size() && IsProgramHostFolder(host))
             entry = ProgramFileEntry(host, name);
         if (!entry) matching = false;
         host /= entry ? *entry : name;
@@ -189,7 +249,7 @@ fs::path HostPath(std::string_view winPath) {
 }
 
 std::string WindowsLeafName(const fs::path& hostFolder, const std::string& hostLeaf) {
-    if (IsProgramFolder(hostFolder)) {
+    if (IsProgramHostFolder(hostFolder)) {
         if (hostLeaf.size() > 6 && hostLeaf.rfind("lib", 0) == 0 &&
             hostLeaf.compare(hostLeaf.size() - 3, 3, ".so") == 0)
             return Utf8ToCp1252(hostLeaf.substr(3, hostLeaf.size() - 6)) + ".dll";
@@ -220,6 +280,11 @@ std::string WindowsPath(const fs::path& host) {
     return Join(drive->letter, stack);
 }
 
+bool IsProgramHostFolder(const fs::path& hostFolder) {
+    std::error_code ec;
+    return fs::equivalent(hostFolder, ProgramHostFolder(), ec);
+}
+
 fs::path ProgramHostFolder() {
     auto& s = TheProgramFolder();
     std::lock_guard lock(s.mutex);
@@ -236,7 +301,7 @@ std::string ProgramFolder() { return WindowsPath(ProgramHostFolder()); }
 UINT GetWindowsDirectory(char* buffer, UINT size) {
     const std::string folder = "C:\\WINDOWS";
     std::error_code ec;
-    fs::create_directories(HostPath(folder), ec);
+    if (fs::create_directories(HostPath(folder), ec)) NoteNameChange();
     return CopyOut(folder, buffer, size);
 }
 
@@ -314,6 +379,7 @@ UINT GetTempFileName(const char* pathName, const char* prefix, UINT unique, char
         int fd = ::open(HostPath(name).c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
         if (fd >= 0) {
             ::close(fd);
+            NoteNameChange();
             std::memcpy(tempFileName, name.c_str(), name.size() + 1);
             return n;
         }
@@ -353,7 +419,7 @@ LONG SHGetFolderPath(HWND, int folder, HANDLE, DWORD, char* path) {
     }
     std::error_code ec;
     // The per-user folders always exist on Windows, so they are made here when missing.
-    fs::create_directories(host, ec);
+    if (fs::create_directories(host, ec)) NoteNameChange();
     if (!fs::is_directory(host, ec)) return E_FAIL;
     std::string win = WindowsPath(host);
     if (win.empty() || win.size() >= MAX_PATH) return E_FAIL;

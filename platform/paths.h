@@ -20,7 +20,10 @@ std::string FullWindowsPath(std::string_view winPath);
 
 // The host path of a Windows path. Each existing component is matched without case
 // (the exact name first, else the lowest matching name in byte order); the part that
-// does not exist keeps the case given. Empty when the drive is not in the map.
+// does not exist keeps the case given. Empty when the drive is not in the map. Folder
+// listings are kept while the folder's change time and the layer's name changes show
+// them current; a change made outside the layer on a file system with coarse times (FAT,
+// some network shares) may be missed until the next change through the layer.
 std::filesystem::path HostPath(std::string_view winPath);
 
 // The Windows path of a host path, through the drive whose folder holds it (longest
@@ -30,6 +33,10 @@ std::string WindowsPath(const std::filesystem::path& host);
 // The Windows name of a host file name found in a folder: in the program folder
 // "libX.so" reads as "X.dll" and an executable "X" without extension as "X.exe".
 std::string WindowsLeafName(const std::filesystem::path& hostFolder, const std::string& hostLeaf);
+
+// Whether a host folder is the program folder, where host names read as Windows names
+// differently (see WindowsLeafName).
+bool IsProgramHostFolder(const std::filesystem::path& hostFolder);
 
 // The host folder of the program (the folder of the running executable, or
 // $QM_PROGRAM_DIR when set, as tests set it).
@@ -44,14 +51,17 @@ std::string ProgramFolder();
 UINT GetWindowsDirectory(char* buffer, UINT size);
 
 // GetModuleFileName: the Windows path of the executable (module 0) or of a loaded module.
+// A name that does not fit is cut to size - 1 and terminated, returning size with
+// ERROR_INSUFFICIENT_BUFFER, as Windows cuts it.
 DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
 
 // GetCurrentDirectory / SetCurrentDirectory: the process's current folder, kept as the
-// host working directory.
+// host working directory. A buffer too small gets the size needed, the buffer emptied.
 DWORD GetCurrentDirectory(DWORD size, char* buffer);
 BOOL SetCurrentDirectory(const char* winPath);
 
-// GetTempPath: the Windows path of $TMPDIR (else /tmp) with a trailing backslash.
+// GetTempPath: the Windows path of $TMPDIR (else /tmp) with a trailing backslash; a
+// buffer too small gets the size needed, the buffer emptied.
 DWORD GetTempPath(DWORD size, char* buffer);
 
 // GetTempFileName: "<path>\<first three of prefix><hex>.TMP" into a buffer of MAX_PATH
@@ -60,7 +70,8 @@ DWORD GetTempPath(DWORD size, char* buffer);
 // ERROR_BUFFER_OVERFLOW and writes nothing, as Windows refuses it.
 UINT GetTempFileName(const char* pathName, const char* prefix, UINT unique, char* tempFileName);
 
-// GetShortPathName: long names are kept; copies the full path when the file exists.
+// GetShortPathName: long names are kept; copies the full path when the file exists, a
+// buffer too small getting the size needed, the buffer emptied.
 DWORD GetShortPathName(const char* longPath, char* shortPath, DWORD size);
 
 constexpr int CSIDL_APPDATA = 0x001A;

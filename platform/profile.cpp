@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +21,7 @@
 #include "platform/file_io.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 #include "platform/state.h"
 #include "platform/text.h"
 
@@ -240,18 +241,21 @@ std::string ProfilePath(const char* file) {
     return std::string(folder) + "\\" + std::string(name);
 }
 
-// Parsed files are kept with the bytes they were parsed from: a read that finds the same
-// bytes again (the usual case when a file's keys are read one by one) skips the parse.
+// Parsed files are kept by Windows path with the stamp of the host file they were read
+// from (device, inode, size, change time); a read that finds the same stamp again (the
+// usual case when a file's keys are read one by one) neither reads nor parses the file.
+// Every rewrite renames a new file over the old one, so it shows as a new stamp; a write
+// of this process drops the entry at once.
 using Parsed = std::shared_ptr<const Lines>;
 
 struct ParsedCache {
-    static constexpr std::size_t kFiles = 32;
+    static constexpr std::size_t kFiles = 64;
     struct File {
-        std::string bytes;
+        FileStamp stamp;
         Parsed lines;
     };
     std::mutex mutex;
-    std::map<std::string, File> files;  // by Windows path
+    std::unordered_map<std::string, File> files;  // by Windows path
 };
 
 ParsedCache& TheCache() {
@@ -267,20 +271,35 @@ ParsedCache& TheCache() {
     return cache;
 }
 
-// The lines of a profile file for reading; reads need no lock since a rewrite is atomic.
-Parsed ReadProfile(const std::string& winPath) {
+void DropParsed(const std::string& winPath) {
+    ParsedCache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    cache.files.erase(winPath);
+}
+
+Parsed ParseFile(const std::string& winPath) {
     std::optional<std::string> bytes = ReadFileBytes(winPath);
-    if (!bytes) return std::make_shared<const Lines>();
+    return std::make_shared<const Lines>(bytes ? Parse(*bytes) : Lines{});
+}
+
+// The lines of a profile file for reading; reads need no lock since a rewrite is atomic.
+// A file changed so lately that a later change could keep its stamp is not kept.
+Parsed ReadProfile(const std::string& winPath) {
+    if (!ReadCaching()) return ParseFile(winPath);
+    const fs::path host = HostPath(winPath);
+    std::optional<FileStamp> stamp = host.empty() ? std::nullopt : StampOf(host);
+    if (!stamp) return std::make_shared<const Lines>();
     ParsedCache& cache = TheCache();
     {
         std::lock_guard lock(cache.mutex);
         auto it = cache.files.find(winPath);
-        if (it != cache.files.end() && it->second.bytes == *bytes) return it->second.lines;
+        if (it != cache.files.end() && it->second.stamp == *stamp) return it->second.lines;
     }
-    auto lines = std::make_shared<const Lines>(Parse(*bytes));
+    Parsed lines = ParseFile(winPath);
+    if (!IsSettled(*stamp) || StampOf(host) != stamp) return lines;
     std::lock_guard lock(cache.mutex);
     if (cache.files.size() >= ParsedCache::kFiles) cache.files.clear();
-    cache.files.insert_or_assign(winPath, ParsedCache::File{std::move(*bytes), lines});
+    cache.files.insert_or_assign(winPath, ParsedCache::File{*stamp, lines});
     return lines;
 }
 
@@ -351,6 +370,7 @@ BOOL EditProfile(const char* file, const Edit& edit) {
     if (!edit(lines)) return TRUE;
     AtomicWriter writer(path);
     bool ok = writer.IsOpen() && writer.Write(Serialize(lines)) && writer.Commit();
+    DropParsed(path);
     return ok ? TRUE : FALSE;
 }
 

@@ -4,7 +4,10 @@
 // bare file name (no backslash) is the file in the Windows folder; a missing file reads as
 // empty. A write rewrites the whole file through AtomicWriter, under an advisory lock, so
 // processes writing one file at once lose nothing; every write is refused as MayWrite
-// refuses it (FALSE, the last error set).
+// refuses it (FALSE, the last error set). Reads keep each file parsed while its host
+// file's device, inode, size and change time stay the same, so a change by any process
+// is seen unless it keeps all four (a program that sets the times back, a file system
+// with coarse times such as FAT).
 #include "platform/win_types.h"
 
 namespace win {
@@ -31,8 +34,8 @@ DWORD GetPrivateProfileSection(const char* app, char* buf, DWORD size, const cha
 
 // WritePrivateProfileString: sets the key's value, creating the file, the section (at the
 // end, after a blank line) and the key as needed and keeping the case of existing names.
-// A NULL value deletes the key, a NULL key the section; all three NULL only flushes (there
-// is no cache to flush) and returns TRUE. Lines are written with CR LF; comments and lines
+// A NULL value deletes the key, a NULL key the section; all three NULL only flushes (writes
+// are never held back, so there is nothing to flush) and returns TRUE. Lines are written with CR LF; comments and lines
 // that are no entries stay as they were.
 BOOL WritePrivateProfileString(const char* app, const char* key, const char* value,
                                const char* file);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,13 +88,63 @@ void SwitchToWal(sqlite3* db) {
     Check(db, rc);
 }
 
+// Prepared statements are kept per SQL text for the connection they were made on, so
+// each is compiled once; every use of them happens under the connection's lock. A text
+// in use already (a nested query of the same text) gets a statement of its own.
+struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+};
+
+struct StatementCache {
+    sqlite3* db = nullptr;
+    std::unordered_map<std::string, CachedStatement> byText;
+};
+
+StatementCache& TheStatements();
+
+// Finalizes the statements kept for a connection that is about to close.
+void DropStatements(sqlite3* db) {
+    StatementCache& cache = TheStatements();
+    if (cache.db != db) return;
+    for (auto& [text, entry] : cache.byText) sqlite3_finalize(entry.stmt);
+    cache.byText.clear();
+    cache.db = nullptr;
+}
+
 // One prepared statement, bound by position and stepped row by row.
 class Stmt {
 public:
     Stmt(sqlite3* db, const char* sql) : db_(db) {
-        Check(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr));
+        StatementCache& cache = TheStatements();
+        if (cache.db != db) {
+            DropStatements(cache.db);
+            cache.db = db;
+        }
+        CachedStatement& entry = cache.byText[sql];
+        if (entry.stmt != nullptr && !entry.inUse) {
+            kept_ = &entry;
+        } else {
+            Check(db, sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr));
+            if (entry.stmt == nullptr) {
+                entry.stmt = stmt_;
+                kept_ = &entry;
+            }
+        }
+        if (kept_ != nullptr) {
+            kept_->inUse = true;
+            stmt_ = kept_->stmt;
+        }
     }
-    ~Stmt() { sqlite3_finalize(stmt_); }
+    ~Stmt() {
+        if (kept_ == nullptr) {
+            sqlite3_finalize(stmt_);
+            return;
+        }
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        kept_->inUse = false;
+    }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
@@ -124,18 +175,23 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    CachedStatement* kept_ = nullptr;
     int bound_ = 0;
 };
 
 // ---- the connection: one per process, opened on first use -------------------------
 
 struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+    void operator()(sqlite3* db) const {
+        DropStatements(db);
+        sqlite3_close_v2(db);
+    }
 };
 using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 
 struct Connection {
     std::mutex mutex;
+    StatementCache statements;  // before db, so that it outlives the database's closing
     DbPtr db;
     fs::path file;
     unsigned generation = 0;  // counts database files, so handles into an older one go stale
@@ -145,6 +201,8 @@ Connection& TheConnection() {
     static Connection c;
     return c;
 }
+
+StatementCache& TheStatements() { return TheConnection().statements; }
 
 DbPtr OpenDatabase(const fs::path& file) {
     std::error_code ec;

@@ -19,6 +19,7 @@
 #include "platform/last_error.h"
 #include "platform/modules.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 #include "platform/shell.h"
 
 namespace win {
@@ -231,6 +232,7 @@ DWORD MoveToRecycleBin(std::string_view winPath) {
     written = ::close(slot.infoFd) == 0 && written;
     fs::path slotFile = trash->files / slot.name;
     DWORD result = written ? MoveIntoTrash(host, slotFile) : ERROR_WRITE_FAULT;
+    NoteNameChange();
     // The info file stays with whatever reached the Trash.
     if (result != ERROR_SUCCESS && !HostExists(slotFile))
         ::unlink((trash->info / (slot.name + ".trashinfo")).c_str());
@@ -252,6 +254,7 @@ void SHAddToRecentDocs(UINT flags, const void* path) {
     list.insert(list.rfind("</xbel>"), Bookmark(uri, MimeTypeOf(host)));
     fs::create_directories(file.parent_path(), ec);
     ReplaceHostFile(file, list);
+    NoteNameChange();
 }
 
 }  // namespace win

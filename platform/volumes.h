@@ -26,8 +26,9 @@ UINT GetDriveType(const char* root);
 
 // GetVolumeInformation: the label and serial number from the map, names of up to 255
 // characters, the file system "NTFS" ("CDFS" on a CD-ROM drive). Any out argument may
-// be null. ERROR_PATH_NOT_FOUND for a drive the map does not have, ERROR_NOT_READY
-// when its folder is missing (no disk in the drive).
+// be null; a name that does not fit its buffer fails the call, that buffer emptied.
+// ERROR_PATH_NOT_FOUND for a drive the map does not have, ERROR_NOT_READY when its folder
+// is missing (no disk in the drive).
 BOOL GetVolumeInformation(const char* root, char* volumeName, DWORD volumeNameSize,
                           DWORD* serialNumber, DWORD* maxComponentLength, DWORD* fileSystemFlags,
                           char* fileSystemName, DWORD fileSystemNameSize);

@@ -1,6 +1,8 @@
 #include "explorer/boundary/DeclareTable.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/last_error.h"
 #include "platform/state.h"
@@ -22,6 +24,32 @@ const bool theResetRegistered = [] {
 std::string Fixed(const char* member, std::size_t width) { return std::string(member, width); }
 
 }  // namespace
+
+GuardedText::GuardedText(std::string_view text) : length_(text.size()), bytes_(text) {
+    bytes_.push_back('\0');
+    bytes_.append(kGuard, kCanary);
+}
+
+void GuardedText::Check(const char* function, std::string_view argument) const {
+    const std::string_view guard = std::string_view(bytes_).substr(length_ + 1);
+    if (guard.find_first_not_of(kCanary) == std::string_view::npos) return;
+    std::fprintf(stderr, "%s wrote past the end of its argument %.*s (%zu bytes)\n", function,
+                 static_cast<int>(argument.size()), argument.data(), length_ + 1);
+    std::abort();
+}
+
+char* BufferArg::Data() {
+    if (text_ == nullptr) return nullptr;
+    copy_.emplace(*text_);
+    return copy_->Data();
+}
+
+void BufferArg::Settle(const char* function, std::string_view argument) {
+    if (!copy_) return;
+    copy_->Check(function, argument);
+    *text_ = copy_->Text();
+    copy_.reset();
+}
 
 TraceSink SetTraceSink(TraceSink sink) {
     TraceSink previous = theSink;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -51,34 +52,70 @@ struct Name {
     constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
+// The bytes a wrapper hands over for a text of some length: the text, its terminator and,
+// in the sanitizer build, guard bytes behind them. A function may write the text's length
+// and the terminator; after the call the guard is checked, and a function that wrote past
+// the terminator stops the program with a message naming it and the argument.
+class GuardedText {
+public:
+#ifdef QM_GUARD_BUFFERS
+    static constexpr std::size_t kGuard = 16;
+#else
+    static constexpr std::size_t kGuard = 0;
+#endif
+    static constexpr char kCanary = '\xA5';
+
+    explicit GuardedText(std::string_view text);
+    char* Data() { return bytes_.data(); }
+    std::string Text() const { return bytes_.substr(0, length_); }
+    // Stops the program when the guard was overwritten.
+    void Check(const char* function, std::string_view argument) const;
+
+private:
+    std::size_t length_;
+    std::string bytes_;
+};
+
 // A text argument: a copy of the caller's text, or the null text (nullptr), which crosses
 // as a null address where an empty text crosses as the address of an empty text.
 class TextArg {
 public:
-    TextArg(std::nullptr_t) {}
-    TextArg(const char* text) : null_(text == nullptr), text_(text == nullptr ? "" : text) {}
-    TextArg(std::string text) : null_(false), text_(std::move(text)) {}
-    TextArg(std::string_view text) : null_(false), text_(text) {}
-    char* Data() { return null_ ? nullptr : text_.data(); }
-    const std::string& Shown() const { return text_; }
+    TextArg(std::nullptr_t) : copy_("") {}
+    TextArg(const char* text) : null_(text == nullptr), copy_(text == nullptr ? "" : text) {}
+    TextArg(const std::string& text) : null_(false), copy_(text) {}
+    TextArg(std::string_view text) : null_(false), copy_(text) {}
+    char* Data() { return null_ ? nullptr : copy_.Data(); }
+    std::string Shown() const { return copy_.Text(); }
+    void Check(const char* function, std::string_view argument) const {
+        if (!null_) copy_.Check(function, argument);
+    }
 
 private:
     bool null_ = true;
-    std::string text_;
+    GuardedText copy_;
 };
 
 // A text buffer argument: the caller's text, which the function fills in place and which
 // comes back whole, terminator and remaining fill included; or the null text (nullptr).
+// The function fills a guarded copy, which goes back to the caller's text after the call.
 class BufferArg {
 public:
     BufferArg(std::nullptr_t) {}
     BufferArg(std::string& text) : text_(&text) {}
-    char* Data() const { return text_ == nullptr ? nullptr : text_->data(); }
+    char* Data();
     std::string Shown() const { return text_ == nullptr ? std::string() : *text_; }
+    void Settle(const char* function, std::string_view argument);
 
 private:
     std::string* text_ = nullptr;
+    std::optional<GuardedText> copy_;
 };
+
+// Calls kind.Settle(function) for the kinds that hand over buffers.
+template <class K>
+void SettleArgument(K& kind, const char* function) {
+    if constexpr (requires { kind.Settle(function); }) kind.Settle(function);
+}
 
 // Argument kinds. Each has Param (what the wrapper takes), C (what the function takes when
 // the declaration gives no function type), Cross() (the value that crosses) and Trace()
@@ -125,6 +162,7 @@ struct Text {
     using C = char*;
     TextArg value;
     char* Cross() { return value.Data(); }
+    void Settle(const char* function) const { value.Check(function, N.view()); }
     void Trace(std::string& line) const { AppendEntry(line, N.view(), value.Shown()); }
 };
 
@@ -134,7 +172,8 @@ struct Buffer {
     using Param = BufferArg;
     using C = char*;
     BufferArg value;
-    char* Cross() const { return value.Data(); }
+    char* Cross() { return value.Data(); }
+    void Settle(const char* function) { value.Settle(function, N.view()); }
     void Trace(std::string& line) const { AppendEntry(line, N.view(), value.Shown()); }
 };
 
@@ -188,6 +227,7 @@ struct Untraced {
     using C = typename K::C;
     K kind;
     auto Cross() { return kind.Cross(); }
+    void Settle(const char* function) { SettleArgument(kind, function); }
     void Trace(std::string&) const {}
 };
 
@@ -298,8 +338,19 @@ private:
     }
 
     template <std::size_t... I>
-    static FR Call(Fn fn, std::tuple<K...>& args, std::index_sequence<I...>) {
-        return fn(CrossAs<P>(std::get<I>(args).Cross())...);
+    FR Call(Fn fn, std::tuple<K...>& args, std::index_sequence<I...>) const {
+        if constexpr (std::is_void_v<FR>) {
+            fn(CrossAs<P>(std::get<I>(args).Cross())...);
+            Settle(args);
+        } else {
+            FR result = fn(CrossAs<P>(std::get<I>(args).Cross())...);
+            Settle(args);
+            return result;
+        }
+    }
+
+    void Settle(std::tuple<K...>& args) const {
+        std::apply([this](K&... k) { (SettleArgument(k, binding_.Function()), ...); }, args);
     }
 
     void Finish(const std::tuple<K...>& args, const std::int32_t* result) const {

@@ -6,9 +6,12 @@
 
 #include "platform/drive_map.h"
 #include "platform/file_io.h"
+#include "platform/files.h"
 #include "platform/last_error.h"
 #include "testkit/guarded_buffer.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
+#include "testkit/settled_stamps.h"
 
 namespace {
 
@@ -37,6 +40,34 @@ TEST_F(Paths, SeveralCaseMatchesTakeTheLowestInByteOrder) {
     testkit::Sandbox::WriteHost(box.DriveFolder('C') / "B.txt", "2");
     EXPECT_EQ(box.DriveFolder('C') / "B.txt", win::HostPath("C:\\B.TXT"));
     EXPECT_EQ(box.DriveFolder('C') / "b.TXT", win::HostPath("C:\\b.TXT"));  // exact first
+}
+
+TEST_F(Paths, AKeptListingGivesWayToNamesMadeAndRemovedThroughTheLayer) {
+    testkit::StampsSettledAtOnce kept;
+    const fs::path folder = box.DriveFolder('C') / "Cases";
+    testkit::Sandbox::WriteHost(folder / "b.TXT", "1");
+    EXPECT_EQ(folder / "b.TXT", win::HostPath("C:\\CASES\\B.TXT"));
+    EXPECT_EQ(folder / "A.TXT", win::HostPath("C:\\CASES\\A.TXT"));
+    win::HANDLE made = win::CreateFile("C:\\Cases\\a.txt", win::GENERIC_WRITE, 0, nullptr,
+                                       win::CREATE_NEW, win::FILE_ATTRIBUTE_NORMAL, 0);
+    ASSERT_NE(win::INVALID_HANDLE_VALUE, made);
+    win::CloseHandle(made);
+    EXPECT_EQ(folder / "a.txt", win::HostPath("C:\\CASES\\A.TXT"));
+    ASSERT_EQ(win::TRUE, win::DeleteFile("C:\\Cases\\a.txt"));
+    EXPECT_EQ(folder / "A.TXT", win::HostPath("C:\\CASES\\A.TXT"));
+    ASSERT_EQ(win::TRUE, win::MoveFile("C:\\Cases\\b.TXT", "C:\\Cases\\c.txt"));
+    EXPECT_EQ(folder / "c.txt", win::HostPath("C:\\CASES\\C.TXT"));
+    EXPECT_EQ(folder / "B.TXT", win::HostPath("C:\\CASES\\B.TXT"));
+    ASSERT_EQ(win::TRUE, win::CreateDirectory("C:\\Cases\\sub", nullptr));
+    EXPECT_EQ(folder / "sub", win::HostPath("C:\\CASES\\SUB"));
+}
+
+TEST_F(Paths, AFolderChangedOutsideTheLayerIsListedAgain) {
+    const fs::path folder = box.DriveFolder('C') / "Outside";
+    testkit::Sandbox::WriteHost(folder / "one.txt", "1");
+    EXPECT_EQ(folder / "one.txt", win::HostPath("C:\\OUTSIDE\\ONE.TXT"));
+    testkit::Sandbox::WriteHost(folder / "Two.txt", "2");
+    EXPECT_EQ(folder / "Two.txt", win::HostPath("C:\\OUTSIDE\\TWO.TXT"));
 }
 
 TEST_F(Paths, ANameAbove127RoundTripsThroughTheHost) {
@@ -121,13 +152,12 @@ TEST_F(Paths, TempFileNamesAreNewFiles) {
     EXPECT_STREQ("C:\\t\\abc1A.TMP", name1);
 }
 
-// A folder of that many characters: "C:\" and components of 50 letters.
+// A folder of that many characters: "C:" and components of up to 50 letters.
 std::string FolderOfLength(std::size_t length) {
     std::string folder = "C:";
-    while (folder.size() < length) {
-        folder += '\\';
-        folder += std::string(std::min<std::size_t>(50, length - folder.size()), 'f');
-    }
+    while (folder.size() + 1 < length)
+        folder += "\\" + std::string(std::min<std::size_t>(50, length - folder.size() - 1), 'f');
+    if (folder.size() < length) folder += 'f';
     return folder;
 }
 
@@ -165,6 +195,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, PathsTempName,
                          ::testing::Values(TempNameRow{"OneUnderTheLimit", 245, true},
                                            TempNameRow{"AtTheLimit", 246, true},
                                            TempNameRow{"OneOver", 247, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FolderPathRow {
+    const char* name;
+    std::size_t length;
+    bool given;
+};
+
+class PathsFolderPath : public ::testing::TestWithParam<FolderPathRow> {
+protected:
+    testkit::Sandbox box;
+    ScopedEnv env;
+};
+
+// The documents folder is $HOME; its Windows path must fit the MAX_PATH bytes of the buffer.
+TEST_P(PathsFolderPath, AFolderPathBeyondMaxPathFailsWithTheBufferEmpty) {
+    const FolderPathRow& row = GetParam();
+    const std::string folder = FolderOfLength(row.length);
+    env.Set("HOME", box.HostOf(folder).string());
+    testkit::GuardedBuffer path(win::MAX_PATH);
+    const win::LONG got = win::SHGetFolderPath(0, win::CSIDL_PERSONAL, 0, 0, path.Data());
+    EXPECT_TRUE(path.Intact());
+    EXPECT_EQ(row.given ? win::S_OK : win::E_FAIL, got);
+    EXPECT_EQ(row.given ? folder : "", path.Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PathsFolderPath,
+                         ::testing::Values(FolderPathRow{"OneUnderTheLimit", 258, true},
+                                           FolderPathRow{"AtTheLimit", 259, true},
+                                           FolderPathRow{"OneOver", 260, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Paths, ProgramFilesAreExeAndDllNames) {

@@ -13,8 +13,10 @@
 #include "platform/fault.h"
 #include "platform/find.h"
 #include "platform/last_error.h"
+#include "platform/read_cache.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
+#include "testkit/settled_stamps.h"
 
 namespace {
 
@@ -260,6 +262,43 @@ TEST_F(Profile, ValueReadAfterAnotherWriteOfTheFile) {
     EXPECT_EQ(2u, win::GetPrivateProfileInt("Main", "A", 0, "edit.ini"));
     EXPECT_EQ(win::TRUE, win::WritePrivateProfileString("Main", "A", "3", "edit.ini"));
     EXPECT_EQ(3u, win::GetPrivateProfileInt("Main", "A", 0, "edit.ini"));
+}
+
+TEST_F(Profile, AKeptFileIsReadAgainWhenWrittenHereOrReplacedOutside) {
+    testkit::StampsSettledAtOnce kept;
+    fs::path host = WindowsFolder() / "kept.ini";
+    testkit::Sandbox::WriteHost(host, "[Main]\r\nA=1\r\n");
+    EXPECT_EQ(1u, win::GetPrivateProfileInt("Main", "A", 0, "kept.ini"));
+    EXPECT_EQ(win::TRUE, win::WritePrivateProfileString("Main", "A", "2", "kept.ini"));
+    EXPECT_EQ(2u, win::GetPrivateProfileInt("Main", "A", 0, "kept.ini"));
+    // Another program's edit in place that changes the size.
+    testkit::Sandbox::WriteHost(host, "[Main]\r\nA=33\r\n");
+    EXPECT_EQ(33u, win::GetPrivateProfileInt("Main", "A", 0, "kept.ini"));
+    // Another program's new file renamed over the old one: a new inode.
+    testkit::Sandbox::WriteHost(WindowsFolder() / "new.ini", "[Main]\r\nA=44\r\n");
+    fs::rename(WindowsFolder() / "new.ini", host);
+    EXPECT_EQ(44u, win::GetPrivateProfileInt("Main", "A", 0, "kept.ini"));
+    fs::remove(host);
+    EXPECT_EQ(7u, win::GetPrivateProfileInt("Main", "A", 7, "kept.ini"));
+}
+
+TEST_F(Profile, ReadsGiveTheSameAnswersWithTheCacheOff) {
+    testkit::Sandbox::WriteHost(WindowsFolder() / "test.ini", kReadIni);
+    auto readAll = [] {
+        std::vector<std::string> values;
+        for (const char* key : {"Name", "Spaced", "Double", "Missing"}) {
+            char buf[64] = {};
+            win::GetPrivateProfileString("Main", key, "none", buf, sizeof buf, "test.ini");
+            values.push_back(buf);
+        }
+        return values;
+    };
+    const std::vector<std::string> cached = readAll();
+    win::SetReadCaching(false);
+    const std::vector<std::string> uncached = readAll();
+    win::SetReadCaching(true);
+    EXPECT_EQ(cached, uncached);
+    EXPECT_EQ((std::vector<std::string>{"Quill", "padded value", "  quoted  ", "none"}), cached);
 }
 
 struct RefusalCase {

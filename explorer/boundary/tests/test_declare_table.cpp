@@ -5,6 +5,7 @@
 
 #include "explorer/boundary/DeclareTable.h"
 #include "explorer/boundary/tests/boundary_test.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 
 namespace {
@@ -162,6 +163,31 @@ TEST_F(TracedCall, BeforeLineOfAFunctionEndsWithZeroWhateverItReturns) {
     wrapper("S", "K", 99, "C:\\missing.ini");
     EXPECT_EQ(Lines()[1].text.substr(Lines()[1].text.size() - 16), "Return value = 0");
     EXPECT_EQ(Lines()[2].text.substr(Lines()[2].text.size() - 17), "Return value = 99");
+}
+
+// GetWindowsDirectoryA writes "C:\WINDOWS" into whatever it is handed, trusting the size.
+using WindowsDirIntoText =
+    Wrapper<TestModule, Long(Text<"lpbuffer">, Number<"nSize">), decltype(&win::GetWindowsDirectory)>;
+using WindowsDirIntoBuffer =
+    Wrapper<TestModule, Long(Buffer<"lpbuffer">, Number<"nSize">), decltype(&win::GetWindowsDirectory)>;
+
+TEST_F(TracedCall, AFunctionWritingWithinTheTextItWasHandedPasses) {
+    WindowsDirIntoBuffer wrapper{"W", "kernel32", "GetWindowsDirectoryA"};
+    std::string buffer(10, ' ');
+    EXPECT_EQ(wrapper(buffer, 11), 10);
+    EXPECT_EQ(buffer, "C:\\WINDOWS");
+    std::string room(20, ' ');
+    EXPECT_EQ(wrapper(room, 20), 10);
+    EXPECT_EQ(room, std::string("C:\\WINDOWS\0", 11) + std::string(9, ' '));
+}
+
+TEST_F(TracedCall, AFunctionWritingPastTheTextItWasHandedStopsTheRun) {
+    if (GuardedText::kGuard == 0) GTEST_SKIP() << "the guard is built into the sanitizer build only";
+    WindowsDirIntoText intoText{"W", "kernel32", "GetWindowsDirectoryA"};
+    WindowsDirIntoBuffer intoBuffer{"W", "kernel32", "GetWindowsDirectoryA"};
+    std::string shortBuffer(4, ' ');
+    EXPECT_DEATH(intoText("abcd", 260), "GetWindowsDirectoryA wrote past the end of its argument lpbuffer");
+    EXPECT_DEATH(intoBuffer(shortBuffer, 260), "GetWindowsDirectoryA wrote past the end of its argument lpbuffer");
 }
 
 TEST(TraceSink, NullPutsTheTraceFacilityBack) {
