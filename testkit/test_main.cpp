@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/golden.h"
+
 #define QM_LSAN_OPTIONS "suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/lsan.supp"
 #define QM_UBSAN_OPTIONS \
     "print_stacktrace=1:halt_on_error=1:suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/ubsan.supp"
@@ -75,6 +77,8 @@ private:
 
 int main(int argc, char** argv) {
     const HomeTrap trap;
+    const char* update = std::getenv("QM_UPDATE_GOLDEN");
+    testkit::SetGoldenUpdate(update != nullptr && std::string(update) == "1");
     ::setenv("QM_PROGRAM_DIR", QM_BUILT_PROGRAM_DIR, 0);
     ::setenv("QM_SOURCE_DIR", QM_SOURCE_TREE, 0);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -5,6 +5,7 @@
 #include "platform/drive_map.h"
 #include "platform/file_io.h"
 #include "platform/last_error.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         FullPathCase{"UncIsNotMapped", "C:\\", "\\\\server\\share", ""},
         FullPathCase{"SectionNameWithPoints", "C:\\", "C:\\p\\01 10 00.10.sec",
                      "C:\\p\\01 10 00.10.sec"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(Paths, AnUnmappedDriveHasNoHostPath) {
     EXPECT_TRUE(win::HostPath("Q:\\x").empty());

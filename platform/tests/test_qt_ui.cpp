@@ -15,6 +15,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -182,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                               QMessageBox::NoIcon,
                               "&Retry",
                               IDCANCEL}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // --- The handler ---
 

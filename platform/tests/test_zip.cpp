@@ -14,6 +14,7 @@
 #include "platform/cp1252.h"
 #include "platform/fault.h"
 #include "platform/vb_error.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterRow{"Everything", "*.*", kOk,
                   {"ABC_J.QMB", "one.tpl", "pulldata/01 10 00.sec", "sub/two.TPL", "supp.ref", "supp.wky"}},
         FilterRow{"NothingMatches", "*.doc", kNothingMatched, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // A valid archive whose first member's data is damaged, so its check sum fails.
 std::string DamagedArchive() {
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorruptRow{"NoArchiveAtAll", "This is no zip archive, just text.", false},
                       CorruptRow{"CutShort", DamagedArchive().substr(0, 60), false},
                       CorruptRow{"DamagedMemberData", DamagedArchive(), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(Zip, AMissingArchiveFailsTheCheck) {
     unzip.Put(UnzipControl::ZIPFile, "C:\\in\\none.zip");
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsafeRow{"DriveLetter", {"C:x", "drive"}},
                       UnsafeRow{"DriveRoot", {"C:/x", "drive"}},
                       UnsafeRow{"SymbolicLink", {"link.sec", "/etc/passwd", true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct LinkRow {
     const char* name;
@@ -266,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRow{"IntoALinkToAMissingFolder", "new", "out/x.sec", kWriteFailed, {}},
                       // The dangling link itself is replaced by the member; its target is never made.
                       LinkRow{"OverADanglingFileLink", "x.sec", "out", kOk, {{"out", "x"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct OverwriteRow {
     const char* name;
@@ -315,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverwriteRow{"Cancel", false, win::IDCANCEL, 0, kCancelled, "old"},
                       OverwriteRow{"LeftToTheUserWhoSaysYes", false, 0, win::IDYES, kOk, "new"},
                       OverwriteRow{"LeftToTheUserWhoSaysNo", false, 0, win::IDNO, kOk, "old"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(Zip, ProgressNamesEachMemberAndACancelStopsTheExtraction) {
     MakeArchive(Host("C:\\in\\a.zip"), {{"a.sec", "a"}, {"b.sec", "b"}, {"c.sec", "c"}});

@@ -8,6 +8,7 @@
 #include "platform/last_error.h"
 #include "platform/vb_error.h"
 #include "testkit/golden.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Before Call ==> lpbuffer  = [" + std::string(4, '\0') + "]  nSize = [4]  Return value = 0"},
         MissingCase{"DeleteDC", [] { DeleteDC_ZZ(0); }, "DeleteDC", "Gdi32",
                     "Before Call ==> hdc  = [0]  Return value = 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // Every row binds by its library file and exported name: those the platform has resolve,
 // the others are missing exports of a library that loads.
@@ -202,9 +203,9 @@ RowCase Row(const W& w, bool inPlatform) {
     return {w.Label(), w.Library(), w.Function(), inPlatform};
 }
 
-class EveryRow : public ::testing::TestWithParam<RowCase> {};
+class WindowsWrapperRow : public ::testing::TestWithParam<RowCase> {};
 
-TEST_P(EveryRow, BindsByItsNames) {
+TEST_P(WindowsWrapperRow, BindsByItsNames) {
     win::HMODULE module = win::LoadLibrary(GetParam().library);
     ASSERT_NE(module, 0u);
     EXPECT_EQ(win::GetProcAddress(module, GetParam().function) != nullptr, GetParam().inPlatform);
@@ -216,7 +217,7 @@ std::string RowName(const ::testing::TestParamInfo<RowCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, EveryRow,
+    Windows, WindowsWrapperRow,
     ::testing::Values(
         Row(GetUserName_ZZ, false), Row(RegCloseKey_ZZ, true), Row(RegEnumValue_ZZ, true),
         Row(RegOpenKeyEx_ZZ, true), Row(RegQueryValueEx_ZZ, true), Row(DeleteDC_ZZ, false),
