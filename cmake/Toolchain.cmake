@@ -7,8 +7,10 @@ endif()
 
 # g++ 12 reports false -Wrestrict overlaps inside std::string when optimising (GCC bug
 # 105329), so that one warning stays off.
-set(QM_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
-    -Wno-restrict)
+set(QM_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND QM_WARNINGS -Wno-restrict)
+endif()
 
 option(QM_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(QM_SANITIZE)
@@ -16,4 +18,13 @@ if(QM_SANITIZE)
       -fno-omit-frame-pointer)
   add_compile_options(${QM_SANITIZER_FLAGS})
   add_link_options(${QM_SANITIZER_FLAGS})
+endif()
+
+# The fuzz preset: every library instrumented for libFuzzer's coverage, with both
+# sanitizers; the fuzz targets themselves link libFuzzer's main.
+option(QM_FUZZ "Build the fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan)" OFF)
+if(QM_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 endif()

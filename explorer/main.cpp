@@ -14,6 +14,7 @@
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/startup/Sw_Main.h"
 #include "explorer/startup/forms/frmSplash.h"
+#include "platform/fonts.h"
 #include "platform/instance.h"
 #include "platform/printers.h"
 #include "platform/processes.h"
@@ -60,6 +61,8 @@ void SignalReadyWhenAsked() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before Qt reads any font: the program folder's faces, so text measures alike everywhere.
+    win::PinFonts();
     QApplication app(argc, argv);
     ui::InstallQtUi();
     CommonFormsQt::RegisterCommonForms();

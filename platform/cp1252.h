@@ -25,4 +25,9 @@ std::string LowerCase(std::string_view text);
 // True when the two texts are equal after the case fold.
 bool EqualNoCase(std::string_view a, std::string_view b);
 
+// True when the text ends with `tail`, compared after the case fold.
+inline bool EndsWithNoCase(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && EqualNoCase(text.substr(text.size() - tail.size()), tail);
+}
+
 }  // namespace win

@@ -10,6 +10,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/state.h"
+#include "platform/text.h"
 
 namespace win {
 
@@ -25,10 +26,7 @@ fs::path EnvFolder(const char* name, const char* fallbackBelowHome) {
 }
 
 std::string Trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
+    return std::string(TrimChars(s, " \t\r\n"));
 }
 
 DriveKind KindFromName(const std::string& name) {

@@ -1,13 +1,18 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <system_error>
 
 #include "platform/drive_map.h"
@@ -79,6 +84,58 @@ std::FILE* WrapBounded(std::FILE* file, std::uint64_t budget, const char* mode) 
     return wrapped;
 }
 
+// Temporary files are ".<target name>.qmtmp-<process id>-<six letters or digits>".
+constexpr std::string_view kTempMark = ".qmtmp-";
+constexpr std::size_t kTempSuffix = 6;
+
+// The id of the process that made a temporary file of ours, from its host name; 0 for
+// any other name.
+pid_t TempOwner(std::string_view hostLeaf) {
+    const std::size_t mark = hostLeaf.rfind(kTempMark);
+    if (hostLeaf.empty() || hostLeaf[0] != '.' || mark == std::string_view::npos || mark < 2) return 0;
+    const std::string_view rest = hostLeaf.substr(mark + kTempMark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || rest.size() - dash - 1 != kTempSuffix) return 0;
+    if (!std::all_of(rest.begin() + dash + 1, rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return 0;
+    pid_t pid = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    return ec == std::errc() && end == rest.data() + dash && pid > 0 ? pid : 0;
+}
+
+bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes the temporary files that writers killed before their commit left in the folder;
+// those of a live process (another writer at work) stay.
+void RemoveLeftovers(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t owner = TempOwner(it->path().filename().native());
+        if (owner != 0 && owner != ::getpid() && ProcessGone(owner)) ::unlink(it->path().c_str());
+    }
+}
+
+// Creates a new temporary file beside the target with the given mode (the umask applies,
+// as to any new file); the descriptor, or -1 with errno set.
+int CreateTemp(const fs::path& targetHost, mode_t mode, std::string& tempHost) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    const std::string stem = (targetHost.parent_path() / ("." + targetHost.filename().string())).string() +
+                             std::string(kTempMark) + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = stem;
+        for (std::size_t i = 0; i < kTempSuffix; ++i) name += kLetters[pick(random)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            tempHost = name;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
 std::uint64_t SizeOf(const fs::path& host) {
     std::error_code ec;
     auto size = fs::file_size(host, ec);
@@ -86,6 +143,12 @@ std::uint64_t SizeOf(const fs::path& host) {
 }
 
 }  // namespace
+
+bool IsWorkFileName(std::string_view hostLeaf) {
+    const bool lock = hostLeaf.size() > kLockFileSuffix.size() + 1 && hostLeaf[0] == '.' &&
+                      hostLeaf.ends_with(kLockFileSuffix);
+    return lock || TempOwner(hostLeaf) != 0;
+}
 
 bool MayWrite(std::string_view winPath) {
     std::string full = FullWindowsPath(winPath);
@@ -157,14 +220,18 @@ AtomicWriter::AtomicWriter(std::string_view winPath) : target_(FullWindowsPath(w
     }
     fs::path host = HostPath(target_);
     targetHost_ = host.string();
-    std::string temp = (host.parent_path() / ("." + host.filename().string() + ".qmtmp-XXXXXX"));
-    int fd = ::mkstemp(temp.data());
+    RemoveLeftovers(host.parent_path());
+    // A new file gets the usual bits (0666 less the umask, which the kernel applies); the
+    // new version of an existing file stays private until Commit gives it the old bits.
+    struct stat st {};
+    keepMode_ = ::stat(targetHost_.c_str(), &st) == 0;
+    if (keepMode_) mode_ = st.st_mode & 07777;
+    const int fd = CreateTemp(host, keepMode_ ? 0600 : 0666, tempHost_);
     if (fd < 0) {
         // A missing folder is a missing path, as Windows reports it.
         SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
         return;
     }
-    tempHost_ = temp;
     stream_ = ::fdopen(fd, "wb");
     if (stream_ == nullptr) {
         ::close(fd);
@@ -207,14 +274,8 @@ bool AtomicWriter::Commit() {
     }
     bool ok = std::fflush(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
     if (!ok) SetLastError(ErrorFromErrno(errno));
-    // Keep the old file's permission bits; a new file gets the usual ones.
-    struct stat st {};
-    mode_t mode = ::stat(targetHost_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
-    if (ok) {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ok = ::fchmod(::fileno(stream_), st.st_mode != 0 ? mode : (0666 & ~mask)) == 0;
-    }
+    // Keep the old file's permission bits; a new file has the usual ones already.
+    if (ok && keepMode_) ok = ::fchmod(::fileno(stream_), mode_) == 0;
     if (ok && !FitsOnDrive()) ok = Fail(ERROR_DISK_FULL);
     if (ok && fault::Fire("atomic.rename")) ok = Fail(ERROR_WRITE_FAULT);
     std::fclose(stream_);

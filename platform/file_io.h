@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "platform/win_types.h"
 
 namespace win {
@@ -32,9 +34,21 @@ std::optional<std::string> ReadFileBytes(std::string_view winPath);
 // Replaces (or creates) a file with these bytes through AtomicWriter.
 bool ReplaceFileBytes(std::string_view winPath, std::string_view bytes);
 
+// The lock file beside an INI file being rewritten is "." + its folded name + this.
+constexpr std::string_view kLockFileSuffix = ".qmlock";
+
+// Whether a host file name is one of the layer's work files: an AtomicWriter's temporary
+// file or an INI lock file. Folder listings leave them out, as Windows never shows a
+// write in progress.
+bool IsWorkFileName(std::string_view hostLeaf);
+
 // Writes a new version of a file beside it and puts it in place on Commit; a writer
-// dropped before Commit leaves the old file as it was. Fault points: "atomic.write"
-// fails the Write, "atomic.rename" fails the Commit.
+// dropped before Commit leaves the old file as it was. The new version is a temporary
+// file ".<name>.qmtmp-<process id>-<six characters>" in the target's folder; a writer
+// first removes those of processes that are gone (killed while writing), leaving those
+// of live ones. The process's umask is never changed: a new file is created with the
+// usual bits, which the kernel masks. Fault points: "atomic.write" fails the Write,
+// "atomic.rename" fails the Commit.
 class AtomicWriter {
 public:
     explicit AtomicWriter(std::string_view winPath);
@@ -58,6 +72,8 @@ private:
     std::string targetHost_;
     std::FILE* stream_ = nullptr;
     bool failed_ = false;
+    bool keepMode_ = false;  // the target exists: its permission bits carry over
+    mode_t mode_ = 0;
 };
 
 }  // namespace win

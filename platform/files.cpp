@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/cp1252.h"
@@ -121,15 +122,70 @@ struct HostFd {
     int fd;
 };
 
-// The object behind a file handle.
+// The object behind a file handle; `shareLock` holds the handle's share-mode locks.
 struct FileObject : HandleObject {
-    FileObject(int fd, std::string path, DWORD accessMask, char letter)
-        : host(fd), winPath(std::move(path)), access(accessMask), driveLetter(letter) {}
+    FileObject(int fd, std::string path, DWORD accessMask, char letter, int lockFd)
+        : host(fd), winPath(std::move(path)), access(accessMask), driveLetter(letter),
+          shareLock(lockFd) {}
     HostFd host;
     std::string winPath;
     DWORD access;
     char driveLetter;
+    HostFd shareLock;
 };
+
+// Share modes among our own processes: each handle holds open-file-description read
+// locks on marker bytes far past any data, one per access it has and per access it
+// denies; an open that another handle's marks forbid is a sharing violation. Other
+// programs take no such locks and are not seen.
+constexpr off_t kShareBase = 0x7FFF000000000000LL;
+enum ShareMark : off_t { kHoldsRead, kHoldsWrite, kDeniesRead, kDeniesWrite };
+
+// Whether another open file description holds the mark.
+bool MarkHeld(int fd, ShareMark mark) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kShareBase + mark;
+    probe.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+bool TakeMark(int fd, ShareMark mark) {
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kShareBase + mark;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// The marks a handle of that access and share mode holds, the ones it must not meet.
+struct ShareRule {
+    DWORD accessBit;
+    DWORD shareBit;
+    ShareMark holds;
+    ShareMark denies;
+};
+constexpr ShareRule kShareRules[] = {
+    {GENERIC_READ, FILE_SHARE_READ, kHoldsRead, kDeniesRead},
+    {GENERIC_WRITE, FILE_SHARE_WRITE, kHoldsWrite, kDeniesWrite},
+};
+
+bool ShareAllows(int fd, DWORD access, DWORD share) {
+    for (const ShareRule& r : kShareRules) {
+        if ((access & r.accessBit) != 0 && MarkHeld(fd, r.denies)) return false;
+        if ((share & r.shareBit) == 0 && MarkHeld(fd, r.holds)) return false;
+    }
+    return true;
+}
+
+void TakeShareMarks(int fd, DWORD access, DWORD share) {
+    for (const ShareRule& r : kShareRules) {
+        if ((access & r.accessBit) != 0) TakeMark(fd, r.holds);
+        if ((share & r.shareBit) == 0) TakeMark(fd, r.denies);
+    }
+}
 
 std::shared_ptr<FileObject> FileOf(HANDLE handle) {
     auto file = FindHandleAs<FileObject>(HandleKind::File, handle);
@@ -428,7 +484,7 @@ BOOL SetFileAttributes(const char* path, DWORD attributes) {
     return TRUE;
 }
 
-HANDLE CreateFile(const char* path, DWORD access, DWORD, void*, DWORD disposition,
+HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void*, DWORD disposition,
                   DWORD flagsAndAttributes, HANDLE) {
     const DispositionRule* rule = RuleOf(disposition);
     if (rule == nullptr || (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0)) {
@@ -440,14 +496,23 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD, void*, DWORD dispositio
     bool existed = Exists(t->host);
     std::optional<Act> act = PlanOpen(*t, access, *rule, existed);
     if (!act) return INVALID_HANDLE_VALUE;
+    // The share check comes before the open, so a refused open truncates nothing.
+    HostFd lock(existed ? ::open(t->host.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    if (lock.fd >= 0 && !ShareAllows(lock.fd, access, shareMode)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return INVALID_HANDLE_VALUE;
+    }
     mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     int fd = ::open(t->host.c_str(), OpenFlags(access, *act), mode);
     if (fd < 0) {
         FailErrno();
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE handle = AddHandle(HandleKind::File,
-                              std::make_shared<FileObject>(fd, t->win, access, t->drive->letter));
+    int lockFd = lock.fd >= 0 ? std::exchange(lock.fd, -1)
+                              : ::open(t->host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd >= 0) TakeShareMarks(lockFd, access, shareMode);
+    HANDLE handle = AddHandle(HandleKind::File, std::make_shared<FileObject>(
+                                                    fd, t->win, access, t->drive->letter, lockFd));
     SetLastError(existed && rule->reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
 }

@@ -94,7 +94,10 @@ BOOL SetFileAttributes(const char* path, DWORD attributes);
 // GetFileAttributesEx: attributes, times and size of a file or folder.
 BOOL GetFileAttributesEx(const char* path, GET_FILEEX_INFO_LEVELS level, void* info);
 
-// CreateFile: opens or creates a file for GENERIC_READ and/or GENERIC_WRITE.
+// CreateFile: opens or creates a file for GENERIC_READ and/or GENERIC_WRITE. Share modes
+// hold among the handles of our own processes: an open whose access another handle does
+// not share, or whose share mode leaves out an access another handle has, fails with
+// ERROR_SHARING_VIOLATION (other programs are not seen).
 // CREATE_ALWAYS and OPEN_ALWAYS on an existing file set ERROR_ALREADY_EXISTS;
 // FILE_ATTRIBUTE_READONLY in the flags makes a new file read-only. A folder gives
 // ERROR_ACCESS_DENIED. INVALID_HANDLE_VALUE on failure.

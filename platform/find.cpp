@@ -10,6 +10,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/drive_map.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/last_error.h"
@@ -105,6 +106,7 @@ std::vector<WIN32_FIND_DATA> ListMatches(const fs::path& folder, const Drive& dr
     std::vector<std::pair<std::string, WIN32_FIND_DATA>> found;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsWorkFileName(it->path().filename().native())) continue;
         std::string name = WindowsLeafName(folder, it->path().filename().string());
         if (!MatchesPattern(leaf, name)) continue;
         if (auto r = Record(it->path(), drive, name)) found.emplace_back(FoldCase(name), *r);

@@ -36,7 +36,8 @@ static_assert(offsetof(WIN32_FIND_DATA, cAlternateFileName) == 304);
 // ERROR_FILE_NOT_FOUND when nothing matches, ERROR_PATH_NOT_FOUND when the folder does
 // not exist. A pattern with wildcards in a folder that is not a drive root also lists
 // "." and "..". cFileName is zero-filled after the name; cAlternateFileName stays empty
-// (no short names are made, as on an NTFS volume without them).
+// (no short names are made, as on an NTFS volume without them). The layer's work files
+// (temporary files of whole-file writes, INI lock files) are never listed.
 HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* data);
 
 // FindNextFile: the next match; FALSE with ERROR_NO_MORE_FILES after the last.

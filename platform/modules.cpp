@@ -94,10 +94,6 @@ BOOL Refuse(DWORD error) {
     return FALSE;
 }
 
-bool EndsWithNoCase(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && EqualNoCase(s.substr(s.size() - tail.size()), tail);
-}
-
 // Splits a Windows file name into its folder part (through the last separator, or the
 // drive of "C:name") and its leaf.
 std::pair<std::string, std::string> SplitLeaf(std::string_view name) {

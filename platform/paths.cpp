@@ -17,6 +17,7 @@
 #include "platform/last_error.h"
 #include "platform/modules.h"
 #include "platform/state.h"
+#include "platform/text.h"
 
 namespace win {
 
@@ -71,10 +72,6 @@ std::string Join(char letter, const std::vector<std::string>& stack) {
 std::string CurrentWindowsDirectory() {
     std::error_code ec;
     return WindowsPath(fs::current_path(ec));
-}
-
-bool EndsWithNoCase(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && EqualNoCase(s.substr(s.size() - tail.size()), tail);
 }
 
 // The entry of `folder` whose Windows name equals `name` without case: the exact name
@@ -284,8 +281,7 @@ BOOL SetCurrentDirectory(const char* winPath) {
 DWORD GetTempPath(DWORD size, char* buffer) {
     std::string path = WindowsPath(TempHostFolder());
     if (path.empty()) return 0;
-    if (path.back() != '\\') path += '\\';
-    return CopyOut(path, buffer, size);
+    return CopyOut(WithTrailingBackslash(path), buffer, size);
 }
 
 UINT GetTempFileName(const char* pathName, const char* prefix, UINT unique, char* tempFileName) {
@@ -293,8 +289,12 @@ UINT GetTempFileName(const char* pathName, const char* prefix, UINT unique, char
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::string base = pathName;
-    if (!base.empty() && base.back() != '\\') base += '\\';
+    // Room for "\", three prefix letters, four digits, ".TMP" and the terminator.
+    if (std::strlen(pathName) > MAX_PATH - 14) {
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return 0;
+    }
+    std::string base = WithTrailingBackslash(pathName);
     base += std::string(prefix != nullptr ? prefix : "").substr(0, 3);
     auto nameFor = [&](UINT n) {
         char hex[8];

@@ -54,8 +54,10 @@ BOOL SetCurrentDirectory(const char* winPath);
 // GetTempPath: the Windows path of $TMPDIR (else /tmp) with a trailing backslash.
 DWORD GetTempPath(DWORD size, char* buffer);
 
-// GetTempFileName: "<path>\<first three of prefix><hex>.TMP"; with unique 0 a new name
-// is found and the empty file created; otherwise the name is formed and nothing created.
+// GetTempFileName: "<path>\<first three of prefix><hex>.TMP" into a buffer of MAX_PATH
+// bytes; with unique 0 a new name is found and the empty file created; otherwise the name
+// is formed and nothing created. A folder longer than MAX_PATH - 14 fails with
+// ERROR_BUFFER_OVERFLOW and writes nothing, as Windows refuses it.
 UINT GetTempFileName(const char* pathName, const char* prefix, UINT unique, char* tempFileName);
 
 // GetShortPathName: long names are kept; copies the full path when the file exists.

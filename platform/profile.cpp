@@ -22,6 +22,7 @@
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/state.h"
+#include "platform/text.h"
 
 namespace win {
 
@@ -34,9 +35,7 @@ constexpr const char* kWindowsProfile = "WIN.INI";
 constexpr std::size_t kNone = std::string_view::npos;
 
 std::string_view Trim(std::string_view s) {
-    std::size_t begin = s.find_first_not_of(kBlanks);
-    if (begin == kNone) return {};
-    return s.substr(begin, s.find_last_not_of(kBlanks) - begin + 1);
+    return TrimChars(s, kBlanks);
 }
 
 std::string_view TrimEnd(std::string_view s) {
@@ -305,7 +304,7 @@ private:
         fs::path host = HostPath(winPath);
         if (host.empty()) return {};
         std::string leaf = winPath.substr(winPath.rfind('\\') + 1);
-        return (host.parent_path() / ("." + Cp1252ToUtf8(FoldCase(leaf)) + ".qmlock")).string();
+        return (host.parent_path() / ("." + Cp1252ToUtf8(FoldCase(leaf)) + std::string(kLockFileSuffix))).string();
     }
 
     bool StillNamed(int fd) const {

@@ -11,6 +11,7 @@
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/shell_desktop.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace win {
@@ -49,22 +50,8 @@ std::vector<std::string> NameList(const char* list) {
     return names;
 }
 
-std::string Leaf(std::string_view path) {
-    return std::string(path.substr(path.find_last_of('\\') + 1));
-}
-
-// The folder holding a full path: "C:\a" for "C:\a\b", "C:\" for "C:\a".
-std::string Parent(std::string_view path) {
-    std::size_t slash = path.find_last_of('\\');
-    return std::string(path.substr(0, slash <= 2 ? 3 : slash));
-}
-
-std::string Child(const std::string& folder, std::string_view name) {
-    return folder.back() == '\\' ? folder + std::string(name) : folder + "\\" + std::string(name);
-}
-
 bool HasWildcards(std::string_view path) {
-    return Leaf(path).find_first_of("*?") != std::string::npos;
+    return LeafName(path).find_first_of("*?") != std::string::npos;
 }
 
 DWORD AttributesOf(const std::string& path) {
@@ -93,12 +80,12 @@ bool FindEntries(const std::string& pattern, bool filesOnly, std::vector<Entry>&
     WIN32_FIND_DATA data;
     HANDLE search = FindFirstFile(pattern.c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) return false;
-    std::string folder = Parent(pattern);
+    std::string folder = ParentFolder(pattern);
     do {
         std::string_view name = data.cFileName;
         bool folderEntry = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (name == "." || name == ".." || (folderEntry && filesOnly)) continue;
-        out.push_back({Child(folder, name), folderEntry});
+        out.push_back({JoinPath(folder, name), folderEntry});
     } while (FindNextFile(search, &data));
     FindClose(search);
     return true;
@@ -106,7 +93,7 @@ bool FindEntries(const std::string& pattern, bool filesOnly, std::vector<Entry>&
 
 std::vector<Entry> Children(const std::string& folder) {
     std::vector<Entry> children;
-    FindEntries(Child(folder, "*"), false, children);
+    FindEntries(JoinPath(folder, "*"), false, children);
     return children;
 }
 
@@ -137,7 +124,7 @@ bool Ask(const std::string& text, const char* title) {
 bool ConfirmDelete(const Operation& op, const std::vector<Entry>& entries) {
     if (op.Has(FOF_NOCONFIRMATION)) return true;
     bool one = entries.size() == 1;
-    std::string what = one ? "'" + Leaf(entries[0].path) + "'"
+    std::string what = one ? "'" + LeafName(entries[0].path) + "'"
                            : "these " + std::to_string(entries.size()) + " items";
     const char* title = !one                ? "Confirm Multiple File Delete"
                         : entries[0].folder ? "Confirm Folder Delete"
@@ -151,7 +138,7 @@ bool ConfirmDelete(const Operation& op, const std::vector<Entry>& entries) {
 // IDYES to replace the file, IDNO to skip it, IDCANCEL to stop.
 int ConfirmReplace(const Operation& op, const std::string& target) {
     if (op.Has(FOF_NOCONFIRMATION)) return IDYES;
-    return ui::ShowMessage("This folder already contains a file named '" + Leaf(target) +
+    return ui::ShowMessage("This folder already contains a file named '" + LeafName(target) +
                                "'.\n\nWould you like to replace the existing file?",
                            "Confirm File Replace", MB_YESNOCANCEL | MB_ICONQUESTION);
 }
@@ -193,13 +180,13 @@ int DeleteAll(Operation& op, const std::vector<std::string>& sources,
 
 // The first free name of "X - Copy.ext", "X - Copy (2).ext", ... beside `target`.
 std::string FreeName(const std::string& target, bool folder) {
-    std::string leaf = Leaf(target);
+    std::string leaf = LeafName(target);
     std::size_t dot = folder ? std::string::npos : leaf.rfind('.');
     std::string stem = leaf.substr(0, dot),
                 extension = dot == std::string::npos ? "" : leaf.substr(dot);
     for (int n = 1;; ++n) {
         std::string name = stem + " - Copy" + (n == 1 ? "" : " (" + std::to_string(n) + ")");
-        std::string candidate = Child(Parent(target), name + extension);
+        std::string candidate = JoinPath(ParentFolder(target), name + extension);
         if (AttributesOf(candidate) == INVALID_FILE_ATTRIBUTES) return candidate;
     }
 }
@@ -223,7 +210,7 @@ int TransferFolder(Operation& op, const Entry& entry, const std::string& target)
     }
     if (!merge && !CreateDirectory(target.c_str(), nullptr)) return op.LastError(target);
     for (const Entry& child : Children(entry.path))
-        if (int r = Transfer(op, child, Child(target, Leaf(child.path)))) return r;
+        if (int r = Transfer(op, child, JoinPath(target, LeafName(child.path)))) return r;
     if (!op.Moves() || RemoveDirectory(entry.path.c_str())) return 0;
     // Entries the user chose to skip stay in the source folder.
     return GetLastError() == ERROR_DIR_NOT_EMPTY ? 0 : op.LastError(entry.path);
@@ -263,7 +250,7 @@ int MakeFolder(Operation& op, const std::string& folder) {
              "Confirm Folder Create"))
         return op.Cancelled();
     std::vector<std::string> missing;
-    for (std::string f = folder; !IsFolder(f) && f.size() > 3; f = Parent(f)) missing.push_back(f);
+    for (std::string f = folder; !IsFolder(f) && f.size() > 3; f = ParentFolder(f)) missing.push_back(f);
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         if (!CreateDirectory(it->c_str(), nullptr)) return op.LastError(*it);
     return 0;
@@ -277,9 +264,9 @@ int TransferTo(Operation& op, const std::vector<Entry>& entries, const std::stri
     std::string dest = FullWindowsPath(destination);
     if (dest.empty()) return op.Fail(destination, ERROR_PATH_NOT_FOUND);
     bool into = several || IsFolder(dest);
-    if (int r = MakeFolder(op, into ? dest : Parent(dest))) return r;
+    if (int r = MakeFolder(op, into ? dest : ParentFolder(dest))) return r;
     for (const Entry& e : entries)
-        if (int r = Transfer(op, e, into ? Child(dest, Leaf(e.path)) : dest)) return r;
+        if (int r = Transfer(op, e, into ? JoinPath(dest, LeafName(e.path)) : dest)) return r;
     return 0;
 }
 
@@ -311,8 +298,8 @@ int Rename(Operation& op, const std::vector<std::string>& sources,
     std::string from = FullWindowsPath(sources[0]);
     // A bare new name stays in the source's folder.
     bool bare = targets[0].find_first_of("\\/:") == std::string::npos;
-    std::string to = bare ? Child(Parent(from), targets[0]) : FullWindowsPath(targets[0]);
-    if (!EqualNoCase(Parent(from), Parent(to))) return op.Fail(from, DE_DIFFDIR);
+    std::string to = bare ? JoinPath(ParentFolder(from), targets[0]) : FullWindowsPath(targets[0]);
+    if (!EqualNoCase(ParentFolder(from), ParentFolder(to))) return op.Fail(from, DE_DIFFDIR);
     return MoveFileEx(from.c_str(), to.c_str(), 0) ? 0 : op.LastError(from);
 }
 
@@ -360,7 +347,7 @@ std::string ErrorMessage(const OperationKind& kind, const std::string& name, int
     std::string reason = "Error " + std::to_string(code) + ".";
     for (const ErrorText& e : kErrorTexts)
         if (e.code == code) reason = e.text;
-    return "Cannot " + std::string(kind.verb) + (name.empty() ? "" : " " + Leaf(name)) + ": " +
+    return "Cannot " + std::string(kind.verb) + (name.empty() ? "" : " " + LeafName(name)) + ": " +
            reason;
 }
 

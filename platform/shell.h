@@ -91,8 +91,9 @@ constexpr HINSTANCE SE_ERR_NOASSOC = 31;
 // http:, https: or mailto: address, to the opener. A relative file is taken in the
 // folder given; the folder is the program's working folder. "find" on a folder opens it
 // with the opener, the desktop's file manager holding the search (SE_ERR_NOASSOC for a
-// file). Other verbs ("print", ...) answer SE_ERR_NOASSOC: the layer keeps no
-// associations for them. A missing
+// file). "print" of a .pdf sends it to the current printer's CUPS queue
+// (SE_ERR_ACCESSDENIED when there is none or it refuses); other types, and other verbs,
+// answer SE_ERR_NOASSOC: the layer keeps no associations for them. A missing
 // file gives SE_ERR_FNF (SE_ERR_PNF when its folder is missing), no opener
 // SE_ERR_NOASSOC. The owner window and the show command have no effect.
 HINSTANCE ShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,

@@ -8,6 +8,7 @@
 #include "platform/cp1252.h"
 #include "platform/drive_map.h"
 #include "platform/files.h"
+#include "platform/gdi/printer_service.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
@@ -136,6 +137,13 @@ std::string ProgramFor(const std::string& path) {
     return opener.empty() ? std::string() : WindowsPath(opener);
 }
 
+// "print": a PDF goes to the current printer's queue; no other type has a print verb.
+HINSTANCE PrintDocument(const std::string& path) {
+    if (HINSTANCE missing = Missing(path)) return missing;
+    if (!EqualNoCase(fs::path(path).extension().string(), ".pdf")) return SE_ERR_NOASSOC;
+    return PrintPdfToCurrentQueue(path) ? kDone : SE_ERR_ACCESSDENIED;
+}
+
 }  // namespace
 
 HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* parameters,
@@ -143,6 +151,7 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* par
     if (file == nullptr || *file == '\0') return SE_ERR_FNF;
     if (EqualNoCase(Text(verb), "find"))
         return FindInFolder(DocumentPath(file, directory), directory);
+    if (EqualNoCase(Text(verb), "print")) return PrintDocument(DocumentPath(file, directory));
     if (!Text(verb).empty() && !EqualNoCase(verb, "open")) return SE_ERR_NOASSOC;
     if (IsAddress(file)) return OpenWithOpener(Cp1252ToUtf8(file), directory);
     if (!IsProgram(file)) return OpenDocument(DocumentPath(file, directory), directory);

@@ -1,7 +1,7 @@
 #pragma once
 // Text widths as GetTextExtentPoint32 gives them for the default GUI font, until windows
-// carry device contexts of their own: "MS Sans Serif" 8 pt at 96 DPI, which fontconfig maps
-// to a sans face of the host (Liberation Sans or DejaVu Sans).
+// carry device contexts of their own: "MS Sans Serif" 8 pt at 96 DPI, which the program
+// folder's fonts.conf (win::PinFonts) maps to Liberation Sans.
 #include <string_view>
 
 #include "platform/win_types.h"

@@ -26,7 +26,9 @@ constexpr std::array<std::span<const int>, 6> kButtonSets{
 constexpr std::array<std::string_view, 8> kButtonNames{"",      "OK",     "Cancel", "Abort",
                                                        "Retry", "Ignore", "Yes",    "No"};
 
-constexpr std::array<std::string_view, 3> kKindNames{"MessageBox", "InputBox", "Form"};
+constexpr std::array<std::string_view, 10> kKindNames{
+    "MessageBox", "InputBox", "Form",       "OpenFile",   "SaveFile",
+    "Folder",     "Font",     "Color",      "PrintSetup", "Progress"};
 
 // CR, LF and tab as \r, \n and \t, so that a text stays on its log line.
 std::string Escaped(std::string_view text) {
@@ -59,8 +61,11 @@ std::string Detail(const Prompt& prompt) {
             return Escaped(prompt.defaultText);
         case PromptKind::Form:
             return Escaped(prompt.formName);
+        case PromptKind::Progress:
+            return {};
+        default:
+            return Hex(prompt.type) + '\t' + Escaped(prompt.defaultText);
     }
-    return {};
 }
 
 // With nobody at the screen, every prompt takes what it would take unanswered.
@@ -81,8 +86,45 @@ public:
         Log(FormPrompt(form), "not shown");
         return 0;
     }
+    // Nobody is there to choose: every dialog is cancelled.
+    std::optional<FileChoice> FileDialog(const FileRequest& request, bool save) override {
+        return Cancelled<FileChoice>(FilePrompt(request, save));
+    }
+    std::optional<std::string> FolderDialog(const FolderRequest& request) override {
+        return Cancelled<std::string>(FolderPrompt(request));
+    }
+    std::optional<FontChoice> FontDialog(const FontRequest& request) override {
+        return Cancelled<FontChoice>(FontPrompt(request));
+    }
+    std::optional<ColorChoice> ColorDialog(const ColorRequest& request) override {
+        return Cancelled<ColorChoice>(ColorPrompt(request));
+    }
+    std::optional<PrintSetup> PrintDialog(const PrintRequest& request,
+                                          const std::vector<std::string>&) override {
+        return Cancelled<PrintSetup>(PrintPrompt(request));
+    }
+    // The window is not shown and never cancels.
+    std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout&, const std::string& caption,
+                                               HWND) override {
+        Log(ProgressPrompt(caption), "not shown");
+        return std::make_unique<HiddenProgress>();
+    }
+    void PumpEvents() override {}
+    void ShowPointer(Pointer) override {}
 
 private:
+    class HiddenProgress : public ProgressView {
+    public:
+        void SetField(int, const std::string&) override {}
+        bool Pump() override { return false; }
+    };
+
+    template <class T>
+    static std::optional<T> Cancelled(const Prompt& prompt) {
+        Log(prompt, "cancelled");
+        return std::nullopt;
+    }
+
     static void Log(const Prompt& prompt, std::string_view answer) {
         std::string line = "ui: " + LogLine(prompt) + " -> " + Escaped(answer) + "\n";
         std::fputs(Cp1252ToUtf8(line).c_str(), stderr);
@@ -104,23 +146,33 @@ const std::shared_ptr<Handler>& BuiltInBatch() {
     return batch;
 }
 
-// A copy of the handler in force, so a handler replaced during a prompt lives until the
-// prompt is over; the lock is not held while the handler runs (forms nest prompts).
-std::shared_ptr<Handler> Current() {
-    Slot& slot = TheSlot();
-    std::lock_guard lock(slot.mutex);
-    return slot.installed ? slot.installed : BuiltInBatch();
-}
-
 int Ask(Prompt prompt) {
     if (MessageButtons(prompt.type).empty()) {
         SetLastError(ERROR_INVALID_MSGBOX_STYLE);
         return 0;
     }
-    return Current()->MessageBox(prompt);
+    return HandlerInForce()->MessageBox(prompt);
+}
+
+struct PointerState {
+    std::mutex mutex;
+    Pointer pointer = Pointer::Default;
+};
+
+PointerState& ThePointer() {
+    static PointerState state;
+    return state;
 }
 
 }  // namespace
+
+// A copy of the handler in force, so a handler replaced during a prompt lives until the
+// prompt is over; the lock is not held while the handler runs (forms nest prompts).
+std::shared_ptr<Handler> HandlerInForce() {
+    Slot& slot = TheSlot();
+    std::lock_guard lock(slot.mutex);
+    return slot.installed ? slot.installed : BuiltInBatch();
+}
 
 std::span<const int> MessageButtons(UINT type) {
     UINT set = type & MB_TYPEMASK;
@@ -156,7 +208,7 @@ Prompt FormPrompt(const ModalForm& form) {
 }
 
 Handler& CurrentHandler() {
-    return *Current();
+    return *HandlerInForce();
 }
 
 std::shared_ptr<Handler> SetHandler(std::shared_ptr<Handler> handler) {
@@ -183,11 +235,38 @@ std::string InputBox(std::string_view prompt, std::string_view title,
              .title = std::string(title),
              .text = std::string(prompt),
              .defaultText = std::string(defaultText)};
-    return Current()->InputBox(p).value_or(std::string{});
+    return HandlerInForce()->InputBox(p).value_or(std::string{});
 }
 
 int ShowModal(ModalForm& form) {
-    return Current()->ShowModal(form);
+    return HandlerInForce()->ShowModal(form);
+}
+
+void PumpEvents() {
+    HandlerInForce()->PumpEvents();
+}
+
+void SetPointer(Pointer pointer) {
+    {
+        PointerState& state = ThePointer();
+        std::lock_guard lock(state.mutex);
+        state.pointer = pointer;
+    }
+    HandlerInForce()->ShowPointer(pointer);
+}
+
+Pointer CurrentPointer() {
+    PointerState& state = ThePointer();
+    std::lock_guard lock(state.mutex);
+    return state.pointer;
+}
+
+BusyCursor::BusyCursor() : previous_(CurrentPointer()) {
+    SetPointer(Pointer::Wait);
+}
+
+BusyCursor::~BusyCursor() {
+    SetPointer(previous_);
 }
 
 }  // namespace ui
@@ -203,7 +282,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 }
 
 BOOL MessageBeep(UINT) {
-    ui::Current()->Beep();
+    ui::HandlerInForce()->Beep();
     return TRUE;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// The user-interface seam. Message boxes, input boxes, beeps and modal forms go through
-// one handler: the programs install the Qt handler at start (platform/qt), tests a
-// scripted one (testkit), a batch run the batch handler that answers with the default
-// button and logs the text. Nothing here depends on Qt.
+// The user-interface seam. Message boxes, input boxes, beeps, modal forms, the common
+// dialogs, progress windows, event pumping and the mouse pointer go through one handler:
+// the programs install the Qt handler at start (platform/qt), tests a scripted one
+// (testkit), a batch run the batch handler that answers with the default button and logs
+// the text. A prompt may be raised on any thread. Nothing here depends on Qt.
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/ui_dialogs.h"
 #include "platform/win_types.h"
 
 namespace win {
@@ -62,16 +64,27 @@ BOOL MessageBeep(UINT type);
 
 namespace ui {
 
-enum class PromptKind { MessageBox, InputBox, Form };
+enum class PromptKind {
+    MessageBox,
+    InputBox,
+    Form,
+    OpenFile,
+    SaveFile,
+    Folder,
+    Font,
+    Color,
+    PrintSetup,
+    Progress
+};
 
 // One question put to the user, as a handler sees it. Texts are Windows-1252. Every
 // member has a default, so designated initializers name only the ones that matter.
 struct Prompt {
     PromptKind kind = PromptKind::MessageBox;
     std::string title = {};
-    std::string text = {};
-    win::UINT type = 0;            // MessageBox buttons, icon and default button
-    std::string defaultText = {};  // InputBox default
+    std::string text = {};         // dialogs: the filter, the font face, the colour, the printer
+    win::UINT type = 0;            // MessageBox buttons, icon and default button; dialog flags
+    std::string defaultText = {};  // InputBox default; dialogs: the path or value they start with
     std::string formName = {};     // Form: the form's defined name
     win::HWND owner = 0;           // MessageBox: the owner window, 0 for none
 };
@@ -87,6 +100,20 @@ public:
     virtual int RunModal() = 0;
 };
 
+// The mouse pointer the whole program shows.
+enum class Pointer { Default, Wait, ArrowWait };
+
+// A progress window as a handler shows it; destroying it closes the window and enables
+// its owner again.
+class ProgressView {
+public:
+    virtual ~ProgressView() = default;
+    virtual void SetField(int id, const std::string& text) = 0;
+    // Dispatches the pending events of the program, the window's among them; true once
+    // Cancel was pressed.
+    virtual bool Pump() = 0;
+};
+
 class Handler {
 public:
     virtual ~Handler() = default;
@@ -96,6 +123,22 @@ public:
     virtual std::optional<std::string> InputBox(const Prompt& prompt) = 0;
     virtual void Beep() = 0;
     virtual int ShowModal(ModalForm& form) = 0;
+    // The common dialogs: the choice, or nothing when cancelled. The seam checks a file
+    // choice against the request's flags afterwards.
+    virtual std::optional<FileChoice> FileDialog(const FileRequest& request, bool save) = 0;
+    virtual std::optional<std::string> FolderDialog(const FolderRequest& request) = 0;
+    virtual std::optional<FontChoice> FontDialog(const FontRequest& request) = 0;
+    virtual std::optional<ColorChoice> ColorDialog(const ColorRequest& request) = 0;
+    // `printers`: the device names of WIN.INI's [devices], in their order.
+    virtual std::optional<PrintSetup> PrintDialog(const PrintRequest& request,
+                                                  const std::vector<std::string>& printers) = 0;
+    // Shows a progress window titled `caption` over `owner`, which it disables meanwhile.
+    virtual std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout& layout,
+                                                       const std::string& caption,
+                                                       win::HWND owner) = 0;
+    // VB DoEvents: dispatches the pending events.
+    virtual void PumpEvents() = 0;
+    virtual void ShowPointer(Pointer pointer) = 0;
 };
 
 // The buttons of a message box of that type, in Windows order (left to right); empty
@@ -118,6 +161,30 @@ std::string_view ButtonName(int id);
 // The prompt that stands for a modal form in logs and records: its title and name.
 Prompt FormPrompt(const ModalForm& form);
 
+// The prompts that stand for the dialogs in logs and records: the title shown ("Open",
+// "Save As", "Browse for Folder", "Font", "Color", "Print Setup" or "Print" when the
+// request has none), the flags as type, and in text and defaultText: the filter and the
+// starting path; the face and the font as FontText gives it; the colour as "0xBBGGRR";
+// the printer; for a progress window its caption.
+Prompt FilePrompt(const FileRequest& request, bool save);
+Prompt FolderPrompt(const FolderRequest& request);
+Prompt FontPrompt(const FontRequest& request);
+Prompt ColorPrompt(const ColorRequest& request);
+Prompt PrintPrompt(const PrintRequest& request);
+Prompt ProgressPrompt(const std::string& caption);
+
+// A font as one text: face, tenths of a point, weight, italic, underline, strike-out (0 or
+// 1) and colour, separated by commas ("Arial,120,700,0,1,0,0xFF"); and back, where fields
+// left out keep the values of `base`. Nothing for a text that does not read so.
+std::string FontText(const FontChoice& font);
+std::optional<FontChoice> ParseFontText(std::string_view text, const FontChoice& base);
+
+// A print set-up as "key=value" items separated by commas (printer, copies, collate,
+// selection, pages "from-to", orientation, paper), and back, where items left out keep
+// the values of `base`. Nothing for an unknown key or a value that does not read.
+std::string PrintSetupText(const PrintSetup& setup);
+std::optional<PrintSetup> ParsePrintSetupText(std::string_view text, const PrintSetup& base);
+
 // The prompt on one line, for logs: kind, title, text and detail (the message box type
 // in hex, the input box default, the form name) separated by tabs, with CR, LF and tab
 // inside texts shown as \r, \n and \t.
@@ -127,6 +194,9 @@ std::string LogLine(const Prompt& prompt);
 // stays valid while that handler is installed.
 Handler& CurrentHandler();
 
+// The handler in force, shared, so that it outlives a prompt during which it is replaced.
+std::shared_ptr<Handler> HandlerInForce();
+
 // Installs a handler and returns the previous one (null for the built-in batch handler).
 std::shared_ptr<Handler> SetHandler(std::shared_ptr<Handler> handler);
 
@@ -135,12 +205,23 @@ std::shared_ptr<Handler> SetHandler(std::shared_ptr<Handler> handler);
 std::shared_ptr<Handler> MakeBatchHandler();
 
 // Answers prompts in order from a script file (QM_UI_SCRIPT for a started program) and
-// appends each prompt to "<script>.log". One answer per line: a button name (OK, Cancel,
-// Abort, Retry, Ignore, Yes, No) or number for a message box, "text:<value>" or "cancel"
-// for an input box, a number for a form (the form itself is not run); blank lines are
-// skipped. Each prompt is logged as LogLine gives it. A prompt with no answer left, or
-// whose answer does not fit it (another kind, a button the box does not have), is logged
-// as "UNEXPECTED" followed by a tab and its line, and ends the program with exit code 3.
+// appends each prompt to "<script>.log". One answer per line; blank lines are skipped:
+//   message box      a button name (OK, Cancel, Abort, Retry, Ignore, Yes, No) or number
+//   input box        "text:<value>" or "cancel"
+//   form             a number, its result (the form itself is not run)
+//   open, save       "file:<path>", several paths separated by "|", or "cancel"
+//   folder           "folder:<path>" or "cancel"
+//   font             "font:<font>" in the form of FontText, or "cancel"
+//   colour           "color:<0xBBGGRR>" (the custom colours stay as given), or "cancel"
+//   print set-up     "print:<set-up>" in the form of PrintSetupText, or "cancel"
+//   progress window  "progress" (never cancelled) or "progress:cancel:<N>" (Cancel is
+//                    pressed at the Nth field change)
+// Each prompt is logged as LogLine gives it; a progress window logs each field change as
+// "Field", its id and its text, and the press of Cancel as "Cancel", tab-separated. A
+// prompt with no answer left, or whose answer does not fit it (another kind, a button the
+// box does not have, a value that does not read), is logged as "UNEXPECTED" followed by a
+// tab and its line, and ends the program with exit code 3. Events are not pumped and the
+// pointer is not shown.
 std::shared_ptr<Handler> MakeScriptFileHandler(const std::string& hostScriptPath);
 
 // Installs the script-file handler when QM_UI_SCRIPT is set; true when it did.
@@ -154,5 +235,77 @@ std::string InputBox(std::string_view prompt, std::string_view title, std::strin
 
 // Shows a modal form through the current handler.
 int ShowModal(ModalForm& form);
+
+// GetOpenFileName and GetSaveFileName: the file chosen, nothing when cancelled. A choice
+// that breaks OFN_FILEMUSTEXIST or OFN_PATHMUSTEXIST is refused with the Windows warning
+// and the dialog asked again; with OFN_OVERWRITEPROMPT an existing file is replaced only
+// after Yes to "<path> already exists.\nDo you want to replace it?". Without
+// OFN_NOCHANGEDIR the current folder becomes the chosen file's folder.
+std::optional<FileChoice> AskOpenFile(const FileRequest& request);
+std::optional<FileChoice> AskSaveFile(const FileRequest& request);
+
+// SHBrowseForFolder: the folder chosen as a Windows path, nothing when cancelled.
+std::optional<std::string> AskFolder(const FolderRequest& request);
+
+// ChooseFont: the font chosen, nothing when cancelled; without CF_EFFECTS underline,
+// strike-out and colour stay as the request gave them.
+std::optional<FontChoice> AskFont(const FontRequest& request);
+
+// ChooseColor: the colour chosen and the 16 custom colours as the dialog left them;
+// nothing when cancelled.
+std::optional<ColorChoice> AskColor(const ColorRequest& request);
+
+// PrintDlg: the set-up chosen among WIN.INI's printers, nothing when cancelled or when
+// no printer is installed. PD_NOSELECTION and PD_NOPAGENUMS keep their choice off.
+std::optional<PrintSetup> AskPrintSetup(const PrintRequest& request);
+
+// VB DoEvents through the current handler.
+void PumpEvents();
+
+// Shows the pointer through the current handler; CurrentPointer is the last one set.
+void SetPointer(Pointer pointer);
+Pointer CurrentPointer();
+
+// Shows the wait pointer while it lives, then the pointer shown before.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Pointer previous_;
+};
+
+// A library's modeless progress window with Cancel, made from the library's own dialog
+// description; one window at a time, with its own Cancel flag.
+class ProgressDialog {
+public:
+    explicit ProgressDialog(ProgressLayout layout);
+    ~ProgressDialog();
+    ProgressDialog(const ProgressDialog&) = delete;
+    ProgressDialog& operator=(const ProgressDialog&) = delete;
+
+    // OpenProgressDialog: shows the window over `owner` (disabled while it shows) titled
+    // `caption`, or the layout's own caption when null, and clears the Cancel flag; a
+    // window still open is closed first.
+    void Open(win::HWND owner, const char* caption);
+    // SetProgressText: the field's text; the Cancel button's id sets the Cancel flag
+    // instead. Nothing happens while no window is open.
+    void SetText(int id, std::string_view text);
+    // CheckCancel and the abort procedure: unless Cancel is already set, dispatches the
+    // pending events (through the window while one is open); then the Cancel flag.
+    bool CheckCancel();
+    // CloseProgressDialog: enables the owner again and destroys the window; false when
+    // no window was open.
+    bool Close();
+    bool IsOpen() const { return view_ != nullptr; }
+
+private:
+    ProgressLayout layout_;
+    std::unique_ptr<ProgressView> view_;
+    bool cancelled_ = false;
+};
 
 }  // namespace ui

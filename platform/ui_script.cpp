@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "platform/cp1252.h"
@@ -33,6 +34,15 @@ std::optional<int> Number(std::string_view text) {
     return value;
 }
 
+// "0x" and hexadecimal digits.
+std::optional<unsigned> HexNumber(std::string_view text) {
+    if (text.size() < 3 || text.substr(0, 2) != "0x") return std::nullopt;
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data() + 2, text.data() + text.size(), value, 16);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 // A button of the box, named or numbered.
 std::optional<int> ButtonAnswer(std::string_view answer, win::UINT type) {
     std::span<const int> buttons = MessageButtons(type);
@@ -52,6 +62,83 @@ std::optional<std::optional<std::string>> InputAnswer(std::string_view answer) {
     if (win::EqualNoCase(answer, "cancel")) return std::optional<std::string>();
     return std::nullopt;
 }
+
+// A dialog's answer: "<prefix><value>" read by `parse`, or "cancel"; no answer when the
+// line does not fit.
+template <class Parse>
+auto DialogAnswer(std::string_view answer, std::string_view prefix, Parse parse)
+    -> std::optional<decltype(parse(std::string_view{}))> {
+    using Value = decltype(parse(std::string_view{}));
+    if (win::EqualNoCase(answer, "cancel")) return Value{};
+    if (answer.substr(0, prefix.size()) != prefix) return std::nullopt;
+    Value value = parse(answer.substr(prefix.size()));
+    if (!value) return std::nullopt;
+    return value;
+}
+
+std::optional<FileChoice> FileAnswer(std::string_view paths, const FileRequest& request) {
+    FileChoice choice{.filterIndex = request.filterIndex};
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = paths.find('|', start)) != std::string_view::npos; start = bar + 1)
+        choice.paths.emplace_back(paths.substr(start, bar - start));
+    choice.paths.emplace_back(paths.substr(start));
+    bool blank = std::any_of(choice.paths.begin(), choice.paths.end(),
+                             [](const std::string& p) { return p.empty(); });
+    bool several = choice.paths.size() > 1 && !(request.flags & win::OFN_ALLOWMULTISELECT);
+    if (blank || several) return std::nullopt;
+    return choice;
+}
+
+std::optional<std::string> FolderAnswer(std::string_view folder) {
+    if (folder.empty()) return std::nullopt;
+    return std::string(folder);
+}
+
+std::optional<PrintSetup> PrintAnswer(std::string_view text, const PrintRequest& request,
+                                      const std::vector<std::string>& printers) {
+    std::optional<PrintSetup> setup = ParsePrintSetupText(text, request.setup);
+    if (!setup) return std::nullopt;
+    auto installed = std::find_if(printers.begin(), printers.end(), [&](const std::string& p) {
+        return win::EqualNoCase(p, setup->printer);
+    });
+    if (installed == printers.end()) return std::nullopt;
+    setup->printer = *installed;
+    return setup;
+}
+
+// "progress" or "progress:cancel:<N>": the field change at which Cancel is pressed, 0 for
+// never.
+std::optional<int> ProgressAnswer(std::string_view answer) {
+    constexpr std::string_view kProgress = "progress";
+    constexpr std::string_view kCancelAt = "progress:cancel:";
+    if (answer == kProgress) return 0;
+    if (answer.substr(0, kCancelAt.size()) != kCancelAt) return std::nullopt;
+    std::optional<int> at = Number(answer.substr(kCancelAt.size()));
+    if (!at || *at < 1) return std::nullopt;
+    return at;
+}
+
+// Logs each field change and presses Cancel at the scripted one.
+class ScriptedProgress : public ProgressView {
+public:
+    ScriptedProgress(int cancelAt, std::function<void(const std::string&)> log)
+        : cancelAt_(cancelAt), log_(std::move(log)) {}
+
+    void SetField(int id, const std::string& text) override {
+        log_("Field\t" + std::to_string(id) + '\t' + text + '\n');
+        if (++changes_ == cancelAt_) {
+            pressed_ = true;
+            log_("Cancel\n");
+        }
+    }
+    bool Pump() override { return pressed_; }
+
+private:
+    int cancelAt_;
+    std::function<void(const std::string&)> log_;
+    int changes_ = 0;
+    bool pressed_ = false;
+};
 
 class ScriptFileHandler : public Handler {
 public:
@@ -76,7 +163,62 @@ public:
         return Answered(FormPrompt(form), Take(Number));
     }
 
+    std::optional<FileChoice> FileDialog(const FileRequest& request, bool save) override {
+        return Dialog(FilePrompt(request, save), "file:",
+                      [&](std::string_view paths) { return FileAnswer(paths, request); });
+    }
+
+    std::optional<std::string> FolderDialog(const FolderRequest& request) override {
+        return Dialog(FolderPrompt(request), "folder:", FolderAnswer);
+    }
+
+    std::optional<FontChoice> FontDialog(const FontRequest& request) override {
+        return Dialog(FontPrompt(request), "font:",
+                      [&](std::string_view text) { return ParseFontText(text, request.font); });
+    }
+
+    std::optional<ColorChoice> ColorDialog(const ColorRequest& request) override {
+        return Dialog(ColorPrompt(request), "color:", [&](std::string_view text) {
+            std::optional<ColorChoice> choice;
+            std::optional<unsigned> color = HexNumber(text);
+            if (color && *color <= 0xFFFFFF) choice = ColorChoice{*color, request.custom};
+            return choice;
+        });
+    }
+
+    std::optional<PrintSetup> PrintDialog(const PrintRequest& request,
+                                          const std::vector<std::string>& printers) override {
+        return Dialog(PrintPrompt(request), "print:", [&](std::string_view text) {
+            return PrintAnswer(text, request, printers);
+        });
+    }
+
+    std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout&, const std::string& caption,
+                                               win::HWND) override {
+        std::lock_guard lock(mutex_);
+        int cancelAt = Answered(ProgressPrompt(caption), Take(ProgressAnswer));
+        return std::make_unique<ScriptedProgress>(
+            cancelAt, [path = logPath_](const std::string& line) { Append(path, line); });
+    }
+
+    void PumpEvents() override {}
+    void ShowPointer(Pointer) override {}
+
 private:
+    template <class Parse>
+    auto Dialog(const Prompt& prompt, std::string_view prefix, Parse parse)
+        -> decltype(parse(std::string_view{})) {
+        std::lock_guard lock(mutex_);
+        return Answered(prompt, Take([&](std::string_view answer) {
+                            return DialogAnswer(answer, prefix, parse);
+                        }));
+    }
+
+    static void Append(const std::string& path, const std::string& line) {
+        std::ofstream log(path, std::ios::binary | std::ios::app);
+        log << line;
+    }
+
     // The next answer read by `parse`; nothing when none is left or it does not fit.
     template <class Parse>
     auto Take(Parse parse) -> decltype(parse(std::string_view{})) {
@@ -103,10 +245,7 @@ private:
         std::_Exit(kUnexpectedExitCode);
     }
 
-    void Log(const std::string& line) const {
-        std::ofstream log(logPath_, std::ios::binary | std::ios::app);
-        log << line;
-    }
+    void Log(const std::string& line) const { Append(logPath_, line); }
 
     std::mutex mutex_;
     std::deque<std::string> answers_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -17,9 +18,11 @@
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/find.h"
+#include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
+#include "platform/volumes.h"
 
 namespace win::zip {
 
@@ -151,8 +154,16 @@ bool CancelledAt(const Control& control, DispId statusFlag, const std::string& i
 
 // ---- Extraction.
 
-// The member's name as a relative Windows path, or nothing when the name is absolute,
-// names a drive (or a stream) or climbs out with "..".
+// A part of a member's name as Windows names it: trailing dots and blanks dropped.
+std::string_view WindowsNamePart(std::string_view part) {
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.remove_suffix(1);
+    return part;
+}
+
+// The member's name as a relative Windows path, each part under its Windows name, or
+// nothing when the name is absolute, names a drive (or a stream), or has a part that
+// Windows name rules leave empty ("..", "...", ". ", "x/..."): such a part would name the
+// folder above, or the folder itself.
 std::optional<std::string> RelativePath(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\') return std::nullopt;
     if (name.find(':') != std::string_view::npos) return std::nullopt;
@@ -160,10 +171,12 @@ std::optional<std::string> RelativePath(std::string_view name) {
     std::size_t from = 0;
     while (from <= name.size()) {
         const std::size_t end = std::min(name.find_first_of("/\\", from), name.size());
-        const std::string_view part = name.substr(from, end - from);
-        if (part == "..") return std::nullopt;
-        if (!part.empty() && part != ".") path += (path.empty() ? "" : "\\") + std::string(part);
+        const std::string_view raw = name.substr(from, end - from);
         from = end + 1;
+        if (raw.empty()) continue;  // doubled separators, or the "/" that ends a folder
+        const std::string_view part = WindowsNamePart(raw);
+        if (part.empty()) return std::nullopt;
+        path += (path.empty() ? "" : "\\") + std::string(part);
     }
     if (path.empty()) return std::nullopt;
     return path;
@@ -193,6 +206,7 @@ struct Member {
     std::string path;  // relative Windows path
     bool folder = false;
     time_t modified = 0;
+    zip_uint64_t size = 0;  // as the archive declares it
 };
 
 class Extraction {
@@ -206,6 +220,7 @@ public:
         if (std::int16_t code = OpenArchive(control_.GetText(UnzipControl::ZIPFile), archive)) return code;
         archive_ = archive.get();
         if (std::int16_t code = Select()) return code;
+        if (!FitsOnDrive()) return kWriteFailed;
         if (std::int16_t code = Verify()) return code;
         if (!MakeFolders(destination_)) return kWriteFailed;
         for (std::size_t i = 0; i < members_.size(); ++i) {
@@ -233,13 +248,53 @@ private:
                                              [&](const std::string& p) { return MatchesPattern(p, leaf); });
             if (!matches || (member.folder && noFolders)) continue;
             if (!path || IsLink(archive_, member.index)) return kUnsafeMember;
-            member.path = flat ? leaf : *path;
+            member.path = flat ? LeafOf(*path) : *path;
+            // The whole target must fit the Windows path limit the rest of the system has.
+            if (destination_.size() + 1 + member.path.size() >= MAX_PATH) return kUnsafeMember;
             zip_stat_t stat;
-            if (zip_stat_index(archive_, member.index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
-                member.modified = stat.mtime;
+            if (zip_stat_index(archive_, member.index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+                return kCorruptArchive;
+            member.size = stat.size;
+            if (stat.valid & ZIP_STAT_MTIME) member.modified = stat.mtime;
             members_.push_back(std::move(member));
         }
         return members_.empty() ? kNothingMatched : kOk;
+    }
+
+    // What the members declare must fit in the free space of the destination's drive
+    // (its capacity in the drive map, else its host file system) before anything is
+    // written; a refusal is a full disk.
+    bool FitsOnDrive() const {
+        zip_uint64_t total = 0;
+        for (const Member& member : members_) {
+            if (member.size > ~zip_uint64_t{0} - total) return Fail(ERROR_DISK_FULL);
+            total += member.size;
+        }
+        const std::string root = FullWindowsPath(destination_).substr(0, 3);
+        std::uint64_t free = 0;
+        if (!GetDiskFreeSpaceEx(root.c_str(), &free, nullptr, nullptr)) return true;
+        return total <= free || Fail(ERROR_DISK_FULL);
+    }
+
+    static bool Fail(DWORD code) {
+        SetLastError(code);
+        return false;
+    }
+
+    // Makes the member's folders walking once down from the destination; a folder made or
+    // found earlier in this extraction is not looked at again.
+    bool MakeMemberFolders(const std::string& relative) {
+        std::string folder = destination_;
+        std::size_t from = 0;
+        while (from < relative.size()) {
+            const std::size_t end = std::min(relative.find('\\', from), relative.size());
+            folder += "\\" + relative.substr(from, end - from);
+            from = end + 1;
+            if (!made_.insert(FoldCase(folder)).second) continue;
+            if (!IsFolder(folder) && !CreateDirectory(folder.c_str(), nullptr) && !IsFolder(folder))
+                return false;
+        }
+        return true;
     }
 
     // Reads every selected member through once, so a member that fails its check stops
@@ -258,10 +313,17 @@ private:
         if (file == nullptr) return kCorruptArchive;
         std::int16_t code = kOk;
         std::vector<char> buffer(1 << 16);
+        zip_uint64_t total = 0;
         for (;;) {
             const zip_int64_t read = zip_fread(file, buffer.data(), buffer.size());
             if (read < 0) code = kCorruptArchive;
             if (read <= 0) break;
+            // A member that gives more than it declared is damaged (or made to flood).
+            total += static_cast<zip_uint64_t>(read);
+            if (total > member.size) {
+                code = kCorruptArchive;
+                break;
+            }
             if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(read)))) {
                 code = kWriteFailed;
                 break;
@@ -277,8 +339,10 @@ private:
             return kCancelled;
         // A link already lying in the destination must not lead the member out of it.
         if (!InsideFolder(HostPath(target), HostPath(destination_))) return kUnsafeMember;
-        if (!MakeFolders(member.folder ? target : ParentOf(target))) return kWriteFailed;
+        const std::string folders = member.folder ? member.path : ParentOf(member.path);
+        if (!MakeMemberFolders(folders)) return kWriteFailed;
         if (member.folder) return kOk;
+        if (IsFolder(target)) return kWriteFailed;
         if (Exists(target)) {
             const std::int16_t answer = OverwriteAnswer(target);
             if (answer == IDCANCEL) return kCancelled;
@@ -322,6 +386,7 @@ private:
     zip_t* archive_ = nullptr;
     std::string destination_;
     std::vector<Member> members_;
+    std::set<std::string> made_;  // folded Windows paths of the folders that exist
 };
 
 // ---- Writing an archive.
@@ -338,30 +403,71 @@ struct ItemSearch {
     bool flat = false;
     bool hidden = false;
     std::string archiveFolded;  // the archive itself is never taken into itself
+    fs::path rootHost;          // the folder zipped, its links resolved
 };
 
-void Collect(const ItemSearch& search, const std::string& folder, const std::string& prefix,
-             std::vector<Item>& items) {
-    WIN32_FIND_DATA data{};
-    const std::string all = folder + "\\*";
-    const HANDLE handle = FindFirstFile(all.c_str(), &data);
-    if (handle == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
-        if (!search.hidden && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
-            continue;
-        const std::string path = folder + "\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!search.recurse) continue;
-            if (!search.flat) items.push_back({path, prefix + name + "/", true});
-            Collect(search, path, search.flat ? prefix : prefix + name + "/", items);
-        } else if (MatchesPattern(search.pattern, name) && FoldCase(path) != search.archiveFolded) {
-            items.push_back({path, prefix + name, false});
-        }
-    } while (FindNextFile(handle, &data));
-    FindClose(handle);
-}
+// A folder's identity on the host, so that one reached again through a link is known.
+using FolderId = std::pair<dev_t, ino_t>;
+
+// Walks the folder tree as archivers do: a link is followed only when it stays inside the
+// folder zipped, and no folder is entered twice (two links to "." would never end).
+class Collector {
+public:
+    Collector(const ItemSearch& search, std::vector<Item>& items) : search_(search), items_(items) {}
+
+    void Folder(const std::string& folder, const std::string& prefix) {
+        if (!Enter(HostPath(folder))) return;
+        WIN32_FIND_DATA data{};
+        const std::string all = folder + "\\*";
+        const HANDLE handle = FindFirstFile(all.c_str(), &data);
+        if (handle == INVALID_HANDLE_VALUE) return;
+        do {
+            const std::string name = data.cFileName;
+            if (name == "." || name == "..") continue;
+            if (!search_.hidden && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+                continue;
+            const std::string path = folder + "\\" + name;
+            if (!StaysInside(HostPath(path))) continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                if (!search_.recurse || Visited(HostPath(path))) continue;
+                if (!search_.flat) items_.push_back({path, prefix + name + "/", true});
+                Folder(path, search_.flat ? prefix : prefix + name + "/");
+            } else if (MatchesPattern(search_.pattern, name) && FoldCase(path) != search_.archiveFolded) {
+                items_.push_back({path, prefix + name, false});
+            }
+        } while (FindNextFile(handle, &data));
+        FindClose(handle);
+    }
+
+private:
+    static std::optional<FolderId> IdOf(const fs::path& host) {
+        struct stat st {};
+        if (::stat(host.c_str(), &st) != 0) return std::nullopt;
+        return FolderId{st.st_dev, st.st_ino};
+    }
+
+    bool Visited(const fs::path& host) const {
+        const auto id = IdOf(host);
+        return !id || visited_.count(*id) != 0;
+    }
+
+    // True the first time a folder is entered.
+    bool Enter(const fs::path& host) {
+        const auto id = IdOf(host);
+        return id && visited_.insert(*id).second;
+    }
+
+    // An entry that is no link, or a link whose target lies inside the folder zipped.
+    bool StaysInside(const fs::path& host) const {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(host, ec))) return true;
+        return InsideFolder(host, search_.rootHost);
+    }
+
+    const ItemSearch& search_;
+    std::vector<Item>& items_;
+    std::set<FolderId> visited_;
+};
 
 // The item list split into its folder and its file pattern: a folder alone stands for
 // every file in it.
@@ -384,9 +490,10 @@ public:
                                 .recurse = control_.GetBool(ZipControl::RecurseFlag),
                                 .flat = control_.GetBool(ZipControl::NoDirectoryNamesFlag),
                                 .hidden = control_.GetBool(ZipControl::IncludeSysandHiddenFlag),
-                                .archiveFolded = FoldCase(FullWindowsPath(archive))};
+                                .archiveFolded = FoldCase(FullWindowsPath(archive)),
+                                .rootHost = HostPath(folder)};
         std::vector<Item> items;
-        Collect(search, folder, "", items);
+        Collector(search, items).Folder(folder, "");
         if (std::none_of(items.begin(), items.end(), [](const Item& i) { return !i.folder; }))
             return kNothingMatched;
         std::string bytes;

@@ -4,9 +4,14 @@
 // automation drives it; writing the action property runs that action at once, and the
 // error code property then tells the outcome (0 for success). While an action runs, the
 // control puts its questions (an existing file: overwrite?) and its per-file progress
-// with a cancel answer to the handlers the caller set. Archive members with an absolute
-// name, a drive, a ".." part or a link are refused, and nothing is ever written outside
-// the destination. Archives spanning removable disks are not offered: an archive is
+// with a cancel answer to the handlers the caller set. Member names are read under
+// Windows name rules (trailing dots and blanks dropped); a member with an absolute name,
+// a drive, a part those rules leave empty ("..", "...", ".. "), a path longer than
+// MAX_PATH allows, or a link is refused (kUnsafeMember), and nothing is ever written
+// outside the destination. An extraction whose members declare more than the free space
+// of the destination's drive is refused before anything is written, and a member giving
+// more than it declared is damaged. Zipping a folder follows no link out of it and enters
+// no folder twice. Archives spanning removable disks are not offered: an archive is
 // always written whole, to one file. Texts are Windows-1252, paths Windows paths.
 #include <cstdint>
 #include <functional>
@@ -29,7 +34,7 @@ enum ErrorCode : std::int16_t {
     kArchiveNotFound = 2,  // the archive file does not exist
     kCorruptArchive = 3,   // not a readable zip archive, or a member fails its check
     kNothingMatched = 4,   // no member (no file) matches the filter (the item list)
-    kUnsafeMember = 5,     // a member names a place outside the destination, or a link
+    kUnsafeMember = 5,     // a member names a place outside the destination, too deep, or a link
     kWriteFailed = 6,      // a file or folder could not be written (read-only, full, ...)
     kReadFailed = 7,       // a file to be zipped could not be read
     kCancelled = 8,        // the progress handler answered cancel

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fonts.h"
 #include "testkit/golden.h"
 
 #define QM_LSAN_OPTIONS "suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/lsan.supp"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     testkit::SetGoldenUpdate(update != nullptr && std::string(update) == "1");
     ::setenv("QM_PROGRAM_DIR", QM_BUILT_PROGRAM_DIR, 0);
     ::setenv("QM_SOURCE_DIR", QM_SOURCE_TREE, 0);
+    // Text widths are those of the program folder's faces, as the programs measure them.
+    win::PinFonts();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Tests and the programs they start never ask the real print system for its printers.
     ::setenv("QM_CUPS", "off", 0);

@@ -236,6 +236,8 @@ template <class P, class A>
 P CrossAs(A value) {
     if constexpr (std::is_pointer_v<P> && std::is_pointer_v<A>)
         return reinterpret_cast<P>(value);
+    else if constexpr (std::is_pointer_v<A>)  // a text as a message's pointer-wide parameter
+        return static_cast<P>(reinterpret_cast<std::intptr_t>(value));
     else
         return static_cast<P>(value);
 }
@@ -291,7 +293,7 @@ public:
 private:
     static std::string Entries(const std::tuple<K...>& args) {
         std::string line;
-        std::apply([&line](const K&... k) { (k.Trace(line), ...); }, args);
+        std::apply([&](const K&... k) { (k.Trace(line), ...); }, args);
         return line;
     }
 

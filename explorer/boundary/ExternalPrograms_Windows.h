@@ -4,6 +4,7 @@
 // platform's built-in modules. A row without a function type names a function that the
 // platform does not export yet: binding it fails with error 453.
 #include "explorer/boundary/DeclareTable.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/find.h"
@@ -11,7 +12,9 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/user_name.h"
 #include "platform/volumes.h"
+#include "platform/window.h"
 
 namespace ExternalPrograms_Windows {
 
@@ -28,7 +31,7 @@ using Wrap = DeclareTable::Wrapper<Module, Sig, Fn>;
 using FindRecord = FindData<"lpFindFileData">;
 
 // advapi32. Some first labels carry two blanks before " = [", as "hKey  = [".
-inline Wrap<Long(Buffer<"lpbuffer ">, Back<Number<"nSize">>)> GetUserName_ZZ{
+inline Wrap<Long(Buffer<"lpbuffer ">, Back<Number<"nSize">>), decltype(&win::GetUserName)> GetUserName_ZZ{
     "GetUserName_ZZ", "advapi32.dll", "GetUserNameA"};
 inline Wrap<Long(Handle<"hKey">), decltype(&win::RegCloseKey)> RegCloseKey_ZZ{
     "RegCloseKey_ZZ (advapi32)", "advapi32", "RegCloseKey"};
@@ -118,7 +121,8 @@ inline Wrap<Long(Text<"lpApplicationName">, Text<"lpKeyName">, Text<"lpString">,
 // shell32 and shfolder
 inline Wrap<void(Number<"uFlags">, Text<"pv">), decltype(&win::SHAddToRecentDocs)> SHAddToRecentDocs_ZZ{
     "SHAddToRecentDocs_ZZ (Shell32)", "Shell32", "SHAddToRecentDocs"};
-inline Wrap<Long(Number<"hDrop">, Number<"UINT">, Buffer<"LPSTR">, Number<"ch">)>
+inline Wrap<Long(Number<"hDrop">, Number<"UINT">, Buffer<"LPSTR">, Number<"ch">),
+            decltype(&win::DragQueryFile)>
     DragQueryFile_ZZ{"DragQueryFile_ZZ (Shell32)", "shell32.dll", "DragQueryFileA"};
 inline Wrap<Long(Handle<"hWnd">, Text<"op">, Text<"path">, Text<"param">, Text<"defDir">,
                  Number<"showType">),
@@ -134,34 +138,39 @@ inline Wrap<Long(Number<"hwndOwner">, Number<"nFolder">, Number<"hToken">, Numbe
 
 // user32
 inline Wrap<Long(Number<"lpPrevWndFunc">, Handle<"hWnd">, Number<"msg">, Number<"wParam">,
-                 Number<"lParam">)>
+                 Number<"lParam">),
+            decltype(&win::CallWindowProc)>
     CallWindowProc_ZZ{"CallWindowProc_ZZ (user32)", "user32", "CallWindowProcA"};
-inline Wrap<Long()> CloseClipboard_ZZ{"CloseClipboard_ZZ (user32)", "user32", "CloseClipboard",
+inline Wrap<Long(), decltype(&win::CloseClipboard)> CloseClipboard_ZZ{"CloseClipboard_ZZ (user32)", "user32", "CloseClipboard",
                                       {.afterStart = " AfterCall ==> "}};
-inline Wrap<Long(Untraced<Number<"wFormat">>)> EnumClipboardFormats_ZZ{
+inline Wrap<Long(Untraced<Number<"wFormat">>), decltype(&win::EnumClipboardFormats)> EnumClipboardFormats_ZZ{
     "EnumClipboardFormats_ZZ (user32)", "user32", "EnumClipboardFormats"};
-inline Wrap<Long(Text<"lpClassName">, Text<"lpWindowName">)> FindWindow_ZZ{
+inline Wrap<Long(Text<"lpClassName">, Text<"lpWindowName">), decltype(&win::FindWindow)> FindWindow_ZZ{
     "FindWindow_ZZ (user32)", "user32", "FindWindowA", {.afterStart = " AfterCall ==> "}};
-inline Wrap<Long(Handle<"hWnd">, Number<"bInvert">)> FlashWindow_ZZ{
+inline Wrap<Long(Handle<"hWnd">, Number<"bInvert">), decltype(&win::FlashWindow)> FlashWindow_ZZ{
     "FlashWindow_ZZ (user32)", "user32", "FlashWindow"};
-inline Wrap<Long(Number<"wFormat">)> GetClipboardData_ZZ{"GetClipboardData_ZZ (user32)", "user32",
-                                                         "GetClipboardData"};
-inline Wrap<Integer(Number<"nVirtKey">)> GetKeyState_ZZ{"GetKeyState_ZZ (user32)", "user32",
+inline Wrap<Long(Number<"wFormat">), decltype(&win::GetClipboardData)> GetClipboardData_ZZ{
+    "GetClipboardData_ZZ (user32)", "user32", "GetClipboardData"};
+inline Wrap<Integer(Number<"nVirtKey">), decltype(&win::GetKeyState)> GetKeyState_ZZ{"GetKeyState_ZZ (user32)", "user32",
                                                         "GetKeyState"};
-inline Wrap<Long(Handle<"hWnd">, Number<"wCmd">)> GetWindow_ZZ{"GetWindow_ZZ (user32)", "user32",
+inline Wrap<Long(Handle<"hWnd">, Number<"wCmd">), decltype(&win::GetWindow)> GetWindow_ZZ{"GetWindow_ZZ (user32)", "user32",
                                                                "GetWindow"};
-inline Wrap<Long(Handle<"hWnd">)> OpenClipboard_ZZ{"OpenClipboard_ZZ (user32)", "user32",
-                                                   "OpenClipboard"};
-inline Wrap<Long(Handle<"hWnd">)> OpenIcon_ZZ{"OpenIcon_ZZ (user32)", "user32", "OpenIcon"};
-inline Wrap<Long(Handle<"hWnd">, Number<"wMsg">, Number<"wParam">, Number<"lParam">)>
+inline Wrap<Long(Handle<"hWnd">), decltype(&win::OpenClipboard)> OpenClipboard_ZZ{
+    "OpenClipboard_ZZ (user32)", "user32", "OpenClipboard"};
+inline Wrap<Long(Handle<"hWnd">), decltype(&win::OpenIcon)> OpenIcon_ZZ{"OpenIcon_ZZ (user32)", "user32", "OpenIcon"};
+inline Wrap<Long(Handle<"hWnd">, Number<"wMsg">, Number<"wParam">, Number<"lParam">),
+            decltype(&win::PostMessage)>
     PostMessage_ZZ{"PostMessage_ZZ (user32)", "user32", "PostMessageA"};
-inline Wrap<Long(Handle<"hWnd">)> SetForegroundWindow_ZZ{"SetForegroundWindow_ZZ (user32)",
+inline Wrap<Long(Handle<"hWnd">), decltype(&win::SetForegroundWindow)> SetForegroundWindow_ZZ{"SetForegroundWindow_ZZ (user32)",
                                                          "user32", "SetForegroundWindow"};
-inline Wrap<Long(Handle<"hWnd">, Number<"nIndex">, Number<"dwNewLong">)> SetWindowLong_ZZ{
+inline Wrap<Long(Handle<"hWnd">, Number<"nIndex">, Number<"dwNewLong">), decltype(&win::SetWindowLong)>
+    SetWindowLong_ZZ{
     "SetWindowLong_ZZ (user32)", "user32", "SetWindowLongA", {.afterStart = "After Call ==> "}};
-inline Wrap<Long(Handle<"hWnd">, Number<"msg">, Number<"wParam">, Number<"lParam">)>
+inline Wrap<Long(Handle<"hWnd">, Number<"msg">, Number<"wParam">, Number<"lParam">),
+            decltype(&win::SendMessage)>
     SendMessageLong_ZZ{"SendMessageLong_ZZ (user32)", "user32", "SendMessageA"};
-inline Wrap<Long(Handle<"hWnd">, Number<"wMsg">, Number<"wParam">, Text<"lParam">)>
+inline Wrap<Long(Handle<"hWnd">, Number<"wMsg">, Number<"wParam">, Text<"lParam">),
+            decltype(&win::SendMessage)>
     SendMessageString_ZZ{"SendMessageString_ZZ (user32)", "user32", "SendMessageA"};
 
 }  // namespace ExternalPrograms_Windows

@@ -1,11 +1,10 @@
 #include "explorer/common/Lib_ColumnLayout.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cctype>
 #include <limits>
 
 #include "explorer/startup/BlankTrim.h"
+#include "explorer/startup/Lib_Text.h"
 #include "explorer/startup/Tools_SettingsStore.h"
 
 namespace Lib {
@@ -47,32 +46,10 @@ const std::vector<ViewOffers>& Offers() {
     return offers;
 }
 
-// VB's Val: leading blanks skipped, the leading numeric part (sign, digits, a decimal
-// point, an exponent), 0 when there is none.
-double Val(const std::string& text) {
-    std::size_t i = text.find_first_not_of(" \t\r\n");
-    if (i == std::string::npos) return 0;
-    const auto digits = [&](std::size_t from) {
-        while (from < text.size() && std::isdigit(static_cast<unsigned char>(text[from]))) ++from;
-        return from;
-    };
-    const std::size_t start = i;
-    if (text[i] == '+' || text[i] == '-') ++i;
-    i = digits(i);
-    if (i < text.size() && text[i] == '.') i = digits(i + 1);
-    std::string number = text.substr(start, i - start);
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        std::size_t e = i + 1;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-        if (digits(e) > e) number += 'e' + text.substr(i + 1, digits(e) - i - 1);
-    }
-    return std::strtod(number.c_str(), nullptr);
-}
-
 // The width rounded; a stored number beyond what a width can hold gives 0 rather than an
 // undefined conversion.
 std::int32_t WidthOf(const std::string& text) {
-    const double width = std::nearbyint(Val(text));
+    const double width = std::nearbyint(Lib::Val(text));
     constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
     return std::fabs(width) <= kLimit ? static_cast<std::int32_t>(width) : 0;
 }

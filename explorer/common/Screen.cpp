@@ -1,5 +1,7 @@
 #include "explorer/common/Screen.h"
 
+#include "platform/ui.h"
+
 namespace Screen {
 
 namespace {
@@ -14,6 +16,12 @@ PointerState& State() {
     return state;
 }
 
+ui::Pointer SeamPointer(int pointer) {
+    if (pointer == vbHourglass) return ui::Pointer::Wait;
+    if (pointer == vbArrowHourglass) return ui::Pointer::ArrowWait;
+    return ui::Pointer::Default;
+}
+
 }  // namespace
 
 int MousePointer() {
@@ -22,7 +30,10 @@ int MousePointer() {
 
 void SetMousePointer(int pointer) {
     State().pointer = pointer;
-    if (State().display) State().display(pointer);
+    if (State().display)
+        State().display(pointer);
+    else
+        ui::SetPointer(SeamPointer(pointer));
 }
 
 void SetPointerDisplay(std::function<void(int)> display) {

@@ -1,6 +1,6 @@
 #pragma once
 // VB's Screen.MousePointer: the pointer the whole program shows. Headless code sets it;
-// the forms library installs what puts it on screen.
+// the UI seam puts it on screen.
 #include <functional>
 
 namespace Screen {
@@ -13,7 +13,7 @@ constexpr int vbArrowHourglass = 13;
 int MousePointer();
 void SetMousePointer(int pointer);
 
-// What shows a pointer on screen; none keeps the value only.
+// What shows a pointer instead of the UI seam; none: the seam.
 void SetPointerDisplay(std::function<void(int)> display);
 
 }  // namespace Screen

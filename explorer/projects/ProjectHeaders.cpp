@@ -38,7 +38,7 @@ std::string RecordBytes(const R& record) {
 }
 template <class R>
 void FillRecord(std::string_view bytes, R& record) {
-    std::memset(&record, 0, sizeof(R));
+    record = R{};
     std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof(R)));
 }
 
@@ -209,16 +209,7 @@ void Decode(std::string_view bytes, JobDrvInfo& info) {
 
 std::string Encode(const JobOthInfo& info) {
     ByteWriter out;
-    out.Number(info.SubType);
-    out.Field(info.Location);
-    out.Field(info.CoverFlag);
-    out.Field(info.CoverFile);
-    out.Field(info.SpareDigit);
-    out.Number(info.ViewPrefs);
-    out.Field(info.Status);
-    out.Field(info.AmdLevel);
-    out.Field(info.NextDue);
-    out.Field(info.DivSpecs0to16);
+    out.Text(RecordBytes<JobOthHead>(info));
     // The length is 16 bits: longer comments keep their first 65535 bytes.
     const std::string_view comments = std::string_view(info.Comments).substr(0, 0xFFFF);
     out.Number(static_cast<std::uint16_t>(comments.size()));
@@ -228,17 +219,10 @@ std::string Encode(const JobOthInfo& info) {
 }
 
 void Decode(std::string_view bytes, JobOthInfo& info) {
-    ByteReader in(bytes);
-    in.Number(info.SubType);
-    in.Field(info.Location);
-    in.Field(info.CoverFlag);
-    in.Field(info.CoverFile);
-    in.Field(info.SpareDigit);
-    in.Number(info.ViewPrefs);
-    in.Field(info.Status);
-    in.Field(info.AmdLevel);
-    in.Field(info.NextDue);
-    in.Field(info.DivSpecs0to16);
+    JobOthHead head;
+    FillRecord(bytes, head);
+    static_cast<JobOthHead&>(info) = head;
+    ByteReader in(bytes.substr(std::min(bytes.size(), sizeof(JobOthHead))));
     std::uint16_t length = 0;
     in.Number(length);
     info.Comments = in.Text(length);

@@ -5,7 +5,6 @@
 // view-preference word, the marker files of a master, the stored titles of listed projects
 // and the path of a project's last print configuration. The byte layouts are binding for
 // the libraries that read the same files: little-endian, no padding.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,74 +14,6 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/Print_Trim.h"
 #include "libs/abi/records.h"
-
-static_assert(std::endian::native == std::endian::little,
-              "the packed header records are copied to and from files as they lie in memory");
-
-#pragma pack(push, 1)
-
-// wmaster.hdr, 2692 bytes. Fixed texts are padded with blanks or NULs, not NUL-terminated.
-struct MasterInfo {
-    std::int16_t SubType;  // 1 unified submittal formatting; follows newsubfm.hdr on reading
-    char Title[70];
-    char Spare[8];  // carried unchanged
-    char SubFmt[2];
-    char Version[10];
-    char disc[22];
-    char pSpecifier[50];
-    char DivSpecs0to16[510];
-    char Comments[1024];
-    std::int32_t ViewPrefs;
-    char DivSpecs17to49[990];
-};
-
-// wjob.drv, 17 bytes.
-struct JobDrvInfo {
-    char Spare1[2];
-    char Spare2[2];
-    char Spare3[2];
-    char DefMaster[9];  // NUL-padded; nine characters fill it with no NUL after
-    char SubFmt[2];
-};
-
-#pragma pack(pop)
-
-static_assert(sizeof(MasterInfo) == 2692);
-static_assert(offsetof(MasterInfo, SubType) == 0);
-static_assert(offsetof(MasterInfo, Title) == 2);
-static_assert(offsetof(MasterInfo, Spare) == 72);
-static_assert(offsetof(MasterInfo, SubFmt) == 80);
-static_assert(offsetof(MasterInfo, Version) == 82);
-static_assert(offsetof(MasterInfo, disc) == 92);
-static_assert(offsetof(MasterInfo, pSpecifier) == 114);
-static_assert(offsetof(MasterInfo, DivSpecs0to16) == 164);
-static_assert(offsetof(MasterInfo, Comments) == 674);
-static_assert(offsetof(MasterInfo, ViewPrefs) == 1698);
-static_assert(offsetof(MasterInfo, DivSpecs17to49) == 1702);
-
-static_assert(sizeof(JobDrvInfo) == 17);
-static_assert(offsetof(JobDrvInfo, Spare1) == 0);
-static_assert(offsetof(JobDrvInfo, Spare2) == 2);
-static_assert(offsetof(JobDrvInfo, Spare3) == 4);
-static_assert(offsetof(JobDrvInfo, DefMaster) == 6);
-static_assert(offsetof(JobDrvInfo, SubFmt) == 15);
-
-// wjob2.hdr: 865 fixed bytes, the comments as a 16-bit length and their bytes, then 990
-// fixed bytes. Serialised field by field (HeaderBytes), since the comments vary in length.
-struct JobOthInfo {
-    std::int16_t SubType = 0;
-    char Location[50] = {};
-    char CoverFlag[1] = {};  // "1" a cover page file is attached
-    char CoverFile[256] = {};
-    char SpareDigit[1] = {};  // carried unchanged
-    std::int32_t ViewPrefs = 0;
-    char Status[1] = {};  // review status digit 0 to 6
-    char AmdLevel[30] = {};
-    char NextDue[10] = {};
-    char DivSpecs0to16[510] = {};
-    std::string Comments;  // at most 65535 bytes are stored
-    char DivSpecs17to49[990] = {};
-};
 
 // A wmaster.hdr shorter than this holds no ViewPrefs.
 constexpr std::size_t kMasterNoViewPrefsLength = 1702;

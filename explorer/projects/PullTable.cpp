@@ -11,6 +11,7 @@
 #include "explorer/startup/FileIO.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
+#include "explorer/startup/Lib_Text.h"
 #include "explorer/startup/Print_Trim.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/TraceScope.h"
@@ -37,11 +38,7 @@ constexpr const char* kPullTable = "pull.tbl";
 constexpr const char* kOutline = "job.otl";
 constexpr const char* kOldOutline = "job.otl.old";
 
-// VB's Mid$ from a 1-based position: empty past the end.
-std::string Mid(const std::string& text, std::size_t from, std::size_t length = std::string::npos) {
-    return from > text.size() ? std::string() : text.substr(from - 1, length);
-}
-
+using Lib::Mid;
 // A fixed-width field: the text padded with blanks, or cut, to the width.
 std::string Fixed(const std::string& text, std::size_t width) {
     std::string field = text.substr(0, width);
@@ -139,7 +136,35 @@ std::string OutlineText(const std::vector<OutlineRow>& rows, const std::string& 
     return text;
 }
 
+constexpr std::int32_t kOverflow = 6;  // the VB error of a number beyond its width
+
+// Adds a pull-table record; false when the collection refuses it (full: error 6).
+bool AddPullRecord(SortCollection& collection, const std::string& section, const std::string& title) {
+    try {
+        std::dynamic_pointer_cast<SOPullTblRec>(collection.Add(section, 2))->Title(title);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+// Adds an outline record; false when the collection refuses it (full: error 6).
+bool AddOutlineRecord(SortCollection& collection, const std::string& section, const std::string& source,
+                      const std::string& title, std::int32_t status) {
+    try {
+        auto row = std::dynamic_pointer_cast<SOJobOutRec>(collection.Add(section, 1));
+        row->Source(source);
+        row->Title(title);
+        row->Status(status);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
 // Rebuilds the rows from the folder's pull table, generated first when it is missing.
+// A pull table longer than a collection holds raises error 6 to the caller's handler
+// before any outline file is touched, rather than leaving sections out of the outline.
 void RegenerateRows(const std::string& folder, std::vector<JobOtlEntry>& entries,
                     SortCollection* collection) {
     if (!Lib::ExistsFile(Lib::CreatePathName(folder, kPullTable)))
@@ -147,6 +172,7 @@ void RegenerateRows(const std::string& folder, std::vector<JobOtlEntry>& entries
     SortCollection pull;
     std::vector<PullTblEntry> unused;
     FileIO::ReadPullTable(folder, unused, &pull);
+    if (LoadData::GetSecCount(folder) > pull.Count()) throw vb::Error(kOverflow);
     if (collection != nullptr) collection->Clear();
     else entries.assign(1, JobOtlEntry{});
     for (const SortObjectRef& item : pull) {
@@ -208,8 +234,8 @@ bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries
         std::string line = TrimBlanks(raw);
         if (!line.empty() && line[0] == '*') break;
         const std::string name = SplitPullTableLine(line);
-        if (collection != nullptr)
-            std::dynamic_pointer_cast<SOPullTblRec>(collection->Add(name, 2))->Title(line);
+        // A collection that is full (error 6) ends the reading quietly, as any failure does.
+        if (collection != nullptr && !AddPullRecord(*collection, name, line)) break;
         read.push_back({Fixed(name, kSectionWidth), line});
     }
     const bool any = !read.empty();
@@ -247,12 +273,7 @@ bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries
         const std::string section = ExtractSecNo(TrimBlanks(Mid(line, 14, 14)));
         const std::string source = TrimBlanks(Mid(line, 3, 8));
         const std::string title = TrimBlanks(Mid(line, 15 + section.size()));
-        if (collection != nullptr) {
-            auto row = std::dynamic_pointer_cast<SOJobOutRec>(collection->Add(section, 1));
-            row->Source(source);
-            row->Title(title);
-            row->Status(status);
-        }
+        if (collection != nullptr && !AddOutlineRecord(*collection, section, source, title, status)) break;
         read.push_back({status, source, Fixed(section, kSectionWidth), title});
     }
     const bool any = !read.empty();
@@ -394,11 +415,11 @@ bool UpdateJobOutlineFromPullTable(const ProjRec& proj, SortCollection& outlineC
 
 namespace LoadData {
 
-std::int16_t GetSecCount(const std::string& folder) {
+std::int32_t GetSecCount(const std::string& folder) {
     TraceScope trace(3, "LoadData:Function GetSecCount");
     const auto lines = ReadLines(Lib::CreatePathName(folder, kPullTable));
     if (!lines) return 0;
-    std::int16_t count = 0;
+    std::int32_t count = 0;
     for (const std::string& line : *lines) {
         const std::string trimmed = TrimBlanks(line);
         if (!trimmed.empty() && trimmed[0] == '*') break;

@@ -34,7 +34,7 @@ constexpr std::int32_t kStatusStar = 4;
 
 // Reads the folder's pull.tbl into the collection (SOPullTblRec records) or, when the
 // collection is null, into the array from index 0 (left as it was when no line is read).
-// True when a section line was read.
+// True when a section line was read. A full collection ends the reading quietly.
 bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries,
                    SortCollection* collection);
 // The section name of a pull-table line; the line is left holding the trimmed title.
@@ -42,7 +42,7 @@ std::string SplitPullTableLine(std::string& line);
 
 // Reads the folder's job.otl into the collection (SOJobOutRec records) or, when the
 // collection is null, into the array from index 0 (left as it was when no row is read).
-// True when a row was read.
+// True when a row was read. A full collection ends the reading quietly.
 bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries,
                     SortCollection* collection);
 // The section name at the head of an outline field.
@@ -51,7 +51,8 @@ std::string ExtractSecNo(std::string field);
 // Writes a job's job.otl from the collection, or from the array when it is null; the
 // previous outline is kept as job.otl.old. An empty master name takes the job's default
 // master (returned in it). With regenerate the rows are first rebuilt from the pull
-// table (generated when missing). False when nothing was written.
+// table (generated when missing); a pull table longer than a collection holds raises
+// vb::Error 6 before any file is touched. False when nothing was written.
 bool SetJobOutline(const ProjRec& proj, std::vector<JobOtlEntry>& entries,
                    SortCollection* collection, std::string& masterName, bool regenerate);
 // The two-character status field of a row; empty for a status other than 1, 2 and 4.
@@ -82,6 +83,8 @@ bool UpdateJobOutlineFromPullTable(const ProjRec& proj, SortCollection& outlineC
 }  // namespace Lib
 
 namespace LoadData {
-// The number of pull.tbl lines before its end line; 0 when it cannot be read.
-std::int16_t GetSecCount(const std::string& folder);
+// The number of pull.tbl lines before its end line; 0 when it cannot be read. Counted
+// in 32 bits, the width its callers take (a list view's row count), so a table of more
+// than 32,767 lines is counted whole.
+std::int32_t GetSecCount(const std::string& folder);
 }  // namespace LoadData

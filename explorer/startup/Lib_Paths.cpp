@@ -6,6 +6,7 @@
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/startup/BlankTrim.h"
 #include "explorer/startup/FileIO.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Print_Trim.h"
@@ -16,6 +17,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/vb_datetime.h"
 #include "platform/vb_error.h"
@@ -32,7 +34,7 @@ namespace W = ExternalPrograms_Windows;
 
 const char* Word(bool value) { return value ? "True" : "False"; }
 
-bool EndsWithBackslash(const std::string& text) { return !text.empty() && text.back() == '\\'; }
+using win::EndsWithBackslash;
 
 win::DWORD Attributes(const std::string& path) { return win::GetFileAttributes(path.c_str()); }
 
@@ -40,12 +42,7 @@ bool IsFolderAttr(win::DWORD a) {
     return a != win::INVALID_FILE_ATTRIBUTES && (a & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// VB's Trim: leading and trailing blanks only.
-std::string TrimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using textutil::TrimBlanks;
 
 // VB's IsNumeric of a short text: blanks around an optional sign, digits and one point.
 bool IsNumeric(const std::string& text) {
@@ -312,16 +309,6 @@ bool Write1LineToFile(const std::string& path, const std::string& text) {
     FileIO::PendWriteError();
     MyErr(" while writing the data file " + path);
     return false;
-}
-
-std::string NoTrailingBackslash(std::string path) {
-    if (EndsWithBackslash(path)) path.pop_back();
-    return path;
-}
-
-std::string WithTrailingBackslash(std::string folder) {
-    if (!folder.empty() && !EndsWithBackslash(folder)) folder += '\\';
-    return folder;
 }
 
 bool MakePath(std::string path) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/text.h"
+
 namespace Lib {
 
 bool ExistsFile(const std::string& path);
@@ -48,8 +50,8 @@ bool Write1LineToFile(const std::string& path, const std::string& text);
 bool MakePath(std::string path);
 std::string QuoteIt(const std::string& Str);
 // The path without one trailing backslash; the folder with one (an empty text stays empty).
-std::string NoTrailingBackslash(std::string path);
-std::string WithTrailingBackslash(std::string folder);
+using win::NoTrailingBackslash;
+using win::WithTrailingBackslash;
 // Copies one file, checking the room on the destination; on a full removable disk asks
 // for further disks. 1 copied, -1 copied after a disk change, 0 not copied.
 std::int16_t CheckSpaceAndCopy(const std::string& source, const std::string& destination,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
 
 #include "explorer/startup/BlankTrim.h"
 #include "explorer/startup/TraceScope.h"
@@ -77,6 +78,30 @@ std::string NumToWord(std::int32_t number, std::int16_t& capitalise) {
     if (capitalise != 0 && !text.empty())
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
+}
+
+std::string Mid(const std::string& text, std::size_t from, std::size_t length) {
+    return from > text.size() ? std::string() : text.substr(from - 1, length);
+}
+
+double Val(const std::string& text) {
+    std::size_t i = text.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return 0;
+    const auto digits = [&](std::size_t from) {
+        while (from < text.size() && std::isdigit(static_cast<unsigned char>(text[from]))) ++from;
+        return from;
+    };
+    const std::size_t start = i;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    i = digits(i);
+    if (i < text.size() && text[i] == '.') i = digits(i + 1);
+    std::string number = text.substr(start, i - start);
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        std::size_t e = i + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        if (digits(e) > e) number += 'e' + text.substr(i + 1, digits(e) - i - 1);
+    }
+    return std::strtod(number.c_str(), nullptr);
 }
 
 std::string TrimAndNullPad(const std::string& text, std::int16_t length) {

@@ -17,6 +17,13 @@ std::int16_t Max(std::int16_t& a, std::int16_t& b);
 // number gives the empty text. A non-zero capitalise puts the first letter in upper case.
 std::string NumToWord(std::int32_t number, std::int16_t& capitalise);
 
+// VB's Mid$ from a 1-based position (at least 1): empty past the end.
+std::string Mid(const std::string& text, std::size_t from, std::size_t length = std::string::npos);
+
+// VB's Val: leading blanks skipped, the leading numeric part (sign, digits, a decimal
+// point, an exponent), 0 when there is none.
+double Val(const std::string& text);
+
 // The trimmed text cut to the length or padded with NUL characters up to it.
 std::string TrimAndNullPad(const std::string& text, std::int16_t length);
 

@@ -1,8 +1,13 @@
 #pragma once
 // The records that cross between deliverables, in their fixed 8-bit layouts:
 // little-endian, no padding; sizes and offsets are checked below.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+static_assert(std::endian::native == std::endian::little,
+              "the packed records are copied to and from files as they lie in memory");
 
 #pragma pack(push, 1)
 
@@ -120,3 +125,87 @@ static_assert(offsetof(JobHdrInfo, Contract) == 66);
 static_assert(offsetof(JobHdrInfo, disc) == 83);
 static_assert(offsetof(JobHdrInfo, Rev) == 105);
 static_assert(offsetof(JobHdrInfo, pSpecifier) == 390);
+
+// The header files of masters and jobs, read by the explorer and the libraries alike.
+#pragma pack(push, 1)
+
+// wmaster.hdr, 2692 bytes. Fixed texts are padded with blanks or NULs, not NUL-terminated.
+struct MasterInfo {
+    int16_t SubType;  // 1 unified submittal formatting; follows newsubfm.hdr on reading
+    char Title[70];
+    char Spare[8];  // carried unchanged
+    char SubFmt[2];
+    char Version[10];
+    char disc[22];
+    char pSpecifier[50];
+    char DivSpecs0to16[510];
+    char Comments[1024];
+    int32_t ViewPrefs;
+    char DivSpecs17to49[990];
+};
+
+// wjob.drv, 17 bytes.
+struct JobDrvInfo {
+    char Spare1[2];
+    char Spare2[2];
+    char Spare3[2];
+    char DefMaster[9];  // NUL-padded; nine characters fill it with no NUL after
+    char SubFmt[2];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(MasterInfo) == 2692);
+static_assert(offsetof(MasterInfo, SubType) == 0);
+static_assert(offsetof(MasterInfo, Title) == 2);
+static_assert(offsetof(MasterInfo, Spare) == 72);
+static_assert(offsetof(MasterInfo, SubFmt) == 80);
+static_assert(offsetof(MasterInfo, Version) == 82);
+static_assert(offsetof(MasterInfo, disc) == 92);
+static_assert(offsetof(MasterInfo, pSpecifier) == 114);
+static_assert(offsetof(MasterInfo, DivSpecs0to16) == 164);
+static_assert(offsetof(MasterInfo, Comments) == 674);
+static_assert(offsetof(MasterInfo, ViewPrefs) == 1698);
+static_assert(offsetof(MasterInfo, DivSpecs17to49) == 1702);
+
+static_assert(sizeof(JobDrvInfo) == 17);
+static_assert(offsetof(JobDrvInfo, Spare1) == 0);
+static_assert(offsetof(JobDrvInfo, Spare2) == 2);
+static_assert(offsetof(JobDrvInfo, Spare3) == 4);
+static_assert(offsetof(JobDrvInfo, DefMaster) == 6);
+static_assert(offsetof(JobDrvInfo, SubFmt) == 15);
+
+// wjob2.hdr: the 865 fixed bytes of JobOthHead, the comments as a 16-bit length and
+// their bytes, then 990 fixed bytes. JobOthInfo holds the whole file; the comments vary in
+// length, so the file is read and written piece by piece.
+#pragma pack(push, 1)
+struct JobOthHead {
+    int16_t SubType = 0;
+    char Location[50] = {};
+    char CoverFlag[1] = {};  // "1" a cover page file is attached
+    char CoverFile[256] = {};
+    char SpareDigit[1] = {};  // carried unchanged
+    int32_t ViewPrefs = 0;
+    char Status[1] = {};  // review status digit 0 to 6
+    char AmdLevel[30] = {};
+    char NextDue[10] = {};
+    char DivSpecs0to16[510] = {};
+};
+#pragma pack(pop)
+
+static_assert(sizeof(JobOthHead) == 865);
+static_assert(offsetof(JobOthHead, SubType) == 0);
+static_assert(offsetof(JobOthHead, Location) == 2);
+static_assert(offsetof(JobOthHead, CoverFlag) == 52);
+static_assert(offsetof(JobOthHead, CoverFile) == 53);
+static_assert(offsetof(JobOthHead, SpareDigit) == 309);
+static_assert(offsetof(JobOthHead, ViewPrefs) == 310);
+static_assert(offsetof(JobOthHead, Status) == 314);
+static_assert(offsetof(JobOthHead, AmdLevel) == 315);
+static_assert(offsetof(JobOthHead, NextDue) == 345);
+static_assert(offsetof(JobOthHead, DivSpecs0to16) == 355);
+
+struct JobOthInfo : JobOthHead {
+    std::string Comments;  // at most 65535 bytes are stored
+    char DivSpecs17to49[990] = {};
+};

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
 #include "platform/file_io.h"
 #include "platform/memory.h"
 
@@ -61,10 +62,8 @@ QM_EXPORT uint32_t QMAPI GetCRC32Char(const char* text, int32_t length) {
 }
 
 QM_EXPORT uint32_t QMAPI GetCRC32File(const char* path) {
-    try {
+    return qmcommon::ExportGuard(uint32_t{0}, [&]() -> uint32_t {
         if (path == nullptr || *path == '\0') return 0;
         return FileCrc32(path);
-    } catch (...) {
-        return 0;
-    }
+    });
 }

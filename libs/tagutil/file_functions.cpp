@@ -3,9 +3,6 @@
 // library's own opening of files with an error message.
 #include "libs/tagutil/file_functions.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -14,9 +11,11 @@
 #include <string_view>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/crt_files.h"
+#include "libs/common/export_guard.h"
+#include "libs/common/format.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/tagutil/string_table.h"
-#include "libs/tagutil/text_format.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/find.h"
@@ -24,6 +23,7 @@
 #include "platform/memory.h"
 #include "platform/modules.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/volumes.h"
 
@@ -38,12 +38,7 @@ bool Empty(const char* text) {
     return text == nullptr || *text == '\0';
 }
 
-// A folder path with a backslash and a name appended (no backslash doubled).
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    return path.append(name);
-}
+using win::JoinPath;
 
 bool Exists(const std::string& path) {
     return win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
@@ -94,103 +89,6 @@ int64_t DirSize(const std::string& folder, bool withSubDirs) {
     return total;
 }
 
-// ---- Opening with a message -------------------------------------------------------
-
-
-bool OpenWrites(int32_t flags) {
-    return (flags & 3) != crt::kRdOnly || (flags & (crt::kCreat | crt::kTrunc)) != 0;
-}
-
-int HostOpenFlags(int32_t flags) {
-    static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    int host = kAccess[flags & 3] | O_CLOEXEC;
-    if (flags & crt::kAppend) host |= O_APPEND;
-    if (flags & crt::kCreat) host |= O_CREAT;
-    if (flags & crt::kTrunc) host |= O_TRUNC;
-    if (flags & crt::kExcl) host |= O_EXCL;
-    return host;
-}
-
-// The open itself: a host descriptor, or -1 with errno set.
-int OpenDescriptor(const char* path, int32_t flags, int32_t permission) {
-    const bool bothModes = (flags & crt::kText) && (flags & crt::kBinary);
-    if (path == nullptr || (flags & 3) == 3 || bothModes) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (OpenWrites(flags) && !win::MayWrite(path)) {
-        errno = EACCES;
-        return -1;
-    }
-    std::filesystem::path host = win::HostPath(path);
-    if (host.empty()) {
-        errno = ENOENT;
-        return -1;
-    }
-    const bool writable = permission == 0 || (permission & crt::kSWrite) != 0;
-    return ::open(host.c_str(), HostOpenFlags(flags), writable ? 0666 : 0444);
-}
-
-// ---- Text-mode streams --------------------------------------------------------------
-
-// A stream in the run-time library's text mode over a binary one: CR LF reads as LF, LF
-// is written as CR LF. Positions are those of the file, CR bytes counted.
-ssize_t TextRead(void* cookie, char* data, size_t size) {
-    auto* file = static_cast<std::FILE*>(cookie);
-    size_t n = 0;
-    while (n < size) {
-        int c = std::fgetc(file);
-        if (c == EOF) break;
-        if (c == '\r') {
-            int next = std::fgetc(file);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                std::ungetc(next, file);
-        }
-        data[n++] = static_cast<char>(c);
-    }
-    return n == 0 && std::ferror(file) ? -1 : static_cast<ssize_t>(n);
-}
-
-ssize_t TextWrite(void* cookie, const char* data, size_t size) {
-    auto* file = static_cast<std::FILE*>(cookie);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n' && std::fputc('\r', file) == EOF) return -1;
-        if (std::fputc(static_cast<unsigned char>(data[i]), file) == EOF) return -1;
-    }
-    return static_cast<ssize_t>(size);
-}
-
-int TextSeek(void* cookie, off64_t* offset, int whence) {
-    auto* file = static_cast<std::FILE*>(cookie);
-    if (fseeko(file, *offset, whence) != 0) return -1;
-    *offset = ftello(file);
-    return 0;
-}
-
-int TextClose(void* cookie) {
-    return std::fclose(static_cast<std::FILE*>(cookie));
-}
-
-std::FILE* TextStream(std::FILE* binary, const char* mode) {
-    cookie_io_functions_t io{TextRead, TextWrite, TextSeek, TextClose};
-    std::FILE* text = fopencookie(binary, mode, io);
-    if (text == nullptr) std::fclose(binary);
-    return text;
-}
-
-// The C library mode of a stream mode: its deciding letter, "+" when it has one, "b".
-std::string NormalMode(const char* mode) {
-    const char* letter = "r";
-    for (const char* candidate : {"r", "w", "a"})
-        if (std::strchr(mode, candidate[0]) != nullptr) {
-            letter = candidate;
-            break;
-        }
-    return std::string(letter) + (std::strchr(mode, '+') ? "+" : "") + "b";
-}
-
 // ---- Header files -----------------------------------------------------------------
 
 // Up to `count` bytes from the start of the file, or nothing when it cannot be opened.
@@ -214,8 +112,8 @@ struct HeaderLayout {
     std::size_t readBytes;
     std::size_t viewPrefsOffset;
 };
-constexpr HeaderLayout kJobHeader{"wjob2.hdr", 865, 310};
-constexpr HeaderLayout kMasterHeader{"wmaster.hdr", 2692, 1698};
+constexpr HeaderLayout kJobHeader{"wjob2.hdr", sizeof(JobOthHead), offsetof(JobOthHead, ViewPrefs)};
+constexpr HeaderLayout kMasterHeader{"wmaster.hdr", sizeof(MasterInfo), offsetof(MasterInfo, ViewPrefs)};
 
 // ---- Free space -------------------------------------------------------------------
 
@@ -304,23 +202,15 @@ void ShowOpenFailure(int err, int32_t messageId) {
 }
 
 int32_t OpenWithMessage(const char* path, int32_t flags, int32_t permission, int32_t messageId) {
-    int fd = OpenDescriptor(path, flags, permission);
+    const int32_t fd = qmcommon::Open(path, flags, permission);
     if (fd < 0) ShowOpenFailure(errno, messageId);
     return fd;
 }
 
 std::FILE* FOpenWithMessage(const char* path, const char* mode, int32_t messageId) {
-    if (path == nullptr || mode == nullptr) {
-        ShowOpenFailure(EINVAL, messageId);
-        return nullptr;
-    }
-    const std::string normal = NormalMode(mode);
-    std::FILE* file = win::OpenFile(path, normal.c_str());
-    if (file == nullptr) {
-        ShowOpenFailure(errno, messageId);
-        return nullptr;
-    }
-    return std::strchr(mode, 'b') != nullptr ? file : TextStream(file, normal.c_str());
+    std::FILE* file = qmcommon::FOpen(path, mode);
+    if (file == nullptr) ShowOpenFailure(errno, messageId);
+    return file;
 }
 
 uint32_t DriveTypeOfIndex(int32_t index) {
@@ -336,29 +226,25 @@ using tagutil::Exists;
 using tagutil::JoinPath;
 
 QM_EXPORT int32_t QMAPI QMDirSize(const char* dirPath, int32_t chkSubDirs) {
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (dirPath == nullptr) return 0;
         return ClampToInt32(tagutil::DirSize(dirPath, chkSubDirs != 0));
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI QMFileSize(const char* filePath) {
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         win::WIN32_FILE_ATTRIBUTE_DATA data{};
         if (Empty(filePath) ||
             !win::GetFileAttributesEx(filePath, win::GetFileExInfoStandard, &data))
             return -1;
         uint64_t bytes = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         return ClampToInt32(tagutil::RoundedSize(bytes));
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI HasSubDir(const char* dirPath) {
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         if (Empty(dirPath) || std::strlen(dirPath) > tagutil::kMaxPath || !Exists(dirPath))
             return -1;
         int32_t count = 0;
@@ -366,14 +252,12 @@ QM_EXPORT int32_t QMAPI HasSubDir(const char* dirPath) {
             if (tagutil::IsFolder(data) && data.cFileName[0] != '.') ++count;
         });
         return count;
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI SplitPath(const char* path, char* drive, char* dir, char* fName,
                                   char* ext) {
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (path == nullptr) return 0;
         std::string_view rest(path);
         std::string_view drivePart, dirPart, namePart, extPart;
@@ -401,13 +285,11 @@ QM_EXPORT int32_t QMAPI SplitPath(const char* path, char* drive, char* dir, char
         const bool any =
             !(drivePart.empty() && dirPart.empty() && namePart.empty() && extPart.empty());
         return any ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI QMMakePath(const char* path) {
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (Empty(path)) return 0;
         const std::string full(path);
         if (Exists(full)) return 1;
@@ -423,13 +305,11 @@ QM_EXPORT int32_t QMAPI QMMakePath(const char* path) {
             if (!win::CreateDirectory(part.c_str(), nullptr)) return 0;
         }
         return Exists(full) || win::CreateDirectory(full.c_str(), nullptr) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT char* QMAPI QMJobDefaultMaster(char* buffer, const char* folder) {
-    try {
+    return qmcommon::ExportGuard(buffer, [&] {
         if (buffer == nullptr || folder == nullptr) return buffer;
         buffer[0] = '\0';
         constexpr std::size_t kRecord = 17, kField = 6, kFieldWidth = 9;
@@ -440,14 +320,12 @@ QM_EXPORT char* QMAPI QMJobDefaultMaster(char* buffer, const char* folder) {
         field.resize(std::strlen(field.c_str()));
         std::memcpy(buffer, field.c_str(), field.size() + 1);
         return buffer;
-    } catch (...) {
-        return buffer;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI FileSwapFirst(const char* lpcPath, const char* lpcOld, const char* lpcNew,
                                       int32_t iOptLen) {
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (Empty(lpcPath) || Empty(lpcOld) || Empty(lpcNew)) return 0;
         std::size_t count = iOptLen > 0 ? static_cast<std::size_t>(iOptLen) : std::strlen(lpcOld);
         auto head = tagutil::ReadHead(lpcPath, count);
@@ -458,35 +336,28 @@ QM_EXPORT int32_t QMAPI FileSwapFirst(const char* lpcPath, const char* lpcOld, c
         if (head->compare(0, count, lpcOld, count) != 0) return 0;
         if (count == 0) return 1;
         return tagutil::WriteHeadInPlace(lpcPath, lpcNew, static_cast<win::DWORD>(count)) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI SaveFile(char* text, const char* pathFormat, const char* arg1,
                                  const char* arg2, int32_t truncate) {
-    bool saved = false;
-    try {
+    const bool saved = qmcommon::ExportGuard(false, [&] {
         // The path is formed in 264 bytes, as callers size it.
-        const auto path = tagutil::FormatTexts(pathFormat, {arg1, arg2});
-        if (text != nullptr && path && !path->empty() && path->size() < 264)
-            saved = tagutil::WriteOverStart(path->c_str(), text, truncate != 0);
-    } catch (...) {
-        saved = false;
-    }
+        const auto path = qmcommon::FormatTexts(pathFormat, {arg1, arg2});
+        return text != nullptr && path && !path->empty() && path->size() < 264 &&
+               tagutil::WriteOverStart(path->c_str(), text, truncate != 0);
+    });
     win::LocalFree(text);
     return saved ? 0 : -1;
 }
 
 QM_EXPORT int32_t QMAPI QMGetFreeSpaceAsLong(const char* path) {
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         char drive[3] = {};
         const bool hasDrive =
             !Empty(path) && SplitPath(path, drive, nullptr, nullptr, nullptr) && drive[0] != '\0';
         return tagutil::FreeSpaceOfRoot(hasDrive ? drive : nullptr);
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI QMGetDiskFreeSpace(int32_t drive, int32_t* result) {
@@ -502,44 +373,38 @@ QM_EXPORT int32_t QMAPI QMGetDiskFreeSpace(int32_t drive, int32_t* result) {
 }
 
 QM_EXPORT int32_t QMAPI GetProjectViewPrefs(const char* folder, int32_t isJob) {
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (Empty(folder)) return 0;
         const tagutil::HeaderLayout& layout = isJob ? tagutil::kJobHeader : tagutil::kMasterHeader;
         std::string path = JoinPath(std::string_view(folder).substr(0, 259), layout.fileName);
         auto bytes = tagutil::ReadHead(path, layout.readBytes);
         if (!bytes || bytes->size() < layout.viewPrefsOffset + 4) return 0;
         return tagutil::LittleEndian32(*bytes, layout.viewPrefsOffset);
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI Check4Space(const char* newdrivePath, const char* oldPath) {
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (Empty(newdrivePath)) return 0;
         const int32_t length = QMFileLength(oldPath);
         if (length < 0) return 0;
         const char root[] = {newdrivePath[0], ':', '\0'};
         const int32_t free = QMGetFreeSpaceAsLong(root);
         return free >= 0 && free > length ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI MakeReadWrite(const char* path) {
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (Empty(path)) return 0;
         const win::DWORD attributes = win::GetFileAttributes(path);
         if (attributes == win::INVALID_FILE_ATTRIBUTES) return 0;
         return win::SetFileAttributes(path, attributes & ~win::FILE_ATTRIBUTE_READONLY) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI QMFileLength(const char* filePath) {
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         if (filePath == nullptr) return -1;
         std::FILE* file = win::OpenFile(filePath, "rb");
         if (file == nullptr) return -1;
@@ -547,14 +412,12 @@ QM_EXPORT int32_t QMAPI QMFileLength(const char* filePath) {
         const off_t length = sought ? ftello(file) : -1;
         std::fclose(file);
         return length < 0 ? -1 : ClampToInt32(length);
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI QMGetFile(const char* filePath, char* sBuf, int32_t lBufLen,
                                   int32_t bRemoveCR) {
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         if (filePath == nullptr || sBuf == nullptr || lBufLen < 0) return -1;
         std::FILE* file = win::OpenFile(filePath, "rb");
         if (file == nullptr) return -1;
@@ -572,7 +435,5 @@ QM_EXPORT int32_t QMAPI QMGetFile(const char* filePath, char* sBuf, int32_t lBuf
         if (kept.size() == bytes.size()) return static_cast<int32_t>(bytes.size());
         sBuf[kept.size()] = '\0';
         return static_cast<int32_t>(kept.size());
-    } catch (...) {
-        return -1;
-    }
+    });
 }

@@ -1,5 +1,6 @@
 // File time stamps: comparing them, copying them from one file to another, reading them.
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -30,7 +31,7 @@ const win::FILETIME& TimeOfKind(const FileTimes& times, int32_t kind) {
 }  // namespace
 
 QM_EXPORT int32_t QMAPI FileLateDateCheck(const char* first, const char* second, int32_t kind) {
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         FileTimes a{}, b{};
         if (kind < 0 || kind > 2 || Empty(first) || Empty(second) || !ReadTimes(first, a) ||
             !ReadTimes(second, b))
@@ -43,13 +44,11 @@ QM_EXPORT int32_t QMAPI FileLateDateCheck(const char* first, const char* second,
             default:
                 return 0;
         }
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI QMSetSameFileTime(const char* filChange, const char* filUseDate) {
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         FileTimes times{};
         if (Empty(filChange) || Empty(filUseDate) || !ReadTimes(filUseDate, times)) return 0;
         win::HANDLE file = win::CreateFile(filChange, win::GENERIC_WRITE, win::FILE_SHARE_READ,
@@ -59,14 +58,12 @@ QM_EXPORT int32_t QMAPI QMSetSameFileTime(const char* filChange, const char* fil
             win::SetFileTime(file, &times.created, &times.accessed, &times.written);
         win::CloseHandle(file);
         return done ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI QMGetFileTime(const char* filePath, win::FILETIME* dCreated,
                                       win::FILETIME* dAccessed, win::FILETIME* dModified) {
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (Empty(filePath)) return 0;
         win::HANDLE file = win::CreateFile(filePath, win::GENERIC_READ,
                                            win::FILE_SHARE_READ | win::FILE_SHARE_WRITE, nullptr,
@@ -75,7 +72,5 @@ QM_EXPORT int32_t QMAPI QMGetFileTime(const char* filePath, win::FILETIME* dCrea
         const win::BOOL done = win::GetFileTime(file, dCreated, dAccessed, dModified);
         win::CloseHandle(file);
         return done ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }

@@ -2,17 +2,19 @@
 // named by their bare names, the reference list locations and the "masters" entries.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
+#include "libs/common/format.h"
 #include "libs/tagutil/file_functions.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/volumes.h"
 
 namespace {
@@ -31,18 +33,13 @@ constexpr std::size_t kAppDataScratch = 301;
 constexpr std::size_t kProfileScratch = 310;
 constexpr std::size_t kMasterEntry = 267;
 
-bool EndsWithBackslash(const char* text) {
-    const std::size_t n = std::strlen(text);
-    return n > 0 && text[n - 1] == '\\';
-}
-
 // Appends a backslash unless the text ends with one, then the tail; false (text unchanged)
 // when the result would not fit the buffer.
 bool AppendToFolder(char* text, std::size_t size, const char* tail) {
     const std::size_t n = std::strlen(text);
-    const char* separator = EndsWithBackslash(text) ? "" : "\\";
+    const char* separator = win::EndsWithBackslash(text) ? "" : "\\";
     if (n + std::strlen(separator) + std::strlen(tail) + 1 > size) return false;
-    std::snprintf(text + n, size - n, "%s%s", separator, tail);
+    qmcommon::FormatInto(text + n, size - n, "%s%s", separator, tail);
     return true;
 }
 
@@ -135,16 +132,14 @@ QM_EXPORT int32_t QMAPI GetIniPath(const char* fileName, char* buf, int32_t size
     if (fileName == nullptr || *fileName == '\0' || buf == nullptr || size <= 0 ||
         std::strchr(fileName, '\\') != nullptr)
         return 0;
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         if (!ReadSetting(kIniFilesPath, buf, size) && !MakeDefaultIniFolder(buf, size)) return 0;
         if (!IsFolder(buf)) QMMakePath(buf);
         if (!IsFolder(buf)) return 0;
         if (std::strlen(buf) + std::strlen(fileName) + 2 >= static_cast<std::size_t>(size))
             return 0;
         return AppendToFolder(buf, static_cast<std::size_t>(size), fileName) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI GetSupRefPath(char* buf, int32_t size) {
@@ -171,7 +166,7 @@ QM_EXPORT int32_t QMAPI GetORXLPath(char* buf, int32_t size) {
         if (cut == nullptr || (cut - buf) + std::strlen(kOrxlTail) + 1 > static_cast<std::size_t>(size))
             buf[0] = '\0';
         else
-            std::snprintf(cut, size - (cut - buf), "%s", kOrxlTail);
+            qmcommon::FormatInto(cut, size - (cut - buf), "%s", kOrxlTail);
     }
     return Exists(buf) ? 1 : 0;
 }
@@ -197,7 +192,7 @@ QM_EXPORT int32_t QMAPI WriteOurProfileString(const char* section, const char* k
 
 QM_EXPORT int32_t SetMasterIni(const char* entryName) {
     if (entryName == nullptr || *entryName == '\0') return 0;
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         char entry[kMasterEntry] = {};
         if (win::GetPrivateProfileString(kMasters, entryName, "", entry, sizeof entry, kMainIni) == 0)
             return 0;
@@ -214,7 +209,5 @@ QM_EXPORT int32_t SetMasterIni(const char* entryName) {
             MayTestWriting(folder) && FolderRefusesFiles(folder.c_str()) ? "y" : "n";
         const std::string updated = folder + "," + hasSub + "," + hasAdd + "," + readOnly;
         return win::WritePrivateProfileString(kMasters, entryName, updated.c_str(), kMainIni) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }

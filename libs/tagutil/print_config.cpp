@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "platform/file_io.h"
 #include "platform/ui.h"
@@ -128,9 +129,33 @@ int32_t SaveRecord(PrintFormat& record, const char* wrkpath, const char* savFil)
     return 0;
 }
 
+// Cuts a stored text at the member's last byte, so it ends within its width even when
+// the file held no NUL there.
+template <size_t N>
+void Terminate(char (&field)[N]) {
+    field[N - 1] = '\0';
+}
+
+// Every text of a stored record terminated within its member, as the record promises.
+void TerminateTexts(PrintFormat& record) {
+    Terminate(record.Version);
+    Terminate(record.ShortName);
+    Terminate(record.Title);
+    Terminate(record.Contract);
+    Terminate(record.DVXDisc);
+    Terminate(record.path);
+    Terminate(record.Header1);
+    Terminate(record.Header2);
+    Terminate(record.Footer1);
+    Terminate(record.Footer2);
+    Terminate(record.Status);
+    Terminate(record.Name);
+}
+
 // The stored record, made current: a "V3.02" record gains the fields after Status, a
 // "V4.00" record its Name. Only a file whose length is the size its record states is
-// taken; any other file, version or size is unknown (nothing).
+// taken; any other file, version or size is unknown (nothing). Its texts come back
+// terminated within their members.
 std::optional<PrintFormat> ReadStoredRecord(const std::string& path) {
     std::FILE* file = win::OpenFile(path, "rb");
     if (file == nullptr) return std::nullopt;
@@ -150,6 +175,7 @@ std::optional<PrintFormat> ReadStoredRecord(const std::string& path) {
         SetText(record.Version, kCurrentVersion);
     }
     if (TextOf(record.Version) != kCurrentVersion) return std::nullopt;
+    TerminateTexts(record);
     return record;
 }
 
@@ -220,11 +246,9 @@ QM_EXPORT int32_t QMAPI DefaultHeader(int16_t PType, const char* projname, const
 QM_EXPORT int32_t QMAPI SavePrntCnfg(const char* projname, const char* wrkpath, PrintFormat* record,
                                      const char* savFil) {
     if (record == nullptr) return 1;
-    try {
+    return qmcommon::ExportGuard(1, [&] {
         return SaveRecord(*record, wrkpath, savFil);
-    } catch (...) {
-        return 1;
-    }
+    });
 }
 
 QM_EXPORT void QMAPI ReadPrntCnfg(int16_t PType, int16_t optFlag, const char* pname,
@@ -232,7 +256,7 @@ QM_EXPORT void QMAPI ReadPrntCnfg(int16_t PType, int16_t optFlag, const char* pn
                                   const PrinterInfo* info, const JobHdrInfo* jobNfo,
                                   const char* savFil, const char* JobStatus) {
     if (record == nullptr) return;
-    try {
+    qmcommon::ExportGuard([&] {
         SetText(record->Status, "");
         const auto path = ConfigPath(PType, wPath, savFil);
         const auto stored = path ? ReadStoredRecord(*path) : std::nullopt;
@@ -243,6 +267,5 @@ QM_EXPORT void QMAPI ReadPrntCnfg(int16_t PType, int16_t optFlag, const char* pn
             SaveRecord(*record, wPath, savFil);
         }
         SetProjectFields(PType, pname, pPath, *record, jobNfo, JobStatus);
-    } catch (...) {
-    }
+    });
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
 #include "platform/cp1252.h"
 #include "platform/modules.h"
 #include "platform/processes.h"
@@ -18,10 +19,6 @@ constexpr int32_t kPlatformNT = 2;
 constexpr int32_t kMajorVersion = 10;
 constexpr int32_t kMinorVersion = 0;
 
-bool EndsWithExe(std::string_view name) {
-    constexpr std::string_view kExe = ".exe";
-    return name.size() >= kExe.size() && win::EqualNoCase(name.substr(name.size() - kExe.size()), kExe);
-}
 
 // 1 when a program of that file name runs, 0 when none does, from the process list.
 int32_t RunningByName(const char* appname) {
@@ -31,7 +28,7 @@ int32_t RunningByName(const char* appname) {
 // The NT family names each running program by its instance name with ".exe" appended, so a
 // name without ".exe" never matches.
 int32_t IsAppRunningNT(const char* appname) {
-    return EndsWithExe(appname) ? RunningByName(appname) : 0;
+    return win::EndsWithNoCase(appname, ".exe") ? RunningByName(appname) : 0;
 }
 
 // The Windows 9x process snapshot: here the same process list, matched by the whole name.
@@ -58,28 +55,24 @@ QM_EXPORT int32_t QMAPI CheckWinPrimitive() {
 QM_EXPORT int32_t QMAPI LaunchAndWait(const char* lpCommand, const char* lpPath,
                                       int16_t /*sShow*/) {
     if (lpCommand == nullptr) return 0;
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         win::HANDLE process = win::CreateProcess(nullptr, lpCommand, lpPath);
         if (process == 0) return 0;
         win::WaitForSingleObject(process, win::INFINITE);
         win::CloseProcessHandle(process);
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI IsAppRunning(const char* appname) {
     if (appname == nullptr) return -1;
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         switch (GetWindowsPlatform(nullptr, nullptr)) {
             case kPlatform9x: return IsAppRunning9x(appname);
             case kPlatformNT: return IsAppRunningNT(appname);
             default: return -1;
         }
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 

@@ -1,9 +1,10 @@
 // The registry functions on the per-user settings key HKEY_CURRENT_USER
 // "Software\Quillmark\<app>\<Folder>" and on any open root key.
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/format.h"
 #include "platform/memory.h"
 #include "platform/modules.h"
 #include "platform/registry.h"
@@ -23,7 +24,7 @@ public:
     KeyPath(const char* app, const char* folder) {
         const std::size_t size = std::strlen(kFixedPart) + std::strlen(app) + std::strlen(folder) + 3;
         text_ = static_cast<char*>(win::GlobalAlloc(win::GPTR, size));
-        if (text_ != nullptr) std::snprintf(text_, size, "%s\\%s\\%s", kFixedPart, app, folder);
+        if (text_ != nullptr) qmcommon::FormatInto(text_, size, "%s\\%s\\%s", kFixedPart, app, folder);
     }
     ~KeyPath() { win::GlobalFree(text_); }
     KeyPath(const KeyPath&) = delete;
@@ -86,6 +87,7 @@ int32_t DeleteTreeByShell(HKEY root, const char* path) {
 // enumeration that fails.
 void AppendStringValues(HKEY key, uint32_t count, char* out, std::size_t outSize, char* name,
                         uint32_t nameSize, char* data, uint32_t dataSize) {
+    if (outSize == 0) return;
     std::size_t used = 0;
     for (uint32_t index = 0; index < count; ++index) {
         uint32_t nameLen = nameSize;
@@ -96,8 +98,9 @@ void AppendStringValues(HKEY key, uint32_t count, char* out, std::size_t outSize
             return;
         if (type != win::REG_SZ) continue;
         data[dataLen] = '\0';  // a text stored without its terminator ends here all the same
-        int n = std::snprintf(out + used, outSize - used, "%s|%s|", name, data);
-        if (n > 0) used += static_cast<std::size_t>(n);
+        // A list cut at the end of the buffer stays terminated there.
+        const int32_t n = qmcommon::FormatInto(out + used, outSize - used, "%s|%s|", name, data);
+        used = std::min(used + static_cast<std::size_t>(n), outSize - 1);
     }
 }
 

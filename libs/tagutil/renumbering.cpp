@@ -8,10 +8,11 @@
 #include <string>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
+#include "libs/common/format.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/tagutil/file_functions.h"
 #include "libs/tagutil/section_text.h"
-#include "libs/tagutil/text_format.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -126,7 +127,7 @@ bool WriteBack(const std::string& path, const std::string& text, std::size_t rep
 int32_t RenameSection(const char* fmt, const char* dirPath, const char* oldNum, const char* newNum,
                       int32_t bufLen, bool changeHeader, bool changeScn) {
     if (oldNum == nullptr || newNum == nullptr) return -1;
-    const auto path = tagutil::FormatTexts(fmt, {dirPath, oldNum});
+    const auto path = qmcommon::FormatTexts(fmt, {dirPath, oldNum});
     if (!path) return -1;
     const bool sameLength = std::strlen(oldNum) == std::strlen(newNum);
     char* copy = tagutil::LoadFileByFormat(fmt, dirPath, oldNum, sameLength ? bufLen : 0);
@@ -230,25 +231,21 @@ QM_EXPORT int32_t QMAPI RenameInSec(const char* fmt, const char* dirPath, const 
                                     const char* newNum, int32_t bufLen, int32_t bChgHdr,
                                     int32_t bChgScn) {
     if (bChgHdr == 0 && bChgScn == 0) return 0;
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         return RenameSection(fmt, dirPath, oldNum, newNum, bufLen, bChgHdr != 0, bChgScn != 0);
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI SecNewSubmittal(const char* path) {
     if (path == nullptr || *path == '\0') return 0;
-    try {
+    return qmcommon::ExportGuard(0, [&] {
         return SubmittalFormatOf(path);
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 QM_EXPORT int16_t QMAPI ChekSubFmtAnySec(const char* projname, const char* secPath, char* secUsed) {
     if (secPath == nullptr || *secPath == '\0') return -1;
-    try {
+    return qmcommon::ExportGuard(int16_t{-1}, [&]() -> int16_t {
         const std::string folder = secPath;
         if (!IsFolder(folder)) return -1;
         const auto name = SectionToAsk(projname, folder);
@@ -256,7 +253,5 @@ QM_EXPORT int16_t QMAPI ChekSubFmtAnySec(const char* projname, const char* secPa
         const int16_t answer = SecNewSubmittal(SectionFile(folder, *name).c_str()) == 1 ? 1 : 0;
         if (secUsed != nullptr) qmprep::BoundedCopy(secUsed, name->c_str(), kSecUsedSize);
         return answer;
-    } catch (...) {
-        return -1;
-    }
+    });
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "platform/files.h"
 
@@ -86,23 +87,22 @@ bool IsOneOf(const char* number, const SpecialNumbers& numbers) {
 }
 
 // 1 with the number in secNam when the folder holds the file of one of the numbers.
-int32_t FindSpecialSection(const char* folder, char* secNam, const SpecialNumbers& numbers) noexcept
-    try {
-    if (folder == nullptr || *folder == '\0') return 0;
-    char folderCopy[kFolderBuffer];
-    qmprep::BoundedCopy(folderCopy, folder, sizeof folderCopy);
-    for (const char* number : numbers) {
-        const std::string path = std::string(folderCopy) + "\\" + number + ".sec";
-        const auto attributes = win::GetFileAttributes(path.c_str());
-        if (attributes == win::INVALID_FILE_ATTRIBUTES ||
-            (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0)
-            continue;
-        if (secNam != nullptr) qmprep::BoundedCopy(secNam, number, kNumberBuffer);
-        return 1;
-    }
-    return 0;
-} catch (...) {
-    return 0;
+int32_t FindSpecialSection(const char* folder, char* secNam, const SpecialNumbers& numbers) noexcept {
+    return qmcommon::ExportGuard(0, [&] {
+        if (folder == nullptr || *folder == '\0') return 0;
+        char folderCopy[kFolderBuffer];
+        qmprep::BoundedCopy(folderCopy, folder, sizeof folderCopy);
+        for (const char* number : numbers) {
+            const std::string path = std::string(folderCopy) + "\\" + number + ".sec";
+            const auto attributes = win::GetFileAttributes(path.c_str());
+            if (attributes == win::INVALID_FILE_ATTRIBUTES ||
+                (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0)
+                continue;
+            if (secNam != nullptr) qmprep::BoundedCopy(secNam, number, kNumberBuffer);
+            return 1;
+        }
+        return 0;
+    });
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "libs/common/format.h"
 #include "libs/prep/shared/sgml_line.h"
-#include "libs/tagutil/text_format.h"
 #include "platform/file_io.h"
 #include "platform/memory.h"
 
@@ -78,7 +78,7 @@ int32_t FindTextNoCase(const char* text, const char* pattern) {
 }
 
 char* LoadFileByFormat(const char* fmt, const char* first, const char* second, int32_t count) {
-    const auto path = FormatTexts(fmt, {first, second});
+    const auto path = qmcommon::FormatTexts(fmt, {first, second});
     if (!path) return nullptr;
     std::FILE* stream = win::OpenFile(*path, "rb");
     if (stream == nullptr) return nullptr;

@@ -1,16 +1,13 @@
 #include "libs/tagutil/string_table.h"
 
-#include <algorithm>
-#include <iterator>
-
-#include "libs/prep/shared/bounded_copy.h"
+#include "libs/common/string_resources.h"
 
 namespace tagutil {
 
 namespace {
 
 // One table for the whole library, in ascending order of id (checked below).
-constexpr LibString kStrings[] = {
+constexpr qmcommon::StringResource kStrings[] = {
     // File and folder functions.
     {56, "** ERROR: Opening temporary file"},
     // Section renumbering and submittal format marks.
@@ -30,27 +27,12 @@ constexpr LibString kStrings[] = {
     {372, "** ERROR: Opening Master Reference List"},
 };
 
-constexpr bool StrictlyAscending() {
-    for (std::size_t i = 1; i < std::size(kStrings); ++i)
-        if (kStrings[i - 1].id >= kStrings[i].id) return false;
-    return true;
-}
-static_assert(StrictlyAscending(), "string table ids must be unique and in ascending order");
+static_assert(qmcommon::IdsAscending(kStrings), "string table ids must be unique and in ascending order");
 
 }  // namespace
 
-const char* FindLibString(int32_t id) {
-    const auto* end = std::end(kStrings);
-    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
-                                      [](const LibString& s, int32_t key) { return s.id < key; });
-    return it != end && it->id == id ? it->text : nullptr;
-}
-
 int32_t LoadLibString(int32_t id, char* buffer, int32_t size) {
-    if (buffer == nullptr || size < 1) return 0;
-    const char* text = FindLibString(id);
-    qmprep::BoundedCopy(buffer, text, static_cast<size_t>(size));
-    return text == nullptr ? 0 : static_cast<int32_t>(std::char_traits<char>::length(buffer));
+    return qmcommon::LoadString(kStrings, id, buffer, size);
 }
 
 }  // namespace tagutil

@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/common/export_guard.h"
+#include "libs/common/format.h"
 #include "libs/prep/shared/sgml_line.h"
 #include "libs/tagutil/file_functions.h"
 #include "libs/tagutil/string_table.h"
-#include "libs/tagutil/text_format.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -47,7 +48,7 @@ int ShowLibMessage(win::HWND owner, int32_t id, const char* title, win::UINT sty
                    std::initializer_list<const char*> values = {}) {
     char format[200];
     LoadLibString(id, format, sizeof format);
-    const std::string text = FormatTexts(format, values).value_or(format).substr(0, 700);
+    const std::string text = qmcommon::FormatTexts(format, values).value_or(format).substr(0, 700);
     return win::MessageBox(owner, text.c_str(), title, style);
 }
 
@@ -147,7 +148,7 @@ int32_t CopyTemplateFile(const char* source, const char* destination, int32_t me
 std::string LoadFilled(int32_t id, std::initializer_list<const char*> values) {
     char format[400];
     if (LoadLibString(id, format, sizeof format) == 0) return {};
-    return FormatTexts(format, values).value_or(format);
+    return qmcommon::FormatTexts(format, values).value_or(format);
 }
 
 struct SkeletonForm {
@@ -200,18 +201,14 @@ int32_t GenerateWithoutMaster(win::HWND owner, const char* supPath, const char* 
 
 QM_EXPORT int32_t QMAPI GenSuppFromMstr(uint32_t hWnd, const char* supPath, const char* refPath) {
     if (tagutil::Empty(supPath) || tagutil::Empty(refPath)) return 1;
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         return tagutil::GenerateFromMaster(hWnd, supPath, refPath);
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 QM_EXPORT int32_t QMAPI GenSuppNoMstr(uint32_t hWnd, const char* supPath, const char* supTpl) {
     if (tagutil::Empty(supPath)) return 1;
-    try {
+    return qmcommon::ExportGuard(-1, [&] {
         return tagutil::GenerateWithoutMaster(hWnd, supPath, supTpl);
-    } catch (...) {
-        return -1;
-    }
+    });
 }

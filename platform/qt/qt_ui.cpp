@@ -7,7 +7,11 @@
 #include <QPushButton>
 
 #include "platform/handles.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_run.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window.h"
 
 namespace ui {
 
@@ -45,22 +49,6 @@ int Unanswered(win::UINT type) {
     int escape = EscapeAnswer(type);
     return escape != 0 ? escape : DefaultAnswer(type);
 }
-
-// Runs the dialog's modal loop; false when the dialog died meanwhile with its parent
-// window, in which case the pointer no longer owns it.
-template <class Dialog>
-bool Exec(std::unique_ptr<Dialog>& dialog) {
-    QPointer<Dialog> alive(dialog.get());
-    dialog->exec();
-    if (alive) return true;
-    (void)dialog.release();
-    return false;
-}
-
-struct QtWindow : win::HandleObject {
-    explicit QtWindow(QWidget* w) : widget(w) {}
-    QPointer<QWidget> widget;
-};
 
 // Gives each top-level window its handle when it is first shown.
 class WindowRegistrar : public QObject {
@@ -117,27 +105,72 @@ std::optional<std::string> AnswerOf(const QInputDialog& dialog) {
 }
 
 int QtUiHandler::MessageBox(const Prompt& prompt) {
-    std::unique_ptr<QMessageBox> box = BuildMessageBox(prompt, WindowOf(prompt.owner));
-    return Exec(box) ? AnswerOf(*box) : Unanswered(prompt.type);
+    return OnGuiThread([&] {
+        std::unique_ptr<QMessageBox> box = BuildMessageBox(prompt, WindowOf(prompt.owner));
+        return Exec(box) ? AnswerOf(*box) : Unanswered(prompt.type);
+    });
 }
 
 std::optional<std::string> QtUiHandler::InputBox(const Prompt& prompt) {
-    std::unique_ptr<QInputDialog> dialog = BuildInputBox(prompt, QApplication::activeWindow());
-    return Exec(dialog) ? AnswerOf(*dialog) : std::nullopt;
+    return OnGuiThread([&] {
+        std::unique_ptr<QInputDialog> dialog =
+            BuildInputBox(prompt, QApplication::activeWindow());
+        return Exec(dialog) ? AnswerOf(*dialog) : std::nullopt;
+    });
 }
 
 void QtUiHandler::Beep() {
-    QApplication::beep();
+    OnGuiThread([] { QApplication::beep(); });
 }
 
 int QtUiHandler::ShowModal(ModalForm& form) {
-    return form.RunModal();
+    return OnGuiThread([&] { return form.RunModal(); });
+}
+
+std::optional<FileChoice> QtUiHandler::FileDialog(const FileRequest& request, bool save) {
+    return OnGuiThread([&] { return RunFileDialog(request, save); });
+}
+
+std::optional<std::string> QtUiHandler::FolderDialog(const FolderRequest& request) {
+    return OnGuiThread([&] { return RunFolderDialog(request); });
+}
+
+std::optional<FontChoice> QtUiHandler::FontDialog(const FontRequest& request) {
+    return OnGuiThread([&] { return RunFontDialog(request); });
+}
+
+std::optional<ColorChoice> QtUiHandler::ColorDialog(const ColorRequest& request) {
+    return OnGuiThread([&] { return RunColorDialog(request); });
+}
+
+std::optional<PrintSetup> QtUiHandler::PrintDialog(const PrintRequest& request,
+                                                   const std::vector<std::string>& printers) {
+    return OnGuiThread([&] { return RunPrintDialog(request, printers); });
+}
+
+std::unique_ptr<ProgressView> QtUiHandler::OpenProgress(const ProgressLayout& layout,
+                                                        const std::string& caption,
+                                                        win::HWND owner) {
+    return OnGuiThread([&] { return OpenQtProgress(layout, caption, WindowOf(owner)); });
+}
+
+void QtUiHandler::PumpEvents() {
+    OnGuiThread([] { QCoreApplication::processEvents(); });
+}
+
+// One override cursor stands for the pointer; the default pointer has none.
+void QtUiHandler::ShowPointer(Pointer pointer) {
+    OnGuiThread([pointer] {
+        while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+        if (pointer == Pointer::Wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (pointer == Pointer::ArrowWait) QApplication::setOverrideCursor(Qt::BusyCursor);
+    });
 }
 
 win::HWND RegisterWindow(QWidget* window) {
     if (window == nullptr) return 0;
     if (win::HWND known = HandleOf(window)) return known;
-    win::HWND hwnd = win::AddHandle(win::HandleKind::Window, std::make_shared<QtWindow>(window));
+    win::HWND hwnd = win::AddHandle(win::HandleKind::Window, MakeQtWindow(window));
     window->setProperty(kHwndProperty, hwnd);
     QObject::connect(window, &QObject::destroyed,
                      [hwnd] { win::RemoveHandle(win::HandleKind::Window, hwnd); });
@@ -151,8 +184,7 @@ win::HWND HandleOf(const QWidget* window) {
 }
 
 QWidget* WindowOf(win::HWND hwnd) {
-    auto window = win::FindHandleAs<QtWindow>(win::HandleKind::Window, hwnd);
-    return window ? window->widget.data() : nullptr;
+    return WidgetOf(hwnd);
 }
 
 void InstallQtUi() {
@@ -162,6 +194,8 @@ void InstallQtUi() {
         registrar->setObjectName(kRegistrarName);
         app->installEventFilter(registrar);
     }
+    InstallQtEventLoop();
+    InstallQtClipboard();
     if (!InstallScriptFromEnvironment()) SetHandler(std::make_shared<QtUiHandler>());
 }
 

@@ -13,13 +13,28 @@ class QWidget;
 
 namespace ui {
 
-// Message boxes, input boxes and modal forms on screen, each in its own modal loop.
+// Message boxes, input boxes, modal forms and the common dialogs on screen, each in its
+// own modal loop; progress windows modeless. A prompt raised on another thread is carried
+// to the GUI thread, which the asking thread waits for.
 class QtUiHandler : public Handler {
 public:
     int MessageBox(const Prompt& prompt) override;
     std::optional<std::string> InputBox(const Prompt& prompt) override;
     void Beep() override;
     int ShowModal(ModalForm& form) override;
+    std::optional<FileChoice> FileDialog(const FileRequest& request, bool save) override;
+    std::optional<std::string> FolderDialog(const FolderRequest& request) override;
+    std::optional<FontChoice> FontDialog(const FontRequest& request) override;
+    std::optional<ColorChoice> ColorDialog(const ColorRequest& request) override;
+    std::optional<PrintSetup> PrintDialog(const PrintRequest& request,
+                                          const std::vector<std::string>& printers) override;
+    // The window is a top-level dialog named "qmProgress" over the owner's window, its
+    // fields labels named "field<id>", its Cancel button named "cancel".
+    std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout& layout,
+                                               const std::string& caption,
+                                               win::HWND owner) override;
+    void PumpEvents() override;
+    void ShowPointer(Pointer pointer) override;
 };
 
 // The box a MessageBox prompt shows, built but not shown: title, text, the icon of the
@@ -48,7 +63,8 @@ win::HWND HandleOf(const QWidget* window);
 // The window behind a handle, or null for a handle that names no live window.
 QWidget* WindowOf(win::HWND hwnd);
 
-// Installs the Qt handler, or the script-file handler when QM_UI_SCRIPT is set, and
+// Installs the Qt event loop, the system clipboard and the Qt handler (or the script-file
+// handler when QM_UI_SCRIPT is set), and
 // registers every top-level window when it is first shown. Needs the QApplication.
 void InstallQtUi();
 

@@ -538,8 +538,12 @@ TEST_F(Files, ReadsWritesAndSeeksThroughAHandle) {
 
 TEST_F(Files, HandlesKeepToTheirAccess) {
     Sandbox::WriteHost(C() / "a.txt", "text");
-    HANDLE reader = Open("C:\\a.txt", GENERIC_READ, OPEN_EXISTING);
-    HANDLE writer = Open("C:\\a.txt", GENERIC_WRITE, OPEN_EXISTING);
+    // Both share reading and writing, so the two handles may be open at once.
+    constexpr DWORD kShareBoth = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE reader = CreateFile("C:\\a.txt", GENERIC_READ, kShareBoth, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE writer = CreateFile("C:\\a.txt", GENERIC_WRITE, kShareBoth, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, 0);
     ASSERT_NE(INVALID_HANDLE_VALUE, reader);
     ASSERT_NE(INVALID_HANDLE_VALUE, writer);
     EXPECT_EQ(FALSE, WriteText(reader, "x"));
@@ -731,5 +735,56 @@ TEST_F(Volumes, ListsTheLettersOfTheMap) {
     EXPECT_EQ(expected, std::string(buf, 21));
     EXPECT_EQ(21u, GetLogicalDriveStrings(20, buf));
 }
+
+}  // namespace
+
+namespace {
+
+struct ShareCase {
+    const char* name;
+    DWORD firstAccess;
+    DWORD firstShare;
+    DWORD secondAccess;
+    DWORD secondShare;
+    bool secondOpens;
+};
+
+class FileShareModes : public Files, public ::testing::WithParamInterface<ShareCase> {};
+
+TEST_P(FileShareModes, HoldAmongOurOwnHandles) {
+    const ShareCase& c = GetParam();
+    Sandbox::WriteHost(C() / "held.sec", "text");
+    HANDLE first = CreateFile("C:\\held.sec", c.firstAccess, c.firstShare, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, first);
+    HANDLE second = CreateFile("C:\\held.sec", c.secondAccess, c.secondShare, nullptr,
+                               c.secondOpens ? OPEN_EXISTING : CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, 0);
+    EXPECT_EQ(c.secondOpens, second != INVALID_HANDLE_VALUE);
+    if (second == INVALID_HANDLE_VALUE) {
+        EXPECT_EQ(ERROR_SHARING_VIOLATION, GetLastError());
+        EXPECT_EQ("text", Sandbox::ReadHost(C() / "held.sec"));
+    } else {
+        CloseHandle(second);
+    }
+    CloseHandle(first);
+    HANDLE after = CreateFile("C:\\held.sec", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    EXPECT_NE(INVALID_HANDLE_VALUE, after);
+    CloseHandle(after);
+}
+
+constexpr DWORD kRW = GENERIC_READ | GENERIC_WRITE;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileShareModes,
+    ::testing::Values(
+        ShareCase{"ReadersShareReading", GENERIC_READ, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, true},
+        ShareCase{"WriterRefusesSecondWriter", kRW, FILE_SHARE_READ, kRW, FILE_SHARE_READ, false},
+        ShareCase{"WriterLetsReaderIn", kRW, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        ShareCase{"ReaderMustShareTheWriting", kRW, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, false},
+        ShareCase{"ExclusiveRefusesAll", GENERIC_READ, 0, GENERIC_READ, FILE_SHARE_READ, false},
+        ShareCase{"TruncateRefusedKeepsTheText", GENERIC_READ, FILE_SHARE_READ, kRW, FILE_SHARE_READ, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "platform/paths.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/drive_map.h"
 #include "platform/file_io.h"
 #include "platform/last_error.h"
+#include "testkit/guarded_buffer.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
@@ -118,6 +121,52 @@ TEST_F(Paths, TempFileNamesAreNewFiles) {
     EXPECT_EQ(0x1Au, win::GetTempFileName("C:\\t", "abcd", 0x1A, name1));
     EXPECT_STREQ("C:\\t\\abc1A.TMP", name1);
 }
+
+// A folder of that many characters: "C:\" and components of 50 letters.
+std::string FolderOfLength(std::size_t length) {
+    std::string folder = "C:";
+    while (folder.size() < length) {
+        folder += '\\';
+        folder += std::string(std::min<std::size_t>(50, length - folder.size()), 'f');
+    }
+    return folder;
+}
+
+struct TempNameRow {
+    const char* name;
+    std::size_t folderLength;
+    bool made;
+};
+
+class PathsTempName : public ::testing::TestWithParam<TempNameRow> {
+protected:
+    testkit::Sandbox box;
+};
+
+// Windows takes folders of up to MAX_PATH - 14 characters, so the name fits MAX_PATH.
+TEST_P(PathsTempName, AFolderBeyondTheLimitIsRefusedAndNothingWritten) {
+    const TempNameRow& row = GetParam();
+    const std::string folder = FolderOfLength(row.folderLength);
+    ASSERT_EQ(row.folderLength, folder.size());
+    testkit::GuardedBuffer name(win::MAX_PATH);
+    win::SetLastError(0);
+    const win::UINT got = win::GetTempFileName(folder.c_str(), "qmt", 0xABCD, name.Data());
+    EXPECT_TRUE(name.Intact());
+    if (row.made) {
+        EXPECT_EQ(0xABCDu, got);
+        EXPECT_EQ(folder + "\\qmtABCD.TMP", name.Text());
+    } else {
+        EXPECT_EQ(0u, got);
+        EXPECT_EQ(win::ERROR_BUFFER_OVERFLOW, win::GetLastError());
+        EXPECT_TRUE(name.Untouched());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PathsTempName,
+                         ::testing::Values(TempNameRow{"OneUnderTheLimit", 245, true},
+                                           TempNameRow{"AtTheLimit", 246, true},
+                                           TempNameRow{"OneOver", 247, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Paths, ProgramFilesAreExeAndDllNames) {
     fs::path prog = win::ProgramHostFolder();

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "platform/cp1252.h"
 #include "platform/fault.h"
+#include "platform/find.h"
 #include "platform/last_error.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
@@ -349,3 +354,77 @@ TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files whose names mark them as temporary files of a whole-file write.
+std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : EntriesIn(folder))
+        if (name.find(".qmtmp-") != std::string::npos) names.push_back(name);
+    return names;
+}
+
+// The names FindFirstFile and FindNextFile list for the pattern.
+std::vector<std::string> Listed(const char* pattern) {
+    std::vector<std::string> names;
+    win::WIN32_FIND_DATA data{};
+    const win::HANDLE search = win::FindFirstFile(pattern, &data);
+    if (search == win::INVALID_HANDLE_VALUE) return names;
+    do names.push_back(data.cFileName);
+    while (win::FindNextFile(search, &data));
+    win::FindClose(search);
+    return names;
+}
+
+}  // namespace
+
+// While INI files are rewritten, files made by other threads keep the process's umask:
+// the writer never changes it, not even for a moment.
+TEST_F(Profile, WritesLeaveTheUmaskOfFilesMadeMeanwhile) {
+    const mode_t previous = ::umask(022);
+    const fs::path folder = box.Root() / "made";
+    fs::create_directories(folder);
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> makers;
+    for (int t = 0; t < 3; ++t) {
+        makers.emplace_back([&, t] {
+            for (int i = 0; writing; ++i) {
+                const fs::path file = folder / (std::to_string(t) + "-" + std::to_string(i));
+                std::ofstream(file).put('x');
+            }
+        });
+    }
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(win::WritePrivateProfileString("Keys", ("k" + std::to_string(i)).c_str(), "v",
+                                                   "C:\\umask.ini"));
+    writing = false;
+    for (auto& maker : makers) maker.join();
+    ::umask(previous);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        ++files;
+        EXPECT_EQ(fs::perms(0644), fs::status(entry).permissions()) << entry.path();
+    }
+    EXPECT_LT(0, files);
+    EXPECT_EQ(fs::perms(0644), fs::status(box.DriveFolder('C') / "umask.ini").permissions());
+}
+
+// A writer killed in the middle of a write leaves its temporary file; the next write into
+// that folder removes it, while the temporary file of a live process stays. Neither is
+// ever listed.
+TEST_F(Profile, NextWriteRemovesTheTemporaryFileOfAKilledWriter) {
+    const fs::path writer = testkit::TestProgramFolder() / "profile_writer";
+    const auto killed = testkit::RunProgram(writer, {"C:\\kill.ini", "Keys", "a", "1"},
+                                            {.env = {{"QM_FAULT", "atomic.write:1:exit"}}});
+    EXPECT_NE(0, killed.exitCode);
+    const fs::path c = box.DriveFolder('C');
+    ASSERT_EQ(1u, TemporaryFilesIn(c).size());
+    const std::string live = ".kill.ini.qmtmp-1-abcdef";  // process 1 never ends
+    testkit::Sandbox::WriteHost(c / live, "another writer's data");
+    EXPECT_EQ((std::vector<std::string>{"WINDOWS"}), Listed("C:\\*"));
+
+    ASSERT_TRUE(win::WritePrivateProfileString("Keys", "b", "2", "C:\\kill.ini"));
+    EXPECT_EQ((std::vector<std::string>{live}), TemporaryFilesIn(c));
+    EXPECT_EQ((std::vector<std::string>{"kill.ini", "WINDOWS"}), Listed("C:\\*"));
+}

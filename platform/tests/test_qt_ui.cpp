@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QImage>
 #include <QInputDialog>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,9 +20,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/qt/qt_text.h"
+#include "platform/paths.h"
+#include "platform/printers.h"
+#include "platform/profile.h"
 #include "platform/qt/qt_ui.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
@@ -275,6 +288,227 @@ TEST_F(QtUiTest, ShownTopLevelWindowsGetHandlesOnceInstalled) {
     EXPECT_EQ(ui::WindowOf(hwnd), &window);
     EXPECT_EQ(ui::HandleOf(&child), 0u);
 }
+
+// --- Common dialogs ---
+
+class QtUiDialogTest : public QtUiTest {
+protected:
+    void SetUp() override {
+        Sandbox::WriteHost(sandbox.HostOf("C:\\JOBS\\A.SEC"), "a");
+        Sandbox::WriteHost(sandbox.HostOf("C:\\JOBS\\B.SEC"), "b");
+        ui::SetHandler(std::make_shared<ui::QtUiHandler>());
+    }
+    static QString Host(const std::string& winPath) {
+        return QString::fromStdString(win::HostPath(winPath).string());
+    }
+};
+
+TEST_F(QtUiDialogTest, OpenDialogShowsTheFiltersAndGivesTheWindowsPath) {
+    QString title, directory;
+    QStringList filters;
+    WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        filters = dialog.nameFilters();
+        directory = dialog.directory().absolutePath();
+        dialog.selectNameFilter(filters[1]);
+        dialog.selectFile(Host("C:\\JOBS\\B.SEC"));
+        static_cast<QDialog&>(dialog).accept();  // QFileDialog's own accept, protected there
+    });
+    std::optional<ui::FileChoice> choice = ui::AskOpenFile(ui::FileRequest{
+        .filter = "QM Section Files (*.sec,*.prn)|*.sec;*.prn|All Files (*.*)|*.*|",
+        .initialFolder = "C:\\JOBS",
+        .flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY});
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->paths, std::vector<std::string>{"C:\\JOBS\\B.SEC"});
+    EXPECT_EQ(choice->filterIndex, 2);
+    EXPECT_EQ(title.toStdString(), "Open");
+    EXPECT_EQ(filters, (QStringList{"QM Section Files (*.sec,*.prn) (*.sec *.prn)",
+                                    "All Files (*.*) (*.*)"}));
+    EXPECT_EQ(directory, Host("C:\\JOBS"));
+}
+
+TEST_F(QtUiDialogTest, CancelledSaveDialogGivesNothing) {
+    WhenModal<QFileDialog>([](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        dialog.reject();
+    });
+    EXPECT_EQ(ui::AskSaveFile(ui::FileRequest{.title = "Specify a File Name"}), std::nullopt);
+}
+
+TEST_F(QtUiDialogTest, FolderDialogGivesTheFolderChosen) {
+    WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
+        dialog.setDirectory(Host("C:\\JOBS"));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(ui::AskFolder(ui::FolderRequest{.title = "Select Word folder", .initialFolder = "C:\\"}),
+              "C:\\JOBS");
+}
+
+TEST_F(QtUiDialogTest, FontDialogStartsOnTheFontAndGivesTheChoice) {
+    double shownSize = 0;
+    WhenModal<QFontDialog>([&](QFontDialog& dialog) {
+        shownSize = dialog.currentFont().pointSizeF();
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPointSizeF(12);
+        font.setBold(true);
+        font.setItalic(true);
+        dialog.setCurrentFont(font);
+        dialog.accept();
+    });
+    std::optional<ui::FontChoice> font = ui::AskFont(
+        ui::FontRequest{.font = {.face = "Arial", .pointSize = 110, .color = 0xFF}});
+    ASSERT_TRUE(font);
+    EXPECT_EQ(shownSize, 11.0);
+    EXPECT_EQ(font->face, "Liberation Serif");
+    EXPECT_EQ(font->pointSize, 120);
+    EXPECT_EQ(font->weight, 700);
+    EXPECT_TRUE(font->italic);
+    EXPECT_EQ(font->color, 0xFFu);
+}
+
+TEST_F(QtUiDialogTest, ColorDialogKeepsTheSixteenCustomColours) {
+    ui::CustomColors custom{};
+    for (std::size_t i = 0; i < custom.size(); ++i) custom[i] = static_cast<COLORREF>(i);
+    QColor shown, customShown;
+    WhenModal<QColorDialog>([&](QColorDialog& dialog) {
+        shown = dialog.currentColor();
+        customShown = QColorDialog::customColor(3);
+        QColorDialog::setCustomColor(15, QColor(0x12, 0x34, 0x56));
+        dialog.setCurrentColor(QColor(0, 255, 0));
+        dialog.accept();
+    });
+    std::optional<ui::ColorChoice> choice =
+        ui::AskColor(ui::ColorRequest{.color = 0x0000FF, .custom = custom});
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(shown, QColor(255, 0, 0));
+    EXPECT_EQ(customShown, QColor(3, 0, 0));
+    EXPECT_EQ(choice->color, 0x00FF00u);
+    EXPECT_EQ(choice->custom[0], 0u);
+    EXPECT_EQ(choice->custom[15], 0x563412u);
+}
+
+TEST_F(QtUiDialogTest, PrintSetupDialogOffersWinIniPrinters) {
+    ASSERT_TRUE(WriteProfileString("devices", "Office", "winspool,CUPS:"));
+    QStringList printers;
+    WhenModal<QDialog>([&](QDialog& dialog) {
+        auto* printer = dialog.findChild<QComboBox*>("printer");
+        for (int i = 0; i < printer->count(); ++i) printers << printer->itemText(i);
+        printer->setCurrentText("Office");
+        dialog.findChild<QRadioButton*>("landscape")->setChecked(true);
+        dialog.findChild<QComboBox*>("paper")->setCurrentText("A4");
+        dialog.accept();
+    });
+    std::optional<ui::PrintSetup> setup = ui::AskPrintSetup(ui::PrintRequest{});
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(printers, (QStringList{"Office", kPdfPrinterName}));
+    EXPECT_EQ(setup->printer, "Office");
+    EXPECT_EQ(setup->orientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(setup->paper, DMPAPER_A4);
+}
+
+TEST_F(QtUiDialogTest, PrintDialogOffersNoSelectionWhenAskedSo) {
+    bool selectionOffered = true;
+    WhenModal<QDialog>([&](QDialog& dialog) {
+        selectionOffered = dialog.findChild<QRadioButton*>("selection")->isEnabled();
+        dialog.findChild<QSpinBox*>("copies")->setValue(3);
+        dialog.accept();
+    });
+    std::optional<ui::PrintSetup> setup =
+        ui::AskPrintSetup(ui::PrintRequest{.flags = PD_RETURNDC | PD_NOSELECTION});
+    ASSERT_TRUE(setup);
+    EXPECT_FALSE(selectionOffered);
+    EXPECT_EQ(setup->copies, 3);
+    EXPECT_EQ(setup->printer, kPdfPrinterName);
+}
+
+// A prompt of a worker thread is shown by the GUI thread, which answers it.
+TEST_F(QtUiDialogTest, PromptOfAWorkerThreadIsAnsweredOnTheGuiThread) {
+    QEventLoop loop;
+    QTimer answerer;
+    bool shownOnGuiThread = false;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        shownOnGuiThread = box->thread() == QApplication::instance()->thread();
+        ButtonLabelled(*box, "&No")->click();
+    });
+    answerer.start(0);
+    int answer = 0;
+    std::thread worker([&] {
+        answer = ui::ShowMessage("Replace?", "Quillmark", MB_YESNO);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_TRUE(shownOnGuiThread);
+}
+
+// --- The progress window ---
+
+QDialog* ShownProgressWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "qmProgress" && w->isVisible()) return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+struct ProgressCase {
+    const char* name;
+    ui::ProgressLayout layout;
+    std::vector<std::pair<int, std::string>> fields;
+};
+
+class QtUiProgressTest : public QtUiTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+// Drawn from the library's own description, with the owner disabled; a picture of it is
+// written beside the test for a look.
+TEST_P(QtUiProgressTest, DrawsTheFieldsAndCancels) {
+    ui::SetHandler(std::make_shared<ui::QtUiHandler>());
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    ui::ProgressDialog progress(GetParam().layout);
+    progress.Open(ui::RegisterWindow(&owner), nullptr);
+    for (const auto& [id, text] : GetParam().fields) progress.SetText(id, text);
+    EXPECT_FALSE(progress.CheckCancel());
+    QDialog* window = ShownProgressWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(owner.isEnabled());
+    EXPECT_EQ(window->windowTitle().toStdString(), GetParam().layout.caption);
+    for (const auto& [id, text] : GetParam().fields)
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("field%1").arg(id))->text().toStdString(),
+                  text);
+    QString picture = QCoreApplication::applicationDirPath() +
+                      QStringLiteral("/progress_%1.png").arg(GetParam().name);
+    ASSERT_TRUE(window->grab().save(picture));
+    EXPECT_FALSE(QImage(picture).isNull());
+    auto* cancel = window->findChild<QPushButton*>("cancel");
+    EXPECT_TRUE(cancel->isDefault());
+    cancel->click();
+    EXPECT_TRUE(progress.CheckCancel());
+    EXPECT_TRUE(progress.Close());
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(ShownProgressWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, QtUiProgressTest,
+    ::testing::Values(
+        ProgressCase{"Preparation",
+                     {.caption = "Processing",
+                      .fields = {{102, "Action"}, {103, "File"}, {104, "Report"}},
+                      .pointSize = 10,
+                      .bold = true},
+                     {{102, "Processing Sections"}, {103, "010000.SEC"}, {104, "Table of Contents"}}},
+        ProgressCase{"Printing",
+                     {.caption = "Printing",
+                      .fields = {{101, ""}, {102, "Printing"}, {103, "Page"}, {104, "To"}}},
+                     {{101, "Job Name: HOSPITAL"},
+                      {102, "010000.SEC"},
+                      {103, "3"},
+                      {104, "Quillmark PDF On PDF:"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Text crossing ---
 

@@ -4,8 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -424,6 +426,110 @@ TEST_F(Zip, PropertiesKeepTheirTypes) {
             EXPECT_EQ(e.Number(), r.error) << r.id;
         }
     }
+}
+
+// ---- Crafted archives.
+
+// Sets the uncompressed size an archive declares for its only member, in the local and
+// the central header alike, so the archive stays consistent.
+void DeclareSize(const fs::path& host, std::uint32_t size) {
+    std::string bytes = testkit::Sandbox::ReadHost(host);
+    auto put = [&](std::size_t at) { std::memcpy(bytes.data() + at, &size, sizeof size); };
+    ASSERT_EQ(0u, bytes.find("PK\x03\x04"));
+    put(22);
+    const std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(std::string::npos, central);
+    put(central + 24);
+    testkit::Sandbox::WriteHost(host, bytes);
+}
+
+// Every entry below a host folder, files and folders, relative with "/".
+std::vector<std::string> EntriesBelow(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string());
+    return names;
+}
+
+struct CraftedRow {
+    const char* name;
+    std::vector<Entry> members;
+    std::int16_t code;
+    std::map<std::string, std::string> files;  // below the destination afterwards
+    std::optional<std::uint64_t> capacity = std::nullopt;  // of the destination's drive
+    std::optional<std::uint32_t> declared = std::nullopt;  // size the member claims
+};
+
+class Crafted : public Zip, public ::testing::WithParamInterface<CraftedRow> {};
+
+// Whatever the archive holds, nothing lands outside the destination and no temporary
+// file stays behind.
+TEST_P(Crafted, ExtractsOnlyWhatIsSafeInsideTheDestination) {
+    const CraftedRow& row = GetParam();
+    const fs::path drive = box.AddDrive('E', {.free = row.capacity});
+    MakeArchive(Host("C:\\in\\a.zip"), row.members);
+    if (row.declared) DeclareSize(Host("C:\\in\\a.zip"), *row.declared);
+    EXPECT_EQ(row.code, Extract("C:\\in\\a.zip", "E:\\dest"));
+    EXPECT_EQ(row.files, FilesBelow(drive / "dest"));
+    for (const std::string& entry : EntriesBelow(drive)) {
+        EXPECT_EQ(0u, entry.rfind("dest", 0)) << entry;
+        EXPECT_EQ(std::string::npos, entry.find(".qmtmp-")) << entry;
+    }
+    EXPECT_EQ((std::vector<std::string>{"WINDOWS", "in", "in/a.zip"}), EntriesBelow(box.DriveFolder('C')));
+}
+
+std::string Repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+// A folder member for every level, "d/", "d/d/", ... 2,000 deep, then a file.
+std::vector<Entry> EveryLevelAFolder() {
+    std::vector<Entry> members;
+    for (int level = 1; level <= 2000; ++level) members.push_back({Repeat("d/", level), ""});
+    members.push_back({Repeat("d/", 2000) + "f", "deep"});
+    return members;
+}
+
+// "E:\dest\" takes 8 of the 259 characters a path may have.
+const std::string kLongestFitting = Repeat("d/", 120) + std::string(11, 'f');
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, Crafted,
+    ::testing::Values(
+        CraftedRow{"TwoThousandLevelsDeep", {{Repeat("d/", 2000) + "f", "deep"}}, kUnsafeMember, {}},
+        CraftedRow{"EveryLevelAFolderMember", EveryLevelAFolder(), kUnsafeMember, {}},
+        CraftedRow{"LongestPathThatFits", {{kLongestFitting, "fits"}}, kOk,
+                   {{Repeat("d/", 120) + std::string(11, 'f'), "fits"}}},
+        CraftedRow{"OneCharacterTooLong", {{kLongestFitting + "f", "long"}}, kUnsafeMember, {}},
+        CraftedRow{"ThreeDots", {{"...", "dots"}}, kUnsafeMember, {}},
+        CraftedRow{"TwoDotsAndABlank", {{".. ", "dots"}}, kUnsafeMember, {}},
+        CraftedRow{"DotsInASubfolder", {{"sub/...", "dots"}}, kUnsafeMember, {}},
+        CraftedRow{"DotsAfterAName", {{"x/...", "dots"}}, kUnsafeMember, {}},
+        CraftedRow{"OneDot", {{"./a.sec", "dot"}}, kUnsafeMember, {}},
+        CraftedRow{"TrailingDotDropped", {{"x.", "data"}}, kOk, {{"x", "data"}}},
+        CraftedRow{"TrailingBlanksAndDotsDropped", {{"a /b. .", "data"}}, kOk, {{"a/b", "data"}}},
+        CraftedRow{"DottedFileOverAFolder", {{"x/", ""}, {"x.", "data"}}, kWriteFailed, {}},
+        CraftedRow{"BeyondTheDrivesCapacity", {{"big.sec", std::string(5000, 'z')}}, kWriteFailed, {}, 4000},
+        CraftedRow{"WithinTheDrivesCapacity", {{"big.sec", std::string(3000, 'z')}}, kOk,
+                   {{"big.sec", std::string(3000, 'z')}}, 4000},
+        CraftedRow{"MoreThanDeclared", {{"bomb.sec", std::string(5000, 'z')}}, kCorruptArchive, {}, std::nullopt, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The zip writer follows no link out of the folder zipped and enters no folder twice, so
+// links to "." or ".." neither loop nor take a folder in again.
+TEST_F(Zip, ZippingFollowsNoLinkOutOfTheTreeAndNoFolderTwice) {
+    testkit::Sandbox::WriteHost(Host("C:\\proj\\a.sec"), "a");
+    testkit::Sandbox::WriteHost(Host("C:\\proj\\sub\\b.sec"), "b");
+    testkit::Sandbox::WriteHost(Host("C:\\outside\\secret.sec"), "secret");
+    fs::create_symlink(".", Host("C:\\proj\\self1"));
+    fs::create_symlink(".", Host("C:\\proj\\self2"));
+    fs::create_symlink("..", Host("C:\\proj\\sub\\up"));
+    fs::create_symlink(Host("C:\\outside"), Host("C:\\proj\\out"));
+    fs::create_symlink(Host("C:\\outside\\secret.sec"), Host("C:\\proj\\secret.sec"));
+    ASSERT_EQ(kOk, ZipFolder("C:\\arch\\p.zip", "C:\\proj\\*.*"));
+    EXPECT_EQ((std::vector<std::string>{"a.sec", "sub/", "sub/b.sec"}), MemberNames(Host("C:\\arch\\p.zip")));
 }
 
 }  // namespace

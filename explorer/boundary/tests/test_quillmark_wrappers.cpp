@@ -242,6 +242,7 @@ class Binding : public boundary_test::ProgramFolderTest {};
 void CallRefRecJob() { RefRecJob_ZZ(1, "C:\\J", "C:\\W", "", 1, 0, "C:\\R"); }
 
 TEST_F(Binding, AbsentLibraryRaises53AfterTwoLinesAndIsTriedAgain) {
+    program_.Remove("libQmPrep32.so");
     try {
         CallRefRecJob();
         FAIL() << "no error";

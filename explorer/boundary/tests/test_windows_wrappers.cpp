@@ -7,6 +7,7 @@
 #include "explorer/boundary/tests/boundary_test.h"
 #include "platform/last_error.h"
 #include "platform/vb_error.h"
+#include "platform/window_memory.h"
 #include "testkit/golden.h"
 #include "testkit/row_name.h"
 
@@ -132,15 +133,57 @@ TEST_F(WindowsWrappers, RootKeyRendersAsNumberAndOpenKeyAsNonZero) {
 }
 
 TEST_F(WindowsWrappers, FunctionWithoutTracedArgumentsHasOnlyTheResultPart) {
-    EXPECT_THROW(CloseClipboard_ZZ(), vb::Error);
-    EXPECT_THROW(EnumClipboardFormats_ZZ(13), vb::Error);
-    ASSERT_EQ(Lines().size(), 4u);
+    auto previous = win::SetClipboardStore(nullptr);
+    EXPECT_EQ(CloseClipboard_ZZ(), 0);
+    ASSERT_EQ(OpenClipboard_ZZ(0), 1);
+    Captured().clear();
+    EXPECT_EQ(EnumClipboardFormats_ZZ(13), 0);
+    EXPECT_EQ(CloseClipboard_ZZ(), 1);
+    ASSERT_EQ(Lines().size(), 8u);
     EXPECT_EQ(Lines()[1].text, "Before Call ==> Return value = 0");
-    EXPECT_EQ(Lines()[3].text, "Before Call ==> Return value = 0");
+    EXPECT_EQ(Lines()[2].text, " After Call ==> Return value = 0");
+    EXPECT_EQ(Lines()[5].text, "Before Call ==> Return value = 0");
+    EXPECT_EQ(Lines()[6].text, " AfterCall ==> Return value = 1");
+    win::SetClipboardStore(previous);
 }
 
-// The window, clipboard, drag-and-drop, login-name and gdi functions are not in the platform yet: binding
-// them fails as a missing export, after the entry and before-call lines.
+// The window functions answer through the platform; a key held down gives a negative
+// short, and a text crosses to the window as the address of its copy.
+TEST_F(WindowsWrappers, WindowFunctionsAnswerThroughThePlatform) {
+    auto loop = std::make_shared<win::MemoryEventLoop>();
+    auto previous = win::SetEventLoop(loop);
+    auto list = std::make_shared<win::MemoryWindow>();
+    list->kind = win::ControlKind::ListBox;
+    const win::HWND hwnd = win::AddMemoryWindow(list);
+
+    EXPECT_EQ(FindWindow_ZZ(nullptr, "Quillmark"), 0);
+    EXPECT_EQ(Lines()[2].text,
+              " AfterCall ==> lpClassName = []  lpWindowName = [Quillmark]  Return value = 0");
+    Captured().clear();
+    loop->SetKey(win::VK_SHIFT, true);
+    EXPECT_LT(GetKeyState_ZZ(16), 0);
+    EXPECT_EQ(Lines()[2].text, " After Call ==> nVirtKey = [16]  Return value = -128");
+    Captured().clear();
+    EXPECT_EQ(SendMessageString_ZZ(hwnd, win::LB_INSERTSTRING, -1, "x"), 0);
+    EXPECT_EQ(list->items, std::vector<std::string>{"x"});
+    EXPECT_EQ(SendMessageLong_ZZ(hwnd, win::LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(Lines()[1].text,
+              "Before Call ==> hWnd = [Non-Zero]  wMsg = [385]  wParam = [-1]  lParam = [x]  Return value = 0");
+
+    win::DestroyMemoryWindow(hwnd);
+    win::SetEventLoop(previous);
+}
+
+TEST_F(WindowsWrappers, UserNameFillsTheBufferAndItsSize) {
+    std::string buffer(64, '\0');
+    std::int32_t size = 64;
+    EXPECT_EQ(GetUserName_ZZ(buffer, size), 1);
+    EXPECT_EQ(static_cast<std::size_t>(size), std::strlen(buffer.c_str()) + 1);
+    EXPECT_GT(size, 1);
+}
+
+// The gdi functions are not in the platform yet:
+// binding them fails as a missing export, after the entry and before-call lines.
 struct MissingCase {
     const char* name;
     std::function<void()> call;
@@ -166,24 +209,9 @@ TEST_P(MissingExport, RaisesError453AfterTwoLines) {
     EXPECT_EQ(Lines()[1].text, GetParam().before);
 }
 
-std::string g_buffer(4, '\0');
-std::int32_t g_size = 4;
-
 INSTANTIATE_TEST_SUITE_P(
     NotYetInThePlatform, MissingExport,
     ::testing::Values(
-        MissingCase{"FindWindow", [] { FindWindow_ZZ(nullptr, "Quillmark"); }, "FindWindowA", "user32",
-                    "Before Call ==> lpClassName = []  lpWindowName = [Quillmark]  Return value = 0"},
-        MissingCase{"GetKeyState", [] { GetKeyState_ZZ(16); }, "GetKeyState", "user32",
-                    "Before Call ==> nVirtKey = [16]  Return value = 0"},
-        MissingCase{"SendMessageString", [] { SendMessageString_ZZ(3, 0x18F, 0, "x"); }, "SendMessageA",
-                    "user32", "Before Call ==> hWnd = [Non-Zero]  wMsg = [399]  wParam = [0]  lParam = [x]  Return value = 0"},
-        MissingCase{"DragQueryFile", [] { DragQueryFile_ZZ(5, 0, g_buffer, 4); }, "DragQueryFileA",
-                    "shell32.dll",
-                    "Before Call ==> hDrop = [5]  UINT = [0]  LPSTR = [" + std::string(4, '\0') +
-                        "]  ch = [4]  Return value = 0"},
-        MissingCase{"GetUserName", [] { GetUserName_ZZ(g_buffer, g_size); }, "GetUserNameA", "advapi32.dll",
-                    "Before Call ==> lpbuffer  = [" + std::string(4, '\0') + "]  nSize = [4]  Return value = 0"},
         MissingCase{"DeleteDC", [] { DeleteDC_ZZ(0); }, "DeleteDC", "Gdi32",
                     "Before Call ==> hdc  = [0]  Return value = 0"}),
     testkit::RowName());
@@ -219,7 +247,7 @@ std::string RowName(const ::testing::TestParamInfo<RowCase>& info) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowsWrapperRow,
     ::testing::Values(
-        Row(GetUserName_ZZ, false), Row(RegCloseKey_ZZ, true), Row(RegEnumValue_ZZ, true),
+        Row(GetUserName_ZZ, true), Row(RegCloseKey_ZZ, true), Row(RegEnumValue_ZZ, true),
         Row(RegOpenKeyEx_ZZ, true), Row(RegQueryValueEx_ZZ, true), Row(DeleteDC_ZZ, false),
         Row(CompareFileTime_ZZ, true), Row(FindFirstFile_ZZ, true), Row(FindNextFile_ZZ, true),
         Row(FindClose_ZZ, true), Row(GetDriveType_ZZ, true), Row(GetModuleFileName_ZZ, true),
@@ -229,13 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row(GetTempPath_ZZ, true), Row(GetTempFileName_ZZ, true), Row(GetVolumeInformation_ZZ, true),
         Row(GetWindowsDirectory_ZZ, true), Row(RemoveDirectory_ZZ, true), Row(SetVolumeLabel_ZZ, true),
         Row(Sleep_ZZ, true), Row(WritePrivateProfileString_ZZ, true), Row(SHAddToRecentDocs_ZZ, true),
-        Row(DragQueryFile_ZZ, false), Row(ShellExecute_ZZ, true), Row(FindExecutable_ZZ, true),
-        Row(SHGetFolderPath_ZZ, true), Row(CallWindowProc_ZZ, false), Row(CloseClipboard_ZZ, false),
-        Row(EnumClipboardFormats_ZZ, false), Row(FindWindow_ZZ, false), Row(FlashWindow_ZZ, false),
-        Row(GetClipboardData_ZZ, false), Row(GetKeyState_ZZ, false), Row(GetWindow_ZZ, false),
-        Row(OpenClipboard_ZZ, false), Row(OpenIcon_ZZ, false), Row(PostMessage_ZZ, false),
-        Row(SetForegroundWindow_ZZ, false), Row(SetWindowLong_ZZ, false),
-        Row(SendMessageLong_ZZ, false), Row(SendMessageString_ZZ, false)),
+        Row(DragQueryFile_ZZ, true), Row(ShellExecute_ZZ, true), Row(FindExecutable_ZZ, true),
+        Row(SHGetFolderPath_ZZ, true), Row(CallWindowProc_ZZ, true), Row(CloseClipboard_ZZ, true),
+        Row(EnumClipboardFormats_ZZ, true), Row(FindWindow_ZZ, true), Row(FlashWindow_ZZ, true),
+        Row(GetClipboardData_ZZ, true), Row(GetKeyState_ZZ, true), Row(GetWindow_ZZ, true),
+        Row(OpenClipboard_ZZ, true), Row(OpenIcon_ZZ, true), Row(PostMessage_ZZ, true),
+        Row(SetForegroundWindow_ZZ, true), Row(SetWindowLong_ZZ, true),
+        Row(SendMessageLong_ZZ, true), Row(SendMessageString_ZZ, true)),
     RowName);
 
 }  // namespace

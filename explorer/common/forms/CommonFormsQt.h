@@ -1,6 +1,6 @@
 #pragma once
-// Registers the Qt forms behind the common dialogs' makers and puts the program's mouse
-// pointer on screen. Programs call it once their QApplication exists; form tests too.
+// Registers the Qt forms behind the common dialogs' makers. Programs call it once their
+// QApplication exists; form tests too.
 namespace CommonFormsQt {
 
 void RegisterCommonForms();

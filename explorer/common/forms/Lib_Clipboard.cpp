@@ -1,36 +1,61 @@
 #include "explorer/common/forms/Lib_Clipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QUrl>
-
+#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/startup/Lib.h"
 #include "explorer/startup/TraceScope.h"
-#include "platform/paths.h"
+#include "platform/vb_error.h"
 
 namespace Lib {
 namespace {
 
-std::vector<std::string> ClipboardFiles() {
-    std::vector<std::string> files;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const std::string name = win::WindowsPath(url.toLocalFile().toStdString());
-        if (!name.empty()) files.push_back(name);
+namespace W = ExternalPrograms_Windows;
+
+constexpr W::Long kNameBuffer = 255;
+constexpr W::Long kFileCount = -1;  // the index 0xFFFFFFFF asks for the number of files
+
+// The name of the dropped file at that index. A name that fills the buffer is asked for
+// again at its full length, so that a long name is never cut into another file's name.
+std::string DroppedName(W::Long drop, W::Long index) {
+    std::string buffer(static_cast<std::size_t>(kNameBuffer), '\0');
+    W::Long length = W::DragQueryFile_ZZ(drop, index, buffer, kNameBuffer);
+    if (length >= kNameBuffer - 1) {
+        const W::Long full = W::DragQueryFile_ZZ(drop, index, nullptr, 0);
+        buffer.assign(static_cast<std::size_t>(full) + 1, '\0');
+        length = W::DragQueryFile_ZZ(drop, index, buffer, full + 1);
     }
-    return files;
+    return buffer.substr(0, static_cast<std::size_t>(length));
+}
+
+bool AddClipboardFiles(win::HWND window, std::vector<std::string>& names) {
+    bool found = false;
+    if (W::OpenClipboard_ZZ(window) == 0) return false;
+    for (W::Long format = W::EnumClipboardFormats_ZZ(0); format != 0;
+         format = W::EnumClipboardFormats_ZZ(format)) {
+        if (format != static_cast<W::Long>(win::CF_HDROP)) continue;
+        const W::Long drop = W::GetClipboardData_ZZ(format);
+        if (drop == 0) continue;
+        const W::Long count = W::DragQueryFile_ZZ(drop, kFileCount, nullptr, 0);
+        for (W::Long i = 0; i < count; ++i) names.push_back(DroppedName(drop, i));
+        found = true;
+    }
+    return found;
 }
 
 }  // namespace
 
-bool GetClipboardFiles(win::HWND, std::vector<std::string>* names) {
+bool GetClipboardFiles(win::HWND window, std::vector<std::string>* names) {
     DebugTrace::TraceScope trace(3, "Lib:GetClipboardFiles");
-    if (names == nullptr) return false;
-    const std::vector<std::string> files = ClipboardFiles();
-    names->insert(names->end(), files.begin(), files.end());
-    return !files.empty();
+    bool result = false;
+    try {
+        if (names != nullptr) result = AddClipboardFiles(window, *names);
+        W::CloseClipboard_ZZ();
+    } catch (const vb::Error& e) {
+        vb::Err().SetFrom(e);
+        win::CloseClipboard();
+        MyErr(" while obtaining clipboard files");
+        result = false;
+    }
+    return result;
 }
 
 }  // namespace Lib

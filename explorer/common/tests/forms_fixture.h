@@ -10,6 +10,7 @@
 #include "explorer/common/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/projects/ProjRec.h"
+#include "platform/qt/qt_clipboard.h"
 #include "testkit/sandbox.h"
 
 namespace formstest {
@@ -20,6 +21,7 @@ public:
         sandbox_ = std::make_unique<testkit::Sandbox>();
         app_ = std::make_unique<QApplication>(argc_, argv_);
         CommonFormsQt::RegisterCommonForms();
+        ui::InstallQtClipboard();
     }
     void TearDown() override {
         app_.reset();

@@ -118,6 +118,20 @@ TEST_F(TempFolder, ACandidateUsedDirectlyStaysWhenItsDriveIsTooFull) {
     EXPECT_EQ(Tools::QMCheckTempDir("D:\\scratch\\", 500, false), "D:\\scratch\\");
 }
 
+TEST_F(TempFolder, AFolderTooLongForATempNameGivesNoUniqueFolder) {
+    // A working directory of 245 characters and its "temp" folder, 251 in all: the name
+    // made there would not fit the 260 bytes the explorer hands over.
+    std::string workDir = "C:";
+    while (workDir.size() < 245) workDir += "\\" + std::string(59, 'w');
+    const std::string folder = workDir.substr(0, 245) + "\\temp\\";
+    ASSERT_EQ(251u, folder.size());
+    MakeFolder(folder);
+    EXPECT_EQ(Tools::QMCheckTempDir(folder, 0, true), "");
+    EXPECT_TRUE(fs::is_empty(Host(folder)));
+    // Used directly, the same folder serves.
+    EXPECT_EQ(Tools::QMCheckTempDir(folder, 0, false), folder);
+}
+
 TEST_F(TempFolder, AReadOnlyCandidateGivesNoUniqueFolder) {
     box.AddDrive('R', {.readOnly = true});
     MakeFolder("R:\\scratch");

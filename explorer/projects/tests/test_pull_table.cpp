@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "platform/fault.h"
 #include "platform/state.h"
 #include "platform/ui.h"
+#include "platform/vb_error.h"
 #include "testkit/golden.h"
 
 namespace {
@@ -449,6 +451,58 @@ TEST_F(PullTableTest, OutlineKeptInStepWithThePullTable) {
     EXPECT_EQ(Get(std::string(kJobSections) + "\\job.otl"),
               " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n *MAST1   :  01 10 00       SUMMARY OF WORK\r\n"
               " <MAST1   : DIVISION 02 SITE CONSTRUCTION\r\n >Unknown :  02 20 00       ASSESSMENT\r\n");
+}
+
+// A pull table of that many numbered sections, in order or with each pair swapped.
+std::string LongPullTable(int lines, bool inOrder) {
+    std::string table;
+    for (int i = 0; i < lines; ++i) {
+        const int number = inOrder ? i : i ^ 1;
+        char line[32];
+        std::snprintf(line, sizeof line, "%05d^ T\r\n", number);
+        table += line;
+    }
+    return table + "*****\r\n";
+}
+
+TEST_F(PullTableTest, SectionsOfALongTableAreCountedWhole) {
+    Put(std::string(kJobSections) + "\\pull.tbl", LongPullTable(40000, true));
+    EXPECT_EQ(40000, LoadData::GetSecCount(kJobSections));
+}
+
+// A collection holds 32,767 records (about 16,384 when it must search): reading a longer table
+// into one stops there quietly, with what was read.
+TEST_F(PullTableTest, ReadingIntoAFullCollectionStopsQuietly) {
+    Put(std::string(kJobSections) + "\\pull.tbl", LongPullTable(40000, true));
+    std::vector<PullTblEntry> unused;
+    SortCollection inOrder;
+    EXPECT_TRUE(FileIO::ReadPullTable(kJobSections, unused, &inOrder));
+    EXPECT_EQ(32767, inOrder.Count());
+
+    Put(std::string(kJobSections) + "\\pull.tbl", LongPullTable(20000, false));
+    SortCollection searched;
+    EXPECT_TRUE(FileIO::ReadPullTable(kJobSections, unused, &searched));
+    EXPECT_LE(16384, searched.Count());
+    EXPECT_GT(20000, searched.Count());
+}
+
+// Regenerating an outline from a table longer than a collection holds raises error 6 to
+// the caller's handler and leaves the outline as it was, rather than dropping sections.
+TEST_F(PullTableTest, RegeneratingFromATooLongTableRaisesOverflowAndKeepsTheOutline) {
+    SetJobHeaders("MAST1", 0);
+    Put(std::string(kJobSections) + "\\pull.tbl", LongPullTable(20000, false));
+    Put(std::string(kJobSections) + "\\job.otl", " >MAST1   :  01 10 00       KEPT\r\n");
+    SortCollection rows;
+    std::vector<JobOtlEntry> unused;
+    std::string master;
+    try {
+        FileIO::SetJobOutline(job_, unused, &rows, master, true);
+        ADD_FAILURE() << "no error raised";
+    } catch (const vb::Error& error) {
+        EXPECT_EQ(6, error.Number());
+    }
+    EXPECT_EQ(" >MAST1   :  01 10 00       KEPT\r\n", Get(std::string(kJobSections) + "\\job.otl"));
+    EXPECT_FALSE(Exists(std::string(kJobSections) + "\\job.otl.old"));
 }
 
 }  // namespace

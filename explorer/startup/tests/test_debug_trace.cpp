@@ -6,6 +6,7 @@
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/tests/trace_fixture.h"
 #include "testkit/golden.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -68,6 +69,31 @@ TEST_F(TraceTest, GoldenTraceFile) {
         testkit::SourcePath("explorer/startup/tests/fixtures/golden_trace.txt"), MaskedTrace()));
     // The settings file was copied from the program folder into the per-user folder.
     EXPECT_EQ(testkit::Sandbox::ReadHost(SettingsFile()), settings);
+}
+
+// ---- the settings file of the program folder ----
+
+// The program folder's settings file keeps tracing off until the command line asks for it;
+// then the program's own levels 1 to 10 are written, with every entry type.
+TEST_F(TraceTest, ShippedSettingsTraceOnlyWhenAsked) {
+    const std::string shipped = testkit::Sandbox::ReadHost(
+        testkit::BuiltProgramFolder() / "Trace" / "Trace_Settings.ini");
+    testkit::Sandbox::WriteHost(box.Root() / "program" / "Trace" / "Trace_Settings.ini", shipped);
+    ASSERT_TRUE(DebugTrace::InitTrace(false));
+    TraceMsg(3, "not written", DATA);
+    EXPECT_FALSE(fs::exists(TraceFile()));
+    EXPECT_EQ(testkit::Sandbox::ReadHost(SettingsFile()), shipped);
+
+    ASSERT_TRUE(DebugTrace::InitTrace(true));
+    RunCalls({{1, "SW:Sub Main()", BEG}, {10, "level ten", DATA}, {11, "level eleven", DATA},
+              {1, "SW:Sub Main()", END}});
+    DebugTrace::SuspendTrace();
+    EXPECT_EQ(Lines({"", "BEG: SW:Sub Main()", "     level ten", "END: SW:Sub Main()"}), Body());
+    const std::string trace = Trace();
+    EXPECT_NE(std::string::npos, trace.find("TURN_TRACE_ON=0\r\n"));
+    EXPECT_NE(std::string::npos, trace.find("CAPTURE_LEVEL_10=1\r\n"));
+    EXPECT_EQ(std::string::npos, trace.find("CAPTURE_LEVEL_11"));
+    EXPECT_NE(std::string::npos, trace.find("MAXIMUM_TRACE_NESTING_DEPTH=99\r\n"));
 }
 
 // ---- numbered trace files ----

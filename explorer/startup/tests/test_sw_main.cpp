@@ -60,8 +60,6 @@ protected:
     void SetUp() override {
         folder = testkit::MakeProgramFolder(box.Root() / "program");
         testkit::Sandbox::WriteHost(folder / "QMEditor.exe", "");
-        // The supplemental reference list template that the per-user refresh copies.
-        testkit::Sandbox::WriteHost(folder / "Templates" / "Supp.TPL", "");
         testkit::Sandbox::WriteHost(box.Root() / "ui.txt", "");
         testkit::Sandbox::WriteHost(TraceFolder().parent_path() / "Trace_Settings.ini",
                                     kTraceSettings);

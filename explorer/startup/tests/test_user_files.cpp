@@ -39,7 +39,8 @@ class UserFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Data files only: the linked binaries are never written.
-        fs::copy(Fixtures() / "program", programDir_, fs::copy_options::recursive);
+        fs::copy(Fixtures() / "program", programDir_,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::string windows(260, '\0');
         windows.resize(win::GetWindowsDirectory(windows.data(), 260));
         std::string appData(260, '\0');

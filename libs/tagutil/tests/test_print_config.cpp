@@ -211,6 +211,29 @@ TEST_F(PrintConfig, Mode1LoadsTheWholeRecordAndFollowsThePrinter) {
     EXPECT_EQ("old status", TEXT(record.Status));  // an empty JobStatus keeps the stored one
 }
 
+// A stored record whose texts fill their members to the last byte: each comes back cut
+// there, one character short, and terminated.
+TEST_F(PrintConfig, Mode1TerminatesStoredTextsWithoutNuls) {
+    PrintFormat stored = JobDefaults();
+    std::memset(stored.Header1, 'h', sizeof stored.Header1);
+    std::memset(stored.Header2, 'i', sizeof stored.Header2);
+    std::memset(stored.Footer1, 'f', sizeof stored.Footer1);
+    std::memset(stored.Footer2, 'g', sizeof stored.Footer2);
+    std::memset(stored.Status, 's', sizeof stored.Status);
+    std::memset(stored.DVXDisc, 'd', sizeof stored.DVXDisc);
+    testkit::Sandbox::WriteHost(JobFile(), Bytes(stored));
+
+    PrintFormat record{};
+    ReadJob(1, record, "");
+    EXPECT_EQ(std::string(127, 'h'), TEXT(record.Header1));
+    EXPECT_EQ(std::string(127, 'i'), TEXT(record.Header2));
+    EXPECT_EQ(std::string(127, 'f'), TEXT(record.Footer1));
+    EXPECT_EQ(std::string(127, 'g'), TEXT(record.Footer2));
+    EXPECT_EQ(std::string(95, 's'), TEXT(record.Status));
+    EXPECT_EQ('\0', record.Header1[sizeof record.Header1 - 1]);
+    EXPECT_EQ('\0', record.Status[sizeof record.Status - 1]);
+}
+
 TEST_F(PrintConfig, UnknownVersionWithMode3IsReplacedByTheDefaults) {
     PrintFormat stored = JobDefaults();
     std::memcpy(stored.Version, "V9.99", 6);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "libs/tagutil/section_text.h"
-#include "libs/tagutil/text_format.h"
 #include "libs/tagutil/tests/taglib_binding.h"
 #include "platform/fault.h"
 #include "platform/memory.h"
@@ -50,35 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"EmptyPattern", "text", "", -1}, FindCase{"EmptyText", "", "a", -1},
                       FindCase{"MissingText", nullptr, "a", -1},
                       FindCase{"MissingPattern", "text", nullptr, -1}),
-    testkit::RowName());
-
-// ---- FormatTexts ----
-
-struct FormatCase {
-    const char* label;
-    const char* fmt;
-    const char* result;  // null: refused
-};
-
-class FormatTexts : public ::testing::TestWithParam<FormatCase> {};
-
-TEST_P(FormatTexts, TakesOnlyTheTextsGiven) {
-    const auto path = tagutil::FormatTexts(GetParam().fmt, {"C:\\Sec", "01330"});
-    if (GetParam().result == nullptr)
-        EXPECT_FALSE(path.has_value());
-    else
-        EXPECT_EQ(GetParam().result, path.value_or("<none>"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatTexts,
-    ::testing::Values(FormatCase{"SectionPath", "%s\\%s.sec", "C:\\Sec\\01330.sec"},
-                      FormatCase{"OneText", "%s\\x.sec", "C:\\Sec\\x.sec"},
-                      FormatCase{"Percent", "%s\\100%%.sec", "C:\\Sec\\100%.sec"},
-                      FormatCase{"NumberConversion", "%s\\%d.sec", nullptr},
-                      FormatCase{"ThirdText", "%s%s%s", nullptr},
-                      FormatCase{"TrailingPercent", "%s%", nullptr},
-                      FormatCase{"MissingFormat", nullptr, nullptr}),
     testkit::RowName());
 
 // ---- LoadFileByFormat ----

@@ -7,7 +7,9 @@
 
 #include "libs/tagutil/tests/taglib_binding.h"
 #include "platform/fault.h"
+#include "platform/paths.h"
 #include "testkit/golden.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
@@ -36,6 +38,19 @@ class SuppRefs : public ::testing::Test {
     decltype(&GenSuppNoMstr) noMaster = QM_BIND(lib, GenSuppNoMstr);
     decltype(&WriteOurProfileString) writeSetting = QM_BIND(lib, WriteOurProfileString);
 };
+
+// ---- The template in the program folder -----------------------------------------------
+
+// The program folder's template, which start-up copies as a user's first list, is the
+// skeleton itself, so a list begun from either is the same.
+TEST_F(SuppRefs, ShippedTemplateIsTheSkeleton) {
+    const fs::path shipped = testkit::BuiltProgramFolder() / "Templates" / "Supp.TPL";
+    EXPECT_EQ(1, noMaster(0, kSupPath, nullptr));
+    EXPECT_EQ(testkit::Sandbox::ReadHost(shipped), List());
+    fs::remove(Host(kSupPath));
+    EXPECT_EQ(1, noMaster(0, kSupPath, win::WindowsPath(shipped).c_str()));
+    EXPECT_EQ(testkit::Sandbox::ReadHost(shipped), List());
+}
 
 // ---- The skeleton ---------------------------------------------------------------------
 

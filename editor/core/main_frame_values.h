@@ -1,0 +1,48 @@
+#pragma once
+// The main frame's values that the document model reads: the editor options of section
+// "QMEditor" and the switches and numbering settings. The main frame owns the record;
+// without a main frame the model keeps its defaults.
+#include <string>
+
+namespace editor {
+
+// The schema folder address that the explorer and the utility library write too.
+constexpr const char* kDefaultSchemaAddress = "http://www.quillmark.com/qmdownloads/xml/";
+
+struct EditorOptions {
+    int validate = 1;
+    int stripEmptyWhite = 1;
+    int stripLines = 0;
+    int stripHiddenTai = 1;
+    int addTextLineBreaks = 1;
+    int useXmlFormat = 1;
+    int convertHex14ForXml = 1;
+    int convertBlSpaces = 1;
+    int xmlUseXsl = 0;
+    int doAutoBackup = 1;
+    int autoBackupInterval = 1;
+    std::string alternateDisplay;  // the stylesheet address of XML heads
+    std::string schemaAddress = kDefaultSchemaAddress;
+};
+
+struct MainFrameValues {
+    EditorOptions options;
+    int numberingStyle = 2;  // 12 with the switch "/aa"
+    bool batch = false;      // "/s", "/y" or "/z": no boxes on opening and saving
+    // Numbering indents in inches: subparts of level 2 and deeper, paragraphs of level 1
+    // and deeper.
+    double subpartIndent2 = 0.52;
+    double subpartIndentDeeper = 0.44;
+    double paragraphIndent1 = 0.36;
+    double paragraphIndentDeeper = 0.28;
+};
+
+// Reads the options from section "QMEditor" of the main settings file, each with its
+// default; the XML settings only when USEXMLFORMAT is on.
+void LoadOptions(EditorOptions& options);
+
+// The main frame's record, or null when there is no main frame.
+MainFrameValues* MainFrame();
+void SetMainFrame(MainFrameValues* frame);
+
+}  // namespace editor

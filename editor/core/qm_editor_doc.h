@@ -1,0 +1,143 @@
+#pragma once
+// The editor's document: one section, document or other file held as tagged text with
+// its element list, the file handle that keeps the file locked while it is open, and the
+// section file reader and writer in the SGML and XML forms.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/core/document.h"
+#include "editor/core/main_frame_values.h"
+#include "editor/core/sgml_buffer.h"
+#include "platform/win_types.h"
+
+namespace editor {
+
+// The root names and tag definition files of the three file kinds, in kind order.
+constexpr const char* kRootNames[] = {"SEC", "DOC", "OTH"};
+constexpr const char* kTagFiles[] = {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"};
+
+// What a head names: root, tag definition file and root tag text.
+struct SectionHead {
+    std::string root;
+    std::string tagFile;
+    std::string rootTag;
+    bool xml = false;
+};
+
+// The offset of the root begin tag in a head text, or 0 when it is no section file head.
+int ParseSectionHead(std::string_view head, SectionHead& out);
+
+// The tag definition file a DOCTYPE names, spelled as the system spells it; empty for a
+// name other than the three known ones.
+std::string KnownTagFile(std::string_view name);
+
+class CQMEditorDoc : public CDocument, public TSGMLBuffer {
+public:
+    CQMEditorDoc();
+    ~CQMEditorDoc() override;
+
+    // Opening (a null path starts a new document).
+    int OpenFile(const char* path);
+    int OnOpenDocument(const char* path) { return OpenFile(path); }
+    int OnNewDocument() { return OpenFile(nullptr); }
+    void ClassifyFileName(const std::string& path);
+    int NewFile(const std::string& path);
+    int LockFile(const std::string& path);
+    int ReadHead(const std::string& path);
+    int ReadBody(const std::string& path, bool& controlBytes);
+    int FinishLoad(const std::string& path, bool controlBytes, bool showMessages);
+    int ConvertPlainFile(const std::string& path, int kind);
+    static int GetValidationLogPath(const std::string& path, std::string& out, std::size_t size);
+
+    // Saving.
+    int OnSaveDocument(const char* path);
+    int SaveFile(const std::string& path);
+    void SetPathName(const std::string& path) override;
+    void UpdateTitle(const std::string& path);
+
+    // The section file writer: the text from `start` appended to `out`; a head first when
+    // `headLength` is 0. Answers the head length.
+    int WriteBody(std::string& out, int headLength, int start);
+    std::string EscapeXmlText(std::string_view text, std::size_t capacity, bool blanks) const;
+    int ParseFileHead(std::string_view head, SectionHead& out);
+
+    void OnTextMoved(int, int) override {}
+    void OnTextInvalidated() override {}
+
+    // State the format depends on.
+    const std::string& TagFile() const { return tagFile_; }
+    int HeadLength() const { return headLength_; }
+    bool IsReadOnly() const { return (access_ & 0x40000000u) == 0; }
+    win::HANDLE FileHandle() const { return file_; }
+    int BackupState() const { return backupState_; }
+    void SetBackupState(int state) { backupState_ = state; }
+    bool BackupsEnabled() const { return backupsEnabled_; }
+    bool IsValidationLog() const { return validationLog_; }
+    bool IsReferenceFile() const { return referenceFile_; }
+    const std::string& Trailer() const { return trailer_; }
+    std::vector<TailoringOptionEntry>& TailoringOptions() { return tailoringOptions_; }
+
+    // Automatic backups beside the file: "$" the timed copy, "!" the previous version.
+    static std::string BackupName(const std::string& path, char last);
+    int CheckForBackup(const std::string& path);
+    int WriteBackupCopy();
+    void AutoBackup();
+    std::int64_t LastBackup() const { return lastBackup_; }
+    void SetLastBackup(std::int64_t when) { lastBackup_ = when; }
+
+private:
+    struct Include {
+        std::string name;
+        bool read = false;
+    };
+    const EditorOptions& Options() const;
+    const MainFrameValues& Frame() const;
+    std::string RootName() const;
+    std::string FolderOf() const;
+    void CloseFile();
+    void SetAccess(bool writable);
+
+    // Reading.
+    int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
+    void AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd,
+                std::size_t& resume, int depth);
+    void ReadIncludeFile(const std::string& tag, int depth);
+    void KeepInclude(const std::string& name);
+
+    // Writing.
+    std::string HeadText(bool xml, bool convertedFile) const;
+    std::string XmlRootTag() const;
+    std::string EndTagText(const StackEntry* e, bool xml) const;
+    std::string BeginTagText(const StackEntry* e, bool xml) const;
+    std::string ApplyEntityRule(std::string tag, const StackEntry* e, bool xml) const;
+    std::string EscapeSgmlText(std::string_view text) const;
+    int DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const;
+    bool WriteIncludeFile(const StackEntry* e, int after, std::string& name);
+    int TabsSetting();
+
+    win::HANDLE file_;
+    std::uint32_t access_ = 0x80000000u;
+    int headLength_ = 0;
+    std::string tagFile_;
+    std::string escapeSet_;
+    bool backupsEnabled_ = true;
+    int backupState_ = 0;
+    bool writingBackup_ = false;
+    bool validationLog_ = false;
+    bool readOnlySwitch_ = false;
+    bool referenceFile_ = false;
+    int lookupKind_ = 0;
+    std::int64_t lastBackup_ = 0;
+    std::string trailer_;
+    std::string openingPath_;
+    std::map<const StackEntry*, std::string> tables_;
+    std::map<const StackEntry*, Include> includes_;
+    const StackEntry* includeEnd_ = nullptr;
+    std::vector<TailoringOptionEntry> tailoringOptions_;
+    int tabs_ = -1;
+};
+
+}  // namespace editor

@@ -1,0 +1,181 @@
+#include <cstring>
+
+#include "editor/core/qm_editor_doc.h"
+#include "platform/file_io.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+
+bool IsIncludeTag(std::string_view tag) {
+    return tag.substr(0, 11) == "<&INC FILE=" || tag.substr(0, 10) == "<INC FILE=";
+}
+
+// The file name of an include tag: after its first 11 characters, trailing "/", ">",
+// blanks and quotes trimmed (a leading quote of the XML form too).
+std::string IncludeName(std::string_view tag) {
+    std::string name(tag.size() > 11 ? tag.substr(11) : std::string_view());
+    std::size_t end = name.find_last_not_of("/> \"");
+    name = end == std::string::npos ? std::string() : name.substr(0, end + 1);
+    std::size_t start = name.find_first_not_of("\" ");
+    return start == std::string::npos ? std::string() : name.substr(start);
+}
+
+// A bare file name: no folder, drive or parent part.
+bool IsBareFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name != "." &&
+           name != "..";
+}
+
+// The offset of the end tag that closes the root begin tag at the head of the body,
+// counting root elements nested inside it; npos when the root is never closed.
+std::size_t RootEndOffset(const std::string& body, const std::string& root) {
+    const std::string begin = "<" + root;
+    const std::string end = "</" + root + ">";
+    int depth = 0;
+    for (std::size_t at = body.find('<'); at != std::string::npos; at = body.find('<', at + 1)) {
+        if (body.compare(at, end.size(), end) == 0) {
+            if (--depth == 0) return at;
+        } else if (body.compare(at, begin.size(), begin) == 0 && at + begin.size() < body.size() &&
+                   (body[at + begin.size()] == '>' || body[at + begin.size()] == ' ')) {
+            ++depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
+    controlBytes = false;
+    std::optional<std::string> bytes = win::ReadFileBytes(path);
+    if (!bytes || static_cast<int>(bytes->size()) < headLength_) return 0;
+    std::string body = bytes->substr(static_cast<std::size_t>(headLength_));
+    const std::string rootEnd = "</" + RootName() + ">";
+    std::size_t end = RootEndOffset(body, RootName());
+    trailer_.clear();
+    if (end != std::string::npos) {
+        // What follows the root is kept as it stands and written back after it.
+        trailer_ = body.substr(end + rootEnd.size());
+        body.resize(end + rootEnd.size());
+    }
+    while (!body.empty() && body.back() == '\0') body.pop_back();
+    for (char& c : body) {
+        if (c >= 0 && c <= 4) {
+            c = ' ';
+            controlBytes = true;
+        }
+    }
+    Load(tagFile_);
+    EnsureCapacity(static_cast<int>(body.size()) + 1);
+    ParseSegment(body, 0, body.size(), 0);
+    return 1;
+}
+
+// Reads the lines of body[from, to): each CR and the byte after it are dropped, each
+// line's tags become entries and markers.
+int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::size_t to,
+                               int depth) {
+    std::size_t i = from;
+    while (i < to) {
+        std::size_t lineEnd = body.find('\r', i);
+        if (lineEnd == std::string::npos || lineEnd > to) lineEnd = to;
+        std::size_t pos = i;
+        std::size_t afterTag = std::string::npos;
+        std::size_t resume = std::string::npos;
+        for (std::size_t gt = body.find('>', pos); gt != std::string::npos && gt < lineEnd;
+             gt = body.find('>', gt + 1)) {
+            if (gt == afterTag) continue;
+            std::size_t lt = body.rfind('<', gt);
+            if (lt == std::string::npos || lt < pos || gt - lt + 1 > 200) continue;
+            if (lt > pos) InsertStringQuiet(-1, std::string_view(body).substr(pos, lt - pos), true);
+            AddTag(body.substr(lt, gt - lt + 1), body, gt + 1, resume, depth);
+            pos = afterTag = gt + 1;
+            if (resume != std::string::npos) break;
+        }
+        if (resume != std::string::npos) {
+            i = resume;
+            continue;
+        }
+        if (lineEnd > pos) InsertStringQuiet(-1, std::string_view(body).substr(pos, lineEnd - pos), true);
+        i = lineEnd + 2;
+    }
+    return 1;
+}
+
+void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd,
+                          std::size_t& resume, int depth) {
+    if (IsIncludeTag(tag)) {
+        ReadIncludeFile(tag, depth);
+        return;
+    }
+    std::string text = tag;
+    StackEntry* e = PushTag(text);
+    if (e == nullptr) {
+        // A tag the table does not define stays in the text as it was written.
+        InsertStringQuiet(-1, tag, true);
+        return;
+    }
+    InsertStringQuiet(-1, text, true);
+    if (!e->IsTable() || e->IsEnd()) return;
+    // The table's workbook block is kept whole for the table code and written back.
+    std::size_t p = tagEnd;
+    if (body.compare(p, 1, "\r") == 0) p += 2;
+    if (body.compare(p, 5, "<WBK>") != 0) return;
+    std::size_t close = body.find("</WBK>", p);
+    if (close == std::string::npos) return;
+    tables_[e] = body.substr(p, close + 6 - p);
+    resume = close + 6;
+}
+
+void CQMEditorDoc::KeepInclude(const std::string& name) {
+    const bool xml = Options().useXmlFormat != 0;
+    std::string begin = (xml ? "<INC FILE=" : "<&INC FILE=") + name + ">";
+    std::string end = xml ? "</INC>" : "</&INC>";
+    StackEntry* b = PushTag(begin);
+    if (b == nullptr) return;
+    InsertStringQuiet(-1, begin, true);
+    includes_[b] = Include{name, false};
+    if (PushTag(end) != nullptr) InsertStringQuiet(-1, end, true);
+}
+
+void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
+    const std::string name = IncludeName(tag);
+    std::optional<std::string> bytes;
+    if (IsBareFileName(name) && depth < kMaxIncludeDepth) bytes = win::ReadFileBytes(FolderOf() + name);
+    SectionHead head;
+    int at = bytes ? ParseSectionHead(*bytes, head) : 0;
+    if (at <= 0) {
+        KeepInclude(name);
+        return;
+    }
+    const bool xml = Options().useXmlFormat != 0;
+    std::string begin = (xml ? "<INC FILE=" : "<&INC FILE=") + name + ">";
+    StackEntry* b = PushTag(begin);
+    if (b == nullptr) return;
+    InsertStringQuiet(-1, begin, true);
+    includes_[b] = Include{name, true};
+    std::string text = bytes->substr(static_cast<std::size_t>(at) + head.rootTag.size());
+    const std::string rootEnd = "</" + head.root + ">";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t lf = text.find('\n', start);
+        if (lf == std::string::npos) lf = text.size();
+        std::string line = text.substr(start, lf - start);
+        start = lf + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (std::size_t cut = line.find(rootEnd); cut != std::string::npos; cut = line.find(rootEnd)) {
+            line.erase(cut, rootEnd.size());
+        }
+        if (!line.empty() && line.back() != '\x14' && line.back() != ' ' && line.back() != '>') {
+            line += ' ';
+        }
+        if (!line.empty()) ParseSegment(line, 0, line.size(), depth + 1);
+    }
+    std::string end = xml ? "</INC>" : "</&INC>";
+    if (PushTag(end) != nullptr) InsertStringQuiet(-1, end, true);
+}
+
+}  // namespace editor

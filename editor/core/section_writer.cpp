@@ -1,0 +1,334 @@
+#include <algorithm>
+#include <cstring>
+
+#include "editor/core/editor_app.h"
+#include "editor/core/qm_editor_doc.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/ui.h"
+
+namespace editor {
+
+namespace {
+
+constexpr std::size_t kTokenMax = 210;
+constexpr std::string_view kEntityNames[] = {"amp;", "lt;", "gt;", "apos;", "quot;"};
+
+bool IsWhite(char c) { return c == ' ' || (c >= 9 && c <= 13) || c == kTab || c == kLineBreak; }
+
+bool IsBareTag(const StackEntry* e) { return e->tagDef != nullptr && e->IsPart(); }
+
+// Whether the element of a marker (the enclosing one for an end marker) lies inside an
+// unformatted table and not inside a section reference.
+bool InsideTableNotReference(const StackEntry* e) {
+    const StackEntry* element = e->IsEnd() ? (e->mate != nullptr ? e->mate->parent : nullptr) : e;
+    bool table = false;
+    for (const StackEntry* p = element; p != nullptr; p = p->parent) {
+        if (p->IsSectionReference()) return false;
+        if (p->IsTBL()) table = true;
+    }
+    return table;
+}
+
+}  // namespace
+
+std::string CQMEditorDoc::EscapeXmlText(std::string_view text, std::size_t capacity,
+                                        bool blanks) const {
+    static constexpr std::string_view kWrite[] = {"&amp;", "&lt;", "&gt;", "<BRK/>", "<BRL/>"};
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        std::size_t at = escapeSet_.find(c);
+        if (at != std::string::npos && out.size() + kWrite[at].size() <= capacity) {
+            out += kWrite[at];
+        } else {
+            out += c;
+        }
+    }
+    if (blanks) std::replace(out.begin(), out.end(), ' ', '\xA0');
+    return out;
+}
+
+// "<" of text as "&lt;" and an "&" that begins an entity as "&amp;", so the text reads
+// back as written; a lone "&" stays.
+std::string CQMEditorDoc::EscapeSgmlText(std::string_view text) const {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            out += "&lt;";
+            continue;
+        }
+        if (text[i] == '&') {
+            std::string_view rest = text.substr(i + 1);
+            bool entity = std::any_of(std::begin(kEntityNames), std::end(kEntityNames),
+                                      [rest](std::string_view n) { return rest.substr(0, n.size()) == n; });
+            out += entity ? "&amp;" : "&";
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string CQMEditorDoc::ApplyEntityRule(std::string tag, const StackEntry* e, bool xml) const {
+    if (e->tagDef == nullptr || !e->IsEntity()) return tag;
+    if (xml) {
+        std::size_t amp = tag.find('&');
+        if (amp != std::string::npos) tag.erase(amp, 1);
+    } else if (tag.find('&') == std::string::npos) {
+        tag.insert(tag.compare(0, 2, "</") == 0 ? 2 : 1, "&");
+    }
+    return tag;
+}
+
+std::string CQMEditorDoc::EndTagText(const StackEntry* e, bool xml) const {
+    std::string tag = IsBareTag(e) ? "</" + e->tagDef->Name() + ">" : e->FormatTag(false);
+    return ApplyEntityRule(tag, e, xml);
+}
+
+std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
+    if (IsBareTag(e)) return "<" + e->tagDef->Name() + ">";
+    std::vector<StackEntry::Attribute> attributes = e->Attributes();
+    if (e->IsTailoring() && !tailoringOptions_.empty()) {
+        for (auto& [name, value] : attributes) {
+            if (name != "OPT") continue;
+            std::string kept;
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                std::size_t comma = value.find(',', start);
+                if (comma == std::string::npos) comma = value.size();
+                std::string option = value.substr(start, comma - start);
+                start = comma + 1;
+                bool shown = std::any_of(tailoringOptions_.begin(), tailoringOptions_.end(),
+                                         [&](const TailoringOptionEntry& t) {
+                                             return t.selected != 0 && win::EqualNoCase(t.name, option);
+                                         });
+                bool known = std::any_of(tailoringOptions_.begin(), tailoringOptions_.end(),
+                                         [&](const TailoringOptionEntry& t) {
+                                             return win::EqualNoCase(t.name, option);
+                                         });
+                if (!option.empty() && (shown || !known)) kept += (kept.empty() ? "" : ",") + option;
+            }
+            value = kept;
+        }
+    }
+    std::string tag = "<" + e->tagDef->Name();
+    for (const auto& [name, value] : attributes) {
+        tag += " " + name;
+        if (xml) {
+            std::size_t room = tag.size() < 196 ? 196 - tag.size() : 0;
+            tag += "=\"" + EscapeXmlText(value, room, false) + "\"";
+        } else if (!value.empty()) {
+            tag += "=" + value;
+        }
+    }
+    tag += e->mate == nullptr && xml ? "/>" : ">";
+    return ApplyEntityRule(tag, e, xml);
+}
+
+// The offset just past the mate marker of the element whose begin marker is at
+// markerPos when the strip rule drops it, else -1; counts the line breaks inside.
+int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
+    StackEntry* e = EntryAt(markerPos);
+    if (e == nullptr || e->IsEnd() || e->mate == nullptr || e->IsEmptyTag()) return -1;
+    const std::string mate = e->GetMateMarker();
+    const char* text = Text();
+    int p = markerPos + kMarkerLength;
+    int counted = 0;
+    bool first = true;
+    while (p < Length()) {
+        if (IsMarkerAt(p)) {
+            if (std::memcmp(text + p, mate.data(), kMarkerLength) == 0) {
+                breaks += counted;
+                return p + kMarkerLength;
+            }
+            StackEntry* child = EntryAt(p);
+            if (child == nullptr || child->IsEnd() || (!whiteOnly && !first)) return -1;
+            if (whiteOnly && child->tagDef->Kind(kKindRevisionMark)) return -1;
+            int inner = 0;
+            int after = DroppedEnd(p, whiteOnly, inner);
+            if (after < 0) return -1;
+            counted += inner;
+            p = after;
+            first = false;
+            continue;
+        }
+        if (!whiteOnly || !IsWhite(text[p])) return -1;
+        if (text[p] == kLineBreak) ++counted;
+        ++p;
+    }
+    return -1;
+}
+
+int CQMEditorDoc::TabsSetting() {
+    if (tabs_ < 0) tabs_ = CQMEditorApp::GetProfileInt("DESKTOP", "TABS", 3, tagFile_);
+    return tabs_;
+}
+
+bool CQMEditorDoc::WriteIncludeFile(const StackEntry* e, int after, std::string& name) {
+    name = includes_.count(e) != 0 ? includes_.at(e).name : e->GetAttribute("FILE");
+    if (GetPathName().empty() || name.empty()) return false;
+    std::string out;
+    const StackEntry* saved = includeEnd_;
+    const bool savedXml = IsXmlForm();
+    includeEnd_ = e->mate;
+    WriteBody(out, 0, after);
+    includeEnd_ = saved;
+    SetXmlForm(savedXml);
+    return win::ReplaceFileBytes(FolderOf() + name, out);
+}
+
+int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
+    const EditorOptions& o = Options();
+    const bool xml = o.useXmlFormat != 0;
+    const bool hex14 = xml && o.convertHex14ForXml != 0;
+    const bool blSpaces = xml && o.convertBlSpaces != 0;
+    const bool lineBreaks = o.addTextLineBreaks != 0;
+    CEditorView* view = GetView();
+    const bool strip = view != nullptr && view->StripEmptyWhite();
+    const bool stripLines = strip && view->StripLines();
+    const int lineWidth = view != nullptr ? view->LineWidth() : 468;
+    const int lineStart = view != nullptr ? view->LineStart() : 0;
+    int linePos = lineStart;
+    const std::string breakText = hex14 ? "<BRK/>" : std::string(1, kLineBreak);
+    const std::string root = RootName();
+    const bool include = start > 0;
+
+    if (headLength == 0) {
+        std::string head = HeadText(xml, false);
+        SetXmlForm(xml);
+        out += head;
+        headLength = static_cast<int>(head.size());
+        if (include) out += xml ? XmlRootTag() : "<" + root + ">";
+    }
+    StackEntry* last = nullptr;
+    std::string token;
+    int pos = start;
+    auto writeEnd = [&](StackEntry* e) {
+        if (include && e == includeEnd_) {
+            out += "</" + root + ">";
+            return false;
+        }
+        out += EndTagText(e, xml);
+        return true;
+    };
+    while (pos < Length()) {
+        int n = GetNextToken(token, pos, static_cast<int>(kTokenMax), false, last);
+        if (n <= 0) break;
+        if (n == kMarkerLength && IsMarkerAt(pos)) {
+            StackEntry* e = EntryAt(pos);
+            last = e;
+            if (e == nullptr) {
+                pos += n;
+                continue;
+            }
+            if (e->IsEnd()) {
+                if (!writeEnd(e)) return headLength;
+                pos += n;
+                continue;
+            }
+            if (e == Head() && !include) {
+                out += xml ? XmlRootTag() : ApplyEntityRule(e->FormatTag(false), e, false);
+                pos += n;
+                continue;
+            }
+            const std::string tagName = e->tagDef->Name();
+            if (tagName == "INC" || tagName == "&INC") {
+                std::string name;
+                const auto info = includes_.find(e);
+                const bool read = info == includes_.end() || info->second.read;
+                if (read && !WriteIncludeFile(e, pos + n, name)) {
+                    char text[400];
+                    std::snprintf(text, sizeof text,
+                                  "WARNING: Unable to save include file %s. You will have to open "
+                                  "and save this file separately.",
+                                  name.c_str());
+                    if (!Frame().batch) ui::ShowMessage(text, "File Save", win::MB_OK | win::MB_ICONERROR);
+                }
+                if (info != includes_.end()) name = info->second.name;
+                out += xml ? "<INC FILE=\"" + name + "\"/>" : "<&INC FILE=" + name + ">";
+                int at = pos;
+                if (e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0) {
+                    pos = at + kMarkerLength;
+                } else {
+                    pos += n;
+                }
+                continue;
+            }
+            // Tables and includes are never dropped: their content lies outside the text.
+            const bool revision = e->tagDef->Kind(kKindRevisionMark) ||
+                                  (e->state & (kInsideAdd | kInsideDel)) != 0;
+            int breaks = 0;
+            int dropped = tables_.count(e) != 0 ? -1 : DroppedEnd(pos, strip && !revision, breaks);
+            if (dropped >= 0) {
+                if (!stripLines) {
+                    for (int i = 0; i < breaks; ++i) out += breakText + (lineBreaks ? "\r\n" : "");
+                }
+                pos = dropped;
+                continue;
+            }
+            if (e->IsSectionReference() && lineBreaks && view != nullptr) {
+                int width = 0;
+                int content = 0;
+                if (e->mate != nullptr) {
+                    int at = pos;
+                    if (FindMarker(e->GetMateMarker(), at, 1) != 0) content = at - pos - n;
+                }
+                width = view->MeasureText(View().substr(static_cast<std::size_t>(pos + n),
+                                                        static_cast<std::size_t>(content > 0 ? content : 0)),
+                                          e);
+                if (linePos + width > lineWidth) {
+                    out += "\r\n";
+                    linePos = lineStart;
+                }
+            }
+            out += BeginTagText(e, xml);
+            pos += n;
+            if (e->IsTable()) {
+                out += "\r\n";
+                auto block = tables_.find(e);
+                if (block != tables_.end()) out += block->second;
+            }
+            continue;
+        }
+        std::string piece(token);
+        const bool endsWithBreak = piece.back() == kLineBreak;
+        if (!endsWithBreak && view != nullptr && piece.back() == kTab) {
+            const int tabs = TabsSetting();
+            if (piece.size() - 1 + static_cast<std::size_t>(tabs) <= kTokenMax) {
+                piece.pop_back();
+                piece.append(static_cast<std::size_t>(tabs), ' ');
+            }
+        }
+        piece = xml ? EscapeXmlText(piece, 722, blSpaces && last != nullptr && InsideTableNotReference(last))
+                    : EscapeSgmlText(piece);
+        pos += n;
+        if (endsWithBreak) {
+            out += piece;
+            bool rootEnd = false;
+            if (IsMarkerAt(pos) && Text()[pos] == kEndKind) {
+                StackEntry* e = EntryAt(pos);
+                last = e;
+                if (e != nullptr && !writeEnd(e)) return headLength;
+                rootEnd = e != nullptr && Head() != nullptr && e == Head()->mate;
+                pos += kMarkerLength;
+            }
+            // What follows the root end is the kept text after it, so no line end is added.
+            if (lineBreaks && !rootEnd) {
+                out += "\r\n";
+                linePos = lineStart;
+            }
+            continue;
+        }
+        if (lineBreaks && linePos > lineWidth) {
+            out += "\r\n";
+            linePos = lineStart;
+        }
+        if (lineBreaks && view != nullptr) linePos += view->MeasureText(token, last);
+        out += piece;
+    }
+    if (!include) out += trailer_;
+    return headLength;
+}
+
+}  // namespace editor

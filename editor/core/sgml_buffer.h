@@ -1,0 +1,100 @@
+#pragma once
+// The tagged text of one open file: one zero-terminated 8-bit string in which every tag
+// is a 10-byte marker naming its entry of the element list, with line breaks (0x14),
+// reserved table lines (0x05) and tabs (0x13) as single bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/core/sgml_stack.h"
+
+namespace editor {
+
+constexpr char kLineBreak = 0x14;
+constexpr char kTableLine = 0x05;
+constexpr char kTab = 0x13;
+constexpr char kHiddenToken = 0x04;
+
+// Search options of FindText.
+enum FindOption : std::uint32_t {
+    kFindAcrossTags = 0x20,
+    kFindIgnoreCase = 0x200000,
+    kFindWholeWord = 0x400000,
+};
+
+class TSGMLBuffer : public TSGMLStack {
+public:
+    TSGMLBuffer() = default;
+    ~TSGMLBuffer() override;
+
+    // The owner is told of every change of text positions.
+    virtual void OnTextMoved(int delta, int position) = 0;
+    virtual void OnTextInvalidated() = 0;
+
+    const char* Text() const { return text_ != nullptr ? text_ : ""; }
+    int Length() const { return length_; }
+    int Capacity() const { return capacity_; }
+    std::string_view View() const { return std::string_view(Text(), static_cast<std::size_t>(length_)); }
+    bool PunctuationFollows() const { return punctuationFollows_; }
+
+    StackEntry* EntryAt(int offset) const;
+    bool IsMarkerAt(int offset) const;
+    int FindNextMarker(int offset) const;
+    int FindPrevMarker(int offset) const;
+    int FindMarker(std::string_view marker, int& offset, int direction) const;
+
+    virtual int PutChar(int offset, char c, bool insert);
+    virtual int InsertString(int offset, std::string_view s, bool insert, bool notify,
+                             std::string* replaced);
+    int InsertStringQuiet(int offset, std::string_view s, bool insert);
+    int DeleteCharAt(int offset, bool notify);
+    int DeleteBytes(int offset, int count, bool notify);
+    int MoveText(int from, int to, bool notify);
+    int Reallocate(int capacity);
+    int EnsureCapacity(int bytes);
+
+    int GetNextToken(std::string& token, int& offset, int maxLength, bool bare,
+                     StackEntry* context);
+    void DecodeEntities();
+
+    virtual int FindText(std::string_view search, int offset, int* endOffset,
+                         std::uint32_t options, bool* inDeleted);
+    int FindLastBefore(std::string_view s, int offset) const;
+    virtual int FindAnyOf(std::string_view set, int offset);
+    virtual int FindAnyOfBackward(std::string_view set, int from, int to);
+    int SkipHiddenForward(int& offset) const;
+
+    void RenumberParagraphs(bool clear);
+    int FindPartByNumber(std::string_view number);
+
+    // Makes the tagging sound for editing after the mates were linked: one root with its
+    // end, no elements outside it, no tags without partners, ends in order; then decodes
+    // the entities. -1 when there is nothing or the root cannot be completed, 1 repaired,
+    // 0 nothing to repair.
+    int RepairTagging(std::string_view path, std::string_view tagFile, int controlCodes);
+
+    // Checks the elements against their content models and the section rules and writes
+    // the findings into the log: 1 valid (no log kept), 0 findings, -1 no log possible.
+    int Validate(const std::string& logPath, const std::string& docPath);
+
+    void OnNumberingChanged() override { RenumberParagraphs(false); }
+
+protected:
+    void ClearText();
+
+private:
+    int Offset(const char* p) const { return static_cast<int>(p - text_); }
+    int RemoveMarkerOf(const StackEntry* entry);
+    // Takes out the tags of elements that cross others, so the text nests soundly.
+    bool RemoveCrossingPairs();
+
+    char* text_ = nullptr;
+    int capacity_ = 0;
+    int length_ = 0;
+    bool punctuationFollows_ = false;
+};
+
+// Appends the outline form of levels 1 to `levels` of the counters; false at 30 or more.
+bool FormatOutlineNumber(std::string& out, std::size_t size, int levels, const int* counters);
+
+}  // namespace editor

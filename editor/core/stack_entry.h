@@ -1,0 +1,192 @@
+#pragma once
+// One begin or end tag of an open file: its tag definition, its neighbours in text order,
+// its enclosing element, its mate and its attributes. The text holds a 10-byte marker per
+// entry that names it by a 32-bit handle.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "editor/core/tag_def.h"
+#include "platform/win_types.h"
+
+namespace editor {
+
+class TSGMLStack;
+
+// Entry flags.
+enum EntryFlag : std::uint32_t {
+    kStyleBold = 1u << 0,
+    kStyleItalic = 1u << 1,
+    kStyleUnderline = 1u << 2,
+    kFilteredOut = 1u << 11,
+    kEndTag = 1u << 12,
+};
+
+// Entry state bits.
+enum EntryState : std::uint32_t {
+    kInsideAdd = 1u << 0,
+    kInsideDel = 1u << 1,
+    kDetached = 1u << 2,
+    kExtraIndentSet = 1u << 3,
+};
+
+constexpr int kMarkerLength = 10;
+constexpr char kBeginKind = 0x02;
+constexpr char kEndKind = 0x03;
+
+inline bool IsMarkerByte(char c) { return c == kBeginKind || c == kEndKind; }
+
+// The tag size limit of attributes (string 106 when passed).
+constexpr int kMaxTagSize = 200;
+
+class StackEntry {
+public:
+    using Attribute = std::pair<std::string, std::string>;
+    using Predicate = std::function<bool(const StackEntry&)>;
+
+    StackEntry(TagDef* def, bool end, const char* attributeText, StackEntry* previous,
+               StackEntry* next);
+    ~StackEntry();
+    StackEntry(const StackEntry&) = delete;
+    StackEntry& operator=(const StackEntry&) = delete;
+
+    // Links and fields.
+    TSGMLStack* owner = nullptr;
+    StackEntry* previous = nullptr;
+    StackEntry* parent = nullptr;
+    StackEntry* mate = nullptr;
+    StackEntry* next = nullptr;
+    TagDef* tagDef = nullptr;
+    std::uint32_t flags = 0;
+    std::uint32_t state = 0;
+    double extraIndent = 0;
+    double secondExtraIndent = 0;
+    std::string numberText;
+
+    std::uint32_t Handle() const { return handle_; }
+    bool IsEnd() const { return (flags & kEndTag) != 0; }
+    bool IsBegin() const { return !IsEnd(); }
+    const std::vector<Attribute>& Attributes() const { return attributes_; }
+
+    void LinkParent();
+    void AdoptContents();
+    void ReparentChildren();
+    void Detach();
+    // The 10-byte marker (and a terminator in the caller's buffer).
+    std::string GetMarker() const;
+    void GetMarker(char* buffer) const;
+    std::string GetMateMarker() const;
+    StackEntry* FindMate();
+
+    // Navigation.
+    StackEntry* GetContainingElement();
+    StackEntry* GetVisibleParent();
+    TagDef* GetContentModelOwner();
+    std::vector<StackEntry*> GetAncestors();
+    StackEntry* FindNextByName(std::string_view name, bool beginOnly);
+    StackEntry* FindPreviousByName(std::string_view name, bool beginOnly);
+    StackEntry* FindAncestorNamed(std::string_view name);
+    bool HasAncestorNamed(std::string_view name) { return FindAncestorNamed(name) != nullptr; }
+    StackEntry* FindAncestorWhere(const Predicate& predicate);
+    bool HasAncestorWhere(const Predicate& predicate) {
+        return FindAncestorWhere(predicate) != nullptr;
+    }
+    StackEntry* FindDescendantWhere(const Predicate& predicate, const Predicate& exclusion);
+    std::string GetTagName() const;
+    std::string GetTagDescription() const;
+    std::string GetEntityText() const;
+
+    // Attributes.
+    std::string GetAttribute(std::string_view name) const;
+    bool GetAttributeFloat(std::string_view name, double& value, bool zeroIfMissing) const;
+    bool GetAttributeInt(std::string_view name, int& value, bool zeroIfMissing) const;
+    bool HasAttribute(std::string_view name) const;
+    bool AttributeHasValue(std::string_view name, std::string_view value) const;
+    bool TagAllowsAttribute(std::string_view name) const;
+    bool SetAttribute(std::string_view name, std::string_view value);
+    bool AddAttributeValue(std::string_view name, std::string_view value);
+    void RemoveAttributeValue(std::string_view name, std::string_view value);
+    void RemoveAttribute(std::string_view name);
+    std::string FormatAttributes() const;
+    int GetTableWidth() const;
+    int AdjustIndent(double step, std::string_view name);
+
+    // Formatting and numbers.
+    std::string FormatTag(bool bracketed) const;
+    void UpdateStyleFlags();
+    int GetJustification() const;
+    bool HasJustification() const;
+    int GetEffectiveJustification();
+    double GetIndent(bool noExtra) const;
+    void GetIndentTotals(double& first, double& second, double& indentValue);
+    void UpdateNumberText(bool free);
+    const std::string& GetNumberText() const { return numberText; }
+    std::string GetOutlineNumber();
+
+    // Predicates.
+    bool IsEntity() const { return Kind(kKindEntity); }
+    bool IsHidden() const;
+    bool IsEmptyTag() const { return Kind(kKindEmpty); }
+    bool IsTransparent() const { return Kind(kKindTransparent); }
+    bool IsSubscript() const { return Kind(kKindSubscript); }
+    bool IsSuperscript() const { return Kind(kKindSuperscript); }
+    bool IsNoteOrHeader() const { return Kind(kKindNoteOrHeader); }
+    bool IsHeader() const { return Kind(kKindHdr); }
+    bool IsPart() const { return Kind(kKindPart); }
+    bool IsSubpart() const { return Kind(kKindSpt); }
+    bool IsRevision() const { return Kind(kKindAdd | kKindDel); }
+    bool IsTBL() const { return Kind(kKindTbl); }
+    bool IsTHD() const { return Kind(kKindThd); }
+    bool IsPageBreak() const { return Kind(kKindPge); }
+    bool IsNED() const { return Kind(kKindNed); }
+    bool IsSectionReference() const { return Kind(kKindSrf); }
+    bool IsTitle() const { return Kind(kKindTtl); }
+    bool IsAdded() const { return Kind(kKindAdd); }
+    bool IsDeleted() const { return Kind(kKindDel); }
+    bool IsTailoring() const { return Kind(kKindTai); }
+    bool IsMeta() const { return Kind(kKindMta); }
+    bool IsFilteredOut() const { return (flags & kFilteredOut) != 0; }
+    bool IsHyperlink() const { return Kind(kKindUrl); }
+    bool IsReference() const { return Kind(kKindRef); }
+    bool IsReferenceId() const { return Kind(kKindRid); }
+    bool IsOrganization() const { return Kind(kKindOrg); }
+    bool IsReferenceTitle() const { return Kind(kKindRtl); }
+    bool IsSTL() const { return Kind(kKindStl); }
+    bool IsTable() const { return Kind(kKindTab); }
+    bool HasColors() const { return Kind(kKindColors); }
+    bool HasAttributeList() const { return Kind(kKindAttributes); }
+    bool HasMargins() const { return FontBit(kFontMargins); }
+    bool HasHangingIndent() const;
+    bool IsPersistent() const { return FontBit(kFontPersist); }
+    bool HasOwnFont() const;
+
+private:
+    bool Kind(std::uint32_t bits) const;
+    bool FontBit(std::uint32_t bits) const;
+    const StackEntry& Begin() const { return IsEnd() && mate != nullptr ? *mate : *this; }
+    Attribute* FindAttribute(std::string_view name);
+    const Attribute* FindAttribute(std::string_view name) const;
+    int FormattedLength() const;
+    bool WithinTagSize(int growth) const;
+    void ParseAttributes(const char* text);
+
+    std::vector<Attribute> attributes_;
+    std::uint32_t handle_ = 0;
+};
+
+// The entry a marker names, or null for a marker of no live entry.
+StackEntry* DecodeMarker(const char* marker);
+inline StackEntry* DecodeEntryMarker(const char* marker) { return DecodeMarker(marker); }
+
+// Re-parents a begin's children, deletes the entry (and its mate when asked, else clears
+// the mate's mate) and answers the entry before it (before the mate when the mate directly
+// preceded it).
+StackEntry* DeleteStackEntry(StackEntry* entry, bool alsoMate);
+
+// The "Corrupt StackEntry" box; answers 0.
+int ShowCorruptEntryError();
+
+}  // namespace editor

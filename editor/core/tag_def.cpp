@@ -1,0 +1,275 @@
+#include "editor/core/tag_def.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "editor/core/editor_app.h"
+#include "platform/cp1252.h"
+
+namespace editor {
+
+namespace {
+
+struct NamedColor {
+    const char* name;
+    RGB rgb;
+};
+
+constexpr std::array<NamedColor, 16> kColors{{
+    {"BLACK", MakeRgb(0, 0, 0)},           {"BLUE", MakeRgb(0, 0, 127)},
+    {"GREEN", MakeRgb(0, 127, 0)},         {"RED", MakeRgb(127, 0, 0)},
+    {"ORANGE", MakeRgb(236, 79, 0)},       {"CYAN", MakeRgb(0, 127, 127)},
+    {"MAGENTA", MakeRgb(127, 0, 127)},     {"YELLOW", MakeRgb(127, 127, 0)},
+    {"GRAY", MakeRgb(127, 127, 127)},      {"LIGHTGRAY", MakeRgb(192, 192, 192)},
+    {"LIGHTBLUE", MakeRgb(0, 0, 255)},     {"LIGHTRED", MakeRgb(255, 0, 0)},
+    {"LIGHTCYAN", MakeRgb(0, 255, 255)},   {"LIGHTMAGENTA", MakeRgb(255, 0, 255)},
+    {"LIGHTYELLOW", MakeRgb(255, 255, 0)}, {"WHITE", MakeRgb(255, 255, 255)},
+}};
+
+struct NameKind {
+    const char* name;
+    std::uint32_t bits;
+};
+
+// Kind bits that follow from the tag name alone.
+constexpr std::array<NameKind, 26> kNameKinds{{
+    {"NED", kKindNed},
+    {"DEL", kKindDel | kKindRevisionMark},
+    {"ADD", kKindAdd | kKindRevisionMark},
+    {"CHG", kKindRevisionMark},
+    {"HL1", kKindRevisionMark},
+    {"PGE", kKindPge},
+    {"NTE", kKindNoteOrHeader},
+    {"HDR", kKindNoteOrHeader | kKindHdr},
+    {"TAI", kKindTai},
+    {"TBL", kKindTbl},
+    {"THD", kKindThd},
+    {"PRT", kKindPart},
+    {"SPT", kKindPart | kKindSpt},
+    {"SRF", kKindSrf},
+    {"TTL", kKindTtl},
+    {"MTA", kKindMta},
+    {"URL", kKindUrl},
+    {"REF", kKindRef},
+    {"RID", kKindRid},
+    {"ORG", kKindOrg},
+    {"RTL", kKindRtl},
+    {"STL", kKindStl},
+    {"TXT", kKindParagraph},
+    {"LST", kKindParagraph},
+    {"ITM", kKindParagraph},
+    {"TAB", kKindTab},
+}};
+
+std::vector<std::string_view> SplitCommas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) comma = text.size();
+        if (comma > start) parts.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
+
+void AddUnique(std::vector<std::string>& list, std::string_view name) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.emplace_back(name);
+}
+
+}  // namespace
+
+RGB ColorFromName(std::string_view name, std::string_view fallback) {
+    for (std::string_view wanted : {name, fallback}) {
+        for (const NamedColor& c : kColors) {
+            if (win::EqualNoCase(c.name, wanted)) return c.rgb;
+        }
+    }
+    return 0;
+}
+
+TagDef::TagDef(std::string_view name, const char* description, bool empty, bool transparent,
+               const char* entityText)
+    : description_(description != nullptr && *description != '\0' ? description
+                                                                   : std::string(name)),
+      name_(name),
+      entityText_(entityText != nullptr ? entityText : "") {
+    for (const NameKind& k : kNameKinds) {
+        if (name_ == k.name) kind_ |= k.bits;
+    }
+    if (!entityText_.empty()) kind_ |= kKindEntity;
+    if (empty) kind_ |= kKindEmpty;
+    if (transparent) kind_ |= kKindTransparent;
+}
+
+void TagDef::SetFontBit(std::uint32_t bit, bool on) {
+    fontFlags_ = on ? (fontFlags_ | bit) : (fontFlags_ & ~bit);
+}
+
+void TagDef::UpdateFontFlags() {
+    fontFlags_ &= ~(kFontBold | kFontItalic | kFontUnderline | kFontStrikeout);
+    if (!font_) return;
+    if (font_->weight != 400) fontFlags_ |= kFontBold;
+    if (font_->italic) fontFlags_ |= kFontItalic;
+    if (font_->underline) fontFlags_ |= kFontUnderline;
+    if (font_->strikeOut) fontFlags_ |= kFontStrikeout;
+}
+
+void TagDef::LoadFont(std::string_view file) {
+    std::string value = CQMEditorApp::GetProfileString("FONTS", name_.c_str(), "", 160, file);
+    if (value.empty()) return;
+    fontFlags_ &= ~(kFontPersist | kFontInherit);
+    LogFont font;
+    std::size_t comma = value.find(',');
+    if (comma != std::string::npos) {
+        font.face = value.substr(0, comma);
+        SetFontBit(kFontFaceInherited, win::EqualNoCase(font.face, "Inherit"));
+        font.weight = 400;
+        std::string rest = value.substr(comma + 1);
+        int size = std::atoi(rest.c_str());
+        font.height = -size;
+        SetFontBit(kFontSizeInherited, size == 0);
+        auto has = [&](const char* word) { return rest.find(word) != std::string::npos; };
+        if (has(",BOLD")) font.weight = 700;
+        font.italic = has(",ITALIC");
+        font.underline = has(",UNDERLINE");
+        font.strikeOut = has(",STRIKEOUT");
+        if (has(",PERSIST")) fontFlags_ |= kFontPersist;
+        if (has(",INHERIT")) fontFlags_ |= kFontInherit;
+        if (has(",SUPERSCRIPT")) kind_ |= kKindSuperscript;
+        if (has(",SUBSCRIPT")) kind_ |= kKindSubscript;
+    }
+    if (font.height > 0) font.height = -font.height;
+    font_ = font;
+    fontFlags_ |= kFontOwn;
+    UpdateFontFlags();
+}
+
+void TagDef::SaveFont(std::string_view file) const {
+    if (!font_) {
+        CQMEditorApp::WriteProfileString("FONTS", name_.c_str(), nullptr, file);
+        return;
+    }
+    std::string value = font_->face + "," + std::to_string(-font_->height);
+    if (font_->weight != 400) value += ",BOLD";
+    if (font_->italic) value += ",ITALIC";
+    if (font_->underline) value += ",UNDERLINE";
+    if (font_->strikeOut) value += ",STRIKEOUT";
+    if (Font(kFontInherit)) value += ",INHERIT";
+    if (Font(kFontPersist)) value += ",PERSIST";
+    if (Kind(kKindSuperscript)) value += ",SUPERSCRIPT";
+    if (Kind(kKindSubscript)) value += ",SUBSCRIPT";
+    CQMEditorApp::WriteProfileString("FONTS", name_.c_str(), value.c_str(), file);
+}
+
+void TagDef::SetFont(const LogFont& font, bool inherit, bool persist, bool superscript,
+                     bool subscript) {
+    font_ = font;
+    if (font_->height > 0) font_->height = -font_->height;
+    font_->width = 0;
+    SetFontBit(kFontSizeInherited, font_->height == 0);
+    kind_ = superscript ? (kind_ | kKindSuperscript) : (kind_ & ~kKindSuperscript);
+    kind_ = subscript ? (kind_ | kKindSubscript) : (kind_ & ~kKindSubscript);
+    SetFontBit(kFontPersist, persist);
+    SetFontBit(kFontInherit, inherit);
+    SetFontBit(kFontFaceInherited, win::EqualNoCase(font_->face, "Inherit"));
+    fontFlags_ |= kFontOwn;
+    UpdateFontFlags();
+}
+
+void TagDef::ClearFont() {
+    font_.reset();
+    fontFlags_ = (fontFlags_ & ~0x1F0u) | 0xE0u;
+    UpdateFontFlags();
+}
+
+void TagDef::ColorsFromText(std::string_view text) {
+    std::size_t comma = text.find(',');
+    foreground_ = ColorFromName(text.substr(0, comma), "BLACK");
+    if (comma != std::string_view::npos) {
+        background_ = ColorFromName(text.substr(comma + 1), "WHITE");
+    }
+    kind_ |= kKindColors;
+}
+
+void TagDef::LoadColors(std::string_view file) {
+    kind_ &= ~kKindColors;
+    foreground_.reset();
+    background_.reset();
+    std::string value = CQMEditorApp::GetProfileString("COLORS", name_.c_str(), "", 160, file);
+    if (value.empty()) return;
+    ColorsFromText(value);
+}
+
+void TagDef::SetColors(std::string_view text) {
+    if (win::EqualNoCase(text, "BLACK,WHITE")) {
+        kind_ &= ~kKindColors;
+        return;
+    }
+    foreground_.reset();
+    background_.reset();
+    ColorsFromText(text);
+}
+
+void TagDef::SetMarginsFromText(std::string_view text) {
+    if (text.find("CENTER") != std::string_view::npos) {
+        fontFlags_ = (fontFlags_ | kFontCentred) & ~kFontNotCentred;
+    }
+    std::vector<std::string_view> parts = SplitCommas(text);
+    if (!parts.empty()) {
+        firstMargin_ = std::atof(std::string(parts[0]).c_str());
+        fontFlags_ |= kFontMargins;
+    }
+    if (parts.size() > 1) secondMargin_ = std::atof(std::string(parts[1]).c_str());
+}
+
+void TagDef::SetMarginValues(double first, double second, bool centred) {
+    firstMargin_ = first;
+    secondMargin_ = second;
+    fontFlags_ |= kFontMargins;
+    SetFontBit(kFontCentred, centred);
+    fontFlags_ &= ~kFontNotCentred;
+}
+
+void TagDef::ClearMargins() {
+    firstMargin_ = secondMargin_ = 0;
+    fontFlags_ &= ~(kFontMargins | kFontCentred | kFontNotCentred);
+}
+
+void TagDef::GetMarginValues(double& first, double& second, bool& centred) const {
+    first = firstMargin_;
+    second = secondMargin_;
+    centred = Font(kFontCentred) && !Font(kFontNotCentred);
+}
+
+void TagDef::GetScaledMargins(int& first, int& second, bool& centred, double scale) const {
+    first = second = 0;
+    if (Font(kFontMargins)) {
+        first = static_cast<int>(firstMargin_ * scale);
+        second = static_cast<int>(secondMargin_ * scale);
+    }
+    centred = Font(kFontCentred) && !Font(kFontNotCentred);
+}
+
+void TagDef::SetAttributeNames(std::string_view text) {
+    kind_ |= kKindAttributes;
+    for (std::string_view part : SplitCommas(text)) AddUnique(attributeNames_, part.substr(0, 60));
+}
+
+bool TagDef::HasAttributeName(std::string_view name) const {
+    return std::find(attributeNames_.begin(), attributeNames_.end(), name) !=
+           attributeNames_.end();
+}
+
+void TagDef::SetRules(std::string_view text) {
+    for (std::string_view part : SplitCommas(text)) AddUnique(rules_, part);
+}
+
+bool TagDef::AllowsChild(std::string_view name) const {
+    if (rules_.empty() || Kind(kKindTransparent)) return true;
+    return std::find(rules_.begin(), rules_.end(), "ALLTAGS") != rules_.end() ||
+           std::find(rules_.begin(), rules_.end(), name) != rules_.end();
+}
+
+}  // namespace editor

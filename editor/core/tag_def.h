@@ -1,0 +1,143 @@
+#pragma once
+// One tag definition of a tag definition file: description, flags, entity text,
+// attribute names, content rules, font, colours and margins.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+// Kind bits, set from the tag name and the definition's entries.
+enum KindBit : std::uint32_t {
+    kKindSuperscript = 1u << 0,
+    kKindSubscript = 1u << 1,
+    kKindAttributes = 1u << 2,
+    kKindColors = 1u << 3,
+    kKindNed = 1u << 5,
+    kKindDel = 1u << 6,
+    kKindAdd = 1u << 7,
+    kKindPge = 1u << 8,
+    kKindNoteOrHeader = 1u << 9,
+    kKindHdr = 1u << 10,
+    kKindTai = 1u << 11,
+    kKindTbl = 1u << 12,
+    kKindThd = 1u << 13,
+    kKindPart = 1u << 14,
+    kKindSpt = 1u << 15,
+    kKindRevisionMark = 1u << 16,
+    kKindSrf = 1u << 17,
+    kKindTtl = 1u << 18,
+    kKindMta = 1u << 19,
+    kKindUrl = 1u << 20,
+    kKindRef = 1u << 21,
+    kKindRid = 1u << 22,
+    kKindOrg = 1u << 23,
+    kKindRtl = 1u << 24,
+    kKindStl = 1u << 25,
+    kKindParagraph = 1u << 26,
+    kKindTab = 1u << 27,
+    kKindEntity = 1u << 28,
+    kKindEmpty = 1u << 29,
+    kKindTransparent = 1u << 30,
+};
+
+// Font bits.
+enum FontBit : std::uint32_t {
+    kFontBold = 1u << 0,
+    kFontItalic = 1u << 1,
+    kFontUnderline = 1u << 2,
+    kFontStrikeout = 1u << 3,
+    kFontPersist = 1u << 4,
+    kFontInherit = 1u << 5,
+    kFontFaceInherited = 1u << 6,
+    kFontSizeInherited = 1u << 7,
+    kFontOwn = 1u << 8,
+    kFontPlain = 1u << 9,
+    kFontHidden = 1u << 10,
+    kFontMargins = 1u << 13,
+    kFontCentred = 1u << 14,
+    kFontNotCentred = 1u << 15,
+};
+
+// The fields of a font record that the tag definitions carry.
+struct LogFont {
+    int height = 0;  // negative point size
+    int width = 0;
+    int weight = 0;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    std::string face;
+};
+
+using RGB = std::uint32_t;
+constexpr RGB MakeRgb(int r, int g, int b) {
+    return static_cast<RGB>(r) | (static_cast<RGB>(g) << 8) | (static_cast<RGB>(b) << 16);
+}
+
+// The RGB value of a colour name (case-insensitive), else of the fallback, else black.
+RGB ColorFromName(std::string_view name, std::string_view fallback);
+
+class TagDef {
+public:
+    TagDef(std::string_view name, const char* description, bool empty, bool transparent,
+           const char* entityText);
+
+    const std::string& Name() const { return name_; }
+    const std::string& Description() const { return description_; }
+    const std::string& EntityText() const { return entityText_; }
+    std::uint32_t KindFlags() const { return kind_; }
+    std::uint32_t FontFlags() const { return fontFlags_; }
+    bool Kind(std::uint32_t bits) const { return (kind_ & bits) != 0; }
+    bool Font(std::uint32_t bits) const { return (fontFlags_ & bits) != 0; }
+    void SetFontBit(std::uint32_t bit, bool on);
+    const std::optional<LogFont>& FontRecord() const { return font_; }
+    const std::optional<RGB>& Foreground() const { return foreground_; }
+    const std::optional<RGB>& Background() const { return background_; }
+    double FirstMargin() const { return firstMargin_; }
+    double SecondMargin() const { return secondMargin_; }
+    const std::vector<std::string>& AttributeNames() const { return attributeNames_; }
+    const std::vector<std::string>& Rules() const { return rules_; }
+
+    void LoadFont(std::string_view file);
+    void SaveFont(std::string_view file) const;
+    void SetFont(const LogFont& font, bool inherit, bool persist, bool superscript,
+                 bool subscript);
+    void ClearFont();
+    void UpdateFontFlags();
+
+    void LoadColors(std::string_view file);
+    void SetColors(std::string_view text);
+
+    void SetMarginsFromText(std::string_view text);
+    void SetMarginValues(double first, double second, bool centred);
+    void ClearMargins();
+    void GetMarginValues(double& first, double& second, bool& centred) const;
+    void GetScaledMargins(int& first, int& second, bool& centred, double scale) const;
+
+    void SetAttributeNames(std::string_view text);
+    bool HasAttributeName(std::string_view name) const;
+    void SetRules(std::string_view text);
+    bool AllowsChild(std::string_view name) const;
+    std::string GetEntityText() const { return entityText_; }
+
+private:
+    void ColorsFromText(std::string_view text);
+
+    std::string description_;
+    std::string name_;
+    std::string entityText_;
+    std::vector<std::string> attributeNames_;
+    std::vector<std::string> rules_;
+    std::uint32_t kind_ = 0;
+    std::uint32_t fontFlags_ = 0xE0;
+    std::optional<LogFont> font_;
+    double firstMargin_ = 0;
+    double secondMargin_ = 0;
+    std::optional<RGB> foreground_;
+    std::optional<RGB> background_;
+};
+
+}  // namespace editor

@@ -1,0 +1,312 @@
+// Opening and saving documents on the sandbox's drives: read-only drives, files held by
+// another handle, backup copies found at opening, saves that fail part way, plain files
+// converted, heads naming unknown tag files, Save As and validation logs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/tests/editor_fixture.h"
+#include "platform/fault.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSection =
+    "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>old text</TXT></PRT></SEC>";
+
+class EditorDocumentFilesTest : public editor_test::EditorSandboxTest {
+protected:
+    void SetUp() override {
+        EditorSandboxTest::SetUp();
+        InstallTagFiles();
+        frame.options.useXmlFormat = 0;
+        editor::SetMainFrame(&frame);
+        fs::create_directories(box.HostOf("C:\\Jobs"));
+    }
+    void TearDown() override {
+        editor::SetMainFrame(nullptr);
+        win::fault::Clear();
+        EXPECT_TRUE(box.Ui().Done());
+        EditorSandboxTest::TearDown();
+    }
+    void Put(const std::string& winPath, const std::string& bytes) {
+        fs::create_directories(box.HostOf(winPath).parent_path());
+        testkit::Sandbox::WriteHost(box.HostOf(winPath), bytes);
+    }
+    std::string Get(const std::string& winPath) { return testkit::Sandbox::ReadHost(box.HostOf(winPath)); }
+    bool Exists(const std::string& winPath) { return fs::exists(box.HostOf(winPath)); }
+    editor::MainFrameValues frame;
+};
+
+TEST_F(EditorDocumentFilesTest, ReadOnlyDriveGivesAReadOnlyDocumentWithoutABox) {
+    box.AddDrive('R', {.readOnly = true});
+    testkit::Sandbox::WriteHost(box.DriveFolder('R') / "a.sec", kSection);
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile("R:\\a.sec"));
+    EXPECT_TRUE(doc.IsReadOnly());
+    EXPECT_EQ("r:\\a.sec (READ ONLY)", doc.GetTitle());
+    box.Ui().AnswerMessage(win::IDOK, "File is opened for reading only.");
+    EXPECT_EQ(0, doc.SaveFile("R:\\a.sec"));
+    EXPECT_TRUE(box.Ui().Prompts().size() == 1);
+}
+
+TEST_F(EditorDocumentFilesTest, FileHeldElsewhereOpensForReadingOnly) {
+    Put("C:\\Jobs\\a.sec", kSection);
+    win::HANDLE other = win::CreateFile("C:\\Jobs\\a.sec", win::GENERIC_READ | win::GENERIC_WRITE,
+                                        win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING,
+                                        win::FILE_ATTRIBUTE_NORMAL, 0);
+    ASSERT_NE(win::INVALID_HANDLE_VALUE, other);
+    box.Ui().AnswerMessage(win::IDOK, "This file has already been opened.  You may open it for reading only");
+    {
+        editor::CQMEditorDoc doc;
+        ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+        EXPECT_TRUE(doc.IsReadOnly());
+        EXPECT_FALSE(doc.BackupsEnabled());
+    }
+    win::CloseHandle(other);
+}
+
+TEST_F(EditorDocumentFilesTest, OpenDocumentHoldsItsFileAgainstASecondEditor) {
+    Put("C:\\Jobs\\a.sec", kSection);
+    editor::CQMEditorDoc first;
+    ASSERT_EQ(1, first.OpenFile("C:\\Jobs\\a.sec"));
+    EXPECT_FALSE(first.IsReadOnly());
+    box.Ui().AnswerMessage(win::IDCANCEL, "This file has already been opened.");
+    editor::CQMEditorDoc second;
+    EXPECT_EQ(0, second.OpenFile("C:\\Jobs\\a.sec"));
+}
+
+TEST_F(EditorDocumentFilesTest, BackupCopyLoadedAndClosedUnsavedRestoresTheFile) {
+    Put("C:\\Jobs\\a.sec", kSection);
+    const std::string backup =
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>backup text</TXT></PRT></SEC>";
+    Put("C:\\Jobs\\a.se$", backup);
+    box.Ui().AnswerMessage(win::IDYES, "Automatic backup copy of this file has been found.");
+    {
+        editor::CQMEditorDoc doc;
+        ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+        EXPECT_EQ("c:\\jobs\\a.sec (BACKUP)", doc.GetTitle());
+        EXPECT_NE(std::string::npos, doc.View().find("backup text"));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(kSection, Get("C:\\Jobs\\a.se!"));
+    }
+    EXPECT_EQ(kSection, Get("C:\\Jobs\\a.sec"));
+    EXPECT_FALSE(Exists("C:\\Jobs\\a.se$"));
+    EXPECT_FALSE(Exists("C:\\Jobs\\a.se!"));
+}
+
+TEST_F(EditorDocumentFilesTest, BackupCopyLoadedAndSavedLeavesNoPreviousVersion) {
+    Put("C:\\Jobs\\a.sec", kSection);
+    Put("C:\\Jobs\\a.se$", kSection);
+    box.Ui().AnswerMessage(win::IDYES, "Automatic backup copy");
+    {
+        editor::CQMEditorDoc doc;
+        ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+        ASSERT_EQ(1, doc.SaveFile("C:\\Jobs\\a.sec"));
+        EXPECT_EQ(0, doc.BackupState());
+        EXPECT_FALSE(Exists("C:\\Jobs\\a.se!"));
+    }
+    EXPECT_FALSE(Exists("C:\\Jobs\\a.se$"));
+}
+
+TEST_F(EditorDocumentFilesTest, BackupAndPreviousNamesAreRefused) {
+    Put("C:\\Jobs\\a.se$", kSection);
+    box.Ui().AnswerMessage(win::IDOK, "Final character of file extension must not be a dollar sign");
+    editor::CQMEditorDoc doc;
+    EXPECT_EQ(0, doc.OpenFile("C:\\Jobs\\a.se$"));
+    EXPECT_EQ(kSection, Get("C:\\Jobs\\a.se$"));
+}
+
+class EditorFailedSaveTest : public EditorDocumentFilesTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EditorFailedSaveTest, LeavesTheOldFileWhole) {
+    Put("C:\\Jobs\\a.sec", kSection);
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+    doc.InsertString(50, "new ", true, true, nullptr);
+    doc.SetModifiedFlag(true);
+    win::fault::Arm(GetParam());
+    box.Ui().AnswerMessage(win::IDOK, "Error Saving File.");
+    EXPECT_EQ(0, doc.SaveFile("C:\\Jobs\\a.sec"));
+    EXPECT_EQ(kSection, Get("C:\\Jobs\\a.sec"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ("File Save", box.Ui().Prompts().back().title);
+    win::fault::Clear();
+    EXPECT_EQ(1, doc.SaveFile("C:\\Jobs\\a.sec"));
+    EXPECT_NE(kSection, Get("C:\\Jobs\\a.sec"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, EditorFailedSaveTest,
+                         ::testing::Values("atomic.write", "atomic.rename"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             return n.substr(n.find('.') + 1);
+                         });
+
+TEST_F(EditorDocumentFilesTest, SaveKeepsTheSgmlHeadAndRewritesFromItsEnd) {
+    Put("C:\\Jobs\\a.sec", kSection);
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+    EXPECT_EQ(35, doc.HeadLength());
+    ASSERT_EQ(1, doc.SaveFile("C:\\Jobs\\a.sec"));
+    EXPECT_EQ(kSection, Get("C:\\Jobs\\a.sec"));
+    frame.options.useXmlFormat = 1;
+    ASSERT_EQ(1, doc.SaveFile("C:\\Jobs\\a.sec"));
+    EXPECT_EQ(0u, Get("C:\\Jobs\\a.sec").find("<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC xmlns:xsi="));
+}
+
+TEST_F(EditorDocumentFilesTest, SaveAsMovesTheDocumentAndDropsTheOldBackupCopy) {
+    Put("C:\\Jobs\\a.sec", kSection);
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+    Put("C:\\Jobs\\a.se$", kSection);
+    ASSERT_EQ(1, doc.SaveFile("C:\\Jobs\\b.sec"));
+    EXPECT_EQ(kSection, Get("C:\\Jobs\\b.sec"));
+    EXPECT_FALSE(Exists("C:\\Jobs\\a.se$"));
+    EXPECT_EQ("C:\\Jobs\\b.sec", doc.GetPathName());
+    EXPECT_EQ(1, doc.SaveFile("c:\\JOBS\\B.SEC"));
+}
+
+TEST_F(EditorDocumentFilesTest, PlainFileIsConvertedWithItsOldTextKept) {
+    const std::string plain = "line one\r\n\tindented\x01\r\n";
+    Put("C:\\Jobs\\notes.sec", plain);
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.ConvertPlainFile("C:\\Jobs\\notes.sec", 1));
+    EXPECT_EQ(plain, Get("C:\\Jobs\\notes.bak"));
+    EXPECT_EQ(std::string("<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC>\x14line one\x14\r\n   indented \x14\r\n"
+                          "\x14</SEC>\x14\r"),
+              Get("C:\\Jobs\\notes.sec"));
+    editor::CQMEditorDoc reopened;
+    EXPECT_EQ(1, reopened.OpenFile("C:\\Jobs\\notes.sec"));
+}
+
+TEST_F(EditorDocumentFilesTest, UnknownDoctypeNameReadsNothing) {
+    Put("C:\\Jobs\\a.sec",
+        "<!DOCTYPE SEC SYSTEM \"..\\..\\Windows\\evil.ini\"><SEC><TXT>x</TXT></SEC>");
+    box.Ui().AnswerMessage(win::IDOK, "Could not locate <SEC> tag reference");
+    editor::CQMEditorDoc doc;
+    EXPECT_EQ(0, doc.OpenFile("C:\\Jobs\\a.sec"));
+    EXPECT_EQ(0, doc.Count());
+    frame.batch = true;
+    editor::CQMEditorDoc batch;
+    EXPECT_EQ(0, batch.OpenFile("C:\\Jobs\\a.sec"));
+}
+
+TEST_F(EditorDocumentFilesTest, DoctypeNameIsMatchedWithoutCase) {
+    Put("C:\\Jobs\\a.sec", "<!DOCTYPE SEC SYSTEM \"section.ini\"><SEC><TXT>x</TXT></SEC>");
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+    EXPECT_EQ("SECTION.INI", doc.TagFile());
+}
+
+TEST_F(EditorDocumentFilesTest, ValidationLogIsDeletedWhenClosed) {
+    Put("C:\\Jobs\\validationlog_a.log", "<!DOCTYPE OTH SYSTEM \"OTHER.INI\"><OTH>log</OTH>");
+    {
+        editor::CQMEditorDoc doc;
+        ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\validationlog_a.log"));
+        EXPECT_TRUE(doc.IsValidationLog());
+    }
+    EXPECT_FALSE(Exists("C:\\Jobs\\validationlog_a.log"));
+    std::string log;
+    editor::CQMEditorDoc::GetValidationLogPath("C:\\Jobs\\02000.sec", log, 310);
+    EXPECT_EQ("C:\\Jobs\\validationlog_02000.log", log);
+}
+
+TEST_F(EditorDocumentFilesTest, NewDocumentFromTheTemplateExtension) {
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.NewFile("x.rpt"));
+    EXPECT_EQ("DOCUMENT.INI", doc.TagFile());
+    ASSERT_NE(nullptr, doc.Head());
+    EXPECT_EQ("<DOC>", doc.Head()->FormatTag(false));
+    EXPECT_EQ(doc.Tail(), doc.Head()->mate);
+}
+
+}  // namespace
+
+namespace {
+
+class EditorOptionsTest : public editor_test::EditorSandboxTest {};
+
+TEST_F(EditorOptionsTest, ReadsTheEditorSectionWithItsDefaults) {
+    editor::EditorOptions options;
+    editor::LoadOptions(options);
+    EXPECT_EQ(1, options.useXmlFormat);
+    EXPECT_EQ(1, options.convertHex14ForXml);
+    EXPECT_EQ(0, options.xmlUseXsl);
+    testkit::Sandbox::WriteHost(IniHost("quillsgml.ini"),
+                                "[QMEditor]\r\nUSEXMLFORMAT=0\r\nCONVERTHEX14FORXML=1\r\n"
+                                "CONVERTBLSPACES=0\r\nSTRIPLINES=1\r\nAlternate Display=x\r\n");
+    editor::LoadOptions(options);
+    EXPECT_EQ(0, options.useXmlFormat);
+    EXPECT_EQ(0, options.convertHex14ForXml);
+    EXPECT_EQ(1, options.convertBlSpaces);
+    EXPECT_EQ(1, options.stripLines);
+    EXPECT_EQ("", options.alternateDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+class EditorSaveHookTest : public editor_test::EditorSandboxTest {
+protected:
+    void SetUp() override {
+        EditorSandboxTest::SetUp();
+        InstallTagFiles();
+        frame.options.useXmlFormat = 0;
+        editor::SetMainFrame(&frame);
+        std::filesystem::create_directories(box.HostOf("C:\\Jobs"));
+        testkit::Sandbox::WriteHost(
+            box.HostOf("C:\\Jobs\\01000.sec"),
+            "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><STL>T</STL><PRT><TTL>PART 1   GENERAL</TTL>"
+            "<TAI OPT=A><TXT>for A</TXT></TAI><TAI OPT=B><TXT>for B</TXT></TAI></PRT></SEC>");
+    }
+    void TearDown() override {
+        editor::SetMainFrame(nullptr);
+        EXPECT_TRUE(box.Ui().Done());
+        EditorSandboxTest::TearDown();
+    }
+    // Opens the section with option B hidden and saves it through the save hook.
+    std::string SaveWithHiddenOption(int answer) {
+        editor::CQMEditorDoc doc;
+        EXPECT_EQ(1, doc.OpenFile("C:\\Jobs\\01000.sec"));
+        doc.TailoringOptions()[1].selected = 0;
+        doc.FilterTailoringElements(doc.TailoringOptions(), true);
+        box.Ui().AnswerMessage(answer, "Delete hidden Tailoring Options?");
+        EXPECT_EQ(1, doc.OnSaveDocument(nullptr));
+        // The screen stays as it was: option B is still hidden.
+        EXPECT_EQ(0, doc.TailoringOptions()[1].selected);
+        return testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\01000.sec"));
+    }
+    editor::MainFrameValues frame;
+};
+
+TEST_F(EditorSaveHookTest, HiddenOptionsKeptWhenTheAnswerIsNo) {
+    EXPECT_NE(std::string::npos, SaveWithHiddenOption(win::IDNO).find("<TAI OPT=B><TXT>for B</TXT></TAI>"));
+}
+
+TEST_F(EditorSaveHookTest, HiddenOptionsDroppedWhenTheAnswerIsYes) {
+    std::string saved = SaveWithHiddenOption(win::IDYES);
+    EXPECT_EQ(std::string::npos, saved.find("for B"));
+    EXPECT_NE(std::string::npos, saved.find("<TAI OPT=A><TXT>for A</TXT></TAI>"));
+}
+
+TEST_F(EditorSaveHookTest, ValidationFindingsAskToSeeTheLog) {
+    frame.options.stripHiddenTai = 0;
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\02000.sec"),
+                                "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>x</TXT></SEC>");
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\02000.sec"));
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.  Please view the file "
+                                      "C:\\Jobs\\validationlog_02000.log to see the errors.");
+    EXPECT_EQ(1, doc.OnSaveDocument(nullptr));
+    EXPECT_EQ("02000.sec", box.Ui().Prompts().back().title);
+    EXPECT_FALSE(std::filesystem::exists(box.HostOf("C:\\Jobs\\validationlog_02000.log")));
+}
+
+}  // namespace

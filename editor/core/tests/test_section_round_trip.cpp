@@ -1,0 +1,125 @@
+// Section files read and written again: each case folder holds an input file (with its
+// include files and an "options" file of editor options and view settings) and the files
+// expected after one open and save; a second open and save gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/tests/editor_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFolder = "C:\\Jobs\\HOSPITAL";
+
+// A view that measures every character as 7 pixels.
+class TestView : public editor::CEditorView {
+public:
+    bool StripEmptyWhite() const override { return strip; }
+    bool StripLines() const override { return lines; }
+    int LineStart() const override { return 0; }
+    int LineWidth() const override { return 420; }
+    int MeasureText(std::string_view text, const editor::StackEntry*) override {
+        return static_cast<int>(text.size()) * 7;
+    }
+    bool strip = true;
+    bool lines = false;
+};
+
+fs::path CasesFolder() { return testkit::SourcePath("editor/core/tests/cases"); }
+
+std::vector<std::string> CaseNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(CasesFolder())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::map<std::string, std::string> ReadOptions(const fs::path& file) {
+    std::map<std::string, std::string> options;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t eq = line.find('=');
+        if (eq != std::string::npos) options[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return options;
+}
+
+class EditorRoundTripTest : public editor_test::EditorSandboxTest,
+                            public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        EditorSandboxTest::SetUp();
+        InstallTagFiles();
+        editor::SetMainFrame(&frame);
+    }
+    void TearDown() override {
+        editor::SetMainFrame(nullptr);
+        EXPECT_TRUE(box.Ui().Done());
+        EditorSandboxTest::TearDown();
+    }
+    // Opens and saves the file once, with the case's view when it has one.
+    void OpenAndSave(const std::string& path, bool withView) {
+        editor::CQMEditorDoc doc;
+        ASSERT_EQ(1, doc.OpenFile(path.c_str()));
+        if (withView) doc.SetView(&view);
+        ASSERT_EQ(1, doc.SaveFile(path));
+    }
+    editor::MainFrameValues frame;
+    TestView view;
+};
+
+TEST_P(EditorRoundTripTest, SavesAsExpectedAndAgainTheSame) {
+    const fs::path folder = CasesFolder() / GetParam();
+    std::map<std::string, std::string> options = ReadOptions(folder / "input" / "options");
+    auto flag = [&](const char* key, int def) {
+        return options.count(key) != 0 ? std::stoi(options[key]) : def;
+    };
+    frame.options.useXmlFormat = flag("USEXMLFORMAT", 1);
+    frame.options.convertHex14ForXml = flag("CONVERTHEX14FORXML", 1);
+    frame.options.convertBlSpaces = flag("CONVERTBLSPACES", 1);
+    frame.options.xmlUseXsl = flag("XMLUSEXSL", 0);
+    frame.options.addTextLineBreaks = flag("ADDTEXTLINEBREAKS", 1);
+    frame.options.alternateDisplay = options["Alternate Display"];
+    view.strip = flag("STRIPEMPTYWHITE", 1) != 0;
+    view.lines = flag("STRIPLINES", 0) != 0;
+    const bool withView = flag("VIEW", 0) != 0;
+    const std::string main = options["FILE"];
+    ASSERT_FALSE(main.empty());
+
+    const fs::path host = box.HostOf(kFolder);
+    fs::create_directories(host);
+    for (const auto& entry : fs::directory_iterator(folder / "input")) {
+        if (entry.path().filename() != "options") fs::copy_file(entry.path(), host / entry.path().filename());
+    }
+    const std::string path = std::string(kFolder) + "\\" + main;
+    OpenAndSave(path, withView);
+    std::map<std::string, std::string> first;
+    for (const auto& entry : fs::directory_iterator(folder / "expected")) {
+        const std::string name = entry.path().filename().string();
+        first[name] = testkit::Sandbox::ReadHost(host / name);
+        EXPECT_TRUE(testkit::MatchesGolden(entry.path(), first[name])) << name;
+    }
+    if (!fs::exists(folder / "expected" / main)) {
+        EXPECT_TRUE(testkit::MatchesGolden(folder / "expected" / main,
+                                           testkit::Sandbox::ReadHost(host / main)));
+    }
+    OpenAndSave(path, withView);
+    for (const auto& [name, bytes] : first) {
+        EXPECT_TRUE(testkit::SameBytes(bytes, testkit::Sandbox::ReadHost(host / name))) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorRoundTripTest, ::testing::ValuesIn(CaseNames()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace

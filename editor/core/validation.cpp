@@ -1,0 +1,275 @@
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+
+#include "editor/core/main_frame_values.h"
+#include "editor/core/sgml_buffer.h"
+#include "platform/file_io.h"
+#include "platform/files.h"
+
+namespace editor {
+
+namespace {
+
+// One run of the validation: the log text and the location state.
+class ValidationRun {
+public:
+    ValidationRun(TSGMLBuffer& buffer, bool xml, bool hex14, int style)
+        : buffer_(buffer), hex14_(xml && hex14), style_(style) {}
+
+    void Print(std::string text) {
+        if (hex14_ && text.size() <= 600) {
+            std::string converted;
+            for (char c : text) converted += c == kLineBreak ? std::string("<BRK/>") : std::string(1, c);
+            text = converted;
+        }
+        log += text;
+    }
+
+    void Finding(const std::string& line) {
+        WriteLocationLine();
+        Print("<LST>" + line + "\x14</LST>\r\n");
+        valid = false;
+    }
+
+    std::string Location() const {
+        std::size_t eq = current.find('=');
+        if (eq == std::string::npos) return "Subpart unknown";
+        std::size_t close = current.find(']', eq);
+        return (currentIsPart ? "Part: " : "Subpart: ") + current.substr(eq + 1, close - eq - 1);
+    }
+
+    std::string Number() const {
+        std::size_t eq = current.find('=');
+        if (eq == std::string::npos) return {};
+        return current.substr(eq + 1, current.find(']', eq) - eq - 1);
+    }
+
+    void WriteLocationLine() {
+        if (heading == 1) return;
+        if (!title.empty()) {
+            std::string text = title;
+            if (!currentIsPart) {
+                text = style_ <= 1 ? "Subpart: " + title : "Subpart: " + Number() + "   " + title;
+            }
+            Print("<TXT>\x14" + text + "\x14\x14</TXT>\r\n");
+            heading = 1;
+        } else if (heading == 0) {
+            Print(std::string("<TXT>\x14") + (currentIsPart ? "Part:" : "Subpart:") + " " + Number() +
+                  " <Unknown Title>\x14\x14</TXT>\r\n");
+            heading = 2;
+        }
+    }
+
+    void ReportMissingTitle() {
+        if (pending.empty()) return;
+        Finding(Location() + " - Rules Violation: " + pending + " has no title (TTL tags missing).");
+        pending.clear();
+    }
+
+    void CheckTitleFormat(const std::string& text) {
+        if (!currentIsPart && style_ != 1) return;
+        std::size_t p = 0;
+        bool ok = true;
+        if (currentIsPart) {
+            ok = text.compare(0, 5, "PART ") == 0;
+            p = 5;
+        }
+        if (ok) ok = p < text.size() && (std::isdigit(static_cast<unsigned char>(text[p])) || text[p] == '#');
+        if (ok) {
+            ++p;
+            while (p < text.size() && (std::isdigit(static_cast<unsigned char>(text[p])) ||
+                                       (!currentIsPart && text[p] == '.'))) {
+                ++p;
+            }
+            ok = text.compare(p, 3, "   ") == 0 && p + 3 < text.size() &&
+                 !std::isspace(static_cast<unsigned char>(text[p + 3]));
+        }
+        if (ok) return;
+        Finding(Location() + (currentIsPart
+                                  ? " - Rules Violation: Part TTL tags must contain \"PART \", followed "
+                                    "by the part number, 3 spaces, and then the title."
+                                  : " - Rules Violation: Subpart TTL tags must contain subpart number, "
+                                    "3 spaces, and then the title."));
+    }
+
+    TSGMLBuffer& buffer_;
+    std::string log;
+    bool valid = true;
+    std::string current;
+    bool currentIsPart = false;
+    std::string title;
+    std::string pending;
+    int heading = 0;
+
+private:
+    bool hex14_;
+    int style_;
+};
+
+std::string ContentText(const TSGMLBuffer& buffer, const StackEntry* e, std::size_t max) {
+    if (e->mate == nullptr) return {};
+    std::string_view text = buffer.View();
+    std::size_t from = text.find(e->GetMarker());
+    std::size_t to = text.find(e->mate->GetMarker());
+    if (from == std::string_view::npos || to == std::string_view::npos || to < from) return {};
+    std::string out;
+    int deleted = 0;
+    for (std::size_t i = from + kMarkerLength; i < to && out.size() < max;) {
+        if (buffer.IsMarkerAt(static_cast<int>(i))) {
+            const StackEntry* inner = buffer.EntryAt(static_cast<int>(i));
+            if (inner != nullptr && inner->IsDeleted()) deleted += inner->IsBegin() ? 1 : -1;
+            i += kMarkerLength;
+            continue;
+        }
+        if (deleted <= 0) out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+std::string Printf(const char* format, int a, const char* b) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+}  // namespace
+
+int TSGMLBuffer::Validate(const std::string& logPath, const std::string& docPath) {
+    const MainFrameValues defaults;
+    const MainFrameValues& frame = MainFrame() != nullptr ? *MainFrame() : defaults;
+    const bool xml = frame.options.useXmlFormat != 0;
+    ValidationRun run(*this, xml, frame.options.convertHex14ForXml != 0, NumberingStyle());
+    if (xml) {
+        run.Print("<?xml version=\"1.0\" encoding=\"windows-1252\"?><DOC "
+                  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                  "xsi:noNamespaceSchemaLocation=\"" +
+                  frame.options.schemaAddress + "quillmarkDOC.xsd\">\x14\r\n");
+    } else {
+        run.Print("<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC>\x14\r\n");
+    }
+    run.Print("<TXT>" + std::string(70, '=') + "\x14\r\n");
+    run.Print("Validating " + docPath + "\x14\r\n");
+    std::time_t now = std::time(nullptr);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
+    run.Print(std::string("Date and Time: ") + stamp + "</TXT>\r\n\x14\x14\r\n");
+    if (!win::MayWrite(logPath)) return -1;
+    if (Head() == nullptr || Head()->next == nullptr) {
+        win::DeleteFile(logPath.c_str());
+        return 1;
+    }
+    const bool section = Head()->tagDef != nullptr && Head()->tagDef->Name() == "SEC";
+    std::string noted;
+    int parts = 0, depth = 0;
+    bool titleSeen = false;
+    const StackEntry* org = nullptr;
+    int orgs = 0, rids = 0, rtls = 0;
+    for (StackEntry* e = Head(); e != nullptr; e = e->next) {
+        if ((e->state & kInsideDel) != 0 || e->tagDef == nullptr) continue;
+        const std::string name = e->tagDef->Name();
+        if (e->IsBegin() && !e->IsEmptyTag()) noted = name;
+        else if (e->IsEnd() && e->mate != nullptr && e->mate->parent != nullptr) noted = e->mate->parent->tagDef->Name();
+        if (name == "TTL" && e->IsBegin()) {
+            run.pending.clear();
+            run.title = ContentText(*this, e, 320);
+            run.CheckTitleFormat(run.title);
+        } else if (name == "PRT" || name == "SPT") {
+            run.ReportMissingTitle();
+            if (e->IsBegin()) {
+                run.heading = 0;
+                run.title.clear();
+                run.pending = name == "PRT" ? "Part" : "Subpart";
+                run.current = e->FormatTag(true);
+                run.currentIsPart = name == "PRT";
+                if (name == "SPT" && ++depth > 6) {
+                    run.Finding(run.Location() +
+                                (NumberingStyle() <= 1
+                                     ? " - Rules Violation: Subpart is nested too deeply. Subpart number "
+                                       "will be truncated during printing."
+                                     : " - Rules Violation: Subpart is nested too deeply. Subpart numbers "
+                                       "and margins may be incorrect."));
+                }
+            } else if (name == "PRT") {
+                ++parts;
+            } else if (depth > 0) {
+                --depth;
+            }
+        } else if (name == "STL") {
+            titleSeen = true;
+        } else if (name == "REF") {
+            if (e->IsBegin()) {
+                org = nullptr;
+                orgs = rids = rtls = 0;
+            } else if (orgs == 0 || rids != rtls) {
+                if (orgs == 0) {
+                    run.Finding(run.Location() +
+                                " - Rules Violation: Reference has no Organization ('ORG' tags missing).");
+                }
+                if (rids != rtls) {
+                    std::string orgText = org != nullptr ? ContentText(*this, org, 200) : "";
+                    char text[600];
+                    std::snprintf(text, sizeof text,
+                                  "%s - Rules Violation: Reference \"%s\" Unequal numbers of Reference "
+                                  "Identifiers (%d) and Reference Titles (%d).",
+                                  run.Location().c_str(), orgText.c_str(), rids, rtls);
+                    run.Finding(text);
+                }
+            }
+        } else if (e->IsBegin() && (name == "ORG" || name == "RID" || name == "RTL")) {
+            if (name == "ORG") {
+                ++orgs;
+                org = e;
+            }
+            rids += name == "RID";
+            rtls += name == "RTL";
+        }
+        StackEntry* visible = e->GetVisibleParent();
+        if (visible != nullptr) {
+            if (!e->IsTransparent() && !visible->tagDef->AllowsChild(name)) {
+                run.Finding(run.Location() + " - Rules Violation: '" + visible->tagDef->Name() +
+                            "' Cannot Contain '" + name + "'.");
+            }
+        } else if (e->IsBegin() && name != "SEC" && name != "DOC" && name != "OTH") {
+            run.Finding(run.Location() + " - Orphan Tag: '" + name + "' Has No Parent In " + noted);
+        }
+        if (e->mate == nullptr && !e->IsEmptyTag()) {
+            run.Finding(run.Location() + (e->IsBegin() ? " - Incomplete Tagging: Begin Tag '"
+                                                       : " - Incomplete Tagging: End Tag '") +
+                        name + (e->IsBegin() ? "' Has No End In " : "' Has No Begin In ") + noted);
+        }
+        if (e->IsBegin() && e->parent != nullptr && !e->IsEmptyTag()) {
+            for (StackEntry* f = e->next; f != nullptr && f != e->mate; f = f->next) {
+                if (f != e->parent->mate) continue;
+                if (f->IsDeleted() == e->IsDeleted()) {
+                    run.Finding(run.Location() + " - Interlinked Tags: '" + name + "' Is Contained In '" +
+                                e->parent->tagDef->Name() + "' and '/" + name + "' Is Not.");
+                }
+                break;
+            }
+        }
+    }
+    if (section) {
+        std::size_t slash = docPath.rfind('\\');
+        std::string file = slash == std::string::npos ? docPath : docPath.substr(slash + 1);
+        const bool partsOk = parts == 3 || file.compare(0, 2, "00") == 0 || file.compare(0, 2, "01") == 0;
+        if (!partsOk || !titleSeen) {
+            run.Print("<TXT>\x14Section File Content Errors:\x14\x14</TXT>");
+            if (!partsOk) {
+                run.Print(Printf("<LST>%d Part%s found instead of 3.\x14</LST>", parts,
+                                 parts == 1 ? " was" : "s were"));
+            }
+            if (!titleSeen) run.Print("<LST>No Section Title Found In File.\x14</LST>");
+            run.valid = false;
+        }
+    }
+    run.Print("</DOC>");
+    if (run.valid) {
+        win::DeleteFile(logPath.c_str());
+        return 1;
+    }
+    return win::ReplaceFileBytes(logPath, run.log) ? 0 : -1;
+}
+
+}  // namespace editor

@@ -1,0 +1,35 @@
+// Windows paths of any bytes: normalised and looked up, alone and below C:\. A path on
+// drive C: never resolves outside the C: folder.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/scratch.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace {
+
+void Check(const std::string& path) {
+    const std::string full = win::FullWindowsPath(path);
+    const qmfuzz::fs::path host = win::HostPath(path);
+    if (!full.empty() && full[0] == 'C' && !qmfuzz::Inside(host, qmfuzz::DriveC()))
+        qmfuzz::Finding("C: path outside the C: folder", path + " -> " + host.string());
+    win::GetFileAttributes(path.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Relative paths resolve against a folder on C:.
+    static const bool inC = [] {
+        qmfuzz::fs::current_path(qmfuzz::DriveC() / "WINDOWS");
+        return true;
+    }();
+    (void)inC;
+    std::string path(reinterpret_cast<const char*>(data), size);
+    path = path.substr(0, path.find('\0'));
+    Check(path);
+    Check("C:\\" + path);
+    Check("C:\\WINDOWS\\" + path);
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include "fuzz/scratch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "platform/state.h"
+#include "platform/ui.h"
+
+namespace qmfuzz {
+
+namespace {
+
+// Answers every prompt as nobody at the keyboard would, and says nothing: the fuzzer's
+// own output stays readable.
+class QuietHandler : public ui::Handler {
+public:
+    int MessageBox(const ui::Prompt& prompt) override { return ui::DefaultAnswer(prompt.type); }
+    std::optional<std::string> InputBox(const ui::Prompt& prompt) override { return prompt.defaultText; }
+    void Beep() override {}
+    int ShowModal(ui::ModalForm&) override { return 0; }
+    // Dialogs, progress windows and the pointer as a batch run has them: cancelled, silent.
+    std::optional<ui::FileChoice> FileDialog(const ui::FileRequest& r, bool save) override {
+        return batch_->FileDialog(r, save);
+    }
+    std::optional<std::string> FolderDialog(const ui::FolderRequest& r) override { return batch_->FolderDialog(r); }
+    std::optional<ui::FontChoice> FontDialog(const ui::FontRequest& r) override { return batch_->FontDialog(r); }
+    std::optional<ui::ColorChoice> ColorDialog(const ui::ColorRequest& r) override { return batch_->ColorDialog(r); }
+    std::optional<ui::PrintSetup> PrintDialog(const ui::PrintRequest& r,
+                                              const std::vector<std::string>& printers) override {
+        return batch_->PrintDialog(r, printers);
+    }
+    std::unique_ptr<ui::ProgressView> OpenProgress(const ui::ProgressLayout& layout, const std::string& caption,
+                                                   win::HWND owner) override {
+        return batch_->OpenProgress(layout, caption, owner);
+    }
+    void PumpEvents() override {}
+    void ShowPointer(ui::Pointer) override {}
+
+private:
+    std::shared_ptr<ui::Handler> batch_ = ui::MakeBatchHandler();
+};
+
+void SetEnv(const char* name, const fs::path& value) { ::setenv(name, value.c_str(), 1); }
+
+fs::path MakeRoot() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/qm-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("qm-fuzz: scratch root");
+        std::abort();
+    }
+    const fs::path root = fs::canonical(pattern);
+    for (const char* sub : {"home", "config/Quillmark", "data", "cache", "tmp", "drive_c/WINDOWS"})
+        fs::create_directories(root / sub);
+    SetEnv("HOME", root / "home");
+    SetEnv("XDG_CONFIG_HOME", root / "config");
+    SetEnv("XDG_DATA_HOME", root / "data");
+    SetEnv("XDG_CACHE_HOME", root / "cache");
+    SetEnv("TMPDIR", root / "tmp");
+    ::setenv("QM_CUPS", "off", 1);
+    // The libraries bound by name are found in the program folder of the preset.
+    ::setenv("QM_PROGRAM_DIR", QM_FUZZ_PROGRAM_DIR, 0);
+    // A capacity on C: makes an archive that expands beyond it a quick refusal.
+    WriteHost(root / "config/Quillmark/drives.ini",
+              "[C]\nfolder=" + (root / "drive_c").string() + "\nfree=67108864\n");
+    win::ResetPlatformState();
+    ui::SetHandler(std::make_shared<QuietHandler>());
+    return root;
+}
+
+struct RootHolder {
+    fs::path root = MakeRoot();
+    ~RootHolder() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+}  // namespace
+
+const fs::path& Root() {
+    static RootHolder holder;
+    return holder.root;
+}
+
+fs::path DriveC() { return Root() / "drive_c"; }
+
+void WriteHost(const fs::path& path, std::string_view bytes) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void EmptyFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+}
+
+void Finding(std::string_view what, const std::string& detail) {
+    std::fprintf(stderr, "qm-fuzz: %.*s: %s\n", static_cast<int>(what.size()), what.data(), detail.c_str());
+    std::abort();
+}
+
+bool Inside(const fs::path& path, const fs::path& folder) {
+    // A name the host cannot resolve (a part longer than it allows) is judged as written;
+    // the scratch root holds no links of its own.
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec) resolved = path.lexically_normal();
+    fs::path base = fs::weakly_canonical(folder, ec);
+    if (!base.has_filename()) base = base.parent_path();  // "folder/" names the folder
+    auto [end, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    return end == base.end();
+}
+
+}  // namespace qmfuzz

@@ -1,0 +1,31 @@
+#pragma once
+// The private world of a fuzz target: a scratch root made on first use holding HOME, the
+// XDG folders and TMPDIR, drive C: inside it (of 64 MB) and the real root as Z:; prompts are
+// answered with their default button without a word. The root goes when the run ends.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qmfuzz {
+
+namespace fs = std::filesystem;
+
+// The scratch root, made (and the platform pointed at it) on the first call.
+const fs::path& Root();
+
+// The host folder of drive C:.
+fs::path DriveC();
+
+// A host file written whole, its folders made.
+void WriteHost(const fs::path& path, std::string_view bytes);
+
+// A folder emptied (made when missing).
+void EmptyFolder(const fs::path& folder);
+
+// Stops the run with a finding the sanitizers cannot see (a file outside its folder).
+[[noreturn]] void Finding(std::string_view what, const std::string& detail);
+
+// True when the host path, its links resolved, lies inside the folder.
+bool Inside(const fs::path& path, const fs::path& folder);
+
+}  // namespace qmfuzz

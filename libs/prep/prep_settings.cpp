@@ -1,0 +1,61 @@
+#include "libs/prep/prep_settings.h"
+
+#include <array>
+
+#include "libs/prep/shared/ini_path.h"
+#include "platform/profile.h"
+
+namespace qmprep {
+namespace {
+
+struct SettingRow {
+    Setting setting;
+    const char* key;
+    int32_t fallback;
+};
+
+constexpr const char* kSection = "QMEditor";
+constexpr std::array<SettingRow, 3> kSettings{{
+    {Setting::UseXmlFormat, "USEXMLFORMAT", 0},
+    {Setting::ConvertBreaks, "CONVERTHEX14FORXML", 1},
+    {Setting::XmlUseXsl, "XMLUSEXSL", 1},
+}};
+
+constexpr bool RowsInOrder() {
+    for (std::size_t i = 0; i < kSettings.size(); ++i)
+        if (static_cast<std::size_t>(kSettings[i].setting) != i) return false;
+    return true;
+}
+static_assert(RowsInOrder(), "the rows follow the order of Setting");
+
+const SettingRow& RowOf(Setting setting) {
+    return kSettings[static_cast<std::size_t>(setting)];
+}
+
+}  // namespace
+
+std::string MainSettingsFile() {
+    char path[261] = {};
+    return ResolveIniPath(path, sizeof path, "QUILLSGML.INI");
+}
+
+int32_t ReadSetting(Setting setting, int32_t fallback) {
+    return static_cast<int32_t>(
+        win::GetPrivateProfileInt(kSection, RowOf(setting).key, fallback, MainSettingsFile().c_str()));
+}
+
+int32_t ReadSetting(Setting setting) {
+    return ReadSetting(setting, RowOf(setting).fallback);
+}
+
+FormFlags& Flags() {
+    static FormFlags flags;
+    return flags;
+}
+
+void ReadFormFlags() {
+    Flags().xmlForm = ReadSetting(Setting::UseXmlFormat);
+    Flags().convertBreaks = Flags().xmlForm != 0 ? ReadSetting(Setting::ConvertBreaks) : 0;
+}
+
+}  // namespace qmprep

@@ -1,0 +1,140 @@
+#include "libs/prep/tagged_files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "libs/abi/QmTagLib.h"
+#include "libs/common/crt_files.h"
+#include "libs/common/format.h"
+#include "libs/prep/prep_settings.h"
+#include "libs/prep/shared/global_buffer.h"
+#include "platform/file_io.h"
+#include "platform/files.h"
+#include "platform/modules.h"
+
+namespace qmprep {
+namespace {
+
+constexpr int32_t kDefaultSlack = 5000;
+constexpr int32_t kMinimumQuarterSlack = 12000;
+constexpr std::size_t kXmlHeadWindow = 35;
+
+// The bytes the buffer gets for a file of `length` bytes and the size argument.
+std::size_t BufferSize(long length, const int32_t* size) {
+    const auto bytes = static_cast<std::size_t>(length);
+    if (size == nullptr) return bytes + kDefaultSlack;
+    if (*size > 0) return static_cast<std::size_t>(*size);
+    if (*size == kQuarterSlack) return bytes + std::max<std::size_t>(bytes / 4, kMinimumQuarterSlack);
+    return bytes + static_cast<std::size_t>(-static_cast<int64_t>(*size));
+}
+
+// Replaces every "<BRK/>" by the marker in place.
+void BreakTagsToMarkers(char* text) {
+    const std::size_t tagLength = std::strlen(kBreakTag);
+    char* out = text;
+    for (const char* in = text; *in != '\0';) {
+        if (std::strncmp(in, kBreakTag, tagLength) == 0) {
+            *out++ = kBreakMarker;
+            in += tagLength;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    *out = '\0';
+}
+
+// What SaveTextFile writes of the text.
+std::string SavedPart(const char* text, bool append) {
+    std::string_view body(text);
+    if (const std::size_t end = body.find("</SEC>"); end != std::string_view::npos)
+        body = body.substr(0, end + std::strlen("</SEC>"));
+    const bool xml = body.substr(0, kXmlHeadWindow).find("<?xml version=") != std::string_view::npos;
+    if (append) {
+        if (const std::size_t open = body.find("<SEC"); open != std::string_view::npos) {
+            const std::size_t close = body.find('>', open);
+            body = close == std::string_view::npos ? std::string_view() : body.substr(close + 1);
+        }
+    }
+    const bool convert = xml && ReadSetting(Setting::ConvertBreaks, 0) != 0;
+    return convert ? MarkersToBreakTags(body) : std::string(body);
+}
+
+}  // namespace
+
+std::string MarkersToBreakTags(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == kBreakMarker) out += kBreakTag;
+        else out += c;
+    }
+    return out;
+}
+
+std::string PathAt(const char* format, const char* first, const char* second) {
+    if (format == nullptr) return first == nullptr ? std::string() : std::string(first);
+    return qmcommon::FormatTexts(format, {first == nullptr ? "" : first, second == nullptr ? "" : second})
+        .value_or(std::string());
+}
+
+char* LoadTextFile(const char* format, const char* first, const char* second, int32_t* size, bool convert) {
+    const std::string path = PathAt(format, first, second);
+    if (path.empty()) return nullptr;
+    std::FILE* file = win::OpenFile(path, "rb");
+    if (file == nullptr) return nullptr;
+    std::fseek(file, 0, SEEK_END);
+    const long length = std::max(0L, std::ftell(file));
+    std::fseek(file, 0, SEEK_SET);
+    const std::size_t bufferSize = BufferSize(length, size);
+    char* buffer = AllocGlobalBuffer(bufferSize + 1);
+    if (buffer != nullptr) {
+        const std::size_t got = std::fread(buffer, 1, std::min(bufferSize, static_cast<std::size_t>(length)), file);
+        buffer[got] = '\0';
+        if (convert) BreakTagsToMarkers(buffer);
+        if (size != nullptr) *size = static_cast<int32_t>(std::min<std::size_t>(bufferSize, INT32_MAX));
+    }
+    std::fclose(file);
+    return buffer;
+}
+
+int32_t SaveTextFile(const char* text, const char* format, const char* first, const char* second, bool append) {
+    const std::string path = PathAt(format, first, second);
+    if (text == nullptr || path.empty()) return 0;
+    const std::string bytes = SavedPart(text, append);
+    if (append) {
+        std::FILE* file = win::OpenFile(path, "ab");
+        if (file == nullptr) return 0;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        return std::fclose(file) == 0 && written ? 1 : 0;
+    }
+    return win::ReplaceFileBytes(path, bytes) ? 1 : 0;
+}
+
+char* ReadSuppRefPath(const char* fallbackFolder) {
+    char path[261] = {};
+    if (win::HMODULE lib = win::LoadLibrary("QmTagLib.dll"); lib != 0) {
+        if (auto* read = win::ProcAs<decltype(&ReadRegistryString)>(lib, "ReadRegistryString"))
+            read("FrontEnd", "Settings", "Supp Ref Path", path, sizeof path);
+        win::FreeLibrary(lib);
+    }
+    int32_t slack = -kDefaultSlack;
+    char* list = path[0] != '\0' ? LoadTextFile(nullptr, path, nullptr, &slack, true) : nullptr;
+    if (list == nullptr) {
+        slack = -kDefaultSlack;
+        list = LoadTextFile("%s\\SUPP.REF", fallbackFolder, nullptr, &slack, true);
+    }
+    return list;
+}
+
+std::FILE* OpenFileAt(const char* mode, const char* format, const char* first, const char* second) {
+    const std::string path = PathAt(format, first, second);
+    return path.empty() || mode == nullptr ? nullptr : qmcommon::FOpen(path.c_str(), mode);
+}
+
+void DeleteFileAt(const char* format, const char* first, const char* second) {
+    const std::string path = PathAt(format, first, second);
+    if (!path.empty()) win::DeleteFile(path.c_str());
+}
+
+}  // namespace qmprep

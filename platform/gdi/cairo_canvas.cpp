@@ -1,0 +1,131 @@
+#include "platform/gdi/cairo_canvas.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/gdi/host_fonts.h"
+
+namespace win::gdi {
+
+std::shared_ptr<const RealFont> CairoCanvas::Realise(const LOGFONTA& font, LONG deviceHeight) {
+    return RealiseHostFont(font, deviceHeight);
+}
+
+void CairoCanvas::Attach(cairo_t* cr, double scale) {
+    cr_ = cr;
+    scale_ = scale;
+    if (cr_ != nullptr) {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_set_font_options(cr_, options);
+        cairo_font_options_destroy(options);
+    }
+}
+
+void CairoCanvas::SetClip(const std::optional<RECT>& clip) { clip_ = clip; }
+
+// Starts one drawing call: saved state, the context's clip and the call's own.
+void CairoCanvas::Begin(const std::optional<RECT>& extraClip) {
+    cairo_save(cr_);
+    cairo_scale(cr_, scale_, scale_);
+    for (const auto& c : {clip_, extraClip}) {
+        if (!c) continue;
+        cairo_rectangle(cr_, c->left, c->top, c->right - c->left, c->bottom - c->top);
+        cairo_clip(cr_);
+    }
+}
+
+void CairoCanvas::SetColour(COLORREF c) {
+    cairo_set_source_rgb(cr_, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+void CairoCanvas::Box(const RECT& r) { cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+void CairoCanvas::Text(const TextRun& run) {
+    if (cr_ == nullptr) return;
+    const auto* font = dynamic_cast<const HostFont*>(run.font);
+    Begin(run.clip);
+    if (run.opaque) {
+        SetColour(run.background);
+        Box(*run.opaque);
+        cairo_fill(cr_);
+    }
+    if (font != nullptr && font->cairoFace != nullptr && !run.text.empty()) {
+        cairo_set_font_face(cr_, font->cairoFace);
+        cairo_set_font_size(cr_, font->em);
+        SetColour(run.colour);
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        std::string utf8;
+        double x = run.origin.x;
+        const double baseline = run.origin.y + font->metrics.tmAscent;
+        for (unsigned char c : run.text) {
+            glyphs.push_back({font->glyph[c], x, baseline});
+            const std::string one = Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
+            utf8 += one;
+            clusters.push_back({int(one.size()), 1});
+            x += font->advance[c];
+        }
+        cairo_show_text_glyphs(cr_, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
+                               clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+        const double thickness = std::max(1.0, font->em / 14);
+        const auto rule = [&](double y) {
+            cairo_rectangle(cr_, run.origin.x, y, x - run.origin.x, thickness);
+            cairo_fill(cr_);
+        };
+        if (font->underline) rule(baseline + font->metrics.tmDescent / 2.0);
+        if (font->strikeOut) rule(baseline - font->metrics.tmAscent / 3.0);
+    }
+    cairo_restore(cr_);
+}
+
+void CairoCanvas::Stroke(const PenSpec& pen) {
+    static const std::vector<double> kDashes[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    SetColour(pen.colour);
+    cairo_set_line_width(cr_, pen.width);
+    const std::vector<double>& dashes = pen.style >= 0 && pen.style <= 4 ? kDashes[pen.style] : kDashes[0];
+    std::vector<double> scaled;
+    for (double d : dashes) scaled.push_back(d * pen.width);
+    cairo_set_dash(cr_, scaled.data(), int(scaled.size()), 0);
+    cairo_stroke(cr_);
+}
+
+void CairoCanvas::Line(POINT from, POINT to, const PenSpec& pen) {
+    if (cr_ == nullptr) return;
+    Begin(std::nullopt);
+    // Pixel centres, so a one-unit line covers one row of device units.
+    cairo_move_to(cr_, from.x + 0.5, from.y + 0.5);
+    cairo_line_to(cr_, to.x + 0.5, to.y + 0.5);
+    Stroke(pen);
+    cairo_restore(cr_);
+}
+
+void CairoCanvas::Fill(const RECT& rect, COLORREF colour) {
+    if (cr_ == nullptr) return;
+    Begin(std::nullopt);
+    SetColour(colour);
+    Box(rect);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void CairoCanvas::Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& brush) {
+    if (cr_ == nullptr || rect.right <= rect.left || rect.bottom <= rect.top) return;
+    Begin(std::nullopt);
+    if (!brush.hollow) {
+        SetColour(brush.colour);
+        Box(rect);
+        cairo_fill(cr_);
+    }
+    if (pen.style != 5) {
+        const double half = pen.width / 2.0;
+        cairo_rectangle(cr_, rect.left + half, rect.top + half, rect.right - rect.left - pen.width,
+                        rect.bottom - rect.top - pen.width);
+        Stroke(pen);
+    }
+    cairo_restore(cr_);
+}
+
+}  // namespace win::gdi

@@ -1,0 +1,226 @@
+#include "platform/gdi/pdf_surface.h"
+
+#include <cairo-pdf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/gdi/cairo_canvas.h"
+#include "platform/gdi/pdf_marks.h"
+#include "platform/gdi/pdf_update.h"
+#include "platform/gdi/print_job.h"
+#include "platform/last_error.h"
+
+namespace win::gdi {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+
+struct Paper {
+    int size;
+    int width, height;  // points
+};
+constexpr Paper kPapers[] = {{1, 612, 792}, {5, 612, 1008}, {9, 595, 842}, {3, 792, 1224}, {8, 842, 1191}};
+
+class PdfSurface : public CairoCanvas {
+public:
+    PdfSurface(const PageSetup& page, std::shared_ptr<DocumentSink> sink) : page_(page), sink_(std::move(sink)) {}
+    ~PdfSurface() override { Close(false); }
+
+    DeviceCaps Caps() const override {
+        DeviceCaps c;
+        c.technology = 2;  // DT_RASPRINTER
+        c.dpiX = c.dpiY = page_.dpi;
+        c.physicalWidth = c.horzRes = Device(page_.widthPoints);
+        c.physicalHeight = c.vertRes = Device(page_.heightPoints);
+        c.numColors = page_.colour ? -1 : 2;
+        c.bitsPixel = page_.colour ? 24 : 1;
+        return c;
+    }
+
+    int StartDoc(const DocStart& doc) override {
+        if (pdf_ != nullptr) return SP_ERROR;
+        if (!OpenTarget(doc)) return GetLastError() == ERROR_DISK_FULL ? SP_OUTOFDISK : SP_ERROR;
+        pdf_ = cairo_pdf_surface_create_for_stream(&PdfSurface::Write, this, page_.widthPoints, page_.heightPoints);
+        cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_TITLE, Cp1252ToUtf8(doc.docName).c_str());
+        Attach(cairo_create(pdf_), kPointsPerInch / page_.dpi);
+        pages_ = 0;
+        additions_ = {};
+        outline_.clear();
+        return 1;
+    }
+
+    int StartPage() override { return pdf_ == nullptr ? SP_ERROR : (++pages_, 1); }
+
+    int EndPage() override {
+        if (pdf_ == nullptr) return SP_ERROR;
+        cairo_show_page(Context());
+        return Healthy() ? 1 : Failure();
+    }
+
+    int EndDoc() override {
+        if (pdf_ == nullptr) return SP_ERROR;
+        AddOutline();
+        const bool finished = Close(true);
+        return finished ? 1 : Failure();
+    }
+
+    int AbortDoc() override {
+        if (pdf_ == nullptr) return SP_ERROR;
+        Close(false);
+        return 1;
+    }
+
+    bool Passthrough(std::string_view bytes) override {
+        if (pdf_ == nullptr) return false;
+        const std::vector<PdfMark> marks = ParsePdfMarks(bytes);
+        for (const PdfMark& mark : marks) Take(mark);
+        return !marks.empty();
+    }
+
+private:
+    int Device(int points) const { return int(points * page_.dpi / kPointsPerInch + 0.5); }
+    double Points(double device) const { return device * kPointsPerInch / page_.dpi; }
+
+    bool OpenTarget(const DocStart& doc) {
+        failed_ = false;
+        if (sink_) return sink_->start(doc.docName);
+        if (doc.output.empty()) return SetLastError(ERROR_INVALID_PARAMETER), false;
+        writer_ = std::make_unique<AtomicWriter>(doc.output);
+        if (!writer_->IsOpen()) return writer_.reset(), false;
+        return true;
+    }
+
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+        auto* self = static_cast<PdfSurface*>(closure);
+        const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+        if (self->discarding_) return CAIRO_STATUS_SUCCESS;
+        self->updater_.Observe(bytes);
+        if (!self->Put(bytes)) return self->failed_ = true, CAIRO_STATUS_WRITE_ERROR;
+        return CAIRO_STATUS_SUCCESS;
+    }
+
+    bool Put(std::string_view bytes) { return sink_ ? sink_->write(bytes) : writer_->Write(bytes); }
+
+    bool Healthy() const { return !failed_ && cairo_surface_status(pdf_) == CAIRO_STATUS_SUCCESS; }
+    static int Failure() { return GetLastError() == ERROR_DISK_FULL ? SP_OUTOFDISK : SP_ERROR; }
+
+    // Ends the document: with `keep` it is finished, completed and put in place; without
+    // it every byte is dropped and an older file stays.
+    bool Close(bool keep) {
+        if (pdf_ == nullptr) return false;
+        discarding_ = !keep;
+        cairo_destroy(Context());
+        Attach(nullptr, 1);
+        cairo_surface_finish(pdf_);
+        bool ok = keep && Healthy();
+        cairo_surface_destroy(pdf_);
+        pdf_ = nullptr;
+        if (ok && !additions_.Empty()) {
+            const auto update = updater_.Update(additions_);
+            ok = update && Put(*update);
+        }
+        updater_ = {};
+        discarding_ = false;
+        if (sink_) {
+            if (ok) ok = sink_->finish();
+            else sink_->cancel();
+        } else {
+            ok = ok && writer_->Commit();
+            writer_.reset();
+        }
+        return ok;
+    }
+
+    void Take(const PdfMark& mark) {
+        switch (mark.type) {
+            case PdfMark::Type::Link: TakeLink(mark); break;
+            case PdfMark::Type::Destination:
+                if (!mark.dest.empty()) additions_.destinations.push_back({mark.dest, pages_});
+                break;
+            case PdfMark::Type::DocView:
+                if (mark.pageMode == "UseOutlines") additions_.useOutlines = true;
+                break;
+            case PdfMark::Type::Outline: outline_.push_back(mark); break;
+        }
+    }
+
+    // A link rectangle is in device units of the page, measured from its top.
+    void TakeLink(const PdfMark& mark) {
+        if (!mark.rect || pages_ < 1) return;
+        const auto& r = *mark.rect;
+        PdfLinkAnnotation link;
+        link.page = pages_;
+        const double h = page_.heightPoints;
+        link.rect[0] = Points(std::min(r[0], r[2]));
+        link.rect[2] = Points(std::max(r[0], r[2]));
+        link.rect[1] = h - Points(std::max(r[1], r[3]));
+        link.rect[3] = h - Points(std::min(r[1], r[3]));
+        link.launch = mark.action == "Launch";
+        link.dest = mark.dest;
+        link.file = mark.action == "GoToR" || link.launch ? mark.file : std::string();
+        if (link.launch ? link.file.empty() : link.dest.empty()) return;
+        additions_.links.push_back(link);
+    }
+
+    // The outline marks in order: a /Count of n makes the next n entries its children,
+    // closed when n is negative.
+    void AddOutline() {
+        struct Open {
+            int id;
+            int left;
+        };
+        std::vector<Open> parents;
+        for (const PdfMark& m : outline_) {
+            while (!parents.empty() && parents.back().left == 0) parents.pop_back();
+            const int parent = parents.empty() ? CAIRO_PDF_OUTLINE_ROOT : parents.back().id;
+            if (!parents.empty()) --parents.back().left;
+            const int page = std::clamp(m.page == 0 ? 1 : m.page, 1, std::max(1, pages_));
+            char target[96];
+            std::snprintf(target, sizeof target, "page=%d pos=[%.2f %.2f]", page, m.viewX.value_or(0),
+                          page_.heightPoints - m.viewY.value_or(page_.heightPoints));
+            const int flags = m.count > 0 ? CAIRO_PDF_OUTLINE_FLAG_OPEN : 0;
+            const int id = cairo_pdf_surface_add_outline(pdf_, parent, Cp1252ToUtf8(m.title).c_str(), target,
+                                                         cairo_pdf_outline_flags_t(flags));
+            if (m.count != 0) parents.push_back({id, std::abs(m.count)});
+        }
+    }
+
+    PageSetup page_;
+    std::shared_ptr<DocumentSink> sink_;
+    std::unique_ptr<AtomicWriter> writer_;
+    cairo_surface_t* pdf_ = nullptr;
+    PdfUpdater updater_;
+    PdfAdditions additions_;
+    std::vector<PdfMark> outline_;
+    int pages_ = 0;
+    bool failed_ = false;
+    bool discarding_ = false;
+};
+
+}  // namespace
+
+PageSetup PageSetupOf(const DEVMODEA* dm) {
+    PageSetup setup;
+    if (dm == nullptr) return setup;
+    for (const Paper& p : kPapers)
+        if ((dm->dmFields & DM_PAPERSIZE) && p.size == dm->dmPaperSize)
+            setup.widthPoints = p.width, setup.heightPoints = p.height;
+    if ((dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == DMORIENT_LANDSCAPE)
+        std::swap(setup.widthPoints, setup.heightPoints);
+    if ((dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality > 0)
+        setup.dpi = std::clamp<int>(dm->dmPrintQuality, 72, 2400);
+    if (dm->dmFields & DM_COLOR) setup.colour = dm->dmColor != DMCOLOR_MONOCHROME;
+    return setup;
+}
+
+std::shared_ptr<Surface> MakePdfSurface(const PageSetup& page, std::shared_ptr<DocumentSink> sink) {
+    return std::make_shared<PdfSurface>(page, std::move(sink));
+}
+
+}  // namespace win::gdi

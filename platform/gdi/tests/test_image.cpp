@@ -1,0 +1,75 @@
+// The screen surface: a cairo image that shows what was drawn, written out as PNG.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <string>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/surfaces.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+// The pixel's colour as COLORREF.
+win::COLORREF Pixel(cairo_surface_t* image, int x, int y) {
+    cairo_surface_flush(image);
+    const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+    return win::RGB(int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF));
+}
+
+TEST(GdiImage, DrawsFillsLinesAndTextAndWritesPng) {
+    testkit::Sandbox sandbox;
+    auto image = win::gdi::MakeImageSurface(200, 100, 96);
+    const win::HDC dc = win::CreateSurfaceDC(image);
+    EXPECT_EQ(win::GetDeviceCaps(dc, win::HORZRES), 200);
+    EXPECT_EQ(win::GetDeviceCaps(dc, win::LOGPIXELSY), 96);
+    const win::HBRUSH red = win::CreateSolidBrush(win::RGB(255, 0, 0));
+    const win::RECT box{10, 10, 20, 20};
+    win::FillRect(dc, &box, red);
+    EXPECT_EQ(Pixel(image->Image(), 15, 15), win::RGB(255, 0, 0));
+    EXPECT_EQ(Pixel(image->Image(), 20, 20), win::RGB(255, 255, 255));  // right and bottom edges excluded
+    win::MoveToEx(dc, 0, 50, nullptr);
+    win::LineTo(dc, 100, 50);
+    EXPECT_EQ(Pixel(image->Image(), 50, 50), win::RGB(0, 0, 0));
+    win::IntersectClipRect(dc, 0, 0, 100, 100);
+    const win::RECT clipped{150, 10, 160, 20};
+    win::FillRect(dc, &clipped, red);
+    EXPECT_EQ(Pixel(image->Image(), 155, 15), win::RGB(255, 255, 255));
+    win::SelectClipRgn(dc, 0);
+    win::SetBkMode(dc, win::TRANSPARENT);
+    win::TextOut(dc, 30, 60, "WWWW", 4);
+    int dark = 0;
+    for (int x = 30; x < 70; ++x)
+        for (int y = 60; y < 80; ++y) dark += Pixel(image->Image(), x, y) != win::RGB(255, 255, 255);
+    EXPECT_GT(dark, 40);
+
+    ASSERT_TRUE(win::gdi::WritePng(*image, "C:\\shot.png"));
+    const std::string png = testkit::Sandbox::ReadHost(sandbox.HostOf("C:\\shot.png"));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\xC8\0\0\0\x64", 8));  // 200 by 100
+    win::DeleteObject(red);
+    win::DeleteDC(dc);
+}
+
+TEST(GdiImage, CompatibleContextAndScreenMeasureAlike) {
+    testkit::Sandbox sandbox;
+    const win::HDC screen = win::CreateDC(nullptr, "DISPLAY", nullptr, nullptr);
+    const win::HDC memory = win::CreateCompatibleDC(screen);
+    ASSERT_NE(memory, 0u);
+    win::SIZE a{}, b{};
+    win::GetTextExtentPoint32(screen, "Measured alike", 14, &a);
+    win::GetTextExtentPoint32(memory, "Measured alike", 14, &b);
+    EXPECT_EQ(a.cx, b.cx);
+    EXPECT_GT(a.cx, 0);
+    EXPECT_EQ(win::CreateCompatibleDC(0x7777), 0u);
+    win::DeleteDC(memory);
+    win::DeleteDC(screen);
+}
+
+}  // namespace

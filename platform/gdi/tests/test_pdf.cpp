@@ -1,0 +1,211 @@
+// Documents printed to the built-in PDF printer, read back with poppler's tools: pages,
+// text, fonts, outline, destinations, links and page mode; failures leave an older file.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/fault.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/print_job.h"
+#include "platform/last_error.h"
+#include "platform/printers.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a command prints on its standard output.
+std::string Output(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    std::array<char, 4096> chunk{};
+    for (std::size_t n; pipe && (n = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;) out.append(chunk.data(), n);
+    return out;
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// A counted byte string for PASSTHROUGH.
+int Pass(win::HDC dc, const std::string& mark) {
+    std::string data(2, '\0');
+    data[0] = char(mark.size() & 0xFF);
+    data[1] = char(mark.size() >> 8);
+    data += mark;
+    return win::Escape(dc, win::PASSTHROUGH, int(data.size()), data.data(), nullptr);
+}
+
+class PdfPrinter {
+public:
+    PdfPrinter() : dc_(win::CreateDC(nullptr, win::kPdfPrinterName, nullptr, nullptr)) {
+        LOGFONT();
+    }
+    ~PdfPrinter() {
+        win::DeleteDC(dc_);
+        win::DeleteObject(font_);
+    }
+    win::HDC Dc() const { return dc_; }
+    int Start(const char* output, const char* name = "Test document") {
+        win::DOCINFOA doc{20, name, output, nullptr, 0};
+        return win::StartDoc(dc_, &doc);
+    }
+    void Page(const std::string& text) {
+        ASSERT_GT(win::StartPage(dc_), 0);
+        win::TextOut(dc_, 600, 600, text.c_str(), int(text.size()));
+        ASSERT_GT(win::EndPage(dc_), 0);
+    }
+
+private:
+    void LOGFONT() {
+        win::LOGFONTA lf{};
+        lf.lfHeight = -100;  // 12 points at 600 DPI
+        std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
+        font_ = win::CreateFontIndirect(&lf);
+        win::SelectObject(dc_, font_);
+    }
+    win::HDC dc_;
+    win::HFONT font_ = 0;
+};
+
+class GdiPdf : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(Host("C:\\out")); }
+    testkit::Sandbox sandbox;
+    fs::path Host(const char* win) { return sandbox.HostOf(win); }
+};
+
+TEST_F(GdiPdf, PrinterContextHasPaperCapabilities) {
+    PdfPrinter printer;
+    EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), win::LOGPIXELSX), 600);
+    EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), win::PHYSICALWIDTH), 5100);
+    EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), win::PHYSICALHEIGHT), 6600);
+    EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), win::PHYSICALOFFSETX), 0);
+    EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), win::NUMCOLORS), -1);
+    EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), win::TECHNOLOGY), 2);
+}
+
+TEST_F(GdiPdf, PagesTextAndEmbeddedFonts) {
+    PdfPrinter printer;
+    ASSERT_GT(printer.Start("C:\\out\\doc.pdf"), 0);
+    for (const char* text : {"First page text", "Second page caf\xE9", "Third page"}) printer.Page(text);
+    ASSERT_GT(win::EndDoc(printer.Dc()), 0);
+    const fs::path pdf = Host("C:\\out\\doc.pdf");
+    const std::string info = Output("pdfinfo " + Quote(pdf));
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           Test document"), std::string::npos) << info;
+    EXPECT_EQ(Output("pdftotext -f 2 -l 2 " + Quote(pdf) + " -"), "Second page café\n\n\f");
+    const std::string fonts = Output("pdffonts " + Quote(pdf));
+    EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
+}
+
+TEST_F(GdiPdf, MarksGiveOutlineDestinationsLinksAndPageMode) {
+    PdfPrinter printer;
+    ASSERT_GT(printer.Start("C:\\out\\marks.pdf"), 0);
+    ASSERT_GT(win::StartPage(printer.Dc()), 0);
+    for (int y : {1200, 1400, 1600}) win::TextOut(printer.Dc(), 600, y, "Linked", 6);
+    EXPECT_GT(Pass(printer.Dc(), "[/PageMode /UseOutlines /Page 1 /View [/XYZ null null null] /DOCVIEW pdfmark "), 0);
+    EXPECT_GT(Pass(printer.Dc(), "[/Rect [ 595 1200 4500 1300 ] \n /Border [ 0 0 0 ] \n /Dest /SECTION_01000 \n /Subtype /Link \n /ANN pdfmark"), 0);
+    EXPECT_GT(Pass(printer.Dc(), "[/Rect [ 595 1400 4500 1500 ] \n /Dest /SECTION_02000 \n /Border [ 0 0 0 ] \n /Action /GoToR \n /File (Publish.pdf) \n /Subtype /Link \n/ANN pdfmark"), 0);
+    EXPECT_GT(Pass(printer.Dc(), "[/Rect [ 595 1600 4500 1700 ] \n /Border [ 0 0 0 ] \n /Action /Launch \n /File (03000.pdf) \n /Subtype /Link \n/ANN pdfmark"), 0);
+    ASSERT_GT(win::EndPage(printer.Dc()), 0);
+    ASSERT_GT(win::StartPage(printer.Dc()), 0);
+    EXPECT_GT(Pass(printer.Dc(), "[/Dest /SECTION_01000 \n /View [/XYZ null null null] \n /DEST pdfmark"), 0);
+    ASSERT_GT(win::EndPage(printer.Dc()), 0);
+    for (const char* mark : {"[/Count -2 /Page 1 /View [/XYZ 72 792 null] /Title (DIVISION 1) /OUT pdfmark\n",
+                             "[/Count 1 /Page 2 /View [/XYZ 72 792 null] /Title (01000 - Summary \\(of\\) Work) /OUT pdfmark\n",
+                             "[/Page 2 /View [/XYZ 72 700 null] /Title (Part 1 General) /OUT pdfmark\n",
+                             "[/Page 2 /View [/XYZ 72 600 null] /Title (01100 - Alternates) /OUT pdfmark\n",
+                             "[/Page 1 /View [/XYZ 72 792 null] /Title (Index) /OUT pdfmark\n"})
+        EXPECT_GT(Pass(printer.Dc(), mark), 0) << mark;
+    ASSERT_GT(win::EndDoc(printer.Dc()), 0);
+    const fs::path pdf = Host("C:\\out\\marks.pdf");
+    const std::string info = Output("pdfinfo " + Quote(pdf));
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_EQ(info.find("rror"), std::string::npos) << info;
+    const std::string dests = Output("pdfinfo -dests " + Quote(pdf));
+    EXPECT_NE(dests.find("2 [ XYZ null null null      ] \"SECTION_01000\""), std::string::npos) << dests;
+    const std::string xml = Output("pdftohtml -xml -i -stdout -q " + Quote(pdf));
+    EXPECT_NE(xml.find("<outline>\n<item page=\"1\">DIVISION 1</item>\n<outline>\n<item page=\"2\">01000 - Summary (of) Work</item>\n<outline>\n<item page=\"2\">Part 1 General</item>\n</outline>\n<item page=\"2\">01100 - Alternates</item>\n</outline>\n<item page=\"1\">Index</item>\n</outline>"), std::string::npos) << xml;
+    const std::string bytes = testkit::Sandbox::ReadHost(pdf);
+    EXPECT_NE(bytes.find("/Title (DIVISION 1)\n   /Parent"), std::string::npos);
+    EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
+    // The link inside the file reaches the destination's page; the others name their files.
+    EXPECT_NE(xml.find("<a href=\"marks.html#2\">Linked</a>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<a href=\"Publish.pdf\">Linked</a>"), std::string::npos) << xml;
+    EXPECT_NE(bytes.find("/A << /S /GoToR /F (Publish.pdf) /D (SECTION_02000) >>"), std::string::npos);
+    EXPECT_NE(bytes.find("/A << /S /Launch /F (03000.pdf) >>"), std::string::npos);
+}
+
+TEST_F(GdiPdf, ReadOnlyDriveRefusesAndKeepsTheOlderFile) {
+    const fs::path folder = sandbox.AddDrive('R', {});
+    testkit::Sandbox::WriteHost(folder / "old.pdf", "older");
+    sandbox.SetDrive('R', {.readOnly = true});
+    PdfPrinter printer;
+    EXPECT_EQ(printer.Start("R:\\old.pdf"), win::SP_ERROR);
+    EXPECT_EQ(win::GetLastError(), win::ERROR_WRITE_PROTECT);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(folder / "old.pdf"), "older");
+}
+
+TEST_F(GdiPdf, FullDriveFailsTheDocumentAndKeepsTheOlderFile) {
+    const fs::path folder = sandbox.AddDrive('F', {.free = 2000});
+    testkit::Sandbox::WriteHost(folder / "old.pdf", "older");
+    PdfPrinter printer;
+    ASSERT_GT(printer.Start("F:\\old.pdf"), 0);
+    for (int i = 0; i < 3; ++i) printer.Page("A page that does not fit on the drive");
+    EXPECT_EQ(win::EndDoc(printer.Dc()), win::SP_OUTOFDISK);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(folder / "old.pdf"), "older");
+}
+
+TEST_F(GdiPdf, FailedRenameKeepsTheOlderFile) {
+    testkit::Sandbox::WriteHost(Host("C:\\out") / "old.pdf", "older");
+    PdfPrinter printer;
+    ASSERT_GT(printer.Start("C:\\out\\old.pdf"), 0);
+    printer.Page("never seen");
+    win::fault::Arm("atomic.rename");
+    EXPECT_EQ(win::EndDoc(printer.Dc()), win::SP_ERROR);
+    win::fault::Clear();
+    EXPECT_EQ(testkit::Sandbox::ReadHost(Host("C:\\out") / "old.pdf"), "older");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Host("C:\\out")), fs::directory_iterator()), 1);
+}
+
+TEST_F(GdiPdf, AbortDocWritesNothingAndAbortProcStopsBetweenPages) {
+    testkit::Sandbox::WriteHost(Host("C:\\out") / "old.pdf", "older");
+    PdfPrinter printer;
+    ASSERT_GT(printer.Start("C:\\out\\old.pdf"), 0);
+    printer.Page("dropped");
+    EXPECT_EQ(win::AbortDoc(printer.Dc()), 1);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(Host("C:\\out") / "old.pdf"), "older");
+    EXPECT_EQ(win::EndDoc(printer.Dc()), win::SP_ERROR);
+
+    static int asked = 0;
+    win::SetAbortProc(printer.Dc(), [](win::HDC, int) -> win::BOOL { return ++asked < 2; });
+    ASSERT_GT(printer.Start("C:\\out\\old.pdf"), 0);
+    printer.Page("one");
+    ASSERT_GT(win::StartPage(printer.Dc()), 0);
+    EXPECT_EQ(win::EndPage(printer.Dc()), win::SP_APPABORT);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(win::StartPage(printer.Dc()), win::SP_ERROR);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(Host("C:\\out") / "old.pdf"), "older");
+}
+
+TEST_F(GdiPdf, DocumentCallsOutOfOrderFail) {
+    PdfPrinter printer;
+    EXPECT_EQ(win::StartPage(printer.Dc()), win::SP_ERROR);
+    EXPECT_EQ(win::EndPage(printer.Dc()), win::SP_ERROR);
+    EXPECT_EQ(Pass(printer.Dc(), "[/Dest /X /DEST pdfmark"), win::SP_ERROR);
+    EXPECT_EQ(printer.Start(nullptr), win::SP_ERROR);
+    EXPECT_EQ(win::StartDoc(0, nullptr), win::SP_ERROR);
+    int query = win::PASSTHROUGH;
+    EXPECT_EQ(win::Escape(printer.Dc(), win::QUERYESCSUPPORT, sizeof query, reinterpret_cast<const char*>(&query), nullptr), 1);
+    EXPECT_EQ(win::Escape(printer.Dc(), 4096, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(win::CreateDC(nullptr, "No such printer", nullptr, nullptr), 0u);
+}
+
+}  // namespace

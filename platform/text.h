@@ -1,0 +1,49 @@
+#pragma once
+// Pieces of texts and Windows paths that every layer cuts the same way: trimming, the
+// leaf and the folder of a path, and its trailing backslash.
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// The text without the leading and trailing characters of `set`.
+inline std::string_view TrimChars(std::string_view text, std::string_view set) {
+    const std::size_t first = text.find_first_not_of(set);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(set) - first + 1);
+}
+
+// The leaf of a Windows path: all after its last backslash, the whole text without one.
+inline std::string LeafName(std::string_view path) {
+    return std::string(path.substr(path.find_last_of('\\') + 1));
+}
+
+// The folder holding a full path: "C:\a" for "C:\a\b", "C:\" for "C:\a".
+inline std::string ParentFolder(std::string_view path) {
+    const std::size_t slash = path.find_last_of('\\');
+    return std::string(path.substr(0, slash <= 2 ? 3 : slash));
+}
+
+inline bool EndsWithBackslash(std::string_view text) {
+    return !text.empty() && text.back() == '\\';
+}
+
+// The folder with one backslash at its end; an empty text stays empty.
+inline std::string WithTrailingBackslash(std::string folder) {
+    if (!folder.empty() && !EndsWithBackslash(folder)) folder += '\\';
+    return folder;
+}
+
+// The path without the one backslash at its end, if it has one.
+inline std::string NoTrailingBackslash(std::string path) {
+    if (EndsWithBackslash(path)) path.pop_back();
+    return path;
+}
+
+// A name inside a folder: a backslash between them unless the folder ends with one (or
+// is empty).
+inline std::string JoinPath(std::string_view folder, std::string_view name) {
+    return WithTrailingBackslash(std::string(folder)).append(name);
+}
+
+}  // namespace win
