@@ -25,15 +25,42 @@ include([==[${QM_DISCOVER_SCRIPT}]==])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
-# A GoogleTest executable registered with CTest; tests discovered at test time.
+# A GoogleTest test of the folder that calls this: its sources build as an object library
+# of that name (so add_dependencies, target_sources and target_link_libraries on the name
+# keep working), and all the tests of one folder link into one executable,
+# <component>_tests, made when CMake leaves the folder. The component is the folder's
+# path without libs/ and /tests: platform_tests, tagutil_tests, explorer_startup_tests.
 # qm_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 function(qm_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_library(${name} OBJECT ${T_SOURCES})
   qm_target_defaults(${name})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} QmTestKit GTest::gtest GTest::gmock)
-  # The test kit's main sets the environment (program folder, offscreen Qt, sanitizer
-  # options), so a test runs the same under CTest and on its own.
-  qm_discover_tests(${name})
+  target_link_libraries(${name} PUBLIC ${T_LIBS} QmTestKit GTest::gtest GTest::gmock)
+  get_property(tests DIRECTORY PROPERTY QM_FOLDER_TESTS)
+  if(NOT tests)
+    cmake_language(DEFER CALL qm_folder_test_executable)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY QM_FOLDER_TESTS ${name})
+endfunction()
+
+# The name of the test executable of the current folder.
+function(qm_folder_test_name out)
+  file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "^libs/" "" where "${where}")
+  string(REGEX REPLACE "/?tests$" "" where "${where}")
+  string(REPLACE "/" "_" where "${where}")
+  set(${out} ${where}_tests PARENT_SCOPE)
+endfunction()
+
+# The one executable of the folder's tests; the test kit's main sets the environment
+# (program folder, offscreen Qt, sanitizer options, the home trap), so a test runs the
+# same under CTest and on its own.
+function(qm_folder_test_executable)
+  get_property(tests DIRECTORY PROPERTY QM_FOLDER_TESTS)
+  qm_folder_test_name(exe)
+  add_executable(${exe})
+  qm_target_defaults(${exe})
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${exe} PRIVATE ${tests})
+  qm_discover_tests(${exe})
 endfunction()

@@ -1,7 +1,6 @@
 #include "testkit/golden.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -31,7 +30,15 @@ std::string LineAt(std::string_view text, std::size_t at, std::size_t& number) {
     return std::string(text.substr(begin, end - begin));
 }
 
+bool& UpdateFlag() {
+    static bool update = false;
+    return update;
+}
+
 }  // namespace
+
+void SetGoldenUpdate(bool update) { UpdateFlag() = update; }
+bool GoldenUpdate() { return UpdateFlag(); }
 
 std::string Visible(std::string_view bytes) {
     std::string out;
@@ -67,18 +74,21 @@ std::string Visible(std::string_view bytes) {
 
 ::testing::AssertionResult MatchesGolden(const std::filesystem::path& golden,
                                          std::string_view actual) {
-    const char* update = std::getenv("QM_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
+    bool ok = false;
+    std::string expected = ReadAll(golden, ok);
+    if (ok && expected == actual) return ::testing::AssertionSuccess();
+    if (GoldenUpdate()) {
         std::filesystem::create_directories(golden.parent_path());
         std::ofstream out(golden, std::ios::binary);
         out.write(actual.data(), static_cast<std::streamsize>(actual.size()));
-        return ::testing::AssertionSuccess();
+        out.close();
+        return ::testing::AssertionFailure()
+               << (out ? "golden file rewritten (QM_UPDATE_GOLDEN=1): " : "golden file could not be rewritten: ")
+               << golden.string() << " (" << actual.size() << " bytes); run again without it to check";
     }
-    bool ok = false;
-    std::string expected = ReadAll(golden, ok);
     if (!ok) return ::testing::AssertionFailure() << "golden file missing: " << golden;
     auto result = SameBytes(expected, actual);
-    if (!result) result << "\n  golden file: " << golden.string();
+    result << "\n  golden file: " << golden.string();
     return result;
 }
 

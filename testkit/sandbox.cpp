@@ -16,7 +16,7 @@ namespace {
 const char* const kManagedEnv[] = {"HOME",          "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                                    "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR",
                                    "QM_UI_SCRIPT",  "QM_FAULT",        "TZ",
-                                   "LC_ALL"};
+                                   "LC_ALL",        "QM_UPDATE_GOLDEN"};
 
 fs::path MakeRoot() {
     const char* tmp = std::getenv("TMPDIR");
@@ -47,6 +47,7 @@ Sandbox::Sandbox() : root_(MakeRoot()), ui_(std::make_shared<ScriptedUi>()) {
     ::setenv("LC_ALL", "C.UTF-8", 1);
     ::unsetenv("QM_UI_SCRIPT");
     ::unsetenv("QM_FAULT");
+    ::unsetenv("QM_UPDATE_GOLDEN");
     drives_['C'] = DriveEntry{root_ / "drive_c", DriveSpec{}};
     drives_['Z'] = DriveEntry{"/", DriveSpec{}};
     WriteDriveMap();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fonts.h"
+#include "testkit/golden.h"
 
 #define QM_LSAN_OPTIONS "suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/lsan.supp"
 #define QM_UBSAN_OPTIONS \
@@ -77,6 +78,8 @@ private:
 
 int main(int argc, char** argv) {
     const HomeTrap trap;
+    const char* update = std::getenv("QM_UPDATE_GOLDEN");
+    testkit::SetGoldenUpdate(update != nullptr && std::string(update) == "1");
     ::setenv("QM_PROGRAM_DIR", QM_BUILT_PROGRAM_DIR, 0);
     ::setenv("QM_SOURCE_DIR", QM_SOURCE_TREE, 0);
     // Text widths are those of the program folder's faces, as the programs measure them.

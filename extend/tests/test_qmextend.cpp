@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/last_error.h"
 #include "testkit/library.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZeroCase{"ReadOnlyDrive", "C:\\ini\\section.ini", "keep", true, 0, "keep"},
         ZeroCase{"EmptyPath", "", "keep", false, 0, "keep"},
         ZeroCase{"NullPath", nullptr, "keep", false, 0, "keep"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(QMExtend, TickCountIsTheSystemTickCountIn32Bits) {
     auto* tick = QM_BIND(lib_, QMGetTickCount32);

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/last_error.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"Y2K", Date(2000, 1, 1, 6), 125911584000000000ull},
         DateCase{"LeapDay2024", Date(2024, 2, 29, 4, 12, 34, 56, 789), 133536836967890000ull},
         DateCase{"Last9999", Date(9999, 12, 31, 5, 23, 59, 59, 999), 2650467743999990000ull}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(FileTimeLimits, LargestFileTimeIsInSeptember30828) {
     FILETIME largest = FileTimeFromTicks(0x7FFFFFFFFFFFFFFFull);
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, InvalidSystemTime,
                                            InvalidCase{"Hour24", Date(2024, 1, 1, 0, 24)},
                                            InvalidCase{"Millisecond1000",
                                                        Date(2024, 1, 1, 0, 0, 0, 0, 1000)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 struct CompareCase {
     const char* name;
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CompareCase{"HighHalfDecidesOverLow", {0, 1}, {0xFFFFFFFFu, 0}, 1},
                       CompareCase{"TopBitIsNoSign", {0, 0x80000000u}, {0, 0x7FFFFFFFu}, 1},
                       CompareCase{"LaterHighHalf", {9, 2}, {1, 3}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(HostTime, UnixTimeStampsMapToFileTimes) {
     EXPECT_EQ(116444736000000000ull, FileTimeTicks(FileTimeFromUnix(0, 0)));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/row_name.h"
+
 namespace {
 
 struct FoldCase {
@@ -22,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FoldCase{"SCaron", "\x9A", "\x8A"},
                       FoldCase{"YDiaeresis", "\xFF", "\x9F"},
                       FoldCase{"DigitsAndMarks", "01 10 00.sec", "01 10 00.SEC"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(Cp1252, EveryByteRoundTripsThroughUtf8) {
     std::string all;

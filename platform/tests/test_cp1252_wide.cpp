@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/row_name.h"
+
 namespace {
 
 TEST(Cp1252Wide, EveryByteRoundTrips) {
@@ -30,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WideRow{"Euro", '\x80', u'\u20AC'}, WideRow{"Undefined81", '\x81', u'\u0081'},
                       WideRow{"RightQuote", '\x92', u'\u2019'}, WideRow{"ETilde", '\xE9', u'\u00E9'},
                       WideRow{"YDiaeresis", '\xFF', u'\u00FF'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(Cp1252Wide, UnknownCharsBecomeQuestionMarks) {
     EXPECT_EQ(win::WideToCp1252(u'\u4E2D'), '?');

@@ -7,6 +7,7 @@
 #include "platform/desktop_types.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 #include "testkit/scoped_env.h"
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "50:application/x-b:*.toc\n", "application/x-a"},
                       GlobCase{"WholeGlobOnly",
                                "50:application/x-a:*.toc2\n50:application/x-c:a*.toc\n", "", ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(DesktopTypes, OwnPackageCountsBeforeTheDatabaseKnowsIt) {
     ASSERT_TRUE(

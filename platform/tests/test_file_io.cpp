@@ -7,6 +7,7 @@
 #include "platform/fault.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_P(FailedRewrite, LeavesTheOldFileWhole) {
 INSTANTIATE_TEST_SUITE_P(Points, FailedRewrite,
                          ::testing::Values(FaultCase{"Write", "atomic.write"},
                                            FaultCase{"Rename", "atomic.rename"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 struct RefusalCase {
     const char* name;
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ReadOnlyDrive", {.readOnly = true}, false, win::ERROR_WRITE_PROTECT},
         RefusalCase{"CdRom", {.type = "cdrom"}, false, win::ERROR_WRITE_PROTECT},
         RefusalCase{"ReadOnlyFile", {}, true, win::ERROR_ACCESS_DENIED}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(FileIo, AFullDriveStopsWritesAtItsCapacity) {
     fs::path folder = box.AddDrive('F', {.free = 100});

@@ -12,6 +12,7 @@
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -24,11 +25,6 @@ using testkit::Sandbox;
 constexpr DWORD kErrorNotSameDevice = 17;
 constexpr DWORD kErrorNegativeSeek = 131;
 constexpr DWORD kErrorDirectory = 267;
-
-template <class T>
-std::string NameOf(const ::testing::TestParamInfo<T>& info) {
-    return info.param.name;
-}
 
 std::vector<std::string> Entries(const fs::path& folder) {
     std::vector<std::string> names;
@@ -116,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"CaseAbove127", "\xC9T\xC9.sec", "\xE9t\xE9.sec", true},
                       MatchCase{"TrailingDotIsTheEnd", "readme.", "readme", true},
                       MatchCase{"LiteralDotNeedsADot", "a.b", "ab", false}),
-    NameOf<MatchCase>);
+    testkit::RowName());
 
 // ---- find ----
 
@@ -181,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"SlashesAsBackslashes", "C:/list/b*", {"Beta.txt"}},
                       ListCase{"DriveRootWithoutDots", "C:\\*", {"list", "WINDOWS"}},
                       ListCase{"NothingMatches", "C:\\list\\*.zip", {}}),
-    NameOf<ListCase>);
+    testkit::RowName());
 
 TEST_F(Find, TellsAMissingFolderFromNoMatch) {
     WIN32_FIND_DATA data{};
@@ -421,7 +417,7 @@ TEST_P(RefusedOnReadOnlyFile, WithAccessDenied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, RefusedOnReadOnlyFile, ::testing::ValuesIn(kFileWrites),
-                         NameOf<WriteOp>);
+                         testkit::RowName());
 
 class RefusedOnDrive : public Refused,
                        public ::testing::WithParamInterface<std::tuple<DriveCase, WriteOp>> {};
@@ -510,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispositionCase{"TruncateMissing", TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND,
                         "-"},
         DispositionCase{"TruncateExisting", TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, ""}),
-    NameOf<DispositionCase>);
+    testkit::RowName());
 
 TEST_F(Files, ReadsWritesAndSeeksThroughAHandle) {
     HANDLE h = Open("C:\\io.txt", GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
@@ -637,7 +633,7 @@ INSTANTIATE_TEST_SUITE_P(Roots, DriveType,
                                            TypeCase{"Unmapped", "Q:\\", DRIVE_NO_ROOT_DIR},
                                            TypeCase{"NotARoot", "C:\\WINDOWS\\",
                                                     DRIVE_NO_ROOT_DIR}),
-                         NameOf<TypeCase>);
+                         testkit::RowName());
 
 TEST_F(Volumes, NullRootIsTheCurrentFolderDrive) {
     ASSERT_EQ(TRUE, SetCurrentDirectory("E:\\"));

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/state.h"
+#include "testkit/row_name.h"
 #include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Names, BindsByName,
                                            NameCase{"ProgramFolderPathNoExtension",
                                                     "{P}\\qmtestlib"},
                                            NameCase{"ForwardSlash", "{P}/QmTestLib.dll"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testkit::RowName());
 
 TEST_F(Modules, LoadingTwiceGivesTheSameHandleAndTheLastFreeUnloads) {
     win::HMODULE first = win::LoadLibrary("QmTestLib");
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NotALibrary", "Broken.dll", "not an ELF file",
                                   win::ERROR_BAD_EXE_FORMAT},
                       FailureCase{"EmptyName", "", nullptr, win::ERROR_INVALID_PARAMETER}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Modules, OnlyTheModulesOwnExportsAreFound) {
     win::HMODULE module = win::LoadLibrary("QmTestLib");
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BuiltinCase{"Shlwapi", "Shlwapi.dll", "SHDeleteKeyA"},
                       BuiltinCase{"Shfolder", "shfolder.dll", "SHGetFolderPathA"},
                       BuiltinCase{"Shell32", "Shell32", "SHGetFolderPathA"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Modules, BuiltinExportIsTheLayersFunction) {
     win::HMODULE kernel32 = win::LoadLibrary("kernel32");

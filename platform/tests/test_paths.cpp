@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/last_error.h"
 #include "testkit/guarded_buffer.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 #include "testkit/scoped_env.h"
 #include "testkit/settled_stamps.h"
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         FullPathCase{"UncIsNotMapped", "C:\\", "\\\\server\\share", ""},
         FullPathCase{"SectionNameWithPoints", "C:\\", "C:\\p\\01 10 00.10.sec",
                      "C:\\p\\01 10 00.10.sec"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(Paths, AnUnmappedDriveHasNoHostPath) {
     EXPECT_TRUE(win::HostPath("Q:\\x").empty());

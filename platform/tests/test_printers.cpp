@@ -8,6 +8,7 @@
 
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 #include "testkit/scoped_env.h"
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     win::HostPrinters{{"a=b", true}, {"[x", false}, {"Dup", false}, {"DUP", false}},
                     {"Dup=winspool,CUPS:", "Quillmark PDF=winspool,PDF:"},
                     "Quillmark PDF,winspool,PDF:"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST(PrinterProfile, ReadOnlyWindowsFolderIsRefusedAndLeftWhole) {
     testkit::Sandbox sandbox;

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/state.h"
+#include "testkit/row_name.h"
 #include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{"CommandSubstitution", "$(x) ${HOME}"}, ArgCase{"Backticks", "`id`"},
                       ArgCase{"Glob", "*.sec"}, ArgCase{"Redirection", "> out.txt | cat &"},
                       ArgCase{"Empty", ""}, ArgCase{"Backslashes", "C:\\QMSGML\\Jobs\\"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Processes, ArgumentsCrossAsUtf8AndJoinBackToWindows1252) {
     Echo echo = Finish(win::StartProgram(EchoPath(), {"caf\xE9"}));
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "echo_args -f \"C:\\a b.sec\"",
                                       {"-f \"C:\\a b.sec\""}},
                       CommandLineCase{"NameWithoutExtension", "ECHO_ARGS x", {"x"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Processes, QuotedProgramPathWithBlanks) {
     PlaceHelper(sandbox_.HostOf("C:\\My Tools\\echo_args"));
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartFailureCase{"MissingFolder", "nowhere\\echo_args.exe", "", win::ERROR_PATH_NOT_FOUND},
         StartFailureCase{"MissingWorkingFolder", "echo_args.exe", "C:\\NoSuchFolder",
                          win::ERROR_DIRECTORY}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Processes, CreateProcessWithoutProgramIsRefused) {
     EXPECT_EQ(win::CreateProcess(nullptr, "   ", nullptr), 0u);
@@ -332,6 +333,6 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"OneArgumentWithBlanks", {"prog", "a  b "}, "a  b "},
                       JoinCase{"Several", {"prog", "-f", "C:\\x y.sec"}, "-f C:\\x y.sec"},
                       JoinCase{"Utf8ToWindows1252", {"prog", "caf\xC3\xA9"}, "caf\xE9"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/last_error.h"
 #include "platform/read_cache.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 #include "testkit/settled_stamps.h"
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MissingFileDefault", "missing.ini", "Main", "Name", "dflt", 16, "dflt\0"s, 4},
         ReadCase{"MissingFileSectionList", "C:\\Data\\missing.ini", nullptr, nullptr, "", 8,
                  "\0\0"s, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(Profile, SectionNamesAndSectionEntries) {
     testkit::Sandbox::WriteHost(WindowsFolder() / "test.ini", kReadIni);
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileInt,
                                            IntCase{"EmptyValueDefault", "N=", 7, 7},
                                            IntCase{"MissingKeyDefault", "M=1", 7, 7},
                                            IntCase{"NegativeDefault", "M=1", -1, 0xFFFFFFFFu}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 struct WriteCase {
     const char* name;
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"DeletingFromMissingFileMakesNone", nullptr, "Main", "A", nullptr, nullptr},
         WriteCase{"AllNullOnlyFlushes", "[Main]\nA=1\n", nullptr, nullptr, nullptr,
                   "[Main]\nA=1\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(Profile, WriteIntoMissingFolderFails) {
     EXPECT_EQ(win::FALSE, win::WritePrivateProfileString("Main", "A", "1", "C:\\Data\\x.ini"));
@@ -342,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CdRomDrive", Spec("cdrom", false, {}), false, win::ERROR_WRITE_PROTECT},
         RefusalCase{"ReadOnlyFile", Spec("fixed", false, {}), true, win::ERROR_ACCESS_DENIED},
         RefusalCase{"FullDrive", Spec("fixed", false, 16), false, win::ERROR_DISK_FULL}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 class ProfileFault : public Profile, public ::testing::WithParamInterface<const char*> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/tests/qt_fixture.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -28,6 +30,7 @@
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_ui.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -37,29 +40,6 @@ using testkit::Sandbox;
 using ui::Prompt;
 using ui::PromptKind;
 
-// One QApplication for the whole run, created inside a sandbox so that Qt and fontconfig
-// see the sandbox's home and XDG folders.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        sandbox_ = std::make_unique<Sandbox>();
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override {
-        app_.reset();
-        sandbox_.reset();
-    }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "test_qt_ui";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<Sandbox> sandbox_;
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class QtUiTest : public ::testing::Test {
 protected:
@@ -195,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                               QMessageBox::NoIcon,
                               "&Retry",
                               IDCANCEL}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // --- The handler ---
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/tests/qt_fixture.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -28,30 +30,6 @@ namespace {
 
 using namespace win;
 
-// One QApplication for the run, made inside a sandbox, with the Qt event loop installed.
-class QtWindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        sandbox_ = std::make_unique<testkit::Sandbox>();
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        ui::InstallQtEventLoop();
-        ui::InstallQtClipboard();
-    }
-    void TearDown() override {
-        app_.reset();
-        sandbox_.reset();
-    }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "test_qt_window";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<testkit::Sandbox> sandbox_;
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtWindowEnvironment);
 
 // Runs the event loop until done() holds; the loop ends on its own after a minute, so a
 // lost event fails the test instead of hanging it.

@@ -15,6 +15,7 @@
 #include "platform/tests/registry_writer.h"
 #include "platform/vb_settings.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 extern char** environ;
@@ -118,10 +119,6 @@ const TypeCase kTypeCases[] = {
     {"EmptyBinary", REG_BINARY, ""},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<TypeCase>& info) {
-    return info.param.label;
-}
-
 // The rows that hold bytes: for no bytes no buffer is too small.
 std::vector<TypeCase> CasesWithBytes() {
     std::vector<TypeCase> out;
@@ -166,9 +163,9 @@ TEST_P(StoredValueWithBytes, BufferOneByteShortGivesMoreDataAndTheSizeNeeded) {
     EXPECT_EQ(buffer, std::string(c.bytes.size() - 1, 'x'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, StoredValue, ::testing::ValuesIn(kTypeCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Registry, StoredValue, ::testing::ValuesIn(kTypeCases), testkit::RowName());
 INSTANTIATE_TEST_SUITE_P(Registry, StoredValueWithBytes, ::testing::ValuesIn(CasesWithBytes()),
-                         CaseName);
+                         testkit::RowName());
 
 // ---- names -------------------------------------------------------------------------
 

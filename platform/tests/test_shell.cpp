@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "platform/state.h"
+#include "testkit/row_name.h"
 #include "testkit/scoped_env.h"
 #include "platform/ui.h"
 #include "testkit/program_runner.h"
@@ -279,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                {{win::IDNO, "permanently delete these 2 items?"}},
                win::TRUE}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     CopyMoveRename, FileOperation,
@@ -504,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
                kForGood,
                win::ERROR_ALREADY_EXISTS,
                {"C:/s/a=1", "C:/s/b=2"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Shell, MalformedRequestsAreRefusedWithoutABox) {
     std::string list = NameList("C:/a");
@@ -744,7 +745,7 @@ INSTANTIATE_TEST_SUITE_P(
                  win::SE_ERR_NOASSOC,
                  {}},
         ExecCase{"FindOnAMissingFolder", "find", "C:\\gone", nullptr, nullptr, win::SE_ERR_FNF, {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 struct FindCase {
     const char* label;
@@ -777,7 +778,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"Program", "{P}\\echo_args.exe", nullptr, 42, "{P}\\echo_args.exe"},
                       FindCase{"MissingFile", "C:\\d\\gone.rtf", nullptr, win::SE_ERR_FNF, ""},
                       FindCase{"MissingFolder", "C:\\gone\\a.rtf", nullptr, win::SE_ERR_PNF, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Launch, WithoutAnOpenerOtherFilesHaveNoAssociation) {
     env_.Set("QM_OPENER", "");

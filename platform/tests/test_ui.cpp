@@ -6,6 +6,7 @@
 
 #include "platform/last_error.h"
 #include "platform/ui.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{
             "OkQuestionSystemModal", MB_OK | MB_ICONQUESTION | MB_SYSTEMMODAL, {IDOK}, IDOK, IDOK},
         TypeCase{"UnknownButtonSet", 0x7, {}, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(ButtonName, NamesTheSevenButtons) {
     std::vector<std::string_view> names;
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "InputBox\tNew job\tJob name:\tHOSPITAL"},
         LogCase{"Form", Prompt{.kind = PromptKind::Form, .title = "Print", .formName = "frmPrint"},
                 "Form\tPrint\t\tfrmPrint"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // --- win::MessageBox ---
 
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ScriptUnexpectedTest,
                                            UnexpectedCase{"ButtonNotOnBox", "OK\nYes\n"},
                                            UnexpectedCase{"UnknownButtonNumber", "OK\n6\n"},
                                            UnexpectedCase{"InputAnswerForBox", "OK\ntext:x\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 // --- The scripted responder of the test kit ---
 
@@ -351,6 +352,6 @@ INSTANTIATE_TEST_SUITE_P(
                       return ui::ShowModal(form) + form.runs;
                   },
                   0, "expected message box, got form: Form\tSubmittal Format Conflict"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 }  // namespace

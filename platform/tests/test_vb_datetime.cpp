@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/row_name.h"
+
 namespace {
 
 struct DateTimeRow {
@@ -25,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateTimeRow{"Midnight", {2009, 12, 4, 31, 0, 0, 0, 0}, "12/31/2009", "12:00:00 AM"},
         DateTimeRow{"Noon", {2011, 1, 6, 1, 12, 30, 0, 0}, "1/1/2011", "12:30:00 PM"},
         DateTimeRow{"Morning", {2020, 7, 1, 14, 9, 0, 59, 0}, "7/14/2020", "9:00:59 AM"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(DateTimeNow, HasTheFormsShape) {
     EXPECT_NE(vb::DateText().find('/'), std::string::npos);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/row_name.h"
+
 namespace {
 
 struct DescriptionRow {
@@ -26,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DescriptionRow{"DllFunction", 453, "Specified DLL function not found"},
                       DescriptionRow{"Unknown", vb::vbObjectError + 10,
                                      "Application-defined or object-defined error"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(DllErrors, NameTheFileAndTheExport) {
     EXPECT_EQ(vb::DllFileNotFound("QmGrid.dll").Number(), 53);

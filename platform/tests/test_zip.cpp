@@ -16,6 +16,7 @@
 #include "platform/cp1252.h"
 #include "platform/fault.h"
 #include "platform/vb_error.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterRow{"Everything", "*.*", kOk,
                   {"ABC_J.QMB", "one.tpl", "pulldata/01 10 00.sec", "sub/two.TPL", "supp.ref", "supp.wky"}},
         FilterRow{"NothingMatches", "*.doc", kNothingMatched, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // A valid archive whose first member's data is damaged, so its check sum fails.
 std::string DamagedArchive() {
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorruptRow{"NoArchiveAtAll", "This is no zip archive, just text.", false},
                       CorruptRow{"CutShort", DamagedArchive().substr(0, 60), false},
                       CorruptRow{"DamagedMemberData", DamagedArchive(), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(Zip, AMissingArchiveFailsTheCheck) {
     unzip.Put(UnzipControl::ZIPFile, "C:\\in\\none.zip");
@@ -236,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsafeRow{"DriveLetter", {"C:x", "drive"}},
                       UnsafeRow{"DriveRoot", {"C:/x", "drive"}},
                       UnsafeRow{"SymbolicLink", {"link.sec", "/etc/passwd", true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct LinkRow {
     const char* name;
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRow{"IntoALinkToAMissingFolder", "new", "out/x.sec", kWriteFailed, {}},
                       // The dangling link itself is replaced by the member; its target is never made.
                       LinkRow{"OverADanglingFileLink", "x.sec", "out", kOk, {{"out", "x"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct OverwriteRow {
     const char* name;
@@ -317,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverwriteRow{"Cancel", false, win::IDCANCEL, 0, kCancelled, "old"},
                       OverwriteRow{"LeftToTheUserWhoSaysYes", false, 0, win::IDYES, kOk, "new"},
                       OverwriteRow{"LeftToTheUserWhoSaysNo", false, 0, win::IDNO, kOk, "old"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(Zip, ProgressNamesEachMemberAndACancelStopsTheExtraction) {
     MakeArchive(Host("C:\\in\\a.zip"), {{"a.sec", "a"}, {"b.sec", "b"}, {"c.sec", "c"}});

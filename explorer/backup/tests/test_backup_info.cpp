@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -55,6 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"MissingEnd", "<META NAME=\"T\" DATA=\"open", "T", ""},
         Row{"EndMatchedExactly", "<meta name=\"T\" data=\"x\" />y\"/>", "T", "x\" />y"},
         Row{"EmptyText", "", "Name", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "explorer/boundary/tests/boundary_test.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "lpFT1.dwHighDateTime = [-2147483648]  lpFT1.dwLowDateTime = [5]  "},
         RenderCase{"ZeroOrNonZeroOfZero", [] { return ZeroOrNonZero(0); }, "Zero"},
         RenderCase{"ZeroOrNonZeroOfNegative", [] { return ZeroOrNonZero(-5); }, "Non-Zero"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(Crossing, NullTextCrossesAsNullAddressAndEmptyTextAsEmptyText) {
     Text<"a"> null{nullptr};
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Before Call ==> n = [0]  m = [0]"},
         LineCase{"AfterBracketedResult", AfterLine("n = [3]  ", &kFive, {.bracketedResult = true}),
                  " After Call ==> n = [3]  Return Value = [5]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct TestModule {
     static constexpr const char* prefix = "Test : ";
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Levels,
                          ::testing::Values(LevelCase{"Pattern", {}, 6, 7},
                                            LevelCase{"ArgumentLinesAt11", {.argLevel = 11}, 6, 11},
                                            LevelCase{"AllAt12", {.entryLevel = 12, .argLevel = 12}, 12, 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(TracedCall, BeforeLineOfAFunctionEndsWithZeroWhateverItReturns) {
     ProfileInt wrapper{"P", "kernel32", "GetPrivateProfileIntA"};

@@ -9,6 +9,7 @@
 #include "platform/modules.h"
 #include "platform/state.h"
 #include "platform/vb_error.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"IsNonEmptyToken", [] { IsNonEmptyToken_ZZ("x"); }, 12, 12},
                       LevelCase{"CreateXMLEntities", [] { CreateXMLEntities_ZZ(g_text, 8, 0, 0); }, 6, 11},
                       LevelCase{"ZeroFile", [] { ZeroFile_ZZ("C:\\a.ini"); }, 6, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(QuillmarkWrappers, WindowHandleOfHelpIsANumber) {
     EXPECT_EQ(QmCallRoboHelp_ZZ(0, "qm.chm", 15, 0, 1), 15);
@@ -314,16 +315,16 @@ RowCase Row(const W& w) {
     return {w.Label(), w.Library(), w.Function()};
 }
 
-class EveryRow : public QuillmarkWrappers, public ::testing::WithParamInterface<RowCase> {};
+class QuillmarkWrapperRow : public QuillmarkWrappers, public ::testing::WithParamInterface<RowCase> {};
 
-TEST_P(EveryRow, BindsByItsNames) {
+TEST_P(QuillmarkWrapperRow, BindsByItsNames) {
     win::HMODULE module = win::LoadLibrary(GetParam().library);
     ASSERT_NE(module, 0u) << GetParam().library;
     EXPECT_NE(win::GetProcAddress(module, GetParam().function), nullptr) << GetParam().function;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Quillmark, EveryRow,
+    Quillmark, QuillmarkWrapperRow,
     ::testing::Values(
         Row(FillInHeaderFooter_ZZ), Row(GetDefaultPrinter_ZZ), Row(GetPrinterDC_ZZ), Row(PrintDiskFile_ZZ),
         Row(PrintJob_ZZ), Row(SetDevice_ZZ), Row(SetQMPrinter_ZZ), Row(BuildMRL_ZZ),

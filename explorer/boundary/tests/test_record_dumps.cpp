@@ -5,6 +5,7 @@
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "testkit/golden.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Format.Option = [-2147483648]  Format.Format = "},
         PadCase{"HdrLineNegativePlain", [](PrintFormat& f) { f.HdrLine = -1; },
                 "Format.HdrLine = [-1]  Format.FtrLine = [0]   Format.PgStart = ["}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct WidthCase {
     const char* name;
@@ -157,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, PadToWidthOf,
                                            WidthCase{"Exact", "[1044]", 6, "[1044]"},
                                            WidthCase{"Longer", "[-2147483648]", 12, "[-2147483648]"},
                                            WidthCase{"Empty", "", 2, "  "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 }  // namespace

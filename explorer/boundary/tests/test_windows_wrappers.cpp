@@ -8,6 +8,7 @@
 #include "platform/vb_error.h"
 #include "platform/window_memory.h"
 #include "testkit/golden.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -203,9 +204,9 @@ RowCase Row(const W& w, bool inPlatform) {
     return {w.Label(), w.Library(), w.Function(), inPlatform};
 }
 
-class EveryRow : public ::testing::TestWithParam<RowCase> {};
+class WindowsWrapperRow : public ::testing::TestWithParam<RowCase> {};
 
-TEST_P(EveryRow, BindsByItsNames) {
+TEST_P(WindowsWrapperRow, BindsByItsNames) {
     win::HMODULE module = win::LoadLibrary(GetParam().library);
     ASSERT_NE(module, 0u);
     EXPECT_EQ(win::GetProcAddress(module, GetParam().function) != nullptr, GetParam().inPlatform);
@@ -217,7 +218,7 @@ std::string RowName(const ::testing::TestParamInfo<RowCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, EveryRow,
+    Windows, WindowsWrapperRow,
     ::testing::Values(
         Row(GetUserName_ZZ, true), Row(RegCloseKey_ZZ, true), Row(RegEnumValue_ZZ, true),
         Row(RegOpenKeyEx_ZZ, true), Row(RegQueryValueEx_ZZ, true), Row(DeleteDC_ZZ, true),

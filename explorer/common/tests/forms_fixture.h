@@ -36,6 +36,10 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
+// Registered once for the test executable, however many of its sources use the forms.
+inline ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
 class FormsTest : public ::testing::Test {
 protected:
     void SetUp() override {

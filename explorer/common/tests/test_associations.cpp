@@ -10,6 +10,7 @@
 #include "explorer/startup/StartupGlobals.h"
 #include "platform/fault.h"
 #include "platform/ui.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 #include "testkit/scoped_env.h"
 
@@ -134,7 +135,7 @@ TEST_P(AnotherOwner, WithForceIsTakenOver) {
 INSTANTIATE_TEST_SUITE_P(Table, AnotherOwner,
                          ::testing::Values(OwnerCase{"Registry", true},
                                            OwnerCase{"Desktop", false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testkit::RowName());
 
 TEST_F(Associations, OwnAssociationIsAlsoLeftAloneWithoutForce) {
     ASSERT_TRUE(Tools::CheckAndWriteAssoc(".sec", "Section", "QMEditor.exe", false));
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"TrailingBackslash", "C:\\QM\\", "\"C:\\QM\\QMEditor.exe\" %1"},
                       FolderCase{"Blanks", "C:\\Program Files\\Q M",
                                  "\"C:\\Program Files\\Q M\\QMEditor.exe\" %1"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Associations, FailedDesktopWriteGivesTheWarningAndKeepsTheOldEntry) {
     ASSERT_TRUE(Tools::CheckAndWriteAssoc(".prn", "PrintFile", "QMEditor.exe", false));

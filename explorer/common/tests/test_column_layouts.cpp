@@ -10,11 +10,10 @@
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/startup/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
+#include "testkit/row_name.h"
 
 namespace {
 
-[[maybe_unused]] ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
 
 constexpr const char* kMissing = "<none>";
 
@@ -72,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutRow{"ExplicitLayoutIsNotStored", "Masters", nullptr, "Name,60,Version,45",
                   {{"Name", 60}, {"Version", 45}}, kMissing},
         LayoutRow{"UnknownViewStoresAnEmptyLayout", "Reports", nullptr, "", {}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 class SaveColumns : public formstest::FormsTest {
 protected:

@@ -11,6 +11,7 @@
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ using formstest::FormsTest;
 using ConfirmOverwrite::Confirmed;
 namespace fs = std::filesystem;
 
-[[maybe_unused]] ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
 
 std::string Text(const QLabel* label) { return ui::fromQt(label->text()); }
 
@@ -71,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConfirmOverwriteButtons,
                          ::testing::Values(ButtonRow{"Yes", 0, 0, 1}, ButtonRow{"YesToAll", 1, 1, 2},
                                            ButtonRow{"No", 1, 2, 0}, ButtonRow{"NoToAll", 0, 3, -1},
                                            ButtonRow{"CloseBox", 1, 4, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(ConfirmOverwriteTest, ShowsBothFilesAndTheNormalPointer) {
     const fs::path host = box.HostOf("C:\\Jobs\\HOSPITAL\\01 10 00.sec");
@@ -180,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptRow{"TwoRevisions", {"01 10 00", "01 20 00"}, "execute revisions",
                   "Are you sure you want to execute revisions the sections listed below?",
                   "Confirm Selections to Execute revisions", 1665}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(ConfirmHitsTest, TheSecondOptionGivesTwo) {
     auto list = Texts({"01 10 00"});

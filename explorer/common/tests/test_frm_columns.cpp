@@ -12,8 +12,6 @@
 
 namespace {
 
-[[maybe_unused]] ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
 
 const std::string kSlowDate = "Selecting the 'Section Date' column";
 const std::string kSlowActivity = "Selecting the 'Preparing Activity' column";

@@ -9,13 +9,12 @@
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
+#include "testkit/row_name.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-[[maybe_unused]] ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
 
 const std::string kCreateQuestion = "The specified folder does not exist.  Do you want to create it?";
 
@@ -135,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "sufficient privileges to do this."}},
                   false,
                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(DirBrowse, FailedCreationSelectsTheNameAgain) {
     box.AddDrive('D', testkit::DriveSpec{.readOnly = true});
@@ -180,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ForcePath,
                          ::testing::Values(ForceRow{"SameDrive", "c:\\Work\\To Be Made", "c:\\Work\\To Be Made"},
                                            ForceRow{"OtherDrive", "D:\\Elsewhere", nullptr},
                                            ForceRow{"NoDrive", "Elsewhere", nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(DirBrowse, FailuresOfTheFirstActivationAreIgnored) {
     frmDirBrowse form;
@@ -218,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HiddenRow{"BeforeEveryVisibleOne", {"Alpha", "Gamma", ".aaa"}, true, {".aaa", "Alpha", "Gamma"}},
                       HiddenRow{"NoVisibleOne", {".only"}, true, {".only"}},
                       HiddenRow{"NotAskedFor", {"-Alpha", "Gamma", ".Beta"}, false, {"-Alpha", "Gamma"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(DirBrowse, DriveThatIsNotReadyGoesBackToTheFolderListsDrive) {
     const fs::path folder = box.AddDrive('E', testkit::DriveSpec{.type = "removable"});

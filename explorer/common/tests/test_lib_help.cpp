@@ -11,6 +11,7 @@
 #include "explorer/startup/Tools_SettingsStore.h"
 #include "platform/vb_error.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageRow{"NegativeItemIsOutside", {{kSelect, 10}, {kSelect, 0xFFFF}}, 1625},
         MessageRow{"MouseOverTheWindowResets", {{kSelect, 7}, {kHit, 0}}, 1},
         MessageRow{"HelpWithoutLibraryIsPassedOver", {{kSelect, 15}, {QMHelp::WM_HELP, 0}}, 3500}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // Counts what the main window's start and unload ask of the hook.
 struct CountingHook : QMHelp::WindowHook {
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, MenuHelpSetting,
                          ::testing::Values(SettingRow{"Missing", nullptr, false},
                                            SettingRow{"Off", "0", false},
                                            SettingRow{"On", "1", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(LibHelp, WebHelpOptionComesFromTheMainSettingsFile) {
     QMHelp::MainWindowStarted(0);

@@ -16,11 +16,10 @@
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "platform/qt/qt_text.h"
+#include "testkit/row_name.h"
 
 namespace {
 
-[[maybe_unused]] ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
 
 using ListHelpers = formstest::FormsTest;
 
@@ -215,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TabRow{"PreviousWraps", {true, true, true}, 0, false, 2},
                       TabRow{"PreviousSkipsHidden", {true, false, true}, 2, false, 0},
                       TabRow{"OnlyPageStays", {true, false, false, false}, 0, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(ListHelpers, OnlyTheCurrentPagesFrameIsEnabled) {
     QTabWidget tab;

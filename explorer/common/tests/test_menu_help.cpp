@@ -18,11 +18,10 @@
 #include "explorer/startup/Tools_SettingsStore.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_ui.h"
+#include "testkit/row_name.h"
 
 namespace {
 
-[[maybe_unused]] ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
 
 class MenuHelp : public boundary_test::ProgramFolderTest {
 protected:
@@ -128,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       F1Row{"LastHighlightedCounts", {Step::Hover7, Step::Hover10}, 1625},
                       F1Row{"MouseOverTheWindowResets", {Step::Hover7, Step::MouseOverWindow}, 1},
                       F1Row{"NothingHighlighted", {}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(MenuF1, WithoutTheSettingF1DoesNothing) {
     QMHelp::MainWindowStarted(hwnd);

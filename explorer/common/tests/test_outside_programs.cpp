@@ -12,6 +12,7 @@
 #include "explorer/common/tests/registry_values.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 #include "testkit/scoped_env.h"
 
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExePathCase{"PathBeforeDefault", "C:\\A\\", "C:\\B\\winword.exe", "C:\\A\\winword.exe"},
         ExePathCase{"DefaultOnly", nullptr, "C:\\B\\winword.exe", "C:\\B\\winword.exe"},
         ExePathCase{"NotRegistered", nullptr, nullptr, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 struct FolderCase {
     const char* label;
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "C:\\Office11\\winword.exe"},
         FolderCase{"OtherCase", "c:\\OFFICE11", "c:\\OFFICE11\\", "c:\\OFFICE11\\winword.exe"},
         FolderCase{"NoProgram", "C:\\Office10", "C:\\Office10\\", ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(OutsidePrograms, NoFileHasAMajorVersion) {
     MakeFile("C:\\Office11\\winword.exe");
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AppPathCase{"RichTextWithoutOpener", ".rtf", false, ""},
                       AppPathCase{"SectionToTheEditor", ".sec", false, "{P}\\QMEditor.exe"},
                       AppPathCase{"NoExtension", "", true, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 // A program of the program folder that runs until it is ended.
 class RunningProgram : public OutsidePrograms {

@@ -10,6 +10,7 @@
 #include "explorer/common/Print_Printers.h"
 #include "platform/profile.h"
 #include "testkit/golden.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"CurrentNotInstalled", "Old Printer", {"Old Printer", "Printer A", "Printer B"}},
         ListCase{"NoCurrent", "", {"Printer A", "Printer B"}},
         ListCase{"CaseCounts", "printer b", {"printer b", "Printer A", "Printer B"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Printers, ProfileWithoutDevicesLeavesTheListAlone) {
     ASSERT_TRUE(win::WritePrivateProfileString("devices", nullptr, nullptr, "WIN.INI"));
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"NoComma", "PCL5", "PCL5", "LPT1:"},
                       SplitCase{"NoCommaTrimmed", "  PCL5", "PCL5", "LPT1:"},
                       SplitCase{"DriverAsItStands", "win spool ,  Ne03:", "win spool ", "Ne03:"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST_F(Printers, UnknownPrinterLeavesTheRecord) {
     AddPrintingLibrary();
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintSGMLFile,
                                            LineCase{"Longest", std::string(127, 'h'),
                                                     std::string(127, 'h')},
                                            LineCase{"TooLong", std::string(128, 'h'), " "}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testkit::RowName());
 
 TEST_F(Printers, PrintSGMLFileBlanksTheRestOfEachMember) {
     AddPrintingLibrary();

@@ -2,6 +2,7 @@
 
 #include "explorer/common/Tools_TextPrompt.h"
 #include "explorer/startup/tests/trace_fixture.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         CleanRow{"CutAtTheFirstNul", std::string("head\0tail", 9), "head"},
         CleanRow{"LowControlsDropped", "\x01x\x1Fy", "xy"},
         CleanRow{"EmptyStaysEmpty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(CleanupTest, TracesTheTextBeforeAndAfter) {
     EXPECT_EQ(Tools::CleanupString(""), "");

@@ -11,8 +11,6 @@ namespace {
 
 using formstest::FormsTest;
 
-[[maybe_unused]] ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
 
 class TextPrompt : public FormsTest {
 protected:

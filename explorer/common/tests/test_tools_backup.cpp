@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "explorer/common/CommonForms.h"
 #include "explorer/common/Tools_BackupPrompt.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/vb_error.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -41,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MetaRow{"QuoteInsideTheValue", "Title", "The \"new\" wing"},
                       MetaRow{"MissingKey", "Version", ""},
                       MetaRow{"MissingEnd", "Open", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(GetMeta, ReadsTheFileOnceAndHandsItsTextBack) {
     testkit::Sandbox box;
@@ -78,9 +80,11 @@ TEST(ZeroPad, PadsOnlyPositiveNumbersShorterThanTheWidth) {
 }
 
 // Without the forms library no box can be made: the failure is reported and the prompt
-// answers 0, so the caller goes on.
+// answers 0, so the caller goes on. The form tests of this executable register the forms,
+// so they are taken away here.
 TEST(QMPromptBackup, AFailureIsReportedAndAnswersZero) {
     testkit::Sandbox box;
+    CommonForms::RegisterMakers({});
     Projects::ResetProjects();
     Projects::CurProj().Name = "ABC";
     Projects::CurProj().PType = 0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb_error.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OptionRow{"JobRestore", true, true, false, 3},
                       OptionRow{"TemplateRestore", false, true, true, 3},
                       OptionRow{"InformationFile", false, false, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(ToolsZip, TwoExtractionsInARowStartFromTheSameValues) {
     MakeBackup("C:\\backups\\ABC_J.zip");

@@ -12,13 +12,12 @@
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/startup/Tools_SettingsStore.h"
 #include "platform/fault.h"
+#include "testkit/row_name.h"
 
 namespace {
 
 using formstest::FormsTest;
 
-[[maybe_unused]] ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
 
 // A stored value, or nothing when the key is missing.
 std::optional<std::string> Stored(const std::string& section, const std::string& key) {
@@ -86,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerRow{"NoLongerWantedUntickedNo", true, false, Press::No, "Warn Me", "False", false,
                   false},
         AnswerRow{"EmptyKeyStoresNothing", false, true, Press::OK, "", std::nullopt, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // A failed write of the answer is reported, and the box still answers.
 TEST_F(FormsTest, AnAnswerThatCannotBeStoredIsReported) {
@@ -149,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QRect(3360, 1860, 1095, 375), QStringLiteral("OK"), 7815, 2430},
         GeometryRow{"NoIconOkCancel", "One line.", CommonForms::WarningIcon::None, false, true,
                     QRect(2250, 1440, 1095, 375), QStringLiteral("OK"), 6855, 2010}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct OkAllRow {
     const char* name;
@@ -179,7 +178,7 @@ TEST_P(OkAllAnswers, ReturnTheChoice) {
 INSTANTIATE_TEST_SUITE_P(Rows, OkAllAnswers,
                          ::testing::Values(OkAllRow{"Ok", 0, 1}, OkAllRow{"OkToAll", 1, 2},
                                            OkAllRow{"ClosedByFrame", 2, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 // The backup prompt's decision paths.
 struct PromptRow {
@@ -246,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptRow{"NothingStoredAsks", std::nullopt, Press::OK, false, 1, "True", 1},
         PromptRow{"TickedNoStoresFalse", std::nullopt, Press::No, true, 0, "False", 0},
         PromptRow{"TickedCancelStoresNothing", "True", Press::Cancel, true, -1, "True", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(FormsTest, BackupPromptWithoutACurrentProjectAsksNothing) {
     EXPECT_EQ(Tools::QMPromptBackup(Tools::kBackupPromptConvert, "Settings", 0), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/common/WarningLayout.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -66,6 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
                   1200, 600, 960, 1440, 2730, 3360, 3990, "OK", 7815, 2535},
         LayoutRow{"YesNoWithoutIcon", {210, true, true, false, true, false},
                   240, 600, 960, 1440, 2250, 3510, 4140, "Yes", 6855, 2535}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 }  // namespace

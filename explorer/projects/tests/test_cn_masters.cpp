@@ -9,6 +9,7 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/tests/file_ops_fixture.h"
 #include "platform/vb_error.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(CnMasters, StoredLetters,
                                            SuffixCase{"ShortSuffixMeasured", ",y,n", 1},
                                            SuffixCase{"LongSuffixMeasured", ",y,n,y,y", 1},
                                            SuffixCase{"NoSuffixMeasured", "", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 // Each drive of the map and what the probe makes of a master folder on it.
 struct DriveCase {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{"ReadOnlyDrive", 'R', {.readOnly = true}, true, ",n,y,y"},
                       DriveCase{"FullDrive", 'G', {.free = 0}, true, ",n,y,n"},
                       DriveCase{"MissingRoot", 'Q', {}, false, ",n,n,y"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(CnMastersTest, ALeftoverProbeFileIsRemoved) {
     Write("C:\\M\\CLINIC\\xyztemp1", "old");

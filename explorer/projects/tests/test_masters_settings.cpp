@@ -16,6 +16,7 @@
 #include "explorer/startup/tests/file_ops_fixture.h"
 #include "platform/profile.h"
 #include "platform/vb_error.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(MastersSettings, SaveMasterInfoCopies,
                                            KeepCase{"True", "True", true},
                                            KeepCase{"Zero", "0", false},
                                            KeepCase{"False", "False", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(MastersSettings, SaveMasterInfoReportsAFailedIniWriteButKeepsTheSetting) {
     box.AddDrive('R', {.readOnly = true});
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultCase{"IniWhenSettingEmpty", "", "clinic", "clinic"},
                       DefaultCase{"IniCutToEleven", "", "ABCDEFGHIJKLMN", "ABCDEFGHIJK"},
                       DefaultCase{"NoneAnywhere", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(MastersSettings, SaveDefMasterUpperCasesAndCopiesIntoTheMainSettingsFile) {
     Projects::sDefMaster() = "Hospital";

@@ -14,12 +14,12 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/tests/workdirs_fixture.h"
 #include "libs/abi/records.h"
+#include "testkit/row_name.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using workdirs_test::ProjectFolderTest;
-using workdirs_test::RowName;
 
 constexpr const char* kJob = "C:\\QM\\Jobs\\HOSPITAL";
 
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocationRow{"OnlyBlanks", "   ", true, "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word\\",
                     "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf",
                     "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\Word\\WQLQmDir.hdr"}),
-    RowName<LocationRow>);
+    testkit::RowName());
 
 TEST_F(OutputFolderTest, AReadOnlyMastersLocationFilesLieInItsShadowFolder) {
     box.AddDrive('R', {.readOnly = true});
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, ConflictingFolder,
                                            ConflictRow{"Sections", "C:\\QM\\JOBS\\HOSPITAL\\PULLDATA"},
                                            ConflictRow{"Print", "C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA"},
                                            ConflictRow{"Above", "C:\\QM\\JOBS"}),
-                         RowName<ConflictRow>);
+                         testkit::RowName());
 
 TEST_F(OutputFolderTest, AFolderThatOnlySharesAPrefixIsNoConflict) {
     box.Ui().AnswerMessage(win::IDOK, "Folder for PDF files changed to C:\\QM\\JOBS\\HOSP.");
@@ -256,7 +256,7 @@ TEST_P(FailedLocationWrite, LeavesTheOldFileWholeAndIsReported) {
 INSTANTIATE_TEST_SUITE_P(Points, FailedLocationWrite,
                          ::testing::Values(FaultRow{"Write", "atomic.write"},
                                            FaultRow{"Rename", "atomic.rename"}),
-                         RowName<FaultRow>);
+                         testkit::RowName());
 
 TEST_F(OutputFolderTest, AFailedReverseFileIsWarnedAboutButTheChangeStands) {
     box.AddDrive('R', {.readOnly = true});
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         WarningRow{"ReverseFile", "R:\\Word", "C:\\Loc", "R:\\Word\\WQLQmDir.hdr",
                    "Error writing file R:\\Word\\WQLQmDir.hdr.  Word output file creation may not "
                    "work correctly for some Quillmark Jobs or Masters."}),
-    RowName<WarningRow>);
+    testkit::RowName());
 
 TEST_F(OutputFolderTest, OldWordFoldersWithSectionDocumentsAreAdopted) {
     Write("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\WordQuill\\01 10 00.doc", "s");

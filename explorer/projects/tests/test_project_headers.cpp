@@ -12,6 +12,7 @@
 #include "platform/fault.h"
 #include "platform/ui.h"
 #include "testkit/golden.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -316,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShortMasterCase{"NoRedlining_Metric", 1698, "0", "2", false, ViewPrefs::Metric},
         ShortMasterCase{"BothUnits", 1698, "1", "3", false, ViewPrefs::Revisions},
         ShortMasterCase{"TinyFile", 100, "0", "1", false, ViewPrefs::English}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // SubType and the MasterFormat bit follow the markers, whatever the header holds.
 TEST_F(ProjectHeaders, MarkersDecideOverStoredBits) {
@@ -593,7 +594,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedWriteCase{"Master_Write", kMasterHdr, "atomic.write", kMasterBox, kWarn},
         FailedWriteCase{"Master_Rename", kMasterHdr, "atomic.rename", kMasterBox, kWarn},
         FailedWriteCase{"Master_Full", kMasterHdr, "", kMasterBox, kWarn}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 // A read-only drive refuses the job header; the old one stays.
 TEST_F(ProjectHeaders, ReadOnlyDriveRefusesJobHeader) {

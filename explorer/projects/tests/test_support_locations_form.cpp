@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[maybe_unused]] ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new formstest::QtEnvironment);
 
 class BrowserForm : public formstest::FormsTest {
 protected:

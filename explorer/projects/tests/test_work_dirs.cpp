@@ -10,12 +10,12 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/tests/workdirs_fixture.h"
 #include "platform/profile.h"
+#include "testkit/row_name.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using workdirs_test::ProjectFolderTest;
-using workdirs_test::RowName;
 
 class WorkDirs : public ProjectFolderTest {};
 
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderNameRow{"LaterHitCounts", "c:\\jobsite\\jobs\\x", "jobs", true},
                       FolderNameRow{"LeadingBackslashGiven", "c:\\a\\masters", "\\masters", true},
                       FolderNameRow{"DriveOnly", "jobs", "jobs", false}),
-    RowName<FolderNameRow>);
+    testkit::RowName());
 
 TEST_F(WorkDirs, CheckCreatesTheLayoutInTheCaseShown) {
     box.Ui().AnswerMessage(win::IDYES, "The specified folder does not exist.  Do you want to create it?");
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         InUseRow{"Two", {"HOSPITAL", "SCHOOL"},
                  "Quillmark cannot use C:\\New as a working directory, because it contains the "
                  "following Jobs whose names are already in use: \n\r\n\rHOSPITAL\n\rSCHOOL\n\r"}),
-    RowName<InUseRow>);
+    testkit::RowName());
 
 TEST_F(WorkDirs, AcceptedJobsAreAppendedToTheJobList) {
     for (const char* job : {"HOSPITAL", "school"}) MakeFolder(std::string("C:\\New\\Jobs\\") + job);
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionsRow{"JobWithout", 1, false, "C:\\QM\\Jobs\\X\\pulldata"},
                       SectionsRow{"MasterWithout", 0, false, "C:\\QM\\Jobs\\X"},
                       SectionsRow{"MasterWithBackslash", 0, true, "C:\\QM\\Jobs\\X\\"}),
-    RowName<SectionsRow>);
+    testkit::RowName());
 
 struct TrimRow {
     const char* name;
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, TrimToWorkDir,
                                            TrimRow{"OneLevel", "C:\\ABC", "C:\\ABC"},
                                            TrimRow{"LeadingBackslash", "\\Jobs\\ABC", "\\Jobs\\ABC"},
                                            TrimRow{"Empty", "", ""}),
-                         RowName<TrimRow>);
+                         testkit::RowName());
 
 TEST_F(WorkDirs, JobsAndWritableMastersAreTheirOwnWorkFolders) {
     Write("C:\\QM\\Masters\\SPEC\\01 10 00.sec", "<SEC>");

@@ -18,12 +18,6 @@
 
 namespace workdirs_test {
 
-// The row's name as the parameterised test's name.
-template <class T>
-std::string RowName(const ::testing::TestParamInfo<T>& info) {
-    return info.param.name;
-}
-
 class ProjectFolderTest : public fileops_test::FileTest {
 protected:
     void SetUp() override {

@@ -7,6 +7,7 @@
 #include "explorer/startup/tests/trace_fixture.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n", true,
                  {{3, "A", BEG}, {0, "zero", BEG}, {21, "high", BEG}, {3, "A", END}}, "",
                  Lines({"", "BEG: A", "END: A"})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(TraceTest, KeysNumberedAboveTwentyAreNotRead) {
     WriteSettings("[ACTIVATION]\nTURN_TRACE_ON=0\n[TRACE_TEXT_TRIGGERS]\nTRACE_TEXT_TRIGGER_21=foo\n"

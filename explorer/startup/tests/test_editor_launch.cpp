@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/state.h"
+#include "testkit/row_name.h"
 #include "testkit/scoped_env.h"
 #include "platform/ui.h"
 #include "testkit/program_runner.h"
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchRow{"OtherKindNotesAndTagsHidden", 2, 0x21, 0, 0, " /fu/u3/nu"},
         SwitchRow{"NoViewSwitchesAlphaNumbering", 0, 0x2A, 0, 0x8000, " /aa"},
         SwitchRow{"NumberingReadFromCurrentProjectOnly", 0, 0x8000, 0, 0, " /nu"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct WaitRow {
     const char* name;
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, EditorWaitTable,
     ::testing::Values(WaitRow{"Save", 1, "/s"}, WaitRow{"Replace", 3, "/z"},
                       WaitRow{"Search", 2, "/y"}, WaitRow{"OtherModeSearches", 7, "/y"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(EditorLaunch, SaveModeMakesAReadOnlyFileWritableFirst) {
     const win::DWORD attributes = win::GetFileAttributes(kSection.c_str());
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "xsi:noNamespaceSchemaLocation=\"quillmark/schemas/section.xsd\"/>",
                                  2},
                       NothingRow{"SaveOnFileThatCannotBeMadeWritable", "", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(EditorLaunch, XmlSectionAsTheSystemWritesItIsTagged) {
     const StartupGlobals& g = Startup::Globals();
@@ -247,6 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultsRow{"MetricWithoutRevisions", "[DESKTOP]\r\nREDLINING=0\r\nUNITS=2\r\n", 0x20000002, 0x4},
         DefaultsRow{"BothUnits", "[DESKTOP]\r\nUNITS=3\r\n", 0x6, 0x20000000},
         DefaultsRow{"UnknownUnitsLeaveTheBits", "[DESKTOP]\r\nREDLINING=-1\r\nUNITS=5\r\n", 0x20000006, 0x6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "explorer/startup/FileIO.h"
 #include "explorer/startup/tests/file_ops_fixture.h"
 #include "platform/ui.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BufRow{"LineEndsDropped", " a\r\nb\r\n", true, "ab"},
                       BufRow{"NothingToDrop", " ab ", true, " ab "},
                       BufRow{"Empty", "", false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(FileIOModule, GetFileBufOfAMissingFileIsEmpty) {
     EXPECT_EQ(FileIO::GetFileBuf("C:\\w\\missing.txt", false), "");

@@ -6,6 +6,7 @@
 #include "explorer/startup/TraceScope.h"
 #include "explorer/startup/tests/trace_fixture.h"
 #include "platform/vb_error.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "The following error occurred \r\n\r\nError: 5 - Invalid procedure call or argument"},
         MyErrRow{"NoErrorPending", 0, "", " while initializing Quillmark",
                  "The following error occurred  while initializing Quillmark\r\n\r\nError: 0 - "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(LibTest, TraceHelpersPutTheModulePrefixFirst) {
     Lib::TraceEnter("ExistsFile", 4);

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/ui.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ using fileops_test::FileTest;
 namespace fs = std::filesystem;
 
 class LibPaths : public FileTest {};
-
-template <class T>
-std::string RowName(const ::testing::TestParamInfo<T>& info) {
-    return info.param.name;
-}
 
 struct TextRow {
     const char* name;
@@ -42,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextRow{"SectionExtension", "01 33 00.sec", ".sec"},
                       TextRow{"NumberThatIsNoSection", "A.B.13", ".13"},
                       TextRow{"NoDot", "readme", ""}, TextRow{"Empty", "", ""}),
-    RowName<TextRow>);
+    testkit::RowName());
 
 class GetFileFromPathTable : public LibPaths, public ::testing::WithParamInterface<TextRow> {};
 
@@ -55,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextRow{"DottedLevelStays", "C:\\JOBS\\X\\PULLDATA\\01 33 00.13", "01 33 00.13"},
                       TextRow{"ExtensionGoes", "C:\\JOBS\\X\\PULLDATA\\01 33 00.sec", "01 33 00"},
                       TextRow{"FolderOnly", "C:\\a\\b\\", ""}, TextRow{"Empty", "", ""}),
-    RowName<TextRow>);
+    testkit::RowName());
 
 class GetFolderFromPathTable : public LibPaths, public ::testing::WithParamInterface<TextRow> {};
 
@@ -69,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextRow{"TrailingBackslash", "C:\\a\\b\\", "C:\\a\\b"},
                       TextRow{"FileAtRoot", "C:\\x.sec", "C:"}, TextRow{"BareName", "x.sec", ""},
                       TextRow{"Empty", "", ""}),
-    RowName<TextRow>);
+    testkit::RowName());
 
 TEST_F(LibPaths, GetDirectoryFromPathGivesTheFoldersWithTheirBackslashes) {
     EXPECT_EQ(Lib::GetDirectoryFromPath("C:\\a\\b\\x.sec"), "\\a\\b\\");
@@ -95,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveRow{"WithoutBackslash", "C:\\Jobs\\x.sec", false, "c:"},
                       DriveRow{"NetworkPath", "\\\\server\\share\\x.sec", true, ""},
                       DriveRow{"RelativePath", "Jobs\\x.sec", false, ""}),
-    RowName<DriveRow>);
+    testkit::RowName());
 
 struct JoinRow {
     const char* name;
@@ -116,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinRow{"FolderWithout", "C:\\a", "b", "C:\\a\\b"},
                       JoinRow{"EmptyFolder", "", "b", "\\b"},
                       JoinRow{"FileWithBackslash", "C:\\a", "\\b", "C:\\a\\\\b"}),
-    RowName<JoinRow>);
+    testkit::RowName());
 
 struct TypeRow {
     const char* name;
@@ -142,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeRow{"Pdf", ".pdf", 4, "PDF File"}, TypeRow{"Other", ".xyz", 1, "Section"},
                       TypeRow{"UpperCaseComparedExactly", ".PRN", 0, "Section"},
                       TypeRow{"Empty", "", 0, "Section"}),
-    RowName<TypeRow>);
+    testkit::RowName());
 
 struct SupportRow {
     const char* name;
@@ -166,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SupportRow{"JobTpl", 1, 1, "A.TPL", 1},
                       SupportRow{"MasterDoc", 0, 1, "NOTE.DOC", 1},
                       SupportRow{"MasterTpl", 0, 0, "A.TPL", 0}),
-    RowName<SupportRow>);
+    testkit::RowName());
 
 TEST_F(LibPaths, ExistsTestsTellFilesFromFolders) {
     Write("C:\\w\\a.sec", "a");

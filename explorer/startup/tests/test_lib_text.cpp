@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/startup/Lib_Text.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "two billion, one hundred and forty-seven million, four hundred and "
                 "eighty-three thousand, six hundred and forty-seven"},
         WordRow{"Negative", -5, 0, ""}, WordRow{"NegativeCapital", -5, 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct NumberRow {
     const char* name;
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberRow{"NotParsed", "1-2", 0, true}, NumberRow{"Dots", "...", 0, true},
                       NumberRow{"Comma", "1,000", 0, true},
                       NumberRow{"InnerBlank", "1 2", 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(MinMax, EqualAndOrdered) {
     std::int16_t a = 3, b = 3, c = -2, d = 5;
@@ -94,6 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrimAndNullPad,
                                            PadRow{"Cut", "ABCDEFG", 4, "ABCD"},
                                            PadRow{"EmptyPadded", "", 3, "\0\0\0"s},
                                            PadRow{"LengthZero", "ABC", 0, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 }  // namespace

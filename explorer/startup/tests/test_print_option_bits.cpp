@@ -4,6 +4,7 @@
 
 #include "explorer/startup/Print_OptionBits.h"
 #include "explorer/startup/tests/trace_fixture.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxRow{"CheckAndDisableMaskZero",
                [](FakeBox& b, std::int32_t& w) { Print::CheckAndDisableOption(b, w, 0); }, 0x5,
                false, 0x5, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(BoxHelpers, ClickHandlerSeesTheFlagAndNestingKeepsIt) {
     std::int32_t word = 0;
@@ -184,6 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FileRow{"SectionIgnore", "01330.TOC", 0, "Ignore", 0x10, true, "Ignore"},
                       FileRow{"FurtherExtension", "REFVER.RPT.BAK", 0, "kept", 0, false, "kept"},
                       FileRow{"NotASection", "NOTES.TXT", 0, "kept", 0, false, "kept"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 }  // namespace

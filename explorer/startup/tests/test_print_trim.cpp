@@ -3,6 +3,7 @@
 
 #include "explorer/startup/Print_Trim.h"
 #include "explorer/startup/tests/trace_fixture.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TrimRow{"StripKeepsEscape", "Name\x1b", 1, 0, 0, "Name\x1b"},
                       TrimRow{"StripThenBlanks", " Name \r\n", -1, 0, 0, "Name"},
                       TrimRow{"NoStripKeepsCrLf", "Name\r\n", 0, 0, 0, "Name\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct PathRow {
     const char* name;
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathRow{"UpperPulldata", "C:\\Jobs\\Job1\\PULLDATA", 1, 0, "PULLDATA"},
                       PathRow{"UpperPulldataNoClimb", "C:\\Jobs\\Job1\\PULLDATA", 0, 0,
                               "PULLDATA"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct ExtRow {
     const char* name;
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FileNameMinusExt,
                                            ExtRow{"TrailingDot", "Report.", "Report"},
                                            ExtRow{"NoDot", "Report", "Report"},
                                            ExtRow{"Blanks", "  Report.txt ", "Report"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST(QMSecFromPath, GivesTheSectionName) {
     testkit::Sandbox box;

@@ -8,6 +8,7 @@
 #include "platform/fault.h"
 #include "platform/registry.h"
 #include "platform/vb_error.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -149,9 +150,8 @@ TEST_F(SettingsStore, GetAllSettingsLeavesNonTextRowsEmpty) {
     ASSERT_EQ(table->size(), 2u);
     std::string text =
         (*table)[0][0] + "=" + (*table)[0][1] + "|" + (*table)[1][0] + "=" + (*table)[1][1];
-    EXPECT_TRUE(text == "MASTER1=C:\\Masters\\Master1|=" ||
-                text == "=|MASTER1=C:\\Masters\\Master1")
-        << text;
+    // Rows come in the order the values were created.
+    EXPECT_EQ(text, "MASTER1=C:\\Masters\\Master1|=");
     EXPECT_EQ(
         Traced(),
         Lines({"", "BEG: Tools:Function QMGetAllSettings", "     REG GET ALL:  App:      FrontEnd",
@@ -203,6 +203,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PadRow{"Shorter", "Settings", 15, "Settings       "},
                       PadRow{"Longer", std::string(20, 'x'), 15, std::string(20, 'x')},
                       PadRow{"Equal", "abc", 3, "abc"}, PadRow{"Empty", "", 2, "  "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 }  // namespace

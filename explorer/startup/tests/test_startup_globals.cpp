@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/startup/StartupGlobals.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_P(VersionTexts, JoinTheNumbers) {
 INSTANTIATE_TEST_SUITE_P(Rows, VersionTexts,
                          ::testing::Values(VersionRow{"ThisBuild", 4, 5, 887, "4.5.0.887"},
                                            VersionRow{"RevisionZero", 4, 5, 0, "4.5.0.0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST(StartupGlobals, ThisBuildIsVersion4_5_887) {
     EXPECT_EQ(Startup::VersionText(Startup::kVersionMajor, Startup::kVersionMinor,

@@ -16,6 +16,7 @@
 #include "explorer/startup/Sw_Main.h"
 #include "explorer/startup/Sw_Splash.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TraceWordsRow{"Tracing", "tracing", false},
                       TraceWordsRow{"TwoBlanksThenTrace", "  trace", true},
                       TraceWordsRow{"Empty", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(SplashLayout, DesignedSizeKeepsItsWidthAndPlacesTheLabels) {
     const Sw::SplashLayout layout = Sw::SplashLayoutFor(Sw::kSplashHeight);

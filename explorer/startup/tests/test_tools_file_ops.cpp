@@ -7,6 +7,7 @@
 #include "explorer/startup/tests/file_ops_fixture.h"
 #include "explorer/startup/tests/trace_fixture.h"
 #include "platform/files.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListRow{"PathsEachEndedByNul", "C:\\w\\a.sec\0C:\\w\\b.sec\0"s},
                       ListRow{"ListEndingInTwoNuls",
                               "C:\\w\\a.sec\0C:\\w\\b.sec\0\0"s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(ToolsFileOps, XFerFilesCopiesAndMoves) {
     Write("C:\\s\\a.sec", "a");

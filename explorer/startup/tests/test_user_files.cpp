@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/state.h"
 #include "platform/ui.h"
+#include "testkit/row_name.h"
 #include "testkit/scoped_env.h"
 #include "platform/vb_error.h"
 #include "testkit/golden.h"
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SuppRefRow{"OldPlaceUpperCase", "\\SUPP.REF", false},
                       SuppRefRow{"OldPlaceOtherCase", "\\supp.ref", true},
                       SuppRefRow{"ElsewhereEntirely", "\\Refs\\supp.ref", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 struct RefillRow {
     const char* name;
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillRow{"CodeKeyEmpty", "[CODES]\r\nSEC=\r\nX=1\r\n", false},
                       RefillRow{"CodeKeyHasValue", "[CODES]\r\nSEC=<MINE>\r\n", true},
                       RefillRow{"FileMissing", nullptr, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 }  // namespace
 

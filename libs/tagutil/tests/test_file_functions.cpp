@@ -11,6 +11,7 @@
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FileSizeRounding,
                          ::testing::Values(SizeCase{"Empty", 0, 0}, SizeCase{"OneByte", 1, 512},
                                            SizeCase{"Exactly512", 512, 512},
                                            SizeCase{"Byte513", 513, 1024}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(FileFunctions, SizeAndLengthOfMissingOrEmptyPathAreMinusOne) {
     auto* size = QM_BIND(lib_, QMFileSize);
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"SlashAndTwoDots", "a/b.c.d", 1, "", "a/", "b.c", ".d"},
                       SplitCase{"DotInFolderOnly", "D:\\x.y\\name", 1, "D:", "\\x.y\\", "name", ""},
                       SplitCase{"DriveOnly", "Q:", 1, "Q:", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(FileFunctions, SplitPathTakesNullBuffersAndAMissingPath) {
     auto* split = QM_BIND(lib_, SplitPath);
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A missing file is made with one text-mode line end first.
                       SaveCase{"MissingFileGetsCrLfFirst", nullptr, "X", 0, "X\n"},
                       SaveCase{"MissingFileTruncated", nullptr, "X", 1, "X"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(FileFunctions, SaveFileOnAReadOnlyDriveShowsTheTemporaryFileMessage) {
     sandbox_.AddDrive('R', {.readOnly = true});
@@ -412,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FileLateDateTable,
                                            DateCase{"EqualAccess", 1, 1100000000, 0},
                                            DateCase{"KindThree", 3, 1100000000, -1},
                                            DateCase{"KindNegative", -1, 1100000000, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(FileTimes, LateDateCheckOfAMissingFileIsMinusOne) {
     Put("C:\\a.txt", "a");

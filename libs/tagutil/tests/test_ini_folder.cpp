@@ -7,6 +7,7 @@
 #include "libs/tagutil/tests/taglib_binding.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         MasterCase{"ReadOnlyNetworkShare", {.type = "network", .readOnly = true}, "M:\\Masters,n,n,n", "M:\\Masters,n,n,y"},
         MasterCase{"CdNotTested", {.type = "cdrom"}, "M:\\Masters,n,n,y", "M:\\Masters,n,n,n"},
         MasterCase{"FolderWithAComma", {.readOnly = true}, "M:\\Masters\\One, Two,n,n,n", "M:\\Masters\\One, Two,n,n,y"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(IniFolder, SetMasterIniRefusesAMissingOrMisshapenEntry) {
     auto* setMaster = QM_BIND(lib_, SetMasterIni);

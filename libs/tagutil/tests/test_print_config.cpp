@@ -8,6 +8,7 @@
 #include "libs/tagutil/tests/taglib_binding.h"
 #include "platform/fault.h"
 #include "testkit/golden.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, Merge,
                                            MergeCase{"Mode4Renumber", 4, 0x800000},
                                            MergeCase{"Mode0Nothing", 0, 0},
                                            MergeCase{"Mode2Nothing", 2, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(PrintConfig, Mode1LoadsTheWholeRecordAndFollowsThePrinter) {
     PrintFormat stored = JobDefaults();
@@ -273,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OtherSize,
                          ::testing::Values(SizeCase{"Empty", 0}, SizeCase{"Short500", 500},
                                            SizeCase{"V302Length", 1024}, SizeCase{"OneShort", 1043},
                                            SizeCase{"OneLong", 1045}, SizeCase{"Double", 2088}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(PrintConfig, ProjectFieldsOfAMasterClearTitleAndStatus) {
     PrintFormat stored{};
@@ -407,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterCase{"OtherCase", "acrobat pdfwriter", 0},
                       PrinterCase{"Distiller", "Acrobat Distiller", 0}, PrinterCase{"Empty", "", 0},
                       PrinterCase{"NoRecord", nullptr, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST(OptionBits, TurnOnAndOffChangeOnlyTheMask) {
     testkit::Sandbox box;

@@ -7,6 +7,7 @@
 #include "libs/tagutil/tests/taglib_binding.h"
 #include "platform/memory.h"
 #include "platform/registry.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"DeleteRegistryValueNoValue", [](const tagutil_test::TagLib& l) { return QM_BIND(l, DeleteRegistryValue)("FrontEnd", "Settings", nullptr); }},
         MissingCase{"DeleteRegKeyNoFolder", [](const tagutil_test::TagLib& l) { return QM_BIND(l, DeleteRegKey)(win::HKEY_CURRENT_USER, nullptr); }},
         MissingCase{"QueryInfoNoFolder", [](const tagutil_test::TagLib& l) { int32_t n, a, b; return QM_BIND(l, QueryRegistryKeyInfo)("FrontEnd", nullptr, &n, &a, &b); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(RegistryKey, MissingArgumentsLeaveTheRegistryUntouched) {
     QM_BIND(lib_, WriteReg)(win::HKEY_CURRENT_USER, kKey, "V", nullptr, win::REG_SZ, 0);

@@ -12,6 +12,7 @@
 #include "platform/fault.h"
 #include "platform/memory.h"
 #include "testkit/golden.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"EmptyPattern", "text", "", -1}, FindCase{"EmptyText", "", "a", -1},
                       FindCase{"MissingText", nullptr, "a", -1},
                       FindCase{"MissingPattern", "text", nullptr, -1}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 // ---- LoadFileByFormat ----
 
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlanksCase{"RunAfterLineStartAllMayGo", "    #01330</HDR>", 5, 8, " 01330</HDR>"},
         BlanksCase{"TabBeforeRun", "X\t  #01330</HDR>", 5, 8, "X\t01330</HDR>"},
         BlanksCase{"SameLength", "SECTION    #01330</HDR>", 5, 5, "SECTION    01330</HDR>"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST(AdjustLeadingBlanks, LeavesFirstTwentyCharactersAlone) {
     std::string text = "SECTION    01330</HDR>";
@@ -221,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "b\n"},
                  {"a\x14", "b\n"}},
         LineCase{"Empty", "", 250, true, {}, {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 // ---- RenameInSec ----
 
@@ -388,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"MarkAfterEndOfText", "<HDR>x</HDR>\x1A<MTA NAME=SUBFORMAT CONTENT=NEW>\r\n", 0},
         MarkCase{"LowerCaseMark", "<mta name=subformat content=new>\r\n", 0},
         MarkCase{"NoMark", "<HDR>x</HDR>\r\n", 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST(SecNewSubmittalFile, MissingFileOrPathGivesZeroSilently) {
     Sandbox sandbox;
@@ -458,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectCase{
             "PullTableNoExistingSection", {{"pull.tbl", "01400^\r\n01450 x\r\n"}}, -1, "unset"},
         ProjectCase{"NoPullTable", {{"01450.sec", kNewFormat}}, -1, "unset"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testkit::RowName());
 
 TEST(ChekSubFmtAnySecFolder, MissingFolderGivesMinusOne) {
     Sandbox sandbox;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libs/tagutil/tests/taglib_binding.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -16,10 +17,6 @@ struct NameCase {
     const char* name;
     int32_t code;
 };
-
-std::string RowName(const char* label) {
-    return label;
-}
 
 class ValidSectionName : public ::testing::TestWithParam<NameCase> {};
 
@@ -44,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"OtherExtension", "01330.txt", 0}, NameCase{"Empty", "", 0},
                       NameCase{"Numbering2004", "01 33 00", 3},
                       NameCase{"Lettered2004", "A1 33 00", 4}),
-    [](const auto& info) { return RowName(info.param.label); });
+    testkit::RowName());
 
 class Valid2004SectionName : public ::testing::TestWithParam<NameCase> {};
 
@@ -68,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Lettered", "Z1 33 00", 4}, NameCase{"LowerLettered", "b1 33 00", 4},
         NameCase{"LetterH", "H1 33 00", 0}, NameCase{"SevenChars", "01 33 0", 0},
         NameCase{"NoBlanks", "01330000", 0}, NameCase{"Empty", "", 0}),
-    [](const auto& info) { return RowName(info.param.label); });
+    testkit::RowName());
 
 TEST(SectionNames, MissingNameGivesZeroEverywhere) {
     testkit::Sandbox box;
@@ -104,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, SpecialSectionNumber,
                                            SpecialCase{"References01090", "01090", 0, 1},
                                            SpecialCase{"Other", "01400", 0, 0},
                                            SpecialCase{"WithExtension", "01330.sec", 0, 0}),
-                         [](const auto& info) { return RowName(info.param.label); });
+                         testkit::RowName());
 
 enum class Special { Submittal, References };
 
@@ -155,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "01420"},
         FolderCase{"AddNone", Special::References, {"01330.sec"}, 0, "unset"}),
-    [](const auto& info) { return RowName(info.param.label); });
+    testkit::RowName());
 
 TEST(SpecialSectionInFolder, MissingOrEmptyFolderGivesZero) {
     testkit::Sandbox sandbox;

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkeletonCase{"SgmlWhenXmlIsZero", "0", "1", "skeleton_sgml.ref"},
                       SkeletonCase{"XmlWith14", "1", nullptr, "skeleton_xml.ref"},
                       SkeletonCase{"XmlWithBrk", "1", "1", "skeleton_xml_brk.ref"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(SuppRefs, SgmlSkeletonHasItsSeparatorsOnLinesOfTheirOwn) {
     EXPECT_EQ(1, noMaster(0, kSupPath, ""));
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeriveCase{"LongLineComesInPieces", std::string(600, 'a') + "\n",
                    std::string(600, 'a') + "\n"},
         DeriveCase{"EmptyMasterGivesAnEmptyList", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(SuppRefs, AMissingMasterListIsReported) {
     box.Ui().AnswerMessage(

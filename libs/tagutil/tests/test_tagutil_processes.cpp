@@ -9,6 +9,7 @@
 #include "libs/tagutil/tests/taglib_binding.h"
 #include "platform/paths.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 #include "testkit/scoped_env.h"
 
@@ -60,7 +61,7 @@ TEST_P(LaunchShowState, StartsTheProgramInTheWorkingFolderAndReturnsNonzero) {
 INSTANTIATE_TEST_SUITE_P(Rows, LaunchShowState,
                          ::testing::Values(ShowCase{"Hidden", static_cast<int16_t>(0x8000)},
                                            ShowCase{"Normal", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST_F(TagLibProcesses, LaunchAndWaitReportsTheStartWhateverTheExitCode) {
     Set("QM_ECHO_EXIT", "3");
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunningCase{"NotRunning", "QMEditor.exe", 0},
                       RunningCase{"WithoutExeNeverMatches", "echo_args", 0},
                       RunningCase{"MissingName", nullptr, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::RowName());
 
 TEST_F(TagLibProcesses, GetWindowsPlatformAnswersAsACurrentNtWindows) {
     auto* platform = QM_BIND(*lib_, GetWindowsPlatform);

@@ -6,6 +6,7 @@
 
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/prep/shared/sgml_line.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BoundedCopyTable,
                                            CopyCase{"EmptySource", "", 8, ""},
                                            // Size 0 leaves no room: nothing is written.
                                            CopyCase{"SizeZero", "ABC", 0, "untouched"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::RowName());
 
 TEST(BoundedCopy, NullDestinationGivesNull) {
     EXPECT_EQ(nullptr, qmprep::BoundedCopy(nullptr, "ABC", 4));

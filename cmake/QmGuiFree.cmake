@@ -1,0 +1,72 @@
+# Targets that must stay free of Qt's GUI: neither linked with a Qt GUI or Widgets library,
+# however indirectly, nor compiled with one of their headers. Each listed target gets a
+# CTest test, GuiFree.<target>, that checks both on the built tree.
+# qm_gui_free_targets(target1 target2 ...): call once all targets exist.
+
+set(QM_GUI_FREE_CHECK ${CMAKE_CURRENT_LIST_DIR}/QmCheckGuiFree.cmake)
+set(QM_QT_GUI_PATTERN "Qt[0-9]*::(Gui|Widgets|OpenGL|OpenGLWidgets|PrintSupport|Quick|Qml)|libQt[0-9]*(Gui|Widgets|OpenGL|PrintSupport|Quick|Qml)")
+
+# The libraries a target links, directly or through others, each as "path: name" with
+# the chain that brings it in.
+function(qm_link_closure target out)
+  set(seen ${target})
+  set(queue ${target})
+  set(chains "")
+  set(chain_${target} ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    set(links "")
+    get_target_property(type ${current} TYPE)
+    get_target_property(imported ${current} IMPORTED)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT imported)
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link IN LISTS links)
+      # Keep what a generator expression names: $<LINK_ONLY:x>, $<$<CONFIG:c>:x> give x.
+      string(REGEX REPLACE "\\$<[^:>]*:" "" link "${link}")
+      string(REPLACE ">" "" link "${link}")
+      if(link STREQUAL "" OR link MATCHES "^::@" OR link IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${link})
+      set(chain_${link} "${chain_${current}} -> ${link}")
+      list(APPEND chains "${chain_${link}}")
+      if(TARGET ${link})
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "${chains}" PARENT_SCOPE)
+endfunction()
+
+function(qm_gui_free_targets)
+  foreach(target IN LISTS ARGN)
+    if(NOT TARGET ${target})
+      message(FATAL_ERROR "qm_gui_free_targets: no target ${target}")
+    endif()
+    qm_link_closure(${target} chains)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      set(objects "")
+    else()
+      set(objects "$<TARGET_OBJECTS:${target}>")
+    endif()
+    set(facts "${CMAKE_BINARY_DIR}/gui_free/${target}.cmake")
+    file(GENERATE OUTPUT "${facts}" CONTENT
+"set(QM_TARGET [==[${target}]==])
+set(QM_LINK_CHAINS [==[${chains}]==])
+set(QM_OBJECTS [==[${objects}]==])
+set(QM_QT_GUI_PATTERN [==[${QM_QT_GUI_PATTERN}]==])
+")
+    add_test(NAME GuiFree.${target}
+      COMMAND ${CMAKE_COMMAND} -DQM_FACTS=${facts} -DQM_BUILD_DIR=${CMAKE_BINARY_DIR}
+              -DQM_NINJA=${CMAKE_MAKE_PROGRAM} -P ${QM_GUI_FREE_CHECK})
+  endforeach()
+endfunction()
