@@ -11,6 +11,7 @@
 #include "editor/core/document.h"
 #include "editor/core/main_frame_values.h"
 #include "editor/core/sgml_buffer.h"
+#include "editor/core/undo_recorder.h"
 #include "platform/win_types.h"
 
 namespace editor {
@@ -63,6 +64,26 @@ public:
     int WriteBody(std::string& out, int headLength, int start);
     std::string EscapeXmlText(std::string_view text, std::size_t capacity, bool blanks) const;
     int ParseFileHead(std::string_view head, SectionHead& out);
+
+    // Editing: queries of the elements at a position, revision marking with ADD and DEL
+    // elements, typing and deleting with undo records, and plain text of a range.
+    void SetUndoRecorder(UndoRecorder* undo) { undo_ = undo; }
+    bool RevisionMarking() const { return revisionMarking_; }
+    void SetRevisionMarking(bool on) { revisionMarking_ = on; }
+    bool ReferencesValid() const { return referencesValid_; }
+    void SetReferencesValid(bool valid) { referencesValid_ = valid; }
+    bool IsInsideTag(std::string_view name, int position) const;
+    StackEntry* FindEnclosingTag(std::string_view name, int position) const;
+    StackEntry* FindEnclosingEntry(const StackEntry::Predicate& predicate, int position) const;
+    bool IsInAddedText(int position) const;
+    bool IsInDeletedText(int position) const;
+    void MarkRevisionRanges();
+    int EncloseInTags(const std::string& beginTag, const std::string& endTag, int position,
+                      int endPosition, bool notify);
+    int RemoveTag(int& position, bool undo, bool notify);
+    int PutChar(int position, char c, bool insert) override;
+    int DeleteChar(int& position, bool undo, int key, bool notify);
+    int CopyTextWithoutTags(char* buffer, int size, int from, int to, bool terminate) const;
 
     void OnTextMoved(int, int) override {}
     void OnTextInvalidated() override {}
@@ -138,6 +159,19 @@ private:
     const StackEntry* includeEnd_ = nullptr;
     std::vector<TailoringOptionEntry> tailoringOptions_;
     int tabs_ = -1;
+
+    // Editing helpers.
+    StackEntry* MarkerBefore(int position) const;
+    StackEntry* NextEntryAt(int position) const;
+    StackEntry* CreateEntryAt(int position, std::string tagText, bool notify);
+    int MarkerPosition(const StackEntry* entry) const;
+    void MarkModified();
+    void ClearInsideFlags(StackEntry* entry);
+    void RenumberWhenFlagged();
+
+    UndoRecorder* undo_ = nullptr;
+    bool revisionMarking_ = false;
+    bool referencesValid_ = true;
 };
 
 }  // namespace editor
