@@ -350,7 +350,7 @@ private:
     }
 
     void Settle(std::tuple<K...>& args) const {
-        std::apply([this](K&... k) { (SettleArgument(k, binding_.Function()), ...); }, args);
+        std::apply([&](K&... k) { (SettleArgument(k, binding_.Function()), ...); }, args);
     }
 
     void Finish(const std::tuple<K...>& args, const std::int32_t* result) const {
