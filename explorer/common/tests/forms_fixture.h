@@ -11,34 +11,17 @@
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/qt/qt_clipboard.h"
+#include "testkit/qt_environment.h"
 #include "testkit/sandbox.h"
 
 namespace formstest {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        sandbox_ = std::make_unique<testkit::Sandbox>();
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        CommonFormsQt::RegisterCommonForms();
-        ui::InstallQtClipboard();
-    }
-    void TearDown() override {
-        app_.reset();
-        sandbox_.reset();
-    }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "common_forms";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<testkit::Sandbox> sandbox_;
-    std::unique_ptr<QApplication> app_;
-};
-
 // Registered once for the test executable, however many of its sources use the forms.
 inline ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+    ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] {
+        CommonFormsQt::RegisterCommonForms();
+        ui::InstallQtClipboard();
+    }));
 
 class FormsTest : public ::testing::Test {
 protected:
