@@ -13,7 +13,9 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_job.h"
 #include "platform/last_error.h"
+#include "platform/find.h"
 #include "platform/printers.h"
+#include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -172,6 +174,36 @@ TEST_F(GdiPdf, FailedRenameKeepsTheOlderFile) {
     EXPECT_EQ(win::EndDoc(printer.Dc()), win::SP_ERROR);
     win::fault::Clear();
     EXPECT_EQ(testkit::Sandbox::ReadHost(Host("C:\\out") / "old.pdf"), "older");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Host("C:\\out")), fs::directory_iterator()), 1);
+}
+
+// A printing process killed as it puts its PDF in place leaves the older PDF whole; its
+// temporary file is never listed and the next document printed there removes it.
+TEST_F(GdiPdf, ChildKilledAtRenameKeepsTheOlderPdf) {
+    const fs::path printed = Host("C:\\out\\doc.pdf");
+    {
+        PdfPrinter printer;
+        ASSERT_GT(printer.Start("C:\\out\\doc.pdf"), 0);
+        printer.Page("The older document");
+        ASSERT_GT(win::EndDoc(printer.Dc()), 0);
+    }
+    const std::string older = testkit::Sandbox::ReadHost(printed);
+    const fs::path child = testkit::TestProgramFolder() / "print_pdf";
+    const testkit::RunResult killed =
+        testkit::RunProgram(child, {"C:\\out\\doc.pdf", "3"}, {.env = {{"QM_FAULT", "atomic.rename:1:exit"}}});
+    EXPECT_NE(killed.exitCode, 0);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(printed), older);
+    EXPECT_NE(Output("pdfinfo " + Quote(printed)).find("Pages:           1\n"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Host("C:\\out")), fs::directory_iterator()), 2);
+    win::WIN32_FIND_DATA found{};
+    const win::HANDLE search = win::FindFirstFile("C:\\out\\*doc*", &found);
+    ASSERT_NE(search, win::INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(found.cFileName, "doc.pdf");
+    EXPECT_EQ(win::FindNextFile(search, &found), win::FALSE);
+    win::FindClose(search);
+
+    EXPECT_EQ(testkit::RunProgram(child, {"C:\\out\\doc.pdf", "2"}).exitCode, 0);
+    EXPECT_NE(Output("pdfinfo " + Quote(printed)).find("Pages:           2\n"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(Host("C:\\out")), fs::directory_iterator()), 1);
 }
 
