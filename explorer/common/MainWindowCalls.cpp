@@ -7,6 +7,9 @@ namespace {
 struct Calls {
     BackupFn backup;
     win::HWND mainWindow = 0;
+    StatusPanels panels;
+    std::map<std::string, std::string> panelTexts;
+    TailorFn tailor;
 };
 
 Calls& Installed() {
@@ -30,6 +33,28 @@ void SetMainWindow(win::HWND hwnd) {
 
 win::HWND MainWindow() {
     return Installed().mainWindow;
+}
+
+void SetStatusPanels(StatusPanels panels) {
+    Installed().panels = std::move(panels);
+}
+
+std::string StatusPanelText(const std::string& panel) {
+    if (Installed().panels.get) return Installed().panels.get(panel);
+    return Installed().panelTexts[panel];
+}
+
+void SetStatusPanelText(const std::string& panel, const std::string& text) {
+    if (Installed().panels.set) Installed().panels.set(panel, text);
+    else Installed().panelTexts[panel] = text;
+}
+
+void SetTailorProject(TailorFn tailor) {
+    Installed().tailor = std::move(tailor);
+}
+
+void TailorProject(const std::vector<std::string>& sections, int helpId, bool newOnly) {
+    if (Installed().tailor) Installed().tailor(sections, helpId, newOnly);
 }
 
 }  // namespace MainWindowCalls
