@@ -10,6 +10,7 @@ struct Calls {
     StatusPanels panels;
     std::map<std::string, std::string> panelTexts;
     TailorFn tailor;
+    ShowBackupFn showBackup;
 };
 
 Calls& Installed() {
@@ -47,6 +48,14 @@ std::string StatusPanelText(const std::string& panel) {
 void SetStatusPanelText(const std::string& panel, const std::string& text) {
     if (Installed().panels.set) Installed().panels.set(panel, text);
     else Installed().panelTexts[panel] = text;
+}
+
+void SetShowBackup(ShowBackupFn show) {
+    Installed().showBackup = std::move(show);
+}
+
+void ShowBackup(win::HWND owner) {
+    if (Installed().showBackup) Installed().showBackup(owner);
 }
 
 void SetTailorProject(TailorFn tailor) {

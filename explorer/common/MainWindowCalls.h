@@ -20,6 +20,11 @@ bool QMBackup(const std::string& sCannedRestorePath, bool bClickOK);
 void SetMainWindow(win::HWND hwnd);
 win::HWND MainWindow();
 
+// frmBackup shown modally over the owner; nothing when no window installed it.
+using ShowBackupFn = std::function<void(win::HWND owner)>;
+void SetShowBackup(ShowBackupFn show);
+void ShowBackup(win::HWND owner);
+
 // The status bar's panels by key ("title"): the window installs its own; without one the
 // texts are kept here, so headless runs and tests read back what was shown.
 struct StatusPanels {

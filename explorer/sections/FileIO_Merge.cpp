@@ -28,7 +28,6 @@ namespace {
 using DebugTrace::TraceScope;
 namespace Q = ExternalPrograms_Quillmark;
 
-constexpr std::int16_t kReadOnlyDevice = 4;
 constexpr std::int32_t kShellCopy = 2;
 constexpr std::int32_t kQuietFlags = 20;
 constexpr int kTailorHelpId = 3600;
@@ -185,7 +184,7 @@ std::int16_t MergeSections(const ProjRec& source, const ProjRec& target, SortCol
                     Lib::ProjType(target, false) + ".",
                 win::MB_OK | win::MB_ICONINFORMATION);
             result = -1;
-        } else if (target.PType == Projects::kMaster && Lib::CMasterHasAttribute(target.Name, kReadOnlyDevice)) {
+        } else if (target.PType == Projects::kMaster && Lib::CMasterHasAttribute(target.Name, ConnectedMaster::kReadOnly)) {
             Box("Master " + target.Name + " is on a read-only device.  Please choose a different target master.",
                 win::MB_OK | win::MB_ICONINFORMATION);
         } else if (Box("Are you sure you want to copy the selected section" +
