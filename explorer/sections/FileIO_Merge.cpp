@@ -11,6 +11,7 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
+#include "explorer/sections/FileIO_Rename.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/Lib_Text.h"
@@ -225,6 +226,7 @@ std::int16_t MrgCheckCopyAndUpdate(SortCollection& sections, const ProjRec& sour
         const std::string label = sourceFolder.empty() ? source.Name : FolderLabel(sourceFolder);
         std::int16_t submittalAnswer = 0;
         std::int16_t overwriteAnswer = 0;
+        bool offerRename = false;
         for (const SortObjectRef& item : sections) {
             const std::string section = item->SValue();
             const std::int16_t step = MergeOneSection(submittalAnswer, fresh, jobOth, from, section, "copied", label,
@@ -234,6 +236,7 @@ std::int16_t MrgCheckCopyAndUpdate(SortCollection& sections, const ProjRec& sour
                 break;
             }
             if (step == kMergeCopied || step == kMergeCopiedOtherFormat) ++count;
+            offerRename = offerRename || step == kMergeCopiedOtherFormat;
             MainWindowCalls::SetStatusPanelText("title", "Copying Section " + section);
             ui::PumpEvents();
         }
@@ -241,6 +244,7 @@ std::int16_t MrgCheckCopyAndUpdate(SortCollection& sections, const ProjRec& sour
         // What was copied before a stop is listed too, so the tables match the folder.
         if (count != 0) WriteTables(target, pullTable, outline);
         if (count > 0 && MainWindow::Settings().bTailorAddedSecs) TailorAddedSecs(sections, target);
+        if (count > 0 && offerRename) PromptRenameSections(target, sections);
     } catch (const vb::Error& error) {
         MainWindowCalls::SetStatusPanelText("title", remembered);
         Report(error, " while adding sections to " + ProjectWords(target));

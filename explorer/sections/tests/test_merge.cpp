@@ -40,6 +40,20 @@ TEST_F(SectionsMerge, CancelAtTheThirdQuestionListsWhatWasCopied) {
     EXPECT_EQ(MainWindowCalls::StatusPanelText("title"), "Ready");
 }
 
+TEST_F(SectionsMerge, SectionsOfTheOtherFormatAreOfferedForRenaming) {
+    SetJobHeaders(0);
+    MainWindow::Settings().bConfirmFileOps = false;
+    MainWindow::Settings().bTailorAddedSecs = false;
+    Put("C:\\in\\01 10 00.sec", Section("01 10 00", "SUMMARY"));
+    Answer(win::IDYES, "Are you sure");
+    Answer(win::IDYES, "01 10 00 is a MasterFormat 2010 Section");
+    Answer(win::IDNO, "Would you like to rename the new Section(s) to MasterFormat 1995 to match your Job HOSPITAL?");
+    SortCollection list;
+    List(list, {"01 10 00"});
+    EXPECT_EQ(FileIO::MergeSections(master_, job_, list, "C:\\in"), 1);
+    EXPECT_TRUE(Exists("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\01 10 00.sec"));
+}
+
 TEST_F(SectionsMerge, OntoItselfIsRefused) {
     for (const char* folder : {"C:\\QM\\Jobs\\HOSPITAL\\pulldata\\", "c:\\qm\\JOBS\\hospital\\PULLDATA"}) {
         Answer(win::IDOK, "You cannot copy sections onto themselves. Please choose a different target Job.");
