@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +79,10 @@ protected:
             else fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
         }
     }
-    // Every file of the case's expected tree matches drive C:'s.
-    void ExpectCase(const std::string& name) {
+    // Every file of the case's expected tree matches drive C:'s, after normalize (which
+    // may blank out what changes from run to run).
+    using Normalize = std::function<std::string(const std::string& winPath, std::string bytes)>;
+    void ExpectCase(const std::string& name, const Normalize& normalize = {}) {
         const fs::path expected = CaseFolder(name) / "expected";
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(expected)) {
             if (entry.is_directory()) continue;
@@ -87,7 +90,8 @@ protected:
             std::string winPath = produced;
             std::replace(winPath.begin(), winPath.end(), '/', '\\');
             EXPECT_TRUE(win::ReadFileBytes(winPath).has_value()) << winPath;
-            EXPECT_TRUE(testkit::MatchesGolden(entry.path(), Read(winPath)));
+            const std::string bytes = normalize ? normalize(winPath, Read(winPath)) : Read(winPath);
+            EXPECT_TRUE(testkit::MatchesGolden(entry.path(), bytes));
         }
     }
     // The names of the files in a folder of drive C:, sorted.
