@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "libs/abi/QmPrep32.h"
 #include "libs/common/cp1252_text.h"
-#include "libs/common/export_guard.h"
 #include "libs/common/format.h"
 #include "libs/common/string_resources.h"
 #include "libs/prep/shared/bounded_copy.h"
@@ -150,13 +148,3 @@ bool HasTitle2004(int32_t number) {
 }
 
 }  // namespace qmprep
-
-QM_EXPORT int32_t QMAPI GetDivisionNumber(const char* name) {
-    return qmprep::DivisionNumber(name);
-}
-
-QM_EXPORT char* QMAPI GetDivision(int32_t num, char* Buffer, int32_t iSiz, int32_t lOpt, int32_t iStyle) {
-    return qmcommon::ExportGuard(Buffer, [&] {
-        return qmprep::DivisionTitle(num, Buffer, iSiz, static_cast<uint32_t>(lOpt), iStyle != 0);
-    });
-}
