@@ -100,10 +100,11 @@ void MasterParts(std::FILE* stream, const char* text, const char* name, bool& wr
     const char* from = text;
     for (int part = 1; part <= kMasterParts; ++part) {
         const char* start = std::strstr(from, "<PRT>");
-        if (start == nullptr) {
-            if (part == 1) Line(stream, name, "No Part tags found", wrote);
+        if (start == nullptr && part == 1) {
+            Line(stream, name, "No Part tags found", wrote);
             return;
         }
+        if (start == nullptr) break;
         if (part == 1 && FindBracket(text, End(text)) == nullptr) return;
         if (FindBracket(from, start) != nullptr) {
             WriteTagged(stream, "<TXT><SRF>%s</SRF><LST><ITM>PART %-2.2s - Misplaced bracket before Part</ITM></LST></TXT>\x14\n",
