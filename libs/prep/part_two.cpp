@@ -8,11 +8,11 @@ void LoadReferenceArticles(char*, bool) {}
 
 void ClearOrganizationMarks() {}
 
-bool ProcessReferences(char*, const char*, const PrintFormat&, bool, bool) {
+bool ProcessReferences(SectionBuffer&, const char*, const PrintFormat&, bool, bool) {
     return false;
 }
 
-bool ProcessSubmittals(char*, const char*, const PrintFormat&, bool, const char*) {
+bool ProcessSubmittals(SectionBuffer&, const char*, const PrintFormat&, bool, const char*) {
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "libs/abi/records.h"
+#include "libs/prep/section_buffer.h"
 
 namespace qmprep {
 
@@ -22,10 +23,10 @@ void ClearOrganizationMarks();
 
 // Reconciles (reconcile true) or verifies the section's references; true when the text
 // was changed.
-bool ProcessReferences(char* text, const char* name, const PrintFormat& record, bool reconcile, bool removeUnused);
+bool ProcessReferences(SectionBuffer& section, const char* name, const PrintFormat& record, bool reconcile, bool removeUnused);
 
 // Records the section's submittals; true when the text was changed.
-bool ProcessSubmittals(char* text, const char* name, const PrintFormat& record, bool isProceduresSection,
+bool ProcessSubmittals(SectionBuffer& section, const char* name, const PrintFormat& record, bool isProceduresSection,
                        const char* printFolder);
 
 // Rewrite the print files of the reference sources and the submittal procedures sections

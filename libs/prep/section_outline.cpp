@@ -1,44 +1,44 @@
 #include "libs/prep/section_outline.h"
 
-#include <cstring>
 #include <vector>
+
+#include "libs/prep/renumber.h"
+#include "libs/prep/subpart_index.h"
 
 namespace qmprep {
 namespace {
 
-std::vector<IndexEntryView>& Entries() {
-    static std::vector<IndexEntryView> entries;
-    return entries;
+std::vector<IndexEntryView>& Views() {
+    static std::vector<IndexEntryView> views;
+    return views;
 }
 
 }  // namespace
 
 SectionNumbering BeginSectionNumbering(const char* text, uint32_t option) {
-    SectionNumbering numbering;
-    if (text == nullptr || *text == '\0') return numbering;
-    numbering.mode = std::strstr(text, "<MTA NAME=\"AUTONUMBER\" CONTENT=\"TRUE\"/>") == nullptr ? 1
-                     : (option & 0x40000000) != 0                                            ? 12
-                                                                                             : 2;
-    numbering.automatic = numbering.mode > 1;
-    return numbering;
+    OutlineNumberState& state = NumberState();
+    StartNumbering(state, text, option);
+    return {state.mode, state.enabled != 0};
 }
 
-void RenumberParagraphs(char*, int32_t) {}
+void RenumberParagraphs(SectionBuffer& section) {
+    RenumberSection(section, NumberState());
+}
 
-void BuildIndex(char* text, int32_t) {
-    Entries().clear();
-    if (text == nullptr) return;
-    const std::size_t length = std::strlen(text);
-    Entries().push_back({text, "Before Part 1", -1});
-    Entries().push_back({text + (length > 0 ? length - 1 : 0), "End", -1});
+void BuildIndex(SectionBuffer& section) {
+    BuildSubpartIndex(section, NumberState(), Index());
+    Views().clear();
+    for (const SubpartEntry& entry : Index().entries)
+        Views().push_back({section.text + entry.offset, entry.label.c_str(), entry.level});
 }
 
 void FreeIndex() {
-    Entries().clear();
+    Views().clear();
+    FreeSubpartIndex(Index());
 }
 
 IndexView CurrentIndex() {
-    return Entries();
+    return Views();
 }
 
 }  // namespace qmprep

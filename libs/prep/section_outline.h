@@ -1,9 +1,11 @@
 #pragma once
-// The numbering of the section being processed, as the pipeline, its checks and its
-// table of contents use it: the numbering mode and the subpart index.
+// The numbering of the section being processed as the pipeline, its checks and its
+// table of contents read it: the numbering mode and the subpart index, whose entries
+// point into the section text as it stands.
 #include <cstdint>
 
 #include "libs/prep/reports.h"
+#include "libs/prep/section_buffer.h"
 
 namespace qmprep {
 
@@ -12,15 +14,15 @@ struct SectionNumbering {
     bool automatic = false;
 };
 
-// Clears the numbering state and sets its mode from the text and the Option word.
+// Clears the library's numbering state and sets its mode from the text and Option word.
 SectionNumbering BeginSectionNumbering(const char* text, uint32_t option);
 
-// Renumbers the paragraphs of a section with fixed numbering in place (buffer of `size`).
-void RenumberParagraphs(char* text, int32_t size);
+// Renumbers the subparts of a section with fixed numbering.
+void RenumberParagraphs(SectionBuffer& section);
 
-// Builds the subpart index of the text (numbering the subparts in automatic numbering)
-// and frees it.
-void BuildIndex(char* text, int32_t size);
+// Builds the subpart index of the section (numbering its subparts in automatic
+// numbering), and frees it.
+void BuildIndex(SectionBuffer& section);
 void FreeIndex();
 
 // The entries of the index built last.

@@ -100,7 +100,7 @@ private:
     int32_t WritePrintFile();
     void RebuildIndex() {
         FreeIndex();
-        BuildIndex(text_, size_);
+        BuildIndex(section_);
     }
     SectionOutline Outline() const { return {numbering_.automatic, numbering_.mode, CurrentIndex()}; }
     void WriteTocFile(bool withScope, bool intoPrintFile);
@@ -112,8 +112,7 @@ private:
     uint32_t format_;
     bool isJob_;
     bool removeUnused_;
-    char* text_ = nullptr;
-    int32_t size_ = 0;
+    SectionBuffer section_;
     SectionNumbering numbering_;
     const char* unitTag_ = nullptr;
     const char* unitClose_ = nullptr;
@@ -125,16 +124,16 @@ private:
 
 int32_t SectionRun::Run(const char* sourceFormat, const char* printFormat) {
     SetProgressText(kProgressFile, name_);
-    size_ = kQuarterSlack;
-    text_ = LoadTextFile(sourceFormat, folders_.source, name_, &size_, true);
-    if (text_ == nullptr) return 0;
+    section_.size = kQuarterSlack;
+    section_.text = LoadTextFile(sourceFormat, folders_.source, name_, &section_.size, true);
+    if (section_.text == nullptr) return 0;
     printPath_ = PathAt(printFormat, folders_.print, name_);
-    if (!isJob_) CopyMasterIncludes(text_, folders_.source, folders_.print);
-    numbering_ = BeginSectionNumbering(text_, option_);
+    if (!isJob_) CopyMasterIncludes(section_.text, folders_.source, folders_.print);
+    numbering_ = BeginSectionNumbering(section_.text, option_);
     ResetPool(Pools().section);
     ClearRegionMasks();
-    MaskRegion(text_, "<DEL>", "</DEL>");
-    CopyIncludeFiles(text_, folders_.source, folders_.print);
+    MaskRegion(section_.text, "<DEL>", "</DEL>");
+    CopyIncludeFiles(section_.text, folders_.source, folders_.print);
     if ((format_ & kEnglishOnly) != 0) {
         unitTag_ = "<MET>";
         unitClose_ = "</MET>";
@@ -142,29 +141,29 @@ int32_t SectionRun::Run(const char* sourceFormat, const char* printFormat) {
         unitTag_ = "<ENG>";
         unitClose_ = "</ENG>";
     }
-    if (unitTag_ != nullptr) MaskRegion(text_, unitTag_, unitClose_);
-    MaskRegion(text_, "<NTE>", "</NTE>");
-    if (!Cancelled() && Has(kRenumber)) RenumberParagraphs(text_, size_);
-    BuildIndex(text_, size_);
+    if (unitTag_ != nullptr) MaskRegion(section_.text, unitTag_, unitClose_);
+    MaskRegion(section_.text, "<NTE>", "</NTE>");
+    if (!Cancelled() && Has(kRenumber)) RenumberParagraphs(section_);
+    BuildIndex(section_);
     Analyse();
     WriteTables();
     FreeIndex();
-    if (unitTag_ != nullptr) UnmaskRegion(text_, unitTag_, unitClose_);
-    UnmaskRegion(text_, "<DEL>", "</DEL>");
+    if (unitTag_ != nullptr) UnmaskRegion(section_.text, unitTag_, unitClose_);
+    UnmaskRegion(section_.text, "<DEL>", "</DEL>");
     SetProgressText(kProgressReport, "");
     const int32_t result = WritePrintFile();
-    FreeGlobalBuffer(text_);
+    FreeGlobalBuffer(section_.text);
     return result;
 }
 
 void SectionRun::Analyse() {
     if (!Cancelled() && Has(kSectionCheck)) {
-        if (!isJob_) UnmaskRegion(text_, "<NTE>", "</NTE>");
+        if (!isJob_) UnmaskRegion(section_.text, "<NTE>", "</NTE>");
         VerifySectionReferences(name_, CurrentIndex());
-        if (!isJob_) MaskRegion(text_, "<NTE>", "</NTE>");
+        if (!isJob_) MaskRegion(section_.text, "<NTE>", "</NTE>");
     }
     if (!Cancelled() && Has(kTestList)) ListTestRequirements(name_, CurrentIndex(), format_);
-    if (!Cancelled() && Has(kBracketCheck)) VerifyBrackets(text_, name_, isJob_, CurrentIndex());
+    if (!Cancelled() && Has(kBracketCheck)) VerifyBrackets(section_.text, name_, isJob_, CurrentIndex());
     if (Cancelled()) return;
     RunReferenceSteps();
 }
@@ -174,55 +173,55 @@ void SectionRun::RunReferenceSteps() {
     const bool submittalProcedures = IsSubmittalProceduresSection(name_);
     ClearOrganizationMarks();
     if (!Cancelled() && !referenceSources && Has(kReferenceMask)) {
-        LoadReferenceArticles(text_, !Has(kReconcileReferences));
+        LoadReferenceArticles(section_.text, !Has(kReconcileReferences));
         if (Has(kReconcileReferences)) {
             const uint32_t locations = record_.Option & kReferenceLocations;
             record_.Option &= ~kReferenceLocations;
-            textChanged_ = ProcessReferences(text_, name_, record_, true, removeUnused_);
+            textChanged_ = ProcessReferences(section_, name_, record_, true, removeUnused_);
             record_.Option |= locations;
             if (textChanged_) RebuildIndex();
-            LoadReferenceArticles(text_, true);
+            LoadReferenceArticles(section_.text, true);
         }
-        textChanged_ = ProcessReferences(text_, name_, record_, false, removeUnused_) || textChanged_;
+        textChanged_ = ProcessReferences(section_, name_, record_, false, removeUnused_) || textChanged_;
     }
     if (!Cancelled() && Has(kSubmittalMask)) {
         if (textChanged_) RebuildIndex();
-        ProcessSubmittals(text_, name_, record_, submittalProcedures, folders_.print);
+        ProcessSubmittals(section_, name_, record_, submittalProcedures, folders_.print);
     }
-    if (!Cancelled() && !referenceSources && Has(kAddressMask)) VerifyAddresses(text_, name_);
+    if (!Cancelled() && !referenceSources && Has(kAddressMask)) VerifyAddresses(section_.text, name_);
 }
 
 void SectionRun::WriteTocFile(bool withScope, bool intoPrintFile) {
     if (intoPrintFile) {
         if (!combinedFile_.Open(printPath_)) return;
-        WriteSectionToc(combinedFile_.Stream(), text_, name_, withScope, true, format_, Outline());
+        WriteSectionToc(combinedFile_.Stream(), section_.text, name_, withScope, true, format_, Outline());
         combinedFile_.CloseStream();
         return;
     }
     PrintFile file;
     if (!file.Open(PathAt(withScope ? "%s\\%s.SCP" : "%s\\%s.TOC", folders_.print, name_))) return;
-    WriteSectionToc(file.Stream(), text_, name_, withScope, false, format_, Outline());
+    WriteSectionToc(file.Stream(), section_.text, name_, withScope, false, format_, Outline());
     file.Commit();
 }
 
 void SectionRun::WriteTables() {
     if (Cancelled() || !Has(kSectionToc | kScopeToc)) {
-        UnmaskRegion(text_, "<NTE>", "</NTE>");
+        UnmaskRegion(section_.text, "<NTE>", "</NTE>");
         return;
     }
     combined_ = Has(kWritePrint) && Has(kCombine);
     if (!Cancelled() && Has(kSectionToc)) WriteTocFile(false, combined_);
-    UnmaskRegion(text_, "<NTE>", "</NTE>");
+    UnmaskRegion(section_.text, "<NTE>", "</NTE>");
     if (!Cancelled() && Has(kScopeToc)) WriteTocFile(true, combined_ && !Has(kSectionToc));
 }
 
 int32_t SectionRun::WritePrintFile() {
     if (Cancelled() || !Has(kWritePrint | kWriteTemplate)) return 1;
     if (!combinedFile_.TemporaryPath().empty()) {
-        if (SaveTextFile(text_, nullptr, combinedFile_.TemporaryPath().c_str(), nullptr, true) == 0) return 0;
+        if (SaveTextFile(section_.text, nullptr, combinedFile_.TemporaryPath().c_str(), nullptr, true) == 0) return 0;
         return combinedFile_.Commit() ? 1 : 0;
     }
-    return SaveTextFile(text_, nullptr, printPath_.c_str(), nullptr, false);
+    return SaveTextFile(section_.text, nullptr, printPath_.c_str(), nullptr, false);
 }
 
 }  // namespace
