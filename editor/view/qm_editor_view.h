@@ -1,0 +1,159 @@
+#pragma once
+// The editor's view of one document: lays the tagged text out into display lines and
+// pages, draws them through a device context in points (72 logical units to the inch, the
+// zoom changing only the viewport), and keeps the caret, selection, scroll and display
+// options. Qt-free: a ViewHost gives it its window.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/core/line_table.h"
+#include "editor/core/qm_editor_doc.h"
+#include "editor/view/view_host.h"
+
+namespace editor::view {
+
+// The display options as small integers.
+struct DisplayOptions {
+    int tags = 0;
+    int notes = 0;
+    int revisions = 0;
+    int units = 1;  // 1 English, 2 Metric, 3 Both
+    int marks = 0;
+    int colors = 1;
+    int optionsSource = 0;
+};
+
+// One run placed on a display line: its layout x (before the line's justification),
+// width, the text to draw, the element in force and the text offsets it stands for.
+struct PlacedRun {
+    int x = 0;
+    int width = 0;
+    std::string text;
+    std::string source;  // the text run as read, before tabs were expanded
+    StackEntry* element = nullptr;
+    win::HFONT font = 0;
+    int startOffset = 0;
+    int endOffset = 0;
+    bool tagText = false;
+    bool tableLine = false;
+};
+
+class CQMEditorView : public CEditorView {
+public:
+    CQMEditorView();
+    ~CQMEditorView() override;
+    CQMEditorView(const CQMEditorView&) = delete;
+    CQMEditorView& operator=(const CQMEditorView&) = delete;
+
+    // Shows the document in the host's window: options, page size, the whole layout and
+    // the scroll ranges; links the document to the view. False when it could not.
+    bool OnInitialUpdate(CQMEditorDoc& document, ViewHost& host);
+    CQMEditorDoc* GetDocument() const { return doc_; }
+
+    // Paints the client area.
+    void OnDraw();
+
+    // Layout.
+    void LayoutLines(int from, int limit);
+    int LineFromOffset(int offset);
+    void ReformatFrom(int line);
+    void InvalidateLineRange(int a, int b, bool erase);
+    void GetPrinterPageSize(int& pageHeight, int& pageWidth);
+    LineTable& Lines() { return lines_; }
+    bool LayoutIncomplete() const { return layoutIncomplete_; }
+    int PageWidth() const { return pageWidth_; }
+    int PageHeight() const { return pageHeight_; }
+
+    // Display options and zoom.
+    DisplayOptions& Options() { return options_; }
+    int Zoom() const { return zoom_; }
+    void OnViewZoomIn();
+    void OnViewZoomOut();
+    void SetPageMargins(double top, double bottom) { topMargin_ = top, bottomMargin_ = bottom; }
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int blanks) { tabWidth_ = blanks > 0 ? blanks : 3; }
+
+    // Scrolling and caret state.
+    int TopLine() const { return topLine_; }
+    void SetTopLine(int line);
+    int HorizontalScroll() const { return hScroll_; }
+    void SetHorizontalScroll(int steps) { hScroll_ = steps < 0 ? 0 : steps; }
+    int CaretOffset() const { return caretOffset_; }
+    void SetCaretOffset(int offset) { caretOffset_ = offset; }
+    bool InsertMode() const { return insertMode_ != 0; }
+
+    // Selection by text offsets (start may lie after end).
+    void SetSelection(int start, int end);
+    void ClearSelection() { selectionShown_ = false; }
+    bool SelectionShown() const { return selectionShown_; }
+    int SelectionStart() const { return selStart_; }
+    int SelectionEnd() const { return selEnd_; }
+
+    // The counted wait cursor of the whole editor.
+    static void SetBusyCursor(ViewHost* host, bool begin);
+    static int BusyCount();
+
+    // The document's writer asks these while saving.
+    bool StripEmptyWhite() const override { return stripEmptyWhite_ != 0; }
+    bool StripLines() const override { return stripLines_ != 0; }
+    int LineStart() const override;
+    int LineWidth() const override;
+    int MeasureText(std::string_view text, const StackEntry* fontEntry) override;
+
+private:
+    friend class LineWalker;
+    friend class Painter;
+
+    // The shared client device context, counted.
+    win::HDC AcquireClientDC();
+    void ReleaseClientDC(bool completely = false);
+    void SetZoomMapping(win::HDC hdc);
+    // The font of an element (cached by its LOGFONT), selected into the shared DC.
+    win::HFONT FontFor(StackEntry* element);
+    void ResetViewOptions();
+    void ResetDisplayState();
+    void ResetLayoutState();
+    void CountVisibleLines();
+    void Paginate(int from);
+    int LogicalClientHeight();
+
+    CQMEditorDoc* doc_ = nullptr;
+    ViewHost* host_ = nullptr;
+    LineTable lines_;
+    bool layoutIncomplete_ = true;
+
+    win::HDC dc_ = 0;
+    int dcCount_ = 0;
+    std::map<std::string, win::HFONT> fonts_;
+    win::COLORREF background_ = 0xFFFFFF;
+    win::COLORREF textColour_ = 0;
+
+    DisplayOptions options_;
+    int zoom_ = 96;
+    double topMargin_ = 0;
+    double bottomMargin_ = 0;
+    int tabWidth_ = 3;
+    int pageWidth_ = 0;
+    int pageHeight_ = 0;
+    int rootLeft_ = 0;
+    int rootRight_ = 0;
+    bool tablesPresent_ = false;
+
+    int caretOffset_ = 0;
+    int insertMode_ = 1;
+    bool selectionShown_ = false;
+    int selStart_ = 0;
+    int selEnd_ = 0;
+
+    int topLine_ = 0;
+    int hScroll_ = 0;
+    int visibleLines_ = 0;
+    bool firstPaintPending_ = false;
+
+    int stripEmptyWhite_ = 1;
+    int stripLines_ = 0;
+};
+
+}  // namespace editor::view
