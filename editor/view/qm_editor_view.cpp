@@ -136,6 +136,7 @@ bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {
     SetBusyCursor(host_, true);
     ResetViewOptions();
     CountVisibleLines();
+    ApplyViewFilters(false);
     int justification = 0;
     GetRootMargins(*doc_, rootLeft_, rootRight_, justification, kUnitsPerInch);
     GetPrinterPageSize(pageHeight_, pageWidth_);

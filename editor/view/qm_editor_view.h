@@ -69,6 +69,8 @@ public:
     // Display options and zoom.
     DisplayOptions& Options() { return options_; }
     int Zoom() const { return zoom_; }
+    // Hides or shows NTE, HDR, DEL, MET and ENG and draws ADD plain by the options.
+    void ApplyViewFilters(bool force);
     void OnViewZoomIn();
     void OnViewZoomOut();
     void SetPageMargins(double top, double bottom) { topMargin_ = top, bottomMargin_ = bottom; }

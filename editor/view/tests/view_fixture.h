@@ -34,6 +34,10 @@ protected:
     }
     // Opens the body as a section and shows it; `tags` turns Tags on before layout.
     void Show(const std::string& body, bool tags = false, int width = 600, int height = 240) {
+        Show(body, editor::view::DisplayOptions{tags ? 1 : 0}, width, height);
+    }
+    void Show(const std::string& body, const editor::view::DisplayOptions& options, int width,
+              int height) {
         testkit::Sandbox::WriteHost(box.HostOf(kSectionPath), std::string(kSectionHead) + body);
         doc = std::make_unique<editor::CQMEditorDoc>();
         ASSERT_EQ(1, doc->OpenFile(kSectionPath));
@@ -42,7 +46,8 @@ protected:
         ASSERT_TRUE(view->OnInitialUpdate(*doc, *host));
         view->OnViewZoomOut();
         view->OnViewZoomOut();
-        view->Options().tags = tags ? 1 : 0;
+        view->Options() = options;
+        view->ApplyViewFilters(true);
         view->ReformatFrom(0);
         drawn.clear();
     }
