@@ -250,6 +250,7 @@ void CQMEditorView::OnDraw() {
     painter.FillRest(bottom);
     win::SelectObject(hdc, win::GetStockObject(win::SYSTEM_FONT));
     const int changed = walker.FirstChangedLine();
+    scrollPending_ = false;
     ReleaseClientDC();
     if (changed >= 0) {
         lines_.SetCount(changed > 0 ? changed - 1 : 0);

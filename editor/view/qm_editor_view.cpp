@@ -121,6 +121,7 @@ void CQMEditorView::OnViewZoomIn() {
     zoom_ += kZoomStep;
     ReleaseClientDC(true);
     ResetLayoutState();
+    CountVisibleLines();
 }
 
 void CQMEditorView::OnViewZoomOut() {
@@ -128,6 +129,7 @@ void CQMEditorView::OnViewZoomOut() {
     zoom_ -= kZoomStep;
     ReleaseClientDC(true);
     ResetLayoutState();
+    CountVisibleLines();
 }
 
 bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {
@@ -180,7 +182,7 @@ void CQMEditorView::LayoutLines(int from, int limit) {
     LineWalker walker(*this, hdc, nullptr);
     const bool ended = walker.Walk(from, limit);
     if (ended) {
-        if (lines_.Count() < visibleLines_ + 3) CountVisibleLines();
+        CountVisibleLines();
         if (!doc_->ReferencesValid()) doc_->SetReferencesValid(true);
     }
     if (host_ != nullptr) {
@@ -288,6 +290,7 @@ void CQMEditorView::CountVisibleLines() {
 
 void CQMEditorView::SetTopLine(int line) {
     topLine_ = std::max(0, line);
+    CountVisibleLines();
     if (host_ != nullptr) host_->SetScrollPos(SB_VERT, topLine_);
 }
 

@@ -14,6 +14,20 @@
 
 namespace editor::view {
 
+// Scroll bar codes.
+constexpr int SB_LINEUP = 0;
+constexpr int SB_LINEDOWN = 1;
+constexpr int SB_PAGEUP = 2;
+constexpr int SB_PAGEDOWN = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_TOP = 6;
+constexpr int SB_BOTTOM = 7;
+constexpr int SB_ENDSCROLL = 8;
+// Key flags of a wheel message.
+constexpr unsigned kWheelShift = 0x0004;
+constexpr unsigned kWheelControl = 0x0008;
+
 // The display options as small integers.
 struct DisplayOptions {
     int tags = 0;
@@ -77,6 +91,16 @@ public:
     int TabWidth() const { return tabWidth_; }
     void SetTabWidth(int blanks) { tabWidth_ = blanks > 0 ? blanks : 3; }
 
+    // Scrolling: the scroll bar codes, the wheel (false when passed on: Shift or Control
+    // held) and the steps.
+    void OnVScroll(int code, int position);
+    bool OnMouseWheel(unsigned keys, int delta);
+    void ScrollUpLines(int count);
+    void ScrollDownLines(int count);
+    int ComputePageUpTop();
+    int ComputePageDownTop();
+    int VisibleLines() const { return visibleLines_; }
+
     // Scrolling and caret state.
     int TopLine() const { return topLine_; }
     void SetTopLine(int line);
@@ -120,6 +144,13 @@ private:
     void CountVisibleLines();
     void Paginate(int from);
     int LogicalClientHeight();
+    int ToDevice(int logical);
+    int PageLimit();
+    int LastTopLine() const;
+    void ScrollUpBy(int count);
+    void ScrollDownBy(int count);
+    void PageStep(int top);
+    void JumpTo(int top);
 
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;
@@ -153,6 +184,8 @@ private:
     int hScroll_ = 0;
     int visibleLines_ = 0;
     bool firstPaintPending_ = false;
+    bool scrollPending_ = false;
+    bool viewPinned_ = false;
 
     int stripEmptyWhite_ = 1;
     int stripLines_ = 0;
