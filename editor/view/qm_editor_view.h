@@ -24,6 +24,21 @@ constexpr int SB_THUMBTRACK = 5;
 constexpr int SB_TOP = 6;
 constexpr int SB_BOTTOM = 7;
 constexpr int SB_ENDSCROLL = 8;
+// Virtual-key codes the view handles.
+constexpr int VK_BACK = 0x08;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_PRIOR = 0x21;
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_INSERT = 0x2D;
+constexpr int VK_DELETE = 0x2E;
 // Key flags of a wheel message.
 constexpr unsigned kWheelShift = 0x0004;
 constexpr unsigned kWheelControl = 0x0008;
@@ -101,6 +116,26 @@ public:
     int ComputePageDownTop();
     int VisibleLines() const { return visibleLines_; }
 
+    // The caret keys (WM_KEYDOWN), Shift selection ending at WM_KEYUP of Shift, focus.
+    void OnKeyDown(int key, int repeat);
+    void OnKeyUp(int key);
+    void OnSetFocus();
+    void OnKillFocus();
+    // Brings the caret into view, measures its place, writes the status pane and places it.
+    void EnsureCaretVisible(bool force);
+    void PlaceCaret();
+    void RemoveCaret();
+    bool ClampCaret();
+    void MoveCaretLeft(bool word);
+    void MoveCaretRight(bool word);
+    void MoveCaretUp();
+    void MoveCaretDown();
+    int CaretX() const { return caretX_; }
+    int CaretY() const { return caretY_; }
+    int CaretColumn() const { return caretColumn_; }
+    int CaretLine() const { return caretLine_; }
+    void SetPauseCursorForTags(bool on) { pauseCursorForTags_ = on ? 1 : 0; }
+
     // Scrolling and caret state.
     int TopLine() const { return topLine_; }
     void SetTopLine(int line);
@@ -151,6 +186,20 @@ private:
     void ScrollDownBy(int count);
     void PageStep(int top);
     void JumpTo(int top);
+    bool StopsAt(const StackEntry& e, bool honourPause) const;
+    void SkipTagsForward(bool force, bool ignorePause);
+    int MarkerBefore(int p) const;
+    int ColumnOf(int line, int offset) const;
+    int OffsetAtColumn(int line, int column);
+    int LineEndPosition(int line);
+    int CaretXAt(int line, int offset);
+    int UsableHeight();
+    int UsableWidth();
+    void ClearBelow();
+    bool MoveByKey(int key, bool ctrl);
+    bool KeyboardSelect(int key, bool ctrl);
+    void BalanceSelection();
+    void OnEditKey(int key, bool ctrl);
 
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;
@@ -175,6 +224,15 @@ private:
     bool tablesPresent_ = false;
 
     int caretOffset_ = 0;
+    int caretX_ = 0;
+    int caretY_ = 0;
+    int caretLine_ = 0;
+    int caretColumn_ = 0;
+    int caretHeight_ = 0;
+    bool caretRedraw_ = true;
+    bool keyboardSelecting_ = false;
+    int repeat_ = 0;
+    int pauseCursorForTags_ = 1;
     int insertMode_ = 1;
     bool selectionShown_ = false;
     int selStart_ = 0;

@@ -3,6 +3,7 @@
 // context, invalidation, scroll bars, the caret, the cursor and the frame's status panes.
 // The Qt widget implements it over a screen surface; batch runs and tests use BareViewHost.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     virtual void SetCaretPos(int x, int y) = 0;
     virtual void ShowCaret(bool shown) = 0;
     virtual bool HasFocus() const = 0;
+    // Whether a key (a virtual-key code) is held down now (GetKeyState).
+    virtual bool KeyHeld(int virtualKey) const = 0;
     virtual void SetCursor(ViewCursor cursor) = 0;
     // The main frame's status pane (1, 2 or 6).
     virtual void SetStatusText(int pane, const std::string& text) = 0;
@@ -61,12 +64,14 @@ public:
     void SetCaretPos(int x, int y) override;
     void ShowCaret(bool shown) override { caretShown = shown; }
     bool HasFocus() const override { return focus; }
+    bool KeyHeld(int virtualKey) const override { return held.count(virtualKey) != 0; }
     void SetCursor(ViewCursor cursor) override { this->cursor = cursor; }
     void SetStatusText(int pane, const std::string& text) override;
 
     void Resize(int width, int height) { width_ = width, height_ = height; }
 
     bool focus = true;
+    std::set<int> held;
     bool invalid = false;
     win::POINT caret{};
     int caretWidth = 0;
