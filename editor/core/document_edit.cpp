@@ -248,14 +248,19 @@ int CQMEditorDoc::DeleteChar(int& position, bool undo, int key, bool notify) {
     return writable ? 1 : 0;
 }
 
-int CQMEditorDoc::CopyTextWithoutTags(char* buffer, int size, int from, int to,
-                                      bool terminate) const {
+int CQMEditorDoc::LeaveDeletedElement(int from) const {
     StackEntry* outer = FindEnclosingEntry(
         [](const StackEntry& e) { return (e.state & kInsideDel) == 0; }, from);
     if (outer != nullptr && outer->IsDeleted() && outer->mate != nullptr) {
         const int end = MarkerPosition(outer->mate);
-        if (end >= 0) from = end + kMarkerLength;
+        if (end >= 0) return end + kMarkerLength;
     }
+    return from;
+}
+
+int CQMEditorDoc::CopyTextWithoutTags(char* buffer, int size, int from, int to,
+                                      bool terminate) const {
+    from = LeaveDeletedElement(from);
     if (to > Length()) to = Length();
     int n = 0;
     const char* t = Text();

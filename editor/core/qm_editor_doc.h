@@ -3,7 +3,9 @@
 // its element list, the file handle that keeps the file locked while it is open, and the
 // section file reader and writer in the SGML and XML forms.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,8 +87,39 @@ public:
     int DeleteChar(int& position, bool undo, int key, bool notify);
     int CopyTextWithoutTags(char* buffer, int size, int from, int to, bool terminate) const;
 
+    // Inserting and deleting strings and ranges, the tagged text of a range, entries moved
+    // in and out by the undo store, and undo and redo through it.
+    using TSGMLBuffer::InsertString;
+    int InsertString(int position, std::string_view text, bool insert, bool notify);
+    std::optional<std::string_view> SplitAtKnownTag(std::string_view& text, std::string& tag);
+    int DeleteBlock(int& start, int& end, bool undo, bool notify, bool invalidate);
+    int GetClipboardText(char* buffer, int size, int from, int to, bool terminate);
+    void PutString(int position, std::string& text, bool insert);
+    void RemoveText(int offset, int count) { DeleteBytes(offset, count, false); }
+    int InsertEntryAt(int position, StackEntry* entry);
+    StackEntry* RemoveEntryAt(int position, int length, const char* expectedMarker);
+    int Undo();
+    int Redo();
+    void AddTableUndo(QMCug* grid, int kind, std::string_view cells, int column, int row,
+                      int column2, int row2, std::string_view cells2);
+    void AddCellEditUndo(QMCug* grid, int column, int row, std::string_view oldText);
+
+    // Range tagging: wrapping a range in a tag pair, taking pairs of a tag out of a range
+    // and deleting whole elements of a tag in it.
+    int WrapRangeInTag(const std::string& beginTag, int& start, int& end, bool repeat,
+                       bool invalidate);
+    int UnwrapTagInRange(const std::string& beginTag, int& start, int& end, bool repeat,
+                         bool search);
+    int DeleteElementsInRange(const std::string& beginTag, int& start, int& end, bool repeat,
+                              bool invalidate, bool tables);
+    bool CompareBeginTag(const StackEntry* entry, const std::string& beginTag) const;
+
+    // The table's workbook block of a TAB entry, kept until the table code exists.
+    int ReadTable(std::string_view after, StackEntry* entry);
+    int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
+
     void OnTextMoved(int, int) override {}
-    void OnTextInvalidated() override {}
+    int OnTextInvalidated(int) override { return -1; }
 
     // State the format depends on.
     const std::string& TagFile() const { return tagFile_; }
@@ -168,6 +201,20 @@ private:
     void MarkModified();
     void ClearInsideFlags(StackEntry* entry);
     void RenumberWhenFlagged();
+    StackEntry* InsertTagAt(int position, std::string& tag, bool notify);
+    int InsertTagPair(const std::string& beginTag, int& start, int& end);
+    int WrapTransparentRange(const std::string& beginTag, int& start, int& end);
+    int SkipEnclosingMarkers(int position, int end) const;
+    int FindPieceEnd(int position, int end) const;
+    bool IsRangePaired(int start, int end, const TagDef* only) const;
+    bool AbsorbPrecedingPair(const std::string& beginTag, int& start, int& end);
+    bool AbsorbFollowingPair(const std::string& beginTag, int& start, int& end);
+    bool IsEndOf(const StackEntry* entry, const std::string& beginTag, const StackEntry* begin) const;
+    int LeaveDeletedElement(int from) const;
+    int LastMarkerBefore(int position) const;
+    int FirstMarkerFrom(int position, int end) const;
+    bool ReachesEnd(int marker, int end) const;
+    void RemovePairKeepingText(int at, std::initializer_list<int*> positions);
 
     UndoRecorder* undo_ = nullptr;
     bool revisionMarking_ = false;

@@ -18,28 +18,14 @@ namespace fs = std::filesystem;
 constexpr const char* kSection =
     "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>old text</TXT></PRT></SEC>";
 
-class EditorDocumentFilesTest : public editor_test::EditorSandboxTest {
+class EditorDocumentFilesTest : public editor_test::EditorDocumentTest {
 protected:
-    void SetUp() override {
-        EditorSandboxTest::SetUp();
-        InstallTagFiles();
-        frame.options.useXmlFormat = 0;
-        editor::SetMainFrame(&frame);
-        fs::create_directories(box.HostOf("C:\\Jobs"));
-    }
-    void TearDown() override {
-        editor::SetMainFrame(nullptr);
-        win::fault::Clear();
-        EXPECT_TRUE(box.Ui().Done());
-        EditorSandboxTest::TearDown();
-    }
     void Put(const std::string& winPath, const std::string& bytes) {
         fs::create_directories(box.HostOf(winPath).parent_path());
         testkit::Sandbox::WriteHost(box.HostOf(winPath), bytes);
     }
     std::string Get(const std::string& winPath) { return testkit::Sandbox::ReadHost(box.HostOf(winPath)); }
     bool Exists(const std::string& winPath) { return fs::exists(box.HostOf(winPath)); }
-    editor::MainFrameValues frame;
 };
 
 TEST_F(EditorDocumentFilesTest, ReadOnlyDriveGivesAReadOnlyDocumentWithoutABox) {
@@ -253,23 +239,14 @@ TEST_F(EditorOptionsTest, ReadsTheEditorSectionWithItsDefaults) {
 
 namespace {
 
-class EditorSaveHookTest : public editor_test::EditorSandboxTest {
+class EditorSaveHookTest : public editor_test::EditorDocumentTest {
 protected:
     void SetUp() override {
-        EditorSandboxTest::SetUp();
-        InstallTagFiles();
-        frame.options.useXmlFormat = 0;
-        editor::SetMainFrame(&frame);
-        std::filesystem::create_directories(box.HostOf("C:\\Jobs"));
+        EditorDocumentTest::SetUp();
         testkit::Sandbox::WriteHost(
             box.HostOf("C:\\Jobs\\01000.sec"),
             "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><STL>T</STL><PRT><TTL>PART 1   GENERAL</TTL>"
             "<TAI OPT=A><TXT>for A</TXT></TAI><TAI OPT=B><TXT>for B</TXT></TAI></PRT></SEC>");
-    }
-    void TearDown() override {
-        editor::SetMainFrame(nullptr);
-        EXPECT_TRUE(box.Ui().Done());
-        EditorSandboxTest::TearDown();
     }
     // Opens the section with option B hidden and saves it through the save hook.
     std::string SaveWithHiddenOption(int answer) {
@@ -283,7 +260,6 @@ protected:
         EXPECT_EQ(0, doc.TailoringOptions()[1].selected);
         return testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\01000.sec"));
     }
-    editor::MainFrameValues frame;
 };
 
 TEST_F(EditorSaveHookTest, HiddenOptionsKeptWhenTheAnswerIsNo) {
