@@ -34,7 +34,10 @@ CQMEditorView::~CQMEditorView() {
         host_->SetStatusText(2, "");
         host_->SetStatusText(1, "");
     }
-    if (doc_ != nullptr && doc_->GetView() == this) doc_->SetView(nullptr);
+    if (doc_ != nullptr && doc_->GetView() == this) {
+        doc_->SetView(nullptr);
+        doc_->SetUndoRecorder(nullptr);
+    }
     ReleaseClientDC(true);
     for (auto& [key, font] : fonts_) win::DeleteObject(font);
 }
@@ -148,6 +151,7 @@ bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {
     host_->SetScrollRange(SB_HORZ, 0, options_.tags != 0 ? 100 : 40);
     if (firstPaintPending_) host_->Invalidate(nullptr, true);
     doc_->SetView(this);
+    doc_->SetUndoRecorder(&undo_);
     SetBusyCursor(host_, false);
     return true;
 }
@@ -292,6 +296,10 @@ void CQMEditorView::SetTopLine(int line) {
     topLine_ = std::max(0, line);
     CountVisibleLines();
     if (host_ != nullptr) host_->SetScrollPos(SB_VERT, topLine_);
+}
+
+void CQMEditorView::SetCaretOffset(int offset) {
+    caretOffset_ = doc_ != nullptr ? std::clamp(offset, 0, doc_->Length()) : offset;
 }
 
 void CQMEditorView::SetSelection(int start, int end) {

@@ -10,6 +10,7 @@
 
 #include "editor/core/line_table.h"
 #include "editor/core/qm_editor_doc.h"
+#include "editor/core/undo_manager.h"
 #include "editor/view/view_host.h"
 
 namespace editor::view {
@@ -136,13 +137,31 @@ public:
     int CaretLine() const { return caretLine_; }
     void SetPauseCursorForTags(bool on) { pauseCursorForTags_ = on ? 1 : 0; }
 
+    // Typing (WM_CHAR, text in Windows-1252: 8 Backspace, 13 Enter, 9 Tab, 127 and
+    // Ctrl+Backspace the word before the caret) and the Edit commands.
+    void OnChar(int code);
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditCopyWithoutTags();
+    void OnEditPaste();
+    int OnEditDelete();
+    void OnEditUndo();
+    void OnEditRedo();
+    int DeleteElementAtCaret(char c);
+    bool CanCutOrDelete() const;
+    bool CanCopy() const { return selectionShown_; }
+    bool CanPaste() const;
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    UndoManager& Undo() { return undo_; }
+
     // Scrolling and caret state.
     int TopLine() const { return topLine_; }
     void SetTopLine(int line);
     int HorizontalScroll() const { return hScroll_; }
     void SetHorizontalScroll(int steps) { hScroll_ = steps < 0 ? 0 : steps; }
     int CaretOffset() const { return caretOffset_; }
-    void SetCaretOffset(int offset) { caretOffset_ = offset; }
+    void SetCaretOffset(int offset);
     bool InsertMode() const { return insertMode_ != 0; }
 
     // Selection by text offsets (start may lie after end).
@@ -200,6 +219,16 @@ private:
     bool KeyboardSelect(int key, bool ctrl);
     void BalanceSelection();
     void OnEditKey(int key, bool ctrl);
+    void RelayoutFrom(int line, int extra);
+    int FirstLineToRedo() const;
+    void EditDone();
+    void TypeChar(char c);
+    void TypeText(const std::string& text, bool insert);
+    void Backspace();
+    void DeleteWordBefore();
+    void DeleteWordAfter();
+    void DeleteAtCaret(int code);
+    void AfterUndo(int caret);
 
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;
@@ -233,6 +262,9 @@ private:
     bool keyboardSelecting_ = false;
     int repeat_ = 0;
     int pauseCursorForTags_ = 1;
+    int digits_ = 0;
+    int digitCode_ = 0;
+    UndoManager undo_;
     int insertMode_ = 1;
     bool selectionShown_ = false;
     int selStart_ = 0;
