@@ -106,6 +106,7 @@ void CQMEditorView::MoveCaretLeft(bool word) {
                  ((!tagsShown && (IsMarkerByte(text[caretOffset_]) || text[caretOffset_] == kTableLine)) ||
                   text[caretOffset_] == kTableLine));
         caretOffset_ = std::max(caretOffset_, kRoot);
+        if (!tagsShown) SkipTagsForward(false, false);
         return;
     }
     auto passable = [&](bool inWord) {
@@ -397,17 +398,14 @@ void CQMEditorView::OnKeyDown(int key, int repeat) {
     if (shift && key != VK_SHIFT && key != VK_CONTROL) {
         if (KeyboardSelect(key, ctrl)) return;
     }
-    const bool vertical = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
-    const int column = caretColumn_;
+    caretColumn_ = ColumnOf(LineFromOffset(caretOffset_), caretOffset_);
     if (!MoveByKey(key, ctrl)) {
         OnEditKey(key, ctrl);
         return;
     }
-    if (vertical) caretColumn_ = column;
     ClearBelow();
     viewPinned_ = false;
     EnsureCaretVisible(true);
-    if (vertical) caretColumn_ = std::max(caretColumn_, column);
 }
 
 bool CQMEditorView::KeyboardSelect(int key, bool ctrl) {
@@ -416,13 +414,11 @@ bool CQMEditorView::KeyboardSelect(int key, bool ctrl) {
     }
     keyboardSelecting_ = true;
     viewPinned_ = false;
-    const int column = caretColumn_;
+    caretColumn_ = ColumnOf(LineFromOffset(caretOffset_), caretOffset_);
     if (!MoveByKey(key, ctrl)) return false;
-    if (key == VK_UP || key == VK_DOWN) caretColumn_ = column;
     selEnd_ = caretOffset_;
     selectionShown_ = selStart_ != selEnd_;
     EnsureCaretVisible(false);
-    if (key == VK_UP || key == VK_DOWN) caretColumn_ = std::max(caretColumn_, column);
     host_->Invalidate(nullptr, false);
     return true;
 }
