@@ -35,6 +35,7 @@ CQMEditorView::~CQMEditorView() {
         host_->SetStatusText(1, "");
     }
     if (doc_ != nullptr && doc_->GetView() == this) {
+        SaveDisplaySettings();
         doc_->SetView(nullptr);
         doc_->SetUndoRecorder(nullptr);
     }
@@ -141,6 +142,7 @@ bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {
     SetBusyCursor(host_, true);
     ResetViewOptions();
     CountVisibleLines();
+    LoadDisplaySettings(0);
     ApplyViewFilters(false);
     int justification = 0;
     GetRootMargins(*doc_, rootLeft_, rootRight_, justification, kUnitsPerInch);

@@ -11,6 +11,7 @@
 #include "editor/core/line_table.h"
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/undo_manager.h"
+#include "editor/view/view_frame.h"
 #include "editor/view/view_host.h"
 
 namespace editor::view {
@@ -40,6 +41,16 @@ constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
+// The View commands.
+constexpr int kViewTags = 34380;
+constexpr int kViewNotes = 34381;
+constexpr int kViewRevisions = 34382;
+constexpr int kViewEnglish = 34383;
+constexpr int kViewMetric = 34384;
+constexpr int kViewBoth = 34385;
+constexpr int kViewMarks = 34386;
+constexpr int kViewColors = 34387;
+constexpr int kViewNumericParagraphs = 34394;
 // Key flags of a wheel message.
 constexpr unsigned kWheelShift = 0x0004;
 constexpr unsigned kWheelControl = 0x0008;
@@ -99,8 +110,21 @@ public:
     // Display options and zoom.
     DisplayOptions& Options() { return options_; }
     int Zoom() const { return zoom_; }
-    // Hides or shows NTE, HDR, DEL, MET and ENG and draws ADD plain by the options.
+    // The main frame's values the view reads (none: the file's alone); set before the
+    // initial update.
+    void SetFrame(ViewFrameValues* frame) { frame_ = frame; }
+    // Reads the display options: 0 all, 1 the main frame's edit options, 2 the view options.
+    void LoadDisplaySettings(int mode);
+    // Writes them back into the tag definition file (when the view closes).
+    void SaveDisplaySettings();
+    // Hides or shows NTE, HDR, DEL, MET and ENG and draws ADD plain by the options; the
+    // document calls it again after a save has shown everything.
     void ApplyViewFilters(bool force);
+    // The View commands 34380 to 34387 and 34394; false for another command.
+    bool OnViewOption(int command);
+    int LastFound() const { return lastFound_; }
+    double TopMargin() const { return topMargin_; }
+    double BottomMargin() const { return bottomMargin_; }
     void OnViewZoomIn();
     void OnViewZoomOut();
     void SetPageMargins(double top, double bottom) { topMargin_ = top, bottomMargin_ = bottom; }
@@ -229,6 +253,9 @@ private:
     void DeleteWordAfter();
     void DeleteAtCaret(int code);
     void AfterUndo(int caret);
+    std::string TagFileValue(const char* section, const char* key, const char* def) const;
+    int TagFileInt(const char* section, const char* key, const char* def) const;
+    void RelayoutAfterViewOption();
 
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;
@@ -265,6 +292,8 @@ private:
     int digits_ = 0;
     int digitCode_ = 0;
     UndoManager undo_;
+    ViewFrameValues* frame_ = nullptr;
+    int lastFound_ = 0;
     int insertMode_ = 1;
     bool selectionShown_ = false;
     int selStart_ = 0;

@@ -2,6 +2,7 @@
 // The window services the editor view asks of the window that hosts it: the client device
 // context, invalidation, scroll bars, the caret, the cursor and the frame's status panes.
 // The Qt widget implements it over a screen surface; batch runs and tests use BareViewHost.
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,6 +45,8 @@ public:
     virtual void SetCursor(ViewCursor cursor) = 0;
     // The main frame's status pane (1, 2 or 6).
     virtual void SetStatusText(int pane, const std::string& text) = 0;
+    // The tags bar's button of a command checked (message 1026) with the state.
+    virtual void CheckTagBarButton(int command, int state) = 0;
 };
 
 // A host without a window: a client area of a fixed size drawn on a given surface (a
@@ -67,6 +70,7 @@ public:
     bool KeyHeld(int virtualKey) const override { return held.count(virtualKey) != 0; }
     void SetCursor(ViewCursor cursor) override { this->cursor = cursor; }
     void SetStatusText(int pane, const std::string& text) override;
+    void CheckTagBarButton(int command, int state) override { tagBar[command] = state; }
 
     void Resize(int width, int height) { width_ = width, height_ = height; }
 
@@ -83,6 +87,7 @@ public:
     int scrollPos[2] = {0, 0};
     std::string status[7];
     std::vector<int> scrolled;  // dy of each ScrollWindow
+    std::map<int, int> tagBar;
 
 private:
     std::shared_ptr<win::gdi::Surface> surface_;

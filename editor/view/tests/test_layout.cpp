@@ -34,17 +34,19 @@ std::string ManyLines(int count) {
     return text;
 }
 
-// The lines of ManyLines: 67 lines of 12 fill the 811-unit page, the 68th starts page 2,
-// and the end tags make a last line of their own.
+// The lines of ManyLines: with the default page margins of an inch (no printer) a page is
+// 811 - (144 - 18) = 685 units high, so 57 lines of 12 fill it and the 58th starts page 2;
+// the end tags make a last line of their own.
 std::string ManyLinesLaidOut(int count) {
+    constexpr int kPerPage = 57;
     std::string out;
     for (int i = 1; i <= count; ++i) {
-        const bool second = i >= 68;
-        out += std::string(i == 68 ? "2" : "0") + " p" + (second ? "2" : "1") + " r" +
-               std::to_string(second ? i - 67 : i) + " t0 x11 h12 j0|" +
+        const bool second = i > kPerPage;
+        out += std::string(i == kPerPage + 1 ? "2" : "0") + " p" + (second ? "2" : "1") + " r" +
+               std::to_string(second ? i - kPerPage : i) + " t0 x11 h12 j0|" +
                (i == 1 ? "<SEC><PRT =1><TXT>" : "") + "line " + std::to_string(i) + "\\n\n";
     }
-    return out + "0 p2 r" + std::to_string(count - 66) + " t0 x0 h0 j0|</TXT></PRT =1></SEC>\n";
+    return out + "0 p2 r" + std::to_string(count - kPerPage + 1) + " t0 x0 h0 j0|</TXT></PRT =1></SEC>\n";
 }
 
 const LayoutCase kCases[] = {

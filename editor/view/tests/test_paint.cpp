@@ -52,7 +52,7 @@ const editor::view::DisplayOptions kTags{1, 0, 0, 1, 0, 1, 0};
 const PaintCase kCases[] = {
     {"marks", "<SEC><PRT><TXT>a\x13" "b  end<BRK/>next</TXT></PRT></SEC>", kMarks, 0, 0, "", 0, "", 0},
     {"tags_in_colours", "<SEC><PRT><TXT>see <SRF>02 10 00</SRF>.</TXT></PRT></SEC>", kTags, 0, 0, "", 0, "", 0},
-    {"page_lines", "<SEC><PRT><TXT>" + Lines(69) + "<PGE>last</TXT></PRT></SEC>", kPlain, 65, 0, "", 0, "", 0},
+    {"page_lines", "<SEC><PRT><TXT>" + Lines(59) + "<PGE>last</TXT></PRT></SEC>", kPlain, 55, 0, "", 0, "", 0},
     {"hidden_note_icon", "<SEC><PRT><TXT>a<NTE>note</NTE>b<BRK/>c</TXT></PRT></SEC>", kPlain, 0, 0, "", 0, "", 0},
     {"hidden_note_scrolled", "<SEC><PRT><TXT>a<NTE>note</NTE>b<BRK/>c</TXT></PRT></SEC>", kPlain, 0, 1, "", 0, "", 0},
     {"selection_inside_run", "<SEC><PRT><TXT>abcdefgh next<BRK/>line two</TXT></PRT></SEC>", kPlain, 0, 0, "abcdefgh", 2, "abcdefgh", 5},
