@@ -21,22 +21,6 @@ constexpr int kScrollBarHeight = 17;
 
 bool IsBreak(char c) { return c == ' ' || c == kLineBreak || c == kTab; }
 
-// The runs of one display line as painting places them.
-class LineRuns : public LineSink {
-public:
-    explicit LineRuns(int index) : index_(index) {}
-    void Line(int index, const LineEntry&, const std::vector<PlacedRun>& runs, int shift) override {
-        if (index != index_) return;
-        runs_ = runs;
-        shift_ = shift;
-    }
-    std::vector<PlacedRun> runs_;
-    int shift_ = 0;
-
-private:
-    int index_;
-};
-
 }  // namespace
 
 bool CQMEditorView::StopsAt(const StackEntry& e, bool honourPause) const {
@@ -426,6 +410,12 @@ bool CQMEditorView::KeyboardSelect(int key, bool ctrl) {
 void CQMEditorView::OnKeyUp(int key) {
     if (key != VK_SHIFT || !keyboardSelecting_) return;
     keyboardSelecting_ = false;
+    FinishSelection();
+}
+
+// After a Shift or mouse selection: put its ends in order and, with tags hidden, take in
+// the tags of the elements it holds whole; a selection of nothing is dropped.
+void CQMEditorView::FinishSelection() {
     if (selStart_ == selEnd_) {
         selectionShown_ = false;
         return;

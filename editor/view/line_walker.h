@@ -19,6 +19,22 @@ public:
                       int shift) = 0;
 };
 
+// The runs of one display line as painting places them.
+class LineRuns : public LineSink {
+public:
+    explicit LineRuns(int index) : index_(index) {}
+    void Line(int index, const LineEntry&, const std::vector<PlacedRun>& runs, int shift) override {
+        if (index != index_) return;
+        runs_ = runs;
+        shift_ = shift;
+    }
+    std::vector<PlacedRun> runs_;
+    int shift_ = 0;
+
+private:
+    int index_;
+};
+
 class LineWalker {
 public:
     // Without a sink the walker lays out into the view's line table.

@@ -179,6 +179,21 @@ public:
     bool CanRedo() const { return undo_.CanRedo(); }
     UndoManager& Undo() { return undo_; }
 
+    // The mouse, in device units of the client area: a click places the caret, a drag
+    // (button down, moves, button up, with OnTimer while the pointer is beyond the window)
+    // selects, a double click selects a word or widens a selection to its element.
+    void OnLButtonDown(int x, int y);
+    void OnLButtonUp(int x, int y);
+    void OnLButtonDblClk(int x, int y);
+    void OnRButtonDown(int x, int y);
+    void OnMouseMove(int x, int y);
+    void OnTimer(int id);
+    void PositionCaretAtPoint(int x, int y);
+    int DragScrollDelay(int distance, int range) const;
+    bool Dragging() const { return dragging_; }
+    // The main frame's speed value and SLOWHILIGHT, which set the drag's scroll delay.
+    void SetHighlightSpeed(int speed, int slowHighlight) { speed_ = speed, slowHighlight_ = slowHighlight; }
+
     // Scrolling and caret state.
     int TopLine() const { return topLine_; }
     void SetTopLine(int line);
@@ -242,6 +257,7 @@ private:
     bool MoveByKey(int key, bool ctrl);
     bool KeyboardSelect(int key, bool ctrl);
     void BalanceSelection();
+    void FinishSelection();
     void OnEditKey(int key, bool ctrl);
     void RelayoutFrom(int line, int extra);
     int FirstLineToRedo() const;
@@ -256,6 +272,11 @@ private:
     std::string TagFileValue(const char* section, const char* key, const char* def) const;
     int TagFileInt(const char* section, const char* key, const char* def) const;
     void RelayoutAfterViewOption();
+    win::POINT ToLogical(int x, int y);
+    int LineAtY(int y, int& top);
+    int OffsetAtPoint(int x, int y);
+    void DragTo(int x, int y);
+    bool SelectEnclosingElement();
 
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;
@@ -294,6 +315,15 @@ private:
     UndoManager undo_;
     ViewFrameValues* frame_ = nullptr;
     int lastFound_ = 0;
+    bool dragging_ = false;
+    bool dragAllowed_ = true;
+    win::POINT lastDrag_{};
+    int clickStart_ = 0;
+    int clickEnd_ = 0;
+    bool noteArmed_ = false;
+    int noteOffset_ = 0;
+    int speed_ = 80;
+    int slowHighlight_ = 10;
     int insertMode_ = 1;
     bool selectionShown_ = false;
     int selStart_ = 0;

@@ -17,7 +17,7 @@ constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 
 // Cursors the view chooses.
-enum class ViewCursor { IBeam, Wait, Arrow };
+enum class ViewCursor { IBeam, Wait, Arrow, Note };  // Note: the program's cursor 135
 
 class ViewHost {
 public:
@@ -47,6 +47,11 @@ public:
     virtual void SetStatusText(int pane, const std::string& text) = 0;
     // The tags bar's button of a command checked (message 1026) with the state.
     virtual void CheckTagBarButton(int command, int state) = 0;
+    // The mouse captured or released (SetCapture, ReleaseCapture).
+    virtual void SetCapture(bool captured) = 0;
+    // A timer of the view that calls its OnTimer with the id (SetTimer, KillTimer).
+    virtual void StartTimer(int id, int milliseconds) = 0;
+    virtual void StopTimer(int id) = 0;
 };
 
 // A host without a window: a client area of a fixed size drawn on a given surface (a
@@ -71,6 +76,9 @@ public:
     void SetCursor(ViewCursor cursor) override { this->cursor = cursor; }
     void SetStatusText(int pane, const std::string& text) override;
     void CheckTagBarButton(int command, int state) override { tagBar[command] = state; }
+    void SetCapture(bool on) override { captured = on; }
+    void StartTimer(int id, int milliseconds) override { timers[id] = milliseconds; }
+    void StopTimer(int id) override { timers.erase(id); }
 
     void Resize(int width, int height) { width_ = width, height_ = height; }
 
@@ -88,6 +96,8 @@ public:
     std::string status[7];
     std::vector<int> scrolled;  // dy of each ScrollWindow
     std::map<int, int> tagBar;
+    bool captured = false;
+    std::map<int, int> timers;  // id and interval of the running timers
 
 private:
     std::shared_ptr<win::gdi::Surface> surface_;
