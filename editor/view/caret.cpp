@@ -408,6 +408,8 @@ bool CQMEditorView::KeyboardSelect(int key, bool ctrl) {
 }
 
 void CQMEditorView::OnKeyUp(int key) {
+    repeat_ = 0;
+    if (key == VK_CONTROL) digits_ = digitCode_ = 0;
     if (key != VK_SHIFT || !keyboardSelecting_) return;
     keyboardSelecting_ = false;
     FinishSelection();

@@ -70,7 +70,7 @@ void CQMEditorView::ReleaseClientDC(bool completely) {
     if (completely) dcCount_ = 0;
     if (dcCount_ == 0 && dc_ != 0) {
         win::SelectObject(dc_, win::GetStockObject(win::SYSTEM_FONT));
-        win::DeleteDC(dc_);
+        if (host_ != nullptr) host_->ReleaseClientDC(dc_);
         dc_ = 0;
     }
 }
@@ -292,6 +292,11 @@ void CQMEditorView::CountVisibleLines() {
         count += (size.y - filled) / height;
     }
     visibleLines_ = count;
+}
+
+void CQMEditorView::OnSize() {
+    if (doc_ != nullptr && doc_->GetView() == this) CountVisibleLines();
+    if (host_ != nullptr) host_->Invalidate(nullptr, true);
 }
 
 void CQMEditorView::SetTopLine(int line) {

@@ -95,6 +95,8 @@ public:
 
     // Paints the client area.
     void OnDraw();
+    // The client area changed its size.
+    void OnSize();
 
     // Layout.
     void LayoutLines(int from, int limit);

@@ -9,6 +9,8 @@ BareViewHost::BareViewHost(std::shared_ptr<win::gdi::Surface> surface, int width
 
 win::HDC BareViewHost::CreateClientDC() { return win::CreateSurfaceDC(surface_); }
 
+void BareViewHost::ReleaseClientDC(win::HDC hdc) { win::DeleteDC(hdc); }
+
 void BareViewHost::Invalidate(const win::RECT*, bool) { invalid = true; }
 
 void BareViewHost::ScrollWindow(int, int dy) { scrolled.push_back(dy); }

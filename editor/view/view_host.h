@@ -25,6 +25,7 @@ public:
     // A device context over the window's client area in device units (MM_TEXT); the view
     // sets its own mapping and deletes the context when done with it. 0 when none.
     virtual win::HDC CreateClientDC() = 0;
+    virtual void ReleaseClientDC(win::HDC hdc) = 0;
     // The client area's size in device units.
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;
@@ -61,6 +62,7 @@ public:
     BareViewHost(std::shared_ptr<win::gdi::Surface> surface, int width, int height);
 
     win::HDC CreateClientDC() override;
+    void ReleaseClientDC(win::HDC hdc) override;
     int ClientWidth() const override { return width_; }
     int ClientHeight() const override { return height_; }
     void Invalidate(const win::RECT* rect, bool erase) override;
