@@ -6,6 +6,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/print_dialog.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_job.h"
@@ -135,6 +136,9 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"SetWindowLongA", Proc(&SetWindowLong)},
         {"DrawTextA", Proc(&DrawText)},
         {"FillRect", Proc(&FillRect)},
+        {"DestroyIcon", Proc(&DestroyIcon)},
+        {"DrawIcon", Proc(&DrawIcon)},
+        {"LoadIconA", Proc(&LoadIcon)},
     };
     static const BuiltinExport gdi32[] = {
         {"AbortDoc", Proc(&AbortDoc)},

@@ -8,15 +8,18 @@ namespace {
 
 constexpr int kDeleteKey = 46;
 
-// The element a marker's entry stands in: a begin tag its own, an end tag the enclosing.
-StackEntry* ElementOf(StackEntry* e) { return e == nullptr || e->IsBegin() ? e : e->parent; }
-
 }  // namespace
 
 StackEntry* CQMEditorDoc::MarkerBefore(int position) const {
     if (position <= 0) return nullptr;
     const int at = FindPrevMarker(position);
     return IsMarkerAt(at) && at < position ? EntryAt(at) : nullptr;
+}
+
+StackEntry* CQMEditorDoc::ElementAt(int position) const {
+    // A begin tag's marker stands for its element, an end tag's for the enclosing one.
+    StackEntry* e = MarkerBefore(position);
+    return e == nullptr || e->IsBegin() ? e : e->parent;
 }
 
 StackEntry* CQMEditorDoc::NextEntryAt(int position) const {
@@ -41,7 +44,7 @@ void CQMEditorDoc::RenumberWhenFlagged() {
 
 StackEntry* CQMEditorDoc::FindEnclosingEntry(const StackEntry::Predicate& predicate,
                                              int position) const {
-    for (StackEntry* e = ElementOf(MarkerBefore(position)); e != nullptr; e = e->parent) {
+    for (StackEntry* e = ElementAt(position); e != nullptr; e = e->parent) {
         if (e->tagDef != nullptr && predicate(*e)) return e;
     }
     return nullptr;

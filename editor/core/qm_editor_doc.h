@@ -118,8 +118,30 @@ public:
     int ReadTable(std::string_view after, StackEntry* entry);
     int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
 
-    void OnTextMoved(int, int) override {}
-    int OnTextInvalidated(int) override { return -1; }
+    // Structure services: searches that pass over hidden elements, the last visible
+    // element of a kind, hidden positions, outline comparison, the tailoring option table,
+    // the table grids and showing everything before a save.
+    int FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options,
+                 bool* inDeleted) override;
+    int FindAnyOf(std::string_view set, int offset) override;
+    int FindAnyOfBackward(std::string_view set, int from, int to) override;
+    int FindLastMatchingTag(const StackEntry::Predicate& predicate, bool afterMarker) const;
+    int IsInHiddenElement(int& position, bool move) const;
+    std::int16_t CompareOutlinePositions(int a, int b) const;
+    int GetTailoringOptionCount() const { return static_cast<int>(tailoringOptions_.size()); }
+    int LoadTailoringOptions(std::string_view list, bool merge);
+    void RefreshTailoringOptions();
+    void ReportTailoringFailure(const char* word);
+    bool RemoveHiddenOptions(std::string_view list, std::string* out, bool* removed) const;
+    void FilterTagOptions(std::string& tagText) const;
+    void ShowAllHidden(bool showOptions, int* states, int size);
+    int RegisterTable(QMCug* grid);
+    int UnregisterTable(QMCug* grid);
+    bool HasTables() const { return hasTables_; }
+    // While set, the display lines do not follow text moves.
+    void SetStopLineMoves(int stop) { stopLineMoves_ = stop; }
+    void OnTextMoved(int delta, int position) override;
+    int OnTextInvalidated(int offset) override;
 
     // State the format depends on.
     const std::string& TagFile() const { return tagFile_; }
@@ -216,7 +238,12 @@ private:
     bool ReachesEnd(int marker, int end) const;
     void RemovePairKeepingText(int at, std::initializer_list<int*> positions);
 
+    StackEntry* ElementAt(int position) const;
+
     UndoRecorder* undo_ = nullptr;
+    std::vector<QMCug*> grids_;
+    bool hasTables_ = false;
+    int stopLineMoves_ = 0;
     bool revisionMarking_ = false;
     bool referencesValid_ = true;
 };

@@ -81,7 +81,7 @@ std::shared_ptr<Surface> PrinterSurface(const std::string& device, const DEVMODE
     if (!own) return nullptr;
     DEVMODEA settings = *own;
     if (devMode != nullptr) Merge(settings, *devMode);
-    if (IsPdfPrinter(device)) return MakePdfSurface(PageSetupOf(&settings));
+    if (IsPdfPrinter(device)) return MakeFileDocuments(PageSetupOf(&settings));
     return MakePdfSurface(PageSetupOf(&settings), MakeCupsSink(*PrintSystemPrinter(device), settings.dmCopies));
 }
 

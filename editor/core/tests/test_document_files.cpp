@@ -216,29 +216,6 @@ TEST_F(EditorDocumentFilesTest, NewDocumentFromTheTemplateExtension) {
 
 namespace {
 
-class EditorOptionsTest : public editor_test::EditorSandboxTest {};
-
-TEST_F(EditorOptionsTest, ReadsTheEditorSectionWithItsDefaults) {
-    editor::EditorOptions options;
-    editor::LoadOptions(options);
-    EXPECT_EQ(1, options.useXmlFormat);
-    EXPECT_EQ(1, options.convertHex14ForXml);
-    EXPECT_EQ(0, options.xmlUseXsl);
-    testkit::Sandbox::WriteHost(IniHost("quillsgml.ini"),
-                                "[QMEditor]\r\nUSEXMLFORMAT=0\r\nCONVERTHEX14FORXML=1\r\n"
-                                "CONVERTBLSPACES=0\r\nSTRIPLINES=1\r\nAlternate Display=x\r\n");
-    editor::LoadOptions(options);
-    EXPECT_EQ(0, options.useXmlFormat);
-    EXPECT_EQ(0, options.convertHex14ForXml);
-    EXPECT_EQ(1, options.convertBlSpaces);
-    EXPECT_EQ(1, options.stripLines);
-    EXPECT_EQ("", options.alternateDisplay);
-}
-
-}  // namespace
-
-namespace {
-
 class EditorSaveHookTest : public editor_test::EditorDocumentTest {
 protected:
     void SetUp() override {

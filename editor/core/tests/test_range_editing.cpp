@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"OtherTagMustEncloseWholeElements",
                  "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>", "<TXT>", "b", "d", 0,
                  "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>"},
-        WrapCase{"OtherTagAroundWholeElements", "<SEC><PRT><TXT>ab</TXT></PRT></SEC>", "<TAI OPT=A>",
+        WrapCase{"TailoringTagAroundAnElement", "<SEC><PRT><TXT>ab</TXT></PRT></SEC>", "<TAI OPT=A>",
                  "<TXT>", "</TXT>>", 1, "<SEC><PRT><TAI OPT=A><TXT>ab</TXT></TAI></PRT></SEC>"},
         WrapCase{"PairAtTheStartIsMerged", "<SEC><PRT><TXT>a<HL1>bc</HL1>de</TXT></PRT></SEC>", "<HL1>",
                  "b", "d>", 1, "<SEC><PRT><TXT>a<HL1>bcd</HL1>e</TXT></PRT></SEC>"},
