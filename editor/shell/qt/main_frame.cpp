@@ -50,6 +50,12 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdi_);
+    // As an MDI frame shows it: the maximised document's title in brackets after the name.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+        QString title = QStringLiteral("QMEditor");
+        if (child != nullptr && child->isMaximized()) title += QStringLiteral(" - [") + child->windowTitle() + "]";
+        setWindowTitle(title);
+    });
     clock_.setSingleShot(true);
     connect(&clock_, &QTimer::timeout, this, [this] {
         clockArmed_ = false;
