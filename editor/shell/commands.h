@@ -90,7 +90,7 @@ constexpr std::array<Command, 39> kCommands = {{
     {kToolsToggleIndentation, "&Tools", "Toggle &Indentation", "Toggle Indentation", false, false},
     {kToolsSpellCheck, "&Tools", "&Spell Check...", "Spell Check", false, false},
     {kToolsValidate, "&Tools", "&Validate", "Validate", false, false},
-    {kToolsOptions, "&Tools", "&Options...", "Options", false, false},
+    {kToolsOptions, "&Tools", "&Options...", "Options", false, true},
     {kWindowCascade, "&Window", "&Cascade", "Cascade", false, true},
     {kWindowTile, "&Window", "&Tile", "Tile", false, true},
     {kHelp, "&Help", "&Help Topics\tF1", "Help", false, true},

@@ -31,15 +31,29 @@ bool FolderExists(const std::string& folder) {
 
 CQMEditorApp* TheApp() { return App(); }
 
+bool IsFolderWritable(const std::string& folder) {
+    if (folder.empty() || !FolderExists(folder)) return false;
+    std::string probe = folder;
+    if (probe.back() != '\\') probe += '\\';
+    probe += "qmz5qpr547fgh59z.txt";
+    const win::HANDLE file = win::CreateFile(probe.c_str(), win::GENERIC_READ | win::GENERIC_WRITE, 0, nullptr,
+                                             win::OPEN_ALWAYS, 0, 0);
+    if (file == win::INVALID_HANDLE_VALUE) return false;
+    win::CloseHandle(file);
+    win::DeleteFile(probe.c_str());
+    return true;
+}
+
 EditorFrame::~EditorFrame() {
     if (MainFrame() == &values) SetMainFrame(nullptr);
 }
 
-bool EditorFrame::Create(const std::string& commandLine) {
+bool EditorFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
     ParseCommandLine(commandLine, switches);
     values.numberingStyle = switches.m_nNumberingStyle;
     values.batch = switches.m_bBatchRun;
     LoadOptions(values.options);
+    LoadFrameOptions(frameOptions, tagLib);
     // An unattended run never validates on saving.
     if (switches.m_bBatchRun) values.options.validate = 0;
     SetMainFrame(&values);
@@ -120,7 +134,7 @@ bool CQMEditorApp::InitInstance(EditorFrame& frame, const std::string& commandLi
     InitHelpAndRecentFiles();
     templates_ = MakeTemplates();
     frame_ = &frame;
-    if (!frame.Create(commandLine)) return false;
+    if (!frame.Create(commandLine, tagLib_)) return false;
     const std::string path = CommandLinePath(commandLine);
     if (!path.empty() && OpenDocumentFile(path) == nullptr) return false;
     if (!frame.switches.m_bBatchRun) frame.Show();

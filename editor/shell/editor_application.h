@@ -12,6 +12,7 @@
 #include "editor/core/qm_editor_doc.h"
 #include "editor/shell/command_line.h"
 #include "editor/shell/doc_template.h"
+#include "editor/shell/frame_options.h"
 #include "editor/shell/shell_view.h"
 
 namespace editor::shell {
@@ -23,7 +24,7 @@ public:
     virtual ~EditorFrame();
 
     // Reads the switches of the command line and the editor options; false fails the start.
-    virtual bool Create(const std::string& commandLine);
+    virtual bool Create(const std::string& commandLine, CQmTagLibDll& tagLib);
     // Shows the main window (never in an unattended run).
     virtual void Show() {}
     // A document was opened with its view: its child window is made (hidden in an
@@ -35,6 +36,7 @@ public:
 
     FrameSwitches switches;
     MainFrameValues values;
+    FrameOptions frameOptions;
 };
 
 class CQMEditorApp : public editor::CQMEditorApp {
@@ -99,6 +101,10 @@ private:
     EditorFrame* frame_ = nullptr;
     std::string helpFile_;
 };
+
+// Whether a file can be made in the folder: the probe file "qmz5qpr547fgh59z.txt" is
+// created and deleted again. False for an empty or missing folder.
+bool IsFolderWritable(const std::string& folder);
 
 // The application object of the running program; null outside it.
 CQMEditorApp* TheApp();

@@ -17,7 +17,10 @@
 #include "editor/shell/qt/about_box.h"
 #include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/cust_tool.h"
+#include "editor/shell/qt/options_sheet.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
 #include "platform/fault.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -70,9 +73,9 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
 
 CMainFrame::~CMainFrame() = default;
 
-bool CMainFrame::Create(const std::string& commandLine) {
+bool CMainFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
     const Placement placement = ReadPlacement();
-    EditorFrame::Create(commandLine);
+    EditorFrame::Create(commandLine, tagLib);
     resize(placement.rect.width, placement.rect.height);
     maximizeAtShow_ = placement.maximized;
     if (!maximizeAtShow_ && placement.hasPosition) {
@@ -238,6 +241,7 @@ void CMainFrame::Run(int command) {
         case kWindowTile: mdi_->tileSubWindows(); break;
         case kHelp: CallHelp(1, 34902); break;
         case kAppAbout: OnAppAbout(); break;
+        case kToolsOptions: OnOptions(); break;
         default: break;
     }
 }
@@ -273,6 +277,87 @@ void CMainFrame::OnFileClose() {
 void CMainFrame::OnAppAbout() {
     AboutBox box(this);
     ui::ShowModal(box);
+}
+
+void CMainFrame::OnOptions() {
+    COptionsSheet sheet(OptionsPages{values.options, frameOptions, frameOptions.SmartHighlighting(), false}, this);
+    connect(&sheet, &COptionsSheet::helpRequested, this, [this](int context) {
+        if (context != 0) CallHelp(1, context);
+    });
+    if (ui::ShowModal(sheet) != QDialog::Accepted) return;
+    const OptionsPages page = sheet.Values();
+    FrameOptions& f = frameOptions;
+    f.useRefDlg = page.edit.useRefDlg;
+    int groups = kSaveGroup | kEditGroup | kPreloadGroup;
+    if (page.referencesChanged) {
+        f.masterReferenceFile.clear();
+        f.referenceFilePath.clear();
+        const std::string& path = page.edit.referenceFilePath;
+        if (!path.empty() && win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES) {
+            f.masterReferenceFile = page.edit.masterReferenceFile;
+            f.referenceFilePath = path;
+        }
+        f.preloadReferenceFile = page.edit.preloadReferenceFile;
+        f.preloadReferenceOpt = page.edit.preloadReferenceOpt;
+        refListsTried_ = false;
+        groups |= kListGroup;
+    }
+    int check = page.edit.checkForNewOrxl;
+    if (f.checkForNewOrxl == 0 && check != 0) {
+        f.checkForNewOrxl = 1;
+        if (!EnableOrxlUpdates()) check = 0;
+    }
+    f.checkForNewOrxl = check;
+    EditorOptions& o = values.options;
+    o.doAutoBackup = page.save.doAutoBackup;
+    o.autoBackupInterval = page.save.autoBackupInterval;
+    o.validate = page.save.validate;
+    o.stripEmptyWhite = page.save.stripEmptyWhite;
+    o.stripLines = page.save.stripLines;
+    o.stripHiddenTai = page.save.stripHiddenTai;
+    f.adjustHiliSpeed = page.edit.adjustHiliSpeed;
+    f.slowHilight = page.edit.slowHilight;
+    f.pauseCursorForTags = page.edit.pauseCursorForTags;
+    f.displayMouseHints = page.edit.displayMouseHints;
+    f.useLastRevisionView = page.edit.useLastRevisionView;
+    f.showTailorDialogOnEdit = page.edit.showTailorDialogOnEdit;
+    f.SetSmartHighlighting(page.smartHighlighting);
+    SaveOptions(groups, o, f);
+}
+
+bool CMainFrame::EnableOrxlUpdates() {
+    char path[261] = {};
+    const int found = app_.TagLib().GetORXLPath(path, sizeof path);
+    if (found < 0) {
+        ui::ShowMessage("The Quillmark Editor was unable to determine the correct ORXL path, and so will be unable "
+                        "to automatically check for updates.",
+                        "ORXL Inaccessible", win::MB_OK | win::MB_ICONWARNING);
+        return false;
+    }
+    const std::string list = win::LowerCase(path);
+    const std::string folder = list.substr(0, list.rfind('\\') + 1);
+    if (!IsFolderWritable(folder)) {
+        app_.TagLib().QMMakePath(folder.c_str());
+        if (!IsFolderWritable(folder)) return false;
+    }
+    if (win::EqualNoCase(frameOptions.masterReferenceFile, kOrxlName)) return true;
+    if (ui::ShowMessage("You have chosen to check automatically for updates to the Orvex Reference Ledger (ORXL), "
+                        "but the Quillmark Editor is not currently using the ORXL for checking references.  The "
+                        "Editor will check for updates only when it uses the ORXL.\n\nWould you like the Editor to "
+                        "start using the ORXL for reference checking?",
+                        "Use ORXL?", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
+        return true;
+    }
+    const win::DWORD attributes = win::GetFileAttributes(list.c_str());
+    if (attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_READONLY) != 0) {
+        ui::ShowMessage("The new reference list file " + list +
+                            " cannot be created, and will not be used for reference updating.",
+                        "Could Not Update ORXL File", win::MB_OK | win::MB_ICONWARNING);
+        return false;
+    }
+    frameOptions.masterReferenceFile = kOrxlName;
+    frameOptions.referenceFilePath = list;
+    return true;
 }
 
 void CMainFrame::OnViewTagsBar() {

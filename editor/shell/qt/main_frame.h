@@ -28,7 +28,7 @@ public:
     explicit CMainFrame(CQMEditorApp& app);
     ~CMainFrame() override;
 
-    bool Create(const std::string& commandLine) override;
+    bool Create(const std::string& commandLine, CQmTagLibDll& tagLib) override;
     void Show() override;
     void DocumentOpened(CQMEditorDoc& doc, ShellView& view, const CQMMultiDocTemplate& owner) override;
     void DocumentClosing(CQMEditorDoc& doc) override;
@@ -45,6 +45,12 @@ public:
     // Timed backups of the open documents.
     void AutoBackupDocuments();
     bool CallHelp(int kind, int context);
+
+    // Tools, Options: the sheet, then the options saved in groups 1, 2 and 4 (and 8 when
+    // the reference list changed).
+    void OnOptions();
+    // Whether automatic updates of the agencies' list can stay on.
+    bool EnableOrxlUpdates();
 
     QAction* Action(int command) const;
     CCustTool* TagsBar() const { return tagsBar_; }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,9 +21,11 @@
 #include "editor/core/library_bindings.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/main_frame.h"
+#include "editor/shell/qt/options_sheet.h"
 #include "editor/shell/tests/missing_libraries.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
 #include "testkit/golden.h"
@@ -172,6 +177,35 @@ TEST_F(EditorShellMainFrame, OpensTheFileMaximisedAndClosingRemovesTheTimedBacku
     box.Ui().AnswerMessage(win::IDNO, "01 10 00.sec");
     Stop();
     EXPECT_FALSE(fs::exists(backup));
+}
+
+// Works the sheet's controls: the Edit page's smart highlighting and factor.
+int SetEditPage(ui::ModalForm& form, bool smart, int factor) {
+    auto& sheet = dynamic_cast<COptionsSheet&>(form);
+    EXPECT_EQ("QMEditor", ui::fromQt(sheet.windowTitle()));
+    EXPECT_EQ(3, sheet.Pages()->count());
+    QWidget* edit = sheet.Pages()->widget(1);
+    edit->findChild<QCheckBox*>(QStringLiteral("c4012"))->setChecked(smart);
+    edit->findChild<QSpinBox*>(QStringLiteral("c4020"))->setValue(factor);
+    return QDialog::Accepted;
+}
+
+TEST_F(EditorShellMainFrame, OptionsSheetWritesSmartHighlightingOffAndOn) {
+    Start();
+    box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm& f) { return SetEditPage(f, false, 250); });
+    frame->OnOptions();
+    EXPECT_EQ("-1", Ini("QMEditor", "SKIPHILINES"));
+    EXPECT_EQ("-1", Ini("QMEditor", "SKIPHISPACES"));
+    EXPECT_EQ("100", Ini("QMEditor", "SLOWHILIGHT"));
+    box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm& f) { return SetEditPage(f, true, 5); });
+    frame->OnOptions();
+    EXPECT_EQ("2", Ini("QMEditor", "SKIPHILINES"));
+    EXPECT_EQ("50", Ini("QMEditor", "SKIPHISPACES"));
+    EXPECT_EQ("5", Ini("QMEditor", "SLOWHILIGHT"));
+    box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm&) { return QDialog::Rejected; });
+    frame->OnOptions();
+    EXPECT_EQ("5", Ini("QMEditor", "SLOWHILIGHT"));
+    Stop();
 }
 
 }  // namespace
