@@ -13,6 +13,7 @@
 #include "editor/shell/command_line.h"
 #include "editor/shell/doc_template.h"
 #include "editor/shell/frame_options.h"
+#include "editor/shell/orxl_update.h"
 #include "editor/shell/shell_view.h"
 
 namespace editor::shell {
@@ -69,6 +70,7 @@ public:
     const std::vector<std::unique_ptr<CQMMultiDocTemplate>>& Templates() const { return templates_; }
     CQmTagLibDll& TagLib() { return tagLib_; }
     CQmHtmHlpDll& Help() { return help_; }
+    CQMExtendCalls& Extend() { return extendCalls_; }
     EditorFrame* Frame() const { return frame_; }
     const std::string& HelpFile() const { return helpFile_; }
     std::vector<CQMEditorDoc*> Documents() const;
@@ -96,6 +98,7 @@ private:
     CQMExtendDll extend_;
     CSpellEngineDll spell_;
     CQmHtmHlpDll help_;
+    CQMExtendCalls extendCalls_{extend_};
     std::vector<std::unique_ptr<CQMMultiDocTemplate>> templates_;
     std::vector<OpenDocument> documents_;
     EditorFrame* frame_ = nullptr;

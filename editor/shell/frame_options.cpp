@@ -28,6 +28,7 @@ struct OptionKey {
     std::variant<int EditorOptions::*, int FrameOptions::*, std::string FrameOptions::*> field;
     int def;
     int group;
+    const char* text = nullptr;  // the default of a text that the editor only reads
 };
 
 // The model's options are read by the model itself; the frame writes its group here.
@@ -54,6 +55,10 @@ const OptionKey kKeys[] = {
     {"Master Reference File To Load", &FrameOptions::masterReferenceFile, 0, kListGroup},
     {"Reference File Path To Load", &FrameOptions::referenceFilePath, 0, kListGroup},
     {"Preload Reference Opt", &FrameOptions::preloadReferenceOpt, 0, kListGroup},
+    {"Web Site Address", &FrameOptions::webSiteAddress, 0, 0, "https://www.quillmark.com/"},
+    {"ORXL Date Address", &FrameOptions::orxlDateAddress, 0, 0,
+     "https://www.quillmark.com/qmdownloads/orxl/ORXLDate.txt"},
+    {"ORXL Archive Address", &FrameOptions::orxlArchiveAddress, 0, 0, "https://www.quillmark.com/qmdownloads/orxl/orxl.zip"},
 };
 
 void Write(const char* key, const std::string& value) {
@@ -152,6 +157,8 @@ void LoadFrameOptions(FrameOptions& o, CQmTagLibDll& tagLib) {
             if (k.group != kPreloadGroup || std::string_view(k.key) == "CHECKFORNEWORXL") {
                 o.*(*field) = App::GetProfileInt(kSection, k.key, k.def, kFile);
             }
+        } else if (const auto* text = std::get_if<std::string FrameOptions::*>(&k.field); text && k.text) {
+            o.*(*text) = App::GetProfileString(kSection, k.key, k.text, kPathMax, kFile);
         }
     }
     o.slowHilight = std::clamp(o.slowHilight, 1, 100);

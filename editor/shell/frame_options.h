@@ -33,6 +33,10 @@ struct FrameOptions {
     std::string masterReferenceFile;
     std::string referenceFilePath;
     int preloadReferenceOpt = 0;
+    // The maker's web site and the agencies' list on its web host; fetched only over https.
+    std::string webSiteAddress;
+    std::string orxlDateAddress;
+    std::string orxlArchiveAddress;
 
     bool SmartHighlighting() const { return skipHiLines >= 0 || skipHiSpaces >= 0; }
     void SetSmartHighlighting(bool on) {
