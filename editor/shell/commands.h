@@ -55,7 +55,7 @@ struct Command {
 };
 
 // In menu order; a command with a null caption is a separator of its menu.
-constexpr std::array<Command, 39> kCommands = {{
+constexpr std::array<Command, 40> kCommands = {{
     {kFileNew, "&File", "&New\tCtrl+N", "New", false, true},
     {kFileOpen, "&File", "&Open...\tCtrl+O", "Open", false, true},
     {kFileClose, "&File", "&Close", "Close", false, true},
@@ -94,6 +94,7 @@ constexpr std::array<Command, 39> kCommands = {{
     {kWindowCascade, "&Window", "&Cascade", "Cascade", false, true},
     {kWindowTile, "&Window", "&Tile", "Tile", false, true},
     {kHelp, "&Help", "&Help Topics\tF1", "Help", false, true},
+    {kHelpWebSite, "&Help", "Quillmark on the &Web", "Web Site", false, true},
     {kAppAbout, "&Help", "&About QMEditor...", "About", false, true},
 }};
 

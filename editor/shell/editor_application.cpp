@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/shell/frame_helpers.h"
 #include "libs/common/format.h"
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -233,6 +235,20 @@ CQMEditorDoc* CQMEditorApp::OpenDocumentFile(const std::string& path) {
     CloseDocument(doc);
     frame_->PostClose();
     return nullptr;
+}
+
+void CQMEditorApp::OnFileOpen() {
+    if (!m_strLastFolder.empty() && !FolderExists(m_strLastFolder)) m_strLastFolder.clear();
+    std::string path;
+    if (!PromptForFileName(path, 261, "Open", "", m_strLastFolder, 0, false)) return;
+    const std::string folder = path.substr(0, path.rfind('\\'));
+    const bool isJob = win::LowerCase(folder).find("\\masters") == std::string::npos;
+    const int prefs = tagLib_.GetProjectViewPrefs(folder.c_str(), isJob ? 1 : 0);
+    int& style = frame_->values.numberingStyle;
+    const int previous = style;
+    style = (prefs & 0x8000) != 0 ? 12 : 2;
+    OpenDocumentFile(path);
+    style = previous;
 }
 
 bool CQMEditorApp::CloseDocumentFile(const std::string& path) {

@@ -56,6 +56,9 @@ public:
     CQMEditorDoc* FindOpenDocument(const std::string& path) const;
     // Closes the document after the save-modified question; false when it stays open.
     bool CloseDocumentFile(const std::string& path);
+    // File Open: the file prompt from the last folder, then the file opened with the
+    // paragraph numbering of its project.
+    void OnFileOpen();
     void CloseDocument(CQMEditorDoc* doc);
     // The search or replace of the explorer's request, answered in "SearchResult".
     void RunRegistrySearch(CQMEditorDoc* doc, bool replace);

@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "editor/shell/commands.h"
+#include "editor/shell/frame_helpers.h"
 #include "editor/shell/qt/about_box.h"
 #include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/cust_tool.h"
@@ -232,7 +233,8 @@ bool CMainFrame::CallHelp(int kind, int context) {
 
 void CMainFrame::Run(int command) {
     switch (command) {
-        case kFileOpen: OnFileOpen(); break;
+        case kFileOpen: app_.OnFileOpen(); break;
+        case kHelpWebSite: OpenWebAddress(frameOptions.webSiteAddress); break;
         case kFileSave: OnFileSave(); break;
         case kFileClose: OnFileClose(); break;
         case kAppExit: close(); break;
@@ -249,18 +251,6 @@ void CMainFrame::Run(int command) {
 CQMEditorDoc* CMainFrame::ActiveDocument() const {
     auto* child = dynamic_cast<CChildFrame*>(mdi_->activeSubWindow());
     return child != nullptr ? &child->View().Document() : nullptr;
-}
-
-void CMainFrame::OnFileOpen() {
-    ui::FileRequest request;
-    request.title = "Open";
-    request.filter = "QM Section Files (*.sec,*.prn)|*.sec;*.prn|QM Document Files (*.rpt,*.toc,*.doc,*.ref)|"
-                     "*.rpt;*.toc;*.doc;*.ref|QM Other Files (*.oth)|*.oth|All Files (*.*)|*.*|";
-    request.initialFolder = app_.m_strLastFolder;
-    request.flags = win::OFN_HIDEREADONLY | win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST;
-    const std::optional<ui::FileChoice> choice = ui::AskOpenFile(request);
-    if (!choice || choice->paths.empty()) return;
-    app_.OpenDocumentFile(choice->paths.front());
 }
 
 void CMainFrame::OnFileSave() {
@@ -348,8 +338,15 @@ bool CMainFrame::EnableOrxlUpdates() {
                         "Use ORXL?", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
         return true;
     }
+    // The question's "Don't ask again" box comes with the editor tools' question dialog.
+    if (found == 0) {
+        CheckOrxlUpdate(list, app_.Extend(), frameOptions, [](bool&) {
+            return ui::ShowMessage("A newer Orvex Reference Ledger (ORXL) is available.  Download it now?",
+                                   "Download Newer ORXL?", win::MB_YESNO | win::MB_ICONQUESTION);
+        });
+    }
     const win::DWORD attributes = win::GetFileAttributes(list.c_str());
-    if (attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_READONLY) != 0) {
+    if (attributes == win::INVALID_FILE_ATTRIBUTES || (attributes & win::FILE_ATTRIBUTE_READONLY) != 0) {
         ui::ShowMessage("The new reference list file " + list +
                             " cannot be created, and will not be used for reference updating.",
                         "Could Not Update ORXL File", win::MB_OK | win::MB_ICONWARNING);

@@ -70,7 +70,6 @@ private:
     void CreateMenus();
     void CreateBars();
     void Run(int command);
-    void OnFileOpen();
     void OnFileSave();
     void OnFileClose();
     void OnAppAbout();
