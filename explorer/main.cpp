@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "explorer/common/Screen.h"
@@ -21,6 +22,7 @@
 #include "platform/instance.h"
 #include "platform/printers.h"
 #include "platform/processes.h"
+#include "platform/qt/qt_form_steps.h"
 #include "platform/qt/qt_ui.h"
 
 namespace {
@@ -102,7 +104,16 @@ int main(int argc, char** argv) {
         }, Qt::QueuedConnection);
     });
     SnapshotWhenAsked(window);
-    CloseAfterStartWhenAsked(window);
-    SignalReadyWhenAsked();
+    // A script's "main:" line works the main window first; the close after start counts
+    // from its end.
+    if (std::optional<std::string> steps = ui::TakeMainSteps()) {
+        ui::RunWindowSteps(window, *steps, [window] {
+            CloseAfterStartWhenAsked(window);
+            SignalReadyWhenAsked();
+        });
+    } else {
+        CloseAfterStartWhenAsked(window);
+        SignalReadyWhenAsked();
+    }
     return app.exec();
 }

@@ -30,7 +30,11 @@ QLabel* Label(QWidget* parent, const char* name, const std::string& caption) {
 CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (drawing_ || !onCheck) return;
-        onCheck(row(item), item->checkState() == Qt::Checked);
+        // After the signal: the handler draws the list again, which replaces the item.
+        const int index = row(item);
+        const bool checked = item->checkState() == Qt::Checked;
+        QMetaObject::invokeMethod(this, [this, index, checked] { onCheck(index, checked); },
+                                  Qt::QueuedConnection);
     });
     connect(this, &QListWidget::currentRowChanged, this, [this](int index) {
         if (!drawing_ && onSelect) onSelect(index);
