@@ -56,23 +56,21 @@ void ConvertXMLEntities(char* text, int32_t start) {
 
 int32_t CreateXMLEntities(char* text, int32_t size, bool breaksToTags, bool leaveTags) {
     if (text == nullptr || text[0] == '\0' || size < 1) return 0;
+    constexpr const char* kEncoded = "&<>\x14";
     std::size_t length = std::strlen(text);
-    char* at = std::strpbrk(text, "&<>\x14");
-    while (at != nullptr) {
-        if (*at == '&' || *at == '<') {
-            if (const EntityRow* row = EntityAt(at, 0)) {
-                at = std::strpbrk(at + row->text.size(), "&<>\x14");
-                continue;
-            }
-            if (*at == '<' && leaveTags && TagNumber(at) != 0) {
-                char* end = std::strchr(at, '>');
-                if (end == nullptr) return 1;
-                at = std::strpbrk(end + 1, "&<>\x14");
-                continue;
-            }
+    for (char* at = std::strpbrk(text, kEncoded); at != nullptr; at = std::strpbrk(at, kEncoded)) {
+        if (const EntityRow* row = *at == '>' ? nullptr : EntityAt(at, 0)) {
+            at += row->text.size();
+            continue;
+        }
+        if (*at == '<' && leaveTags && TagNumber(at) != 0) {
+            at = std::strchr(at, '>');
+            if (at == nullptr) return 1;
+            ++at;
+            continue;
         }
         if (*at == kBreakMarker && !breaksToTags) {
-            at = std::strpbrk(at + 1, "&<>\x14");
+            ++at;
             continue;
         }
         const std::string_view encoded = EncodingOf(*at);
@@ -80,7 +78,7 @@ int32_t CreateXMLEntities(char* text, int32_t size, bool breaksToTags, bool leav
         std::memmove(at + encoded.size(), at + 1, std::strlen(at + 1) + 1);
         std::memcpy(at, encoded.data(), encoded.size());
         length += encoded.size() - 1;
-        at = std::strpbrk(at + encoded.size(), "&<>\x14");
+        at += encoded.size();
     }
     return 1;
 }
