@@ -11,6 +11,16 @@ QM_EXPORT int32_t QMAPI DllMain(uint32_t hInstance, uint32_t reason, void* reser
 
 QM_EXPORT void QMAPI GenPullTable(const char* srcDir, const char* dstDir, int32_t updAbrDlg,
                                   int32_t isMaster, int32_t lOpt);
+
+// Tags and entities of tagged text. The tag table is loaded from section.ini on first use
+// (written with the built-in defaults when it lists no tags).
+// The tag number (1-based) of the known tag that begins the text ("<NAME" or "</NAME"),
+// else 0; IsNonEmptyToken also gives 0 for an empty tag.
+QM_EXPORT int32_t QMAPI IsToken(const char* token);
+QM_EXPORT int32_t QMAPI IsNonEmptyToken(const char* token);
+// Every known tag as "<NAME>" in table order: the count, or the negated count written
+// when the buffer is too small; 0 for a null buffer or iLen below 2.
+QM_EXPORT int32_t QMAPI GetAllTokens(char* lpBuf, int32_t iLen);
 QM_EXPORT int32_t QMAPI ProcCopySection(const char* pathFrom, const char* pathTo);
 QM_EXPORT int32_t QMAPI TrimWS(char* text);
 QM_EXPORT int32_t QMAPI StripThisTag(char* buffer, int32_t state, const char* tagTail);
@@ -18,6 +28,23 @@ QM_EXPORT int32_t QMAPI StripTags(char* buffer);
 QM_EXPORT int32_t QMAPI StripTagsAndNormalize(char* buffer, int32_t size, int32_t xml);
 QM_EXPORT int32_t QMAPI RemoveTagLeaveText(char* buffer, const char* tag);
 QM_EXPORT void QMAPI ConvertXMLEntities(char* buffer, int32_t start);
+// 1 done; 0 for a null or empty text, iSize below 1, or when a replacement would not fit.
+QM_EXPORT int32_t QMAPI CreateXMLEntities(char* lpBuf, int32_t iSize, int32_t bHex14ToBRK,
+                                          int32_t bLeaveTags);
+// 1 when the text holds an ASCII letter or digit, else 0.
+QM_EXPORT int32_t QMAPI HasTextOrDigits(const char* text);
 QM_EXPORT char* QMAPI GetWord(char* text, char* out, const char* openTag, const char* closeTag,
                               const char* stopTag, int32_t maxLen, int32_t flatten,
                               int32_t joinLines);
+// 1 when the tag's text in the first 3000 bytes of the file was found and is not empty.
+QM_EXPORT int32_t QMAPI ProcGetFileHdrText(const char* lpcPath, const char* lpcTag, char* lpBuf,
+                                           int32_t lBufSiz);
+
+// Batch rewrites of the sections named in Seclist (NUL-ended names without extension) in
+// mstPath, each with its status log in errPath: the number of sections that succeeded, -1
+// when the log cannot be created.
+QM_EXPORT int32_t QMAPI ConvertToAutoNumbering(uint32_t hWnd, const char* errPath,
+                                               const char* mstPath, const char* Seclist,
+                                               int32_t numToDo);
+QM_EXPORT int32_t QMAPI ProcRenumSec(uint32_t hWnd, const char* errPath, const char* mstPath,
+                                     const char* Seclist, int32_t numToDo);

@@ -15,10 +15,11 @@ struct SettingRow {
 };
 
 constexpr const char* kSection = "QMEditor";
-constexpr std::array<SettingRow, 3> kSettings{{
+constexpr std::array<SettingRow, 4> kSettings{{
     {Setting::UseXmlFormat, "USEXMLFORMAT", 0},
     {Setting::ConvertBreaks, "CONVERTHEX14FORXML", 1},
     {Setting::XmlUseXsl, "XMLUSEXSL", 1},
+    {Setting::IgnoreMetaForConvert, "IGNOREMETAFORAUTONUMBERCONVERT", 0},
 }};
 
 constexpr bool RowsInOrder() {

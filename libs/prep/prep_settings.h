@@ -7,13 +7,13 @@
 namespace qmprep {
 
 // The settings of section "QMEditor" of the main settings file, declared once.
-enum class Setting { UseXmlFormat, ConvertBreaks, XmlUseXsl };
+enum class Setting { UseXmlFormat, ConvertBreaks, XmlUseXsl, IgnoreMetaForConvert };
 
 // The setting's value in the main settings file, or `fallback` when it is absent.
 int32_t ReadSetting(Setting setting, int32_t fallback);
 
 // The setting's value with its usual default (USEXMLFORMAT 0, CONVERTHEX14FORXML 1,
-// XMLUSEXSL 1).
+// XMLUSEXSL 1, IGNOREMETAFORAUTONUMBERCONVERT 0).
 int32_t ReadSetting(Setting setting);
 
 // The full path of the main settings file, QUILLSGML.INI.

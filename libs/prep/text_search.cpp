@@ -53,6 +53,12 @@ int CompareAlphanumeric(const char* a, const char* b) {
     return Alphanumerics(a) == Alphanumerics(b) ? 0 : -1;
 }
 
+bool IsBareFileName(const char* name) {
+    if (Empty(name)) return false;
+    const std::string_view text(name);
+    return text.find_first_of("\\/:") == std::string_view::npos && text.find("..") == std::string_view::npos;
+}
+
 void RemoveDelAndAddTags(char* text) {
     if (text == nullptr) return;
     for (char* del = std::strstr(text, "<DEL>"); del != nullptr; del = std::strstr(del, "<DEL>")) {

@@ -18,6 +18,10 @@ const char* FindLastBefore(const char* text, const char* search, const char* pos
 // other characters; -1 otherwise. Two null texts are equal, one null text is not.
 int CompareAlphanumeric(const char* a, const char* b);
 
+// True for a file name that names no other folder: not empty, without "\", "/", ":"
+// and "..".
+bool IsBareFileName(const char* name);
+
 // Removes every "<DEL>" ... "</DEL>" span (an unclosed "<DEL>" ends the text there),
 // then every "<ADD>" and "</ADD>" tag, keeping the added text.
 void RemoveDelAndAddTags(char* text);

@@ -91,6 +91,7 @@ protected:
 };
 
 TEST_F(UserFilesTest, FirstStartOfNewVersionMovesFilesIntoPerUserFolders) {
+    program_.Remove("libQmPrep32.so");
     EXPECT_TRUE(Start());
 
     EXPECT_EQ(IniFolder(), Startup::Globals().sIniFolder);
@@ -138,7 +139,8 @@ TEST_F(UserFilesTest, SecondStartOnlyRefillsMissingOrEmptiedTagFiles) {
     EXPECT_EQ("[Settings]\r\nMine=1\r\n", Read(IniFolder() + "\\quillsgml.ini"));
     EXPECT_EQ("STRAY\r\n", Read(Windows() + "\\supp.ref"));
     EXPECT_EQ(Fixture("windows/supp.ref"), Read(appData_ + "\\Quillmark\\Supp_Ref\\supp.ref"));
-    EXPECT_EQ(kBuiltInList, Startup::Globals().sKnownTags);
+    // The print-preparation library lists the tags of the refilled tag file.
+    EXPECT_EQ("<SEC>" + kBuiltInList.substr(kBuiltInList.find("<ALN>")), Startup::Globals().sKnownTags);
 }
 
 TEST_F(UserFilesTest, SuppRefIsCreatedFromTemplateWhenWindowsFolderHasNone) {
@@ -236,6 +238,7 @@ TEST_F(UserFilesTest, NetworkInstallationLeavesReferenceListInPlace) {
 TEST_F(UserFilesTest, RunTimeErrorGivesTheWarningAndStillTheKnownTags) {
     // Without the utility library the settings store cannot be reached.
     program_.Remove("libQmTagLib.so");
+    program_.Remove("libQmPrep32.so");
     win::ResetPlatformState();
     Startup::Globals().sIniFolder = Windows();
     Startup::Globals().bNewVersion = true;
