@@ -18,6 +18,7 @@
 #include "libs/prep/tag_strip.h"
 #include "libs/prep/tag_table.h"
 #include "libs/prep/xml_entities.h"
+#include "platform/modules.h"
 #include "platform/paths.h"
 
 namespace {
@@ -102,6 +103,14 @@ void Numbering(const std::string& text, std::uint8_t pick) {
 }
 
 }  // namespace
+
+// QmTagLib, which the settings lookups bind and free again, stays loaded for the run: its
+// coverage counters must not be unmapped while the fuzzer reads them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)qmfuzz::Root();
+    win::LoadLibrary("QmTagLib.dll");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
