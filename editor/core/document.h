@@ -25,6 +25,8 @@ public:
     // The layout is not valid from the offset on: the index of the first display line
     // starting beyond it (the lines from there are laid out again), or -1.
     virtual int TextInvalidated(int /*offset*/) { return -1; }
+    // Hides again what the view's options hide, after a save showed everything.
+    virtual void RestoreViewFilters() {}
 };
 
 class CDocument {

@@ -72,9 +72,12 @@ int CQMEditorDoc::OnSaveDocument(const char* path) {
         }
         for (TailoringOptionEntry& t : tailoringOptions_) t.selected = 1;
     }
+    // Notes, headers, deleted text and both unit systems are written whatever the view hides.
+    ShowAllHidden(false, nullptr, 0);
     const int result = SaveFile(target);
     for (StackEntry* e : shown) e->flags |= kFilteredOut;
     tailoringOptions_ = saved;
+    if (GetView() != nullptr) GetView()->RestoreViewFilters();
     return result;
 }
 

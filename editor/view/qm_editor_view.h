@@ -222,6 +222,7 @@ public:
     int LineStart() const override;
     int LineWidth() const override;
     int MeasureText(std::string_view text, const StackEntry* fontEntry) override;
+    void RestoreViewFilters() override { ApplyViewFilters(true); }
 
 private:
     friend class LineWalker;

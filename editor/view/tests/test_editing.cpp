@@ -187,3 +187,22 @@ TEST_F(EditorViewEditTest, ShiftEndThenCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save through the document writes what the view hides, with the view's writer rules,
+// and a second save gives the same bytes.
+TEST_F(EditorViewEditTest, SavingKeepsHiddenNotesAndASecondSaveIsTheSame) {
+    frame.options.validate = 0;
+    Start({"", "<SEC><PRT><TXT>abc def<NTE>a note</NTE> ghi</TXT></PRT></SEC>", false, "def", 0, {}, ""});
+    Run(Typed("new "));
+    ASSERT_TRUE(doc->IsModified());
+    ASSERT_EQ(1, doc->OnSaveDocument(nullptr));
+    const std::string first = testkit::Sandbox::ReadHost(box.HostOf(editor_view_test::kSectionPath));
+    EXPECT_NE(std::string::npos, first.find("abc new def<NTE>a note</NTE> ghi")) << first;
+    EXPECT_TRUE((doc->FindTagDef("NTE")->FontFlags() & editor::kFontHidden) != 0);
+    ASSERT_EQ(1, doc->OnSaveDocument(nullptr));
+    EXPECT_EQ(first, testkit::Sandbox::ReadHost(box.HostOf(editor_view_test::kSectionPath)));
+}
+
+}  // namespace
