@@ -198,6 +198,7 @@ int CQMEditorDoc::ReadHead(const std::string& path) {
         CloseFile();
         return 0;
     }
+    headIsXml_ = parsed.xml;
     tagFile_ = parsed.xml ? parsed.tagFile : KnownTagFile(parsed.tagFile);
     if (tagFile_.empty()) {
         CloseFile();

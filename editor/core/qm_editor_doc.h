@@ -197,6 +197,7 @@ private:
     win::HANDLE file_;
     std::uint32_t access_ = 0x80000000u;
     int headLength_ = 0;
+    bool headIsXml_ = false;  // attribute values of an XML-form file are escaped
     std::string tagFile_;
     std::string escapeSet_;
     bool backupsEnabled_ = true;

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "editor/core/qm_editor_doc.h"
 #include "platform/file_io.h"
@@ -6,6 +9,30 @@
 namespace editor {
 
 namespace {
+
+// The XML entities of the quoted attribute values of a tag replaced by their characters,
+// as the XML writer escaped them.
+std::string DecodeAttributeEntities(const std::string& tag) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    std::string out;
+    bool quoted = false;
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        if (tag[i] == '"') quoted = !quoted;
+        if (quoted && tag[i] == '&') {
+            const std::string_view rest = std::string_view(tag).substr(i);
+            auto it = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                   [rest](const auto& e) { return rest.substr(0, e.first.size()) == e.first; });
+            if (it != std::end(kEntities)) {
+                out += it->second;
+                i += it->first.size() - 1;
+                continue;
+            }
+        }
+        out += tag[i];
+    }
+    return out;
+}
 
 constexpr int kMaxIncludeDepth = 8;
 
@@ -111,7 +138,7 @@ void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::
         ReadIncludeFile(tag, depth);
         return;
     }
-    std::string text = tag;
+    std::string text = headIsXml_ ? DecodeAttributeEntities(tag) : tag;
     StackEntry* e = PushTag(text);
     if (e == nullptr) {
         // A tag the table does not define stays in the text as it was written.
