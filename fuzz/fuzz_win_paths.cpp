@@ -19,13 +19,15 @@ void Check(const std::string& path) {
 
 }  // namespace
 
+// Relative paths resolve against a folder on C:; the command line's own paths are made
+// absolute first, so corpus folders given relative to the starting folder still work.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qmfuzz::AnchorArguments(argc, argv);
+    qmfuzz::fs::current_path(qmfuzz::DriveC() / "WINDOWS");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Relative paths resolve against a folder on C:.
-    static const bool inC = [] {
-        qmfuzz::fs::current_path(qmfuzz::DriveC() / "WINDOWS");
-        return true;
-    }();
-    (void)inC;
     std::string path(reinterpret_cast<const char*>(data), size);
     path = path.substr(0, path.find('\0'));
     Check(path);

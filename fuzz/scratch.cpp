@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/state.h"
 
@@ -66,6 +68,29 @@ void EmptyFolder(const fs::path& folder) {
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder, ec);
+}
+
+void AnchorArguments(int* argc, char*** argv) {
+    static std::vector<std::string> texts;
+    static std::vector<char*> pointers;
+    static const std::string_view pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=",
+                                                 "-dict=", "-seed_inputs="};
+    texts.assign(*argv, *argv + *argc);
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        std::string& arg = texts[i];
+        if (arg.empty()) continue;
+        if (arg[0] != '-') {
+            arg = fs::absolute(arg).string();
+            continue;
+        }
+        for (std::string_view flag : pathFlags)
+            if (arg.rfind(flag, 0) == 0 && arg.size() > flag.size())
+                arg = std::string(flag) + fs::absolute(arg.substr(flag.size())).string();
+    }
+    pointers.clear();
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    *argv = pointers.data();
 }
 
 void Finding(std::string_view what, const std::string& detail) {

@@ -26,6 +26,10 @@ void EmptyFolder(const fs::path& folder);
 // Stops the run with a finding the sanitizers cannot see (a file outside its folder).
 [[noreturn]] void Finding(std::string_view what, const std::string& detail);
 
+// Makes the corpus folders and file flags of the command line absolute, for a target that
+// changes the current folder: libFuzzer reads and writes them after the target starts.
+void AnchorArguments(int* argc, char*** argv);
+
 // True when the host path, its links resolved, lies inside the folder.
 bool Inside(const fs::path& path, const fs::path& folder);
 

@@ -6,6 +6,8 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/icons.h"
+#include "platform/gdi/print_dialog.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_job.h"
 #include "platform/gdi/printer_service.h"
@@ -134,6 +136,9 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"SetWindowLongA", Proc(&SetWindowLong)},
         {"DrawTextA", Proc(&DrawText)},
         {"FillRect", Proc(&FillRect)},
+        {"DestroyIcon", Proc(&DestroyIcon)},
+        {"DrawIcon", Proc(&DrawIcon)},
+        {"LoadIconA", Proc(&LoadIcon)},
     };
     static const BuiltinExport gdi32[] = {
         {"AbortDoc", Proc(&AbortDoc)},
@@ -191,6 +196,10 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"DocumentPropertiesA", Proc(&DocumentProperties)},
         {"OpenPrinterA", Proc(&OpenPrinter)},
     };
+    static const BuiltinExport comdlg32[] = {
+        {"CommDlgExtendedError", Proc(&CommDlgExtendedError)},
+        {"PrintDlgA", Proc(&PrintDlg)},
+    };
     static const BuiltinExport advapi32[] = {
         {"GetUserNameA", Proc(&GetUserName)},
         {"RegCloseKey", Proc(&RegCloseKey)},          {"RegCreateKeyA", Proc(&RegCreateKey)},
@@ -218,7 +227,7 @@ std::span<const BuiltinModule> BuiltinModules() {
     static const BuiltinModule modules[] = {
         {"kernel32.dll", kernel32}, {"user32.dll", user32},   {"gdi32.dll", gdi32},
         {"advapi32.dll", advapi32}, {"shell32.dll", shell32}, {"shfolder.dll", shfolder},
-        {"shlwapi.dll", shlwapi},   {"comdlg32.dll", {}},     {"winspool.drv", winspool},
+        {"shlwapi.dll", shlwapi},   {"comdlg32.dll", comdlg32}, {"winspool.drv", winspool},
         {"version.dll", {}},        {"ole32.dll", {}},
     };
     return modules;

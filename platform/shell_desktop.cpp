@@ -216,7 +216,20 @@ std::string ReadHostFile(const fs::path& file) {
 
 }  // namespace
 
-DWORD MoveToRecycleBin(std::string_view winPath) {
+namespace {
+
+// A copy of the entry placed in the Trash, the original left where it is.
+DWORD CopyKeepingOriginal(const fs::path& host, const fs::path& slot) {
+    std::error_code ec;
+    fs::copy(host, slot, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (!ec) return ERROR_SUCCESS;
+    std::error_code ignored;
+    fs::remove_all(slot, ignored);
+    return ErrorFromErrno(ec.value());
+}
+
+// Puts the entry into a slot of the Trash with its info file, through place.
+DWORD PutInTrash(std::string_view winPath, DWORD (*place)(const fs::path&, const fs::path&)) {
     std::string full = FullWindowsPath(winPath);
     if (full.empty()) return ERROR_PATH_NOT_FOUND;
     if (!MayWrite(full.substr(0, 3))) return GetLastError();
@@ -231,13 +244,19 @@ DWORD MoveToRecycleBin(std::string_view winPath) {
     bool written = WriteAll(slot.infoFd, info);
     written = ::close(slot.infoFd) == 0 && written;
     fs::path slotFile = trash->files / slot.name;
-    DWORD result = written ? MoveIntoTrash(host, slotFile) : ERROR_WRITE_FAULT;
+    DWORD result = written ? place(host, slotFile) : ERROR_WRITE_FAULT;
     NoteNameChange();
     // The info file stays with whatever reached the Trash.
     if (result != ERROR_SUCCESS && !HostExists(slotFile))
         ::unlink((trash->info / (slot.name + ".trashinfo")).c_str());
     return result;
 }
+
+}  // namespace
+
+DWORD MoveToRecycleBin(std::string_view winPath) { return PutInTrash(winPath, &MoveIntoTrash); }
+
+DWORD CopyToRecycleBin(std::string_view winPath) { return PutInTrash(winPath, &CopyKeepingOriginal); }
 
 void SHAddToRecentDocs(UINT flags, const void* path) {
     if (flags != SHARD_PATHA || path == nullptr) return;

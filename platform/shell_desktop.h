@@ -18,4 +18,9 @@ namespace win {
 // fail as it fails across file systems.
 DWORD MoveToRecycleBin(std::string_view winPath);
 
+// Puts a copy of a file or folder into the Trash as MoveToRecycleBin would move it, leaving
+// the original in place, so that a rewrite can replace it atomically afterwards. The same
+// drive check and results.
+DWORD CopyToRecycleBin(std::string_view winPath);
+
 }  // namespace win

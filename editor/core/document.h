@@ -20,6 +20,11 @@ public:
     virtual int LineWidth() const = 0;
     // The width of a text in device pixels with the font in force at the entry.
     virtual int MeasureText(std::string_view text, const StackEntry* fontEntry) = 0;
+    // The display lines follow a move of the text by `delta` at `position`.
+    virtual void TextMoved(int /*delta*/, int /*position*/) {}
+    // The layout is not valid from the offset on: the index of the first display line
+    // starting beyond it (the lines from there are laid out again), or -1.
+    virtual int TextInvalidated(int /*offset*/) { return -1; }
 };
 
 class CDocument {

@@ -8,15 +8,18 @@ namespace {
 
 constexpr int kDeleteKey = 46;
 
-// The element a marker's entry stands in: a begin tag its own, an end tag the enclosing.
-StackEntry* ElementOf(StackEntry* e) { return e == nullptr || e->IsBegin() ? e : e->parent; }
-
 }  // namespace
 
 StackEntry* CQMEditorDoc::MarkerBefore(int position) const {
     if (position <= 0) return nullptr;
     const int at = FindPrevMarker(position);
     return IsMarkerAt(at) && at < position ? EntryAt(at) : nullptr;
+}
+
+StackEntry* CQMEditorDoc::ElementAt(int position) const {
+    // A begin tag's marker stands for its element, an end tag's for the enclosing one.
+    StackEntry* e = MarkerBefore(position);
+    return e == nullptr || e->IsBegin() ? e : e->parent;
 }
 
 StackEntry* CQMEditorDoc::NextEntryAt(int position) const {
@@ -41,7 +44,7 @@ void CQMEditorDoc::RenumberWhenFlagged() {
 
 StackEntry* CQMEditorDoc::FindEnclosingEntry(const StackEntry::Predicate& predicate,
                                              int position) const {
-    for (StackEntry* e = ElementOf(MarkerBefore(position)); e != nullptr; e = e->parent) {
+    for (StackEntry* e = ElementAt(position); e != nullptr; e = e->parent) {
         if (e->tagDef != nullptr && predicate(*e)) return e;
     }
     return nullptr;
@@ -248,14 +251,19 @@ int CQMEditorDoc::DeleteChar(int& position, bool undo, int key, bool notify) {
     return writable ? 1 : 0;
 }
 
-int CQMEditorDoc::CopyTextWithoutTags(char* buffer, int size, int from, int to,
-                                      bool terminate) const {
+int CQMEditorDoc::LeaveDeletedElement(int from) const {
     StackEntry* outer = FindEnclosingEntry(
         [](const StackEntry& e) { return (e.state & kInsideDel) == 0; }, from);
     if (outer != nullptr && outer->IsDeleted() && outer->mate != nullptr) {
         const int end = MarkerPosition(outer->mate);
-        if (end >= 0) from = end + kMarkerLength;
+        if (end >= 0) return end + kMarkerLength;
     }
+    return from;
+}
+
+int CQMEditorDoc::CopyTextWithoutTags(char* buffer, int size, int from, int to,
+                                      bool terminate) const {
+    from = LeaveDeletedElement(from);
     if (to > Length()) to = Length();
     int n = 0;
     const char* t = Text();

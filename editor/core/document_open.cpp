@@ -263,12 +263,10 @@ int CQMEditorDoc::OpenFile(const char* path) {
     RenumberParagraphs(false);
     std::string names;
     tailoringOptions_.clear();
-    CollectTailoringOptions(names, 9212);
-    for (std::size_t at = 0; at < names.size() && names[at] != '\0';) {
-        std::size_t end = names.find('\0', at);
-        if (tailoringOptions_.size() < 150) tailoringOptions_.push_back({names.substr(at, end - at).substr(0, 60), 1});
-        at = end + 1;
-    }
+    // Options that did not fit the list are reported; those that did are still loaded.
+    const bool listed = CollectTailoringOptions(names, 9212) != 0;
+    if (!listed) ReportTailoringFailure("list");
+    if (LoadTailoringOptions(names, false) == 0 && listed) ReportTailoringFailure("load");
     SetPathName(p);
     return 1;
 }

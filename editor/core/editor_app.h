@@ -7,12 +7,40 @@
 namespace editor {
 
 class CQmPrep32Dll;
+class CQmTagLibDll;
+
+// The icons of the windows of section, document and other files (resources 186 to 192).
+struct FileIcons {
+    int section = 186;
+    int document = 189;
+    int other = 190;
+};
 
 class CQMEditorApp {
 public:
     // The application's binding of the print-preparation library; null before start.
     static CQmPrep32Dll* Prep();
     static void SetPrep(CQmPrep32Dll* prep);
+    // The application's binding of the utility library; null before start.
+    static CQmTagLibDll* TagLib();
+    static void SetTagLib(CQmTagLibDll* tagLib);
+
+    // The folder of a master from section "Masters" of the registry, cut at its first
+    // comma and lower-cased; false for an empty name or a missing value.
+    static bool GetMasterFolder(std::string_view master, std::string& out, std::size_t size = 261);
+    // The default master's name and, when asked, its folder with the suffix appended when
+    // the whole stays shorter than the folder size.
+    static bool GetDefaultMaster(std::string& name, std::string* folder, std::size_t folderSize,
+                                 const char* suffix);
+    static FileIcons& Icons();
+    // The icons from section "IconColors": each value plus 160 when that lies in 186..192.
+    static void LoadIconColors();
+    // A block (zeroed when asked), or null after the "Resource Allocation Failure" box;
+    // the caller frees it with std::free.
+    static void* AllocMemory(std::size_t size, bool zero);
+    // Whether a file can be made in the folder: a probe file of a name of its own is
+    // created exclusively and deleted again.
+    static bool IsFolderWritable(const std::string& folder);
 
     // The settings folder (no trailing backslash); empty when none was found.
     static const std::string& IniFolder();

@@ -23,6 +23,34 @@ struct EditorOptions {
     int autoBackupInterval = 1;
     std::string alternateDisplay;  // the stylesheet address of XML heads
     std::string schemaAddress = kDefaultSchemaAddress;
+    // Smart highlighting (lines and blanks, negative off) and the other view settings.
+    int skipHiLines = 2;
+    int skipHiSpaces = 50;
+    double indentToggle = -0.33;
+    int adjustHiliSpeed = 1;
+    int slowHilight = 10;
+    int useRefDlg = 1;
+    int pauseCursorForTags = 1;
+    int displayMouseHints = 1;
+    int useLastRevisionView = 0;
+    int showTailorDialogOnEdit = 1;
+    int ieHelpOptions = 1;
+    int saveAllTableCells = 0;
+    // The reference list loaded at start: whether to load one, how it was chosen (0 not
+    // yet, 1 a list of its own, 2 the primary master's), its name and its path.
+    int preloadReferenceFile = 0;
+    int checkForNewOrxl = 1;
+    int preloadReferenceOpt = 0;
+    std::string masterReferenceFile;
+    std::string referenceFilePath;
+};
+
+// The groups of settings that SaveOptions writes.
+enum OptionGroup : int {
+    kSaveOptions = 1,
+    kEditOptions = 2,
+    kPreloadOptions = 4,
+    kReferenceListOptions = 8,
 };
 
 struct MainFrameValues {
@@ -39,7 +67,11 @@ struct MainFrameValues {
 
 // Reads the options from section "QMEditor" of the main settings file, each with its
 // default; the XML settings only when USEXMLFORMAT is on.
+// The reference list comes first: the agencies' list or the default master's list is
+// chosen and written on the first start.
 void LoadOptions(EditorOptions& options);
+// Writes the settings of each group whose bit is set.
+void SaveOptions(const EditorOptions& options, int groups);
 
 // The main frame's record, or null when there is no main frame.
 MainFrameValues* MainFrame();

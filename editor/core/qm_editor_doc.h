@@ -3,7 +3,9 @@
 // its element list, the file handle that keeps the file locked while it is open, and the
 // section file reader and writer in the SGML and XML forms.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,8 +87,61 @@ public:
     int DeleteChar(int& position, bool undo, int key, bool notify);
     int CopyTextWithoutTags(char* buffer, int size, int from, int to, bool terminate) const;
 
-    void OnTextMoved(int, int) override {}
-    void OnTextInvalidated() override {}
+    // Inserting and deleting strings and ranges, the tagged text of a range, entries moved
+    // in and out by the undo store, and undo and redo through it.
+    using TSGMLBuffer::InsertString;
+    int InsertString(int position, std::string_view text, bool insert, bool notify);
+    std::optional<std::string_view> SplitAtKnownTag(std::string_view& text, std::string& tag);
+    int DeleteBlock(int& start, int& end, bool undo, bool notify, bool invalidate);
+    int GetClipboardText(char* buffer, int size, int from, int to, bool terminate);
+    void PutString(int position, std::string& text, bool insert);
+    void RemoveText(int offset, int count) { DeleteBytes(offset, count, false); }
+    int InsertEntryAt(int position, StackEntry* entry);
+    StackEntry* RemoveEntryAt(int position, int length, const char* expectedMarker);
+    int Undo();
+    int Redo();
+    void AddTableUndo(QMCug* grid, int kind, std::string_view cells, int column, int row,
+                      int column2, int row2, std::string_view cells2);
+    void AddCellEditUndo(QMCug* grid, int column, int row, std::string_view oldText);
+
+    // Range tagging: wrapping a range in a tag pair, taking pairs of a tag out of a range
+    // and deleting whole elements of a tag in it.
+    int WrapRangeInTag(const std::string& beginTag, int& start, int& end, bool repeat,
+                       bool invalidate);
+    int UnwrapTagInRange(const std::string& beginTag, int& start, int& end, bool repeat,
+                         bool search);
+    int DeleteElementsInRange(const std::string& beginTag, int& start, int& end, bool repeat,
+                              bool invalidate, bool tables);
+    bool CompareBeginTag(const StackEntry* entry, const std::string& beginTag) const;
+
+    // The table's workbook block of a TAB entry, kept until the table code exists.
+    int ReadTable(std::string_view after, StackEntry* entry);
+    int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
+
+    // Structure services: searches that pass over hidden elements, the last visible
+    // element of a kind, hidden positions, outline comparison, the tailoring option table,
+    // the table grids and showing everything before a save.
+    int FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options,
+                 bool* inDeleted) override;
+    int FindAnyOf(std::string_view set, int offset) override;
+    int FindAnyOfBackward(std::string_view set, int from, int to) override;
+    int FindLastMatchingTag(const StackEntry::Predicate& predicate, bool afterMarker) const;
+    int IsInHiddenElement(int& position, bool move) const;
+    std::int16_t CompareOutlinePositions(int a, int b) const;
+    int GetTailoringOptionCount() const { return static_cast<int>(tailoringOptions_.size()); }
+    int LoadTailoringOptions(std::string_view list, bool merge);
+    void RefreshTailoringOptions();
+    void ReportTailoringFailure(const char* word);
+    bool RemoveHiddenOptions(std::string_view list, std::string* out, bool* removed) const;
+    void FilterTagOptions(std::string& tagText) const;
+    void ShowAllHidden(bool showOptions, int* states, int size);
+    int RegisterTable(QMCug* grid);
+    int UnregisterTable(QMCug* grid);
+    bool HasTables() const { return hasTables_; }
+    // While set, the display lines do not follow text moves.
+    void SetStopLineMoves(int stop) { stopLineMoves_ = stop; }
+    void OnTextMoved(int delta, int position) override;
+    int OnTextInvalidated(int offset) override;
 
     // State the format depends on.
     const std::string& TagFile() const { return tagFile_; }
@@ -168,8 +223,27 @@ private:
     void MarkModified();
     void ClearInsideFlags(StackEntry* entry);
     void RenumberWhenFlagged();
+    StackEntry* InsertTagAt(int position, std::string& tag, bool notify);
+    int InsertTagPair(const std::string& beginTag, int& start, int& end);
+    int WrapTransparentRange(const std::string& beginTag, int& start, int& end);
+    int SkipEnclosingMarkers(int position, int end) const;
+    int FindPieceEnd(int position, int end) const;
+    bool IsRangePaired(int start, int end, const TagDef* only) const;
+    bool AbsorbPrecedingPair(const std::string& beginTag, int& start, int& end);
+    bool AbsorbFollowingPair(const std::string& beginTag, int& start, int& end);
+    bool IsEndOf(const StackEntry* entry, const std::string& beginTag, const StackEntry* begin) const;
+    int LeaveDeletedElement(int from) const;
+    int LastMarkerBefore(int position) const;
+    int FirstMarkerFrom(int position, int end) const;
+    bool ReachesEnd(int marker, int end) const;
+    void RemovePairKeepingText(int at, std::initializer_list<int*> positions);
+
+    StackEntry* ElementAt(int position) const;
 
     UndoRecorder* undo_ = nullptr;
+    std::vector<QMCug*> grids_;
+    bool hasTables_ = false;
+    int stopLineMoves_ = 0;
     bool revisionMarking_ = false;
     bool referencesValid_ = true;
 };

@@ -47,8 +47,7 @@ int ParseSectionHead(std::string_view head, SectionHead& out) {
             q = head.find("quillmark", q + 1);
         }
         if (q == std::string_view::npos) return 0;
-        std::string root;
-        for (char c : head.substr(q + 9, 3)) root += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string root = win::FoldCase(head.substr(q + 9, 3));
         int kind = RootKind(root);
         if (kind < 0) return 0;
         out.xml = true;

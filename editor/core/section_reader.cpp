@@ -120,14 +120,8 @@ void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::
     }
     InsertStringQuiet(-1, text, true);
     if (!e->IsTable() || e->IsEnd()) return;
-    // The table's workbook block is kept whole for the table code and written back.
-    std::size_t p = tagEnd;
-    if (body.compare(p, 1, "\r") == 0) p += 2;
-    if (body.compare(p, 5, "<WBK>") != 0) return;
-    std::size_t close = body.find("</WBK>", p);
-    if (close == std::string::npos) return;
-    tables_[e] = body.substr(p, close + 6 - p);
-    resume = close + 6;
+    const int consumed = ReadTable(std::string_view(body).substr(tagEnd), e);
+    if (consumed > 0) resume = tagEnd + static_cast<std::size_t>(consumed);
 }
 
 void CQMEditorDoc::KeepInclude(const std::string& name) {

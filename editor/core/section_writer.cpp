@@ -93,22 +93,7 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
         for (auto& [name, value] : attributes) {
             if (name != "OPT") continue;
             std::string kept;
-            std::size_t start = 0;
-            while (start <= value.size()) {
-                std::size_t comma = value.find(',', start);
-                if (comma == std::string::npos) comma = value.size();
-                std::string option = value.substr(start, comma - start);
-                start = comma + 1;
-                bool shown = std::any_of(tailoringOptions_.begin(), tailoringOptions_.end(),
-                                         [&](const TailoringOptionEntry& t) {
-                                             return t.selected != 0 && win::EqualNoCase(t.name, option);
-                                         });
-                bool known = std::any_of(tailoringOptions_.begin(), tailoringOptions_.end(),
-                                         [&](const TailoringOptionEntry& t) {
-                                             return win::EqualNoCase(t.name, option);
-                                         });
-                if (!option.empty() && (shown || !known)) kept += (kept.empty() ? "" : ",") + option;
-            }
+            RemoveHiddenOptions(value, &kept, nullptr);
             value = kept;
         }
     }

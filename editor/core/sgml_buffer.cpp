@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/core/main_frame_values.h"
+#include "platform/cp1252.h"
 
 namespace editor {
 
@@ -313,8 +314,7 @@ int TSGMLBuffer::FindText(std::string_view search, int offset, int* endOffset,
     const bool whole = (options & kFindWholeWord) != 0;
     auto same = [noCase](char a, char b) {
         if (a == b) return true;
-        return noCase && std::isalpha(static_cast<unsigned char>(a)) &&
-               std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        return noCase && win::FoldChar(a) == win::FoldChar(b);
     };
     auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
     for (int start = offset < 0 ? 0 : offset; start < length_; ++start) {

@@ -29,7 +29,8 @@ public:
 
     // The owner is told of every change of text positions.
     virtual void OnTextMoved(int delta, int position) = 0;
-    virtual void OnTextInvalidated() = 0;
+    // The layout is no longer valid from the offset on; the first display line beyond it.
+    virtual int OnTextInvalidated(int offset) = 0;
 
     const char* Text() const { return text_ != nullptr ? text_ : ""; }
     int Length() const { return length_; }

@@ -7,6 +7,10 @@ namespace {
 struct Calls {
     BackupFn backup;
     win::HWND mainWindow = 0;
+    StatusPanels panels;
+    std::map<std::string, std::string> panelTexts;
+    TailorFn tailor;
+    ShowBackupFn showBackup;
 };
 
 Calls& Installed() {
@@ -30,6 +34,36 @@ void SetMainWindow(win::HWND hwnd) {
 
 win::HWND MainWindow() {
     return Installed().mainWindow;
+}
+
+void SetStatusPanels(StatusPanels panels) {
+    Installed().panels = std::move(panels);
+}
+
+std::string StatusPanelText(const std::string& panel) {
+    if (Installed().panels.get) return Installed().panels.get(panel);
+    return Installed().panelTexts[panel];
+}
+
+void SetStatusPanelText(const std::string& panel, const std::string& text) {
+    if (Installed().panels.set) Installed().panels.set(panel, text);
+    else Installed().panelTexts[panel] = text;
+}
+
+void SetShowBackup(ShowBackupFn show) {
+    Installed().showBackup = std::move(show);
+}
+
+void ShowBackup(win::HWND owner) {
+    if (Installed().showBackup) Installed().showBackup(owner);
+}
+
+void SetTailorProject(TailorFn tailor) {
+    Installed().tailor = std::move(tailor);
+}
+
+void TailorProject(const std::vector<std::string>& sections, int helpId, bool newOnly) {
+    if (Installed().tailor) Installed().tailor(sections, helpId, newOnly);
 }
 
 }  // namespace MainWindowCalls

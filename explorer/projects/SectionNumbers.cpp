@@ -6,6 +6,7 @@
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Tools_OkAll.h"
+#include "explorer/sections/FileIO_TaggedText.h"
 #include "explorer/startup/BlankTrim.h"
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/Lib_Text.h"
@@ -14,7 +15,6 @@
 #include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/TraceScope.h"
 #include "platform/cp1252.h"
-#include "platform/file_io.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
@@ -81,46 +81,12 @@ std::int16_t OkAllBox(const std::string& message, std::int16_t current) {
     return Tools::OkAll(message, current);
 }
 
-void EraseAll(std::string& text, const std::string& what) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-        text.erase(at, what.size());
-}
-
-void ExecuteRevisions(std::string& text) {
-    for (std::size_t at = text.find("<DEL>"); at != std::string::npos; at = text.find("<DEL>", at)) {
-        const std::size_t end = text.find("</DEL>", at);
-        text.erase(at, end == std::string::npos ? std::string::npos : end + 6 - at);
-    }
-    EraseAll(text, "<ADD>");
-    EraseAll(text, "</ADD>");
-}
-
-std::string WithoutTags(const std::string& text) {
-    std::string plain;
-    bool inTag = false;
-    for (char c : text) {
-        if (c == '<') inTag = true;
-        else if (c == '>') inTag = false;
-        else if (!inTag) plain += c;
-    }
-    return plain;
-}
-
-// The text of the element, its lines joined, read from the file's head up to "</SEC>".
-std::optional<std::string> ElementText(const std::string& tag, const std::string& path, bool revisions,
-                                       bool strip) {
-    const std::optional<std::string> bytes = win::ReadFileBytes(path);
-    if (!bytes) return std::nullopt;
-    const std::string text = bytes->substr(0, bytes->find("</SEC>"));
-    const std::size_t open = text.find("<" + tag + ">");
-    if (open == std::string::npos) return std::nullopt;
-    const std::size_t from = open + tag.size() + 2;
-    const std::size_t close = text.find("</" + tag + ">", from);
-    if (close == std::string::npos) return std::nullopt;
-    std::string content = text.substr(from, close - from);
-    std::erase_if(content, [](char c) { return c == '\r' || c == '\n'; });
-    if (revisions) ExecuteRevisions(content);
-    return strip ? WithoutTags(content) : content;
+// The element's text as the tagged-file reader gives it, or nothing when it has no such element.
+std::optional<std::string> ElementContent(const std::string& tag, const std::string& path, bool revisions,
+                                          bool strip) {
+    std::string content;
+    if (!FileIO::GetContentInTag(tag, content, path, revisions, strip)) return std::nullopt;
+    return content;
 }
 
 // The file that holds the title of the named file, or nothing; a register has a title
@@ -167,7 +133,7 @@ void FitToMask(SectionNumberBox& box, Step step) {
 }  // namespace
 
 SectionNumberServices& SectionServices() {
-    static SectionNumberServices services{&OkAllBox, &ElementText};
+    static SectionNumberServices services{&OkAllBox, &ElementContent};
     return services;
 }
 

@@ -38,9 +38,13 @@ bool PutFileBuf(const std::string& path, const std::string& text, bool deleteFir
         if (old && old->size() > bytes.size()) bytes += old->substr(bytes.size());
     }
     if (win::ReplaceFileBytes(path, bytes)) return true;
+    ReportWriteError(path);
+    return false;
+}
+
+void ReportWriteError(const std::string& path) {
     PendWriteError();
     Lib::MyErr(" while attempting to write to file " + path);
-    return false;
 }
 
 void PendWriteError() {

@@ -21,4 +21,7 @@ bool PutFileBuf(const std::string& path, const std::string& text, bool deleteFir
 // file statements raise it: 76 path not found, 70 permission denied, 61 disk full, else 75.
 void PendWriteError();
 
+// The standard error report of a failed write of the file, from the platform's last error.
+void ReportWriteError(const std::string& path);
+
 }  // namespace FileIO

@@ -128,4 +128,16 @@ void CairoCanvas::Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& b
     cairo_restore(cr_);
 }
 
+void CairoCanvas::Icon(POINT origin, const IconImage& icon) {
+    if (cr_ == nullptr || icon.width <= 0 || icon.height <= 0) return;
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(icon.pixels.data()));
+    cairo_surface_t* picture =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, icon.width, icon.height, icon.width * 4);
+    Begin(std::nullopt);
+    cairo_set_source_surface(cr_, picture, origin.x, origin.y);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(picture);
+}
+
 }  // namespace win::gdi

@@ -18,6 +18,7 @@ public:
     void Line(POINT from, POINT to, const PenSpec& pen) override;
     void Fill(const RECT& rect, COLORREF colour) override;
     void Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& brush) override;
+    void Icon(POINT origin, const IconImage& icon) override;
 
 protected:
     // The context drawn on (null between documents) and cairo units per device unit.

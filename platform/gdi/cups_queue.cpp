@@ -7,16 +7,67 @@
 #include <utility>
 
 #include "platform/cp1252.h"
+#include "platform/file_io.h"
 #include "platform/gdi/print_job.h"
-#include "platform/paths.h"
 
 namespace win::gdi {
 
 namespace {
 
+// How long a connection to the printer may take before the job fails.
+constexpr int kConnectMs = 5000;
+
 bool CupsOff() {
     const char* setting = std::getenv("QM_CUPS");
     return setting != nullptr && EqualNoCase(setting, "off");
+}
+
+struct DestFree {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+using Dest = std::unique_ptr<cups_dest_t, DestFree>;
+
+struct InfoFree {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+using Info = std::unique_ptr<cups_dinfo_t, InfoFree>;
+
+struct HttpClose {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+using Http = std::unique_ptr<http_t, HttpClose>;
+
+Http Connect(cups_dest_t* dest) {
+    char resource[1024] = {};
+    return Http(cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectMs, nullptr, resource, sizeof resource, nullptr,
+                                nullptr));
+}
+
+// The options CUPS keeps for a queue come with its destination; an IPP printer gives its
+// defaults when asked.
+constexpr const char* kDefaults[] = {"media", "orientation-requested", "copies", "print-color-mode"};
+
+bool TakeDefaults(cups_dest_t* dest) {
+    const Http http = Connect(dest);
+    const Info info(http ? cupsCopyDestInfo(http.get(), dest) : nullptr);
+    if (!info) return false;
+    for (const char* name : kDefaults) {
+        ipp_attribute_t* value = cupsFindDestDefault(http.get(), dest, info.get(), name);
+        char text[256] = {};
+        if (value != nullptr && ippAttributeString(value, text, sizeof text) > 0)
+            dest->num_options = cupsAddOption(name, text, dest->num_options, &dest->options);
+    }
+    return true;
+}
+
+Dest FindDest(const CupsPrinter& printer) {
+    if (CupsOff()) return nullptr;
+    const std::string name = Cp1252ToUtf8(printer.name);
+    if (printer.uri.empty()) return Dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr));
+    Dest dest(cupsGetDestWithURI(name.c_str(), printer.uri.c_str()));
+    if (!dest) return nullptr;
+    dest->num_options = cupsAddOption("printer-uri-supported", printer.uri.c_str(), dest->num_options, &dest->options);
+    return TakeDefaults(dest.get()) ? std::move(dest) : nullptr;
 }
 
 struct MediaName {
@@ -49,66 +100,88 @@ DEVMODEA SettingsOf(const std::string& queue, const cups_dest_t& dest) {
     return dm;
 }
 
+// One PDF job on its own connection to the printer (or to the CUPS server of a queue).
 class CupsJob : public DocumentSink {
 public:
-    CupsJob(std::string queue, int copies) : queue_(Cp1252ToUtf8(queue)), copies_(copies < 1 ? 1 : copies) {
+    CupsJob(CupsPrinter printer, int copies) : printer_(std::move(printer)), copies_(copies < 1 ? 1 : copies) {
         start = [this](const std::string& name) { return Start(name); };
-        write = [](std::string_view bytes) {
-            return cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+        write = [this](std::string_view bytes) {
+            return http_ && cupsWriteRequestData(http_.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
         };
-        finish = [this] { return std::exchange(job_, 0) > 0 && cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str()) == IPP_STATUS_OK; };
+        finish = [this] { return Finish(); };
         cancel = [this] { Cancel(); };
     }
 
 private:
     bool Start(const std::string& name) {
-        if (CupsOff()) return false;
+        dest_ = FindDest(printer_);
+        if (dest_) http_ = Connect(dest_.get());
+        if (http_) info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
+        if (!info_) return false;
         const std::string title = Cp1252ToUtf8(name);
         cups_option_t* options = nullptr;
         const int count = cupsAddOption("copies", std::to_string(copies_).c_str(), 0, &options);
-        job_ = cupsCreateJob(CUPS_HTTP_DEFAULT, queue_.c_str(), title.c_str(), count, options);
+        const ipp_status_t created =
+            cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &job_, title.c_str(), count, options);
         cupsFreeOptions(count, options);
-        if (job_ <= 0) return job_ = 0, false;
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue_.c_str(), job_, title.c_str(), CUPS_FORMAT_PDF, 1) ==
-            HTTP_STATUS_CONTINUE)
+        if (created != IPP_STATUS_OK || job_ <= 0) return job_ = 0, false;
+        if (cupsStartDestDocument(http_.get(), dest_.get(), info_.get(), job_, title.c_str(), CUPS_FORMAT_PDF, 0,
+                                  nullptr, 1) == HTTP_STATUS_CONTINUE)
             return true;
         Cancel();
         return false;
     }
 
-    // The document request is ended first, so the cancel goes on a quiet connection.
+    bool Finish() {
+        if (std::exchange(job_, 0) <= 0 || !http_) return false;
+        return cupsFinishDestDocument(http_.get(), dest_.get(), info_.get()) == IPP_STATUS_OK;
+    }
+
+    // The job is cancelled on a new connection while its document is still open, then
+    // the document request is ended (the printer refuses it, the job being cancelled), so
+    // the printer never prints the part sent.
     void Cancel() {
         const int job = std::exchange(job_, 0);
         if (job <= 0) return;
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
+        const Http http = Connect(dest_.get());
+        if (http) cupsCancelDestJob(http.get(), dest_.get(), job);
+        if (http_) cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
     }
 
-    std::string queue_;
+    CupsPrinter printer_;
     int copies_;
+    Dest dest_;
+    Http http_;
+    Info info_;
     int job_ = 0;
 };
 
 }  // namespace
 
-std::optional<DEVMODEA> CupsQueueSettings(const std::string& queue) {
-    if (CupsOff()) return std::nullopt;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, Cp1252ToUtf8(queue).c_str(), nullptr);
-    if (dest == nullptr) return std::nullopt;
-    const DEVMODEA settings = SettingsOf(queue, *dest);
-    cupsFreeDests(1, dest);
-    return settings;
+bool IsIppUrl(const std::string& port) {
+    for (const char* scheme : {"ipp://", "ipps://", "http://", "https://"})
+        if (port.size() > std::strlen(scheme) && EqualNoCase(port.substr(0, std::strlen(scheme)), scheme)) return true;
+    return false;
 }
 
-bool PrintCupsFile(const std::string& queue, const std::string& winPath) {
-    if (CupsOff()) return false;
-    const std::string host = HostPath(winPath).string();
-    const std::string title = Cp1252ToUtf8(winPath.substr(winPath.find_last_of('\\') + 1));
-    return cupsPrintFile(Cp1252ToUtf8(queue).c_str(), host.c_str(), title.c_str(), 0, nullptr) > 0;
+std::optional<DEVMODEA> CupsQueueSettings(const CupsPrinter& printer) {
+    const Dest dest = FindDest(printer);
+    if (!dest) return std::nullopt;
+    return SettingsOf(printer.name, *dest);
 }
 
-std::shared_ptr<DocumentSink> MakeCupsSink(const std::string& queue, int copies) {
-    return std::make_shared<CupsJob>(queue, copies);
+bool PrintCupsFile(const CupsPrinter& printer, const std::string& winPath) {
+    const std::optional<std::string> bytes = ReadFileBytes(winPath);
+    if (!bytes) return false;
+    CupsJob job(printer, 1);
+    if (!job.start(winPath.substr(winPath.find_last_of('\\') + 1))) return false;
+    if (job.write(*bytes) && job.finish()) return true;
+    job.cancel();
+    return false;
+}
+
+std::shared_ptr<DocumentSink> MakeCupsSink(const CupsPrinter& printer, int copies) {
+    return std::make_shared<CupsJob>(printer, copies);
 }
 
 }  // namespace win::gdi

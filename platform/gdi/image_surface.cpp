@@ -50,12 +50,14 @@ std::shared_ptr<Surface> SurfaceForDevice(const std::string& device, const DEVMO
     return PrinterSurface(device, devMode);
 }
 
+bool StreamPng(cairo_surface_t* image, AtomicWriter& writer) {
+    cairo_surface_flush(image);
+    return cairo_surface_write_to_png_stream(image, &ToWriter, &writer) == CAIRO_STATUS_SUCCESS;
+}
+
 bool WritePng(const ImageSurface& surface, const std::string& winPath) {
     AtomicWriter writer(winPath);
-    if (!writer.IsOpen()) return false;
-    cairo_surface_flush(surface.Image());
-    if (cairo_surface_write_to_png_stream(surface.Image(), &ToWriter, &writer) != CAIRO_STATUS_SUCCESS) return false;
-    return writer.Commit();
+    return writer.IsOpen() && StreamPng(surface.Image(), writer) && writer.Commit();
 }
 
 }  // namespace win::gdi

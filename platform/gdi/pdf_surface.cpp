@@ -1,6 +1,7 @@
 #include "platform/gdi/pdf_surface.h"
 
 #include <cairo-pdf.h>
+#include <cairo-ps.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "platform/gdi/cairo_canvas.h"
 #include "platform/gdi/pdf_marks.h"
 #include "platform/gdi/pdf_update.h"
+#include "platform/gdi/postscript_marks.h"
 #include "platform/gdi/print_job.h"
 #include "platform/last_error.h"
 
@@ -27,27 +29,28 @@ struct Paper {
 };
 constexpr Paper kPapers[] = {{1, 612, 792}, {5, 612, 1008}, {9, 595, 842}, {3, 792, 1224}, {8, 842, 1191}};
 
+// A document on cairo's PDF surface, or on its PostScript surface when the output file is
+// a ".ps" file.
 class PdfSurface : public CairoCanvas {
 public:
     PdfSurface(const PageSetup& page, std::shared_ptr<DocumentSink> sink) : page_(page), sink_(std::move(sink)) {}
     ~PdfSurface() override { Close(false); }
 
-    DeviceCaps Caps() const override {
-        DeviceCaps c;
-        c.technology = 2;  // DT_RASPRINTER
-        c.dpiX = c.dpiY = page_.dpi;
-        c.physicalWidth = c.horzRes = Device(page_.widthPoints);
-        c.physicalHeight = c.vertRes = Device(page_.heightPoints);
-        c.numColors = page_.colour ? -1 : 2;
-        c.bitsPixel = page_.colour ? 24 : 1;
-        return c;
-    }
+    DeviceCaps Caps() const override { return PrinterCaps(page_); }
 
     int StartDoc(const DocStart& doc) override {
         if (pdf_ != nullptr) return SP_ERROR;
-        if (!OpenTarget(doc)) return GetLastError() == ERROR_DISK_FULL ? SP_OUTOFDISK : SP_ERROR;
-        pdf_ = cairo_pdf_surface_create_for_stream(&PdfSurface::Write, this, page_.widthPoints, page_.heightPoints);
-        cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_TITLE, Cp1252ToUtf8(doc.docName).c_str());
+        if (!OpenTarget(doc)) return DocumentFailure();
+        if (!sink_ && EndsWithNoCase(doc.output, ".ps")) {
+            ps_.emplace(page_.heightPoints, page_.dpi);
+            pdf_ = cairo_ps_surface_create_for_stream(&PdfSurface::Write, this, page_.widthPoints, page_.heightPoints);
+            cairo_ps_surface_dsc_comment(pdf_, ("%%Title: " + DscText(doc.docName)).c_str());
+        } else {
+            ps_.reset();
+            pdf_ = cairo_pdf_surface_create_for_stream(&PdfSurface::Write, this, page_.widthPoints,
+                                                       page_.heightPoints);
+            cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_TITLE, Cp1252ToUtf8(doc.docName).c_str());
+        }
         Attach(cairo_create(pdf_), kPointsPerInch / page_.dpi);
         pages_ = 0;
         additions_ = {};
@@ -60,14 +63,14 @@ public:
     int EndPage() override {
         if (pdf_ == nullptr) return SP_ERROR;
         cairo_show_page(Context());
-        return Healthy() ? 1 : Failure();
+        return Healthy() ? 1 : DocumentFailure();
     }
 
     int EndDoc() override {
         if (pdf_ == nullptr) return SP_ERROR;
-        AddOutline();
+        if (!ps_) AddOutline();
         const bool finished = Close(true);
-        return finished ? 1 : Failure();
+        return finished ? 1 : DocumentFailure();
     }
 
     int AbortDoc() override {
@@ -78,13 +81,13 @@ public:
 
     bool Passthrough(std::string_view bytes) override {
         if (pdf_ == nullptr) return false;
+        if (ps_) return ps_->Add(pages_, bytes), true;
         const std::vector<PdfMark> marks = ParsePdfMarks(bytes);
         for (const PdfMark& mark : marks) Take(mark);
         return !marks.empty();
     }
 
 private:
-    int Device(int points) const { return int(points * page_.dpi / kPointsPerInch + 0.5); }
     double Points(double device) const { return device * kPointsPerInch / page_.dpi; }
 
     bool OpenTarget(const DocStart& doc) {
@@ -100,15 +103,26 @@ private:
         auto* self = static_cast<PdfSurface*>(closure);
         const std::string_view bytes(reinterpret_cast<const char*>(data), length);
         if (self->discarding_) return CAIRO_STATUS_SUCCESS;
+        if (self->ps_) return self->Stream(self->ps_->Filter(bytes));
         self->updater_.Observe(bytes);
-        if (!self->Put(bytes)) return self->failed_ = true, CAIRO_STATUS_WRITE_ERROR;
+        return self->Stream(bytes);
+    }
+
+    cairo_status_t Stream(std::string_view bytes) {
+        if (!Put(bytes)) return failed_ = true, CAIRO_STATUS_WRITE_ERROR;
         return CAIRO_STATUS_SUCCESS;
+    }
+
+    // A document name as one line of a DSC comment: printable ASCII, others as "?".
+    static std::string DscText(const std::string& name) {
+        std::string text;
+        for (unsigned char c : name) text += c >= 0x20 && c < 0x7F ? char(c) : '?';
+        return text;
     }
 
     bool Put(std::string_view bytes) { return sink_ ? sink_->write(bytes) : writer_->Write(bytes); }
 
     bool Healthy() const { return !failed_ && cairo_surface_status(pdf_) == CAIRO_STATUS_SUCCESS; }
-    static int Failure() { return GetLastError() == ERROR_DISK_FULL ? SP_OUTOFDISK : SP_ERROR; }
 
     // Ends the document: with `keep` it is finished, completed and put in place; without
     // it every byte is dropped and an older file stays.
@@ -118,6 +132,7 @@ private:
         cairo_destroy(Context());
         Attach(nullptr, 1);
         cairo_surface_finish(pdf_);
+        if (ps_ && keep) Stream(ps_->Flush());
         bool ok = keep && Healthy();
         cairo_surface_destroy(pdf_);
         pdf_ = nullptr;
@@ -194,7 +209,8 @@ private:
     PageSetup page_;
     std::shared_ptr<DocumentSink> sink_;
     std::unique_ptr<AtomicWriter> writer_;
-    cairo_surface_t* pdf_ = nullptr;
+    cairo_surface_t* pdf_ = nullptr;  // the PDF or PostScript surface of the open document
+    std::optional<PostScriptMarks> ps_;
     PdfUpdater updater_;
     PdfAdditions additions_;
     std::vector<PdfMark> outline_;
@@ -204,6 +220,20 @@ private:
 };
 
 }  // namespace
+
+DeviceCaps PrinterCaps(const PageSetup& page) {
+    const auto device = [&](int points) { return int(points * page.dpi / kPointsPerInch + 0.5); };
+    DeviceCaps c;
+    c.technology = 2;  // DT_RASPRINTER
+    c.dpiX = c.dpiY = page.dpi;
+    c.physicalWidth = c.horzRes = device(page.widthPoints);
+    c.physicalHeight = c.vertRes = device(page.heightPoints);
+    c.numColors = page.colour ? -1 : 2;
+    c.bitsPixel = page.colour ? 24 : 1;
+    return c;
+}
+
+int DocumentFailure() { return GetLastError() == ERROR_DISK_FULL ? SP_OUTOFDISK : SP_ERROR; }
 
 PageSetup PageSetupOf(const DEVMODEA* dm) {
     PageSetup setup;

@@ -32,7 +32,14 @@ std::string ListedPort(const std::string& name) {
 }
 
 bool IsPdfPrinter(const std::string& name) { return name == kPdfPrinterName; }
-bool IsCupsQueue(const std::string& name) { return ListedPort(name) == kCupsPrinterPort; }
+
+// A printer of the print system: a CUPS queue, or an IPP printer whose port is its URL.
+std::optional<gdi::CupsPrinter> PrintSystemPrinter(const std::string& name) {
+    const std::string port = ListedPort(name);
+    if (port == kCupsPrinterPort) return gdi::CupsPrinter{name, {}};
+    if (gdi::IsIppUrl(port)) return gdi::CupsPrinter{name, port};
+    return std::nullopt;
+}
 
 DEVMODEA PdfPrinterSettings() {
     DEVMODEA dm{};
@@ -51,8 +58,8 @@ DEVMODEA PdfPrinterSettings() {
 // The printer's own settings: nothing for an unknown printer or an unreachable queue.
 std::optional<DEVMODEA> SettingsOf(const std::string& name) {
     if (IsPdfPrinter(name)) return PdfPrinterSettings();
-    if (IsCupsQueue(name)) return gdi::CupsQueueSettings(name);
-    return std::nullopt;
+    const auto printer = PrintSystemPrinter(name);
+    return printer ? gdi::CupsQueueSettings(*printer) : std::nullopt;
 }
 
 // The fields the input block sets, over the printer's settings.
@@ -74,8 +81,8 @@ std::shared_ptr<Surface> PrinterSurface(const std::string& device, const DEVMODE
     if (!own) return nullptr;
     DEVMODEA settings = *own;
     if (devMode != nullptr) Merge(settings, *devMode);
-    if (IsPdfPrinter(device)) return MakePdfSurface(PageSetupOf(&settings));
-    return MakePdfSurface(PageSetupOf(&settings), MakeCupsSink(device, settings.dmCopies));
+    if (IsPdfPrinter(device)) return MakeFileDocuments(PageSetupOf(&settings));
+    return MakePdfSurface(PageSetupOf(&settings), MakeCupsSink(*PrintSystemPrinter(device), settings.dmCopies));
 }
 
 }  // namespace gdi
@@ -130,7 +137,8 @@ bool PrintPdfToCurrentQueue(const std::string& winPath) {
     char device[512] = {};
     GetProfileString("windows", "device", "", device, sizeof device);
     const std::string name(device, std::strcspn(device, ","));
-    return IsCupsQueue(name) && gdi::PrintCupsFile(name, winPath);
+    const auto printer = PrintSystemPrinter(name);
+    return printer && gdi::PrintCupsFile(*printer, winPath);
 }
 
 }  // namespace win

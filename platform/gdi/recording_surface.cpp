@@ -98,6 +98,11 @@ public:
             (brush.hollow ? std::string("hollow") : Colour(brush.colour)));
     }
 
+    void Icon(POINT origin, const IconImage& icon) override {
+        Put("icon " + Point(origin) + " " + std::to_string(icon.width) + "x" + std::to_string(icon.height) + " " +
+            Quoted(icon.name));
+    }
+
     int StartDoc(const DocStart& doc) override {
         Put("startdoc " + Quoted(doc.docName) + " " + Quoted(doc.output));
         return 1;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -61,6 +62,14 @@ struct TextRun {
     std::optional<RECT> clip;  // ExtTextOut's own clipping rectangle
 };
 
+// An icon's picture: premultiplied ARGB pixels row by row, and the name it was loaded by.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::string name;
+};
+
 // Results of the document calls keep their Windows meanings: > 0 success, <= 0 failure.
 struct DocStart {
     std::string docName;
@@ -81,6 +90,8 @@ public:
     virtual void Fill(const RECT& rect, COLORREF colour) = 0;
     // A rectangle outlined with the pen and filled with the brush.
     virtual void Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& brush) = 0;
+    // The icon with its top-left at the device point, one pixel per device unit.
+    virtual void Icon(POINT origin, const IconImage& icon) = 0;
 
     virtual int StartDoc(const DocStart&) { return 1; }
     virtual int StartPage() { return 1; }

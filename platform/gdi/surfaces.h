@@ -7,6 +7,10 @@
 
 #include "platform/gdi/cairo_canvas.h"
 
+namespace win {
+class AtomicWriter;
+}
+
 namespace win::gdi {
 
 // An image of width by height device units at the resolution: the screen, a memory
@@ -33,5 +37,8 @@ std::shared_ptr<Surface> PrinterSurface(const std::string& device, const DEVMODE
 
 // Writes the image as a PNG file through AtomicWriter; false leaves an older file whole.
 bool WritePng(const ImageSurface& surface, const std::string& winPath);
+
+// Writes a cairo image as PNG bytes into the writer, without committing it.
+bool StreamPng(cairo_surface_t* image, AtomicWriter& writer);
 
 }  // namespace win::gdi

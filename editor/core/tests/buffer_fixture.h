@@ -13,7 +13,7 @@ namespace editor_test {
 class RecordingBuffer : public editor::TSGMLBuffer {
 public:
     void OnTextMoved(int delta, int position) override { moves.emplace_back(delta, position); }
-    void OnTextInvalidated() override {}
+    int OnTextInvalidated(int) override { return -1; }
     std::vector<std::pair<int, int>> moves;
 };
 

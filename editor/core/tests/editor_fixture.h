@@ -6,6 +6,8 @@
 #include <string>
 
 #include "editor/core/editor_app.h"
+#include "editor/core/main_frame_values.h"
+#include "platform/fault.h"
 #include "testkit/golden.h"
 #include "testkit/sandbox.h"
 
@@ -32,6 +34,26 @@ protected:
         return box.HostOf(std::string(kIniFolder) + "\\" + name);
     }
     testkit::Sandbox box;
+};
+
+// The shipped tag files installed, a main frame writing the SGML form and a C:\Jobs
+// folder; no box left unanswered and no fault left armed at the end.
+class EditorDocumentTest : public EditorSandboxTest {
+protected:
+    void SetUp() override {
+        EditorSandboxTest::SetUp();
+        InstallTagFiles();
+        frame.options.useXmlFormat = 0;
+        editor::SetMainFrame(&frame);
+        std::filesystem::create_directories(box.HostOf("C:\\Jobs"));
+    }
+    void TearDown() override {
+        editor::SetMainFrame(nullptr);
+        win::fault::Clear();
+        EXPECT_TRUE(box.Ui().Done());
+        EditorSandboxTest::TearDown();
+    }
+    editor::MainFrameValues frame;
 };
 
 }  // namespace editor_test

@@ -18,28 +18,14 @@ namespace fs = std::filesystem;
 constexpr const char* kSection =
     "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>old text</TXT></PRT></SEC>";
 
-class EditorDocumentFilesTest : public editor_test::EditorSandboxTest {
+class EditorDocumentFilesTest : public editor_test::EditorDocumentTest {
 protected:
-    void SetUp() override {
-        EditorSandboxTest::SetUp();
-        InstallTagFiles();
-        frame.options.useXmlFormat = 0;
-        editor::SetMainFrame(&frame);
-        fs::create_directories(box.HostOf("C:\\Jobs"));
-    }
-    void TearDown() override {
-        editor::SetMainFrame(nullptr);
-        win::fault::Clear();
-        EXPECT_TRUE(box.Ui().Done());
-        EditorSandboxTest::TearDown();
-    }
     void Put(const std::string& winPath, const std::string& bytes) {
         fs::create_directories(box.HostOf(winPath).parent_path());
         testkit::Sandbox::WriteHost(box.HostOf(winPath), bytes);
     }
     std::string Get(const std::string& winPath) { return testkit::Sandbox::ReadHost(box.HostOf(winPath)); }
     bool Exists(const std::string& winPath) { return fs::exists(box.HostOf(winPath)); }
-    editor::MainFrameValues frame;
 };
 
 TEST_F(EditorDocumentFilesTest, ReadOnlyDriveGivesAReadOnlyDocumentWithoutABox) {
@@ -230,46 +216,14 @@ TEST_F(EditorDocumentFilesTest, NewDocumentFromTheTemplateExtension) {
 
 namespace {
 
-class EditorOptionsTest : public editor_test::EditorSandboxTest {};
-
-TEST_F(EditorOptionsTest, ReadsTheEditorSectionWithItsDefaults) {
-    editor::EditorOptions options;
-    editor::LoadOptions(options);
-    EXPECT_EQ(1, options.useXmlFormat);
-    EXPECT_EQ(1, options.convertHex14ForXml);
-    EXPECT_EQ(0, options.xmlUseXsl);
-    testkit::Sandbox::WriteHost(IniHost("quillsgml.ini"),
-                                "[QMEditor]\r\nUSEXMLFORMAT=0\r\nCONVERTHEX14FORXML=1\r\n"
-                                "CONVERTBLSPACES=0\r\nSTRIPLINES=1\r\nAlternate Display=x\r\n");
-    editor::LoadOptions(options);
-    EXPECT_EQ(0, options.useXmlFormat);
-    EXPECT_EQ(0, options.convertHex14ForXml);
-    EXPECT_EQ(1, options.convertBlSpaces);
-    EXPECT_EQ(1, options.stripLines);
-    EXPECT_EQ("", options.alternateDisplay);
-}
-
-}  // namespace
-
-namespace {
-
-class EditorSaveHookTest : public editor_test::EditorSandboxTest {
+class EditorSaveHookTest : public editor_test::EditorDocumentTest {
 protected:
     void SetUp() override {
-        EditorSandboxTest::SetUp();
-        InstallTagFiles();
-        frame.options.useXmlFormat = 0;
-        editor::SetMainFrame(&frame);
-        std::filesystem::create_directories(box.HostOf("C:\\Jobs"));
+        EditorDocumentTest::SetUp();
         testkit::Sandbox::WriteHost(
             box.HostOf("C:\\Jobs\\01000.sec"),
             "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><STL>T</STL><PRT><TTL>PART 1   GENERAL</TTL>"
             "<TAI OPT=A><TXT>for A</TXT></TAI><TAI OPT=B><TXT>for B</TXT></TAI></PRT></SEC>");
-    }
-    void TearDown() override {
-        editor::SetMainFrame(nullptr);
-        EXPECT_TRUE(box.Ui().Done());
-        EditorSandboxTest::TearDown();
     }
     // Opens the section with option B hidden and saves it through the save hook.
     std::string SaveWithHiddenOption(int answer) {
@@ -283,7 +237,6 @@ protected:
         EXPECT_EQ(0, doc.TailoringOptions()[1].selected);
         return testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\01000.sec"));
     }
-    editor::MainFrameValues frame;
 };
 
 TEST_F(EditorSaveHookTest, HiddenOptionsKeptWhenTheAnswerIsNo) {

@@ -12,19 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class EditorValidationTest : public editor_test::EditorSandboxTest {
+class EditorValidationTest : public editor_test::EditorDocumentTest {
 protected:
-    void SetUp() override {
-        EditorSandboxTest::SetUp();
-        InstallTagFiles();
-        frame.options.useXmlFormat = 0;
-        editor::SetMainFrame(&frame);
-        fs::create_directories(box.HostOf("C:\\Jobs"));
-    }
-    void TearDown() override {
-        editor::SetMainFrame(nullptr);
-        EditorSandboxTest::TearDown();
-    }
     // Opens the fixture as C:\Jobs\<name> and validates it.
     int Validate(const std::string& name, std::string& log) {
         fs::copy_file(testkit::SourcePath("editor/core/tests/fixtures/" + name),
@@ -37,7 +26,6 @@ protected:
         log = fs::exists(box.HostOf(logPath)) ? testkit::Sandbox::ReadHost(box.HostOf(logPath)) : "";
         return result;
     }
-    editor::MainFrameValues frame;
 };
 
 TEST_F(EditorValidationTest, SectionWithFindingsGivesItsLog) {

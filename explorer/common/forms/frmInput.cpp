@@ -1,8 +1,15 @@
 #include "explorer/common/forms/frmInput.h"
 
+#include <QKeyEvent>
+
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/sections/forms/frmSearchReplaceWarning.h"
 #include "explorer/startup/Lib.h"
+#include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/TraceScope.h"
 #include "explorer/startup/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
@@ -16,6 +23,14 @@ using ui::toQt;
 namespace {
 
 constexpr int kMaxText = 1000;
+
+bool HoldsTagCharacters(const std::string& text) { return text.find_first_of("<>") != std::string::npos; }
+
+bool BlankAtAnEnd(const std::string& text) {
+    return !text.empty() && (text.front() == ' ' || text.back() == ' ');
+}
+
+void Say(const std::string& text) { ui::ShowMessage(text, Startup::AppTitle(), win::MB_OK); }
 
 // The three options and their stored defaults, in section "Settings".
 struct OptionSetting {
@@ -42,8 +57,12 @@ QPlainTextEdit* NewField(QWidget* parent) {
 
 }  // namespace
 
-frmInput::frmInput() {
-    Twips::FixedDialog(this, QStringLiteral("Search and Replace"), 4635, 4605);
+frmInput::frmInput()
+    : cmdBackup(new QPushButton(QStringLiteral("Backup "), this)),
+      sb1(new QStatusBar(this)),
+      Timer1(new QTimer(this)),
+      reminder_(sb1, Timer1) {
+    Twips::FixedDialog(this, QStringLiteral("Search and Replace"), 4755, 5130);
     QFont bold = font();
     bold.setBold(true);
     lblPrmpt = new QLabel(QStringLiteral("Please enter the text below:"), this);
@@ -78,12 +97,18 @@ frmInput::frmInput() {
         Twips::Place(button, left, 3960, 1020, 375);
         left += 1105;
     }
+    Twips::Place(cmdBackup, 120, 4410, 1020, 375);
+    Twips::Place(sb1, 0, 4830, 4755, 300);
     connect(btnFind, &QPushButton::clicked, this, [this] { btnFind_Click(); });
     connect(btnReplace, &QPushButton::clicked, this, [this] { btnReplace_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
-    connect(txtReplace, &QPlainTextEdit::textChanged, this,
-            [this] { lblReplace->setEnabled(!txtReplace->toPlainText().isEmpty()); });
+    connect(cmdBackup, &QPushButton::clicked, this, [this] { cmdBackup_Click(); });
+    connect(txtInp, &QPlainTextEdit::textChanged, this, [this] { txtInp_Change(); });
+    connect(txtReplace, &QPlainTextEdit::textChanged, this, [this] { txtReplace_Change(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    txtReplace->installEventFilter(this);
+    txtInp->installEventFilter(this);
     Form_Load();
 }
 
@@ -99,6 +124,33 @@ void frmInput::Form_Load() {
             Tools::QMGetSetting(Tools::kAppName, "Settings", option.key, option.defaultValue);
         (this->*option.box)->setChecked(stored != "0" && !stored.empty());
     }
+}
+
+void frmInput::Form_Activate() {
+    TraceScope trace(3, "frmInput:Sub Form_Activate()");
+    const ProjRec& proj = Projects::CurProj();
+    txtReplace->setEnabled(proj.PType == Projects::kJob || !Lib::CMasterHasAttribute(proj.Name, ConnectedMaster::kReadOnly));
+    if (txtInp->toPlainText().isEmpty()) return;
+    txtInp->selectAll();
+    txtInp->setFocus();
+}
+
+void frmInput::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+// Enter in a field chooses the default button (Ctrl+Enter starts a new line), as in a
+// multi-line text box on a form with a default button.
+bool frmInput::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtReplace && event->type() == QEvent::KeyRelease) txtReplace_KeyUp();
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & Qt::ControlModifier) != 0) return QDialog::eventFilter(watched, event);
+    for (QPushButton* button : {btnFind, btnCancel})
+        if (button->isDefault()) button->click();
+    return true;
 }
 
 void frmInput::Form_Unload() {
@@ -146,9 +198,64 @@ void frmInput::btnFind_Click() {
 
 void frmInput::btnReplace_Click() {
     TraceScope trace(3, "frmInput:Sub btnReplace_Click()");
+    const std::string search = SearchText();
+    const std::string replacement = ReplaceText();
+    if (replacement == search) {
+        Say("Please select a replacement text that is different from the original text.");
+        return;
+    }
+    if (replacement.empty() && !BlankAtAnEnd(search) && !EmptyReplacementAccepted()) return;
+    if (chkWholeWord->isChecked() && BlankAtAnEnd(search) && replacement.empty()) {
+        Say("You may not use spaces at either end of the string to be searched along with the\r\n"
+            "'Search Whole Word' option being selected.  Please unselect the option first.");
+        return;
+    }
     bWithReplacement = true;
     OK = true;
     done(QDialog::Accepted);
+}
+
+bool frmInput::EmptyReplacementAccepted() {
+    if (Tools::QMGetSetting(Tools::kAppName, "Settings", "Display Warning Message", 0) != "0") return true;
+    frmSearchReplaceWarning warning(mbUserWantsToGoAhead);
+    ui::ShowModal(warning);
+    return mbUserWantsToGoAhead;
+}
+
+void frmInput::txtInp_Change() {
+    TraceScope trace(3, "frmInput:Sub txtInp_Change()");
+    if (!ReplaceText().empty() && HoldsTagCharacters(SearchText())) Say("Tags cannot be replaced at this time.");
+}
+
+void frmInput::txtReplace_Change() {
+    TraceScope trace(3, "frmInput:Sub txtReplace_Change()");
+    if (HoldsTagCharacters(SearchText()) && !ReplaceText().empty()) {
+        Say("Tags cannot be replaced at this time.  Clear any tags and '<' '>' characters from the 'Find' text "
+            "above!");
+        txtReplace->clear();
+    }
+    const bool replacing = !ReplaceText().empty();
+    lblReplace->setEnabled(replacing);
+    if (replacing && !Timer1->isActive()) Timer1->start();
+    if (!replacing) Timer1->stop();
+}
+
+void frmInput::txtReplace_KeyUp() {
+    TraceScope trace(3, "frmInput:Sub txtReplace_KeyUp()");
+    const bool empty = ReplaceText().empty();
+    if (empty) sb1->clearMessage();
+    btnFind->setDefault(empty);
+    btnCancel->setDefault(!empty);
+}
+
+void frmInput::Timer1_Timer() {
+    TraceScope trace(3, "frmInput:Sub Timer1_Timer()");
+    reminder_.Tick();
+}
+
+void frmInput::cmdBackup_Click() {
+    TraceScope trace(3, "frmInput:Sub cmdBackup_Click()");
+    MainWindowCalls::ShowBackup(ui::HandleOf(this));
 }
 
 void frmInput::btnCancel_Click() {

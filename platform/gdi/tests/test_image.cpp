@@ -9,7 +9,12 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/surfaces.h"
+#include "platform/last_error.h"
+#include "platform/modules.h"
+#include "platform/paths.h"
+#include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -70,6 +75,68 @@ TEST(GdiImage, CompatibleContextAndScreenMeasureAlike) {
     EXPECT_EQ(win::CreateCompatibleDC(0x7777), 0u);
     win::DeleteDC(memory);
     win::DeleteDC(screen);
+}
+
+TEST(GdiImage, StockIconsDrawTheirPictures) {
+    testkit::Sandbox sandbox;
+    auto image = win::gdi::MakeImageSurface(100, 40, 96);
+    const win::HDC dc = win::CreateSurfaceDC(image);
+    const win::HICON stop = win::LoadIcon(0, win::IDI_ERROR);
+    ASSERT_NE(stop, 0u);
+    EXPECT_EQ(win::LoadIcon(0, win::IDI_HAND), stop);
+    ASSERT_EQ(win::DrawIcon(dc, 4, 4, stop), win::TRUE);
+    EXPECT_EQ(Pixel(image->Image(), 20, 8), win::RGB(204, 16, 16));  // the red disc
+    EXPECT_EQ(Pixel(image->Image(), 20, 20), win::RGB(255, 255, 255));  // the cross
+    EXPECT_EQ(Pixel(image->Image(), 4, 4), win::RGB(255, 255, 255));  // the corner shows through
+    ASSERT_EQ(win::DrawIcon(dc, 50, 4, win::LoadIcon(0, win::IDI_WARNING)), win::TRUE);
+    EXPECT_EQ(Pixel(image->Image(), 58, 28), win::RGB(255, 208, 0));  // the yellow triangle
+
+    EXPECT_EQ(win::DestroyIcon(stop), win::TRUE);
+    EXPECT_EQ(win::LoadIcon(0, win::IDI_ERROR), stop);
+    EXPECT_EQ(win::DestroyIcon(0x5555), win::FALSE);
+    EXPECT_EQ(win::DrawIcon(dc, 0, 0, 0x5555), win::FALSE);
+    EXPECT_EQ(win::DrawIcon(0x5555, 0, 0, stop), win::FALSE);
+    EXPECT_EQ(win::DeleteObject(stop), win::FALSE);
+    win::DeleteDC(dc);
+}
+
+TEST(GdiImage, ProgramIconResourcesComeFromTheProgramFolder) {
+    testkit::Sandbox sandbox;
+    const testkit::OwnProgramFolder program(sandbox.Root());
+    const win::HINSTANCE instance = win::GetModuleHandle(nullptr);
+    char path[1024] = {};
+    win::GetModuleFileName(instance, path, sizeof path);
+    std::string module = path;
+    module = module.substr(module.find_last_of('\\') + 1);
+    module = module.substr(0, module.find_last_of('.'));
+
+    // A 12 by 12 green picture as the resource 134.
+    std::filesystem::create_directories(program.Path() / "Icons" / module);
+    auto picture = win::gdi::MakeImageSurface(12, 12, 96);
+    const win::HDC painter = win::CreateSurfaceDC(picture);
+    const win::HBRUSH green = win::CreateSolidBrush(win::RGB(0, 160, 0));
+    const win::RECT all{0, 0, 12, 12};
+    win::FillRect(painter, &all, green);
+    ASSERT_TRUE(win::gdi::WritePng(*picture, win::ProgramFolder() + "\\Icons\\" + module + "\\134.png"));
+    testkit::Sandbox::WriteHost(program.Path() / "Icons" / module / "BAD.png", "not a picture");
+
+    const win::HICON icon = win::LoadIcon(instance, win::MAKEINTRESOURCE(134));
+    ASSERT_NE(icon, 0u);
+    auto image = win::gdi::MakeImageSurface(40, 40, 96);
+    const win::HDC dc = win::CreateSurfaceDC(image);
+    ASSERT_EQ(win::DrawIcon(dc, 10, 10, icon), win::TRUE);
+    EXPECT_EQ(Pixel(image->Image(), 15, 15), win::RGB(0, 160, 0));
+    EXPECT_EQ(Pixel(image->Image(), 25, 25), win::RGB(255, 255, 255));
+
+    for (const char* missing : {"BAD", "NOSUCH"}) {
+        win::SetLastError(0);
+        EXPECT_EQ(win::LoadIcon(instance, missing), 0u) << missing;
+        EXPECT_EQ(win::GetLastError(), win::ERROR_RESOURCE_NAME_NOT_FOUND);
+    }
+    EXPECT_EQ(win::LoadIcon(0, win::MAKEINTRESOURCE(134)), 0u);
+    win::DeleteObject(green);
+    win::DeleteDC(painter);
+    win::DeleteDC(dc);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_job.h"
 #include "platform/last_error.h"
+#include "platform/find.h"
 #include "platform/printers.h"
+#include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -172,6 +174,104 @@ TEST_F(GdiPdf, FailedRenameKeepsTheOlderFile) {
     EXPECT_EQ(win::EndDoc(printer.Dc()), win::SP_ERROR);
     win::fault::Clear();
     EXPECT_EQ(testkit::Sandbox::ReadHost(Host("C:\\out") / "old.pdf"), "older");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Host("C:\\out")), fs::directory_iterator()), 1);
+}
+
+TEST_F(GdiPdf, PostScriptOutputCarriesThePassThroughBytesInItsPage) {
+    PdfPrinter printer;
+    ASSERT_GT(printer.Start("C:\\out\\01000scp.ps", "Section 01000"), 0);
+    printer.Page("First page");
+    ASSERT_GT(win::StartPage(printer.Dc()), 0);
+    const std::string mark = "[ /Dest /SEC01000 /DEST pdfmark";
+    EXPECT_EQ(Pass(printer.Dc(), mark), int(mark.size()));
+    ASSERT_GT(win::EndPage(printer.Dc()), 0);
+    ASSERT_GT(win::EndDoc(printer.Dc()), 0);
+    const std::string ps = testkit::Sandbox::ReadHost(Host("C:\\out\\01000scp.ps"));
+    EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0", 0), 0u);
+    EXPECT_NE(ps.find("%%Pages: 2\n"), std::string::npos);
+    EXPECT_NE(ps.find("%%Title: Section 01000\n"), std::string::npos);
+    const std::size_t second = ps.find("%%Page: 2 2");
+    const std::size_t placed = ps.find("gsave 0 792 translate 0.12 -0.12 scale\n" + mark + "\ngrestore\nshowpage\n");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(placed, std::string::npos);
+    EXPECT_GT(placed, second);
+    EXPECT_EQ(ps.find(mark), placed + 39);  // only on its own page
+}
+
+// The IHDR width and height of a PNG file, or {0, 0}.
+std::pair<int, int> PngSize(const std::string& png) {
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0) return {0, 0};
+    const auto number = [&](std::size_t at) {
+        int n = 0;
+        for (std::size_t i = at; i < at + 4; ++i) n = n * 256 + static_cast<unsigned char>(png[i]);
+        return n;
+    };
+    return {number(16), number(20)};
+}
+
+TEST_F(GdiPdf, PngOutputWritesEachPageAtThePrinterResolution) {
+    win::DEVMODEA dm{};
+    dm.dmFields = win::DM_PRINTQUALITY;
+    dm.dmPrintQuality = 100;
+    const win::HDC dc = win::CreateDC(nullptr, win::kPdfPrinterName, nullptr, &dm);
+    testkit::Sandbox::WriteHost(Host("C:\\out") / "page.png", "older");
+    win::DOCINFOA doc{20, "Pictures", "C:\\out\\page.png", nullptr, 0};
+    for (const bool abort : {true, false}) {
+        ASSERT_GT(win::StartDoc(dc, &doc), 0);
+        for (const char* text : {"One", "Two"}) {
+            ASSERT_GT(win::StartPage(dc), 0);
+            win::TextOut(dc, 100, 100, text, 3);
+            ASSERT_GT(win::EndPage(dc), 0);
+        }
+        if (abort) {
+            EXPECT_EQ(win::AbortDoc(dc), 1);
+            EXPECT_EQ(testkit::Sandbox::ReadHost(Host("C:\\out") / "page.png"), "older");
+            EXPECT_FALSE(fs::exists(Host("C:\\out") / "page-2.png"));
+        } else {
+            ASSERT_GT(win::EndDoc(dc), 0);
+        }
+    }
+    const std::string first = testkit::Sandbox::ReadHost(Host("C:\\out") / "page.png");
+    const std::string second = testkit::Sandbox::ReadHost(Host("C:\\out") / "page-2.png");
+    EXPECT_EQ(PngSize(first), std::make_pair(850, 1100));
+    EXPECT_EQ(PngSize(second), std::make_pair(850, 1100));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Host("C:\\out")), fs::directory_iterator()), 2);
+
+    sandbox.AddDrive('R', {.readOnly = true});
+    win::DOCINFOA refused{20, "Pictures", "R:\\page.png", nullptr, 0};
+    EXPECT_EQ(win::StartDoc(dc, &refused), win::SP_ERROR);
+    EXPECT_EQ(win::GetLastError(), win::ERROR_WRITE_PROTECT);
+    win::DeleteDC(dc);
+}
+
+// A printing process killed as it puts its PDF in place leaves the older PDF whole; its
+// temporary file is never listed and the next document printed there removes it.
+TEST_F(GdiPdf, ChildKilledAtRenameKeepsTheOlderPdf) {
+    const fs::path printed = Host("C:\\out\\doc.pdf");
+    {
+        PdfPrinter printer;
+        ASSERT_GT(printer.Start("C:\\out\\doc.pdf"), 0);
+        printer.Page("The older document");
+        ASSERT_GT(win::EndDoc(printer.Dc()), 0);
+    }
+    const std::string older = testkit::Sandbox::ReadHost(printed);
+    const fs::path child = testkit::TestProgramFolder() / "print_pdf";
+    const testkit::RunResult killed =
+        testkit::RunProgram(child, {"C:\\out\\doc.pdf", "3"}, {.env = {{"QM_FAULT", "atomic.rename:1:exit"}}});
+    EXPECT_NE(killed.exitCode, 0);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(printed), older);
+    EXPECT_NE(Output("pdfinfo " + Quote(printed)).find("Pages:           1\n"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Host("C:\\out")), fs::directory_iterator()), 2);
+    win::WIN32_FIND_DATA found{};
+    const win::HANDLE search = win::FindFirstFile("C:\\out\\*doc*", &found);
+    ASSERT_NE(search, win::INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(found.cFileName, "doc.pdf");
+    EXPECT_EQ(win::FindNextFile(search, &found), win::FALSE);
+    win::FindClose(search);
+
+    EXPECT_EQ(testkit::RunProgram(child, {"C:\\out\\doc.pdf", "2"}).exitCode, 0);
+    EXPECT_NE(Output("pdfinfo " + Quote(printed)).find("Pages:           2\n"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(Host("C:\\out")), fs::directory_iterator()), 1);
 }
 

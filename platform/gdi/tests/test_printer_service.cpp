@@ -67,6 +67,7 @@ TEST(GdiPrinters, UnknownPrinterIsRefused) {
 struct Unreachable {
     const char* label;
     const char* cups;  // QM_CUPS, or null to leave CUPS on with its server on a closed port
+    const char* port = "CUPS:";  // the printer's WIN.INI port: a CUPS queue, or an IPP printer's URL
 };
 
 class GdiPrintersCupsAbsent : public ::testing::TestWithParam<Unreachable> {};
@@ -80,19 +81,20 @@ TEST_P(GdiPrintersCupsAbsent, QueueFailsAsAnUnavailablePrinter) {
         env.Set("QM_CUPS", "on");
         env.Set("CUPS_SERVER", "127.0.0.1:9");
     }
-    ASSERT_TRUE(win::WriteProfileString("devices", "Office", "winspool,CUPS:"));
+    ASSERT_TRUE(win::WriteProfileString("devices", "Office", (std::string("winspool,") + GetParam().port).c_str()));
     win::HANDLE printer = 0;
     EXPECT_EQ(win::OpenPrinter("Office", &printer, nullptr), win::FALSE);
     EXPECT_EQ(win::GetLastError(), win::ERROR_INVALID_PRINTER_NAME);
     EXPECT_EQ(win::CreateDC(nullptr, "Office", nullptr, nullptr), 0u);
     EXPECT_EQ(win::DeviceCapabilities("Office", "CUPS:", win::DC_COPIES, nullptr, nullptr), -1);
-    ASSERT_TRUE(win::WriteProfileString("windows", "device", "Office,winspool,CUPS:"));
+    ASSERT_TRUE(win::WriteProfileString("windows", "device", (std::string("Office,winspool,") + GetParam().port).c_str()));
     testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\a.pdf"), "%PDF-1.4\n");
     EXPECT_FALSE(win::PrintPdfToCurrentQueue("C:\\a.pdf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cups, GdiPrintersCupsAbsent,
-                         ::testing::Values(Unreachable{"SwitchedOff", "off"}, Unreachable{"ServerDown", nullptr}),
+                         ::testing::Values(Unreachable{"SwitchedOff", "off"}, Unreachable{"ServerDown", nullptr},
+                                           Unreachable{"IppPrinterDown", nullptr, "ipp://127.0.0.1:9/ipp/print"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

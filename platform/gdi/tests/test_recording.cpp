@@ -16,6 +16,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/recording_surface.h"
 #include "platform/modules.h"
@@ -127,6 +128,10 @@ struct Replay {
                  const int kind = win::GetClipBox(r.dc, &box);
                  r.Say("clip box %d (%d,%d)-(%d,%d)", kind, box.left, box.top, box.right, box.bottom);
              }},
+            {"DrawIcon", [](Replay& r, const Args& a) {
+                 const win::HICON icon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::WORD(r.I(a, 3))));
+                 r.Say("drawn %d", win::DrawIcon(r.dc, r.I(a, 1), r.I(a, 2), icon));
+             }},
             {"SaveDC", [](Replay& r, const Args&) { r.Say("saved %d", win::SaveDC(r.dc)); }},
             {"RestoreDC", [](Replay& r, const Args& a) { r.Say("restored %d", win::RestoreDC(r.dc, r.I(a, 1))); }},
         };
@@ -162,7 +167,7 @@ TEST_P(GdiRecording, MatchesGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GdiRecording,
-                         ::testing::Values("mapping_modes", "text_align", "clipping", "pens_brushes", "bad_input"),
+                         ::testing::Values("mapping_modes", "text_align", "clipping", "pens_brushes", "bad_input", "icons"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(GdiRecordingHandles, ForeignAndNullHandlesFail) {

@@ -1,6 +1,7 @@
-// A stand-in for the print-preparation library with the two exports the project store
-// calls: GenPullTable writes a real pull table of the folder's section files, GetDivision
-// gives a few division titles of both editions. Nothing more.
+// A stand-in for the print-preparation library with the exports the project store and the
+// section operations call: GenPullTable writes a real pull table of the folder's section
+// files, GetDivision gives a few division titles of both editions; the tag utilities are
+// in fake_tags.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <optional>

@@ -1,0 +1,51 @@
+#pragma once
+// Searching the section and document files of a project folder for a text and replacing
+// it with respect for their markup: text in tags and deleted regions stays, text in added
+// regions is replaced plainly, elsewhere the replacement may be written as a revision.
+// Replacements whose texts hold a blank are handed to the editor in its batch mode.
+#include <cstdint>
+#include <string>
+
+#include "explorer/projects/SortCollection.h"
+
+namespace FileIO {
+
+// Modes of GetMatchingSections.
+constexpr std::int16_t kSearchOnly = 0;
+constexpr std::int16_t kSearchReplace = 1;
+constexpr std::int16_t kRenameFirstPass = 2;
+constexpr std::int16_t kRenameSecondPass = 3;
+
+// Removes from the list (names, ".sec" added with kind 1 to names without an extension)
+// every existing file that does not hold the text; with a mode above 0 replaces it in the
+// files that do. True when a file holds the text.
+bool GetMatchingSections(std::string folder, std::int16_t kind, const std::string& search,
+                         SortCollection& files, const std::string& replacement, std::int16_t mode,
+                         bool matchCase, bool unused, bool wholeWord, bool& markRevisions);
+
+// Whether the tagged file holds the text (escaped for the XML form); with blanks, line
+// ends are removed and blanks are tried again as no-break spaces.
+bool FileHasString(const std::string& path, const std::string& search, bool matchCase, bool wholeWord,
+                   bool blanks);
+
+// Runs the editor in its batch mode on the file (replace: mode 3, else the search mode)
+// and reads its report; true when it reported success and, for a replacement, wrote the
+// file after it started.
+bool EditorSearchReplace(const std::string& path, bool replace);
+
+}  // namespace FileIO
+
+namespace Lib {
+
+// The tagged text with the hits of search replaced (positions found in a tag map of the
+// text, which this builds); xml escapes both texts first. The text behind the closing tag
+// of the file's root is dropped.
+std::string ReplaceInText(const std::string& text, std::string search, std::string replacement, bool matchCase,
+                          bool wholeWord, bool markRevisions, bool xml);
+
+// Replaces in the file (handed to the editor when blankCode is above 0); 0 when it was done,
+// -1 when not. The file is rewritten only when its text changed.
+std::int16_t ReplaceText(const std::string& path, const std::string& search, const std::string& replacement,
+                         bool matchCase, bool wholeWord, bool markRevisions, std::int16_t blankCode);
+
+}  // namespace Lib

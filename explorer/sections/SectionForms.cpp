@@ -1,0 +1,23 @@
+#include "explorer/sections/SectionForms.h"
+
+#include "platform/vb_error.h"
+
+namespace SectionForms {
+
+namespace {
+
+Makers& Registered() {
+    static Makers makers;
+    return makers;
+}
+
+}  // namespace
+
+void RegisterMakers(Makers makers) { Registered() = std::move(makers); }
+
+std::unique_ptr<RenameForm> NewRename() {
+    if (!Registered().frmRename) throw vb::Error(429);
+    return Registered().frmRename();
+}
+
+}  // namespace SectionForms

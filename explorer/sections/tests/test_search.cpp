@@ -1,0 +1,179 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "explorer/common/MainWindowCalls.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/sections/FileIO_Search.h"
+#include "explorer/sections/tests/sections_fixture.h"
+#include "explorer/startup/Tools_SettingsStore.h"
+#include "platform/ui.h"
+#include "testkit/row_name.h"
+#include "testkit/scoped_env.h"
+
+namespace {
+
+using sections_test::SectionsTest;
+namespace fs = std::filesystem;
+
+const std::string kSgml = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n";
+const std::string kXml =
+    "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SEC xsi:noNamespaceSchemaLocation=\"quillmarkSEC.xsd\">";
+
+struct ReplaceRow {
+    const char* name;
+    bool xml;
+    std::string body;
+    std::string search;
+    std::string replacement;
+    bool matchCase;
+    bool wholeWord;
+    bool marks;
+    std::string result;
+};
+
+class SectionsReplaceTable : public SectionsTest, public ::testing::WithParamInterface<ReplaceRow> {};
+
+TEST_P(SectionsReplaceTable, RespectsTheMarkup) {
+    const ReplaceRow& row = GetParam();
+    const std::string head = row.xml ? kXml : kSgml;
+    EXPECT_EQ(Lib::ReplaceInText(head + row.body, row.search, row.replacement, row.matchCase, row.wholeWord,
+                                 row.marks, row.xml),
+              head + row.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SectionsReplaceTable,
+    ::testing::Values(
+        ReplaceRow{"Plain", false, "<TXT>the old one</TXT>", "old", "new", true, false, false, "<TXT>the new one</TXT>"},
+        ReplaceRow{"Marked", false, "<TXT>the old one</TXT>", "old", "new", true, false, true,
+                   "<TXT>the <DEL>old</DEL><ADD>new</ADD> one</TXT>"},
+        ReplaceRow{"MarkedEmptyReplacement", false, "<TXT>old</TXT>", "old", "", true, false, true,
+                   "<TXT><DEL>old</DEL></TXT>"},
+        ReplaceRow{"AddedRegionPlain", false, "<ADD>old</ADD>", "old", "new", true, false, true, "<ADD>new</ADD>"},
+        ReplaceRow{"DeletedRegionKept", false, "<DEL>old</DEL>", "old", "new", true, false, true, "<DEL>old</DEL>"},
+        ReplaceRow{"InsideATagKept", false, "<TXT ID=old>x</TXT>", "old", "new", true, false, false,
+                   "<TXT ID=old>x</TXT>"},
+        ReplaceRow{"TagNameKept", false, "<TXT>a</TXT>", "TXT", "new", true, false, false, "<TXT>a</TXT>"},
+        ReplaceRow{"CaseAsFoundInTheDeletion", false, "<TXT>Old</TXT>", "old", "new", false, false, true,
+                   "<TXT><DEL>Old</DEL><ADD>new</ADD></TXT>"},
+        ReplaceRow{"WholeWordOnly", false, "<TXT>bold old</TXT>", "old", "new", true, true, false,
+                   "<TXT>bold new</TXT>"},
+        ReplaceRow{"LastCharacterKept", false, "oldx", "old", "new", true, false, false, "newx"},
+        ReplaceRow{"BehindTheEndDropped", false, "old</SEC>\r\ntail", "old", "new", true, false, false, "new</SEC>"},
+        ReplaceRow{"ChangeTagRemoved", false, "<CHG>a</CHG>", "<CHG>", "", true, false, true, "a</CHG>"},
+        ReplaceRow{"XmlEntities", true, "<TXT>a &amp; b</TXT>", "a & b", "c & d", true, false, false,
+                   "<TXT>c &amp; d</TXT>"},
+        ReplaceRow{"XmlEntitiesMarked", true, "<TXT>a &amp; b</TXT>", "a & b", "c", true, false, true,
+                   "<TXT><DEL>a &amp; b</DEL><ADD>c</ADD></TXT>"}),
+    testkit::RowName());
+
+class SectionsSearch : public SectionsTest {
+protected:
+    static constexpr const char* kFolder = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
+    std::string File(const std::string& name) const { return std::string(kFolder) + "\\" + name; }
+    ino_t Inode(const std::string& name) const {
+        struct stat st {};
+        ::stat(sandbox_.HostOf(File(name)).c_str(), &st);
+        return st.st_ino;
+    }
+    static std::vector<std::string> Names(SortCollection& list) {
+        std::vector<std::string> names;
+        for (const SortObjectRef& item : list) names.push_back(item->SValue());
+        return names;
+    }
+};
+
+TEST_F(SectionsSearch, FoundFilesStayAndOnlyChangedOnesAreRewritten) {
+    Put(File("01010.sec"), kSgml + "<SEC><TXT>the old one</TXT></SEC>");
+    Put(File("01020.sec"), kSgml + "<SEC><TXT>nothing</TXT></SEC>");
+    Put(File("01030.sec"), kSgml + "<SEC><TXT ID=old>x</TXT></SEC>");
+    Put(File("NOTES.doc"), "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">\r\n<DOC>old</DOC>");
+    MainWindowCalls::SetStatusPanelText("title", "Ready");
+    const ino_t untouched = Inode("01030.sec");
+    SortCollection list;
+    List(list, {"01010", "01020", "01030", "01040", "NOTES.doc"});
+    bool marks = true;
+    EXPECT_TRUE(FileIO::GetMatchingSections(kFolder, 1, "old", list, "new", FileIO::kSearchReplace, true, false,
+                                            false, marks));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"01010", "01030", "01040", "NOTES.doc"}));
+    EXPECT_EQ(Get(File("01010.sec")), kSgml + "<SEC><TXT>the <DEL>old</DEL><ADD>new</ADD> one</TXT></SEC>");
+    EXPECT_EQ(Get(File("NOTES.doc")), "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">\r\n<DOC><DEL>old</DEL><ADD>new</ADD></DOC>");
+    EXPECT_EQ(Get(File("01030.sec")), kSgml + "<SEC><TXT ID=old>x</TXT></SEC>");
+    EXPECT_EQ(Inode("01030.sec"), untouched);
+    EXPECT_EQ(MainWindowCalls::StatusPanelText("title"), "Ready");
+}
+
+TEST_F(SectionsSearch, ChangeTagsGoWithoutMarks) {
+    Put(File("01010.sec"), kSgml + "<SEC><CHG>a</CHG>b<CHG>c</CHG></SEC>");
+    SortCollection list;
+    List(list, {"01010"});
+    bool marks = true;
+    EXPECT_TRUE(FileIO::GetMatchingSections(kFolder, 1, "<CHG>", list, "", FileIO::kSearchReplace, true, false,
+                                            false, marks));
+    EXPECT_FALSE(marks);
+    EXPECT_EQ(Get(File("01010.sec")), kSgml + "<SEC>abc</SEC>");
+}
+
+TEST_F(SectionsSearch, BlanksAreTriedAsNoBreakSpacesInTheXmlForm) {
+    Put(File("01010.sec"), kXml + "<TXT>a&amp;\xA0" "b</TXT></SEC>");
+    EXPECT_TRUE(FileIO::FileHasString(File("01010.sec"), "a& b", true, false, true));
+    EXPECT_FALSE(FileIO::FileHasString(File("01010.sec"), "a& b", true, false, false));
+    EXPECT_FALSE(FileIO::FileHasString(File("missing.sec"), "a", true, false, false));
+    Put(File("plain.txt"), "a");
+    EXPECT_FALSE(FileIO::FileHasString(File("plain.txt"), "a", true, false, false));
+}
+
+struct EditorRow {
+    const char* name;
+    const char* save;
+    std::string body;
+    bool result;
+    std::string after;
+};
+
+class SectionsEditorTable : public SectionsSearch, public ::testing::WithParamInterface<EditorRow> {
+protected:
+    void SetUp() override {
+        SectionsSearch::SetUp();
+        program_.Put("QMEditor", testkit::TestProgramFolder() / "sections" / "search_editor");
+        env_.Set("QM_SEARCH_EDITOR_RECORD", (sandbox_.Root() / "record.txt").string());
+        Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastSearch", "old one");
+        Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastReplace", "new one");
+        Projects::CurProj() = job_;
+    }
+    ScopedEnv env_;
+};
+
+TEST_P(SectionsEditorTable, HandsBlankTextsToTheEditor) {
+    if (GetParam().save != nullptr) env_.Set("QM_SEARCH_EDITOR_SAVE", GetParam().save);
+    Put(File("01 10 00.sec"), kSgml + GetParam().body);
+    // Written well before the run, so only the editor's save can make it newer.
+    const fs::path host = sandbox_.HostOf(File("01 10 00.sec"));
+    fs::last_write_time(host, fs::last_write_time(host) - std::chrono::hours(1));
+    EXPECT_EQ(Lib::ReplaceText(File("01 10 00.sec"), "old one", "new one", true, false, false, 3),
+              GetParam().result ? 0 : -1);
+    EXPECT_EQ(Get(File("01 10 00.sec")), kSgml + GetParam().after);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(sandbox_.Root() / "record.txt"),
+              std::string(kFolder) + "\\01 10 00.sec /e/nu/z\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, SectionsEditorTable,
+    ::testing::Values(EditorRow{"Replaced", nullptr, "<TXT>the old one</TXT>", true, "<TXT>the new one</TXT>"},
+                      EditorRow{"ReportedButNotSaved", "0", "<TXT>the old one</TXT>", false, "<TXT>the old one</TXT>"},
+                      EditorRow{"NothingFound", nullptr, "<TXT>none</TXT>", false, "<TXT>none</TXT>"}),
+    testkit::RowName());
+
+TEST_F(SectionsSearch, WithoutAnEditorTheLaunchReportsAndNothingChanges) {
+    Put(File("01010.sec"), kSgml + "<TXT>the old one</TXT>");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Could not find Quillmark Editor (QMEditor.exe)");
+    EXPECT_EQ(Lib::ReplaceText(File("01010.sec"), "old one", "new one", true, false, false, 1), -1);
+    EXPECT_EQ(Get(File("01010.sec")), kSgml + "<TXT>the old one</TXT>");
+}
+
+}  // namespace
