@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::uint8_t pick = data[0];
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if ((pick & 32) != 0) LoadTable(bytes);
+    if ((pick & 0x60) == 0x60) LoadTable(bytes);
     const std::string text = bytes.substr(0, bytes.find('\0'));
     qmprep::TagNumber(text.c_str());
     qmprep::NonEmptyTagNumber(text.c_str());
