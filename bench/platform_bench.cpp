@@ -3,8 +3,6 @@
 // a folder of 700 section files. Each is timed with the caches off (the anchor) and on,
 // in one run, in a private world of its own (HOME, XDG folders and TMPDIR in a temporary
 // folder), and printed as calls per second with the ratio.
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,10 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_world.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/read_cache.h"
-#include "platform/state.h"
 
 namespace {
 
@@ -36,29 +34,7 @@ std::string SectionNumber(int i) {
     return text;
 }
 
-// A world of the benchmark's own, removed at the end.
-class World {
-  public:
-    World() {
-        char pattern[] = "/tmp/qm-bench-XXXXXX";
-        root_ = mkdtemp(pattern);
-        for (const char* dir : {"home", "config", "data", "tmp"})
-            fs::create_directories(root_ / dir);
-        setenv("HOME", (root_ / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
-        win::ResetPlatformState();
-    }
-    ~World() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path DriveC() const { return root_ / "data" / "Quillmark" / "drive_c"; }
-
-  private:
-    fs::path root_;
-};
+using bench::World;
 
 void WriteMasterIni(const fs::path& file) {
     fs::create_directories(file.parent_path());

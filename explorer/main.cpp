@@ -7,17 +7,22 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "explorer/common/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/startup/Sw_Main.h"
 #include "explorer/startup/forms/frmSplash.h"
+#include "platform/cp1252.h"
 #include "platform/fonts.h"
 #include "platform/instance.h"
 #include "platform/printers.h"
 #include "platform/processes.h"
+#include "platform/qt/qt_form_steps.h"
 #include "platform/qt/qt_ui.h"
 
 namespace {
@@ -33,8 +38,9 @@ public:
     }
     void LoadMain() override {
         main_ = std::make_unique<frmMain>();
-        main_->Form_Load();
-        if (splash_) splash_->repaint();
+        const bool keepRunning = main_->Form_Load();
+        if (splash_) splash_->close();
+        if (!keepRunning) main_.reset();
     }
     frmMain* Main() const { return main_.get(); }
 
@@ -48,6 +54,17 @@ void CloseAfterStartWhenAsked(frmMain* window) {
     const char* delay = std::getenv("QM_EXIT_AFTER_START");
     if (delay == nullptr || window == nullptr) return;
     QTimer::singleShot(std::atoi(delay), window, [window] { window->close(); });
+}
+
+// For tests: QM_SNAPSHOT=<path> writes <path>.png (the window) and <path>.txt (its tree
+// and list as text, UTF-8) as the main window closes.
+void SnapshotWhenAsked(frmMain* window) {
+    const char* path = std::getenv("QM_SNAPSHOT");
+    if (path == nullptr || *path == '\0' || window == nullptr) return;
+    window->onClose = [base = std::string(path)](frmMain& main) {
+        main.grab().save(QString::fromStdString(base + ".png"), "PNG");
+        std::ofstream(base + ".txt", std::ios::binary) << win::Cp1252ToUtf8(main.SnapshotText());
+    };
 }
 
 // For tests: QM_READY_FILE=<path> gets the line "ready" once start-up has ended, so a
@@ -67,6 +84,7 @@ int main(int argc, char** argv) {
     ui::InstallQtUi();
     CommonFormsQt::RegisterCommonForms();
     ProjectsForms::InstallDirBrowser();
+    MainWindowForms::RegisterStartDialogs();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
     win::UpdatePrinterProfile();
@@ -85,7 +103,17 @@ int main(int argc, char** argv) {
             if (closeAfterForward) forward->close();
         }, Qt::QueuedConnection);
     });
-    CloseAfterStartWhenAsked(window);
-    SignalReadyWhenAsked();
+    SnapshotWhenAsked(window);
+    // A script's "main:" line works the main window first; the close after start counts
+    // from its end.
+    if (std::optional<std::string> steps = ui::TakeMainSteps()) {
+        ui::RunWindowSteps(window, *steps, [window] {
+            CloseAfterStartWhenAsked(window);
+            SignalReadyWhenAsked();
+        });
+    } else {
+        CloseAfterStartWhenAsked(window);
+        SignalReadyWhenAsked();
+    }
     return app.exec();
 }

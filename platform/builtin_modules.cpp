@@ -130,6 +130,7 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"OpenIcon", Proc(&OpenIcon)},
         {"PostMessageA", Proc(&PostMessage)},
         {"SendMessageA", Proc(&SendMessage)},
+        {"SendMessageTimeoutA", Proc(&SendMessageTimeout)},
         {"SetClipboardData", Proc(&SetClipboardData)},
         {"SetForegroundWindow", Proc(&SetForegroundWindow)},
         {"SetTimer", Proc(&SetTimer)},

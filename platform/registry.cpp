@@ -725,4 +725,27 @@ LONG SHDeleteKey(HKEY key, const char* subKey) {
     return DeletePath(key, subKey, true);
 }
 
+LONG RegReplaceKey(HKEY key, const char* subKey,
+                   const std::vector<std::pair<std::string, std::string>>& textValues) {
+    if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
+    std::optional<Parts> parts = SplitPath(subKey);
+    if (!parts) return ERROR_BAD_PATHNAME;
+    if (parts->empty()) return ERROR_ACCESS_DENIED;  // a root stays
+    return Run(Mode::Write, [&](const Ctx& ctx) -> LONG {
+        Found f = Resolve(ctx, key, Mode::Write);
+        if (f.error != ERROR_SUCCESS) return f.error;
+        Reached r = Follow(ctx.db, f.id, *parts);
+        if (r.depth == parts->size()) {
+            EraseTree(ctx.db, r.id);
+            r = Follow(ctx.db, f.id, *parts);
+        }
+        CreateRest(ctx.db, r, *parts);
+        for (const auto& [name, text] : textValues) {
+            const std::string data = text + '\0';
+            StoreValue(ctx.db, r.id, name, REG_SZ, data);
+        }
+        return ERROR_SUCCESS;
+    });
+}
+
 }  // namespace win

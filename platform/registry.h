@@ -6,6 +6,10 @@
 // (an overwritten value keeps its place); subkeys enumerate in name order, as the NT
 // registry keeps them. Several processes may write at once: every change is one
 // transaction. The functions return a Windows error code (ERROR_SUCCESS on success).
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/last_error.h"
 #include "platform/win_types.h"
 
@@ -97,5 +101,11 @@ LONG RegDeleteKey(HKEY key, const char* subKey);
 
 // SHDeleteKey: removes a key with all keys and values below it.
 LONG SHDeleteKey(HKEY key, const char* subKey);
+
+// RegDeleteTree and RegSetValueEx under one transacted key (RegCreateKeyTransacted): the
+// key a path names is replaced by one holding exactly these REG_SZ values, in this order;
+// a failure leaves the old key whole.
+LONG RegReplaceKey(HKEY key, const char* subKey,
+                   const std::vector<std::pair<std::string, std::string>>& textValues);
 
 }  // namespace win

@@ -5,6 +5,7 @@
 // (testkit), a batch run the batch handler that answers with the default button and logs
 // the text. A prompt may be raised on any thread. Nothing here depends on Qt.
 #include <memory>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -226,6 +227,20 @@ std::shared_ptr<Handler> MakeScriptFileHandler(const std::string& hostScriptPath
 
 // Installs the script-file handler when QM_UI_SCRIPT is set; true when it did.
 bool InstallScriptFromEnvironment();
+
+// Form steps of a script file. A line "form <FormName>: <step>; <step> ..." answers the
+// next form of that name by showing it and working its controls (through the runner that
+// the window layer installs); the form's result is what its own modal loop returns. A line
+// "main: <steps>" is taken by the program for its main window (TakeMainSteps). `fail`
+// logs the step that could not be done as UNEXPECTED and ends the program with code 3.
+using FormStepRunner = std::function<int(ModalForm& form, const std::string& steps,
+                                         const std::function<void(const std::string&)>& fail)>;
+void SetFormStepRunner(FormStepRunner runner);
+// The steps of a "main:" line when it is the next unread line of the script in force
+// (logged as "Main", a tab and the steps); nothing otherwise.
+std::optional<std::string> TakeMainSteps();
+// Ends the program as an unexpected prompt does, logging "UNEXPECTED", a tab and the text.
+[[noreturn]] void ScriptFailure(const std::string& text);
 
 // A message box through the current handler (the Windows contract of MessageBox).
 int ShowMessage(std::string_view text, std::string_view title, win::UINT type);

@@ -140,6 +140,9 @@ private:
     bool pressed_ = false;
 };
 
+// The installed form-step runner.
+FormStepRunner& Runner();
+
 class ScriptFileHandler : public Handler {
 public:
     explicit ScriptFileHandler(const std::string& path)
@@ -159,8 +162,34 @@ public:
     void Beep() override {}
 
     int ShowModal(ModalForm& form) override {
+        std::unique_lock lock(mutex_);
+        std::optional<std::string> steps = TakeFormSteps(form.FormName());
+        if (!steps) return Answered(FormPrompt(form), Take(Number));
+        Log(LogLine(FormPrompt(form)) + "\n");
+        const FormStepRunner runner = Runner();
+        if (!runner) Unexpected(FormPrompt(form));
+        // Prompts the steps raise take the next lines.
+        lock.unlock();
+        return runner(form, *steps, [this](const std::string& text) { Fail(text); });
+    }
+
+    std::optional<std::string> TakeMain() {
         std::lock_guard lock(mutex_);
-        return Answered(FormPrompt(form), Take(Number));
+        constexpr std::string_view kMain = "main:";
+        if (answers_.empty() || answers_.front().compare(0, kMain.size(), kMain) != 0)
+            return std::nullopt;
+        std::string steps(Trimmed(answers_.front().substr(kMain.size())));
+        answers_.pop_front();
+        Log("Main\t" + steps + "\n");
+        return steps;
+    }
+
+    [[noreturn]] void Fail(const std::string& text) {
+        std::string line = "UNEXPECTED\t" + text + "\n";
+        Log(line);
+        std::fputs(("ui script: " + win::Cp1252ToUtf8(line)).c_str(), stderr);
+        std::fflush(nullptr);
+        std::_Exit(kUnexpectedExitCode);
     }
 
     std::optional<FileChoice> FileDialog(const FileRequest& request, bool save) override {
@@ -236,13 +265,31 @@ private:
         return *answer;
     }
 
-    [[noreturn]] void Unexpected(const Prompt& prompt) {
-        std::string line = "UNEXPECTED\t" + LogLine(prompt) + "\n";
-        Log(line);
-        std::fputs(("ui script: " + win::Cp1252ToUtf8(line)).c_str(), stderr);
-        std::fflush(nullptr);
-        // _Exit: static destructors must not run while the event loop and forms are live.
-        std::_Exit(kUnexpectedExitCode);
+    // _Exit: static destructors must not run while the event loop and forms are live.
+    [[noreturn]] void Unexpected(const Prompt& prompt) { Fail(LogLine(prompt)); }
+
+    // The steps of the next line when it is "form <name>: ..." for this form; a form line
+    // for another form does not fit and ends the program.
+    std::optional<std::string> TakeFormSteps(const std::string& formName) {
+        constexpr std::string_view kForm = "form ";
+        if (answers_.empty() || answers_.front().compare(0, kForm.size(), kForm) != 0)
+            return std::nullopt;
+        const std::string& line = answers_.front();
+        const std::size_t colon = line.find(':');
+        const std::string_view name =
+            Trimmed(std::string_view(line).substr(kForm.size(), colon == std::string::npos
+                                                                     ? std::string::npos
+                                                                     : colon - kForm.size()));
+        if (colon == std::string::npos || name != formName) return std::nullopt;
+        std::string steps(Trimmed(std::string_view(line).substr(colon + 1)));
+        answers_.pop_front();
+        return steps;
+    }
+
+    static std::string_view Trimmed(std::string_view text) {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        return text;
     }
 
     void Log(const std::string& line) const { Append(logPath_, line); }
@@ -252,7 +299,26 @@ private:
     std::string logPath_;
 };
 
+FormStepRunner& Runner() {
+    static FormStepRunner runner;
+    return runner;
+}
+
 }  // namespace
+
+void SetFormStepRunner(FormStepRunner runner) { Runner() = std::move(runner); }
+
+std::optional<std::string> TakeMainSteps() {
+    auto* script = dynamic_cast<ScriptFileHandler*>(HandlerInForce().get());
+    return script ? script->TakeMain() : std::nullopt;
+}
+
+void ScriptFailure(const std::string& text) {
+    if (auto* script = dynamic_cast<ScriptFileHandler*>(HandlerInForce().get())) script->Fail(text);
+    std::fputs(("ui script: UNEXPECTED\t" + win::Cp1252ToUtf8(text) + "\n").c_str(), stderr);
+    std::fflush(nullptr);
+    std::_Exit(kUnexpectedExitCode);
+}
 
 std::shared_ptr<Handler> MakeScriptFileHandler(const std::string& hostScriptPath) {
     return std::make_shared<ScriptFileHandler>(hostScriptPath);

@@ -206,6 +206,22 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProc(window->procedure, hwnd, message, wParam, lParam);
 }
 
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT,
+                           LRESULT* result) {
+    LRESULT answer = 0;
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND window : WindowHandles()) {
+            auto object = FindWindowObject(window);
+            if (object && object->TopLevel()) answer = SendMessage(window, message, wParam, lParam);
+        }
+    } else {
+        if (!IsWindow(hwnd)) return NoWindow<LRESULT>(FALSE);
+        answer = SendMessage(hwnd, message, wParam, lParam);
+    }
+    if (result != nullptr) *result = answer;
+    return TRUE;
+}
+
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(hwnd)) return NoWindow(FALSE);
     CurrentLoop()->Post([=] { SendMessage(hwnd, message, wParam, lParam); });

@@ -39,6 +39,10 @@ constexpr int VK_CAPITAL = 0x14;
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_F1 = 0x70;
 
+constexpr HWND HWND_BROADCAST = 0xFFFF;
+constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+
+constexpr UINT WM_SETTINGCHANGE = 0x001A;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
@@ -129,6 +133,13 @@ BOOL IsWindow(HWND hwnd);
 // SendMessage: delivers the message to the window's procedure and returns its answer;
 // 0 for a handle that names no window (ERROR_INVALID_WINDOW_HANDLE).
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// SendMessageTimeout: SendMessage, or with HWND_BROADCAST to every top-level window in
+// turn; the procedures run on the calling thread, so none can leave the caller waiting
+// beyond its answer and the timeout never expires. TRUE, with the answer (the last one
+// for a broadcast) in `result` when given; FALSE for a handle that names no window.
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                           UINT timeout, LRESULT* result);
 
 // PostMessage: delivers the message from the event loop later; FALSE with
 // ERROR_INVALID_WINDOW_HANDLE for a handle that names no window.

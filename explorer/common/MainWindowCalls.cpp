@@ -6,6 +6,7 @@ namespace {
 
 struct Calls {
     BackupFn backup;
+    StatusTitleFn statusTitle;
     win::HWND mainWindow = 0;
     StatusPanels panels;
     std::map<std::string, std::string> panelTexts;
@@ -26,6 +27,12 @@ void SetQMBackup(BackupFn backup) {
 
 bool QMBackup(const std::string& sCannedRestorePath, bool bClickOK) {
     return Installed().backup ? Installed().backup(sCannedRestorePath, bClickOK) : false;
+}
+
+void SetStatusTitle(StatusTitleFn show) { Installed().statusTitle = std::move(show); }
+
+void StatusTitle(const std::string& text) {
+    if (Installed().statusTitle) Installed().statusTitle(text);
 }
 
 void SetMainWindow(win::HWND hwnd) {

@@ -16,6 +16,11 @@ void SetQMBackup(BackupFn backup);
 // Runs the installed backup; false when none is installed.
 bool QMBackup(const std::string& sCannedRestorePath, bool bClickOK);
 
+// The status bar's panel "title": shows the text; nothing while no main window is there.
+using StatusTitleFn = std::function<void(const std::string& text)>;
+void SetStatusTitle(StatusTitleFn show);
+void StatusTitle(const std::string& text);
+
 // The main window's handle, 0 while there is none.
 void SetMainWindow(win::HWND hwnd);
 win::HWND MainWindow();

@@ -31,6 +31,11 @@ public:
     virtual void ShowWindow(bool redrawSplash) = 0;
     // Rebuilds the tree and the lists (the Refresh command).
     virtual void Refresh() = 0;
+    // The explorer's tree or list changed: they are drawn again from the explorer state.
+    virtual void ViewsChanged() = 0;
+    // The window caption and a status bar panel ("name", "title").
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetStatusPanel(const std::string& panel, const std::string& text) = 0;
 };
 
 }  // namespace MainWindow

@@ -136,6 +136,12 @@ DirBrowser SetDirBrowser(DirBrowser browser) {
     return previous;
 }
 
+std::optional<std::string> BrowseForDir(const DirBrowseRequest& request) {
+    const DirBrowser& browser = Browser();
+    if (!browser) return std::nullopt;
+    return browser(request);
+}
+
 std::string QMSuppRefPath() {
     TraceScope trace(3, "Lib:Function QMSuppRefPath");
     std::string path = Tools::QMGetSetting(Tools::kAppName, kSettings, kSuppRefKey, "");

@@ -3,6 +3,7 @@
 // supplemental reference list ("Supp Ref Path"), the initialisation files ("Ini Files
 // Path") and the ORXL list ("ORXL Path"), choosing a new place and moving the files there.
 // Moving the ORXL list itself is Lib::MoveORXLFile (explorer/startup/Lib_SupportFiles.h).
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,12 +18,17 @@ struct DirBrowseRequest {
     std::string sForcePath;   // proposed folder text (may be empty)
     bool ShowHiddenFolders_b_G = true;
     std::string dirListPath;  // drive and folder part of the current place, when it exists
+    std::int32_t helpID = 0;
+    bool bDoNotCreate = false;     // the browser offers no folder creation
+    bool pathBoxEnabled = true;    // false: no folder name can be typed
 };
 
 // The modal folder browser: the chosen folder on OK, nothing on Cancel. The forms layer
 // installs the real dialog; with none installed every choice is cancelled.
 using DirBrowser = std::function<std::optional<std::string>(const DirBrowseRequest&)>;
 DirBrowser SetDirBrowser(DirBrowser browser);
+// Shows the installed browser; nothing when cancelled or when none is installed.
+std::optional<std::string> BrowseForDir(const DirBrowseRequest& request);
 
 // "Supp Ref Path", else (then stored) the application-data folder followed by
 // "\Quillmark\Supp_Ref\supp.ref"; empty after a message when that folder is unknown.

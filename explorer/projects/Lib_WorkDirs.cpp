@@ -77,6 +77,17 @@ void WriteEntry(const SettingKey& list, std::int32_t index, const std::string& v
 
 void DeleteAll() { Tools::QMDeleteSetting(App(), kActive.section, ""); }
 
+void ReplaceAll(const std::vector<std::string>& active, const std::vector<std::string>& inactive,
+                const std::string& defaultDirectory) {
+    Tools::SettingsTable rows;
+    for (std::size_t i = 0; i < active.size(); ++i)
+        rows.push_back({kActive.key + std::to_string(i), active[i]});
+    for (std::size_t i = 0; i < inactive.size(); ++i)
+        rows.push_back({kInactive.key + std::to_string(i), inactive[i]});
+    rows.push_back({kDefaultDirectory.key, defaultDirectory});
+    Tools::QMReplaceSection(kActive.section, rows);
+}
+
 void SetDefaultDirectory(const std::string& folder) {
     Tools::QMSaveSetting(App(), kDefaultDirectory.section, kDefaultDirectory.key, folder);
 }

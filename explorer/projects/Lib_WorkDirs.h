@@ -48,6 +48,10 @@ void WriteEntry(const SettingKey& list, std::int32_t index, const std::string& v
 
 // Deletes the whole "Working Directories" section.
 void DeleteAll();
+// Replaces the whole section by the active and inactive lists and the default directory in
+// one step: a failure or a kill leaves the old set or the new one.
+void ReplaceAll(const std::vector<std::string>& active, const std::vector<std::string>& inactive,
+                const std::string& defaultDirectory);
 
 // Stores the default working directory (may be empty).
 void SetDefaultDirectory(const std::string& folder);

@@ -166,11 +166,11 @@ bool SaveDefMaster() {
                                            WorkDirSettings::MainIniFile()) != 0;
 }
 
-bool SaveMasterInfo(const std::string& folder) {
-    TraceScope trace(3, "FileIO:Function SaveMasterInfo");
-    const std::string key = MasterKey(folder);
-    const std::string value = Lib::GetMasterExtras(folder);
-    Tools::QMSaveSetting(Tools::kAppName, kMasters, key, value);
+namespace {
+
+// What saving a master does besides its settings value: the shadow work folder of a
+// read-only master and the copy in the main settings file.
+bool SaveMasterExtras(const std::string& key, const std::string& value) {
     bool shadowReady = true;
     if (ValueSaysReadOnly(value)) {
         std::string path = value.substr(0, value.find(','));
@@ -182,6 +182,38 @@ bool SaveMasterInfo(const std::string& folder) {
         iniWritten = W::WritePrivateProfileString_ZZ(kIniMastersWrite, key, value,
                                                      WorkDirSettings::MainIniFile()) != 0;
     return shadowReady && iniWritten;
+}
+
+}  // namespace
+
+bool SaveMasterInfo(const std::string& folder) {
+    TraceScope trace(3, "FileIO:Function SaveMasterInfo");
+    const std::string key = MasterKey(folder);
+    const std::string value = Lib::GetMasterExtras(folder);
+    Tools::QMSaveSetting(Tools::kAppName, kMasters, key, value);
+    return SaveMasterExtras(key, value);
+}
+
+bool ReplaceMasters(const std::vector<std::string>& folders, const std::string& defaultMaster) {
+    TraceScope trace(3, "FileIO:Function ReplaceMasters");
+    Tools::SettingsTable rows;
+    for (const std::string& folder : folders)
+        rows.push_back({MasterKey(folder), Lib::GetMasterExtras(folder)});
+    const std::string defMaster = win::FoldCase(defaultMaster);
+    if (!defMaster.empty()) rows.push_back({kDefaultMaster, defMaster});
+    Tools::QMReplaceSection(kMasters, rows);
+    if (!defMaster.empty()) Projects::sDefMaster() = defMaster;
+    if (WorkDirSettings::Keep16Current()) {
+        W::WritePrivateProfileString_ZZ(kIniMastersWrite, nullptr, nullptr,
+                                        WorkDirSettings::MainIniFile());
+        if (!defMaster.empty())
+            W::WritePrivateProfileString_ZZ(kIniInfo, kIniDefault, defMaster,
+                                            WorkDirSettings::MainIniFile());
+    }
+    bool all = true;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        all = SaveMasterExtras(rows[i][0], rows[i][1]) && all;
+    return all;
 }
 
 bool RemoveMaster(const std::string& name) {

@@ -5,6 +5,7 @@
 // master; rebuilding gCnMasters.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Projects {
 
@@ -23,6 +24,10 @@ bool SaveDefMaster();
 // Stores the master of that folder (key its upper-cased folder name, value the folder with
 // freshly measured attribute letters); makes a read-only master's shadow work folder.
 bool SaveMasterInfo(const std::string& folder);
+// Replaces the whole "Masters" section by the masters of the folders and the default master
+// (none when empty) in one step, then does what SaveMasterInfo does besides the settings for
+// each; the main settings file's copy is rewritten when "Keep16Current" is on.
+bool ReplaceMasters(const std::vector<std::string>& folders, const std::string& defaultMaster);
 // Removes the master's entry; false (nothing removed) for the stored default master.
 bool RemoveMaster(const std::string& name);
 

@@ -129,6 +129,18 @@ std::optional<SettingsTable> ReadSection(const std::string& section) {
 
 }  // namespace
 
+void QMReplaceSection(const std::string& section, const SettingsTable& rows) {
+    DebugTrace::TraceScope scope(kLevel, "Tools:Sub QMReplaceSection");
+    const std::string keyPath = SectionKeyPath(section);
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const auto& row : rows) values.emplace_back(row[0], row[1]);
+    if (keyPath.empty() ||
+        win::RegReplaceKey(win::HKEY_CURRENT_USER, keyPath.c_str(), values) != win::ERROR_SUCCESS)
+        vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMReplaceSection",
+                        "Could not save Registry Setting");
+    for (const auto& row : rows) Data("Reg SET+:  " + Padded(section) + "  - " + Padded(row[0]) + "  - " + row[1]);
+}
+
 std::optional<SettingsTable> QMGetAllSettings(const std::string&, const std::string& section) {
     DebugTrace::TraceScope scope(kLevel, "Tools:Function QMGetAllSettings");
     Data(std::string("REG GET ALL:  App:      ") + kApp);

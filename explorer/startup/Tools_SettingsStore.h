@@ -45,6 +45,11 @@ std::string QMGetSetting(const std::string& appName, const std::string& section,
 void QMDeleteSetting(const std::string& appName, const std::string& section,
                      const std::string& key);
 
+// Replaces the whole section by exactly these rows in one step, so that a failure or a kill
+// leaves the old section or the new one; raises 0x8004000A "Could not save Registry
+// Setting" when it is not written.
+void QMReplaceSection(const std::string& section, const SettingsTable& rows);
+
 // The section's values, one row each (a row of a value that is not text stays empty); no
 // table when nothing could be read.
 std::optional<SettingsTable> QMGetAllSettings(const std::string& appName,

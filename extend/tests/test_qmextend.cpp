@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "libs/abi/QMExtend.h"
 #include "platform/clock.h"
 #include "platform/last_error.h"
+#include "testkit/golden.h"
 #include "testkit/library.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
@@ -70,5 +72,68 @@ TEST_F(QMExtend, TickCountIsTheSystemTickCountIn32Bits) {
     auto after = win::GetTickCount();
     EXPECT_LE(got - before, after - before);  // within [before, after], across a wrap too
 }
+
+}  // namespace
+
+namespace {
+
+struct RefusedAddress {
+    const char* label;
+    const char* url;
+};
+void PrintTo(const RefusedAddress& c, std::ostream* os) { *os << c.label; }
+
+class DownloadRefused : public QMExtend, public ::testing::WithParamInterface<RefusedAddress> {};
+
+// Only https is fetched: every other address fails before anything is sent or written.
+TEST_P(DownloadRefused, FetchesNothingAndWritesNothing) {
+    fs::create_directories(sandbox_.HostOf("C:\\dl"));
+    EXPECT_EQ(0, QM_BIND(lib_, DownloadURLToFileDialog)(GetParam().url, "C:\\dl\\file.txt"));
+    EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\dl\\file.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DownloadRefused,
+    ::testing::Values(RefusedAddress{"Http", "http://127.0.0.1:9/orxl.zip"},
+                      RefusedAddress{"File", "file:///etc/passwd"}, RefusedAddress{"Ftp", "ftp://127.0.0.1/x"},
+                      RefusedAddress{"SchemeOnly", "https://"}, RefusedAddress{"Empty", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(QMExtend, HttpsToAClosedPortFailsWithoutAFile) {
+    fs::create_directories(sandbox_.HostOf("C:\\dl"));
+    EXPECT_EQ(0, QM_BIND(lib_, DownloadURLToFileDialog)("https://127.0.0.1:9/orxl.zip", "C:\\dl\\file.txt"));
+    EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\dl\\file.txt")));
+}
+
+struct ArchiveCase {
+    const char* label;
+    const char* archive;  // fixture of the editor's list update
+    int32_t result;
+    const char* extracted;  // the member found afterwards in the folder, null for none
+};
+void PrintTo(const ArchiveCase& c, std::ostream* os) { *os << c.label; }
+
+class ExtractArchive : public QMExtend, public ::testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(ExtractArchive, ExtractsInsideTheFolderOnly) {
+    const ArchiveCase& c = GetParam();
+    fs::create_directories(sandbox_.HostOf("C:\\work\\into"));
+    fs::copy_file(testkit::SourcePath(std::string("editor/shell/tests/fixtures/orxl/") + c.archive),
+                  sandbox_.HostOf("C:\\work\\a.zip"));
+    EXPECT_EQ(c.result, QM_BIND(lib_, ExtractZipFile)("C:\\work\\a.zip", "C:\\work\\into", 0));
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(sandbox_.HostOf("C:\\work\\into"))) {
+        if (e.is_regular_file()) found.push_back(fs::relative(e.path(), sandbox_.HostOf("C:\\work\\into")).string());
+    }
+    EXPECT_EQ(c.extracted == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.extracted}, found);
+    EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\work\\orxl.ref")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExtractArchive,
+                         ::testing::Values(ArchiveCase{"List", "good.zip", 1, "orxl.ref"},
+                                           ArchiveCase{"Nested", "nested.zip", 1, "sub/orxl.ref"},
+                                           ArchiveCase{"OutsideTheFolder", "escape.zip", 0, nullptr},
+                                           ArchiveCase{"Damaged", "corrupt.zip", 0, nullptr}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "libs/abi/qmapi.h"
+#include "libs/abi/records.h"
 
 // The library entry: keeps the instance handle as the module handle when a process or a
 // thread attaches; always 1.
@@ -48,3 +49,18 @@ QM_EXPORT int32_t QMAPI ConvertToAutoNumbering(uint32_t hWnd, const char* errPat
                                                int32_t numToDo);
 QM_EXPORT int32_t QMAPI ProcRenumSec(uint32_t hWnd, const char* errPath, const char* mstPath,
                                      const char* Seclist, int32_t numToDo);
+
+// Job processing: clears the print folder of `Format`'s job (Type 1) or master (Type 0),
+// runs the sections and templates of the two name lists (names without extension, each
+// ended by a NUL, the list by one more; null for none) as its Option word asks, and leaves
+// the print files, tables of contents and reports there. `wrkDir` is a master's working
+// directory or null. The record is the same after the call. 1 done, 0 cancelled or no
+// memory.
+QM_EXPORT int32_t QMAPI ProcessJob(uint32_t hWnd, PrintFormat* Format, const char* wrkDir, const char* Seclist,
+                                   const char* Tpllist);
+
+// Division names: the division of a section name (0..57, or -1), and the title of a
+// division number into `Buffer` (of `iSiz` bytes), with `iStyle` 1 prefixed and in upper
+// case; `lOpt` 0x10000000 chooses the MasterFormat 2004 titles. Returns `Buffer`.
+QM_EXPORT int32_t QMAPI GetDivisionNumber(const char* name);
+QM_EXPORT char* QMAPI GetDivision(int32_t num, char* Buffer, int32_t iSiz, int32_t lOpt, int32_t iStyle);

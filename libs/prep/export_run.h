@@ -1,8 +1,7 @@
 #pragma once
-// The exports share one module-global state, so one runs at a time: an export called
-// while another runs (from a window message the progress pump dispatched) returns its
-// failure result at once, and no C++ exception crosses an export.
-#include "libs/common/export_guard.h"
+// The library's exports share one module-global state, so one runs at a time (see
+// qmcommon::RunExclusive).
+#include "libs/common/exclusive_export.h"
 
 namespace qmprep {
 
@@ -11,19 +10,12 @@ bool& ExportRunning();
 
 template <class R, class Body>
 R RunExport(R failure, Body&& body) noexcept {
-    if (ExportRunning()) return failure;
-    ExportRunning() = true;
-    R result = qmcommon::ExportGuard(failure, std::forward<Body>(body));
-    ExportRunning() = false;
-    return result;
+    return qmcommon::RunExclusive(ExportRunning(), failure, std::forward<Body>(body));
 }
 
 template <class Body>
 void RunExport(Body&& body) noexcept {
-    if (ExportRunning()) return;
-    ExportRunning() = true;
-    qmcommon::ExportGuard(std::forward<Body>(body));
-    ExportRunning() = false;
+    qmcommon::RunExclusive(ExportRunning(), std::forward<Body>(body));
 }
 
 }  // namespace qmprep

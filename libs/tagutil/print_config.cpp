@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "libs/abi/QmTagLib.h"
+#include "libs/abi/print_format_bits.h"
 #include "libs/common/export_guard.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "platform/file_io.h"
@@ -19,7 +20,7 @@ constexpr int16_t kV302Size = 1024;
 constexpr char kCurrentVersion[] = "V4.50";
 constexpr char kV400[] = "V4.00";
 constexpr char kV302[] = "V3.02";
-constexpr uint32_t kPdfWriterBit = 0x2000000;
+constexpr uint32_t kPdfWriterBit = print_bits::kOptPdf;
 constexpr uint32_t kJobOptions = 0x00820FE3;
 constexpr uint32_t kMasterOptions = 0x00020F03;
 constexpr uint32_t kJobFormat = 0x4006B;

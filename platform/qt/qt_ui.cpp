@@ -9,6 +9,7 @@
 #include "platform/handles.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form_steps.h"
 #include "platform/qt/qt_run.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
@@ -196,6 +197,7 @@ void InstallQtUi() {
     }
     InstallQtEventLoop();
     InstallQtClipboard();
+    InstallFormSteps();
     if (!InstallScriptFromEnvironment()) SetHandler(std::make_shared<QtUiHandler>());
 }
 

@@ -1,5 +1,8 @@
 #include "explorer/common/forms/VbFileLists.h"
 
+#include <QDynamicPropertyChangeEvent>
+#include <QEvent>
+
 #include <vector>
 
 #include "explorer/startup/Lib_Paths.h"
@@ -96,8 +99,22 @@ DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
     win::GetCurrentDirectory(sizeof current, current);
     path_ = current;
     if (const char letter = win::DriveLetterOf(path_)) lastOnDrive_[letter] = path_;
+    setProperty("takesFolder", true);
     Fill();
     connect(this, &QListWidget::itemDoubleClicked, this, &DirListBox::Open);
+}
+
+bool DirListBox::event(QEvent* e) {
+    if (e->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "folder") {
+        try {
+            SetPath(ui::fromQt(property("folder").toString()));
+        } catch (const vb::Error&) {
+            // A folder that is not there leaves the list where it was.
+        }
+        return true;
+    }
+    return QListWidget::event(e);
 }
 
 void DirListBox::SetPath(const std::string& path) {

@@ -39,6 +39,10 @@ public:
     std::string EntryText(int index) const;
     std::function<void()> onChange;
 
+protected:
+    // A script's "set" gives the folder as the dynamic property "folder".
+    bool event(QEvent* e) override;
+
 private:
     void Fill();
     void Open(QListWidgetItem* item);

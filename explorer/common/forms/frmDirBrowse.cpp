@@ -66,6 +66,12 @@ frmDirBrowse::frmDirBrowse(QWidget* parent) : QDialog(parent) {
     btnOK = new QPushButton("OK", this);
     btnCancel = new QPushButton("Cancel", this);
     btnHelp = new QPushButton("Help", this);
+    setObjectName(QStringLiteral("frmDirBrowse"));
+    const std::pair<QWidget*, const char*> named[] = {
+        {lblDrive, "lblDrive"}, {Drive1, "Drive1"}, {lblDir, "lblDir"},   {Dir1, "Dir1"},
+        {File1, "File1"},       {lblPath, "lblPath"}, {txtPath, "txtPath"}, {btnOK, "btnOK"},
+        {btnCancel, "btnCancel"}, {btnHelp, "btnHelp"}};
+    for (const auto& [widget, name] : named) widget->setObjectName(QString::fromLatin1(name));
     lblDrive->setBuddy(Drive1);
     lblDir->setBuddy(Dir1);
     lblPath->setBuddy(txtPath);

@@ -31,6 +31,11 @@ public:
     }
     void ShowWindow(bool redrawSplash) override { Note(redrawSplash ? "Show+Splash" : "Show"); }
     void Refresh() override { Note("Refresh"); }
+    void ViewsChanged() override { Note("ViewsChanged"); }
+    void SetCaption(const std::string& caption) override { Note("Caption " + caption); }
+    void SetStatusPanel(const std::string& panel, const std::string& text) override {
+        Note("Panel " + panel + " " + text);
+    }
 
     std::vector<std::string> calls;
 

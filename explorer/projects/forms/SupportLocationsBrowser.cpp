@@ -18,6 +18,9 @@ std::optional<std::string> Browse(const Lib::DirBrowseRequest& request) {
     form.dirErrChk = request.dirErrChk;
     form.driveErrChk = request.driveErrChk;
     form.sForcePath = request.sForcePath;
+    form.HelpID = request.helpID;
+    form.bDoNotCreate = request.bDoNotCreate;
+    form.txtPath->setEnabled(request.pathBoxEnabled);
     form.File1->setEnabled(true);
     form.File1->SetPattern(".");
     form.File1->setEnabled(false);

@@ -17,6 +17,7 @@
 #include "explorer/startup/Sw_Splash.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
+#include "platform/registry.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -70,6 +71,24 @@ protected:
     }
     fs::path TraceFile() const { return TraceFolder() / "QM_TRACE.TXT"; }
 
+    // The answer to the missing print library's report, while that library is not built.
+    std::string PrinterReportAnswer() const {
+        return fs::exists(folder / "libQmPrint32.so") ? "" : "OK\n";
+    }
+
+    // A working directory C:\QM holding the demo master, connected and default, so that a
+    // start runs through to the main window.
+    void SeedWorkingDirAndDemo() {
+        const fs::path work = box.HostOf("C:\\QM");
+        for (const char* sub : {"Jobs", "Masters", "Template/wSection", "Template/wFormat"})
+            fs::create_directories(work / sub);
+        fs::copy(folder / "Masters" / "DEMO", work / "Masters" / "DEMO", fs::copy_options::recursive);
+        win::RegReplaceKey(win::HKEY_CURRENT_USER, "Software\\Quillmark\\FrontEnd\\Working Directories",
+                           {{"Active0", "c:\\qm"}, {"Default Directory", "c:\\qm"}});
+        win::RegReplaceKey(win::HKEY_CURRENT_USER, "Software\\Quillmark\\FrontEnd\\Masters",
+                           {{"DEMO", "C:\\QM\\MASTERS\\DEMO,n,n,n"}, {"Default Master", "DEMO"}});
+    }
+
     // Starts the explorer with tracing, with these variables added to its environment.
     testkit::RunResult Start(std::map<std::string, std::string> env) const {
         testkit::RunOptions options;
@@ -94,11 +113,16 @@ protected:
 };
 
 TEST_F(SwMainProgram, TracedStartWritesMainFirstAndEndsWhenTheMainWindowCloses) {
+    // A fresh start: the missing print library is reported, then Cancel at the question
+    // for a working directory ends the program.
+    testkit::Sandbox::WriteHost(box.Root() / "ui.txt", PrinterReportAnswer() + "Cancel\n");
     const testkit::RunResult run = Start({{"QM_EXIT_AFTER_START", "0"}});
     EXPECT_EQ(run.exitCode, 0) << run.err << testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log")
                                << testkit::Sandbox::ReadHost(TraceFile());
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log"), "");
+    const std::string log = testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log");
+    EXPECT_EQ(log.find("UNEXPECTED"), std::string::npos) << log;
+    EXPECT_NE(log.find("You have not set up any Working Directories"), std::string::npos) << log;
     const std::string first = FirstEntry();
     EXPECT_EQ(first, "BEG: SW:Sub Main()");
     const std::string trace = testkit::Sandbox::ReadHost(TraceFile());
@@ -113,6 +137,8 @@ TEST_F(SwMainProgram, TracedStartWritesMainFirstAndEndsWhenTheMainWindowCloses) 
 }
 
 TEST_F(SwMainProgram, SecondStartBringsTheFirstForwardAndEndsWithoutATrace) {
+    SeedWorkingDirAndDemo();
+    testkit::Sandbox::WriteHost(box.Root() / "ui.txt", PrinterReportAnswer());
     const ReadySignal ready(box.Root() / "ready");
     // The first closes its main window once the second has brought it forward.
     auto first = std::async(std::launch::async, [&] {
@@ -124,7 +150,10 @@ TEST_F(SwMainProgram, SecondStartBringsTheFirstForwardAndEndsWithoutATrace) {
 
     const testkit::RunResult second = Start({{"QM_EXIT_AFTER_START", "0"}});
     EXPECT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_FALSE(fs::exists(TraceFile()));
+    // What the first traces while it runs on may come back into the file; the second's
+    // start traces nothing.
+    EXPECT_TRUE(!fs::exists(TraceFile()) ||
+                testkit::Sandbox::ReadHost(TraceFile()).find("SW:Sub Main()") == std::string::npos);
 
     const testkit::RunResult firstRun = first.get();
     EXPECT_EQ(firstRun.exitCode, 0) << firstRun.err;

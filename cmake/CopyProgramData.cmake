@@ -1,0 +1,15 @@
+# Copies the program data (SRC) into the program folder (DST). A master under Masters/ is
+# put there only where missing, so the edits made to a connected demo survive a rebuild.
+file(GLOB entries RELATIVE ${SRC} ${SRC}/*)
+foreach(entry ${entries})
+  if(entry STREQUAL "Masters")
+    file(GLOB masters RELATIVE ${SRC}/Masters ${SRC}/Masters/*)
+    foreach(master ${masters})
+      if(NOT EXISTS ${DST}/Masters/${master})
+        file(COPY ${SRC}/Masters/${master} DESTINATION ${DST}/Masters)
+      endif()
+    endforeach()
+  else()
+    file(COPY ${SRC}/${entry} DESTINATION ${DST})
+  endif()
+endforeach()

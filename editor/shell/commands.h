@@ -1,0 +1,116 @@
+#pragma once
+// The commands of the editor's menus and main toolbar: number, menu, caption with its
+// accelerator and the tool tip. Commands that later parts of the editor carry out stay
+// disabled until they exist.
+#include <array>
+
+namespace editor::shell {
+
+enum CommandId : int {
+    kFileNew = 57600,
+    kFileOpen = 57601,
+    kFileClose = 57602,
+    kFileSave = 57603,
+    kFileSaveAs = 57604,
+    kFilePrintSetup = 57606,
+    kFilePrintDraft = 57607,
+    kAppExit = 57665,
+    kEditUndo = 57643,
+    kEditRedo = 57644,
+    kEditCut = 57635,
+    kEditCopy = 57634,
+    kEditPaste = 57637,
+    kEditFind = 57636,
+    kEditFindTags = 34103,
+    kEditReplace = 57641,
+    kEditBracketReplacement = 34106,
+    kEditNext = 34108,
+    kEditRevisions = 34112,
+    kViewTags = 34380,
+    kViewNotes = 34381,
+    kViewRevisions = 34382,
+    kViewMarks = 34386,
+    kViewTagsBar = 34388,
+    kViewZoomIn = 34391,
+    kViewZoomOut = 34392,
+    kToolsChangeCase = 34703,
+    kToolsToggleIndentation = 34705,
+    kToolsSpellCheck = 34802,
+    kToolsValidate = 34805,
+    kToolsOptions = 34813,
+    kWindowCascade = 57650,
+    kWindowTile = 57651,
+    kHelp = 34900,
+    kHelpWebSite = 34901,
+    kAppAbout = 57664,
+};
+
+struct Command {
+    int id;
+    const char* menu;     // "&File", "&Edit", ...; null: toolbar only
+    const char* caption;  // with "\t" and the accelerator
+    const char* tip;
+    bool checkable;
+    bool built;           // carried out by this program now
+};
+
+// In menu order; a command with a null caption is a separator of its menu.
+constexpr std::array<Command, 40> kCommands = {{
+    {kFileNew, "&File", "&New\tCtrl+N", "New", false, true},
+    {kFileOpen, "&File", "&Open...\tCtrl+O", "Open", false, true},
+    {kFileClose, "&File", "&Close", "Close", false, true},
+    {kFileSave, "&File", "&Save\tCtrl+S", "Save", false, true},
+    {kFileSaveAs, "&File", "Save &As...", "Save As", false, false},
+    {0, "&File", nullptr, nullptr, false, false},
+    {kFilePrintDraft, "&File", "Print &Draft...", "Print Draft", false, false},
+    {kFilePrintSetup, "&File", "P&rint Setup...", "Print Setup", false, false},
+    {0, "&File", nullptr, nullptr, false, false},
+    {kAppExit, "&File", "E&xit", "Exit", false, true},
+    {kEditUndo, "&Edit", "&Undo\tCtrl+Z", "Undo", false, false},
+    {kEditRedo, "&Edit", "&Redo\tCtrl+Y", "Redo", false, false},
+    {0, "&Edit", nullptr, nullptr, false, false},
+    {kEditCut, "&Edit", "Cu&t\tCtrl+X", "Cut", false, false},
+    {kEditCopy, "&Edit", "&Copy\tCtrl+C", "Copy", false, false},
+    {kEditPaste, "&Edit", "&Paste\tCtrl+V", "Paste", false, false},
+    {0, "&Edit", nullptr, nullptr, false, false},
+    {kEditFind, "&Edit", "&Find...\tCtrl+F", "Find", false, false},
+    {kEditFindTags, "&Edit", "Find &Tags...", "Find Tags", false, false},
+    {kEditReplace, "&Edit", "R&eplace...\tCtrl+H", "Replace", false, false},
+    {kEditBracketReplacement, "&Edit", "&Bracket Replacement...", "Bracket Replacement", false, false},
+    {kEditNext, "&Edit", "&Next\tF3", "Next", false, false},
+    {kEditRevisions, "&Edit", "Re&visions", "Revisions", true, false},
+    {kViewTags, "&View", "&Tags", "Tags", true, false},
+    {kViewNotes, "&View", "&Notes", "Notes", true, false},
+    {kViewRevisions, "&View", "&Revisions", "Revisions", true, false},
+    {kViewMarks, "&View", "&Marks", "Marks", true, false},
+    {kViewTagsBar, "&View", "Tags &Bar", "Tags Bar", true, true},
+    {kViewZoomIn, "&View", "Zoom &In", "Zoom In", false, false},
+    {kViewZoomOut, "&View", "Zoom &Out", "Zoom Out", false, false},
+    {kToolsChangeCase, "&Tools", "Change &Case", "Change Case", false, false},
+    {kToolsToggleIndentation, "&Tools", "Toggle &Indentation", "Toggle Indentation", false, false},
+    {kToolsSpellCheck, "&Tools", "&Spell Check...", "Spell Check", false, false},
+    {kToolsValidate, "&Tools", "&Validate", "Validate", false, false},
+    {kToolsOptions, "&Tools", "&Options...", "Options", false, true},
+    {kWindowCascade, "&Window", "&Cascade", "Cascade", false, true},
+    {kWindowTile, "&Window", "&Tile", "Tile", false, true},
+    {kHelp, "&Help", "&Help Topics\tF1", "Help", false, true},
+    {kHelpWebSite, "&Help", "Quillmark on the &Web", "Web Site", false, true},
+    {kAppAbout, "&Help", "&About QMEditor...", "About", false, true},
+}};
+
+// The main toolbar (resource 129) in order; 0 is a separator.
+constexpr std::array<int, 36> kMainToolbar = {
+    kFileNew, kFileOpen, kFileSave, 0, kFilePrintDraft, 0, kEditUndo, kEditRedo, 0, kEditCut,
+    kEditCopy, kEditPaste, 0, kEditFind, kEditFindTags, kEditReplace, kEditBracketReplacement,
+    kEditNext, 0, kEditRevisions, 0, kViewTags, kViewNotes, kViewRevisions, kViewMarks, 0,
+    kViewZoomIn, kViewZoomOut, 0, kToolsChangeCase, kToolsToggleIndentation, 0, kToolsSpellCheck,
+    kToolsValidate, 0, kHelp};
+
+constexpr const Command* FindCommand(int id) {
+    for (const Command& c : kCommands) {
+        if (c.id == id && c.caption != nullptr) return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace editor::shell

@@ -1,0 +1,118 @@
+#pragma once
+// The editor's application object: the library bindings, the settings folder, the
+// three document templates, the open documents with their views, the start of the
+// program and the unattended runs that the explorer's search and replace ask for.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/core/editor_app.h"
+#include "editor/core/library_bindings.h"
+#include "editor/core/main_frame_values.h"
+#include "editor/core/qm_editor_doc.h"
+#include "editor/shell/command_line.h"
+#include "editor/shell/doc_template.h"
+#include "editor/shell/frame_options.h"
+#include "editor/shell/orxl_update.h"
+#include "editor/shell/shell_view.h"
+
+namespace editor::shell {
+
+// What the application asks of its main frame: the Qt window, or the frame without a
+// window of an unattended run.
+class EditorFrame {
+public:
+    virtual ~EditorFrame();
+
+    // Reads the switches of the command line and the editor options; false fails the start.
+    virtual bool Create(const std::string& commandLine, CQmTagLibDll& tagLib);
+    // Shows the main window (never in an unattended run).
+    virtual void Show() {}
+    // A document was opened with its view: its child window is made (hidden in an
+    // unattended run), or it is about to be closed.
+    virtual void DocumentOpened(CQMEditorDoc&, ShellView&, const CQMMultiDocTemplate&) {}
+    virtual void DocumentClosing(CQMEditorDoc&) {}
+    // Ends the program once the current work is done.
+    virtual void PostClose() {}
+
+    FrameSwitches switches;
+    MainFrameValues values;
+    FrameOptions frameOptions;
+};
+
+class CQMEditorApp : public editor::CQMEditorApp {
+public:
+    CQMEditorApp();
+    ~CQMEditorApp();
+
+    // The start: settings folder, icons, recent files, templates, the main frame, the
+    // file of the command line (an unattended run does its work there and ends). False
+    // when the program is to end.
+    bool InitInstance(EditorFrame& frame, const std::string& commandLine);
+
+    // Opens a file under the template that claims it, or finds it already open; null when
+    // it did not open or an unattended run has ended with it.
+    CQMEditorDoc* OpenDocumentFile(const std::string& path);
+    CQMEditorDoc* FindOpenDocument(const std::string& path) const;
+    // Closes the document after the save-modified question; false when it stays open.
+    bool CloseDocumentFile(const std::string& path);
+    // File Open: the file prompt from the last folder, then the file opened with the
+    // paragraph numbering of its project.
+    void OnFileOpen();
+    void CloseDocument(CQMEditorDoc* doc);
+    // The search or replace of the explorer's request, answered in "SearchResult".
+    void RunRegistrySearch(CQMEditorDoc* doc, bool replace);
+
+    void InitIniFolder();
+    void LoadIconColors();
+    void InitHelpAndRecentFiles();
+    // Asks the documents of every template to save their changes.
+    bool SaveAllModified();
+
+    ShellView* ViewOf(const CQMEditorDoc* doc) const;
+    const std::vector<std::unique_ptr<CQMMultiDocTemplate>>& Templates() const { return templates_; }
+    CQmTagLibDll& TagLib() { return tagLib_; }
+    CQmHtmHlpDll& Help() { return help_; }
+    CQMExtendCalls& Extend() { return extendCalls_; }
+    EditorFrame* Frame() const { return frame_; }
+    const std::string& HelpFile() const { return helpFile_; }
+    std::vector<CQMEditorDoc*> Documents() const;
+
+    int m_nSectionIcon = 186;
+    int m_nDocumentIcon = 189;
+    int m_nOtherIcon = 190;
+    std::string m_strLastFolder;
+    bool m_bSavingAll = false;
+    int m_nChildFrames = 0;
+
+private:
+    struct OpenDocument {
+        std::unique_ptr<CQMEditorDoc> doc;
+        std::unique_ptr<ShellView> view;
+        CQMMultiDocTemplate* owner = nullptr;
+    };
+    std::string ReadSetting(const char* name, int size);
+    CQMMultiDocTemplate* TemplateFor(const std::string& path, CQMEditorDoc** open) const;
+    OpenDocument* Find(const CQMEditorDoc* doc);
+
+    CQmTagLibDll tagLib_;
+    CQmPrep32Dll prep_;
+    CQmPrint32Dll print_;
+    CQMExtendDll extend_;
+    CSpellEngineDll spell_;
+    CQmHtmHlpDll help_;
+    CQMExtendCalls extendCalls_{extend_};
+    std::vector<std::unique_ptr<CQMMultiDocTemplate>> templates_;
+    std::vector<OpenDocument> documents_;
+    EditorFrame* frame_ = nullptr;
+    std::string helpFile_;
+};
+
+// Whether a file can be made in the folder: the probe file "qmz5qpr547fgh59z.txt" is
+// created and deleted again. False for an empty or missing folder.
+bool IsFolderWritable(const std::string& folder);
+
+// The application object of the running program; null outside it.
+CQMEditorApp* TheApp();
+
+}  // namespace editor::shell

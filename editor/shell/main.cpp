@@ -1,0 +1,65 @@
+// QMEditor, the editor: an unattended run (the explorer's search, replace or save) works
+// without a window or a display; otherwise the main frame lives until it closes.
+#include <QFile>
+#include <QTimer>
+
+#include <cstdlib>
+#include <memory>
+
+#include "editor/shell/editor_application.h"
+#include "editor/shell/qt/editor_qapp.h"
+#include "editor/shell/qt/main_frame.h"
+#include "platform/fonts.h"
+#include "platform/processes.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
+#include "platform/ui.h"
+
+namespace {
+
+using editor::shell::CMainFrame;
+
+int RunUnattended(const std::string& commandLine) {
+    ui::InstallScriptFromEnvironment();
+    editor::shell::CQMEditorApp app;
+    editor::shell::EditorFrame frame;
+    app.InitInstance(frame, commandLine);
+    return 0;
+}
+
+// For tests: QM_SNAPSHOT=<path> writes <path>.png and <path>.txt as the editor closes.
+void SnapshotWhenAsked(CMainFrame& frame) {
+    const char* path = std::getenv("QM_SNAPSHOT");
+    if (path == nullptr) return;
+    QObject::connect(&frame, &CMainFrame::aboutToClose, &frame, [&frame, base = QString::fromUtf8(path)] {
+        frame.grab().save(base + QStringLiteral(".png"));
+        QFile text(base + QStringLiteral(".txt"));
+        if (text.open(QIODevice::WriteOnly)) text.write(ui::toQt(frame.SnapshotText()).toUtf8());
+    });
+}
+
+// For tests: QM_EXIT_AFTER_START=<ms> closes the main frame that long after the start.
+void CloseAfterStartWhenAsked(CMainFrame& frame) {
+    const char* delay = std::getenv("QM_EXIT_AFTER_START");
+    if (delay == nullptr) return;
+    QTimer::singleShot(std::atoi(delay), &frame, [&frame] { frame.close(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    win::PinFonts();
+    const std::string commandLine = win::JoinedCommandLine(argc, argv);
+    editor::FrameSwitches switches;
+    editor::ParseCommandLine(commandLine, switches);
+    if (switches.m_bBatchRun) return RunUnattended(commandLine);
+
+    editor::shell::EditorQApplication qapp(argc, argv);
+    ui::InstallQtUi();
+    editor::shell::CQMEditorApp app;
+    auto frame = std::make_unique<CMainFrame>(app);
+    SnapshotWhenAsked(*frame);
+    if (!app.InitInstance(*frame, commandLine)) return 0;
+    CloseAfterStartWhenAsked(*frame);
+    return qapp.exec();
+}

@@ -1,0 +1,419 @@
+#include "editor/shell/qt/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <ctime>
+
+#include "editor/shell/commands.h"
+#include "editor/shell/frame_helpers.h"
+#include "editor/shell/qt/about_box.h"
+#include "editor/shell/qt/child_frame.h"
+#include "editor/shell/qt/cust_tool.h"
+#include "editor/shell/qt/options_sheet.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/fault.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
+#include "platform/ui.h"
+#include "platform/ui_dialogs.h"
+
+namespace editor::shell {
+
+namespace {
+
+// The width texts of panes 1 to 6; pane 0 takes the rest.
+constexpr const char* kPaneWidths[] = {"TAGSHERETAGSHERETAGSHERETAGSHERETAGS", "PAGEROWCOLUM", "DAYTIME!",
+                                       "CAP", "NUM", "OVR"};
+
+QStyle::StandardPixmap ToolbarIcon(int command) {
+    switch (command) {
+        case kFileNew: return QStyle::SP_FileIcon;
+        case kFileOpen: return QStyle::SP_DialogOpenButton;
+        case kFileSave: return QStyle::SP_DialogSaveButton;
+        case kHelp: return QStyle::SP_DialogHelpButton;
+        default: return QStyle::SP_CustomBase;
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QStringLiteral("QMEditor"));
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdi_);
+    // As an MDI frame shows it: the maximised document's title in brackets after the name.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+        QString title = QStringLiteral("QMEditor");
+        if (child != nullptr && child->isMaximized()) title += QStringLiteral(" - [") + child->windowTitle() + "]";
+        setWindowTitle(title);
+    });
+    clock_.setSingleShot(true);
+    connect(&clock_, &QTimer::timeout, this, [this] {
+        clockArmed_ = false;
+        UpdateClock();
+    });
+    // The idle step runs whenever the event queue is empty, until it wants no more time.
+    idle_.setInterval(0);
+    connect(&idle_, &QTimer::timeout, this, [this] {
+        if (!IdleWork()) idle_.stop();
+    });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
+    const Placement placement = ReadPlacement();
+    EditorFrame::Create(commandLine, tagLib);
+    resize(placement.rect.width, placement.rect.height);
+    maximizeAtShow_ = placement.maximized;
+    if (!maximizeAtShow_ && placement.hasPosition) {
+        const QPoint corner(placement.rect.x, placement.rect.y);
+        QScreen* screen = QGuiApplication::screenAt(corner);
+        if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+        Rect rect = placement.rect;
+        if (screen != nullptr) {
+            const QRect a = screen->availableGeometry();
+            rect = PlaceOnScreen(rect, Rect{a.x(), a.y(), a.width(), a.height()});
+        }
+        move(rect.x, rect.y);
+    }
+    CreateMenus();
+    CreateBars();
+    tagsBar_->ApplyLayout(ReadTagsBarLayout());
+    for (int pane : {1, 2, 6}) SetStatusText(pane, "");
+    UpdateClock();
+    return true;
+}
+
+void CMainFrame::CreateMenus() {
+    std::map<std::string, QMenu*> menus;
+    for (const Command& c : kCommands) {
+        QMenu*& menu = menus[c.menu];
+        if (menu == nullptr) menu = menuBar()->addMenu(QString::fromLatin1(c.menu));
+        if (c.caption == nullptr) {
+            menu->addSeparator();
+            continue;
+        }
+        const QString caption = QString::fromLatin1(c.caption);
+        const int tab = static_cast<int>(caption.indexOf(QLatin1Char('\t')));
+        QAction* a = menu->addAction(tab < 0 ? caption : caption.left(tab));
+        a->setObjectName(QStringLiteral("cmd%1").arg(c.id));
+        if (tab >= 0) a->setShortcut(QKeySequence(caption.mid(tab + 1)));
+        a->setToolTip(QString::fromLatin1(c.tip));
+        a->setCheckable(c.checkable);
+        a->setEnabled(c.built);
+        a->setData(c.id);
+        connect(a, &QAction::triggered, this, [this, id = c.id] { Run(id); });
+        actions_[c.id] = a;
+    }
+    if (switches.m_bNoNewOrSaveAs) {
+        actions_[kFileNew]->setEnabled(false);
+        actions_[kFileSaveAs]->setEnabled(false);
+    }
+}
+
+void CMainFrame::CreateBars() {
+    toolbar_ = addToolBar(QStringLiteral("Standard"));
+    toolbar_->setObjectName(QStringLiteral("mainToolbar"));
+    toolbar_->setIconSize(QSize(19, 19));
+    for (int id : kMainToolbar) {
+        if (id == 0) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        QAction* a = actions_.at(id);
+        const QStyle::StandardPixmap icon = ToolbarIcon(id);
+        if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
+        toolbar_->addAction(a);
+    }
+    addToolBarBreak();
+    tagsBar_ = new CCustTool(this);
+    addToolBar(tagsBar_);
+    actions_[kViewTagsBar]->setChecked(true);
+    QStatusBar* bar = statusBar();
+    panes_[0] = new QLabel(bar);
+    bar->addWidget(panes_[0], 1);
+    for (int i = 1; i < 7; ++i) {
+        QLabel* pane = new QLabel(bar);
+        pane->setObjectName(QStringLiteral("pane%1").arg(i));
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(kPaneWidths[i - 1])));
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(pane);
+        panes_[static_cast<std::size_t>(i)] = pane;
+    }
+    panes_[0]->setObjectName(QStringLiteral("pane0"));
+    panes_[4]->setText(QStringLiteral("CAP"));
+    panes_[5]->setText(QStringLiteral("NUM"));
+}
+
+QAction* CMainFrame::Action(int command) const {
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetStatusText(int pane, const std::string& text) {
+    if (pane < 0 || pane > 6 || panes_[static_cast<std::size_t>(pane)] == nullptr) return;
+    panes_[static_cast<std::size_t>(pane)]->setText(ui::toQt(text));
+}
+
+std::string CMainFrame::StatusText(int pane) const {
+    if (pane < 0 || pane > 6 || panes_[static_cast<std::size_t>(pane)] == nullptr) return {};
+    return ui::fromQt(panes_[static_cast<std::size_t>(pane)]->text());
+}
+
+void CMainFrame::Show() {
+    if (maximizeAtShow_) {
+        showMaximized();
+    } else {
+        show();
+    }
+    idle_.start();
+}
+
+bool CMainFrame::UpdateClock() {
+    win::SYSTEMTIME now{};
+    win::GetLocalTime(&now);
+    bool did = false;
+    const std::string text = ClockText(now.wHour, now.wMinute);
+    if (text != clockShown_) {
+        clockShown_ = text;
+        SetStatusText(3, text);
+        AutoBackupDocuments();
+        did = true;
+    }
+    if (!clockArmed_) {
+        clockArmed_ = true;
+        clock_.start(ClockTimerInterval(now.wSecond));
+        did = true;
+    }
+    return did;
+}
+
+void CMainFrame::AutoBackupDocuments() {
+    if (values.options.doAutoBackup == 0) return;
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    for (CQMEditorDoc* doc : app_.Documents()) {
+        if (doc->LastBackup() + values.options.autoBackupInterval * 60 < now) {
+            doc->SetLastBackup(now);
+            doc->AutoBackup();
+        }
+    }
+}
+
+bool CMainFrame::IdleWork() {
+    // A fault point lets tests throw from inside the event loop.
+    if (win::fault::Fire("editor.idle.text")) throw std::string("Fault injected at the idle step.");
+    if (win::fault::Fire("editor.idle")) throw 1;
+    if (UpdateClock()) return true;
+    if (refListsTried_) return false;
+    // The reference lists are preloaded with the reference-list cache of the editor tools.
+    refListsTried_ = true;
+    return true;
+}
+
+bool CMainFrame::CallHelp(int kind, int context) {
+    ui::BusyCursor busy;
+    return app_.Help().QmCallRoboHelp(ui::HandleOf(this), app_.HelpFile().c_str(), kind == 1 ? 15 : 1,
+                                      static_cast<std::uint32_t>(context), 0) != 0;
+}
+
+void CMainFrame::Run(int command) {
+    switch (command) {
+        case kFileOpen: app_.OnFileOpen(); break;
+        case kHelpWebSite: OpenWebAddress(frameOptions.webSiteAddress); break;
+        case kFileSave: OnFileSave(); break;
+        case kFileClose: OnFileClose(); break;
+        case kAppExit: close(); break;
+        case kViewTagsBar: OnViewTagsBar(); break;
+        case kWindowCascade: mdi_->cascadeSubWindows(); break;
+        case kWindowTile: mdi_->tileSubWindows(); break;
+        case kHelp: CallHelp(1, 34902); break;
+        case kAppAbout: OnAppAbout(); break;
+        case kToolsOptions: OnOptions(); break;
+        default: break;
+    }
+}
+
+CQMEditorDoc* CMainFrame::ActiveDocument() const {
+    auto* child = dynamic_cast<CChildFrame*>(mdi_->activeSubWindow());
+    return child != nullptr ? &child->View().Document() : nullptr;
+}
+
+void CMainFrame::OnFileSave() {
+    CQMEditorDoc* doc = ActiveDocument();
+    if (doc == nullptr) return;
+    doc->OnSaveDocument(doc->GetPathName().c_str());
+    if (auto* child = dynamic_cast<CChildFrame*>(children_[doc])) child->Refresh();
+}
+
+void CMainFrame::OnFileClose() {
+    if (CQMEditorDoc* doc = ActiveDocument()) app_.CloseDocumentFile(doc->GetPathName());
+}
+
+void CMainFrame::OnAppAbout() {
+    AboutBox box(this);
+    ui::ShowModal(box);
+}
+
+void CMainFrame::OnOptions() {
+    COptionsSheet sheet(OptionsPages{values.options, frameOptions, frameOptions.SmartHighlighting(), false}, this);
+    connect(&sheet, &COptionsSheet::helpRequested, this, [this](int context) {
+        if (context != 0) CallHelp(1, context);
+    });
+    if (ui::ShowModal(sheet) != QDialog::Accepted) return;
+    const OptionsPages page = sheet.Values();
+    FrameOptions& f = frameOptions;
+    f.useRefDlg = page.edit.useRefDlg;
+    int groups = kSaveGroup | kEditGroup | kPreloadGroup;
+    if (page.referencesChanged) {
+        f.masterReferenceFile.clear();
+        f.referenceFilePath.clear();
+        const std::string& path = page.edit.referenceFilePath;
+        if (!path.empty() && win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES) {
+            f.masterReferenceFile = page.edit.masterReferenceFile;
+            f.referenceFilePath = path;
+        }
+        f.preloadReferenceFile = page.edit.preloadReferenceFile;
+        f.preloadReferenceOpt = page.edit.preloadReferenceOpt;
+        refListsTried_ = false;
+        groups |= kListGroup;
+    }
+    int check = page.edit.checkForNewOrxl;
+    if (f.checkForNewOrxl == 0 && check != 0) {
+        f.checkForNewOrxl = 1;
+        if (!EnableOrxlUpdates()) check = 0;
+    }
+    f.checkForNewOrxl = check;
+    EditorOptions& o = values.options;
+    o.doAutoBackup = page.save.doAutoBackup;
+    o.autoBackupInterval = page.save.autoBackupInterval;
+    o.validate = page.save.validate;
+    o.stripEmptyWhite = page.save.stripEmptyWhite;
+    o.stripLines = page.save.stripLines;
+    o.stripHiddenTai = page.save.stripHiddenTai;
+    f.adjustHiliSpeed = page.edit.adjustHiliSpeed;
+    f.slowHilight = page.edit.slowHilight;
+    f.pauseCursorForTags = page.edit.pauseCursorForTags;
+    f.displayMouseHints = page.edit.displayMouseHints;
+    f.useLastRevisionView = page.edit.useLastRevisionView;
+    f.showTailorDialogOnEdit = page.edit.showTailorDialogOnEdit;
+    f.SetSmartHighlighting(page.smartHighlighting);
+    SaveOptions(groups, o, f);
+}
+
+bool CMainFrame::EnableOrxlUpdates() {
+    char path[261] = {};
+    const int found = app_.TagLib().GetORXLPath(path, sizeof path);
+    if (found < 0) {
+        ui::ShowMessage("The Quillmark Editor was unable to determine the correct ORXL path, and so will be unable "
+                        "to automatically check for updates.",
+                        "ORXL Inaccessible", win::MB_OK | win::MB_ICONWARNING);
+        return false;
+    }
+    const std::string list = win::LowerCase(path);
+    const std::string folder = list.substr(0, list.rfind('\\') + 1);
+    if (!IsFolderWritable(folder)) {
+        app_.TagLib().QMMakePath(folder.c_str());
+        if (!IsFolderWritable(folder)) return false;
+    }
+    if (win::EqualNoCase(frameOptions.masterReferenceFile, kOrxlName)) return true;
+    if (ui::ShowMessage("You have chosen to check automatically for updates to the Orvex Reference Ledger (ORXL), "
+                        "but the Quillmark Editor is not currently using the ORXL for checking references.  The "
+                        "Editor will check for updates only when it uses the ORXL.\n\nWould you like the Editor to "
+                        "start using the ORXL for reference checking?",
+                        "Use ORXL?", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
+        return true;
+    }
+    // The question's "Don't ask again" box comes with the editor tools' question dialog.
+    if (found == 0) {
+        CheckOrxlUpdate(list, app_.Extend(), frameOptions, [](bool&) {
+            return ui::ShowMessage("A newer Orvex Reference Ledger (ORXL) is available.  Download it now?",
+                                   "Download Newer ORXL?", win::MB_YESNO | win::MB_ICONQUESTION);
+        });
+    }
+    const win::DWORD attributes = win::GetFileAttributes(list.c_str());
+    if (attributes == win::INVALID_FILE_ATTRIBUTES || (attributes & win::FILE_ATTRIBUTE_READONLY) != 0) {
+        ui::ShowMessage("The new reference list file " + list +
+                            " cannot be created, and will not be used for reference updating.",
+                        "Could Not Update ORXL File", win::MB_OK | win::MB_ICONWARNING);
+        return false;
+    }
+    frameOptions.masterReferenceFile = kOrxlName;
+    frameOptions.referenceFilePath = list;
+    return true;
+}
+
+void CMainFrame::OnViewTagsBar() {
+    tagsBar_->setVisible(!tagsBar_->isVisible());
+    actions_[kViewTagsBar]->setChecked(tagsBar_->isVisible());
+}
+
+void CMainFrame::DocumentOpened(CQMEditorDoc& doc, ShellView& view, const CQMMultiDocTemplate& owner) {
+    const int icon = owner.Resource() == 130   ? app_.m_nSectionIcon
+                     : owner.Resource() == 131 ? app_.m_nDocumentIcon
+                                               : app_.m_nOtherIcon;
+    auto* child = new CChildFrame(app_, view, icon, mdi_);
+    mdi_->addSubWindow(child);
+    children_[&doc] = child;
+    child->showMaximized();
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        if (auto* c = dynamic_cast<CChildFrame*>(w)) c->UpdateNextWindowItem();
+    }
+    if (!idle_.isActive() && isVisible()) idle_.start();
+}
+
+void CMainFrame::DocumentClosing(CQMEditorDoc& doc) {
+    const auto it = children_.find(&doc);
+    if (it == children_.end()) return;
+    QMdiSubWindow* child = it->second;
+    children_.erase(it);
+    mdi_->removeSubWindow(child);
+    child->hide();
+    child->deleteLater();
+}
+
+void CMainFrame::PostClose() {
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+std::string CMainFrame::SnapshotText() const {
+    std::string text = ui::fromQt(windowTitle()) + "\n";
+    for (QMdiSubWindow* w : mdi_->subWindowList()) text += ui::fromQt(w->windowTitle()) + "\n";
+    for (int pane = 1; pane <= 6; ++pane) text += StatusText(pane) + "\n";
+    return text;
+}
+
+void CMainFrame::SavePlacementAndBars() {
+    const QRect frame = frameGeometry();
+    WritePlacement(Rect{frame.x(), frame.y(), width(), height()}, isMaximized());
+    WriteTagsBarLayout(tagsBar_->Layout());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!app_.SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    emit aboutToClose();
+    SavePlacementAndBars();
+    for (CQMEditorDoc* doc : app_.Documents()) app_.CloseDocument(doc);
+    idle_.stop();
+    clock_.stop();
+    event->accept();
+}
+
+}  // namespace editor::shell

@@ -1,0 +1,96 @@
+#pragma once
+// The editor's main window on Qt: the MDI area with a child window per document, the
+// menus and main toolbar from the command table, the tags bar, the seven status panes,
+// the placement and tags bar layout in the main settings file, and the minute clock.
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "editor/shell/editor_application.h"
+#include "editor/shell/frame_rules.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+
+namespace editor::shell {
+
+class CCustTool;
+
+class CMainFrame : public QMainWindow, public EditorFrame {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CQMEditorApp& app);
+    ~CMainFrame() override;
+
+    bool Create(const std::string& commandLine, CQmTagLibDll& tagLib) override;
+    void Show() override;
+    void DocumentOpened(CQMEditorDoc& doc, ShellView& view, const CQMMultiDocTemplate& owner) override;
+    void DocumentClosing(CQMEditorDoc& doc) override;
+    void PostClose() override;
+
+    // Panes 0 to 6; other numbers are ignored.
+    void SetStatusText(int pane, const std::string& text);
+    std::string StatusText(int pane) const;
+    // Writes the clock when its minute changed and arms the minute timer; true when it
+    // did something.
+    bool UpdateClock();
+    // The idle step: the clock, then once the reference-list preload.
+    bool IdleWork();
+    // Timed backups of the open documents.
+    void AutoBackupDocuments();
+    bool CallHelp(int kind, int context);
+
+    // Tools, Options: the sheet, then the options saved in groups 1, 2 and 4 (and 8 when
+    // the reference list changed).
+    void OnOptions();
+    // Whether automatic updates of the agencies' list can stay on.
+    bool EnableOrxlUpdates();
+
+    QAction* Action(int command) const;
+    CCustTool* TagsBar() const { return tagsBar_; }
+    QMdiArea* MdiArea() const { return mdi_; }
+    int ClockInterval() const { return clock_.interval(); }
+    // The window title, each document window's title and status panes 1 to 6, a line each.
+    std::string SnapshotText() const;
+
+signals:
+    // Before anything is saved or closed at the end.
+    void aboutToClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateBars();
+    void Run(int command);
+    void OnFileSave();
+    void OnFileClose();
+    void OnAppAbout();
+    void OnViewTagsBar();
+    void SavePlacementAndBars();
+    CQMEditorDoc* ActiveDocument() const;
+
+    CQMEditorApp& app_;
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    CCustTool* tagsBar_ = nullptr;
+    std::array<QLabel*, 7> panes_{};
+    std::map<int, QAction*> actions_;
+    std::map<CQMEditorDoc*, QMdiSubWindow*> children_;
+    QTimer clock_;
+    QTimer idle_;
+    bool clockArmed_ = false;
+    std::string clockShown_;
+    bool refListsTried_ = false;
+    bool maximizeAtShow_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace editor::shell

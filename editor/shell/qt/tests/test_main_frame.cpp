@@ -1,0 +1,211 @@
+// The main frame offscreen: what it writes to the settings file at its first start and
+// at its close, its placement on the screen, the tags bar's customisation, the clock's
+// timer, and the timed backup of an open document.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <filesystem>
+#include <memory>
+
+#include "editor/core/library_bindings.h"
+#include "editor/shell/qt/cust_tool.h"
+#include "editor/shell/qt/main_frame.h"
+#include "editor/shell/qt/options_sheet.h"
+#include "editor/shell/tests/missing_libraries.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
+#include "platform/qt/qt_window.h"
+#include "testkit/golden.h"
+#include "testkit/qt_environment.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace editor::shell;
+
+::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] { ui::InstallQtEventLoop(); }));
+
+constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
+constexpr const char* kFile = "C:\\Jobs\\HOSPITAL\\01 10 00.sec";
+
+class EditorShellMainFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(box.HostOf(kIniFolder));
+        fs::create_directories(box.HostOf("C:\\Jobs\\HOSPITAL"));
+        for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {
+            fs::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name),
+                          box.HostOf(std::string(kIniFolder) + "\\" + name));
+        }
+        editor::CQmTagLibDll tagLib;
+        tagLib.WriteRegistryString("FrontEnd", "Settings", "Ini Files Path", kIniFolder);
+        testkit::Sandbox::WriteHost(box.HostOf(kFile),
+                                    "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>Cast in place.</TXT></PRT></SEC>");
+    }
+    void TearDown() override { EXPECT_TRUE(box.Ui().Done()); }
+
+    // Starts the application and its frame on a command line.
+    void Start(const std::string& commandLine = "") {
+        for (std::size_t i = 0; i < editor_shell_test::MissingLibraries(win::ProgramHostFolder()).size(); ++i) {
+            box.Ui().AnswerMessage(win::IDOK, "Unable to load Quillmark file");
+        }
+        app = std::make_unique<CQMEditorApp>();
+        frame = std::make_unique<CMainFrame>(*app);
+        ASSERT_TRUE(app->InitInstance(*frame, commandLine));
+    }
+    void Stop() {
+        frame->close();
+        frame.reset();
+        app.reset();
+    }
+    std::string Ini(const char* section, const char* key) {
+        char value[40] = {};
+        win::GetPrivateProfileString(section, key, "?", value, sizeof value,
+                                     (std::string(kIniFolder) + "\\QUILLSGML.INI").c_str());
+        return value;
+    }
+
+    testkit::Sandbox box;
+    std::unique_ptr<CQMEditorApp> app;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(EditorShellMainFrame, FirstStartWritesTheTagsBarAndClosingWritesThePlacement) {
+    Start();
+    EXPECT_EQ("3", Ini("TAGSBAR", "32798"));
+    EXPECT_EQ("0", Ini("TAGSBAR", "32778"));
+    frame->move(40, 30);
+    frame->resize(700, 500);
+    Stop();
+    EXPECT_EQ("40", Ini("SPECEDIT", "EDITOR-X"));
+    EXPECT_EQ("30", Ini("SPECEDIT", "EDITOR-Y"));
+    EXPECT_EQ("700", Ini("SPECEDIT", "EDITOR-W"));
+    EXPECT_EQ("500", Ini("SPECEDIT", "EDITOR-H"));
+    EXPECT_EQ("0", Ini("SPECEDIT", "MAXIMIZE"));
+}
+
+TEST_F(EditorShellMainFrame, AFarOffPositionIsPulledOntoTheScreen) {
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[SPECEDIT]\r\nEDITOR-X=9000\r\nEDITOR-Y=-7000\r\nEDITOR-W=-640\r\nEDITOR-H=480\r\n");
+    Start();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(area.x() + area.width() - 640, frame->frameGeometry().x());
+    EXPECT_EQ(area.y(), frame->frameGeometry().y());
+    EXPECT_EQ(640, frame->width());
+    EXPECT_EQ(480, frame->height());
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, CustomisedButtonsAndSeparatorsComeBackAtTheNextStart) {
+    Start();
+    CCustTool* bar = frame->TagsBar();
+    EXPECT_TRUE(bar->ButtonAction(32767)->isVisible());
+    std::unique_ptr<QMenu> menu(bar->BuildCustomizeMenu(nullptr));
+    ASSERT_EQ(2, menu->actions().size());
+    EXPECT_EQ(QStringLiteral("Add or Remove &Buttons"), menu->actions()[0]->text());
+    EXPECT_EQ(QStringLiteral("Add or Remove Button &Separators"), menu->actions()[1]->text());
+    bar->OnCustomizeCommand(32767 + 1000);  // hide "Part"
+    bar->OnCustomizeCommand(32778 + 1000);  // show "Reference Organization"
+    bar->OnCustomizeCommand(32768 + 2000);  // a separator before "Subpart"
+    bar->OnCustomizeCommand(32770 + 2000);  // none before "Text"
+    bar->OnCustomizeCommand(32767 + 2000);  // never one before the first button
+    Stop();
+    EXPECT_EQ("0", Ini("TAGSBAR", "32767"));
+    Start();
+    const TagsBarLayout layout = frame->TagsBar()->Layout();
+    EXPECT_EQ(0, layout.values[0]);
+    EXPECT_EQ(3, layout.values[1]);
+    EXPECT_EQ(1, layout.values[3]);
+    EXPECT_EQ(1, layout.values[11]);
+    EXPECT_FALSE(frame->TagsBar()->ButtonAction(32767)->isVisible());
+    EXPECT_TRUE(frame->TagsBar()->ButtonAction(32778)->isVisible());
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, ShowsTheSevenPanesTheClockAndTheMenusOfTheCommands) {
+    Start();
+    EXPECT_EQ(7, frame->statusBar()->findChildren<QWidget*>(QRegularExpression("^pane[0-6]$")).size());
+    const std::string clock = frame->StatusText(3);
+    ASSERT_EQ(8u, clock.size()) << clock;
+    EXPECT_TRUE(clock.ends_with(" am") || clock.ends_with(" pm")) << clock;
+    EXPECT_GE(frame->ClockInterval(), 2000);
+    EXPECT_LE(frame->ClockInterval(), 61000);
+    EXPECT_EQ("", frame->StatusText(1));
+    EXPECT_EQ("CAP", frame->StatusText(4));
+    EXPECT_TRUE(frame->Action(57601)->isEnabled());
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+O")), frame->Action(57601)->shortcut());
+    EXPECT_FALSE(frame->Action(57636)->isEnabled());  // Find comes with the view's search
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, NoNewSwitchDisablesNewAndSaveAs) {
+    Start("/e/aa");
+    EXPECT_FALSE(frame->Action(57600)->isEnabled());
+    EXPECT_FALSE(frame->Action(57604)->isEnabled());
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, OpensTheFileMaximisedAndClosingRemovesTheTimedBackup) {
+    Start(std::string(kFile) + " /f/t/u1/aa");
+    ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
+    QMdiSubWindow* child = frame->MdiArea()->subWindowList().front();
+    EXPECT_TRUE(child->isMaximized());
+    EXPECT_EQ(QStringLiteral("QMEditor - [c:\\jobs\\hospital\\01 10 00.sec]"), frame->windowTitle());
+    EXPECT_EQ(1, app->m_nChildFrames);
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    doc->PutChar(doc->View().find("in"), 'x', true);
+    doc->SetLastBackup(0);
+    frame->AutoBackupDocuments();
+    const fs::path backup = box.HostOf("C:\\Jobs\\HOSPITAL\\01 10 00.se$");
+    EXPECT_TRUE(fs::exists(backup));
+    box.Ui().AnswerMessage(win::IDNO, "01 10 00.sec");
+    Stop();
+    EXPECT_FALSE(fs::exists(backup));
+}
+
+// Works the sheet's controls: the Edit page's smart highlighting and factor.
+int SetEditPage(ui::ModalForm& form, bool smart, int factor) {
+    auto& sheet = dynamic_cast<COptionsSheet&>(form);
+    EXPECT_EQ("QMEditor", ui::fromQt(sheet.windowTitle()));
+    EXPECT_EQ(3, sheet.Pages()->count());
+    QWidget* edit = sheet.Pages()->widget(1);
+    edit->findChild<QCheckBox*>(QStringLiteral("c4012"))->setChecked(smart);
+    edit->findChild<QSpinBox*>(QStringLiteral("c4020"))->setValue(factor);
+    return QDialog::Accepted;
+}
+
+TEST_F(EditorShellMainFrame, OptionsSheetWritesSmartHighlightingOffAndOn) {
+    Start();
+    box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm& f) { return SetEditPage(f, false, 250); });
+    frame->OnOptions();
+    EXPECT_EQ("-1", Ini("QMEditor", "SKIPHILINES"));
+    EXPECT_EQ("-1", Ini("QMEditor", "SKIPHISPACES"));
+    EXPECT_EQ("100", Ini("QMEditor", "SLOWHILIGHT"));
+    box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm& f) { return SetEditPage(f, true, 5); });
+    frame->OnOptions();
+    EXPECT_EQ("2", Ini("QMEditor", "SKIPHILINES"));
+    EXPECT_EQ("50", Ini("QMEditor", "SKIPHISPACES"));
+    EXPECT_EQ("5", Ini("QMEditor", "SLOWHILIGHT"));
+    box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm&) { return QDialog::Rejected; });
+    frame->OnOptions();
+    EXPECT_EQ("5", Ini("QMEditor", "SLOWHILIGHT"));
+    Stop();
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The editor started for real with its window, offscreen: the program file the explorer
+// looks for, the window on a section file (its titles, panes and a screenshot), and the
+// exception guard of its event loop.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/core/library_bindings.h"
+#include "editor/shell/tests/missing_libraries.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "testkit/golden.h"
+#include "testkit/program_runner.h"
+#include "testkit/row_name.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
+constexpr const char* kFile = "C:\\Jobs\\New Hospital\\01 10 00 General.sec";
+
+class EditorShellWindowed : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program = testkit::MakeProgramFolder(box.Root() / "program");
+        fs::create_directories(box.HostOf(kIniFolder));
+        fs::create_directories(box.HostOf("C:\\Jobs\\New Hospital"));
+        for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {
+            fs::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name),
+                          box.HostOf(std::string(kIniFolder) + "\\" + name));
+        }
+        editor::CQmTagLibDll tagLib;
+        tagLib.WriteRegistryString("FrontEnd", "Settings", "Ini Files Path", kIniFolder);
+        testkit::Sandbox::WriteHost(box.HostOf(kFile),
+                                    "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TTL>GENERAL</TTL><TXT>Cast "
+                                    "concrete in place.</TXT></PRT></SEC>");
+    }
+    // Starts the editor with the answers given after those to the missing libraries' boxes.
+    testkit::RunResult Start(const std::string& commandLine, std::map<std::string, std::string> env,
+                             const std::string& answers) {
+        std::string script;
+        for (std::size_t i = 0; i < editor_shell_test::MissingLibraries(program).size(); ++i) script += "OK\n";
+        testkit::Sandbox::WriteHost(Script(), script + answers);
+        testkit::RunOptions options;
+        options.env = std::move(env);
+        options.env["QM_UI_SCRIPT"] = Script().string();
+        return testkit::RunProgram(program / "QMEditor", {commandLine}, options);
+    }
+    fs::path Script() const { return box.Root() / "ui.txt"; }
+    std::string Log() const { return testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log"); }
+
+    testkit::Sandbox box;
+    fs::path program;
+};
+
+TEST_F(EditorShellWindowed, TheExplorerFindsTheEditorInTheProgramFolder) {
+    testkit::OwnProgramFolder own(box.Root() / "own");
+    const win::DWORD attributes = win::GetFileAttributes((win::ProgramFolder() + "\\QMEditor.exe").c_str());
+    ASSERT_NE(win::INVALID_FILE_ATTRIBUTES, attributes);
+    EXPECT_EQ(0u, attributes & win::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
+    const fs::path snapshot = box.Root() / "snapshot";
+    const testkit::RunResult run = Start(std::string(kFile) + " /f/t/u1/aa",
+                                         {{"QM_EXIT_AFTER_START", "700"}, {"QM_SNAPSHOT", snapshot.string()}}, "");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    // The window's title, the document window's title, then panes 1 to 6 (the clock in 3).
+    std::vector<std::string> lines;
+    std::istringstream text(testkit::Sandbox::ReadHost(snapshot.string() + ".txt"));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    const std::string title = "c:\\jobs\\new hospital\\01 10 00 general.sec";
+    ASSERT_EQ(8u, lines.size());
+    EXPECT_EQ("QMEditor - [" + title + "]", lines[0]);
+    EXPECT_EQ(title, lines[1]);
+    EXPECT_EQ((std::vector<std::string>{"", ""}), std::vector<std::string>(lines.begin() + 2, lines.begin() + 4));
+    EXPECT_TRUE(lines[4].ends_with(" am") || lines[4].ends_with(" pm")) << lines[4];
+    EXPECT_EQ((std::vector<std::string>{"CAP", "NUM", ""}), std::vector<std::string>(lines.begin() + 5, lines.end()));
+
+    const QImage shot(QString::fromStdString(snapshot.string() + ".png"));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GE(shot.width(), 700);
+    EXPECT_GE(shot.height(), 480);
+    const fs::path kept = testkit::BuiltProgramFolder().parent_path() / "screenshots";
+    fs::create_directories(kept);
+    fs::copy_file(snapshot.string() + ".png", kept / "editor-section-open.png", fs::copy_options::overwrite_existing);
+}
+
+struct GuardRow {
+    const char* name;
+    const char* fault;
+    const char* text;
+};
+
+class EditorShellGuard : public EditorShellWindowed, public ::testing::WithParamInterface<GuardRow> {};
+
+TEST_P(EditorShellGuard, ShowsTheExceptionAndEndsWithZero) {
+    const testkit::RunResult run = Start("", {{"QM_FAULT", GetParam().fault}}, "OK\n");
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_FALSE(run.timedOut);
+    const std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find("Quillmark Editor Exception\t" + std::string(GetParam().text))) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EditorShellGuard,
+    ::testing::Values(GuardRow{"Text", "editor.idle.text", "Fault injected at the idle step."},
+                      GuardRow{"Other", "editor.idle",
+                               "The Quillmark Editor encountered an unexpected condition, and will terminate. If "
+                               "this condition persists, please contact Quillmark support."}),
+    testkit::RowName());
+
+}  // namespace

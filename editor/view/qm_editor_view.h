@@ -1,0 +1,345 @@
+#pragma once
+// The editor's view of one document: lays the tagged text out into display lines and
+// pages, draws them through a device context in points (72 logical units to the inch, the
+// zoom changing only the viewport), and keeps the caret, selection, scroll and display
+// options. Qt-free: a ViewHost gives it its window.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/core/line_table.h"
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/undo_manager.h"
+#include "editor/view/view_frame.h"
+#include "editor/view/view_host.h"
+
+namespace editor::view {
+
+// Scroll bar codes.
+constexpr int SB_LINEUP = 0;
+constexpr int SB_LINEDOWN = 1;
+constexpr int SB_PAGEUP = 2;
+constexpr int SB_PAGEDOWN = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_TOP = 6;
+constexpr int SB_BOTTOM = 7;
+constexpr int SB_ENDSCROLL = 8;
+// Virtual-key codes the view handles.
+constexpr int VK_BACK = 0x08;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_PRIOR = 0x21;
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_INSERT = 0x2D;
+constexpr int VK_DELETE = 0x2E;
+// The View commands.
+constexpr int kViewTags = 34380;
+constexpr int kViewNotes = 34381;
+constexpr int kViewRevisions = 34382;
+constexpr int kViewEnglish = 34383;
+constexpr int kViewMetric = 34384;
+constexpr int kViewBoth = 34385;
+constexpr int kViewMarks = 34386;
+constexpr int kViewColors = 34387;
+constexpr int kViewNumericParagraphs = 34394;
+// Key flags of a wheel message.
+constexpr unsigned kWheelShift = 0x0004;
+constexpr unsigned kWheelControl = 0x0008;
+
+// The display options as small integers.
+struct DisplayOptions {
+    int tags = 0;
+    int notes = 0;
+    int revisions = 0;
+    int units = 1;  // 1 English, 2 Metric, 3 Both
+    int marks = 0;
+    int colors = 1;
+    int optionsSource = 0;
+};
+
+// One run placed on a display line: its layout x (before the line's justification),
+// width, the text to draw, the element in force and the text offsets it stands for.
+struct PlacedRun {
+    int x = 0;
+    int width = 0;
+    std::string text;
+    std::string source;  // the text run as read, before tabs were expanded
+    StackEntry* element = nullptr;
+    win::HFONT font = 0;
+    int startOffset = 0;
+    int endOffset = 0;
+    bool tagText = false;
+    bool tableLine = false;
+};
+
+class CQMEditorView : public CEditorView {
+public:
+    CQMEditorView();
+    ~CQMEditorView() override;
+    CQMEditorView(const CQMEditorView&) = delete;
+    CQMEditorView& operator=(const CQMEditorView&) = delete;
+
+    // Shows the document in the host's window: options, page size, the whole layout and
+    // the scroll ranges; links the document to the view. False when it could not.
+    bool OnInitialUpdate(CQMEditorDoc& document, ViewHost& host);
+    CQMEditorDoc* GetDocument() const { return doc_; }
+
+    // Paints the client area.
+    void OnDraw();
+    // The client area changed its size.
+    void OnSize();
+
+    // Layout.
+    void LayoutLines(int from, int limit);
+    int LineFromOffset(int offset);
+    void ReformatFrom(int line);
+    void InvalidateLineRange(int a, int b, bool erase);
+    void GetPrinterPageSize(int& pageHeight, int& pageWidth);
+    LineTable& Lines() { return lines_; }
+    bool LayoutIncomplete() const { return layoutIncomplete_; }
+    int PageWidth() const { return pageWidth_; }
+    int PageHeight() const { return pageHeight_; }
+
+    // Display options and zoom.
+    DisplayOptions& Options() { return options_; }
+    int Zoom() const { return zoom_; }
+    // The main frame's values the view reads (none: the file's alone); set before the
+    // initial update.
+    void SetFrame(ViewFrameValues* frame) { frame_ = frame; }
+    // Reads the display options: 0 all, 1 the main frame's edit options, 2 the view options.
+    void LoadDisplaySettings(int mode);
+    // Writes them back into the tag definition file (when the view closes).
+    void SaveDisplaySettings();
+    // Hides or shows NTE, HDR, DEL, MET and ENG and draws ADD plain by the options; the
+    // document calls it again after a save has shown everything.
+    void ApplyViewFilters(bool force);
+    // The View commands 34380 to 34387 and 34394; false for another command.
+    bool OnViewOption(int command);
+    int LastFound() const { return lastFound_; }
+    double TopMargin() const { return topMargin_; }
+    double BottomMargin() const { return bottomMargin_; }
+    void OnViewZoomIn();
+    void OnViewZoomOut();
+    void SetPageMargins(double top, double bottom) { topMargin_ = top, bottomMargin_ = bottom; }
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int blanks) { tabWidth_ = blanks > 0 ? blanks : 3; }
+
+    // Scrolling: the scroll bar codes, the wheel (false when passed on: Shift or Control
+    // held) and the steps.
+    void OnVScroll(int code, int position);
+    bool OnMouseWheel(unsigned keys, int delta);
+    void ScrollUpLines(int count);
+    void ScrollDownLines(int count);
+    int ComputePageUpTop();
+    int ComputePageDownTop();
+    int VisibleLines() const { return visibleLines_; }
+
+    // The caret keys (WM_KEYDOWN), Shift selection ending at WM_KEYUP of Shift, focus.
+    void OnKeyDown(int key, int repeat);
+    void OnKeyUp(int key);
+    void OnSetFocus();
+    void OnKillFocus();
+    // Brings the caret into view, measures its place, writes the status pane and places it.
+    void EnsureCaretVisible(bool force);
+    void PlaceCaret();
+    void RemoveCaret();
+    bool ClampCaret();
+    void MoveCaretLeft(bool word);
+    void MoveCaretRight(bool word);
+    void MoveCaretUp();
+    void MoveCaretDown();
+    int CaretX() const { return caretX_; }
+    int CaretY() const { return caretY_; }
+    int CaretColumn() const { return caretColumn_; }
+    int CaretLine() const { return caretLine_; }
+    void SetPauseCursorForTags(bool on) { pauseCursorForTags_ = on ? 1 : 0; }
+
+    // Typing (WM_CHAR, text in Windows-1252: 8 Backspace, 13 Enter, 9 Tab, 127 and
+    // Ctrl+Backspace the word before the caret) and the Edit commands.
+    void OnChar(int code);
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditCopyWithoutTags();
+    void OnEditPaste();
+    int OnEditDelete();
+    void OnEditUndo();
+    void OnEditRedo();
+    int DeleteElementAtCaret(char c);
+    bool CanCutOrDelete() const;
+    bool CanCopy() const { return selectionShown_; }
+    bool CanPaste() const;
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    UndoManager& Undo() { return undo_; }
+
+    // The mouse, in device units of the client area: a click places the caret, a drag
+    // (button down, moves, button up, with OnTimer while the pointer is beyond the window)
+    // selects, a double click selects a word or widens a selection to its element.
+    void OnLButtonDown(int x, int y);
+    void OnLButtonUp(int x, int y);
+    void OnLButtonDblClk(int x, int y);
+    void OnRButtonDown(int x, int y);
+    void OnMouseMove(int x, int y);
+    void OnTimer(int id);
+    void PositionCaretAtPoint(int x, int y);
+    int DragScrollDelay(int distance, int range) const;
+    bool Dragging() const { return dragging_; }
+    // The main frame's speed value and SLOWHILIGHT, which set the drag's scroll delay.
+    void SetHighlightSpeed(int speed, int slowHighlight) { speed_ = speed, slowHighlight_ = slowHighlight; }
+
+    // Scrolling and caret state.
+    int TopLine() const { return topLine_; }
+    void SetTopLine(int line);
+    int HorizontalScroll() const { return hScroll_; }
+    void SetHorizontalScroll(int steps) { hScroll_ = steps < 0 ? 0 : steps; }
+    int CaretOffset() const { return caretOffset_; }
+    void SetCaretOffset(int offset);
+    bool InsertMode() const { return insertMode_ != 0; }
+
+    // Selection by text offsets (start may lie after end).
+    void SetSelection(int start, int end);
+    void ClearSelection() { selectionShown_ = false; }
+    bool SelectionShown() const { return selectionShown_; }
+    int SelectionStart() const { return selStart_; }
+    int SelectionEnd() const { return selEnd_; }
+
+    // The counted wait cursor of the whole editor.
+    static void SetBusyCursor(ViewHost* host, bool begin);
+    static int BusyCount();
+
+    // The document's writer asks these while saving.
+    bool StripEmptyWhite() const override { return stripEmptyWhite_ != 0; }
+    bool StripLines() const override { return stripLines_ != 0; }
+    int LineStart() const override;
+    int LineWidth() const override;
+    int MeasureText(std::string_view text, const StackEntry* fontEntry) override;
+
+private:
+    friend class LineWalker;
+    friend class Painter;
+
+    // The shared client device context, counted.
+    win::HDC AcquireClientDC();
+    void ReleaseClientDC(bool completely = false);
+    void SetZoomMapping(win::HDC hdc);
+    // The font of an element (cached by its LOGFONT), selected into the shared DC.
+    win::HFONT FontFor(StackEntry* element);
+    void ResetViewOptions();
+    void ResetDisplayState();
+    void ResetLayoutState();
+    void CountVisibleLines();
+    void Paginate(int from);
+    int LogicalClientHeight();
+    int ToDevice(int logical);
+    int PageLimit();
+    int LastTopLine() const;
+    void ScrollUpBy(int count);
+    void ScrollDownBy(int count);
+    void PageStep(int top);
+    void JumpTo(int top);
+    bool StopsAt(const StackEntry& e, bool honourPause) const;
+    void SkipTagsForward(bool force, bool ignorePause);
+    int MarkerBefore(int p) const;
+    int ColumnOf(int line, int offset) const;
+    int OffsetAtColumn(int line, int column);
+    int LineEndPosition(int line);
+    int CaretXAt(int line, int offset);
+    int UsableHeight();
+    int UsableWidth();
+    void ClearBelow();
+    bool MoveByKey(int key, bool ctrl);
+    bool KeyboardSelect(int key, bool ctrl);
+    void BalanceSelection();
+    void FinishSelection();
+    void OnEditKey(int key, bool ctrl);
+    void RelayoutFrom(int line, int extra);
+    int FirstLineToRedo() const;
+    void EditDone();
+    void TypeChar(char c);
+    void TypeText(const std::string& text, bool insert);
+    void Backspace();
+    void DeleteWordBefore();
+    void DeleteWordAfter();
+    void DeleteAtCaret(int code);
+    void AfterUndo(int caret);
+    std::string TagFileValue(const char* section, const char* key, const char* def) const;
+    int TagFileInt(const char* section, const char* key, const char* def) const;
+    void RelayoutAfterViewOption();
+    win::POINT ToLogical(int x, int y);
+    int LineAtY(int y, int& top);
+    int OffsetAtPoint(int x, int y);
+    void DragTo(int x, int y);
+    bool SelectEnclosingElement();
+
+    CQMEditorDoc* doc_ = nullptr;
+    ViewHost* host_ = nullptr;
+    LineTable lines_;
+    bool layoutIncomplete_ = true;
+
+    win::HDC dc_ = 0;
+    int dcCount_ = 0;
+    std::map<std::string, win::HFONT> fonts_;
+    win::COLORREF background_ = 0xFFFFFF;
+    win::COLORREF textColour_ = 0;
+
+    DisplayOptions options_;
+    int zoom_ = 96;
+    double topMargin_ = 0;
+    double bottomMargin_ = 0;
+    int tabWidth_ = 3;
+    int pageWidth_ = 0;
+    int pageHeight_ = 0;
+    int rootLeft_ = 0;
+    int rootRight_ = 0;
+    bool tablesPresent_ = false;
+
+    int caretOffset_ = 0;
+    int caretX_ = 0;
+    int caretY_ = 0;
+    int caretLine_ = 0;
+    int caretColumn_ = 0;
+    int caretHeight_ = 0;
+    bool caretRedraw_ = true;
+    bool keyboardSelecting_ = false;
+    int repeat_ = 0;
+    int pauseCursorForTags_ = 1;
+    int digits_ = 0;
+    int digitCode_ = 0;
+    UndoManager undo_;
+    ViewFrameValues* frame_ = nullptr;
+    int lastFound_ = 0;
+    bool dragging_ = false;
+    bool dragAllowed_ = true;
+    win::POINT lastDrag_{};
+    int clickStart_ = 0;
+    int clickEnd_ = 0;
+    bool noteArmed_ = false;
+    int noteOffset_ = 0;
+    int speed_ = 80;
+    int slowHighlight_ = 10;
+    int insertMode_ = 1;
+    bool selectionShown_ = false;
+    int selStart_ = 0;
+    int selEnd_ = 0;
+
+    int topLine_ = 0;
+    int hScroll_ = 0;
+    int visibleLines_ = 0;
+    bool firstPaintPending_ = false;
+    bool scrollPending_ = false;
+    bool viewPinned_ = false;
+
+    int stripEmptyWhite_ = 1;
+    int stripLines_ = 0;
+};
+
+}  // namespace editor::view

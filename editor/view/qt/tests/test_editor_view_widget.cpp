@@ -1,0 +1,188 @@
+// The view's window offscreen: keys, the clipboard and the wheel through Qt events, and
+// screenshots of a section with tags shown and hidden.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/tests/editor_fixture.h"
+#include "editor/view/qt/editor_view_widget.h"
+#include "platform/clipboard.h"
+#include "platform/memory.h"
+#include "platform/qt/qt_window.h"
+#include "testkit/qt_environment.h"
+
+namespace {
+
+using namespace editor::view;
+
+::testing::Environment* const kQt =
+    ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] { ui::InstallQtEventLoop(); }));
+
+constexpr const char* kPath = "C:\\Jobs\\WIDGET.SEC";
+
+class EditorViewWidgetTest : public editor_test::EditorSandboxTest {
+protected:
+    void SetUp() override {
+        EditorSandboxTest::SetUp();
+        InstallTagFiles();
+        frame.options.useXmlFormat = 0;
+        editor::SetMainFrame(&frame);
+        std::filesystem::create_directories(box.HostOf("C:\\Jobs"));
+        win::SetClipboardStore(nullptr);
+    }
+    void TearDown() override {
+        widget.reset();
+        doc.reset();
+        editor::SetMainFrame(nullptr);
+        EditorSandboxTest::TearDown();
+    }
+    void Open(const std::string& body, int width = 480, int height = 200) {
+        testkit::Sandbox::WriteHost(box.HostOf(kPath), "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">" + body);
+        doc = std::make_unique<editor::CQMEditorDoc>();
+        ASSERT_EQ(1, doc->OpenFile(kPath));
+        widget = std::make_unique<EditorViewWidget>();
+        widget->resize(width, height);
+        widget->show();
+        ASSERT_TRUE(widget->Show(*doc));
+        widget->setFocus();
+        widget->grab();
+    }
+    std::string Written() {
+        std::string out;
+        doc->WriteBody(out, 0, 0);
+        return out.substr(out.find("<SEC>"));
+    }
+    int At(const std::string& text) { return static_cast<int>(doc->View().find(text)); }
+    static std::string Clipboard() {
+        std::string text;
+        if (!win::OpenClipboard(0)) return text;
+        if (win::HANDLE h = win::GetClipboardData(win::CF_TEXT)) {
+            text = static_cast<const char*>(win::GlobalLock(win::GlobalFromHandleValue(h)));
+            win::GlobalUnlock(win::GlobalFromHandleValue(h));
+        }
+        win::CloseClipboard();
+        return text;
+    }
+
+    editor::MainFrameValues frame;
+    std::unique_ptr<editor::CQMEditorDoc> doc;
+    std::unique_ptr<EditorViewWidget> widget;
+};
+
+const std::string kBody = "<SEC><PRT><TXT>abc def<BRK/>ghi</TXT></PRT></SEC>";
+
+TEST_F(EditorViewWidgetTest, TypedTextGoesIntoAnAddedElementUnderMarking) {
+    Open(kBody);
+    doc->SetRevisionMarking(true);
+    widget->View().SetCaretOffset(At("def"));
+    QTest::keyClicks(widget.get(), "xy");
+    EXPECT_EQ("<SEC><PRT><TXT>abc <ADD>xy</ADD>def\x14\r\nghi</TXT></PRT></SEC>", Written());
+}
+
+TEST_F(EditorViewWidgetTest, CtrlWithThreeDigitsTypesTheirCharacter) {
+    Open(kBody);
+    widget->View().SetCaretOffset(At("def"));
+    // Ctrl is held down through the digits (pressing it again starts the count afresh).
+    QTest::simulateEvent(widget.get(), true, Qt::Key_Control, Qt::ControlModifier, QString(), false, 0);
+    for (Qt::Key key : {Qt::Key_0, Qt::Key_6, Qt::Key_5, Qt::Key_3, Qt::Key_0, Qt::Key_0}) {
+        QTest::simulateEvent(widget.get(), true, key, Qt::ControlModifier, QString(), false, 0);
+        QTest::simulateEvent(widget.get(), false, key, Qt::ControlModifier, QString(), false, 0);
+    }
+    QTest::simulateEvent(widget.get(), false, Qt::Key_Control, Qt::NoModifier, QString(), false, 0);
+    EXPECT_EQ("<SEC><PRT><TXT>abc Adef\x14\r\nghi</TXT></PRT></SEC>", Written());
+}
+
+TEST_F(EditorViewWidgetTest, ShiftEndThenCtrlCCopiesToTheLineEnd) {
+    Open(kBody);
+    widget->View().SetCaretOffset(At("def"));
+    QTest::keyPress(widget.get(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(widget.get(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyRelease(widget.get(), Qt::Key_Shift, Qt::NoModifier);
+    QTest::keyClick(widget.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ("def", Clipboard());
+}
+
+TEST_F(EditorViewWidgetTest, BackspaceAndEnterAndTheArrows) {
+    Open(kBody);
+    widget->View().SetCaretOffset(At("def"));
+    QTest::keyClick(widget.get(), Qt::Key_Right);
+    QTest::keyClick(widget.get(), Qt::Key_Backspace);
+    QTest::keyClick(widget.get(), Qt::Key_Return);
+    EXPECT_EQ("<SEC><PRT><TXT>abc \x14\r\nef\x14\r\nghi</TXT></PRT></SEC>", Written());
+}
+
+TEST_F(EditorViewWidgetTest, TheWheelWithControlIsPassedOn) {
+    Open(kBody);
+    const QPointF at(20, 20);
+    QWheelEvent plain(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QWheelEvent control(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget.get(), &plain);
+    QApplication::sendEvent(widget.get(), &control);
+    EXPECT_TRUE(plain.isAccepted());
+    EXPECT_FALSE(control.isAccepted());
+}
+
+TEST_F(EditorViewWidgetTest, AClickPlacesTheCaretAndShowsIt) {
+    Open(kBody);
+    QTest::mouseClick(widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 30));
+    EXPECT_EQ(At("ghi"), widget->View().CaretOffset());
+}
+
+// How many pixels of the image are mostly red and blue (the magenta of section references).
+int MagentaPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > c.green() + 60 && c.blue() > c.green() + 60) ++n;
+        }
+    }
+    return n;
+}
+
+int InkPixels(const QImage& image, int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    }
+    return n;
+}
+
+// A row whose pixels are dark across most of the width: a page line.
+bool HasDarkRow(const QImage& image, int from, int to) {
+    for (int y = from; y < to; ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x) dark += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+        if (dark > image.width() * 3 / 4) return true;
+    }
+    return false;
+}
+
+TEST_F(EditorViewWidgetTest, ScreenshotsWithTagsShownAndHidden) {
+    const std::string body = "<SEC><PRT><TXT>See <SRF>02 10 00</SRF> for the rest.<BRK/>Second line<PGE>After "
+                             "the break</TXT></PRT></SEC>";
+    Open(body);
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    const QImage hidden = widget->grab().toImage();
+    ASSERT_TRUE(hidden.save(QString::fromStdString((folder / "editor_view_tags_hidden.png").string()), "PNG"));
+    widget->View().OnViewOption(kViewTags);
+    const QImage shown = widget->grab().toImage();
+    ASSERT_TRUE(shown.save(QString::fromStdString((folder / "editor_view_tags_shown.png").string()), "PNG"));
+
+    EXPECT_GT(MagentaPixels(hidden), 20);
+    EXPECT_GT(MagentaPixels(shown), MagentaPixels(hidden));
+    EXPECT_GT(InkPixels(shown, 0, 16), InkPixels(hidden, 0, 16) + 100);
+    EXPECT_TRUE(HasDarkRow(hidden, 8, 60));
+    EXPECT_FALSE(HasDarkRow(hidden, 0, 6));
+}
+
+}  // namespace

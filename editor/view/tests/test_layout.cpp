@@ -1,0 +1,84 @@
+// Line layout on the fixed-metric recording context: where lines break, their starts,
+// heights, justification, pages and table lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/view/tests/view_fixture.h"
+#include "testkit/row_name.h"
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    std::string body;
+    bool tags;
+    std::string lines;
+};
+
+class EditorViewLayoutTest : public editor_view_test::ViewTest,
+                             public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(EditorViewLayoutTest, LinesAsLaidOut) {
+    Show(GetParam().body, GetParam().tags);
+    EXPECT_EQ(GetParam().lines, Lines());
+}
+
+const std::string kLong(70, 'a');
+const std::string kWide(90, 'w');
+
+// Lines of "line n" each ended by a return, enough to fill a page and more.
+std::string ManyLines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "<BRK/>";
+    return text;
+}
+
+// The lines of ManyLines: with the default page margins of an inch (no printer) a page is
+// 811 - (144 - 18) = 685 units high, so 57 lines of 12 fill it and the 58th starts page 2;
+// the end tags make a last line of their own.
+std::string ManyLinesLaidOut(int count) {
+    constexpr int kPerPage = 57;
+    std::string out;
+    for (int i = 1; i <= count; ++i) {
+        const bool second = i > kPerPage;
+        out += std::string(i == kPerPage + 1 ? "2" : "0") + " p" + (second ? "2" : "1") + " r" +
+               std::to_string(second ? i - kPerPage : i) + " t0 x11 h12 j0|" +
+               (i == 1 ? "<SEC><PRT =1><TXT>" : "") + "line " + std::to_string(i) + "\\n\n";
+    }
+    return out + "0 p2 r" + std::to_string(count - kPerPage + 1) + " t0 x0 h0 j0|</TXT></PRT =1></SEC>\n";
+}
+
+const LayoutCase kCases[] = {
+    {"OneLine", "<SEC><PRT><TXT>Hello world</TXT></PRT></SEC>", false,
+     "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>Hello world</TXT></PRT =1></SEC>\n"},
+    {"Glue", "<SEC><PRT><TXT>" + kLong + " <SRF>word</SRF>, more</TXT></PRT></SEC>", false,
+     "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>" + kLong + " \n"
+     "0 p1 r2 t0 x11 h12 j0|<SRF>word</SRF>, more</TXT></PRT =1></SEC>\n"},
+    {"ReferenceKeptWhole", "<SEC><PRT><TXT>" + kLong + " <SRF>02 10 00</SRF> more</TXT></PRT></SEC>", false,
+     "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>" + kLong + " \n"
+     "0 p1 r2 t0 x11 h12 j0|<SRF>02 10 00</SRF> more</TXT></PRT =1></SEC>\n"},
+    {"Overflow", "<SEC><PRT><TXT>ab " + kWide + " cd</TXT></PRT></SEC>", false,
+     "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>ab \n"
+     "0 p1 r2 t0 x0 h12 j0|" + kWide + " \n"
+     "0 p1 r3 t0 x11 h12 j0|cd</TXT></PRT =1></SEC>\n"},
+    {"Centred", "<SEC><STL>Title<BRK/></STL><PRT><TXT>x</TXT></PRT></SEC>", false,
+     "0 p1 r1 t0 x216 h12 j2|<SEC><STL>Title\\n\n"
+     "0 p1 r2 t0 x11 h12 j0|</STL><PRT =1><TXT>x</TXT></PRT =1></SEC>\n"},
+    {"PageBreak", "<SEC><PRT><TXT>one<BRK/>two<PGE>three</TXT></PRT></SEC>", false,
+     "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>one\\n\n"
+     "1 p2 r1 t0 x11 h12 j0|two<PGE>three</TXT></PRT =1></SEC>\n"},
+    {"FullPage", "<SEC><PRT><TXT>" + ManyLines(70) + "</TXT></PRT></SEC>", false, ManyLinesLaidOut(70)},
+    {"Table", "<SEC><PRT><TAB><WBK></WBK><BRL/><BRL/><BRL/></TAB><TXT>after</TXT></PRT></SEC>", false,
+     "0 p1 r1 t1 x0 h12 j0|<SEC><PRT =1><TAB>#\n"
+     "0 p1 r2 t2 x0 h12 j0|#\n"
+     "0 p1 r3 t3 x0 h12 j0|#\n"
+     "0 p1 r4 t0 x11 h12 j0|</TAB><TXT>after</TXT></PRT =1></SEC>\n"},
+    {"TagsShown", "<SEC><PRT><TXT>Hello " + kLong + "</TXT></PRT></SEC>", true,
+     "0 p1 r1 t0 x0 h12 j0|<SEC><PRT =1><TXT>Hello " + kLong + "</TXT></PRT =1></SEC>\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorViewLayoutTest, ::testing::ValuesIn(kCases),
+                         testkit::RowName());
+
+}  // namespace

@@ -1,0 +1,340 @@
+#include "explorer/mainwindow/MainStartup.h"
+
+#include <algorithm>
+
+#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/common/Lib_Associations.h"
+#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/common/Lib_OutsidePrograms.h"
+#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/mainwindow/MainWindowForms.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/startup/FileIO.h"
+#include "explorer/startup/Lib.h"
+#include "explorer/startup/Lib_Paths.h"
+#include "explorer/startup/Print_Trim.h"
+#include "explorer/startup/StartupGlobals.h"
+#include "explorer/startup/Tools_FileOps.h"
+#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/startup/TraceScope.h"
+#include "platform/cp1252.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "platform/vb_error.h"
+
+namespace MainWindow {
+
+namespace {
+
+using DebugTrace::TraceScope;
+namespace WD = WorkDirSettings;
+namespace W = ExternalPrograms_Windows;
+
+constexpr const char* kSettings = "Settings";
+constexpr std::int32_t kCopy = 2;
+
+std::string Setting(const char* key, const char* defaultValue) {
+    return Tools::QMGetSetting(Tools::kAppName, kSettings, key, defaultValue);
+}
+void SaveSetting(const char* key, const Tools::SettingValue& value) {
+    Tools::QMSaveSetting(Tools::kAppName, kSettings, key, value);
+}
+
+bool ReadFlag(const char* key) {
+    const std::string value = win::FoldCase(Setting(key, "False"));
+    return value == "TRUE" || (value != "FALSE" && !value.empty() && value != "0");
+}
+
+// Step 2: the "Active" entries up to the first empty one or the first refused one; false
+// when one was refused.
+bool ReadActiveDirs() {
+    auto& dirs = Projects::gWorkDirs();
+    for (;;) {
+        const std::string path = Tools::QMGetSetting(Tools::kAppName, WD::kActive.section,
+                                                     WD::kActive.key + std::to_string(dirs.size()), "");
+        if (path.empty()) return true;
+        bool exists = false;
+        if (Lib::ExistsWritableFolder(path, exists) ||
+            (!exists && Lib::CheckQMWorkDirs(path, false, false))) {
+            dirs.push_back(win::LowerCase(path));
+            continue;
+        }
+        ui::ShowMessage("Quillmark cannot use specified working directory " + path +
+                            ", because this directory " +
+                            (exists ? " cannot be written to." : "does not exist."),
+                        "Invalid Working Directory", win::MB_OK | win::MB_ICONSTOP);
+        return false;
+    }
+}
+
+// Step 3.1: the working directories of an older version's main settings file; true when
+// any was taken.
+bool ImportOldDirs(std::int16_t iImportMode) {
+    auto& dirs = Projects::gWorkDirs();
+    bool taken = false;
+    for (const std::string& value : WD::ReadAllQmWork()) {
+        if (std::any_of(dirs.begin(), dirs.end(),
+                        [&](const std::string& d) { return win::EqualNoCase(d, value); }))
+            continue;
+        bool exists = false;
+        if (!Lib::ExistsWritableFolder(value, exists)) continue;
+        if (iImportMode != 0 && Lib::InUseWDJobs(value + "\\Jobs", true, false, iImportMode == 2))
+            continue;
+        const std::string lower = win::LowerCase(value);
+        WD::WriteEntry(WD::kActive, static_cast<std::int32_t>(dirs.size()), lower);
+        if (dirs.empty()) WD::SetDefaultDirectory(lower);
+        dirs.push_back(lower);
+        taken = true;
+    }
+    return taken;
+}
+
+void ShowWorkDirsDialog() {
+    std::unique_ptr<MainWindowForms::WorkDirsForm> form = MainWindowForms::NewWorkDirs();
+    form->Form_Load();
+    ui::ShowModal(*form);
+}
+
+// The download check of the update service; it starts nothing here, so no download is
+// ever under way.
+bool CheckSoftwareVersion(bool /*alwaysShow*/, bool /*askForMasters*/) { return false; }
+
+void CheckforNewRVDMandWaitForDownload() {
+    ui::BusyCursor busy;
+    CheckSoftwareVersion(true, true);
+}
+
+void RunNoMasterChoice(std::int16_t iWhich) {
+    switch (iWhich) {
+        case 1: CheckforNewRVDMandWaitForDownload(); break;
+        case 2: {
+            std::unique_ptr<MainWindowForms::BackupForm> backup = MainWindowForms::NewBackup();
+            backup->tabBackups = 1;
+            ui::ShowModal(*backup);
+            break;
+        }
+        case 3: {
+            std::unique_ptr<MainWindowForms::ConnMastersForm> connect = MainWindowForms::NewConnMasters();
+            connect->Form_Load();
+            ui::ShowModal(*connect);
+            break;
+        }
+        default: break;
+    }
+}
+
+void ShowExplorerView(ExplorerState& state, MainWindowView& view) {
+    state.iProjectView = 0;
+    mnuViewRefresh_Click(state, view);
+}
+
+}  // namespace
+
+std::int16_t InitWorkingDirs(bool& bForcedSetup, std::int16_t iImportMode, MainWindowView& view) {
+    TraceScope trace(3, "frmMain:Function InitWorkingDirs");
+    bForcedSetup = false;
+    auto& dirs = Projects::gWorkDirs();
+    bool imported = false;
+    try {
+        dirs.clear();
+        const bool noneRefused = ReadActiveDirs();
+        if (dirs.empty() && noneRefused && ImportOldDirs(iImportMode)) {
+            imported = true;
+            ui::ShowMessage("One or more Working Directories have been read from the previous "
+                            "version of Quillmark.  Select 'Setup | Working Directories' to "
+                            "review or change them.",
+                            Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
+        }
+        while (dirs.empty()) {
+            bForcedSetup = true;
+            if (ui::ShowMessage("You have not set up any Working Directories, which you must do "
+                                "before using Quillmark. Please select a working directory now.",
+                                Startup::AppTitle(),
+                                win::MB_OKCANCEL | win::MB_ICONEXCLAMATION) == win::IDCANCEL)
+                throw ProgramEnds{};
+            ShowWorkDirsDialog();
+        }
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while attempting to initialize working directories");
+    }
+    (void)view;
+    const auto count = static_cast<std::int16_t>(dirs.size());
+    return imported ? static_cast<std::int16_t>(-count) : count;
+}
+
+void InitMasters(MainWindowView& view) {
+    TraceScope trace(3, "frmMain:Sub InitMasters");
+    (void)view;
+    try {
+        LoadData::ReadMasters();
+        if (Projects::gCnMasters()->Count() == 0) LoadData::ReadMastersFromINI(-1);
+        if (Projects::gCnMasters()->Count() == 0) {
+            ui::CurrentHandler().Beep();
+            std::unique_ptr<MainWindowForms::NoMasterForm> prompt = MainWindowForms::NewNoMaster();
+            ui::ShowModal(*prompt);
+            if (prompt->bOk) RunNoMasterChoice(prompt->iWhich);
+            if (Projects::gCnMasters()->Count() == 0) {
+                ui::ShowMessage("Quillmark cannot continue without a connected Master.",
+                                "Quillmark Master Required", win::MB_OK | win::MB_ICONSTOP);
+                throw ProgramEnds{};
+            }
+        }
+        Projects::sDefMaster() = FileIO::GetDefMaster();
+        if (Projects::sDefMaster().empty() && Projects::gCnMasters()->Count() > 0)
+            ui::ShowMessage("A Default Master has not been chosen.  Select 'Setup | Connect Masters'.",
+                            Startup::AppTitle(), win::MB_OK | win::MB_ICONEXCLAMATION);
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while attempting to initialize Quillmark masters");
+    }
+}
+
+void InitOptions(MainWindowSettings& settings, ExplorerState& state, MainWindowView& view) {
+    TraceScope trace(3, "frmMain:Sub InitOptions");
+    try {
+        LoadData::BuildReviewStatusList();
+        Lib::WordState& word = Lib::TheWordState();
+        word.bWordExists = Lib::WordExists(word.sWordPath, word.iWordVersion);
+        settings.bConnectedMastersOnly = Setting("Connected Masters Only", "True") != "ReallyFalse";
+        state.bSkipNodeClick = settings.bReOpenLast;
+        ShowExplorerView(state, view);
+        state.bSkipNodeClick = false;
+        if (TreeNode* masters = state.tree.Find("Masters")) masters->expanded = ReadFlag("Masters Node");
+        if (TreeNode* jobs = state.tree.Find("Jobs")) jobs->expanded = ReadFlag("Jobs Node");
+        if (settings.bReOpenLast) {
+            const std::string last = Print::MyTrim(Setting("Last-Used Project", ""));
+            if (last.empty() || !SelectNode(state, last)) SelectNode(state, "Jobs");
+            if (state.tree.selected) {
+                for (TreeNode* up = state.tree.selected->parent; up; up = up->parent) up->expanded = true;
+                tvProjects_NodeClick(state, view, *state.tree.selected);
+            }
+        }
+        view.ViewsChanged();
+    } catch (const vb::Error& error) {
+        state.bSkipNodeClick = false;
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while setting Quillmark main options");
+    }
+}
+
+bool CopySecTemplates() {
+    TraceScope trace(3, "frmMain:Function CopySecTemplates");
+    const std::string defDir = Lib::GetDefWDir();
+    try {
+        const std::string source = Startup::Globals().sProgramFolder + "\\Templates";
+        std::string target = win::WithTrailingBackslash(defDir);
+        if (Lib::ExistsFolder(source) && Lib::ExistsFolder(target)) {
+            target += "Template\\wSection";
+            FileIO::MkAllDirs(target);
+            bool exists = false;
+            if (Lib::ExistsWritableFolder(target, exists) &&
+                Tools::XFerFiles(source + "\\*.tpl", target, kCopy, 0, "") == 0)
+                return true;
+        }
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+    }
+    ui::ShowMessage("Unable to copy Section templates into default working directory " + defDir + ".",
+                    "Section Templates", win::MB_OK | win::MB_ICONEXCLAMATION);
+    return false;
+}
+
+void InitSupportFiles(std::int16_t iWorkDirResult, bool bNewVersion, ExplorerState& state,
+                      MainWindowView& view) {
+    TraceScope trace(3, "frmMain:Sub InitSupportFiles");
+    if (LoadData::LookForOldWordQuillFiles() > 0 && bNewVersion) mnuViewRefresh_Click(state, view);
+    if (iWorkDirResult < 0 || bNewVersion) {
+        Tools::QMCreateFileAssoc(true, true, true, true, true);
+        CopySecTemplates();
+    }
+}
+
+void CheckQMUpdates(ExplorerState& state) {
+    TraceScope trace(3, "frmMain:Sub CheckQMUpdates");
+    const std::string file = Setting("DownloadFile", "");
+    const std::string errorFile = Setting("DownloadFileErr", "");
+    state.sDownloadFilePath = file;
+    state.sDownloadErrorPath = errorFile;
+    SaveSetting("DownloadFile", "");
+    SaveSetting("DownloadFileErr", "");
+    if ((file.empty() || errorFile.empty()) && Setting("Check For New Software", "1") == "1")
+        CheckSoftwareVersion(false, false);
+}
+
+bool Form_Load(MainWindowSettings& settings, ExplorerState& state, MainWindowView& view) {
+    TraceScope trace(2, "frmMain:Sub Form_Load()");
+    try {
+        InitMain(settings, view);
+        bool forced = false;
+        const std::int16_t workDirs = InitWorkingDirs(forced, 2, view);
+        InitMasters(view);
+        InitOptions(settings, state, view);
+        InitSupportFiles(workDirs, Startup::Globals().bNewVersion, state, view);
+        CheckQMUpdates(state);
+    } catch (const ProgramEnds&) {
+        return false;
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while initializing Quillmark");
+    }
+    return true;
+}
+
+void Form_Unload(const MainWindowSettings& settings, ExplorerState& state, const CloseState& window) {
+    TraceScope trace(2, "frmMain:Sub Form_Unload()");
+    try {
+        if (window.windowState != 1) {
+            SaveSetting("MainState", static_cast<int>(window.windowState));
+            SaveSetting("Splitter", window.splitter);
+            if (window.windowState == 0) {
+                SaveSetting("MainLeft", window.left);
+                SaveSetting("MainTop", window.top);
+                SaveSetting("MainWidth", window.width);
+                SaveSetting("MainHeight", window.height);
+            }
+        }
+        const IconColors& c = settings.colors;
+        const std::pair<const char*, std::int16_t> colors[] = {
+            {"Sections", c.Sections},           {"PrintFiles", c.PrintFiles},
+            {"Reports", c.Reports},             {"TableContents", c.TableContents},
+            {"OtherDocs", c.OtherDocs},         {"PDFFiles", c.PDFFiles},
+            {"WordDocs", c.WordDocs},           {"JobFolders", c.JobFolders},
+            {"MasterFolders", c.MasterFolders}, {"DisconnectedMasters", c.DisconnectedMasters},
+            {"PRNFolders", c.PRNFolders},       {"PDFFolders", c.PDFFolders},
+            {"WQUILLFolders", c.WQUILLFolders}};
+        for (const auto& [key, code] : colors)
+            Tools::QMSaveSetting(Tools::kAppName, "IconColors", key, static_cast<int>(code));
+        std::size_t nodes = 0;
+        for (const auto& root : state.tree.Roots()) nodes += 1 + root->children.size();
+        if (state.iProjectView == 0 && nodes > 1) {
+            const TreeNode* masters = state.tree.Find("Masters");
+            const TreeNode* jobs = state.tree.Find("Jobs");
+            SaveSetting("Masters Node", masters != nullptr && masters->expanded);
+            SaveSetting("Jobs Node", jobs != nullptr && jobs->expanded);
+        }
+        if (!state.list.tag.empty() && !state.list.columns.empty())
+            Lib::StoreLayout(state.list.tag, Lib::JoinColumnLayout(state.list.columns));
+        SaveSetting("ViewMode", static_cast<int>(window.viewMode));
+        SaveSetting("ProjectView", static_cast<int>(state.iProjectView));
+        // A user's "ReallyFalse" stays while the flag is off.
+        SaveSetting("Connected Masters Only", settings.bConnectedMastersOnly ? "True" : "ReallyFalse");
+        SaveSetting("Last-Used Project", Projects::CurProj().Name.empty() ? std::string() : Projects::CurProj().path);
+        const std::string ini = Lib::CreatePathName(Startup::Globals().sIniFolder, "quillsgml.ini");
+        const char* xml = settings.bUseXMLFormat ? "1" : "0";
+        W::WritePrivateProfileString_ZZ("QMEditor", "USEXMLFORMAT", xml, ini);
+        W::WritePrivateProfileString_ZZ("QMEditor", "CONVERTHEX14FORXML", xml, ini);
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while closing Quillmark");
+    }
+    LoadData::ReviewStatusList().clear();
+    Projects::gWorkDirs().clear();
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+}
+
+}  // namespace MainWindow

@@ -1,0 +1,252 @@
+#include "explorer/mainwindow/forms/StartDialogs.h"
+
+#include <QApplication>
+#include <QShowEvent>
+
+#include "explorer/common/Lib_Help.h"
+#include "explorer/common/MainWindowCalls.h"
+#include "explorer/common/forms/Twips.h"
+#include "platform/qt/qt_text.h"
+
+namespace MainWindowForms {
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const std::string& caption) {
+    auto* label = new QLabel(ui::toQt(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (drawing_ || !onCheck) return;
+        // After the signal: the handler draws the list again, which replaces the item.
+        const int index = row(item);
+        const bool checked = item->checkState() == Qt::Checked;
+        QMetaObject::invokeMethod(this, [this, index, checked] { onCheck(index, checked); },
+                                  Qt::QueuedConnection);
+    });
+    connect(this, &QListWidget::currentRowChanged, this, [this](int index) {
+        if (!drawing_ && onSelect) onSelect(index);
+    });
+}
+
+void CheckList::Show(const std::vector<CheckedEntry>& entries, int selected) {
+    drawing_ = true;
+    clear();
+    for (const CheckedEntry& entry : entries) {
+        auto* item = new QListWidgetItem(ui::toQt(entry.text), this);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
+    }
+    setCurrentRow(selected);
+    drawing_ = false;
+}
+
+frmWorkDirs::frmWorkDirs() {
+    setObjectName(QStringLiteral("frmWorkDirs"));
+    Twips::FixedDialog(this, QStringLiteral("Working Directories"), 6780, 5160);
+    auto* label1 = Label(this, "Label1",
+                         "In the list below, enter the directory path(s) containing your projects.  "
+                         "QUILLMARK will search any active paths (any path with a check mark) for "
+                         "current Jobs and Masters.");
+    auto* label3 = Label(this, "Label3",
+                         "By default, Quillmark stores new projects in the default directory, but "
+                         "you can move a project to another working directory at any time. ");
+    lstDirs_ = new CheckList(this);
+    lstDirs_->setObjectName(QStringLiteral("lstDirs"));
+    btnAdd = Button(this, "btnAdd", "&Add to List...");
+    btnRemove = Button(this, "btnRemove", "&Remove from List");
+    btnDefault = Button(this, "btnDefault", "Set as &Default Directory");
+    auto* label2 = Label(this, "Label2", "Default directory for new projects");
+    lblDefDir_ = Label(this, "lblDefDir", "");
+    lblDefDir_->setFrameStyle(QFrame::Box);
+    btnOK = Button(this, "btnOK", "OK");
+    btnOK->setDefault(true);
+    btnCancel = Button(this, "btnCancel", "&Cancel");
+    Command3 = Button(this, "Command3", "Help");
+    Twips::Place(label1, 120, 120, 6500, 500);
+    Twips::Place(label3, 120, 660, 6500, 500);
+    Twips::Place(lstDirs_, 240, 1320, 4500, 2100);
+    Twips::Place(btnAdd, 4860, 1320, 1740, 375);
+    Twips::Place(btnRemove, 4860, 1800, 1740, 375);
+    Twips::Place(btnDefault, 4860, 2280, 1740, 375);
+    Twips::Place(label2, 240, 3540, 4500, 255);
+    Twips::Place(lblDefDir_, 240, 3840, 6300, 315);
+    Twips::Place(btnOK, 2280, 4500, 1215, 375);
+    Twips::Place(btnCancel, 3600, 4500, 1215, 375);
+    Twips::Place(Command3, 4920, 4500, 1215, 375);
+    lstDirs_->onCheck = [this](int index, bool checked) {
+        lstDirs[static_cast<std::size_t>(index)].checked = checked;
+        lstDirs_ItemCheck(index);
+    };
+    lstDirs_->onSelect = [this](int index) { listIndex = index; };
+    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });
+    connect(btnRemove, &QPushButton::clicked, this, [this] { btnRemove_Click(); });
+    connect(btnDefault, &QPushButton::clicked, this, [this] { btnDefault_Click(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
+    connect(Command3, &QPushButton::clicked, this,
+            [this] { QMHelp::DisplayHelp(MainWindowCalls::MainWindow(), 9000); });
+}
+
+int frmWorkDirs::RunModal() { return exec(); }
+
+void frmWorkDirs::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    // Activation after the window is on screen, so the folder browser opens over it.
+    QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void frmWorkDirs::ModelChanged() {
+    lstDirs_->Show(lstDirs, listIndex);
+    lblDefDir_->setText(ui::toQt(lblDefDir));
+    btnRemove->setEnabled(btnRemoveEnabled);
+    btnDefault->setEnabled(btnDefaultEnabled);
+}
+
+frmNoMaster::frmNoMaster() {
+    setObjectName(QStringLiteral("frmNoMaster"));
+    Twips::FixedDialog(this, QStringLiteral("Connected Master Required"), 8790, 2655);
+    lblPrompt = Label(this, "lblPrompt",
+                      "You have no connected Masters, but at least one is required.  You must "
+                      "complete one of the following in order to use Quillmark:");
+    QFont bold = lblPrompt->font();
+    bold.setBold(true);
+    bold.setPointSizeF(9.75);
+    lblPrompt->setFont(bold);
+    struct Option {
+        QRadioButton*& button;
+        const char* name;
+        const char* caption;
+    };
+    const Option options[] = {
+        {optDownload, "optDownload",
+         "Have Quillmark obtain the Ravendel Guide Masters (RVDM) Master (internet connection "
+         "required)"},
+        {optRestore, "optRestore",
+         "Restore a Quillmark Master that is already on this computer in Quillmark backup format "
+         "(e.g. RVDM_M.zip)"},
+        {optConnect, "optConnect",
+         "Connect a Quillmark Master that is already accessible to this computer on a local or "
+         "mapped network drive"}};
+    int top = 720;
+    for (const Option& option : options) {
+        option.button = new QRadioButton(QString::fromLatin1(option.caption), this);
+        option.button->setObjectName(QString::fromLatin1(option.name));
+        Twips::Place(option.button, 240, top, 7000, 330);
+        top += 420;
+    }
+    optDownload->setChecked(true);
+    btnOK = Button(this, "btnOK", "OK");
+    btnOK->setDefault(true);
+    btnCancel = Button(this, "btnCancel", "Cancel");
+    Twips::Place(lblPrompt, 240, 120, 8300, 540);
+    Twips::Place(btnOK, 7440, 720, 1215, 375);
+    Twips::Place(btnCancel, 7440, 1200, 1215, 375);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        bOk = true;
+        iWhich = optDownload->isChecked() ? 1 : optRestore->isChecked() ? 2 : 3;
+        hide();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        bOk = false;
+        iWhich = 0;
+        hide();
+    });
+}
+
+int frmNoMaster::RunModal() { return exec(); }
+
+frmConnMasters::frmConnMasters() {
+    setObjectName(QStringLiteral("frmConnMasters"));
+    Twips::FixedDialog(this, QStringLiteral("Connect Masters"), 7500, 5400);
+    auto* label1 = Label(this, "Label1", "Master Name");
+    auto* label2 = Label(this, "Label2", "Directory");
+    lstMasters_ = new CheckList(this);
+    lstMasters_->setObjectName(QStringLiteral("lstMasters"));
+    lblSearch = Label(this, "lblSearch", "Searching...");
+    lblTotal_ = Label(this, "lblTotal", "");
+    lblDM = Label(this, "lblDM", "&Primary Master:");
+    cbDefMaster_ = new QComboBox(this);
+    cbDefMaster_->setObjectName(QStringLiteral("cbDefMaster"));
+    btnScan = Button(this, "btnScan", "&Scan...");
+    btnScan->setToolTip(QStringLiteral("Scan for Masters not found in the initial search"));
+    btnOK = Button(this, "btnOK", "OK");
+    btnCancel = Button(this, "btnCancel", "Stop");
+    btnHelp = Button(this, "btnHelp", "Help");
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    Twips::Place(label1, 240, 120, 1800, 255);
+    Twips::Place(label2, 2100, 120, 3000, 255);
+    Twips::Place(lstMasters_, 240, 420, 7000, 2900);
+    Twips::Place(lblSearch, 240, 3420, 7000, 255);
+    Twips::Place(lblTotal_, 240, 3720, 7000, 255);
+    Twips::Place(lblDM, 240, 4140, 1500, 255);
+    Twips::Place(cbDefMaster_, 1800, 4080, 2400, 315);
+    Twips::Place(btnScan, 240, 4800, 1215, 375);
+    Twips::Place(btnOK, 3480, 4800, 1215, 375);
+    Twips::Place(btnCancel, 4800, 4800, 1215, 375);
+    Twips::Place(btnHelp, 6120, 4800, 1215, 375);
+    lstMasters_->onCheck = [this](int index, bool checked) {
+        lstMasters[static_cast<std::size_t>(index)].checked = checked;
+        lstMasters_ItemCheck(index);
+    };
+    connect(cbDefMaster_, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int index) { cbDefMaster_Click(index); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(btnScan, &QPushButton::clicked, this, [this] { btnScan_Click(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [this] { QMHelp::DisplayHelp(MainWindowCalls::MainWindow(), 9300); });
+}
+
+int frmConnMasters::RunModal() { return exec(); }
+
+void frmConnMasters::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (searching && !Timer1->isActive()) Timer1->start();
+}
+
+void frmConnMasters::PumpMessages() { QApplication::processEvents(); }
+
+void frmConnMasters::ModelChanged() {
+    setWindowTitle(ui::toQt(caption));
+    lstMasters_->Show(lstMasters, -1);
+    cbDefMaster_->clear();
+    for (const std::string& name : cbDefMaster) cbDefMaster_->addItem(ui::toQt(name));
+    cbDefMaster_->setCurrentIndex(cbDefMasterIndex);
+    lblSearch->setVisible(searching);
+    lblTotal_->setText(ui::toQt(lblTotal));
+    lblTotal_->setVisible(!searching);
+    lblDM->setVisible(!searching);
+    cbDefMaster_->setVisible(!searching);
+    btnOK->setEnabled(btnOKEnabled);
+    btnScan->setEnabled(btnScanEnabled);
+    btnCancel->setText(ui::toQt(btnCancelCaption));
+    btnOK->setDefault(!searching);
+}
+
+void RegisterStartDialogs() {
+    Makers makers;
+    makers.frmWorkDirs = [] { return std::make_unique<frmWorkDirs>(); };
+    makers.frmNoMaster = [] { return std::make_unique<frmNoMaster>(); };
+    makers.frmConnMasters = [] { return std::make_unique<frmConnMasters>(); };
+    RegisterMakers(std::move(makers));
+}
+
+}  // namespace MainWindowForms

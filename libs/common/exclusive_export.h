@@ -1,0 +1,28 @@
+#pragma once
+// The exports of a library that share one module-global state run one at a time: an
+// export called while another runs (from a window message a progress pump dispatched)
+// returns its failure result at once, and no C++ exception crosses an export.
+#include <utility>
+
+#include "libs/common/export_guard.h"
+
+namespace qmcommon {
+
+template <class R, class Body>
+R RunExclusive(bool& running, R failure, Body&& body) noexcept {
+    if (running) return failure;
+    running = true;
+    R result = ExportGuard(failure, std::forward<Body>(body));
+    running = false;
+    return result;
+}
+
+template <class Body>
+void RunExclusive(bool& running, Body&& body) noexcept {
+    if (running) return;
+    running = true;
+    ExportGuard(std::forward<Body>(body));
+    running = false;
+}
+
+}  // namespace qmcommon

@@ -1,0 +1,161 @@
+#include "libs/prep/job_process.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "libs/prep/job_tables.h"
+#include "libs/prep/part_two.h"
+#include "libs/prep/prep_settings.h"
+#include "libs/prep/print_paths.h"
+#include "libs/prep/progress.h"
+#include "libs/prep/reports.h"
+#include "libs/prep/section_process.h"
+#include "libs/prep/shared/global_buffer.h"
+#include "libs/prep/tagged_files.h"
+#include "libs/prep/text_pool.h"
+#include "libs/prep/toc.h"
+
+namespace qmprep {
+namespace {
+
+constexpr uint32_t kWritePrint = 0x1;
+constexpr uint32_t kTemplates = 0x4;
+constexpr uint32_t kProjectToc = 0x8;
+constexpr uint32_t kSectionToc = 0x10;
+constexpr uint32_t kReconcileSubmittals = 0x40;
+constexpr uint32_t kReconcileAddresses = 0x80;
+constexpr uint32_t kProjectScopeToc = 0x40000;
+constexpr uint32_t kScopeToc = 0x80000;
+constexpr uint32_t kShelfDoc = 0x4000000;
+constexpr uint32_t kScopeDoc = 0x8000000;
+constexpr uint32_t kSubmittalTableMask = 0x708140;
+constexpr uint32_t kAddressTableMask = 0x80 | 0x20000;
+constexpr uint32_t kSupplementalMask = 0x202A0;
+constexpr uint32_t kReportMask = 0xE2;
+constexpr uint32_t kSectionLoopMask = 0x80013;
+
+bool Has(uint32_t option, uint32_t bits) {
+    return (option & bits) != 0;
+}
+
+// Sections and templates come only by bare names.
+bool IsListedName(std::string_view name) {
+    return name.find_first_of("\\/:") == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+// What a run holds from its start to its end, given back however it ends.
+struct JobScope {
+    JobScope() = default;
+    JobScope(const JobScope&) = delete;
+    JobScope& operator=(const JobScope&) = delete;
+    ~JobScope() {
+        DiscardReports();
+        ClearJobTables();
+        FreeJobPools();
+        CloseProgressDialog();
+    }
+};
+
+class JobRun {
+public:
+    JobRun(PrintFormat& record, const PrintPaths& paths) : record_(record), paths_(paths), option_(record.Option) {}
+
+    void LoadTables();
+    void WriteProjectTables();
+    void ProcessList(const char* list, uint32_t cleared, const char* sourceFormat, const char* printFormat);
+    void Finish();
+
+private:
+    static bool Cancelled() { return CheckCancel(); }
+
+    PrintFormat& record_;
+    const PrintPaths& paths_;
+    uint32_t option_;
+    int32_t addressKind_ = kNoAddressFile;
+};
+
+void JobRun::LoadTables() {
+    DeleteOldPrintFiles(paths_.printFolder.c_str());
+    LoadPullTable(paths_.sourceFolder.c_str());
+    if (!Cancelled() && Has(option_, kSubmittalTableMask)) LoadSubmittalTable(paths_.sourceFolder.c_str(), record_.Format);
+    if (!Cancelled() && Has(option_, kAddressTableMask))
+        addressKind_ = LoadAddressTable(paths_.sourceFolder.c_str(), record_.Format);
+    if (!Cancelled() && Has(option_, kSupplementalMask)) {
+        if (char* list = ReadSuppRefPath(paths_.windowsFolder.c_str())) {
+            SetProgressText(kProgressAction, "Loading Supplemental Table");
+            LoadReferenceArticles(list, false);
+            FreeGlobalBuffer(list);
+        }
+    }
+    if (Has(option_, kReportMask)) InitReports(paths_.printFolder.c_str(), option_, record_.Type == kProjectJob);
+}
+
+void JobRun::WriteProjectTables() {
+    static constexpr struct {
+        uint32_t bit;
+        const char* file;
+        bool withScope;
+        bool master;
+    } kTables[] = {{kProjectToc, "PROJECT.TOC", false, false},
+                   {kProjectScopeToc, "PROJSCP.TOC", true, false},
+                   {kShelfDoc, "SHELF.DOC", false, true},
+                   {kScopeDoc, "SCOPE.DOC", true, true}};
+    for (const auto& table : kTables) {
+        if (Cancelled() || !Has(option_, table.bit)) continue;
+        const std::string title = table.master ? std::string(record_.Name, strnlen(record_.Name, sizeof record_.Name))
+                                               : std::string("PROJECT");
+        WriteProjectToc(table.file, title.c_str(), paths_.sourceFolder.c_str(), paths_.printFolder.c_str(),
+                        table.withScope, table.master, record_.Format);
+    }
+}
+
+void JobRun::ProcessList(const char* list, uint32_t cleared, const char* sourceFormat, const char* printFormat) {
+    record_.Option = option_ & ~cleared;
+    const SectionFolders folders{paths_.sourceFolder.c_str(), paths_.printFolder.c_str()};
+    ForEachListed(list, [&](const char* name) {
+        if (Cancelled()) return false;
+        if (IsListedName(name)) ProcessSection(name, record_, sourceFormat, printFormat, folders, true);
+        return true;
+    });
+    record_.Option = option_;
+}
+
+void JobRun::Finish() {
+    if (Has(option_, kReconcileAddresses)) ReconcileAddresses(paths_.printFolder.c_str(), addressKind_);
+    if (Has(option_, kReconcileSubmittals)) ReconcileSubmittals(paths_.printFolder.c_str(), record_.Format);
+    if (Has(option_, kReportMask)) CloseReports(option_, record_.Type == kProjectJob);
+}
+
+}  // namespace
+
+int32_t ProcessJob(win::HWND owner, PrintFormat& record, const char* workingDirectory, const char* sectionList,
+                   const char* templateList) {
+    ClearReferenceTrees();
+    ClearJobTables();
+    if (!CreateJobPools()) return 0;
+    const JobScope scope;
+    ReadFormFlags();
+    const std::string path(record.path, strnlen(record.path, sizeof record.path));
+    const std::string name(record.Name, strnlen(record.Name, sizeof record.Name));
+    const PrintPaths paths = PrepPrintPaths(record.Type, path.c_str(), name.c_str(), workingDirectory);
+    OpenProgressDialog(owner, paths.caption.c_str());
+    JobRun run(record, paths);
+    run.LoadTables();
+    run.WriteProjectTables();
+    const uint32_t option = record.Option;
+    if (!CheckCancel() && Has(option, kSectionLoopMask))
+        run.ProcessList(sectionList, kTemplates, "%s\\%s.SEC", "%s\\%s.PRN");
+    if (!CheckCancel() && Has(option, kTemplates)) {
+        SetProgressText(kProgressAction, "Processing Templates");
+        run.ProcessList(templateList, kSectionToc | kScopeToc, "%s\\%s.TPL", "%s\\%s.TPL");
+    }
+    run.Finish();
+    ClearJobTables();
+    FreeJobPools();
+    SetProgressText(kProgressAction, "Complete");
+    SetProgressText(kProgressReport, "Complete");
+    return CheckCancel() ? 0 : 1;
+}
+
+}  // namespace qmprep

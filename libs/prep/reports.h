@@ -1,0 +1,52 @@
+#pragma once
+// The verification reports of a processing run: tagged documents of the print folder,
+// opened with their heads and title blocks at the start of a job, appended to by the
+// checks of every section and closed with their closing sentences and trailers at its end.
+// While the job runs they lie under temporary names; closing puts them in place.
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace qmprep {
+
+// One entry of a section's subpart index as the checks read it: where it begins in the
+// text, its label ("Before Part 1", "Part 2", "2.4.1", "End") and its level.
+struct IndexEntryView {
+    const char* position;
+    const char* label;
+    int32_t level;
+};
+using IndexView = std::span<const IndexEntryView>;
+
+// What the checks found during the job, read when the reports close.
+struct ReportFlags {
+    bool testRequirementsFound = false;
+    bool bracketErrorsFound = false;
+    int32_t sectionReferences = 0;  // 1 a reference found, 2 an unresolved one listed
+    bool addressUnresolved = false;
+    int32_t referenceStatus = 0;    // 1 an identifier found, 2 unresolved listed, 4 unused listed
+    bool duplicateFound = false;
+};
+ReportFlags& Findings();
+
+// The stream of an open report (by its file name, such as "SECTVER.RPT") for appending;
+// null when the report is not open in this job or cannot be opened.
+std::FILE* OpenReport(const char* fileName);
+
+// Creates the reports the Option word asks for, with their heads and title blocks.
+void InitReports(const char* printFolder, uint32_t option, bool isJob);
+
+// Writes the closing sentences and trailers and puts every report in place.
+void CloseReports(uint32_t option, bool isJob);
+
+// Drops the reports of a job that could not close them.
+void DiscardReports();
+
+// The checks of one section.
+void VerifySectionReferences(const char* name, IndexView index);
+void ListTestRequirements(const char* name, IndexView index, uint32_t format);
+void VerifyBrackets(char* text, const char* name, bool isJob, IndexView index);
+void VerifyAddresses(char* text, const char* name);
+
+}  // namespace qmprep

@@ -1,0 +1,54 @@
+// The library's exports: each runs its routine under the export guard, so no C++
+// exception crosses into the caller.
+#include "libs/abi/QmPrint32.h"
+#include "libs/common/export_guard.h"
+#include "libs/common/module_entry.h"
+#include "libs/prep/shared/bounded_copy.h"
+#include "libs/print/header_footer.h"
+#include "libs/print/printer_select.h"
+
+QM_DEFINE_LIBRARY_ENTRY()
+
+using qmcommon::ExportGuard;
+
+QM_EXPORT void QMAPI FillInHeaderFooter(PrintFormat* format, int32_t bSkipHdrFtr, int32_t iPage,
+                                        const char* lpSection) {
+    if (format == nullptr) return;
+    ExportGuard([&] {
+        for (char* line : {format->Header1, format->Header2, format->Footer1, format->Footer2}) {
+            qmprint::FillHeaderFooterVariables(*format, line, bSkipHdrFtr != 0);
+            if (iPage < 0 && lpSection == nullptr) continue;
+            const std::string filled = qmprint::FillPageAndSection(line, iPage, lpSection);
+            qmprep::BoundedCopy(line, filled.c_str(), qmprint::kHeaderLineSize);
+        }
+    });
+}
+
+QM_EXPORT uint32_t QMAPI GetPrinterDC(PrinterInfo* info) {
+    return ExportGuard<uint32_t>(0, [&] { return qmprint::GetPrinterDC(info); });
+}
+
+QM_EXPORT void QMAPI QMGetDefaultPrinter(uint32_t hWnd, PrinterInfo* info) {
+    ExportGuard([&] { qmprint::QMGetDefaultPrinter(hWnd, info); });
+}
+
+QM_EXPORT void QMAPI SetDevice(uint32_t hWnd, PrinterInfo* info) {
+    ExportGuard([&] { qmprint::SetDevice(hWnd, info); });
+}
+
+QM_EXPORT int32_t QMAPI ChangeDevice(uint32_t hWnd, PrinterInfo* target, const PrinterInfo* source) {
+    return ExportGuard<int32_t>(0, [&] { return qmprint::ChangeDevice(hWnd, target, source); });
+}
+
+QM_EXPORT int32_t QMAPI GetDefaultPrinterJ(char* buf, int32_t len) {
+    return ExportGuard<int32_t>(0, [&] { return qmprint::GetDefaultPrinterJ(buf, len); });
+}
+
+QM_EXPORT int32_t QMAPI SetDefaultPrinterJ(const char* name, int32_t bBroadcast) {
+    return ExportGuard<int32_t>(0, [&] { return qmprint::SetDefaultPrinterJ(name, bBroadcast != 0); });
+}
+
+QM_EXPORT void QMAPI SetDeviceJ(uint32_t, PrinterInfo* info, int32_t copies, int32_t orientation,
+                                int32_t colour) {
+    ExportGuard([&] { qmprint::SetDeviceJ(info, copies, orientation, colour); });
+}

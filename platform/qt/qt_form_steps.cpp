@@ -1,0 +1,249 @@
+#include "platform/qt/qt_form_steps.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <vector>
+
+#include "platform/qt/qt_text.h"
+#include "platform/ui.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kPollMs = 20;
+constexpr int kIdlePolls = 3;
+constexpr qint64 kWaitMs = 30000;
+
+struct Step {
+    std::string verb, control, text;
+};
+
+std::string Trim(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "<verb> <control> <text>" items separated by ";".
+std::vector<Step> Parse(const std::string& steps) {
+    std::vector<Step> parsed;
+    std::size_t from = 0;
+    while (from <= steps.size()) {
+        std::size_t end = steps.find(';', from);
+        if (end == std::string::npos) end = steps.size();
+        const std::string item = Trim(steps.substr(from, end - from));
+        from = end + 1;
+        if (item.empty()) continue;
+        Step step;
+        const std::size_t b1 = item.find(' ');
+        step.verb = item.substr(0, b1);
+        if (b1 != std::string::npos) {
+            const std::string rest = Trim(item.substr(b1 + 1));
+            const std::size_t b2 = rest.find(' ');
+            step.control = rest.substr(0, b2);
+            if (b2 != std::string::npos) step.text = Trim(rest.substr(b2 + 1));
+        }
+        parsed.push_back(step);
+    }
+    return parsed;
+}
+
+// Works the steps on one window, one step per idle moment.
+class Stepper : public QObject {
+public:
+    Stepper(QWidget* window, std::vector<Step> steps, bool modal, std::string name,
+            std::function<void(const std::string&)> fail, std::function<void()> done)
+        : window_(window), steps_(std::move(steps)), modal_(modal), name_(std::move(name)),
+          fail_(std::move(fail)), done_(std::move(done)) {
+        QTimer::singleShot(kPollMs, this, [this] { Tick(); });
+    }
+
+private:
+    bool Ready() const {
+        if (!window_ || !window_->isVisible()) return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal_ ? modal == window_ : modal == nullptr;
+    }
+    void Again() { QTimer::singleShot(kPollMs, this, [this] { Tick(); }); }
+
+    void Tick() {
+        if (!window_) return deleteLater();
+        if (!Ready()) {
+            idle_ = 0;
+            return Again();
+        }
+        if (++idle_ < kIdlePolls) return Again();
+        idle_ = 0;
+        if (next_ < steps_.size() && !Run(steps_[next_])) return Again();
+        ++next_;
+        if (next_ < steps_.size()) return Again();
+        if (modal_ && window_ && window_->isVisible())
+            fail_("form " + name_ + " left open after its steps");
+        if (done_) done_();
+        deleteLater();
+    }
+
+    [[noreturn]] void Fail(const Step& step, const std::string& why) {
+        fail_(name_ + ": " + step.verb + " " + step.control + " " + step.text + ": " + why);
+        std::abort();
+    }
+
+    QObject* Control(const Step& step) {
+        QObject* found = window_->findChild<QObject*>(toQt(step.control));
+        if (found == nullptr) Fail(step, "no such control");
+        return found;
+    }
+
+    // False while a wait goes on.
+    bool Run(const Step& step) {
+        QObject* control = Control(step);
+        if (step.verb == "set") Set(step, control);
+        else if (step.verb == "click") Click(step, control);
+        else if (step.verb == "check" || step.verb == "uncheck") Check(step, control);
+        else if (step.verb == "select") Select(step, control);
+        else if (step.verb == "wait") return Wait(step, control);
+        else Fail(step, "no such step");
+        return true;
+    }
+
+    void Set(const Step& step, QObject* control) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(toQt(step.text));
+        } else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable()) {
+            combo->setEditText(toQt(step.text));
+        } else if (combo) {
+            SelectInCombo(step, combo);
+        } else if (control->property("takesFolder").toBool()) {
+            control->setProperty("folder", toQt(step.text));
+        } else {
+            Fail(step, "cannot take a text");
+        }
+    }
+
+    void Click(const Step& step, QObject* control) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            if (!button->isEnabled()) Fail(step, "disabled");
+            button->click();
+        } else if (auto* action = qobject_cast<QAction*>(control)) {
+            if (!action->isEnabled()) Fail(step, "disabled");
+            action->trigger();
+        } else {
+            Fail(step, "cannot be clicked");
+        }
+    }
+
+    void Check(const Step& step, QObject* control) {
+        auto* list = qobject_cast<QListWidget*>(control);
+        if (list == nullptr) Fail(step, "not a check list");
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            if (!item->text().startsWith(toQt(step.text))) continue;
+            item->setCheckState(step.verb == "check" ? Qt::Checked : Qt::Unchecked);
+            return;
+        }
+        Fail(step, "no such item");
+    }
+
+    void SelectInCombo(const Step& step, QComboBox* combo) {
+        for (int i = 0; i < combo->count(); ++i) {
+            if (!combo->itemText(i).startsWith(toQt(step.text))) continue;
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            return;
+        }
+        Fail(step, "no such item");
+    }
+
+    void Select(const Step& step, QObject* control) {
+        if (auto* combo = qobject_cast<QComboBox*>(control)) return SelectInCombo(step, combo);
+        if (auto* list = qobject_cast<QListWidget*>(control)) {
+            for (int i = 0; i < list->count(); ++i) {
+                if (!list->item(i)->text().startsWith(toQt(step.text))) continue;
+                list->setCurrentRow(i);
+                emit list->itemClicked(list->item(i));
+                return;
+            }
+            Fail(step, "no such item");
+        }
+        auto* tree = qobject_cast<QTreeWidget*>(control);
+        if (tree == nullptr) Fail(step, "not a list");
+        // A tree's nodes by their path, a list view's rows by their beginning.
+        QTreeWidgetItem* item =
+            tree->rootIsDecorated() ? FindPath(tree, step.text) : FindRow(tree, step.text);
+        if (item == nullptr) Fail(step, "no such item");
+        tree->setCurrentItem(item);
+        emit tree->itemClicked(item, 0);
+    }
+
+    // A list view's row beginning with the text.
+    static QTreeWidgetItem* FindRow(QTreeWidget* tree, const std::string& text) {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0).startsWith(toQt(text))) return tree->topLevelItem(i);
+        return nullptr;
+    }
+
+    // A tree's node by the texts of the nodes on its path, joined by "/".
+    static QTreeWidgetItem* FindPath(QTreeWidget* tree, const std::string& path) {
+        QTreeWidgetItem* at = tree->invisibleRootItem();
+        for (const QString& part : toQt(path).split(QLatin1Char('/'))) {
+            QTreeWidgetItem* child = nullptr;
+            for (int i = 0; i < at->childCount() && child == nullptr; ++i)
+                if (at->child(i)->text(0) == part) child = at->child(i);
+            if (child == nullptr) return nullptr;
+            at->setExpanded(true);
+            at = child;
+        }
+        return at;
+    }
+
+    bool Wait(const Step& step, QObject* control) {
+        auto* widget = qobject_cast<QWidget*>(control);
+        if (widget == nullptr) Fail(step, "not a control");
+        if (!clock_.isValid()) clock_.start();
+        if (widget->isEnabled()) {
+            clock_.invalidate();
+            return true;
+        }
+        if (clock_.elapsed() > kWaitMs) Fail(step, "still disabled after 30 s");
+        return false;
+    }
+
+    QPointer<QWidget> window_;
+    std::vector<Step> steps_;
+    bool modal_;
+    std::string name_;
+    std::function<void(const std::string&)> fail_;
+    std::function<void()> done_;
+    std::size_t next_ = 0;
+    int idle_ = 0;
+    QElapsedTimer clock_;
+};
+
+int RunForm(ModalForm& form, const std::string& steps,
+            const std::function<void(const std::string&)>& fail) {
+    auto* window = dynamic_cast<QWidget*>(&form);
+    if (window == nullptr) fail("form " + form.FormName() + " has no window");
+    new Stepper(window, Parse(steps), true, form.FormName(), fail, nullptr);
+    return form.RunModal();
+}
+
+}  // namespace
+
+void InstallFormSteps() { SetFormStepRunner(&RunForm); }
+
+void RunWindowSteps(QWidget* window, const std::string& steps, std::function<void()> done) {
+    new Stepper(window, Parse(steps), false, fromQt(window->objectName()),
+                [](const std::string& text) { ScriptFailure(text); }, std::move(done));
+}
+
+}  // namespace ui
