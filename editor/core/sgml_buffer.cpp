@@ -409,6 +409,38 @@ int TSGMLBuffer::SkipHiddenForward(int& offset) const {
     return moved;
 }
 
+int TSGMLBuffer::SkipHiddenBackward(int& offset) const {
+    int p = offset > length_ ? length_ : offset;
+    while (p > 0 && p < length_ && text_[p] == kTableLine) --p;
+    if (p >= 9 && p < length_ && IsMarkerByte(text_[p]) && IsMarkerAt(p - 9)) p -= 9;
+    if (p <= 0) {
+        offset = 0;
+        return p == 0 ? 1 : -1;
+    }
+    int answer = 1;
+    while (IsMarkerAt(p) && text_[p] == kEndKind) {
+        const StackEntry* e = DecodeMarker(text_ + p);
+        if (e == nullptr || (!e->IsHidden() && !e->IsTable())) break;
+        answer = e->IsTable() ? -1 : 0;
+        if (e->mate == nullptr) return 0;
+        int at = p;
+        if (FindMarker(e->mate->GetMarker(), at, -1) == 0) break;
+        if (e->IsTable()) {
+            p = at;
+            break;
+        }
+        p = at - 1;
+        if (p >= 9 && IsMarkerByte(text_[p]) && IsMarkerAt(p - 9)) {
+            p -= 9;
+            answer = 1;
+        } else {
+            break;
+        }
+    }
+    offset = p;
+    return answer;
+}
+
 void TSGMLBuffer::RenumberParagraphs(bool) {
     struct State {
         int part = 0;

@@ -64,6 +64,9 @@ public:
     virtual int FindAnyOf(std::string_view set, int offset);
     virtual int FindAnyOfBackward(std::string_view set, int from, int to);
     int SkipHiddenForward(int& offset) const;
+    // Moves the offset back over reserved table lines, hidden elements and tables: 1 when
+    // it stands after something shown, 0 after a hidden element, -1 after a table.
+    int SkipHiddenBackward(int& offset) const;
 
     void RenumberParagraphs(bool clear);
     int FindPartByNumber(std::string_view number);

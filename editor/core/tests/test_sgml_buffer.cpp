@@ -207,3 +207,46 @@ TEST_F(EditorBufferTest, SubpartsTooDeepRepeatTheNumberOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BackwardCase {
+    const char* name;
+    const char* text;
+    const char* from;  // the tag whose marker the offset stands on
+    int result;
+    const char* to;  // the tag whose marker the offset comes to, or "" for the offset of 'a'
+};
+
+class EditorSkipBackwardTest : public editor_test::BufferTest,
+                               public ::testing::WithParamInterface<BackwardCase> {
+protected:
+    int MarkerOf(const std::string& tag) {
+        for (int p = 0; p < buffer.Length(); ++p) {
+            const editor::StackEntry* e = buffer.EntryAt(p);
+            if (e != nullptr && e->FormatTag(false) == tag) return p;
+        }
+        return static_cast<int>(buffer.View().find('a'));
+    }
+};
+
+TEST_P(EditorSkipBackwardTest, StepsBackOverHiddenElementsAndTables) {
+    const BackwardCase& c = GetParam();
+    Fill(c.text);
+    ASSERT_GE(buffer.FindTagIndex("NTE"), 0);
+    buffer.HideCurrentTag(true);
+    int offset = MarkerOf(c.from);
+    EXPECT_EQ(c.result, buffer.SkipHiddenBackward(offset));
+    EXPECT_EQ(MarkerOf(c.to), offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorSkipBackwardTest,
+    ::testing::Values(
+        BackwardCase{"ShownElementStays", "<SEC><TXT>a</TXT><TXT>b</TXT></SEC>", "</TXT>", 1, "</TXT>"},
+        BackwardCase{"HiddenNoteAfterAMarker", "<SEC><TXT>a</TXT><NTE>n</NTE></SEC>", "</NTE>", 1, "</TXT>"},
+        BackwardCase{"HiddenNoteAfterText", "<SEC><TXT>a<NTE>n</NTE></TXT></SEC>", "</NTE>", 0, ""},
+        BackwardCase{"Table", "<SEC><TXT>a</TXT><TAB>x</TAB></SEC>", "</TAB>", -1, "<TAB>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

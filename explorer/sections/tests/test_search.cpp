@@ -170,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::RowName());
 
 TEST_F(SectionsSearch, WithoutAnEditorTheLaunchReportsAndNothingChanges) {
+    program_.Remove("QMEditor");
     Put(File("01010.sec"), kSgml + "<TXT>the old one</TXT>");
     sandbox_.Ui().AnswerMessage(win::IDOK, "Could not find Quillmark Editor (QMEditor.exe)");
     EXPECT_EQ(Lib::ReplaceText(File("01010.sec"), "old one", "new one", true, false, false, 1), -1);

@@ -1,0 +1,34 @@
+// Tagged text of any bytes: its tag map, the revisions executed on it (by the map and by
+// depth) and a replacement with and without revision marks. The tag utilities come from
+// the print-preparation stand-in built beside the target.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "explorer/sections/FileIO_Revisions.h"
+#include "explorer/sections/FileIO_Search.h"
+#include "explorer/sections/Lib_TagScan.h"
+#include "explorer/startup/StartupGlobals.h"
+#include "fuzz/scratch.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ::setenv("QM_PROGRAM_DIR", QM_FUZZ_PREP_DIR, 1);
+    qmfuzz::Root();
+    Startup::BuildFileTexts(Startup::Globals(), Startup::kDefaultSchemaHost);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    std::string revised = text;
+    Lib::XRevisions(revised);
+    std::string mapped = text;
+    Lib::CreateTagMap("", mapped);
+    std::string output;
+    FileIO::RemoveDeletedElements(text, output);
+    for (bool marks : {false, true}) {
+        Lib::ReplaceInText(text, "old", "new", true, false, marks, false);
+        Lib::ReplaceInText(text, "a", "", false, true, marks, true);
+    }
+    return 0;
+}
