@@ -33,9 +33,16 @@ std::vector<char> Buffer(const std::string& text, std::size_t room) {
 // The tag definition file of the bytes, the table to be read again.
 void LoadTable(const std::string& bytes) {
     static const qmfuzz::fs::path ini = [] {
-        (void)qmfuzz::Root();
         char path[273] = {};
-        return win::HostPath(qmprep::ResolveIniPath(path, sizeof path, "section.ini"));
+        std::string ini = qmprep::ResolveIniPath(path, sizeof path, "section.ini");
+        // A bare name (no utility library to give the INI folder) is the file in the
+        // Windows folder.
+        if (ini.find('\\') == std::string::npos) {
+            char windows[261] = {};
+            win::GetWindowsDirectory(windows, sizeof windows);
+            ini = std::string(windows) + "\\" + ini;
+        }
+        return win::HostPath(ini);
     }();
     qmfuzz::WriteHost(ini, bytes);
     qmprep::Tags().count = -1;
@@ -113,10 +120,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)qmfuzz::Root();
     if (size == 0) return 0;
     const std::uint8_t pick = data[0];
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if ((pick & 32) != 0) LoadTable(bytes);
+    if ((pick & 0x60) == 0x60) LoadTable(bytes);
     const std::string text = bytes.substr(0, bytes.find('\0'));
     qmprep::TagNumber(text.c_str());
     qmprep::NonEmptyTagNumber(text.c_str());

@@ -8,6 +8,7 @@
 #include "libs/prep/renumber.h"
 #include "libs/prep/shared/global_buffer.h"
 #include "libs/prep/subpart_index.h"
+#include "platform/fault.h"
 #include "platform/profile.h"
 #include "testkit/library.h"
 #include "testkit/sandbox.h"
@@ -247,6 +248,29 @@ TEST_F(PrepRenumberRun, AReadOnlySectionIsLoggedAndKeptWhole) {
     EXPECT_NE(std::string::npos, Log("renum.log").find("\r\nFailed to save D:\\A.sec \r\n"));
     EXPECT_NE(std::string::npos, Log("QMAutoConvert.log").find("\r\nFailed to save D:\\A.sec \r\n"));
 }
+
+class PrepRenumberFault : public PrepRenumberRun, public ::testing::WithParamInterface<const char*> {
+protected:
+    ~PrepRenumberFault() override { win::fault::Clear(); }
+};
+
+TEST_P(PrepRenumberFault, AWriteThatFailsLeavesTheSectionWholeAndIsLogged) {
+    Put("A.sec", kFixedSection);
+    win::fault::Arm(GetParam());
+    EXPECT_EQ(0, QM_BIND(lib_, ProcRenumSec)(0, "C:\\L", "C:\\M", kThree, 1));
+    win::fault::Arm(GetParam());
+    EXPECT_EQ(0, QM_BIND(lib_, ConvertToAutoNumbering)(0, "C:\\L", "C:\\M", kThree, 1));
+    EXPECT_EQ(kFixedSection, Section("A.sec"));
+    EXPECT_NE(std::string::npos, Log("renum.log").find("\r\nFailed to save C:\\M\\A.sec \r\n"));
+    EXPECT_NE(std::string::npos, Log("QMAutoConvert.log").find("\r\nFailed to save C:\\M\\A.sec \r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, PrepRenumberFault, ::testing::Values("atomic.write", "atomic.rename"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name.erase(name.find('.'), 1);
+                             return name;
+                         });
 
 TEST_F(PrepRenumberRun, ALogThatCannotBeCreatedStopsTheRunAtOnce) {
     Put("A.sec", kFixedSection);
