@@ -208,17 +208,20 @@ CQMEditorDoc* CQMEditorApp::OpenDocumentFile(const std::string& path) {
     OpenDocument slot;
     slot.doc = std::make_unique<CQMEditorDoc>();
     slot.owner = owner;
-    // The one place where a document gets its view.
-    slot.view = std::make_unique<ShellView>(*slot.doc, frame_->switches);
-    slot.doc->SetView(slot.view.get());
+    // The one place where a document gets its view: an unattended run searches and saves
+    // through the plain view; a windowed run's document window makes the editor's view
+    // once the file is read.
+    if (frame_->switches.m_bBatchRun) {
+        slot.view = std::make_unique<ShellView>(*slot.doc, frame_->switches);
+        slot.doc->SetView(slot.view.get());
+    }
     if (slot.doc->OnOpenDocument(path.c_str()) == 0) return nullptr;
     CQMEditorDoc* doc = slot.doc.get();
-    ShellView* view = slot.view.get();
     owner->AddDocument(doc);
     documents_.push_back(std::move(slot));
     const std::size_t slash = path.rfind('\\');
     m_strLastFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    frame_->DocumentOpened(*doc, *view, *owner);
+    frame_->DocumentOpened(*doc, *owner);
 
     if (doc->Length() == 0) {
         std::string message = "Unable to open document";

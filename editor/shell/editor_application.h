@@ -28,9 +28,9 @@ public:
     virtual bool Create(const std::string& commandLine, CQmTagLibDll& tagLib);
     // Shows the main window (never in an unattended run).
     virtual void Show() {}
-    // A document was opened with its view: its child window is made (hidden in an
+    // A document was opened: its child window is made with the editor's view (none in an
     // unattended run), or it is about to be closed.
-    virtual void DocumentOpened(CQMEditorDoc&, ShellView&, const CQMMultiDocTemplate&) {}
+    virtual void DocumentOpened(CQMEditorDoc&, const CQMMultiDocTemplate&) {}
     virtual void DocumentClosing(CQMEditorDoc&) {}
     // Ends the program once the current work is done.
     virtual void PostClose() {}
@@ -69,6 +69,7 @@ public:
     // Asks the documents of every template to save their changes.
     bool SaveAllModified();
 
+    // The plain view of an unattended run's document; null in a windowed run.
     ShellView* ViewOf(const CQMEditorDoc* doc) const;
     const std::vector<std::unique_ptr<CQMMultiDocTemplate>>& Templates() const { return templates_; }
     CQmTagLibDll& TagLib() { return tagLib_; }

@@ -1,8 +1,8 @@
 #pragma once
 // The least view the editor's shell needs for a document: the caret and selection, the
 // options the writer asks of a view, and the search and replace of the explorer's
-// search request. The full editor view takes this place when it comes (see
-// EditorApplication::AttachView).
+// search request, for the runs without windows; a document window holds the editor's
+// own view instead.
 #include <string>
 #include <string_view>
 

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QStyle>
 
 #include "editor/shell/editor_application.h"
+#include "editor/view/qt/editor_view_widget.h"
 #include "platform/qt/qt_text.h"
 
 namespace editor::shell {
@@ -26,27 +26,36 @@ QIcon KindIcon(int icon) {
 
 }  // namespace
 
-CChildFrame::CChildFrame(CQMEditorApp& app, ShellView& view, int icon, QWidget* parent)
-    : QMdiSubWindow(parent), app_(app), view_(view) {
+CChildFrame::CChildFrame(CQMEditorApp& app, CQMEditorDoc& doc, int icon, QWidget* parent)
+    : QMdiSubWindow(parent), app_(app), doc_(doc) {
     ++app_.m_nChildFrames;
     setAttribute(Qt::WA_DeleteOnClose, false);
-    text_ = new QPlainTextEdit(this);
-    text_->setObjectName(QStringLiteral("view"));
-    text_->setReadOnly(true);
-    text_->setFont(QFont(QStringLiteral("Times New Roman"), 12));
-    setWidget(text_);
+    view_ = new view::EditorViewWidget(this);
+    view_->setObjectName(QStringLiteral("view"));
+    setWidget(view_);
+    setFocusProxy(view_);
     setWindowIcon(KindIcon(icon));
     if (parent != nullptr) resize(parent->width() * 85 / 100, parent->height() * 75 / 100);
-    Refresh();
+    setWindowTitle(ui::toQt(doc_.GetTitle()));
 }
 
 CChildFrame::~CChildFrame() {
+    ReleaseView();
     if (app_.m_nChildFrames > 0) --app_.m_nChildFrames;
 }
 
+bool CChildFrame::ShowDocument(view::ViewFrameValues* values) {
+    return view_ != nullptr && view_->Show(doc_, values);
+}
+
 void CChildFrame::Refresh() {
-    text_->setPlainText(ui::toQt(view_.DisplayText()));
-    setWindowTitle(ui::toQt(view_.Document().GetTitle()));
+    setWindowTitle(ui::toQt(doc_.GetTitle()));
+    if (view_ != nullptr) view_->update();
+}
+
+void CChildFrame::ReleaseView() {
+    delete view_;
+    view_ = nullptr;
 }
 
 void CChildFrame::UpdateNextWindowItem() {
@@ -59,7 +68,7 @@ void CChildFrame::UpdateNextWindowItem() {
 void CChildFrame::closeEvent(QCloseEvent* event) {
     // Closing goes through the application, which asks about unsaved changes.
     event->ignore();
-    app_.CloseDocumentFile(view_.Document().GetPathName());
+    app_.CloseDocumentFile(doc_.GetPathName());
 }
 
 }  // namespace editor::shell

@@ -1,25 +1,36 @@
 #pragma once
 // A document's window in the main frame's MDI area: 0.85 by 0.75 of the area, shown
-// maximised (hidden in an unattended run), with the icon of its kind, holding the
-// document's view.
+// maximised, with the icon of its kind, holding the editor's view of the document.
 #include <QMdiSubWindow>
 
-class QPlainTextEdit;
+namespace editor {
+class CQMEditorDoc;
+}
+
+namespace editor::view {
+class EditorViewWidget;
+struct ViewFrameValues;
+}  // namespace editor::view
 
 namespace editor::shell {
 
 class CQMEditorApp;
-class ShellView;
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    CChildFrame(CQMEditorApp& app, ShellView& view, int icon, QWidget* parent);
+    CChildFrame(CQMEditorApp& app, CQMEditorDoc& doc, int icon, QWidget* parent);
     ~CChildFrame() override;
 
-    ShellView& View() const { return view_; }
-    // Shows the document's text again after a change.
+    CQMEditorDoc& Document() const { return doc_; }
+    // The view's window; null once the view was released.
+    view::EditorViewWidget* View() const { return view_; }
+    // Shows the document in the view with the frame's values; false when it could not.
+    bool ShowDocument(view::ViewFrameValues* values);
+    // Shows the document's title and text again after a change.
     void Refresh();
+    // Ends the view now (it writes its display options and lets go of the document).
+    void ReleaseView();
     // The next-window item is enabled only with two or more document windows.
     void UpdateNextWindowItem();
 
@@ -28,8 +39,8 @@ protected:
 
 private:
     CQMEditorApp& app_;
-    ShellView& view_;
-    QPlainTextEdit* text_ = nullptr;
+    CQMEditorDoc& doc_;
+    view::EditorViewWidget* view_ = nullptr;
 };
 
 }  // namespace editor::shell

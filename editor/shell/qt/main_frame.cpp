@@ -17,6 +17,7 @@
 #include "editor/shell/frame_helpers.h"
 #include "editor/shell/qt/about_box.h"
 #include "editor/shell/qt/child_frame.h"
+#include "editor/view/qt/editor_view_widget.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/options_sheet.h"
 #include "platform/clock.h"
@@ -72,11 +73,38 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The views end while the frame whose panes they write is whole.
+    for (auto& [doc, child] : children_) {
+        if (auto* c = dynamic_cast<CChildFrame*>(child)) c->ReleaseView();
+    }
+}
+
+void CMainFrame::TakeViewSwitches() {
+    viewValues_.optionsSource = switches.m_nViewSwitchMode;
+    viewValues_.tags = switches.m_bShowTagsSwitch ? 1 : 0;
+    viewValues_.notes = switches.m_bShowNotesSwitch ? 1 : 0;
+    viewValues_.revisions = switches.m_bShowRevisionsSwitch ? 1 : 0;
+    viewValues_.units = switches.m_nUnitsSwitch;
+    viewValues_.markRevisions = switches.m_bMarkRevisionsSwitch ? 1 : 0;
+}
+
+// The edit options as they stand now (the options sheet may have changed them).
+void CMainFrame::TakeEditOptions() {
+    const EditorOptions& o = values.options;
+    viewValues_.useLastRevisionView = o.useLastRevisionView;
+    viewValues_.pauseCursorForTags = o.pauseCursorForTags;
+    viewValues_.stripEmptyWhite = o.stripEmptyWhite;
+    viewValues_.stripLines = o.stripLines;
+    viewValues_.skipHiLines = o.skipHiLines;
+    viewValues_.skipHiSpaces = o.skipHiSpaces;
+    viewValues_.displayMouseHints = o.displayMouseHints;
+}
 
 bool CMainFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
     const Placement placement = ReadPlacement();
     EditorFrame::Create(commandLine, tagLib);
+    TakeViewSwitches();
     resize(placement.rect.width, placement.rect.height);
     maximizeAtShow_ = placement.maximized;
     if (!maximizeAtShow_ && placement.hasPosition) {
@@ -250,7 +278,7 @@ void CMainFrame::Run(int command) {
 
 CQMEditorDoc* CMainFrame::ActiveDocument() const {
     auto* child = dynamic_cast<CChildFrame*>(mdi_->activeSubWindow());
-    return child != nullptr ? &child->View().Document() : nullptr;
+    return child != nullptr ? &child->Document() : nullptr;
 }
 
 void CMainFrame::OnFileSave() {
@@ -362,14 +390,18 @@ void CMainFrame::OnViewTagsBar() {
     actions_[kViewTagsBar]->setChecked(tagsBar_->isVisible());
 }
 
-void CMainFrame::DocumentOpened(CQMEditorDoc& doc, ShellView& view, const CQMMultiDocTemplate& owner) {
+void CMainFrame::DocumentOpened(CQMEditorDoc& doc, const CQMMultiDocTemplate& owner) {
     const int icon = owner.Resource() == 130   ? app_.m_nSectionIcon
                      : owner.Resource() == 131 ? app_.m_nDocumentIcon
                                                : app_.m_nOtherIcon;
-    auto* child = new CChildFrame(app_, view, icon, mdi_);
+    auto* child = new CChildFrame(app_, doc, icon, mdi_);
+    child->View()->statusText = [this](int pane, const std::string& text) { SetStatusText(pane, text); };
     mdi_->addSubWindow(child);
     children_[&doc] = child;
     child->showMaximized();
+    TakeEditOptions();
+    child->ShowDocument(&viewValues_);
+    child->View()->setFocus();
     for (QMdiSubWindow* w : mdi_->subWindowList()) {
         if (auto* c = dynamic_cast<CChildFrame*>(w)) c->UpdateNextWindowItem();
     }
@@ -381,6 +413,7 @@ void CMainFrame::DocumentClosing(CQMEditorDoc& doc) {
     if (it == children_.end()) return;
     QMdiSubWindow* child = it->second;
     children_.erase(it);
+    if (auto* c = dynamic_cast<CChildFrame*>(child)) c->ReleaseView();
     mdi_->removeSubWindow(child);
     child->hide();
     child->deleteLater();

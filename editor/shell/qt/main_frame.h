@@ -11,6 +11,7 @@
 
 #include "editor/shell/editor_application.h"
 #include "editor/shell/frame_rules.h"
+#include "editor/view/view_frame.h"
 
 class QAction;
 class QLabel;
@@ -30,7 +31,7 @@ public:
 
     bool Create(const std::string& commandLine, CQmTagLibDll& tagLib) override;
     void Show() override;
-    void DocumentOpened(CQMEditorDoc& doc, ShellView& view, const CQMMultiDocTemplate& owner) override;
+    void DocumentOpened(CQMEditorDoc& doc, const CQMMultiDocTemplate& owner) override;
     void DocumentClosing(CQMEditorDoc& doc) override;
     void PostClose() override;
 
@@ -75,6 +76,8 @@ private:
     void OnAppAbout();
     void OnViewTagsBar();
     void SavePlacementAndBars();
+    void TakeViewSwitches();
+    void TakeEditOptions();
     CQMEditorDoc* ActiveDocument() const;
 
     CQMEditorApp& app_;
@@ -84,6 +87,8 @@ private:
     std::array<QLabel*, 7> panes_{};
     std::map<int, QAction*> actions_;
     std::map<CQMEditorDoc*, QMdiSubWindow*> children_;
+    // What the views read of the frame: the command line's view options and the edit options.
+    view::ViewFrameValues viewValues_;
     QTimer clock_;
     QTimer idle_;
     bool clockArmed_ = false;

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/main_frame.h"
 #include "editor/shell/qt/options_sheet.h"
+#include "editor/view/qt/editor_view_widget.h"
 #include "editor/shell/tests/missing_libraries.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -177,6 +179,37 @@ TEST_F(EditorShellMainFrame, OpensTheFileMaximisedAndClosingRemovesTheTimedBacku
     box.Ui().AnswerMessage(win::IDNO, "01 10 00.sec");
     Stop();
     EXPECT_FALSE(fs::exists(backup));
+}
+
+TEST_F(EditorShellMainFrame, TypedTextIsSavedAndUndoneThroughTheDocumentWindow) {
+    Start(std::string(kFile) + " /aa");
+    ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
+    auto* view = frame->MdiArea()->subWindowList().front()->findChild<editor::view::EditorViewWidget*>("view");
+    ASSERT_NE(nullptr, view);
+    view->setFocus();
+    // The arrow keys bring the caret onto the first text, before "Cast".
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClicks(view, QStringLiteral("Zq"));
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    EXPECT_TRUE(doc->IsModified());
+    // The short section lacks what the rules ask of a whole one: each save reports it.
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    frame->Action(57603)->trigger();
+    EXPECT_FALSE(doc->IsModified());
+    const std::string typed = testkit::Sandbox::ReadHost(box.HostOf(kFile));
+    EXPECT_NE(std::string::npos, typed.find("Zq")) << typed;
+    EXPECT_NE(std::string::npos, typed.find("Cast in place.")) << typed;
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    frame->Action(57603)->trigger();
+    const std::string undone = testkit::Sandbox::ReadHost(box.HostOf(kFile));
+    EXPECT_EQ(std::string::npos, undone.find('Z')) << undone;
+    EXPECT_NE(std::string::npos, undone.find("Cast in place.")) << undone;
+    Stop();
 }
 
 // Works the sheet's controls: the Edit page's smart highlighting and factor.
