@@ -40,6 +40,10 @@ QM_EXPORT int32_t QMAPI ChangeDevice(uint32_t hWnd, PrinterInfo* target, const P
     return ExportGuard<int32_t>(0, [&] { return qmprint::ChangeDevice(hWnd, target, source); });
 }
 
+QM_EXPORT int32_t QMAPI SetQMPrinter(uint32_t hWnd, PrinterInfo* info) {
+    return ExportGuard<int32_t>(0, [&] { return qmprint::SetQMPrinter(hWnd, info); });
+}
+
 QM_EXPORT int32_t QMAPI GetDefaultPrinterJ(char* buf, int32_t len) {
     return ExportGuard<int32_t>(0, [&] { return qmprint::GetDefaultPrinterJ(buf, len); });
 }

@@ -7,6 +7,7 @@
 
 #include "libs/prep/shared/bounded_copy.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/print_dialog.h"
 #include "platform/gdi/printer_service.h"
 #include "platform/memory.h"
 #include "platform/modules.h"
@@ -67,6 +68,86 @@ win::HGLOBAL NewSettingsBlock(long driverSize) {
 void FreeBlock(win::HGLOBAL block) {
     win::GlobalUnlock(block);
     win::GlobalFree(block);
+}
+
+// A names block (DEVNAMES and its three texts) for the record's printer.
+win::HGLOBAL NewNamesBlock(const PrinterInfo& info) {
+    const std::string driver(info.Driver), device(info.Device), port(info.Port);
+    const std::size_t size = sizeof(win::DEVNAMES) + driver.size() + device.size() + port.size() + 3;
+    const win::HGLOBAL block = win::GlobalAlloc(win::GHND, size);
+    auto* names = block == 0 ? nullptr : static_cast<char*>(win::GlobalLock(block));
+    if (names == nullptr) return block;
+    auto* head = reinterpret_cast<win::DEVNAMES*>(names);
+    std::size_t at = sizeof(win::DEVNAMES);
+    for (auto [text, offset] : {std::pair{&driver, &head->wDriverOffset}, std::pair{&device, &head->wDeviceOffset},
+                                std::pair{&port, &head->wOutputOffset}}) {
+        *offset = static_cast<win::WORD>(at);
+        std::memcpy(names + at, text->c_str(), text->size() + 1);
+        at += text->size() + 1;
+    }
+    win::GlobalUnlock(block);
+    return block;
+}
+
+// The driver, device and port of a names block.
+ProfilePrinter NamesOf(win::HGLOBAL block) {
+    ProfilePrinter printer;
+    const auto* names = static_cast<const char*>(win::GlobalLock(block));
+    if (names == nullptr) return printer;
+    const auto* head = reinterpret_cast<const win::DEVNAMES*>(names);
+    printer.driver = names + head->wDriverOffset;
+    printer.device = names + head->wDeviceOffset;
+    printer.port = names + head->wOutputOffset;
+    win::GlobalUnlock(block);
+    return printer;
+}
+
+// Takes a settings block the dialog gave as the record's own, locked while held.
+void AdoptSettings(PrinterInfo& info, win::HGLOBAL block) {
+    FreeSettings(info);
+    win::GlobalLock(block);
+    info.Settings = win::GlobalHandleValue(block);
+    info.Status = kSettingsHeld;
+}
+
+// The names of a newly chosen printer: its [devices] entry, else the dialog's.
+void TakeChosenPrinter(PrinterInfo& info, const ProfilePrinter& chosen) {
+    SetField(info.Device, chosen.device);
+    const std::string entry = ProfileText("devices", chosen.device.c_str());
+    if (entry.empty()) {
+        SetField(info.Driver, chosen.driver);
+        SetField(info.Port, chosen.port);
+        return;
+    }
+    const std::vector<std::string> parts = CommaParts(entry);
+    SetField(info.Driver, parts[0]);
+    SetField(info.Port, parts.size() > 1 ? parts[1] : chosen.port);
+}
+
+// Settings of the driver's size for the record's printer, merged with those held.
+void RefreshSettings(win::HWND owner, PrinterInfo& info) {
+    win::HANDLE printer = 0;
+    if (!win::OpenPrinter(info.Device, &printer, nullptr)) return;
+    const long size = win::DocumentProperties(owner, printer, info.Device, nullptr, nullptr, 0);
+    const win::DEVMODEA* held = HeldSettings(info);
+    const bool small = held == nullptr ||
+                       win::GlobalSize(win::GlobalFromHandleValue(info.Settings)) < static_cast<std::size_t>(size);
+    if (size > 0 && small) {
+        const win::HGLOBAL block = NewSettingsBlock(size);
+        auto* mode = block == 0 ? nullptr : static_cast<win::DEVMODEA*>(win::GlobalLock(block));
+        if (mode != nullptr) {
+            win::GlobalUnlock(block);
+            const win::DWORD how = win::DM_OUT_BUFFER | (held != nullptr ? win::DM_IN_BUFFER : 0);
+            if (win::DocumentProperties(owner, printer, info.Device, mode, held, how) == win::IDOK) {
+                FreeSettings(info);
+                info.Settings = win::GlobalHandleValue(block);
+                info.Status = kSettingsHeld;
+            } else {
+                FreeBlock(block);
+            }
+        }
+    }
+    win::ClosePrinter(printer);
 }
 
 }  // namespace
@@ -148,6 +229,40 @@ int32_t ChangeDevice(win::HWND owner, PrinterInfo* target, const PrinterInfo* so
     }
     SetDevice(owner, target);
     return 1;
+}
+
+int32_t SetQMPrinter(win::HWND owner, PrinterInfo* info) {
+    if (info == nullptr) return 0;
+    win::PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.Flags = win::PD_PRINTSETUP | win::PD_NOPAGENUMS | win::PD_DISABLEPRINTTOFILE;
+    std::string saved;
+    if (info->Status == kSettingsHeld && info->Settings != 0) {
+        saved.assign(info->Device, strnlen(info->Device, kNameChars));
+        dialog.hDevMode = win::GlobalFromHandleValue(info->Settings);
+        dialog.hDevNames = NewNamesBlock(*info);
+    } else {
+        info->Device[0] = '\0';
+    }
+    const win::HGLOBAL ownNames = dialog.hDevNames;
+    const bool chosen = win::PrintDlg(&dialog) != win::FALSE && dialog.hDevNames != 0;
+    if (chosen) {
+        if (info->Handle >= kFirstModuleHandle) win::FreeLibrary(info->Handle);
+        info->Handle = 0;
+        if (dialog.hDevMode != 0 && win::GlobalHandleValue(dialog.hDevMode) != info->Settings)
+            AdoptSettings(*info, dialog.hDevMode);
+        const ProfilePrinter names = NamesOf(dialog.hDevNames);
+        if (names.device != saved) {
+            TakeChosenPrinter(*info, names);
+            RefreshSettings(owner, *info);
+        }
+    } else if (dialog.hDevMode != 0 && win::GlobalHandleValue(dialog.hDevMode) != info->Settings) {
+        win::GlobalFree(dialog.hDevMode);
+    }
+    if (dialog.hDevNames != 0) win::GlobalFree(dialog.hDevNames);
+    if (ownNames != 0 && ownNames != dialog.hDevNames) win::GlobalFree(ownNames);
+    return chosen ? 1 : 0;
 }
 
 void SetDeviceJ(PrinterInfo* info, int32_t copies, int32_t orientation, int32_t colour) {

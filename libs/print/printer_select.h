@@ -44,6 +44,11 @@ void SetDevice(win::HWND owner, PrinterInfo* info);
 // a null target, else 1.
 int32_t ChangeDevice(win::HWND owner, PrinterInfo* target, const PrinterInfo* source);
 
+// The print set-up dialog (page numbers and printing to file off) seeded with the record:
+// on OK the record takes the chosen printer, its names and settings, and the result is 1;
+// cancelled, 0 (a record without held settings is left with an empty device name).
+int32_t SetQMPrinter(win::HWND owner, PrinterInfo* info);
+
 // Writes copies, orientation and colour into the held settings; nothing unless held.
 void SetDeviceJ(PrinterInfo* info, int32_t copies, int32_t orientation, int32_t colour);
 

@@ -196,3 +196,70 @@ TEST(PrintPrinterRecord, TheExportsBindByName) {
 }
 
 }  // namespace
+
+namespace {
+
+ui::PrintSetup Chosen(const char* printer, int copies) {
+    ui::PrintSetup setup;
+    setup.printer = printer;
+    setup.copies = copies;
+    return setup;
+}
+
+class PrintSetupDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteProfile("devices", "Quillmark PDF", "winspool,PDF:");
+        WriteProfile("devices", "Office Laser", "winspool,Ne00:");
+        WriteProfile("windows", "device", "Quillmark PDF,winspool,PDF:");
+    }
+    testkit::Sandbox sandbox_;
+};
+
+TEST_F(PrintSetupDialog, CancelledWithoutHeldSettingsLeavesNoDevice) {
+    sandbox_.Ui().AnswerPrint(std::nullopt);
+    PrinterInfo info{};
+    std::strcpy(info.Device, "Office Laser");
+    info.Status = kSettingsReleased;
+    EXPECT_EQ(0, qmprint::SetQMPrinter(0, &info));
+    EXPECT_EQ("", std::string(info.Device));
+    EXPECT_EQ(kSettingsReleased, info.Status);
+}
+
+TEST_F(PrintSetupDialog, ThePrinterChosenTakesItsNamesAndSettings) {
+    sandbox_.Ui().AnswerPrint(Chosen("Quillmark PDF", 1));
+    PrinterInfo info{};
+    info.Status = kSettingsReleased;
+    EXPECT_EQ(1, qmprint::SetQMPrinter(0, &info));
+    EXPECT_EQ("Quillmark PDF", std::string(info.Device));
+    EXPECT_EQ("winspool", std::string(info.Driver));
+    EXPECT_EQ("PDF:", std::string(info.Port));
+    ASSERT_EQ(kSettingsHeld, info.Status);
+    EXPECT_EQ(sizeof(win::DEVMODEA), HeldSettings(info)->dmSize);
+
+    sandbox_.Ui().AnswerPrint(Chosen("Quillmark PDF", 4));
+    const uint32_t block = info.Settings;
+    EXPECT_EQ(1, qmprint::SetQMPrinter(0, &info));
+    EXPECT_EQ(block, info.Settings);
+    EXPECT_EQ(4, HeldSettings(info)->dmCopies);
+    FreeSettings(info);
+}
+
+TEST_F(PrintSetupDialog, ACancelOrAFailedChoiceKeepsTheHeldRecord) {
+    PrinterInfo info{};
+    std::strcpy(info.Device, "Quillmark PDF");
+    qmprint::SetDevice(0, &info);
+    ASSERT_EQ(kSettingsHeld, info.Status);
+    const uint32_t block = info.Settings;
+    sandbox_.Ui().AnswerPrint(std::nullopt);
+    sandbox_.Ui().AnswerPrint(Chosen("Office Laser", 1));  // listed, not reachable
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(0, qmprint::SetQMPrinter(0, &info));
+        EXPECT_EQ("Quillmark PDF", std::string(info.Device));
+        EXPECT_EQ(kSettingsHeld, info.Status);
+        EXPECT_EQ(block, info.Settings);
+    }
+    FreeSettings(info);
+}
+
+}  // namespace
