@@ -154,6 +154,10 @@ bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {
     if (firstPaintPending_) host_->Invalidate(nullptr, true);
     doc_->SetView(this);
     doc_->SetUndoRecorder(&undo_);
+    // The caret starts inside the root element, never before its begin tag, so text typed
+    // at once lands in the document.
+    ClampCaret();
+    SkipTagsForward(false, false);
     SetBusyCursor(host_, false);
     return true;
 }

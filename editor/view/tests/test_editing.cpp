@@ -179,6 +179,12 @@ TEST_F(EditorViewEditTest, PasteConvertsReturnsAndTabsAndDropsOtherControlBytes)
     EXPECT_EQ(std::string("a\x14" "b\x13" "cddef", 9), std::string(doc->Text() + at, 9));
 }
 
+TEST_F(EditorViewEditTest, TextTypedRightAfterOpeningLandsInsideTheRoot) {
+    Show(kText);
+    Run(Typed("xy"));
+    EXPECT_EQ("<SEC>xy<PRT><TXT>abc def</TXT><TXT>ghi</TXT></PRT></SEC>", Written());
+}
+
 TEST_F(EditorViewEditTest, ShiftEndThenCopy) {
     Start({"", kTwoLines, false, "def", 0, {}, ""});
     Run({ShiftK(VK_END), Up(VK_SHIFT), Do(Input::Copy)});
