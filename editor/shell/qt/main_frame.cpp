@@ -272,6 +272,21 @@ void CMainFrame::Run(int command) {
         case kHelp: CallHelp(1, 34902); break;
         case kAppAbout: OnAppAbout(); break;
         case kToolsOptions: OnOptions(); break;
+        default: RunEditCommand(command); break;
+    }
+}
+
+// The Edit commands go to the active document window's view.
+void CMainFrame::RunEditCommand(int command) {
+    auto* child = dynamic_cast<CChildFrame*>(mdi_->activeSubWindow());
+    if (child == nullptr || child->View() == nullptr) return;
+    view::CQMEditorView& view = child->View()->View();
+    switch (command) {
+        case kEditUndo: view.OnEditUndo(); break;
+        case kEditRedo: view.OnEditRedo(); break;
+        case kEditCut: view.OnEditCut(); break;
+        case kEditCopy: view.OnEditCopy(); break;
+        case kEditPaste: view.OnEditPaste(); break;
         default: break;
     }
 }

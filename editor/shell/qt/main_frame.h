@@ -71,6 +71,7 @@ private:
     void CreateMenus();
     void CreateBars();
     void Run(int command);
+    void RunEditCommand(int command);
     void OnFileSave();
     void OnFileClose();
     void OnAppAbout();

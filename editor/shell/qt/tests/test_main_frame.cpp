@@ -209,6 +209,14 @@ TEST_F(EditorShellMainFrame, TypedTextIsSavedAndUndoneThroughTheDocumentWindow) 
     const std::string undone = testkit::Sandbox::ReadHost(box.HostOf(kFile));
     EXPECT_EQ(std::string::npos, undone.find('Z')) << undone;
     EXPECT_NE(std::string::npos, undone.find("Cast in place.")) << undone;
+
+    // The Edit menu's Redo works on the active window's view.
+    frame->Action(57644)->trigger();
+    frame->Action(57644)->trigger();
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    frame->Action(57603)->trigger();
+    const std::string redone = testkit::Sandbox::ReadHost(box.HostOf(kFile));
+    EXPECT_NE(std::string::npos, redone.find("Zq")) << redone;
     Stop();
 }
 
