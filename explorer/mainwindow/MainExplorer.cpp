@@ -3,6 +3,7 @@
 #include "explorer/common/Lib_ColumnLayout.h"
 #include "explorer/mainwindow/LoadData_Views.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/MenuState.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
@@ -290,6 +291,8 @@ void tvProjects_NodeClick(ExplorerState& state, MainWindowView& view, TreeNode& 
             DefaultColorCode(state, node);
             break;
     }
+    ShowFolderColors(state);
+    SetMenus(state);
     UpdateSB(state, view);
     view.ViewsChanged();
 }

@@ -403,6 +403,19 @@ void SetPrintHelp(ExplorerState& state, const std::string&) {
     state.menus.Item("mnuSectionsRightPrint").helpContextId = 4050;
 }
 
+void ShowFolderColors(ExplorerState& state) {
+    state.menus.Item("mnuProjectsRightFldClr").caption = state.folderColorCaption;
+    for (const MenuDesign& item : MenuDesigns())
+        if (std::string(item.parent) == "mnuProjectsRightFldClr")
+            state.menus.Item(item.name).checked = FolderColorOfItem(item.name) == state.folderColorCode;
+}
+
+void SelectAllItems(ExplorerState& state, bool selected) {
+    ExplorerList& list = const_cast<ExplorerList&>(CurrentList(state));
+    for (ListRow& row : list.rows) row.selected = selected;
+    if (selected && list.selectedItem < 0 && !list.rows.empty()) list.selectedItem = 0;
+}
+
 std::string ToolbarCommand(const std::string& key) {
     static const std::map<std::string, std::string> commands{
         {"Job", "mnuProjectNewJob"},

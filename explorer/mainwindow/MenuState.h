@@ -47,6 +47,12 @@ void SetF1s(ExplorerState& state, bool isJob);
 // The help context of the list pop-up's print item for the print caption.
 void SetPrintHelp(ExplorerState& state, const std::string& cap);
 
+// The folder colour sub-menu takes the caption and the checked code of the last node click.
+void ShowFolderColors(ExplorerState& state);
+
+// Select All (selected) and Unselect All of the current list's items.
+void SelectAllItems(ExplorerState& state, bool selected);
+
 // The menu item whose command a toolbar button runs; empty for a key without one.
 std::string ToolbarCommand(const std::string& key);
 

@@ -6,15 +6,27 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include <set>
+
+#include "explorer/common/Lib_Help.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainStartup.h"
+#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/MenuState.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/startup/DebugTrace.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/ui.h"
+#include "platform/vb_error.h"
 
 namespace {
 
+using MainWindow::MenuDesign;
 using MainWindow::TreeNode;
 
 QLabel* TitleLabel(QWidget* parent, const char* name, const QString& text) {
@@ -66,6 +78,15 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     statusBar()->addWidget(panelName);
     statusBar()->addWidget(panelTitle, 1);
     BuildMenus();
+    BuildToolbar();
+    ApplyMenus();
+    tvProjects->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tvProjects, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowTreePopup(at); });
+    lvDetails->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvDetails, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowListPopup(at); });
+    connect(lvDetails, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelectionChanged(); });
     connect(tvProjects, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { NodeClicked(item); });
     connect(tvProjects, &QTreeWidget::itemClicked, this,
@@ -82,17 +103,158 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
 }
 
 void frmMain::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* close = file->addAction(QStringLiteral("E&xit"));
-    close->setObjectName(QStringLiteral("mnuFileClose"));
-    connect(close, &QAction::triggered, this, [this] { this->close(); });
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    QAction* refresh = view->addAction(QStringLiteral("&Refresh"));
-    refresh->setObjectName(QStringLiteral("mnuViewRefresh"));
-    refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(refresh, &QAction::triggered, this, [this] { Refresh(); });
+    std::set<std::string> parents;
+    for (const MenuDesign& item : MainWindow::MenuDesigns()) parents.insert(item.parent);
+    for (const MenuDesign& item : MainWindow::MenuDesigns()) {
+        const std::string name = item.name;
+        const QString caption = ui::toQt(item.caption);
+        if (*item.parent == '\0') {
+            const bool popup = name == "mnuProjectsRightClick" || name == "mnuSectionsRightClick";
+            QMenu* menu = popup ? new QMenu(this) : menuBar()->addMenu(caption);
+            menu->setObjectName(ui::toQt(name));
+            menus[name] = menu;
+            if (!popup) menuItems[name] = menu->menuAction();
+            continue;
+        }
+        QMenu* parent = menus.at(item.parent);
+        QAction* action = nullptr;
+        if (std::string(item.caption) == "-") {
+            action = parent->addSeparator();
+        } else if (parents.count(name)) {
+            QMenu* sub = parent->addMenu(caption);
+            sub->setObjectName(ui::toQt(name));
+            menus[name] = sub;
+            action = sub->menuAction();
+        } else {
+            action = parent->addAction(caption);
+            action->setShortcut(QKeySequence(QString::fromLatin1(
+                std::string(item.shortcut) == "Del" ? "Delete" : item.shortcut)));
+            action->setCheckable(item.checkable);
+            connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+        }
+        if (name.empty()) {
+            action->setVisible(item.visible);
+            continue;
+        }
+        action->setObjectName(ui::toQt(name));
+        menuItems[name] = action;
+    }
+    ApplyMenus();
+}
+
+void frmMain::BuildToolbar() {
+    for (const MainWindow::ToolButton& button : state_.menus.Buttons()) {
+        QAction* action = tbToolBar->addAction(ui::toQt(button.toolTip));
+        action->setObjectName(ui::toQt(button.key));
+        action->setToolTip(ui::toQt(button.toolTip));
+        const std::string key = button.key;
+        connect(action, &QAction::triggered, this, [this, key] {
+            const std::string command = MainWindow::ToolbarCommand(key);
+            if (!command.empty()) RunCommand(command);
+        });
+        toolButtons[key] = action;
+    }
+}
+
+void frmMain::ApplyMenus() {
+    for (const auto& [name, action] : menuItems) {
+        const MainWindow::MenuItemState& item = state_.menus.Item(name);
+        action->setText(ui::toQt(item.caption));
+        action->setEnabled(item.enabled);
+        action->setVisible(item.visible);
+        if (action->isCheckable()) action->setChecked(item.checked);
+    }
+    for (const auto& [key, action] : toolButtons) {
+        const MainWindow::ToolButton& button = state_.menus.Button(key);
+        action->setEnabled(button.enabled);
+        action->setCheckable(button.pressed);
+        action->setChecked(button.pressed);
+    }
+}
+
+void frmMain::ListSelectionChanged() {
+    if (drawing_) return;
+    MainWindow::ExplorerList& list = state_.list;
+    for (int i = 0; i < lvDetails->topLevelItemCount() && i < static_cast<int>(list.rows.size()); ++i)
+        list.rows[static_cast<std::size_t>(i)].selected = lvDetails->topLevelItem(i)->isSelected();
+    list.selectedItem = lvDetails->indexOfTopLevelItem(lvDetails->currentItem());
+    MainWindow::SetMenus(state_);
+    ApplyMenus();
+    MainWindow::UpdateSB(state_, *this);
+}
+
+void frmMain::ToggleBar(const char* item, QWidget* bar) {
+    MainWindow::MenuItemState& state = state_.menus.Item(item);
+    state.checked = !state.checked;
+    bar->setVisible(state.checked);
+    ApplyMenus();
+}
+
+void frmMain::RunCommand(const std::string& item) {
+    DebugTrace::TraceMsg(3, "frmMain : command " + item, DebugTrace::DATA);
+    MainWindow::IconColors& colors = MainWindow::Settings().colors;
+    if (item == "mnuFileClose") {
+        close();
+    } else if (item == "mnuViewRefresh") {
+        Refresh();
+    } else if (item == "mnuViewToolbar") {
+        ToggleBar("mnuViewToolbar", tbToolBar);
+    } else if (item == "mnuViewStatusBar") {
+        ToggleBar("mnuViewStatusBar", statusBar());
+    } else if (item == "mnuSectionsSelAll" || item == "mnuSectionsRightSelAll" ||
+               item == "mnuSectionsUnsAll" || item == "mnuSectionsRightUnsAll") {
+        MainWindow::SelectAllItems(state_, item.find("SelAll") != std::string::npos);
+        DrawList();
+        MainWindow::SetMenus(state_);
+        ApplyMenus();
+    } else if (item == "mnuHelpContents") {
+        try {
+            QMHelp::DisplayHelp(WindowHandle(), QMHelp::kContentsId);
+        } catch (const vb::Error& error) {
+            ui::ShowMessage(error.Description(), Startup::AppTitle(), win::MB_OK);
+        }
+    } else if (const std::int16_t folder = MainWindow::FolderColorOfItem(item); folder >= 0) {
+        MainWindow::SetFolderColor(colors, *this,
+                                   state_.menus.Item("mnuProjectsRightFldClr").caption, folder);
+    } else if (const std::int16_t file = MainWindow::FileColorOfItem(item); file >= 0) {
+        const MainWindow::ExplorerList& list = MainWindow::CurrentList(state_);
+        if (list.selectedItem >= 0)
+            MainWindow::SetIconColor(colors, *this, list.rows[static_cast<std::size_t>(list.selectedItem)].tag,
+                                     list.tag, file);
+    } else {
+        // The command belongs to a part of the system not built yet: the item does nothing.
+        DebugTrace::TraceMsg(3, "frmMain : " + item + " is not available yet", DebugTrace::DATA);
+    }
+}
+
+void frmMain::ShowTreePopup(const QPoint& at) {
+    QTreeWidgetItem* item = tvProjects->itemAt(at);
+    if (item == nullptr) return;
+    const auto found = nodes_.find(item);
+    if (found == nodes_.end()) return;
+    TreeNode* node = found->second;
+    if (node != state_.tree.selected) MainWindow::tvProjects_NodeClick(state_, *this, *node);
+    const ProjRec& proj = Projects::CurProj();
+    MainWindow::MainMenus& m = state_.menus;
+    m.Item("mnuProjectsRightConnect").enabled =
+        proj.PType == Projects::kMaster && !proj.Name.empty() && !Lib::IsConnected(proj.Name);
+    m.Item("mnuProjectsRightDuplicate").enabled = MainWindow::GetNodeLevel(*node) != 0;
+    m.Item("mnuProjectsRightBarX").visible = false;
+    m.Item("mnuProjectsRightCols").visible = false;
+    ApplyMenus();
+    menus.at("mnuProjectsRightClick")->exec(tvProjects->viewport()->mapToGlobal(at));
+}
+
+void frmMain::ShowListPopup(const QPoint& at) {
+    const std::string& tag = state_.list.tag;
+    if (std::string("MastersJobs").find(tag) != std::string::npos) {
+        state_.menus.Item("mnuProjectsRightBarX").visible = true;
+        state_.menus.Item("mnuProjectsRightCols").visible = true;
+        ApplyMenus();
+        menus.at("mnuProjectsRightClick")->exec(lvDetails->viewport()->mapToGlobal(at));
+    } else {
+        menus.at("mnuSectionsRightClick")->exec(lvDetails->viewport()->mapToGlobal(at));
+    }
 }
 
 bool frmMain::Form_Load() {
@@ -143,6 +305,7 @@ void frmMain::Refresh() { MainWindow::mnuViewRefresh_Click(state_, *this); }
 void frmMain::ViewsChanged() {
     DrawTree();
     DrawList();
+    ApplyMenus();
     lblTitle1->setText(ui::toQt(state_.listCaption));
 }
 
@@ -165,6 +328,8 @@ void frmMain::DrawTree() {
 }
 
 void frmMain::DrawList() {
+    const bool wasDrawing = drawing_;
+    drawing_ = true;
     lvDetails->clear();
     const auto& columns = state_.list.columns;
     lvDetails->setColumnCount(static_cast<int>(std::max<std::size_t>(columns.size(), 1)));
@@ -182,6 +347,12 @@ void frmMain::DrawList() {
     }
     lvDetails->setSelectionMode(state_.multiSelect ? QAbstractItemView::ExtendedSelection
                                                    : QAbstractItemView::SingleSelection);
+    if (state_.list.selectedItem >= 0 && state_.list.selectedItem < lvDetails->topLevelItemCount())
+        lvDetails->setCurrentItem(lvDetails->topLevelItem(state_.list.selectedItem),
+                                  0, QItemSelectionModel::NoUpdate);
+    for (int i = 0; i < lvDetails->topLevelItemCount(); ++i)
+        lvDetails->topLevelItem(i)->setSelected(state_.list.rows[static_cast<std::size_t>(i)].selected);
+    drawing_ = wasDrawing;
 }
 
 void frmMain::NodeClicked(QTreeWidgetItem* item) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/mainwindow/MainWindowView.h"
@@ -27,6 +28,11 @@ public:
     QTreeWidget* lvDetails;
     QLabel* panelName;
     QLabel* panelTitle;
+
+    // The menu items (and sub-menus) by their names, the toolbar buttons by their keys.
+    std::map<std::string, QAction*> menuItems;
+    std::map<std::string, QMenu*> menus;
+    std::map<std::string, QAction*> toolButtons;
 
     // Its load: the start-up steps; false when the program is to end.
     bool Form_Load();
@@ -64,6 +70,15 @@ private:
     void DrawList();
     void NodeClicked(QTreeWidgetItem* item);
     void BuildMenus();
+    void BuildToolbar();
+    // Shows the menus and buttons as the explorer state holds them.
+    void ApplyMenus();
+    // The list's chosen items into the explorer state, then the menus and the status bar.
+    void ListSelectionChanged();
+    void RunCommand(const std::string& item);
+    void ShowTreePopup(const QPoint& at);
+    void ShowListPopup(const QPoint& at);
+    void ToggleBar(const char* item, QWidget* bar);
 
     MainWindow::ExplorerState& state_;
     std::map<QTreeWidgetItem*, MainWindow::TreeNode*> nodes_;
