@@ -15,6 +15,7 @@
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/DebugTrace.h"
@@ -91,15 +92,37 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { NodeClicked(item); });
     connect(tvProjects, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { NodeClicked(item); });
-    auto noteExpansion = [this](QTreeWidgetItem* item, bool expanded) {
+    connect(tvProjects, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (drawing_) return;
         auto found = nodes_.find(item);
-        if (found != nodes_.end()) found->second->expanded = expanded;
-    };
-    connect(tvProjects, &QTreeWidget::itemExpanded, this,
-            [noteExpansion](QTreeWidgetItem* item) { noteExpansion(item, true); });
-    connect(tvProjects, &QTreeWidget::itemCollapsed, this,
-            [noteExpansion](QTreeWidgetItem* item) { noteExpansion(item, false); });
+        if (found != nodes_.end()) found->second->expanded = true;
+    });
+    connect(tvProjects, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (drawing_) return;
+        const auto found = nodes_.find(item);
+        if (found == nodes_.end()) return;
+        TreeNode* node = found->second;
+        QMetaObject::invokeMethod(this, [this, node] {
+            MainWindow::tvProjects_Collapse(state_, *this, *node);
+        }, Qt::QueuedConnection);
+    });
+    // Until the first node click a project's name can be edited in place.
+    tvProjects->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    connect(tvProjects, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        if (drawing_) return;
+        const auto found = nodes_.find(item);
+        if (found == nodes_.end()) return;
+        const std::string text = ui::fromQt(item->text(0));
+        if (text == found->second->text) return;
+        const std::string old = found->second->text;
+        QMetaObject::invokeMethod(this, [this, item, text, old] {
+            if (MainWindow::tvProjects_AfterLabelEdit(state_, *this, text) && nodes_.count(item)) {
+                drawing_ = true;
+                item->setText(0, ui::toQt(old));
+                drawing_ = false;
+            }
+        }, Qt::QueuedConnection);
+    });
 }
 
 void frmMain::BuildMenus() {
@@ -317,6 +340,7 @@ void frmMain::DrawTree() {
     std::function<void(QTreeWidgetItem*, const TreeNode&)> add = [&](QTreeWidgetItem* item,
                                                                       const TreeNode& node) {
         item->setText(0, ui::toQt(node.text));
+        if (node.Level() == 1) item->setFlags(item->flags() | Qt::ItemIsEditable);
         nodes_[item] = const_cast<TreeNode*>(&node);
         if (&node == state_.tree.selected) current = item;
         for (const auto& child : node.children) add(new QTreeWidgetItem(item), *child);
@@ -359,6 +383,8 @@ void frmMain::NodeClicked(QTreeWidgetItem* item) {
     if (drawing_ || item == nullptr) return;
     auto found = nodes_.find(item);
     if (found == nodes_.end()) return;
+    // Every node click ends the editing of names in place.
+    tvProjects->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The click redraws the tree, which replaces the items: run it after this event.
     TreeNode* node = found->second;
     QMetaObject::invokeMethod(this, [this, node] {
