@@ -44,6 +44,15 @@ bool AddPDFKidsToNode(MainWindow::ExplorerTree& tree, MainWindow::TreeNode& pdfN
 // Without a list the names go into text, each ended by a NUL, then two more NULs.
 std::int16_t LoadSections(const ProjRec& proj, MainWindow::ExplorerList* list, std::int16_t indent,
                           bool withDocuments, std::string* text, SortCollection* filter);
+// The section file's date (its DTE element, trimmed); empty when it has none.
+std::string GetSecDate(const std::string& file);
+// The agency that prepares the section: from its name, else its PRA header element.
+std::string GetSecPRA(const std::string& file);
+// The project's specifiers of divisions 0 to 49, "|" between them; 49 "|" when unreadable.
+std::string GetDivSpecifiers(const ProjRec& proj);
+// The entry of the division in that list; empty beyond its last entry.
+std::string ExtractSpecifier(std::int32_t division, const std::string& list);
+
 // The files of one of the project's folders whose names end with ext; the count listed.
 std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj,
                           MainWindow::ExplorerList& list, bool clear, std::int16_t kind,
