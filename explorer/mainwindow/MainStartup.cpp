@@ -7,6 +7,7 @@
 #include "explorer/common/Lib_ColumnLayout.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
@@ -99,18 +100,9 @@ void ShowWorkDirsDialog() {
     ui::ShowModal(*form);
 }
 
-// The download check of the update service; it starts nothing here, so no download is
-// ever under way.
-bool CheckSoftwareVersion(bool /*alwaysShow*/, bool /*askForMasters*/) { return false; }
-
-void CheckforNewRVDMandWaitForDownload() {
-    ui::BusyCursor busy;
-    CheckSoftwareVersion(true, true);
-}
-
 void RunNoMasterChoice(std::int16_t iWhich) {
     switch (iWhich) {
-        case 1: CheckforNewRVDMandWaitForDownload(); break;
+        case 1: CheckforNewRVDMandWaitForDownload(Explorer(), true); break;
         case 2: {
             std::unique_ptr<MainWindowForms::BackupForm> backup = MainWindowForms::NewBackup();
             backup->tabBackups = 1;
@@ -263,7 +255,7 @@ void CheckQMUpdates(ExplorerState& state) {
     SaveSetting("DownloadFile", "");
     SaveSetting("DownloadFileErr", "");
     if ((file.empty() || errorFile.empty()) && Setting("Check For New Software", "1") == "1")
-        CheckSoftwareVersion(false, false);
+        Downloads().CheckSoftwareVersion(false, false);
 }
 
 bool Form_Load(MainWindowSettings& settings, ExplorerState& state, MainWindowView& view) {
