@@ -167,7 +167,8 @@ void frmMain::BuildMenus() {
 
 void frmMain::BuildToolbar() {
     for (const MainWindow::ToolButton& button : state_.menus.Buttons()) {
-        QAction* action = tbToolBar->addAction(ui::toQt(button.toolTip));
+        // The button shows its tool tip; a "&" there is no mnemonic.
+        QAction* action = tbToolBar->addAction(ui::toQt(button.toolTip).replace('&', QStringLiteral("&&")));
         action->setObjectName(ui::toQt(button.key));
         action->setToolTip(ui::toQt(button.toolTip));
         const std::string key = button.key;
