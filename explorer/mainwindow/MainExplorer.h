@@ -37,6 +37,8 @@ struct ExplorerState {
         return lists;
     }();
     std::int16_t currentTab = 0;
+    // fraSingle shows (a project is current in the single view).
+    bool singleShown = false;
     // The menus and toolbar buttons as the menu update left them.
     MainMenus menus;
     // The section names of the last GetSectionList, each ended by a NUL, then two NULs.
@@ -45,6 +47,7 @@ struct ExplorerState {
     std::string caption = "Quillmark";
     std::string panelName;
     std::string panelTitle;
+    std::string panelCount;
     // A master-set download left pending by the previous run, and its error file.
     std::string sDownloadFilePath;
     std::string sDownloadErrorPath;

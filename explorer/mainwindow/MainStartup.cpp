@@ -8,6 +8,7 @@
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/mainwindow/LoadData_Views.h"
 #include "explorer/mainwindow/MainDownloads.h"
+#include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
@@ -119,11 +120,6 @@ void RunNoMasterChoice(std::int16_t iWhich) {
     }
 }
 
-void ShowExplorerView(ExplorerState& state, MainWindowView& view) {
-    state.iProjectView = 0;
-    mnuViewRefresh_Click(state, view);
-}
-
 }  // namespace
 
 std::int16_t InitWorkingDirs(bool& bForcedSetup, std::int16_t iImportMode, MainWindowView& view) {
@@ -194,7 +190,7 @@ void InitOptions(MainWindowSettings& settings, ExplorerState& state, MainWindowV
         word.bWordExists = Lib::WordExists(word.sWordPath, word.iWordVersion);
         settings.bConnectedMastersOnly = Setting("Connected Masters Only", "True") != "ReallyFalse";
         state.bSkipNodeClick = settings.bReOpenLast;
-        ShowExplorerView(state, view);
+        mnuViewExplorer_Click(state, view);
         state.bSkipNodeClick = false;
         if (TreeNode* masters = state.tree.Find("Masters")) masters->expanded = ReadFlag("Masters Node");
         if (TreeNode* jobs = state.tree.Find("Jobs")) jobs->expanded = ReadFlag("Jobs Node");

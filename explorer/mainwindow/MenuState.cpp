@@ -132,7 +132,10 @@ MenuValues Derive(ExplorerState& state) {
     MainMenus& menus = state.menus;
     if (state.iProjectView == 1) {
         menus.Button("Open").enabled = true;
-        menus.Item("mnuProjectOpen").enabled = true;
+        // Shown again as well: the explorer view hid it, and a hidden item cannot be chosen.
+        MenuItemState& open = menus.Item("mnuProjectOpen");
+        open.enabled = true;
+        open.visible = true;
     } else {
         menus.Button("Open").enabled = false;
         MenuItemState& open = menus.Item("mnuProjectOpen");

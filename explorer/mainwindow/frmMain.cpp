@@ -4,7 +4,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QPalette>
 
 #include <set>
 
@@ -13,9 +14,11 @@
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainStartup.h"
+#include "explorer/mainwindow/MainWindowLayout.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
+#include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/DebugTrace.h"
@@ -29,6 +32,10 @@ namespace {
 
 using MainWindow::MenuDesign;
 using MainWindow::TreeNode;
+
+// picTitles' height and the splitter image's width, in twips.
+constexpr double kTitlesHeight = 300;
+constexpr double kSplitterWidth = 150;
 
 QLabel* TitleLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -49,35 +56,52 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     tbToolBar = addToolBar(QStringLiteral("tbToolBar"));
     tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
     tbToolBar->setMovable(false);
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* picTitles = new QSplitter(central);
+    // The controls stand where SizeControls puts them, in twips, as the window is laid out.
+    central_ = new QWidget(this);
+    central_->installEventFilter(this);
+    picTitles = new QWidget(central_);
     picTitles->setObjectName(QStringLiteral("picTitles"));
     lblTitle0 = TitleLabel(picTitles, "lblTitle0", QStringLiteral("Available Projects"));
     lblTitle1 = TitleLabel(picTitles, "lblTitle1", QString());
-    imgSplitter = new QSplitter(central);
+    imgSplitter = new QLabel(central_);
     imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
-    tvProjects = new QTreeWidget(imgSplitter);
+    imgSplitter->setCursor(Qt::SizeHorCursor);
+    imgSplitter->installEventFilter(this);
+    tvProjects = new QTreeWidget(central_);
     tvProjects->setObjectName(QStringLiteral("tvProjects"));
     tvProjects->setHeaderHidden(true);
-    lvDetails = new QTreeWidget(imgSplitter);
+    lvDetails = new QTreeWidget(central_);
     lvDetails->setObjectName(QStringLiteral("lvDetails"));
     lvDetails->setRootIsDecorated(false);
-    imgSplitter->setSizes({Twips::Pixels(2000), Twips::Pixels(6500)});
-    connect(imgSplitter, &QSplitter::splitterMoved, picTitles,
-            [this, picTitles](int, int) { picTitles->setSizes(imgSplitter->sizes()); });
-    layout->addWidget(picTitles);
-    layout->addWidget(imgSplitter, 1);
-    setCentralWidget(central);
+    picSplitter = new QFrame(central_);
+    picSplitter->setObjectName(QStringLiteral("picSplitter"));
+    picSplitter->setAutoFillBackground(true);
+    picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
+    picSplitter->hide();
+    fraSingle = new QWidget(central_);
+    fraSingle->setObjectName(QStringLiteral("fraSingle"));
+    fraSingle->hide();
+    tabSingle = new QTabWidget(fraSingle);
+    tabSingle->setObjectName(QStringLiteral("tabSingle"));
+    const char* const tabs[] = {"Sections", "Processed Files", "Reports", "Documents"};
+    for (int i = 0; i < 4; ++i) {
+        auto* page = new QWidget(tabSingle);
+        lvSingle[static_cast<std::size_t>(i)] = new QTreeWidget(page);
+        lvSingle[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lvSingle(%1)").arg(i));
+        lvSingle[static_cast<std::size_t>(i)]->setRootIsDecorated(false);
+        tabSingle->addTab(page, QString::fromLatin1(tabs[i]));
+    }
+    setCentralWidget(central_);
     panelName = new QLabel(this);
     panelName->setObjectName(QStringLiteral("name"));
     panelTitle = new QLabel(this);
     panelTitle->setObjectName(QStringLiteral("title"));
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     statusBar()->addWidget(panelName);
+    panelCount = new QLabel(this);
+    panelCount->setObjectName(QStringLiteral("count"));
     statusBar()->addWidget(panelTitle, 1);
+    statusBar()->addWidget(panelCount);
     BuildMenus();
     BuildToolbar();
     ApplyMenus();
@@ -87,7 +111,17 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     lvDetails->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvDetails, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowListPopup(at); });
-    connect(lvDetails, &QTreeWidget::itemSelectionChanged, this, [this] { ListSelectionChanged(); });
+    connect(lvDetails, &QTreeWidget::itemSelectionChanged, this,
+            [this] { ListSelectionChanged(lvDetails, state_.list); });
+    for (std::size_t i = 0; i < lvSingle.size(); ++i)
+        connect(lvSingle[i], &QTreeWidget::itemSelectionChanged, this,
+                [this, i] { ListSelectionChanged(lvSingle[i], state_.single[i]); });
+    connect(tabSingle, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (drawing_ || tab < 0) return;
+        QMetaObject::invokeMethod(this, [this, tab] {
+            MainWindow::tabSingle_Click(state_, *this, static_cast<std::int16_t>(tab));
+        }, Qt::QueuedConnection);
+    });
     connect(tvProjects, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { NodeClicked(item); });
     connect(tvProjects, &QTreeWidget::itemClicked, this,
@@ -196,12 +230,11 @@ void frmMain::ApplyMenus() {
     }
 }
 
-void frmMain::ListSelectionChanged() {
+void frmMain::ListSelectionChanged(QTreeWidget* widget, MainWindow::ExplorerList& list) {
     if (drawing_) return;
-    MainWindow::ExplorerList& list = state_.list;
-    for (int i = 0; i < lvDetails->topLevelItemCount() && i < static_cast<int>(list.rows.size()); ++i)
-        list.rows[static_cast<std::size_t>(i)].selected = lvDetails->topLevelItem(i)->isSelected();
-    list.selectedItem = lvDetails->indexOfTopLevelItem(lvDetails->currentItem());
+    for (int i = 0; i < widget->topLevelItemCount() && i < static_cast<int>(list.rows.size()); ++i)
+        list.rows[static_cast<std::size_t>(i)].selected = widget->topLevelItem(i)->isSelected();
+    list.selectedItem = widget->indexOfTopLevelItem(widget->currentItem());
     MainWindow::SetMenus(state_);
     ApplyMenus();
     MainWindow::UpdateSB(state_, *this);
@@ -212,6 +245,7 @@ void frmMain::ToggleBar(const char* item, QWidget* bar) {
     state.checked = !state.checked;
     bar->setVisible(state.checked);
     ApplyMenus();
+    LayOut();
 }
 
 void frmMain::RunCommand(const std::string& item) {
@@ -230,6 +264,13 @@ void frmMain::RunCommand(const std::string& item) {
         MainWindow::SelectAllItems(state_, item.find("SelAll") != std::string::npos);
         DrawList();
         MainWindow::SetMenus(state_);
+        ApplyMenus();
+    } else if (item == "mnuViewSingle") {
+        MainWindow::mnuViewSingle_Click(state_, *this);
+    } else if (item == "mnuViewExplorer") {
+        MainWindow::mnuViewExplorer_Click(state_, *this);
+    } else if (item.rfind("mnuListViewMode(", 0) == 0) {
+        MainWindow::mnuListViewMode_Click(state_, static_cast<std::int16_t>(item[16] - '0'));
         ApplyMenus();
     } else if (item == "mnuHelpContents") {
         try {
@@ -316,8 +357,8 @@ void frmMain::SetWindowState(std::int16_t state) {
 }
 
 void frmMain::SetSplitterLeft(double twips) {
-    const int left = Twips::Pixels(static_cast<int>(twips));
-    imgSplitter->setSizes({left, std::max(0, width() - left)});
+    splitterLeft_ = twips;
+    LayOut();
 }
 
 void frmMain::SetToolbarButtonImage(std::int16_t, std::int16_t) {}
@@ -329,6 +370,8 @@ void frmMain::Refresh() { MainWindow::mnuViewRefresh_Click(state_, *this); }
 void frmMain::ViewsChanged() {
     DrawTree();
     DrawList();
+    DrawSingle();
+    MainWindow::ShowViewMode(state_);
     ApplyMenus();
     lblTitle1->setText(ui::toQt(state_.listCaption));
 }
@@ -352,32 +395,135 @@ void frmMain::DrawTree() {
     drawing_ = false;
 }
 
-void frmMain::DrawList() {
+void frmMain::DrawList() { DrawListInto(lvDetails, state_.list, state_.multiSelect); }
+
+void frmMain::DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& list, bool multiSelect) {
     const bool wasDrawing = drawing_;
     drawing_ = true;
-    lvDetails->clear();
-    const auto& columns = state_.list.columns;
-    lvDetails->setColumnCount(static_cast<int>(std::max<std::size_t>(columns.size(), 1)));
+    widget->clear();
+    const auto& columns = list.columns;
+    widget->setColumnCount(static_cast<int>(std::max<std::size_t>(columns.size(), 1)));
     QStringList headers;
     for (const auto& column : columns) headers << ui::toQt(column.header);
-    lvDetails->setHeaderLabels(headers);
+    widget->setHeaderLabels(headers);
     for (std::size_t c = 0; c < columns.size(); ++c)
-        lvDetails->setColumnWidth(static_cast<int>(c), columns[c].width);
-    lvDetails->setProperty("Tag", ui::toQt(state_.list.tag));
-    for (const auto& row : state_.list.rows) {
-        auto* item = new QTreeWidgetItem(lvDetails);
+        widget->setColumnWidth(static_cast<int>(c), columns[c].width);
+    widget->setProperty("Tag", ui::toQt(list.tag));
+    for (const auto& row : list.rows) {
+        auto* item = new QTreeWidgetItem(widget);
         item->setText(0, ui::toQt(row.text));
         for (std::size_t c = 0; c < row.subItems.size(); ++c)
             item->setText(static_cast<int>(c + 1), ui::toQt(row.subItems[c]));
     }
-    lvDetails->setSelectionMode(state_.multiSelect ? QAbstractItemView::ExtendedSelection
-                                                   : QAbstractItemView::SingleSelection);
-    if (state_.list.selectedItem >= 0 && state_.list.selectedItem < lvDetails->topLevelItemCount())
-        lvDetails->setCurrentItem(lvDetails->topLevelItem(state_.list.selectedItem),
-                                  0, QItemSelectionModel::NoUpdate);
-    for (int i = 0; i < lvDetails->topLevelItemCount(); ++i)
-        lvDetails->topLevelItem(i)->setSelected(state_.list.rows[static_cast<std::size_t>(i)].selected);
+    widget->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
+                                         : QAbstractItemView::SingleSelection);
+    if (list.selectedItem >= 0 && list.selectedItem < widget->topLevelItemCount())
+        widget->setCurrentItem(widget->topLevelItem(list.selectedItem), 0, QItemSelectionModel::NoUpdate);
+    for (int i = 0; i < widget->topLevelItemCount(); ++i)
+        widget->topLevelItem(i)->setSelected(list.rows[static_cast<std::size_t>(i)].selected);
     drawing_ = wasDrawing;
+}
+
+void frmMain::DrawSingle() {
+    const bool single = state_.iProjectView == 1;
+    for (QWidget* explorer : {static_cast<QWidget*>(picTitles), static_cast<QWidget*>(tvProjects),
+                              static_cast<QWidget*>(lvDetails), static_cast<QWidget*>(imgSplitter)})
+        explorer->setVisible(!single);
+    fraSingle->setVisible(single && state_.singleShown);
+    if (!single) return;
+    drawing_ = true;
+    for (std::size_t i = 0; i < lvSingle.size(); ++i) DrawListInto(lvSingle[i], state_.single[i], true);
+    // Tabs 2 and 3 stay hidden: the single view lists sections and processed files only.
+    tabSingle->setTabVisible(2, false);
+    tabSingle->setTabVisible(3, false);
+    tabSingle->setCurrentIndex(state_.currentTab);
+    drawing_ = false;
+}
+
+void frmMain::SizeControls(double x) {
+    const bool toolbar = tbToolBar->isVisible();
+    const bool status = statusBar()->isVisible();
+    const double toolbarHeight = Twips::FromPixels(tbToolBar->height());
+    const double statusHeight = Twips::FromPixels(statusBar()->height());
+    MainWindow::LayoutInput window{
+        .iProjectView = state_.iProjectView,
+        .width = static_cast<double>(Twips::FromPixels(central_->width())),
+        .scaleHeight = Twips::FromPixels(central_->height()) + (toolbar ? toolbarHeight : 0) +
+                       (status ? statusHeight : 0),
+        .toolbarVisible = toolbar,
+        .toolbarHeight = toolbarHeight,
+        .statusBarVisible = status,
+        .statusBarHeight = statusHeight,
+        .titlesTop = toolbar ? toolbarHeight : 0,
+        .titlesHeight = kTitlesHeight};
+    const MainWindow::Layout layout = MainWindow::SizeControls(window, x);
+    iToolbarHeight_ = layout.iToolbarHeight;
+    // The client area holds the toolbar above the central widget.
+    const double top = toolbar ? toolbarHeight : 0;
+    const auto place = [top](QWidget* w, double left, double y, MainWindow::Size width,
+                             MainWindow::Size height) {
+        w->setGeometry(Twips::Pixels(static_cast<int>(left)), Twips::Pixels(static_cast<int>(y - top)),
+                       width ? Twips::Pixels(static_cast<int>(*width)) : w->width(),
+                       height ? Twips::Pixels(static_cast<int>(*height)) : w->height());
+    };
+    if (const auto& e = layout.explorer) {
+        splitterLeft_ = e->splitter;
+        place(picTitles, 0, window.titlesTop, window.width, kTitlesHeight);
+        lblTitle0->setGeometry(0, Twips::Pixels(12), e->title0Width ? Twips::Pixels(static_cast<int>(*e->title0Width)) : lblTitle0->width(),
+                               Twips::Pixels(270));
+        lblTitle1->setGeometry(Twips::Pixels(static_cast<int>(e->title1Left)), 0,
+                               e->title1Width ? Twips::Pixels(static_cast<int>(*e->title1Width)) : lblTitle1->width(),
+                               Twips::Pixels(270));
+        place(tvProjects, 0, e->treeTop, e->treeWidth, e->treeHeight);
+        place(imgSplitter, e->splitterLeft, e->splitterTop, kSplitterWidth, e->splitterHeight);
+        place(lvDetails, e->listLeft, e->listTop, e->listWidth, e->listHeight);
+        imgSplitter->lower();
+    }
+    if (const auto& single = layout.single) {
+        place(fraSingle, 0, single->frameTop, single->frameWidth, single->frameHeight);
+        tabSingle->setGeometry(0, 0, fraSingle->width(), fraSingle->height());
+        for (QTreeWidget* list : lvSingle)
+            list->setGeometry(Twips::Pixels(120), Twips::Pixels(120),
+                              single->listWidth ? Twips::Pixels(static_cast<int>(*single->listWidth)) : list->width(),
+                              single->listHeight ? Twips::Pixels(static_cast<int>(*single->listHeight)) : list->height());
+    }
+}
+
+void frmMain::LayOut() { SizeControls(splitterLeft_); }
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == central_ && event->type() == QEvent::Resize) {
+        if (!isMinimized()) LayOut();
+    } else if (watched == imgSplitter && event->type() == QEvent::MouseButtonPress) {
+        const MainWindow::SplitterBar bar = MainWindow::SplitterDragStart(
+            splitterLeft_, Twips::FromPixels(imgSplitter->y()), kSplitterWidth,
+            Twips::FromPixels(imgSplitter->height()));
+        picSplitter->setGeometry(Twips::Pixels(static_cast<int>(bar.left)), Twips::Pixels(static_cast<int>(bar.top)),
+                                 std::max(1, Twips::Pixels(static_cast<int>(bar.width))),
+                                 Twips::Pixels(static_cast<int>(bar.height)));
+        picSplitter->show();
+        picSplitter->raise();
+        bSplitterMoving_ = true;
+    } else if (watched == imgSplitter && event->type() == QEvent::MouseMove && bSplitterMoving_) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const double left = MainWindow::SplitterDragPosition(
+            splitterLeft_, Twips::FromPixels(static_cast<int>(move->position().x())),
+            Twips::FromPixels(central_->width()));
+        picSplitter->move(Twips::Pixels(static_cast<int>(left)), picSplitter->y());
+    } else if (watched == imgSplitter && event->type() == QEvent::MouseButtonRelease && bSplitterMoving_) {
+        SizeControls(Twips::FromPixels(picSplitter->x()));
+        picSplitter->hide();
+        bSplitterMoving_ = false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The narrowest window is 3000 twips wide.
+    const double width = Twips::FromPixels(this->width());
+    if (MainWindow::ResizedWidth(width) != width)
+        resize(Twips::Pixels(static_cast<int>(MainWindow::kMinWindowWidth)), height());
 }
 
 void frmMain::NodeClicked(QTreeWidgetItem* item) {
@@ -396,7 +542,8 @@ void frmMain::NodeClicked(QTreeWidgetItem* item) {
 void frmMain::SetCaption(const std::string& caption) { setWindowTitle(ui::toQt(caption)); }
 
 void frmMain::SetStatusPanel(const std::string& panel, const std::string& text) {
-    (panel == "name" ? panelName : panelTitle)->setText(ui::toQt(text));
+    QLabel* label = panel == "name" ? panelName : panel == "count" ? panelCount : panelTitle;
+    label->setText(ui::toQt(text));
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -404,14 +551,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
         unloaded_ = true;
         if (onClose) onClose(*this);
         const std::int16_t shown = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-        const QList<int> sizes = imgSplitter->sizes();
         MainWindow::CloseState window{
             .windowState = shown,
             .left = static_cast<double>(Twips::FromPixels(x())),
             .top = static_cast<double>(Twips::FromPixels(y())),
             .width = static_cast<double>(Twips::FromPixels(width())),
             .height = static_cast<double>(Twips::FromPixels(height())),
-            .splitter = static_cast<double>(Twips::FromPixels(sizes.isEmpty() ? 0 : sizes[0]))};
+            .splitter = splitterLeft_};
         MainWindow::Form_Unload(MainWindow::Settings(), state_, window);
     }
     event->accept();

@@ -2,13 +2,15 @@
 // The explorer's main window on Qt: the project tree, the file list, the two titles and
 // the status bar, drawn from the headless explorer state; its load runs the start-up and
 // closing it writes the window's settings and ends the program.
+#include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
-#include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,13 +23,19 @@ public:
     frmMain();
 
     QToolBar* tbToolBar;
+    QWidget* picTitles;
     QLabel* lblTitle0;
     QLabel* lblTitle1;
-    QSplitter* imgSplitter;
+    QLabel* imgSplitter;
+    QFrame* picSplitter;
     QTreeWidget* tvProjects;
     QTreeWidget* lvDetails;
+    QWidget* fraSingle;
+    QTabWidget* tabSingle;
+    std::array<QTreeWidget*, 4> lvSingle;
     QLabel* panelName;
     QLabel* panelTitle;
+    QLabel* panelCount;
 
     // The menu items (and sub-menus) by their names, the toolbar buttons by their keys.
     std::map<std::string, QAction*> menuItems;
@@ -57,6 +65,7 @@ public:
     void SetSplitterLeft(double twips) override;
     void SetToolbarButtonImage(std::int16_t button, std::int16_t picture) override;
     void ShowWindow(bool redrawSplash) override;
+    void LayOut() override;
     void Refresh() override;
     void ViewsChanged() override;
     void SetCaption(const std::string& caption) override;
@@ -64,17 +73,23 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DrawTree();
     void DrawList();
+    void DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& list, bool multiSelect);
+    void DrawSingle();
+    // Lays the controls out at splitter position x, in twips.
+    void SizeControls(double x);
     void NodeClicked(QTreeWidgetItem* item);
     void BuildMenus();
     void BuildToolbar();
     // Shows the menus and buttons as the explorer state holds them.
     void ApplyMenus();
     // The list's chosen items into the explorer state, then the menus and the status bar.
-    void ListSelectionChanged();
+    void ListSelectionChanged(QTreeWidget* widget, MainWindow::ExplorerList& list);
     void RunCommand(const std::string& item);
     void ShowTreePopup(const QPoint& at);
     void ShowListPopup(const QPoint& at);
@@ -82,6 +97,10 @@ private:
 
     MainWindow::ExplorerState& state_;
     std::map<QTreeWidgetItem*, MainWindow::TreeNode*> nodes_;
+    QWidget* central_;
+    double splitterLeft_ = 2000;
+    std::int16_t iToolbarHeight_ = 0;
+    bool bSplitterMoving_ = false;
     bool drawing_ = false;
     bool unloaded_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolBar>
 
 #include <filesystem>
@@ -91,6 +92,46 @@ TEST_F(MainWindowForm, SelectAllChoosesEverySectionAndTheStatusBarSwitchHidesIt)
     statusBar->trigger();
     EXPECT_FALSE(statusBar->isChecked());
     EXPECT_FALSE(window->statusBar()->isVisible());
+}
+
+TEST_F(MainWindowForm, TheSingleButtonShowsTheTabbedListsAndExplorerComesBack) {
+    window->toolButtons.at("Single")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->tvProjects->isVisible());
+    EXPECT_FALSE(window->lvDetails->isVisible());
+    EXPECT_TRUE(window->fraSingle->isVisible());
+    EXPECT_EQ(window->lvSingle[0]->topLevelItemCount(), 7);
+    EXPECT_TRUE(window->tabSingle->isTabVisible(1));
+    EXPECT_FALSE(window->tabSingle->isTabVisible(2));
+    EXPECT_TRUE(window->toolButtons.at("Single")->isChecked());
+    EXPECT_EQ(ItemText("mnuProjectOpen"), "on &Open");
+    window->toolButtons.at("Explorer")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->tvProjects->isVisible());
+    EXPECT_FALSE(window->fraSingle->isVisible());
+    EXPECT_EQ(ui::fromQt(window->windowTitle()), "Quillmark - DEMO");
+}
+
+TEST_F(MainWindowForm, TheControlsStandWhereTheLayoutPutsThemAndTheSplitterMovesThem) {
+    EXPECT_EQ(window->tvProjects->x(), 0);
+    EXPECT_EQ(window->tvProjects->width(), 2000 / 15);
+    EXPECT_EQ(window->lvDetails->x(), 2040 / 15);
+    EXPECT_EQ(window->tvProjects->y(), window->lvDetails->y());
+    const QPointF start(2, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, start, window->imgSplitter->mapToGlobal(start),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->imgSplitter, &press);
+    EXPECT_TRUE(window->picSplitter->isVisible());
+    const QPointF to(60, 10);
+    QMouseEvent move(QEvent::MouseMove, to, window->imgSplitter->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->imgSplitter, &move);
+    EXPECT_EQ(window->tvProjects->width(), 2000 / 15);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, window->imgSplitter->mapToGlobal(to),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->imgSplitter, &release);
+    EXPECT_FALSE(window->picSplitter->isVisible());
+    EXPECT_EQ(window->tvProjects->width(), (2000 + 60 * 15) / 15);
 }
 
 TEST_F(MainWindowForm, APictureOfTheWindowIsKept) {

@@ -317,6 +317,7 @@ TEST_F(MenuStateTest, OpenBelongsToTheSingleProjectView) {
     state.iProjectView = 1;
     MainWindow::SetMenus(state);
     EXPECT_EQ(Item("mnuProjectOpen"), "on &Open");
+    EXPECT_TRUE(state.menus.Item("mnuProjectOpen").visible);
     EXPECT_EQ(Item("tb:Open"), "on");
 }
 
