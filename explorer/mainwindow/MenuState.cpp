@@ -3,6 +3,7 @@
 #include <map>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/common/Lib_Help.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
@@ -13,8 +14,11 @@
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/projects/SortCollection.h"
 #include "explorer/startup/Lib_Paths.h"
+#include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/TraceScope.h"
 #include "platform/cp1252.h"
+#include "platform/ui.h"
+#include "platform/vb_error.h"
 
 namespace MainWindow {
 
@@ -417,6 +421,15 @@ void SelectAllItems(ExplorerState& state, bool selected) {
     ExplorerList& list = const_cast<ExplorerList&>(CurrentList(state));
     for (ListRow& row : list.rows) row.selected = selected;
     if (selected && list.selectedItem < 0 && !list.rows.empty()) list.selectedItem = 0;
+}
+
+void mnuHelpContents_Click(MainWindowView& view) {
+    TraceScope trace(3, "frmMain:Sub mnuHelpContents_Click");
+    try {
+        QMHelp::DisplayHelp(view.WindowHandle(), QMHelp::kContentsId);
+    } catch (const vb::Error& error) {
+        ui::ShowMessage(error.Description(), Startup::AppTitle(), win::MB_OK);
+    }
 }
 
 std::string ToolbarCommand(const std::string& key) {

@@ -53,6 +53,9 @@ void ShowFolderColors(ExplorerState& state);
 // Select All (selected) and Unselect All of the current list's items.
 void SelectAllItems(ExplorerState& state, bool selected);
 
+// The help at its contents; an error of the help call shows its description.
+void mnuHelpContents_Click(MainWindowView& view);
+
 // The menu item whose command a toolbar button runs; empty for a key without one.
 std::string ToolbarCommand(const std::string& key);
 

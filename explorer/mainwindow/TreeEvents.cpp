@@ -1,11 +1,15 @@
 #include "explorer/mainwindow/TreeEvents.h"
 
+#include "explorer/mainwindow/MainDownloads.h"
+#include "explorer/mainwindow/MenuState.h"
 #include "explorer/projects/FileIO_ProjectDirs.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/StartupGlobals.h"
+#include "explorer/startup/DebugTrace.h"
 #include "explorer/startup/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
@@ -68,6 +72,36 @@ void tvProjects_Collapse(ExplorerState& state, MainWindowView& view, TreeNode& n
     node.expanded = false;
     if (state.tree.selected && state.tree.selected->text == node.text)
         tvProjects_NodeClick(state, view, node);
+}
+
+std::string GetNodeToolTip(const TreeNode* node) {
+    TraceScope trace(9, "frmMain:Function GetNodeToolTip");
+    if (node == nullptr || node->Level() == 0) return {};
+    while (node->Level() > 1) node = node->parent;
+    std::int32_t pType = 0;
+    std::string workFolder, projPath;
+    const std::int32_t index = Lib::ProjNameInUse(node->text, true, pType, workFolder, projPath);
+    return index > 0 ? Lib::UpdateCProjTitle(index, pType, false) : std::string();
+}
+
+std::string tvProjects_MouseMove(ExplorerState& state, const TreeNode* node) {
+    const std::string tip = GetNodeToolTip(node);
+    if (!state.sDownloadFilePath.empty()) Downloads().CheckForDownload(true);
+    return tip;
+}
+
+void Form_KeyUp(ExplorerState& state, MainWindowView& view, std::int16_t keyCode, std::int16_t shift) {
+    TraceScope trace(3, "frmMain:Sub Form_KeyUp");
+    constexpr std::int16_t kF1 = 112;
+    constexpr std::int16_t kF12 = 123;
+    constexpr std::int16_t kShiftCtrlAlt = 7;
+    if (keyCode == kF1) {
+        mnuHelpContents_Click(view);
+    } else if (keyCode == kF12 && shift == kShiftCtrlAlt) {
+        DebugTrace::ToggleTrace();
+        state.caption = DebugTrace::TraceCaption(state.caption);
+        view.SetCaption(state.caption);
+    }
 }
 
 }  // namespace MainWindow

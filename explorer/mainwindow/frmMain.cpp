@@ -4,12 +4,12 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 
 #include <set>
 
-#include "explorer/common/Lib_Help.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/IconColors.h"
@@ -105,6 +105,13 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     BuildMenus();
     BuildToolbar();
     ApplyMenus();
+    // F1 and the trace key reach the window from the tree and the list too, which pass on
+    // the keys they do not use.
+    installEventFilter(this);
+    tvProjects->viewport()->setMouseTracking(true);
+    tvProjects->viewport()->installEventFilter(this);
+    lvDetails->viewport()->setMouseTracking(true);
+    lvDetails->viewport()->installEventFilter(this);
     tvProjects->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tvProjects, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowTreePopup(at); });
@@ -273,11 +280,7 @@ void frmMain::RunCommand(const std::string& item) {
         MainWindow::mnuListViewMode_Click(state_, static_cast<std::int16_t>(item[16] - '0'));
         ApplyMenus();
     } else if (item == "mnuHelpContents") {
-        try {
-            QMHelp::DisplayHelp(WindowHandle(), QMHelp::kContentsId);
-        } catch (const vb::Error& error) {
-            ui::ShowMessage(error.Description(), Startup::AppTitle(), win::MB_OK);
-        }
+        MainWindow::mnuHelpContents_Click(*this);
     } else if (const std::int16_t folder = MainWindow::FolderColorOfItem(item); folder >= 0) {
         MainWindow::SetFolderColor(colors, *this,
                                    state_.menus.Item("mnuProjectsRightFldClr").caption, folder);
@@ -492,6 +495,24 @@ void frmMain::SizeControls(double x) {
 void frmMain::LayOut() { SizeControls(splitterLeft_); }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held = key->modifiers();
+        const auto shift = static_cast<std::int16_t>(((held & Qt::ShiftModifier) ? 1 : 0) |
+                                                     ((held & Qt::ControlModifier) ? 2 : 0) |
+                                                     ((held & Qt::AltModifier) ? 4 : 0));
+        const std::int16_t code = key->key() == Qt::Key_F1 ? 112 : key->key() == Qt::Key_F12 ? 123 : 0;
+        if (code != 0) MainWindow::Form_KeyUp(state_, *this, code, shift);
+    } else if (event->type() == QEvent::MouseMove &&
+               (watched == tvProjects->viewport() || watched == lvDetails->viewport())) {
+        const TreeNode* node = nullptr;
+        if (watched == tvProjects->viewport()) {
+            const auto found = nodes_.find(tvProjects->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+            if (found != nodes_.end()) node = found->second;
+        }
+        const std::string tip = MainWindow::tvProjects_MouseMove(state_, node);
+        if (watched == tvProjects->viewport()) tvProjects->setToolTip(ui::toQt(tip));
+    }
     if (watched == central_ && event->type() == QEvent::Resize) {
         if (!isMinimized()) LayOut();
     } else if (watched == imgSplitter && event->type() == QEvent::MouseButtonPress) {

@@ -2,6 +2,7 @@
 // the collapse that takes over the selection.
 #include <gtest/gtest.h>
 
+#include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/ProjRec.h"
@@ -95,6 +96,36 @@ TEST_F(MainWindowTreeEvents, ACollapsedNodeThatTookTheSelectionIsClicked) {
     EXPECT_FALSE(jobs.expanded);
     EXPECT_EQ(state.list.tag, "Jobs");
     EXPECT_EQ(state.caption, "Quillmark");
+}
+
+TEST_F(MainWindowTreeEvents, TheToolTipIsTheProjectsTitle) {
+    MainWindow::TreeNode& demo = *state.tree.Find("Masters")->children[0];
+    EXPECT_EQ(MainWindow::GetNodeToolTip(&demo), "Demonstration Master");
+    EXPECT_EQ(MainWindow::GetNodeToolTip(demo.Child("Processed Files")), "Demonstration Master");
+    EXPECT_EQ(MainWindow::GetNodeToolTip(state.tree.Find("Jobs")), "");
+    EXPECT_EQ(MainWindow::GetNodeToolTip(nullptr), "");
+}
+
+TEST_F(MainWindowTreeEvents, AMouseMoveOffersAPendingDownload) {
+    const MainWindow::DownloadCalls saved = MainWindow::Downloads();
+    std::vector<bool> prompts;
+    MainWindow::Downloads().CheckForDownload = [&prompts](bool bPrompt) {
+        prompts.push_back(bPrompt);
+        return true;
+    };
+    MainWindow::tvProjects_MouseMove(state, nullptr);
+    EXPECT_TRUE(prompts.empty());
+    state.sDownloadFilePath = "C:\\Downloads\\masters.zip";
+    EXPECT_EQ(MainWindow::tvProjects_MouseMove(state, state.tree.Find("Jobs")), "");
+    EXPECT_EQ(prompts, std::vector<bool>{true});
+    MainWindow::Downloads() = saved;
+}
+
+TEST_F(MainWindowTreeEvents, F1OpensTheHelpContentsAndReportsAMissingHelpFile) {
+    box.Ui().AnswerMessage(win::IDOK, "could not load the help file");
+    MainWindow::Form_KeyUp(state, view, 112, 0);
+    MainWindow::Form_KeyUp(state, view, 113, 0);
+    EXPECT_EQ(PromptTexts().size(), 1u);
 }
 
 }  // namespace
