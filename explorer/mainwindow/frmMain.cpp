@@ -258,7 +258,13 @@ void frmMain::ToggleBar(const char* item, QWidget* bar) {
 void frmMain::RunCommand(const std::string& item) {
     DebugTrace::TraceMsg(3, "frmMain : command " + item, DebugTrace::DATA);
     MainWindow::IconColors& colors = MainWindow::Settings().colors;
-    if (item == "mnuFileClose") {
+    if (item == "mnuProjectsRightAddSec") {
+        iPopupChoice_ = 1;
+    } else if (item == "mnuProjectsRightAddOth") {
+        iPopupChoice_ = 2;
+    } else if (item == "mnuProjectsRightBackup") {
+        iPopupChoice_ = 3;
+    } else if (item == "mnuFileClose") {
         close();
     } else if (item == "mnuViewRefresh") {
         Refresh();
@@ -310,7 +316,17 @@ void frmMain::ShowTreePopup(const QPoint& at) {
     m.Item("mnuProjectsRightBarX").visible = false;
     m.Item("mnuProjectsRightCols").visible = false;
     ApplyMenus();
-    menus.at("mnuProjectsRightClick")->exec(tvProjects->viewport()->mapToGlobal(at));
+    PopUpProjectsMenu(tvProjects->viewport()->mapToGlobal(at));
+}
+
+void frmMain::PopUpProjectsMenu(const QPoint& at) {
+    iPopupChoice_ = 0;
+    menus.at("mnuProjectsRightClick")->exec(at);
+    // The commands that open a modal window run once the menu has closed.
+    static const char* const kChoices[] = {"", "mnuProjectAddSec", "mnuProjectAddOth", "mnuProjectBackup"};
+    const std::int16_t choice = iPopupChoice_;
+    iPopupChoice_ = 0;
+    if (choice > 0 && choice < 4) RunCommand(kChoices[choice]);
 }
 
 void frmMain::ShowListPopup(const QPoint& at) {
@@ -319,7 +335,7 @@ void frmMain::ShowListPopup(const QPoint& at) {
         state_.menus.Item("mnuProjectsRightBarX").visible = true;
         state_.menus.Item("mnuProjectsRightCols").visible = true;
         ApplyMenus();
-        menus.at("mnuProjectsRightClick")->exec(lvDetails->viewport()->mapToGlobal(at));
+        PopUpProjectsMenu(lvDetails->viewport()->mapToGlobal(at));
     } else {
         menus.at("mnuSectionsRightClick")->exec(lvDetails->viewport()->mapToGlobal(at));
     }

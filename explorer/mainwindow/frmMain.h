@@ -93,6 +93,8 @@ private:
     void RunCommand(const std::string& item);
     void ShowTreePopup(const QPoint& at);
     void ShowListPopup(const QPoint& at);
+    // Shows the project pop-up and then runs the command its item chose (iPopupChoice).
+    void PopUpProjectsMenu(const QPoint& at);
     void ToggleBar(const char* item, QWidget* bar);
 
     MainWindow::ExplorerState& state_;
@@ -101,6 +103,8 @@ private:
     double splitterLeft_ = 2000;
     std::int16_t iToolbarHeight_ = 0;
     bool bSplitterMoving_ = false;
+    // 0 none, 1 Add Sections, 2 Add QM Documents, 3 Backup/Restore/Manage.
+    std::int16_t iPopupChoice_ = 0;
     bool drawing_ = false;
     bool unloaded_ = false;
 };
