@@ -23,6 +23,7 @@ struct TagScanState {
     const tables::TagFormat* tag = nullptr;  // format of the last tag event, none for text
     std::string tagText;                     // the last reported tag, without "<" and ">"
     tables::FormatStack stack;
+    tables::FormatStackEntry closedEntry;  // the entry the last end tag took off the stack
     // Elements opened past the stack's depth, innermost last: their end tags pop nothing.
     std::vector<const tables::TagFormat*> overflow;
     bool lineBreak = false;

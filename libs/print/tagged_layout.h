@@ -69,14 +69,18 @@ struct LayoutJob {
     bool separateDocument = false;
     bool firstFileOfDocument = true;
     int sectionsPrinted = 0;
-    std::string printerDevice;  // for the PDF distiller test and the progress "To" field
+    std::string printerDevice;  // for the progress "To" field
     std::string printerPort;
+    bool pdfDistiller = false;  // the printer distils PostScript: output goes to a file
     std::string pdfFolder;      // where a distiller's output file goes (ends without "\")
     std::string fileDrive;      // of the printed file, e.g. "C:"
     std::string fileFolder;     // of the printed file, e.g. "\Jobs\HOSPITAL\print\"
+    std::string fileBase;       // the {section} of the header and footer lines
     bool documentAborted = false;
     std::string docName;        // set by the layout when a document starts
     std::string outputFile;     // empty: the printer's own output
+    // A document starts: the bookmark list of the last one is dropped.
+    std::function<void(LayoutJob&)> documentStarting;
     // The PDF line callback, after each output line while outputFile is set.
     std::function<void(const LayoutLine&)> writePdfLink;
     // The outline writer, when a document with an output file ends.
