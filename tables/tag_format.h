@@ -12,6 +12,7 @@
 
 #include "libs/common/string_resources.h"
 #include "platform/win_types.h"
+#include "platform/window.h"  // LPARAM
 
 namespace tables {
 
@@ -116,7 +117,7 @@ int EnumFontFamProc(const win::LOGFONTA* logFont, const win::TEXTMETRICA* metric
                     win::DWORD fontType, win::LPARAM owner);
 
 // The loaded font whose face equals the name ignoring case, else the first loaded one
-// (a zeroed record when none is loaded).
+// (when none is loaded, a plain record of the face asked for).
 win::LOGFONTA FindLoadedFont(std::string_view face);
 
 // The number of loaded fonts (0: not loaded yet).

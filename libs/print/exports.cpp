@@ -6,6 +6,7 @@
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/print/header_footer.h"
 #include "libs/print/printer_select.h"
+#include "tables/tag_format.h"
 
 QM_DEFINE_LIBRARY_ENTRY()
 
@@ -55,4 +56,13 @@ QM_EXPORT int32_t QMAPI SetDefaultPrinterJ(const char* name, int32_t bBroadcast)
 QM_EXPORT void QMAPI SetDeviceJ(uint32_t, PrinterInfo* info, int32_t copies, int32_t orientation,
                                 int32_t colour) {
     ExportGuard([&] { qmprint::SetDeviceJ(info, copies, orientation, colour); });
+}
+
+QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* textMetric,
+                                        uint32_t fontType, intptr_t ownerWindow) {
+    return ExportGuard<int32_t>(0, [&] {
+        return tables::EnumFontFamProc(static_cast<const win::LOGFONTA*>(logFont),
+                                       static_cast<const win::TEXTMETRICA*>(textMetric), fontType,
+                                       ownerWindow);
+    });
 }
