@@ -66,6 +66,7 @@ struct Layout {
     bool showTags = false;
     bool colours = false;
     uint32_t format = 0;
+    const PrintFormat* printFormat = nullptr;  // the page's record, for the table printer
     bool alphanumeric = false;
     win::COLORREF startColour = 0;
     IncludeLevel levels[kMaxIncludeLevels];
@@ -379,6 +380,7 @@ int PrintTable(Layout& l, std::size_t tagPosition, int32_t gap, Walk walk) {
     request.gap = gap;
     request.justification = l.justify;
     request.lookAhead = walk == Walk::kLookAhead;
+    request.format = l.printFormat;
     const int result = l.job->printTable(request);
     l.scan.UseFormats(l.formats);
     return result;
@@ -803,6 +805,7 @@ void ReleaseFile(Layout& l) {
     for (IncludeLevel& level : l.levels) level = IncludeLevel{};
     l.level = 0;
     l.open = false;
+    l.printFormat = nullptr;
 }
 
 }  // namespace
@@ -814,7 +817,10 @@ int PrintTaggedFile(LayoutJob& job, win::HWND owner, const char* path, PrintForm
     if (path == nullptr || job.dc == 0) return kPrintBadParameters;
     std::string root;
     const int opened = OpenText(l, path, root);
-    if (opened != 1) return opened;
+    if (opened != 1) {
+        l.levels[0] = IncludeLevel{};
+        return opened;
+    }
     l.open = true;
     const bool starts = PrepareDocument(l, job, path, format);
     LoadStyles(l, format);
@@ -836,6 +842,7 @@ int PrintTaggedPage(LayoutJob& job, win::HWND owner, int page, PrintFormat& form
     if (!l.open) return kPrintBadParameters;
     l.job = &job;
     l.owner = owner;
+    l.printFormat = &format;
     l.suppress = page + l.pageStart < l.from && l.allPages == 0;
     const int started = StartTaggedPage(l, page, format);
     if (started < 0) return started;
