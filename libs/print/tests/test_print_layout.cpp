@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintLayoutCase,
                                            "orphan_title", "orphan_control_off", "numbering",
                                            "numbering_revisions_hidden", "break_after_empty_line",
                                            "distiller_output", "tabs_and_long_blanks", "deep_nesting",
-                                           "long_word_continues", "seventeen_fonts", "include_ampersand"),
+                                           "long_word_continues", "seventeen_fonts", "include_ampersand",
+                                           "style_defaults"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 struct StyleRow {
