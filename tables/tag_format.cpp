@@ -85,7 +85,7 @@ int ColourIndex(const std::vector<std::string>& names, std::string_view name) {
 }
 
 void ReadTabText(const std::string& path) {
-    const int blanks = static_cast<int>(win::GetPrivateProfileInt("DESKTOP", "TABS", 4, path.c_str()));
+    const int blanks = static_cast<int>(win::GetPrivateProfileInt("DESKTOP", "TABS", kDefaultTabBlanks, path.c_str()));
     g_tabText.assign(std::size_t(std::clamp(blanks, 0, kMaxTabBlanks)), ' ');
 }
 

@@ -21,6 +21,8 @@ constexpr int kMaxLoadedFonts = 100;
 constexpr int kMaxWantedFonts = 100;
 constexpr int kMaxStackDepth = 29;
 constexpr int kMaxTabBlanks = 19;
+// DESKTOP TABS when a file gives none: the editor's value, so screen and paper agree.
+constexpr int kDefaultTabBlanks = 3;
 constexpr int kMaxRunText = 200;
 constexpr int kColourNamesString = 320;
 

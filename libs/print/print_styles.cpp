@@ -3,29 +3,22 @@
 #include <cstdlib>
 #include <string>
 
+#include "libs/print/print_error.h"
 #include "platform/gdi/fonts.h"
 
 namespace qmprint {
 
 namespace {
 
-constexpr qmcommon::StringResource kStrings[] = {
-    {tables::kColourNamesString,
-     "BLACK,BLUE,GREEN,RED,ORANGE,CYAN,MAGENTA,YELLOW,GRAY,LIGHTGRAY,LIGHTBLUE,LIGHTRED,LIGHTCYAN,"
-     "LIGHTMAGENTA,LIGHTYELLOW,WHITE"},
-};
-
 constexpr std::size_t kMaxAttributeName = 80;
 
 }  // namespace
-
-qmcommon::StringTable PrintStyleStrings() { return kStrings; }
 
 void LoadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format,
                      tables::TagFormatTable& table) {
     tables::LoadFontNames(owner);
     table.count = 0;
-    tables::LoadTagFormats(kStrings, styleFile, format, 0, table);
+    tables::LoadTagFormats(PrintStrings(), styleFile, format, 0, table);
 }
 
 int32_t TextWidth(win::HDC dc, const char* text) {

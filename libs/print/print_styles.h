@@ -1,17 +1,13 @@
 #pragma once
-// What printing adds to the tag-format module: its colour names, the style files it loads
-// for a printed file, text widths and the integer attributes of a tag text.
+// What printing adds to the tag-format module: the style files it loads for a printed
+// file, text widths and the integer attributes of a tag text.
 #include <cstdint>
 #include <string_view>
 
-#include "libs/common/string_resources.h"
 #include "platform/win_types.h"
 #include "tables/tag_format.h"
 
 namespace qmprint {
-
-// The library's string table holding the 16 colour names (string 320).
-qmcommon::StringTable PrintStyleStrings();
 
 // Loads the installed font names and the tag formats of a style file with the Format
 // word's hiding switches and no font scaling.
