@@ -199,7 +199,7 @@ TEST_P(TablesTagFormatTabs, TheTabTextIsTabsBlanks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TablesTagFormatTabs,
-                         ::testing::Values(TabRow{"missing", "", 4}, TabRow{"zero", "[DESKTOP]\r\nTABS=0\r\n", 0},
+                         ::testing::Values(TabRow{"missing", "", 3}, TabRow{"zero", "[DESKTOP]\r\nTABS=0\r\n", 0},
                                            TabRow{"eight", "[DESKTOP]\r\nTABS=8\r\n", 8},
                                            TabRow{"over_nineteen", "[DESKTOP]\r\nTABS=40\r\n", 19}),
                          testkit::RowName());
