@@ -173,10 +173,10 @@ bool SetPdfWriterFile(const std::string& pdfFolder, const char* fileName) {
     return WritePdfWriterSettings(pdfFolder + "\\" + StemOf(name) + scp + ".pdf");
 }
 
-std::string DistilledFileName(const std::string& pdfFolder, const std::string& fileName, bool publish) {
-    if (publish) return pdfFolder + "\\PUBLISH.pdf";
-    const std::string scp = ExtensionOf(fileName) == "SCP" ? "scp" : "";
-    return pdfFolder + "\\" + StemOf(fileName) + scp + ".pdf";
+std::string PdfNameOfPostScript(const std::string& postScript) {
+    const std::string extension = ExtensionOf(postScript);
+    if (extension != "ps" && extension != "PS") return postScript;
+    return StemOf(postScript) + ".pdf";
 }
 
 std::string PdfString(std::string_view text) {

@@ -35,8 +35,9 @@ bool WritePdfWriterSettings(const std::string& outputName);
 // folder up to its last point, "SCP" kept for a .SCP file, then ".pdf".
 bool SetPdfWriterFile(const std::string& pdfFolder, const char* fileName);
 
-// The PDF file name a distilling printer writes for a printed file, in the PDF folder.
-std::string DistilledFileName(const std::string& pdfFolder, const std::string& fileName, bool publish);
+// The PDF file a distilling printer writes in place of a PostScript output file: the
+// name with ".pdf" for its ".ps" ("PUBLISH.PS" gives "PUBLISH.pdf").
+std::string PdfNameOfPostScript(const std::string& postScript);
 
 // A pdfmark string's text: "\", "(" and ")" escaped.
 std::string PdfString(std::string_view text);

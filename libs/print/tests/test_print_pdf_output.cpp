@@ -134,9 +134,9 @@ TEST_F(PrintPdfFiles, ThePdfWriterIsToldItsOutputFile) {
 }
 
 TEST(PrintPdfNames, DistilledFilesTakeTheNamesDistillingGives) {
-    EXPECT_EQ(qmprint::DistilledFileName("C:\\P", "01000.PRN", true), "C:\\P\\PUBLISH.pdf");
-    EXPECT_EQ(qmprint::DistilledFileName("C:\\P", "01000.TOC", false), "C:\\P\\01000.pdf");
-    EXPECT_EQ(qmprint::DistilledFileName("C:\\P", "01000.SCP", false), "C:\\P\\01000scp.pdf");
+    EXPECT_EQ(qmprint::PdfNameOfPostScript("C:\\P\\PUBLISH.PS"), "C:\\P\\PUBLISH.pdf");
+    EXPECT_EQ(qmprint::PdfNameOfPostScript("C:\\P\\01000scp.ps"), "C:\\P\\01000scp.pdf");
+    EXPECT_EQ(qmprint::PdfNameOfPostScript("C:\\P\\REGISTER.ps"), "C:\\P\\REGISTER.pdf");
 }
 
 // The libraries' answers for sections 01000..., divisions from the first two digits.
