@@ -141,12 +141,21 @@ std::string ChooseStyleFile(const std::string& text, std::string& root) {
             if (named == entry[1]) return entry[1];
         return {};
     }
-    std::size_t open = text.find('<', 1);
+    const std::size_t open = FindRootElement(text);
     if (open == std::string::npos) return {};
-    const std::size_t schema = SchemaName(text, open);
-    if (schema != std::string::npos) open = text.rfind('<', schema);
     root = Upper(RootKind(text, open));
     return StyleOfKind(root);
+}
+
+std::size_t FindRootElement(const std::string& text) {
+    if (StartsWith(text, "<!DOCTYPE ")) {
+        const std::size_t head = text.find('>');
+        return head == std::string::npos ? head : head + 1;
+    }
+    const std::size_t open = text.find('<', 1);
+    if (open == std::string::npos) return open;
+    const std::size_t schema = SchemaName(text, open);
+    return schema == std::string::npos ? open : text.rfind('<', schema);
 }
 
 }  // namespace qmprint

@@ -299,28 +299,39 @@ bool PlacePiece(Layout& l, const std::string& text, win::SIZE size, Walk walk) {
     return true;
 }
 
-// The longest head of a word that fits from x to the column right (at least one character).
+// The longest head of a word that fits from x to the column right; at least one character
+// on an empty line, none when nothing fits after what the line holds.
 std::size_t FittingHead(Layout& l, const std::string& text) {
-    std::size_t count = 1;
+    std::size_t count = 0;
     while (count < text.size() && l.x + Measure(l, std::string_view(text).substr(0, count + 1)).cx <= l.columnRight)
         ++count;
-    return count;
+    return count == 0 && l.pending.empty() ? 1 : count;
 }
 
-// Places the token text, breaking the line before it when it passes the column right; a
-// word wider than the whole column is broken inside. False when no font can be had.
+// True when the word, without the blanks after it, is wider than the whole column.
+bool WiderThanColumn(Layout& l, const std::string& text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    if (end == std::string::npos || end == 0) return false;
+    return Measure(l, std::string_view(text).substr(0, end + 1)).cx > l.columnRight - l.columnLeft;
+}
+
+// Places the token text, breaking the line before it when it passes the column right
+// (punctuation stays on its line); a word wider than the whole column is broken inside,
+// from where the line stands. False when no font can be had.
 bool PlaceText(Layout& l, Walk walk) {
     std::string text = l.scan.token;
     const bool draw = walk != Walk::kLookAhead;
     for (;;) {
-        win::SIZE size = Measure(l, text);
-        if (l.x + size.cx > l.columnRight && !l.pending.empty() && std::strchr(".,;:?!", text[0]) == nullptr)
-            OutputLine(l, draw);
-        if (l.x + size.cx <= l.columnRight || text.size() < 2 || text[0] == ' ' || !l.pending.empty())
+        const win::SIZE size = Measure(l, text);
+        if (!WiderThanColumn(l, text)) {
+            if (l.x + size.cx > l.columnRight && !l.pending.empty() && std::strchr(".,;:?!", text[0]) == nullptr)
+                OutputLine(l, draw);
             return PlacePiece(l, text, size, walk);
+        }
         const std::size_t head = FittingHead(l, text);
         if (head >= text.size()) return PlacePiece(l, text, size, walk);
-        if (!PlacePiece(l, text.substr(0, head), Measure(l, std::string_view(text).substr(0, head)), walk)) return false;
+        if (head > 0 && !PlacePiece(l, text.substr(0, head), Measure(l, std::string_view(text).substr(0, head)), walk))
+            return false;
         OutputLine(l, draw);
         text.erase(0, head);
     }
@@ -775,6 +786,7 @@ int OpenText(Layout& l, const char* path, std::string& root) {
     const bool sgml = text.rfind("<!DOCTYPE ", 0) == 0;
     if (!sgml && text.rfind("<?xml version=", 0) != 0 && text.rfind("<?yml version=", 0) != 0) return kPrintNotTagged;
     l.styleFile = ChooseStyleFile(text, root);
+    l.levels[0].position = FindRootElement(text);
     return l.styleFile.empty() ? kPrintNoStyleFile : 1;
 }
 

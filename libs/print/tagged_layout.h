@@ -112,6 +112,10 @@ PageGeometry GetPageGeometry(win::HDC dc);
 // (the file is refused with -9). `root` gets the root name.
 std::string ChooseStyleFile(const std::string& text, std::string& root);
 
+// Where the layout of a text begins: its root element's start tag, after the DOCTYPE or
+// XML head and anything before the root (the head is not printed); npos without a root.
+std::size_t FindRootElement(const std::string& text);
+
 // Opens a tagged file for printing: > 0 ready (the StartDoc result, or 1 when the file
 // continues an open document); else -5, -7, -8, -9 or the failing StartDoc result.
 int PrintTaggedFile(LayoutJob& job, win::HWND owner, const char* path, PrintFormat& format);
