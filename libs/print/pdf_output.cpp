@@ -109,7 +109,7 @@ std::string LinkMark(const PdfJobState& pdf, const DeviceBox& b, const std::stri
                                 b.left, b.bottom, b.right, b.top, dest);
     return qmcommon::Format("[/Rect [ %d %d %d %d ] \n /Dest /SECTION_%s \n /Border [ 0 0 0 ] \n /Action /GoToR \n "
                             "/File (%s) \n /Subtype /Link \n/ANN pdfmark",
-                            b.left, b.bottom, b.right, b.top, dest, std::string("Publish.pdf"));
+                            b.left, b.bottom, b.right, b.top, dest, std::string("PUBLISH.pdf"));
 }
 
 std::string OutlineMark(int children, const PdfBookmark& node, const std::string& title) {

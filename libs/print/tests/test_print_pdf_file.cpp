@@ -121,7 +121,7 @@ TEST_F(PrintPdfFile, ASeparateTocLinksIntoThePublishedFileByName) {
     ASSERT_GT(win::EndPage(dc_), 0);
     ASSERT_GT(win::EndDoc(dc_), 0);
     const std::string xml = Output("pdftohtml -xml -i -stdout -q " + Host("C:\\out\\PROJECT.pdf"));
-    EXPECT_NE(xml.find("<a href=\"Publish.pdf\">01000   Summary of Work</a>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<a href=\"PUBLISH.pdf\">01000   Summary of Work</a>"), std::string::npos) << xml;
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(PrintPdfJob, ASeparateTocLinksIntoThePublishedFileAndOutsidePublishModeTo
     pdf_.publishMode = false;
     Line({"01 20 00 Price"}, 112);
     ASSERT_EQ(marks_.size(), 2u);
-    EXPECT_NE(marks_[0].find("/Dest /SECTION_01_10_00 \n /Border [ 0 0 0 ] \n /Action /GoToR \n /File (Publish.pdf)"),
+    EXPECT_NE(marks_[0].find("/Dest /SECTION_01_10_00 \n /Border [ 0 0 0 ] \n /Action /GoToR \n /File (PUBLISH.pdf)"),
               std::string::npos) << marks_[0];
     EXPECT_NE(marks_[1].find("/Action /Launch \n /File (01 20 00.pdf) \n /Subtype /Link \n/ANN pdfmark"),
               std::string::npos) << marks_[1];
