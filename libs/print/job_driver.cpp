@@ -80,10 +80,10 @@ bool Exists(const char* path) { return win::GetFileAttributes(path) != win::INVA
 // The job's own settings block: a copy of the caller's, so the caller's is not changed.
 void CopySettings(PrinterInfo& info) {
     const win::DEVMODEA* held = HeldSettings(info);
-    info.Settings = 0;
-    if (held == nullptr) return;
     const win::HGLOBAL source = win::GlobalFromHandleValue(info.Settings);
-    const std::size_t size = win::GlobalSize(source);
+    info.Settings = 0;
+    const std::size_t size = held == nullptr ? 0 : win::GlobalSize(source);
+    if (size < sizeof(win::DEVMODEA)) return;
     g_job.settingsCopy = win::GlobalAlloc(win::GHND, size);
     void* copy = g_job.settingsCopy == 0 ? nullptr : win::GlobalLock(g_job.settingsCopy);
     if (copy == nullptr) return;

@@ -12,6 +12,7 @@
 #include "libs/abi/QmPrint32.h"
 #include "libs/print/header_footer.h"
 #include "libs/print/job_driver.h"
+#include "libs/print/printer_select.h"
 #include "platform/files.h"
 #include "tables/tag_format.h"
 #include "platform/printers.h"
@@ -69,9 +70,10 @@ PrinterInfo PdfPrinter() {
 
 // A job of the case folder's print files, printed on the built-in PDF printer; what it
 // wrote is listed file by file: the text of each page, its destinations and its outline.
-class PrintJobCase : public ::testing::TestWithParam<std::string> {
+class PrintJobFixture {
 protected:
-    fs::path CaseFolder() const { return testkit::SourcePath("libs/print/tests/jobs") / GetParam(); }
+    virtual ~PrintJobFixture() = default;
+    virtual fs::path CaseFolder() const = 0;
 
     void Install() {
         testkit::Sandbox::WriteHost(sandbox_.HostOf(tables::LocateIniFile("SECTION.INI")),
@@ -100,6 +102,10 @@ protected:
 
     std::string Listing() {
         std::string listing;
+        for (const auto& progress : sandbox_.Ui().Progresses()) {
+            listing += "progress \"" + progress.caption + "\"\n";
+            for (const auto& [field, text] : progress.fields) listing += "  " + std::to_string(field) + " " + text + "\n";
+        }
         std::vector<fs::path> files;
         const fs::path pdfFolder = sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\pdf");
         for (const auto& entry : fs::directory_iterator(pdfFolder)) files.push_back(entry.path());
@@ -121,6 +127,11 @@ protected:
     }
 
     testkit::Sandbox sandbox_;
+};
+
+class PrintJobCase : public PrintJobFixture, public ::testing::TestWithParam<std::string> {
+protected:
+    fs::path CaseFolder() const override { return testkit::SourcePath("libs/print/tests/jobs") / GetParam(); }
 };
 
 void FixedClock(win::SYSTEMTIME* time) {
@@ -146,6 +157,57 @@ TEST_P(PrintJobCase, PrintsTheFilesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PrintJobCase, ::testing::Values("job_order", "job_publish"));
+
+// The job of the job_order case folder with other switches.
+class PrintJobFaults : public PrintJobFixture, public ::testing::Test {
+protected:
+    fs::path CaseFolder() const override { return testkit::SourcePath("libs/print/tests/jobs/job_order"); }
+    int32_t Run(uint32_t option, uint32_t formatWord, const std::string& sections, PrinterInfo info = PdfPrinter()) {
+        Install();
+        PrintFormat format = Format();
+        format.Option = option;
+        format.Format = formatWord;
+        const std::string list = NameList(sections);
+        return qmprint::PrintJob(1, &info, &format, list.data(), "\0", 1, nullptr);
+    }
+    bool Wrote(const char* name) {
+        return fs::exists(sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\pdf\\" + name));
+    }
+};
+
+TEST_F(PrintJobFaults, NothingPrintsAfterACancel) {
+    sandbox_.Ui().CancelProgressAt(6);  // when 01000.PRN is shown
+    sandbox_.Ui().AnswerMessage(1, "'01000.PRN' not printed.\nPrinting cancelled.");
+    EXPECT_EQ(Run(0x2400B, 0x20, "01000,00100"), -2);
+    EXPECT_TRUE(Wrote("PROJECT.pdf"));
+    for (const char* name : {"01000.pdf", "00100.pdf", "ADDRVER.pdf", "SUBMREGS.pdf"}) EXPECT_FALSE(Wrote(name)) << name;
+    EXPECT_TRUE(sandbox_.Ui().Done());
+}
+
+TEST_F(PrintJobFaults, AFailedFileEndsTheCombinedDocumentAndIsReportedOnce) {
+    testkit::Sandbox::WriteHost(sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\02000.PRN"),
+                                "<!DOCTYPE SEC \"SECTION.INI\">\r\n<SEC>Grid <TAB><WBK></WBK></TAB></SEC>\r\n");
+    sandbox_.Ui().AnswerMessage(1, "'02000.PRN' not printed.\nError encountered during print.");
+    EXPECT_EQ(Run(0x1, 0x4020, "02000,01000"), -1);
+    EXPECT_FALSE(Wrote("PUBLISH.pdf"));
+    EXPECT_TRUE(sandbox_.Ui().Done());
+}
+
+TEST_F(PrintJobFaults, TheCallersPrinterSettingsStayAsTheyWere) {
+    win::WriteProfileString("devices", win::kPdfPrinterName, "winspool,PDF:");
+    win::WriteProfileString("windows", "device", "Quillmark PDF,winspool,PDF:");
+    PrinterInfo info{};
+    qmprint::QMGetDefaultPrinter(0, &info);
+    win::DEVMODEA* mode = qmprint::HeldSettings(info);
+    ASSERT_NE(mode, nullptr);
+    mode->dmOrientation = 2;
+    EXPECT_EQ(Run(0x1, 0x20, "01000", info), 1);
+    EXPECT_EQ(qmprint::HeldSettings(info)->dmOrientation, 2);
+    EXPECT_NE(Output("pdfinfo '" + sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\pdf\\01000.pdf").string() + "'")
+                  .find("612 x 792"),
+              std::string::npos);
+    qmprint::FreeSettings(info);
+}
 
 TEST(PrintJobDriver, AJobOfAPathThatDoesNotExistIsReportedAndOpensNoWindow) {
     testkit::Sandbox sandbox;
