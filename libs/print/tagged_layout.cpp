@@ -70,6 +70,7 @@ int StartTaggedPage(Layout& l, int page, const PrintFormat& format) {
 int EndTaggedPage(Layout& l, int page, const PrintFormat& format) {
     DrawLines(l, page + l.pageStart, format.Footer1, format.Footer2, format.FtrLine, false);
     l.cache.Select(l.baseFont);
+    l.shift = 0;
     return l.suppress ? 1 : win::EndPage(l.dc);
 }
 
@@ -227,6 +228,7 @@ void ReleaseFile(Layout& l) {
 
 int PrintTaggedFile(LayoutJob& job, win::HWND owner, const char* path, PrintFormat& format) {
     Layout& l = Module();
+    l.job = &job;
     if (l.open) ReleaseFile(l);
     ResetLayout(l, job, owner);
     if (path == nullptr || job.dc == 0) return kPrintBadParameters;
