@@ -216,4 +216,31 @@ TEST(PrintLayoutFile, IsCutAfterTheRootsEndTag) {
     EXPECT_EQ(kPrintFileNotFound, LoadPrintFile("C:\\missing.sec", text));
 }
 
+TEST(PrintLayoutPages, LieWithinOneAndFortyThousandAndWithinTheRange) {
+    testkit::Sandbox sandbox;
+    testkit::Sandbox::WriteHost(sandbox.HostOf(tables::LocateIniFile("SECTION.INI")),
+                                testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI")));
+    testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\a.sec"), "<!DOCTYPE SEC \"SECTION.INI\"><SEC>x</SEC>");
+    std::string drawn;
+    LayoutJob job;
+    job.dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
+    PrintFormat format{};
+    format.PgStart = 1;
+    format.AllPages = 1;
+    ASSERT_LT(0, PrintTaggedFile(job, 0, "C:\\a.sec", format));
+    EXPECT_FALSE(MorePages(0));
+    EXPECT_TRUE(MorePages(40000));
+    EXPECT_FALSE(MorePages(40001));
+    EndTaggedFile(job, 1, true, format);
+    format.AllPages = 0;
+    format.To = 3;
+    format.PgStart = 2;
+    ASSERT_LT(0, PrintTaggedFile(job, 0, "C:\\a.sec", format));
+    EXPECT_TRUE(MorePages(2));
+    EXPECT_FALSE(MorePages(3));
+    EndTaggedFile(job, 1, true, format);
+    EXPECT_FALSE(MorePages(1));
+    win::DeleteDC(job.dc);
+}
+
 }  // namespace
