@@ -11,7 +11,6 @@
 #include "libs/print/print_error.h"
 #include "libs/print/print_styles.h"
 #include "libs/print/progress.h"
-#include "libs/prep/shared/ini_path.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
@@ -93,11 +92,9 @@ std::string OutputFileName(const LayoutJob& job, const std::string& fileName) {
     return job.pdfFolder + "\\" + base + ".ps";
 }
 
-double StyleInches(const std::string& styleFile, const char* key) {
-    char path[260] = {};
-    qmprep::ResolveIniPath(path, sizeof path, styleFile.c_str());
+double StyleInches(const std::string& stylePath, const char* key) {
     char value[32] = {};
-    win::GetPrivateProfileString("MARGINS", key, "1.00", value, sizeof value, path);
+    win::GetPrivateProfileString("MARGINS", key, "1.00", value, sizeof value, stylePath.c_str());
     return std::atof(value);
 }
 
@@ -107,7 +104,8 @@ void SetUpPage(Layout& l, const std::string& root) {
     const TagFormat* format = tables::FindTagFormat(root, l.formats);
     win::LOGFONTA font{};
     if (format != nullptr) {
-        const double top = StyleInches(l.styleFile, "TOP"), bot = StyleInches(l.styleFile, "BOT");
+        const std::string path = tables::LocateIniFile(l.styleFile);
+        const double top = StyleInches(path, "TOP"), bot = StyleInches(path, "BOT");
         l.pageTop = std::max(0, static_cast<int32_t>(top * 72) - l.page.offsetY);
         l.pageBottom = static_cast<int32_t>(l.page.height - bot * 72 + l.page.offsetY);
         l.pageRight = static_cast<int32_t>(l.page.width - format->rightMargin * 72 + l.page.offsetX);
