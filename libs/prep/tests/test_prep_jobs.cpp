@@ -135,7 +135,8 @@ TEST_P(PrepJobGolden, LeavesExactlyTheExpectedPrintFiles) {
 INSTANTIATE_TEST_SUITE_P(Cases, PrepJobGolden,
                          ::testing::Values("prn_only", "section_tocs", "project_scope", "combined_toc",
                                            "combined_scope", "combined_both", "templates", "checks",
-                                           "report_heads", "master", "xml_form"),
+                                           "report_heads", "master", "xml_form", "renumbered", "alphanumeric",
+                                           "master_title_brackets", "deep_brackets"),
                          [](const auto& info) { return info.param; });
 
 TEST_F(PrepJobs, CancelInTheThirdSectionStopsBeforeTheFourthAndClosesTheReports) {
