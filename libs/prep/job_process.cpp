@@ -19,7 +19,6 @@
 namespace qmprep {
 namespace {
 
-constexpr uint32_t kWritePrint = 0x1;
 constexpr uint32_t kTemplates = 0x4;
 constexpr uint32_t kProjectToc = 0x8;
 constexpr uint32_t kSectionToc = 0x10;
