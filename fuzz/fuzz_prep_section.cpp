@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qmfuzz::fs::path source = master ? jobs / "FUZZ" : jobs / "FUZZ" / "PULLDATA";
     const qmfuzz::fs::path print = master ? qmfuzz::DriveC() / "WORK" / "PRNTDATA" : jobs / "FUZZ" / "PRNTDATA";
     qmfuzz::EmptyFolder(jobs);
+    qmfuzz::EmptyFolder(qmfuzz::DriveC() / "WORK");
     qmfuzz::EmptyFolder(print);
     qmfuzz::WriteHost(source / "01 33 00.SEC", bytes);
     qmfuzz::WriteHost(source / "PULL.TBL", "01 33 00^ SUBMITTAL PROCEDURES\r\n");

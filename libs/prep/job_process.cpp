@@ -6,6 +6,7 @@
 
 #include "libs/prep/job_tables.h"
 #include "libs/prep/part_two.h"
+#include "libs/prep/references.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"
@@ -83,7 +84,7 @@ void JobRun::LoadTables() {
     if (!Cancelled() && Has(option_, kSupplementalMask)) {
         if (char* list = ReadSuppRefPath(paths_.windowsFolder.c_str())) {
             SetProgressText(kProgressAction, "Loading Supplemental Table");
-            LoadReferenceArticles(list, false);
+            LoadReferenceArticles(list, ReferenceTarget::Supplemental, nullptr);
             FreeGlobalBuffer(list);
         }
     }
