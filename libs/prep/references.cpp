@@ -6,6 +6,7 @@
 
 #include "libs/prep/job_tables.h"
 #include "libs/prep/progress.h"
+#include "libs/prep/reference_reconcile.h"
 #include "libs/prep/shared/global_buffer.h"
 #include "libs/prep/tag_fields.h"
 #include "libs/prep/tagged_files.h"
@@ -136,8 +137,9 @@ void ClearOrganizationMarks() {
     }
 }
 
-bool ProcessReferences(char*, const char* name, IndexView index, std::size_t referencesEntry,
-                       const PrintFormat& record, bool reconcilingPass, bool) {
+bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index, const SubpartIndex& subparts,
+                       const PrintFormat& record, bool reconcilingPass, bool removeUnused) {
+    const std::size_t referencesEntry = subparts.referencesEntry;
     SetProgressText(kProgressReport, "Process References");
     const uint32_t option = record.Option;
     const bool verify = (option & (kVerify | kReconcile)) != 0;
@@ -161,7 +163,18 @@ bool ProcessReferences(char*, const char* name, IndexView index, std::size_t ref
         return end;
     });
     if (unresolved != nullptr) std::fclose(unresolved);
-    if (reconcilingPass || !verify) return false;
+    bool reconciled = false;
+    if ((option & kReconcile) != 0 && referencesEntry != 0 && referencesEntry < subparts.entries.size()) {
+        const std::size_t article = subparts.entries[referencesEntry].offset;
+        char* end = nullptr;
+        const std::string title = Element(section.text + article, "<TTL>", "</TTL>", "</SPT>", 200, end);
+        if (end != nullptr && title.find("REFERENCES") != std::string::npos) {
+            ReconcileReferenceArticle(section, article, subparts, removeUnused, record);
+            reconciled = true;
+        }
+    }
+    if (reconcilingPass || !verify) return reconciled;
+    // The article may have moved with the buffer; only the trees are read from here on.
 
     const char* label = referencesEntry != 0 && referencesEntry < index.size() ? index[referencesEntry].label : "";
     AppendTo("REFVER2.RPT", [&](std::FILE* stream) {
@@ -184,7 +197,7 @@ bool ProcessReferences(char*, const char* name, IndexView index, std::size_t ref
             Findings().duplicateFound = true;
         });
     });
-    return false;
+    return reconciled;
 }
 
 void WriteReferenceLocations(std::FILE* stream) {

@@ -12,6 +12,8 @@
 
 #include "libs/abi/records.h"
 #include "libs/prep/reports.h"
+#include "libs/prep/section_buffer.h"
+#include "libs/prep/subpart_index.h"
 
 namespace qmprep {
 
@@ -47,11 +49,11 @@ void ClearReferenceTrees();
 // Clears the marks of the supplemental tree.
 void ClearOrganizationMarks();
 
-// Checks the citations of the section (index built; `referencesEntry` the index of its
-// Reference article, 0 for none) against its tree and the supplemental tree and writes
-// the report lines; the reconciling pass only marks. True when the Reference article was
-// rewritten (`removeUnused` is the reconciliation's: drop what the text does not cite).
-bool ProcessReferences(char* text, const char* name, IndexView index, std::size_t referencesEntry,
+// Checks the citations of the section (its index built: the entries' views and the index
+// itself) against its tree and the supplemental tree and writes the report lines; the
+// reconciling pass writes none. With Option 0x20 the Reference article is reconciled
+// (`removeUnused`: what the text does not cite goes); true when it was.
+bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index, const SubpartIndex& subparts,
                        const PrintFormat& record, bool reconcilingPass, bool removeUnused);
 
 // The job-wide lists written when the reports close.

@@ -181,14 +181,12 @@ void SectionRun::RunReferenceSteps() {
         if (reconcile) {
             const uint32_t locations = record_.Option & kReferenceLocations;
             record_.Option &= ~kReferenceLocations;
-            textChanged_ = ProcessReferences(section_.text, name_, CurrentIndex(), Index().referencesEntry, record_,
-                                             true, removeUnused_);
+            textChanged_ = ProcessReferences(section_, name_, CurrentIndex(), Index(), record_, true, removeUnused_);
             record_.Option |= locations;
             if (textChanged_) RebuildIndex();
             LoadReferenceArticles(section_.text, ReferenceTarget::SectionWithTitles, name_);
         }
-        textChanged_ = ProcessReferences(section_.text, name_, CurrentIndex(), Index().referencesEntry, record_, false,
-                                         removeUnused_) ||
+        textChanged_ = ProcessReferences(section_, name_, CurrentIndex(), Index(), record_, false, removeUnused_) ||
                        textChanged_;
     }
     if (!Cancelled() && Has(kSubmittalMask)) {

@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrepJobGolden,
                          ::testing::Values("prn_only", "section_tocs", "project_scope", "combined_toc",
                                            "combined_scope", "combined_both", "templates", "checks",
                                            "report_heads", "master", "xml_form", "renumbered", "alphanumeric",
-                                           "master_title_brackets", "deep_brackets", "references", "addresses"),
+                                           "master_title_brackets", "deep_brackets", "references", "addresses",
+                                           "reconciled", "reconciled_xml", "article_removed", "article_kept"),
                          [](const auto& info) { return info.param; });
 
 TEST_F(PrepJobs, CancelInTheThirdSectionStopsBeforeTheFourthAndClosesTheReports) {
