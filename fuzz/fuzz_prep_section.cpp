@@ -10,7 +10,6 @@
 #include "fuzz/scratch.h"
 #include "libs/prep/job_process.h"
 #include "libs/prep/prep_settings.h"
-#include "platform/modules.h"
 #include "platform/profile.h"
 
 namespace {
@@ -34,11 +33,8 @@ void WriteForm(bool xml) {
 
 }  // namespace
 
-// QmTagLib, which the settings lookups bind and free again, stays loaded for the run: its
-// coverage counters must not be unmapped while the fuzzer reads them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    (void)qmfuzz::Root();
-    win::LoadLibrary("QmTagLib.dll");
+    qmfuzz::KeepTagLibraryLoaded();
     return 0;
 }
 

@@ -64,3 +64,9 @@ QM_EXPORT int32_t QMAPI ProcessJob(uint32_t hWnd, PrintFormat* Format, const cha
 // case; `lOpt` 0x10000000 chooses the MasterFormat 2004 titles. Returns `Buffer`.
 QM_EXPORT int32_t QMAPI GetDivisionNumber(const char* name);
 QM_EXPORT char* QMAPI GetDivision(int32_t num, char* Buffer, int32_t iSiz, int32_t lOpt, int32_t iStyle);
+
+// The master reference list: MASTER.REF and its index MASTER.WKY built in the master
+// folder `mstPath` from its section files (0 when the folder refuses files); and the index
+// of any reference list, SUPP.WKY (`supplemental` nonzero) or MASTER.WKY beside it.
+QM_EXPORT int32_t QMAPI BuildMRL(const char* mstPath);
+QM_EXPORT int32_t QMAPI RefIndex(const char* listPath, int32_t supplemental);
