@@ -70,3 +70,12 @@ QM_EXPORT char* QMAPI GetDivision(int32_t num, char* Buffer, int32_t iSiz, int32
 // of any reference list, SUPP.WKY (`supplemental` nonzero) or MASTER.WKY beside it.
 QM_EXPORT int32_t QMAPI BuildMRL(const char* mstPath);
 QM_EXPORT int32_t QMAPI RefIndex(const char* listPath, int32_t supplemental);
+
+// Generating reference articles for the sections of `Hitlist` (names without extension,
+// each ended by a NUL, the list by one more) of the job or master at `projpath` (`IsJob`
+// nonzero for a job; `wrkDir` a master's working directory): `Flag` 0 reconciles their
+// Reference articles with the reference list `refLstPth` (empty: a job's supplemental list,
+// a master's MASTER.REF), 1 also removes what they do not cite, 2 makes them anew, 3
+// removes every reference block. 1 when every section was handled.
+QM_EXPORT int32_t QMAPI RefRecJob(uint32_t hWnd, const char* projpath, const char* wrkDir, const char* Hitlist,
+                                  int32_t IsJob, int32_t Flag, const char* refLstPth);

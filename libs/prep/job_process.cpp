@@ -44,19 +44,6 @@ bool IsListedName(std::string_view name) {
     return name.find_first_of("\\/:") == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
-// What a run holds from its start to its end, given back however it ends.
-struct JobScope {
-    JobScope() = default;
-    JobScope(const JobScope&) = delete;
-    JobScope& operator=(const JobScope&) = delete;
-    ~JobScope() {
-        DiscardReports();
-        ClearJobTables();
-        FreeJobPools();
-        CloseProgressDialog();
-    }
-};
-
 class JobRun {
 public:
     JobRun(PrintFormat& record, const PrintPaths& paths) : record_(record), paths_(paths), option_(record.Option) {}
@@ -128,6 +115,13 @@ void JobRun::Finish() {
 }
 
 }  // namespace
+
+JobScope::~JobScope() {
+    DiscardReports();
+    ClearJobTables();
+    FreeJobPools();
+    CloseProgressDialog();
+}
 
 int32_t ProcessJob(win::HWND owner, PrintFormat& record, const char* workingDirectory, const char* sectionList,
                    const char* templateList) {

@@ -10,6 +10,7 @@
 #include "libs/prep/folder_list.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/report_strings.h"
+#include "libs/prep/references.h"
 #include "libs/prep/reports.h"
 #include "libs/prep/shared/sgml_line.h"
 #include "libs/prep/stream_text.h"
@@ -28,11 +29,6 @@ enum UnitKind { kNoUnits = 0, kMetric = 1, kEnglish = 2 };
 
 // Organisations by name; their identifiers by identifier and title, with the unit kind.
 using ListTree = std::map<std::string, std::map<std::pair<std::string, std::string>, int>>;
-
-bool IsReferenceSourcesName(const char* name) {
-    return std::strstr(name, "01090") != nullptr || std::strstr(name, "01420") != nullptr ||
-           std::strstr(name, "01 42 00") != nullptr;
-}
 
 std::string CleanedText(const char* text) {
     std::string buffer(text);
@@ -142,7 +138,7 @@ int32_t BuildMasterReferenceFiles(const char* masterFolder) {
     const int32_t count = ListSectionFiles(masterFolder, "SEC", true);
     for (int32_t i = 0; i < count; ++i) {
         const char* name = SectionFileAt(i, count);
-        if (name == nullptr || IsReferenceSourcesName(name)) continue;
+        if (name == nullptr || NamesReferenceSources(name)) continue;
         std::FILE* stream = OpenFileAt("rb", "%s\\%s", masterFolder, name);
         if (stream == nullptr) continue;
         ReadSectionBlocks(stream, tree);

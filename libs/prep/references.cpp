@@ -88,6 +88,11 @@ void ForEachIdentifier(ReferenceTree& tree, Visit&& visit) {
 
 }  // namespace
 
+bool NamesReferenceSources(const char* name) {
+    return std::strstr(name, "01090") != nullptr || std::strstr(name, "01420") != nullptr ||
+           std::strstr(name, "01 42 00") != nullptr;
+}
+
 ReferenceTree& SupplementalReferences() {
     static ReferenceTree tree;
     return tree;

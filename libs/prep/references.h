@@ -36,6 +36,10 @@ enum class ReferenceTarget {
     SectionWithTitles,  // the same, each identifier also entered in the job's title list
 };
 
+// Whether a file name holds a name of the reference sources section ("01090", "01420",
+// "01 42 00"), whose blocks are addresses, not references.
+bool NamesReferenceSources(const char* name);
+
 // Enters every reference block of the text ("<REF>" .. "</REF>" with an organisation).
 void LoadReferenceArticles(char* text, ReferenceTarget target, const char* sectionName);
 

@@ -226,6 +226,7 @@ int32_t SectionRun::WritePrintFile() {
         if (SaveTextFile(section_.text, nullptr, combinedFile_.TemporaryPath().c_str(), nullptr, true) == 0) return 0;
         return combinedFile_.Commit() ? 1 : 0;
     }
+    if (folders_.userFile) return SaveTextFile(section_.text, nullptr, printPath_.c_str(), nullptr, false);
     return SavePrintFile(section_.text, printPath_);
 }
 
