@@ -1,10 +1,10 @@
-#include "editor/core/tag_defaults.h"
+#include "libs/common/tag_defaults.h"
 
 #include <array>
 
 #include "platform/cp1252.h"
 
-namespace editor {
+namespace qmcommon {
 
 namespace {
 
@@ -180,4 +180,4 @@ std::string DefaultTagDefinition(int base, int i) {
 
 std::string DefaultTagRules(int base, int i) { return RowOf(base, i).rules; }
 
-}  // namespace editor
+}  // namespace qmcommon

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace editor {
+namespace qmcommon {
 
 // The count of built-in definitions (string 21000).
 int DefaultTagCount();
@@ -21,4 +21,4 @@ std::string DefaultTagDefinition(int base, int i);
 // The RULES value of definition i of a base; empty when none.
 std::string DefaultTagRules(int base, int i);
 
-}  // namespace editor
+}  // namespace qmcommon
