@@ -50,6 +50,7 @@ public:
     int NewFile(const std::string& path);
     int LockFile(const std::string& path);
     int ReadHead(const std::string& path);
+    int OfferOtherApplication(const std::string& path);
     int ReadBody(const std::string& path, bool& controlBytes);
     int FinishLoad(const std::string& path, bool controlBytes, bool showMessages);
     int ConvertPlainFile(const std::string& path, int kind);
@@ -175,6 +176,7 @@ private:
     std::string FolderOf() const;
     void CloseFile();
     void SetAccess(bool writable);
+    int ReadHeadBytes(SectionHead& parsed);
 
     // Reading.
     int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
