@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <new>
 
 #include "editor/core/convert_dialog.h"
 #include "editor/core/editor_app.h"
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
+#include "platform/fault.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -258,8 +260,22 @@ int CQMEditorDoc::FinishLoad(const std::string& path, bool controlBytes, bool sh
     return 1;
 }
 
+bool CQMEditorDoc::ReserveWorkBuffer(std::string& buffer) {
+    if (!win::fault::Fire("editor.alloc")) {
+        try {
+            buffer.reserve(kTailoringListSize);
+            return true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    Box("Error allocating memory for document.", "Quillmark", win::MB_OK | win::MB_ICONERROR);
+    return false;
+}
+
 int CQMEditorDoc::OpenFile(const char* path) {
     const std::string p = path != nullptr ? path : "";
+    std::string names;
+    if (!ReserveWorkBuffer(names)) return 0;
     ClassifyFileName(p);
     openingPath_ = p;
     if (p.empty() || !Readable(p)) return NewFile(p);
@@ -280,10 +296,9 @@ int CQMEditorDoc::OpenFile(const char* path) {
         if (inDel > 0 && !(e->IsDeleted() && e->IsBegin())) e->state |= kInsideDel;
     }
     RenumberParagraphs(false);
-    std::string names;
     tailoringOptions_.clear();
     // Options that did not fit the list are reported; those that did are still loaded.
-    const bool listed = CollectTailoringOptions(names, 9212) != 0;
+    const bool listed = CollectTailoringOptions(names, kTailoringListSize) != 0;
     if (!listed) ReportTailoringFailure("list");
     if (LoadTailoringOptions(names, false) == 0 && listed) ReportTailoringFailure("load");
     SetPathName(p);

@@ -15,6 +15,7 @@
 #include "editor/core/main_frame_values.h"
 #include "editor/core/reference_list.h"
 #include "editor/core/sgml_buffer.h"
+#include "editor/core/table_grid.h"
 #include "editor/core/undo_recorder.h"
 #include "platform/win_types.h"
 
@@ -23,6 +24,8 @@ namespace editor {
 // The root names and tag definition files of the three file kinds, in kind order.
 constexpr const char* kRootNames[] = {"SEC", "DOC", "OTH"};
 constexpr const char* kTagFiles[] = {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"};
+// The room of the work buffer the tailoring option names are collected in.
+constexpr std::size_t kTailoringListSize = 9212;
 
 // What a head names: root, tag definition file and root tag text.
 struct SectionHead {
@@ -117,9 +120,13 @@ public:
                               bool invalidate, bool tables);
     bool CompareBeginTag(const StackEntry* entry, const std::string& beginTag) const;
 
-    // The table's workbook block of a TAB entry, kept until the table code exists.
+    // Tables: the workbook block after a TAB begin tag read into a grid (kept as read
+    // when no grid can be had), the markup written back, and the grid of an entry.
     int ReadTable(std::string_view after, StackEntry* entry);
+    std::string WriteTable(const StackEntry* entry) const;
     int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
+    QMCug* GridOf(const StackEntry* entry) const;
+    bool HasTableContent(const StackEntry* entry) const;
 
     // Structure services: searches that pass over hidden elements, the last visible
     // element of a kind, hidden positions, outline comparison, the tailoring option table,
@@ -190,6 +197,9 @@ private:
     void CloseFile();
     void SetAccess(bool writable);
     int ReadHeadBytes(SectionHead& parsed);
+    // The work buffer of an open or a refresh; "Error allocating memory for document."
+    // when it cannot be had (fault point "editor.alloc").
+    bool ReserveWorkBuffer(std::string& buffer);
 
     // Reading.
     int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
@@ -226,6 +236,7 @@ private:
     std::string trailer_;
     std::string openingPath_;
     std::map<const StackEntry*, std::string> tables_;
+    std::map<const StackEntry*, std::unique_ptr<QMCug>> gridOf_;
     std::map<const StackEntry*, Include> includes_;
     const StackEntry* includeEnd_ = nullptr;
     std::vector<TailoringOptionEntry> tailoringOptions_;
@@ -255,6 +266,7 @@ private:
     void RemovePairKeepingText(int at, std::initializer_list<int*> positions);
 
     StackEntry* ElementAt(int position) const;
+    bool MakeGrid(std::string_view block, int reservedLines, StackEntry* entry);
 
     UndoRecorder* undo_ = nullptr;
     std::vector<QMCug*> grids_;
