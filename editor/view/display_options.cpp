@@ -7,6 +7,7 @@
 
 #include "editor/core/editor_app.h"
 #include "editor/view/qm_editor_view.h"
+#include "editor/view/view_dialogs.h"
 
 namespace editor::view {
 
@@ -17,6 +18,11 @@ void SetTagBit(CQMEditorDoc& doc, const char* name, std::uint32_t bit, bool on) 
 }
 
 }  // namespace
+
+void SetNotesHidden(CQMEditorDoc& doc, bool hidden) {
+    SetTagBit(doc, "NTE", kFontHidden, hidden);
+    SetTagBit(doc, "HDR", kFontHidden, hidden);
+}
 
 std::string CQMEditorView::TagFileValue(const char* section, const char* key, const char* def) const {
     return CQMEditorApp::GetProfileString(section, key, def, 64, doc_->TagFile());
@@ -86,8 +92,7 @@ void CQMEditorView::SaveDisplaySettings() {
 void CQMEditorView::ApplyViewFilters(bool force) {
     if (doc_ == nullptr) return;
     if (options_.notes == 0 || force) {
-        SetTagBit(*doc_, "NTE", kFontHidden, options_.notes == 0);
-        SetTagBit(*doc_, "HDR", kFontHidden, options_.notes == 0);
+        SetNotesHidden(*doc_, options_.notes == 0);
     }
     if (options_.revisions == 0 || force) {
         SetTagBit(*doc_, "DEL", kFontHidden, options_.revisions == 0);

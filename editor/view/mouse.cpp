@@ -107,6 +107,7 @@ void CQMEditorView::OnLButtonDown(int x, int y) {
     if (noteArmed_) {
         noteArmed_ = false;
         host_->SetCursor(ViewCursor::IBeam);
+        OpenSpecifierNotes(noteOffset_);
         return;
     }
     PositionCaretAtPoint(x, y);

@@ -81,6 +81,11 @@ struct PlacedRun {
     bool tableLine = false;
 };
 
+// The text of a file to insert: without its head, root tags and meta-data tags, its tabs
+// and line ends in the editor's bytes (line ends dropped in SGML and XML form), the
+// entities of an XML-form file decoded; `sgml` tells whether it had a DOCTYPE.
+std::string CleanInsertedText(std::string text, bool& sgml);
+
 class CQMEditorView : public CEditorView {
 public:
     CQMEditorView();
@@ -177,6 +182,11 @@ public:
     bool CanCutOrDelete() const;
     bool CanCopy() const { return selectionShown_; }
     bool CanPaste() const;
+    // Insert File and Go To Page; the Specifier Notes of the hidden note or header at or
+    // after the offset.
+    void OnInsertFile();
+    void OnEditGoToPage();
+    void OpenSpecifierNotes(int offset);
     bool CanUndo() const { return undo_.CanUndo(); }
     bool CanRedo() const { return undo_.CanRedo(); }
     UndoManager& Undo() { return undo_; }
@@ -272,6 +282,9 @@ private:
     void DeleteWordAfter();
     void DeleteAtCaret(int code);
     void AfterUndo(int caret);
+    int FindPageLine(int page, int& pages);
+    void InsertFileText(const std::string& path);
+    void ShowFirstPaintNotices();
     std::string TagFileValue(const char* section, const char* key, const char* def) const;
     int TagFileInt(const char* section, const char* key, const char* def) const;
     void RelayoutAfterViewOption();
@@ -336,6 +349,7 @@ private:
     int hScroll_ = 0;
     int visibleLines_ = 0;
     bool firstPaintPending_ = false;
+    bool firstPaintDone_ = false;
     bool scrollPending_ = false;
     bool viewPinned_ = false;
 
