@@ -71,6 +71,9 @@ void CQMEditorView::LoadDisplaySettings(int mode) {
         pauseCursorForTags_ = frame_->pauseCursorForTags;
         stripEmptyWhite_ = frame_->stripEmptyWhite;
         stripLines_ = frame_->stripLines;
+        skipHiLines_ = frame_->skipHiLines;
+        skipHiSpaces_ = frame_->skipHiSpaces;
+        displayMouseHints_ = frame_->displayMouseHints;
     }
 }
 

@@ -172,15 +172,24 @@ void CQMEditorView::OnMouseMove(int x, int y) {
     const win::POINT p = ToLogical(x, y);
     int top = 0;
     const int line = LineAtY(p.y, top);
-    const bool overNote = p.x <= kGutterEdge && options_.notes == 0 && lines_[line].hiddenFlag != 0;
-    if (overNote) {
-        noteArmed_ = true;
-        noteOffset_ = lines_[line].hiddenOffset;
-        host_->SetCursor(ViewCursor::Note);
-    } else if (noteArmed_) {
-        noteArmed_ = false;
+    const LineEntry& entry = lines_[line];
+    bool claimed = false;
+    if (p.x <= kGutterEdge) {
+        if (options_.notes == 0 && entry.hiddenFlag != 0) {
+            claimed = noteArmed_ = true;
+            noteOffset_ = entry.hiddenOffset;
+            host_->SetCursor(ViewCursor::Note);
+        }
+    } else if (displayMouseHints_ != 0 && (entry.linkFlag | entry.tailoringFlag | entry.referenceFlag) != 0) {
+        claimed = UpdateHint(p.x, p.y);
+    } else {
+        tipTarget_ = -1;
+    }
+    if (!claimed && (noteArmed_ || linkCursor_)) {
+        noteArmed_ = linkCursor_ = false;
         host_->SetCursor(ViewCursor::IBeam);
     }
+    if (tipTarget_ < 0 && tipShown_) HideTip();
 }
 
 void CQMEditorView::OnLButtonUp(int x, int y) {
@@ -193,6 +202,12 @@ void CQMEditorView::OnLButtonUp(int x, int y) {
 }
 
 void CQMEditorView::OnTimer(int id) {
+    if (id >= kTipTimerBase) {
+        if (tipShown_) HideTip();
+        host_->StopTimer(id);
+        tipTimer_ = 0;
+        return;
+    }
     if (id != kDragTimer) return;
     if (!dragging_) {
         host_->StopTimer(id);

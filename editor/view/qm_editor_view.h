@@ -54,6 +54,8 @@ constexpr int kViewNumericParagraphs = 34394;
 // Key flags of a wheel message.
 constexpr unsigned kWheelShift = 0x0004;
 constexpr unsigned kWheelControl = 0x0008;
+// Tool tip timers: this base plus the kinds of the tip shown.
+constexpr int kTipTimerBase = 0x100;
 
 // The display options as small integers.
 struct DisplayOptions {
@@ -202,6 +204,11 @@ public:
     void OnTimer(int id);
     void PositionCaretAtPoint(int x, int y);
     int DragScrollDelay(int distance, int range) const;
+    // The reference description of a tool tip: the label, " = " and the title or "NOT
+    // FOUND"; true when a list held the identifier.
+    bool DescribeReference(const std::string& identifier, std::string& text, std::size_t size) const;
+    bool DescribeHyperlink(const StackEntry& e, std::string& text, std::size_t size) const;
+    bool TipShown() const { return tipShown_; }
     bool Dragging() const { return dragging_; }
     // The main frame's speed value and SLOWHILIGHT, which set the drag's scroll delay.
     void SetHighlightSpeed(int speed, int slowHighlight) { speed_ = speed, slowHighlight_ = slowHighlight; }
@@ -293,6 +300,10 @@ private:
     int OffsetAtPoint(int x, int y);
     void DragTo(int x, int y);
     bool SelectEnclosingElement();
+    std::string ElementText(const StackEntry& e, int from) const;
+    int FindHintElement(int x, int y, int& offset, StackEntry*& element);
+    bool UpdateHint(int x, int y);
+    void HideTip();
 
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;
@@ -338,6 +349,14 @@ private:
     int clickEnd_ = 0;
     bool noteArmed_ = false;
     int noteOffset_ = 0;
+    bool linkCursor_ = false;
+    bool tipShown_ = false;
+    int tipTarget_ = -1;
+    win::DWORD tipTick_ = 0;
+    int tipTimer_ = 0;
+    int displayMouseHints_ = 1;
+    int skipHiLines_ = 2;
+    int skipHiSpaces_ = 50;
     int speed_ = 80;
     int slowHighlight_ = 10;
     int insertMode_ = 1;

@@ -1,6 +1,7 @@
 #include "editor/view/view_host.h"
 
 #include "platform/gdi/device_context.h"
+#include "platform/clock.h"
 #include "platform/ui.h"
 
 namespace editor::view {
@@ -15,6 +16,8 @@ bool ViewHost::PromptForFileName(std::string& path, int maximum, const std::stri
     path = choice->paths.front();
     return true;
 }
+
+win::DWORD ViewHost::TickCount() const { return win::GetTickCount(); }
 
 BareViewHost::BareViewHost(std::shared_ptr<win::gdi::Surface> surface, int width, int height)
     : surface_(std::move(surface)), width_(width), height_(height) {}

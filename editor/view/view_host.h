@@ -59,6 +59,8 @@ public:
     virtual bool PromptForFileName(std::string& path, int maximum, const std::string& filter);
     // The view's tool tip shows the text at the pointer; an empty text hides it.
     virtual void SetToolTip(const std::string& text) = 0;
+    // Milliseconds since the system started (GetTickCount).
+    virtual win::DWORD TickCount() const;
 };
 
 // A host without a window: a client area of a fixed size drawn on a given surface (a
@@ -88,6 +90,7 @@ public:
     void StartTimer(int id, int milliseconds) override { timers[id] = milliseconds; }
     void StopTimer(int id) override { timers.erase(id); }
     void SetToolTip(const std::string& text) override { toolTip = text; }
+    win::DWORD TickCount() const override { return ticks; }
 
     void Resize(int width, int height) { width_ = width, height_ = height; }
 
@@ -108,6 +111,7 @@ public:
     bool captured = false;
     std::map<int, int> timers;  // id and interval of the running timers
     std::string toolTip;
+    win::DWORD ticks = 0;
 
 private:
     std::shared_ptr<win::gdi::Surface> surface_;
