@@ -58,7 +58,10 @@ int CQMEditorView::OffsetAtPoint(int x, int y) {
     bool first = true;
     for (const PlacedRun& run : runs.runs_) {
         const int left = run.x + runs.shift_;
-        if (run.tableLine) break;
+        if (run.tableLine) {
+            offset = run.startOffset;
+            break;
+        }
         if (first && !run.tagText) offset = run.startOffset;
         first = false;
         if (run.tagText) {
@@ -99,6 +102,7 @@ void CQMEditorView::PositionCaretAtPoint(int x, int y) {
     viewPinned_ = false;
     caretOffset_ = OffsetAtPoint(p.x, p.y);
     ClampCaret();
+    LeaveTableLines(y);
     EnsureCaretVisible(false);
 }
 
@@ -221,8 +225,7 @@ void CQMEditorView::OnLButtonDblClk(int x, int y) {
     dragging_ = false;
     host_->SetCapture(false);
     if (clickEnd_ > clickStart_ && SelectEnclosingElement()) {
-        selectionShown_ = true;
-        host_->Invalidate(nullptr, false);
+        UpdateSelection(0, false, 0);
         return;
     }
     const char* text = doc_->Text();

@@ -257,6 +257,14 @@ void CQMEditorView::ReformatFrom(int line) {
     SetBusyCursor(host_, false);
 }
 
+int CQMEditorView::TextInvalidated(int offset) {
+    const int line = lines_.FindLine(offset);
+    if (line < 0) return -1;
+    lines_.SetCount(line);
+    layoutIncomplete_ = true;
+    return line;
+}
+
 void CQMEditorView::InvalidateLineRange(int a, int b, bool erase) {
     if (host_ == nullptr) return;
     a = std::max(a, 0);

@@ -225,6 +225,11 @@ public:
     // Selection by text offsets (start may lie after end).
     void SetSelection(int start, int end);
     void ClearSelection() { selectionShown_ = false; }
+    // Recomputes the selection's display after its ends were set, the caret at its end:
+    // scroll mode 1 scrolls to the end line, 0 only when it is not visible (and resets the
+    // horizontal scroll), 255 pins the view; placing lower leaves a quarter of the window
+    // above the end line.
+    void UpdateSelection(int scrollMode, bool placeLower, int orderKnown);
     bool SelectionShown() const { return selectionShown_; }
     int SelectionStart() const { return selStart_; }
     int SelectionEnd() const { return selEnd_; }
@@ -240,6 +245,10 @@ public:
     int LineWidth() const override;
     int MeasureText(std::string_view text, const StackEntry* fontEntry) override;
     void RestoreViewFilters() override { ApplyViewFilters(true); }
+    // The document's text moved or changed: the display lines follow the move, and the
+    // layout is cut back to the line that holds a changed offset.
+    void TextMoved(int delta, int position) override { lines_.ShiftOffsets(delta, position); }
+    int TextInvalidated(int offset) override;
 
 private:
     friend class LineWalker;
@@ -275,8 +284,14 @@ private:
     int UsableWidth();
     void ClearBelow();
     bool MoveByKey(int key, bool ctrl);
+    bool ScrollWithCaret(int key);
+    bool LeaveTableLines(int y);
+    bool StepOverTableLines(bool forward, bool moveView);
     bool KeyboardSelect(int key, bool ctrl);
     void BalanceSelection();
+    bool PairInsideSelection(int p) const;
+    void TrimSelectionStart();
+    void TrimSelectionEnd();
     void FinishSelection();
     void OnEditKey(int key, bool ctrl);
     void RelayoutFrom(int line, int extra);

@@ -212,7 +212,7 @@ void EditorViewWidget::keyPressEvent(QKeyEvent* event) {
     modifiers_ = event->modifiers();
     if (EditCommand(*event)) return;
     if (const int vk = VirtualKey(event->key())) {
-        view_.OnKeyDown(vk, event->isAutoRepeat() ? 2 : 1);
+        view_.OnKeyDown(vk, 1);
         if (!(vk >= '0' && vk <= '9') || modifiers_.testFlag(Qt::ControlModifier)) return;
     }
     if (const int code = CharCode(event->key())) {
@@ -225,6 +225,8 @@ void EditorViewWidget::keyPressEvent(QKeyEvent* event) {
 
 void EditorViewWidget::keyReleaseEvent(QKeyEvent* event) {
     modifiers_ = event->modifiers();
+    // A held key repeats its key-down messages alone, as on Windows.
+    if (event->isAutoRepeat()) return;
     if (const int vk = VirtualKey(event->key())) view_.OnKeyUp(vk);
 }
 

@@ -38,6 +38,7 @@ protected:
     }
     void Show(const std::string& body, const editor::view::DisplayOptions& options, int width,
               int height) {
+        view.reset();
         testkit::Sandbox::WriteHost(box.HostOf(kSectionPath), std::string(kSectionHead) + body);
         doc = std::make_unique<editor::CQMEditorDoc>();
         ASSERT_EQ(1, doc->OpenFile(kSectionPath));
