@@ -112,7 +112,15 @@ void CQMEditorView::RelayoutAfterViewOption() {
     viewPinned_ = false;
     caretRedraw_ = true;
     ReformatFrom(0);
-    if (selectionShown_ && (selEnd_ == 0 || doc_->EntryAt(selStart_) == nullptr)) selectionShown_ = false;
+    if (selectionShown_) {
+        int start = selStart_;
+        int end = selEnd_;
+        if (selEnd_ == 0 || doc_->IsInHiddenElement(start, false) != 0 || doc_->IsInHiddenElement(end, false) != 0) {
+            selectionShown_ = false;
+        } else {
+            UpdateSelection(kKeepScroll, false, 0);
+        }
+    }
     EnsureCaretVisible(false);
     host_->Invalidate(nullptr, true);
     SetBusyCursor(host_, false);

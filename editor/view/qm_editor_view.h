@@ -227,8 +227,9 @@ public:
     void ClearSelection() { selectionShown_ = false; }
     // Recomputes the selection's display after its ends were set, the caret at its end:
     // scroll mode 1 scrolls to the end line, 0 only when it is not visible (and resets the
-    // horizontal scroll), 255 pins the view; placing lower leaves a quarter of the window
-    // above the end line.
+    // horizontal scroll), 255 pins the view, kKeepScroll leaves the view; placing lower
+    // leaves a quarter of the window above the end line.
+    static constexpr int kKeepScroll = 2;
     void UpdateSelection(int scrollMode, bool placeLower, int orderKnown);
     bool SelectionShown() const { return selectionShown_; }
     int SelectionStart() const { return selStart_; }

@@ -141,6 +141,19 @@ protected:
     }
 };
 
+TEST_F(EditorViewOptionsTest, AViewOptionKeepsASelectionUnlessItsEndsAreHidden) {
+    DisplayOptions notes;
+    notes.notes = 1;
+    Show("<SEC><PRT><TXT>abc def<NTE>a note</NTE> ghi</TXT></PRT></SEC>", notes, 600, 240);
+    view->SetSelection(At("abc"), At("def"));
+    ASSERT_TRUE(view->OnViewOption(kViewRevisions));
+    EXPECT_TRUE(view->SelectionShown());
+    EXPECT_EQ(At("def"), view->CaretOffset());
+    view->SetSelection(At("a note"), At("note"));
+    ASSERT_TRUE(view->OnViewOption(kViewNotes));
+    EXPECT_FALSE(view->SelectionShown());
+}
+
 TEST_F(EditorViewFirstPaintTest, RepairedTaggingIsNoticedOnceAtTheFirstPaint) {
     Show("<SEC><PRT><TXT>abc</PRT></SEC>");
     ASSERT_TRUE(doc->IsModified());
