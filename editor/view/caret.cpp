@@ -306,7 +306,10 @@ void CQMEditorView::RemoveCaret() {
     caretHeight_ = 0;
 }
 
-void CQMEditorView::OnSetFocus() { EnsureCaretVisible(false); }
+void CQMEditorView::OnSetFocus() {
+    EnsureCaretVisible(false);
+    SyncCellTagVisibility(0, false);
+}
 
 void CQMEditorView::OnKillFocus() { RemoveCaret(); }
 

@@ -107,6 +107,12 @@ void CQMEditorView::ApplyViewFilters(bool force) {
     }
 }
 
+void CQMEditorView::SyncCellTagVisibility(int, bool) {
+    // The model keeps no table tag formats of ADD, DEL, ENG and MET yet, so each of their
+    // settings is skipped, as for a missing format; a laid-out table is drawn again.
+    if (tablesPresent_ && host_ != nullptr) host_->Invalidate(nullptr, true);
+}
+
 void CQMEditorView::RelayoutAfterViewOption() {
     SetBusyCursor(host_, true);
     viewPinned_ = false;
@@ -150,6 +156,7 @@ bool CQMEditorView::OnViewOption(int command) {
         toggle(options_.revisions);
         host_->CheckTagBarButton(command, options_.revisions);
         ApplyViewFilters(true);
+        SyncCellTagVisibility(command, true);
         RelayoutAfterViewOption();
         return true;
     case kViewEnglish:
@@ -159,6 +166,7 @@ bool CQMEditorView::OnViewOption(int command) {
         if (options_.units == units) return true;
         options_.units = units;
         ApplyViewFilters(true);
+        SyncCellTagVisibility(command, false);
         RelayoutAfterViewOption();
         return true;
     }

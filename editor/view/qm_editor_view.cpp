@@ -203,6 +203,10 @@ void CQMEditorView::LayoutLines(int from, int limit) {
     ReleaseClientDC();
 }
 
+void CQMEditorView::LayoutLines() {
+    if (layoutIncomplete_) LayoutLines(lines_.Count(), topLine_ + visibleLines_);
+}
+
 void CQMEditorView::Paginate(int from) {
     const int count = lines_.Count();
     int page = 1;

@@ -107,6 +107,8 @@ public:
 
     // Layout.
     void LayoutLines(int from, int limit);
+    // Lays out the lines up to the window's end, so the screen is current before a box.
+    void LayoutLines() override;
     int LineFromOffset(int offset);
     void ReformatFrom(int line);
     void InvalidateLineRange(int a, int b, bool erase);
@@ -250,6 +252,9 @@ public:
     // layout is cut back to the line that holds a changed offset.
     void TextMoved(int delta, int position) override { lines_.ShiftOffsets(delta, position); }
     int TextInvalidated(int offset) override;
+    // Brings the table cells' tag formats in step with Revisions (34382) or Units (34383 to
+    // 34385; 0 both): a laid-out table is drawn again.
+    void SyncCellTagVisibility(int command, bool force) override;
 
 private:
     friend class LineWalker;

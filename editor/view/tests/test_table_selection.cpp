@@ -73,6 +73,25 @@ TEST_F(EditorViewTableLinesTest, AnotherTagBesideTheRunIsReported) {
     swapTags();
 }
 
+TEST_F(EditorViewTableLinesTest, CellTagOptionsRedrawALaidOutTable) {
+    for (const bool table : {false, true}) {
+        Show(table ? "<SEC><PRT><TAB><WBK></WBK>" + Reserved(2) + "</TAB><TXT>x</TXT></PRT></SEC>"
+                   : "<SEC><PRT><TXT>x</TXT></PRT></SEC>");
+        host->invalid = false;
+        view->SyncCellTagVisibility(34382, true);
+        EXPECT_EQ(table, host->invalid);
+    }
+}
+
+TEST_F(EditorViewTableLinesTest, TheDocumentCanAskForTheVisibleLines) {
+    Show("<SEC><PRT><TXT>" + TextLines("a", 60) + "</TXT></PRT></SEC>");
+    ASSERT_EQ(0, doc->OnTextInvalidated(At("a0")));
+    ASSERT_EQ(0, view->Lines().Count());
+    editor::CEditorView& asked = *view;
+    asked.LayoutLines();
+    EXPECT_GE(view->Lines().Count(), view->VisibleLines());
+}
+
 class EditorViewKeyRepeatTest : public editor_view_test::ViewTest {
 protected:
     // Presses the key `count` times without releasing it, painting after each, and gives
