@@ -3,6 +3,7 @@
 // cursor.
 #include <cstdlib>
 
+#include "editor/core/reference_search.h"
 #include "editor/view/qm_editor_view.h"
 
 namespace editor::view {
@@ -115,8 +116,20 @@ bool CQMEditorView::DescribeHyperlink(const StackEntry& e, std::string& text, st
 
 bool CQMEditorView::DescribeReference(const std::string& identifier, std::string& text, std::size_t size) const {
     if (identifier.empty() || size <= kDescriptionSize) return false;
-    text = Cut("Reference = NOT FOUND", size);
-    return false;
+    const ORGRECORD* organization = nullptr;
+    const KEYRECORD* found = nullptr;
+    int count = 0;
+    if (const QmRef* list = doc_->GetArticleReferences(true, false)) {
+        found = FindReference(*list, identifier, &organization, &count);
+    }
+    std::string label = "Reference";
+    if (found != nullptr && organization != nullptr) {
+        label = "Current Section Reference";
+        if (count > 1) label += " (" + std::to_string(count) + " matching RIDs; only first shown)";
+        label += " [ORG: " + organization->name + "]";
+    }
+    text = Cut(label + " = " + (found != nullptr ? found->title : std::string("NOT FOUND")), size);
+    return found != nullptr;
 }
 
 }  // namespace editor::view

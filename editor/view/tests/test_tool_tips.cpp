@@ -102,4 +102,18 @@ TEST_F(EditorViewToolTipTest, DescribeReferenceNeedsAnIdentifierAndRoom) {
     EXPECT_EQ("Reference = NOT FOUND", text);
 }
 
+TEST_F(EditorViewToolTipTest, DescribeReferenceFindsTheSectionsOwnReferences) {
+    Show("<SEC><PRT><SPT><REF><ORG>Zeta Society (ZS)</ORG><RID>Z 2</RID><RTL>Zinc</RTL><RID>A 1</RID></REF>"
+         "<REF><ORG>alpha (A)</ORG><RID>A 1</RID></REF></SPT></PRT><PRT><TXT>x</TXT></PRT></SEC>");
+    std::string text;
+    EXPECT_TRUE(view->DescribeReference("z 2", text, 350));
+    EXPECT_EQ("Current Section Reference [ORG: " + doc->GetArticleReferences(false, true)->Organizations()[1].name +
+                  "] = Zinc",
+              text);
+    EXPECT_TRUE(view->DescribeReference("A 1", text, 350));
+    EXPECT_EQ("Current Section Reference (2 matching RIDs; only first shown) [ORG: alpha (A)] = ", text);
+    EXPECT_FALSE(view->DescribeReference("B 7", text, 350));
+    EXPECT_EQ("Reference = NOT FOUND", text);
+}
+
 }  // namespace
