@@ -203,6 +203,10 @@ void CQMEditorView::LayoutLines(int from, int limit) {
     ReleaseClientDC();
 }
 
+void CQMEditorView::LayoutLines() {
+    if (layoutIncomplete_) LayoutLines(lines_.Count(), topLine_ + visibleLines_);
+}
+
 void CQMEditorView::Paginate(int from) {
     const int count = lines_.Count();
     int page = 1;
@@ -255,6 +259,14 @@ void CQMEditorView::ReformatFrom(int line) {
     LayoutLines(lines_.Count(), INT_MAX);
     if (host_ != nullptr) host_->Invalidate(nullptr, true);
     SetBusyCursor(host_, false);
+}
+
+int CQMEditorView::TextInvalidated(int offset) {
+    const int line = lines_.FindLine(offset);
+    if (line < 0) return -1;
+    lines_.SetCount(line);
+    layoutIncomplete_ = true;
+    return line;
 }
 
 void CQMEditorView::InvalidateLineRange(int a, int b, bool erase) {
