@@ -33,29 +33,18 @@ bool FolderExists(const std::string& folder) {
 
 CQMEditorApp* TheApp() { return App(); }
 
-bool IsFolderWritable(const std::string& folder) {
-    if (folder.empty() || !FolderExists(folder)) return false;
-    std::string probe = folder;
-    if (probe.back() != '\\') probe += '\\';
-    probe += "qmz5qpr547fgh59z.txt";
-    const win::HANDLE file = win::CreateFile(probe.c_str(), win::GENERIC_READ | win::GENERIC_WRITE, 0, nullptr,
-                                             win::OPEN_ALWAYS, 0, 0);
-    if (file == win::INVALID_HANDLE_VALUE) return false;
-    win::CloseHandle(file);
-    win::DeleteFile(probe.c_str());
-    return true;
-}
-
 EditorFrame::~EditorFrame() {
     if (MainFrame() == &values) SetMainFrame(nullptr);
 }
 
 bool EditorFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
+    // The model reads the options through the application's tag library.
+    editor::CQMEditorApp::SetTagLib(&tagLib);
     ParseCommandLine(commandLine, switches);
     values.numberingStyle = switches.m_nNumberingStyle;
     values.batch = switches.m_bBatchRun;
     LoadOptions(values.options);
-    LoadFrameOptions(frameOptions, tagLib);
+    addresses = LoadWebAddresses();
     // An unattended run never validates on saving.
     if (switches.m_bBatchRun) values.options.validate = 0;
     SetMainFrame(&values);
@@ -72,6 +61,7 @@ CQMEditorApp::~CQMEditorApp() {
     frame_ = nullptr;
     while (!documents_.empty()) CloseDocument(documents_.back().doc.get());
     SetPrep(nullptr);
+    SetTagLib(nullptr);
     SetIniFolder({});
     if (App() == this) App() = nullptr;
 }
@@ -98,19 +88,6 @@ void CQMEditorApp::InitIniFolder() {
     SetIniFolder(folder);
 }
 
-void CQMEditorApp::LoadIconColors() {
-    int* icons[] = {&m_nSectionIcon, &m_nDocumentIcon, &m_nOtherIcon};
-    const int defaults[] = {186, 189, 190};
-    const char* names[] = {"Sections", "TableContents", "OtherDocs"};
-    for (int i = 0; i < 3; ++i) {
-        *icons[i] = defaults[i];
-        char value[31] = {};
-        if (tagLib_.ReadRegistryString(kFrontEnd, "IconColors", names[i], value, sizeof value) == 0) continue;
-        const int icon = std::atoi(value) + 160;
-        if (icon >= 186 && icon <= 192) *icons[i] = icon;
-    }
-}
-
 void CQMEditorApp::InitHelpAndRecentFiles() {
     helpFile_ = win::ProgramFolder() + "\\WebHelp\\qm4.htm";
     for (int i = 1; i <= 5; ++i) {
@@ -131,6 +108,7 @@ void CQMEditorApp::InitHelpAndRecentFiles() {
 
 bool CQMEditorApp::InitInstance(EditorFrame& frame, const std::string& commandLine) {
     SetMainFrame(nullptr);
+    SetTagLib(&tagLib_);
     InitIniFolder();
     LoadIconColors();
     InitHelpAndRecentFiles();

@@ -12,7 +12,7 @@
 #include "editor/core/qm_editor_doc.h"
 #include "editor/shell/command_line.h"
 #include "editor/shell/doc_template.h"
-#include "editor/shell/frame_options.h"
+#include "editor/shell/web_addresses.h"
 #include "editor/shell/orxl_update.h"
 #include "editor/shell/shell_view.h"
 
@@ -37,7 +37,7 @@ public:
 
     FrameSwitches switches;
     MainFrameValues values;
-    FrameOptions frameOptions;
+    WebAddresses addresses;
 };
 
 class CQMEditorApp : public editor::CQMEditorApp {
@@ -64,7 +64,6 @@ public:
     void RunRegistrySearch(CQMEditorDoc* doc, bool replace);
 
     void InitIniFolder();
-    void LoadIconColors();
     void InitHelpAndRecentFiles();
     // Asks the documents of every template to save their changes.
     bool SaveAllModified();
@@ -79,9 +78,6 @@ public:
     const std::string& HelpFile() const { return helpFile_; }
     std::vector<CQMEditorDoc*> Documents() const;
 
-    int m_nSectionIcon = 186;
-    int m_nDocumentIcon = 189;
-    int m_nOtherIcon = 190;
     std::string m_strLastFolder;
     bool m_bSavingAll = false;
     int m_nChildFrames = 0;
@@ -108,10 +104,6 @@ private:
     EditorFrame* frame_ = nullptr;
     std::string helpFile_;
 };
-
-// Whether a file can be made in the folder: the probe file "qmz5qpr547fgh59z.txt" is
-// created and deleted again. False for an empty or missing folder.
-bool IsFolderWritable(const std::string& folder);
 
 // The application object of the running program; null outside it.
 CQMEditorApp* TheApp();

@@ -262,7 +262,7 @@ bool CMainFrame::CallHelp(int kind, int context) {
 void CMainFrame::Run(int command) {
     switch (command) {
         case kFileOpen: app_.OnFileOpen(); break;
-        case kHelpWebSite: OpenWebAddress(frameOptions.webSiteAddress); break;
+        case kHelpWebSite: OpenWebAddress(addresses.webSite); break;
         case kFileSave: OnFileSave(); break;
         case kFileClose: OnFileClose(); break;
         case kAppExit: close(); break;
@@ -313,49 +313,56 @@ void CMainFrame::OnAppAbout() {
 }
 
 void CMainFrame::OnOptions() {
-    COptionsSheet sheet(OptionsPages{values.options, frameOptions, frameOptions.SmartHighlighting(), false}, this);
+    EditorOptions& o = values.options;
+    COptionsSheet sheet(OptionsPages{o, SmartHighlighting(o), false}, this);
     connect(&sheet, &COptionsSheet::helpRequested, this, [this](int context) {
         if (context != 0) CallHelp(1, context);
     });
     if (ui::ShowModal(sheet) != QDialog::Accepted) return;
     const OptionsPages page = sheet.Values();
-    FrameOptions& f = frameOptions;
-    f.useRefDlg = page.edit.useRefDlg;
-    int groups = kSaveGroup | kEditGroup | kPreloadGroup;
+    EditorOptions chosen = page.options;
+    int groups = kSaveOptions | kEditOptions | kPreloadOptions;
     if (page.referencesChanged) {
-        f.masterReferenceFile.clear();
-        f.referenceFilePath.clear();
-        const std::string& path = page.edit.referenceFilePath;
-        if (!path.empty() && win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES) {
-            f.masterReferenceFile = page.edit.masterReferenceFile;
-            f.referenceFilePath = path;
+        const std::string& path = chosen.referenceFilePath;
+        if (path.empty() || win::GetFileAttributes(path.c_str()) == win::INVALID_FILE_ATTRIBUTES) {
+            chosen.masterReferenceFile.clear();
+            chosen.referenceFilePath.clear();
         }
-        f.preloadReferenceFile = page.edit.preloadReferenceFile;
-        f.preloadReferenceOpt = page.edit.preloadReferenceOpt;
         refListsTried_ = false;
-        groups |= kListGroup;
+        groups |= kReferenceListOptions;
+    } else {
+        chosen.masterReferenceFile = o.masterReferenceFile;
+        chosen.referenceFilePath = o.referenceFilePath;
+        chosen.preloadReferenceFile = o.preloadReferenceFile;
+        chosen.preloadReferenceOpt = o.preloadReferenceOpt;
     }
-    int check = page.edit.checkForNewOrxl;
-    if (f.checkForNewOrxl == 0 && check != 0) {
-        f.checkForNewOrxl = 1;
-        if (!EnableOrxlUpdates()) check = 0;
+    SetSmartHighlighting(chosen, page.smartHighlighting);
+    const bool enabling = o.checkForNewOrxl == 0 && chosen.checkForNewOrxl != 0;
+    const int check = chosen.checkForNewOrxl;
+    chosen.checkForNewOrxl = o.checkForNewOrxl;
+    o = chosen;
+    if (enabling) {
+        o.checkForNewOrxl = 1;
+        if (!EnableOrxlUpdates()) o.checkForNewOrxl = 0;
+    } else {
+        o.checkForNewOrxl = check;
     }
-    f.checkForNewOrxl = check;
-    EditorOptions& o = values.options;
-    o.doAutoBackup = page.save.doAutoBackup;
-    o.autoBackupInterval = page.save.autoBackupInterval;
-    o.validate = page.save.validate;
-    o.stripEmptyWhite = page.save.stripEmptyWhite;
-    o.stripLines = page.save.stripLines;
-    o.stripHiddenTai = page.save.stripHiddenTai;
-    f.adjustHiliSpeed = page.edit.adjustHiliSpeed;
-    f.slowHilight = page.edit.slowHilight;
-    f.pauseCursorForTags = page.edit.pauseCursorForTags;
-    f.displayMouseHints = page.edit.displayMouseHints;
-    f.useLastRevisionView = page.edit.useLastRevisionView;
-    f.showTailorDialogOnEdit = page.edit.showTailorDialogOnEdit;
-    f.SetSmartHighlighting(page.smartHighlighting);
-    SaveOptions(groups, o, f);
+    SaveOptions(o, groups);
+    RefreshAllViews();
+}
+
+void CMainFrame::RefreshAllViews() {
+    TakeEditOptions();
+    for (auto& [doc, child] : children_) {
+        auto* c = dynamic_cast<CChildFrame*>(child);
+        if (c != nullptr && c->View() != nullptr) c->View()->View().LoadDisplaySettings(1);
+    }
+}
+
+void CMainFrame::SetUseReferenceDialog(int value) {
+    values.options.useRefDlg = value;
+    SaveOptions(values.options, kEditOptions);
+    RefreshAllViews();
 }
 
 bool CMainFrame::EnableOrxlUpdates() {
@@ -369,11 +376,11 @@ bool CMainFrame::EnableOrxlUpdates() {
     }
     const std::string list = win::LowerCase(path);
     const std::string folder = list.substr(0, list.rfind('\\') + 1);
-    if (!IsFolderWritable(folder)) {
+    if (!CQMEditorApp::IsFolderWritable(folder)) {
         app_.TagLib().QMMakePath(folder.c_str());
-        if (!IsFolderWritable(folder)) return false;
+        if (!CQMEditorApp::IsFolderWritable(folder)) return false;
     }
-    if (win::EqualNoCase(frameOptions.masterReferenceFile, kOrxlName)) return true;
+    if (win::EqualNoCase(values.options.masterReferenceFile, kOrxlName)) return true;
     if (ui::ShowMessage("You have chosen to check automatically for updates to the Orvex Reference Ledger (ORXL), "
                         "but the Quillmark Editor is not currently using the ORXL for checking references.  The "
                         "Editor will check for updates only when it uses the ORXL.\n\nWould you like the Editor to "
@@ -383,7 +390,7 @@ bool CMainFrame::EnableOrxlUpdates() {
     }
     // The question's "Don't ask again" box comes with the editor tools' question dialog.
     if (found == 0) {
-        CheckOrxlUpdate(list, app_.Extend(), frameOptions, [](bool&) {
+        CheckOrxlUpdate(list, app_.Extend(), values.options, addresses, [](bool&) {
             return ui::ShowMessage("A newer Orvex Reference Ledger (ORXL) is available.  Download it now?",
                                    "Download Newer ORXL?", win::MB_YESNO | win::MB_ICONQUESTION);
         });
@@ -395,8 +402,8 @@ bool CMainFrame::EnableOrxlUpdates() {
                         "Could Not Update ORXL File", win::MB_OK | win::MB_ICONWARNING);
         return false;
     }
-    frameOptions.masterReferenceFile = kOrxlName;
-    frameOptions.referenceFilePath = list;
+    values.options.masterReferenceFile = kOrxlName;
+    values.options.referenceFilePath = list;
     return true;
 }
 
@@ -406,9 +413,8 @@ void CMainFrame::OnViewTagsBar() {
 }
 
 void CMainFrame::DocumentOpened(CQMEditorDoc& doc, const CQMMultiDocTemplate& owner) {
-    const int icon = owner.Resource() == 130   ? app_.m_nSectionIcon
-                     : owner.Resource() == 131 ? app_.m_nDocumentIcon
-                                               : app_.m_nOtherIcon;
+    const FileIcons& icons = CQMEditorApp::Icons();
+    const int icon = owner.Resource() == 130 ? icons.section : owner.Resource() == 131 ? icons.document : icons.other;
     auto* child = new CChildFrame(app_, doc, icon, mdi_);
     child->View()->statusText = [this](int pane, const std::string& text) { SetStatusText(pane, text); };
     mdi_->addSubWindow(child);

@@ -52,6 +52,10 @@ public:
     void OnOptions();
     // Whether automatic updates of the agencies' list can stay on.
     bool EnableOrxlUpdates();
+    // Every open view takes the frame's edit options again.
+    void RefreshAllViews();
+    // Sets USEREFDLG, saves the Edit group and refreshes the views.
+    void SetUseReferenceDialog(int value);
 
     QAction* Action(int command) const;
     CCustTool* TagsBar() const { return tagsBar_; }

@@ -49,8 +49,8 @@ protected:
         editor::CQMEditorApp::SetIniFolder("C:\\QMSGML\\Settings");
         testkit::Sandbox::WriteHost(box.HostOf(kList), "OLD LIST\r\n");
         testkit::Sandbox::WriteHost(box.HostOf("C:\\QMSGML\\orxl\\locORXLDate.txt"), "20250101\r\n");
-        options.orxlDateAddress = "https://host.example/orxl/ORXLDate.txt";
-        options.orxlArchiveAddress = "https://host.example/orxl/orxl.zip";
+        addresses.orxlDate = "https://host.example/orxl/ORXLDate.txt";
+        addresses.orxlArchive = "https://host.example/orxl/orxl.zip";
         extend.served["ORXLDate.txt"] = "20260301\r\n";
     }
     void TearDown() override {
@@ -62,7 +62,7 @@ protected:
             testkit::Sandbox::ReadHost(testkit::SourcePath(std::string("editor/shell/tests/fixtures/orxl/") + archive));
     }
     bool Run(int answer, bool dontAsk = false) {
-        return CheckOrxlUpdate(kList, extend, options, [&](bool& tick) {
+        return CheckOrxlUpdate(kList, extend, options, addresses, [&](bool& tick) {
             ++asked;
             tick = dontAsk;
             return answer;
@@ -78,7 +78,8 @@ protected:
     testkit::Sandbox box;
     editor::CQMExtendDll library;
     ServingExtend extend{library};
-    FrameOptions options;
+    editor::EditorOptions options;
+    WebAddresses addresses;
     int asked = 0;
 };
 
