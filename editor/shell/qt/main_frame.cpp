@@ -247,8 +247,9 @@ bool CMainFrame::IdleWork() {
     if (win::fault::Fire("editor.idle.text")) throw std::string("Fault injected at the idle step.");
     if (win::fault::Fire("editor.idle")) throw 1;
     if (UpdateClock()) return true;
+    // The view's own idle step comes with the view's background work.
     if (refListsTried_) return false;
-    // The reference lists are preloaded with the reference-list cache of the editor tools.
+    PreloadReferenceLists(values.options, app_.TagLib(), refLists_);
     refListsTried_ = true;
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include "editor/shell/editor_application.h"
 #include "editor/shell/frame_rules.h"
+#include "editor/shell/reference_preload.h"
 #include "editor/view/view_frame.h"
 
 class QAction;
@@ -98,6 +99,7 @@ private:
     QTimer idle_;
     bool clockArmed_ = false;
     std::string clockShown_;
+    RefListCache refLists_;
     bool refListsTried_ = false;
     bool maximizeAtShow_ = false;
     bool closing_ = false;
