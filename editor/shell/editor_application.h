@@ -14,6 +14,7 @@
 #include "editor/shell/doc_template.h"
 #include "editor/shell/web_addresses.h"
 #include "editor/shell/orxl_update.h"
+#include "editor/shell/recent_files.h"
 #include "editor/shell/shell_view.h"
 
 namespace editor::shell {
@@ -59,6 +60,18 @@ public:
     // File Open: the file prompt from the last folder, then the file opened with the
     // paragraph numbering of its project.
     void OnFileOpen();
+    // File New under a template: an untitled document named after the template's document
+    // name and a count ("00001"); null with "/e" or when it could not be made.
+    CQMEditorDoc* OnFileNew(CQMMultiDocTemplate& owner);
+    // File Save As: the Save dialog proposing the document's file name in its folder, then
+    // the document saved under the chosen path and moved to it. False when cancelled,
+    // refused ("/e", a file another window holds) or not saved.
+    bool OnFileSaveAs(CQMEditorDoc& doc);
+    // File Save: the document's own path, or Save As for an untitled document.
+    bool OnFileSave(CQMEditorDoc& doc);
+    // Opens an entry of the recent-file list; an entry that does not open leaves the list.
+    CQMEditorDoc* OpenRecentFile(std::size_t index);
+    const RecentFileList& RecentFiles() const { return recentFiles_; }
     void CloseDocument(CQMEditorDoc* doc);
     // The search or replace of the explorer's request, answered in "SearchResult".
     void RunRegistrySearch(CQMEditorDoc* doc, bool replace);
@@ -90,6 +103,9 @@ private:
     };
     std::string ReadSetting(const char* name, int size);
     CQMMultiDocTemplate* TemplateFor(const std::string& path, CQMEditorDoc** open) const;
+    // Makes a document under the template, read from the path or new without one, and
+    // gives it its window.
+    CQMEditorDoc* CreateDocument(CQMMultiDocTemplate& owner, const char* path);
     OpenDocument* Find(const CQMEditorDoc* doc);
 
     CQmTagLibDll tagLib_;
@@ -101,6 +117,8 @@ private:
     CQMExtendCalls extendCalls_{extend_};
     std::vector<std::unique_ptr<CQMMultiDocTemplate>> templates_;
     std::vector<OpenDocument> documents_;
+    RecentFileList recentFiles_{tagLib_};
+    int untitledCount_ = 0;
     EditorFrame* frame_ = nullptr;
     std::string helpFile_;
 };

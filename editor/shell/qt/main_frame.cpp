@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -19,10 +22,12 @@
 #include "editor/shell/qt/child_frame.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/shell/qt/cust_tool.h"
+#include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/fault.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -55,6 +60,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdi_);
+    setAcceptDrops(true);
     // As an MDI frame shows it: the maximised document's title in brackets after the name.
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         QString title = QStringLiteral("QMEditor");
@@ -147,6 +153,8 @@ void CMainFrame::CreateMenus() {
         connect(a, &QAction::triggered, this, [this, id = c.id] { Run(id); });
         actions_[c.id] = a;
     }
+    fileMenu_ = menus.at("&File");
+    connect(fileMenu_, &QMenu::aboutToShow, this, [this] { ListRecentFiles(); });
     if (switches.m_bNoNewOrSaveAs) {
         actions_[kFileNew]->setEnabled(false);
         actions_[kFileSaveAs]->setEnabled(false);
@@ -186,6 +194,30 @@ void CMainFrame::CreateBars() {
     panes_[0]->setObjectName(QStringLiteral("pane0"));
     panes_[4]->setText(QStringLiteral("CAP"));
     panes_[5]->setText(QStringLiteral("NUM"));
+}
+
+void CMainFrame::ListRecentFiles() {
+    for (QAction* a : recentActions_) {
+        fileMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    recentActions_.clear();
+    const std::vector<std::string>& files = app_.RecentFiles().Entries();
+    QAction* exit = actions_.at(kAppExit);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QString text = ui::toQt(files[i]);
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text), fileMenu_);
+        a->setObjectName(QStringLiteral("cmd%1").arg(kFileMruFirst + static_cast<int>(i)));
+        connect(a, &QAction::triggered, this, [this, i] { app_.OpenRecentFile(i); });
+        fileMenu_->insertAction(exit, a);
+        recentActions_.push_back(a);
+    }
+    if (files.empty()) return;
+    QAction* separator = new QAction(fileMenu_);
+    separator->setSeparator(true);
+    fileMenu_->insertAction(exit, separator);
+    recentActions_.push_back(separator);
 }
 
 QAction* CMainFrame::Action(int command) const {
@@ -264,7 +296,9 @@ void CMainFrame::Run(int command) {
     switch (command) {
         case kFileOpen: app_.OnFileOpen(); break;
         case kHelpWebSite: OpenWebAddress(addresses.webSite); break;
+        case kFileNew: OnFileNew(); break;
         case kFileSave: OnFileSave(); break;
+        case kFileSaveAs: OnFileSaveAs(); break;
         case kFileClose: OnFileClose(); break;
         case kAppExit: close(); break;
         case kViewTagsBar: OnViewTagsBar(); break;
@@ -300,8 +334,46 @@ CQMEditorDoc* CMainFrame::ActiveDocument() const {
 void CMainFrame::OnFileSave() {
     CQMEditorDoc* doc = ActiveDocument();
     if (doc == nullptr) return;
-    doc->OnSaveDocument(doc->GetPathName().c_str());
+    app_.OnFileSave(*doc);
     if (auto* child = dynamic_cast<CChildFrame*>(children_[doc])) child->Refresh();
+}
+
+void CMainFrame::OnFileSaveAs() {
+    CQMEditorDoc* doc = ActiveDocument();
+    if (doc == nullptr || !app_.OnFileSaveAs(*doc)) return;
+    if (auto* child = dynamic_cast<CChildFrame*>(children_[doc])) child->Refresh();
+}
+
+void CMainFrame::OnFileNew() {
+    if (switches.m_bNoNewOrSaveAs) return;
+    const auto& templates = app_.Templates();
+    std::size_t chosen = 0;
+    if (templates.size() > 1) {
+        std::vector<std::string> names;
+        for (const auto& t : templates) names.push_back(t->GetDocString(2));
+        CNewTypeDlg dialog(names, this);
+        if (ui::ShowModal(dialog) != QDialog::Accepted || dialog.Chosen() < 0) return;
+        chosen = static_cast<std::size_t>(dialog.Chosen());
+    }
+    app_.OnFileNew(*templates.at(chosen));
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    activateWindow();
+    OpenDroppedFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void CMainFrame::OpenDroppedFiles(const QList<QUrl>& files) {
+    for (const QUrl& url : files) {
+        if (!url.isLocalFile()) continue;
+        const std::string path = win::WindowsPath(std::filesystem::path(url.toLocalFile().toStdString()));
+        if (!path.empty()) app_.OpenDocumentFile(path);
+    }
 }
 
 void CMainFrame::OnFileClose() {

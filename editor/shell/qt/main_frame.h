@@ -4,10 +4,12 @@
 // the placement and tags bar layout in the main settings file, and the minute clock.
 #include <QMainWindow>
 #include <QTimer>
+#include <QUrl>
 
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "editor/shell/editor_application.h"
 #include "editor/shell/frame_rules.h"
@@ -16,6 +18,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -65,16 +68,27 @@ public:
     // The window title, each document window's title and status panes 1 to 6, a line each.
     std::string SnapshotText() const;
 
+    // File New: the New dialog when more than one template can make the document.
+    void OnFileNew();
+    void OnFileSaveAs();
+    // Opens each dropped file that lies on a drive of the drive map; others are passed over.
+    void OpenDroppedFiles(const QList<QUrl>& files);
+
 signals:
     // Before anything is saved or closed at the end.
     void aboutToClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the frame open as documents, each through its Windows path.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();
     void CreateBars();
+    // The recent files go into the File menu above Exit each time it opens.
+    void ListRecentFiles();
     void Run(int command);
     void RunEditCommand(int command);
     void OnFileSave();
@@ -92,6 +106,8 @@ private:
     CCustTool* tagsBar_ = nullptr;
     std::array<QLabel*, 7> panes_{};
     std::map<int, QAction*> actions_;
+    QMenu* fileMenu_ = nullptr;
+    std::vector<QAction*> recentActions_;
     std::map<CQMEditorDoc*, QMdiSubWindow*> children_;
     // What the views read of the frame: the command line's view options and the edit options.
     view::ViewFrameValues viewValues_;

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QGuiApplication>
@@ -22,6 +24,7 @@
 #include "editor/core/library_bindings.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/main_frame.h"
+#include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/shell/tests/missing_libraries.h"
@@ -246,6 +249,80 @@ TEST_F(EditorShellMainFrame, OptionsSheetWritesSmartHighlightingOffAndOn) {
     box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm&) { return QDialog::Rejected; });
     frame->OnOptions();
     EXPECT_EQ("5", Ini("QMEditor", "SLOWHILIGHT"));
+    Stop();
+}
+
+// The File menu as it opens, with the recent files above Exit.
+QMenu* OpenedFileMenu(CMainFrame& frame) {
+    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>()) {
+        if (menu->title() != QStringLiteral("&File")) continue;
+        emit menu->aboutToShow();
+        return menu;
+    }
+    return nullptr;
+}
+
+TEST_F(EditorShellMainFrame, SaveAsMovesTheDocumentAndPutsItFirstInTheRecentFiles) {
+    Start(std::string(kFile) + " /aa");
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    const std::string copy = "C:\\Jobs\\HOSPITAL\\01 10 01.sec";
+    box.Ui().AnswerSaveFile(copy, "Save As");
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    frame->Action(57604)->trigger();
+    EXPECT_EQ(copy, doc->GetPathName());
+    EXPECT_NE(std::string::npos, testkit::Sandbox::ReadHost(box.HostOf(copy)).find("Cast in place."));
+    EXPECT_EQ((std::vector<std::string>{copy, kFile}), app->RecentFiles().Entries());
+    EXPECT_EQ(QStringLiteral("c:\\jobs\\hospital\\01 10 01.sec"), frame->MdiArea()->subWindowList().front()->windowTitle());
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, ARecentFileOfTheLastRunOpensFromTheFileMenu) {
+    Start(std::string(kFile) + " /aa");
+    Stop();
+    Start("/aa");
+    QMenu* menu = OpenedFileMenu(*frame);
+    ASSERT_NE(nullptr, menu);
+    auto* recent = frame->findChild<QAction*>(QStringLiteral("cmd57616"));
+    ASSERT_NE(nullptr, recent);
+    EXPECT_EQ(QStringLiteral("&1 C:\\Jobs\\HOSPITAL\\01 10 00.sec"), recent->text());
+    EXPECT_EQ(nullptr, frame->findChild<QAction*>(QStringLiteral("cmd57617")));
+    recent->trigger();
+    EXPECT_EQ(1, frame->MdiArea()->subWindowList().size());
+    EXPECT_NE(nullptr, app->FindOpenDocument(kFile));
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, FileNewAsksTheKindAndSavesTheUntitledDocumentThroughSaveAs) {
+    Start("/aa");
+    box.Ui().AnswerForm("CNewTypeDlg", [](ui::ModalForm& form) {
+        auto& dialog = dynamic_cast<CNewTypeDlg&>(form);
+        EXPECT_EQ(3, dialog.List()->count());
+        EXPECT_EQ(QStringLiteral("QM Section File"), dialog.List()->item(0)->text());
+        EXPECT_EQ(QStringLiteral("QM Other File"), dialog.List()->item(2)->text());
+        return QDialog::Accepted;
+    });
+    frame->Action(57600)->trigger();
+    ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
+    EXPECT_EQ(QStringLiteral("00001"), frame->MdiArea()->subWindowList().front()->windowTitle());
+    const std::string path = "C:\\Jobs\\HOSPITAL\\new.sec";
+    box.Ui().AnswerSaveFile(path, "Save As");
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    frame->Action(57603)->trigger();
+    EXPECT_TRUE(fs::exists(box.HostOf(path)));
+    EXPECT_EQ(path, app->RecentFiles().Entries().front());
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, ADroppedFileOpensThroughItsWindowsPath) {
+    Start("/aa");
+    const fs::path outside = box.Root() / "outside.sec";
+    testkit::Sandbox::WriteHost(outside, "<SEC></SEC>");
+    frame->OpenDroppedFiles({QUrl::fromLocalFile(QString::fromStdString(box.HostOf(kFile).string())),
+                             QUrl::fromLocalFile(QString::fromStdString(outside.string())),
+                             QUrl(QStringLiteral("https://example.com/a.sec"))});
+    ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
+    EXPECT_NE(nullptr, app->FindOpenDocument(kFile));
     Stop();
 }
 
