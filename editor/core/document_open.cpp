@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "editor/core/convert_dialog.h"
 #include "editor/core/editor_app.h"
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/shell.h"
 #include "platform/ui.h"
 
 namespace editor {
@@ -187,16 +189,32 @@ int CQMEditorDoc::LockFile(const std::string& path) {
     return length;
 }
 
-int CQMEditorDoc::ReadHead(const std::string& path) {
+int CQMEditorDoc::ReadHeadBytes(SectionHead& parsed) {
     char head[501] = {};
     win::DWORD read = 0;
     win::SetFilePointer(file_, 0, nullptr, 0);
     win::ReadFile(file_, head, 500, &read, nullptr);
+    return ParseFileHead(std::string_view(head, read), parsed);
+}
+
+int CQMEditorDoc::ReadHead(const std::string& path) {
     SectionHead parsed;
-    headLength_ = ParseFileHead(std::string_view(head, read), parsed);
+    headLength_ = ReadHeadBytes(parsed);
     if (headLength_ <= 0) {
         CloseFile();
-        return 0;
+        if (Frame().batch || OfferOtherApplication(path) == 0) return 0;
+        file_ = win::CreateFile(path.c_str(), access_, win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING,
+                                win::FILE_ATTRIBUTE_NORMAL, 0);
+        if (file_ == win::INVALID_HANDLE_VALUE) {
+            Box("Could not open file. This file may be in use already.", "File Open", win::MB_OK);
+            return 0;
+        }
+        headLength_ = ReadHeadBytes(parsed);
+        if (headLength_ <= 0) {
+            CloseFile();
+            Box("Error Converting File.", "File Open", win::MB_OK);
+            return 0;
+        }
     }
     headIsXml_ = parsed.xml;
     tagFile_ = parsed.xml ? parsed.tagFile : KnownTagFile(parsed.tagFile);
@@ -270,6 +288,38 @@ int CQMEditorDoc::OpenFile(const char* path) {
     if (LoadTailoringOptions(names, false) == 0 && listed) ReportTailoringFailure("load");
     SetPathName(p);
     return 1;
+}
+
+namespace {
+
+// The title of the program "open" starts for a file, without its extension; empty when
+// there is none.
+std::string ProgramTitle(const std::string& file) {
+    char program[win::MAX_PATH] = {};
+    if (win::FindExecutable(file.c_str(), nullptr, program) <= 32) return {};
+    std::string title = FileNameOf(program);
+    return title.substr(0, title.rfind('.'));
+}
+
+}  // namespace
+
+int CQMEditorDoc::OfferOtherApplication(const std::string& path) {
+    std::string program = ProgramTitle(path);
+    // The editor itself, or a file that is a program, is no other application.
+    if (program.empty() || win::EqualNoCase(program, "QMEditor") ||
+        win::EqualNoCase(program, FileNameOf(path).substr(0, FileNameOf(path).rfind('.')))) {
+        program = ProgramTitle("temp.txt");
+        if (program.empty()) program = "Notepad";
+    }
+    int kind = 0;
+    CCnvtEdit dialog(path, &kind, program);
+    if (ui::ShowModal(dialog) != win::IDOK) return 0;
+    dialog.OnOK();
+    if (kind != 0) return ConvertPlainFile(path, kind);
+    if (win::OpenWithOtherApplication(path.c_str()) <= 32) {
+        Box("Could not open this file with another application.", "File Open", win::MB_OK);
+    }
+    return 0;
 }
 
 int CQMEditorDoc::ConvertPlainFile(const std::string& path, int kind) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "editor/core/document.h"
 #include "editor/core/main_frame_values.h"
+#include "editor/core/reference_list.h"
 #include "editor/core/sgml_buffer.h"
 #include "editor/core/undo_recorder.h"
 #include "platform/win_types.h"
@@ -50,6 +52,7 @@ public:
     int NewFile(const std::string& path);
     int LockFile(const std::string& path);
     int ReadHead(const std::string& path);
+    int OfferOtherApplication(const std::string& path);
     int ReadBody(const std::string& path, bool& controlBytes);
     int FinishLoad(const std::string& path, bool controlBytes, bool showMessages);
     int ConvertPlainFile(const std::string& path, int kind);
@@ -143,6 +146,17 @@ public:
     void OnTextMoved(int delta, int position) override;
     int OnTextInvalidated(int offset) override;
 
+    // Report documents: the kind (0 to 10, -1 for none), the tag whose content is the
+    // lookup key (null for none; a kind of -1 is the document's) and the lookup mode.
+    int GetLookupKind() const;
+    const char* GetLookupTagName(int kind, bool sectionReport) const;
+    int GetLookupMode(int kind) const;
+    // The reference list of the Reference Article (part 1's REF blocks): built when asked
+    // and missing, or when stale unless a stale list will do; null when there is none.
+    QmRef* GetArticleReferences(bool build, bool keepStale);
+    int BuildArticleReferences(bool force);
+    const std::string& SectionTitle() const { return sectionTitle_; }
+
     // State the format depends on.
     const std::string& TagFile() const { return tagFile_; }
     int HeadLength() const { return headLength_; }
@@ -175,6 +189,7 @@ private:
     std::string FolderOf() const;
     void CloseFile();
     void SetAccess(bool writable);
+    int ReadHeadBytes(SectionHead& parsed);
 
     // Reading.
     int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
@@ -246,7 +261,9 @@ private:
     bool hasTables_ = false;
     int stopLineMoves_ = 0;
     bool revisionMarking_ = false;
-    bool referencesValid_ = true;
+    bool referencesValid_ = false;
+    std::unique_ptr<QmRef> references_;
+    std::string sectionTitle_;
 };
 
 }  // namespace editor

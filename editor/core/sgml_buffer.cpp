@@ -13,8 +13,6 @@ namespace editor {
 
 namespace {
 
-constexpr std::string_view kWordBreaks{"\x02\x03\x05 \x14\x13", 6};
-constexpr std::string_view kReferenceBreaks{"\x02\x03\x05\x14\x13", 5};
 
 struct Entity {
     std::string_view text;
