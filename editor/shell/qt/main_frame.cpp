@@ -20,6 +20,7 @@
 #include "editor/shell/frame_helpers.h"
 #include "editor/shell/qt/about_box.h"
 #include "editor/shell/qt/child_frame.h"
+#include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/new_type_dialog.h"
@@ -73,6 +74,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
         UpdateClock();
     });
     // The idle step runs whenever the event queue is empty, until it wants no more time.
+    InstallConvertDialog(this, [this](int context) { CallHelp(1, context); });
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();
@@ -80,6 +82,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
 }
 
 CMainFrame::~CMainFrame() {
+    editor::SetConvertDialogRunner(nullptr);
     // The views end while the frame whose panes they write is whole.
     for (auto& [doc, child] : children_) {
         if (auto* c = dynamic_cast<CChildFrame*>(child)) c->ReleaseView();

@@ -71,7 +71,7 @@ public:
     // File New: the New dialog when more than one template can make the document.
     void OnFileNew();
     void OnFileSaveAs();
-    // Opens each dropped file that lies on a drive of the drive map; others are passed over.
+    // Opens each dropped local file through its Windows path; other addresses are passed over.
     void OpenDroppedFiles(const QList<QUrl>& files);
 
 signals:

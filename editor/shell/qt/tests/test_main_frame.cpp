@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -22,6 +25,7 @@
 #include <memory>
 
 #include "editor/core/library_bindings.h"
+#include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/main_frame.h"
 #include "editor/shell/qt/new_type_dialog.h"
@@ -316,14 +320,47 @@ TEST_F(EditorShellMainFrame, FileNewAsksTheKindAndSavesTheUntitledDocumentThroug
 
 TEST_F(EditorShellMainFrame, ADroppedFileOpensThroughItsWindowsPath) {
     Start("/aa");
-    const fs::path outside = box.Root() / "outside.sec";
-    testkit::Sandbox::WriteHost(outside, "<SEC></SEC>");
     frame->OpenDroppedFiles({QUrl::fromLocalFile(QString::fromStdString(box.HostOf(kFile).string())),
-                             QUrl::fromLocalFile(QString::fromStdString(outside.string())),
                              QUrl(QStringLiteral("https://example.com/a.sec"))});
     ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
     EXPECT_NE(nullptr, app->FindOpenDocument(kFile));
     Stop();
+}
+
+TEST_F(EditorShellMainFrame, TheConversionWindowShowsTheChoiceAndConvertsToTheKindChosen) {
+    int kind = -1;
+    editor::CCnvtEdit dialog("notes.txt", &kind, "Text Editor");
+    ConvertDialogWindow window(dialog, nullptr);
+    EXPECT_EQ(QStringLiteral("File Not in Quillmark Format"), window.windowTitle());
+    EXPECT_EQ(QStringLiteral("notes.txt"), window.findChild<QLabel*>(QStringLiteral("c4020"))->text());
+    auto* open = window.findChild<QRadioButton*>(QStringLiteral("c4027"));
+    auto* convert = window.findChild<QRadioButton*>(QStringLiteral("c4028"));
+    auto* kinds = window.findChild<QListWidget*>(QStringLiteral("c4002"));
+    EXPECT_EQ(QStringLiteral("Open this file with another application (Text Editor)"), open->text());
+    EXPECT_TRUE(open->isChecked());
+    EXPECT_FALSE(kinds->isEnabled());
+    EXPECT_EQ(2, kinds->currentRow());
+    convert->setChecked(true);
+    EXPECT_TRUE(kinds->isEnabled());
+    kinds->setCurrentRow(1);
+    window.accept();
+    EXPECT_EQ(2, kind);
+}
+
+TEST_F(EditorShellMainFrame, TheFrameRunsTheConversionDialogInItsWindow) {
+    // The dialog's own event loop leaves the idle step no list to preload.
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[QMEditor]\r\nPreload Reference File=0\r\n");
+    Start();
+    int kind = -1;
+    editor::CCnvtEdit dialog("plan.sec", &kind, "");
+    QTimer::singleShot(0, [] {
+        if (auto* shown = qobject_cast<ConvertDialogWindow*>(QApplication::activeModalWidget())) shown->accept();
+    });
+    EXPECT_EQ(win::IDOK, dialog.RunModal());
+    EXPECT_EQ(1, kind);
+    Stop();
+    EXPECT_EQ(win::IDCANCEL, dialog.RunModal());
 }
 
 }  // namespace
