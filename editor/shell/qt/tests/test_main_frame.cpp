@@ -38,6 +38,7 @@
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
 #include "testkit/golden.h"
+#include "testkit/program_runner.h"
 #include "testkit/qt_environment.h"
 #include "testkit/sandbox.h"
 
@@ -76,6 +77,11 @@ protected:
         app = std::make_unique<CQMEditorApp>();
         frame = std::make_unique<CMainFrame>(*app);
         ASSERT_TRUE(app->InitInstance(*frame, commandLine));
+    }
+    // Events may run the idle step: a start without a reference list to preload asks nothing.
+    void NoPreload() {
+        testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                    "[QMEditor]\r\nPreload Reference File=0\r\n");
     }
     void Stop() {
         frame->close();
@@ -349,8 +355,7 @@ TEST_F(EditorShellMainFrame, TheConversionWindowShowsTheChoiceAndConvertsToTheKi
 
 TEST_F(EditorShellMainFrame, TheFrameRunsTheConversionDialogInItsWindow) {
     // The dialog's own event loop leaves the idle step no list to preload.
-    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
-                                "[QMEditor]\r\nPreload Reference File=0\r\n");
+    NoPreload();
     Start();
     int kind = -1;
     editor::CCnvtEdit dialog("plan.sec", &kind, "");
@@ -361,6 +366,46 @@ TEST_F(EditorShellMainFrame, TheFrameRunsTheConversionDialogInItsWindow) {
     EXPECT_EQ(1, kind);
     Stop();
     EXPECT_EQ(win::IDCANCEL, dialog.RunModal());
+}
+
+// The pixels of a part of the shot darker than the grey level: below 110 for black text,
+// below 200 for the grey captions of disabled buttons.
+int DarkPixels(const QImage& shot, const QRect& part, int level = 110) {
+    int dark = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) dark += qGray(shot.pixel(x, y)) < level ? 1 : 0;
+    }
+    return dark;
+}
+
+QRect PartOf(QWidget* frame, QWidget* part) { return QRect(part->mapTo(frame, QPoint(0, 0)), part->size()); }
+
+TEST_F(EditorShellMainFrame, TheScreenshotShowsTheMaximisedDocumentItsTextTheTagsBarAndThePanes) {
+    NoPreload();
+    Start(std::string(kFile) + " /aa");
+    frame->resize(900, 640);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QMdiSubWindow* child = frame->MdiArea()->subWindowList().front();
+    EXPECT_TRUE(child->isMaximized());
+    EXPECT_EQ(frame->MdiArea()->viewport()->size(), child->size());
+    EXPECT_EQ(QStringLiteral("QMEditor - [c:\\jobs\\hospital\\01 10 00.sec]"), frame->windowTitle());
+    auto* view = child->findChild<editor::view::EditorViewWidget*>("view");
+    ASSERT_NE(nullptr, view);
+    QTest::qWait(50);
+    const QImage shot = frame->grab().toImage();
+    ASSERT_EQ(QSize(900, 640), shot.size());
+    // The section's words in the view, the captions of the tags bar's buttons (disabled
+    // until the tag commands exist), the clock.
+    EXPECT_GT(DarkPixels(shot, PartOf(frame.get(), view)), 40);
+    EXPECT_TRUE(frame->TagsBar()->isVisible());
+    EXPECT_GT(DarkPixels(shot, PartOf(frame.get(), frame->TagsBar()), 200), 400);
+    QWidget* clock = frame->statusBar()->findChild<QWidget*>(QStringLiteral("pane3"));
+    ASSERT_NE(nullptr, clock);
+    EXPECT_GT(DarkPixels(shot, PartOf(frame.get(), clock)), 10);
+    const fs::path kept = testkit::BuiltProgramFolder().parent_path() / "screenshots";
+    fs::create_directories(kept);
+    EXPECT_TRUE(shot.save(QString::fromStdString((kept / "editor-frame-section-open.png").string())));
+    Stop();
 }
 
 }  // namespace
