@@ -14,6 +14,8 @@
 #include "testkit/golden.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
+#include "testkit/tls_server.h"
 
 namespace {
 
@@ -161,6 +163,26 @@ TEST_F(EditorShellOrxlUpdate, NoAndDontAskAgainTurnTheCheckOff) {
     EXPECT_EQ(std::string("0"), value);
     EXPECT_EQ("OLD LIST\r\n", Read("orxl.ref"));
     EXPECT_EQ((std::set<std::string>{"locORXLDate.txt", "orxl.ref"}), Left());
+}
+
+TEST_F(EditorShellOrxlUpdate, TheRealExportsInstallTheListFromAnHttpsServer) {
+    ScopedEnv env;
+    testkit::TlsServer server(box.Root() / "ca.pem");
+    ASSERT_TRUE(server.Running());
+    env.Set("QM_CA_FILE", (box.Root() / "ca.pem").string());
+    server.Serve("/orxl/ORXLDate.txt", "20260301\r\n");
+    server.Serve("/orxl/orxl.zip",
+                 testkit::Sandbox::ReadHost(testkit::SourcePath("editor/shell/tests/fixtures/orxl/good.zip")));
+    addresses.orxlDate = server.Url("/orxl/ORXLDate.txt");
+    addresses.orxlArchive = server.Url("/orxl/orxl.zip");
+    CQMExtendCalls real(library);
+    box.Ui().AnswerMessage(win::IDOK, "successfully obtained a new ORXL file");
+    EXPECT_TRUE(CheckOrxlUpdate(kList, real, options, addresses, [](bool&) { return win::IDYES; }));
+    EXPECT_EQ("NEW LIST\r\n", Read("orxl.ref"));
+    EXPECT_EQ("20260301\r\n", Read("locORXLDate.txt"));
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ(0u, requests[1].find("/orxl/orxl.zip?nocache="));
 }
 
 }  // namespace
