@@ -122,21 +122,6 @@ ProjRec Refreshed(const ProjRec& target, JobOthInfo& jobOth) {
     return fresh;
 }
 
-// Writes the pull table and outline after sections were copied.
-void WriteTables(const ProjRec& target, SortCollection& pullTable, SortCollection* outline) {
-    SetPullTable(target, &pullTable, "");
-    if (outline == nullptr) return;
-    std::vector<JobOtlEntry> none;
-    std::string master;
-    SetJobOutline(target, none, outline, master, false);
-}
-
-std::vector<std::string> Numbers(SortCollection& sections) {
-    std::vector<std::string> numbers;
-    for (const SortObjectRef& item : sections) numbers.push_back(item->SValue());
-    return numbers;
-}
-
 bool CopyIntoJob(const std::string& from, const std::string& to) {
     if (Q::ProcCopySection_ZZ(from, to) != 0) return false;
     Q::QMSetSameFileTime_ZZ(to, from);
@@ -242,7 +227,7 @@ std::int16_t MrgCheckCopyAndUpdate(SortCollection& sections, const ProjRec& sour
         }
         MainWindowCalls::SetStatusPanelText("title", remembered);
         // What was copied before a stop is listed too, so the tables match the folder.
-        if (count != 0) WriteTables(target, pullTable, outline);
+        if (count != 0) WriteSectionTables(target, pullTable, outline);
         if (count > 0 && MainWindow::Settings().bTailorAddedSecs) TailorAddedSecs(sections, target);
         if (count > 0 && offerRename) PromptRenameSections(target, sections);
     } catch (const vb::Error& error) {
@@ -334,12 +319,26 @@ void TailorAddedSecs(SortCollection& sections, const ProjRec& proj) {
     const ProjRec kept = Projects::CurProj();
     try {
         Projects::CurProj() = proj;
-        MainWindowCalls::TailorProject(Numbers(sections), kTailorHelpId, true);
+        MainWindowCalls::TailorProject(ListedNumbers(sections), kTailorHelpId, true);
         Projects::CurProj() = kept;
     } catch (const vb::Error& error) {
         Projects::CurProj() = kept;
         Report(error, " while attempting to tailor sections in " + ProjectWords(proj));
     }
+}
+
+bool WriteSectionTables(const ProjRec& target, SortCollection& pullTable, SortCollection* outline) {
+    const bool listed = SetPullTable(target, &pullTable, "") != 0 || pullTable.Count() == 0;
+    if (outline == nullptr) return listed;
+    std::vector<JobOtlEntry> none;
+    std::string master;
+    return SetJobOutline(target, none, outline, master, false) && listed;
+}
+
+std::vector<std::string> ListedNumbers(SortCollection& sections) {
+    std::vector<std::string> numbers;
+    for (const SortObjectRef& item : sections) numbers.push_back(item->SValue());
+    return numbers;
 }
 
 }  // namespace FileIO

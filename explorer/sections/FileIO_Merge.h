@@ -4,6 +4,7 @@
 // restore of backups), the overwrite question and the copy of one section file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SortCollection.h"
@@ -47,6 +48,13 @@ std::int16_t CheckOverWrite(const std::string& newFolder, const std::string& old
 // folder: a job through ProcCopySection with the source's file times, a master by the
 // shell with its ".cvr" companion. False, after its message, when it was not copied.
 bool CopySection(const std::string& section, const std::string& sourceFolder, const ProjRec& target);
+
+// Writes the pull table and, for a job (outline not null), the outline from the
+// collections; false when either was not written.
+bool WriteSectionTables(const ProjRec& target, SortCollection& pullTable, SortCollection* outline);
+
+// The numbers (SValue) of the listed sections, in list order.
+std::vector<std::string> ListedNumbers(SortCollection& sections);
 
 // Opens the tailoring dialog over the new sections with the project made current.
 void TailorAddedSecs(SortCollection& sections, const ProjRec& proj);
