@@ -60,6 +60,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void InstallSectionSeams();
     void DrawTree();
     void DrawList();
     void NodeClicked(QTreeWidgetItem* item);
