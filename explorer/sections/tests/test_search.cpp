@@ -130,6 +130,7 @@ TEST_F(SectionsSearch, BlanksAreTriedAsNoBreakSpacesInTheXmlForm) {
 
 struct EditorRow {
     const char* name;
+    bool realEditor;  // the program's own QMEditor, else the stand-in
     const char* save;
     std::string body;
     bool result;
@@ -140,11 +141,22 @@ class SectionsEditorTable : public SectionsSearch, public ::testing::WithParamIn
 protected:
     void SetUp() override {
         SectionsSearch::SetUp();
-        program_.Put("QMEditor", testkit::TestProgramFolder() / "sections" / "search_editor");
+        if (GetParam().realEditor) UseTheProgramsEditor();
+        else program_.Put("QMEditor", testkit::TestProgramFolder() / "sections" / "search_editor");
         env_.Set("QM_SEARCH_EDITOR_RECORD", (sandbox_.Root() / "record.txt").string());
         Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastSearch", "old one");
         Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastReplace", "new one");
         Projects::CurProj() = job_;
+    }
+    // The editor reads its tag files and options from the INI folder of the settings.
+    void UseTheProgramsEditor() {
+        const std::string ini = "C:\\QM\\Ini";
+        MakeFolder(ini);
+        for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"})
+            fs::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name),
+                          sandbox_.HostOf(ini + "\\" + name));
+        Put(ini + "\\QUILLSGML.INI", "[QMEditor]\r\nUSEXMLFORMAT=0\r\n");
+        Tools::QMSaveSetting(Tools::kAppName, "Settings", "Ini Files Path", ini);
     }
     ScopedEnv env_;
 };
@@ -157,16 +169,24 @@ TEST_P(SectionsEditorTable, HandsBlankTextsToTheEditor) {
     fs::last_write_time(host, fs::last_write_time(host) - std::chrono::hours(1));
     EXPECT_EQ(Lib::ReplaceText(File("01 10 00.sec"), "old one", "new one", true, false, false, 3),
               GetParam().result ? 0 : -1);
-    EXPECT_EQ(Get(File("01 10 00.sec")), kSgml + GetParam().after);
+    EXPECT_EQ(Get(File("01 10 00.sec")), GetParam().after);
+    if (GetParam().realEditor) return;
     EXPECT_EQ(testkit::Sandbox::ReadHost(sandbox_.Root() / "record.txt"),
               std::string(kFolder) + "\\01 10 00.sec /e/nu/z\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Editors, SectionsEditorTable,
-    ::testing::Values(EditorRow{"Replaced", nullptr, "<TXT>the old one</TXT>", true, "<TXT>the new one</TXT>"},
-                      EditorRow{"ReportedButNotSaved", "0", "<TXT>the old one</TXT>", false, "<TXT>the old one</TXT>"},
-                      EditorRow{"NothingFound", nullptr, "<TXT>none</TXT>", false, "<TXT>none</TXT>"}),
+    ::testing::Values(
+        EditorRow{"Replaced", false, nullptr, "<TXT>the old one</TXT>", true, kSgml + "<TXT>the new one</TXT>"},
+        EditorRow{"ReportedButNotSaved", false, "0", "<TXT>the old one</TXT>", false,
+                  kSgml + "<TXT>the old one</TXT>"},
+        EditorRow{"NothingFound", false, nullptr, "<TXT>none</TXT>", false, kSgml + "<TXT>none</TXT>"},
+        // The editor writes its head and root on one line when it saves.
+        EditorRow{"QMEditorReplaced", true, nullptr, "<SEC><TXT>the old one</TXT></SEC>\r\n", true,
+                  "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>the new one</TXT></SEC>\r\n"},
+        EditorRow{"QMEditorNothingFound", true, nullptr, "<SEC><TXT>none</TXT></SEC>\r\n", false,
+                  "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>none</TXT></SEC>\r\n"}),
     testkit::RowName());
 
 TEST_F(SectionsSearch, WithoutAnEditorTheLaunchReportsAndNothingChanges) {
