@@ -137,11 +137,11 @@ struct EditorRow {
     std::string after;
 };
 
-class SectionsEditorTable : public SectionsSearch, public ::testing::WithParamInterface<EditorRow> {
+// The program folder's editor: the stand-in, or the program's own.
+class SectionsEditorHandOff : public SectionsSearch {
 protected:
-    void SetUp() override {
-        SectionsSearch::SetUp();
-        if (GetParam().realEditor) UseTheProgramsEditor();
+    void Prepare(bool realEditor) {
+        if (realEditor) UseTheProgramsEditor();
         else program_.Put("QMEditor", testkit::TestProgramFolder() / "sections" / "search_editor");
         env_.Set("QM_SEARCH_EDITOR_RECORD", (sandbox_.Root() / "record.txt").string());
         Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastSearch", "old one");
@@ -159,6 +159,14 @@ protected:
         Tools::QMSaveSetting(Tools::kAppName, "Settings", "Ini Files Path", ini);
     }
     ScopedEnv env_;
+};
+
+class SectionsEditorTable : public SectionsEditorHandOff, public ::testing::WithParamInterface<EditorRow> {
+protected:
+    void SetUp() override {
+        SectionsEditorHandOff::SetUp();
+        Prepare(GetParam().realEditor);
+    }
 };
 
 TEST_P(SectionsEditorTable, HandsBlankTextsToTheEditor) {
@@ -188,6 +196,30 @@ INSTANTIATE_TEST_SUITE_P(
         EditorRow{"QMEditorNothingFound", true, nullptr, "<SEC><TXT>none</TXT></SEC>\r\n", false,
                   "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>none</TXT></SEC>\r\n"}),
     testkit::RowName());
+
+class SectionsEditorFind : public SectionsEditorHandOff, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SectionsEditorHandOff::SetUp();
+        Prepare(GetParam());
+    }
+};
+
+TEST_P(SectionsEditorFind, FindsWithoutChangingTheFile) {
+    Put(File("01 10 00.sec"), kSgml + "<SEC><TXT>the old one</TXT></SEC>\r\n");
+    Put(File("01020.sec"), kSgml + "<SEC><TXT>none</TXT></SEC>\r\n");
+    EXPECT_TRUE(FileIO::EditorSearchReplace(File("01 10 00.sec"), false));
+    EXPECT_FALSE(FileIO::EditorSearchReplace(File("01020.sec"), false));
+    EXPECT_EQ(Get(File("01 10 00.sec")), kSgml + "<SEC><TXT>the old one</TXT></SEC>\r\n");
+    if (GetParam()) return;
+    EXPECT_EQ(testkit::Sandbox::ReadHost(sandbox_.Root() / "record.txt"),
+              std::string(kFolder) + "\\01020.sec /e/nu/y\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, SectionsEditorFind, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "QMEditor" : "StandIn");
+                         });
 
 TEST_F(SectionsSearch, WithoutAnEditorTheLaunchReportsAndNothingChanges) {
     program_.Remove("QMEditor");
