@@ -36,10 +36,12 @@ struct ReplaceRow {
     std::string result;
 };
 
-class SectionsReplaceTable : public SectionsTest, public ::testing::WithParamInterface<ReplaceRow> {};
+class SectionsReplaceTable : public SectionsTest,
+                             public ::testing::WithParamInterface<std::tuple<ReplaceRow, sections_test::Prep>> {};
 
 TEST_P(SectionsReplaceTable, RespectsTheMarkup) {
-    const ReplaceRow& row = GetParam();
+    const ReplaceRow& row = std::get<0>(GetParam());
+    UsePrep(std::get<1>(GetParam()));
     const std::string head = row.xml ? kXml : kSgml;
     EXPECT_EQ(Lib::ReplaceInText(head + row.body, row.search, row.replacement, row.matchCase, row.wholeWord,
                                  row.marks, row.xml),
@@ -48,7 +50,7 @@ TEST_P(SectionsReplaceTable, RespectsTheMarkup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SectionsReplaceTable,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         ReplaceRow{"Plain", false, "<TXT>the old one</TXT>", "old", "new", true, false, false, "<TXT>the new one</TXT>"},
         ReplaceRow{"Marked", false, "<TXT>the old one</TXT>", "old", "new", true, false, true,
                    "<TXT>the <DEL>old</DEL><ADD>new</ADD> one</TXT>"},
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "<TXT>c &amp; d</TXT>"},
         ReplaceRow{"XmlEntitiesMarked", true, "<TXT>a &amp; b</TXT>", "a & b", "c", true, false, true,
                    "<TXT><DEL>a &amp; b</DEL><ADD>c</ADD></TXT>"}),
-    testkit::RowName());
+                       ::testing::Values(sections_test::Prep::StandIn, sections_test::Prep::Real)),
+    sections_test::RowOnPrepName());
 
 class SectionsSearch : public SectionsTest {
 protected:

@@ -165,6 +165,17 @@ TEST_F(SectionsFiles, DeleteFromAMasterTakesItsCompanionsAndRebuildsThePullTable
     EXPECT_EQ(Trash(), (std::vector<std::string>{"01010.cvr", "01010.sec"}));
 }
 
+TEST_F(SectionsFiles, AFailedRebuildOfThePullTableIsReported) {
+    for (const char* name : {"01010.sec", "01020.sec"}) Put(In(kMasterDir, name), SectionText(name));
+    Put(In(kMasterDir, "pull.tbl"), "01010^ A\r\n01020^ B\r\n*****\r\n");
+    program_.Remove("libQmPrep32.so");
+    Answer(win::IDOK, "The sections were deleted, but the section list of Master MAST1 could not be brought up to date.");
+    SortCollection list;
+    List(list, {"01010"});
+    EXPECT_EQ(FileIO::DeleteSections(master_, list), 0);
+    EXPECT_FALSE(Exists(In(kMasterDir, "01010.sec")));
+}
+
 TEST_F(SectionsFiles, DeleteFromAJobDropsItsOutlineRowsAndLeavesCompanions) {
     for (const char* name : {"01010.sec", "01010.cvr", "01020.sec", "01030.sec", "01040.sec"})
         Put(In(kJobDir, name), SectionText(name));
