@@ -3,6 +3,7 @@
 //   replace <path> <search> <replacement>   revise <path>   stripadd <path>
 //   log <base path>   merge <source folder> <job folder> <section>...
 //   rename <job folder> <old> <new>   template <template folder> <name> <new number>
+//   props <path> <title>
 // Prompts are answered as a batch run answers them. Exit code 0 when the writer succeeded.
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/sections/FileIO_SectionFiles.h"
 #include "explorer/sections/Lib_TagScan.h"
+#include "explorer/sections/SectionProperties.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "platform/ui.h"
 
@@ -46,6 +48,8 @@ bool Run(const std::string& operation, const std::vector<std::string>& args) {
     if (operation == "log") return FileIO::WriteLogFile(args[0], "Begin file processing", "Execute Revisions", "");
     if (operation == "merge") return Merge(args);
     if (operation == "rename") return FileIO::RenameSection(Job(args[0]), args[1], args[2], true, true, true, true);
+    if (operation == "props")
+        return FileIO::SaveSectionText(args[0], args[1], std::nullopt) == FileIO::SectionSave::Saved;
     if (operation == "template") return FileIO::MakeTemplateSection(args[1], args[0], args[2], Projects::CurProj());
     return false;
 }

@@ -10,6 +10,7 @@
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/sections/FileIO_SectionFiles.h"
+#include "explorer/sections/SectionProperties.h"
 #include "explorer/sections/tests/sections_fixture.h"
 #include "platform/clock.h"
 #include "testkit/row_name.h"
@@ -272,6 +273,63 @@ TEST_F(SectionsFiles, ATemplateOnAReadOnlyDriveLeavesTheSection) {
     Answer(win::IDOK, " while creating R:\\MAST9\\01330.sec");
     EXPECT_FALSE(FileIO::MakeTemplateSection("BLANK", "C:\\QM\\Templates", "01330", master));
     EXPECT_EQ(Get("R:\\MAST9\\01330.sec"), "old text");
+}
+
+struct SpecifierRow {
+    const char* name;
+    const char* section;
+    std::string specifiers;
+    const char* shown;
+};
+
+class SectionsSpecifiers : public ::testing::TestWithParam<SpecifierRow> {};
+
+TEST_P(SectionsSpecifiers, EntryOfTheDivision) {
+    EXPECT_EQ(FileIO::DivisionSpecifier(GetParam().section, GetParam().specifiers), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SectionsSpecifiers,
+    ::testing::Values(SpecifierRow{"DivisionOne", "01010", "ZERO|ONE|TWO|" + std::string(1400, ' '), "ONE"},
+                      SpecifierRow{"DivisionZero", "00800", "ZERO|ONE|", "ZERO"},
+                      SpecifierRow{"EmptyEntry", "02200", "ZERO|ONE||", " (No Division Specifier Named)"},
+                      SpecifierRow{"BeyondTheList", "16100", "ZERO|ONE|", " (No Division Specifier Named)"},
+                      SpecifierRow{"AllBlank", "01010", std::string(1500, ' '), " (No Division Specifier Named)"},
+                      SpecifierRow{"LetterFirst", "A1010", "ZERO|ONE|", "ZERO"}),
+    testkit::RowName());
+
+TEST_F(SectionsFiles, OriginalFormatIsTheFirstAgencyFoundInTheStart) {
+    const std::string path = In(kJobDir, "01010.sec");
+    const auto format = [&](const std::string& text) {
+        Put(path, text);
+        return FileIO::OriginalFormat(path);
+    };
+    EXPECT_EQ(format("<SEC><!-- rvdm and vora -->"), " VORA");
+    EXPECT_EQ(format("<SEC>bexo"), " BEXO");
+    EXPECT_EQ(format("<SEC>" + std::string(1030, 'x') + "DRET"), " (Unknown)");
+    EXPECT_EQ(FileIO::OriginalFormat(In(kJobDir, "missing.sec")), " (Unknown)");
+}
+
+TEST_F(SectionsFiles, SavedPropertiesOnAReadOnlyDriveLeaveTheSection) {
+    sandbox_.AddDrive('R', {.type = "fixed"});
+    Put("R:\\MAST9\\01010.sec", "<SEC><STL>OLD</STL></SEC>");
+    sandbox_.SetDrive('R', {.type = "fixed", .readOnly = true});
+    Answer(win::IDOK, "Quillmark encountered a problem writing the file.  Please insure that the project and/or files "
+                      "are not read-only are that you have the proper access to the project files.");
+    EXPECT_EQ(FileIO::SaveSectionText("R:\\MAST9\\01010.sec", std::string("New"), std::nullopt),
+              FileIO::SectionSave::WriteFailed);
+    EXPECT_EQ(Get("R:\\MAST9\\01010.sec"), "<SEC><STL>OLD</STL></SEC>");
+    EXPECT_EQ(sandbox_.Ui().Prompts().at(0).title, "Section Properties");
+}
+
+TEST_F(SectionsFiles, SavedPropertiesFindLowerCaseTagsAndWriteThemInUpperCase) {
+    const std::string path = In(kJobDir, "01010.sec");
+    Put(path, "<SEC><stl>old</stl><scp>x</scp></SEC>\r\n");
+    EXPECT_EQ(FileIO::SaveSectionText(path, std::string("new"), std::string("y")), FileIO::SectionSave::Saved);
+    EXPECT_EQ(Get(path), "<SEC><STL>NEW</stl><SCP>y</scp></SEC>\r\n");
+    Put(path, "<SEC><STL ID=1>old</STL></SEC>");
+    Answer(win::IDOK, "Unable to update Section because Section Title (STL) tags not found.");
+    EXPECT_EQ(FileIO::SaveSectionText(path, std::string("new"), std::nullopt), FileIO::SectionSave::TagsMissing);
 }
 
 }  // namespace
