@@ -332,4 +332,29 @@ TEST_F(SectionsFiles, SavedPropertiesFindLowerCaseTagsAndWriteThemInUpperCase) {
     EXPECT_EQ(FileIO::SaveSectionText(path, std::string("new"), std::nullopt), FileIO::SectionSave::TagsMissing);
 }
 
+TEST_F(SectionsFiles, GoldenOverwriteFromAMasterAndAJob) {
+    LayOut("overwrite_master_and_job");
+    MainWindow::Settings().bConfirmFileOps = false;
+    SortCollection list;
+    List(list, {"01010", "01020"});
+    EXPECT_EQ(FileIO::OverwriteSections(job_, list), 2);
+    ExpectCase("overwrite_master_and_job");
+}
+
+TEST_F(SectionsFiles, GoldenDeleteFromAMasterWithItsCover) {
+    LayOut("delete_master_cvr");
+    MainWindow::Settings().bConfirmFileOps = false;
+    SortCollection list;
+    List(list, {"01010"});
+    EXPECT_EQ(FileIO::DeleteSections(master_, list), 1);
+    ExpectCase("delete_master_cvr");
+    EXPECT_EQ(Files(kMasterDir), (std::vector<std::string>{"01020.sec", "pull.tbl"}));
+}
+
+TEST_F(SectionsFiles, GoldenSectionFromATemplate) {
+    LayOut("template_section");
+    EXPECT_TRUE(FileIO::MakeTemplateSection("BLANK", "C:\\QM\\Templates", "01330", job_));
+    ExpectCase("template_section");
+}
+
 }  // namespace
