@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/SectionNumbers.h"
+#include "explorer/sections/FileIO_Rename.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/sections/forms/frmRename.h"
 #include "explorer/startup/Tools_SettingsStore.h"
@@ -220,6 +223,41 @@ TEST_F(SectionsRenameDialog, NoCurrentProjectRefusesAsReadOnly) {
     box.Ui().AnswerMessage(win::IDOK, "Cannot rename Sections on read-only devices");
     form->btnOK->click();
     EXPECT_FALSE(form->OK);
+}
+
+TEST_F(SectionsRenameDialog, AReadOnlyMasterRefusesTheRename) {
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+    Projects::gCnMasters()->Add("C:\\QM\\Masters\\MAST1", "C:\\QM\\Masters\\MAST1,n,n,y", "MAST1");
+    Projects::CurProj() = {.Name = "MAST1", .PType = Projects::kMaster, .path = "C:\\QM\\Masters\\MAST1"};
+    auto form = Loaded("01330");
+    form->txtName->SetText("01335");
+    box.Ui().AnswerMessage(win::IDOK, "Cannot rename Sections on read-only devices");
+    form->btnOK->click();
+    EXPECT_FALSE(form->OK);
+    EXPECT_EQ(box.Ui().Prompts().at(0).title, "Rename Section");
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+}
+
+TEST_F(SectionsRenameDialog, TheRenameOfferShowsTheDialog) {
+    UseMF2010(false);
+    const std::string folder = std::string(kJobPath) + "\\pulldata";
+    const std::string section = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><SCN>01 10 00</SCN><STL>T</STL></SEC>\r\n";
+    testkit::Sandbox::WriteHost(box.HostOf(folder + "\\01 10 00.sec"), section);
+    testkit::Sandbox::WriteHost(box.HostOf(folder + "\\pull.tbl"), "01 10 00^ \r\n*****\r\n");
+    MainWindow::Settings().bConfirmFileOps = false;
+    box.Ui().AnswerMessage(win::IDYES, "Would you like to rename the new Section(s) to MasterFormat 1995");
+    box.Ui().AnswerForm("frmRename", [](ui::ModalForm& shown) {
+        auto& rename = dynamic_cast<frmRename&>(shown);
+        EXPECT_EQ(rename.txtName->Text(), "01100");
+        rename.txtName->SetText("01110");
+        rename.btnOK->click();
+        return 0;
+    });
+    SortCollection list;
+    list.Add("01 10 00", 0);
+    FileIO::PromptRenameSections(Projects::CurProj(), list);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(box.HostOf(folder + "\\pull.tbl")), "01110^ \r\n*****\r\n");
+    EXPECT_TRUE(std::filesystem::exists(box.HostOf(folder + "\\01110.sec")));
 }
 
 struct AddressRow {
