@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/sections/tests/screenshot.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/sections/forms/frmDuplicate.h"
@@ -166,10 +167,7 @@ TEST_F(SectionsDuplicateDialog, Screenshot) {
     Source(true);
     auto form = Loaded();
     form->txtName->setText(QStringLiteral("MAST2"));
-    form->show();
-    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(form->grab().save(QString::fromStdString((folder / "frmDuplicate.png").string())));
+    EXPECT_TRUE(sections_test::SaveScreenshot(*form, "frmDuplicate"));
 }
 
 }  // namespace

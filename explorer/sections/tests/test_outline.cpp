@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/sections/tests/screenshot.h"
 #include "explorer/sections/SectionOutline.h"
 #include "explorer/sections/forms/frmOutline.h"
 #include "platform/qt/qt_text.h"
@@ -135,10 +136,7 @@ TEST_F(SectionsOutlineDialog, AMissingFileKeepsTheDesignTexts) {
 TEST_F(SectionsOutlineDialog, Screenshot) {
     auto form = Loaded(Part("GENERAL", Subpart("SUMMARY") + Subpart("SUBMITTALS")) + Part("PRODUCTS"));
     form->btnExpand->click();
-    form->show();
-    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(form->grab().save(QString::fromStdString((folder / "frmOutline.png").string())));
+    EXPECT_TRUE(sections_test::SaveScreenshot(*form, "frmOutline"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/sections/tests/screenshot.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjectHeaders.h"
@@ -288,10 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SectionsRenameDialog, Screenshot) {
     UseMF2010(true);
     auto form = Loaded("01 33 00");
-    form->show();
-    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(form->grab().save(QString::fromStdString((folder / "frmRename.png").string())));
+    EXPECT_TRUE(sections_test::SaveScreenshot(*form, "frmRename"));
     EXPECT_EQ(form->txtName->Text(), "01 33 00");
 }
 

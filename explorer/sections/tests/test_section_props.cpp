@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/sections/tests/screenshot.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/sections/SectionForms.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
@@ -201,10 +202,7 @@ TEST_F(SectionsPropsDialog, RenameToAnInvalidNumberIsRefused) {
 
 TEST_F(SectionsPropsDialog, Screenshot) {
     auto form = Loaded();
-    form->show();
-    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(form->grab().save(QString::fromStdString((folder / "frmSecProps.png").string())));
+    EXPECT_TRUE(sections_test::SaveScreenshot(*form, "frmSecProps"));
 }
 
 }  // namespace
