@@ -14,6 +14,7 @@
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainStartup.h"
+#include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/MainWindowLayout.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
@@ -345,7 +346,24 @@ bool frmMain::Form_Load() {
     const win::HWND hwnd = ui::RegisterWindow(this);
     MainWindowCalls::SetMainWindow(hwnd);
     MainWindowCalls::SetStatusTitle([this](const std::string& text) { SetStatusPanel("title", text); });
+    InstallSectionSeams();
     return MainWindow::Form_Load(MainWindow::Settings(), state_, *this);
+}
+
+// What the section operations reach of the main window: its status panels, the backup
+// dialog and the tailoring dialog, each shown modally over it.
+void frmMain::InstallSectionSeams() {
+    MainWindowCalls::SetStatusPanels(
+        {.get = [this](const std::string& panel) { return ui::fromQt((panel == "name" ? panelName : panelTitle)->text()); },
+         .set = [this](const std::string& panel, const std::string& text) { SetStatusPanel(panel, text); }});
+    MainWindowCalls::SetShowBackup([](win::HWND) { ui::ShowModal(*MainWindowForms::NewBackup()); });
+    MainWindowCalls::SetTailorProject([](const std::vector<std::string>& sections, int helpId, bool newOnly) {
+        std::unique_ptr<MainWindowForms::TailorProjectForm> form = MainWindowForms::NewTailorProject();
+        form->Sections = sections;
+        form->HelpID = helpId;
+        form->bNewSectsOnly = newOnly;
+        ui::ShowModal(*form);
+    });
 }
 
 void frmMain::BringForward() {

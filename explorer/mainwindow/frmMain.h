@@ -77,6 +77,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void InstallSectionSeams();
     void DrawTree();
     void DrawList();
     void DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& list, bool multiSelect);
