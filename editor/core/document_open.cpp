@@ -5,6 +5,7 @@
 
 #include "editor/core/convert_dialog.h"
 #include "editor/core/editor_app.h"
+#include "editor/core/library_bindings.h"
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
 #include "platform/fault.h"
@@ -95,6 +96,28 @@ void CQMEditorDoc::SetAccess(bool writable) {
     access_ = writable ? kReadWrite : win::GENERIC_READ;
 }
 
+void CQMEditorDoc::ReadReportOptions(const std::string& path) {
+    const std::string lower = win::LowerCase(path);
+    std::int16_t type = 1;
+    std::string_view mark = "\\jobs\\";
+    std::size_t at = lower.find(mark);
+    if (at == std::string::npos) {
+        type = 2;
+        mark = "\\masters\\";
+        at = lower.find(mark);
+    }
+    if (at == std::string::npos) return;
+    const std::size_t start = at + mark.size();
+    const std::size_t end = path.find('\\', start);
+    if (end == std::string::npos || end == start) return;
+    CQmTagLibDll* tagLib = CQMEditorApp::TagLib();
+    if (tagLib == nullptr) return;
+    PrintFormat record{};
+    tagLib->ReadPrntCnfg(type, path.substr(start, end - start).c_str(), path.substr(0, end).c_str(),
+                         &record, "lastprnt.dft");
+    reportOptions_ = {record.Option, record.Format};
+}
+
 void CQMEditorDoc::ClassifyFileName(const std::string& path) {
     readOnlySwitch_ = false;
     SetPathName("");
@@ -112,6 +135,7 @@ void CQMEditorDoc::ClassifyFileName(const std::string& path) {
         } else if (std::size_t at = std::string(kReports).find(name + " "); at != std::string::npos) {
             lookupKind_ |= 1 << (at / 13);
             report = true;
+            ReadReportOptions(path);
         }
     }
     if (name.size() >= 5) {

@@ -2,6 +2,7 @@
 // The editor's document: one section, document or other file held as tagged text with
 // its element list, the file handle that keeps the file locked while it is open, and the
 // section file reader and writer in the SGML and XML forms.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -52,6 +53,7 @@ public:
     int OnOpenDocument(const char* path) { return OpenFile(path); }
     int OnNewDocument() { return OpenFile(nullptr); }
     void ClassifyFileName(const std::string& path);
+    void ReadReportOptions(const std::string& path);
     int NewFile(const std::string& path);
     int LockFile(const std::string& path);
     int ReadHead(const std::string& path);
@@ -158,6 +160,8 @@ public:
     int GetLookupKind() const;
     const char* GetLookupTagName(int kind, bool sectionReport) const;
     int GetLookupMode(int kind) const;
+    // The Option and Format words of the project's last print configuration, for a report.
+    const std::array<std::uint32_t, 2>& ReportOptions() const { return reportOptions_; }
     // The reference list of the Reference Article (part 1's REF blocks): built when asked
     // and missing, or when stale unless a stale list will do; null when there is none.
     QmRef* GetArticleReferences(bool build, bool keepStale);
@@ -232,6 +236,7 @@ private:
     bool readOnlySwitch_ = false;
     bool referenceFile_ = false;
     int lookupKind_ = 0;
+    std::array<std::uint32_t, 2> reportOptions_ = {0, 0};
     std::int64_t lastBackup_ = 0;
     std::string trailer_;
     std::string openingPath_;

@@ -9,6 +9,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/printers.h"
 #include "platform/profile.h"
 
 namespace editor::view {
@@ -165,10 +166,8 @@ bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {
 void CQMEditorView::GetPrinterPageSize(int& pageHeight, int& pageWidth) {
     const int rootMargins = rootLeft_ + rootRight_ > 0 ? rootLeft_ + rootRight_ : 0;
     const int pageMargins = static_cast<int>((topMargin_ + bottomMargin_) * kUnitsPerInch);
-    char device[260] = {};
-    win::GetProfileString("windows", "device", "", device, sizeof device);
-    if (char* comma = std::strchr(device, ',')) *comma = 0;
-    win::HDC printer = device[0] != 0 ? win::CreateDC(nullptr, device, nullptr, nullptr) : 0;
+    const std::string device = win::DefaultPrinterName();
+    win::HDC printer = !device.empty() ? win::CreateDC(nullptr, device.c_str(), nullptr, nullptr) : 0;
     if (printer == 0) {
         pageHeight = 811 - std::max(0, pageMargins - 18);
         pageWidth = 612 - rootMargins;
