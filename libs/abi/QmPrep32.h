@@ -10,6 +10,10 @@
 // thread attaches; always 1.
 QM_EXPORT int32_t QMAPI DllMain(uint32_t hInstance, uint32_t reason, void* reserved);
 
+// Writes PULL.TBL of the section files of `srcDir` into `dstDir`: one line per valid
+// section name with, for a master (`isMaster`), its title; `lOpt` 0x8000000 writes no table
+// and 0x4000000 lets a master's names vote on the MasterFormat 2004 mark (mf2004.hdr);
+// `updAbrDlg` shows the step in the open progress window.
 QM_EXPORT void QMAPI GenPullTable(const char* srcDir, const char* dstDir, int32_t updAbrDlg,
                                   int32_t isMaster, int32_t lOpt);
 
@@ -79,3 +83,9 @@ QM_EXPORT int32_t QMAPI RefIndex(const char* listPath, int32_t supplemental);
 // removes every reference block. 1 when every section was handled.
 QM_EXPORT int32_t QMAPI RefRecJob(uint32_t hWnd, const char* projpath, const char* wrkDir, const char* Hitlist,
                                   int32_t IsJob, int32_t Flag, const char* refLstPth);
+
+// The submittal-format mark (`mode` 1 the new one, else the old one) put into the first
+// `count` sections of the folder list last made of `folder`; with `writeHdr` the choice
+// is recorded in newsubfm.hdr; `showProgress` shows the step in the open progress window.
+QM_EXPORT void QMAPI MarkAsSubType(const char* folder, int32_t count, int32_t mode, int32_t writeHdr,
+                                   int32_t showProgress);
