@@ -89,3 +89,11 @@ QM_EXPORT int32_t QMAPI RefRecJob(uint32_t hWnd, const char* projpath, const cha
 // is recorded in newsubfm.hdr; `showProgress` shows the step in the open progress window.
 QM_EXPORT void QMAPI MarkAsSubType(const char* folder, int32_t count, int32_t mode, int32_t writeHdr,
                                    int32_t showProgress);
+
+// Release processing of the master in `path` named `Master`: each flag (0 or 1) runs its
+// step - SHELF.DOC, SCOPE.DOC, PULL.TBL, MASTER.REF with MASTER.WKY, REVREF.LST -, `lOpt`
+// as for GenPullTable and the tables of contents, `setSubType` the submittal-format mark
+// (1 new, 0 old, -1 none). 1 done, 2 after a cancel, 0 when the folder refuses files.
+QM_EXPORT int32_t QMAPI ReleaseProc(uint32_t hWnd, const char* path, const char* Master, int32_t tocFlg,
+                                    int32_t scpFlg, int32_t pullFlg, int32_t mstrRef, int32_t revRef, int32_t lOpt,
+                                    int32_t isMaster, int32_t setSubType);

@@ -5,6 +5,7 @@
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/pull_table.h"
 #include "libs/prep/ref_rec_job.h"
+#include "libs/prep/release.h"
 
 QM_EXPORT int32_t QMAPI BuildMRL(const char* mstPath) {
     if (mstPath == nullptr) return 0;
@@ -40,5 +41,16 @@ QM_EXPORT void QMAPI MarkAsSubType(const char* folder, int32_t count, int32_t mo
     qmprep::RunExport([&] {
         qmprep::ReadFormFlags();
         qmprep::MarkSubmittalFormat(folder, count, mode, writeHdr != 0, showProgress != 0);
+    });
+}
+
+QM_EXPORT int32_t QMAPI ReleaseProc(uint32_t hWnd, const char* path, const char* Master, int32_t tocFlg,
+                                    int32_t scpFlg, int32_t pullFlg, int32_t mstrRef, int32_t revRef, int32_t lOpt,
+                                    int32_t isMaster, int32_t setSubType) {
+    if (path == nullptr || Master == nullptr) return 0;
+    const qmprep::ReleaseSteps steps{tocFlg != 0, scpFlg != 0, pullFlg != 0, mstrRef != 0, revRef != 0, isMaster != 0,
+                                     setSubType};
+    return qmprep::RunExport(0, [&] {
+        return qmprep::ReleaseMaster(static_cast<win::HWND>(hWnd), path, Master, steps, static_cast<uint32_t>(lOpt));
     });
 }

@@ -1,6 +1,6 @@
 // A master's folder before release through the library's exports: PULL.TBL from the
 // section files with their titles and name widths, the MasterFormat 2004 vote of the
-// names, and the submittal-format mark put into every section.
+// names, the submittal-format mark put into every section, and release processing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +121,37 @@ TEST_F(PrepPullTable, ASectionWithoutItsTagLeavesTheRecordAlone) {
     QM_BIND(lib_, MarkAsSubType)(kMaster, 1, 1, 1, 0);
     EXPECT_EQ("<DOC><STL>A</STL></DOC>", Read("03300.SEC"));
     EXPECT_FALSE(Exists("newsubfm.hdr"));
+}
+
+TEST_F(PrepPullTable, ReleaseRunsTheChosenStepsInOnePass) {
+    fs::copy(testkit::SourcePath("libs/prep/tests/fixtures/master_refs/sources"), folder_, fs::copy_options::recursive);
+    EXPECT_EQ(1, QM_BIND(lib_, ReleaseProc)(0, kMaster, "REFS", 1, 0, 1, 1, 1, 0, 1, 1));
+    const fs::path expected = testkit::SourcePath("libs/prep/tests/fixtures/pull_table/release");
+    for (const char* name : {"PULL.TBL", "SHELF.DOC", "MASTER.REF", "REVREF.LST"})
+        EXPECT_TRUE(testkit::MatchesGolden(expected / name, Read(name))) << name;
+    EXPECT_EQ(0u, Read("MASTER.WKY").size() % 39);
+    EXPECT_TRUE(Exists("newsubfm.hdr"));
+    EXPECT_FALSE(Exists("SCOPE.DOC"));
+    EXPECT_FALSE(Exists("~relproc.tmp"));
+    EXPECT_EQ("Master Name: REFS", sandbox_.Ui().Progresses().back().caption);
+    EXPECT_TRUE(sandbox_.Ui().Progresses().back().closed);
+}
+
+TEST_F(PrepPullTable, ReleaseOfAMasterThatRefusesFilesIsToldAndGivesZero) {
+    const fs::path cd = sandbox_.AddDrive('M', {.type = "cdrom", .readOnly = true});
+    testkit::Sandbox::WriteHost(cd / "03300.SEC", Section("T"));
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Cannot write to master directory.\nMaster may be on a read-only device.");
+    EXPECT_EQ(0, QM_BIND(lib_, ReleaseProc)(0, "M:\\", "CD", 1, 1, 1, 1, 1, 0, 1, 1));
+    EXPECT_FALSE(fs::exists(cd / "PULL.TBL"));
+    EXPECT_TRUE(sandbox_.Ui().Done());
+}
+
+TEST_F(PrepPullTable, ACancelledReleaseSaysSo) {
+    Put("03300.SEC", Section("T"));
+    sandbox_.Ui().CancelProgressAt(1);
+    EXPECT_EQ(2, QM_BIND(lib_, ReleaseProc)(0, kMaster, "M", 1, 1, 1, 1, 1, 0, 1, 1));
+    EXPECT_FALSE(Exists("SHELF.DOC"));
+    EXPECT_FALSE(Exists("MASTER.REF"));
 }
 
 }  // namespace
