@@ -185,12 +185,13 @@ std::FILE* OpenFile(std::string_view winPath, const char* mode) {
         return nullptr;
     }
     std::uint64_t oldSize = mode[0] == 'w' ? SizeOf(host) : 0;
+    NameChange change(host.parent_path());
     std::FILE* file = std::fopen(host.c_str(), mode);
     if (file == nullptr) {
         SetLastError(ErrorFromErrno(errno));
         return nullptr;
     }
-    if (writes) NoteNameChange();
+    if (writes) change.Made(host);
     const Drive* drive = FindDrive(FullWindowsPath(winPath)[0]);
     auto free = writes && drive != nullptr ? DriveFreeBytes(*drive) : std::nullopt;
     // Truncating frees the old content, which the drive then counts as free again.
@@ -228,12 +229,14 @@ AtomicWriter::AtomicWriter(std::string_view winPath) : target_(FullWindowsPath(w
     struct stat st {};
     keepMode_ = ::stat(targetHost_.c_str(), &st) == 0;
     if (keepMode_) mode_ = st.st_mode & 07777;
+    NameChange change(host.parent_path());
     const int fd = CreateTemp(host, keepMode_ ? 0600 : 0666, tempHost_);
     if (fd < 0) {
         // A missing folder is a missing path, as Windows reports it.
         SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
         return;
     }
+    change.Made(tempHost_);
     stream_ = ::fdopen(fd, "wb");
     if (stream_ == nullptr) {
         ::close(fd);
@@ -254,7 +257,10 @@ bool AtomicWriter::FitsOnDrive() const {
 void AtomicWriter::Discard() {
     if (stream_ != nullptr) std::fclose(stream_);
     stream_ = nullptr;
-    if (!tempHost_.empty()) ::unlink(tempHost_.c_str());
+    if (!tempHost_.empty()) {
+        NameChange change(fs::path(tempHost_).parent_path());
+        if (::unlink(tempHost_.c_str()) == 0) change.Removed(tempHost_);
+    }
     tempHost_.clear();
 }
 
@@ -282,14 +288,16 @@ bool AtomicWriter::Commit() {
     if (ok && fault::Fire("atomic.rename")) ok = Fail(ERROR_WRITE_FAULT);
     std::fclose(stream_);
     stream_ = nullptr;
+    NameChange change(fs::path(targetHost_).parent_path());
     if (ok && ::rename(tempHost_.c_str(), targetHost_.c_str()) != 0)
         ok = Fail(ErrorFromErrno(errno));
     if (!ok) {
         Discard();
         return false;
     }
+    change.Removed(tempHost_);
+    change.Made(targetHost_);
     tempHost_.clear();
-    NoteNameChange();
     return true;
 }
 

@@ -327,8 +327,9 @@ BOOL CopyContent(const Target& from, const Target& to) {
 // A move between drives: a copy, then the source removed.
 BOOL MoveAcross(const Target& from, const Target& to) {
     if (!CopyContent(from, to)) return FALSE;
+    NameChange change(from.host.parent_path());
     if (::unlink(from.host.c_str()) != 0) return FailErrno();
-    NoteNameChange();
+    change.Removed(from.host);
     return TRUE;
 }
 
@@ -392,8 +393,9 @@ BOOL CreateDirectory(const char* path, void*) {
     if (Exists(t->host)) return Fail(ERROR_ALREADY_EXISTS);
     if (!IsFolder(t->host.parent_path())) return Fail(ERROR_PATH_NOT_FOUND);
     if (!MayWrite(t->win)) return FALSE;
+    NameChange change(t->host.parent_path());
     if (::mkdir(t->host.c_str(), 0777) != 0) return FailErrno();
-    NoteNameChange();
+    change.FolderMade(t->host);
     return TRUE;
 }
 
@@ -403,8 +405,9 @@ BOOL RemoveDirectory(const char* path) {
     if (!Exists(t->host)) return Fail(MissingError(t->host));
     if (!IsFolder(t->host)) return Fail(ERROR_DIRECTORY);
     if (!MayWrite(t->win)) return FALSE;
+    NameChange change(t->host.parent_path());
     if (::rmdir(t->host.c_str()) != 0) return FailErrno();
-    NoteNameChange();
+    change.Removed(t->host);
     return TRUE;
 }
 
@@ -414,8 +417,9 @@ BOOL DeleteFile(const char* path) {
     if (!Exists(t->host)) return Fail(MissingError(t->host));
     if (IsFolder(t->host)) return Fail(ERROR_ACCESS_DENIED);
     if (!MayWrite(t->win)) return FALSE;
+    NameChange change(t->host.parent_path());
     if (::unlink(t->host.c_str()) != 0) return FailErrno();
-    NoteNameChange();
+    change.Removed(t->host);
     return TRUE;
 }
 
@@ -432,8 +436,12 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
     bool replacesOther = to->host != from->host;
     if (!DriveTakesWrites(*from) || (replacesOther && !MayWrite(to->win))) return FALSE;
     if (from->drive->letter != to->drive->letter) return MoveAcross(*from, *to);
-    if (::rename(from->host.c_str(), MoveDestination(*from, *to).c_str()) == 0) {
-        NoteNameChange();
+    const fs::path destination = MoveDestination(*from, *to);
+    NameChange leaving(from->host.parent_path());
+    NameChange arriving(destination.parent_path());
+    if (::rename(from->host.c_str(), destination.c_str()) == 0) {
+        leaving.Removed(from->host);
+        arriving.Made(destination);
         return TRUE;
     }
     // One drive may span host file systems; to Windows it is still one volume.
@@ -511,12 +519,13 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void*, DWORD 
         return INVALID_HANDLE_VALUE;
     }
     mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    NameChange change(t->host.parent_path());
     int fd = ::open(t->host.c_str(), OpenFlags(access, *act), mode);
     if (fd < 0) {
         FailErrno();
         return INVALID_HANDLE_VALUE;
     }
-    if (!existed) NoteNameChange();
+    if (!existed) change.Made(t->host);
     int lockFd = lock.fd >= 0 ? std::exchange(lock.fd, -1)
                               : ::open(t->host.c_str(), O_RDONLY | O_CLOEXEC);
     if (lockFd >= 0) TakeShareMarks(lockFd, access, shareMode);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -77,31 +78,65 @@ std::string CurrentWindowsDirectory() {
     return WindowsPath(fs::current_path(ec));
 }
 
-// A folder's entries by their folded Windows-1252 names, the lowest in byte order for
-// each, with what showed the folder unchanged when it was listed.
+// A folder's entries by their folded Windows-1252 names, each with its host names in
+// byte order, with what showed the folder unchanged when it was listed. A listing the
+// layer has since brought up to date with its own changes is not yet verified: it is
+// trusted only while the folder's stamp is too recent to be settled, then listed again.
 struct Listing {
     FileStamp stamp;
     std::uint64_t nameChanges = 0;
-    std::unordered_map<std::string, std::string> byFolded;
+    bool verified = true;
+    std::unordered_map<std::string, std::vector<std::string>> byFolded;
+
+    void Add(const std::string& entry) {
+        auto& names = byFolded[FoldCase(Utf8ToCp1252(entry))];
+        auto at = std::lower_bound(names.begin(), names.end(), entry);
+        if (at == names.end() || *at != entry) names.insert(at, entry);
+    }
+    void Remove(const std::string& entry) {
+        auto it = byFolded.find(FoldCase(Utf8ToCp1252(entry)));
+        if (it == byFolded.end()) return;
+        std::erase(it->second, entry);
+        if (it->second.empty()) byFolded.erase(it);
+    }
 };
 
 Listing ListFolder(const fs::path& folder) {
     Listing listing;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        auto [at, added] = listing.byFolded.try_emplace(FoldCase(Utf8ToCp1252(entry)), entry);
-        if (!added && entry < at->second) at->second = entry;
-    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        listing.Add(it->path().filename().string());
     return listing;
 }
 
+std::optional<std::string> Lookup(const Listing& listing, const std::string& utf8Name) {
+    auto it = listing.byFolded.find(FoldCase(Utf8ToCp1252(utf8Name)));
+    if (it == listing.byFolded.end()) return std::nullopt;
+    return it->second.front();
+}
+
 // The listings of the folders looked into, by host path, while their stamps and the
-// layer's count of name changes stay as they were when they were taken.
+// layer's count of unplaced name changes stay as they were when they were taken; and the
+// stamps folders had just after the layer's own last change to them, which show a folder
+// too recently changed to be settled as changed by this process alone.
 struct ListingCache {
     static constexpr std::size_t kFolders = 512;
     std::mutex mutex;
-    std::unordered_map<std::string, std::shared_ptr<const Listing>> folders;
+    std::unordered_map<std::string, Listing> folders;
+    std::unordered_map<std::string, FileStamp> ownStamps;
+
+    void Keep(const fs::path& folder, Listing listing) {
+        if (folders.size() >= kFolders) folders.clear();
+        folders.insert_or_assign(folder.native(), std::move(listing));
+    }
+    void NoteOwnStamp(const fs::path& folder, const FileStamp& stamp) {
+        if (ownStamps.size() >= kFolders) ownStamps.clear();
+        ownStamps.insert_or_assign(folder.native(), stamp);
+    }
+    bool LastChangedHere(const fs::path& folder, const FileStamp& stamp) const {
+        auto it = ownStamps.find(folder.native());
+        return it != ownStamps.end() && it->second == stamp;
+    }
 };
 
 ListingCache& TheListings() {
@@ -114,30 +149,49 @@ const bool kListingsRegistered = [] {
         auto& cache = TheListings();
         std::lock_guard lock(cache.mutex);
         cache.folders.clear();
+        cache.ownStamps.clear();
     });
     return true;
 }();
 
-std::shared_ptr<const Listing> CachedListing(const fs::path& folder) {
+bool Current(const Listing& listing, const FileStamp& stamp, std::uint64_t changes) {
+    return listing.stamp == stamp && listing.nameChanges == changes &&
+           (listing.verified || !IsSettled(stamp));
+}
+
+std::optional<std::string> CachedMatch(const fs::path& folder, const std::string& utf8Name) {
     const std::uint64_t changes = NameChangeCount();
     std::optional<FileStamp> stamp = StampOf(folder);
-    if (!stamp) return std::make_shared<const Listing>();
+    if (!stamp) return std::nullopt;
     auto& cache = TheListings();
     {
         std::lock_guard lock(cache.mutex);
         auto it = cache.folders.find(folder.native());
-        if (it != cache.folders.end() && it->second->stamp == *stamp &&
-            it->second->nameChanges == changes)
-            return it->second;
+        if (it != cache.folders.end() && Current(it->second, *stamp, changes))
+            return Lookup(it->second, utf8Name);
     }
-    auto listing = std::make_shared<Listing>(ListFolder(folder));
-    listing->stamp = *stamp;
-    listing->nameChanges = changes;
-    if (!IsSettled(*stamp) || StampOf(folder) != stamp) return listing;
+    Listing listing = ListFolder(folder);
+    listing.stamp = *stamp;
+    listing.nameChanges = changes;
+    std::optional<std::string> match = Lookup(listing, utf8Name);
+    if (StampOf(folder) != stamp) return match;
+    listing.verified = IsSettled(*stamp);
     std::lock_guard lock(cache.mutex);
-    if (cache.folders.size() >= ListingCache::kFolders) cache.folders.clear();
-    cache.folders.insert_or_assign(folder.native(), listing);
-    return listing;
+    if (listing.verified || cache.LastChangedHere(folder, *stamp))
+        cache.Keep(folder, std::move(listing));
+    return match;
+}
+
+// Forgets the listings of `host` and of every folder below it.
+void DropListingsBelow(const fs::path& host) {
+    const std::string& top = host.native();
+    auto& cache = TheListings();
+    std::lock_guard lock(cache.mutex);
+    std::erase_if(cache.folders, [&](const auto& kept) {
+        const std::string& key = kept.first;
+        return key.compare(0, top.size(), top) == 0 &&
+               (key.size() == top.size() || key[top.size()] == '/');
+    });
 }
 
 // The entry of `folder` whose Windows name equals `name` without case: the exact name
@@ -145,11 +199,8 @@ std::shared_ptr<const Listing> CachedListing(const fs::path& folder) {
 std::optional<std::string> MatchEntry(const fs::path& folder, const std::string& utf8Name) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(folder / utf8Name, ec))) return utf8Name;
-    std::shared_ptr<const Listing> listing =
-        ReadCaching() ? CachedListing(folder) : std::make_shared<const Listing>(ListFolder(folder));
-    auto it = listing->byFolded.find(FoldCase(Utf8ToCp1252(utf8Name)));
-    if (it == listing->byFolded.end()) return std::nullopt;
-    return it->second;
+    if (ReadCaching()) return CachedMatch(folder, utf8Name);
+    return Lookup(ListFolder(folder), utf8Name);
 }
 
 // In the program folder "X.exe" is the host file "X" and "X.dll" is "libX.so".
@@ -383,10 +434,12 @@ UINT GetTempFileName(const char* pathName, const char* prefix, UINT unique, char
         UINT n = ((start + i) & 0xFFFF) == 0 ? 1 : (start + i) & 0xFFFF;
         std::string name = nameFor(n);
         if (!MayWrite(name)) return 0;
-        int fd = ::open(HostPath(name).c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+        const fs::path host = HostPath(name);
+        NameChange change(host.parent_path());
+        int fd = ::open(host.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
         if (fd >= 0) {
             ::close(fd);
-            NoteNameChange();
+            change.Made(host);
             std::memcpy(tempFileName, name.c_str(), name.size() + 1);
             return n;
         }
@@ -432,6 +485,54 @@ LONG SHGetFolderPath(HWND, int folder, HANDLE, DWORD, char* path) {
     if (win.empty() || win.size() >= MAX_PATH) return E_FAIL;
     std::memcpy(path, win.c_str(), win.size() + 1);
     return S_OK;
+}
+
+NameChange::NameChange(const fs::path& folder) : folder_(folder), before_(StampOf(folder)) {}
+
+// The kept listing is changed only when it shows the folder as it was before this change
+// or as it is now; the folder's new stamp becomes its own. A change made by another within
+// the same clock tick is seen once the stamp settles and the folder is listed again.
+template <typename Change>
+void PlaceNameChange(const fs::path& folder, std::optional<FileStamp>& before, Change change) {
+    std::optional<FileStamp> now = StampOf(folder);
+    auto& cache = TheListings();
+    std::lock_guard lock(cache.mutex);
+    if (now) cache.NoteOwnStamp(folder, *now);
+    auto it = cache.folders.find(folder.native());
+    if (it != cache.folders.end()) {
+        Listing& listing = it->second;
+        if (now && (listing.stamp == before || listing.stamp == now)) {
+            change(listing);
+            listing.stamp = *now;
+            listing.verified = false;
+        } else {
+            cache.folders.erase(it);
+        }
+    }
+    before = now;
+}
+
+void NameChange::Made(const fs::path& host) {
+    PlaceNameChange(folder_, before_, [&](Listing& l) { l.Add(host.filename().string()); });
+}
+
+void NameChange::Removed(const fs::path& host) {
+    PlaceNameChange(folder_, before_, [&](Listing& l) { l.Remove(host.filename().string()); });
+    DropListingsBelow(host);
+}
+
+void NameChange::FolderMade(const fs::path& host) {
+    Made(host);
+    std::optional<FileStamp> stamp = StampOf(host);
+    if (!stamp || !ReadCaching()) return;
+    Listing empty;
+    empty.stamp = *stamp;
+    empty.nameChanges = NameChangeCount();
+    empty.verified = false;
+    auto& cache = TheListings();
+    std::lock_guard lock(cache.mutex);
+    cache.NoteOwnStamp(host, *stamp);
+    cache.Keep(host, std::move(empty));
 }
 
 }  // namespace win

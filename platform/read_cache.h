@@ -30,6 +30,23 @@ bool IsSettled(const FileStamp& stamp);
 void NoteNameChange();
 std::uint64_t NameChangeCount();
 
+// Names made or removed through the layer in one host folder. Taken before the change, it
+// notes the folder's stamp; told of each change after it is made, it brings the kept
+// listing of the folder up to date, if nothing else changed the folder since it was
+// listed, instead of every listing being dropped. A removed folder's own listings and
+// those below it are dropped; a folder just made is known to be empty.
+class NameChange {
+  public:
+    explicit NameChange(const std::filesystem::path& folder);
+    void Made(const std::filesystem::path& host);
+    void Removed(const std::filesystem::path& host);
+    void FolderMade(const std::filesystem::path& host);
+
+  private:
+    std::filesystem::path folder_;
+    std::optional<FileStamp> before_;
+};
+
 // Sets how old a stamp must be to be trusted (a tenth of a second unless set), so a test
 // can have an entry kept without waiting; returns the margin it replaces.
 std::int64_t SetSettleMargin(std::int64_t nanoseconds);

@@ -1,6 +1,10 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,91 @@ TEST_F(Paths, AFolderChangedOutsideTheLayerIsListedAgain) {
     EXPECT_EQ(folder / "one.txt", win::HostPath("C:\\OUTSIDE\\ONE.TXT"));
     testkit::Sandbox::WriteHost(folder / "Two.txt", "2");
     EXPECT_EQ(folder / "Two.txt", win::HostPath("C:\\OUTSIDE\\TWO.TXT"));
+}
+
+// No stamp counts as settled while one lives, so only listings the layer keeps up to date
+// with its own changes are used again.
+class NothingSettles {
+public:
+    NothingSettles() : previous_(win::SetSettleMargin(std::int64_t{3600} * 1'000'000'000)) {}
+    ~NothingSettles() { win::SetSettleMargin(previous_); }
+    NothingSettles(const NothingSettles&) = delete;
+    NothingSettles& operator=(const NothingSettles&) = delete;
+
+private:
+    std::int64_t previous_;
+};
+
+bool MakeFile(const char* path) {
+    win::HANDLE made = win::CreateFile(path, win::GENERIC_WRITE, 0, nullptr, win::CREATE_NEW,
+                                       win::FILE_ATTRIBUTE_NORMAL, 0);
+    if (made == win::INVALID_HANDLE_VALUE) return false;
+    win::CloseHandle(made);
+    return true;
+}
+
+// Moves a folder's change time a second on, as the clock would show a later change.
+void StampLater(const fs::path& folder) {
+    fs::last_write_time(folder, fs::last_write_time(folder) + std::chrono::seconds(1));
+}
+
+TEST_F(Paths, AListingKeptThroughOwnChangesFollowsCreatesRenamesAndRemoves) {
+    NothingSettles busy;
+    const fs::path folder = box.DriveFolder('C') / "Print";
+    ASSERT_EQ(win::TRUE, win::CreateDirectory("C:\\Print", nullptr));
+    testkit::Sandbox::WriteHost(folder / "x.TXT", "1");
+    testkit::Sandbox::WriteHost(folder / "X.txt", "2");
+    EXPECT_EQ(folder / "X.txt", win::HostPath("C:\\PRINT\\X.TXT"));
+    ASSERT_EQ(win::TRUE, win::DeleteFile("C:\\Print\\X.txt"));
+    EXPECT_EQ(folder / "x.TXT", win::HostPath("C:\\PRINT\\X.TXT"));
+    ASSERT_TRUE(win::ReplaceFileBytes("C:\\Print\\Made.Sec", "body"));
+    EXPECT_EQ(folder / "Made.Sec", win::HostPath("C:\\print\\MADE.SEC"));
+    ASSERT_EQ(win::TRUE, win::MoveFile("C:\\PRINT\\made.sec", "C:\\Print\\Moved.SEC"));
+    EXPECT_EQ(folder / "Moved.SEC", win::HostPath("C:\\PRINT\\moved.sec"));
+    EXPECT_EQ(folder / "MADE.SEC", win::HostPath("C:\\PRINT\\MADE.SEC"));
+    ASSERT_TRUE(win::ReplaceFileBytes("C:\\PRINT\\MOVED.sec", "again"));
+    EXPECT_EQ(folder / "Moved.SEC", win::HostPath("C:\\PRINT\\moved.sec"));
+    EXPECT_EQ((std::vector<std::string>{"Moved.SEC", "x.TXT"}), [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }());
+}
+
+TEST_F(Paths, AFolderRemovedOrRenamedThroughTheLayerForgetsTheListingsBelowIt) {
+    NothingSettles busy;
+    const fs::path drive = box.DriveFolder('C');
+    ASSERT_EQ(win::TRUE, win::CreateDirectory("C:\\Job", nullptr));
+    ASSERT_EQ(win::TRUE, win::CreateDirectory("C:\\Job\\Sub", nullptr));
+    ASSERT_TRUE(MakeFile("C:\\JOB\\SUB\\a.txt"));
+    EXPECT_EQ(drive / "Job/Sub/a.txt", win::HostPath("C:\\job\\sub\\A.TXT"));
+    ASSERT_EQ(win::TRUE, win::MoveFile("C:\\JOB", "C:\\Done"));
+    EXPECT_EQ(drive / "Done/Sub/a.txt", win::HostPath("C:\\DONE\\SUB\\A.TXT"));
+    EXPECT_EQ(drive / "JOB", win::HostPath("C:\\JOB"));
+    ASSERT_EQ(win::TRUE, win::DeleteFile("C:\\Done\\Sub\\A.TXT"));
+    ASSERT_EQ(win::TRUE, win::RemoveDirectory("C:\\DONE\\SUB"));
+    ASSERT_EQ(win::TRUE, win::CreateDirectory("C:\\Done\\sub", nullptr));
+    ASSERT_TRUE(MakeFile("C:\\DONE\\SUB\\B.txt"));
+    EXPECT_EQ(drive / "Done/sub/B.txt", win::HostPath("C:\\done\\SUB\\b.TXT"));
+    EXPECT_EQ(drive / "Done/sub/a.txt", win::HostPath("C:\\done\\SUB\\a.txt"));
+}
+
+TEST_F(Paths, AFileMadeOutsideTheLayerInAFolderItWritesIsStillSeen) {
+    NothingSettles busy;
+    const fs::path folder = box.DriveFolder('C') / "Shared";
+    ASSERT_EQ(win::TRUE, win::CreateDirectory("C:\\Shared", nullptr));
+    ASSERT_TRUE(MakeFile("C:\\Shared\\own.txt"));
+    EXPECT_EQ(folder / "own.txt", win::HostPath("C:\\SHARED\\OWN.TXT"));
+    testkit::Sandbox::WriteHost(folder / "Theirs.txt", "x");
+    StampLater(folder);
+    EXPECT_EQ(folder / "Theirs.txt", win::HostPath("C:\\SHARED\\THEIRS.TXT"));
+    ASSERT_TRUE(MakeFile("C:\\Shared\\more.txt"));
+    fs::remove(folder / "own.txt");
+    StampLater(folder);
+    EXPECT_EQ(folder / "OWN.TXT", win::HostPath("C:\\SHARED\\OWN.TXT"));
+    EXPECT_EQ(folder / "more.txt", win::HostPath("C:\\SHARED\\MORE.TXT"));
 }
 
 TEST_F(Paths, ANameAbove127RoundTripsThroughTheHost) {
