@@ -106,6 +106,13 @@ HINSTANCE ShellExecute(HWND owner, const char* verb, const char* file, const cha
 // result then empty.
 HINSTANCE FindExecutable(const char* file, const char* directory, char* result);
 
+// "open" with another application than the editor (Windows: ShellExecute on a file
+// whose association is not the editor, or Notepad with the file): the file goes to the
+// opener as its one argument whatever its type. A program (".exe", a host file marked
+// executable) or a desktop entry (".desktop") is refused with SE_ERR_ACCESSDENIED, so
+// nothing the file holds is run. Answers as ShellExecute does.
+HINSTANCE OpenWithOtherApplication(const char* file);
+
 // The kinds of argument of SHAddToRecentDocs.
 constexpr UINT SHARD_PIDL = 1;
 constexpr UINT SHARD_PATHA = 2;

@@ -160,6 +160,18 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* par
     return Started(StartProgram(file, args, Text(directory)));
 }
 
+HINSTANCE OpenWithOtherApplication(const char* file) {
+    if (file == nullptr || *file == '\0') return SE_ERR_FNF;
+    const std::string path = DocumentPath(file, nullptr);
+    if (HINSTANCE missing = Missing(path)) return missing;
+    std::error_code error;
+    const fs::perms perms = fs::status(HostPath(path), error).permissions();
+    const bool executable = !error && (perms & (fs::perms::owner_exec | fs::perms::group_exec |
+                                                fs::perms::others_exec)) != fs::perms::none;
+    if (IsProgram(path) || Extension(path) == ".desktop" || executable) return SE_ERR_ACCESSDENIED;
+    return OpenWithOpener(HostPath(path).string(), nullptr);
+}
+
 HINSTANCE FindExecutable(const char* file, const char* directory, char* result) {
     if (result != nullptr) result[0] = '\0';
     if (file == nullptr || *file == '\0') return SE_ERR_FNF;

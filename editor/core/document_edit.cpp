@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "editor/core/qm_editor_doc.h"
@@ -274,6 +275,12 @@ int CQMEditorDoc::CopyTextWithoutTags(char* buffer, int size, int from, int to,
             if (e != nullptr && e->IsBegin() && e->mate != nullptr && (e->IsHidden() || e->IsDeleted())) {
                 const int end = MarkerPosition(e->mate);
                 if (end > i) skip = end + kMarkerLength;
+            } else if (QMCug* grid = e != nullptr && e->IsTable() && e->IsBegin() ? GridOf(e) : nullptr) {
+                const std::string cells = grid->GetTabbedText();
+                const std::size_t room = static_cast<std::size_t>(size - 1 - n);
+                const std::size_t count = std::min(cells.size(), room);
+                std::memcpy(buffer + n, cells.data(), count);
+                n += static_cast<int>(count);
             }
             i = skip;
             continue;

@@ -1,12 +1,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <new>
 
+#include "editor/core/convert_dialog.h"
 #include "editor/core/editor_app.h"
+#include "editor/core/library_bindings.h"
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
+#include "platform/fault.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/shell.h"
 #include "platform/ui.h"
 
 namespace editor {
@@ -91,6 +96,28 @@ void CQMEditorDoc::SetAccess(bool writable) {
     access_ = writable ? kReadWrite : win::GENERIC_READ;
 }
 
+void CQMEditorDoc::ReadReportOptions(const std::string& path) {
+    const std::string lower = win::LowerCase(path);
+    std::int16_t type = 1;
+    std::string_view mark = "\\jobs\\";
+    std::size_t at = lower.find(mark);
+    if (at == std::string::npos) {
+        type = 2;
+        mark = "\\masters\\";
+        at = lower.find(mark);
+    }
+    if (at == std::string::npos) return;
+    const std::size_t start = at + mark.size();
+    const std::size_t end = path.find('\\', start);
+    if (end == std::string::npos || end == start) return;
+    CQmTagLibDll* tagLib = CQMEditorApp::TagLib();
+    if (tagLib == nullptr) return;
+    PrintFormat record{};
+    tagLib->ReadPrntCnfg(type, path.substr(start, end - start).c_str(), path.substr(0, end).c_str(),
+                         &record, "lastprnt.dft");
+    reportOptions_ = {record.Option, record.Format};
+}
+
 void CQMEditorDoc::ClassifyFileName(const std::string& path) {
     readOnlySwitch_ = false;
     SetPathName("");
@@ -108,6 +135,7 @@ void CQMEditorDoc::ClassifyFileName(const std::string& path) {
         } else if (std::size_t at = std::string(kReports).find(name + " "); at != std::string::npos) {
             lookupKind_ |= 1 << (at / 13);
             report = true;
+            ReadReportOptions(path);
         }
     }
     if (name.size() >= 5) {
@@ -187,16 +215,32 @@ int CQMEditorDoc::LockFile(const std::string& path) {
     return length;
 }
 
-int CQMEditorDoc::ReadHead(const std::string& path) {
+int CQMEditorDoc::ReadHeadBytes(SectionHead& parsed) {
     char head[501] = {};
     win::DWORD read = 0;
     win::SetFilePointer(file_, 0, nullptr, 0);
     win::ReadFile(file_, head, 500, &read, nullptr);
+    return ParseFileHead(std::string_view(head, read), parsed);
+}
+
+int CQMEditorDoc::ReadHead(const std::string& path) {
     SectionHead parsed;
-    headLength_ = ParseFileHead(std::string_view(head, read), parsed);
+    headLength_ = ReadHeadBytes(parsed);
     if (headLength_ <= 0) {
         CloseFile();
-        return 0;
+        if (Frame().batch || OfferOtherApplication(path) == 0) return 0;
+        file_ = win::CreateFile(path.c_str(), access_, win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING,
+                                win::FILE_ATTRIBUTE_NORMAL, 0);
+        if (file_ == win::INVALID_HANDLE_VALUE) {
+            Box("Could not open file. This file may be in use already.", "File Open", win::MB_OK);
+            return 0;
+        }
+        headLength_ = ReadHeadBytes(parsed);
+        if (headLength_ <= 0) {
+            CloseFile();
+            Box("Error Converting File.", "File Open", win::MB_OK);
+            return 0;
+        }
     }
     headIsXml_ = parsed.xml;
     tagFile_ = parsed.xml ? parsed.tagFile : KnownTagFile(parsed.tagFile);
@@ -240,8 +284,22 @@ int CQMEditorDoc::FinishLoad(const std::string& path, bool controlBytes, bool sh
     return 1;
 }
 
+bool CQMEditorDoc::ReserveWorkBuffer(std::string& buffer) {
+    if (!win::fault::Fire("editor.alloc")) {
+        try {
+            buffer.reserve(kTailoringListSize);
+            return true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    Box("Error allocating memory for document.", "Quillmark", win::MB_OK | win::MB_ICONERROR);
+    return false;
+}
+
 int CQMEditorDoc::OpenFile(const char* path) {
     const std::string p = path != nullptr ? path : "";
+    std::string names;
+    if (!ReserveWorkBuffer(names)) return 0;
     ClassifyFileName(p);
     openingPath_ = p;
     if (p.empty() || !Readable(p)) return NewFile(p);
@@ -262,14 +320,45 @@ int CQMEditorDoc::OpenFile(const char* path) {
         if (inDel > 0 && !(e->IsDeleted() && e->IsBegin())) e->state |= kInsideDel;
     }
     RenumberParagraphs(false);
-    std::string names;
     tailoringOptions_.clear();
     // Options that did not fit the list are reported; those that did are still loaded.
-    const bool listed = CollectTailoringOptions(names, 9212) != 0;
+    const bool listed = CollectTailoringOptions(names, kTailoringListSize) != 0;
     if (!listed) ReportTailoringFailure("list");
     if (LoadTailoringOptions(names, false) == 0 && listed) ReportTailoringFailure("load");
     SetPathName(p);
     return 1;
+}
+
+namespace {
+
+// The title of the program "open" starts for a file, without its extension; empty when
+// there is none.
+std::string ProgramTitle(const std::string& file) {
+    char program[win::MAX_PATH] = {};
+    if (win::FindExecutable(file.c_str(), nullptr, program) <= 32) return {};
+    std::string title = FileNameOf(program);
+    return title.substr(0, title.rfind('.'));
+}
+
+}  // namespace
+
+int CQMEditorDoc::OfferOtherApplication(const std::string& path) {
+    std::string program = ProgramTitle(path);
+    // The editor itself, or a file that is a program, is no other application.
+    if (program.empty() || win::EqualNoCase(program, "QMEditor") ||
+        win::EqualNoCase(program, FileNameOf(path).substr(0, FileNameOf(path).rfind('.')))) {
+        program = ProgramTitle("temp.txt");
+        if (program.empty()) program = "Notepad";
+    }
+    int kind = 0;
+    CCnvtEdit dialog(path, &kind, program);
+    if (ui::ShowModal(dialog) != win::IDOK) return 0;
+    dialog.OnOK();
+    if (kind != 0) return ConvertPlainFile(path, kind);
+    if (win::OpenWithOtherApplication(path.c_str()) <= 32) {
+        Box("Could not open this file with another application.", "File Open", win::MB_OK);
+    }
+    return 0;
 }
 
 int CQMEditorDoc::ConvertPlainFile(const std::string& path, int kind) {

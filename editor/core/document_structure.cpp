@@ -13,8 +13,10 @@ namespace {
 
 constexpr std::size_t kMaxTailoringOptions = 150;
 constexpr std::size_t kMaxOptionName = 60;
-constexpr std::size_t kOptionListSize = 9212;
 constexpr const char* kAlwaysShownTags[] = {"NTE", "HDR", "DEL", "ENG", "MET"};
+// The view commands Revisions and Both units.
+constexpr int kRevisionsView = 34382;
+constexpr int kBothUnitsView = 34385;
 
 // The busy pointer while a search of a document with a view runs.
 class SearchPointer {
@@ -143,7 +145,8 @@ void CQMEditorDoc::ReportTailoringFailure(const char* word) {
 
 void CQMEditorDoc::RefreshTailoringOptions() {
     std::string names;
-    if (CollectTailoringOptions(names, kOptionListSize) == 0) {
+    if (!ReserveWorkBuffer(names)) return;
+    if (CollectTailoringOptions(names, kTailoringListSize) == 0) {
         ReportTailoringFailure("list");
         return;
     }
@@ -215,19 +218,10 @@ void CQMEditorDoc::ShowAllHidden(bool showOptions, int* states, int size) {
     for (const char* name : kAlwaysShownTags) {
         if (FindTagIndex(name) >= 0) HideCurrentTag(false);
     }
-}
-
-int CQMEditorDoc::RegisterTable(QMCug* grid) {
-    grids_.insert(std::upper_bound(grids_.begin(), grids_.end(), grid, std::less<QMCug*>()), grid);
-    hasTables_ = true;
-    return 1;
-}
-
-int CQMEditorDoc::UnregisterTable(QMCug* grid) {
-    const auto at = std::lower_bound(grids_.begin(), grids_.end(), grid, std::less<QMCug*>());
-    if (at == grids_.end() || *at != grid) return 0;
-    grids_.erase(at);
-    return 1;
+    if (GetView() != nullptr) {
+        GetView()->SyncCellTagVisibility(kRevisionsView, true);
+        GetView()->SyncCellTagVisibility(kBothUnitsView, false);
+    }
 }
 
 void CQMEditorDoc::OnTextMoved(int delta, int position) {
@@ -237,32 +231,6 @@ void CQMEditorDoc::OnTextMoved(int delta, int position) {
 
 int CQMEditorDoc::OnTextInvalidated(int offset) {
     return GetView() != nullptr ? GetView()->TextInvalidated(offset) : -1;
-}
-
-int CQMEditorDoc::ReadTable(std::string_view after, StackEntry* entry) {
-    const std::size_t open = after.find("<WBK>");
-    if (open == std::string_view::npos) return 0;
-    // A workbook block after this table's end belongs to another table.
-    const std::size_t tableEnd = after.find("</TAB>");
-    if (tableEnd != std::string_view::npos && tableEnd < open) return 0;
-    const std::size_t close = after.find("</WBK>", open);
-    if (close == std::string_view::npos) return 0;
-    tables_[entry] = std::string(after.substr(open, close + 6 - open));
-    std::size_t consumed = close + 6;
-    while (consumed < after.size() &&
-           (after[consumed] == '\r' || after[consumed] == '\n' || after[consumed] == kLineBreak)) {
-        ++consumed;
-    }
-    return static_cast<int>(consumed);
-}
-
-int CQMEditorDoc::WriteTableToString(char* buffer, int size, const StackEntry* entry) const {
-    const auto block = tables_.find(entry);
-    if (block == tables_.end()) return 0;
-    const int n = static_cast<int>(block->second.size());
-    if (n > size - 1) return -1;
-    std::memcpy(buffer, block->second.data(), block->second.size());
-    return n;
 }
 
 }  // namespace editor

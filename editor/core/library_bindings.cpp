@@ -75,6 +75,13 @@ int CQmTagLibDll::GenSuppNoMstr(uint32_t owner, const char* listPath, const char
 int CQmTagLibDll::GetProjectViewPrefs(const char* folder, int isJob) {
     return CallOr(viewPrefs_, *this, 0, folder, isJob);
 }
+void CQmTagLibDll::ReadPrntCnfg(int16_t type, const char* name, const char* projectPath,
+                                PrintFormat* record, const char* file) {
+    PrinterInfo info{};
+    if (auto fn = readConfig_.Get(*this)) {
+        fn(type, 1, name, projectPath, projectPath, record, &info, nullptr, file, nullptr);
+    }
+}
 
 CQmPrep32Dll::CQmPrep32Dll()
     : LibraryBinding("qmprep32.dll",

@@ -72,6 +72,10 @@ public:
     int QMJobDefaultMaster(char* buf, const char* jobFolder);
     int GenSuppNoMstr(uint32_t owner, const char* listPath, const char* templatePath);
     int GetProjectViewPrefs(const char* folder, int isJob);
+    // Loads a project's print configuration file whole (load mode 1, no job record or
+    // status); without the function the record stays as it was.
+    void ReadPrntCnfg(int16_t type, const char* name, const char* projectPath, PrintFormat* record,
+                      const char* file);
 
 private:
     BoundFunction<&::QMMakePath> makePath_{"QMMakePath"};
@@ -88,6 +92,7 @@ private:
     BoundFunction<&::QMJobDefaultMaster> defaultMaster_{"QMJobDefaultMaster"};
     BoundFunction<&::GenSuppNoMstr> genSupp_{"GenSuppNoMstr"};
     BoundFunction<&::GetProjectViewPrefs> viewPrefs_{"GetProjectViewPrefs"};
+    BoundFunction<&::ReadPrntCnfg> readConfig_{"ReadPrntCnfg"};
 };
 
 class CQmPrep32Dll : public LibraryBinding {

@@ -53,8 +53,12 @@ enum OptionGroup : int {
     kReferenceListOptions = 8,
 };
 
+// The child-window number of the first table grid.
+constexpr int kFirstGridId = 7777;
+
 struct MainFrameValues {
     EditorOptions options;
+    int nextGridId = kFirstGridId;  // counted up by each grid made
     int numberingStyle = 2;  // 12 with the switch "/aa"
     bool batch = false;      // "/s", "/y" or "/z": no boxes on opening and saving
     // Numbering indents in inches: subparts of level 2 and deeper, paragraphs of level 1

@@ -2,9 +2,11 @@
 // The editor's document: one section, document or other file held as tagged text with
 // its element list, the file handle that keeps the file locked while it is open, and the
 // section file reader and writer in the SGML and XML forms.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,9 @@
 
 #include "editor/core/document.h"
 #include "editor/core/main_frame_values.h"
+#include "editor/core/reference_list.h"
 #include "editor/core/sgml_buffer.h"
+#include "editor/core/table_grid.h"
 #include "editor/core/undo_recorder.h"
 #include "platform/win_types.h"
 
@@ -21,6 +25,8 @@ namespace editor {
 // The root names and tag definition files of the three file kinds, in kind order.
 constexpr const char* kRootNames[] = {"SEC", "DOC", "OTH"};
 constexpr const char* kTagFiles[] = {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"};
+// The room of the work buffer the tailoring option names are collected in.
+constexpr std::size_t kTailoringListSize = 9212;
 
 // What a head names: root, tag definition file and root tag text.
 struct SectionHead {
@@ -47,9 +53,11 @@ public:
     int OnOpenDocument(const char* path) { return OpenFile(path); }
     int OnNewDocument() { return OpenFile(nullptr); }
     void ClassifyFileName(const std::string& path);
+    void ReadReportOptions(const std::string& path);
     int NewFile(const std::string& path);
     int LockFile(const std::string& path);
     int ReadHead(const std::string& path);
+    int OfferOtherApplication(const std::string& path);
     int ReadBody(const std::string& path, bool& controlBytes);
     int FinishLoad(const std::string& path, bool controlBytes, bool showMessages);
     int ConvertPlainFile(const std::string& path, int kind);
@@ -114,9 +122,13 @@ public:
                               bool invalidate, bool tables);
     bool CompareBeginTag(const StackEntry* entry, const std::string& beginTag) const;
 
-    // The table's workbook block of a TAB entry, kept until the table code exists.
+    // Tables: the workbook block after a TAB begin tag read into a grid (kept as read
+    // when no grid can be had), the markup written back, and the grid of an entry.
     int ReadTable(std::string_view after, StackEntry* entry);
+    std::string WriteTable(const StackEntry* entry) const;
     int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
+    QMCug* GridOf(const StackEntry* entry) const;
+    bool HasTableContent(const StackEntry* entry) const;
 
     // Structure services: searches that pass over hidden elements, the last visible
     // element of a kind, hidden positions, outline comparison, the tailoring option table,
@@ -142,6 +154,19 @@ public:
     void SetStopLineMoves(int stop) { stopLineMoves_ = stop; }
     void OnTextMoved(int delta, int position) override;
     int OnTextInvalidated(int offset) override;
+
+    // Report documents: the kind (0 to 10, -1 for none), the tag whose content is the
+    // lookup key (null for none; a kind of -1 is the document's) and the lookup mode.
+    int GetLookupKind() const;
+    const char* GetLookupTagName(int kind, bool sectionReport) const;
+    int GetLookupMode(int kind) const;
+    // The Option and Format words of the project's last print configuration, for a report.
+    const std::array<std::uint32_t, 2>& ReportOptions() const { return reportOptions_; }
+    // The reference list of the Reference Article (part 1's REF blocks): built when asked
+    // and missing, or when stale unless a stale list will do; null when there is none.
+    QmRef* GetArticleReferences(bool build, bool keepStale);
+    int BuildArticleReferences(bool force);
+    const std::string& SectionTitle() const { return sectionTitle_; }
 
     // State the format depends on.
     const std::string& TagFile() const { return tagFile_; }
@@ -175,6 +200,10 @@ private:
     std::string FolderOf() const;
     void CloseFile();
     void SetAccess(bool writable);
+    int ReadHeadBytes(SectionHead& parsed);
+    // The work buffer of an open or a refresh; "Error allocating memory for document."
+    // when it cannot be had (fault point "editor.alloc").
+    bool ReserveWorkBuffer(std::string& buffer);
 
     // Reading.
     int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
@@ -207,10 +236,12 @@ private:
     bool readOnlySwitch_ = false;
     bool referenceFile_ = false;
     int lookupKind_ = 0;
+    std::array<std::uint32_t, 2> reportOptions_ = {0, 0};
     std::int64_t lastBackup_ = 0;
     std::string trailer_;
     std::string openingPath_;
     std::map<const StackEntry*, std::string> tables_;
+    std::map<const StackEntry*, std::unique_ptr<QMCug>> gridOf_;
     std::map<const StackEntry*, Include> includes_;
     const StackEntry* includeEnd_ = nullptr;
     std::vector<TailoringOptionEntry> tailoringOptions_;
@@ -240,13 +271,16 @@ private:
     void RemovePairKeepingText(int at, std::initializer_list<int*> positions);
 
     StackEntry* ElementAt(int position) const;
+    bool MakeGrid(std::string_view block, int reservedLines, StackEntry* entry);
 
     UndoRecorder* undo_ = nullptr;
     std::vector<QMCug*> grids_;
     bool hasTables_ = false;
     int stopLineMoves_ = 0;
     bool revisionMarking_ = false;
-    bool referencesValid_ = true;
+    bool referencesValid_ = false;
+    std::unique_ptr<QmRef> references_;
+    std::string sectionTitle_;
 };
 
 }  // namespace editor

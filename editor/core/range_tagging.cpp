@@ -210,10 +210,12 @@ int CQMEditorDoc::WrapTransparentRange(const std::string& beginTag, int& start, 
 
 int CQMEditorDoc::DeleteElementsInRange(const std::string& beginTag, int& start, int& end,
                                         bool repeat, bool invalidate, bool tables) {
-    (void)tables;  // the grids' own revisions come with the table code
     int result = 0;
     for (int m = FirstMarkerFrom(start, end); m >= 0; m = FirstMarkerFrom(m, end)) {
         StackEntry* e = EntryAt(m);
+        if (QMCug* grid = tables && e->IsTable() && e->IsBegin() ? GridOf(e) : nullptr) {
+            grid->RemoveRevisions(-1, -1, -1, -1, kRemoveAllRevisions);
+        }
         const int matePos = CompareBeginTag(e, beginTag) && e->mate != nullptr ? MarkerPosition(e->mate) : -1;
         if (matePos > m && matePos < end) {
             int from = m;
@@ -260,6 +262,7 @@ int CQMEditorDoc::WrapRangeInTag(const std::string& beginTag, int& start, int& e
                       "You are attempting to enclose one or more unpaired %s%stags within %s tags. "
                       "This is not permitted.",
                       transparent ? name.c_str() : "", transparent ? " " : "", name.c_str());
+        if (GetView() != nullptr) GetView()->LayoutLines();
         ui::ShowMessage(text, "Rules Violation", win::MB_OK | win::MB_ICONERROR);
     }
     revisionMarking_ = marking;

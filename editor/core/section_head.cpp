@@ -16,6 +16,13 @@ int RootKind(std::string_view root) {
     return -1;
 }
 
+// Whether the text from `at` is one tag on one line: its ">" comes before any other "<"
+// or a CR, as the body reader reads a tag, so the root tag becomes the body's first entry.
+bool IsOneTag(std::string_view head, std::size_t at) {
+    std::size_t stop = head.find_first_of("<>\r", at + 1);
+    return stop != std::string_view::npos && head[stop] == '>';
+}
+
 }  // namespace
 
 std::string KnownTagFile(std::string_view name) {
@@ -56,7 +63,7 @@ int ParseSectionHead(std::string_view head, SectionHead& out) {
         for (std::size_t at = head.find("<" + root); at != std::string_view::npos;
              at = head.find("<" + root, at + 1)) {
             char after = at + 4 < head.size() ? head[at + 4] : '\0';
-            if (after == ' ' || after == '>') {
+            if ((after == ' ' || after == '>') && IsOneTag(head, at)) {
                 rootAt = at;
                 break;
             }
@@ -64,7 +71,7 @@ int ParseSectionHead(std::string_view head, SectionHead& out) {
     } else {
         return 0;
     }
-    if (rootAt == std::string_view::npos) return 0;
+    if (rootAt == std::string_view::npos || !IsOneTag(head, rootAt)) return 0;
     std::size_t end = head.find('>', rootAt);
     if (end == std::string_view::npos || end - rootAt >= 200) return 0;
     out.rootTag = std::string(head.substr(rootAt, end - rootAt + 1));

@@ -244,7 +244,7 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
             const bool revision = e->tagDef->Kind(kKindRevisionMark) ||
                                   (e->state & (kInsideAdd | kInsideDel)) != 0;
             int breaks = 0;
-            int dropped = tables_.count(e) != 0 ? -1 : DroppedEnd(pos, strip && !revision, breaks);
+            int dropped = HasTableContent(e) ? -1 : DroppedEnd(pos, strip && !revision, breaks);
             if (dropped >= 0) {
                 if (!stripLines) {
                     for (int i = 0; i < breaks; ++i) out += breakText + (lineBreaks ? "\r\n" : "");
@@ -271,8 +271,7 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
             pos += n;
             if (e->IsTable()) {
                 out += "\r\n";
-                auto block = tables_.find(e);
-                if (block != tables_.end()) out += block->second;
+                out += WriteTable(e);
             }
             continue;
         }

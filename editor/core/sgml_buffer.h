@@ -14,6 +14,11 @@ constexpr char kLineBreak = 0x14;
 constexpr char kTableLine = 0x05;
 constexpr char kTab = 0x13;
 constexpr char kHiddenToken = 0x04;
+// The characters that end a word of text, and those that end one inside a reference.
+constexpr std::string_view kWordBreaks{"\x02\x03\x05 \x14\x13", 6};
+constexpr std::string_view kReferenceBreaks{"\x02\x03\x05\x14\x13", 5};
+
+struct DisplayItem;
 
 // Search options of FindText.
 enum FindOption : std::uint32_t {
@@ -56,6 +61,9 @@ public:
 
     int GetNextToken(std::string& token, int& offset, int maxLength, bool bare,
                      StackEntry* context);
+    // Fills the item with the display item at the offset and returns the offset after
+    // it, -1 at the end of the text. Hidden elements are passed over whole.
+    int ScanDisplayItem(int offset, DisplayItem& item, bool showTags, bool colours) const;
     void DecodeEntities();
 
     virtual int FindText(std::string_view search, int offset, int* endOffset,
@@ -89,6 +97,7 @@ protected:
 private:
     int Offset(const char* p) const { return static_cast<int>(p - text_); }
     int RemoveMarkerOf(const StackEntry* entry);
+    int ScanMarker(int offset, DisplayItem& item, bool showTags, bool colours) const;
     // Takes out the tags of elements that cross others, so the text nests soundly.
     bool RemoveCrossingPairs();
 

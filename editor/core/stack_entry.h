@@ -4,6 +4,7 @@
 // entry that names it by a 32-bit handle.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 namespace editor {
 
 class TSGMLStack;
+class CQMEditorDoc;
 
 // Entry flags.
 enum EntryFlag : std::uint32_t {
@@ -98,6 +100,13 @@ public:
     std::string GetTagName() const;
     std::string GetTagDescription() const;
     std::string GetEntityText() const;
+    // The plain text between this entry's marker and its mate's, without tags, deleted
+    // text and hidden elements: the marker is searched from `offset` in `direction`
+    // (`offset` moved to it), the mate's forward from there; `start` gets the text's
+    // offset. At most size - 1 bytes when size is above 0. None for an EMPTY entry or a
+    // missing marker.
+    std::optional<std::string> GetContentText(const CQMEditorDoc& doc, int& offset, int direction,
+                                              int* start, int size) const;
 
     // Attributes.
     std::string GetAttribute(std::string_view name) const;

@@ -792,6 +792,22 @@ TEST_F(Launch, WithoutAnOpenerOtherFilesHaveNoAssociation) {
     EXPECT_EQ(win::FindExecutable("C:\\d\\x.sec", nullptr, result), 42u);
 }
 
+TEST_F(Launch, OtherApplicationOpensEveryTypeWithTheOpener) {
+    EXPECT_EQ(win::OpenWithOtherApplication("C:\\d\\x.sec"), 42u);
+    Echo echo = AwaitEcho();
+    EXPECT_EQ(echo.args, std::vector<std::string>{(sandbox_.DriveFolder('C') / "d" / "x.sec").string()});
+}
+
+TEST_F(Launch, OtherApplicationRefusesProgramsAndDesktopEntries) {
+    Make({"C:/d/run.exe=", "C:/d/app.desktop=", "C:/d/script="});
+    fs::permissions(sandbox_.HostOf("C:\\d\\script"), fs::perms::owner_exec, fs::perm_options::add);
+    for (const char* file : {"C:\\d\\run.exe", "C:\\d\\app.desktop", "C:\\d\\script"}) {
+        EXPECT_EQ(win::OpenWithOtherApplication(file), win::SE_ERR_ACCESSDENIED) << file;
+    }
+    EXPECT_EQ(win::OpenWithOtherApplication("C:\\d\\gone.txt"), win::SE_ERR_FNF);
+    EXPECT_FALSE(fs::exists(echoFile_));
+}
+
 // ---- SHAddToRecentDocs -----------------------------------------------------------------
 
 class RecentDocs : public Shell {

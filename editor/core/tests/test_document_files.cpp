@@ -263,3 +263,27 @@ TEST_F(EditorSaveHookTest, ValidationFindingsAskToSeeTheLog) {
 }
 
 }  // namespace
+
+// The first "<SEC " of this head holds a DOCTYPE before its ">": the root is the "<SEC>"
+// after it, so the text before stays in the head and a fresh head writes the same bytes.
+TEST_F(EditorDocumentFilesTest, FreshHeadWritingIsStableWhenTheFirstRootCandidateHoldsATag) {
+    frame.batch = true;
+    frame.options.useXmlFormat = 1;
+    Put("C:\\Jobs\\f.sec", testkit::Sandbox::ReadHost(testkit::SourcePath(
+                                 "editor/core/tests/cases/second_root_after_end/input/f.sec")));
+    std::string first;
+    std::string second;
+    {
+        editor::CQMEditorDoc doc;
+        ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\f.sec"));
+        doc.WriteBody(first, 0, 0);
+    }
+    Put("C:\\Jobs\\f.sec", first);
+    {
+        editor::CQMEditorDoc doc;
+        ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\f.sec"));
+        doc.WriteBody(second, 0, 0);
+    }
+    EXPECT_TRUE(testkit::SameBytes(first, second));
+    EXPECT_EQ(std::string::npos, first.find("&lt;SEC"));
+}

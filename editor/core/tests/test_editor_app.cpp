@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "editor/core/editor_app.h"
 #include "editor/core/library_bindings.h"
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/tests/editor_fixture.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
 
@@ -78,6 +81,48 @@ TEST_F(EditorAppTest, FolderIsWritableOnlyWhereAFileCanBeMade) {
     EXPECT_FALSE(editor::CQMEditorApp::IsFolderWritable("R:\\"));
     EXPECT_FALSE(editor::CQMEditorApp::IsFolderWritable("C:\\Missing"));
     EXPECT_FALSE(editor::CQMEditorApp::IsFolderWritable(""));
+}
+
+}  // namespace
+
+namespace {
+
+class EditorReportOptionsTest : public editor_test::EditorDocumentTest {
+protected:
+    void SetUp() override {
+        EditorDocumentTest::SetUp();
+        editor::CQMEditorApp::SetTagLib(&tags);
+    }
+    void TearDown() override {
+        editor::CQMEditorApp::SetTagLib(nullptr);
+        EditorDocumentTest::TearDown();
+    }
+    testkit::OwnProgramFolder program{box.Root() / "program"};
+    editor::CQmTagLibDll tags;
+};
+
+TEST_F(EditorReportOptionsTest, ReportTakesTheWordsOfTheJobsLastPrintConfiguration) {
+    std::filesystem::create_directories(box.HostOf("C:\\Jobs\\HOSPITAL\\pulldata"));
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\HOSPITAL\\sectver.rpt"),
+                                "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC>x</DOC>");
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\HOSPITAL\\sectver.rpt"));
+    const std::string stored =
+        testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\HOSPITAL\\pulldata\\lastprnt.dft"));
+    ASSERT_EQ(sizeof(PrintFormat), stored.size());
+    PrintFormat record;
+    std::memcpy(&record, stored.data(), sizeof record);
+    EXPECT_EQ(record.Option, doc.ReportOptions()[0]);
+    EXPECT_EQ(record.Format, doc.ReportOptions()[1]);
+    EXPECT_NE(0u, doc.ReportOptions()[0] | doc.ReportOptions()[1]);
+}
+
+TEST_F(EditorReportOptionsTest, ReportOutsideAProjectHasNoOptions) {
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\sectver.rpt"),
+                                "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC>x</DOC>");
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\sectver.rpt"));
+    EXPECT_EQ(0u, doc.ReportOptions()[0] | doc.ReportOptions()[1]);
 }
 
 }  // namespace

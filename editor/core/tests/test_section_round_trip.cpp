@@ -123,3 +123,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorRoundTripTest, ::testing::ValuesIn(CaseNam
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+
+// Heads and the root tag they give: the root tag is one tag on one line, else the next
+// candidate of an XML head is taken and a DOCTYPE head is no section head.
+struct HeadCase {
+    const char* name;
+    const char* head;
+    const char* rootTag;
+};
+
+class EditorSectionHeadTest : public ::testing::TestWithParam<HeadCase> {};
+
+TEST_P(EditorSectionHeadTest, GivesTheRootTag) {
+    editor::SectionHead parsed;
+    const std::string head = GetParam().head;
+    const int at = editor::ParseSectionHead(head, parsed);
+    const std::string expected = GetParam().rootTag;
+    EXPECT_EQ(expected.empty() ? 0 : static_cast<int>(head.find(expected)), at);
+    EXPECT_EQ(expected, at > 0 ? parsed.rootTag : std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, EditorSectionHeadTest,
+    ::testing::Values(
+        HeadCase{"doctype", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT>", "<SEC>"},
+        HeadCase{"doctype_root_holding_a_tag", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC a<b><PRT>", ""},
+        HeadCase{"doctype_root_across_lines", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC \r\n><PRT>", ""},
+        HeadCase{"xml", "<?xml version=\"1.0\"?><SEC s=\"quillmarkSEC.xsd\"><PRT>", "<SEC s=\"quillmarkSEC.xsd\">"},
+        HeadCase{"xml_first_candidate_holding_a_tag",
+                 "<?xml version=\"1.0\"?><SEC x<!DOCTYPE SEC \"quillmarkSEC.xsd\"><SEC>", "<SEC>"},
+        HeadCase{"xml_no_whole_candidate", "<?xml version=\"1.0\"?><SEC x<b quillmarkSEC.xsd", ""}),
+    [](const auto& info) { return std::string(info.param.name); });

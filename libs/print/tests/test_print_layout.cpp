@@ -135,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintLayoutCase,
                                            "orphan_title", "orphan_control_off", "numbering",
                                            "numbering_revisions_hidden", "break_after_empty_line",
                                            "distiller_output", "tabs_and_long_blanks", "deep_nesting",
-                                           "long_word_continues"),
+                                           "long_word_continues", "seventeen_fonts", "include_ampersand",
+                                           "style_defaults", "numbering_alphanumeric",
+                                           "include_loop", "need_tag"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 struct StyleRow {
@@ -213,6 +215,33 @@ TEST(PrintLayoutFile, IsCutAfterTheRootsEndTag) {
     EXPECT_EQ(1, LoadPrintFile("C:\\a.sec", text));
     EXPECT_EQ("<!DOCTYPE SEC \"SECTION.INI\"><SEC>x</SEC>", text);
     EXPECT_EQ(kPrintFileNotFound, LoadPrintFile("C:\\missing.sec", text));
+}
+
+TEST(PrintLayoutPages, LieWithinOneAndFortyThousandAndWithinTheRange) {
+    testkit::Sandbox sandbox;
+    testkit::Sandbox::WriteHost(sandbox.HostOf(tables::LocateIniFile("SECTION.INI")),
+                                testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI")));
+    testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\a.sec"), "<!DOCTYPE SEC \"SECTION.INI\"><SEC>x</SEC>");
+    std::string drawn;
+    LayoutJob job;
+    job.dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
+    PrintFormat format{};
+    format.PgStart = 1;
+    format.AllPages = 1;
+    ASSERT_LT(0, PrintTaggedFile(job, 0, "C:\\a.sec", format));
+    EXPECT_FALSE(MorePages(0));
+    EXPECT_TRUE(MorePages(40000));
+    EXPECT_FALSE(MorePages(40001));
+    EndTaggedFile(job, 1, true, format);
+    format.AllPages = 0;
+    format.To = 3;
+    format.PgStart = 2;
+    ASSERT_LT(0, PrintTaggedFile(job, 0, "C:\\a.sec", format));
+    EXPECT_TRUE(MorePages(2));
+    EXPECT_FALSE(MorePages(3));
+    EndTaggedFile(job, 1, true, format);
+    EXPECT_FALSE(MorePages(1));
+    win::DeleteDC(job.dc);
 }
 
 }  // namespace

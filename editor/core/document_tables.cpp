@@ -1,0 +1,119 @@
+// The tables of a document: each TAB element's workbook block read into a grid (or kept
+// as read when there is no table code), written back after the TAB begin tag, and the
+// sorted list of the document's grids.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/table_grid.h"
+
+namespace editor {
+
+namespace {
+
+constexpr std::string_view kBlockOpen = "<WBK>";
+constexpr std::string_view kBlockClose = "</WBK>";
+constexpr std::string_view kTableEnd = "</TAB>";
+constexpr std::string_view kReservedLine = "<BRL/>";
+
+int AttributeOr(const StackEntry* entry, std::string_view name, int fallback) {
+    int value = fallback;
+    return entry->GetAttributeInt(name, value, false) ? value : fallback;
+}
+
+// The "<BRL/>" lines before the table's end, at least 1.
+int ReservedLines(std::string_view after) {
+    const std::string_view table = after.substr(0, after.find(kTableEnd));
+    int lines = 0;
+    for (std::size_t at = table.find(kReservedLine); at != std::string_view::npos;
+         at = table.find(kReservedLine, at + kReservedLine.size())) {
+        ++lines;
+    }
+    return std::max(lines, 1);
+}
+
+}  // namespace
+
+int CQMEditorDoc::RegisterTable(QMCug* grid) {
+    grids_.insert(std::upper_bound(grids_.begin(), grids_.end(), grid, std::less<QMCug*>()), grid);
+    hasTables_ = true;
+    return 1;
+}
+
+int CQMEditorDoc::UnregisterTable(QMCug* grid) {
+    const auto at = std::lower_bound(grids_.begin(), grids_.end(), grid, std::less<QMCug*>());
+    if (at == grids_.end() || *at != grid) return 0;
+    grids_.erase(at);
+    return 1;
+}
+
+QMCug* CQMEditorDoc::GridOf(const StackEntry* entry) const {
+    const auto it = gridOf_.find(entry);
+    return it != gridOf_.end() ? it->second.get() : nullptr;
+}
+
+bool CQMEditorDoc::HasTableContent(const StackEntry* entry) const {
+    return tables_.count(entry) != 0 || gridOf_.count(entry) != 0;
+}
+
+int CQMEditorDoc::ReadTable(std::string_view after, StackEntry* entry) {
+    const std::size_t open = after.find(kBlockOpen);
+    if (open == std::string_view::npos) return 0;
+    // A workbook block after this table's end belongs to another table.
+    const std::size_t tableEnd = after.find(kTableEnd);
+    if (tableEnd != std::string_view::npos && tableEnd < open) return 0;
+    const std::size_t close = after.find(kBlockClose, open);
+    if (close == std::string_view::npos) return 0;
+    const std::string_view block = after.substr(open, close + kBlockClose.size() - open);
+    std::size_t consumed = close + kBlockClose.size();
+    while (consumed < after.size() &&
+           (after[consumed] == '\r' || after[consumed] == '\n' || after[consumed] == kLineBreak)) {
+        ++consumed;
+    }
+    if (!MakeGrid(block, ReservedLines(after), entry)) tables_[entry] = std::string(block);
+    return static_cast<int>(consumed);
+}
+
+bool CQMEditorDoc::MakeGrid(std::string_view block, int reservedLines, StackEntry* entry) {
+    const GridMaker& maker = CurrentGridMaker();
+    if (!maker) return false;
+    GridRequest request{this, entry, AttributeOr(entry, "BORDERS", 3), AttributeOr(entry, "BSTYLE", 0),
+                        MainFrame() != nullptr ? MainFrame()->nextGridId++ : kFirstGridId};
+    std::unique_ptr<QMCug> grid = maker(request);
+    // A grid that cannot be made or loaded is dropped; the block is kept as read.
+    if (grid == nullptr || !grid->LoadTableMarkup(block)) return false;
+    grid->entry = entry;
+    grid->SetReservedLines(reservedLines);
+    grid->SetHeaderRows(std::clamp(AttributeOr(entry, "HEADERROWS", 1), 0, 8));
+    RegisterTable(grid.get());
+    gridOf_[entry] = std::move(grid);
+    return true;
+}
+
+std::string CQMEditorDoc::WriteTable(const StackEntry* entry) const {
+    if (QMCug* grid = GridOf(entry)) {
+        grid->FitRowsToLines(1);
+        std::string markup = grid->SaveTableMarkup();
+        grid->RestoreRowHeights();
+        return markup;
+    }
+    const auto block = tables_.find(entry);
+    return block != tables_.end() ? block->second : std::string();
+}
+
+int CQMEditorDoc::WriteTableToString(char* buffer, int size, const StackEntry* entry) const {
+    std::string markup;
+    if (QMCug* grid = GridOf(entry)) {
+        markup = grid->SaveTableMarkup();
+    } else if (const auto block = tables_.find(entry); block != tables_.end()) {
+        markup = block->second;
+    }
+    if (markup.empty()) return 0;
+    const int n = static_cast<int>(markup.size());
+    if (n > size - 1) return -1;
+    std::memcpy(buffer, markup.data(), markup.size());
+    return n;
+}
+
+}  // namespace editor
