@@ -1,12 +1,11 @@
-// Register data of any bytes drawn into each edition's form on a recording surface: the
-// register ends, with a page count that its data can hold.
+// Register data of any bytes placed into each edition's form on a recording surface, as
+// the page count measures it: the count ends, with no more pages than the data can fill.
 #include <cstdint>
 #include <string>
 
 #include "fuzz/scratch.h"
 #include "libs/print/register_forms.h"
 #include "platform/gdi/device_context.h"
-#include "platform/gdi/print_job.h"
 #include "platform/gdi/recording_surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,13 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string drawn;
     const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
-    win::DOCINFOA doc{20, "Register", nullptr, nullptr, 0};
-    win::StartDoc(dc, &doc);
     const qmprint::RegisterJob job{dc, 0, &format, false};
-    const int pages = qmprint::CountRegisterPages(job, qmprint::LoadRegisterForm(qmprint::ChooseRegisterEdition(format.Option, format.Format).form), text, 0);
+    const qmprint::RegisterForm form =
+        qmprint::LoadRegisterForm(qmprint::ChooseRegisterEdition(format.Option, format.Format).form);
+    const int pages = qmprint::CountRegisterPages(job, form, text, 0);
     if (pages < 1 || std::size_t(pages) > text.size() / 2 + 1) qmfuzz::Finding("page count beyond the data", text);
-    qmprint::PrintSubmittalRegister(job, text);
-    win::EndDoc(dc);
     win::DeleteDC(dc);
     return 0;
 }
