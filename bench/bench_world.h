@@ -1,9 +1,10 @@
 #pragma once
-// A private world for a benchmark: HOME, the XDG folders and TMPDIR in a temporary folder,
-// removed at the end.
+// A private world for a benchmark: HOME, the XDG folders and TMPDIR in a temporary folder
+// (under $TMPDIR, else /tmp), removed at the end.
 #include <stdlib.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/state.h"
@@ -13,8 +14,9 @@ namespace bench {
 class World {
   public:
     World() {
-        char pattern[] = "/tmp/qm-bench-XXXXXX";
-        root_ = mkdtemp(pattern);
+        const char* base = getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/qm-bench-XXXXXX";
+        root_ = mkdtemp(pattern.data());
         for (const char* dir : {"home", "config", "data", "tmp"})
             std::filesystem::create_directories(root_ / dir);
         setenv("HOME", (root_ / "home").c_str(), 1);

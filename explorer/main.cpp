@@ -15,6 +15,7 @@
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
+#include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/startup/Sw_Main.h"
 #include "explorer/startup/forms/frmSplash.h"
 #include "platform/cp1252.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     CommonFormsQt::RegisterCommonForms();
     ProjectsForms::InstallDirBrowser();
     MainWindowForms::RegisterStartDialogs();
+    SectionFormsQt::RegisterSectionForms();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
     win::UpdatePrinterProfile();

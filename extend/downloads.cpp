@@ -2,6 +2,7 @@
 // zip service.
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -56,6 +57,11 @@ bool Fetch(const char* url, Transfer& transfer) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // QM_CA_FILE names the trusted certificates (a PEM file) instead of the system's; the
+    // server's certificate and name are checked against them all the same.
+    if (const char* ca = std::getenv("QM_CA_FILE"); ca != nullptr && *ca != '\0') {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca);
+    }
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);

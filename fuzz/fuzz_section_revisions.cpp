@@ -1,13 +1,17 @@
 // Tagged text of any bytes: its tag map, the revisions executed on it (by the map and by
-// depth) and a replacement with and without revision marks. The tag utilities come from
-// the print-preparation stand-in built beside the target.
+// depth), a replacement with and without revision marks, the outline of a section file of
+// those bytes and a division specifier read from them. The tag utilities come from the
+// print-preparation stand-in built beside the target.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "explorer/sections/FileIO_Revisions.h"
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/sections/Lib_TagScan.h"
+#include "explorer/sections/SectionOutline.h"
+#include "explorer/sections/SectionProperties.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "fuzz/scratch.h"
 
@@ -30,5 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Lib::ReplaceInText(text, "old", "new", true, false, marks, false);
         Lib::ReplaceInText(text, "a", "", false, true, marks, true);
     }
+    qmfuzz::WriteHost(qmfuzz::DriveC() / "f.sec", text);
+    std::vector<FileIO::OutlineNode> nodes;
+    FileIO::ReadSectionOutline("C:\\f.sec", nodes);
+    FileIO::DivisionSpecifier(text.substr(0, 2), text);
     return 0;
 }

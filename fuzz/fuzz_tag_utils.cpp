@@ -111,11 +111,8 @@ void Numbering(const std::string& text, std::uint8_t pick) {
 
 }  // namespace
 
-// QmTagLib, which the settings lookups bind and free again, stays loaded for the run: its
-// coverage counters must not be unmapped while the fuzzer reads them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    (void)qmfuzz::Root();
-    win::LoadLibrary("QmTagLib.dll");
+    qmfuzz::KeepTagLibraryLoaded();
     return 0;
 }
 

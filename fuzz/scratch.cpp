@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/modules.h"
 #include "platform/state.h"
 
 namespace qmfuzz {
@@ -56,6 +58,16 @@ const fs::path& Root() {
 }
 
 fs::path DriveC() { return Root() / "drive_c"; }
+
+std::string ReadHost(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void KeepTagLibraryLoaded() {
+    (void)Root();
+    win::LoadLibrary("QmTagLib.dll");
+}
 
 void WriteHost(const fs::path& path, std::string_view bytes) {
     std::error_code ec;

@@ -20,6 +20,13 @@ fs::path DriveC();
 // A host file written whole, its folders made.
 void WriteHost(const fs::path& path, std::string_view bytes);
 
+// A host file's bytes (empty when it cannot be read).
+std::string ReadHost(const fs::path& path);
+
+// Loads the tag utility library for the whole run: the settings lookups bind and free it
+// again, and its coverage counters must not be unmapped while the fuzzer reads them.
+void KeepTagLibraryLoaded();
+
 // A folder emptied (made when missing).
 void EmptyFolder(const fs::path& folder);
 

@@ -248,6 +248,13 @@ fs::path HostPath(std::string_view winPath) {
     return host;
 }
 
+bool IsSameFile(std::string_view a, std::string_view b) {
+    std::error_code ec;
+    const fs::path ha = HostPath(a), hb = HostPath(b);
+    if (!ha.empty() && !hb.empty() && fs::equivalent(ha, hb, ec)) return true;
+    return EqualNoCase(a, b);
+}
+
 std::string WindowsLeafName(const fs::path& hostFolder, const std::string& hostLeaf) {
     if (IsProgramHostFolder(hostFolder)) {
         if (hostLeaf.size() > 6 && hostLeaf.rfind("lib", 0) == 0 &&

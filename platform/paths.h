@@ -26,6 +26,10 @@ std::string FullWindowsPath(std::string_view winPath);
 // some network shares) may be missed until the next change through the layer.
 std::filesystem::path HostPath(std::string_view winPath);
 
+// Whether two Windows paths name one file: the same host file once resolved (links and
+// case followed, as Windows compares the file's identity), else the same text ignoring case.
+bool IsSameFile(std::string_view a, std::string_view b);
+
 // The Windows path of a host path, through the drive whose folder holds it (longest
 // match); empty when no drive holds it.
 std::string WindowsPath(const std::filesystem::path& host);

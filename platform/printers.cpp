@@ -145,4 +145,9 @@ bool UpdatePrinterProfile() {
     return WriteDefault(ChosenDefault(queues, entries, device), entries, device);
 }
 
+std::string DefaultPrinterName() {
+    const std::string device = ProfileValue(kWindows, "device");
+    return device.substr(0, device.find(','));
+}
+
 }  // namespace win

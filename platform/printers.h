@@ -40,4 +40,8 @@ std::optional<HostPrinters> CupsPrinters();
 // could not be written.
 bool UpdatePrinterProfile();
 
+// The default printer as Windows programs read it: [windows] device of WIN.INI up to its
+// first comma; empty when no default is set. The profile is read as it stands.
+std::string DefaultPrinterName();
+
 }  // namespace win

@@ -145,10 +145,7 @@ std::string StartingPrinter(const std::string& wanted, const std::vector<std::st
         });
     };
     if (auto it = known(wanted); it != printers.end()) return *it;
-    char device[512] = {};
-    GetProfileString("windows", "device", "", device, sizeof device);
-    std::string_view name = device;
-    if (auto it = known(name.substr(0, name.find(','))); it != printers.end()) return *it;
+    if (auto it = known(DefaultPrinterName()); it != printers.end()) return *it;
     return printers.front();
 }
 

@@ -14,6 +14,14 @@ std::string ShortDateText(const win::SYSTEMTIME& time) {
     return text;
 }
 
+std::string DateSeparator() { return "/"; }
+
+std::string MonthName(int month) {
+    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+}
+
 bool FileDateTime(const std::string& path, win::SYSTEMTIME& time) {
     win::WIN32_FILE_ATTRIBUTE_DATA info{};
     win::FILETIME local{};

@@ -11,6 +11,13 @@ namespace vb {
 // The date of a local time in the short date format: "3/5/2024".
 std::string ShortDateText(const win::SYSTEMTIME& time);
 
+// The separator of the short date format: "/".
+std::string DateSeparator();
+
+// Format "mmmm": the full name of the month (1 to 12) in the user's language, "January";
+// empty for another number.
+std::string MonthName(int month);
+
 // The time of a local time in the long time format: "1:05:09 PM", "12:00:00 AM".
 std::string LongTimeText(const win::SYSTEMTIME& time);
 

@@ -8,13 +8,6 @@ namespace tools {
 
 namespace {
 
-// "DD SS NN": a section number of the 2004 form from a running count.
-std::string SectionNumber(int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d %02d %02d", 1 + i / 100 % 48, i / 10 % 10 * 10, i % 10 * 10);
-    return text;
-}
-
 void WriteHeader(const std::filesystem::path& file, const std::string& title) {
     std::string bytes(2692, '\0');
     bytes.replace(2, title.size(), title);
@@ -22,6 +15,12 @@ void WriteHeader(const std::filesystem::path& file, const std::string& title) {
 }
 
 }  // namespace
+
+std::string SectionNumber(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d %02d %02d", 1 + i / 100 % 48, i / 10 % 10 * 10, i % 10 * 10);
+    return text;
+}
 
 void MakeMasters(const std::filesystem::path& workDir, int masters, int sections) {
     for (const char* sub : {"Jobs", "Template/wSection", "Template/wFormat"})
@@ -42,6 +41,26 @@ void MakeMasters(const std::filesystem::path& workDir, int masters, int sections
         pull << "*****\r\n";
         WriteHeader(folder / "wmaster.hdr", std::string("Generated master ") + name);
     }
+}
+
+std::string GeneratedXmlSection(const std::string& title, std::size_t bytes) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:noNamespaceSchemaLocation=\"http://www.quillmark.com/qmdownloads/xml/quillmarkSEC.xsd\">"
+        "<STL>" + title + "</STL>\r\n";
+    for (int part = 1; text.size() < bytes; ++part) {
+        text += "<PRT><TTL>PART " + std::to_string(part) + "   PART</TTL>\r\n";
+        for (int sub = 1; sub <= 20 && text.size() < bytes; ++sub) {
+            text += "<SPT><TTL>" + std::to_string(part) + "." + std::to_string(sub) + "   TITLE</TTL>\r\n";
+            text += "<TXT>Provide materials &amp; labour as specified in <SRF>01 10 00</SRF>, with "
+                    "&lt;care&gt;.<BRK/>\r\nSecond line of the paragraph.</TXT>\r\n"
+                    "<TAI OPT=\"Option A,Option B\"><TXT>Tailored text for option A.</TXT></TAI>\r\n"
+                    "<TXT STYLE=\"BOLD\">Bold paragraph <HL1>underlined</HL1> text.</TXT>\r\n</SPT>\r\n";
+        }
+        text += "</PRT>\r\n";
+    }
+    return text + "</SEC>\r\n";
 }
 
 }  // namespace tools

@@ -2,10 +2,19 @@
 // Makes masters of our own for measurements: a working directory's Masters folder with
 // masters M001, M002 ... of n sections each (pull table with titles, the section files and
 // a master header with a title).
+#include <cstddef>
 #include <filesystem>
+#include <string>
 
 namespace tools {
 
+// "DD SS NN": a section number of the 2004 form from a running count.
+std::string SectionNumber(int i);
+
 void MakeMasters(const std::filesystem::path& workDir, int masters, int sections);
+
+// An XML-form section of about `bytes` bytes titled `title`: parts of twenty subparts, each
+// with paragraphs, a section reference, entities, a tailoring block and highlighting.
+std::string GeneratedXmlSection(const std::string& title, std::size_t bytes);
 
 }  // namespace tools

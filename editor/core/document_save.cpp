@@ -15,15 +15,6 @@ namespace {
 
 constexpr win::DWORD kReadWrite = win::GENERIC_READ | win::GENERIC_WRITE;
 
-// Whether two Windows paths name the same host file (case, drive letters and links
-// resolved), falling back to comparing the paths without case.
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    const std::filesystem::path ha = win::HostPath(a), hb = win::HostPath(b);
-    if (!ha.empty() && !hb.empty() && std::filesystem::equivalent(ha, hb, ec)) return true;
-    return win::EqualNoCase(a, b);
-}
-
 void SaveError(const char* text, const char* title) {
     ui::ShowMessage(text, title, win::MB_OK | win::MB_ICONERROR);
 }
@@ -83,7 +74,7 @@ int CQMEditorDoc::OnSaveDocument(const char* path) {
 
 int CQMEditorDoc::SaveFile(const std::string& path) {
     const std::string oldPath = GetPathName();
-    const bool saveAs = oldPath.empty() || !SameFile(path, oldPath);
+    const bool saveAs = oldPath.empty() || !win::IsSameFile(path, oldPath);
     if (!saveAs && IsReadOnly()) {
         SaveError("File is opened for reading only.  Use File - Save As to save changes.", "File Save");
         return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/core/main_frame_values.h"
+#include "editor/core/str_rstr.h"
 #include "platform/cp1252.h"
 
 namespace editor {
@@ -363,10 +364,8 @@ int TSGMLBuffer::FindText(std::string_view search, int offset, int* endOffset,
 
 int TSGMLBuffer::FindLastBefore(std::string_view s, int offset) const {
     if (s.empty() || offset < 0) return 0;
-    std::size_t limit = static_cast<std::size_t>(offset) + 1;
-    if (limit > static_cast<std::size_t>(length_)) limit = static_cast<std::size_t>(length_);
-    std::size_t at = View().substr(0, limit).rfind(s);
-    return at == std::string_view::npos ? 0 : static_cast<int>(at);
+    const std::optional<std::size_t> at = StrRStr(View(), s, static_cast<std::size_t>(offset));
+    return at ? static_cast<int>(*at) : 0;
 }
 
 int TSGMLBuffer::FindAnyOf(std::string_view set, int offset) {

@@ -1,7 +1,7 @@
 #include "editor/core/tag_table.h"
 
 #include "editor/core/editor_app.h"
-#include "editor/core/tag_defaults.h"
+#include "libs/common/tag_defaults.h"
 
 #include <vector>
 
@@ -76,11 +76,11 @@ void TSGMLArray::WriteDefaults(std::string_view file, const char* tag, bool rese
             CQMEditorApp::WriteProfileSection(section, nullptr, file);
         }
     }
-    const int base = DefaultTagBase(file);
-    const int count = DefaultTagCount();
+    const int base = qmcommon::DefaultTagBase(file);
+    const int count = qmcommon::DefaultTagCount();
     for (int i = 1; i <= count; ++i) {
-        std::string definition = DefaultTagDefinition(base, i).substr(0, 254);
-        std::string rules = DefaultTagRules(base, i).substr(0, 79);
+        std::string definition = qmcommon::DefaultTagDefinition(base, i).substr(0, 254);
+        std::string rules = qmcommon::DefaultTagRules(base, i).substr(0, 79);
         std::size_t eq = definition.find('=');
         std::string name = definition.substr(0, eq);
         std::string rest = eq == std::string::npos ? "" : definition.substr(eq + 1);

@@ -15,6 +15,7 @@ enum CommandId : int {
     kFilePrintSetup = 57606,
     kFilePrintDraft = 57607,
     kAppExit = 57665,
+    kFileMruFirst = 57616,  // the recent files, one command each
     kEditUndo = 57643,
     kEditRedo = 57644,
     kEditCut = 57635,
@@ -60,7 +61,7 @@ constexpr std::array<Command, 40> kCommands = {{
     {kFileOpen, "&File", "&Open...\tCtrl+O", "Open", false, true},
     {kFileClose, "&File", "&Close", "Close", false, true},
     {kFileSave, "&File", "&Save\tCtrl+S", "Save", false, true},
-    {kFileSaveAs, "&File", "Save &As...", "Save As", false, false},
+    {kFileSaveAs, "&File", "Save &As...", "Save As", false, true},
     {0, "&File", nullptr, nullptr, false, false},
     {kFilePrintDraft, "&File", "Print &Draft...", "Print Draft", false, false},
     {kFilePrintSetup, "&File", "P&rint Setup...", "Print Setup", false, false},

@@ -1,8 +1,6 @@
 #include "editor/shell/doc_template.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
@@ -25,13 +23,6 @@ std::vector<std::string> Split(std::string_view text, char separator) {
 
 }  // namespace
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    const std::filesystem::path ha = win::HostPath(a), hb = win::HostPath(b);
-    if (!ha.empty() && !hb.empty() && std::filesystem::equivalent(ha, hb, ec)) return true;
-    return win::EqualNoCase(a, b);
-}
-
 CQMMultiDocTemplate::CQMMultiDocTemplate(int resource, std::string docString)
     : resource_(resource), docString_(std::move(docString)) {}
 
@@ -52,7 +43,7 @@ int CQMMultiDocTemplate::MatchDocType(const std::string& path, CQMEditorDoc** ou
     if (out != nullptr) *out = nullptr;
     if (path.empty()) return kAttemptForeign;
     for (CQMEditorDoc* doc : documents_) {
-        if (SameFile(doc->GetPathName(), path)) {
+        if (win::IsSameFile(doc->GetPathName(), path)) {
             if (out != nullptr) *out = doc;
             return kAlreadyOpen;
         }

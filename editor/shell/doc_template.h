@@ -43,8 +43,4 @@ private:
 // The three templates in the order they are registered.
 std::vector<std::unique_ptr<CQMMultiDocTemplate>> MakeTemplates();
 
-// True when both Windows paths name one file (the same host file once resolved, or the
-// same text ignoring case when neither exists).
-bool SameFile(const std::string& a, const std::string& b);
-
 }  // namespace editor::shell

@@ -33,29 +33,18 @@ bool FolderExists(const std::string& folder) {
 
 CQMEditorApp* TheApp() { return App(); }
 
-bool IsFolderWritable(const std::string& folder) {
-    if (folder.empty() || !FolderExists(folder)) return false;
-    std::string probe = folder;
-    if (probe.back() != '\\') probe += '\\';
-    probe += "qmz5qpr547fgh59z.txt";
-    const win::HANDLE file = win::CreateFile(probe.c_str(), win::GENERIC_READ | win::GENERIC_WRITE, 0, nullptr,
-                                             win::OPEN_ALWAYS, 0, 0);
-    if (file == win::INVALID_HANDLE_VALUE) return false;
-    win::CloseHandle(file);
-    win::DeleteFile(probe.c_str());
-    return true;
-}
-
 EditorFrame::~EditorFrame() {
     if (MainFrame() == &values) SetMainFrame(nullptr);
 }
 
 bool EditorFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
+    // The model reads the options through the application's tag library.
+    editor::CQMEditorApp::SetTagLib(&tagLib);
     ParseCommandLine(commandLine, switches);
     values.numberingStyle = switches.m_nNumberingStyle;
     values.batch = switches.m_bBatchRun;
     LoadOptions(values.options);
-    LoadFrameOptions(frameOptions, tagLib);
+    addresses = LoadWebAddresses();
     // An unattended run never validates on saving.
     if (switches.m_bBatchRun) values.options.validate = 0;
     SetMainFrame(&values);
@@ -72,6 +61,7 @@ CQMEditorApp::~CQMEditorApp() {
     frame_ = nullptr;
     while (!documents_.empty()) CloseDocument(documents_.back().doc.get());
     SetPrep(nullptr);
+    SetTagLib(nullptr);
     SetIniFolder({});
     if (App() == this) App() = nullptr;
 }
@@ -98,19 +88,6 @@ void CQMEditorApp::InitIniFolder() {
     SetIniFolder(folder);
 }
 
-void CQMEditorApp::LoadIconColors() {
-    int* icons[] = {&m_nSectionIcon, &m_nDocumentIcon, &m_nOtherIcon};
-    const int defaults[] = {186, 189, 190};
-    const char* names[] = {"Sections", "TableContents", "OtherDocs"};
-    for (int i = 0; i < 3; ++i) {
-        *icons[i] = defaults[i];
-        char value[31] = {};
-        if (tagLib_.ReadRegistryString(kFrontEnd, "IconColors", names[i], value, sizeof value) == 0) continue;
-        const int icon = std::atoi(value) + 160;
-        if (icon >= 186 && icon <= 192) *icons[i] = icon;
-    }
-}
-
 void CQMEditorApp::InitHelpAndRecentFiles() {
     helpFile_ = win::ProgramFolder() + "\\WebHelp\\qm4.htm";
     for (int i = 1; i <= 5; ++i) {
@@ -131,9 +108,11 @@ void CQMEditorApp::InitHelpAndRecentFiles() {
 
 bool CQMEditorApp::InitInstance(EditorFrame& frame, const std::string& commandLine) {
     SetMainFrame(nullptr);
+    SetTagLib(&tagLib_);
     InitIniFolder();
     LoadIconColors();
     InitHelpAndRecentFiles();
+    recentFiles_.Read();
     templates_ = MakeTemplates();
     frame_ = &frame;
     if (!frame.Create(commandLine, tagLib_)) return false;
@@ -199,15 +178,10 @@ void CQMEditorApp::CloseDocument(CQMEditorDoc* doc) {
     documents_.erase(it);
 }
 
-CQMEditorDoc* CQMEditorApp::OpenDocumentFile(const std::string& path) {
-    CQMEditorDoc* open = nullptr;
-    CQMMultiDocTemplate* owner = TemplateFor(path, &open);
-    if (open != nullptr) return open;
-    if (owner == nullptr) return nullptr;
-
+CQMEditorDoc* CQMEditorApp::CreateDocument(CQMMultiDocTemplate& owner, const char* path) {
     OpenDocument slot;
     slot.doc = std::make_unique<CQMEditorDoc>();
-    slot.owner = owner;
+    slot.owner = &owner;
     // The one place where a document gets its view: an unattended run searches and saves
     // through the plain view; a windowed run's document window makes the editor's view
     // once the file is read.
@@ -215,13 +189,24 @@ CQMEditorDoc* CQMEditorApp::OpenDocumentFile(const std::string& path) {
         slot.view = std::make_unique<ShellView>(*slot.doc, frame_->switches);
         slot.doc->SetView(slot.view.get());
     }
-    if (slot.doc->OnOpenDocument(path.c_str()) == 0) return nullptr;
+    if ((path != nullptr ? slot.doc->OnOpenDocument(path) : slot.doc->OnNewDocument()) == 0) return nullptr;
     CQMEditorDoc* doc = slot.doc.get();
-    owner->AddDocument(doc);
+    if (path == nullptr) doc->SetTitle(owner.GetDocString(1) + std::to_string(++untitledCount_));
+    owner.AddDocument(doc);
     documents_.push_back(std::move(slot));
+    frame_->DocumentOpened(*doc, owner);
+    return doc;
+}
+
+CQMEditorDoc* CQMEditorApp::OpenDocumentFile(const std::string& path) {
+    CQMEditorDoc* open = nullptr;
+    CQMMultiDocTemplate* owner = TemplateFor(path, &open);
+    if (open != nullptr) return open;
+    if (owner == nullptr) return nullptr;
+    CQMEditorDoc* doc = CreateDocument(*owner, path.c_str());
+    if (doc == nullptr) return nullptr;
     const std::size_t slash = path.rfind('\\');
     m_strLastFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    frame_->DocumentOpened(*doc, *owner);
 
     if (doc->Length() == 0) {
         std::string message = "Unable to open document";
@@ -232,6 +217,7 @@ CQMEditorDoc* CQMEditorApp::OpenDocumentFile(const std::string& path) {
         return nullptr;
     }
     const FrameSwitches& s = frame_->switches;
+    if (!s.m_bBatchRun) recentFiles_.Add(doc->GetPathName());
     if (!s.m_bBatchSave && !s.m_bBatchSearch && !s.m_bBatchReplace) return doc;
     if (s.m_bBatchSearch || s.m_bBatchReplace) RunRegistrySearch(doc, s.m_bBatchReplace);
     if (s.m_bBatchSave || s.m_bBatchReplace) doc->OnSaveDocument(doc->GetPathName().c_str());
@@ -252,6 +238,44 @@ void CQMEditorApp::OnFileOpen() {
     style = (prefs & 0x8000) != 0 ? 12 : 2;
     OpenDocumentFile(path);
     style = previous;
+}
+
+CQMEditorDoc* CQMEditorApp::OnFileNew(CQMMultiDocTemplate& owner) {
+    if (frame_->switches.m_bNoNewOrSaveAs) return nullptr;
+    return CreateDocument(owner, nullptr);
+}
+
+bool CQMEditorApp::OnFileSaveAs(CQMEditorDoc& doc) {
+    if (frame_->switches.m_bNoNewOrSaveAs) return false;
+    const std::string& current = doc.GetPathName();
+    const std::size_t slash = current.rfind('\\');
+    std::string name = current.empty() ? doc.GetTitle() : current.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string folder = slash == std::string::npos ? m_strLastFolder : current.substr(0, slash);
+    if (!PromptForFileName(name, 261, "Save As", "", folder,
+                           win::OFN_HIDEREADONLY | win::OFN_OVERWRITEPROMPT | win::OFN_PATHMUSTEXIST, true)) {
+        return false;
+    }
+    // Another window's file stays whole, as its open handle keeps it on Windows.
+    const CQMEditorDoc* holder = FindOpenDocument(name);
+    if (holder != nullptr && holder != &doc) {
+        ui::ShowMessage("Error Saving File.", "File Save", win::MB_OK | win::MB_ICONERROR);
+        return false;
+    }
+    if (doc.OnSaveDocument(name.c_str()) == 0) return false;
+    recentFiles_.Add(doc.GetPathName());
+    return true;
+}
+
+bool CQMEditorApp::OnFileSave(CQMEditorDoc& doc) {
+    if (doc.GetPathName().empty()) return OnFileSaveAs(doc);
+    return doc.OnSaveDocument(doc.GetPathName().c_str()) != 0;
+}
+
+CQMEditorDoc* CQMEditorApp::OpenRecentFile(std::size_t index) {
+    if (index >= recentFiles_.Entries().size()) return nullptr;
+    CQMEditorDoc* doc = OpenDocumentFile(recentFiles_.Entries()[index]);
+    if (doc == nullptr) recentFiles_.Remove(index);
+    return doc;
 }
 
 bool CQMEditorApp::CloseDocumentFile(const std::string& path) {

@@ -12,8 +12,9 @@
 #include "editor/core/qm_editor_doc.h"
 #include "editor/shell/command_line.h"
 #include "editor/shell/doc_template.h"
-#include "editor/shell/frame_options.h"
+#include "editor/shell/web_addresses.h"
 #include "editor/shell/orxl_update.h"
+#include "editor/shell/recent_files.h"
 #include "editor/shell/shell_view.h"
 
 namespace editor::shell {
@@ -37,7 +38,7 @@ public:
 
     FrameSwitches switches;
     MainFrameValues values;
-    FrameOptions frameOptions;
+    WebAddresses addresses;
 };
 
 class CQMEditorApp : public editor::CQMEditorApp {
@@ -59,12 +60,23 @@ public:
     // File Open: the file prompt from the last folder, then the file opened with the
     // paragraph numbering of its project.
     void OnFileOpen();
+    // File New under a template: an untitled document named after the template's document
+    // name and a count ("00001"); null with "/e" or when it could not be made.
+    CQMEditorDoc* OnFileNew(CQMMultiDocTemplate& owner);
+    // File Save As: the Save dialog proposing the document's file name in its folder, then
+    // the document saved under the chosen path and moved to it. False when cancelled,
+    // refused ("/e", a file another window holds) or not saved.
+    bool OnFileSaveAs(CQMEditorDoc& doc);
+    // File Save: the document's own path, or Save As for an untitled document.
+    bool OnFileSave(CQMEditorDoc& doc);
+    // Opens an entry of the recent-file list; an entry that does not open leaves the list.
+    CQMEditorDoc* OpenRecentFile(std::size_t index);
+    const RecentFileList& RecentFiles() const { return recentFiles_; }
     void CloseDocument(CQMEditorDoc* doc);
     // The search or replace of the explorer's request, answered in "SearchResult".
     void RunRegistrySearch(CQMEditorDoc* doc, bool replace);
 
     void InitIniFolder();
-    void LoadIconColors();
     void InitHelpAndRecentFiles();
     // Asks the documents of every template to save their changes.
     bool SaveAllModified();
@@ -79,9 +91,6 @@ public:
     const std::string& HelpFile() const { return helpFile_; }
     std::vector<CQMEditorDoc*> Documents() const;
 
-    int m_nSectionIcon = 186;
-    int m_nDocumentIcon = 189;
-    int m_nOtherIcon = 190;
     std::string m_strLastFolder;
     bool m_bSavingAll = false;
     int m_nChildFrames = 0;
@@ -94,6 +103,9 @@ private:
     };
     std::string ReadSetting(const char* name, int size);
     CQMMultiDocTemplate* TemplateFor(const std::string& path, CQMEditorDoc** open) const;
+    // Makes a document under the template, read from the path or new without one, and
+    // gives it its window.
+    CQMEditorDoc* CreateDocument(CQMMultiDocTemplate& owner, const char* path);
     OpenDocument* Find(const CQMEditorDoc* doc);
 
     CQmTagLibDll tagLib_;
@@ -105,13 +117,11 @@ private:
     CQMExtendCalls extendCalls_{extend_};
     std::vector<std::unique_ptr<CQMMultiDocTemplate>> templates_;
     std::vector<OpenDocument> documents_;
+    RecentFileList recentFiles_{tagLib_};
+    int untitledCount_ = 0;
     EditorFrame* frame_ = nullptr;
     std::string helpFile_;
 };
-
-// Whether a file can be made in the folder: the probe file "qmz5qpr547fgh59z.txt" is
-// created and deleted again. False for an empty or missing folder.
-bool IsFolderWritable(const std::string& folder);
 
 // The application object of the running program; null outside it.
 CQMEditorApp* TheApp();

@@ -74,22 +74,22 @@ int CQMExtendCalls::ExtractZipFile(const char* archive, const char* folder, int 
     return fn != nullptr ? fn(archive, folder, flag) : 0;
 }
 
-bool CheckOrxlUpdate(const std::string& listPath, CQMExtendCalls& extend, FrameOptions& options,
-                     const OrxlQuestion& ask) {
+bool CheckOrxlUpdate(const std::string& listPath, CQMExtendCalls& extend, EditorOptions& options,
+                     const WebAddresses& addresses, const OrxlQuestion& ask) {
     if (listPath.empty()) return false;
     const win::DWORD attributes = win::GetFileAttributes(listPath.c_str());
     if (attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_READONLY) != 0) return false;
     const std::size_t slash = listPath.rfind('\\');
     if (slash == std::string::npos) return false;
     const std::string folder = listPath.substr(0, slash + 1);
-    if (!IsFolderWritable(folder)) return false;
+    if (!editor::CQMEditorApp::IsFolderWritable(folder)) return false;
     const std::string dateFile = folder + "ORXLDate.txt";
     const std::string localDate = folder + "locORXLDate.txt";
     const std::string archive = folder + "orxl.zip";
     const std::string oldList = folder + "orxlOld.ref";
     const std::string noCache = qmcommon::Format("?nocache=%d", static_cast<int>(std::time(nullptr)));
 
-    if (extend.DownloadURLToFileDialog((options.orxlDateAddress + noCache).c_str(), dateFile.c_str()) == 0) {
+    if (extend.DownloadURLToFileDialog((addresses.orxlDate + noCache).c_str(), dateFile.c_str()) == 0) {
         return false;
     }
     bool result = false;
@@ -103,7 +103,7 @@ bool CheckOrxlUpdate(const std::string& listPath, CQMExtendCalls& extend, FrameO
             editor::CQMEditorApp::WriteProfileString("QMEditor", "CHECKFORNEWORXL", "0", "quillsgml.ini");
         }
         if (answer == win::IDYES) {
-            if (extend.DownloadURLToFileDialog((options.orxlArchiveAddress + noCache).c_str(), archive.c_str()) != 0) {
+            if (extend.DownloadURLToFileDialog((addresses.orxlArchive + noCache).c_str(), archive.c_str()) != 0) {
                 Remove(oldList);
                 const bool kept = !IsFile(listPath) || win::CopyFile(listPath.c_str(), oldList.c_str(), win::FALSE);
                 if (kept && InstallList(extend, archive, folder, listPath)) {

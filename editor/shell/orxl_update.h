@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/core/library_bindings.h"
-#include "editor/shell/frame_options.h"
+#include "editor/shell/web_addresses.h"
 #include "libs/abi/QMExtend.h"
 
 namespace editor::shell {
@@ -32,7 +32,7 @@ using OrxlQuestion = std::function<int(bool& dontAsk)>;
 // True when a new list was installed at the path. The archive is extracted into a
 // folder of its own beside the list, and only its member "orxl.ref" replaces the list,
 // by a rename; the old list is kept as "orxlOld.ref".
-bool CheckOrxlUpdate(const std::string& listPath, CQMExtendCalls& extend, FrameOptions& options,
-                     const OrxlQuestion& ask);
+bool CheckOrxlUpdate(const std::string& listPath, CQMExtendCalls& extend, EditorOptions& options,
+                     const WebAddresses& addresses, const OrxlQuestion& ask);
 
 }  // namespace editor::shell

@@ -18,6 +18,7 @@ constexpr int kRoot = kMarkerLength;  // the root begin marker's length
 constexpr int kScrollStep = 12;
 constexpr int kRunStart = 10;
 constexpr int kScrollBarHeight = 17;
+constexpr int kRepeatsBeforeFastScroll = 10;
 
 bool IsBreak(char c) { return c == ' ' || c == kLineBreak || c == kTab; }
 
@@ -243,6 +244,7 @@ int CQMEditorView::CaretXAt(int line, int offset) {
 void CQMEditorView::EnsureCaretVisible(bool force) {
     if (doc_ == nullptr) return;
     ClampCaret();
+    LeaveTableLines(caretY_);
     const int usable = UsableHeight();
     caretLine_ = LineFromOffset(caretOffset_);
     if (caretLine_ < topLine_) {
@@ -304,7 +306,10 @@ void CQMEditorView::RemoveCaret() {
     caretHeight_ = 0;
 }
 
-void CQMEditorView::OnSetFocus() { EnsureCaretVisible(false); }
+void CQMEditorView::OnSetFocus() {
+    EnsureCaretVisible(false);
+    SyncCellTagVisibility(0, false);
+}
 
 void CQMEditorView::OnKillFocus() { RemoveCaret(); }
 
@@ -347,7 +352,8 @@ bool CQMEditorView::MoveByKey(int key, bool ctrl) {
         topLine_ = top;
         const int target = std::min(lines_.Count() - 1, top + row);
         caretOffset_ = lines_.StartOffset(target);
-        SkipTagsForward(false, false);
+        caretLine_ = target;
+        if (!StepOverTableLines(key == VK_NEXT, false)) SkipTagsForward(false, false);
         host_->Invalidate(nullptr, true);
         break;
     }
@@ -378,7 +384,7 @@ void CQMEditorView::OnKeyDown(int key, int repeat) {
     if (doc_ == nullptr) return;
     const bool ctrl = host_->KeyHeld(VK_CONTROL);
     const bool shift = host_->KeyHeld(VK_SHIFT);
-    repeat_ = repeat;
+    repeat_ += std::max(1, repeat);
     if (shift && key != VK_SHIFT && key != VK_CONTROL) {
         if (KeyboardSelect(key, ctrl)) return;
     }
@@ -389,7 +395,27 @@ void CQMEditorView::OnKeyDown(int key, int repeat) {
     }
     ClearBelow();
     viewPinned_ = false;
-    EnsureCaretVisible(true);
+    if (!ScrollWithCaret(key)) EnsureCaretVisible(true);
+}
+
+// Up on the top line of a scrolled view and Down past the window's bottom scroll the view
+// by one line, by three once the key has repeated more than ten times.
+bool CQMEditorView::ScrollWithCaret(int key) {
+    if (key != VK_UP && key != VK_DOWN) return false;
+    const int line = LineFromOffset(caretOffset_);
+    const int count = repeat_ > kRepeatsBeforeFastScroll ? 3 : 1;
+    if (key == VK_UP) {
+        if (topLine_ == 0 || line > topLine_) return false;
+        ScrollUpLines(count);
+    } else {
+        int bottom = 0;
+        for (int i = topLine_; i <= line && i < lines_.Count(); ++i) bottom += lines_[i].height;
+        if (bottom <= UsableHeight() || doc_->Text()[lines_.StartOffset(line)] == kTableLine) return false;
+        ScrollDownLines(count);
+    }
+    viewPinned_ = false;
+    EnsureCaretVisible(false);
+    return true;
 }
 
 bool CQMEditorView::KeyboardSelect(int key, bool ctrl) {
@@ -423,7 +449,13 @@ void CQMEditorView::FinishSelection() {
         return;
     }
     if (selStart_ > selEnd_) std::swap(selStart_, selEnd_);
-    if (options_.tags == 0) BalanceSelection();
+    if (options_.tags == 0) {
+        BalanceSelection();
+        if (skipHiLines_ >= 0) {
+            TrimSelectionStart();
+            TrimSelectionEnd();
+        }
+    }
     selectionShown_ = true;
     host_->Invalidate(nullptr, false);
     PlaceCaret();

@@ -7,6 +7,7 @@
 
 #include "editor/core/editor_app.h"
 #include "editor/view/qm_editor_view.h"
+#include "editor/view/view_dialogs.h"
 
 namespace editor::view {
 
@@ -17,6 +18,11 @@ void SetTagBit(CQMEditorDoc& doc, const char* name, std::uint32_t bit, bool on) 
 }
 
 }  // namespace
+
+void SetNotesHidden(CQMEditorDoc& doc, bool hidden) {
+    SetTagBit(doc, "NTE", kFontHidden, hidden);
+    SetTagBit(doc, "HDR", kFontHidden, hidden);
+}
 
 std::string CQMEditorView::TagFileValue(const char* section, const char* key, const char* def) const {
     return CQMEditorApp::GetProfileString(section, key, def, 64, doc_->TagFile());
@@ -65,6 +71,9 @@ void CQMEditorView::LoadDisplaySettings(int mode) {
         pauseCursorForTags_ = frame_->pauseCursorForTags;
         stripEmptyWhite_ = frame_->stripEmptyWhite;
         stripLines_ = frame_->stripLines;
+        skipHiLines_ = frame_->skipHiLines;
+        skipHiSpaces_ = frame_->skipHiSpaces;
+        displayMouseHints_ = frame_->displayMouseHints;
     }
 }
 
@@ -86,8 +95,7 @@ void CQMEditorView::SaveDisplaySettings() {
 void CQMEditorView::ApplyViewFilters(bool force) {
     if (doc_ == nullptr) return;
     if (options_.notes == 0 || force) {
-        SetTagBit(*doc_, "NTE", kFontHidden, options_.notes == 0);
-        SetTagBit(*doc_, "HDR", kFontHidden, options_.notes == 0);
+        SetNotesHidden(*doc_, options_.notes == 0);
     }
     if (options_.revisions == 0 || force) {
         SetTagBit(*doc_, "DEL", kFontHidden, options_.revisions == 0);
@@ -99,12 +107,26 @@ void CQMEditorView::ApplyViewFilters(bool force) {
     }
 }
 
+void CQMEditorView::SyncCellTagVisibility(int, bool) {
+    // The model keeps no table tag formats of ADD, DEL, ENG and MET yet, so each of their
+    // settings is skipped, as for a missing format; a laid-out table is drawn again.
+    if (tablesPresent_ && host_ != nullptr) host_->Invalidate(nullptr, true);
+}
+
 void CQMEditorView::RelayoutAfterViewOption() {
     SetBusyCursor(host_, true);
     viewPinned_ = false;
     caretRedraw_ = true;
     ReformatFrom(0);
-    if (selectionShown_ && (selEnd_ == 0 || doc_->EntryAt(selStart_) == nullptr)) selectionShown_ = false;
+    if (selectionShown_) {
+        int start = selStart_;
+        int end = selEnd_;
+        if (selEnd_ == 0 || doc_->IsInHiddenElement(start, false) != 0 || doc_->IsInHiddenElement(end, false) != 0) {
+            selectionShown_ = false;
+        } else {
+            UpdateSelection(kKeepScroll, false, 0);
+        }
+    }
     EnsureCaretVisible(false);
     host_->Invalidate(nullptr, true);
     SetBusyCursor(host_, false);
@@ -134,6 +156,7 @@ bool CQMEditorView::OnViewOption(int command) {
         toggle(options_.revisions);
         host_->CheckTagBarButton(command, options_.revisions);
         ApplyViewFilters(true);
+        SyncCellTagVisibility(command, true);
         RelayoutAfterViewOption();
         return true;
     case kViewEnglish:
@@ -143,6 +166,7 @@ bool CQMEditorView::OnViewOption(int command) {
         if (options_.units == units) return true;
         options_.units = units;
         ApplyViewFilters(true);
+        SyncCellTagVisibility(command, false);
         RelayoutAfterViewOption();
         return true;
     }

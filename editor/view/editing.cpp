@@ -409,6 +409,7 @@ void CQMEditorView::OnEditPaste() {
     if (!clip || clip->empty()) return;
     const std::size_t tables = CountOf(*clip, "<TAB");
     const int allowance = tables == 0 ? 0 : 300 + 200 * static_cast<int>(tables - 1);
+    const bool tailoring = clip->find("<TAI OPT") != std::string::npos;
     const std::string text = ConvertPastedText(*clip);
     int first = FirstLineToRedo();
     if (selectionShown_) {
@@ -422,6 +423,7 @@ void CQMEditorView::OnEditPaste() {
     caretOffset_ += std::max(0, inserted);
     undo_.SetNewGroup(true);
     selectionShown_ = false;
+    if (tailoring) doc_->RefreshTailoringOptions();
     RelayoutFrom(first, allowance);
     EditDone();
 }

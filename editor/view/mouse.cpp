@@ -58,7 +58,10 @@ int CQMEditorView::OffsetAtPoint(int x, int y) {
     bool first = true;
     for (const PlacedRun& run : runs.runs_) {
         const int left = run.x + runs.shift_;
-        if (run.tableLine) break;
+        if (run.tableLine) {
+            offset = run.startOffset;
+            break;
+        }
         if (first && !run.tagText) offset = run.startOffset;
         first = false;
         if (run.tagText) {
@@ -99,6 +102,7 @@ void CQMEditorView::PositionCaretAtPoint(int x, int y) {
     viewPinned_ = false;
     caretOffset_ = OffsetAtPoint(p.x, p.y);
     ClampCaret();
+    LeaveTableLines(y);
     EnsureCaretVisible(false);
 }
 
@@ -107,6 +111,7 @@ void CQMEditorView::OnLButtonDown(int x, int y) {
     if (noteArmed_) {
         noteArmed_ = false;
         host_->SetCursor(ViewCursor::IBeam);
+        OpenSpecifierNotes(noteOffset_);
         return;
     }
     PositionCaretAtPoint(x, y);
@@ -171,15 +176,24 @@ void CQMEditorView::OnMouseMove(int x, int y) {
     const win::POINT p = ToLogical(x, y);
     int top = 0;
     const int line = LineAtY(p.y, top);
-    const bool overNote = p.x <= kGutterEdge && options_.notes == 0 && lines_[line].hiddenFlag != 0;
-    if (overNote) {
-        noteArmed_ = true;
-        noteOffset_ = lines_[line].hiddenOffset;
-        host_->SetCursor(ViewCursor::Note);
-    } else if (noteArmed_) {
-        noteArmed_ = false;
+    const LineEntry& entry = lines_[line];
+    bool claimed = false;
+    if (p.x <= kGutterEdge) {
+        if (options_.notes == 0 && entry.hiddenFlag != 0) {
+            claimed = noteArmed_ = true;
+            noteOffset_ = entry.hiddenOffset;
+            host_->SetCursor(ViewCursor::Note);
+        }
+    } else if (displayMouseHints_ != 0 && (entry.linkFlag | entry.tailoringFlag | entry.referenceFlag) != 0) {
+        claimed = UpdateHint(p.x, p.y);
+    } else {
+        tipTarget_ = -1;
+    }
+    if (!claimed && (noteArmed_ || linkCursor_)) {
+        noteArmed_ = linkCursor_ = false;
         host_->SetCursor(ViewCursor::IBeam);
     }
+    if (tipTarget_ < 0 && tipShown_) HideTip();
 }
 
 void CQMEditorView::OnLButtonUp(int x, int y) {
@@ -192,6 +206,12 @@ void CQMEditorView::OnLButtonUp(int x, int y) {
 }
 
 void CQMEditorView::OnTimer(int id) {
+    if (id >= kTipTimerBase) {
+        if (tipShown_) HideTip();
+        host_->StopTimer(id);
+        tipTimer_ = 0;
+        return;
+    }
     if (id != kDragTimer) return;
     if (!dragging_) {
         host_->StopTimer(id);
@@ -205,8 +225,7 @@ void CQMEditorView::OnLButtonDblClk(int x, int y) {
     dragging_ = false;
     host_->SetCapture(false);
     if (clickEnd_ > clickStart_ && SelectEnclosingElement()) {
-        selectionShown_ = true;
-        host_->Invalidate(nullptr, false);
+        UpdateSelection(0, false, 0);
         return;
     }
     const char* text = doc_->Text();

@@ -11,6 +11,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/ui.h"
 
 namespace editor::view {
 
@@ -255,6 +256,21 @@ void CQMEditorView::OnDraw() {
     if (changed >= 0) {
         lines_.SetCount(changed > 0 ? changed - 1 : 0);
         layoutIncomplete_ = true;
+    }
+    if (!firstPaintDone_) {
+        firstPaintDone_ = true;
+        ShowFirstPaintNotices();
+    }
+}
+
+void CQMEditorView::ShowFirstPaintNotices() {
+    if (frame_ != nullptr && frame_->noNewOrSaveAs && doc_->IsReadOnly()) {
+        ui::ShowMessage("This is a read-only document, and the Save As command is currently unavailable. You will "
+                        "not be able to save any changes that you make to this document.",
+                        "WARNING", win::MB_OK | win::MB_ICONSTOP);
+    }
+    if (doc_->IsModified()) {
+        ui::ShowMessage("Tagging errors corrected in source document text", "Notice", win::MB_OK);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/printers.h"
 #include "platform/profile.h"
 
 namespace editor::view {
@@ -165,10 +166,8 @@ bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {
 void CQMEditorView::GetPrinterPageSize(int& pageHeight, int& pageWidth) {
     const int rootMargins = rootLeft_ + rootRight_ > 0 ? rootLeft_ + rootRight_ : 0;
     const int pageMargins = static_cast<int>((topMargin_ + bottomMargin_) * kUnitsPerInch);
-    char device[260] = {};
-    win::GetProfileString("windows", "device", "", device, sizeof device);
-    if (char* comma = std::strchr(device, ',')) *comma = 0;
-    win::HDC printer = device[0] != 0 ? win::CreateDC(nullptr, device, nullptr, nullptr) : 0;
+    const std::string device = win::DefaultPrinterName();
+    win::HDC printer = !device.empty() ? win::CreateDC(nullptr, device.c_str(), nullptr, nullptr) : 0;
     if (printer == 0) {
         pageHeight = 811 - std::max(0, pageMargins - 18);
         pageWidth = 612 - rootMargins;
@@ -201,6 +200,10 @@ void CQMEditorView::LayoutLines(int from, int limit) {
     }
     Paginate(from);
     ReleaseClientDC();
+}
+
+void CQMEditorView::LayoutLines() {
+    if (layoutIncomplete_) LayoutLines(lines_.Count(), topLine_ + visibleLines_);
 }
 
 void CQMEditorView::Paginate(int from) {
@@ -255,6 +258,14 @@ void CQMEditorView::ReformatFrom(int line) {
     LayoutLines(lines_.Count(), INT_MAX);
     if (host_ != nullptr) host_->Invalidate(nullptr, true);
     SetBusyCursor(host_, false);
+}
+
+int CQMEditorView::TextInvalidated(int offset) {
+    const int line = lines_.FindLine(offset);
+    if (line < 0) return -1;
+    lines_.SetCount(line);
+    layoutIncomplete_ = true;
+    return line;
 }
 
 void CQMEditorView::InvalidateLineRange(int a, int b, bool erase) {

@@ -54,6 +54,8 @@ constexpr int kViewNumericParagraphs = 34394;
 // Key flags of a wheel message.
 constexpr unsigned kWheelShift = 0x0004;
 constexpr unsigned kWheelControl = 0x0008;
+// Tool tip timers: this base plus the kinds of the tip shown.
+constexpr int kTipTimerBase = 0x100;
 
 // The display options as small integers.
 struct DisplayOptions {
@@ -81,6 +83,11 @@ struct PlacedRun {
     bool tableLine = false;
 };
 
+// The text of a file to insert: without its head, root tags and meta-data tags, its tabs
+// and line ends in the editor's bytes (line ends dropped in SGML and XML form), the
+// entities of an XML-form file decoded; `sgml` tells whether it had a DOCTYPE.
+std::string CleanInsertedText(std::string text, bool& sgml);
+
 class CQMEditorView : public CEditorView {
 public:
     CQMEditorView();
@@ -100,6 +107,8 @@ public:
 
     // Layout.
     void LayoutLines(int from, int limit);
+    // Lays out the lines up to the window's end, so the screen is current before a box.
+    void LayoutLines() override;
     int LineFromOffset(int offset);
     void ReformatFrom(int line);
     void InvalidateLineRange(int a, int b, bool erase);
@@ -177,6 +186,11 @@ public:
     bool CanCutOrDelete() const;
     bool CanCopy() const { return selectionShown_; }
     bool CanPaste() const;
+    // Insert File and Go To Page; the Specifier Notes of the hidden note or header at or
+    // after the offset.
+    void OnInsertFile();
+    void OnEditGoToPage();
+    void OpenSpecifierNotes(int offset);
     bool CanUndo() const { return undo_.CanUndo(); }
     bool CanRedo() const { return undo_.CanRedo(); }
     UndoManager& Undo() { return undo_; }
@@ -192,6 +206,11 @@ public:
     void OnTimer(int id);
     void PositionCaretAtPoint(int x, int y);
     int DragScrollDelay(int distance, int range) const;
+    // The reference description of a tool tip: the label, " = " and the title or "NOT
+    // FOUND"; true when a list held the identifier.
+    bool DescribeReference(const std::string& identifier, std::string& text, std::size_t size) const;
+    bool DescribeHyperlink(const StackEntry& e, std::string& text, std::size_t size) const;
+    bool TipShown() const { return tipShown_; }
     bool Dragging() const { return dragging_; }
     // The main frame's speed value and SLOWHILIGHT, which set the drag's scroll delay.
     void SetHighlightSpeed(int speed, int slowHighlight) { speed_ = speed, slowHighlight_ = slowHighlight; }
@@ -208,6 +227,12 @@ public:
     // Selection by text offsets (start may lie after end).
     void SetSelection(int start, int end);
     void ClearSelection() { selectionShown_ = false; }
+    // Recomputes the selection's display after its ends were set, the caret at its end:
+    // scroll mode 1 scrolls to the end line, 0 only when it is not visible (and resets the
+    // horizontal scroll), 255 pins the view, kKeepScroll leaves the view; placing lower
+    // leaves a quarter of the window above the end line.
+    static constexpr int kKeepScroll = 2;
+    void UpdateSelection(int scrollMode, bool placeLower, int orderKnown);
     bool SelectionShown() const { return selectionShown_; }
     int SelectionStart() const { return selStart_; }
     int SelectionEnd() const { return selEnd_; }
@@ -223,6 +248,13 @@ public:
     int LineWidth() const override;
     int MeasureText(std::string_view text, const StackEntry* fontEntry) override;
     void RestoreViewFilters() override { ApplyViewFilters(true); }
+    // The document's text moved or changed: the display lines follow the move, and the
+    // layout is cut back to the line that holds a changed offset.
+    void TextMoved(int delta, int position) override { lines_.ShiftOffsets(delta, position); }
+    int TextInvalidated(int offset) override;
+    // Brings the table cells' tag formats in step with Revisions (34382) or Units (34383 to
+    // 34385; 0 both): a laid-out table is drawn again.
+    void SyncCellTagVisibility(int command, bool force) override;
 
 private:
     friend class LineWalker;
@@ -258,8 +290,14 @@ private:
     int UsableWidth();
     void ClearBelow();
     bool MoveByKey(int key, bool ctrl);
+    bool ScrollWithCaret(int key);
+    bool LeaveTableLines(int y);
+    bool StepOverTableLines(bool forward, bool moveView);
     bool KeyboardSelect(int key, bool ctrl);
     void BalanceSelection();
+    bool PairInsideSelection(int p) const;
+    void TrimSelectionStart();
+    void TrimSelectionEnd();
     void FinishSelection();
     void OnEditKey(int key, bool ctrl);
     void RelayoutFrom(int line, int extra);
@@ -272,6 +310,9 @@ private:
     void DeleteWordAfter();
     void DeleteAtCaret(int code);
     void AfterUndo(int caret);
+    int FindPageLine(int page, int& pages);
+    void InsertFileText(const std::string& path);
+    void ShowFirstPaintNotices();
     std::string TagFileValue(const char* section, const char* key, const char* def) const;
     int TagFileInt(const char* section, const char* key, const char* def) const;
     void RelayoutAfterViewOption();
@@ -280,6 +321,10 @@ private:
     int OffsetAtPoint(int x, int y);
     void DragTo(int x, int y);
     bool SelectEnclosingElement();
+    std::string ElementText(const StackEntry& e, int from) const;
+    int FindHintElement(int x, int y, int& offset, StackEntry*& element);
+    bool UpdateHint(int x, int y);
+    void HideTip();
 
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;
@@ -325,6 +370,14 @@ private:
     int clickEnd_ = 0;
     bool noteArmed_ = false;
     int noteOffset_ = 0;
+    bool linkCursor_ = false;
+    bool tipShown_ = false;
+    int tipTarget_ = -1;
+    win::DWORD tipTick_ = 0;
+    int tipTimer_ = 0;
+    int displayMouseHints_ = 1;
+    int skipHiLines_ = 2;
+    int skipHiSpaces_ = 50;
     int speed_ = 80;
     int slowHighlight_ = 10;
     int insertMode_ = 1;
@@ -336,6 +389,7 @@ private:
     int hScroll_ = 0;
     int visibleLines_ = 0;
     bool firstPaintPending_ = false;
+    bool firstPaintDone_ = false;
     bool scrollPending_ = false;
     bool viewPinned_ = false;
 

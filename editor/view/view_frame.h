@@ -13,6 +13,7 @@ struct ViewFrameValues {
     int units = 1;
     int markRevisions = 0;
     bool showTagsInNextDocument = false;
+    bool noNewOrSaveAs = false;  // "/e": a read-only document is warned of at its first paint
     int useLastRevisionView = 0;
     int pauseCursorForTags = 1;
     int stripEmptyWhite = 1;

@@ -1,8 +1,23 @@
 #include "editor/view/view_host.h"
 
 #include "platform/gdi/device_context.h"
+#include "platform/clock.h"
+#include "platform/ui.h"
 
 namespace editor::view {
+
+bool ViewHost::PromptForFileName(std::string& path, int maximum, const std::string& filter) {
+    ui::FileRequest request;
+    request.title = "Specify File";
+    request.filter = filter;
+    request.flags = win::OFN_HIDEREADONLY | win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST;
+    const std::optional<ui::FileChoice> choice = ui::AskOpenFile(request);
+    if (!choice || choice->paths.empty() || static_cast<int>(choice->paths.front().size()) >= maximum) return false;
+    path = choice->paths.front();
+    return true;
+}
+
+win::DWORD ViewHost::TickCount() const { return win::GetTickCount(); }
 
 BareViewHost::BareViewHost(std::shared_ptr<win::gdi::Surface> surface, int width, int height)
     : surface_(std::move(surface)), width_(width), height_(height) {}

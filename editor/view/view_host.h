@@ -53,6 +53,14 @@ public:
     // A timer of the view that calls its OnTimer with the id (SetTimer, KillTimer).
     virtual void StartTimer(int id, int milliseconds) = 0;
     virtual void StopTimer(int id) = 0;
+    // The main frame's file prompt (CMainFrame::PromptForFileName) for a file to open with
+    // the filter ("description|patterns|...|"): true with the path when one shorter than
+    // `maximum` was chosen. By default the platform's open dialog titled "Specify File".
+    virtual bool PromptForFileName(std::string& path, int maximum, const std::string& filter);
+    // The view's tool tip shows the text at the pointer; an empty text hides it.
+    virtual void SetToolTip(const std::string& text) = 0;
+    // Milliseconds since the system started (GetTickCount).
+    virtual win::DWORD TickCount() const;
 };
 
 // A host without a window: a client area of a fixed size drawn on a given surface (a
@@ -81,6 +89,8 @@ public:
     void SetCapture(bool on) override { captured = on; }
     void StartTimer(int id, int milliseconds) override { timers[id] = milliseconds; }
     void StopTimer(int id) override { timers.erase(id); }
+    void SetToolTip(const std::string& text) override { toolTip = text; }
+    win::DWORD TickCount() const override { return ticks; }
 
     void Resize(int width, int height) { width_ = width, height_ = height; }
 
@@ -100,6 +110,8 @@ public:
     std::map<int, int> tagBar;
     bool captured = false;
     std::map<int, int> timers;  // id and interval of the running timers
+    std::string toolTip;
+    win::DWORD ticks = 0;
 
 private:
     std::shared_ptr<win::gdi::Surface> surface_;

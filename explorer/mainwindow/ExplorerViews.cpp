@@ -79,6 +79,9 @@ bool ExplorerList::HasKey(const std::string& key) const {
     return std::any_of(rows.begin(), rows.end(), [&](const ListRow& r) { return r.key == key; });
 }
 
-void ExplorerList::Clear() { rows.clear(); }
+void ExplorerList::Clear() {
+    rows.clear();
+    selectedItem = -1;
+}
 
 }  // namespace MainWindow

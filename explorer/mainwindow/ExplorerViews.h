@@ -69,6 +69,11 @@ public:
     std::int32_t reserved = 0;
     // False when the list has no large-icon pictures: rows are added without icons.
     bool hasIcons = true;
+    // The row that is the list's selected item (its focus), -1 for none; a row's own
+    // selected flag tells whether it is selected.
+    int selectedItem = -1;
+    // The list's view: 0 large icons, 1 small icons, 2 list, 3 details.
+    std::int16_t viewMode = 3;
 
     ListRow& Add(const std::string& text, const std::string& key, const std::string& tag,
                  std::int16_t icon);

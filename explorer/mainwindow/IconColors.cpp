@@ -37,7 +37,8 @@ struct ColorItem {
     const char* name;
     std::int16_t value;
 };
-constexpr std::array<ColorItem, 7> kFileColorItems{{
+constexpr std::array<ColorItem, 8> kFileColorItems{{
+    {"mnuSectionsRightSecClrDef", 0},
     {"mnuSectionsRightSecClrTur", 26},
     {"mnuSectionsRightSecClrMag", 27},
     {"mnuSectionsRightSecClrRed", 28},
@@ -47,9 +48,25 @@ constexpr std::array<ColorItem, 7> kFileColorItems{{
     {"mnuSectionsRightSecClrBla", 32},
 }};
 
+constexpr std::array<ColorItem, 8> kFolderColorItems{{
+    {"mnuProjectsRightFldClrDef", 0},  {"mnuProjectsRightFldClrBlu", 3},
+    {"mnuProjectsRightFldClrRed", 6},  {"mnuProjectsRightFldClrGrn", 9},
+    {"mnuProjectsRightFldClrlGr", 12}, {"mnuProjectsRightFldClrMag", 15},
+    {"mnuProjectsRightFldClrPur", 18}, {"mnuProjectsRightFldClrTur", 21},
+}};
+
+std::int16_t CodeOf(const std::array<ColorItem, 8>& items, const std::string& name) {
+    for (const ColorItem& item : items)
+        if (name == item.name) return item.value;
+    return -1;
+}
+
 const FileKindRow& Row(FileKind kind) { return kFileKinds[static_cast<std::size_t>(kind)]; }
 
 }  // namespace
+
+std::int16_t FolderColorOfItem(const std::string& item) { return CodeOf(kFolderColorItems, item); }
+std::int16_t FileColorOfItem(const std::string& item) { return CodeOf(kFileColorItems, item); }
 
 std::int16_t ToolbarPicture(std::int16_t code) {
     return static_cast<std::int16_t>(code / 3 + 2);
@@ -87,8 +104,9 @@ ColorMenuState SetColorMenus(const IconColors& colors, const std::string& itemTa
     TraceScope trace(5, "frmMain:Sub SetColorMenus");
     const FileKindRow& row = Row(FileColorKind(itemTag, listTag));
     ColorMenuState state{row.caption, {}};
+    // The default item carries no check mark: it stands for no colour of its own.
     for (const ColorItem& item : kFileColorItems)
-        if (item.value == colors.*row.color) state.checkedItem = item.name;
+        if (item.value >= kFirstFileColor && item.value == colors.*row.color) state.checkedItem = item.name;
     return state;
 }
 

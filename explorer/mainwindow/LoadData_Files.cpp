@@ -11,6 +11,8 @@
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/projects/SortCollection.h"
+#include "explorer/sections/FileIO_TaggedText.h"
+#include "explorer/startup/BlankTrim.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/Print_Trim.h"
@@ -42,22 +44,61 @@ bool Contains(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
 }
 
+// What the rows of one listing share: the section folder, the MasterFormat bit, and the
+// project's specifier list, read at the first row that needs it.
+struct SectionListing {
+    const ProjRec& proj;
+    std::string folder;
+    std::int32_t mf = 0;
+    std::optional<std::string> specifiers;
+
+    const std::string& Specifiers() {
+        if (!specifiers) specifiers = GetDivSpecifiers(proj);
+        return *specifiers;
+    }
+};
+
 std::string SectionColumn(const std::string& header, const std::string& title,
-                          const std::string& file, std::int16_t division, std::int32_t mf) {
+                          const std::string& file, std::int16_t division, SectionListing& listing) {
     if (Contains(header, "Title")) return title.empty() ? Lib::GetSecTitle(file, "", "") : title;
     if (Contains(header, "Date Modified")) return Lib::MyDateTime(file);
+    if (Contains(header, "Section Date")) return GetSecDate(file);
+    if (Contains(header, "Preparing Activity")) return GetSecPRA(file);
     if (header == "Type") return Lib::GetFileTypeFromExt(".sec", 1);
-    if (header == "Division") return Lib::GetDivTitle(division, mf);
+    if (header == "Specifier") return ExtractSpecifier(division, listing.Specifiers());
+    if (header == "Division") return Lib::GetDivTitle(division, listing.mf);
     return {};
 }
 
 void AddSectionRow(ExplorerList& list, const std::string& indentText, const std::string& name,
-                   const std::string& title, const std::string& folder, std::int32_t mf) {
+                   const std::string& title, SectionListing& listing) {
     ListRow& row = list.Add(indentText + name, "", ".sec", Colors().Sections);
-    const std::string file = folder + "\\" + name + ".sec";
+    const std::string file = listing.folder + "\\" + name + ".sec";
     const std::int16_t division = Lib::GetDivNumber(name);
     for (std::size_t c = 1; c < list.columns.size(); ++c)
-        row.subItems.push_back(SectionColumn(list.columns[c].header, title, file, division, mf));
+        row.subItems.push_back(SectionColumn(list.columns[c].header, title, file, division, listing));
+}
+
+// The preparing agency of a section name: by the last letter of a five-digit number, by the
+// last two digits of a fourteen-character one.
+std::string AgencyOfName(const std::string& name, std::int32_t kind) {
+    if (name.empty()) return {};
+    if (kind == 1) {
+        switch (name.back()) {
+            case 'A': return "DOLMA";
+            case 'N': return "KELDOR";
+            case 'S': return "VORA";
+            default: return {};
+        }
+    }
+    if (kind >= 3 && name.size() == 14) {
+        const std::string tail = name.substr(12);
+        if (tail == "10") return "DOLMA";
+        if (tail == "20") return "KELDOR";
+        if (tail == "30") return "MIRVAL";
+        if (tail == "40") return "VORA";
+    }
+    return {};
 }
 
 void AddHeadingRow(ExplorerList& list, const std::string& divText) {
@@ -127,8 +168,10 @@ std::int16_t LoadSections(const ProjRec& proj, ExplorerList* list, std::int16_t 
                           bool withDocuments, std::string* text, SortCollection* filter) {
     TraceScope trace(3, "LoadData:Function LoadSections");
     Screen::SetMousePointer(Screen::vbHourglass);
-    const std::string folder = Lib::GetSectionsDir(proj, false);
-    const std::int32_t mf = FileIO::GetProjectMF(proj);
+    SectionListing listing{.proj = proj,
+                           .folder = Lib::GetSectionsDir(proj, false),
+                           .mf = FileIO::GetProjectMF(proj)};
+    const std::string& folder = listing.folder;
     if (list) {
         list->Clear();
         const std::int32_t sections = GetSecCount(folder);
@@ -165,7 +208,7 @@ std::int16_t LoadSections(const ProjRec& proj, ExplorerList* list, std::int16_t 
                 AddHeadingRow(*list, Lib::GetDivNumStr(division));
                 lastDivision = division;
             }
-            AddSectionRow(*list, indentText, name, title, folder, mf);
+            AddSectionRow(*list, indentText, name, title, listing);
         }
         if (!list && text) {
             *text += std::string(2, '\0');
@@ -179,6 +222,56 @@ std::int16_t LoadSections(const ProjRec& proj, ExplorerList* list, std::int16_t 
     }
     Screen::SetMousePointer(Screen::vbDefault);
     return count;
+}
+
+std::string GetSecDate(const std::string& file) {
+    TraceScope trace(4, "LoadData:Function GetSecDate");
+    try {
+        std::string content;
+        if (FileIO::GetContentInTag("DTE", content, file, true, true)) return textutil::TrimBlanks(content);
+    } catch (const vb::Error&) {
+    }
+    return {};
+}
+
+std::string GetSecPRA(const std::string& file) {
+    TraceScope trace(4, "LoadData:Function GetSecPRA");
+    try {
+        const std::string name = win::FoldCase(Print::MyTrim(Lib::GetFileFromPath(file, true)));
+        const std::string agency =
+            AgencyOfName(name, ExternalPrograms_Quillmark::IsValidSectionName_ZZ(name));
+        if (!agency.empty()) return agency;
+        constexpr std::int32_t kBufferChars = 64;
+        std::string buffer(kBufferChars, '\0');
+        if (ExternalPrograms_Quillmark::ProcGetFileHdrText_ZZ(file, "PRA", buffer, kBufferChars) > 0)
+            return Print::MyTrim(buffer.substr(0, buffer.find('\0')));
+    } catch (const vb::Error&) {
+    }
+    return {};
+}
+
+std::string GetDivSpecifiers(const ProjRec& proj) {
+    TraceScope trace(4, "LoadData:Function GetDivSpecifiers");
+    std::string joined;
+    if (proj.PType == Projects::kJob) {
+        JobOthInfo info;
+        if (FileIO::GetJobOthInfo(proj, info, "")) joined = FieldText(info.DivSpecs0to16) + FieldText(info.DivSpecs17to49);
+    } else {
+        MasterInfo info{};
+        if (FileIO::GetMasterInfo(proj, info, "")) joined = FieldText(info.DivSpecs0to16) + FieldText(info.DivSpecs17to49);
+    }
+    return joined.empty() ? std::string(49, '|') : joined;
+}
+
+std::string ExtractSpecifier(std::int32_t division, const std::string& list) {
+    std::size_t from = 0;
+    for (std::int32_t found = 0; found < division; ++found) {
+        const std::size_t bar = list.find('|', from);
+        if (bar == std::string::npos) return {};
+        from = bar + 1;
+    }
+    const std::size_t end = list.find('|', from);
+    return list.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj, ExplorerList& list,

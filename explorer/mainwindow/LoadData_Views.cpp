@@ -1,5 +1,9 @@
 #include "explorer/mainwindow/LoadData_Views.h"
 
+#include <cmath>
+
+#include "explorer/boundary/ExternalPrograms_Windows.h"
+
 #include "explorer/common/Screen.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
@@ -307,6 +311,32 @@ std::int16_t LoadMasters(const ProjectView& view) {
     Screen::SetMousePointer(Screen::vbDefault);
     if (view.tree) AddPDFKids(*view.tree, Projects::kMaster, images.pdf, images.pdf + 1);
     return count;
+}
+
+std::string GetLongestListBoxString(const std::vector<std::string>& items) {
+    TraceScope trace(4, "LoadData:Function GetLongestListBoxString");
+    std::string longest;
+    for (const std::string& item : items)
+        if (item.size() > longest.size()) longest = item;
+    return longest;
+}
+
+std::int32_t CheckHorzSizeListBox(win::HWND listBox, double listWidthTwips, const std::string& text,
+                                  const std::function<double(const std::string&)>& measurePixels) {
+    TraceScope trace(4, "LoadData:Function CheckHorzSizeListBox");
+    constexpr double kTwipsPerPixel = 15;
+    constexpr std::int32_t LB_SETHORIZONTALEXTENT = 404;
+    try {
+        // Every rounding here takes halves to the even number, as VB rounds.
+        const auto round = [](double value) { return static_cast<std::int32_t>(std::nearbyint(value)); };
+        const std::int32_t a = round(listWidthTwips / kTwipsPerPixel);
+        const std::int32_t b = round(measurePixels(text + "     "));
+        const std::int32_t extent = a < b ? round((b - a) / 35.0 + b) : b;
+        ExternalPrograms_Windows::SendMessageLong_ZZ(listBox, LB_SETHORIZONTALEXTENT, extent, 0);
+        return a < extent ? extent : 0;
+    } catch (const vb::Error&) {
+        return 0;
+    }
 }
 
 }  // namespace LoadData

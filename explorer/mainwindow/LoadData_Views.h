@@ -3,11 +3,13 @@
 // directories, the connected and unconnected masters, a project's sub nodes and PDF sub
 // folders, its sections from the pull table and the files of its folders.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "explorer/mainwindow/ExplorerViews.h"
 #include "explorer/projects/ProjRec.h"
+#include "platform/win_types.h"
 
 class SortCollection;
 
@@ -44,6 +46,15 @@ bool AddPDFKidsToNode(MainWindow::ExplorerTree& tree, MainWindow::TreeNode& pdfN
 // Without a list the names go into text, each ended by a NUL, then two more NULs.
 std::int16_t LoadSections(const ProjRec& proj, MainWindow::ExplorerList* list, std::int16_t indent,
                           bool withDocuments, std::string* text, SortCollection* filter);
+// The section file's date (its DTE element, trimmed); empty when it has none.
+std::string GetSecDate(const std::string& file);
+// The agency that prepares the section: from its name, else its PRA header element.
+std::string GetSecPRA(const std::string& file);
+// The project's specifiers of divisions 0 to 49, "|" between them; 49 "|" when unreadable.
+std::string GetDivSpecifiers(const ProjRec& proj);
+// The entry of the division in that list; empty beyond its last entry.
+std::string ExtractSpecifier(std::int32_t division, const std::string& list);
+
 // The files of one of the project's folders whose names end with ext; the count listed.
 std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj,
                           MainWindow::ExplorerList& list, bool clear, std::int16_t kind,
@@ -55,5 +66,14 @@ std::int16_t LoadPDFData(const ProjRec& proj, MainWindow::ExplorerList& list,
                          const std::string& folder);
 std::int16_t LoadWQUILLData(const ProjRec& proj, MainWindow::ExplorerList& list,
                             const std::string& folder);
+
+// The longest item of a list box (the first of equal ones); empty for an empty list.
+std::string GetLongestListBoxString(const std::vector<std::string>& items);
+// Sets the list box's horizontal scroll extent for the text followed by five blanks, widened
+// by a 35th of what the list lacks (LB_SETHORIZONTALEXTENT); the extent when it is wider
+// than the list, else 0, and 0 on any error. measurePixels gives a text's width in the
+// form's font.
+std::int32_t CheckHorzSizeListBox(win::HWND listBox, double listWidthTwips, const std::string& text,
+                                  const std::function<double(const std::string&)>& measurePixels);
 
 }  // namespace LoadData

@@ -3,6 +3,8 @@
 #include "explorer/common/Lib_ColumnLayout.h"
 #include "explorer/mainwindow/LoadData_Views.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
@@ -228,6 +230,10 @@ void mnuViewRefresh_Click(ExplorerState& state, MainWindowView& view) {
         pdfSubFolder = state.tree.selected->text;
     }
     Settings().bRefreshAfterProps = false;
+    if (state.iProjectView == 1) {
+        RefreshSingle(state, view);
+        return;
+    }
     const TreeNode* mastersRoot = state.tree.Find("Masters");
     const TreeNode* jobsRoot = state.tree.Find("Jobs");
     const bool mastersOpen = mastersRoot && mastersRoot->expanded;
@@ -290,6 +296,8 @@ void tvProjects_NodeClick(ExplorerState& state, MainWindowView& view, TreeNode& 
             DefaultColorCode(state, node);
             break;
     }
+    ShowFolderColors(state);
+    SetMenus(state);
     UpdateSB(state, view);
     view.ViewsChanged();
 }
@@ -305,8 +313,21 @@ void UpdateSB(ExplorerState& state, MainWindowView& view) {
         state.caption = "Quillmark";
     }
     state.caption = DebugTrace::TraceCaption(state.caption);
+    const std::size_t items = CurrentList(state).rows.size();
+    const auto counted = [items](const char* word) {
+        return std::to_string(items) + " " + word + (items == 1 ? "" : "s");
+    };
+    const bool projects = state.list.tag == "Jobs" || state.list.tag == "Masters";
+    if (state.iProjectView != 1 && projects && proj.Name.empty()) {
+        const bool jobs = state.tree.selected && state.tree.selected->text == "Jobs";
+        state.panelName = counted(jobs ? "Job" : "Master");
+        state.panelCount.clear();
+    } else {
+        state.panelCount = proj.Name.empty() && state.iProjectView == 1 ? std::string() : counted("File");
+    }
     view.SetStatusPanel("name", state.panelName);
     view.SetStatusPanel("title", state.panelTitle);
+    view.SetStatusPanel("count", state.panelCount);
     view.SetCaption(state.caption);
 }
 

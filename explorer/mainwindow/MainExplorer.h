@@ -2,10 +2,12 @@
 // The explorer view of the main window, headless: the project tree rebuilt from the working
 // directories and masters, the node click that fills the file list, the current project,
 // the caption above the list, the colour sub-menu's caption and the status bar.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "explorer/mainwindow/ExplorerViews.h"
+#include "explorer/mainwindow/MainMenus.h"
 #include "explorer/mainwindow/MainWindowView.h"
 
 namespace MainWindow {
@@ -27,10 +29,25 @@ struct ExplorerState {
     bool bSkipNodeClick = false;
     // 0 explorer view, 1 single-project view.
     std::int16_t iProjectView = 0;
+    // The single-project view: lvSingle(0) to lvSingle(3) and the current tab of tabSingle.
+    std::array<ExplorerList, 4> single = [] {
+        std::array<ExplorerList, 4> lists;
+        for (ExplorerList& list : lists) list.tag = "Files";
+        lists[0].tag = "Sections";
+        return lists;
+    }();
+    std::int16_t currentTab = 0;
+    // fraSingle shows (a project is current in the single view).
+    bool singleShown = false;
+    // The menus and toolbar buttons as the menu update left them.
+    MainMenus menus;
+    // The section names of the last GetSectionList, each ended by a NUL, then two NULs.
+    std::string SectionNameList;
     // The window caption and the status bar panels "name" and "title".
     std::string caption = "Quillmark";
     std::string panelName;
     std::string panelTitle;
+    std::string panelCount;
     // A master-set download left pending by the previous run, and its error file.
     std::string sDownloadFilePath;
     std::string sDownloadErrorPath;

@@ -7,6 +7,8 @@
 #include "explorer/common/Lib_ColumnLayout.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/mainwindow/MainDownloads.h"
+#include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
@@ -99,18 +101,9 @@ void ShowWorkDirsDialog() {
     ui::ShowModal(*form);
 }
 
-// The download check of the update service; it starts nothing here, so no download is
-// ever under way.
-bool CheckSoftwareVersion(bool /*alwaysShow*/, bool /*askForMasters*/) { return false; }
-
-void CheckforNewRVDMandWaitForDownload() {
-    ui::BusyCursor busy;
-    CheckSoftwareVersion(true, true);
-}
-
 void RunNoMasterChoice(std::int16_t iWhich) {
     switch (iWhich) {
-        case 1: CheckforNewRVDMandWaitForDownload(); break;
+        case 1: CheckforNewRVDMandWaitForDownload(Explorer(), true); break;
         case 2: {
             std::unique_ptr<MainWindowForms::BackupForm> backup = MainWindowForms::NewBackup();
             backup->tabBackups = 1;
@@ -125,11 +118,6 @@ void RunNoMasterChoice(std::int16_t iWhich) {
         }
         default: break;
     }
-}
-
-void ShowExplorerView(ExplorerState& state, MainWindowView& view) {
-    state.iProjectView = 0;
-    mnuViewRefresh_Click(state, view);
 }
 
 }  // namespace
@@ -202,7 +190,7 @@ void InitOptions(MainWindowSettings& settings, ExplorerState& state, MainWindowV
         word.bWordExists = Lib::WordExists(word.sWordPath, word.iWordVersion);
         settings.bConnectedMastersOnly = Setting("Connected Masters Only", "True") != "ReallyFalse";
         state.bSkipNodeClick = settings.bReOpenLast;
-        ShowExplorerView(state, view);
+        mnuViewExplorer_Click(state, view);
         state.bSkipNodeClick = false;
         if (TreeNode* masters = state.tree.Find("Masters")) masters->expanded = ReadFlag("Masters Node");
         if (TreeNode* jobs = state.tree.Find("Jobs")) jobs->expanded = ReadFlag("Jobs Node");
@@ -263,7 +251,7 @@ void CheckQMUpdates(ExplorerState& state) {
     SaveSetting("DownloadFile", "");
     SaveSetting("DownloadFileErr", "");
     if ((file.empty() || errorFile.empty()) && Setting("Check For New Software", "1") == "1")
-        CheckSoftwareVersion(false, false);
+        Downloads().CheckSoftwareVersion(false, false);
 }
 
 bool Form_Load(MainWindowSettings& settings, ExplorerState& state, MainWindowView& view) {

@@ -36,5 +36,6 @@ std::unique_ptr<WorkDirsForm> NewWorkDirs() { return Make(Registered().frmWorkDi
 std::unique_ptr<NoMasterForm> NewNoMaster() { return Make(Registered().frmNoMaster); }
 std::unique_ptr<ConnMastersForm> NewConnMasters() { return Make(Registered().frmConnMasters); }
 std::unique_ptr<BackupForm> NewBackup() { return Make(Registered().frmBackup); }
+std::unique_ptr<TailorProjectForm> NewTailorProject() { return Make(Registered().frmTailorProject); }
 
 }  // namespace MainWindowForms

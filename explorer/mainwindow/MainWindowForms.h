@@ -133,11 +133,22 @@ public:
     int tabBackups = 0;
 };
 
+// frmTailorProject: the tailoring dialog over the listed sections of the current project.
+class TailorProjectForm : public ui::ModalForm {
+public:
+    std::string FormName() const override { return "frmTailorProject"; }
+    std::string FormTitle() const override { return "Tailor Project"; }
+    std::vector<std::string> Sections;
+    int HelpID = 0;
+    bool bNewSectsOnly = false;
+};
+
 struct Makers {
     std::function<std::unique_ptr<WorkDirsForm>()> frmWorkDirs;
     std::function<std::unique_ptr<NoMasterForm>()> frmNoMaster;
     std::function<std::unique_ptr<ConnMastersForm>()> frmConnMasters;
     std::function<std::unique_ptr<BackupForm>()> frmBackup;
+    std::function<std::unique_ptr<TailorProjectForm>()> frmTailorProject;
 };
 
 // Installs the makers; a maker left empty gives the stand-in.
@@ -147,5 +158,6 @@ std::unique_ptr<WorkDirsForm> NewWorkDirs();
 std::unique_ptr<NoMasterForm> NewNoMaster();
 std::unique_ptr<ConnMastersForm> NewConnMasters();
 std::unique_ptr<BackupForm> NewBackup();
+std::unique_ptr<TailorProjectForm> NewTailorProject();
 
 }  // namespace MainWindowForms

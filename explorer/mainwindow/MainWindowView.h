@@ -29,6 +29,9 @@ public:
     virtual void SetToolbarButtonImage(std::int16_t button, std::int16_t picture) = 0;
     // Makes the window visible; with redrawSplash the splash window still showing is redrawn.
     virtual void ShowWindow(bool redrawSplash) = 0;
+    // Lays the window out again (SizeControls at the splitter's left edge) after the view,
+    // the toolbar or the status bar changed.
+    virtual void LayOut() = 0;
     // Rebuilds the tree and the lists (the Refresh command).
     virtual void Refresh() = 0;
     // The explorer's tree or list changed: they are drawn again from the explorer state.

@@ -2,15 +2,18 @@
 // The explorer's main window on Qt: the project tree, the file list, the two titles and
 // the status bar, drawn from the headless explorer state; its load runs the start-up and
 // closing it writes the window's settings and ends the program.
+#include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
-#include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <array>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/mainwindow/MainWindowView.h"
@@ -20,13 +23,24 @@ public:
     frmMain();
 
     QToolBar* tbToolBar;
+    QWidget* picTitles;
     QLabel* lblTitle0;
     QLabel* lblTitle1;
-    QSplitter* imgSplitter;
+    QLabel* imgSplitter;
+    QFrame* picSplitter;
     QTreeWidget* tvProjects;
     QTreeWidget* lvDetails;
+    QWidget* fraSingle;
+    QTabWidget* tabSingle;
+    std::array<QTreeWidget*, 4> lvSingle;
     QLabel* panelName;
     QLabel* panelTitle;
+    QLabel* panelCount;
+
+    // The menu items (and sub-menus) by their names, the toolbar buttons by their keys.
+    std::map<std::string, QAction*> menuItems;
+    std::map<std::string, QMenu*> menus;
+    std::map<std::string, QAction*> toolButtons;
 
     // Its load: the start-up steps; false when the program is to end.
     bool Form_Load();
@@ -51,6 +65,7 @@ public:
     void SetSplitterLeft(double twips) override;
     void SetToolbarButtonImage(std::int16_t button, std::int16_t picture) override;
     void ShowWindow(bool redrawSplash) override;
+    void LayOut() override;
     void Refresh() override;
     void ViewsChanged() override;
     void SetCaption(const std::string& caption) override;
@@ -58,15 +73,39 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void InstallSectionSeams();
     void DrawTree();
     void DrawList();
+    void DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& list, bool multiSelect);
+    void DrawSingle();
+    // Lays the controls out at splitter position x, in twips.
+    void SizeControls(double x);
     void NodeClicked(QTreeWidgetItem* item);
     void BuildMenus();
+    void BuildToolbar();
+    // Shows the menus and buttons as the explorer state holds them.
+    void ApplyMenus();
+    // The list's chosen items into the explorer state, then the menus and the status bar.
+    void ListSelectionChanged(QTreeWidget* widget, MainWindow::ExplorerList& list);
+    void RunCommand(const std::string& item);
+    void ShowTreePopup(const QPoint& at);
+    void ShowListPopup(const QPoint& at);
+    // Shows the project pop-up and then runs the command its item chose (iPopupChoice).
+    void PopUpProjectsMenu(const QPoint& at);
+    void ToggleBar(const char* item, QWidget* bar);
 
     MainWindow::ExplorerState& state_;
     std::map<QTreeWidgetItem*, MainWindow::TreeNode*> nodes_;
+    QWidget* central_;
+    double splitterLeft_ = 2000;
+    std::int16_t iToolbarHeight_ = 0;
+    bool bSplitterMoving_ = false;
+    // 0 none, 1 Add Sections, 2 Add QM Documents, 3 Backup/Restore/Manage.
+    std::int16_t iPopupChoice_ = 0;
     bool drawing_ = false;
     bool unloaded_ = false;
 };

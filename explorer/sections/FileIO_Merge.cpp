@@ -122,21 +122,6 @@ ProjRec Refreshed(const ProjRec& target, JobOthInfo& jobOth) {
     return fresh;
 }
 
-// Writes the pull table and outline after sections were copied.
-void WriteTables(const ProjRec& target, SortCollection& pullTable, SortCollection* outline) {
-    SetPullTable(target, &pullTable, "");
-    if (outline == nullptr) return;
-    std::vector<JobOtlEntry> none;
-    std::string master;
-    SetJobOutline(target, none, outline, master, false);
-}
-
-std::vector<std::string> Numbers(SortCollection& sections) {
-    std::vector<std::string> numbers;
-    for (const SortObjectRef& item : sections) numbers.push_back(item->SValue());
-    return numbers;
-}
-
 bool CopyIntoJob(const std::string& from, const std::string& to) {
     if (Q::ProcCopySection_ZZ(from, to) != 0) return false;
     Q::QMSetSameFileTime_ZZ(to, from);
@@ -158,6 +143,46 @@ bool CopyIntoMaster(const std::string& from, const std::string& to) {
     if (!ShellCopy(from, to)) return false;
     const std::string cover = Print::FileNameMinusExt(from) + ".cvr";
     if (Lib::ExistsFile(cover)) ShellCopy(cover, Print::FileNameMinusExt(to) + ".cvr");
+    return true;
+}
+
+constexpr std::int32_t kShellAsking = 64;
+constexpr std::int32_t kShellProgress = 68;
+
+// The copies of the other files' one drop: refused onto the target's own folder (-1), asked
+// about once (0 when not Yes); counts the files that copy returned true for.
+template <class CopyOne>
+std::int16_t CopyDocuments(const ProjRec& target, const std::string& sourceKey, const std::string& targetKey,
+                           const std::string& description, const std::vector<std::string>& names, CopyOne copy) {
+    if (sourceKey == targetKey) {
+        Box("You cannot copy files onto themselves. Please choose a different target " + Lib::ProjType(target, false) +
+                ".",
+            win::MB_OK | win::MB_ICONINFORMATION);
+        return -1;
+    }
+    if (Box("Are you sure you want to copy the selected files from " + description + " to " +
+                (target.PType == Projects::kJob ? "Job " : "Master ") + target.Name + "?",
+            win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES)
+        return 0;
+    ui::BusyCursor busy;
+    std::int16_t count = 0;
+    for (const std::string& name : names)
+        if (copy(name)) ++count;
+    if (count < 1) {
+        Box("Error copying documents.", win::MB_OK | win::MB_ICONEXCLAMATION);
+    } else if (MainWindow::Settings().bConfirmFileOps) {
+        std::int16_t capitalise = 1;
+        Box(Lib::NumToWord(count, capitalise) + " file" + (count == 1 ? "" : "s") + " copied to " +
+                ProjectWords(target),
+            win::MB_OK | win::MB_ICONINFORMATION);
+    }
+    return count;
+}
+
+// One file copied by the shell with the flags; the copy made writable.
+bool CopyFile(const std::string& from, const std::string& to, std::int32_t flags) {
+    if (Tools::XFerFiles(from, to, kShellCopy, flags, "") != 0) return false;
+    Q::MakeReadWrite_ZZ(to);
     return true;
 }
 
@@ -242,7 +267,7 @@ std::int16_t MrgCheckCopyAndUpdate(SortCollection& sections, const ProjRec& sour
         }
         MainWindowCalls::SetStatusPanelText("title", remembered);
         // What was copied before a stop is listed too, so the tables match the folder.
-        if (count != 0) WriteTables(target, pullTable, outline);
+        if (count != 0) WriteSectionTables(target, pullTable, outline);
         if (count > 0 && MainWindow::Settings().bTailorAddedSecs) TailorAddedSecs(sections, target);
         if (count > 0 && offerRename) PromptRenameSections(target, sections);
     } catch (const vb::Error& error) {
@@ -334,12 +359,67 @@ void TailorAddedSecs(SortCollection& sections, const ProjRec& proj) {
     const ProjRec kept = Projects::CurProj();
     try {
         Projects::CurProj() = proj;
-        MainWindowCalls::TailorProject(Numbers(sections), kTailorHelpId, true);
+        MainWindowCalls::TailorProject(ListedNumbers(sections), kTailorHelpId, true);
         Projects::CurProj() = kept;
     } catch (const vb::Error& error) {
         Projects::CurProj() = kept;
         Report(error, " while attempting to tailor sections in " + ProjectWords(proj));
     }
+}
+
+bool WriteSectionTables(const ProjRec& target, SortCollection& pullTable, SortCollection* outline) {
+    const bool listed = SetPullTable(target, &pullTable, "") != 0 || pullTable.Count() == 0;
+    if (outline == nullptr) return listed;
+    std::vector<JobOtlEntry> none;
+    std::string master;
+    return SetJobOutline(target, none, outline, master, false) && listed;
+}
+
+std::vector<std::string> ListedNumbers(SortCollection& sections) {
+    std::vector<std::string> numbers;
+    for (const SortObjectRef& item : sections) numbers.push_back(item->SValue());
+    return numbers;
+}
+
+std::int16_t MergeOtherDocs(const ProjRec& source, const ProjRec& target, const std::vector<std::string>& names,
+                            std::string sourceFolder) {
+    TraceScope trace(3, "FileIO:Function MergeOtherDocs");
+    std::string description;
+    std::string sourceKey;
+    std::int32_t sourceType = 1;
+    if (!sourceFolder.empty()) {
+        sourceFolder = StripOneBackslash(sourceFolder);
+        description = "folder '" + sourceFolder + "'";
+        sourceKey = win::LowerCase(sourceFolder) + "\\";
+    } else {
+        description = ProjectWords(source);
+        sourceKey = win::LowerCase(Lib::GetSectionsDir(source, true));
+        sourceType = source.PType;
+    }
+    const std::string targetKey = win::LowerCase(Lib::GetSectionsDir(target, true));
+    return CopyDocuments(target, sourceKey, targetKey, description, names, [&](const std::string& name) {
+        const std::int16_t decision = Lib::IsSupportedFile(target.PType, sourceType, name);
+        if (decision == 0) {
+            Box(win::FoldCase(name) + " will not be copied because files of these types are not permitted in " +
+                    (target.PType == Projects::kJob ? "Jobs." : "Masters."),
+                win::MB_OK | win::MB_ICONINFORMATION);
+            return false;
+        }
+        const std::string targetName = decision == -1 ? Print::FileNameMinusExt(name) + ".tpl" : name;
+        return CopyFile(sourceKey + name, targetKey + targetName, kShellAsking);
+    });
+}
+
+std::int16_t MergePDFFiles(const ProjRec& target, const std::string& pdfFolder, const std::string& sourceFolder,
+                           const std::vector<std::string>& names) {
+    TraceScope trace(3, "FileIO:Function MergePDFFiles");
+    if (names.empty()) return 0;
+    const std::string source = StripOneBackslash(win::LowerCase(sourceFolder));
+    const std::string sourceKey = Lib::WithTrailingBackslash(source);
+    const std::string targetKey = Lib::WithTrailingBackslash(win::LowerCase(pdfFolder));
+    return CopyDocuments(target, sourceKey, targetKey, "folder '" + source + "'", names, [&](const std::string& name) {
+        return CopyFile(sourceKey + name, targetKey + name, kShellProgress);
+    });
 }
 
 }  // namespace FileIO

@@ -4,6 +4,7 @@
 // restore of backups), the overwrite question and the copy of one section file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SortCollection.h"
@@ -47,6 +48,24 @@ std::int16_t CheckOverWrite(const std::string& newFolder, const std::string& old
 // folder: a job through ProcCopySection with the source's file times, a master by the
 // shell with its ".cvr" companion. False, after its message, when it was not copied.
 bool CopySection(const std::string& section, const std::string& sourceFolder, const ProjRec& target);
+
+// Copies the other files of a drop (templates and Word documents, as the target takes
+// them) from the source project or sourceFolder into the target's folder; the number
+// copied, -1 for the target's own folder.
+std::int16_t MergeOtherDocs(const ProjRec& source, const ProjRec& target, const std::vector<std::string>& names,
+                            std::string sourceFolder);
+
+// Copies the PDF files of a drop from the source folder into the target's PDF folder; the
+// number copied, -1 when the folders are one.
+std::int16_t MergePDFFiles(const ProjRec& target, const std::string& pdfFolder, const std::string& sourceFolder,
+                           const std::vector<std::string>& names);
+
+// Writes the pull table and, for a job (outline not null), the outline from the
+// collections; false when either was not written.
+bool WriteSectionTables(const ProjRec& target, SortCollection& pullTable, SortCollection* outline);
+
+// The numbers (SValue) of the listed sections, in list order.
+std::vector<std::string> ListedNumbers(SortCollection& sections);
 
 // Opens the tailoring dialog over the new sections with the project made current.
 void TailorAddedSecs(SortCollection& sections, const ProjRec& proj);

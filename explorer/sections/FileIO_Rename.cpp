@@ -151,12 +151,7 @@ bool Carry(RenameRun& run, bool changeHeader, bool changeScn, bool changeReferen
     }
     if (!RenameFile(dir + "\\" + run.oldNumber + ".sec", dir + "\\" + run.newNumber + ".sec", run.replacing))
         throw vb::Error(75);
-    SetPullTable(run.proj, &run.pullTable, "");
-    if (run.outline != nullptr) {
-        std::vector<JobOtlEntry> none;
-        std::string master;
-        SetJobOutline(run.proj, none, run.outline, master, false);
-    }
+    WriteSectionTables(run.proj, run.pullTable, run.outline);
     const std::int32_t count =
         changeReferences ? UpdateReferences(run.proj, run.oldNumber, run.newNumber, run.pullTable) : 0;
     if (MainWindow::Settings().bConfirmFileOps)

@@ -64,3 +64,18 @@ QM_EXPORT int32_t QMAPI ProcessJob(uint32_t hWnd, PrintFormat* Format, const cha
 // case; `lOpt` 0x10000000 chooses the MasterFormat 2004 titles. Returns `Buffer`.
 QM_EXPORT int32_t QMAPI GetDivisionNumber(const char* name);
 QM_EXPORT char* QMAPI GetDivision(int32_t num, char* Buffer, int32_t iSiz, int32_t lOpt, int32_t iStyle);
+
+// The master reference list: MASTER.REF and its index MASTER.WKY built in the master
+// folder `mstPath` from its section files (0 when the folder refuses files); and the index
+// of any reference list, SUPP.WKY (`supplemental` nonzero) or MASTER.WKY beside it.
+QM_EXPORT int32_t QMAPI BuildMRL(const char* mstPath);
+QM_EXPORT int32_t QMAPI RefIndex(const char* listPath, int32_t supplemental);
+
+// Generating reference articles for the sections of `Hitlist` (names without extension,
+// each ended by a NUL, the list by one more) of the job or master at `projpath` (`IsJob`
+// nonzero for a job; `wrkDir` a master's working directory): `Flag` 0 reconciles their
+// Reference articles with the reference list `refLstPth` (empty: a job's supplemental list,
+// a master's MASTER.REF), 1 also removes what they do not cite, 2 makes them anew, 3
+// removes every reference block. 1 when every section was handled.
+QM_EXPORT int32_t QMAPI RefRecJob(uint32_t hWnd, const char* projpath, const char* wrkDir, const char* Hitlist,
+                                  int32_t IsJob, int32_t Flag, const char* refLstPth);

@@ -69,13 +69,6 @@ int TextClose(void* cookie) {
     return std::fclose(static_cast<std::FILE*>(cookie));
 }
 
-std::FILE* TextStream(std::FILE* binary, const char* mode) {
-    cookie_io_functions_t io{TextRead, TextWrite, TextSeek, TextClose};
-    std::FILE* text = fopencookie(binary, mode, io);
-    if (text == nullptr) std::fclose(binary);
-    return text;
-}
-
 // The C library mode of a stream mode: its deciding letter, "+" when it has one, "b".
 std::string NormalMode(const char* mode) {
     const char* letter = "r";
@@ -106,6 +99,13 @@ int32_t Open(const char* path, int32_t flags, int32_t permission) {
     }
     const bool writable = permission == 0 || (permission & crt::kSWrite) != 0;
     return ::open(host.c_str(), HostOpenFlags(flags), writable ? 0666 : 0444);
+}
+
+std::FILE* TextStream(std::FILE* binary, const char* mode) {
+    cookie_io_functions_t io{TextRead, TextWrite, TextSeek, TextClose};
+    std::FILE* text = fopencookie(binary, mode, io);
+    if (text == nullptr) std::fclose(binary);
+    return text;
 }
 
 std::FILE* FOpen(const char* path, const char* mode) {

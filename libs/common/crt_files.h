@@ -33,4 +33,9 @@ int32_t Open(const char* path, int32_t flags, int32_t permission);
 // failure (EINVAL for a null path or mode).
 std::FILE* FOpen(const char* path, const char* mode);
 
+// A stream in the run-time library's text mode over a binary one (of the C library mode
+// `mode`), which it takes over: closing it closes the binary stream. Positions are those of
+// the binary stream, CR bytes counted. Null (the binary stream closed) when it cannot be had.
+std::FILE* TextStream(std::FILE* binary, const char* mode);
+
 }  // namespace qmcommon

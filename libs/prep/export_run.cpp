@@ -7,4 +7,9 @@ bool& ExportRunning() {
     return running;
 }
 
+unsigned& ExportRunNumber() {
+    static unsigned number = 0;
+    return number;
+}
+
 }  // namespace qmprep

@@ -6,6 +6,7 @@
 
 #include "libs/prep/job_tables.h"
 #include "libs/prep/part_two.h"
+#include "libs/prep/references.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"
@@ -19,7 +20,6 @@
 namespace qmprep {
 namespace {
 
-constexpr uint32_t kWritePrint = 0x1;
 constexpr uint32_t kTemplates = 0x4;
 constexpr uint32_t kProjectToc = 0x8;
 constexpr uint32_t kSectionToc = 0x10;
@@ -43,19 +43,6 @@ bool Has(uint32_t option, uint32_t bits) {
 bool IsListedName(std::string_view name) {
     return name.find_first_of("\\/:") == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
-
-// What a run holds from its start to its end, given back however it ends.
-struct JobScope {
-    JobScope() = default;
-    JobScope(const JobScope&) = delete;
-    JobScope& operator=(const JobScope&) = delete;
-    ~JobScope() {
-        DiscardReports();
-        ClearJobTables();
-        FreeJobPools();
-        CloseProgressDialog();
-    }
-};
 
 class JobRun {
 public:
@@ -84,7 +71,7 @@ void JobRun::LoadTables() {
     if (!Cancelled() && Has(option_, kSupplementalMask)) {
         if (char* list = ReadSuppRefPath(paths_.windowsFolder.c_str())) {
             SetProgressText(kProgressAction, "Loading Supplemental Table");
-            LoadReferenceArticles(list, false);
+            LoadReferenceArticles(list, ReferenceTarget::Supplemental, nullptr);
             FreeGlobalBuffer(list);
         }
     }
@@ -128,6 +115,13 @@ void JobRun::Finish() {
 }
 
 }  // namespace
+
+JobScope::~JobScope() {
+    DiscardReports();
+    ClearJobTables();
+    FreeJobPools();
+    CloseProgressDialog();
+}
 
 int32_t ProcessJob(win::HWND owner, PrintFormat& record, const char* workingDirectory, const char* sectionList,
                    const char* templateList) {

@@ -15,6 +15,15 @@ void ForEachListed(const char* list, Visit&& visit) {
         if (!visit(name)) return;
 }
 
+// What a run holds from its start to its end (reports, job tables, pools, the progress
+// window), given back however it ends.
+struct JobScope {
+    JobScope() = default;
+    JobScope(const JobScope&) = delete;
+    JobScope& operator=(const JobScope&) = delete;
+    ~JobScope();
+};
+
 // Processes the job or master of the record; 1 done, 0 cancelled or without memory. The
 // record is the same afterwards.
 int32_t ProcessJob(win::HWND owner, PrintFormat& record, const char* workingDirectory, const char* sectionList,

@@ -1,7 +1,9 @@
 #include "libs/prep/prep_settings.h"
 
 #include <array>
+#include <utility>
 
+#include "libs/prep/export_run.h"
 #include "libs/prep/shared/ini_path.h"
 #include "platform/profile.h"
 
@@ -35,9 +37,16 @@ const SettingRow& RowOf(Setting setting) {
 
 }  // namespace
 
+// Resolved once an export run: the utility library's lookup reads the registry each time.
 std::string MainSettingsFile() {
+    static unsigned run = 0;
+    static std::string cached;
+    if (ExportRunning() && run == ExportRunNumber() && !cached.empty()) return cached;
     char path[261] = {};
-    return ResolveIniPath(path, sizeof path, "QUILLSGML.INI");
+    cached = ResolveIniPath(path, sizeof path, "QUILLSGML.INI");
+    run = ExportRunNumber();
+    if (!ExportRunning()) return std::exchange(cached, std::string());
+    return cached;
 }
 
 int32_t ReadSetting(Setting setting, int32_t fallback) {

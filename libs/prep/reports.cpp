@@ -14,6 +14,7 @@
 #include "libs/common/format.h"
 #include "libs/prep/job_tables.h"
 #include "libs/prep/part_two.h"
+#include "libs/prep/references.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/print_file.h"
 #include "libs/prep/progress.h"
@@ -101,15 +102,6 @@ void WriteHead(std::FILE* stream) {
         WriteString(stream, 812);
 }
 
-// Appends to an open report and closes it again.
-template <class Body>
-void AppendTo(const char* fileName, Body&& body) {
-    if (std::FILE* stream = OpenReport(fileName)) {
-        body(stream);
-        std::fclose(stream);
-    }
-}
-
 void AppendStrings(const char* fileName, Block ids) {
     AppendTo(fileName, [&](std::FILE* stream) { WriteStrings(stream, ids); });
 }
@@ -130,32 +122,13 @@ bool Has(uint32_t option, uint32_t bits) {
     return (option & bits) != 0;
 }
 
-// The cleaned text of a tag found by GetWord: tags stripped, normalised, trimmed.
+}  // namespace
+
 std::string Cleaned(char* text, std::size_t size) {
     StripTagsAndNormalize(text, static_cast<int32_t>(size), -1);
     TrimWS(text);
     return text;
 }
-
-// Walks the entries but the last with a running search position: `find` looks for the
-// next finding from the position and returns where it ends (null: no more at all); a
-// finding that ends beyond the next entry's start is left to a later entry.
-template <class Find>
-void WalkEntries(IndexView index, Find&& find) {
-    if (index.size() < 2) return;
-    char* at = const_cast<char*>(index[0].position);
-    for (std::size_t i = 0; i + 1 < index.size(); ++i) {
-        const char* next = index[i + 1].position;
-        while (true) {
-            char* end = find(at, index[i], next);
-            if (end == nullptr) return;
-            if (end > next) break;
-            at = end;
-        }
-    }
-}
-
-}  // namespace
 
 ReportFlags& Findings() {
     static ReportFlags flags;

@@ -34,6 +34,36 @@ ReportFlags& Findings();
 // null when the report is not open in this job or cannot be opened.
 std::FILE* OpenReport(const char* fileName);
 
+// Appends to an open report and closes it again.
+template <class Body>
+void AppendTo(const char* fileName, Body&& body) {
+    if (std::FILE* stream = OpenReport(fileName)) {
+        body(stream);
+        std::fclose(stream);
+    }
+}
+
+// The cleaned text of a tag found by GetWord: tags stripped, normalised, trimmed.
+std::string Cleaned(char* text, std::size_t size);
+
+// Walks the entries but the last with a running search position: `find` looks for the
+// next finding from the position and returns where it ends (null: no more at all); a
+// finding that ends beyond the next entry's start is left to a later entry.
+template <class Find>
+void WalkEntries(IndexView index, Find&& find) {
+    if (index.size() < 2) return;
+    char* at = const_cast<char*>(index[0].position);
+    for (std::size_t i = 0; i + 1 < index.size(); ++i) {
+        const char* next = index[i + 1].position;
+        while (true) {
+            char* end = find(at, index[i], next);
+            if (end == nullptr) return;
+            if (end > next) break;
+            at = end;
+        }
+    }
+}
+
 // Creates the reports the Option word asks for, with their heads and title blocks.
 void InitReports(const char* printFolder, uint32_t option, bool isJob);
 

@@ -8,6 +8,8 @@
 #include "libs/common/cp1252_text.h"
 #include "libs/common/format.h"
 #include "libs/prep/part_two.h"
+#include "libs/prep/references.h"
+#include "libs/prep/subpart_index.h"
 #include "libs/prep/print_file.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"
@@ -173,16 +175,19 @@ void SectionRun::RunReferenceSteps() {
     const bool submittalProcedures = IsSubmittalProceduresSection(name_);
     ClearOrganizationMarks();
     if (!Cancelled() && !referenceSources && Has(kReferenceMask)) {
-        LoadReferenceArticles(section_.text, !Has(kReconcileReferences));
-        if (Has(kReconcileReferences)) {
+        const bool reconcile = Has(kReconcileReferences);
+        LoadReferenceArticles(section_.text, reconcile ? ReferenceTarget::Section : ReferenceTarget::SectionWithTitles,
+                              name_);
+        if (reconcile) {
             const uint32_t locations = record_.Option & kReferenceLocations;
             record_.Option &= ~kReferenceLocations;
-            textChanged_ = ProcessReferences(section_, name_, record_, true, removeUnused_);
+            textChanged_ = ProcessReferences(section_, name_, CurrentIndex(), Index(), record_, true, removeUnused_);
             record_.Option |= locations;
             if (textChanged_) RebuildIndex();
-            LoadReferenceArticles(section_.text, true);
+            LoadReferenceArticles(section_.text, ReferenceTarget::SectionWithTitles, name_);
         }
-        textChanged_ = ProcessReferences(section_, name_, record_, false, removeUnused_) || textChanged_;
+        textChanged_ = ProcessReferences(section_, name_, CurrentIndex(), Index(), record_, false, removeUnused_) ||
+                       textChanged_;
     }
     if (!Cancelled() && Has(kSubmittalMask)) {
         if (textChanged_) RebuildIndex();
@@ -221,7 +226,8 @@ int32_t SectionRun::WritePrintFile() {
         if (SaveTextFile(section_.text, nullptr, combinedFile_.TemporaryPath().c_str(), nullptr, true) == 0) return 0;
         return combinedFile_.Commit() ? 1 : 0;
     }
-    return SaveTextFile(section_.text, nullptr, printPath_.c_str(), nullptr, false);
+    if (folders_.userFile) return SaveTextFile(section_.text, nullptr, printPath_.c_str(), nullptr, false);
+    return SavePrintFile(section_.text, printPath_);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace qmprep {
 struct SectionFolders {
     const char* source;
     const char* print;
+    bool userFile = false;  // the output is the user's section file, not a print file
 };
 
 // 0 when the source cannot be loaded; else 1 when the print file was written or none was

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/tag_defaults.h"
+#include "libs/common/tag_defaults.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/prep/shared/ini_path.h"
 #include "platform/profile.h"
@@ -44,9 +44,9 @@ void WriteDefault(std::string_view definition, const std::string& rules, const c
 }
 
 void WriteDefaults(const char* path) {
-    for (int i = 1; i <= editor::DefaultTagCount(); ++i) {
-        const std::string definition = editor::DefaultTagDefinition(kSectionDefaults, i).substr(0, kDefinitionRead);
-        WriteDefault(definition, editor::DefaultTagRules(kSectionDefaults, i).substr(0, kRulesRead), path);
+    for (int i = 1; i <= qmcommon::DefaultTagCount(); ++i) {
+        const std::string definition = qmcommon::DefaultTagDefinition(kSectionDefaults, i).substr(0, kDefinitionRead);
+        WriteDefault(definition, qmcommon::DefaultTagRules(kSectionDefaults, i).substr(0, kRulesRead), path);
     }
 }
 

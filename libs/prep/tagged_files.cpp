@@ -8,6 +8,7 @@
 #include "libs/common/crt_files.h"
 #include "libs/common/format.h"
 #include "libs/prep/prep_settings.h"
+#include "libs/prep/print_file.h"
 #include "libs/prep/shared/global_buffer.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -109,6 +110,16 @@ int32_t SaveTextFile(const char* text, const char* format, const char* first, co
         return std::fclose(file) == 0 && written ? 1 : 0;
     }
     return win::ReplaceFileBytes(path, bytes) ? 1 : 0;
+}
+
+int32_t SavePrintFile(const char* text, const std::string& path) {
+    if (text == nullptr || path.empty()) return 0;
+    const std::string bytes = SavedPart(text, false);
+    PrintFile file;
+    if (!file.Open(path, true)) return 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) == bytes.size();
+    if (!written) return 0;
+    return file.Commit() ? 1 : 0;
 }
 
 char* ReadSuppRefPath(const char* fallbackFolder) {

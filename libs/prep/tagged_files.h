@@ -38,6 +38,10 @@ char* LoadTextFile(const char* format, const char* first, const char* second, in
 // 1 written, 0 when the file cannot be written (the old file then stays whole).
 int32_t SaveTextFile(const char* text, const char* format, const char* first, const char* second, bool append);
 
+// Writes the text as SaveTextFile does (without `append`) to a file of the print folder,
+// through PrintFile: put in place when whole, not synced. 1 written, 0 when it cannot be.
+int32_t SavePrintFile(const char* text, const std::string& path);
+
 // The supplemental reference list ("Supp Ref Path" of the settings store, else SUPP.REF
 // in the fallback folder) loaded with 5,000 bytes of slack and "<BRK/>" converted; null
 // when neither loads.

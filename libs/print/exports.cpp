@@ -5,7 +5,10 @@
 #include "libs/common/module_entry.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/print/header_footer.h"
+#include "libs/print/job_driver.h"
+#include "libs/print/print_error.h"
 #include "libs/print/printer_select.h"
+#include "tables/tag_format.h"
 
 QM_DEFINE_LIBRARY_ENTRY()
 
@@ -21,6 +24,24 @@ QM_EXPORT void QMAPI FillInHeaderFooter(PrintFormat* format, int32_t bSkipHdrFtr
             const std::string filled = qmprint::FillPageAndSection(line, iPage, lpSection);
             qmprep::BoundedCopy(line, filled.c_str(), qmprint::kHeaderLineSize);
         }
+    });
+}
+
+QM_EXPORT int32_t QMAPI PrintJob(uint32_t hWnd, PrinterInfo* info, PrintFormat* format, const char* Seclist,
+                                 const char* Tpllist, int32_t IsJob, const char* wrkDir) {
+    return ExportGuard<int32_t>(qmprint::kPrintGeneral, [&] {
+        return qmprint::PrintJob(hWnd, info, format, Seclist, Tpllist, IsJob, wrkDir);
+    });
+}
+
+QM_EXPORT int32_t QMAPI PrintDiskFile(uint32_t hWnd, PrinterInfo* info, PrintFormat* format, const char* wrkDir) {
+    return ExportGuard<int32_t>(0, [&] { return qmprint::PrintDiskFile(hWnd, info, format, wrkDir); });
+}
+
+QM_EXPORT int32_t QMAPI PrintFile(uint32_t hWnd, const char* path, int32_t firstPage, PrintFormat* format,
+                                  const PrintFormat* override_, int32_t bSkipHdrFtr) {
+    return ExportGuard<int32_t>(qmprint::kPrintGeneral, [&] {
+        return qmprint::PrintFile(hWnd, path, firstPage, format, override_, bSkipHdrFtr != 0);
     });
 }
 
@@ -55,4 +76,13 @@ QM_EXPORT int32_t QMAPI SetDefaultPrinterJ(const char* name, int32_t bBroadcast)
 QM_EXPORT void QMAPI SetDeviceJ(uint32_t, PrinterInfo* info, int32_t copies, int32_t orientation,
                                 int32_t colour) {
     ExportGuard([&] { qmprint::SetDeviceJ(info, copies, orientation, colour); });
+}
+
+QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* textMetric,
+                                        uint32_t fontType, intptr_t ownerWindow) {
+    return ExportGuard<int32_t>(0, [&] {
+        return tables::EnumFontFamProc(static_cast<const win::LOGFONTA*>(logFont),
+                                       static_cast<const win::TEXTMETRICA*>(textMetric), fontType,
+                                       ownerWindow);
+    });
 }

@@ -22,6 +22,8 @@ constexpr qmcommon::StringResource kStrings[] = {
     {312, "'%.64s' not printed.\nFile is not an SGML File."},
     {313, "Job '%s' not found.\n"},
     {314, "Unable to allocate needed fonts.\nPlease contact QUILLMARK support."},
+    {320, "BLACK,BLUE,GREEN,RED,ORANGE,CYAN,MAGENTA,YELLOW,GRAY,LIGHTGRAY,LIGHTBLUE,LIGHTRED,LIGHTCYAN,"
+          "LIGHTMAGENTA,LIGHTYELLOW,WHITE"},
 };
 static_assert(qmcommon::IdsAscending(kStrings));
 
@@ -41,6 +43,8 @@ constexpr int kStringChars = 99;
 constexpr std::size_t kMessageChars = 199;
 
 }  // namespace
+
+qmcommon::StringTable PrintStrings() { return kStrings; }
 
 int32_t PrintErrorMessageId(int32_t code) {
     for (const CodeMessage& entry : kCodeMessages)

@@ -3,6 +3,7 @@
 // negative code; 0 and above are successes (a page number, a document number, 1).
 #include <cstdint>
 
+#include "libs/common/string_resources.h"
 #include "platform/win_types.h"
 
 namespace qmprint {
@@ -20,6 +21,9 @@ enum PrintError : int32_t {
     kPrintJobNotFound = -10,
     kPrintNoFonts = -15,
 };
+
+// The library's string table (messages 302-314, the colour names 320).
+qmcommon::StringTable PrintStrings();
 
 // The message of the string table that reports a code (303 for an unknown code).
 int32_t PrintErrorMessageId(int32_t code);

@@ -40,7 +40,8 @@ long long TrailerValue(const std::vector<std::string>& lines, std::string_view k
 }
 
 std::string Action(const PdfLinkAnnotation& link) {
-    if (link.launch) return "/A << /S /Launch /F " + PdfString(link.file) + " >>";
+    // A launch link opens the other file at its first page: viewers refuse to launch files.
+    if (link.launch) return "/A << /S /GoToR /F " + PdfString(link.file) + " /D [0 /Fit] >>";
     if (!link.file.empty()) return "/A << /S /GoToR /F " + PdfString(link.file) + " /D " + PdfString(link.dest) + " >>";
     return "/Dest " + PdfString(link.dest);
 }

@@ -18,7 +18,7 @@ struct PdfLinkAnnotation {
     double rect[4] = {};   // PDF units: left, bottom, right, top
     std::string dest;      // named destination; empty for a launch link
     std::string file;      // another file, or empty for this one
-    bool launch = false;   // opens the file instead of going to a destination
+    bool launch = false;   // opens the file at its first page instead of a destination
 };
 
 struct PdfNamedDestination {

@@ -63,8 +63,7 @@ std::string ProfileText(const char* section, const std::string& key) {
 
 std::string DefaultPrinter() {
     UpdatePrinterProfile();
-    const std::string device = ProfileText("windows", "device");
-    return device.substr(0, device.find(','));
+    return DefaultPrinterName();
 }
 
 // The names block of a printer: "winspool", the device and its port from WIN.INI.

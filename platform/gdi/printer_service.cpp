@@ -134,10 +134,7 @@ int DeviceCapabilities(LPCSTR device, LPCSTR, WORD capability, char* output, con
 }
 
 bool PrintPdfToCurrentQueue(const std::string& winPath) {
-    char device[512] = {};
-    GetProfileString("windows", "device", "", device, sizeof device);
-    const std::string name(device, std::strcspn(device, ","));
-    const auto printer = PrintSystemPrinter(name);
+    const auto printer = PrintSystemPrinter(DefaultPrinterName());
     return printer && gdi::PrintCupsFile(*printer, winPath);
 }
 

@@ -30,6 +30,18 @@ TEST_F(Paths, FindsAFileWhateverTheCaseOfEachComponent) {
     EXPECT_EQ("C:\\QMSGML\\Jobs\\HOSPITAL\\pulldata\\01 10 00.sec", win::WindowsPath(file));
 }
 
+TEST_F(Paths, SameFileFollowsCaseAndLinksAndComparesMissingNamesAsText) {
+    const fs::path file = box.DriveFolder('C') / "Jobs/a.sec";
+    testkit::Sandbox::WriteHost(file, "x");
+    fs::create_symlink(file, box.DriveFolder('C') / "Jobs/link.sec");
+    testkit::Sandbox::WriteHost(box.DriveFolder('C') / "Jobs/b.sec", "x");
+    EXPECT_TRUE(win::IsSameFile("C:\\Jobs\\a.sec", "c:\\JOBS\\A.SEC"));
+    EXPECT_TRUE(win::IsSameFile("C:\\Jobs\\link.sec", "C:\\Jobs\\a.sec"));
+    EXPECT_FALSE(win::IsSameFile("C:\\Jobs\\a.sec", "C:\\Jobs\\b.sec"));
+    EXPECT_TRUE(win::IsSameFile("C:\\Missing\\x.sec", "c:\\missing\\X.SEC"));
+    EXPECT_FALSE(win::IsSameFile("C:\\Missing\\x.sec", "C:\\Missing\\y.sec"));
+}
+
 TEST_F(Paths, ANewNameKeepsTheCaseGivenBelowTheMatchedPart) {
     fs::create_directories(box.DriveFolder('C') / "QMSGML");
     EXPECT_EQ(box.DriveFolder('C') / "QMSGML/NewJob/Pull.tbl",

@@ -123,4 +123,26 @@ TEST(PrinterProfile, CupsStaysUnaskedWhenTurnedOff) {
     EXPECT_EQ(win::CupsPrinters(), std::nullopt);
 }
 
+struct DefaultNameCase {
+    const char* label;
+    const char* winIni;
+    const char* name;
+};
+
+class DefaultPrinterName : public ::testing::TestWithParam<DefaultNameCase> {};
+
+TEST_P(DefaultPrinterName, IsTheDeviceUpToItsFirstComma) {
+    testkit::Sandbox sandbox;
+    testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\WINDOWS\\WIN.INI"), GetParam().winIni);
+    EXPECT_EQ(GetParam().name, win::DefaultPrinterName());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultPrinterName,
+    ::testing::Values(DefaultNameCase{"Full", "[windows]\r\ndevice=Office Laser,winspool,Ne00:\r\n", "Office Laser"},
+                      DefaultNameCase{"NameOnly", "[windows]\r\ndevice=Office Laser\r\n", "Office Laser"},
+                      DefaultNameCase{"Unset", "[windows]\r\n", ""},
+                      DefaultNameCase{"NoFile", "", ""}),
+    testkit::RowName());
+
 }  // namespace

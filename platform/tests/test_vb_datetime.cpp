@@ -35,4 +35,13 @@ TEST(DateTimeNow, HasTheFormsShape) {
     EXPECT_TRUE(clock.ends_with(" AM") || clock.ends_with(" PM")) << clock;
 }
 
+TEST(DateTimeNames, MonthsInFullAndTheDateSeparator) {
+    EXPECT_EQ(vb::MonthName(1), "January");
+    EXPECT_EQ(vb::MonthName(9), "September");
+    EXPECT_EQ(vb::MonthName(12), "December");
+    EXPECT_EQ(vb::MonthName(0), "");
+    EXPECT_EQ(vb::MonthName(13), "");
+    EXPECT_EQ(vb::DateSeparator(), "/");
+}
+
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -17,12 +20,15 @@
 #include "editor/shell/frame_helpers.h"
 #include "editor/shell/qt/about_box.h"
 #include "editor/shell/qt/child_frame.h"
+#include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/shell/qt/cust_tool.h"
+#include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/fault.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -55,6 +61,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdi_);
+    setAcceptDrops(true);
     // As an MDI frame shows it: the maximised document's title in brackets after the name.
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         QString title = QStringLiteral("QMEditor");
@@ -67,6 +74,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
         UpdateClock();
     });
     // The idle step runs whenever the event queue is empty, until it wants no more time.
+    InstallConvertDialog(this, [this](int context) { CallHelp(1, context); });
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();
@@ -74,6 +82,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
 }
 
 CMainFrame::~CMainFrame() {
+    editor::SetConvertDialogRunner(nullptr);
     // The views end while the frame whose panes they write is whole.
     for (auto& [doc, child] : children_) {
         if (auto* c = dynamic_cast<CChildFrame*>(child)) c->ReleaseView();
@@ -147,6 +156,8 @@ void CMainFrame::CreateMenus() {
         connect(a, &QAction::triggered, this, [this, id = c.id] { Run(id); });
         actions_[c.id] = a;
     }
+    fileMenu_ = menus.at("&File");
+    connect(fileMenu_, &QMenu::aboutToShow, this, [this] { ListRecentFiles(); });
     if (switches.m_bNoNewOrSaveAs) {
         actions_[kFileNew]->setEnabled(false);
         actions_[kFileSaveAs]->setEnabled(false);
@@ -186,6 +197,30 @@ void CMainFrame::CreateBars() {
     panes_[0]->setObjectName(QStringLiteral("pane0"));
     panes_[4]->setText(QStringLiteral("CAP"));
     panes_[5]->setText(QStringLiteral("NUM"));
+}
+
+void CMainFrame::ListRecentFiles() {
+    for (QAction* a : recentActions_) {
+        fileMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    recentActions_.clear();
+    const std::vector<std::string>& files = app_.RecentFiles().Entries();
+    QAction* exit = actions_.at(kAppExit);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QString text = ui::toQt(files[i]);
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text), fileMenu_);
+        a->setObjectName(QStringLiteral("cmd%1").arg(kFileMruFirst + static_cast<int>(i)));
+        connect(a, &QAction::triggered, this, [this, i] { app_.OpenRecentFile(i); });
+        fileMenu_->insertAction(exit, a);
+        recentActions_.push_back(a);
+    }
+    if (files.empty()) return;
+    QAction* separator = new QAction(fileMenu_);
+    separator->setSeparator(true);
+    fileMenu_->insertAction(exit, separator);
+    recentActions_.push_back(separator);
 }
 
 QAction* CMainFrame::Action(int command) const {
@@ -247,8 +282,9 @@ bool CMainFrame::IdleWork() {
     if (win::fault::Fire("editor.idle.text")) throw std::string("Fault injected at the idle step.");
     if (win::fault::Fire("editor.idle")) throw 1;
     if (UpdateClock()) return true;
+    // The view's own idle step comes with the view's background work.
     if (refListsTried_) return false;
-    // The reference lists are preloaded with the reference-list cache of the editor tools.
+    PreloadReferenceLists(values.options, app_.TagLib(), refLists_);
     refListsTried_ = true;
     return true;
 }
@@ -262,8 +298,10 @@ bool CMainFrame::CallHelp(int kind, int context) {
 void CMainFrame::Run(int command) {
     switch (command) {
         case kFileOpen: app_.OnFileOpen(); break;
-        case kHelpWebSite: OpenWebAddress(frameOptions.webSiteAddress); break;
+        case kHelpWebSite: OpenWebAddress(addresses.webSite); break;
+        case kFileNew: OnFileNew(); break;
         case kFileSave: OnFileSave(); break;
+        case kFileSaveAs: OnFileSaveAs(); break;
         case kFileClose: OnFileClose(); break;
         case kAppExit: close(); break;
         case kViewTagsBar: OnViewTagsBar(); break;
@@ -299,8 +337,46 @@ CQMEditorDoc* CMainFrame::ActiveDocument() const {
 void CMainFrame::OnFileSave() {
     CQMEditorDoc* doc = ActiveDocument();
     if (doc == nullptr) return;
-    doc->OnSaveDocument(doc->GetPathName().c_str());
+    app_.OnFileSave(*doc);
     if (auto* child = dynamic_cast<CChildFrame*>(children_[doc])) child->Refresh();
+}
+
+void CMainFrame::OnFileSaveAs() {
+    CQMEditorDoc* doc = ActiveDocument();
+    if (doc == nullptr || !app_.OnFileSaveAs(*doc)) return;
+    if (auto* child = dynamic_cast<CChildFrame*>(children_[doc])) child->Refresh();
+}
+
+void CMainFrame::OnFileNew() {
+    if (switches.m_bNoNewOrSaveAs) return;
+    const auto& templates = app_.Templates();
+    std::size_t chosen = 0;
+    if (templates.size() > 1) {
+        std::vector<std::string> names;
+        for (const auto& t : templates) names.push_back(t->GetDocString(2));
+        CNewTypeDlg dialog(names, this);
+        if (ui::ShowModal(dialog) != QDialog::Accepted || dialog.Chosen() < 0) return;
+        chosen = static_cast<std::size_t>(dialog.Chosen());
+    }
+    app_.OnFileNew(*templates.at(chosen));
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    activateWindow();
+    OpenDroppedFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void CMainFrame::OpenDroppedFiles(const QList<QUrl>& files) {
+    for (const QUrl& url : files) {
+        if (!url.isLocalFile()) continue;
+        const std::string path = win::WindowsPath(std::filesystem::path(url.toLocalFile().toStdString()));
+        if (!path.empty()) app_.OpenDocumentFile(path);
+    }
 }
 
 void CMainFrame::OnFileClose() {
@@ -313,49 +389,56 @@ void CMainFrame::OnAppAbout() {
 }
 
 void CMainFrame::OnOptions() {
-    COptionsSheet sheet(OptionsPages{values.options, frameOptions, frameOptions.SmartHighlighting(), false}, this);
+    EditorOptions& o = values.options;
+    COptionsSheet sheet(OptionsPages{o, SmartHighlighting(o), false}, this);
     connect(&sheet, &COptionsSheet::helpRequested, this, [this](int context) {
         if (context != 0) CallHelp(1, context);
     });
     if (ui::ShowModal(sheet) != QDialog::Accepted) return;
     const OptionsPages page = sheet.Values();
-    FrameOptions& f = frameOptions;
-    f.useRefDlg = page.edit.useRefDlg;
-    int groups = kSaveGroup | kEditGroup | kPreloadGroup;
+    EditorOptions chosen = page.options;
+    int groups = kSaveOptions | kEditOptions | kPreloadOptions;
     if (page.referencesChanged) {
-        f.masterReferenceFile.clear();
-        f.referenceFilePath.clear();
-        const std::string& path = page.edit.referenceFilePath;
-        if (!path.empty() && win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES) {
-            f.masterReferenceFile = page.edit.masterReferenceFile;
-            f.referenceFilePath = path;
+        const std::string& path = chosen.referenceFilePath;
+        if (path.empty() || win::GetFileAttributes(path.c_str()) == win::INVALID_FILE_ATTRIBUTES) {
+            chosen.masterReferenceFile.clear();
+            chosen.referenceFilePath.clear();
         }
-        f.preloadReferenceFile = page.edit.preloadReferenceFile;
-        f.preloadReferenceOpt = page.edit.preloadReferenceOpt;
         refListsTried_ = false;
-        groups |= kListGroup;
+        groups |= kReferenceListOptions;
+    } else {
+        chosen.masterReferenceFile = o.masterReferenceFile;
+        chosen.referenceFilePath = o.referenceFilePath;
+        chosen.preloadReferenceFile = o.preloadReferenceFile;
+        chosen.preloadReferenceOpt = o.preloadReferenceOpt;
     }
-    int check = page.edit.checkForNewOrxl;
-    if (f.checkForNewOrxl == 0 && check != 0) {
-        f.checkForNewOrxl = 1;
-        if (!EnableOrxlUpdates()) check = 0;
+    SetSmartHighlighting(chosen, page.smartHighlighting);
+    const bool enabling = o.checkForNewOrxl == 0 && chosen.checkForNewOrxl != 0;
+    const int check = chosen.checkForNewOrxl;
+    chosen.checkForNewOrxl = o.checkForNewOrxl;
+    o = chosen;
+    if (enabling) {
+        o.checkForNewOrxl = 1;
+        if (!EnableOrxlUpdates()) o.checkForNewOrxl = 0;
+    } else {
+        o.checkForNewOrxl = check;
     }
-    f.checkForNewOrxl = check;
-    EditorOptions& o = values.options;
-    o.doAutoBackup = page.save.doAutoBackup;
-    o.autoBackupInterval = page.save.autoBackupInterval;
-    o.validate = page.save.validate;
-    o.stripEmptyWhite = page.save.stripEmptyWhite;
-    o.stripLines = page.save.stripLines;
-    o.stripHiddenTai = page.save.stripHiddenTai;
-    f.adjustHiliSpeed = page.edit.adjustHiliSpeed;
-    f.slowHilight = page.edit.slowHilight;
-    f.pauseCursorForTags = page.edit.pauseCursorForTags;
-    f.displayMouseHints = page.edit.displayMouseHints;
-    f.useLastRevisionView = page.edit.useLastRevisionView;
-    f.showTailorDialogOnEdit = page.edit.showTailorDialogOnEdit;
-    f.SetSmartHighlighting(page.smartHighlighting);
-    SaveOptions(groups, o, f);
+    SaveOptions(o, groups);
+    RefreshAllViews();
+}
+
+void CMainFrame::RefreshAllViews() {
+    TakeEditOptions();
+    for (auto& [doc, child] : children_) {
+        auto* c = dynamic_cast<CChildFrame*>(child);
+        if (c != nullptr && c->View() != nullptr) c->View()->View().LoadDisplaySettings(1);
+    }
+}
+
+void CMainFrame::SetUseReferenceDialog(int value) {
+    values.options.useRefDlg = value;
+    SaveOptions(values.options, kEditOptions);
+    RefreshAllViews();
 }
 
 bool CMainFrame::EnableOrxlUpdates() {
@@ -369,11 +452,11 @@ bool CMainFrame::EnableOrxlUpdates() {
     }
     const std::string list = win::LowerCase(path);
     const std::string folder = list.substr(0, list.rfind('\\') + 1);
-    if (!IsFolderWritable(folder)) {
+    if (!CQMEditorApp::IsFolderWritable(folder)) {
         app_.TagLib().QMMakePath(folder.c_str());
-        if (!IsFolderWritable(folder)) return false;
+        if (!CQMEditorApp::IsFolderWritable(folder)) return false;
     }
-    if (win::EqualNoCase(frameOptions.masterReferenceFile, kOrxlName)) return true;
+    if (win::EqualNoCase(values.options.masterReferenceFile, kOrxlName)) return true;
     if (ui::ShowMessage("You have chosen to check automatically for updates to the Orvex Reference Ledger (ORXL), "
                         "but the Quillmark Editor is not currently using the ORXL for checking references.  The "
                         "Editor will check for updates only when it uses the ORXL.\n\nWould you like the Editor to "
@@ -383,7 +466,7 @@ bool CMainFrame::EnableOrxlUpdates() {
     }
     // The question's "Don't ask again" box comes with the editor tools' question dialog.
     if (found == 0) {
-        CheckOrxlUpdate(list, app_.Extend(), frameOptions, [](bool&) {
+        CheckOrxlUpdate(list, app_.Extend(), values.options, addresses, [](bool&) {
             return ui::ShowMessage("A newer Orvex Reference Ledger (ORXL) is available.  Download it now?",
                                    "Download Newer ORXL?", win::MB_YESNO | win::MB_ICONQUESTION);
         });
@@ -395,8 +478,8 @@ bool CMainFrame::EnableOrxlUpdates() {
                         "Could Not Update ORXL File", win::MB_OK | win::MB_ICONWARNING);
         return false;
     }
-    frameOptions.masterReferenceFile = kOrxlName;
-    frameOptions.referenceFilePath = list;
+    values.options.masterReferenceFile = kOrxlName;
+    values.options.referenceFilePath = list;
     return true;
 }
 
@@ -406,9 +489,8 @@ void CMainFrame::OnViewTagsBar() {
 }
 
 void CMainFrame::DocumentOpened(CQMEditorDoc& doc, const CQMMultiDocTemplate& owner) {
-    const int icon = owner.Resource() == 130   ? app_.m_nSectionIcon
-                     : owner.Resource() == 131 ? app_.m_nDocumentIcon
-                                               : app_.m_nOtherIcon;
+    const FileIcons& icons = CQMEditorApp::Icons();
+    const int icon = owner.Resource() == 130 ? icons.section : owner.Resource() == 131 ? icons.document : icons.other;
     auto* child = new CChildFrame(app_, doc, icon, mdi_);
     child->View()->statusText = [this](int pane, const std::string& text) { SetStatusText(pane, text); };
     mdi_->addSubWindow(child);

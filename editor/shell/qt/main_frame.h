@@ -4,17 +4,21 @@
 // the placement and tags bar layout in the main settings file, and the minute clock.
 #include <QMainWindow>
 #include <QTimer>
+#include <QUrl>
 
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "editor/shell/editor_application.h"
 #include "editor/shell/frame_rules.h"
+#include "editor/shell/reference_preload.h"
 #include "editor/view/view_frame.h"
 
 class QAction;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -52,6 +56,10 @@ public:
     void OnOptions();
     // Whether automatic updates of the agencies' list can stay on.
     bool EnableOrxlUpdates();
+    // Every open view takes the frame's edit options again.
+    void RefreshAllViews();
+    // Sets USEREFDLG, saves the Edit group and refreshes the views.
+    void SetUseReferenceDialog(int value);
 
     QAction* Action(int command) const;
     CCustTool* TagsBar() const { return tagsBar_; }
@@ -60,16 +68,27 @@ public:
     // The window title, each document window's title and status panes 1 to 6, a line each.
     std::string SnapshotText() const;
 
+    // File New: the New dialog when more than one template can make the document.
+    void OnFileNew();
+    void OnFileSaveAs();
+    // Opens each dropped local file through its Windows path; other addresses are passed over.
+    void OpenDroppedFiles(const QList<QUrl>& files);
+
 signals:
     // Before anything is saved or closed at the end.
     void aboutToClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the frame open as documents, each through its Windows path.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();
     void CreateBars();
+    // The recent files go into the File menu above Exit each time it opens.
+    void ListRecentFiles();
     void Run(int command);
     void RunEditCommand(int command);
     void OnFileSave();
@@ -87,6 +106,8 @@ private:
     CCustTool* tagsBar_ = nullptr;
     std::array<QLabel*, 7> panes_{};
     std::map<int, QAction*> actions_;
+    QMenu* fileMenu_ = nullptr;
+    std::vector<QAction*> recentActions_;
     std::map<CQMEditorDoc*, QMdiSubWindow*> children_;
     // What the views read of the frame: the command line's view options and the edit options.
     view::ViewFrameValues viewValues_;
@@ -94,6 +115,7 @@ private:
     QTimer idle_;
     bool clockArmed_ = false;
     std::string clockShown_;
+    RefListCache refLists_;
     bool refListsTried_ = false;
     bool maximizeAtShow_ = false;
     bool closing_ = false;

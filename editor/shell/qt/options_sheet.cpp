@@ -56,19 +56,19 @@ COptionsSheet::COptionsSheet(const OptionsPages& values, QWidget* parent) : QDia
 QWidget* COptionsSheet::SavePage(const OptionsPages& v) {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    autoBackup_ = Check(page, layout, 4012, "Perform automatic backups every:", v.save.doAutoBackup != 0);
-    minutes_ = Range(page, layout, 4020, std::clamp(v.save.autoBackupInterval, 1, 100));
+    autoBackup_ = Check(page, layout, 4012, "Perform automatic backups every:", v.options.doAutoBackup != 0);
+    minutes_ = Range(page, layout, 4020, std::clamp(v.options.autoBackupInterval, 1, 100));
     minutes_->setEnabled(autoBackup_->isChecked());
     connect(autoBackup_, &QCheckBox::toggled, minutes_, &QWidget::setEnabled);
-    validate_ = Check(page, layout, 4013, "Validate document", v.save.validate != 0);
-    stripWhite_ = Check(page, layout, 4016, "Remove tags containing only white space", v.save.stripEmptyWhite != 0);
-    stripLines_ = Check(page, layout, 4017, "Remove blank lines inside empty tags", v.save.stripLines != 0);
+    validate_ = Check(page, layout, 4013, "Validate document", v.options.validate != 0);
+    stripWhite_ = Check(page, layout, 4016, "Remove tags containing only white space", v.options.stripEmptyWhite != 0);
+    stripLines_ = Check(page, layout, 4017, "Remove blank lines inside empty tags", v.options.stripLines != 0);
     hiddenTai_ = new QComboBox(page);
     hiddenTai_->setObjectName(QStringLiteral("c4022"));
     hiddenTai_->addItems({QStringLiteral("Retain hidden tailoring options"),
                           QStringLiteral("Prompt before deleting hidden tailoring options"),
                           QStringLiteral("Delete hidden tailoring options without asking")});
-    hiddenTai_->setCurrentIndex(std::clamp(v.save.stripHiddenTai, 0, 2));
+    hiddenTai_->setCurrentIndex(std::clamp(v.options.stripHiddenTai, 0, 2));
     layout->addWidget(hiddenTai_);
     layout->addStretch();
     return page;
@@ -78,18 +78,18 @@ QWidget* COptionsSheet::EditPage(const OptionsPages& v) {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     smart_ = Check(page, layout, 4012, "Use smart highlighting when tags are hidden", v.smartHighlighting);
-    adjustSpeed_ = Check(page, layout, 4013, "Slow highlighting while scrolling with mouse", v.edit.adjustHiliSpeed != 0);
-    factor_ = Range(page, layout, 4020, std::clamp(v.edit.slowHilight, 1, 100));
+    adjustSpeed_ = Check(page, layout, 4013, "Slow highlighting while scrolling with mouse", v.options.adjustHiliSpeed != 0);
+    factor_ = Range(page, layout, 4020, std::clamp(v.options.slowHilight, 1, 100));
     factor_->setEnabled(adjustSpeed_->isChecked());
     connect(adjustSpeed_, &QCheckBox::toggled, factor_, &QWidget::setEnabled);
     pauseCursor_ = Check(page, layout, 4017, "Pause for each tag when using the keyboard to move the cursor",
-                         v.edit.pauseCursorForTags != 0);
+                         v.options.pauseCursorForTags != 0);
     mouseHints_ = Check(page, layout, 4048, "Provide hint text when the mouse cursor hovers over tags",
-                        v.edit.displayMouseHints != 0);
+                        v.options.displayMouseHints != 0);
     lastRevisionView_ = Check(page, layout, 4016, "Retain last Revisions view setting when closing a Section file",
-                              v.edit.useLastRevisionView != 0);
+                              v.options.useLastRevisionView != 0);
     tailorDialog_ = Check(page, layout, 4018, "Show Tailoring Options when opening Sections",
-                          v.edit.showTailorDialogOnEdit != 0);
+                          v.options.showTailorDialogOnEdit != 0);
     layout->addStretch();
     return page;
 }
@@ -97,25 +97,25 @@ QWidget* COptionsSheet::EditPage(const OptionsPages& v) {
 QWidget* COptionsSheet::ReferencesPage(const OptionsPages& v) {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    refDialog_ = Check(page, layout, 4013, "Use Reference Wizard for inserting Reference tags", v.edit.useRefDlg != 0);
+    refDialog_ = Check(page, layout, 4013, "Use Reference Wizard for inserting Reference tags", v.options.useRefDlg != 0);
     preload_ = Check(page, layout, 4012, "Enable Reference checking using Master Reference list below:",
-                     v.edit.preloadReferenceFile != 0);
+                     v.options.preloadReferenceFile != 0);
     primaryMaster_ = new QRadioButton(QStringLiteral("Use Reference list of QM Primary Master"), page);
     primaryMaster_->setObjectName(QStringLiteral("c4027"));
     thisList_ = new QRadioButton(QStringLiteral("Use this Reference list:"), page);
     thisList_->setObjectName(QStringLiteral("c4028"));
-    primaryMaster_->setChecked(v.edit.preloadReferenceOpt == 2);
-    thisList_->setChecked(v.edit.preloadReferenceOpt == 1);
+    primaryMaster_->setChecked(v.options.preloadReferenceOpt == 2);
+    thisList_->setChecked(v.options.preloadReferenceOpt == 1);
     layout->addWidget(primaryMaster_);
     layout->addWidget(thisList_);
     // The lists to choose from come with the reference tools; the name and path are shown.
-    listName_ = new QLineEdit(ui::toQt(v.edit.masterReferenceFile), page);
+    listName_ = new QLineEdit(ui::toQt(v.options.masterReferenceFile), page);
     listName_->setObjectName(QStringLiteral("c4002"));
-    listPath_ = new QLineEdit(ui::toQt(v.edit.referenceFilePath), page);
+    listPath_ = new QLineEdit(ui::toQt(v.options.referenceFilePath), page);
     listPath_->setObjectName(QStringLiteral("path"));
     layout->addWidget(listName_);
     layout->addWidget(listPath_);
-    checkOrxl_ = Check(page, layout, 4016, "Check for updates automatically when using ORXL", v.edit.checkForNewOrxl != 0);
+    checkOrxl_ = Check(page, layout, 4016, "Check for updates automatically when using ORXL", v.options.checkForNewOrxl != 0);
     for (QRadioButton* choice : {primaryMaster_, thisList_}) {
         connect(choice, &QRadioButton::toggled, this, [this] { referencesChanged_ = true; });
     }
@@ -132,25 +132,25 @@ int COptionsSheet::HelpContext() const {
 
 OptionsPages COptionsSheet::Values() const {
     OptionsPages v = initial_;
-    v.save.doAutoBackup = autoBackup_->isChecked() ? 1 : 0;
-    v.save.autoBackupInterval = minutes_->value();
-    v.save.validate = validate_->isChecked() ? 1 : 0;
-    v.save.stripEmptyWhite = stripWhite_->isChecked() ? 1 : 0;
-    v.save.stripLines = stripLines_->isChecked() ? 1 : 0;
-    v.save.stripHiddenTai = hiddenTai_->currentIndex();
+    v.options.doAutoBackup = autoBackup_->isChecked() ? 1 : 0;
+    v.options.autoBackupInterval = minutes_->value();
+    v.options.validate = validate_->isChecked() ? 1 : 0;
+    v.options.stripEmptyWhite = stripWhite_->isChecked() ? 1 : 0;
+    v.options.stripLines = stripLines_->isChecked() ? 1 : 0;
+    v.options.stripHiddenTai = hiddenTai_->currentIndex();
     v.smartHighlighting = smart_->isChecked();
-    v.edit.adjustHiliSpeed = adjustSpeed_->isChecked() ? 1 : 0;
-    v.edit.slowHilight = factor_->value();
-    v.edit.pauseCursorForTags = pauseCursor_->isChecked() ? 1 : 0;
-    v.edit.displayMouseHints = mouseHints_->isChecked() ? 1 : 0;
-    v.edit.useLastRevisionView = lastRevisionView_->isChecked() ? 1 : 0;
-    v.edit.showTailorDialogOnEdit = tailorDialog_->isChecked() ? 1 : 0;
-    v.edit.useRefDlg = refDialog_->isChecked() ? 1 : 0;
-    v.edit.preloadReferenceFile = preload_->isChecked() ? 1 : 0;
-    v.edit.preloadReferenceOpt = primaryMaster_->isChecked() ? 2 : thisList_->isChecked() ? 1 : 0;
-    v.edit.masterReferenceFile = ui::fromQt(listName_->text()).substr(0, 261);
-    v.edit.referenceFilePath = ui::fromQt(listPath_->text()).substr(0, 261);
-    v.edit.checkForNewOrxl = checkOrxl_->isChecked() ? 1 : 0;
+    v.options.adjustHiliSpeed = adjustSpeed_->isChecked() ? 1 : 0;
+    v.options.slowHilight = factor_->value();
+    v.options.pauseCursorForTags = pauseCursor_->isChecked() ? 1 : 0;
+    v.options.displayMouseHints = mouseHints_->isChecked() ? 1 : 0;
+    v.options.useLastRevisionView = lastRevisionView_->isChecked() ? 1 : 0;
+    v.options.showTailorDialogOnEdit = tailorDialog_->isChecked() ? 1 : 0;
+    v.options.useRefDlg = refDialog_->isChecked() ? 1 : 0;
+    v.options.preloadReferenceFile = preload_->isChecked() ? 1 : 0;
+    v.options.preloadReferenceOpt = primaryMaster_->isChecked() ? 2 : thisList_->isChecked() ? 1 : 0;
+    v.options.masterReferenceFile = ui::fromQt(listName_->text()).substr(0, 261);
+    v.options.referenceFilePath = ui::fromQt(listPath_->text()).substr(0, 261);
+    v.options.checkForNewOrxl = checkOrxl_->isChecked() ? 1 : 0;
     v.referencesChanged = referencesChanged_;
     return v;
 }

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "editor/core/main_frame_values.h"
-#include "editor/shell/frame_options.h"
+#include "editor/shell/web_addresses.h"
 #include "platform/ui.h"
 
 class QCheckBox;
@@ -19,8 +19,7 @@ namespace editor::shell {
 
 // What the pages exchange.
 struct OptionsPages {
-    EditorOptions save;
-    FrameOptions edit;
+    EditorOptions options;
     bool smartHighlighting = true;
     bool referencesChanged = false;
 };

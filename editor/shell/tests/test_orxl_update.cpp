@@ -14,6 +14,8 @@
 #include "testkit/golden.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
+#include "testkit/tls_server.h"
 
 namespace {
 
@@ -49,8 +51,8 @@ protected:
         editor::CQMEditorApp::SetIniFolder("C:\\QMSGML\\Settings");
         testkit::Sandbox::WriteHost(box.HostOf(kList), "OLD LIST\r\n");
         testkit::Sandbox::WriteHost(box.HostOf("C:\\QMSGML\\orxl\\locORXLDate.txt"), "20250101\r\n");
-        options.orxlDateAddress = "https://host.example/orxl/ORXLDate.txt";
-        options.orxlArchiveAddress = "https://host.example/orxl/orxl.zip";
+        addresses.orxlDate = "https://host.example/orxl/ORXLDate.txt";
+        addresses.orxlArchive = "https://host.example/orxl/orxl.zip";
         extend.served["ORXLDate.txt"] = "20260301\r\n";
     }
     void TearDown() override {
@@ -62,7 +64,7 @@ protected:
             testkit::Sandbox::ReadHost(testkit::SourcePath(std::string("editor/shell/tests/fixtures/orxl/") + archive));
     }
     bool Run(int answer, bool dontAsk = false) {
-        return CheckOrxlUpdate(kList, extend, options, [&](bool& tick) {
+        return CheckOrxlUpdate(kList, extend, options, addresses, [&](bool& tick) {
             ++asked;
             tick = dontAsk;
             return answer;
@@ -78,7 +80,8 @@ protected:
     testkit::Sandbox box;
     editor::CQMExtendDll library;
     ServingExtend extend{library};
-    FrameOptions options;
+    editor::EditorOptions options;
+    WebAddresses addresses;
     int asked = 0;
 };
 
@@ -160,6 +163,26 @@ TEST_F(EditorShellOrxlUpdate, NoAndDontAskAgainTurnTheCheckOff) {
     EXPECT_EQ(std::string("0"), value);
     EXPECT_EQ("OLD LIST\r\n", Read("orxl.ref"));
     EXPECT_EQ((std::set<std::string>{"locORXLDate.txt", "orxl.ref"}), Left());
+}
+
+TEST_F(EditorShellOrxlUpdate, TheRealExportsInstallTheListFromAnHttpsServer) {
+    ScopedEnv env;
+    testkit::TlsServer server(box.Root() / "ca.pem");
+    ASSERT_TRUE(server.Running());
+    env.Set("QM_CA_FILE", (box.Root() / "ca.pem").string());
+    server.Serve("/orxl/ORXLDate.txt", "20260301\r\n");
+    server.Serve("/orxl/orxl.zip",
+                 testkit::Sandbox::ReadHost(testkit::SourcePath("editor/shell/tests/fixtures/orxl/good.zip")));
+    addresses.orxlDate = server.Url("/orxl/ORXLDate.txt");
+    addresses.orxlArchive = server.Url("/orxl/orxl.zip");
+    CQMExtendCalls real(library);
+    box.Ui().AnswerMessage(win::IDOK, "successfully obtained a new ORXL file");
+    EXPECT_TRUE(CheckOrxlUpdate(kList, real, options, addresses, [](bool&) { return win::IDYES; }));
+    EXPECT_EQ("NEW LIST\r\n", Read("orxl.ref"));
+    EXPECT_EQ("20260301\r\n", Read("locORXLDate.txt"));
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ(0u, requests[1].find("/orxl/orxl.zip?nocache="));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
+#include "editor/view/qt/view_dialogs_qt.h"
 #include "platform/gdi/window_dc.h"
 #include "platform/qt/qt_text.h"
 
@@ -51,6 +53,7 @@ EditorViewWidget::EditorViewWidget(QWidget* parent) : ui::SurfaceWidget(parent) 
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::IBeamCursor);
+    RegisterViewDialogs();
     SetPaintHandler([this](win::HDC, const win::RECT&) { view_.OnDraw(); });
     blink_.setInterval(kBlinkMs);
     QObject::connect(&blink_, &QTimer::timeout, this, [this] {
@@ -164,6 +167,18 @@ void EditorViewWidget::StopTimer(int id) {
     if (it != timers_.end()) it->second->stop();
 }
 
+bool EditorViewWidget::PromptForFileName(std::string& path, int maximum, const std::string& filter) {
+    return fileNamePrompt ? fileNamePrompt(path, maximum, filter) : ViewHost::PromptForFileName(path, maximum, filter);
+}
+
+void EditorViewWidget::SetToolTip(const std::string& text) {
+    if (text.empty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(QCursor::pos(), ui::toQt(text), this);
+    }
+}
+
 void EditorViewWidget::paintEvent(QPaintEvent* event) {
     ui::SurfaceWidget::paintEvent(event);
     if (!caretShown_ || !blinkOn_ || caret_.isEmpty()) return;
@@ -177,7 +192,7 @@ void EditorViewWidget::resizeEvent(QResizeEvent* event) {
     view_.OnSize();
 }
 
-// The Edit accelerators of the view: Ctrl+X, C, E, V, D, Z and Y.
+// The Edit accelerators of the view: Ctrl+X, C, E, V, D, Z, Y and G.
 bool EditorViewWidget::EditCommand(const QKeyEvent& event) {
     if (event.modifiers() != Qt::ControlModifier) return false;
     switch (event.key()) {
@@ -188,6 +203,7 @@ bool EditorViewWidget::EditCommand(const QKeyEvent& event) {
     case Qt::Key_D: view_.OnEditDelete(); return true;
     case Qt::Key_Z: view_.OnEditUndo(); return true;
     case Qt::Key_Y: view_.OnEditRedo(); return true;
+    case Qt::Key_G: view_.OnEditGoToPage(); return true;
     default: return false;
     }
 }
@@ -196,7 +212,7 @@ void EditorViewWidget::keyPressEvent(QKeyEvent* event) {
     modifiers_ = event->modifiers();
     if (EditCommand(*event)) return;
     if (const int vk = VirtualKey(event->key())) {
-        view_.OnKeyDown(vk, event->isAutoRepeat() ? 2 : 1);
+        view_.OnKeyDown(vk, 1);
         if (!(vk >= '0' && vk <= '9') || modifiers_.testFlag(Qt::ControlModifier)) return;
     }
     if (const int code = CharCode(event->key())) {
@@ -209,6 +225,8 @@ void EditorViewWidget::keyPressEvent(QKeyEvent* event) {
 
 void EditorViewWidget::keyReleaseEvent(QKeyEvent* event) {
     modifiers_ = event->modifiers();
+    // A held key repeats its key-down messages alone, as on Windows.
+    if (event->isAutoRepeat()) return;
     if (const int vk = VirtualKey(event->key())) view_.OnKeyUp(vk);
 }
 

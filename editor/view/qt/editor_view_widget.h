@@ -26,6 +26,8 @@ public:
     std::function<void(int pane, const std::string& text)> statusText;
     std::function<void(int command, int state)> tagBarButton;
     std::function<void(int bar, int minimum, int maximum, int position)> scrollBar;
+    // The main frame's file prompt; the platform's open dialog when not set.
+    std::function<bool(std::string& path, int maximum, const std::string& filter)> fileNamePrompt;
 
     // ViewHost.
     win::HDC CreateClientDC() override;
@@ -48,6 +50,8 @@ public:
     void SetCapture(bool captured) override;
     void StartTimer(int id, int milliseconds) override;
     void StopTimer(int id) override;
+    bool PromptForFileName(std::string& path, int maximum, const std::string& filter) override;
+    void SetToolTip(const std::string& text) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

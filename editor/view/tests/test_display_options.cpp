@@ -128,3 +128,63 @@ TEST_F(EditorViewOptionsTest, ZoomStaysBetween72And240) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace editor::view;
+
+class EditorViewFirstPaintTest : public editor_view_test::ViewTest {
+protected:
+    void TearDown() override {
+        EXPECT_TRUE(box.Ui().Done());
+        ViewTest::TearDown();
+    }
+};
+
+TEST_F(EditorViewOptionsTest, AViewOptionKeepsASelectionUnlessItsEndsAreHidden) {
+    DisplayOptions notes;
+    notes.notes = 1;
+    Show("<SEC><PRT><TXT>abc def<NTE>a note</NTE> ghi</TXT></PRT></SEC>", notes, 600, 240);
+    view->SetSelection(At("abc"), At("def"));
+    ASSERT_TRUE(view->OnViewOption(kViewRevisions));
+    EXPECT_TRUE(view->SelectionShown());
+    EXPECT_EQ(At("def"), view->CaretOffset());
+    view->SetSelection(At("a note"), At("note"));
+    ASSERT_TRUE(view->OnViewOption(kViewNotes));
+    EXPECT_FALSE(view->SelectionShown());
+}
+
+TEST_F(EditorViewFirstPaintTest, RepairedTaggingIsNoticedOnceAtTheFirstPaint) {
+    Show("<SEC><PRT><TXT>abc</PRT></SEC>");
+    ASSERT_TRUE(doc->IsModified());
+    box.Ui().AnswerMessage(win::IDOK, "Tagging errors corrected in source document text");
+    view->OnDraw();
+    EXPECT_EQ("Notice", box.Ui().Prompts().back().title);
+    view->OnDraw();
+    EXPECT_EQ(1u, box.Ui().Prompts().size());
+}
+
+TEST_F(EditorViewFirstPaintTest, AReadOnlyDocumentIsWarnedOfWhenSaveAsIsUnavailable) {
+    box.AddDrive('R', {.readOnly = true});
+    testkit::Sandbox::WriteHost(box.DriveFolder('R') / "a.sec",
+                                std::string(editor_view_test::kSectionHead) + "<SEC><PRT><TXT>abc</TXT></PRT></SEC>");
+    for (const bool noSaveAs : {false, true}) {
+        editor::CQMEditorDoc readOnly;
+        ASSERT_EQ(1, readOnly.OpenFile("R:\\a.sec"));
+        ASSERT_TRUE(readOnly.IsReadOnly());
+        BareViewHost bare(win::gdi::MakeRecordingSurface(drawn), 600, 240);
+        CQMEditorView shown;
+        ViewFrameValues values;
+        values.noNewOrSaveAs = noSaveAs;
+        shown.SetFrame(&values);
+        ASSERT_TRUE(shown.OnInitialUpdate(readOnly, bare));
+        if (noSaveAs) box.Ui().AnswerMessage(win::IDOK, "This is a read-only document, and the Save As command");
+        shown.OnDraw();
+        shown.OnDraw();
+        EXPECT_EQ(noSaveAs ? 1u : 0u, box.Ui().Prompts().size());
+    }
+    EXPECT_EQ("WARNING", box.Ui().Prompts().back().title);
+    EXPECT_EQ(win::MB_OK | win::MB_ICONSTOP, box.Ui().Prompts().back().type);
+}
+
+}  // namespace

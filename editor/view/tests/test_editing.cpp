@@ -71,28 +71,6 @@ protected:
         }
         host->held.clear();
     }
-    // The body as written with every hidden tag shown, as a save writes it.
-    std::string Written() {
-        const DisplayOptions shown = view->Options();
-        view->Options() = DisplayOptions{0, 1, 1, 3};
-        view->ApplyViewFilters(true);
-        std::string out;
-        doc->WriteBody(out, 0, 0);
-        view->Options() = shown;
-        view->ApplyViewFilters(true);
-        return out.substr(out.find("<SEC>"));
-    }
-    // A tag text names the offset of that begin or end tag's first marker.
-    int Place(const std::string& text) {
-        if (text.empty() || text[0] != '<') return At(text);
-        for (int p = 0; p < doc->Length(); ++p) {
-            if (!editor::IsMarkerByte(doc->Text()[p])) continue;
-            editor::StackEntry* e = editor::DecodeMarker(doc->Text() + p);
-            if (e != nullptr && e->FormatTag(false) == text) return p;
-            p += editor::kMarkerLength - 1;
-        }
-        return -1;
-    }
     void Start(const EditCase& c) {
         Show(c.body);
         doc->SetRevisionMarking(c.marking);

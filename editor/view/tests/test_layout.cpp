@@ -82,3 +82,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorViewLayoutTest, ::testing::ValuesIn(kCases
                          testkit::RowName());
 
 }  // namespace
+
+namespace {
+
+class EditorViewTextHooksTest : public editor_view_test::ViewTest {};
+
+TEST_F(EditorViewTextHooksTest, LinesFollowMovedTextAndAreCutAtAnInvalidatedOffset) {
+    Show("<SEC><PRT><TXT>one<BRK/>two<BRK/>three</TXT></PRT></SEC>");
+    ASSERT_EQ(3, view->Lines().Count());
+    const int firstEnd = view->Lines()[0].endOffset;
+    const int secondEnd = view->Lines()[1].endOffset;
+    doc->OnTextMoved(4, At("two"));
+    EXPECT_EQ(firstEnd + 4, view->Lines()[0].endOffset);
+    EXPECT_EQ(secondEnd + 4, view->Lines()[1].endOffset);
+    doc->OnTextMoved(-4, At("two"));
+    EXPECT_EQ(1, doc->OnTextInvalidated(At("two") + 1));
+    EXPECT_EQ(1, view->Lines().Count());
+    EXPECT_TRUE(view->LayoutIncomplete());
+    EXPECT_EQ(-1, doc->OnTextInvalidated(At("three")));
+}
+
+}  // namespace

@@ -38,6 +38,7 @@ protected:
     }
     void Show(const std::string& body, const editor::view::DisplayOptions& options, int width,
               int height) {
+        view.reset();
         testkit::Sandbox::WriteHost(box.HostOf(kSectionPath), std::string(kSectionHead) + body);
         doc = std::make_unique<editor::CQMEditorDoc>();
         ASSERT_EQ(1, doc->OpenFile(kSectionPath));
@@ -84,6 +85,28 @@ protected:
             }
         }
         return out;
+    }
+    // The body as written with every hidden tag shown, as a save writes it.
+    std::string Written() {
+        const editor::view::DisplayOptions shown = view->Options();
+        view->Options() = editor::view::DisplayOptions{0, 1, 1, 3};
+        view->ApplyViewFilters(true);
+        std::string out;
+        doc->WriteBody(out, 0, 0);
+        view->Options() = shown;
+        view->ApplyViewFilters(true);
+        return out.substr(out.find("<SEC>"));
+    }
+    // A tag text names the offset of that begin or end tag's first marker.
+    int Place(const std::string& text) {
+        if (text.empty() || text[0] != '<') return At(text);
+        for (int p = 0; p < doc->Length(); ++p) {
+            if (!editor::IsMarkerByte(doc->Text()[p])) continue;
+            editor::StackEntry* e = editor::DecodeMarker(doc->Text() + p);
+            if (e != nullptr && e->FormatTag(false) == text) return p;
+            p += editor::kMarkerLength - 1;
+        }
+        return -1;
     }
     // The offset of the first occurrence of a text.
     int At(const std::string& text) { return static_cast<int>(doc->View().find(text)); }

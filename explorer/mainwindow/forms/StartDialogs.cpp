@@ -1,11 +1,14 @@
 #include "explorer/mainwindow/forms/StartDialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QShowEvent>
 
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/mainwindow/LoadData_Views.h"
+#include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_text.h"
 
 namespace MainWindowForms {
@@ -51,6 +54,15 @@ void CheckList::Show(const std::vector<CheckedEntry>& entries, int selected) {
     }
     setCurrentRow(selected);
     drawing_ = false;
+    // The horizontal scroll reaches the end of the longest entry.
+    std::vector<std::string> texts;
+    for (const CheckedEntry& entry : entries) texts.push_back(entry.text);
+    const QFontMetrics metrics(font());
+    LoadData::CheckHorzSizeListBox(ui::RegisterWindow(this), Twips::FromPixels(width()),
+                                   LoadData::GetLongestListBoxString(texts),
+                                   [&metrics](const std::string& text) {
+                                       return static_cast<double>(metrics.horizontalAdvance(ui::toQt(text)));
+                                   });
 }
 
 frmWorkDirs::frmWorkDirs() {

@@ -30,6 +30,7 @@ public:
         Note("Button " + std::to_string(button) + " picture " + std::to_string(picture));
     }
     void ShowWindow(bool redrawSplash) override { Note(redrawSplash ? "Show+Splash" : "Show"); }
+    void LayOut() override { Note("LayOut"); }
     void Refresh() override { Note("Refresh"); }
     void ViewsChanged() override { Note("ViewsChanged"); }
     void SetCaption(const std::string& caption) override { Note("Caption " + caption); }

@@ -200,11 +200,47 @@ TEST_F(MainWindowExplorer, StatusBarWithoutProjectClearsThePanels) {
     Projects::CurProj() = ProjRec{.Name = "JOB1", .Title = "A Job"};
     MainWindow::UpdateSB(state, view);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"Panel name JOB1", "Panel title A Job",
-                                                    "Caption Quillmark - JOB1"}));
+                                                    "Panel count 0 Files", "Caption Quillmark - JOB1"}));
     Projects::CurProj() = ProjRec{};
     view.calls.clear();
     MainWindow::UpdateSB(state, view);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"Panel name ", "Panel title ", "Caption Quillmark"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"Panel name ", "Panel title ", "Panel count 0 Files",
+                                                    "Caption Quillmark"}));
 }
+
+struct CountCase {
+    const char* name;
+    const char* project;
+    const char* listTag;
+    const char* selectedRoot;
+    int rows;
+    std::int16_t view;
+    const char* panelName;
+    const char* panelCount;
+};
+
+class MainWindowStatusCount : public MainWindowExplorer, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(MainWindowStatusCount, CountsTheListsItems) {
+    const CountCase& c = GetParam();
+    Projects::CurProj() = ProjRec{.Name = c.project};
+    state.iProjectView = c.view;
+    MainWindow::ExplorerList& list = c.view == 1 ? state.single[0] : state.list;
+    list.tag = c.listTag;
+    for (int i = 0; i < c.rows; ++i) list.Add("ROW" + std::to_string(i), "", "", 0);
+    if (*c.selectedRoot) state.tree.selected = &state.tree.Add(nullptr, c.selectedRoot, c.selectedRoot, "", 0, 0);
+    MainWindow::UpdateSB(state, view);
+    EXPECT_EQ(state.panelName, c.panelName);
+    EXPECT_EQ(state.panelCount, c.panelCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, MainWindowStatusCount,
+    testing::Values(CountCase{"OneSection", "JOB1", "Sections", "", 1, 0, "JOB1", "1 File"},
+                    CountCase{"EmptyList", "JOB1", "Sections", "", 0, 0, "JOB1", "0 Files"},
+                    CountCase{"TwelveJobs", "", "Jobs", "Jobs", 12, 0, "12 Jobs", ""},
+                    CountCase{"OneMaster", "", "Masters", "Masters", 1, 0, "1 Master", ""},
+                    CountCase{"SingleViewTab", "JOB1", "Sections", "", 3, 1, "JOB1", "3 Files"}),
+    testkit::RowName());
 
 }  // namespace

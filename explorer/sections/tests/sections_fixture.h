@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "explorer/common/CommonForms.h"
@@ -39,8 +40,27 @@ public:
     CommonForms::ConfirmOverwriteTexts filled;
 };
 
+// Which print-preparation library the test's program folder holds.
+enum class Prep { StandIn, Real };
+
+// The name of a row run on one of the libraries: the row's name and the library's.
+struct RowOnPrepName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<std::tuple<Row, Prep>>& info) const {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Prep::Real ? "OnRealPrep" : "OnStandIn");
+    }
+};
+
 class SectionsTest : public prep_fixture::PrepTest {
 protected:
+    // The built library (in the build's program folder beside the tests) in place of the
+    // stand-in, for the tests that run on both.
+    void UsePrep(Prep prep) {
+        if (prep == Prep::Real)
+            program_.Put("libQmPrep32.so", testkit::TestProgramFolder().parent_path() / "bin" / "libQmPrep32.so");
+    }
+
     void SetUp() override {
         PrepTest::SetUp();
         CommonForms::RegisterMakers({.dlgConfirmOverwrite = [] { return std::make_unique<HeadlessOverwrite>(); }});

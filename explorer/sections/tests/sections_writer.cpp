@@ -2,7 +2,8 @@
 // at a fault point of the atomic writer: sections_writer <program folder> <operation> ...
 //   replace <path> <search> <replacement>   revise <path>   stripadd <path>
 //   log <base path>   merge <source folder> <job folder> <section>...
-//   rename <job folder> <old> <new>
+//   rename <job folder> <old> <new>   template <template folder> <name> <new number>
+//   props <path> <title>
 // Prompts are answered as a batch run answers them. Exit code 0 when the writer succeeded.
 #include <cstring>
 #include <string>
@@ -15,7 +16,9 @@
 #include "explorer/sections/FileIO_Rename.h"
 #include "explorer/sections/FileIO_Revisions.h"
 #include "explorer/sections/FileIO_Search.h"
+#include "explorer/sections/FileIO_SectionFiles.h"
 #include "explorer/sections/Lib_TagScan.h"
+#include "explorer/sections/SectionProperties.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "platform/ui.h"
 
@@ -45,6 +48,9 @@ bool Run(const std::string& operation, const std::vector<std::string>& args) {
     if (operation == "log") return FileIO::WriteLogFile(args[0], "Begin file processing", "Execute Revisions", "");
     if (operation == "merge") return Merge(args);
     if (operation == "rename") return FileIO::RenameSection(Job(args[0]), args[1], args[2], true, true, true, true);
+    if (operation == "props")
+        return FileIO::SaveSectionText(args[0], args[1], std::nullopt) == FileIO::SectionSave::Saved;
+    if (operation == "template") return FileIO::MakeTemplateSection(args[1], args[0], args[2], Projects::CurProj());
     return false;
 }
 

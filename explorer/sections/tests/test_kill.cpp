@@ -62,6 +62,7 @@ TEST_P(SectionsKillTable, KilledWriterLeavesOldOrNewTextWhole) {
     SetJobHeaders(0);
     for (const auto& [name, bytes] : row.before) Put(In(name), bytes);
     Put("C:\\src\\01020.sec", kHead + "<TXT>copied</TXT></SEC>");
+    Put("C:\\src\\BLANK.tpl", "<SEC><SCN>?????" "</SCN></SEC>");
     const testkit::RunResult killed = Writer({{"QM_FAULT", std::string(std::get<1>(GetParam())) + ":1:exit"}});
     EXPECT_NE(killed.exitCode, 0);
     for (const auto& [name, bytes] : row.after) {
@@ -106,7 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
             KillRow{"RenameSection",
                     {"rename", "C:\\QM\\Jobs\\HOSPITAL", "01010", "01015"},
                     {{"01010.sec", kHead + "</SEC>"}, {"pull.tbl", "01010^ \r\n*****\r\n"}},
-                    {{"pull.tbl", "01015^ \r\n*****\r\n"}}}),
+                    {{"pull.tbl", "01015^ \r\n*****\r\n"}}},
+            KillRow{"SaveSection",
+                    {"props", In("01010.sec"), "new title"},
+                    {{"01010.sec", kHead + "</SEC>"}},
+                    {{"01010.sec", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><SCN>01010</SCN><STL>NEW TITLE</STL>\r\n</SEC>\r\n"}}},
+            KillRow{"MakeTemplateSection",
+                    {"template", "C:\\src", "BLANK", "01010"},
+                    {{"01010.sec", kHead + "</SEC>"}},
+                    {{"01010.sec", "<SEC><SCN>01010</SCN></SEC>"}}}),
         ::testing::Values("atomic.write", "atomic.rename")),
     [](const ::testing::TestParamInfo<std::tuple<KillRow, const char*>>& info) {
         std::string point = std::get<1>(info.param);

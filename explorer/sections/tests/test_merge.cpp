@@ -82,7 +82,10 @@ TEST_F(SectionsMerge, DuplicateSubmittalSectionIsNotAdded) {
     EXPECT_FALSE(Exists("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\01330.sec"));
 }
 
-TEST_F(SectionsMerge, MasterSectionWithItsCoverIntoAMasterAndAJob) {
+class SectionsMergeOnPrep : public SectionsMerge, public ::testing::WithParamInterface<sections_test::Prep> {};
+
+TEST_P(SectionsMergeOnPrep, MasterSectionWithItsCoverIntoAMasterAndAJob) {
+    UsePrep(GetParam());
     SetJobHeaders(0);
     Put("C:\\src\\01010.sec", Section("01010", "SUMMARY"));
     Put("C:\\src\\01010.cvr", "cover");
@@ -100,6 +103,12 @@ TEST_F(SectionsMerge, MasterSectionWithItsCoverIntoAMasterAndAJob) {
     };
     EXPECT_EQ(seconds("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\01010.sec"), seconds("C:\\src\\01010.sec"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Libraries, SectionsMergeOnPrep,
+                         ::testing::Values(sections_test::Prep::StandIn, sections_test::Prep::Real),
+                         [](const ::testing::TestParamInfo<sections_test::Prep>& info) {
+                             return std::string(info.param == sections_test::Prep::Real ? "RealPrep" : "StandIn");
+                         });
 
 TEST_F(SectionsMerge, MissingSourceSectionIsReported) {
     Answer(win::IDOK, "Error: Could not find Section file C:\\src\\01010.sec.");

@@ -36,10 +36,12 @@ struct ReplaceRow {
     std::string result;
 };
 
-class SectionsReplaceTable : public SectionsTest, public ::testing::WithParamInterface<ReplaceRow> {};
+class SectionsReplaceTable : public SectionsTest,
+                             public ::testing::WithParamInterface<std::tuple<ReplaceRow, sections_test::Prep>> {};
 
 TEST_P(SectionsReplaceTable, RespectsTheMarkup) {
-    const ReplaceRow& row = GetParam();
+    const ReplaceRow& row = std::get<0>(GetParam());
+    UsePrep(std::get<1>(GetParam()));
     const std::string head = row.xml ? kXml : kSgml;
     EXPECT_EQ(Lib::ReplaceInText(head + row.body, row.search, row.replacement, row.matchCase, row.wholeWord,
                                  row.marks, row.xml),
@@ -48,7 +50,7 @@ TEST_P(SectionsReplaceTable, RespectsTheMarkup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SectionsReplaceTable,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         ReplaceRow{"Plain", false, "<TXT>the old one</TXT>", "old", "new", true, false, false, "<TXT>the new one</TXT>"},
         ReplaceRow{"Marked", false, "<TXT>the old one</TXT>", "old", "new", true, false, true,
                    "<TXT>the <DEL>old</DEL><ADD>new</ADD> one</TXT>"},
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "<TXT>c &amp; d</TXT>"},
         ReplaceRow{"XmlEntitiesMarked", true, "<TXT>a &amp; b</TXT>", "a & b", "c", true, false, true,
                    "<TXT><DEL>a &amp; b</DEL><ADD>c</ADD></TXT>"}),
-    testkit::RowName());
+                       ::testing::Values(sections_test::Prep::StandIn, sections_test::Prep::Real)),
+    sections_test::RowOnPrepName());
 
 class SectionsSearch : public SectionsTest {
 protected:
@@ -130,23 +133,43 @@ TEST_F(SectionsSearch, BlanksAreTriedAsNoBreakSpacesInTheXmlForm) {
 
 struct EditorRow {
     const char* name;
+    bool realEditor;  // the program's own QMEditor, else the stand-in
     const char* save;
     std::string body;
     bool result;
     std::string after;
 };
 
-class SectionsEditorTable : public SectionsSearch, public ::testing::WithParamInterface<EditorRow> {
+// The program folder's editor: the stand-in, or the program's own.
+class SectionsEditorHandOff : public SectionsSearch {
 protected:
-    void SetUp() override {
-        SectionsSearch::SetUp();
-        program_.Put("QMEditor", testkit::TestProgramFolder() / "sections" / "search_editor");
+    void Prepare(bool realEditor) {
+        if (realEditor) UseTheProgramsEditor();
+        else program_.Put("QMEditor", testkit::TestProgramFolder() / "sections" / "search_editor");
         env_.Set("QM_SEARCH_EDITOR_RECORD", (sandbox_.Root() / "record.txt").string());
         Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastSearch", "old one");
         Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastReplace", "new one");
         Projects::CurProj() = job_;
     }
+    // The editor reads its tag files and options from the INI folder of the settings.
+    void UseTheProgramsEditor() {
+        const std::string ini = "C:\\QM\\Ini";
+        MakeFolder(ini);
+        for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"})
+            fs::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name),
+                          sandbox_.HostOf(ini + "\\" + name));
+        Put(ini + "\\QUILLSGML.INI", "[QMEditor]\r\nUSEXMLFORMAT=0\r\n");
+        Tools::QMSaveSetting(Tools::kAppName, "Settings", "Ini Files Path", ini);
+    }
     ScopedEnv env_;
+};
+
+class SectionsEditorTable : public SectionsEditorHandOff, public ::testing::WithParamInterface<EditorRow> {
+protected:
+    void SetUp() override {
+        SectionsEditorHandOff::SetUp();
+        Prepare(GetParam().realEditor);
+    }
 };
 
 TEST_P(SectionsEditorTable, HandsBlankTextsToTheEditor) {
@@ -157,17 +180,49 @@ TEST_P(SectionsEditorTable, HandsBlankTextsToTheEditor) {
     fs::last_write_time(host, fs::last_write_time(host) - std::chrono::hours(1));
     EXPECT_EQ(Lib::ReplaceText(File("01 10 00.sec"), "old one", "new one", true, false, false, 3),
               GetParam().result ? 0 : -1);
-    EXPECT_EQ(Get(File("01 10 00.sec")), kSgml + GetParam().after);
+    EXPECT_EQ(Get(File("01 10 00.sec")), GetParam().after);
+    if (GetParam().realEditor) return;
     EXPECT_EQ(testkit::Sandbox::ReadHost(sandbox_.Root() / "record.txt"),
               std::string(kFolder) + "\\01 10 00.sec /e/nu/z\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Editors, SectionsEditorTable,
-    ::testing::Values(EditorRow{"Replaced", nullptr, "<TXT>the old one</TXT>", true, "<TXT>the new one</TXT>"},
-                      EditorRow{"ReportedButNotSaved", "0", "<TXT>the old one</TXT>", false, "<TXT>the old one</TXT>"},
-                      EditorRow{"NothingFound", nullptr, "<TXT>none</TXT>", false, "<TXT>none</TXT>"}),
+    ::testing::Values(
+        EditorRow{"Replaced", false, nullptr, "<TXT>the old one</TXT>", true, kSgml + "<TXT>the new one</TXT>"},
+        EditorRow{"ReportedButNotSaved", false, "0", "<TXT>the old one</TXT>", false,
+                  kSgml + "<TXT>the old one</TXT>"},
+        EditorRow{"NothingFound", false, nullptr, "<TXT>none</TXT>", false, kSgml + "<TXT>none</TXT>"},
+        // The editor writes its head and root on one line when it saves.
+        EditorRow{"QMEditorReplaced", true, nullptr, "<SEC><TXT>the old one</TXT></SEC>\r\n", true,
+                  "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>the new one</TXT></SEC>\r\n"},
+        EditorRow{"QMEditorNothingFound", true, nullptr, "<SEC><TXT>none</TXT></SEC>\r\n", false,
+                  "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>none</TXT></SEC>\r\n"}),
     testkit::RowName());
+
+class SectionsEditorFind : public SectionsEditorHandOff, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SectionsEditorHandOff::SetUp();
+        Prepare(GetParam());
+    }
+};
+
+TEST_P(SectionsEditorFind, FindsWithoutChangingTheFile) {
+    Put(File("01 10 00.sec"), kSgml + "<SEC><TXT>the old one</TXT></SEC>\r\n");
+    Put(File("01020.sec"), kSgml + "<SEC><TXT>none</TXT></SEC>\r\n");
+    EXPECT_TRUE(FileIO::EditorSearchReplace(File("01 10 00.sec"), false));
+    EXPECT_FALSE(FileIO::EditorSearchReplace(File("01020.sec"), false));
+    EXPECT_EQ(Get(File("01 10 00.sec")), kSgml + "<SEC><TXT>the old one</TXT></SEC>\r\n");
+    if (GetParam()) return;
+    EXPECT_EQ(testkit::Sandbox::ReadHost(sandbox_.Root() / "record.txt"),
+              std::string(kFolder) + "\\01020.sec /e/nu/y\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, SectionsEditorFind, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "QMEditor" : "StandIn");
+                         });
 
 TEST_F(SectionsSearch, WithoutAnEditorTheLaunchReportsAndNothingChanges) {
     program_.Remove("QMEditor");

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/projects/tests/prep_fixture.h"
+#include "explorer/sections/tests/sections_fixture.h"
 #include "explorer/sections/Lib_TagScan.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "platform/ui.h"
@@ -11,10 +11,10 @@
 
 namespace {
 
-using prep_fixture::PrepTest;
+using sections_test::SectionsTest;
 namespace fs = std::filesystem;
 
-class SectionsTagScan : public PrepTest {
+class SectionsTagScan : public SectionsTest {
 protected:
     static std::string Regions(const std::vector<Lib::TagMapEntry>& map) {
         std::string out;
@@ -179,19 +179,23 @@ struct EntityRow {
     std::string result;
 };
 
-class SectionsEntitiesTable : public SectionsTagScan, public ::testing::WithParamInterface<EntityRow> {};
+class SectionsEntitiesTable : public SectionsTagScan,
+                              public ::testing::WithParamInterface<std::tuple<EntityRow, sections_test::Prep>> {};
 
 TEST_P(SectionsEntitiesTable, EscapesForXml) {
-    EXPECT_EQ(Lib::QMCreateXMLEntities(GetParam().text), GetParam().result);
+    const auto& [row, prep] = GetParam();
+    UsePrep(prep);
+    EXPECT_EQ(Lib::QMCreateXMLEntities(row.text), row.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SectionsEntitiesTable,
-    ::testing::Values(EntityRow{"EndBlanksKept", " a&b ", " a&amp;b "},
-                      EntityRow{"EntityKept", "a&amp;b", "a&amp;b"},
-                      EntityRow{"TagsKept", "<TXT>a<b>c</TXT>", "<TXT>a&lt;b&gt;c</TXT>"},
-                      EntityRow{"Empty", "", ""}),
-    testkit::RowName());
+    ::testing::Combine(::testing::Values(EntityRow{"EndBlanksKept", " a&b ", " a&amp;b "},
+                                         EntityRow{"EntityKept", "a&amp;b", "a&amp;b"},
+                                         EntityRow{"TagsKept", "<TXT>a<b>c</TXT>", "<TXT>a&lt;b&gt;c</TXT>"},
+                                         EntityRow{"Empty", "", ""}),
+                       ::testing::Values(sections_test::Prep::StandIn, sections_test::Prep::Real)),
+    sections_test::RowOnPrepName());
 
 TEST_F(SectionsTagScan, ReplaceCharNeedsAllThree) {
     std::string text = "a-b-c";

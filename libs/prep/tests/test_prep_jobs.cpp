@@ -77,6 +77,8 @@ protected:
             fs::copy(JobsFolder() / "sources" / set, source, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         printFolder_ = sandbox_.HostOf(job ? std::string(kJobPath) + "\\PRNTDATA" : std::string(kWorkDir) + "\\PRNTDATA");
         fs::create_directories(printFolder_);
+        if (const std::string supp = c.Get("supp"); !supp.empty())
+            fs::copy_file(JobsFolder() / "sources" / supp, sandbox_.HostOf("C:\\WINDOWS") / "SUPP.REF");
         testkit::Sandbox::WriteHost(printFolder_ / "STALE.RPT", "old report");
         testkit::Sandbox::WriteHost(printFolder_ / "KEEP.BAK", "kept");
         for (const std::string& setting : Split(c.Get("settings"), ',')) {
@@ -135,7 +137,9 @@ TEST_P(PrepJobGolden, LeavesExactlyTheExpectedPrintFiles) {
 INSTANTIATE_TEST_SUITE_P(Cases, PrepJobGolden,
                          ::testing::Values("prn_only", "section_tocs", "project_scope", "combined_toc",
                                            "combined_scope", "combined_both", "templates", "checks",
-                                           "report_heads", "master", "xml_form"),
+                                           "report_heads", "master", "xml_form", "renumbered", "alphanumeric",
+                                           "master_title_brackets", "deep_brackets", "references", "addresses",
+                                           "reconciled", "reconciled_xml", "article_removed", "article_kept"),
                          [](const auto& info) { return info.param; });
 
 TEST_F(PrepJobs, CancelInTheThirdSectionStopsBeforeTheFourthAndClosesTheReports) {

@@ -142,7 +142,7 @@ TEST_F(GdiPdf, MarksGiveOutlineDestinationsLinksAndPageMode) {
     EXPECT_NE(xml.find("<a href=\"marks.html#2\">Linked</a>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<a href=\"Publish.pdf\">Linked</a>"), std::string::npos) << xml;
     EXPECT_NE(bytes.find("/A << /S /GoToR /F (Publish.pdf) /D (SECTION_02000) >>"), std::string::npos);
-    EXPECT_NE(bytes.find("/A << /S /Launch /F (03000.pdf) >>"), std::string::npos);
+    EXPECT_NE(bytes.find("/A << /S /GoToR /F (03000.pdf) /D [0 /Fit] >>"), std::string::npos);
 }
 
 TEST_F(GdiPdf, ReadOnlyDriveRefusesAndKeepsTheOlderFile) {

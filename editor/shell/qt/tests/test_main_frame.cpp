@@ -5,6 +5,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QGuiApplication>
@@ -20,8 +25,10 @@
 #include <memory>
 
 #include "editor/core/library_bindings.h"
+#include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/main_frame.h"
+#include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/shell/tests/missing_libraries.h"
@@ -31,6 +38,7 @@
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
 #include "testkit/golden.h"
+#include "testkit/program_runner.h"
 #include "testkit/qt_environment.h"
 #include "testkit/sandbox.h"
 
@@ -69,6 +77,11 @@ protected:
         app = std::make_unique<CQMEditorApp>();
         frame = std::make_unique<CMainFrame>(*app);
         ASSERT_TRUE(app->InitInstance(*frame, commandLine));
+    }
+    // Events may run the idle step: a start without a reference list to preload asks nothing.
+    void NoPreload() {
+        testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                    "[QMEditor]\r\nPreload Reference File=0\r\n");
     }
     void Stop() {
         frame->close();
@@ -246,6 +259,152 @@ TEST_F(EditorShellMainFrame, OptionsSheetWritesSmartHighlightingOffAndOn) {
     box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm&) { return QDialog::Rejected; });
     frame->OnOptions();
     EXPECT_EQ("5", Ini("QMEditor", "SLOWHILIGHT"));
+    Stop();
+}
+
+// The File menu as it opens, with the recent files above Exit.
+QMenu* OpenedFileMenu(CMainFrame& frame) {
+    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>()) {
+        if (menu->title() != QStringLiteral("&File")) continue;
+        emit menu->aboutToShow();
+        return menu;
+    }
+    return nullptr;
+}
+
+TEST_F(EditorShellMainFrame, SaveAsMovesTheDocumentAndPutsItFirstInTheRecentFiles) {
+    Start(std::string(kFile) + " /aa");
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    const std::string copy = "C:\\Jobs\\HOSPITAL\\01 10 01.sec";
+    box.Ui().AnswerSaveFile(copy, "Save As");
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    frame->Action(57604)->trigger();
+    EXPECT_EQ(copy, doc->GetPathName());
+    EXPECT_NE(std::string::npos, testkit::Sandbox::ReadHost(box.HostOf(copy)).find("Cast in place."));
+    EXPECT_EQ((std::vector<std::string>{copy, kFile}), app->RecentFiles().Entries());
+    EXPECT_EQ(QStringLiteral("c:\\jobs\\hospital\\01 10 01.sec"), frame->MdiArea()->subWindowList().front()->windowTitle());
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, ARecentFileOfTheLastRunOpensFromTheFileMenu) {
+    Start(std::string(kFile) + " /aa");
+    Stop();
+    Start("/aa");
+    QMenu* menu = OpenedFileMenu(*frame);
+    ASSERT_NE(nullptr, menu);
+    auto* recent = frame->findChild<QAction*>(QStringLiteral("cmd57616"));
+    ASSERT_NE(nullptr, recent);
+    EXPECT_EQ(QStringLiteral("&1 C:\\Jobs\\HOSPITAL\\01 10 00.sec"), recent->text());
+    EXPECT_EQ(nullptr, frame->findChild<QAction*>(QStringLiteral("cmd57617")));
+    recent->trigger();
+    EXPECT_EQ(1, frame->MdiArea()->subWindowList().size());
+    EXPECT_NE(nullptr, app->FindOpenDocument(kFile));
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, FileNewAsksTheKindAndSavesTheUntitledDocumentThroughSaveAs) {
+    Start("/aa");
+    box.Ui().AnswerForm("CNewTypeDlg", [](ui::ModalForm& form) {
+        auto& dialog = dynamic_cast<CNewTypeDlg&>(form);
+        EXPECT_EQ(3, dialog.List()->count());
+        EXPECT_EQ(QStringLiteral("QM Section File"), dialog.List()->item(0)->text());
+        EXPECT_EQ(QStringLiteral("QM Other File"), dialog.List()->item(2)->text());
+        return QDialog::Accepted;
+    });
+    frame->Action(57600)->trigger();
+    ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
+    EXPECT_EQ(QStringLiteral("00001"), frame->MdiArea()->subWindowList().front()->windowTitle());
+    const std::string path = "C:\\Jobs\\HOSPITAL\\new.sec";
+    box.Ui().AnswerSaveFile(path, "Save As");
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    frame->Action(57603)->trigger();
+    EXPECT_TRUE(fs::exists(box.HostOf(path)));
+    EXPECT_EQ(path, app->RecentFiles().Entries().front());
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, ADroppedFileOpensThroughItsWindowsPath) {
+    Start("/aa");
+    frame->OpenDroppedFiles({QUrl::fromLocalFile(QString::fromStdString(box.HostOf(kFile).string())),
+                             QUrl(QStringLiteral("https://example.com/a.sec"))});
+    ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
+    EXPECT_NE(nullptr, app->FindOpenDocument(kFile));
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, TheConversionWindowShowsTheChoiceAndConvertsToTheKindChosen) {
+    int kind = -1;
+    editor::CCnvtEdit dialog("notes.txt", &kind, "Text Editor");
+    ConvertDialogWindow window(dialog, nullptr);
+    EXPECT_EQ(QStringLiteral("File Not in Quillmark Format"), window.windowTitle());
+    EXPECT_EQ(QStringLiteral("notes.txt"), window.findChild<QLabel*>(QStringLiteral("c4020"))->text());
+    auto* open = window.findChild<QRadioButton*>(QStringLiteral("c4027"));
+    auto* convert = window.findChild<QRadioButton*>(QStringLiteral("c4028"));
+    auto* kinds = window.findChild<QListWidget*>(QStringLiteral("c4002"));
+    EXPECT_EQ(QStringLiteral("Open this file with another application (Text Editor)"), open->text());
+    EXPECT_TRUE(open->isChecked());
+    EXPECT_FALSE(kinds->isEnabled());
+    EXPECT_EQ(2, kinds->currentRow());
+    convert->setChecked(true);
+    EXPECT_TRUE(kinds->isEnabled());
+    kinds->setCurrentRow(1);
+    window.accept();
+    EXPECT_EQ(2, kind);
+}
+
+TEST_F(EditorShellMainFrame, TheFrameRunsTheConversionDialogInItsWindow) {
+    // The dialog's own event loop leaves the idle step no list to preload.
+    NoPreload();
+    Start();
+    int kind = -1;
+    editor::CCnvtEdit dialog("plan.sec", &kind, "");
+    QTimer::singleShot(0, [] {
+        if (auto* shown = qobject_cast<ConvertDialogWindow*>(QApplication::activeModalWidget())) shown->accept();
+    });
+    EXPECT_EQ(win::IDOK, dialog.RunModal());
+    EXPECT_EQ(1, kind);
+    Stop();
+    EXPECT_EQ(win::IDCANCEL, dialog.RunModal());
+}
+
+// The pixels of a part of the shot darker than the grey level: below 110 for black text,
+// below 200 for the grey captions of disabled buttons.
+int DarkPixels(const QImage& shot, const QRect& part, int level = 110) {
+    int dark = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) dark += qGray(shot.pixel(x, y)) < level ? 1 : 0;
+    }
+    return dark;
+}
+
+QRect PartOf(QWidget* frame, QWidget* part) { return QRect(part->mapTo(frame, QPoint(0, 0)), part->size()); }
+
+TEST_F(EditorShellMainFrame, TheScreenshotShowsTheMaximisedDocumentItsTextTheTagsBarAndThePanes) {
+    NoPreload();
+    Start(std::string(kFile) + " /aa");
+    frame->resize(900, 640);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QMdiSubWindow* child = frame->MdiArea()->subWindowList().front();
+    EXPECT_TRUE(child->isMaximized());
+    EXPECT_EQ(frame->MdiArea()->viewport()->size(), child->size());
+    EXPECT_EQ(QStringLiteral("QMEditor - [c:\\jobs\\hospital\\01 10 00.sec]"), frame->windowTitle());
+    auto* view = child->findChild<editor::view::EditorViewWidget*>("view");
+    ASSERT_NE(nullptr, view);
+    QTest::qWait(50);
+    const QImage shot = frame->grab().toImage();
+    ASSERT_EQ(QSize(900, 640), shot.size());
+    // The section's words in the view, the captions of the tags bar's buttons (disabled
+    // until the tag commands exist), the clock.
+    EXPECT_GT(DarkPixels(shot, PartOf(frame.get(), view)), 40);
+    EXPECT_TRUE(frame->TagsBar()->isVisible());
+    EXPECT_GT(DarkPixels(shot, PartOf(frame.get(), frame->TagsBar()), 200), 400);
+    QWidget* clock = frame->statusBar()->findChild<QWidget*>(QStringLiteral("pane3"));
+    ASSERT_NE(nullptr, clock);
+    EXPECT_GT(DarkPixels(shot, PartOf(frame.get(), clock)), 10);
+    const fs::path kept = testkit::BuiltProgramFolder().parent_path() / "screenshots";
+    fs::create_directories(kept);
+    EXPECT_TRUE(shot.save(QString::fromStdString((kept / "editor-frame-section-open.png").string())));
     Stop();
 }
 

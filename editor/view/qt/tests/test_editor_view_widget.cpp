@@ -2,16 +2,23 @@
 // screenshots of a section with tags shown and hidden.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/tests/editor_fixture.h"
 #include "editor/view/qt/editor_view_widget.h"
+#include "editor/view/view_dialogs.h"
 #include "platform/clipboard.h"
 #include "platform/memory.h"
 #include "platform/qt/qt_window.h"
@@ -183,6 +190,65 @@ TEST_F(EditorViewWidgetTest, ScreenshotsWithTagsShownAndHidden) {
     EXPECT_GT(InkPixels(shown, 0, 16), InkPixels(hidden, 0, 16) + 100);
     EXPECT_TRUE(HasDarkRow(hidden, 8, 60));
     EXPECT_FALSE(HasDarkRow(hidden, 0, 6));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorViewWidgetTest, CtrlGAsksForThePage) {
+    Open("<SEC><PRT><TXT>one<BRK/>two<PGE>three</TXT></PRT></SEC>");
+    box.Ui().AnswerForm("CGoTo", [](ui::ModalForm& form) {
+        dynamic_cast<CGoTo&>(form).OnOK("2");
+        return win::IDOK;
+    });
+    QTest::keyClick(widget.get(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(At("two"), widget->View().CaretOffset());
+    EXPECT_TRUE(box.Ui().Done());
+}
+
+// Works the Qt dialog that the next modal loop shows, once it is up.
+void WhenTheDialogShows(std::function<void(QDialog&)> work) {
+    QTimer::singleShot(0, [work] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(nullptr, dialog);
+        work(*dialog);
+    });
+}
+
+TEST_F(EditorViewWidgetTest, TheGoToDialogReadsItsEntry) {
+    Open(kBody);
+    int page = 1;
+    CGoTo dialog(page);
+    WhenTheDialogShows([](QDialog& d) {
+        EXPECT_EQ("Go To Page", d.windowTitle().toStdString());
+        auto* edit = d.findChild<QLineEdit*>("73");
+        ASSERT_NE(nullptr, edit);
+        EXPECT_EQ("1", edit->text().toStdString());
+        EXPECT_EQ(6, edit->maxLength());
+        edit->setText("12");
+        d.accept();
+    });
+    EXPECT_EQ(win::IDOK, dialog.RunModal());
+    EXPECT_EQ(12, page);
+    WhenTheDialogShows([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(win::IDCANCEL, dialog.RunModal());
+    EXPECT_EQ(12, page);
+}
+
+TEST_F(EditorViewWidgetTest, TheSpecifierNotesDialogListsTheNoteLines) {
+    Open("<SEC><PRT><TXT>a<NTE>one<BRK/>two</NTE>b</TXT></PRT></SEC>");
+    CClipView dialog(*doc, false, At("a") + 1, 3);
+    WhenTheDialogShows([](QDialog& d) {
+        EXPECT_EQ("Specifier Notes", d.windowTitle().toStdString());
+        auto* list = d.findChild<QListWidget*>("4001");
+        ASSERT_NE(nullptr, list);
+        ASSERT_EQ(2, list->count());
+        EXPECT_EQ("one", list->item(0)->text().toStdString());
+        EXPECT_EQ("two", list->item(1)->text().toStdString());
+        d.accept();
+    });
+    dialog.RunModal();
 }
 
 }  // namespace

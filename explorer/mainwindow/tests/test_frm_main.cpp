@@ -1,0 +1,148 @@
+// frmMain itself, in this process and offscreen: the demo master chosen in its tree gives the
+// caption, the tree, the section list and the menus the headless state holds, and a picture
+// of the window kept as an artefact.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
+
+#include <filesystem>
+
+#include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "platform/qt/qt_text.h"
+#include "testkit/qt_environment.h"
+
+namespace {
+
+::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testkit::QtApplicationEnvironment([] { CommonFormsQt::RegisterCommonForms(); }));
+
+class MainWindowForm : public ExplorerTest {
+protected:
+    void SetUp() override {
+        ExplorerTest::SetUp();
+        MakeWorkDir();
+        window = std::make_unique<frmMain>();
+        window->show();
+        window->Refresh();
+        MainWindow::tvProjects_NodeClick(state, *window, *state.tree.Find("Masters")->children[0]);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window.reset();
+        ExplorerTest::TearDown();
+    }
+    std::string ItemText(const char* name) const {
+        const QAction* action = window->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action ? (action->isEnabled() ? "on " : "off ") + ui::fromQt(action->text()) : "";
+    }
+
+    std::unique_ptr<frmMain> window;
+};
+
+TEST_F(MainWindowForm, TheDemoMasterChosenShowsItsCaptionTreeAndSections) {
+    EXPECT_EQ(ui::fromQt(window->windowTitle()), "Quillmark - DEMO");
+    ASSERT_EQ(window->tvProjects->topLevelItemCount(), 2);
+    EXPECT_EQ(ui::fromQt(window->tvProjects->topLevelItem(0)->text(0)), "Jobs");
+    const QTreeWidgetItem* masters = window->tvProjects->topLevelItem(1);
+    EXPECT_EQ(ui::fromQt(masters->text(0)), "Masters");
+    ASSERT_EQ(masters->childCount(), 1);
+    const QTreeWidgetItem* demo = masters->child(0);
+    EXPECT_EQ(ui::fromQt(demo->text(0)), "DEMO");
+    EXPECT_TRUE(demo->isSelected());
+    ASSERT_EQ(demo->childCount(), 1);
+    EXPECT_EQ(ui::fromQt(demo->child(0)->text(0)), "Processed Files");
+    EXPECT_EQ(ui::fromQt(window->lvDetails->property("Tag").toString()), "Sections");
+    ASSERT_EQ(window->lvDetails->topLevelItemCount(), 7);
+    EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(0)->text(0)), "01010");
+    EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(0)->text(1)), "SUMMARY OF WORK");
+    EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(6)->text(1)), "PAINTING");
+    EXPECT_EQ(ui::fromQt(window->lblTitle1->text()), "Contents of 'DEMO - Demonstration Master'");
+    EXPECT_EQ(ui::fromQt(window->panelTitle->text()), "Demonstration Master");
+}
+
+TEST_F(MainWindowForm, TheMenusAndToolbarFollowTheChosenMaster) {
+    EXPECT_EQ(ItemText("mnuProjectTailorSec"), "on &Tailor Master DEMO...");
+    EXPECT_EQ(ItemText("mnuProjectRename"), "on &Rename Master DEMO...");
+    EXPECT_EQ(ItemText("mnuProjectAddOth"), "off Add QM D&ocuments...");
+    EXPECT_EQ(ItemText("mnuSectionsEdit"), "off &Edit");
+    EXPECT_FALSE(window->findChild<QAction*>("mnuProjectOpen")->isVisible());
+    EXPECT_TRUE(window->toolButtons.at("AddSections")->isEnabled());
+    EXPECT_FALSE(window->toolButtons.at("Edit")->isEnabled());
+    EXPECT_EQ(ui::fromQt(window->toolButtons.at("Print")->toolTip()), "Process & Print/Publish");
+    window->lvDetails->setCurrentItem(window->lvDetails->topLevelItem(3));
+    EXPECT_EQ(ItemText("mnuSectionsEdit"), "on &Edit 04200");
+    EXPECT_EQ(ItemText("mnuSectionsRightOpen"), "on &Edit 04200");
+    EXPECT_TRUE(window->toolButtons.at("Edit")->isEnabled());
+}
+
+TEST_F(MainWindowForm, SelectAllChoosesEverySectionAndTheStatusBarSwitchHidesIt) {
+    window->findChild<QAction*>("mnuSectionsSelAll")->trigger();
+    EXPECT_EQ(window->lvDetails->selectedItems().size(), 7);
+    EXPECT_EQ(ItemText("mnuSectionsUnsAll"), "on &Unselect All");
+    window->findChild<QAction*>("mnuSectionsUnsAll")->trigger();
+    EXPECT_TRUE(window->lvDetails->selectedItems().isEmpty());
+    QAction* statusBar = window->findChild<QAction*>("mnuViewStatusBar");
+    statusBar->trigger();
+    EXPECT_FALSE(statusBar->isChecked());
+    EXPECT_FALSE(window->statusBar()->isVisible());
+}
+
+TEST_F(MainWindowForm, TheSingleButtonShowsTheTabbedListsAndExplorerComesBack) {
+    window->toolButtons.at("Single")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->tvProjects->isVisible());
+    EXPECT_FALSE(window->lvDetails->isVisible());
+    EXPECT_TRUE(window->fraSingle->isVisible());
+    EXPECT_EQ(window->lvSingle[0]->topLevelItemCount(), 7);
+    EXPECT_TRUE(window->tabSingle->isTabVisible(1));
+    EXPECT_FALSE(window->tabSingle->isTabVisible(2));
+    EXPECT_TRUE(window->toolButtons.at("Single")->isChecked());
+    EXPECT_EQ(ItemText("mnuProjectOpen"), "on &Open");
+    window->toolButtons.at("Explorer")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->tvProjects->isVisible());
+    EXPECT_FALSE(window->fraSingle->isVisible());
+    EXPECT_EQ(ui::fromQt(window->windowTitle()), "Quillmark - DEMO");
+}
+
+TEST_F(MainWindowForm, TheControlsStandWhereTheLayoutPutsThemAndTheSplitterMovesThem) {
+    EXPECT_EQ(window->tvProjects->x(), 0);
+    EXPECT_EQ(window->tvProjects->width(), 2000 / 15);
+    EXPECT_EQ(window->lvDetails->x(), 2040 / 15);
+    EXPECT_EQ(window->tvProjects->y(), window->lvDetails->y());
+    const QPointF start(2, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, start, window->imgSplitter->mapToGlobal(start),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->imgSplitter, &press);
+    EXPECT_TRUE(window->picSplitter->isVisible());
+    const QPointF to(60, 10);
+    QMouseEvent move(QEvent::MouseMove, to, window->imgSplitter->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->imgSplitter, &move);
+    EXPECT_EQ(window->tvProjects->width(), 2000 / 15);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, window->imgSplitter->mapToGlobal(to),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->imgSplitter, &release);
+    EXPECT_FALSE(window->picSplitter->isVisible());
+    EXPECT_EQ(window->tvProjects->width(), (2000 + 60 * 15) / 15);
+}
+
+TEST_F(MainWindowForm, APictureOfTheWindowIsKept) {
+    const QImage picture = window->grab().toImage();
+    EXPECT_GT(picture.width(), 300);
+    EXPECT_GT(picture.height(), 200);
+    // Not one flat colour: the window drew its views.
+    EXPECT_NE(picture.pixel(5, 5), picture.pixel(picture.width() / 2, picture.height() / 2));
+    const std::filesystem::path file = std::filesystem::current_path() / "frm_main_demo.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+}
+
+}  // namespace

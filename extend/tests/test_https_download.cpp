@@ -1,0 +1,68 @@
+// The download export against a local https server: a trusted certificate for the name
+// asked fetches the file; an untrusted certificate, another name or a missing file on the
+// server fetch nothing and write nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "libs/abi/QMExtend.h"
+#include "testkit/library.h"
+#include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
+#include "testkit/tls_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QMExtendHttps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(lib_.Loaded());
+        ASSERT_TRUE(server_.Running());
+        server_.Serve("/orxl/ORXLDate.txt", "20260301\r\n");
+        fs::create_directories(sandbox_.HostOf("C:\\dl"));
+        env_.Set("QM_CA_FILE", ca_.string());
+    }
+    int Download(const std::string& url) {
+        return QM_BIND(lib_, DownloadURLToFileDialog)(url.c_str(), "C:\\dl\\ORXLDate.txt");
+    }
+    bool Written() { return fs::exists(sandbox_.HostOf("C:\\dl\\ORXLDate.txt")); }
+
+    testkit::Sandbox sandbox_;
+    testkit::Library lib_{"qmextend"};
+    fs::path ca_ = sandbox_.Root() / "ca.pem";
+    testkit::TlsServer server_{ca_};
+    ScopedEnv env_;
+};
+
+TEST_F(QMExtendHttps, ATrustedServerGivesTheFile) {
+    EXPECT_EQ(1, Download(server_.Url("/orxl/ORXLDate.txt?nocache=17")));
+    EXPECT_EQ("20260301\r\n", testkit::Sandbox::ReadHost(sandbox_.HostOf("C:\\dl\\ORXLDate.txt")));
+    EXPECT_EQ(std::vector<std::string>{"/orxl/ORXLDate.txt?nocache=17"}, server_.Requests());
+    ASSERT_FALSE(sandbox_.Ui().Progresses().empty());
+    EXPECT_EQ("Downloading", sandbox_.Ui().Progresses().front().caption);
+}
+
+TEST_F(QMExtendHttps, AnUntrustedCertificateFetchesNothing) {
+    // Another server's own certificate, which the trusted file does not hold.
+    testkit::TlsServer other(sandbox_.Root() / "other.pem");
+    other.Serve("/orxl/ORXLDate.txt", "forged");
+    EXPECT_EQ(0, Download(other.Url("/orxl/ORXLDate.txt")));
+    EXPECT_FALSE(Written());
+    EXPECT_TRUE(other.Requests().empty());
+}
+
+TEST_F(QMExtendHttps, ANameTheCertificateDoesNotCarryFetchesNothing) {
+    EXPECT_EQ(0, Download("https://127.0.0.1:" + std::to_string(server_.Port()) + "/orxl/ORXLDate.txt"));
+    EXPECT_FALSE(Written());
+    EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(QMExtendHttps, AFileMissingOnTheServerWritesNothing) {
+    EXPECT_EQ(0, Download(server_.Url("/orxl/orxl.zip")));
+    EXPECT_FALSE(Written());
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// A section of any bytes through the print-preparation pipeline: a job (or a master) of
+// that one section processed into a scratch print folder. The first byte picks the form
+// (SGML or XML), the kind of run, the units and the processing options; every file the
+// run writes must stay inside the print folder.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "fuzz/scratch.h"
+#include "libs/prep/job_process.h"
+#include "libs/prep/prep_settings.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr const char* kJobPath = "C:\\JOBS\\FUZZ";
+constexpr const char* kWorkDir = "C:\\WORK";
+
+// Print files, tables of contents, scope, renumbering, combined files and the checks.
+constexpr std::array<uint32_t, 8> kOptions{0x1,       0x11,      0x80011,   0x1080011,
+                                           0x800001,  0x1C1B,    0x1001C1F, 0x8000001};
+constexpr std::array<uint32_t, 4> kFormats{0x0, 0x2, 0x4, 0x10000000};
+
+void WriteForm(bool xml) {
+    static int written = -1;
+    if (written == static_cast<int>(xml)) return;
+    written = xml;
+    const std::string settings = qmprep::MainSettingsFile();
+    win::WritePrivateProfileString("QMEditor", "USEXMLFORMAT", xml ? "1" : "0", settings.c_str());
+    win::WritePrivateProfileString("QMEditor", "CONVERTHEX14FORXML", "1", settings.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::KeepTagLibraryLoaded();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::uint8_t pick = data[0];
+    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const bool master = (pick & 2) != 0;
+    const qmfuzz::fs::path jobs = qmfuzz::DriveC() / "JOBS";
+    const qmfuzz::fs::path source = master ? jobs / "FUZZ" : jobs / "FUZZ" / "PULLDATA";
+    const qmfuzz::fs::path print = master ? qmfuzz::DriveC() / "WORK" / "PRNTDATA" : jobs / "FUZZ" / "PRNTDATA";
+    qmfuzz::EmptyFolder(jobs);
+    qmfuzz::EmptyFolder(qmfuzz::DriveC() / "WORK");
+    qmfuzz::EmptyFolder(print);
+    qmfuzz::WriteHost(source / "01 33 00.SEC", bytes);
+    qmfuzz::WriteHost(source / "PULL.TBL", "01 33 00^ SUBMITTAL PROCEDURES\r\n");
+    WriteForm((pick & 1) != 0);
+
+    PrintFormat record{};
+    record.SizeOf = sizeof record;
+    record.Type = master ? 2 : 1;
+    record.Option = kOptions[(pick >> 2) % kOptions.size()];
+    record.Format = kFormats[(pick >> 5) % kFormats.size()];
+    std::strcpy(record.path, kJobPath);
+    std::strcpy(record.Name, "FUZZ");
+    const std::string sections = std::string("01 33 00") + '\0' + '\0';
+    const std::string templates(1, '\0');
+    qmprep::ProcessJob(0, record, master ? kWorkDir : nullptr, sections.c_str(), templates.c_str());
+
+    for (const auto& entry : qmfuzz::fs::recursive_directory_iterator(qmfuzz::DriveC()))
+        if (entry.is_regular_file() && !qmfuzz::Inside(entry.path(), print) && !qmfuzz::Inside(entry.path(), jobs) &&
+            !qmfuzz::Inside(entry.path(), qmfuzz::DriveC() / "WINDOWS") && !qmfuzz::Inside(entry.path(), qmfuzz::DriveC() / "QMSGML"))
+            qmfuzz::Finding("a file written outside the print folder", entry.path().string());
+    return 0;
+}

@@ -1,0 +1,184 @@
+#include "libs/prep/master_reference.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "libs/common/crt_files.h"
+#include "libs/common/format.h"
+#include "libs/prep/folder_list.h"
+#include "libs/prep/prep_settings.h"
+#include "libs/prep/report_strings.h"
+#include "libs/prep/references.h"
+#include "libs/prep/reports.h"
+#include "libs/prep/shared/sgml_line.h"
+#include "libs/prep/stream_text.h"
+#include "libs/prep/tagged_files.h"
+#include "libs/prep/tagged_writer.h"
+#include "platform/file_io.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+namespace qmprep {
+namespace {
+
+constexpr int kLineSize = kRunOnLineSize;
+
+enum UnitKind { kNoUnits = 0, kMetric = 1, kEnglish = 2 };
+
+// Organisations by name; their identifiers by identifier and title, with the unit kind.
+using ListTree = std::map<std::string, std::map<std::pair<std::string, std::string>, int>>;
+
+std::string CleanedText(const char* text) {
+    std::string buffer(text);
+    buffer.resize(buffer.size() + 2, '\0');
+    return Cleaned(buffer.data(), buffer.size());
+}
+
+// The identifiers of one block: each line holding "<RID>" before a line holding "</REF>".
+void ReadBlockEntries(std::FILE* stream, std::map<std::pair<std::string, std::string>, int>& identifiers) {
+    char line[kLineSize];
+    while (FindInStream(stream, line, kLineSize, "<RID>", "</REF>") != nullptr) {
+        const int kind = std::strstr(line, "<ENG><RID>") != nullptr   ? kEnglish
+                         : std::strstr(line, "<MET><RID>") != nullptr ? kMetric
+                                                                      : kNoUnits;
+        char text[kLineSize] = {};
+        GetTagTextFromStream(stream, line, "<RID>", "</RID>", text, sizeof text);
+        const std::string identifier = CleanedText(text);
+        if (identifier.empty()) continue;
+        char titleText[512] = {};
+        GetTagTextFromStream(stream, line, "<RTL>", "</RTL>", titleText, sizeof titleText);
+        std::string title = CleanedText(titleText);
+        if (title.empty()) title = "<Empty>";
+        identifiers.try_emplace({identifier, title}, kind);
+    }
+}
+
+void ReadSectionBlocks(std::FILE* stream, ListTree& tree) {
+    char line[kLineSize];
+    while (FindInStream(stream, line, kLineSize, "<REF>", nullptr) != nullptr) {
+        const char* block = std::strstr(line, "<REF>");
+        const std::size_t room = kLineSize - 1 - static_cast<std::size_t>(block - line);
+        if (ReadTagTextAcrossLines(stream, line, sizeof line, "<ORG>", "</ORG>", "</REF>", room, true) == 0) continue;
+        const std::string organization = CleanedText(line);
+        if (organization.empty()) continue;
+        ReadBlockEntries(stream, tree[organization]);
+    }
+}
+
+std::string ListHead() {
+    if (Flags().xmlForm != 0) return XmlHead("DOC", false, "") + "\n";
+    return "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC>\n";
+}
+
+// The list and its index written from the tree; positions count the bytes as written.
+std::pair<std::string, std::string> WriteMasterReferenceList(const ListTree& tree) {
+    char* bytes = nullptr;
+    std::size_t length = 0;
+    std::FILE* memory = open_memstream(&bytes, &length);
+    std::FILE* list = memory == nullptr ? nullptr : qmcommon::TextStream(memory, "w");
+    std::string index;
+    if (list == nullptr) {
+        std::free(bytes);
+        return {};
+    }
+    WriteTagged(list, "%s", ListHead());
+    for (const auto& [organization, identifiers] : tree) {
+        WriteTagged(list, "<REF>");
+        std::fflush(list);
+        const auto organizationOffset = static_cast<int32_t>(std::ftell(list));
+        WriteTagged(list, "<ORG>%s\x14</ORG>\n\x14\n", organization);
+        for (const auto& [key, kind] : identifiers) {
+            std::fflush(list);
+            index += IndexRecord(key.first, organizationOffset, static_cast<int32_t>(std::ftell(list)));
+            const char* wrapper = kind == kEnglish ? "ENG" : kind == kMetric ? "MET" : nullptr;
+            if (wrapper != nullptr) WriteTagged(list, "<%s>", wrapper);
+            WriteTagged(list, "<RID>%s</RID><RTL>%s</RTL>", key.first, key.second);
+            if (wrapper != nullptr) WriteTagged(list, "</%s>", wrapper);
+            WriteTagged(list, "\x14\n\x14\n");
+        }
+        WriteTagged(list, "</REF>");
+    }
+    WriteTagged(list, "</DOC>");
+    std::fclose(list);
+    std::string text(bytes, length);
+    std::free(bytes);
+    return {text, index};
+}
+
+void ShowError(const std::string& text, const char* caption) {
+    ui::ShowMessage(text, caption, win::MB_OK | win::MB_ICONHAND);
+}
+
+}  // namespace
+
+std::string IndexRecord(const std::string& identifier, int32_t organizationOffset, int32_t identifierOffset) {
+    std::string record(kIndexRecordSize, '\0');
+    std::memcpy(record.data(), identifier.data(), std::min<std::size_t>(identifier.size(), 30));
+    for (int i = 0; i < 4; ++i) {
+        record[31 + i] = static_cast<char>((static_cast<uint32_t>(organizationOffset) >> (8 * i)) & 0xFF);
+        record[35 + i] = static_cast<char>((static_cast<uint32_t>(identifierOffset) >> (8 * i)) & 0xFF);
+    }
+    return record;
+}
+
+int32_t BuildMasterReferenceFiles(const char* masterFolder) {
+    ReadFormFlags();
+    const std::string probe = PathAt("%s\\%s", masterFolder, "~relproc.tmp");
+    std::FILE* test = qmcommon::FOpen(probe.c_str(), "w");
+    if (test == nullptr) {
+        ShowError("Cannot write to master directory.\nMaster may be on CD.", "Release Processing");
+        return 0;
+    }
+    std::fclose(test);
+    win::DeleteFile(probe.c_str());
+
+    ListTree tree;
+    const int32_t count = ListSectionFiles(masterFolder, "SEC", true);
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = SectionFileAt(i, count);
+        if (name == nullptr || NamesReferenceSources(name)) continue;
+        std::FILE* stream = OpenFileAt("rb", "%s\\%s", masterFolder, name);
+        if (stream == nullptr) continue;
+        ReadSectionBlocks(stream, tree);
+        std::fclose(stream);
+    }
+    const auto [list, index] = WriteMasterReferenceList(tree);
+    const bool indexed = win::ReplaceFileBytes(PathAt("%s\\%s", masterFolder, "MASTER.WKY"), index);
+    win::ReplaceFileBytes(PathAt("%s\\%s", masterFolder, "MASTER.REF"), indexed ? list : std::string());
+    return 1;
+}
+
+int32_t IndexReferenceList(const char* listPath, bool supplemental) {
+    const std::string path = std::string(listPath).substr(0, 260);
+    const std::size_t slash = path.rfind('\\');
+    const std::string indexPath =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash)) + (supplemental ? "\\SUPP.WKY" : "\\MASTER.WKY");
+    std::FILE* list = qmcommon::FOpen(path.c_str(), "rb");
+    if (list == nullptr) return ui::ShowMessage(path, "RefIndex", win::MB_OK | win::MB_ICONHAND);
+    std::string index;
+    char line[kLineSize];
+    int32_t organization = 0;
+    bool inBlock = false;
+    for (long start = std::ftell(list); ReadSgmlLine(line, kLineSize, list) != nullptr; start = std::ftell(list)) {
+        const char* rid = std::strstr(line, "<RID>");
+        const char* end = std::strstr(line, "</REF>");
+        if (inBlock && end != nullptr && (rid == nullptr || end < rid)) inBlock = false;
+        if (!inBlock) {
+            if (std::strstr(line, "<REF>") == nullptr) continue;
+            inBlock = true;
+            organization = static_cast<int32_t>(start);
+            continue;
+        }
+        if (rid == nullptr) continue;
+        char text[kLineSize] = {};
+        GetTagTextFromStream(list, line, "<RID>", "</RID>", text, sizeof text);
+        const std::string identifier = CleanedText(text);
+        if (!identifier.empty()) index += IndexRecord(identifier, organization, static_cast<int32_t>(start));
+    }
+    if (!win::ReplaceFileBytes(indexPath, index)) ShowError(indexPath, "RefIndex");
+    return std::fclose(list);
+}
+
+}  // namespace qmprep

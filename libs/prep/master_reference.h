@@ -1,0 +1,25 @@
+#pragma once
+// A master's reference list: MASTER.REF gathers the reference blocks of all its sections,
+// one block per organisation, and MASTER.WKY indexes it with a 39-byte record per
+// identifier line (its first 30 characters, the byte positions of its organisation and of
+// its line). RefIndex writes such an index for any reference list.
+#include <cstdint>
+#include <string>
+
+namespace qmprep {
+
+constexpr std::size_t kIndexRecordSize = 39;
+
+// One index record: the identifier's first 30 characters zero-filled to 31 bytes, then
+// both positions as little-endian 32-bit numbers.
+std::string IndexRecord(const std::string& identifier, int32_t organizationOffset, int32_t identifierOffset);
+
+// Builds MASTER.REF and MASTER.WKY of the master folder from its section files; 0 when
+// the folder refuses files, else 1.
+int32_t BuildMasterReferenceFiles(const char* masterFolder);
+
+// Writes SUPP.WKY (`supplemental`) or MASTER.WKY beside the list; the result of closing
+// the list, or a message box's when the list or the index cannot be opened.
+int32_t IndexReferenceList(const char* listPath, bool supplemental);
+
+}  // namespace qmprep

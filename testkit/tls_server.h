@@ -1,0 +1,46 @@
+#pragma once
+// A local https server for tests: a self-signed certificate for "localhost" (its PEM file
+// the test trusts through QM_CA_FILE), a port of 127.0.0.1 chosen by the system, and a
+// thread answering GET requests with the bodies the test serves, 404 for any other path.
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testkit {
+
+class TlsServer {
+public:
+    // Writes the certificate to `caFile` and starts listening.
+    explicit TlsServer(const std::filesystem::path& caFile);
+    ~TlsServer();
+    TlsServer(const TlsServer&) = delete;
+    TlsServer& operator=(const TlsServer&) = delete;
+
+    bool Running() const { return listener_ >= 0; }
+    int Port() const { return port_; }
+    // "https://localhost:<port>" followed by the path.
+    std::string Url(const std::string& path) const;
+    // Serves the body at the path (without its query).
+    void Serve(const std::string& path, std::string body);
+    // The request targets received, queries included, in order.
+    std::vector<std::string> Requests() const;
+
+private:
+    void Loop();
+    void Answer(void* ssl);
+
+    void* context_ = nullptr;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex lock_;
+    std::map<std::string, std::string> bodies_;
+    std::vector<std::string> requests_;
+    std::thread thread_;
+};
+
+}  // namespace testkit
