@@ -29,7 +29,7 @@ public:
     virtual void RestoreViewFilters() {}
     // Lays out the display lines up to the visible end, so the screen is current before
     // a box is shown.
-    virtual void LayoutToVisibleEnd() {}
+    virtual void LayoutLines() {}
     // Brings the table cells' tag formats in step with a view option: 34382 Revisions
     // (with the view's forcing flag raised when `force`), 34385 both unit systems.
     virtual void SyncCellTagVisibility(int /*command*/, bool /*force*/) {}

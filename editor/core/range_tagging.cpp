@@ -262,7 +262,7 @@ int CQMEditorDoc::WrapRangeInTag(const std::string& beginTag, int& start, int& e
                       "You are attempting to enclose one or more unpaired %s%stags within %s tags. "
                       "This is not permitted.",
                       transparent ? name.c_str() : "", transparent ? " " : "", name.c_str());
-        if (GetView() != nullptr) GetView()->LayoutToVisibleEnd();
+        if (GetView() != nullptr) GetView()->LayoutLines();
         ui::ShowMessage(text, "Rules Violation", win::MB_OK | win::MB_ICONERROR);
     }
     revisionMarking_ = marking;

@@ -128,7 +128,7 @@ public:
     int MeasureText(std::string_view text, const editor::StackEntry*) override {
         return static_cast<int>(text.size());
     }
-    void LayoutToVisibleEnd() override { log.push_back("layout"); }
+    void LayoutLines() override { log.push_back("layout"); }
     void SyncCellTagVisibility(int command, bool force) override {
         log.push_back("sync " + std::to_string(command) + (force ? " forced" : ""));
     }
