@@ -354,7 +354,7 @@ bool frmMain::Form_Load() {
 // dialog and the tailoring dialog, each shown modally over it.
 void frmMain::InstallSectionSeams() {
     MainWindowCalls::SetStatusPanels(
-        {.get = [this](const std::string& panel) { return ui::fromQt((panel == "name" ? panelName : panelTitle)->text()); },
+        {.get = [this](const std::string& panel) { return ui::fromQt(PanelLabel(panel)->text()); },
          .set = [this](const std::string& panel, const std::string& text) { SetStatusPanel(panel, text); }});
     MainWindowCalls::SetShowBackup([](win::HWND) { ui::ShowModal(*MainWindowForms::NewBackup()); });
     MainWindowCalls::SetTailorProject([](const std::vector<std::string>& sections, int helpId, bool newOnly) {
@@ -594,11 +594,14 @@ void frmMain::NodeClicked(QTreeWidgetItem* item) {
     }, Qt::QueuedConnection);
 }
 
+QLabel* frmMain::PanelLabel(const std::string& panel) const {
+    return panel == "name" ? panelName : panel == "count" ? panelCount : panelTitle;
+}
+
 void frmMain::SetCaption(const std::string& caption) { setWindowTitle(ui::toQt(caption)); }
 
 void frmMain::SetStatusPanel(const std::string& panel, const std::string& text) {
-    QLabel* label = panel == "name" ? panelName : panel == "count" ? panelCount : panelTitle;
-    label->setText(ui::toQt(text));
+    PanelLabel(panel)->setText(ui::toQt(text));
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -78,6 +78,8 @@ protected:
 
 private:
     void InstallSectionSeams();
+    // The status bar panel of the key: "name", "count", else "title".
+    QLabel* PanelLabel(const std::string& panel) const;
     void DrawTree();
     void DrawList();
     void DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& list, bool multiSelect);

@@ -49,10 +49,11 @@ TEST_F(MainWindowFirstRun, TheDialogsLeadToTheMainWindowWithTheDemoMaster) {
         "form frmNoMaster: click optConnect; click btnOK\n"
         "form frmConnMasters: wait btnScan; click btnScan; check lstMasters DEMO; click btnOK\n"
         "form frmDirBrowse: set Dir1 " + programFolder + "; click btnOK\n"
-        "main: select tvProjects Masters/DEMO\n");
+        "main: select tvProjects Masters/DEMO; click mnuViewRefresh\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
-    EXPECT_NE(Log().find("Main\tselect tvProjects Masters/DEMO"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Main\tselect tvProjects Masters/DEMO; click mnuViewRefresh"), std::string::npos)
+        << Log();
     const std::string shot = testkit::Sandbox::ReadHost(box.Root() / "shot.txt");
     const std::string head = "Jobs\nMasters\n  * DEMO\n    Processed Files\nlist Sections\n";
     EXPECT_EQ(shot.substr(0, head.size()), head) << shot;
