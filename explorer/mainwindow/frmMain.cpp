@@ -22,6 +22,7 @@
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/ViewCommands.h"
+#include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/DebugTrace.h"
@@ -292,6 +293,9 @@ void frmMain::RunCommand(const std::string& item) {
     } else if (item.rfind("mnuListViewMode(", 0) == 0) {
         MainWindow::mnuListViewMode_Click(state_, static_cast<std::int16_t>(item[16] - '0'));
         ApplyMenus();
+    } else if (item == "mnuProjectPrint" || item == "mnuSectionsPrint" || item == "mnuProjectsRightPrint" ||
+               item == "mnuSectionsRightPrint") {
+        Printing::mnuProjectPrint_Click(state_, *this);
     } else if (item == "mnuHelpContents") {
         MainWindow::mnuHelpContents_Click(*this);
     } else if (const std::int16_t folder = MainWindow::FolderColorOfItem(item); folder >= 0) {

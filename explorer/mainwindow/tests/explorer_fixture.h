@@ -68,6 +68,19 @@ protected:
         LoadData::ReadMasters();
     }
 
+    // A sub node of the project node, selected, and the list tag it shows.
+    MainWindow::TreeNode& Sub(MainWindow::TreeNode& parent, const std::string& text, const std::string& listTag) {
+        MainWindow::TreeNode& node = state.tree.Add(&parent, "", text, "", 0, 0);
+        state.tree.selected = &node;
+        state.list.tag = listTag;
+        return node;
+    }
+    // A row of the file list, chosen or not.
+    void Row(const std::string& text, const std::string& tag, bool chosen) {
+        state.list.Add(text, "", tag, 0).selected = chosen;
+        if (chosen) state.list.selectedItem = static_cast<int>(state.list.rows.size() - 1);
+    }
+
     MainWindow::ExplorerState& state = MainWindow::Explorer();
     RecordingView view;
     std::vector<std::optional<std::string>> browserAnswers;

@@ -20,6 +20,9 @@ using MainWindow::TreeNode;
 // list's rows.
 class MenuStateTest : public ExplorerTest {
 public:
+    using ExplorerTest::Row;
+    using ExplorerTest::Sub;
+
     void SetUp() override {
         ExplorerTest::SetUp();
         MakeWorkDir();
@@ -43,16 +46,6 @@ public:
         state.tree.selected = &node;
         state.list.tag = "Sections";
         return node;
-    }
-    TreeNode& Sub(TreeNode& parent, const std::string& text, const std::string& listTag) {
-        TreeNode& node = state.tree.Add(&parent, "", text, "", 0, 0);
-        state.tree.selected = &node;
-        state.list.tag = listTag;
-        return node;
-    }
-    void Row(const std::string& text, const std::string& tag, bool chosen) {
-        state.list.Add(text, "", tag, 0).selected = chosen;
-        if (chosen) state.list.selectedItem = static_cast<int>(state.list.rows.size() - 1);
     }
     void NoProject(std::int32_t lastType) {
         Project(lastType, "LAST");

@@ -1,0 +1,183 @@
+#include "explorer/printing/ProcessingRun.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/common/Print_Printers.h"
+#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/startup/BlankTrim.h"
+#include "explorer/startup/PrinterInfo.h"
+#include "explorer/startup/TraceScope.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+namespace Printing {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Q = ExternalPrograms_Quillmark;
+
+constexpr std::uint32_t kSections = 0x1;
+constexpr std::uint32_t kSectionTocs = 0x80010;
+constexpr std::uint32_t kCombineTocs = 0x1000000;
+constexpr std::uint32_t kPdfOutput = 0x2000000;
+constexpr std::uint32_t kRetainPdfs = 0x800;
+constexpr std::uint32_t kCombinePublish = 0x4000;
+constexpr const char* kMasterConfig = "wmaster.dft";
+
+bool FolderExists(const std::string& winPath) {
+    std::error_code ec;
+    return !winPath.empty() && fs::is_directory(win::HostPath(winPath), ec);
+}
+
+bool FileExists(const std::string& winPath) {
+    std::error_code ec;
+    return fs::is_regular_file(win::HostPath(winPath), ec);
+}
+
+// The files of a folder by name, in the order the file system lists them.
+std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(win::HostPath(folder), ec))
+        if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+void DeleteOurPDFFiles(const std::string& folder) {
+    for (const std::string& name : FileNames(folder)) {
+        fs::path path(name);
+        std::string ext = path.extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".pdf" && Print::IsOurPDF(name)) win::DeleteFile((folder + "\\" + name).c_str());
+    }
+}
+
+// The section list from the rows; false when nothing was chosen under "Some Sections".
+bool BuildSectionList(const RunChoices& choices, PrintLists& lists) {
+    lists.sSecList.clear();
+    lists.colPRNFiles.clear();
+    for (const auto& [row, selected] : choices.sectionRows) {
+        const std::string trimmed = textutil::TrimBlanks(row);
+        if (trimmed.rfind("Divis", 0) == 0 || !(selected || choices.allSections)) continue;
+        const std::string name = textutil::TrimBlanks(trimmed.substr(0, 14));
+        lists.sSecList += name + '\0';
+        lists.colPRNFiles.push_back(name + ".prn");
+    }
+    return !lists.sSecList.empty() || choices.allSections;
+}
+
+// Steps of new processing that gather the lists; false when the user went back to the dialog.
+bool GatherLists(RunChoices& choices, PrintLists& lists) {
+    if (!BuildSectionList(choices, lists)) {
+        const int answer = ui::ShowMessage(
+            "You have not selected any Sections for Processing. Do you want to process all Sections?"
+            "\n\r\n\rSelect 'Yes' to process all Sections and any other options that you have selected, "
+            "or select 'No' to continue processing reports or project options without any Sections.  "
+            "Select 'Cancel' to change your selections.",
+            "No Sections Selected", win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+        if (answer == win::IDCANCEL) return false;
+        if (answer == win::IDYES) {
+            choices.allSections = true;
+            BuildSectionList(choices, lists);
+        }
+    }
+    lists.sSecList += std::string(2, '\0');
+    lists.sTplList.clear();
+    if (choices.printDocuments && choices.NumOthDocs != 0)
+        for (const auto& [row, selected] : choices.documentRows)
+            if (selected) lists.sTplList += textutil::TrimBlanks(row) + '\0';
+    lists.sTplList += std::string(2, '\0');
+    return true;
+}
+
+// The PDF files copied into the amendment sub folder of the PDF folder.
+void CopyAmendment(const std::string& pdfDir, const std::string& amendment, std::uint32_t format) {
+    const std::string target = pdfDir + "\\" + amendment;
+    if (!(format & kRetainPdfs) && FolderExists(target)) DeleteOurPDFFiles(target);
+    std::error_code ec;
+    fs::create_directories(win::HostPath(target), ec);
+    bool copied = !ec;
+    for (const std::string& name : FileNames(pdfDir)) {
+        if (!copied) break;
+        if (fs::path(name).extension() == ".pdf" || fs::path(name).extension() == ".PDF")
+            copied = win::CopyFile((pdfDir + "\\" + name).c_str(), (target + "\\" + name).c_str(), false) != 0;
+    }
+    if (!copied)
+        ui::ShowMessage("Could not copy PDF files to folder " + target + ".", "Error Copying PDF Files",
+                        win::MB_ICONWARNING | win::MB_OK);
+}
+
+}  // namespace
+
+void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist) {
+    if (!(option & kPdfOutput) || !(option & kSections) || !(option & kSectionTocs)) return;
+    if (!print || !prntExist) {
+        option |= kCombineTocs;
+    } else if (option & 0x10) {
+        ui::ShowMessage(
+            "The Section Table(s) of Contents will not print in PDF format because they were not combined "
+            "with the Section file(s) when originally processed.  You must either print the tables of "
+            "contents separately from the Sections, or you must process the Sections again, specifying "
+            "PDFWriter as your default printer.",
+            "", win::MB_OK);
+    }
+}
+
+void EmptyPrintFolder(const std::string& printDir, const std::string& workDir) {
+    if (!FolderExists(printDir)) return;
+    const std::string kept = printDir + "\\" + kMasterConfig;
+    const std::string saved = workDir + "\\" + kMasterConfig;
+    if (FileExists(kept)) win::CopyFile(kept.c_str(), saved.c_str(), false);
+    for (const std::string& name : FileNames(printDir)) win::DeleteFile((printDir + "\\" + name).c_str());
+    if (FileExists(saved)) win::CopyFile(saved.c_str(), kept.c_str(), false);
+}
+
+RunOutcome Process(RunChoices& choices, bool print) {
+    DebugTrace::TraceScope trace(3, "frmPrint:Sub Process");
+    RunOutcome outcome;
+    PrintLists& lists = Lists();
+    PrintFormat& format = Print::ThePFormat();
+    const ProjRec& proj = Projects::CurProj();
+    ForcePdfCombine(format.Option, print, choices.prntExist);
+    if (!choices.prntExist && !GatherLists(choices, lists)) {
+        outcome.stayOpen = true;
+        return outcome;
+    }
+    std::string path;
+    std::int32_t pType = 0;
+    const std::string workDir = Lib::QmWorkDir(proj, path, pType, true);
+    bool processed = true;
+    if (!choices.prntExist) {
+        EmptyPrintFolder(Lib::QmPrintDir(proj, false), workDir);
+        processed = Q::ProcessJob_ZZ(choices.window, format, workDir, lists.sSecList, lists.sTplList) != 0;
+        if (processed) Q::SavePrntCnfg_ZZ(proj.Name, workDir, format, "LASTPRNT.DFT");
+    }
+    outcome.ProcessedFiles = processed ? 2 : 0;
+    if (!print || !processed) return outcome;
+    const std::string pdfDir = Lib::QmPDFDir(proj);
+    if ((format.Option & kPdfOutput) && !(format.Format & kRetainPdfs) && FolderExists(pdfDir))
+        DeleteOurPDFFiles(pdfDir);
+    outcome.ProcessedFiles = 0;
+    ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
+    Q::PrintJob_ZZ(choices.window, printer, format, lists.sSecList, lists.sTplList,
+                   proj.PType == Projects::kJob ? 1 : 0, workDir);
+    Print::FromRecord(printer, Print::ThePrinterInfo());
+    format.Format &= ~kCombinePublish;
+    if (format.Option & kPdfOutput) {
+        outcome.needRefresh = true;
+        outcome.ProcessedFiles = 4;
+        const std::string amendment = textutil::TrimBlanks(choices.amendment);
+        if (proj.PType == Projects::kJob && choices.amendmentCopy && !amendment.empty())
+            CopyAmendment(pdfDir, amendment, format.Format);
+    }
+    return outcome;
+}
+
+}  // namespace Printing

@@ -1,0 +1,49 @@
+#pragma once
+// The processing run of the print processing dialog: the section and document lists from
+// its choices, the print folder emptied but for the master's configuration, the print files
+// prepared and the configuration stored as LASTPRNT.DFT, then the job printed (PDF files
+// written by the printing library itself) and copied to the amendment sub folder.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win_types.h"
+
+struct ProjRec;
+
+namespace Printing {
+
+// The dialog's choices the run reads.
+struct RunChoices {
+    bool prntExist = false;
+    bool allSections = false;  // "All Sections" chosen, else "Some Sections"
+    // lbDivSec's rows and whether each is selected; "Division ..." rows are headings.
+    std::vector<std::pair<std::string, bool>> sectionRows;
+    bool printDocuments = false;  // "Print QM Documents selected below:"
+    std::int32_t NumOthDocs = 0;
+    std::vector<std::pair<std::string, bool>> documentRows;
+    bool amendmentCopy = false;  // "Save copies to PDF sub folder:" of an amendment job
+    std::string amendment;       // the amendment box
+    win::HWND window = 0;
+};
+
+// What the run leaves for the main window; stayOpen when the user went back to the dialog.
+struct RunOutcome {
+    bool stayOpen = false;
+    std::int16_t ProcessedFiles = 0;
+    bool needRefresh = false;
+};
+
+// Section tables of contents reach a PDF only combined with their sections: processing for
+// PDF output with sections and section tables of contents forces the combine bit.
+void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist);
+
+// Deletes the files (not the sub folders) of the print folder, keeping wmaster.dft through the
+// work folder; nothing is touched unless the print folder is named and exists.
+void EmptyPrintFolder(const std::string& printDir, const std::string& workDir);
+
+// The run of "&Process and Print" (print) or "P&rocess Only" for the current project.
+RunOutcome Process(RunChoices& choices, bool print);
+
+}  // namespace Printing
