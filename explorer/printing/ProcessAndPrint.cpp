@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstddef>
-#include <filesystem>
 #include <string_view>
 #include <utility>
 
@@ -74,11 +73,6 @@ void ShellPrint(const std::string& folder, const std::string& item, const std::s
                         "Error Printing Document", win::MB_ICONEXCLAMATION | win::MB_OK);
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(win::HostPath(path), ec);
-}
-
 // Step 11: the last print configuration of the project, its option bits reconciled.
 void LoadLastConfig(const ProjRec& proj, std::int32_t collected, Phrase& phrase) {
     JobHdrInfo jobNfo{};
@@ -104,7 +98,7 @@ void LoadLastConfig(const ProjRec& proj, std::int32_t collected, Phrase& phrase)
     const std::pair<const char*, std::uint32_t> registers[] = {
         {"DRET4710.TXT", 0x100000u}, {"BEXO4710.TXT", 0x200000u}, {"VORA4710.TXT", 0x400000u}};
     for (const auto& [file, bit] : registers)
-        if (FileExists(printDir + file)) format.Option |= bit;
+        if (Lib::ExistsFile(printDir + file)) format.Option |= bit;
 }
 
 // Step 13: the main window follows what the dialog produced.

@@ -10,6 +10,7 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/BlankTrim.h"
+#include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/TraceScope.h"
 #include "platform/files.h"
@@ -30,16 +31,6 @@ constexpr std::uint32_t kPdfOutput = 0x2000000;
 constexpr std::uint32_t kRetainPdfs = 0x800;
 constexpr std::uint32_t kCombinePublish = 0x4000;
 constexpr const char* kMasterConfig = "wmaster.dft";
-
-bool FolderExists(const std::string& winPath) {
-    std::error_code ec;
-    return !winPath.empty() && fs::is_directory(win::HostPath(winPath), ec);
-}
-
-bool FileExists(const std::string& winPath) {
-    std::error_code ec;
-    return fs::is_regular_file(win::HostPath(winPath), ec);
-}
 
 // The files of a folder by name, in the order the file system lists them.
 std::vector<std::string> FileNames(const std::string& folder) {
@@ -100,7 +91,7 @@ bool GatherLists(RunChoices& choices, PrintLists& lists) {
 // The PDF files copied into the amendment sub folder of the PDF folder.
 void CopyAmendment(const std::string& pdfDir, const std::string& amendment, std::uint32_t format) {
     const std::string target = pdfDir + "\\" + amendment;
-    if (!(format & kRetainPdfs) && FolderExists(target)) DeleteOurPDFFiles(target);
+    if (!(format & kRetainPdfs) && Lib::ExistsFolder(target)) DeleteOurPDFFiles(target);
     std::error_code ec;
     fs::create_directories(win::HostPath(target), ec);
     bool copied = !ec;
@@ -131,12 +122,12 @@ void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist) {
 }
 
 void EmptyPrintFolder(const std::string& printDir, const std::string& workDir) {
-    if (!FolderExists(printDir)) return;
+    if (!Lib::ExistsFolder(printDir)) return;
     const std::string kept = printDir + "\\" + kMasterConfig;
     const std::string saved = workDir + "\\" + kMasterConfig;
-    if (FileExists(kept)) win::CopyFile(kept.c_str(), saved.c_str(), false);
+    if (Lib::ExistsFile(kept)) win::CopyFile(kept.c_str(), saved.c_str(), false);
     for (const std::string& name : FileNames(printDir)) win::DeleteFile((printDir + "\\" + name).c_str());
-    if (FileExists(saved)) win::CopyFile(saved.c_str(), kept.c_str(), false);
+    if (Lib::ExistsFile(saved)) win::CopyFile(saved.c_str(), kept.c_str(), false);
 }
 
 RunOutcome Process(RunChoices& choices, bool print) {
@@ -162,7 +153,7 @@ RunOutcome Process(RunChoices& choices, bool print) {
     outcome.ProcessedFiles = processed ? 2 : 0;
     if (!print || !processed) return outcome;
     const std::string pdfDir = Lib::QmPDFDir(proj);
-    if ((format.Option & kPdfOutput) && !(format.Format & kRetainPdfs) && FolderExists(pdfDir))
+    if ((format.Option & kPdfOutput) && !(format.Format & kRetainPdfs) && Lib::ExistsFolder(pdfDir))
         DeleteOurPDFFiles(pdfDir);
     outcome.ProcessedFiles = 0;
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
