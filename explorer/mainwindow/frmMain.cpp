@@ -12,6 +12,7 @@
 
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
@@ -84,13 +85,12 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     fraSingle->hide();
     tabSingle = new QTabWidget(fraSingle);
     tabSingle->setObjectName(QStringLiteral("tabSingle"));
-    const char* const tabs[] = {"Sections", "Processed Files", "Reports", "Documents"};
     for (int i = 0; i < 4; ++i) {
         auto* page = new QWidget(tabSingle);
         lvSingle[static_cast<std::size_t>(i)] = new QTreeWidget(page);
         lvSingle[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lvSingle(%1)").arg(i));
         lvSingle[static_cast<std::size_t>(i)]->setRootIsDecorated(false);
-        tabSingle->addTab(page, QString::fromLatin1(tabs[i]));
+        tabSingle->addTab(page, QString::fromLatin1(MainWindow::kSingleTabCaptions[i]));
     }
     setCentralWidget(central_);
     panelName = new QLabel(this);
@@ -286,6 +286,11 @@ void frmMain::RunCommand(const std::string& item) {
     } else if (item.rfind("mnuListViewMode(", 0) == 0) {
         MainWindow::mnuListViewMode_Click(state_, static_cast<std::int16_t>(item[16] - '0'));
         ApplyMenus();
+    } else if (item == "mnuSectionsEdit") {
+        MainWindow::mnuSectionsEdit_Click(state_);
+    } else if (item == "mnuSectionsEditLogFile" || item == "mnuProjectsRightEditLogFile" ||
+               item == "mnuSectionsRightEditLogFile") {
+        MainWindow::mnuSectionsEditLogFile_Click();
     } else if (item == "mnuHelpContents") {
         MainWindow::mnuHelpContents_Click(*this);
     } else if (const std::int16_t folder = MainWindow::FolderColorOfItem(item); folder >= 0) {
