@@ -124,7 +124,7 @@ void CQMEditorView::RelayoutAfterViewOption() {
         if (selEnd_ == 0 || doc_->IsInHiddenElement(start, false) != 0 || doc_->IsInHiddenElement(end, false) != 0) {
             selectionShown_ = false;
         } else {
-            UpdateSelection(kKeepScroll, false, 0);
+            UpdateSelection(kKeepScroll, false);
         }
     }
     EnsureCaretVisible(false);

@@ -225,7 +225,7 @@ void CQMEditorView::OnLButtonDblClk(int x, int y) {
     dragging_ = false;
     host_->SetCapture(false);
     if (clickEnd_ > clickStart_ && SelectEnclosingElement()) {
-        UpdateSelection(0, false, 0);
+        UpdateSelection(0, false);
         return;
     }
     const char* text = doc_->Text();

@@ -230,9 +230,10 @@ public:
     // Recomputes the selection's display after its ends were set, the caret at its end:
     // scroll mode 1 scrolls to the end line, 0 only when it is not visible (and resets the
     // horizontal scroll), 255 pins the view, kKeepScroll leaves the view; placing lower
-    // leaves a quarter of the window above the end line.
+    // leaves a quarter of the window above the end line. The ends' lines are always looked
+    // up, so the caller's knowledge of their order is not needed.
     static constexpr int kKeepScroll = 2;
-    void UpdateSelection(int scrollMode, bool placeLower, int orderKnown);
+    void UpdateSelection(int scrollMode, bool placeLower);
     bool SelectionShown() const { return selectionShown_; }
     int SelectionStart() const { return selStart_; }
     int SelectionEnd() const { return selEnd_; }

@@ -13,8 +13,7 @@ bool IsBlank(char c) { return c == ' ' || c == kTab; }
 
 }  // namespace
 
-void CQMEditorView::UpdateSelection(int scrollMode, bool placeLower, int orderKnown) {
-    (void)orderKnown;
+void CQMEditorView::UpdateSelection(int scrollMode, bool placeLower) {
     const int startLine = LineFromOffset(selStart_);
     const int endLine = LineFromOffset(selEnd_);
     caretOffset_ = selEnd_;

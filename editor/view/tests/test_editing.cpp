@@ -157,6 +157,14 @@ TEST_F(EditorViewEditTest, PasteConvertsReturnsAndTabsAndDropsOtherControlBytes)
     EXPECT_EQ(std::string("a\x14" "b\x13" "cddef", 9), std::string(doc->Text() + at, 9));
 }
 
+TEST_F(EditorViewEditTest, PastedTailoringOptionsJoinTheDocumentsList) {
+    Start({"", kText, false, "def", 0, {}, ""});
+    const int before = doc->GetTailoringOptionCount();
+    SetClipboard("<TAI OPT=\"Pasted Option\">x</TAI>");
+    view->OnEditPaste();
+    EXPECT_EQ(before + 1, doc->GetTailoringOptionCount());
+}
+
 TEST_F(EditorViewEditTest, TextTypedRightAfterOpeningLandsInsideTheRoot) {
     Show(kText);
     Run(Typed("xy"));
