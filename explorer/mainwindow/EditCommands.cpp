@@ -169,6 +169,32 @@ void mnuSectionsEdit_Click(const ExplorerState& state) {
     }
 }
 
+void lvDetails_DblClick(ExplorerState& state, MainWindowView& view) {
+    const ExplorerList& list = state.list;
+    if (list.selectedItem < 0 || static_cast<std::size_t>(list.selectedItem) >= list.rows.size()) return;
+    const ListRow& row = list.rows[static_cast<std::size_t>(list.selectedItem)];
+    if (!row.selected) return;
+    TreeNode* node = state.tree.selected;
+    if (node == nullptr || GetNodeLevel(*node) != 0) {
+        mnuSectionsEdit_Click(state);
+        return;
+    }
+    node->expanded = true;
+    for (const auto& child : node->children) {
+        if (child->key != row.key) continue;
+        state.tree.selected = child.get();
+        tvProjects_NodeClick(state, view, *child);
+        return;
+    }
+}
+
+void mnuSectionsRightOpen_Click(ExplorerState& state, MainWindowView& view) {
+    if (state.iProjectView == 1)
+        mnuSectionsEdit_Click(state);
+    else
+        lvDetails_DblClick(state, view);
+}
+
 void mnuSectionsEditLogFile_Click() {
     const ProjRec& proj = Projects::CurProj();
     try {

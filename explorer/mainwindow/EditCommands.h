@@ -19,6 +19,14 @@ std::string CurrentViewName(const ExplorerState& state);
 // A failure is reported with the phrase of the step it happened in.
 void mnuSectionsEdit_Click(const ExplorerState& state);
 
+// Double click or Enter on the file list's selected item: below the top tree level the item
+// is edited; at the top level, where the list shows projects, the tree's node expands and
+// its child of the item's key is selected and clicked.
+void lvDetails_DblClick(ExplorerState& state, MainWindowView& view);
+// The pop-up item "Edit": a double click on the current view's list (a single view's lists
+// hold files only, so there it edits).
+void mnuSectionsRightOpen_Click(ExplorerState& state, MainWindowView& view);
+
 // Edit Log File: the project folder ("pulldata" for a job) + project name + ".log" in the
 // editor, without view switches and without testing the path first.
 void mnuSectionsEditLogFile_Click();

@@ -119,11 +119,20 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     lvDetails->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvDetails, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowListPopup(at); });
+    // itemActivated is the double click and Enter alike; a project opened redraws the list,
+    // so that waits until the list's own signal has returned.
+    connect(lvDetails, &QTreeWidget::itemActivated, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { MainWindow::lvDetails_DblClick(state_, *this); },
+                                  Qt::QueuedConnection);
+    });
     connect(lvDetails, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListSelectionChanged(lvDetails, state_.list); });
-    for (std::size_t i = 0; i < lvSingle.size(); ++i)
+    for (std::size_t i = 0; i < lvSingle.size(); ++i) {
         connect(lvSingle[i], &QTreeWidget::itemSelectionChanged, this,
                 [this, i] { ListSelectionChanged(lvSingle[i], state_.single[i]); });
+        connect(lvSingle[i], &QTreeWidget::itemActivated, this,
+                [this] { MainWindow::mnuSectionsEdit_Click(state_); });
+    }
     connect(tabSingle, &QTabWidget::currentChanged, this, [this](int tab) {
         if (drawing_ || tab < 0) return;
         QMetaObject::invokeMethod(this, [this, tab] {
@@ -288,6 +297,8 @@ void frmMain::RunCommand(const std::string& item) {
         ApplyMenus();
     } else if (item == "mnuSectionsEdit") {
         MainWindow::mnuSectionsEdit_Click(state_);
+    } else if (item == "mnuSectionsRightOpen") {
+        MainWindow::mnuSectionsRightOpen_Click(state_, *this);
     } else if (item == "mnuSectionsEditLogFile" || item == "mnuProjectsRightEditLogFile" ||
                item == "mnuSectionsRightEditLogFile") {
         MainWindow::mnuSectionsEditLogFile_Click();

@@ -11,7 +11,7 @@
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/projects/tests/workdirs_fixture.h"
+#include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/startup/Lib_EditorLaunch.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "platform/paths.h"
@@ -239,6 +239,48 @@ TEST_F(EditCommandsTest, EditLogFileOfAMasterLiesInTheMasterFolder) {
     Write(kMaster + "\\DEMO.log", "log\r\n");
     MainWindow::mnuSectionsEditLogFile_Click();
     EXPECT_EQ(CommandLine(), kMaster + "\\DEMO.log" + Lib::EditorSwitches(0, 0, 0, 0));
+}
+
+// The tree and list of a working directory: a double click on a listed project opens its node.
+class EditListOpen : public ExplorerTest {
+protected:
+    void SetUp() override {
+        ExplorerTest::SetUp();
+        MakeWorkDir();
+        MainWindow::mnuViewRefresh_Click(state, view);
+        MainWindow::tvProjects_NodeClick(state, view, *state.tree.Find("Jobs"));
+    }
+    void SelectRow(const std::string& text) {
+        for (std::size_t i = 0; i < state.list.rows.size(); ++i) {
+            state.list.rows[i].selected = state.list.rows[i].text == text;
+            if (state.list.rows[i].selected) state.list.selectedItem = static_cast<int>(i);
+        }
+    }
+};
+
+TEST_F(EditListOpen, DoubleClickOnAListedProjectSelectsAndOpensItsNode) {
+    SelectRow("HOSPITAL");
+    ASSERT_GE(state.list.selectedItem, 0);
+    MainWindow::lvDetails_DblClick(state, view);
+    ASSERT_NE(state.tree.selected, nullptr);
+    EXPECT_EQ(state.tree.selected->text, "HOSPITAL");
+    EXPECT_TRUE(state.tree.Find("Jobs")->expanded);
+    EXPECT_EQ(Projects::CurProj().Name, "HOSPITAL");
+    EXPECT_EQ(state.list.tag, "Sections");
+}
+
+TEST_F(EditListOpen, PopupEditActsAsTheDoubleClick) {
+    SelectRow("HOSPITAL");
+    MainWindow::mnuSectionsRightOpen_Click(state, view);
+    ASSERT_NE(state.tree.selected, nullptr);
+    EXPECT_EQ(state.tree.selected->text, "HOSPITAL");
+}
+
+TEST_F(EditListOpen, ItemNotMarkedSelectedOpensNothing) {
+    SelectRow("HOSPITAL");
+    state.list.rows[static_cast<std::size_t>(state.list.selectedItem)].selected = false;
+    MainWindow::lvDetails_DblClick(state, view);
+    EXPECT_EQ(state.tree.selected->text, "Jobs");
 }
 
 }  // namespace
