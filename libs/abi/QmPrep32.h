@@ -10,6 +10,10 @@
 // thread attaches; always 1.
 QM_EXPORT int32_t QMAPI DllMain(uint32_t hInstance, uint32_t reason, void* reserved);
 
+// Writes PULL.TBL of the section files of `srcDir` into `dstDir`: one line per valid
+// section name with, for a master (`isMaster`), its title; `lOpt` 0x8000000 writes no table
+// and 0x4000000 lets a master's names vote on the MasterFormat 2004 mark (mf2004.hdr);
+// `updAbrDlg` shows the step in the open progress window.
 QM_EXPORT void QMAPI GenPullTable(const char* srcDir, const char* dstDir, int32_t updAbrDlg,
                                   int32_t isMaster, int32_t lOpt);
 
@@ -79,3 +83,17 @@ QM_EXPORT int32_t QMAPI RefIndex(const char* listPath, int32_t supplemental);
 // removes every reference block. 1 when every section was handled.
 QM_EXPORT int32_t QMAPI RefRecJob(uint32_t hWnd, const char* projpath, const char* wrkDir, const char* Hitlist,
                                   int32_t IsJob, int32_t Flag, const char* refLstPth);
+
+// The submittal-format mark (`mode` 1 the new one, else the old one) put into the first
+// `count` sections of the folder list last made of `folder`; with `writeHdr` the choice
+// is recorded in newsubfm.hdr; `showProgress` shows the step in the open progress window.
+QM_EXPORT void QMAPI MarkAsSubType(const char* folder, int32_t count, int32_t mode, int32_t writeHdr,
+                                   int32_t showProgress);
+
+// Release processing of the master in `path` named `Master`: each flag (0 or 1) runs its
+// step - SHELF.DOC, SCOPE.DOC, PULL.TBL, MASTER.REF with MASTER.WKY, REVREF.LST -, `lOpt`
+// as for GenPullTable and the tables of contents, `setSubType` the submittal-format mark
+// (1 new, 0 old, -1 none). 1 done, 2 after a cancel, 0 when the folder refuses files.
+QM_EXPORT int32_t QMAPI ReleaseProc(uint32_t hWnd, const char* path, const char* Master, int32_t tocFlg,
+                                    int32_t scpFlg, int32_t pullFlg, int32_t mstrRef, int32_t revRef, int32_t lOpt,
+                                    int32_t isMaster, int32_t setSubType);

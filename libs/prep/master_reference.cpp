@@ -1,5 +1,6 @@
 #include "libs/prep/master_reference.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -9,11 +10,16 @@
 #include "libs/common/format.h"
 #include "libs/prep/folder_list.h"
 #include "libs/prep/prep_settings.h"
-#include "libs/prep/report_strings.h"
+#include "libs/prep/progress.h"
 #include "libs/prep/references.h"
+#include "libs/prep/region_mask.h"
+#include "libs/prep/report_strings.h"
 #include "libs/prep/reports.h"
+#include "libs/prep/section_outline.h"
+#include "libs/prep/shared/global_buffer.h"
 #include "libs/prep/shared/sgml_line.h"
 #include "libs/prep/stream_text.h"
+#include "libs/prep/tag_fields.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/tagged_writer.h"
 #include "platform/file_io.h"
@@ -24,6 +30,8 @@ namespace qmprep {
 namespace {
 
 constexpr int kLineSize = kRunOnLineSize;
+constexpr std::size_t kOrganizationRoom = 514;
+constexpr std::size_t kIdentifierRoom = 81;
 
 enum UnitKind { kNoUnits = 0, kMetric = 1, kEnglish = 2 };
 
@@ -107,6 +115,50 @@ std::pair<std::string, std::string> WriteMasterReferenceList(const ListTree& tre
     return {text, index};
 }
 
+void WriteListFiles(const char* masterFolder, const ListTree& tree) {
+    const auto [list, index] = WriteMasterReferenceList(tree);
+    const bool indexed = win::ReplaceFileBytes(PathAt("%s\\%s", masterFolder, "MASTER.WKY"), index);
+    win::ReplaceFileBytes(PathAt("%s\\%s", masterFolder, "MASTER.REF"), indexed ? list : std::string());
+}
+
+// The blocks of a loaded section text; identifiers keep their whole text.
+void ReadTextBlocks(char* text, ListTree& tree) {
+    for (char* block = std::strstr(text, "<REF>"); block != nullptr; block = std::strstr(block + 5, "<REF>")) {
+        char* blockEnd = std::strstr(block, "</REF>");
+        if (blockEnd == nullptr) continue;
+        char buffer[kOrganizationRoom] = {};
+        if (GetWord(block, buffer, "<ORG>", "</ORG>", "</REF>", 512, 1, 1) == nullptr) continue;
+        const std::string organization = Cleaned(buffer, sizeof buffer);
+        if (organization.empty()) continue;
+        auto& identifiers = tree[organization];
+        for (char* rid = std::strstr(block, "<RID>"); rid != nullptr && rid < blockEnd; rid = std::strstr(rid + 5, "<RID>")) {
+            char identifierText[kIdentifierRoom] = {};
+            char* end = GetWord(rid, identifierText, "<RID>", "</RID>", "</REF>", 79, 1, 1);
+            if (end == nullptr) continue;
+            const std::string identifier = Cleaned(identifierText, sizeof identifierText);
+            if (identifier.empty()) continue;
+            const int kind = rid - text >= 5 && std::strncmp(rid - 5, "<ENG>", 5) == 0   ? kEnglish
+                             : rid - text >= 5 && std::strncmp(rid - 5, "<MET>", 5) == 0 ? kMetric
+                                                                                          : kNoUnits;
+            char titleText[302] = {};
+            std::string title = GetWord(end, titleText, "<RTL>", "</RTL>", "<RID>", 300, 1, 1) != nullptr
+                                    ? Cleaned(titleText, sizeof titleText)
+                                    : std::string();
+            if (title.empty()) title = "-- Title Not Found --";
+            identifiers.try_emplace({identifier, title}, kind);
+        }
+    }
+}
+
+// The section name of a file name: without its extension when that begins with a letter.
+std::string SectionName(const char* file) {
+    std::string name = std::string(file).substr(0, 21);
+    const std::size_t point = name.rfind('.');
+    if (point != std::string::npos && point + 1 < name.size() && std::isalpha(static_cast<unsigned char>(name[point + 1])))
+        name.resize(point);
+    return name;
+}
+
 void ShowError(const std::string& text, const char* caption) {
     ui::ShowMessage(text, caption, win::MB_OK | win::MB_ICONHAND);
 }
@@ -123,16 +175,21 @@ std::string IndexRecord(const std::string& identifier, int32_t organizationOffse
     return record;
 }
 
-int32_t BuildMasterReferenceFiles(const char* masterFolder) {
-    ReadFormFlags();
-    const std::string probe = PathAt("%s\\%s", masterFolder, "~relproc.tmp");
+bool FolderTakesFiles(const char* folder, const char* hint) {
+    const std::string probe = PathAt("%s\\%s", folder, "~relproc.tmp");
     std::FILE* test = qmcommon::FOpen(probe.c_str(), "w");
     if (test == nullptr) {
-        ShowError("Cannot write to master directory.\nMaster may be on CD.", "Release Processing");
-        return 0;
+        ShowError(std::string("Cannot write to master directory.\n") + hint, "Release Processing");
+        return false;
     }
     std::fclose(test);
     win::DeleteFile(probe.c_str());
+    return true;
+}
+
+int32_t BuildMasterReferenceFiles(const char* masterFolder) {
+    ReadFormFlags();
+    if (!FolderTakesFiles(masterFolder, "Master may be on CD.")) return 0;
 
     ListTree tree;
     const int32_t count = ListSectionFiles(masterFolder, "SEC", true);
@@ -144,10 +201,61 @@ int32_t BuildMasterReferenceFiles(const char* masterFolder) {
         ReadSectionBlocks(stream, tree);
         std::fclose(stream);
     }
-    const auto [list, index] = WriteMasterReferenceList(tree);
-    const bool indexed = win::ReplaceFileBytes(PathAt("%s\\%s", masterFolder, "MASTER.WKY"), index);
-    win::ReplaceFileBytes(PathAt("%s\\%s", masterFolder, "MASTER.REF"), indexed ? list : std::string());
+    WriteListFiles(masterFolder, tree);
     return 1;
+}
+
+void BuildMasterReferenceList(const char* masterFolder, int32_t count) {
+    SetProgressText(kProgressAction, "Build Master Reference List");
+    ListTree tree;
+    for (int32_t i = 0; i < count && !CheckCancel(); ++i) {
+        const char* name = SectionFileAt(i, count);
+        int32_t size = -5000;
+        char* text = name == nullptr ? nullptr : LoadTextFile("%s\\%s", masterFolder, name, &size, true);
+        if (text == nullptr) break;
+        SetProgressText(kProgressFile, std::string(name).substr(0, std::string(name).find('.')).c_str());
+        ClearRegionMasks();
+        MaskRegion(text, "<DEL>", "</DEL>");
+        if (!NamesReferenceSources(name)) ReadTextBlocks(text, tree);
+        FreeGlobalBuffer(text);
+    }
+    if (!CheckCancel()) WriteListFiles(masterFolder, tree);
+}
+
+void BuildReferenceLocationList(const char* masterFolder, int32_t count) {
+    SetProgressText(kProgressAction, "Reference Location List");
+    ClearReferenceLocations();
+    for (int32_t i = 0; i < count && !CheckCancel(); ++i) {
+        const char* file = SectionFileAt(i, count);
+        SectionBuffer section;
+        section.size = -5000;
+        section.text = file == nullptr ? nullptr : LoadTextFile("%s\\%s", masterFolder, file, &section.size, true);
+        if (section.text == nullptr) break;
+        const std::string name = SectionName(file);
+        SetProgressText(kProgressFile, name.c_str());
+        ClearRegionMasks();
+        MaskRegion(section.text, "<DEL>", "</DEL>");
+        BeginSectionNumbering(section.text, 0);
+        BuildIndex(section);
+        WalkEntries(CurrentIndex(), [&](char* at, const IndexEntryView& entry, const char* next) -> char* {
+            char identifier[kIdentifierRoom] = {};
+            char* end = GetWord(at, identifier, "<RID>", "</RID>", "</SEC>", 79, 1, 1);
+            if (end == nullptr || end > next) return end;
+            const std::string cited = Cleaned(identifier, sizeof identifier);
+            if (!cited.empty()) AddReferenceLocation(cited, name.c_str(), entry.label);
+            return end;
+        });
+        FreeIndex();
+        FreeGlobalBuffer(section.text);
+    }
+    if (CheckCancel()) return;
+    std::FILE* stream = OpenFileAt("w", "%s\\%s", masterFolder, "REVREF.LST");
+    if (stream == nullptr) return;
+    WriteTagged(stream, "%s", ListHead());
+    WriteTagged(stream, "<HL4>REFERENCE LIST\x14</HL4>\n");
+    WriteReferenceLocations(stream);
+    WriteTagged(stream, "</DOC>");
+    std::fclose(stream);
 }
 
 int32_t IndexReferenceList(const char* listPath, bool supplemental) {

@@ -14,9 +14,19 @@ constexpr std::size_t kIndexRecordSize = 39;
 // both positions as little-endian 32-bit numbers.
 std::string IndexRecord(const std::string& identifier, int32_t organizationOffset, int32_t identifierOffset);
 
+// Whether the folder takes files (a test file made and removed); else the message (its
+// second line `hint`) is shown.
+bool FolderTakesFiles(const char* folder, const char* hint);
+
 // Builds MASTER.REF and MASTER.WKY of the master folder from its section files; 0 when
 // the folder refuses files, else 1.
 int32_t BuildMasterReferenceFiles(const char* masterFolder);
+
+// Release processing, over the first `count` names of the folder list of the master: the
+// same files from the loaded section texts (deleted text left out), and REVREF.LST, the
+// places where each identifier is cited. Nothing is written after a cancel.
+void BuildMasterReferenceList(const char* masterFolder, int32_t count);
+void BuildReferenceLocationList(const char* masterFolder, int32_t count);
 
 // Writes SUPP.WKY (`supplemental`) or MASTER.WKY beside the list; the result of closing
 // the list, or a message box's when the list or the index cannot be opened.

@@ -155,7 +155,7 @@ bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index
         if (end == nullptr || end > next) return end;
         Findings().referenceStatus |= 1;
         if (identifier.empty()) return end;
-        if ((option & kLocations) != 0) Locations()[identifier].push_back({name, entry.label});
+        if ((option & kLocations) != 0) AddReferenceLocation(identifier, name, entry.label);
         const std::size_t entryNumber = static_cast<std::size_t>(&entry - index.data());
         if (!verify || entryNumber == referencesEntry) return end;
         if (FindAndMarkReference(SectionReferences(), identifier) ||
@@ -203,6 +203,14 @@ bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index
         });
     });
     return reconciled;
+}
+
+void ClearReferenceLocations() {
+    Locations().clear();
+}
+
+void AddReferenceLocation(const std::string& identifier, const char* section, const char* label) {
+    Locations()[identifier].push_back({section, label});
 }
 
 void WriteReferenceLocations(std::FILE* stream) {

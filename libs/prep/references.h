@@ -60,6 +60,10 @@ void ClearOrganizationMarks();
 bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index, const SubpartIndex& subparts,
                        const PrintFormat& record, bool reconcilingPass, bool removeUnused);
 
+// The reference location list: emptied, and a citation's place added at its end.
+void ClearReferenceLocations();
+void AddReferenceLocation(const std::string& identifier, const char* section, const char* label);
+
 // The job-wide lists written when the reports close.
 void WriteReferenceLocations(std::FILE* stream);
 int32_t WriteTitleDifferences(std::FILE* stream);

@@ -96,6 +96,7 @@ void CMainFrame::TakeViewSwitches() {
     viewValues_.revisions = switches.m_bShowRevisionsSwitch ? 1 : 0;
     viewValues_.units = switches.m_nUnitsSwitch;
     viewValues_.markRevisions = switches.m_bMarkRevisionsSwitch ? 1 : 0;
+    viewValues_.noNewOrSaveAs = switches.m_bNoNewOrSaveAs;
 }
 
 // The edit options as they stand now (the options sheet may have changed them).
@@ -493,6 +494,9 @@ void CMainFrame::DocumentOpened(CQMEditorDoc& doc, const CQMMultiDocTemplate& ow
     const int icon = owner.Resource() == 130 ? icons.section : owner.Resource() == 131 ? icons.document : icons.other;
     auto* child = new CChildFrame(app_, doc, icon, mdi_);
     child->View()->statusText = [this](int pane, const std::string& text) { SetStatusText(pane, text); };
+    child->View()->fileNamePrompt = [](std::string& path, int maximum, const std::string& filter) {
+        return PromptForFileName(path, maximum, "", filter, "", 0, false);
+    };
     mdi_->addSubWindow(child);
     children_[&doc] = child;
     child->showMaximized();
