@@ -192,7 +192,7 @@ void CQMEditorView::LayoutLines(int from, int limit) {
     const bool ended = walker.Walk(from, limit);
     if (ended) {
         CountVisibleLines();
-        if (!doc_->ReferencesValid()) doc_->SetReferencesValid(true);
+        if (!doc_->ReferencesValid()) doc_->BuildArticleReferences(false);
     }
     if (host_ != nullptr) {
         const int lines = lines_.Count();

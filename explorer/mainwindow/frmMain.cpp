@@ -11,6 +11,7 @@
 #include <set>
 
 #include "explorer/common/MainWindowCalls.h"
+#include "explorer/common/forms/QMHelp_MenuFilter.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
@@ -18,6 +19,7 @@
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/MainWindowLayout.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/MenuHelpIds.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/ViewCommands.h"
@@ -106,6 +108,8 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     BuildMenus();
     BuildToolbar();
     ApplyMenus();
+    previousMenuHelpHook_ = QMHelp::SetWindowHook(&menuHelp_);
+    menuHelpInstalled_ = true;
     // F1 and the trace key reach the window from the tree and the list too, which pass on
     // the keys they do not use.
     installEventFilter(this);
@@ -187,6 +191,7 @@ void frmMain::BuildMenus() {
             QMenu* menu = popup ? new QMenu(this) : menuBar()->addMenu(caption);
             menu->setObjectName(ui::toQt(name));
             menus[name] = menu;
+            QMHelp::SetMenuItemId(*menu->menuAction(), MainWindow::MenuHelpIndex(name));
             if (!popup) menuItems[name] = menu->menuAction();
             continue;
         }
@@ -211,6 +216,7 @@ void frmMain::BuildMenus() {
             continue;
         }
         action->setObjectName(ui::toQt(name));
+        QMHelp::SetMenuItemId(*action, MainWindow::MenuHelpIndex(name));
         menuItems[name] = action;
     }
     ApplyMenus();
@@ -620,6 +626,14 @@ void frmMain::SetStatusPanel(const std::string& panel, const std::string& text) 
     PanelLabel(panel)->setText(ui::toQt(text));
 }
 
+frmMain::~frmMain() { ReleaseMenuHelp(); }
+
+void frmMain::ReleaseMenuHelp() {
+    if (!menuHelpInstalled_) return;
+    QMHelp::SetWindowHook(previousMenuHelpHook_);
+    menuHelpInstalled_ = false;
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
@@ -633,6 +647,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
             .height = static_cast<double>(Twips::FromPixels(height())),
             .splitter = splitterLeft_};
         MainWindow::Form_Unload(MainWindow::Settings(), state_, window);
+        QMHelp::MainWindowUnloading();
+        ReleaseMenuHelp();
     }
     event->accept();
     QApplication::quit();

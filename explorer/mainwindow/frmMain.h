@@ -15,12 +15,14 @@
 #include <map>
 #include <string>
 
+#include "explorer/common/forms/QMHelp_MenuFilter.h"
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/mainwindow/MainWindowView.h"
 
 class frmMain : public QMainWindow, public MainWindow::MainWindowView {
 public:
     frmMain();
+    ~frmMain() override;
 
     QToolBar* tbToolBar;
     QWidget* picTitles;
@@ -99,6 +101,8 @@ private:
     // Shows the project pop-up and then runs the command its item chose (iPopupChoice).
     void PopUpProjectsMenu(const QPoint& at);
     void ToggleBar(const char* item, QWidget* bar);
+    // Gives the menu help hook back to the one before the window's.
+    void ReleaseMenuHelp();
 
     MainWindow::ExplorerState& state_;
     std::map<QTreeWidgetItem*, MainWindow::TreeNode*> nodes_;
@@ -110,4 +114,8 @@ private:
     std::int16_t iPopupChoice_ = 0;
     bool drawing_ = false;
     bool unloaded_ = false;
+    // F1 on the menus, the window hook from the start until the unload.
+    QMHelp::MenuHelpFilter menuHelp_;
+    QMHelp::WindowHook* previousMenuHelpHook_ = nullptr;
+    bool menuHelpInstalled_ = false;
 };

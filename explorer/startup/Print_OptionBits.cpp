@@ -19,18 +19,6 @@ DebugTrace::TraceScope Sub(const char* name) {
     return DebugTrace::TraceScope(kLevel, std::string("Print:Sub ") + name);
 }
 
-// Raises bIgnoreOptClick for its lifetime and then puts back the value it found.
-class IgnoreClicks {
-  public:
-    IgnoreClicks() : old_(bIgnoreOptClick) { bIgnoreOptClick = true; }
-    ~IgnoreClicks() { bIgnoreOptClick = old_; }
-    IgnoreClicks(const IgnoreClicks&) = delete;
-    IgnoreClicks& operator=(const IgnoreClicks&) = delete;
-
-  private:
-    bool old_;
-};
-
 void TraceBox(const OptionControl& optCtl, const std::string& what) {
     DebugTrace::TraceMsg(kLevel, "optCtl.Name = [" + optCtl.Name() + "] is being " + what,
                          DebugTrace::DATA);

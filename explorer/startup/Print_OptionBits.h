@@ -19,6 +19,18 @@ class OptionControl {
     virtual std::string Name() const = 0;
 };
 
+// Raises bIgnoreOptClick for its lifetime and then puts back the value it found.
+class IgnoreClicks {
+  public:
+    IgnoreClicks() : old_(bIgnoreOptClick) { bIgnoreOptClick = true; }
+    ~IgnoreClicks() { bIgnoreOptClick = old_; }
+    IgnoreClicks(const IgnoreClicks&) = delete;
+    IgnoreClicks& operator=(const IgnoreClicks&) = delete;
+
+  private:
+    bool old_;
+};
+
 void ToggleOption(std::int32_t& word, std::int32_t mask);
 void ClearOption(std::int32_t& word, std::int32_t mask);
 void SetOption(std::int32_t& word, std::int32_t mask);

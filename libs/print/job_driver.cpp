@@ -17,6 +17,7 @@
 #include "libs/print/print_error.h"
 #include "libs/print/printer_select.h"
 #include "libs/print/progress.h"
+#include "libs/print/register_forms.h"
 #include "libs/print/table_printer.h"
 #include "libs/print/tagged_layout.h"
 #include "platform/files.h"
@@ -411,6 +412,51 @@ void PrintTemplates(win::HWND owner, PrintFormat* format, const char* templates,
     });
 }
 
+// The job's printer turned landscape for the register: false when it cannot be reset.
+bool TurnLandscape() {
+    win::DEVMODEA own{};
+    own.dmSize = sizeof own;
+    win::DEVMODEA* mode = HeldSettings(g_job.jobPrinter);
+    if (mode == nullptr) mode = &own;
+    mode->dmFields = win::DM_ORIENTATION;
+    mode->dmOrientation = 2;
+    return win::ResetDC(g_job.layout.dc, mode) != 0;
+}
+
+void PrintRegister(win::HWND owner, const PrintFormat& format) {
+    SetPdfWriterFor("REGISTER.PDF");
+    if (!TurnLandscape()) {
+        Report(owner, "Print Register", kPrintGeneral);
+        return;
+    }
+    const win::HDC dc = g_job.layout.dc;
+    SetProgressText(kProgressFile, "Submittal Register");
+    const std::string output = IsDistillerJob(format) ? g_job.layout.pdfFolder + "\\REGISTER.pdf" : std::string();
+    const std::string docName = qmcommon::Format("%s-[Submittal Register]", format.Name);
+    int32_t query = 25;  // the pattern-rectangle escape
+    RegisterJob job{dc, owner, &format,
+                    win::Escape(dc, win::QUERYESCSUPPORT, sizeof query, reinterpret_cast<const char*>(&query), nullptr) > 0};
+    std::string text;
+    const RegisterEdition edition = ChooseRegisterEdition(format.Option, format.Format);
+    const int loaded = LoadPrintFile(g_job.printFolder + "\\" + edition.dataFile, text);
+    if (loaded != 1) {
+        Report(owner, "Print Register", loaded);
+        return;
+    }
+    win::DOCINFOA doc{};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = docName.c_str();
+    doc.lpszOutput = output.empty() ? nullptr : output.c_str();
+    int result = win::StartDoc(dc, &doc);
+    if (result >= 0) result = PrintSubmittalRegister(job, text);
+    if (result < 0) {
+        win::AbortDoc(dc);
+        Report(owner, "Print Register", result);
+    } else if (win::EndDoc(dc) <= 0) {
+        Report(owner, "Print Register", kPrintGeneral);
+    }
+}
+
 int32_t RunPrintJob(win::HWND owner, const PrinterInfo* info, PrintFormat* format, const char* sections,
                     const char* templates, int32_t isJob, const char* workDir) {
     ResetState();
@@ -440,6 +486,8 @@ int32_t RunPrintJob(win::HWND owner, const PrinterInfo* info, PrintFormat* forma
     g_job.layout.publishMode = false;
     if (format->Option & kOptReports) PrintReports(owner, format, override_);
     if (format->Option & kOptOtherDocuments) PrintTemplates(owner, format, templates, page);
+    // After a cancel nothing more prints, the register neither.
+    if ((format->Option & kOptRegister) && !CheckCancel(g_job.layout.dc)) PrintRegister(owner, *format);
     if (IsPdfWriterPrinter(g_job.jobPrinter.Device)) SetPdfWriterFile(g_job.layout.pdfFolder, nullptr);
     const int32_t result = g_job.firstError < 0 ? g_job.firstError : 1;
     CloseJobPrinter();

@@ -6,15 +6,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolBar>
 
 #include <filesystem>
 
+#include "explorer/boundary/DeclareTable.h"
+#include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
 #include "testkit/qt_environment.h"
 
 namespace {
@@ -143,6 +147,37 @@ TEST_F(MainWindowForm, APictureOfTheWindowIsKept) {
     const std::filesystem::path file = std::filesystem::current_path() / "frm_main_demo.png";
     ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
+}
+
+// The help library's calls the traced wrapper notes, whether or not the library answers.
+std::vector<std::string>& HelpCallLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void NoteHelpCall(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) {
+    if (text.starts_with("Before Call ==> ") && text.find("uCommand = [") != std::string::npos)
+        HelpCallLines().push_back(text);
+}
+
+TEST_F(MainWindowForm, F1OnTheHighlightedAddSectionsItemAsksForItsTopic) {
+    Setting("Settings", "Enable F1 Menu Help", "1");
+    HelpCallLines().clear();
+    const DeclareTable::TraceSink previous = DeclareTable::SetTraceSink(&NoteHelpCall);
+    QMHelp::MainWindowStarted(ui::RegisterWindow(window.get()));
+    QMenu* file = window->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    file->setActiveAction(window->findChild<QAction*>(QStringLiteral("mnuProjectAddSec")));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(file, &press);
+    file->hide();
+    window->close();
+    DeclareTable::SetTraceSink(previous);
+    ASSERT_EQ(HelpCallLines().size(), 1u);
+    EXPECT_NE(HelpCallLines()[0].find("uCommand = [15]  dwData = [2000]"), std::string::npos)
+        << HelpCallLines()[0];
+    EXPECT_EQ(QMHelp::State().previousProc, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+#pragma once
+// The option rules of the print processing dialog as a model without forms: every control is
+// a model object with its enabled, checked, visible, caption and tool tip states; the rule
+// groups keep the boxes and the Option and Format words of the print format in step, and the
+// handlers do what a click on a control does. A Qt view mirrors the model's states.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "explorer/startup/Print_OptionBits.h"
+#include "libs/abi/records.h"
+
+namespace Print {
+
+// The plain states every dialog control has.
+struct ControlState {
+    bool enabled = true;
+    bool visible = true;
+    std::string caption;
+    std::string toolTip;
+};
+
+// A check box (or option button) of the model. SetChecked raises the Click handler when the
+// value changes, as setting a box's value does; the handler reads bIgnoreOptClick itself.
+class OptionBox final : public OptionControl, public ControlState {
+  public:
+    OptionBox() = default;
+    OptionBox(std::string name, std::string caption);
+    void SetChecked(bool checked) override;
+    void SetEnabled(bool enabled) override;
+    std::string Name() const override;
+    bool Checked() const { return checked_; }
+    // The user's click: the value flips and the handler runs.
+    void Click();
+    std::function<void()> onClick;
+
+  private:
+    std::string name_;
+    bool checked_ = false;
+};
+
+// What the dialog's owner and its load give the rules.
+struct PrintDialogInputs {
+    bool isJob = true;
+    std::vector<std::string> printers;  // the printer combo's entries
+    std::string currentPrinter;         // device name of the current printer record
+    bool addressSection = false;        // bAddrSec
+    bool submittalSection = false;      // bSubmSec
+    std::int16_t otherDocuments = 0;    // NumOthDocs
+    bool processedFilesExist = false;   // prntExist
+    std::string coverFlag;              // the job record's cover flag ("1": print a cover page)
+    std::string coverFile;
+    std::int16_t reviewStatus = 0;      // 0..6
+    std::string amendmentLevel;
+    std::int32_t subRegOpt = 0x100000;  // the submittal register edition's Option bit
+    std::vector<std::string> sectionRows;  // lbDivSec: "Divis..." headings and section rows
+};
+
+// What the dialog asks of its surroundings: message boxes, the PDFWriter test, printer records.
+class PrintDialogHost {
+  public:
+    virtual ~PrintDialogHost() = default;
+    virtual void MsgBox(const std::string& text, const std::string& title) = 0;
+    // PDFWriterIsCurPrinter for the current printer.
+    virtual bool PdfWriterIsCurrent(const std::string& device) = 0;
+    // setPrintInfo: true when the printer is installed and its record is now current.
+    virtual bool SetPrintInfo(const std::string& device) = 0;
+    // QMGetDefaultPrinter: the default printer's device name.
+    virtual std::string DefaultPrinter() = 0;
+    // The beep and the window flash of SelectNewPrinter.
+    virtual void BeepAndFlash() = 0;
+};
+
+// The print processing dialog's state and rules.
+class PrintOptions {
+  public:
+    PrintOptions(PrintFormat& format, const PrintDialogInputs& inputs, PrintDialogHost& host);
+
+    // The load's rule run (stage 1, clicks ignored throughout).
+    void Load();
+    void SetOptions(std::int16_t stage);
+    void SetAllOptions();
+    void SetReportOptions();
+    void SetReconOptions();
+    void SetCommonOptions();
+    void SetSecondaryOptions();
+    void SetTxtPDF(bool enable);
+    void SetReportFlag(bool refresh);
+    void SetViewPrint();
+
+    // Handlers without a check box of their own.
+    void SelectAllReports();    // btnRepSel
+    void UnselectAllReports();  // btnRepUns
+    void UnitsClick(int which); // 0 English, 1 Metric, 2 Both
+    void PrintAllClick();       // optPrintAll
+    void PrintRangeClick();     // optPrintRng
+    void AllSectionsClick();    // optAllSect
+    void SomeSectionsClick();   // optSomeSect
+    // A click on a row of lbDivSec: its selection flips, then the division rules run.
+    void SectionRowClick(int row);
+    const std::vector<bool>& RowSelection() const { return rowSelected_; }
+    // cbPrinter's LostFocus (and Click outside the load) with the combo's text.
+    void PrinterChosen(const std::string& comboText);
+    std::int16_t OptStage() const { return optStage_; }
+
+    // The Option and Format words as the rules leave them (kept in the record as well).
+    std::int32_t Option() const { return option_; }
+    std::int32_t Format() const { return format_; }
+
+    // The option controls by name ("chkPrtSec", "optIncPTOC0", ...), the other controls
+    // ("btnPrint", "btnView", "frPrinterSelection", "txtPDFAmd", "tabPage5", ...).
+    OptionBox& Box(const std::string& name);
+    ControlState& Control(const std::string& name);
+    std::string& Text(const std::string& name);  // text boxes: txtPDFAmd, tbPgFrm, tbPgTo
+    int ComboIndex() const { return comboIndex_; }
+    int PdfPrinterIndex() const { return pdfPrnIdx_; }
+    bool HasDistiller() const { return hasDistiller_; }
+    int TableFontInc() const { return tableFontInc_; }
+    void SetTableFontInc(int value) { tableFontInc_ = value; }
+
+  private:
+    void MakeControls();
+    bool Distilling() const;
+    bool PdfOutput();
+    void StoreWords();
+    void BookmarkClick();
+    void PublishClick();
+    void PrtSecClick();
+    void PtocClick(const std::string& clicked);
+    void OptionClick(const std::string& name, bool formatWord, std::int32_t mask,
+                     const std::function<void()>& after);
+    void IncPtocClick(int index);
+    void SetCBox(const std::string& text);
+    void UpdateWordBoxForRows();
+    void SelectNewPrinter(int index);
+
+    PrintFormat& record_;
+    PrintDialogInputs in_;
+    PrintDialogHost& host_;
+    std::int32_t option_ = 0;
+    std::int32_t format_ = 0;
+    std::int32_t ptocOpt_ = 0x8;
+    std::int32_t ptocsOpt_ = 0x40000;
+    std::int16_t optStage_ = 0;
+    int pdfPrnIdx_ = -1;
+    bool hasDistiller_ = false;
+    int comboIndex_ = -1;
+    int tableFontInc_ = 0;
+    std::map<std::string, OptionBox> boxes_;
+    std::map<std::string, ControlState> controls_;
+    std::map<std::string, std::string> texts_;
+    std::vector<bool> rowSelected_;
+    bool inLbClick_ = false;
+};
+
+// The number check of the page and line fields: true when the text is refused (the message
+// box has been shown through the host).
+bool ValidateNumber(PrintDialogHost& host, const std::string& text, std::int32_t lowest,
+                    std::int32_t highest, const std::string& word);
+
+// The variables the header and footer lines may hold, for a job or a master.
+std::vector<std::string> HeaderFooterVariables(bool isJob);
+
+// Add Variable on one header or footer line: the selection (caret, selLength) goes, the line
+// is trimmed and the variable is inserted at the caret while the line stays below maxLength;
+// the caret ends after the variable.
+void AddVariable(std::string& line, int& caret, int selLength, int maxLength,
+                 const std::string& variable);
+// Remove Variable: the line is trimmed and the first occurrence of the variable removed.
+void RemoveVariable(std::string& line, const std::string& variable);
+}  // namespace Print
