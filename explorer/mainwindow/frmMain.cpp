@@ -13,6 +13,7 @@
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/QMHelp_MenuFilter.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
@@ -87,13 +88,12 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     fraSingle->hide();
     tabSingle = new QTabWidget(fraSingle);
     tabSingle->setObjectName(QStringLiteral("tabSingle"));
-    const char* const tabs[] = {"Sections", "Processed Files", "Reports", "Documents"};
     for (int i = 0; i < 4; ++i) {
         auto* page = new QWidget(tabSingle);
         lvSingle[static_cast<std::size_t>(i)] = new QTreeWidget(page);
         lvSingle[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lvSingle(%1)").arg(i));
         lvSingle[static_cast<std::size_t>(i)]->setRootIsDecorated(false);
-        tabSingle->addTab(page, QString::fromLatin1(tabs[i]));
+        tabSingle->addTab(page, QString::fromLatin1(MainWindow::kSingleTabCaptions[i]));
     }
     setCentralWidget(central_);
     panelName = new QLabel(this);
@@ -124,11 +124,20 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     lvDetails->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvDetails, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowListPopup(at); });
+    // itemActivated is the double click and Enter alike; a project opened redraws the list,
+    // so that waits until the list's own signal has returned.
+    connect(lvDetails, &QTreeWidget::itemActivated, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { MainWindow::lvDetails_DblClick(state_, *this); },
+                                  Qt::QueuedConnection);
+    });
     connect(lvDetails, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListSelectionChanged(lvDetails, state_.list); });
-    for (std::size_t i = 0; i < lvSingle.size(); ++i)
+    for (std::size_t i = 0; i < lvSingle.size(); ++i) {
         connect(lvSingle[i], &QTreeWidget::itemSelectionChanged, this,
                 [this, i] { ListSelectionChanged(lvSingle[i], state_.single[i]); });
+        connect(lvSingle[i], &QTreeWidget::itemActivated, this,
+                [this] { MainWindow::mnuSectionsEdit_Click(state_); });
+    }
     connect(tabSingle, &QTabWidget::currentChanged, this, [this](int tab) {
         if (drawing_ || tab < 0) return;
         QMetaObject::invokeMethod(this, [this, tab] {
@@ -296,6 +305,13 @@ void frmMain::RunCommand(const std::string& item) {
     } else if (item == "mnuProjectPrint" || item == "mnuSectionsPrint" || item == "mnuProjectsRightPrint" ||
                item == "mnuSectionsRightPrint") {
         Printing::mnuProjectPrint_Click(state_, *this);
+    } else if (item == "mnuSectionsEdit") {
+        MainWindow::mnuSectionsEdit_Click(state_);
+    } else if (item == "mnuSectionsRightOpen") {
+        MainWindow::mnuSectionsRightOpen_Click(state_, *this);
+    } else if (item == "mnuSectionsEditLogFile" || item == "mnuProjectsRightEditLogFile" ||
+               item == "mnuSectionsRightEditLogFile") {
+        MainWindow::mnuSectionsEditLogFile_Click();
     } else if (item == "mnuHelpContents") {
         MainWindow::mnuHelpContents_Click(*this);
     } else if (const std::int16_t folder = MainWindow::FolderColorOfItem(item); folder >= 0) {
