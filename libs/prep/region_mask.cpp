@@ -35,9 +35,10 @@ void WalkRegions(char* text, const char* openTag, const char* closeTag, Visit&& 
     for (char* at = text; *at != '\0'; ++at) {
         const auto c = static_cast<unsigned char>(*at);
         if (c != '<' && c != '[' && c != ']' && c != kMaskedOpen && c != kMaskedClose) continue;
-        if (std::strncmp(at, openTag, openLength) == 0) {
+        if (*at == openTag[0] && std::strncmp(at, openTag, openLength) == 0) {
             ++depth;
-        } else if (depth > 0 && std::strncmp(at, closeTag, closeLength) == 0) {
+        } else if (depth > 0 && (closeLength == 0 || *at == closeTag[0]) &&
+                   std::strncmp(at, closeTag, closeLength) == 0) {
             --depth;
         } else if (depth > 0) {
             visit(at);

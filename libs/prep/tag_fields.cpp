@@ -54,6 +54,13 @@ void Flatten(char* out, bool joinLines) {
     std::memcpy(out, text.c_str(), text.size() + 1);
 }
 
+// Whether `tag` begins anywhere in [from, before): the search reads only as far past `before`
+// as a match starting before it could reach, and never past the end of the text.
+bool BeginsBefore(const char* from, const char* before, std::string_view tag) {
+    const std::size_t reach = strnlen(before, tag.size() - 1);
+    return std::string_view(from, static_cast<std::size_t>(before - from) + reach).find(tag) != std::string_view::npos;
+}
+
 }  // namespace
 
 char* GetWord(char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag,
@@ -63,15 +70,11 @@ char* GetWord(char* text, char* out, const char* openTag, const char* closeTag, 
     if (text == nullptr || Empty(openTag) || Empty(closeTag)) return nullptr;
     char* open = std::strstr(text, openTag);
     if (open == nullptr) return nullptr;
-    if (!Empty(stopTag)) {
-        const char* stop = std::strstr(text, stopTag);
-        if (stop != nullptr && stop < open) return nullptr;
-    }
+    if (!Empty(stopTag) && BeginsBefore(text, open, stopTag)) return nullptr;
     char* start = open + std::strlen(openTag);
     char* close = std::strstr(start, closeTag);
     if (close == nullptr) return nullptr;
-    const char* again = std::strstr(start, openTag);
-    if (again != nullptr && again < close) return nullptr;
+    if (BeginsBefore(start, close, openTag)) return nullptr;
     char* after = close + std::strlen(closeTag);
     const auto length = static_cast<std::size_t>(close - start);
     if (maxLen < 0 || length > static_cast<std::size_t>(maxLen)) {

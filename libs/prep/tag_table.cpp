@@ -58,6 +58,7 @@ void ReadKeys(char* keys, const char* path) {
 int32_t MatchName(const char* name) {
     const TagTable& table = Tags();
     for (int32_t i = 0; i < table.count; ++i) {
+        if (table.names[i][0] != name[0] && table.names[i][0] != '\0') continue;
         const std::size_t length = std::strlen(table.names[i]);
         if (std::strncmp(name, table.names[i], length) == 0) return i + 1;
     }

@@ -35,7 +35,7 @@ void BreakTagsToMarkers(char* text) {
     const std::size_t tagLength = std::strlen(kBreakTag);
     char* out = text;
     for (const char* in = text; *in != '\0';) {
-        if (std::strncmp(in, kBreakTag, tagLength) == 0) {
+        if (*in == kBreakTag[0] && std::strncmp(in, kBreakTag, tagLength) == 0) {
             *out++ = kBreakMarker;
             in += tagLength;
         } else {
@@ -66,9 +66,11 @@ std::string SavedPart(const char* text, bool append) {
 std::string MarkersToBreakTags(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (c == kBreakMarker) out += kBreakTag;
-        else out += c;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t marker = std::min(text.find(kBreakMarker, at), text.size());
+        out.append(text, at, marker - at);
+        if (marker < text.size()) out += kBreakTag;
+        at = marker + 1;
     }
     return out;
 }
