@@ -16,6 +16,8 @@ namespace {
 constexpr unsigned char kHidden = 0x80;
 constexpr unsigned char kMaskedOpen = '[' | kHidden;
 constexpr unsigned char kMaskedClose = ']' | kHidden;
+// The characters the region walk stops at: "<", the brackets and the masked brackets.
+constexpr char kWalkStops[] = {'<', '[', ']', static_cast<char>(kMaskedOpen), static_cast<char>(kMaskedClose), '\0'};
 
 // For each opening tag, a stack of maskings; each masking lists, for every character the
 // unmasking walk will meet inside a region, whether the masking set its bit.
@@ -32,9 +34,7 @@ void WalkRegions(char* text, const char* openTag, const char* closeTag, Visit&& 
     const std::size_t openLength = std::strlen(openTag);
     const std::size_t closeLength = std::min(openLength, std::strlen(closeTag));
     int depth = 0;
-    for (char* at = text; *at != '\0'; ++at) {
-        const auto c = static_cast<unsigned char>(*at);
-        if (c != '<' && c != '[' && c != ']' && c != kMaskedOpen && c != kMaskedClose) continue;
+    for (char* at = std::strpbrk(text, kWalkStops); at != nullptr; at = std::strpbrk(at + 1, kWalkStops)) {
         if (*at == openTag[0] && std::strncmp(at, openTag, openLength) == 0) {
             ++depth;
         } else if (depth > 0 && (closeLength == 0 || *at == closeTag[0]) &&
