@@ -130,8 +130,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
 
 HDC ResetDC(HDC hdc, const DEVMODEA* devMode) {
     const auto dc = Dc(hdc);
-    if (!dc || dc->pageOpen) return 0;
-    (void)devMode;
+    if (!dc || dc->pageOpen || !dc->surface->Reset(devMode)) return 0;
     return hdc;
 }
 

@@ -79,6 +79,17 @@ public:
         return 1;
     }
 
+    // Inside a document only the paper changes, from the next page on.
+    bool Reset(const DEVMODEA* dm) override {
+        const PageSetup next = WithSettings(page_, dm);
+        if (pdf_ == nullptr) return page_ = next, true;
+        if (ps_) return false;
+        page_.widthPoints = next.widthPoints;
+        page_.heightPoints = next.heightPoints;
+        cairo_pdf_surface_set_size(pdf_, page_.widthPoints, page_.heightPoints);
+        return true;
+    }
+
     bool Passthrough(std::string_view bytes) override {
         if (pdf_ == nullptr) return false;
         if (ps_) return ps_->Add(pages_, bytes), true;
@@ -235,14 +246,17 @@ DeviceCaps PrinterCaps(const PageSetup& page) {
 
 int DocumentFailure() { return GetLastError() == ERROR_DISK_FULL ? SP_OUTOFDISK : SP_ERROR; }
 
-PageSetup PageSetupOf(const DEVMODEA* dm) {
-    PageSetup setup;
+PageSetup PageSetupOf(const DEVMODEA* dm) { return WithSettings(PageSetup{}, dm); }
+
+PageSetup WithSettings(PageSetup setup, const DEVMODEA* dm) {
     if (dm == nullptr) return setup;
     for (const Paper& p : kPapers)
         if ((dm->dmFields & DM_PAPERSIZE) && p.size == dm->dmPaperSize)
             setup.widthPoints = p.width, setup.heightPoints = p.height;
-    if ((dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == DMORIENT_LANDSCAPE)
-        std::swap(setup.widthPoints, setup.heightPoints);
+    if (dm->dmFields & DM_ORIENTATION) {
+        const bool landscape = dm->dmOrientation == DMORIENT_LANDSCAPE;
+        if (landscape != (setup.widthPoints > setup.heightPoints)) std::swap(setup.widthPoints, setup.heightPoints);
+    }
     if ((dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality > 0)
         setup.dpi = std::clamp<int>(dm->dmPrintQuality, 72, 2400);
     if (dm->dmFields & DM_COLOR) setup.colour = dm->dmColor != DMCOLOR_MONOCHROME;

@@ -22,6 +22,8 @@ struct PageSetup {
 
 // The page set-up of a settings block (Letter portrait when none).
 PageSetup PageSetupOf(const DEVMODEA* devMode);
+// The setup with the members the settings name replaced, the orientation taken afresh.
+PageSetup WithSettings(PageSetup setup, const DEVMODEA* devMode);
 
 // The capabilities of a printer context with that set-up.
 DeviceCaps PrinterCaps(const PageSetup& page);

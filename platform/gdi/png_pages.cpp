@@ -131,6 +131,7 @@ public:
     int EndDoc() override { return current_->EndDoc(); }
     int AbortDoc() override { return current_->AbortDoc(); }
     bool Passthrough(std::string_view bytes) override { return current_->Passthrough(bytes); }
+    bool Reset(const DEVMODEA* dm) override { return pdf_->Reset(dm) && png_->Reset(dm); }
 
 private:
     std::shared_ptr<Surface> pdf_;

@@ -98,6 +98,9 @@ public:
     virtual int EndPage() { return 1; }
     virtual int EndDoc() { return 1; }
     virtual int AbortDoc() { return 1; }
+    // ResetDC: the paper, orientation and colour of the settings from the next page on;
+    // false when the surface cannot change them now.
+    virtual bool Reset(const DEVMODEA*) { return true; }
     // Bytes sent with Escape PASSTHROUGH; false when the surface takes none.
     virtual bool Passthrough(std::string_view) { return false; }
 };

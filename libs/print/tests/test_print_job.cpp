@@ -193,6 +193,18 @@ TEST_F(PrintJobFaults, AFailedFileEndsTheCombinedDocumentAndIsReportedOnce) {
     EXPECT_TRUE(sandbox_.Ui().Done());
 }
 
+TEST_F(PrintJobFaults, TheRegisterIsALandscapePdfWhileTheSectionsStayPortrait) {
+    EXPECT_EQ(Run(0x12400B, 0x20, "01000"), 1);
+    const auto pageSize = [&](const char* name) {
+        const std::string info =
+            Output("pdfinfo '" + sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\pdf\\" + name).string() + "'");
+        const std::size_t at = info.find("Page size:");
+        return at == std::string::npos ? std::string() : info.substr(at, info.find(" pts", at) - at);
+    };
+    EXPECT_EQ(pageSize("REGISTER.pdf"), "Page size:       792 x 612");
+    EXPECT_EQ(pageSize("01000.pdf"), "Page size:       612 x 792");
+}
+
 TEST_F(PrintJobFaults, TheCallersPrinterSettingsStayAsTheyWere) {
     win::WriteProfileString("devices", win::kPdfPrinterName, "winspool,PDF:");
     win::WriteProfileString("windows", "device", "Quillmark PDF,winspool,PDF:");
