@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "libs/abi/print_format_bits.h"
 #include "libs/prep/job_tables.h"
 #include "libs/prep/part_two.h"
-#include "libs/prep/references.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"
+#include "libs/prep/references.h"
 #include "libs/prep/reports.h"
 #include "libs/prep/section_process.h"
 #include "libs/prep/shared/global_buffer.h"
@@ -20,20 +21,11 @@
 namespace qmprep {
 namespace {
 
-constexpr uint32_t kTemplates = 0x4;
-constexpr uint32_t kProjectToc = 0x8;
-constexpr uint32_t kSectionToc = 0x10;
-constexpr uint32_t kReconcileSubmittals = 0x40;
-constexpr uint32_t kReconcileAddresses = 0x80;
-constexpr uint32_t kProjectScopeToc = 0x40000;
-constexpr uint32_t kScopeToc = 0x80000;
-constexpr uint32_t kShelfDoc = 0x4000000;
-constexpr uint32_t kScopeDoc = 0x8000000;
 constexpr uint32_t kSubmittalTableMask = 0x708140;
-constexpr uint32_t kAddressTableMask = 0x80 | 0x20000;
+constexpr uint32_t kAddressTableMask =
+    print_bits::kOptReconcileAddresses | print_bits::kOptAddressVerification;
 constexpr uint32_t kSupplementalMask = 0x202A0;
 constexpr uint32_t kReportMask = 0xE2;
-constexpr uint32_t kSectionLoopMask = 0x80013;
 
 bool Has(uint32_t option, uint32_t bits) {
     return (option & bits) != 0;
@@ -84,10 +76,10 @@ void JobRun::WriteProjectTables() {
         const char* file;
         bool withScope;
         bool master;
-    } kTables[] = {{kProjectToc, "PROJECT.TOC", false, false},
-                   {kProjectScopeToc, "PROJSCP.TOC", true, false},
-                   {kShelfDoc, "SHELF.DOC", false, true},
-                   {kScopeDoc, "SCOPE.DOC", true, true}};
+    } kTables[] = {{print_bits::kOptProjectToc, "PROJECT.TOC", false, false},
+                   {print_bits::kOptProjectTocScope, "PROJSCP.TOC", true, false},
+                   {print_bits::kOptMasterToc, "SHELF.DOC", false, true},
+                   {print_bits::kOptMasterTocScope, "SCOPE.DOC", true, true}};
     for (const auto& table : kTables) {
         if (Cancelled() || !Has(option_, table.bit)) continue;
         const std::string title = table.master ? std::string(record_.Name, strnlen(record_.Name, sizeof record_.Name))
@@ -109,8 +101,10 @@ void JobRun::ProcessList(const char* list, uint32_t cleared, const char* sourceF
 }
 
 void JobRun::Finish() {
-    if (Has(option_, kReconcileAddresses)) ReconcileAddresses(paths_.printFolder.c_str(), addressKind_);
-    if (Has(option_, kReconcileSubmittals)) ReconcileSubmittals(paths_.printFolder.c_str(), record_.Format);
+    if (Has(option_, print_bits::kOptReconcileAddresses))
+        ReconcileAddresses(paths_.printFolder.c_str(), addressKind_);
+    if (Has(option_, print_bits::kOptReconcileSubmittals))
+        ReconcileSubmittals(paths_.printFolder.c_str(), record_.Format);
     if (Has(option_, kReportMask)) CloseReports(option_, record_.Type == kProjectJob);
 }
 
@@ -138,11 +132,12 @@ int32_t ProcessJob(win::HWND owner, PrintFormat& record, const char* workingDire
     run.LoadTables();
     run.WriteProjectTables();
     const uint32_t option = record.Option;
-    if (!CheckCancel() && Has(option, kSectionLoopMask))
-        run.ProcessList(sectionList, kTemplates, "%s\\%s.SEC", "%s\\%s.PRN");
-    if (!CheckCancel() && Has(option, kTemplates)) {
+    if (!CheckCancel() && Has(option, print_bits::kOptPrepSections))
+        run.ProcessList(sectionList, print_bits::kOptOtherDocuments, "%s\\%s.SEC", "%s\\%s.PRN");
+    if (!CheckCancel() && Has(option, print_bits::kOptOtherDocuments)) {
         SetProgressText(kProgressAction, "Processing Templates");
-        run.ProcessList(templateList, kSectionToc | kScopeToc, "%s\\%s.TPL", "%s\\%s.TPL");
+        run.ProcessList(templateList, print_bits::kOptSectionToc | print_bits::kOptSectionTocScope,
+                        "%s\\%s.TPL", "%s\\%s.TPL");
     }
     run.Finish();
     ClearJobTables();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "libs/abi/print_format_bits.h"
 #include "libs/common/format.h"
 #include "libs/prep/progress.h"
 #include "libs/prep/region_mask.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr char kMarker = '\x14';
 constexpr std::size_t npos = std::string::npos;
 constexpr uint32_t kKeepEmptyArticle = 0x10000000;
-constexpr uint32_t kRenumber = 0x800000;
-constexpr uint32_t kRevisionsHidden = 0x8;
 
 // An element read at `from`: its cleaned text and the offset after its closing tag.
 struct Read {
@@ -304,7 +303,7 @@ void ReconcileReferenceArticle(SectionBuffer& section, std::size_t article, cons
     if (removeUnused) RemoveUnused(s, article);
     InsertCited(s, article);
     AppendMarkedOrganizations(s, article);
-    const bool showDeleted = (record.Format & kRevisionsHidden) == 0;
+    const bool showDeleted = (record.Format & print_bits::kFmtNoRevisions) == 0;
     Store(section, s);
     if (showDeleted) UnmaskRegion(section.text, "<DEL>", "</DEL>");
     s = section.text;
@@ -315,7 +314,7 @@ void ReconcileReferenceArticle(SectionBuffer& section, std::size_t article, cons
     s = section.text;
     if (!RemoveEmptyArticle(s, article, index)) return;
     Store(section, s);
-    if ((record.Option & kRenumber) != 0) RenumberParagraphs(section);
+    if ((record.Option & print_bits::kOptRenumber) != 0) RenumberParagraphs(section);
 }
 
 }  // namespace qmprep

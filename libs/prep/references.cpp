@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "libs/abi/print_format_bits.h"
 #include "libs/prep/job_tables.h"
 #include "libs/prep/progress.h"
 #include "libs/prep/reference_reconcile.h"
@@ -15,9 +16,6 @@
 namespace qmprep {
 namespace {
 
-constexpr uint32_t kReconcile = 0x20;
-constexpr uint32_t kVerify = 0x200;
-constexpr uint32_t kLocations = 0x2000;
 constexpr const char* kNoTitle = "-- Title Not Found --";
 constexpr int32_t kIdentifierRead = 79;
 
@@ -147,7 +145,9 @@ bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index
     const std::size_t referencesEntry = subparts.referencesEntry;
     SetProgressText(kProgressReport, "Process References");
     const uint32_t option = record.Option;
-    const bool verify = (option & (kVerify | kReconcile)) != 0;
+    const bool verify =
+        (option & (print_bits::kOptReferenceVerification | print_bits::kOptReconcileReferences)) !=
+        0;
     std::FILE* unresolved = verify && !reconcilingPass ? OpenReport("REFVER.RPT") : nullptr;
     WalkEntries(index, [&](char* at, const IndexEntryView& entry, const char* next) -> char* {
         char* end = nullptr;
@@ -155,7 +155,8 @@ bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index
         if (end == nullptr || end > next) return end;
         Findings().referenceStatus |= 1;
         if (identifier.empty()) return end;
-        if ((option & kLocations) != 0) AddReferenceLocation(identifier, name, entry.label);
+        if ((option & print_bits::kOptReferenceLocationList) != 0)
+            AddReferenceLocation(identifier, name, entry.label);
         const std::size_t entryNumber = static_cast<std::size_t>(&entry - index.data());
         if (!verify || entryNumber == referencesEntry) return end;
         if (FindAndMarkReference(SectionReferences(), identifier) ||
@@ -169,7 +170,8 @@ bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index
     });
     if (unresolved != nullptr) std::fclose(unresolved);
     bool reconciled = false;
-    if ((option & kReconcile) != 0 && referencesEntry != 0 && referencesEntry < subparts.entries.size()) {
+    if ((option & print_bits::kOptReconcileReferences) != 0 && referencesEntry != 0 &&
+        referencesEntry < subparts.entries.size()) {
         const std::size_t article = subparts.entries[referencesEntry].offset;
         char* end = nullptr;
         const std::string title = Element(section.text + article, "<TTL>", "</TTL>", "</SPT>", 200, end);

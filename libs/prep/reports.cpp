@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/abi/print_format_bits.h"
 #include "libs/prep/tag_fields.h"
 #include "libs/prep/tag_strip.h"
 #include "libs/prep/tag_table.h"
@@ -28,24 +29,18 @@
 namespace qmprep {
 namespace {
 
+using namespace print_bits;
+
 constexpr int32_t kSeparator = 469;
 constexpr int32_t kHint = 470;
 constexpr int32_t kBlank = 549;
 constexpr int32_t kTrailer = 813;
 constexpr const char* kBreak = "\x14\n";
 
-constexpr uint32_t kTestBits = 0x1000;
-constexpr uint32_t kBracketBits = 0x400;
-constexpr uint32_t kSectionBits = 0x800;
-constexpr uint32_t kAddressBits = 0x80 | 0x20000;
-constexpr uint32_t kSubmittalListBits = 0x8000;
-constexpr uint32_t kSubmittalVerifyBits = 0x40 | 0x100 | 0x100000 | 0x200000 | 0x400000;
-constexpr uint32_t kRegisterBits = 0x100000 | 0x200000 | 0x400000;
-constexpr uint32_t kSubmittalReportBits = 0x10000;
-constexpr uint32_t kLocationBits = 0x2000;
-constexpr uint32_t kReferenceBits = 0x20 | 0x200;
-constexpr uint32_t kReconcileReferences = 0x20;
-constexpr uint32_t kRegisterReportBits = 0x4000;
+constexpr uint32_t kAddressBits = kOptReconcileAddresses | kOptAddressVerification;
+constexpr uint32_t kSubmittalVerifyBits =
+    kOptReconcileSubmittals | kOptSubmittalVerification | kOptRegister;
+constexpr uint32_t kReferenceBits = kOptReconcileReferences | kOptReferenceVerification;
 
 // Title-block items: string numbers, with S the separator, H the hint and B the blank.
 constexpr int32_t S = kSeparator;
@@ -64,21 +59,21 @@ struct ReportDef {
 // The reports in the order they are opened, with their title blocks for a job and for a
 // master. REFVER2.RPT is a part of REFVER.RPT, without a head.
 const ReportDef kReports[] = {
-    {"TSTRQLST.RPT", kTestBits, true, {491, S, 492, H, S, B}, {491, S, 492, H, S, B}},
-    {"BRKTVER.RPT", kBracketBits, true, {481, S, 482, H, S, B, 483}, {481, S, 485, 486, H, S, B, 487}},
-    {"SECTVER.RPT", kSectionBits, true, {501, S, 502, 503, H, S, B, 504}, {501, S, 502, 503, H, S, B, 504}},
+    {"TSTRQLST.RPT", kOptTestRequirementList, true, {491, S, 492, H, S, B}, {491, S, 492, H, S, B}},
+    {"BRKTVER.RPT", kOptBracketVerification, true, {481, S, 482, H, S, B, 483}, {481, S, 485, 486, H, S, B, 487}},
+    {"SECTVER.RPT", kOptSectionVerification, true, {501, S, 502, 503, H, S, B, 504}, {501, S, 502, 503, H, S, B, 504}},
     {"ADDRVER.RPT", kAddressBits, true, {441, S, 442, 443, 444, H, S, B, 445}, {441, S, 442, 443, 450, H, S, B, 445}},
-    {"SUBMLIST.RPT", kSubmittalListBits, true, {415, S, 416, 417, 418, H, S}, {415, S, 416, 417, 418, H, S}},
+    {"SUBMLIST.RPT", kOptSubmittalList, true, {415, S, 416, 417, 418, H, S}, {415, S, 416, 417, 418, H, S}},
     {"SUBMVER.RPT", kSubmittalVerifyBits, true, {390, S, 391, 392, S, B, 411, S, 396, 397, H, S, B, 393},
      {390, S, 391, 392, S, B, 411, S, 396, 397, H, S, B, 393}},
-    {"SUBMRPRT.RPT", kSubmittalReportBits, true, {431, S, H, S, B, 432, 433, 434}, {431, S, H, S, B, 432, 433, 434}},
-    {"REFKYLST.RPT", kLocationBits, true, {420, S, 421, 422, H, S}, {420, S, 421, 422, H, S}},
+    {"SUBMRPRT.RPT", kOptSubmittalReport, true, {431, S, H, S, B, 432, 433, 434}, {431, S, H, S, B, 432, 433, 434}},
+    {"REFKYLST.RPT", kOptReferenceLocationList, true, {420, S, 421, 422, H, S}, {420, S, 421, 422, H, S}},
     {"REFVER.RPT", kReferenceBits, true, {471, 472, S, 473, 474, H, S, B, 475}, {471, 472, S, 480, H, S, B, 475}},
     {"TTLDIFFS.RPT", kReferenceBits, true, {452, S, 453, 454, H, S, B, 456}, {452, S, 453, 454, H, S, B, 456}},
     {"DUPEREF.RPT", kReferenceBits, true, {461, 462, S, 463, 464, 465, H, S, B, 466},
      {461, 462, S, 463, 464, 465, H, S, B, 466}},
     {"REFVER2.RPT", kReferenceBits, false, {477, S, 478, H, S, B, 479}, {477, S, 478, H, S, B, 479}},
-    {"SUBMREGS.RPT", kRegisterReportBits, true, {}, {}},
+    {"SUBMREGS.RPT", kOptSubmittalRegisterReport, true, {}, {}},
 };
 
 // The reports open in this job, by file name.
@@ -162,13 +157,13 @@ void InitReports(const char* printFolder, uint32_t option, bool isJob) {
 void CloseReports(uint32_t option, bool isJob) {
     SetProgressText(kProgressAction, "Close Reports");
     ReportFlags& found = Findings();
-    if (Has(option, kRegisterReportBits)) {
+    if (Has(option, kOptSubmittalRegisterReport)) {
         AppendTo("SUBMREGS.RPT", [](std::FILE* stream) {
             FillRegisterPage(stream);
             WriteString(stream, kTrailer);
         });
     }
-    if (Has(option, kLocationBits)) {
+    if (Has(option, kOptReferenceLocationList)) {
         AppendTo("REFKYLST.RPT", [&](std::FILE* stream) {
             WriteReferenceLocations(stream);
             if (found.referenceStatus == 0) WriteString(stream, 447);
@@ -177,7 +172,7 @@ void CloseReports(uint32_t option, bool isJob) {
     }
     if (Has(option, kReferenceBits)) {
         const int32_t status = found.referenceStatus;
-        const bool reconcile = Has(option, kReconcileReferences);
+        const bool reconcile = Has(option, kOptReconcileReferences);
         if (status == 0) {
             AppendStrings("REFVER.RPT", {447});
             AppendStrings("DUPEREF.RPT", {447});
@@ -207,7 +202,7 @@ void CloseReports(uint32_t option, bool isJob) {
     if (Has(option, kAddressBits)) {
         AppendStrings("ADDRVER.RPT", found.addressUnresolved ? Block{kTrailer} : Block{448, kTrailer});
     }
-    if (Has(option, kSubmittalListBits)) {
+    if (Has(option, kOptSubmittalList)) {
         AppendTo("SUBMLIST.RPT", [](std::FILE* stream) {
             if (WriteSubmittalList(stream) == 0)
                 WriteTagged(stream, "\x14\n<TXT>No Submittals Found in Text.</TXT>\x14\n");
@@ -219,7 +214,7 @@ void CloseReports(uint32_t option, bool isJob) {
             WriteStrings(stream, {409, S, 398, 399, H, S, B, 394, 395});
             if (SubmittalSectionFound()) {
                 const int32_t result = WriteNonstandardSubmittals(stream);
-                if (result == 0 && Has(option, kRegisterBits)) WriteString(stream, 407);
+                if (result == 0 && Has(option, kOptRegister)) WriteString(stream, 407);
                 else if ((result & 2) == 0) WriteString(stream, 408);
             } else {
                 WriteStrings(stream, {405, 406});
@@ -227,19 +222,19 @@ void CloseReports(uint32_t option, bool isJob) {
             WriteTagged(stream, "</TBL>\x14\n</DOC>");
         });
     }
-    if (Has(option, kSubmittalReportBits)) AppendStrings("SUBMRPRT.RPT", {kTrailer});
-    if (Has(option, kBracketBits)) {
+    if (Has(option, kOptSubmittalReport)) AppendStrings("SUBMRPRT.RPT", {kTrailer});
+    if (Has(option, kOptBracketVerification)) {
         AppendStrings("BRKTVER.RPT", found.bracketErrorsFound ? Block{kTrailer}
                                                                : isJob ? Block{484, kTrailer} : Block{488, kTrailer});
     }
-    if (Has(option, kSectionBits)) {
+    if (Has(option, kOptSectionVerification)) {
         const Block none{506, kTrailer};
         const Block all{507, kTrailer};
         const Block trailer{kTrailer};
         const int32_t refs = found.sectionReferences;
         AppendStrings("SECTVER.RPT", (refs & 1) == 0 ? none : (refs & 2) == 0 ? all : trailer);
     }
-    if (Has(option, kTestBits))
+    if (Has(option, kOptTestRequirementList))
         AppendStrings("TSTRQLST.RPT", found.testRequirementsFound ? Block{kTrailer} : Block{494, kTrailer});
     for (auto& [name, file] : OpenReports()) file->Commit();
     OpenReports().clear();

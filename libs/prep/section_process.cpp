@@ -5,18 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "libs/abi/print_format_bits.h"
 #include "libs/common/cp1252_text.h"
 #include "libs/common/format.h"
 #include "libs/prep/part_two.h"
-#include "libs/prep/references.h"
-#include "libs/prep/subpart_index.h"
 #include "libs/prep/print_file.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"
+#include "libs/prep/references.h"
 #include "libs/prep/region_mask.h"
 #include "libs/prep/reports.h"
 #include "libs/prep/section_outline.h"
 #include "libs/prep/shared/global_buffer.h"
+#include "libs/prep/subpart_index.h"
 #include "libs/prep/tag_fields.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/text_pool.h"
@@ -26,22 +27,10 @@
 namespace qmprep {
 namespace {
 
-constexpr uint32_t kWritePrint = 0x1;
-constexpr uint32_t kWriteTemplate = 0x4;
-constexpr uint32_t kSectionToc = 0x10;
-constexpr uint32_t kReconcileReferences = 0x20;
-constexpr uint32_t kReferenceLocations = 0x2000;
-constexpr uint32_t kScopeToc = 0x80000;
-constexpr uint32_t kRenumber = 0x800000;
-constexpr uint32_t kCombine = 0x1000000;
-constexpr uint32_t kSectionCheck = 0x800;
-constexpr uint32_t kTestList = 0x1000;
-constexpr uint32_t kBracketCheck = 0x400;
 constexpr uint32_t kReferenceMask = 0x2220;
 constexpr uint32_t kSubmittalMask = 0x71C140;
-constexpr uint32_t kAddressMask = 0x80 | 0x20000;
-constexpr uint32_t kEnglishOnly = 0x2;
-constexpr uint32_t kMetricOnly = 0x4;
+constexpr uint32_t kAddressMask =
+    print_bits::kOptReconcileAddresses | print_bits::kOptAddressVerification;
 constexpr std::size_t kIncludeTagLength = 11;
 constexpr std::size_t kIncludeNameLimit = 99;
 constexpr int32_t kMasterIncludeLength = 260;
@@ -136,16 +125,16 @@ int32_t SectionRun::Run(const char* sourceFormat, const char* printFormat) {
     ClearRegionMasks();
     MaskRegion(section_.text, "<DEL>", "</DEL>");
     CopyIncludeFiles(section_.text, folders_.source, folders_.print);
-    if ((format_ & kEnglishOnly) != 0) {
+    if ((format_ & print_bits::kFmtEnglishOnly) != 0) {
         unitTag_ = "<MET>";
         unitClose_ = "</MET>";
-    } else if (isJob_ || (format_ & kMetricOnly) != 0) {
+    } else if (isJob_ || (format_ & print_bits::kFmtMetricOnly) != 0) {
         unitTag_ = "<ENG>";
         unitClose_ = "</ENG>";
     }
     if (unitTag_ != nullptr) MaskRegion(section_.text, unitTag_, unitClose_);
     MaskRegion(section_.text, "<NTE>", "</NTE>");
-    if (!Cancelled() && Has(kRenumber)) RenumberParagraphs(section_);
+    if (!Cancelled() && Has(print_bits::kOptRenumber)) RenumberParagraphs(section_);
     BuildIndex(section_);
     Analyse();
     WriteTables();
@@ -159,13 +148,15 @@ int32_t SectionRun::Run(const char* sourceFormat, const char* printFormat) {
 }
 
 void SectionRun::Analyse() {
-    if (!Cancelled() && Has(kSectionCheck)) {
+    if (!Cancelled() && Has(print_bits::kOptSectionVerification)) {
         if (!isJob_) UnmaskRegion(section_.text, "<NTE>", "</NTE>");
         VerifySectionReferences(name_, CurrentIndex());
         if (!isJob_) MaskRegion(section_.text, "<NTE>", "</NTE>");
     }
-    if (!Cancelled() && Has(kTestList)) ListTestRequirements(name_, CurrentIndex(), format_);
-    if (!Cancelled() && Has(kBracketCheck)) VerifyBrackets(section_.text, name_, isJob_, CurrentIndex());
+    if (!Cancelled() && Has(print_bits::kOptTestRequirementList))
+        ListTestRequirements(name_, CurrentIndex(), format_);
+    if (!Cancelled() && Has(print_bits::kOptBracketVerification))
+        VerifyBrackets(section_.text, name_, isJob_, CurrentIndex());
     if (Cancelled()) return;
     RunReferenceSteps();
 }
@@ -175,12 +166,12 @@ void SectionRun::RunReferenceSteps() {
     const bool submittalProcedures = IsSubmittalProceduresSection(name_);
     ClearOrganizationMarks();
     if (!Cancelled() && !referenceSources && Has(kReferenceMask)) {
-        const bool reconcile = Has(kReconcileReferences);
+        const bool reconcile = Has(print_bits::kOptReconcileReferences);
         LoadReferenceArticles(section_.text, reconcile ? ReferenceTarget::Section : ReferenceTarget::SectionWithTitles,
                               name_);
         if (reconcile) {
-            const uint32_t locations = record_.Option & kReferenceLocations;
-            record_.Option &= ~kReferenceLocations;
+            const uint32_t locations = record_.Option & print_bits::kOptReferenceLocationList;
+            record_.Option &= ~print_bits::kOptReferenceLocationList;
             textChanged_ = ProcessReferences(section_, name_, CurrentIndex(), Index(), record_, true, removeUnused_);
             record_.Option |= locations;
             if (textChanged_) RebuildIndex();
@@ -210,18 +201,19 @@ void SectionRun::WriteTocFile(bool withScope, bool intoPrintFile) {
 }
 
 void SectionRun::WriteTables() {
-    if (Cancelled() || !Has(kSectionToc | kScopeToc)) {
+    if (Cancelled() || !Has(print_bits::kOptSectionToc | print_bits::kOptSectionTocScope)) {
         UnmaskRegion(section_.text, "<NTE>", "</NTE>");
         return;
     }
-    combined_ = Has(kWritePrint) && Has(kCombine);
-    if (!Cancelled() && Has(kSectionToc)) WriteTocFile(false, combined_);
+    combined_ = Has(print_bits::kOptSections) && Has(print_bits::kOptCombineSectionToc);
+    if (!Cancelled() && Has(print_bits::kOptSectionToc)) WriteTocFile(false, combined_);
     UnmaskRegion(section_.text, "<NTE>", "</NTE>");
-    if (!Cancelled() && Has(kScopeToc)) WriteTocFile(true, combined_ && !Has(kSectionToc));
+    if (!Cancelled() && Has(print_bits::kOptSectionTocScope))
+        WriteTocFile(true, combined_ && !Has(print_bits::kOptSectionToc));
 }
 
 int32_t SectionRun::WritePrintFile() {
-    if (Cancelled() || !Has(kWritePrint | kWriteTemplate)) return 1;
+    if (Cancelled() || !Has(print_bits::kOptSections | print_bits::kOptOtherDocuments)) return 1;
     if (!combinedFile_.TemporaryPath().empty()) {
         if (SaveTextFile(section_.text, nullptr, combinedFile_.TemporaryPath().c_str(), nullptr, true) == 0) return 0;
         return combinedFile_.Commit() ? 1 : 0;

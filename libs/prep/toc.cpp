@@ -6,9 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "libs/prep/tag_fields.h"
-#include "libs/prep/tag_strip.h"
-#include "libs/prep/tag_table.h"
+#include "libs/abi/print_format_bits.h"
 #include "libs/prep/division.h"
 #include "libs/prep/job_tables.h"
 #include "libs/prep/prep_settings.h"
@@ -16,6 +14,9 @@
 #include "libs/prep/progress.h"
 #include "libs/prep/report_strings.h"
 #include "libs/prep/shared/global_buffer.h"
+#include "libs/prep/tag_fields.h"
+#include "libs/prep/tag_strip.h"
+#include "libs/prep/tag_table.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/tagged_writer.h"
 #include "libs/prep/text_search.h"
@@ -23,10 +24,6 @@
 namespace qmprep {
 namespace {
 
-constexpr uint32_t kEnglishOnly = 0x2;
-constexpr uint32_t kMetricOnly = 0x4;
-constexpr uint32_t kListUnused = 0x80;
-constexpr uint32_t kDivisionZero = 0x40000;
 constexpr int32_t kProjectTocSlice = 5000;
 constexpr int32_t kLast1995 = 16;
 constexpr int32_t kLast2004 = 49;
@@ -175,7 +172,7 @@ void RemoveFirstSpan(char* text, const char* open, const char* close) {
 }  // namespace
 
 int32_t ListUnusedDivisionsToEnd(std::FILE* stream, int32_t lastConsidered, uint32_t format) {
-    if ((format & kListUnused) == 0) return lastConsidered;
+    if ((format & print_bits::kFmtUnusedDivisions) == 0) return lastConsidered;
     const bool use2004 = Uses2004(format);
     const int32_t lastNumbered = use2004 ? kLast2004 : kLast1995;
     for (int32_t d = lastConsidered + 1; d <= lastNumbered; ++d)
@@ -194,8 +191,8 @@ void WriteProjectToc(const char* fileName, const char* titleWord, const char* so
     else WriteTagged(stream, "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">\n<DOC><TOC>");
     if (use2004) WriteTagged(stream, "<STL><HL3>%s TABLE OF CONTENTS</HL3></STL>\x14\n", titleWord);
     else WriteTagged(stream, "<STL>%s TABLE OF CONTENTS</STL>\x14\n", titleWord);
-    const int32_t lowest = (format & kDivisionZero) != 0 ? -1 : 0;
-    const bool listUnused = (format & kListUnused) != 0;
+    const int32_t lowest = (format & print_bits::kFmtDivision00) != 0 ? -1 : 0;
+    const bool listUnused = (format & print_bits::kFmtUnusedDivisions) != 0;
     int32_t lastHeading = kNoDivision - 1;
     int32_t lastConsidered = 0;
     for (const std::string& name : PullTableList()) {
@@ -221,8 +218,8 @@ void WriteProjectToc(const char* fileName, const char* titleWord, const char* so
 
 void CleanTocTitle(char* title, int32_t size, uint32_t format, int32_t xml) {
     if (title == nullptr) return;
-    if ((format & kEnglishOnly) != 0) RemoveFirstSpan(title, "<MET>", "</MET>");
-    if ((format & kMetricOnly) != 0) RemoveFirstSpan(title, "<ENG>", "</ENG>");
+    if ((format & print_bits::kFmtEnglishOnly) != 0) RemoveFirstSpan(title, "<MET>", "</MET>");
+    if ((format & print_bits::kFmtMetricOnly) != 0) RemoveFirstSpan(title, "<ENG>", "</ENG>");
     StripTagsAndNormalize(title, size, xml);
     TrimWS(title);
 }
