@@ -16,9 +16,10 @@
 #include "explorer/startup/BlankTrim.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/Print_OptionBits.h"
+#include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/TraceScope.h"
+#include "libs/abi/print_format_bits.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -35,7 +36,6 @@ using MainWindow::MainWindowView;
 constexpr int kShowHidden = 0;
 // The option bits of a stored run kept when processed files are printed again: reconcile,
 // renumber, documents, PDF, cover page, numbering and the reserved bits.
-constexpr std::uint32_t kKeptRunBits = 0xF28000E4u;
 
 PrintDialogFactory& Factory() {
     static PrintDialogFactory factory;
@@ -93,10 +93,13 @@ void LoadLastConfig(const ProjRec& proj, std::int32_t collected, Phrase& phrase)
                                                 "LASTPRNT.DFT", "");
     Print::FromRecord(printer, Print::ThePrinterInfo());
     phrase = " while setting print configuration during print initialization";
-    format.Option = (format.Option & kKeptRunBits) | static_cast<std::uint32_t>(collected);
+    format.Option =
+        (format.Option & print_bits::kOptKeptOnReprint) | static_cast<std::uint32_t>(collected);
     const std::string printDir = Lib::QmPrintDir(proj, true);
     const std::pair<const char*, std::uint32_t> registers[] = {
-        {"DRET4710.TXT", 0x100000u}, {"BEXO4710.TXT", 0x200000u}, {"VORA4710.TXT", 0x400000u}};
+        {"DRET4710.TXT", print_bits::kOptRegisterFirstAgency},
+        {"BEXO4710.TXT", print_bits::kOptRegisterSecondAgency},
+        {"VORA4710.TXT", print_bits::kOptRegisterMakerAgency}};
     for (const auto& [file, bit] : registers)
         if (Lib::ExistsFile(printDir + file)) format.Option |= bit;
 }

@@ -13,6 +13,7 @@
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/TraceScope.h"
+#include "libs/abi/print_format_bits.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -24,12 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace Q = ExternalPrograms_Quillmark;
 
-constexpr std::uint32_t kSections = 0x1;
-constexpr std::uint32_t kSectionTocs = 0x80010;
-constexpr std::uint32_t kCombineTocs = 0x1000000;
-constexpr std::uint32_t kPdfOutput = 0x2000000;
-constexpr std::uint32_t kRetainPdfs = 0x800;
-constexpr std::uint32_t kCombinePublish = 0x4000;
+constexpr std::uint32_t kSectionTocs = print_bits::kOptSectionToc | print_bits::kOptSectionTocScope;
 constexpr const char* kMasterConfig = "wmaster.dft";
 
 // The files of a folder by name, in the order the file system lists them.
@@ -91,7 +87,8 @@ bool GatherLists(RunChoices& choices, PrintLists& lists) {
 // The PDF files copied into the amendment sub folder of the PDF folder.
 void CopyAmendment(const std::string& pdfDir, const std::string& amendment, std::uint32_t format) {
     const std::string target = pdfDir + "\\" + amendment;
-    if (!(format & kRetainPdfs) && Lib::ExistsFolder(target)) DeleteOurPDFFiles(target);
+    if (!(format & print_bits::kFmtKeepPdfFiles) && Lib::ExistsFolder(target))
+        DeleteOurPDFFiles(target);
     std::error_code ec;
     fs::create_directories(win::HostPath(target), ec);
     bool copied = !ec;
@@ -108,9 +105,11 @@ void CopyAmendment(const std::string& pdfDir, const std::string& amendment, std:
 }  // namespace
 
 void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist) {
-    if (!(option & kPdfOutput) || !(option & kSections) || !(option & kSectionTocs)) return;
+    if (!(option & print_bits::kOptPdf) || !(option & print_bits::kOptSections) ||
+        !(option & kSectionTocs))
+        return;
     if (!print || !prntExist) {
-        option |= kCombineTocs;
+        option |= print_bits::kOptCombineSectionToc;
     } else if (option & 0x10) {
         ui::ShowMessage(
             "The Section Table(s) of Contents will not print in PDF format because they were not combined "
@@ -153,15 +152,16 @@ RunOutcome Process(RunChoices& choices, bool print) {
     outcome.ProcessedFiles = processed ? 2 : 0;
     if (!print || !processed) return outcome;
     const std::string pdfDir = Lib::QmPDFDir(proj);
-    if ((format.Option & kPdfOutput) && !(format.Format & kRetainPdfs) && Lib::ExistsFolder(pdfDir))
+    if ((format.Option & print_bits::kOptPdf) && !(format.Format & print_bits::kFmtKeepPdfFiles) &&
+        Lib::ExistsFolder(pdfDir))
         DeleteOurPDFFiles(pdfDir);
     outcome.ProcessedFiles = 0;
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
     Q::PrintJob_ZZ(choices.window, printer, format, lists.sSecList, lists.sTplList,
                    proj.PType == Projects::kJob ? 1 : 0, workDir);
     Print::FromRecord(printer, Print::ThePrinterInfo());
-    format.Format &= ~kCombinePublish;
-    if (format.Option & kPdfOutput) {
+    format.Format &= ~print_bits::kFmtCombinePdf;
+    if (format.Option & print_bits::kOptPdf) {
         outcome.needRefresh = true;
         outcome.ProcessedFiles = 4;
         const std::string amendment = textutil::TrimBlanks(choices.amendment);
