@@ -4,11 +4,12 @@
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_EditorLaunch.h"
 #include "explorer/startup/Lib_Paths.h"
@@ -206,6 +207,15 @@ void mnuSectionsEditLogFile_Click() {
         Lib::MyErr(" while attempting to edit " + proj.Name + " log file");
         vb::Err().Clear();
     }
+}
+
+void AddEditCommands(CommandTable& table) {
+    table.Add({"mnuSectionsEdit"},
+              [](ExplorerState& state, MainWindowView&) { mnuSectionsEdit_Click(state); });
+    table.Add({"mnuSectionsRightOpen"}, mnuSectionsRightOpen_Click);
+    table.Add(
+        {"mnuSectionsEditLogFile", "mnuProjectsRightEditLogFile", "mnuSectionsRightEditLogFile"},
+        [](ExplorerState&, MainWindowView&) { mnuSectionsEditLogFile_Click(); });
 }
 
 }  // namespace MainWindow

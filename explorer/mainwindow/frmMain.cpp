@@ -3,11 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QMenuBar>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
-
 #include <set>
 
 #include "explorer/common/MainWindowCalls.h"
@@ -15,6 +14,7 @@
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
+#include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/MainWindowLayout.h"
@@ -23,7 +23,6 @@
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/ViewCommands.h"
-#include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/DebugTrace.h"
@@ -274,6 +273,7 @@ void frmMain::ToggleBar(const char* item, QWidget* bar) {
 
 void frmMain::RunCommand(const std::string& item) {
     DebugTrace::TraceMsg(3, "frmMain : command " + item, DebugTrace::DATA);
+    if (MainWindow::MainCommands().Run(item, state_, *this)) return;
     MainWindow::IconColors& colors = MainWindow::Settings().colors;
     if (item == "mnuProjectsRightAddSec") {
         iPopupChoice_ = 1;
@@ -302,16 +302,6 @@ void frmMain::RunCommand(const std::string& item) {
     } else if (item.rfind("mnuListViewMode(", 0) == 0) {
         MainWindow::mnuListViewMode_Click(state_, static_cast<std::int16_t>(item[16] - '0'));
         ApplyMenus();
-    } else if (item == "mnuProjectPrint" || item == "mnuSectionsPrint" || item == "mnuProjectsRightPrint" ||
-               item == "mnuSectionsRightPrint") {
-        Printing::mnuProjectPrint_Click(state_, *this);
-    } else if (item == "mnuSectionsEdit") {
-        MainWindow::mnuSectionsEdit_Click(state_);
-    } else if (item == "mnuSectionsRightOpen") {
-        MainWindow::mnuSectionsRightOpen_Click(state_, *this);
-    } else if (item == "mnuSectionsEditLogFile" || item == "mnuProjectsRightEditLogFile" ||
-               item == "mnuSectionsRightEditLogFile") {
-        MainWindow::mnuSectionsEditLogFile_Click();
     } else if (item == "mnuHelpContents") {
         MainWindow::mnuHelpContents_Click(*this);
     } else if (const std::int16_t folder = MainWindow::FolderColorOfItem(item); folder >= 0) {

@@ -280,4 +280,10 @@ void mnuProjectPrint_Click(ExplorerState& state, MainWindowView& view) {
     ProcessAndPrint(state, view, prntExist);
 }
 
+void AddPrintCommands(MainWindow::CommandTable& table) {
+    table.Add(
+        {"mnuProjectPrint", "mnuSectionsPrint", "mnuProjectsRightPrint", "mnuSectionsRightPrint"},
+        mnuProjectPrint_Click);
+}
+
 }  // namespace Printing

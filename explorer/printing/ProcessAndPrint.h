@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainExplorer.h"
 
 struct ProjRec;
@@ -60,5 +61,8 @@ void ProcessAndPrint(MainWindow::ExplorerState& state, MainWindow::MainWindowVie
 // The menu item: processed files are printed again when the single-project view shows its
 // "Processed Files" tab, or the selected node is "Word Files", "PDF Files" or "Processed Files".
 void mnuProjectPrint_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
+
+// Adds the four print items to the main window's commands.
+void AddPrintCommands(MainWindow::CommandTable& table);
 
 }  // namespace Printing

@@ -1,0 +1,36 @@
+#pragma once
+// The main window's commands by menu item name. Each group of commands adds its own items;
+// the window runs an item through the table and handles only what needs its widgets.
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "explorer/mainwindow/MainExplorer.h"
+#include "explorer/mainwindow/MainWindowView.h"
+
+namespace MainWindow {
+
+using CommandHandler = std::function<void(ExplorerState& state, MainWindowView& view)>;
+
+class CommandTable {
+  public:
+    // Every item named runs the handler; an item added twice is a programming error.
+    void Add(std::initializer_list<const char*> items, const CommandHandler& handler);
+    // Runs the item's command; false when no command has that name.
+    bool Run(const std::string& item, ExplorerState& state, MainWindowView& view) const;
+    // The items that have a command, in name order.
+    std::vector<std::string> Items() const;
+
+  private:
+    std::map<std::string, CommandHandler> handlers_;
+};
+
+// The table with every command group built so far.
+const CommandTable& MainCommands();
+
+// The groups (each defined beside its commands).
+void AddEditCommands(CommandTable& table);
+
+}  // namespace MainWindow
