@@ -159,7 +159,7 @@ bool PrepareDocument(Layout& l, LayoutJob& job, const char* path, const PrintFor
     if (!starts) return false;
     if (l.savedDc != 0) win::RestoreDC(l.dc, l.savedDc);
     l.savedDc = win::SaveDC(l.dc);
-    job.outputFile = format.Type >= 0 && job.pdfDistiller ? OutputFileName(job, fileName) : std::string();
+    job.outputFile = format.Type >= 0 && job.pdfDistiller ? OutputFileName(job, fileName) : job.chosenOutput;
     if (job.documentStarting) job.documentStarting(job);
     l.bookmarks = {};
     l.bookmarkReady = false;

@@ -79,6 +79,7 @@ struct LayoutJob {
     bool documentAborted = false;
     std::string docName;        // set by the layout when a document starts
     std::string outputFile;     // empty: the printer's own output
+    std::string chosenOutput;   // where a document goes that is no distiller's (empty: none)
     // A document starts: the bookmark list of the last one is dropped.
     std::function<void(LayoutJob&)> documentStarting;
     // The PDF line callback, after each output line while outputFile is set.

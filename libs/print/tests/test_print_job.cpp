@@ -17,6 +17,7 @@
 #include "tables/tag_format.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "platform/window_memory.h"
 #include "testkit/golden.h"
 #include "testkit/library.h"
 #include "testkit/sandbox.h"
@@ -236,6 +237,56 @@ TEST(PrintJobDriver, ADiskFileWithoutAnOwnerIsABadParameter) {
     PrinterInfo info = PdfPrinter();
     PrintFormat format{};
     EXPECT_EQ(qmprint::PrintDiskFile(0, &info, &format, nullptr), 0);
+}
+
+// A disk file of the job_order case printed alone on the built-in PDF printer.
+class PrintDiskFilePdf : public PrintJobFixture, public ::testing::Test {
+protected:
+    static constexpr const char* kFile = "C:\\Jobs\\HOSP\\PRNTDATA\\01000.PRN";
+    fs::path CaseFolder() const override { return testkit::SourcePath("libs/print/tests/jobs/job_order"); }
+    int32_t Print(win::HWND owner) {
+        Install();
+        PrinterInfo info = PdfPrinter();
+        PrintFormat format = Format();
+        format.Type = -1;
+        std::strcpy(format.path, kFile);
+        return qmprint::PrintDiskFile(owner, &info, &format, nullptr);
+    }
+    std::string Pages(const std::string& path) {
+        const std::string info = Output("pdfinfo '" + sandbox_.HostOf(path).string() + "'");
+        const std::size_t at = info.find("Pages:");
+        return at == std::string::npos ? info : info.substr(at, info.find('\n', at) - at);
+    }
+    win::HWND Window() { return win::AddMemoryWindow(std::make_shared<win::MemoryWindow>()); }
+};
+
+TEST_F(PrintDiskFilePdf, TheSaveDialogProposesThePdfBesideTheFileAndWritesTheChoice) {
+    sandbox_.Ui().AnswerSaveFile("C:\\Jobs\\HOSP\\chosen.pdf", "Save As");
+    const win::HWND owner = Window();
+    EXPECT_EQ(Print(owner), 1);
+    const ui::Prompt& prompt = sandbox_.Ui().Prompts().front();
+    EXPECT_EQ(prompt.defaultText, "C:\\Jobs\\HOSP\\PRNTDATA\\01000.pdf");
+    EXPECT_EQ(prompt.text, "PDF Files (*.pdf)|*.pdf");
+    EXPECT_EQ(prompt.owner, owner);
+    EXPECT_EQ(Pages("C:\\Jobs\\HOSP\\chosen.pdf"), "Pages:           1");
+    EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\Jobs\\HOSP\\PRNTDATA\\01000.pdf")));
+    win::DestroyMemoryWindow(owner);
+}
+
+TEST_F(PrintDiskFilePdf, CancelInTheSaveDialogPrintsNothingAndReportsNothing) {
+    sandbox_.Ui().AnswerSaveFile(std::nullopt);
+    const win::HWND owner = Window();
+    EXPECT_EQ(Print(owner), 0);
+    EXPECT_EQ(sandbox_.Ui().Prompts().size(), 1u);
+    EXPECT_TRUE(sandbox_.Ui().Progresses().empty());
+    EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\Jobs\\HOSP\\PRNTDATA\\01000.pdf")));
+    win::DestroyMemoryWindow(owner);
+}
+
+TEST_F(PrintDiskFilePdf, WithoutAWindowToAskOverThePdfGoesBesideTheFile) {
+    EXPECT_EQ(Print(1), 1);
+    EXPECT_TRUE(sandbox_.Ui().Prompts().empty());
+    EXPECT_EQ(Pages("C:\\Jobs\\HOSP\\PRNTDATA\\01000.pdf"), "Pages:           1");
 }
 
 TEST(PrintJobDriver, PrintFileOutsideAJobIsABadParameter) {
