@@ -19,8 +19,10 @@
 #include "platform/profile.h"
 #include "platform/window_memory.h"
 #include "testkit/golden.h"
+#include "testkit/ipp_printer.h"
 #include "testkit/library.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -287,6 +289,58 @@ TEST_F(PrintDiskFilePdf, WithoutAWindowToAskOverThePdfGoesBesideTheFile) {
     EXPECT_EQ(Print(1), 1);
     EXPECT_TRUE(sandbox_.Ui().Prompts().empty());
     EXPECT_EQ(Pages("C:\\Jobs\\HOSP\\PRNTDATA\\01000.pdf"), "Pages:           1");
+}
+
+// The job_order case's section printed on an IPP printer of the test's own.
+class PrintJobCups : public PrintJobFixture, public ::testing::Test {
+protected:
+    static constexpr const char* kQueue = "Test IPP";
+    fs::path CaseFolder() const override { return testkit::SourcePath("libs/print/tests/jobs/job_order"); }
+    void SetUp() override {
+        env_.Set("QM_CUPS", "on");
+        ASSERT_TRUE(printer_.Ready()) << "ippeveprinter did not start; see " << sandbox_.Root() / "printer.log";
+        ASSERT_TRUE(win::WriteProfileString("devices", kQueue, ("winspool," + printer_.Url()).c_str()));
+    }
+    int32_t Run() {
+        Install();
+        PrinterInfo info{};
+        std::strcpy(info.Device, kQueue);
+        std::strcpy(info.Driver, "winspool");
+        std::strcpy(info.Port, printer_.Url().c_str());
+        qmprint::SetDevice(0, &info);
+        qmprint::SetDeviceJ(&info, 2, 1, 0);
+        PrintFormat format = Format();
+        format.Option = 0x1;
+        const std::string list = NameList("01000");
+        const int32_t result = qmprint::PrintJob(1, &info, &format, list.data(), "\0", 1, nullptr);
+        qmprint::FreeSettings(info);
+        return result;
+    }
+
+    ScopedEnv env_;
+    testkit::IppPrinter printer_{sandbox_.Root()};
+};
+
+TEST_F(PrintJobCups, TheSectionReachesThePrinterAsAPdfNamedForTheJobWithItsCopies) {
+    EXPECT_EQ(Run(), 1);
+    const testkit::IppJob job = printer_.JobReaching("HOSP - [01000.PRN]", IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(job.copies, 2);
+    const std::vector<fs::path> files = printer_.Received(job.id);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = Output("pdftotext -layout '" + files[0].string() + "' -");
+    EXPECT_NE(text.find("SUMMARY OF WORK"), std::string::npos) << text;
+    EXPECT_NE(text.find("SECTION 01000    Page 1"), std::string::npos) << text;
+}
+
+TEST_F(PrintJobCups, CancelDuringAPageCancelsTheJob) {
+    sandbox_.Ui().CancelProgressAt(5);  // the page number of the section's first page
+    sandbox_.Ui().AnswerMessage(1, "'01000.PRN' not printed.\nPrinting cancelled.");
+    EXPECT_EQ(Run(), -2);
+    const testkit::IppJob job = printer_.JobReaching("HOSP - [01000.PRN]", IPP_JSTATE_CANCELED);
+    EXPECT_EQ(job.state, IPP_JSTATE_CANCELED);
+    EXPECT_TRUE(printer_.Received(job.id).empty());
+    EXPECT_TRUE(sandbox_.Ui().Done());
 }
 
 TEST(PrintJobDriver, PrintFileOutsideAJobIsABadParameter) {
