@@ -531,7 +531,8 @@ int32_t RunPrintDiskFile(win::HWND owner, const PrinterInfo* info, PrintFormat* 
     ResetState();
     TakeJobPrinter(owner, *info, false);
     if (g_job.jobPrinter.Device == std::string_view(win::kPdfPrinterName)) {
-        std::optional<std::string> output = DiskFilePdf(owner, format->path);
+        const std::string path(format->path, strnlen(format->path, sizeof format->path));
+        std::optional<std::string> output = DiskFilePdf(owner, path);
         if (!output) {
             ResetState();
             return 0;
