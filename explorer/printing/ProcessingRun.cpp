@@ -135,7 +135,6 @@ RunOutcome Process(RunChoices& choices, bool print) {
     PrintLists& lists = Lists();
     PrintFormat& format = Print::ThePFormat();
     const ProjRec& proj = Projects::CurProj();
-    ForcePdfCombine(format.Option, print, choices.prntExist);
     if (!choices.prntExist && !GatherLists(choices, lists)) {
         outcome.stayOpen = true;
         return outcome;
