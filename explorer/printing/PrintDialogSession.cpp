@@ -267,7 +267,10 @@ void PrintDialogSession::Load() {
             model_->Box("chkConvertToWord").enabled = false;
         }
         startPage = members_.prntExist ? 3 : 0;
-        if (!model_->Control("lbDivSec").enabled) model_->Box("chkConvertToWord").enabled = true;
+        // Only with the Sections page shown, so that reprinting without processed files keeps
+        // the Word box disabled.
+        if (!members_.prntExist && !model_->Control("lbDivSec").enabled)
+            model_->Box("chkConvertToWord").enabled = true;
     } catch (const vb::Error& e) {
         vb::Err().SetFrom(e);
         Lib::MyErr(phrase);
