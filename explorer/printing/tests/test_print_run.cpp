@@ -15,6 +15,7 @@
 #include "explorer/startup/PrinterInfo.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/profile.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -210,6 +211,19 @@ TEST_F(PrintRunTest, AnEmptyAmendmentIsNotCopiedAndTheBoxTurnsOff) {
     EXPECT_FALSE(Box("chkPDFCopy").Checked());
     EXPECT_FALSE(Box("chkPDFCopy").enabled);
     EXPECT_EQ(Print::ThePFormat().Format & 0x400u, 0u);
+}
+
+TEST_F(PrintRunTest, AFailingStepStopsTheRunWithItsPhrase) {
+    Open(false);
+    Write(kMaster + "\\prntdata\\OLD.PRN", "stale");
+    testkit::OwnProgramFolder program(box.Root() / "program");
+    program.Remove("libQmPrep32.so");
+    box.Ui().AnswerMessage(win::IDOK, "The following error occurred  while processing files for printing");
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(members.ProcessedFiles, 0);
+    EXPECT_FALSE(Exists(kMaster + "\\prntdata\\LASTPRNT.DFT"));
+    EXPECT_FALSE(Exists(kMaster + "\\prntdata\\OLD.PRN"));
+    EXPECT_TRUE(Exists(kMaster + "\\prntdata\\wmaster.dft"));
 }
 
 TEST_F(PrintRunTest, PrintingProcessedFilesAgainReducesTheDialog) {
