@@ -19,6 +19,7 @@
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/forms/frmPrint.h"
+#include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "platform/profile.h"
@@ -52,10 +53,7 @@ class FrmPrintTest : public ExplorerTest {
         ExplorerTest::TearDown();
     }
     void Open(bool job) {
-        ProjRec& proj = Projects::CurProj();
-        proj.Name = job ? "HOSPITAL" : "DEMO";
-        proj.path = job ? "C:\\QM\\Jobs\\HOSPITAL" : "C:\\QM\\Masters\\DEMO";
-        proj.PType = job ? Projects::kJob : Projects::kMaster;
+        MakeCurrent(job);
         form = std::make_unique<frmPrint>();
         form->Load();
         form->show();

@@ -11,6 +11,7 @@
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/PrintDialogSession.h"
 #include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "libs/abi/print_format_bits.h"
@@ -53,10 +54,7 @@ class PrintRunTest : public ExplorerTest {
         ExplorerTest::TearDown();
     }
     void Open(bool job, bool prntExist = false) {
-        ProjRec& proj = Projects::CurProj();
-        proj.Name = job ? "HOSPITAL" : "DEMO";
-        proj.path = job ? kJob : kMaster;
-        proj.PType = job ? Projects::kJob : Projects::kMaster;
+        MakeCurrent(job);
         members.prntExist = prntExist;
         session = std::make_unique<Print::PrintDialogSession>(members, host);
         session->window = kWindow;

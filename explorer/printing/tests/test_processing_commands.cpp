@@ -10,6 +10,7 @@
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/ProcessingCommands.h"
+#include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
 #include "testkit/row_name.h"
 
@@ -67,12 +68,6 @@ class ProcessingCommandsTest : public ExplorerTest {
         Printing::Lists() = Printing::PrintLists{};
         ExplorerTest::TearDown();
     }
-    void Current(bool job) {
-        ProjRec& proj = Projects::CurProj();
-        proj.Name = job ? "HOSPITAL" : "DEMO";
-        proj.path = job ? "C:\\QM\\Jobs\\HOSPITAL" : "C:\\QM\\Masters\\DEMO";
-        proj.PType = job ? Projects::kJob : Projects::kMaster;
-    }
     void Run(const char* item) { ASSERT_TRUE(MainWindow::MainCommands().Run(item, state, view)) << item; }
     void OpenRefProc() {
         box.Ui().AnswerForm("frmRefProc", [](ui::ModalForm& form) { return form.RunModal(); });
@@ -89,7 +84,7 @@ class ProcessingCommandsTest : public ExplorerTest {
 };
 
 TEST_F(ProcessingCommandsTest, ReferenceProcessingWithNothingSelectedTakesThePullTable) {
-    Current(false);
+    MakeCurrent(false);
     OpenRefProc();
     Run("mnuProcRefProc");
     EXPECT_EQ(opened.count, 1);
@@ -99,7 +94,7 @@ TEST_F(ProcessingCommandsTest, ReferenceProcessingWithNothingSelectedTakesThePul
 }
 
 TEST_F(ProcessingCommandsTest, ReferenceProcessingTakesTheSelectedSections) {
-    Current(false);
+    MakeCurrent(false);
     OpenRefProc();
     state.list.tag = "Sections";
     Row("04200", ".sec", true);
@@ -128,7 +123,7 @@ class ProcessingCommandsNotBuilt : public ProcessingCommandsTest,
                                    public ::testing::WithParamInterface<NotBuiltCase> {};
 
 TEST_P(ProcessingCommandsNotBuilt, SaysSo) {
-    Current(GetParam().job);
+    MakeCurrent(GetParam().job);
     if (std::string(GetParam().item) == "mnuProcTXRCreateFile") browserAnswers = {"C:\\QM"};
     box.Ui().AnswerMessage(win::IDOK, GetParam().text);
     Run(GetParam().item);
@@ -150,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::RowName());
 
 TEST_F(ProcessingCommandsTest, TheRegisterExportIsShownWithoutWaitingOnceItLoaded) {
-    Current(true);
+    MakeCurrent(true);
     std::vector<std::string> log;
     for (bool loads : {true, false}) {
         Printing::RegisterProcessingForms(
@@ -161,7 +156,7 @@ TEST_F(ProcessingCommandsTest, TheRegisterExportIsShownWithoutWaitingOnceItLoade
 }
 
 TEST_F(ProcessingCommandsTest, TheDataFileGoesToTheChosenFolder) {
-    Current(true);
+    MakeCurrent(true);
     std::vector<std::string> calls;
     Printing::RegisterProcessingForms({.MakeSubmittalProgram = [&calls](win::HWND owner, const std::string& project,
                                                                         const std::string& folder, bool separate) {
@@ -176,7 +171,7 @@ TEST_F(ProcessingCommandsTest, TheDataFileGoesToTheChosenFolder) {
 }
 
 TEST_F(ProcessingCommandsTest, AMissingProgramOffersTheDownloadPageEvenAfterTheBrowserWasCancelled) {
-    Current(true);
+    MakeCurrent(true);
     Q::WriteRegistryString_ZZ("Trovex Register", "", "InstallLocation", "C:\\Tools\\tx\x01reg.exe\x07");
     box.Ui().AnswerMessage(win::IDNO, "The Quillmark Trovex Register program is not installed on this computer");
     Run("mnuProcTXRCreateFileAndRun");
