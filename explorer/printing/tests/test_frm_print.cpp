@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QTabWidget>
 
 #include <filesystem>
 #include <string>
 
+#include "explorer/boundary/DeclareTable.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/forms/frmPrint.h"
@@ -113,6 +116,49 @@ TEST_F(FrmPrintTest, OnlyTheShownPagesFrameIsEnabledAndHeaderFooterFocusesTheFir
     form->Edit("tbFtr2")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(ui::fromQt(form->lbCurLin->text()), "2nd Footer Line");
+}
+
+// The help library's calls, as the traced wrapper notes them.
+std::vector<std::string>& HelpCalls() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void NoteHelpCall(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) {
+    if (text.starts_with("Before Call ==> ") && text.find("uCommand = [") != std::string::npos)
+        HelpCalls().push_back(text);
+}
+
+TEST_F(FrmPrintTest, F1AndHelpAskForTheTopicOfTheShownPage) {
+    Write("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm", "<html/>");
+    Open(true);
+    // The help library is not in the program folder: each call ends in the help message.
+    for (int i = 0; i < 2; ++i) box.Ui().AnswerMessage(win::IDOK, "could not load the help file");
+    HelpCalls().clear();
+    const DeclareTable::TraceSink previous = DeclareTable::SetTraceSink(&NoteHelpCall);
+    form->tabPrint->setCurrentIndex(3);
+    Key(Qt::Key_F1, Qt::NoModifier);
+    form->tabPrint->setCurrentIndex(4);
+    form->Button("btnHelp")->click();
+    DeclareTable::SetTraceSink(previous);
+    ASSERT_EQ(HelpCalls().size(), 2u);
+    EXPECT_NE(HelpCalls()[0].find("dwData = [4200]"), std::string::npos) << HelpCalls()[0];
+    EXPECT_NE(HelpCalls()[1].find("dwData = [4400]"), std::string::npos) << HelpCalls()[1];
+}
+
+TEST_F(FrmPrintTest, TheFontLabelsMoveTheSlider) {
+    Open(true);
+    form->tabPrint->setCurrentIndex(3);
+    const std::pair<const char*, int> labels[] = {{"lblSmallTabFont", -10}, {"lblLargeTabFont", 10},
+                                                  {"lblDefaultTabFont", 0}};
+    for (const auto& [name, value] : labels) {
+        auto* label = form->findChild<QLabel*>(QString::fromLatin1(name));
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
+        EXPECT_EQ(form->sldTableFontInc->value(), value) << name;
+        EXPECT_EQ(form->Session().Model().TableFontInc(), value) << name;
+    }
 }
 
 struct NumberCase {
