@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/common/tests/help_calls.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/forms/frmPrint.h"
@@ -118,32 +118,21 @@ TEST_F(FrmPrintTest, OnlyTheShownPagesFrameIsEnabledAndHeaderFooterFocusesTheFir
     EXPECT_EQ(ui::fromQt(form->lbCurLin->text()), "2nd Footer Line");
 }
 
-// The help library's calls, as the traced wrapper notes them.
-std::vector<std::string>& HelpCalls() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void NoteHelpCall(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) {
-    if (text.starts_with("Before Call ==> ") && text.find("uCommand = [") != std::string::npos)
-        HelpCalls().push_back(text);
-}
-
 TEST_F(FrmPrintTest, F1AndHelpAskForTheTopicOfTheShownPage) {
     Write("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm", "<html/>");
     Open(true);
     // The help library is not in the program folder: each call ends in the help message.
     for (int i = 0; i < 2; ++i) box.Ui().AnswerMessage(win::IDOK, "could not load the help file");
-    HelpCalls().clear();
+    HelpCallLines().clear();
     const DeclareTable::TraceSink previous = DeclareTable::SetTraceSink(&NoteHelpCall);
     form->tabPrint->setCurrentIndex(3);
     Key(Qt::Key_F1, Qt::NoModifier);
     form->tabPrint->setCurrentIndex(4);
     form->Button("btnHelp")->click();
     DeclareTable::SetTraceSink(previous);
-    ASSERT_EQ(HelpCalls().size(), 2u);
-    EXPECT_NE(HelpCalls()[0].find("dwData = [4200]"), std::string::npos) << HelpCalls()[0];
-    EXPECT_NE(HelpCalls()[1].find("dwData = [4400]"), std::string::npos) << HelpCalls()[1];
+    ASSERT_EQ(HelpCallLines().size(), 2u);
+    EXPECT_NE(HelpCallLines()[0].find("dwData = [4200]"), std::string::npos) << HelpCallLines()[0];
+    EXPECT_NE(HelpCallLines()[1].find("dwData = [4400]"), std::string::npos) << HelpCallLines()[1];
 }
 
 TEST_F(FrmPrintTest, TheFontLabelsMoveTheSlider) {
