@@ -14,6 +14,7 @@
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/frmMain.h"
+#include "explorer/printing/forms/frmPrint.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/startup/Sw_Main.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     ProjectsForms::InstallDirBrowser();
     MainWindowForms::RegisterStartDialogs();
     SectionFormsQt::RegisterSectionForms();
+    PrintFormsQt::RegisterPrintDialog();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
     win::UpdatePrinterProfile();

@@ -69,6 +69,12 @@ WordState& TheWordState() {
     return state;
 }
 
+std::string WebAddressOrEmpty(const std::string& address) {
+    for (const std::string scheme : {"http://", "https://"})
+        if (win::FoldCase(address.substr(0, scheme.size())) == win::FoldCase(scheme)) return address;
+    return "";
+}
+
 std::string fGetAppPath(const std::string& ext) {
     TraceScope trace(3, "Lib:fGetAppPath()");
     std::string result;

@@ -37,6 +37,10 @@ std::string QMGetExePath(const std::string& sExeFile);
 // The major version of the file's version text, -1 when it has none or cannot be had.
 std::int16_t GetMajorFileVersion(const std::string& sFilePath);
 
+// The address when it begins with "http://" or "https://" (any case), else empty: the only
+// addresses the system hands to the shell's "open" from a setting.
+std::string WebAddressOrEmpty(const std::string& address);
+
 // Opens the desktop's search on the folder; a failure goes to the standard error report.
 void ShowFindDialog(const std::string& folder);
 

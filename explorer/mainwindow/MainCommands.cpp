@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/ProcessingCommands.h"
 
 namespace MainWindow {
 
@@ -30,6 +31,7 @@ const CommandTable& MainCommands() {
         CommandTable built;
         AddEditCommands(built);
         Printing::AddPrintCommands(built);
+        Printing::AddProcessingCommands(built);
         return built;
     }();
     return table;

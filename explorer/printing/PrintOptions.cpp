@@ -793,6 +793,11 @@ void PrintOptions::IncPtocClick(int index) {
     }
 }
 
+void PrintOptions::SelectRow(int row, bool selected) {
+    if (row >= 0 && static_cast<std::size_t>(row) < rowSelected_.size()) rowSelected_[static_cast<std::size_t>(row)] = selected;
+    UpdateWordBoxForRows();
+}
+
 void PrintOptions::SectionRowClick(int row) {
     const auto at = static_cast<std::size_t>(row);
     if (at >= rowSelected_.size()) return;

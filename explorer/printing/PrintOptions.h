@@ -101,6 +101,8 @@ class PrintOptions {
     // A click on a row of lbDivSec: its selection flips, then the division rules run.
     void SectionRowClick(int row);
     const std::vector<bool>& RowSelection() const { return rowSelected_; }
+    // A row selected or unselected by the program, without the division rules.
+    void SelectRow(int row, bool selected);
     // cbPrinter's LostFocus (and Click outside the load) with the combo's text.
     void PrinterChosen(const std::string& comboText);
     std::int16_t OptStage() const { return optStage_; }

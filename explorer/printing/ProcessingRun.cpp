@@ -10,6 +10,7 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/BlankTrim.h"
+#include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/TraceScope.h"
@@ -17,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/vb_error.h"
 
 namespace Printing {
 
@@ -129,33 +131,40 @@ void EmptyPrintFolder(const std::string& printDir, const std::string& workDir) {
     if (Lib::ExistsFile(saved)) win::CopyFile(saved.c_str(), kept.c_str(), false);
 }
 
-RunOutcome Process(RunChoices& choices, bool print) {
-    DebugTrace::TraceScope trace(3, "frmPrint:Sub Process");
-    RunOutcome outcome;
+namespace {
+
+// The steps of the run; phrase names the step in progress for the error report.
+void RunSteps(RunChoices& choices, bool print, std::string& phrase, RunOutcome& outcome) {
     PrintLists& lists = Lists();
     PrintFormat& format = Print::ThePFormat();
     const ProjRec& proj = Projects::CurProj();
-    ForcePdfCombine(format.Option, print, choices.prntExist);
+    phrase = " while building the section list during processing";
     if (!choices.prntExist && !GatherLists(choices, lists)) {
         outcome.stayOpen = true;
-        return outcome;
+        return;
     }
+    phrase = " while obtaining working directory during processing";
     std::string path;
     std::int32_t pType = 0;
     const std::string workDir = Lib::QmWorkDir(proj, path, pType, true);
     bool processed = true;
     if (!choices.prntExist) {
-        EmptyPrintFolder(Lib::QmPrintDir(proj, false), workDir);
+        phrase = " while emptying the print folder during processing";
+        if (!workDir.empty()) EmptyPrintFolder(Lib::QmPrintDir(proj, false), workDir);
+        phrase = " while processing files for printing";
         processed = Q::ProcessJob_ZZ(choices.window, format, workDir, lists.sSecList, lists.sTplList) != 0;
+        phrase = " while saving print configuration during processing";
         if (processed) Q::SavePrntCnfg_ZZ(proj.Name, workDir, format, "LASTPRNT.DFT");
     }
     outcome.ProcessedFiles = processed ? 2 : 0;
-    if (!print || !processed) return outcome;
+    if (!print || !processed) return;
+    phrase = " while deleting PDF files before printing";
     const std::string pdfDir = Lib::QmPDFDir(proj);
     if ((format.Option & print_bits::kOptPdf) && !(format.Format & print_bits::kFmtKeepPdfFiles) &&
         Lib::ExistsFolder(pdfDir))
         DeleteOurPDFFiles(pdfDir);
     outcome.ProcessedFiles = 0;
+    phrase = " while printing processed files";
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
     Q::PrintJob_ZZ(choices.window, printer, format, lists.sSecList, lists.sTplList,
                    proj.PType == Projects::kJob ? 1 : 0, workDir);
@@ -164,9 +173,24 @@ RunOutcome Process(RunChoices& choices, bool print) {
     if (format.Option & print_bits::kOptPdf) {
         outcome.needRefresh = true;
         outcome.ProcessedFiles = 4;
+        phrase = " while copying PDF files to the amendment folder";
         const std::string amendment = textutil::TrimBlanks(choices.amendment);
         if (proj.PType == Projects::kJob && choices.amendmentCopy && !amendment.empty())
             CopyAmendment(pdfDir, amendment, format.Format);
+    }
+}
+
+}  // namespace
+
+RunOutcome Process(RunChoices& choices, bool print) {
+    DebugTrace::TraceScope trace(3, "frmPrint:Sub Process");
+    RunOutcome outcome;
+    std::string phrase;
+    try {
+        RunSteps(choices, print, phrase, outcome);
+    } catch (const vb::Error& e) {
+        vb::Err().SetFrom(e);
+        Lib::MyErr(phrase);
     }
     return outcome;
 }

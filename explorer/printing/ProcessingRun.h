@@ -43,7 +43,9 @@ void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist);
 // work folder; nothing is touched unless the print folder is named and exists.
 void EmptyPrintFolder(const std::string& printDir, const std::string& workDir);
 
-// The run of "&Process and Print" (print) or "P&rocess Only" for the current project.
+// The run of "&Process and Print" (print) or "P&rocess Only" for the current project, once
+// the dialog's choices are in the print format (the combine rule applied). A failing step
+// stops the run and is reported with the step's phrase; what it produced so far is kept.
 RunOutcome Process(RunChoices& choices, bool print);
 
 }  // namespace Printing

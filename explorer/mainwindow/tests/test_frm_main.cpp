@@ -15,6 +15,7 @@
 #include "explorer/boundary/DeclareTable.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/common/tests/help_calls.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "platform/qt/qt_text.h"
@@ -147,17 +148,6 @@ TEST_F(MainWindowForm, APictureOfTheWindowIsKept) {
     const std::filesystem::path file = std::filesystem::current_path() / "frm_main_demo.png";
     ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
-}
-
-// The help library's calls the traced wrapper notes, whether or not the library answers.
-std::vector<std::string>& HelpCallLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void NoteHelpCall(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) {
-    if (text.starts_with("Before Call ==> ") && text.find("uCommand = [") != std::string::npos)
-        HelpCallLines().push_back(text);
 }
 
 TEST_F(MainWindowForm, F1OnTheHighlightedAddSectionsItemAsksForItsTopic) {

@@ -1,0 +1,21 @@
+#pragma once
+// The help library's calls the traced wrapper notes, whether or not the library answers:
+// a trace sink to install with DeclareTable::SetTraceSink and the lines it kept.
+#include <string>
+#include <vector>
+
+#include "explorer/boundary/DeclareTable.h"
+
+namespace {
+
+std::vector<std::string>& HelpCallLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void NoteHelpCall(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) {
+    if (text.starts_with("Before Call ==> ") && text.find("uCommand = [") != std::string::npos)
+        HelpCallLines().push_back(text);
+}
+
+}  // namespace

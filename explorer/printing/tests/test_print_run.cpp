@@ -1,0 +1,251 @@
+// The print processing dialog's session on the built libraries: the opening of a master and
+// a job, the processing run and what it leaves (print folder, LASTPRNT.DFT, PDF files), the
+// "No Sections Selected" answers, a cancelled preparation, PDF output and amendment copies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "explorer/common/Print_Printers.h"
+#include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/printing/PrintDialogSession.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/printing/tests/current_project.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/startup/PrinterInfo.h"
+#include "libs/abi/print_format_bits.h"
+#include "platform/profile.h"
+#include "testkit/program_runner.h"
+#include "testkit/row_name.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace bits = print_bits;
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+constexpr win::HWND kWindow = 7;
+
+class Members : public Printing::PrintDialog {
+  public:
+    void Show() override {}
+};
+
+class PrintRunTest : public ExplorerTest {
+  protected:
+    void SetUp() override {
+        ExplorerTest::SetUp();
+        MakeWorkDir();
+        MakeFolder(kMaster + "\\prntdata");
+        Printing::Lists() = Printing::PrintLists{};
+        Print::ThePFormat() = ::PrintFormat{};
+        Print::ThePrinterInfo() = Print::PrinterInfo{};
+        win::WriteProfileString("devices", "Quillmark PDF", "winspool,Ne02:");
+        ASSERT_TRUE(Print::setPrintInfo(0, Print::ThePrinterInfo(), "Quillmark PDF"));
+    }
+    void TearDown() override {
+        session.reset();
+        Printing::Lists() = Printing::PrintLists{};
+        ExplorerTest::TearDown();
+    }
+    void Open(bool job, bool prntExist = false) {
+        MakeCurrent(job);
+        members.prntExist = prntExist;
+        session = std::make_unique<Print::PrintDialogSession>(members, host);
+        session->window = kWindow;
+        session->Load();
+    }
+    // The job HOSPITAL holding the demo master's sections.
+    void MakeJobWithSections() {
+        fs::copy(Host(kMaster), Host(kJob), fs::copy_options::recursive | fs::copy_options::skip_existing);
+        MakeFolder(kJob + "\\prntdata");
+    }
+    bool Exists(const std::string& path) const { return fs::exists(Host(path)); }
+    std::size_t Count(const std::string& folder, const std::string& ext) const {
+        std::size_t count = 0;
+        if (!fs::exists(Host(folder))) return 0;
+        for (const auto& entry : fs::directory_iterator(Host(folder)))
+            if (Lower(entry.path().extension().string()) == ext) ++count;
+        return count;
+    }
+    Print::OptionBox& Box(const char* name) { return session->Model().Box(name); }
+
+    const std::string kMaster = "C:\\QM\\Masters\\DEMO";
+    const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
+    Members members;
+    Print::ExplorerPrintHost host;
+    std::unique_ptr<Print::PrintDialogSession> session;
+};
+
+TEST_F(PrintRunTest, ProcessOnlyOnAMasterKeepsItsConfigurationAndStoresTheRun) {
+    Write(kMaster + "\\prntdata\\OLD.PRN", "stale");
+    Open(false);
+    EXPECT_EQ(session->caption, "Print Processing for Master DEMO");
+    // The opening wrote the master's default configuration.
+    ASSERT_TRUE(Exists(kMaster + "\\prntdata\\wmaster.dft"));
+    const std::string config = testkit::Sandbox::ReadHost(Host(kMaster + "\\prntdata\\wmaster.dft"));
+    EXPECT_TRUE(session->Process(false));
+    EXPECT_EQ(members.ProcessedFiles, 2);
+    EXPECT_FALSE(members.needRefresh);
+    EXPECT_FALSE(Exists(kMaster + "\\prntdata\\OLD.PRN"));
+    EXPECT_EQ(testkit::Sandbox::ReadHost(Host(kMaster + "\\prntdata\\wmaster.dft")), config);
+    EXPECT_EQ(Count(kMaster + "\\prntdata", ".prn"), 7u);
+    const std::string last = testkit::Sandbox::ReadHost(Host(kMaster + "\\prntdata\\LASTPRNT.DFT"));
+    ASSERT_EQ(last.size(), sizeof(::PrintFormat));
+    EXPECT_EQ(std::memcmp(last.data(), &Print::ThePFormat(), sizeof(::PrintFormat)), 0);
+}
+
+TEST_F(PrintRunTest, ACancelledPreparationWritesAndPrintsNothing) {
+    Open(false);
+    box.Ui().CancelProgressAt(1);
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(members.ProcessedFiles, 0);
+    EXPECT_FALSE(members.needRefresh);
+    EXPECT_FALSE(Exists(kMaster + "\\prntdata\\LASTPRNT.DFT"));
+    EXPECT_EQ(Count(Lib::QmPDFDir(Projects::CurProj()), ".pdf"), 0u);
+}
+
+struct NoSectionsCase {
+    const char* name;
+    int answer;
+    bool closes;
+    std::size_t printFiles;
+};
+
+class PrintRunNoSections : public PrintRunTest, public ::testing::WithParamInterface<NoSectionsCase> {};
+
+TEST_P(PrintRunNoSections, TheAnswerDecides) {
+    Open(false);
+    Box("optSomeSect").SetChecked(true);
+    box.Ui().AnswerMessage(GetParam().answer, "You have not selected any Sections for Processing.");
+    EXPECT_EQ(session->Process(false), GetParam().closes);
+    EXPECT_EQ(box.Ui().Prompts().at(0).title, "No Sections Selected");
+    EXPECT_EQ(Count(kMaster + "\\prntdata", ".prn"), GetParam().printFiles);
+    EXPECT_EQ(Exists(kMaster + "\\prntdata\\LASTPRNT.DFT"), GetParam().closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PrintRunNoSections,
+                         ::testing::Values(NoSectionsCase{"YesProcessesAll", win::IDYES, true, 7},
+                                           NoSectionsCase{"NoProcessesNoSection", win::IDNO, true, 0},
+                                           NoSectionsCase{"CancelStaysOpen", win::IDCANCEL, false, 0}),
+                         testkit::RowName());
+
+TEST_F(PrintRunTest, PdfOutputWithSectionTablesOfContentsIsCombinedAndShown) {
+    Open(false);
+    ::PrintFormat& format = Print::ThePFormat();
+    ASSERT_NE(format.Option & bits::kOptPdf, 0u);
+    format.Option |= bits::kOptSectionToc;
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(members.ProcessedFiles, 4);
+    EXPECT_TRUE(members.needRefresh);
+    const std::string last = testkit::Sandbox::ReadHost(Host(kMaster + "\\prntdata\\LASTPRNT.DFT"));
+    ::PrintFormat stored{};
+    std::memcpy(&stored, last.data(), std::min(last.size(), sizeof stored));
+    EXPECT_NE(stored.Option & bits::kOptCombineSectionToc, 0u);
+    EXPECT_GE(Count(Lib::QmPDFDir(Projects::CurProj()), ".pdf"), 7u);
+}
+
+struct RetainCase {
+    const char* name;
+    bool retain;
+    bool kept;
+};
+
+class PrintRunRetain : public PrintRunTest, public ::testing::WithParamInterface<RetainCase> {};
+
+TEST_P(PrintRunRetain, OurOldPdfFilesGoUnlessRetained) {
+    Open(false);
+    const std::string pdfDir = Lib::QmPDFDir(Projects::CurProj());
+    Write(pdfDir + "\\SECTVER.PDF", "old report");
+    Write(pdfDir + "\\notes.pdf", "not ours");
+    if (GetParam().retain) Print::ThePFormat().Format |= bits::kFmtKeepPdfFiles;
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(Exists(pdfDir + "\\SECTVER.PDF"), GetParam().kept);
+    EXPECT_TRUE(Exists(pdfDir + "\\notes.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrintRunRetain,
+                         ::testing::Values(RetainCase{"Retained", true, true},
+                                           RetainCase{"Deleted", false, false}),
+                         testkit::RowName());
+
+TEST_F(PrintRunTest, AnAmendmentJobCopiesItsPdfFilesUnderTheNewLevelWhenAccepted) {
+    MakeJobWithSections();
+    JobInfo job;
+    FileIO::GetJobInfo(Projects::CurProj() = ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJob}, job);
+    job.Status = 6;
+    job.AmdLevel = "A";
+    ASSERT_TRUE(FileIO::SetJobInfo(Projects::CurProj(), job));
+    Open(true);
+    Box("chkPDFCopy").SetChecked(true);
+    session->Model().Text("txtPDFAmd") = " B ";
+    box.Ui().AnswerMessage(win::IDYES, "You have specified a new amendment level, B, for this Job.");
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(box.Ui().Prompts().at(0).title, "New Job Amendment Level");
+    FileIO::GetJobInfo(Projects::CurProj(), job);
+    EXPECT_EQ(Print::MyTrim(job.AmdLevel), "B");
+    EXPECT_EQ(std::string(Print::ThePFormat().Status), "Amendment B");
+    const std::string pdfDir = Lib::QmPDFDir(Projects::CurProj());
+    EXPECT_GT(Count(pdfDir + "\\B", ".pdf"), 0u);
+    EXPECT_EQ(Count(pdfDir + "\\B", ".pdf"), Count(pdfDir, ".pdf"));
+}
+
+TEST_F(PrintRunTest, AnEmptyAmendmentIsNotCopiedAndTheBoxTurnsOff) {
+    MakeJobWithSections();
+    JobInfo job;
+    FileIO::GetJobInfo(Projects::CurProj() = ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJob}, job);
+    job.Status = 6;
+    ASSERT_TRUE(FileIO::SetJobInfo(Projects::CurProj(), job));
+    Open(true);
+    Box("chkPDFCopy").SetChecked(true);
+    session->Model().Text("txtPDFAmd") = "  ";
+    box.Ui().AnswerMessage(win::IDOK, "No Amendment level specified. Extra copies of PDF files will not be saved.");
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_FALSE(Box("chkPDFCopy").Checked());
+    EXPECT_FALSE(Box("chkPDFCopy").enabled);
+    EXPECT_EQ(Print::ThePFormat().Format & 0x400u, 0u);
+}
+
+TEST_F(PrintRunTest, AFailingStepStopsTheRunWithItsPhrase) {
+    Open(false);
+    Write(kMaster + "\\prntdata\\OLD.PRN", "stale");
+    testkit::OwnProgramFolder program(box.Root() / "program");
+    program.Remove("libQmPrep32.so");
+    box.Ui().AnswerMessage(win::IDOK, "The following error occurred  while processing files for printing");
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(members.ProcessedFiles, 0);
+    EXPECT_FALSE(Exists(kMaster + "\\prntdata\\LASTPRNT.DFT"));
+    EXPECT_FALSE(Exists(kMaster + "\\prntdata\\OLD.PRN"));
+    EXPECT_TRUE(Exists(kMaster + "\\prntdata\\wmaster.dft"));
+}
+
+TEST_F(PrintRunTest, PrintingProcessedFilesAgainReducesTheDialog) {
+    members.bSelPrnt = true;
+    Open(false, true);
+    EXPECT_EQ(session->caption, "Print Selected Processed Files for Master DEMO");
+    EXPECT_FALSE(session->Model().Control("tabPage0").visible);
+    EXPECT_FALSE(session->Model().Control("btnView").enabled);
+    EXPECT_FALSE(session->Model().Control("btnSaveSett").enabled);
+    EXPECT_EQ(session->startPage, 3);
+    EXPECT_FALSE(Box("chkConvertToWord").enabled);
+    EXPECT_FALSE(Exists(kMaster + "\\prntdata\\wmaster.dft"));
+}
+
+TEST_F(PrintRunTest, TheMainWindowsSelectionIsPreselected) {
+    Printing::Lists().sSecList = std::string("01500") + '\0' + "0610" + '\0' + '\0' + '\0';
+    members.UseSTLists = 1;
+    Open(false);
+    EXPECT_TRUE(Box("optSomeSect").Checked());
+    std::string chosen;
+    for (std::size_t i = 0; i < session->SectionRows().size(); ++i)
+        if (session->Model().RowSelection()[i]) chosen += session->SectionRows()[i].substr(0, 8) + ";";
+    EXPECT_EQ(chosen, "   01500;");
+    EXPECT_NE(Print::ThePFormat().Option & bits::kOptSections, 0u);
+}
+
+}  // namespace
