@@ -13,6 +13,7 @@
 #include "explorer/common/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
+#include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     CommonFormsQt::RegisterCommonForms();
     ProjectsForms::InstallDirBrowser();
     MainWindowForms::RegisterStartDialogs();
+    MainWindowForms::RegisterReleaseDialog();
     SectionFormsQt::RegisterSectionForms();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
