@@ -32,5 +32,6 @@ const CommandTable& MainCommands();
 
 // The groups (each defined beside its commands).
 void AddEditCommands(CommandTable& table);
+void AddToolsCommands(CommandTable& table);
 
 }  // namespace MainWindow

@@ -6,6 +6,7 @@
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/projects/CnMasters.h"
@@ -246,9 +247,7 @@ void frmRename::txtName_Change() {
 
 std::string frmRename::ConversionTableAddress() {
     const std::string address = Get(kConversionTable);
-    for (const char* scheme : {"http://", "https://"})
-        if (win::FoldCase(address.substr(0, std::string(scheme).size())) == win::FoldCase(scheme)) return address;
-    return "";
+    return Lib::IsWebAddress(address) ? address : "";
 }
 
 void frmRename::lblMFCvtWeb_Click() {
