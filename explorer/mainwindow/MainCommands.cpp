@@ -30,6 +30,7 @@ const CommandTable& MainCommands() {
         CommandTable built;
         AddEditCommands(built);
         AddToolsCommands(built);
+        AddMailCommands(built);
         Printing::AddPrintCommands(built);
         return built;
     }();

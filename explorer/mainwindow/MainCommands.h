@@ -33,5 +33,6 @@ const CommandTable& MainCommands();
 // The groups (each defined beside its commands).
 void AddEditCommands(CommandTable& table);
 void AddToolsCommands(CommandTable& table);
+void AddMailCommands(CommandTable& table);
 
 }  // namespace MainWindow
