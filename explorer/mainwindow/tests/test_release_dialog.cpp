@@ -253,3 +253,20 @@ TEST_F(MainWindowReleaseDialog, AMissingLibraryIsReportedAsTheReleaseFailing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowReleaseDialog, HelpOpensItsTopic) {
+    MakeMasterCurrent();
+    Write(Startup::Globals().sProgramFolder + "\\WebHelp\\QM4.htm", "<html/>");
+    frmRelease& f = Loaded();
+    // The sandbox has no help viewer: the call is made, then its failure shown.
+    box.Ui().AnswerMessage(win::IDOK, "could not load the help file");
+    f.btnHelp->click();
+    bool asked = false;
+    for (const std::string& line : Traced()) asked = asked || line.find("dwData = [7100]") != std::string::npos;
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(f.isVisible());
+}
+
+}  // namespace

@@ -15,6 +15,8 @@
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/CnMasters.h"
+#include "explorer/startup/Lib_EditorLaunch.h"
+#include "platform/paths.h"
 #include "platform/vb_datetime.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
@@ -261,6 +263,25 @@ TEST_F(MainWindowToolsCommands, TheChangeRequestEntriesOpenTheFormAndTheArchive)
     Run("mnuToolsPrintExisting");
     MainWindowForms::RegisterToolsMakers({});
     EXPECT_EQ(archive, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowToolsCommands, QmEditorStartsTheEditorWithoutAFile) {
+    testkit::OwnProgramFolder program(box.Root() / "program");
+    program.Put("QMEditor", testkit::TestProgramFolder() / "editor" / "fake_editor");
+    Startup::Globals().sProgramFolder = win::WindowsPath(program.Path());
+    const fs::path record = box.Root() / "editor-record.txt";
+    env_.Set("QM_FAKE_EDITOR_RECORD", record.string());
+    Run("mnuToolsSGML");
+    std::string text;
+    for (int i = 0; i < 2000 && text.find('\n') == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = testkit::Sandbox::ReadHost(record);
+    }
+    EXPECT_EQ(text.substr(0, text.find('\n')), Lib::EditorSwitches(0, 0, 0, 0));
 }
 
 }  // namespace
