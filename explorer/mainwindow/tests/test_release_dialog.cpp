@@ -17,6 +17,7 @@
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/sections/tests/screenshot.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "testkit/program_runner.h"
@@ -104,6 +105,7 @@ TEST_F(MainWindowReleaseDialog, AJobGreysTheFiveMasterBoxes) {
               "Masters. Use Print processing to generate Job tables of contents.");
     EXPECT_TRUE(f.btnOK->isEnabled());
     EXPECT_EQ(ui::fromQt(f.Frame1->title()), "Select the item(s) to generate or update");
+    EXPECT_TRUE(sections_test::SaveScreenshot(f, "frm_release_job"));
 }
 
 TEST_F(MainWindowReleaseDialog, AMasterStartsWithEveryBoxButTheSubmittalOnes) {
