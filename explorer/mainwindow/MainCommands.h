@@ -32,5 +32,7 @@ const CommandTable& MainCommands();
 
 // The groups (each defined beside its commands).
 void AddEditCommands(CommandTable& table);
+void AddProjectCommands(CommandTable& table);
+void AddTreeProjectCommands(CommandTable& table);
 
 }  // namespace MainWindow
