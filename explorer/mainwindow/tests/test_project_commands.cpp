@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         ExplorerTest::SetUp();
         MakeWorkDir();
+        MainWindow::Settings().bConnectedMastersOnly = false;
         MainWindow::mnuViewRefresh_Click(state, view);
     }
     void Click(const std::string& key) { MainWindow::tvProjects_NodeClick(state, view, *state.tree.Find(key)); }
