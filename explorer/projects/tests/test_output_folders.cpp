@@ -356,6 +356,14 @@ TEST_F(OutputFolderTest, CheckAltDirDeletesAnOutsideFolderOnlyOnYes) {
     EXPECT_FALSE(Exists("C:\\QM\\Jobs\\HOSPITAL2\\pdf"));
 }
 
+TEST_F(OutputFolderTest, CheckAltDirOffersNoFolderThatHoldsAWorkingDirectory) {
+    Projects::gWorkDirs() = {"C:\\QM"};
+    Write("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\QmPDFDir.hdr", "C:\\QM");
+    EXPECT_TRUE(FileIO::CheckAltDir(job, FileIO::kPdfFolder, FileIO::kAltDelete, ""));
+    EXPECT_TRUE(box.Ui().Prompts().empty());
+    EXPECT_TRUE(Exists("C:\\QM\\Jobs\\HOSPITAL\\pulldata"));
+}
+
 // A print configuration record as the utility library stores it.
 std::string PrintConfig(const char* name, std::int16_t type) {
     PrintFormat format{};
