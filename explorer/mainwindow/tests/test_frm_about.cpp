@@ -1,8 +1,10 @@
 // The About box offscreen: its texts from the start-up values, OK, the update check that
-// may close it, and the system information program looked up in the registry.
+// may close it, the system information program looked up in the registry; and the Qt forms
+// registered behind the project commands' makers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstring>
 #include <string>
@@ -10,7 +12,11 @@
 
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/MainDownloads.h"
+#include "explorer/mainwindow/ProjectForms.h"
+#include "explorer/mainwindow/forms/ProjectFormsQt.h"
 #include "explorer/mainwindow/forms/frmAbout.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/sections/forms/frmDuplicate.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
 #include "platform/registry.h"
@@ -114,6 +120,24 @@ TEST_F(AboutBox, TheProgramIsFoundByEitherRegistryValue) {
     EXPECT_EQ(frmAbout::SysInfoProgram(), "C:\\Missing\\msinfo32.exe");
     box.Ui().AnswerMessage(win::IDOK, "System Information Is Unavailable At This Time");
     frmAbout::StartSysInfo();
+}
+
+TEST_F(AboutBox, TheRegisteredMakersGiveTheQtFormsAndTheDuplicateDialogLoadsItsSource) {
+    ProjectFormsQt::RegisterProjectForms();
+    EXPECT_NE(dynamic_cast<frmAbout*>(ProjectForms::NewAbout().get()), nullptr);
+    Projects::SourceProj() = {.Name = "HOSPITAL", .PType = Projects::kJob, .path = "C:\\QM\\JOBS\\HOSPITAL"};
+    std::string title;
+    QTimer::singleShot(0, [&title] {
+        auto* dialog = dynamic_cast<frmDuplicate*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = ui::fromQt(dialog->windowTitle());
+        dialog->btnCancel->click();
+    });
+    const std::unique_ptr<ProjectForms::DuplicateForm> duplicate = ProjectForms::NewDuplicate();
+    EXPECT_EQ(duplicate->RunModal(), QDialog::Rejected);
+    EXPECT_FALSE(duplicate->OK);
+    EXPECT_EQ(title, "Duplicate Job: HOSPITAL");
+    ProjectForms::RegisterMakers({});
 }
 
 }  // namespace
