@@ -3,7 +3,6 @@
 #include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectCommands.h"
-#include "explorer/projects/FileIO_ProjectDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
@@ -17,11 +16,7 @@
 
 namespace MainWindow {
 
-namespace {
-
 using DebugTrace::TraceScope;
-
-}  // namespace
 
 bool tvProjects_AfterLabelEdit(ExplorerState& state, MainWindowView& view, const std::string& newText) {
     TraceScope trace(3, "frmMain:Sub tvProjects_AfterLabelEdit");
