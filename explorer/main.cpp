@@ -12,6 +12,7 @@
 
 #include "explorer/common/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/mainwindow/forms/ProjectFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/frmMain.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     MainWindowForms::RegisterStartDialogs();
     MainWindowForms::RegisterReleaseDialog();
     SectionFormsQt::RegisterSectionForms();
+    ProjectFormsQt::RegisterProjectForms();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
     win::UpdatePrinterProfile();

@@ -31,6 +31,7 @@ const CommandTable& MainCommands() {
         AddEditCommands(built);
         AddToolsCommands(built);
         AddMailCommands(built);
+        AddProjectCommands(built);
         Printing::AddPrintCommands(built);
         return built;
     }();

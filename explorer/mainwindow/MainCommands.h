@@ -34,5 +34,7 @@ const CommandTable& MainCommands();
 void AddEditCommands(CommandTable& table);
 void AddToolsCommands(CommandTable& table);
 void AddMailCommands(CommandTable& table);
+void AddProjectCommands(CommandTable& table);
+void AddTreeProjectCommands(CommandTable& table);
 
 }  // namespace MainWindow

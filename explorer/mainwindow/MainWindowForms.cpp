@@ -1,5 +1,7 @@
 #include "explorer/mainwindow/MainWindowForms.h"
 
+#include "explorer/startup/StartupGlobals.h"
+
 namespace MainWindowForms {
 
 namespace {
@@ -11,12 +13,17 @@ Makers& Registered() {
 
 }  // namespace
 
+void ShowNotAvailable(const std::string& title) {
+    ui::ShowMessage("The dialog \"" + title + "\" is not available yet.", Startup::AppTitle(),
+                    win::MB_OK | win::MB_ICONINFORMATION);
+}
+
 void RegisterMakers(Makers makers) { Registered() = std::move(makers); }
 
-std::unique_ptr<WorkDirsForm> NewWorkDirs() { return MakeForm(Registered().frmWorkDirs); }
-std::unique_ptr<NoMasterForm> NewNoMaster() { return MakeForm(Registered().frmNoMaster); }
-std::unique_ptr<ConnMastersForm> NewConnMasters() { return MakeForm(Registered().frmConnMasters); }
-std::unique_ptr<BackupForm> NewBackup() { return MakeForm(Registered().frmBackup); }
-std::unique_ptr<TailorProjectForm> NewTailorProject() { return MakeForm(Registered().frmTailorProject); }
+std::unique_ptr<WorkDirsForm> NewWorkDirs() { return Make(Registered().frmWorkDirs); }
+std::unique_ptr<NoMasterForm> NewNoMaster() { return Make(Registered().frmNoMaster); }
+std::unique_ptr<ConnMastersForm> NewConnMasters() { return Make(Registered().frmConnMasters); }
+std::unique_ptr<BackupForm> NewBackup() { return Make(Registered().frmBackup); }
+std::unique_ptr<TailorProjectForm> NewTailorProject() { return Make(Registered().frmTailorProject); }
 
 }  // namespace MainWindowForms

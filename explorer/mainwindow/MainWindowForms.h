@@ -10,26 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "explorer/startup/StartupGlobals.h"
 #include "platform/ui.h"
 #include "platform/win_types.h"
 
 namespace MainWindowForms {
+
+// The stand-in's box naming the dialog.
+void ShowNotAvailable(const std::string& title);
 
 // A form whose part of the system is not built yet: its own modal loop says so and cancels.
 template <class Form>
 class StandIn : public Form {
 public:
     int RunModal() override {
-        ui::ShowMessage("The dialog \"" + this->FormTitle() + "\" is not available yet.",
-                        Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
+        ShowNotAvailable(this->FormTitle());
         return win::IDCANCEL;
     }
 };
 
 // The registered maker's form, else the stand-in.
 template <class Form>
-std::unique_ptr<Form> MakeForm(const std::function<std::unique_ptr<Form>()>& maker) {
+std::unique_ptr<Form> Make(const std::function<std::unique_ptr<Form>()>& maker) {
     if (maker) return maker();
     return std::make_unique<StandIn<Form>>();
 }

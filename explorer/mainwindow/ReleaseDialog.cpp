@@ -160,6 +160,6 @@ void ReleaseForm::btnHelp_Click() {
 
 void RegisterReleaseForm(std::function<std::unique_ptr<ReleaseForm>()> maker) { Maker() = std::move(maker); }
 
-std::unique_ptr<ReleaseForm> NewRelease() { return MakeForm(Maker()); }
+std::unique_ptr<ReleaseForm> NewRelease() { return Make(Maker()); }
 
 }  // namespace MainWindowForms

@@ -7,6 +7,7 @@
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
@@ -178,6 +179,10 @@ void AddToolsCommands(CommandTable& table) {
     table.Add({"mnuSetupWorking"}, [](ExplorerState&, MainWindowView& view) { mnuSetupWorking_Click(view); });
     table.Add({"mnuSetupMasters"}, [](ExplorerState&, MainWindowView& view) { mnuSetupMasters_Click(view); });
     table.Add({"mnuSetupOptions"}, mnuSetupOptions_Click);
+    table.Add({"mnuHelpAbout"}, [](ExplorerState&, MainWindowView&) {
+        auto form = ProjectForms::NewAbout();
+        ui::ShowModal(*form);
+    });
 }
 
 }  // namespace MainWindow

@@ -20,12 +20,12 @@ void NotAvailable(const std::string& service) {
 
 void RegisterToolsMakers(ToolsMakers makers) { Registered() = std::move(makers); }
 
-std::unique_ptr<OptionsForm> NewOptions() { return MakeForm(Registered().frmOptions); }
-std::unique_ptr<SWChangeForm> NewSWChange() { return MakeForm(Registered().frmSWChange); }
-std::unique_ptr<RTFForm> NewRTF() { return MakeForm(Registered().frmRTF); }
-std::unique_ptr<CalendarForm> NewCalendar() { return MakeForm(Registered().frmCalendar); }
-std::unique_ptr<TemplatesForm> NewTemplates() { return MakeForm(Registered().frmTemplates); }
-std::unique_ptr<MailForm> NewMail() { return MakeForm(Registered().frmMail); }
+std::unique_ptr<OptionsForm> NewOptions() { return Make(Registered().frmOptions); }
+std::unique_ptr<SWChangeForm> NewSWChange() { return Make(Registered().frmSWChange); }
+std::unique_ptr<RTFForm> NewRTF() { return Make(Registered().frmRTF); }
+std::unique_ptr<CalendarForm> NewCalendar() { return Make(Registered().frmCalendar); }
+std::unique_ptr<TemplatesForm> NewTemplates() { return Make(Registered().frmTemplates); }
+std::unique_ptr<MailForm> NewMail() { return Make(Registered().frmMail); }
 
 void Send_Mail(const MailMessage& message) {
     if (Registered().sendMail)

@@ -14,6 +14,7 @@
 
 #include "explorer/boundary/DeclareTable.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"

@@ -265,6 +265,11 @@ TEST_F(MainWindowToolsCommands, TheChangeRequestEntriesOpenTheFormAndTheArchive)
     EXPECT_EQ(archive, (std::vector<bool>{true, false}));
 }
 
+TEST_F(MainWindowToolsCommands, AboutShowsTheAboutBox) {
+    box.Ui().AnswerForm("frmAbout", [](ui::ModalForm&) { return win::IDOK; });
+    Run("mnuHelpAbout");
+}
+
 }  // namespace
 
 namespace {
