@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/mainwindow/MainCommands.h"
+#include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/ToolsCommands.h"
 #include "explorer/mainwindow/ToolsForms.h"
@@ -287,6 +288,19 @@ TEST_F(MainWindowToolsCommands, QmEditorStartsTheEditorWithoutAFile) {
         text = testkit::Sandbox::ReadHost(record);
     }
     EXPECT_EQ(text.substr(0, text.find('\n')), Lib::EditorSwitches(0, 0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowToolsCommands, ResettingTheWorkingDirectoriesWithNoneLeftCanEndTheProgram) {
+    box.Ui().AnswerForm("frmOptions", [](ui::ModalForm& form) {
+        dynamic_cast<OptionsForm&>(form).optResetting = 8;
+        return win::IDOK;
+    });
+    box.Ui().AnswerMessage(win::IDCANCEL, "You have not set up any Working Directories");
+    EXPECT_THROW(MainWindow::MainCommands().Run("mnuSetupOptions", state, view), MainWindow::ProgramEnds);
 }
 
 }  // namespace
