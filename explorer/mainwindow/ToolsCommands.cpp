@@ -69,13 +69,9 @@ void ShowAndRefreshOnOK(Form& form, MainWindowView& view) {
 
 // Reset bit 8: the jobs forgotten and the working directories read again.
 void ReadWorkingDirsAgain(std::int16_t resetBits, MainWindowView& view) {
-    try {
-        for (ProjRec& job : Projects::gJobs()) {
-            job.FoundFiles = nullptr;
-            job.LastFound.clear();
-        }
-    } catch (const vb::Error&) {
-        vb::Err().Clear();
+    for (ProjRec& job : Projects::gJobs()) {
+        job.FoundFiles = nullptr;
+        job.LastFound.clear();
     }
     Projects::gJobs().clear();
     bool forced = false;
