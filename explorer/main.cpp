@@ -12,7 +12,9 @@
 
 #include "explorer/common/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/mainwindow/forms/ProjectFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
+#include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
@@ -87,8 +89,10 @@ int main(int argc, char** argv) {
     CommonFormsQt::RegisterCommonForms();
     ProjectsForms::InstallDirBrowser();
     MainWindowForms::RegisterStartDialogs();
+    MainWindowForms::RegisterReleaseDialog();
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
+    ProjectFormsQt::RegisterProjectForms();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
     win::UpdatePrinterProfile();

@@ -30,6 +30,9 @@ const CommandTable& MainCommands() {
     static const CommandTable table = [] {
         CommandTable built;
         AddEditCommands(built);
+        AddToolsCommands(built);
+        AddMailCommands(built);
+        AddProjectCommands(built);
         Printing::AddPrintCommands(built);
         Printing::AddProcessingCommands(built);
         return built;

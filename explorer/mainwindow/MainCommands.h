@@ -32,5 +32,9 @@ const CommandTable& MainCommands();
 
 // The groups (each defined beside its commands).
 void AddEditCommands(CommandTable& table);
+void AddToolsCommands(CommandTable& table);
+void AddMailCommands(CommandTable& table);
+void AddProjectCommands(CommandTable& table);
+void AddTreeProjectCommands(CommandTable& table);
 
 }  // namespace MainWindow

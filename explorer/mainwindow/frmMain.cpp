@@ -273,7 +273,12 @@ void frmMain::ToggleBar(const char* item, QWidget* bar) {
 
 void frmMain::RunCommand(const std::string& item) {
     DebugTrace::TraceMsg(3, "frmMain : command " + item, DebugTrace::DATA);
-    if (MainWindow::MainCommands().Run(item, state_, *this)) return;
+    try {
+        if (MainWindow::MainCommands().Run(item, state_, *this)) return;
+    } catch (const MainWindow::ProgramEnds&) {
+        close();
+        return;
+    }
     MainWindow::IconColors& colors = MainWindow::Settings().colors;
     if (item == "mnuProjectsRightAddSec") {
         iPopupChoice_ = 1;
