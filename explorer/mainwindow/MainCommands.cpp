@@ -29,6 +29,9 @@ const CommandTable& MainCommands() {
     static const CommandTable table = [] {
         CommandTable built;
         AddEditCommands(built);
+        AddNumberingCommands(built);
+        AddSearchCommands(built);
+        AddDownloadCommands(built);
         Printing::AddPrintCommands(built);
         return built;
     }();

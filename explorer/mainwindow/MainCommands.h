@@ -32,5 +32,8 @@ const CommandTable& MainCommands();
 
 // The groups (each defined beside its commands).
 void AddEditCommands(CommandTable& table);
+void AddNumberingCommands(CommandTable& table);
+void AddSearchCommands(CommandTable& table);
+void AddDownloadCommands(CommandTable& table);
 
 }  // namespace MainWindow
