@@ -4,6 +4,7 @@
 #include "explorer/common/forms/frmWarning.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/NumberingCommands.h"
+#include "explorer/mainwindow/frmMain.h"
 #include "explorer/mainwindow/tests/batch_fixture.h"
 #include "platform/profile.h"
 #include "testkit/row_name.h"
@@ -357,6 +358,20 @@ TEST_F(NumberingTest, TheBuiltLibraryRenumbersTheDemoMaster) {
     box.Ui().AnswerMessage(win::IDOK, "2 Sections renumbered.");
     Run("mnuSectionsRenumber");
     EXPECT_NE(Read(kDemoPrintFolder + "\\renum.log").find("Renumber Master Sections Status Log"), std::string::npos);
+}
+
+// The window's Sections menu reaches the command through the command table.
+TEST_F(NumberingTest, TheMainWindowsMenuItemRunsRenumber) {
+    frmMain window;
+    window.show();
+    window.Refresh();
+    MainWindow::tvProjects_NodeClick(state, window, *state.tree.Find(kDemo));
+    QAction* renumber = window.findChild<QAction*>("mnuSectionsRenumber");
+    ASSERT_NE(renumber, nullptr);
+    ASSERT_TRUE(renumber->isEnabled());
+    box.Ui().AnswerMessage(win::IDNO, "Do you want to renumber all the Sections in Master DEMO?");
+    renumber->trigger();
+    EXPECT_EQ(Boxes().size(), 1u);
 }
 
 }  // namespace
