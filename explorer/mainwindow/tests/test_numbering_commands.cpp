@@ -7,6 +7,7 @@
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/mainwindow/tests/batch_fixture.h"
 #include "platform/profile.h"
+#include "platform/vb_error.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -87,6 +88,22 @@ TEST_F(NumberingTest, SgmlChosenWritesZeroForTheRunAndAbsentKeysAreRemovedAgain)
     EXPECT_EQ(Boxes().at(0).text, "Seven Sections updated.  \n\r\n\r");
     EXPECT_EQ(Boxes().at(0).type, win::MB_OK | win::MB_ICONINFORMATION);
     EXPECT_EQ(EditorKeys(), "USEXMLFORMAT=absent CONVERTHEX14FORXML=absent CONVERTBLSPACES=absent");
+}
+
+// A failure in the middle of the run (here while window messages run before the first
+// section) is reported, and the keys are put back all the same.
+TEST_F(NumberingTest, AFailureDuringTheRunStillPutsTheKeysBack) {
+    SetEditorKey("CONVERTHEX14FORXML", "0");
+    Choose({"01010"});
+    AnswerConfirmation(true);
+    box.Ui().OnPump([] { throw vb::Error(7); });
+    box.Ui().AnswerMessage(win::IDOK, " while attempting to update Sections");
+    Run("mnuSectionsSaveAll");
+    vb::Err().Clear();
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "Panel title Updating Section 01010"), view.calls.end());
+    EXPECT_TRUE(EditorRuns().empty());
+    EXPECT_EQ(EditorKeys(), "USEXMLFORMAT=absent CONVERTHEX14FORXML=0 CONVERTBLSPACES=absent");
+    EXPECT_EQ(view.calls.back(), "Panel title ");
 }
 
 struct MessageRow {
