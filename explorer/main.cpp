@@ -12,6 +12,7 @@
 
 #include "explorer/common/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/mainwindow/forms/ProjectFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     ProjectsForms::InstallDirBrowser();
     MainWindowForms::RegisterStartDialogs();
     SectionFormsQt::RegisterSectionForms();
+    ProjectFormsQt::RegisterProjectForms();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
     win::UpdatePrinterProfile();

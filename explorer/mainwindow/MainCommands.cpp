@@ -32,6 +32,7 @@ const CommandTable& MainCommands() {
         AddNumberingCommands(built);
         AddSearchCommands(built);
         AddDownloadCommands(built);
+        AddProjectCommands(built);
         Printing::AddPrintCommands(built);
         return built;
     }();

@@ -35,5 +35,7 @@ void AddEditCommands(CommandTable& table);
 void AddNumberingCommands(CommandTable& table);
 void AddSearchCommands(CommandTable& table);
 void AddDownloadCommands(CommandTable& table);
+void AddProjectCommands(CommandTable& table);
+void AddTreeProjectCommands(CommandTable& table);
 
 }  // namespace MainWindow

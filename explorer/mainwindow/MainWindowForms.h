@@ -15,6 +15,26 @@
 
 namespace MainWindowForms {
 
+// The stand-in's box naming the dialog.
+void ShowNotAvailable(const std::string& title);
+
+// A form whose part of the system is not built yet: its own modal loop says so and cancels.
+template <class Form>
+class StandIn : public Form {
+public:
+    int RunModal() override {
+        ShowNotAvailable(this->FormTitle());
+        return win::IDCANCEL;
+    }
+};
+
+// The registered maker's form, else the stand-in.
+template <class Form>
+std::unique_ptr<Form> Make(const std::function<std::unique_ptr<Form>()>& maker) {
+    if (maker) return maker();
+    return std::make_unique<StandIn<Form>>();
+}
+
 // An entry of a list box with check boxes.
 struct CheckedEntry {
     std::string text;

@@ -9,12 +9,12 @@
 #include "explorer/common/Tools_TextPrompt.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
-#include "explorer/mainwindow/ViewCommands.h"
+#include "explorer/mainwindow/ProjectHits.h"
+#include "explorer/mainwindow/TreeProjectCommands.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/sections/FileIO_Revisions.h"
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/StartupGlobals.h"
@@ -32,48 +32,6 @@ using DebugTrace::TraceScope;
 constexpr std::int16_t kAddSec = 1;
 constexpr std::int32_t kSearchAllHelpId = 1675;
 constexpr std::int32_t kSearchSelectedHelpId = 4725;
-
-// The loaded project's own entry (its job record or its connected master) takes the hits.
-void KeepInProjectEntry(const ProjRec& proj, const SortCollectionRef& files, const std::string* lastFound) {
-    std::int32_t pType = proj.PType;
-    std::string workFolder;
-    std::string projPath;
-    const std::int32_t index =
-        Lib::ProjNameInUse(proj.Name, proj.PType == Projects::kMaster, pType, workFolder, projPath);
-    if (index <= 0 || pType != proj.PType) return;
-    if (proj.PType == Projects::kJob) {
-        std::vector<ProjRec>& jobs = Projects::gJobs();
-        if (static_cast<std::size_t>(index) >= jobs.size()) return;
-        if (lastFound) {
-            jobs[static_cast<std::size_t>(index)].FoundFiles = files;
-            jobs[static_cast<std::size_t>(index)].LastFound = *lastFound;
-        } else {
-            jobs[static_cast<std::size_t>(index)].RevisedFiles = files;
-        }
-        return;
-    }
-    const ConnectedMasterRef master = Projects::gCnMasters()->Item(index);
-    if (lastFound) {
-        master->FoundFiles(files);
-        master->LastFound(*lastFound);
-    } else {
-        master->RevisedFiles(files);
-    }
-}
-
-// Selects the project's sub node of the text, or adds it under the project node (with the
-// project's pictures and the sections folder as its tag), selects and clicks it.
-void ShowSubNode(ExplorerState& state, MainWindowView& view, const std::string& text, const std::string& folder) {
-    if (SetToSubNode(state, view, text)) return;
-    TreeNode* project = state.tree.selected;
-    while (project != nullptr && GetNodeLevel(*project) > 1) project = project->parent;
-    if (project == nullptr || GetNodeLevel(*project) != 1) return;
-    TreeNode& node = state.tree.Add(project, "", text, folder, project->image, project->selectedImage);
-    project->expanded = true;
-    node.expanded = true;
-    state.tree.selected = &node;
-    tvProjects_NodeClick(state, view, node);
-}
 
 std::string SearchPrompt(bool all, bool foundSelected) {
     return std::string("Please enter the text that you wish to search for within ") +
@@ -116,13 +74,9 @@ void SearchFiles(ExplorerState& state, MainWindowView& view, bool all) {
         ui::SetPointer(ui::Pointer::Default);
         const bool found = files->Count() > 0;
         if (foundSelected || found) {
-            if (found) {
-                proj.FoundFiles = files;
-                proj.LastFound = search;
-                KeepInProjectEntry(proj, files, &search);
-            }
+            if (found) KeepFoundFiles(files, search);
             if (state.lastClicked != nullptr && state.lastClicked->text == "Found Files") state.lastClicked = nullptr;
-            ShowSubNode(state, view, "Found Files", folder);
+            ShowHitsNode(state, view, "Found Files");
         }
         if (!found)
             ui::ShowMessage("No Section files found containing text " + search + "." +
@@ -149,7 +103,7 @@ void ExRevisions(ExplorerState& state, MainWindowView& view, bool all, std::int3
                           "respectively, the text they contain.",
                           sections, " on", "", "", "", which))
         return;
-    ExecuteRevisions(state, view, sections);
+    ExecuteRevisions(state, view, sections, "", false);
 }
 
 void RemoveChangeTags(ExplorerState& state, MainWindowView& view, bool all, std::int32_t helpId) {
@@ -167,47 +121,7 @@ void RemoveChangeTags(ExplorerState& state, MainWindowView& view, bool all, std:
                           sections, " from", "Tags to Remove", "Change (CHG)", "Highlight (HLS)", which))
         return;
     ui::SetPointer(ui::Pointer::Wait);
-    RemoveChangeNotices(state, sections, which);
-}
-
-void ExecuteRevisions(ExplorerState& state, MainWindowView& view, const SortCollectionRef& sections) {
-    TraceScope trace(3, "frmMain:Sub ExecuteRevisions");
-    ProjRec& proj = Projects::CurProj();
-    if (state.iProjectView == 1 || !WritableProject(proj) || !sections) return;
-    ui::SetPointer(ui::Pointer::Wait);
-    const std::string folder = Lib::GetSectionsDir(proj, false);
-    FileIO::ExecuteReviseMatchingSections(folder, kAddSec, *sections, "", false);
-    ui::SetPointer(ui::Pointer::Default);
-    proj.RevisedFiles = sections;
-    KeepInProjectEntry(proj, sections, nullptr);
-    if (state.lastClicked != nullptr && state.lastClicked->text == "Revised Files") state.lastClicked = nullptr;
-    ShowSubNode(state, view, "Revised Files", folder);
-}
-
-void RemoveChangeNotices(ExplorerState& state, const SortCollectionRef& sections, std::int16_t which) {
-    TraceScope trace(3, "frmMain:Sub RemoveChangeNotices");
-    const ProjRec& proj = Projects::CurProj();
-    if (state.iProjectView == 1 || proj.Name.empty() || !sections) return;
-    const std::string kind = which == 1 ? "Change" : "Highlight";
-    const std::string tag = which == 1 ? "<CHG>" : "<HLS>";
-    try {
-        ui::SetPointer(ui::Pointer::Wait);
-        bool marks = false;
-        const bool found = FileIO::GetMatchingSections(Lib::GetSectionsDir(proj, false), kAddSec, tag, *sections, "",
-                                                       FileIO::kSearchReplace, true, false, false, marks);
-        ui::SetPointer(ui::Pointer::Default);
-        if (found)
-            ui::ShowMessage(kind + " tags have been successfully removed from the selected section files.",
-                            "Remove " + kind + " Tags", win::MB_OK | win::MB_ICONINFORMATION);
-        else
-            ui::ShowMessage("No Section files found containing text " + tag + ".", "No Files Found",
-                            win::MB_OK | win::MB_ICONINFORMATION);
-    } catch (const vb::Error& error) {
-        ui::SetPointer(ui::Pointer::Default);
-        vb::Err().SetFrom(error);
-        Lib::MyErr(" while attempting to search for Section files in " + Lib::ProjType(proj, true) + proj.Name);
-        vb::Err().Clear();
-    }
+    RemoveChangeNotices(state, view, sections, which, false);
 }
 
 void AddSearchCommands(CommandTable& table) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "explorer/mainwindow/MainExplorer.h"
-#include "explorer/projects/SortCollection.h"
 
 namespace MainWindow {
 
@@ -18,11 +17,5 @@ void ExRevisions(ExplorerState& state, MainWindowView& view, bool all, std::int3
 // Remove Change/Highlight Tags of every (all) or the selected section, the kind of tag
 // chosen in the confirmation.
 void RemoveChangeTags(ExplorerState& state, MainWindowView& view, bool all, std::int32_t helpId);
-
-// The revisions of the listed sections executed; those revised become the project's revised
-// files, shown under its "Revised Files" node.
-void ExecuteRevisions(ExplorerState& state, MainWindowView& view, const SortCollectionRef& sections);
-// The change tags (which 1) or highlight tags (else) removed from the listed sections.
-void RemoveChangeNotices(ExplorerState& state, const SortCollectionRef& sections, std::int16_t which);
 
 }  // namespace MainWindow
