@@ -250,6 +250,7 @@ TEST_P(ConvertTable, TheLibrarysResultGivesItsText) {
     EXPECT_EQ(Boxes().at(1).type, win::MB_OK | row.icon);
     EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "ViewsChanged") > 0, row.refreshed);
     if (row.printFolder) {
+        EXPECT_TRUE(Lib::ExistsFile(kDemoPrint + "\\QMAutoConvert.Log"));
         EXPECT_NE(Read(kDemoPrintFolder + "\\QMAutoConvert.log").find("Folder: " + kDemo + "\r\n"),
                   std::string::npos);
     }
