@@ -15,7 +15,8 @@ namespace {
 const std::string kDemo = "C:\\QM\\MASTERS\\DEMO";
 const std::string kDemoPrint = kDemo + "\\prntdata";
 // The same folder as the sandbox's host-side helpers must name it (they fold no case).
-const std::string kDemoPrintFolder = "C:\\QM\\Masters\\DEMO\\prntdata";
+const std::string kDemoFolder = "C:\\QM\\Masters\\DEMO";
+const std::string kDemoPrintFolder = kDemoFolder + "\\prntdata";
 constexpr const char* kKeys[] = {"USEXMLFORMAT", "CONVERTHEX14FORXML", "CONVERTBLSPACES"};
 
 // The demo master open in the explorer, its backup recommendations silenced.
@@ -376,6 +377,17 @@ TEST_F(NumberingTest, TheBuiltLibraryRenumbersTheDemoMaster) {
     box.Ui().AnswerMessage(win::IDOK, "2 Sections renumbered.");
     Run("mnuSectionsRenumber");
     EXPECT_NE(Read(kDemoPrintFolder + "\\renum.log").find("Renumber Master Sections Status Log"), std::string::npos);
+}
+
+TEST_F(NumberingTest, TheBuiltLibraryConvertsTheDemoMaster) {
+    program_->Put("libQmPrep32.so", builtProgram_ / "libQmPrep32.so");
+    MakeFolder(kDemoPrintFolder);
+    state.list.rows.erase(state.list.rows.begin() + 2, state.list.rows.end());
+    box.Ui().AnswerMessage(win::IDYES);
+    box.Ui().AnswerMessage(win::IDOK, "2 Sections converted to use automatic numbering.");
+    Run("mnuProcConvertToAutoNumbering");
+    EXPECT_TRUE(Lib::ExistsFile(kDemoPrint + "\\QMAutoConvert.Log"));
+    EXPECT_NE(Read(kDemoFolder + "\\01010.sec").find("AUTONUMBER"), std::string::npos);
 }
 
 // The window's Sections menu reaches the command through the command table.
