@@ -32,6 +32,9 @@ const CommandTable& MainCommands() {
         AddEditCommands(built);
         AddToolsCommands(built);
         AddMailCommands(built);
+        AddNumberingCommands(built);
+        AddSearchCommands(built);
+        AddDownloadCommands(built);
         AddProjectCommands(built);
         Printing::AddPrintCommands(built);
         Printing::AddProcessingCommands(built);

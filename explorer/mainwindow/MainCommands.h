@@ -34,6 +34,9 @@ const CommandTable& MainCommands();
 void AddEditCommands(CommandTable& table);
 void AddToolsCommands(CommandTable& table);
 void AddMailCommands(CommandTable& table);
+void AddNumberingCommands(CommandTable& table);
+void AddSearchCommands(CommandTable& table);
+void AddDownloadCommands(CommandTable& table);
 void AddProjectCommands(CommandTable& table);
 void AddTreeProjectCommands(CommandTable& table);
 

@@ -145,12 +145,19 @@ private:
     bool stop_ = false;
 };
 
-// frmBackup as start-up uses it: opened on its Restore/Manage tab.
+// frmBackup as start-up and the backup entry use it: opened on its Restore/Manage tab, or
+// on a preset restore (sRestoreFolder, sRestoreFile) that bClickOK starts unasked; after it
+// closed, bRefresh tells that a restore changed the projects, txtName the name restored.
 class BackupForm : public ui::ModalForm {
 public:
     std::string FormName() const override { return "frmBackup"; }
     std::string FormTitle() const override { return "Backup/Restore/Manage"; }
     int tabBackups = 0;
+    std::string sRestoreFolder;
+    std::string sRestoreFile;
+    bool bClickOK = false;
+    bool bRefresh = false;
+    std::string txtName;
 };
 
 // frmTailorProject: the tailoring dialog over the listed sections of the current project.

@@ -10,6 +10,7 @@
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
 #include "explorer/mainwindow/ProjectCommands.h"
+#include "explorer/mainwindow/ProjectHits.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
@@ -155,38 +156,6 @@ bool RunsOnProject(const ExplorerState& state, const ProjRec& proj) {
     return !proj.Name.empty() && state.iProjectView != 1 && !proj.path.empty() && !IsReadOnlyMaster(proj);
 }
 
-// The revised sections become the project's, in its own record too.
-void KeepRevised(const SortCollectionRef& revised) {
-    ProjRec& proj = Projects::CurProj();
-    proj.RevisedFiles = revised;
-    const bool job = proj.PType == Projects::kJob;
-    std::int32_t pType = 0;
-    std::string workFolder, projPath;
-    const std::int32_t index = Lib::ProjNameInUse(proj.Name, !job, pType, workFolder, projPath);
-    if (index <= 0 || pType != proj.PType) return;
-    if (job)
-        Projects::gJobs().at(static_cast<std::size_t>(index)).RevisedFiles = revised;
-    else
-        Projects::gCnMasters()->Item(index)->RevisedFiles(revised);
-}
-
-// Selects the project's "Revised Files" node, adding it under the project node first when
-// it has none.
-void ShowRevised(ExplorerState& state, MainWindowView& view) {
-    if (SetToRevised(state, view)) return;
-    TreeNode* project = state.tree.selected;
-    if (project == nullptr) return;
-    while (project->parent != nullptr && project->Level() > 1) project = project->parent;
-    const ProjRec& proj = Projects::CurProj();
-    const IconColors& colors = Settings().colors;
-    const std::int16_t image = proj.PType == Projects::kJob ? colors.JobFolders : colors.MasterFolders;
-    TreeNode& node = state.tree.Add(project, "", "Revised Files", Lib::GetSectionsDir(proj, false), image,
-                                    static_cast<std::int16_t>(image + 1));
-    node.expanded = true;
-    state.tree.selected = &node;
-    tvProjects_NodeClick(state, view, node);
-}
-
 }  // namespace
 
 void mnuProjectDelete_Click(ExplorerState& state, MainWindowView& view) {
@@ -249,10 +218,10 @@ void ExecuteRevisions(ExplorerState& state, MainWindowView& view, SortCollection
             }
             const bool revised = sections->Count() > 0;
             if (revised || IsNodeSelected(state, "Revised Files", 0)) {
-                if (revised) KeepRevised(sections);
+                if (revised) KeepRevisedFiles(sections);
                 if (state.lastClicked != nullptr && state.lastClicked->text == "Revised Files")
                     state.lastClicked = nullptr;
-                ShowRevised(state, view);
+                ShowHitsNode(state, view, "Revised Files");
             }
             if (!revised)
                 Box("No Section files found containing <ADD> or <DEL> tags.", "No Files Found",

@@ -12,8 +12,10 @@
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/QMHelp_MenuFilter.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/mainwindow/DownloadHandOff.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
+#include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
@@ -368,6 +370,13 @@ bool frmMain::Form_Load() {
     MainWindowCalls::SetMainWindow(hwnd);
     MainWindowCalls::SetStatusTitle([this](const std::string& text) { SetStatusPanel("title", text); });
     InstallSectionSeams();
+    MainWindowCalls::SetQMBackup([this](const std::string& path, bool clickOK) {
+        return MainWindow::QMBackup(state_, *this, path, clickOK);
+    });
+    previousCheckForDownload_ = MainWindow::Downloads().CheckForDownload;
+    MainWindow::Downloads().CheckForDownload = [this](bool prompt) {
+        return MainWindow::CheckForDownload(state_, *this, prompt);
+    };
     return MainWindow::Form_Load(MainWindow::Settings(), state_, *this);
 }
 
@@ -625,7 +634,11 @@ void frmMain::SetStatusPanel(const std::string& panel, const std::string& text) 
     PanelLabel(panel)->setText(ui::toQt(text));
 }
 
-frmMain::~frmMain() { ReleaseMenuHelp(); }
+frmMain::~frmMain() {
+    ReleaseMenuHelp();
+    MainWindowCalls::SetQMBackup(nullptr);
+    if (previousCheckForDownload_) MainWindow::Downloads().CheckForDownload = previousCheckForDownload_;
+}
 
 void frmMain::ReleaseMenuHelp() {
     if (!menuHelpInstalled_) return;

@@ -117,5 +117,7 @@ private:
     // F1 on the menus, the window hook from the start until the unload.
     QMHelp::MenuHelpFilter menuHelp_;
     QMHelp::WindowHook* previousMenuHelpHook_ = nullptr;
+    // The download hand-off the window replaced while it is loaded.
+    std::function<bool(bool)> previousCheckForDownload_;
     bool menuHelpInstalled_ = false;
 };
