@@ -102,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, ProjectCommandsNewJob,
                                            NewJobRow{"CancelDoesNothing", false, false, false}),
                          testkit::RowName());
 
+TEST_F(ProjectCommandsTest, TheStandInPropertiesDialogSaysSoAndCancels) {
+    const std::unique_ptr<ProjectForms::ProjPropsForm> props = ProjectForms::NewProjProps();
+    box.Ui().AnswerMessage(win::IDOK, "The dialog \"Project Properties\" is not available yet.");
+    EXPECT_EQ(props->RunModal(), win::IDCANCEL);
+    EXPECT_FALSE(props->OK);
+    EXPECT_EQ(ProjectForms::NewAdd()->FormName(), "frmAdd");
+}
+
 TEST_F(ProjectCommandsTest, NewMasterOpensTheWizardWhateverTheDialogChanged) {
     AnswerProps(true, true);
     AnswerAdd(false);
