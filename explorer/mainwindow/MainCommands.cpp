@@ -29,6 +29,7 @@ const CommandTable& MainCommands() {
     static const CommandTable table = [] {
         CommandTable built;
         AddEditCommands(built);
+        AddSectionFileCommands(built);
         AddProjectCommands(built);
         Printing::AddPrintCommands(built);
         return built;

@@ -34,5 +34,6 @@ const CommandTable& MainCommands();
 void AddEditCommands(CommandTable& table);
 void AddProjectCommands(CommandTable& table);
 void AddTreeProjectCommands(CommandTable& table);
+void AddSectionFileCommands(CommandTable& table);
 
 }  // namespace MainWindow

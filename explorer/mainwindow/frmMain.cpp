@@ -289,12 +289,6 @@ void frmMain::RunCommand(const std::string& item) {
         ToggleBar("mnuViewToolbar", tbToolBar);
     } else if (item == "mnuViewStatusBar") {
         ToggleBar("mnuViewStatusBar", statusBar());
-    } else if (item == "mnuSectionsSelAll" || item == "mnuSectionsRightSelAll" ||
-               item == "mnuSectionsUnsAll" || item == "mnuSectionsRightUnsAll") {
-        MainWindow::SelectAllItems(state_, item.find("SelAll") != std::string::npos);
-        DrawList();
-        MainWindow::SetMenus(state_);
-        ApplyMenus();
     } else if (item == "mnuViewSingle") {
         MainWindow::mnuViewSingle_Click(state_, *this);
     } else if (item == "mnuViewExplorer") {
@@ -646,4 +640,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     QApplication::quit();
+}
+
+void frmMain::StartLabelEdit() {
+    QTreeWidgetItem* item = lvDetails->currentItem();
+    if (item == nullptr) return;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    lvDetails->editItem(item, 0);
 }

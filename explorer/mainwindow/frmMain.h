@@ -72,6 +72,7 @@ public:
     void ViewsChanged() override;
     void SetCaption(const std::string& caption) override;
     void SetStatusPanel(const std::string& panel, const std::string& text) override;
+    void StartLabelEdit() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
