@@ -55,7 +55,7 @@ private:
 bool IsSectionFile(const std::string& path, const std::string& name, const std::string& ext) {
     std::string head;
     return ext == ".sec" && ExternalPrograms_Quillmark::IsValidSectionName_ZZ(name) > 0 &&
-           FileIO::IsQMSGMLSec(path, name, head) != 0;
+           FileIO::IsQMSGMLSec(path, "", head) != 0;
 }
 
 bool IsDocumentFile(const std::string& path, const std::string& name, const std::string& ext,
