@@ -14,6 +14,7 @@
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
+#include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
@@ -23,6 +24,7 @@
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/ViewCommands.h"
+#include "explorer/mainwindow/forms/TreeListInput.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/DebugTrace.h"
@@ -131,6 +133,18 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     });
     connect(lvDetails, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListSelectionChanged(lvDetails, state_.list); });
+    connect(lvDetails, &QTreeWidget::itemClicked, this, [this] {
+        MainWindow::lvDetails_Click(state_, *this);
+        ApplyMenus();
+    });
+    connect(lvDetails, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { ListItemRenamed(item); });
+    new MainWindowQt::TreeListInput(
+        tvProjects, lvDetails, state_, *this,
+        [this](const QPoint& at) {
+            const auto found = nodes_.find(tvProjects->itemAt(at));
+            return found == nodes_.end() ? nullptr : found->second;
+        },
+        [this] { ApplyMenus(); });
     for (std::size_t i = 0; i < lvSingle.size(); ++i) {
         connect(lvSingle[i], &QTreeWidget::itemSelectionChanged, this,
                 [this, i] { ListSelectionChanged(lvSingle[i], state_.single[i]); });
@@ -640,6 +654,23 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     QApplication::quit();
+}
+
+// The name of a document edited in place: renamed, or given back its old text.
+void frmMain::ListItemRenamed(QTreeWidgetItem* item) {
+    const int row = lvDetails->indexOfTopLevelItem(item);
+    if (drawing_ || row < 0 || static_cast<std::size_t>(row) >= state_.list.rows.size()) return;
+    std::string edited = ui::fromQt(item->text(0));
+    const std::string old = state_.list.rows[static_cast<std::size_t>(row)].text;
+    if (edited == old) return;
+    QMetaObject::invokeMethod(this, [this, item, edited, old]() mutable {
+        bool cancel = false;
+        MainWindow::lvDetails_AfterLabelEdit(state_, *this, cancel, edited);
+        if (!cancel || lvDetails->indexOfTopLevelItem(item) < 0) return;
+        drawing_ = true;
+        item->setText(0, ui::toQt(old));
+        drawing_ = false;
+    }, Qt::QueuedConnection);
 }
 
 void frmMain::StartLabelEdit() {

@@ -96,6 +96,7 @@ private:
     void ApplyMenus();
     // The list's chosen items into the explorer state, then the menus and the status bar.
     void ListSelectionChanged(QTreeWidget* widget, MainWindow::ExplorerList& list);
+    void ListItemRenamed(QTreeWidgetItem* item);
     void RunCommand(const std::string& item);
     void ShowTreePopup(const QPoint& at);
     void ShowListPopup(const QPoint& at);
