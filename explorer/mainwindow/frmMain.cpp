@@ -150,6 +150,10 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
                 [this, i] { ListSelectionChanged(lvSingle[i], state_.single[i]); });
         connect(lvSingle[i], &QTreeWidget::itemActivated, this,
                 [this] { MainWindow::mnuSectionsEdit_Click(state_); });
+        lvSingle[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lvSingle[i], &QWidget::customContextMenuRequested, this, [this, i](const QPoint& at) {
+            menus.at("mnuSectionsRightClick")->exec(lvSingle[i]->viewport()->mapToGlobal(at));
+        });
     }
     connect(tabSingle, &QTabWidget::currentChanged, this, [this](int tab) {
         if (drawing_ || tab < 0) return;
@@ -355,6 +359,8 @@ void frmMain::PopUpProjectsMenu(const QPoint& at) {
 }
 
 void frmMain::ShowListPopup(const QPoint& at) {
+    // The item pressed on is chosen by the press; the click makes a listed project current.
+    if (lvDetails->itemAt(at) != nullptr) MainWindow::lvDetails_Click(state_, *this);
     const std::string& tag = state_.list.tag;
     if (std::string("MastersJobs").find(tag) != std::string::npos) {
         state_.menus.Item("mnuProjectsRightBarX").visible = true;
