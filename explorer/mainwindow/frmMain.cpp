@@ -412,7 +412,9 @@ void frmMain::SetFullRowSelect() {
     lvDetails->setAllColumnsShowFocus(true);
 }
 
-void frmMain::SetDragBlocked(bool blocked) { lvDetails->setDragEnabled(!blocked); }
+// The list's own item drag stays off: the drag of chosen sections (TreeListInput) reads the
+// setting when it starts.
+void frmMain::SetDragBlocked(bool) { lvDetails->setDragEnabled(false); }
 
 void frmMain::SetLeft(double twips) { move(Twips::Pixels(static_cast<int>(twips)), y()); }
 void frmMain::SetTop(double twips) { move(x(), Twips::Pixels(static_cast<int>(twips))); }
