@@ -40,7 +40,7 @@ bool Confirm(MainWindowView& view, CommonForms::TextCollectionRef& texts, SortCo
     return Lib::ConfirmHits(view.WindowHandle(), texts, op, kind, helpId, "", sorted, "", "", "", "", which);
 }
 
-// The list Rename and Section Properties read: the sections tab's in the single view.
+// The list Rename reads: the sections tab's in the single view.
 ExplorerList& SectionsList(ExplorerState& state) {
     return state.iProjectView == 1 ? state.single[0] : state.list;
 }

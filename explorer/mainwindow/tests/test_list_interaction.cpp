@@ -2,7 +2,6 @@
 // place (the job's cover page entry following it), Enter, and the Delete key.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,8 +88,9 @@ struct RenameRow {
     const char* cover;     // the job's cover page before
     const char* newName;
     bool cancelled;
-    const char* message;  // part of the box shown, empty for none
+    const char* message;  // the box shown, empty for none
     bool beeps;
+    const char* after;  // the label's text afterwards
     const char* coverAfter;
 };
 
@@ -105,11 +105,10 @@ TEST_P(ListInteractionRename, RenamesTheDocumentOrKeepsItsName) {
     std::string edited = row.newName;
     MainWindow::lvDetails_AfterLabelEdit(state, view, cancel, edited);
     EXPECT_EQ(cancel, row.cancelled);
-    EXPECT_EQ(edited, row.cancelled && *row.message != '\0' && std::strstr(row.message, "QM Documents") ? row.document
-                                                                                                      : row.newName);
+    EXPECT_EQ(edited, row.after);
     EXPECT_EQ(box.Ui().Beeps(), row.beeps ? 1 : 0);
     EXPECT_EQ(Exists(kJobSections + "\\" + row.document + ".tpl"), row.cancelled);
-    EXPECT_EQ(Exists(kJobSections + "\\" + row.newName + ".tpl"), !row.cancelled || std::string(row.newName) == row.document);
+    EXPECT_TRUE(Exists(kJobSections + "\\" + row.after + ".tpl"));
     EXPECT_EQ(StoredCover(), row.coverAfter);
 }
 
@@ -119,12 +118,13 @@ const char* const kForbidden =
 INSTANTIATE_TEST_SUITE_P(
     Names, ListInteractionRename,
     ::testing::Values(
-        RenameRow{"ItsOwnNameCancelsWithABeep", "COVER", "COVER.tpl", "COVER", true, "", true, "COVER.tpl"},
-        RenameRow{"NineCharacters", "COVER", "COVER.tpl", "COVERPAGE", true, kForbidden, true, "COVER.tpl"},
-        RenameRow{"ABlank", "COVER", "COVER.tpl", "MY COVER", true, kForbidden, true, "COVER.tpl"},
-        RenameRow{"AFullStop", "COVER", "COVER.tpl", "A.B", true, kForbidden, true, "COVER.tpl"},
-        RenameRow{"TheCoverPageRewritesTheJob", "COVER", "COVER.tpl", "FRONT", false, "", false, "FRONT.tpl"},
-        RenameRow{"AnotherDocumentLeavesTheJob", "SPECS", "COVER.tpl", "SPEC2", false, "", false, "COVER.tpl"}),
+        RenameRow{"ItsOwnNameCancelsWithABeep", "COVER", "COVER.tpl", "COVER", true, "", true, "COVER", "COVER.tpl"},
+        RenameRow{"NineCharacters", "COVER", "COVER.tpl", "COVERPAGE", true, kForbidden, true, "COVER", "COVER.tpl"},
+        RenameRow{"ABlank", "COVER", "COVER.tpl", "MY COVER", true, kForbidden, true, "COVER", "COVER.tpl"},
+        RenameRow{"AFullStop", "COVER", "COVER.tpl", "A.B", true, kForbidden, true, "COVER", "COVER.tpl"},
+        RenameRow{"TheCoverPageRewritesTheJob", "COVER", "COVER.tpl", "FRONT", false, "", false, "FRONT", "FRONT.tpl"},
+        RenameRow{"AnotherDocumentLeavesTheJob", "SPECS", "COVER.tpl", "SPEC2", false, "", false, "SPEC2",
+                  "COVER.tpl"}),
     testkit::RowName());
 
 TEST_F(ListInteractionTest, AFailedMoveSaysSoAndKeepsTheName) {
