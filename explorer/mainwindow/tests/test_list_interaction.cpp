@@ -169,6 +169,16 @@ TEST_F(ListInteractionTest, TheDeleteKeyDeletesOnlyAListedProjectWithoutShift) {
     EXPECT_EQ(box.Ui().Prompts().size(), 1u);
 }
 
+TEST_F(ListInteractionTest, PageDownUpdatesTheMenusAndDeleteDoesNot) {
+    MakeJobDocuments("COVER.tpl");
+    Choose("COVER");
+    state.menus.Item("mnuSectionsRename").enabled = false;
+    MainWindow::lvDetails_KeyUp(state, view, 46, 0);
+    EXPECT_FALSE(state.menus.Item("mnuSectionsRename").enabled);
+    MainWindow::lvDetails_KeyUp(state, view, 34, 0);
+    EXPECT_TRUE(state.menus.Item("mnuSectionsRename").enabled);
+}
+
 TEST_F(ListInteractionTest, EnterOpensAListedProjectAsADoubleClick) {
     Open("Masters");
     Choose("OTHER");
