@@ -35,6 +35,7 @@ const CommandTable& MainCommands() {
         AddNumberingCommands(built);
         AddSearchCommands(built);
         AddDownloadCommands(built);
+        AddSectionFileCommands(built);
         AddProjectCommands(built);
         Printing::AddPrintCommands(built);
         Printing::AddProcessingCommands(built);

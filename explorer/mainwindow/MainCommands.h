@@ -39,5 +39,6 @@ void AddSearchCommands(CommandTable& table);
 void AddDownloadCommands(CommandTable& table);
 void AddProjectCommands(CommandTable& table);
 void AddTreeProjectCommands(CommandTable& table);
+void AddSectionFileCommands(CommandTable& table);
 
 }  // namespace MainWindow

@@ -16,6 +16,7 @@
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainDownloads.h"
+#include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
@@ -25,6 +26,7 @@
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/ViewCommands.h"
+#include "explorer/mainwindow/forms/TreeListInput.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/DebugTrace.h"
@@ -133,11 +135,27 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     });
     connect(lvDetails, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListSelectionChanged(lvDetails, state_.list); });
+    connect(lvDetails, &QTreeWidget::itemClicked, this, [this] {
+        MainWindow::lvDetails_Click(state_, *this);
+        ApplyMenus();
+    });
+    connect(lvDetails, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { ListItemRenamed(item); });
+    new MainWindowQt::TreeListInput(
+        tvProjects, lvDetails, state_, *this,
+        [this](const QPoint& at) {
+            const auto found = nodes_.find(tvProjects->itemAt(at));
+            return found == nodes_.end() ? nullptr : found->second;
+        },
+        [this] { ApplyMenus(); });
     for (std::size_t i = 0; i < lvSingle.size(); ++i) {
         connect(lvSingle[i], &QTreeWidget::itemSelectionChanged, this,
                 [this, i] { ListSelectionChanged(lvSingle[i], state_.single[i]); });
         connect(lvSingle[i], &QTreeWidget::itemActivated, this,
                 [this] { MainWindow::mnuSectionsEdit_Click(state_); });
+        lvSingle[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lvSingle[i], &QWidget::customContextMenuRequested, this, [this, i](const QPoint& at) {
+            menus.at("mnuSectionsRightClick")->exec(lvSingle[i]->viewport()->mapToGlobal(at));
+        });
     }
     connect(tabSingle, &QTabWidget::currentChanged, this, [this](int tab) {
         if (drawing_ || tab < 0) return;
@@ -296,12 +314,6 @@ void frmMain::RunCommand(const std::string& item) {
         ToggleBar("mnuViewToolbar", tbToolBar);
     } else if (item == "mnuViewStatusBar") {
         ToggleBar("mnuViewStatusBar", statusBar());
-    } else if (item == "mnuSectionsSelAll" || item == "mnuSectionsRightSelAll" ||
-               item == "mnuSectionsUnsAll" || item == "mnuSectionsRightUnsAll") {
-        MainWindow::SelectAllItems(state_, item.find("SelAll") != std::string::npos);
-        DrawList();
-        MainWindow::SetMenus(state_);
-        ApplyMenus();
     } else if (item == "mnuViewSingle") {
         MainWindow::mnuViewSingle_Click(state_, *this);
     } else if (item == "mnuViewExplorer") {
@@ -354,6 +366,8 @@ void frmMain::PopUpProjectsMenu(const QPoint& at) {
 }
 
 void frmMain::ShowListPopup(const QPoint& at) {
+    // The item pressed on is chosen by the press; the click makes a listed project current.
+    if (lvDetails->itemAt(at) != nullptr) MainWindow::lvDetails_Click(state_, *this);
     const std::string& tag = state_.list.tag;
     if (std::string("MastersJobs").find(tag) != std::string::npos) {
         state_.menus.Item("mnuProjectsRightBarX").visible = true;
@@ -412,7 +426,9 @@ void frmMain::SetFullRowSelect() {
     lvDetails->setAllColumnsShowFocus(true);
 }
 
-void frmMain::SetDragBlocked(bool blocked) { lvDetails->setDragEnabled(!blocked); }
+// The list's own item drag stays off: the drag of chosen sections (TreeListInput) reads the
+// setting when it starts.
+void frmMain::SetDragBlocked(bool) { lvDetails->setDragEnabled(false); }
 
 void frmMain::SetLeft(double twips) { move(Twips::Pixels(static_cast<int>(twips)), y()); }
 void frmMain::SetTop(double twips) { move(x(), Twips::Pixels(static_cast<int>(twips))); }
@@ -664,4 +680,28 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     QApplication::quit();
+}
+
+// The name of a document edited in place: renamed, or given back its old text.
+void frmMain::ListItemRenamed(QTreeWidgetItem* item) {
+    const int row = lvDetails->indexOfTopLevelItem(item);
+    if (drawing_ || row < 0 || static_cast<std::size_t>(row) >= state_.list.rows.size()) return;
+    std::string edited = ui::fromQt(item->text(0));
+    const std::string old = state_.list.rows[static_cast<std::size_t>(row)].text;
+    if (edited == old) return;
+    QMetaObject::invokeMethod(this, [this, item, edited, old]() mutable {
+        bool cancel = false;
+        MainWindow::lvDetails_AfterLabelEdit(state_, *this, cancel, edited);
+        if (!cancel || lvDetails->indexOfTopLevelItem(item) < 0) return;
+        drawing_ = true;
+        item->setText(0, ui::toQt(old));
+        drawing_ = false;
+    }, Qt::QueuedConnection);
+}
+
+void frmMain::StartLabelEdit() {
+    QTreeWidgetItem* item = lvDetails->currentItem();
+    if (item == nullptr) return;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    lvDetails->editItem(item, 0);
 }

@@ -72,6 +72,7 @@ public:
     void ViewsChanged() override;
     void SetCaption(const std::string& caption) override;
     void SetStatusPanel(const std::string& panel, const std::string& text) override;
+    void StartLabelEdit() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +96,7 @@ private:
     void ApplyMenus();
     // The list's chosen items into the explorer state, then the menus and the status bar.
     void ListSelectionChanged(QTreeWidget* widget, MainWindow::ExplorerList& list);
+    void ListItemRenamed(QTreeWidgetItem* item);
     void RunCommand(const std::string& item);
     void ShowTreePopup(const QPoint& at);
     void ShowListPopup(const QPoint& at);
