@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "libs/prep/job_tables.h"
 #include "libs/prep/prep_settings.h"
+#include "libs/prep/region_mask.h"
+#include "libs/prep/section_outline.h"
+#include "libs/prep/shared/global_buffer.h"
+#include "libs/prep/subpart_index.h"
 #include "libs/prep/submittal_register_report.h"
 #include "libs/prep/submittals.h"
 #include "testkit/sandbox.h"
@@ -201,6 +206,26 @@ TEST_F(PrepSubmittals, TheProceduresPrintFileIsLeftAloneWhenEveryDefinitionWasUs
     EXPECT_EQ("<SEC><SBM><SUB>SD-02 Shop Drawings</SUB></SBM>\r\n<SBM><SUB>SD-27 Other</SUB></SBM><SBM>no definition"
               "</SBM>\r\n</SEC>",
               testkit::Sandbox::ReadHost(folder / "01 33 00.PRN"));
+}
+
+TEST_F(PrepSubmittals, AnArticleEndingTheSectionIsNotScannedAgainAsTheTextAfterIt) {
+    fs::create_directories(sandbox_.HostOf("C:\\PRNT"));
+    const std::string text = "<SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   SUBMITTALS</TTL><TXT><SUB>SD-02 Shop "
+                             "Drawings</SUB><SUB>Frames</SUB><SUB>G</SUB></TXT></SPT></PRT></SEC>";
+    SectionBuffer section;
+    section.size = static_cast<int32_t>(text.size());
+    section.text = AllocGlobalBuffer(text.size() + 1);
+    std::memcpy(section.text, text.c_str(), text.size() + 1);
+    PrintFormat record{};
+    record.Type = 1;
+    record.Option = kBexo;
+    ClearRegionMasks();
+    BeginSectionNumbering(section.text, record.Option);
+    BuildIndex(section);
+    ProcessSubmittals(section.text, "05 12 00", CurrentIndex(), Index(), record, false, "C:\\PRNT");
+    FreeIndex();
+    FreeGlobalBuffer(section.text);
+    EXPECT_EQ("05 12 00,,,,,\"Frames\",02,G,,\r\n", testkit::Sandbox::ReadHost(sandbox_.HostOf("C:\\PRNT\\BEXO4710.TXT")));
 }
 
 }  // namespace
