@@ -16,17 +16,26 @@ constexpr const char* kBlank = "   ";
 
 // The head's column titles, between its rules.
 constexpr const char* kColumnTitles[] = {
-    "          |                                   |          |        |        |       |         |",
-    "          |    SD NO, AND TYPE OF SUBMITTAL   |          |        |        |       |         |",
-    "          |                                   |          |        |        |       |         |",
-    "          |                                   |          |CLASSIF/|        |       |         |",
-    "  SPEC    |                                   |   SPEC   |  APPR  |  GOVT  | TRANS | PLANNED |",
-    " SECTION  |                                   |   PARA   |   BY   | OR A/E |CONTROL|SUBMITTAL|",
-    "   NO.    |          MATERIAL OR PRODUCT      |    NO.   |   CO   |REVIEWER|  NO.  |  DATE   |",
-    "          |                                   |          |   *    |        |       |         |",
+    "          |                                   |          |        |        |       |         "
+    "|",
+    "          |    SD NO, AND TYPE OF SUBMITTAL   |          |        |        |       |         "
+    "|",
+    "          |                                   |          |        |        |       |         "
+    "|",
+    "          |                                   |          |CLASSIF/|        |       |         "
+    "|",
+    "  SPEC    |                                   |   SPEC   |  APPR  |  GOVT  | TRANS | PLANNED "
+    "|",
+    " SECTION  |                                   |   PARA   |   BY   | OR A/E "
+    "|CONTROL|SUBMITTAL|",
+    "   NO.    |          MATERIAL OR PRODUCT      |    NO.   |   CO   |REVIEWER|  NO.  |  DATE   "
+    "|",
+    "          |                                   |          |   *    |        |       |         "
+    "|",
 };
 constexpr const char* kColumnLetters =
-    "    (a)   |                 (b)               |    (c)   |  (d)   |  (e)   |  (f)  |   (g)   |";
+    "    (a)   |                 (b)               |    (c)   |  (d)   |  (e)   |  (f)  |   (g)   "
+    "|";
 
 struct PageState {
     int32_t line = 1;
@@ -47,7 +56,9 @@ void WriteRule(std::FILE* stream) {
 }
 
 void WriteHead(std::FILE* stream) {
-    WriteTagged(stream, "Page %2d of ____                                                   SUBMITTAL REGISTER (PART A)\x14\n",
+    WriteTagged(stream,
+                "Page %2d of ____                                                   SUBMITTAL "
+                "REGISTER (PART A)\x14\n",
                 Page().page);
     WriteRule(stream);
     WriteTagged(stream, "Contract Number: %-16.16s | Project Title: %-41.41s |\x14\n", "", "");
@@ -59,10 +70,18 @@ void WriteHead(std::FILE* stream) {
 }
 
 void WriteNotes(std::FILE* stream) {
-    WriteTagged(stream, "\x14\n        * Bexo Notes:              * VORA Notes:                  * Dret Notes:               \x14\n");
-    WriteLine(stream, "          Approved by:               Approved by:                   Classification:           ");
-    WriteLine(stream, "           G: Contracting Officer     Blank: Contracting Officer     GA: Gov't Approval       ");
-    WriteLine(stream, "           Blank: CQC Manager                                        FIO: For Information Only");
+    WriteTagged(stream,
+                "\x14\n        * Bexo Notes:              * VORA Notes:                  * Dret "
+                "Notes:               \x14\n");
+    WriteLine(stream,
+              "          Approved by:               Approved by:                   Classification: "
+              "          ");
+    WriteLine(stream,
+              "           G: Contracting Officer     Blank: Contracting Officer     GA: Gov't "
+              "Approval       ");
+    WriteLine(stream,
+              "           Blank: CQC Manager                                        FIO: For "
+              "Information Only");
 }
 
 void EndPage(std::FILE* stream) {
@@ -109,8 +128,10 @@ void StartRegisterPages() {
 void WriteRegisterGroupLine(std::FILE* stream, const char* section, const std::string& heading,
                             const std::string& article) {
     WriteNumbered(stream, [&](int32_t line) {
-        WriteTagged(stream, "%2d) %-5.5s | %-34.34s| %-7.7s  |  %-3.3s   |        |       |         |\x14\n", line,
-                    section, heading, article, kBlank);
+        WriteTagged(
+            stream,
+            "%2d) %-5.5s | %-34.34s| %-7.7s  |  %-3.3s   |        |       |         |\x14\n", line,
+            section, heading, article, kBlank);
     });
 }
 
@@ -122,10 +143,14 @@ void WriteRegisterItemLine(std::FILE* stream, const std::string& name, const std
         WriteNumbered(stream, [&](int32_t line) {
             if (i == 0)
                 WriteTagged(stream,
-                            "%2d)       |  %-32.32s | %-7.7s  |  %-3.3s   |  %-4.4s  |       |         |\x14\n", line,
-                            parts[i], paragraph, classification.value_or(kBlank), approver.value_or(kBlank));
+                            "%2d)       |  %-32.32s | %-7.7s  |  %-3.3s   |  %-4.4s  |       |     "
+                            "    |\x14\n",
+                            line, parts[i], paragraph, classification.value_or(kBlank),
+                            approver.value_or(kBlank));
             else
-                WriteTagged(stream, "%2d)       |   %-32.32s                                                |\x14\n",
+                WriteTagged(stream,
+                            "%2d)       |   %-32.32s                                               "
+                            " |\x14\n",
                             line, parts[i]);
         });
     }
@@ -133,10 +158,12 @@ void WriteRegisterItemLine(std::FILE* stream, const std::string& name, const std
 
 void WriteRegisterItems(std::FILE* stream, const std::deque<SubmittalItem>& items) {
     for (const SubmittalItem& item : items) {
-        if (item.citations.empty()) WriteRegisterItemLine(stream, item.name, kBlank, item.classification, item.approver);
+        if (item.citations.empty())
+            WriteRegisterItemLine(stream, item.name, kBlank, item.classification, item.approver);
         for (const SubmittalCitation& citation : item.citations) {
             const bool own = citation.classification.has_value();
-            WriteRegisterItemLine(stream, item.name, citation.subpart, own ? citation.classification : item.classification,
+            WriteRegisterItemLine(stream, item.name, citation.subpart,
+                                  own ? citation.classification : item.classification,
                                   own ? citation.approver : item.approver);
         }
     }
@@ -144,7 +171,9 @@ void WriteRegisterItems(std::FILE* stream, const std::deque<SubmittalItem>& item
 
 void FillRegisterPage(std::FILE* stream) {
     for (int32_t line = Page().line; line <= kLinesPerPage; ++line) {
-        WriteTagged(stream, "%2d)       |  %-32.32s |          |        |        |       |         |\x14\n", line, " ");
+        WriteTagged(stream,
+                    "%2d)       |  %-32.32s |          |        |        |       |         |\x14\n",
+                    line, " ");
         WriteRule(stream);
     }
     WriteNotes(stream);

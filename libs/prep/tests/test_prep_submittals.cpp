@@ -14,9 +14,9 @@
 #include "libs/prep/region_mask.h"
 #include "libs/prep/section_outline.h"
 #include "libs/prep/shared/global_buffer.h"
-#include "libs/prep/subpart_index.h"
 #include "libs/prep/submittal_register_report.h"
 #include "libs/prep/submittals.h"
+#include "libs/prep/subpart_index.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -41,7 +41,7 @@ std::string Written(Write&& write) {
 }
 
 class PrepSubmittals : public ::testing::Test {
-protected:
+  protected:
     ~PrepSubmittals() override {
         ClearJobTables();
         Flags() = {};
@@ -58,44 +58,50 @@ struct ClassificationCase {
     const char* reported;  // the report's verdict line, empty for none
 };
 
-class PrepClassification : public PrepSubmittals, public ::testing::WithParamInterface<ClassificationCase> {};
+class PrepClassification : public PrepSubmittals,
+                           public ::testing::WithParamInterface<ClassificationCase> {};
 
 TEST_P(PrepClassification, IsValidForTheEditionOrReportedOrNoClassification) {
     const ClassificationCase& c = GetParam();
     int32_t valid = -1;
-    const std::string report =
-        Written([&](std::FILE* stream) { valid = CheckClassification(c.text, c.option, c.unified, stream, "05 12 00", "2.1"); });
+    const std::string report = Written([&](std::FILE* stream) {
+        valid = CheckClassification(c.text, c.option, c.unified, stream, "05 12 00", "2.1");
+    });
     EXPECT_EQ(c.valid, valid);
     if (c.reported[0] == '\0') {
         EXPECT_EQ("", report);
     } else {
-        const std::string word = std::string(c.text).substr(0, std::string(c.text).find_first_of("|, -["));
-        EXPECT_EQ("\x14\n<TXT><SRF>05 12 00</SRF><LST><ITM>2.1<TXT><ITM>Classification \"<SUB>" + word + "</SUB>\"\x14\n" +
-                      c.reported + "</ITM></TXT></ITM></LST></TXT>\x14\n",
+        const std::string word =
+            std::string(c.text).substr(0, std::string(c.text).find_first_of("|, -["));
+        EXPECT_EQ("\x14\n<TXT><SRF>05 12 00</SRF><LST><ITM>2.1<TXT><ITM>Classification \"<SUB>" +
+                      word + "</SUB>\"\x14\n" + c.reported + "</ITM></TXT></ITM></LST></TXT>\x14\n",
                   report);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PrepClassification,
-    ::testing::Values(
-        ClassificationCase{"GInBexo", "G", kBexo, false, 1, ""},
-        ClassificationCase{"GInVora", "G", kVora, false, 1, ""},
-        ClassificationCase{"GInDret", "G", kDret, false, 0, "is invalid for the Dret Submittal format."},
-        ClassificationCase{"GInDretUnified", "G", kDret, true, 1, ""},
-        ClassificationCase{"OtherLetterInBexo", "A", kBexo, false, 0, "is invalid for the Bexo Submittal format."},
-        ClassificationCase{"OtherLetterUnified", "A", kVora, true, 1, ""},
-        ClassificationCase{"GAInDret", "GA", kDret, false, 1, ""},
-        ClassificationCase{"GAInVora", "GA", kVora, false, 0, "is invalid for the VORA Submittal format."},
-        ClassificationCase{"FIOUnified", "FIO", kDret, true, 0, "is invalid for the unified Submittal format."},
-        ClassificationCase{"ApproverAfterBar", "G|RO", kBexo, false, 1, ""},
-        ClassificationCase{"SixLettersAfterIsAName", "G Frames", kBexo, false, 0, ""},
-        ClassificationCase{"FiveLettersAfterStays", "G Frame", kBexo, false, 1, ""},
-        ClassificationCase{"DigitAfterIsAName", "G 2", kBexo, false, 0, ""},
-        ClassificationCase{"BracketMakesItOne", "B [Government Approval]", kBexo, false, 0,
-                           "is invalid for the Bexo Submittal format."},
-        ClassificationCase{"SmallLetterIsNone", "g", kBexo, false, 0, ""},
-        ClassificationCase{"LongerWordIsNone", "GOV", kDret, false, 0, ""}),
+    ::testing::Values(ClassificationCase{"GInBexo", "G", kBexo, false, 1, ""},
+                      ClassificationCase{"GInVora", "G", kVora, false, 1, ""},
+                      ClassificationCase{"GInDret", "G", kDret, false, 0,
+                                         "is invalid for the Dret Submittal format."},
+                      ClassificationCase{"GInDretUnified", "G", kDret, true, 1, ""},
+                      ClassificationCase{"OtherLetterInBexo", "A", kBexo, false, 0,
+                                         "is invalid for the Bexo Submittal format."},
+                      ClassificationCase{"OtherLetterUnified", "A", kVora, true, 1, ""},
+                      ClassificationCase{"GAInDret", "GA", kDret, false, 1, ""},
+                      ClassificationCase{"GAInVora", "GA", kVora, false, 0,
+                                         "is invalid for the VORA Submittal format."},
+                      ClassificationCase{"FIOUnified", "FIO", kDret, true, 0,
+                                         "is invalid for the unified Submittal format."},
+                      ClassificationCase{"ApproverAfterBar", "G|RO", kBexo, false, 1, ""},
+                      ClassificationCase{"SixLettersAfterIsAName", "G Frames", kBexo, false, 0, ""},
+                      ClassificationCase{"FiveLettersAfterStays", "G Frame", kBexo, false, 1, ""},
+                      ClassificationCase{"DigitAfterIsAName", "G 2", kBexo, false, 0, ""},
+                      ClassificationCase{"BracketMakesItOne", "B [Government Approval]", kBexo,
+                                         false, 0, "is invalid for the Bexo Submittal format."},
+                      ClassificationCase{"SmallLetterIsNone", "g", kBexo, false, 0, ""},
+                      ClassificationCase{"LongerWordIsNone", "GOV", kDret, false, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepSubmittals, APositionIsInsideAnOpenBlockWithinFiftyCharacters) {
@@ -130,7 +136,8 @@ TEST_F(PrepSubmittals, HeadingsAreListedInByteOrderWithTheirPlacesBySection) {
 // The names of the register item entries and their continuation lines, trimmed.
 std::vector<std::string> NameLines(const std::string& text) {
     std::vector<std::string> names;
-    for (std::size_t at = text.find(")       |  "); at != std::string::npos; at = text.find(")       |  ", at + 1)) {
+    for (std::size_t at = text.find(")       |  "); at != std::string::npos;
+         at = text.find(")       |  ", at + 1)) {
         const std::size_t start = text.find_first_not_of(' ', at + 9);
         const std::size_t end = text.find_first_of("|\x14", start);
         names.push_back(text.substr(start, text.find_last_not_of(' ', end - 1) + 1 - start));
@@ -148,8 +155,9 @@ class PrepRegisterWrap : public PrepSubmittals, public ::testing::WithParamInter
 
 TEST_P(PrepRegisterWrap, LongNamesWrapAtTheirLastBlankWithinThirtyTwoCharacters) {
     StartRegisterPages();
-    const std::string text = Written(
-        [&](std::FILE* stream) { WriteRegisterItemLine(stream, GetParam().item, "2.1", std::string("G"), std::nullopt); });
+    const std::string text = Written([&](std::FILE* stream) {
+        WriteRegisterItemLine(stream, GetParam().item, "2.1", std::string("G"), std::nullopt);
+    });
     EXPECT_EQ(GetParam().lines, NameLines(text));
 }
 
@@ -157,17 +165,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PrepRegisterWrap,
     ::testing::Values(
         WrapCase{"Short", "Anchor Bolts", {"Anchor Bolts"}},
-        WrapCase{"BlankAtThirty", std::string(30, 'a') + " " + std::string(9, 'b'),
+        WrapCase{"BlankAtThirty",
+                 std::string(30, 'a') + " " + std::string(9, 'b'),
                  {std::string(30, 'a'), std::string(9, 'b')}},
         WrapCase{"NoBlankShowsThirtyTwo", std::string(40, 'c'), {std::string(32, 'c')}},
-        WrapCase{"ThreeLines", std::string(20, 'd') + " " + std::string(20, 'e') + " " + std::string(20, 'f'),
+        WrapCase{"ThreeLines",
+                 std::string(20, 'd') + " " + std::string(20, 'e') + " " + std::string(20, 'f'),
                  {std::string(20, 'd'), std::string(20, 'e'), std::string(20, 'f')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepSubmittals, EachSectionStartsOnPageOneWithoutFootingTheEarlierPage) {
     const std::string text = Written([](std::FILE* stream) {
         StartRegisterPages();
-        for (int i = 0; i < 7; ++i) WriteRegisterGroupLine(stream, "05 12 00", "SD-02 Shop Drawings", "1.2");
+        for (int i = 0; i < 7; ++i)
+            WriteRegisterGroupLine(stream, "05 12 00", "SD-02 Shop Drawings", "1.2");
         StartRegisterPages();
         WriteRegisterGroupLine(stream, "09 90 00", "SD-03 Product Data", "1.3");
     });
@@ -175,14 +186,16 @@ TEST_F(PrepSubmittals, EachSectionStartsOnPageOneWithoutFootingTheEarlierPage) {
     const std::size_t first = text.find("Page  1 of ____");
     ASSERT_NE(std::string::npos, first);
     EXPECT_NE(std::string::npos, text.find("Page  1 of ____", first + 1));
-    EXPECT_NE(std::string::npos, text.find(" 1) 09 90 | SD-03 Product Data                | 1.3      |     "));
+    EXPECT_NE(std::string::npos,
+              text.find(" 1) 09 90 | SD-03 Product Data                | 1.3      |     "));
 }
 
 TEST_F(PrepSubmittals, TheXmlFormBreaksPagesWithAnEmptyTagAndWritesBreakTags) {
     Flags() = {1, 1};
     const std::string text = Written([](std::FILE* stream) {
         StartRegisterPages();
-        for (int i = 0; i < 21; ++i) WriteRegisterGroupLine(stream, "05 12 00", "SD-02 Shop Drawings", "1.2");
+        for (int i = 0; i < 21; ++i)
+            WriteRegisterGroupLine(stream, "05 12 00", "SD-02 Shop Drawings", "1.2");
     });
     EXPECT_NE(std::string::npos, text.find("For Information Only<BRK/>\n<PGE/>\nPage  2 of ____"));
     EXPECT_EQ(std::string::npos, text.find('\x14'));
@@ -192,8 +205,9 @@ TEST_F(PrepSubmittals, TheProceduresPrintFileIsLeftAloneWhenEveryDefinitionWasUs
     const fs::path folder = sandbox_.HostOf("C:\\PRNT");
     fs::create_directories(folder);
     // A rewrite ends the file after its "</SEC>": the trailing text shows none was made.
-    const std::string file = "<SEC><SBM><SUB>SD-02 Shop Drawings</SUB></SBM>\r\n<SBM><SUB><DEL>x</DEL>SD-03 Data</SUB>"
-                             "</SBM>\r\n<SBM><SUB>SD-27 Other</SUB></SBM><SBM>no definition</SBM>\r\n</SEC>\r\nafter";
+    const std::string file =
+        "<SEC><SBM><SUB>SD-02 Shop Drawings</SUB></SBM>\r\n<SBM><SUB><DEL>x</DEL>SD-03 Data</SUB>"
+        "</SBM>\r\n<SBM><SUB>SD-27 Other</SUB></SBM><SBM>no definition</SBM>\r\n</SEC>\r\nafter";
     testkit::Sandbox::WriteHost(folder / "01330.PRN", file);
     testkit::Sandbox::WriteHost(folder / "01 33 00.PRN", file);
     SubmittalTable()[2].used = 1;
@@ -203,15 +217,18 @@ TEST_F(PrepSubmittals, TheProceduresPrintFileIsLeftAloneWhenEveryDefinitionWasUs
     SubmittalTable()[3].used = 0;
     ReconcileSubmittals("C:\\PRNT", 0x10000000);
     EXPECT_EQ(file, testkit::Sandbox::ReadHost(folder / "01330.PRN"));
-    EXPECT_EQ("<SEC><SBM><SUB>SD-02 Shop Drawings</SUB></SBM>\r\n<SBM><SUB>SD-27 Other</SUB></SBM><SBM>no definition"
-              "</SBM>\r\n</SEC>",
-              testkit::Sandbox::ReadHost(folder / "01 33 00.PRN"));
+    EXPECT_EQ(
+        "<SEC><SBM><SUB>SD-02 Shop Drawings</SUB></SBM>\r\n<SBM><SUB>SD-27 "
+        "Other</SUB></SBM><SBM>no definition"
+        "</SBM>\r\n</SEC>",
+        testkit::Sandbox::ReadHost(folder / "01 33 00.PRN"));
 }
 
 TEST_F(PrepSubmittals, AnArticleEndingTheSectionIsNotScannedAgainAsTheTextAfterIt) {
     fs::create_directories(sandbox_.HostOf("C:\\PRNT"));
-    const std::string text = "<SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   SUBMITTALS</TTL><TXT><SUB>SD-02 Shop "
-                             "Drawings</SUB><SUB>Frames</SUB><SUB>G</SUB></TXT></SPT></PRT></SEC>";
+    const std::string text =
+        "<SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   SUBMITTALS</TTL><TXT><SUB>SD-02 Shop "
+        "Drawings</SUB><SUB>Frames</SUB><SUB>G</SUB></TXT></SPT></PRT></SEC>";
     SectionBuffer section;
     section.size = static_cast<int32_t>(text.size());
     section.text = AllocGlobalBuffer(text.size() + 1);
@@ -225,7 +242,8 @@ TEST_F(PrepSubmittals, AnArticleEndingTheSectionIsNotScannedAgainAsTheTextAfterI
     ProcessSubmittals(section.text, "05 12 00", CurrentIndex(), Index(), record, false, "C:\\PRNT");
     FreeIndex();
     FreeGlobalBuffer(section.text);
-    EXPECT_EQ("05 12 00,,,,,\"Frames\",02,G,,\r\n", testkit::Sandbox::ReadHost(sandbox_.HostOf("C:\\PRNT\\BEXO4710.TXT")));
+    EXPECT_EQ("05 12 00,,,,,\"Frames\",02,G,,\r\n",
+              testkit::Sandbox::ReadHost(sandbox_.HostOf("C:\\PRNT\\BEXO4710.TXT")));
 }
 
 }  // namespace
