@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/printing/tests/fake_publisher.h"
+#include "explorer/printing/tests/publishing_fixture.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
@@ -21,30 +21,12 @@
 
 namespace {
 
-constexpr const char* kPrint = "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\";
-constexpr const char* kWord = "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word";
-
-class WordPublishingTest : public ExplorerTest {
+class WordPublishingTest : public PublishingTest {
 protected:
     void SetUp() override {
-        ExplorerTest::SetUp();
-        MakeWorkDir();
-        ProjRec& proj = Projects::CurProj();
-        proj.Name = "HOSPITAL";
-        proj.path = "C:\\QM\\Jobs\\HOSPITAL";
-        proj.PType = Projects::kJob;
-        Lib::EditorContext().lCurrentViewPrefs = 0;
-        previous_ = WordPublishing::SetPublisher([this] { return std::make_unique<FakeApplication>(word); });
+        Install([this] { return std::make_unique<FakeApplication>(word); });
         for (const char* name : {"01010.prn", "02200.prn", "03300.prn"}) Write(std::string(kPrint) + name, "<SEC/>");
-        request.PrintDir = kPrint;
-        request.WordDir = kWord;
-        request.UnitsMacro = "QMCmdCnvtE";
         request.view.refreshTree = [this] { ++refreshes; };
-    }
-    void TearDown() override {
-        WordPublishing::SetPublisher(previous_);
-        Lib::EditorContext().lCurrentViewPrefs = 0;
-        ExplorerTest::TearDown();
     }
     std::vector<std::string> Macros() const {
         std::vector<std::string> macros;
@@ -55,11 +37,6 @@ protected:
     bool Called(const std::string& call) const {
         return std::find(word.calls.begin(), word.calls.end(), call) != word.calls.end();
     }
-    bool Exists(const std::string& winPath) const { return std::filesystem::exists(Host(winPath)); }
-    std::string Value(const char* name) {
-        std::string value;
-        return WrdQuill::ReadValue(name, 512, value) ? value : "(none)";
-    }
     int FormsShown(const std::string& name) {
         const auto& prompts = box.Ui().Prompts();
         return static_cast<int>(std::count_if(prompts.begin(), prompts.end(),
@@ -67,11 +44,7 @@ protected:
     }
 
     FakeWord word;
-    WrdQuill::PublishRequest request;
     int refreshes = 0;
-
-private:
-    WordPublishing::PublisherFactory previous_;
 };
 
 TEST_F(WordPublishingTest, PageNumbersCarryFromOneDocumentToTheNext) {
