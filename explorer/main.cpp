@@ -14,6 +14,8 @@
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/frmMain.h"
+#include "explorer/printing/DocxPublisher.h"
+#include "explorer/printing/forms/WordPublishFormsQt.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/startup/Sw_Main.h"
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
     ProjectsForms::InstallDirBrowser();
     MainWindowForms::RegisterStartDialogs();
     SectionFormsQt::RegisterSectionForms();
+    WordPublishFormsQt::RegisterWordPublishForms();
+    Docx::InstallPublisher();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
     win::UpdatePrinterProfile();

@@ -1,11 +1,13 @@
 #include "explorer/printing/ProcessingRun.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/WordPublishForms.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
@@ -13,6 +15,7 @@
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/TraceScope.h"
+#include "explorer/startup/Tools_SettingsStore.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -102,6 +105,40 @@ void CopyAmendment(const std::string& pdfDir, const std::string& amendment, std:
                         win::MB_ICONWARNING | win::MB_OK);
 }
 
+// The combine warning, when the settings ask for it; false when the user went back.
+bool CombineWarningAgreed() {
+    if (Tools::QMGetSetting("Quillmark", "Show Warnings", "Word Publishing", "6") != "6") return true;
+    ui::SetPointer(ui::Pointer::Default);
+    std::unique_ptr<WordPublishing::CombineWarningForm> warning = WordPublishing::NewCombineWarning();
+    ui::ShowModal(*warning);
+    if (!warning->GoAhead) return false;
+    Tools::QMSaveSetting("Quillmark", "Show Warnings", "Word Publishing", warning->chkDontShowAgain ? "7" : "6");
+    ui::SetPointer(ui::Pointer::Wait);
+    return true;
+}
+
+// The processed files published to Word instead of printed.
+void PublishToWord(RunChoices& choices, PrintFormat& format, const ProjRec& proj, RunOutcome& outcome) {
+    WordChoices& word = choices.word;
+    if (word.showTab) word.showTab();
+    WrdQuill::PublishingToWord() = true;
+    outcome.needRefresh = true;
+    WrdQuill::WriteWordPublishTempFile(format);
+    if (word.combine && !CombineWarningAgreed()) {
+        WrdQuill::PublishingToWord() = false;
+        outcome.stayOpen = true;
+        return;
+    }
+    WrdQuill::PublishRequest request{choices.window, Lists().colPRNFiles, Lib::QmPrintDir(proj, true),
+                                     Lib::QmWQUILLDir(proj), word.view, word.combine, word.restart,
+                                     word.unitsMacro};
+    if (WrdQuill::ConvertSecToWord(request, word.startPage) == 0)
+        ui::ShowMessage("Word conversion not successful.  Problem encountered.", "ERROR",
+                        win::MB_OK | win::MB_ICONINFORMATION);
+    WrdQuill::PublishingToWord() = false;
+    outcome.ProcessedFiles = 5;
+}
+
 }  // namespace
 
 void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist) {
@@ -151,6 +188,10 @@ RunOutcome Process(RunChoices& choices, bool print) {
     }
     outcome.ProcessedFiles = processed ? 2 : 0;
     if (!print || !processed) return outcome;
+    if (choices.word.publish) {
+        PublishToWord(choices, format, proj, outcome);
+        return outcome;
+    }
     const std::string pdfDir = Lib::QmPDFDir(proj);
     if ((format.Option & print_bits::kOptPdf) && !(format.Format & print_bits::kFmtKeepPdfFiles) &&
         Lib::ExistsFolder(pdfDir))

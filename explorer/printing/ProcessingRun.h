@@ -4,15 +4,28 @@
 // prepared and the configuration stored as LASTPRNT.DFT, then the job printed (PDF files
 // written by the printing library itself) and copied to the amendment sub folder.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "explorer/printing/WrdQuill.h"
 #include "platform/win_types.h"
 
 struct ProjRec;
 
 namespace Printing {
+
+// The "Word Publish" page's choices and what the run shows of publishing on the dialog.
+struct WordChoices {
+    bool publish = false;    // "Publish Document(s) to Word"
+    std::string unitsMacro;  // "QMCmdCnvtE", "QMCmdCnvtM", "QMCmdCnvtB" or empty
+    bool combine = false;    // "Combine all MS Word converted sections into one document (JF.DOC)"
+    bool restart = false;    // "Restart for each Section"
+    std::int16_t startPage = 1;
+    std::function<void()> showTab;
+    WrdQuill::PublishView view;
+};
 
 // The dialog's choices the run reads.
 struct RunChoices {
@@ -26,6 +39,7 @@ struct RunChoices {
     bool amendmentCopy = false;  // "Save copies to PDF sub folder:" of an amendment job
     std::string amendment;       // the amendment box
     win::HWND window = 0;
+    WordChoices word;
 };
 
 // What the run leaves for the main window; stayOpen when the user went back to the dialog.

@@ -368,6 +368,11 @@ private:
 
 }  // namespace
 
+bool& PublishingToWord() {
+    static bool publishing = false;
+    return publishing;
+}
+
 std::int16_t ConvertSecToWord(const PublishRequest& request, std::int16_t& StartPage) {
     DebugTrace::TraceScope scope(kLevel, Label("ConvertSecToWord"));
     Run run(request, StartPage);

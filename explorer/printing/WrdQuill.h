@@ -43,6 +43,9 @@ struct PublishRequest {
     std::string UnitsMacro;  // "QMCmdCnvtE", "QMCmdCnvtM", "QMCmdCnvtB" or empty
 };
 
+// True for the length of a publishing run (the tailoring dialog reads it).
+bool& PublishingToWord();
+
 // Publishes the request's files: 1 when the run went through, 0 when it was refused,
 // cancelled or failed. StartPage comes back as the page after the last converted section
 // unless page numbers restart.

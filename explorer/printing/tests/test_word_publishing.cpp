@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/ProcessingRun.h"
 #include "explorer/printing/WordPublishForms.h"
+#include "explorer/startup/Tools_SettingsStore.h"
 #include "explorer/printing/tests/fake_publisher.h"
 #include "explorer/printing/tests/publishing_fixture.h"
 #include "explorer/projects/ProjRec.h"
@@ -239,6 +242,74 @@ TEST_F(WordPublishingTest, TheExchangeFileHoldsTheCleanedLines) {
     WrdQuill::WriteWordPublishTempFile(read);
     EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("explorer/printing/tests/fixtures/WPHF.TMP"),
                                        testkit::Sandbox::ReadHost(Host(std::string(kPrint) + "WPHF.TMP"))));
+}
+
+class WordPublishingRun : public WordPublishingTest {
+protected:
+    void SetUp() override {
+        WordPublishingTest::SetUp();
+        Printing::Lists() = Printing::PrintLists{};
+        Printing::Lists().colPRNFiles = {"01010.prn", "02200.prn"};
+        word.pages = {2, 3};
+        choices.prntExist = true;
+        choices.word.publish = true;
+        choices.word.unitsMacro = "QMCmdCnvtB";
+        choices.word.showTab = [this] { ++tabsShown; };
+    }
+    void TearDown() override {
+        Printing::Lists() = Printing::PrintLists{};
+        WordPublishingTest::TearDown();
+    }
+    void AnswerCombineWarning(bool ok, bool dontShow) {
+        box.Ui().AnswerForm("frmWordPublishWarning", [ok, dontShow](ui::ModalForm& form) {
+            auto& warning = dynamic_cast<WordPublishing::CombineWarningForm&>(form);
+            warning.chkDontShowAgain = dontShow;
+            ok ? warning.cmdOK_Click() : warning.cmdCancel_Click();
+            return ok ? win::IDOK : win::IDCANCEL;
+        });
+    }
+
+    Printing::RunChoices choices;
+    int tabsShown = 0;
+};
+
+TEST_F(WordPublishingRun, TheProcessedFilesArePublishedInsteadOfPrinted) {
+    const Printing::RunOutcome outcome = Printing::Process(choices, true);
+    EXPECT_FALSE(outcome.stayOpen);
+    EXPECT_EQ(5, outcome.ProcessedFiles);
+    EXPECT_TRUE(outcome.needRefresh);
+    EXPECT_EQ(1, tabsShown);
+    EXPECT_EQ((std::vector<std::string>{"QMCmdCnvtB 1", "QMCmdCnvtB 3"}), Macros());
+    EXPECT_EQ(6, choices.word.startPage);
+    EXPECT_TRUE(Exists(std::string(kPrint) + "WPHF.TMP"));
+    EXPECT_TRUE(Exists(std::string(kWord) + "\\02200.docx"));
+    EXPECT_FALSE(WrdQuill::PublishingToWord());
+}
+
+TEST_F(WordPublishingRun, CancellingTheCombineWarningReturnsToTheDialog) {
+    choices.word.combine = true;
+    AnswerCombineWarning(false, true);
+    const Printing::RunOutcome outcome = Printing::Process(choices, true);
+    EXPECT_TRUE(outcome.stayOpen);
+    EXPECT_EQ(0, word.created);
+    EXPECT_EQ("6", Tools::QMGetSetting("Quillmark", "Show Warnings", "Word Publishing", "6"));
+}
+
+TEST_F(WordPublishingRun, TheCombineWarningCanBeTurnedOff) {
+    choices.word.combine = true;
+    AnswerCombineWarning(true, true);
+    EXPECT_EQ(5, Printing::Process(choices, true).ProcessedFiles);
+    EXPECT_EQ("7", Tools::QMGetSetting("Quillmark", "Show Warnings", "Word Publishing", "6"));
+    EXPECT_EQ(1, FormsShown("frmWordPublishWarning"));
+    EXPECT_EQ(5, Printing::Process(choices, true).ProcessedFiles);
+    EXPECT_EQ(1, FormsShown("frmWordPublishWarning"));
+}
+
+TEST_F(WordPublishingRun, AFailedPublishingIsReported) {
+    Printing::Lists().colPRNFiles.clear();
+    box.Ui().AnswerMessage(win::IDOK, "Word conversion not successful.");
+    EXPECT_EQ(5, Printing::Process(choices, true).ProcessedFiles);
+    EXPECT_EQ("ERROR", box.Ui().Prompts().at(0).title);
 }
 
 TEST(WordPublishingPipes, ALineIsCutBeforeItsThirdPipe) {
