@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/RtfPrint.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
@@ -17,6 +21,7 @@
 #include "explorer/startup/TraceScope.h"
 #include "explorer/startup/Tools_SettingsStore.h"
 #include "libs/abi/print_format_bits.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -141,6 +146,21 @@ void PublishToWord(RunChoices& choices, PrintFormat& format, const ProjRec& proj
 
 }  // namespace
 
+void PrintCoverPage(const std::string& sectionsDir, const std::string& coverFile, win::HWND window) {
+    const std::string file = Lib::WithTrailingBackslash(sectionsDir) + coverFile;
+    if (!Lib::fGetAppPath(".rtf").empty() &&
+        ExternalPrograms_Windows::ShellExecute_ZZ(window, "print", file, nullptr, sectionsDir, 0) >= 33)
+        return;
+    const std::optional<std::string> bytes = win::ReadFileBytes(file);
+    const std::optional<Rtf::Document> document = bytes ? Rtf::Read(*bytes) : std::nullopt;
+    if (!document) return;
+    ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
+    const std::int32_t dc = Q::GetPrinterDC_ZZ(printer);
+    if (dc == 0) return;
+    Rtf::PrintDocument(static_cast<win::HDC>(dc), *document, coverFile);
+    ExternalPrograms_Windows::DeleteDC_ZZ(dc);
+}
+
 void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist) {
     if (!(option & print_bits::kOptPdf) || !(option & print_bits::kOptSections) ||
         !(option & kSectionTocs))
@@ -192,6 +212,7 @@ RunOutcome Process(RunChoices& choices, bool print) {
         PublishToWord(choices, format, proj, outcome);
         return outcome;
     }
+    if (choices.printCover) PrintCoverPage(Lib::GetSectionsDir(proj, false), choices.coverFile, choices.window);
     const std::string pdfDir = Lib::QmPDFDir(proj);
     if ((format.Option & print_bits::kOptPdf) && !(format.Format & print_bits::kFmtKeepPdfFiles) &&
         Lib::ExistsFolder(pdfDir))

@@ -36,6 +36,8 @@ struct RunChoices {
     bool printDocuments = false;  // "Print QM Documents selected below:"
     std::int32_t NumOthDocs = 0;
     std::vector<std::pair<std::string, bool>> documentRows;
+    bool printCover = false;     // "Print RTF Cover Page:"
+    std::string coverFile;       // the job's cover page file name
     bool amendmentCopy = false;  // "Save copies to PDF sub folder:" of an amendment job
     std::string amendment;       // the amendment box
     win::HWND window = 0;
@@ -56,6 +58,10 @@ void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist);
 // Deletes the files (not the sub folders) of the print folder, keeping wmaster.dft through the
 // work folder; nothing is touched unless the print folder is named and exists.
 void EmptyPrintFolder(const std::string& printDir, const std::string& workDir);
+
+// The cover page printed through the program registered for rich text; without one, or
+// when it refuses, drawn by the rich-text reader on a device context of the current printer.
+void PrintCoverPage(const std::string& sectionsDir, const std::string& coverFile, win::HWND window);
 
 // The run of "&Process and Print" (print) or "P&rocess Only" for the current project.
 RunOutcome Process(RunChoices& choices, bool print);

@@ -48,7 +48,7 @@ public:
 
     Document Run() {
         states_.push_back(State{});
-        while (pos_ < in_.size()) Step();
+        while (pos_ < in_.size() && !ended_) Step();
         EndParagraph();
         return std::move(document_);
     }
@@ -80,6 +80,11 @@ private:
             return;
         }
         if (states_.size() <= 1) return;
+        // The document's own group ends: what follows it is no part of the document.
+        if (states_.size() == 2) {
+            paragraph_.align = Current().align;
+            ended_ = true;
+        }
         const State closed = Current();
         states_.pop_back();
         if (closed.destination == Destination::Picture && Current().destination != Destination::Picture)
@@ -224,7 +229,7 @@ private:
                 if (c == ';') {
                     if (tableFont_ >= 0) fonts_[tableFont_] = Trimmed(fontName_);
                     fontName_.clear();
-                } else {
+                } else if (static_cast<unsigned char>(c) >= 0x20) {
                     fontName_ += c;
                 }
                 return;
@@ -266,7 +271,7 @@ private:
     }
 
     void EndParagraph() {
-        paragraph_.align = Current().align;
+        if (!ended_) paragraph_.align = Current().align;
         document_.paragraphs.push_back(std::move(paragraph_));
         paragraph_ = Paragraph{};
     }
@@ -304,6 +309,7 @@ private:
     std::vector<State> states_;
     std::size_t overflow_ = 0;
     bool ignorable_ = false;
+    bool ended_ = false;
     int skipChars_ = 0;
     Document document_;
     Paragraph paragraph_;
