@@ -103,6 +103,7 @@ void RegisterMakers(Makers makers) { Registered() = std::move(makers); }
 std::unique_ptr<CombineWarningForm> NewCombineWarning() { return Make(Registered().frmWordPublishWarning); }
 std::unique_ptr<SecurityWarningForm> NewSecurityWarning() { return Make(Registered().frmSecurityWarning); }
 std::unique_ptr<UnitsForm> NewUnits() { return Make(Registered().frmWquillOpts); }
+std::unique_ptr<RtfEditorForm> NewRtfEditor() { return Make(Registered().frmRTF); }
 
 PublisherFactory SetPublisher(PublisherFactory factory) {
     PublisherFactory previous = std::move(Publisher());

@@ -1,7 +1,8 @@
 #pragma once
-// The three small dialogs of Word publishing as headless code sees them: each form's public
-// members and its logic over a model of its controls, with one maker per form. The forms
-// library registers the Qt forms; without them a stand-in answers Cancel.
+// The three small dialogs of Word publishing and the cover-sheet editor as headless code
+// sees them: each form's public members (and the dialogs' logic over a model of their
+// controls), with one maker per form. The forms library registers the Qt forms; without
+// them a stand-in answers Cancel.
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,10 +68,21 @@ protected:
     virtual void Hide() {}
 };
 
+// frmRTF, the cover-sheet editor: the caller may name the file of the project's pulldata
+// folder to open.
+class RtfEditorForm : public ui::ModalForm {
+public:
+    std::string FormName() const override { return "frmRTF"; }
+    std::string FormTitle() const override { return "RTF Editor"; }
+    std::string fName;
+    std::string fPath;
+};
+
 struct Makers {
     std::function<std::unique_ptr<CombineWarningForm>()> frmWordPublishWarning;
     std::function<std::unique_ptr<SecurityWarningForm>()> frmSecurityWarning;
     std::function<std::unique_ptr<UnitsForm>()> frmWquillOpts;
+    std::function<std::unique_ptr<RtfEditorForm>()> frmRTF;
 };
 
 // Installs the makers; a maker left empty gives the stand-in.
@@ -79,5 +91,6 @@ void RegisterMakers(Makers makers);
 std::unique_ptr<CombineWarningForm> NewCombineWarning();
 std::unique_ptr<SecurityWarningForm> NewSecurityWarning();
 std::unique_ptr<UnitsForm> NewUnits();
+std::unique_ptr<RtfEditorForm> NewRtfEditor();
 
 }  // namespace WordPublishing

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "explorer/common/forms/Twips.h"
+#include "explorer/printing/forms/frmRTF.h"
 #include "explorer/startup/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/vb_error.h"
@@ -146,6 +147,7 @@ void RegisterWordPublishForms() {
         .frmWordPublishWarning = [] { return std::make_unique<frmWordPublishWarning>(); },
         .frmSecurityWarning = [] { return std::make_unique<frmSecurityWarning>(); },
         .frmWquillOpts = [] { return std::make_unique<frmWquillOpts>(); },
+        .frmRTF = [] { return std::make_unique<frmRTF>(); },
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The three dialogs of Word publishing on Qt, each the view of its headless form, and the
-// registration behind their makers (programs call it once their QApplication exists).
+// registration of them and of the cover-sheet editor behind their makers (programs call it
+// once their QApplication exists).
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
