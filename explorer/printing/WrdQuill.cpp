@@ -142,7 +142,7 @@ private:
         const std::int16_t firstPage = startPage_;
         WriteOrRaise(kTruncated, "0");
         WriteOrRaise(kShifted, "0");
-        if (!StartWord()) return 0;
+        StartWord();
         std::string wordFile;
         for (std::size_t i = 0; i < work_.size(); ++i) {
             entry_ = work_[i];
@@ -173,7 +173,7 @@ private:
         return form->optBoth ? "QMCmdCnvtB" : "";
     }
 
-    bool StartWord() {
+    void StartWord() {
         Note("Just before loading Microsoft Word into memory");
         app_ = W::CreateApplication();
         if (!app_) throw vb::Error(kCannotCreateObject);
@@ -188,7 +188,6 @@ private:
             Note("Just after making Word invisible.  It should have been invisible anyhow.");
         }
         ui::SetPointer(ui::Pointer::Wait);
-        return true;
     }
 
     // The macro security warning before a file; false when the user cancelled it.

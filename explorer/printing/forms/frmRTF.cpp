@@ -195,11 +195,11 @@ void frmRTF::Form_Load() {
     changed_ = false;
 }
 
+// fPath is the folder of the file opened at load, or the file itself once a dialog chose it.
 std::string frmRTF::DocumentPath() const {
-    return fPath.size() > fName.size() && fPath.compare(fPath.size() - fName.size(), fName.size(), fName) == 0 &&
-                   fPath.size() > fName.size() && fPath[fPath.size() - fName.size() - 1] == '\\'
-               ? fPath
-               : fPath + "\\" + fName;
+    const std::string tail = "\\" + fName;
+    const bool whole = fPath.size() > tail.size() && fPath.compare(fPath.size() - tail.size(), tail.size(), tail) == 0;
+    return whole ? fPath : fPath + tail;
 }
 
 // Loads the file into the text; a failure is reported and leaves an untitled document.
