@@ -57,6 +57,7 @@ const tables::TagFormat* FormatOf(const tables::TagFormatTable& styles, const st
     return nullptr;
 }
 
+// The run properties of a tag, in the order the schema gives them.
 std::string FontProperties(const tables::TagFormat& format) {
     std::string out;
     if (format.font.lfFaceName[0] != '\0') {
@@ -65,9 +66,9 @@ std::string FontProperties(const tables::TagFormat& format) {
     }
     if (format.font.lfWeight >= 700 || (format.formatFlags & tables::kStyleBold) != 0) out += "<w:b/>";
     if (format.font.lfItalic != 0 || (format.formatFlags & tables::kStyleItalic) != 0) out += "<w:i/>";
+    if (format.font.lfHeight != 0) out += "<w:sz w:val=\"" + std::to_string(2 * std::abs(format.font.lfHeight)) + "\"/>";
     if (format.font.lfUnderline != 0 || (format.formatFlags & tables::kStyleUnderline) != 0)
         out += "<w:u w:val=\"single\"/>";
-    if (format.font.lfHeight != 0) out += "<w:sz w:val=\"" + std::to_string(2 * std::abs(format.font.lfHeight)) + "\"/>";
     return out;
 }
 
