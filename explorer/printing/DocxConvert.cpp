@@ -60,7 +60,7 @@ const tables::TagFormat* FormatOf(const tables::TagFormatTable& styles, const st
 // The run properties of a tag, in the order the schema gives them.
 std::string FontProperties(const tables::TagFormat& format) {
     std::string out;
-    if (format.font.lfFaceName[0] != '\0') {
+    if (format.font.lfFaceName[0] != '\0' && (format.formatFlags & tables::kFormatFaceInherited) == 0) {
         const std::string face = Escaped(format.font.lfFaceName);
         out += "<w:rFonts w:ascii=\"" + face + "\" w:hAnsi=\"" + face + "\" w:cs=\"" + face + "\"/>";
     }
