@@ -70,6 +70,7 @@ void ToQt(const Rtf::Document& document, QTextDocument& text, Pictures& pictures
                 text.addResource(QTextDocument::ImageResource, QUrl(name), QImage::fromData(bytes));
                 pictures[name] = *run.picture;
                 QTextImageFormat image;
+                image.merge(CharFormatOf(run.format));
                 image.setName(name);
                 if (run.picture->widthTwips > 0) image.setWidth(run.picture->widthTwips / kTwipsPerPixel);
                 if (run.picture->heightTwips > 0) image.setHeight(run.picture->heightTwips / kTwipsPerPixel);

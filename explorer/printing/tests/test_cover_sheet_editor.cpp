@@ -8,6 +8,7 @@
 
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/printing/RtfDocument.h"
+#include "explorer/printing/forms/RtfTextDocument.h"
 #include "explorer/printing/forms/frmRTF.h"
 #include "platform/qt/qt_text.h"
 
@@ -128,6 +129,24 @@ TEST_F(PrintingCoverEditor, ContentTheEditorCannotKeepOpensReadOnly) {
     form.Form_Load();
     EXPECT_TRUE(form.txtRTF->isReadOnly());
     EXPECT_FALSE(form.menu["&Save"]->isEnabled());
+}
+
+TEST_F(PrintingCoverEditor, TheTextBoxKeepsFormatsBreaksAndPictures) {
+    Rtf::CharFormat bold;
+    bold.font = "Arial";
+    bold.halfPoints = 28;
+    bold.bold = bold.underline = true;
+    bold.colour = 0x0000FF;
+    Rtf::CharFormat plain;
+    plain.italic = plain.strike = true;
+    Rtf::Document document;
+    document.paragraphs = {
+        {Rtf::Align::Centre, {{"COVER\nSHEET", bold, std::nullopt}}},
+        {Rtf::Align::Right, {{"Caf\xE9\t1", plain, std::nullopt}, {"", plain, Rtf::Picture{"jpeg", "\xFF\xD8", 300, 150}}}}};
+    QTextDocument text;
+    RtfText::Pictures pictures;
+    RtfText::ToQt(document, text, pictures);
+    EXPECT_EQ(document, RtfText::FromQt(text, pictures));
 }
 
 }  // namespace
