@@ -17,6 +17,8 @@
 #include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/printing/forms/frmPrint.h"
+#include "explorer/printing/DocxPublisher.h"
+#include "explorer/printing/forms/WordPublishFormsQt.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/startup/Sw_Main.h"
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
     ProjectFormsQt::RegisterProjectForms();
+    WordPublishFormsQt::RegisterWordPublishForms();
+    Docx::InstallPublisher();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
     win::UpdatePrinterProfile();
