@@ -158,8 +158,12 @@ void PrintDialogSession::ReadProject(std::string& phrase) {
     std::string status;
     if (inputs_.isJob) {
         MainWindow::ExplorerList docs;
+        docs.columns = {{"Document", 0}, {"Title", 0}, {"Date Modified", 0}};
         inputs_.otherDocuments = LoadData::LoadFileData(".tpl", proj, docs, true, 1, "", 0, nullptr);
-        for (const MainWindow::ListRow& row : docs.rows) documents.emplace_back(row.text, false);
+        for (const MainWindow::ListRow& row : docs.rows) {
+            documents.emplace_back(row.text, false);
+            documentColumns.push_back(row.subItems);
+        }
         FileIO::GetJobInfo(proj, job_);
         viewPrefs_ = job_.ViewPrefs;
         const std::vector<std::string>& stages = LoadData::ReviewStatusList();

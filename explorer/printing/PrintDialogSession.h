@@ -49,6 +49,7 @@ class PrintDialogSession {
     std::string caption = "Print Processing";
     std::vector<std::string> prnView;                      // lbPRNView
     std::vector<std::pair<std::string, bool>> documents;   // lvPrtTpl: name and selection
+    std::vector<std::vector<std::string>> documentColumns;  // and its title and date columns
     int startPage = 0;
     win::HWND window = 0;  // the dialog's window, owner of the run's windows
 

@@ -184,8 +184,10 @@ void frmPrint::Build() {
     Place(lvPrtTpl, 120, 1080, 7800, 3780);
     connect(lvPrtTpl, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (drawing_) return;
-        for (int i = 0; i < lvPrtTpl->topLevelItemCount(); ++i)
-            session_.documents[static_cast<std::size_t>(i)].second = lvPrtTpl->topLevelItem(i)->isSelected();
+        for (int i = 0; i < lvPrtTpl->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = lvPrtTpl->topLevelItem(i);
+            session_.documents[item->data(0, Qt::UserRole).toUInt()].second = item->isSelected();
+        }
     });
 
     p = Page(3, kPageNames[3]);
@@ -338,15 +340,20 @@ void frmPrint::FillLists() {
     lbDivSec->clear();
     for (const std::string& row : session_.SectionRows()) lbDivSec->addItem(ui::toQt(row));
     lvPrtTpl->clear();
-    for (const auto& [name, selected] : session_.documents) {
-        auto* item = new QTreeWidgetItem(lvPrtTpl, {ui::toQt(name)});
-        item->setSelected(selected);
+    for (std::size_t i = 0; i < session_.documents.size(); ++i) {
+        QStringList texts{ui::toQt(session_.documents[i].first)};
+        for (const std::string& column : session_.documentColumns[i]) texts << ui::toQt(column);
+        auto* item = new QTreeWidgetItem(lvPrtTpl, texts);
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        item->setSelected(session_.documents[i].second);
     }
+    lvPrtTpl->setSortingEnabled(true);
     lbHdrFtrVars->clear();
     for (const std::string& variable : Print::HeaderFooterVariables(Projects::CurProj().PType == Projects::kJob))
         lbHdrFtrVars->addItem(ui::toQt(variable));
     lbPRNView->clear();
     for (const std::string& file : session_.prnView) lbPRNView->addItem(ui::toQt(file));
+    if (lbPRNView->count() > 0) lbPRNView->item(lbPRNView->count() - 1)->setSelected(false);
     cbPrinter->clear();
     for (const std::string& printer : session_.Printers()) cbPrinter->addItem(ui::toQt(printer));
     drawing_ = false;

@@ -60,9 +60,11 @@ class PrintRunTest : public ExplorerTest {
         session->window = kWindow;
         session->Load();
     }
-    // The job HOSPITAL holding the demo master's sections.
+    // The job HOSPITAL holding the demo master's sections and pull table.
     void MakeJobWithSections() {
-        fs::copy(Host(kMaster), Host(kJob), fs::copy_options::recursive | fs::copy_options::skip_existing);
+        for (const auto& entry : fs::directory_iterator(Host(kMaster)))
+            if (entry.is_regular_file() && entry.path().filename() != "wmaster.hdr")
+                fs::copy_file(entry.path(), Host(kJob + "\\pulldata") / entry.path().filename());
         MakeFolder(kJob + "\\prntdata");
     }
     bool Exists(const std::string& path) const { return fs::exists(Host(path)); }
@@ -234,6 +236,25 @@ TEST_F(PrintRunTest, PrintingProcessedFilesAgainReducesTheDialog) {
     EXPECT_EQ(session->startPage, 3);
     EXPECT_FALSE(Box("chkConvertToWord").enabled);
     EXPECT_FALSE(Exists(kMaster + "\\prntdata\\wmaster.dft"));
+}
+
+TEST_F(PrintRunTest, AJobsChosenDocumentsArePreselectedAndProcessed) {
+    MakeJobWithSections();
+    Write(kJob + "\\pulldata\\SPECNOTE.tpl", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>Notes</STL></SEC>\r\n");
+    Write(kJob + "\\pulldata\\OTHER.tpl", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>Other</STL></SEC>\r\n");
+    Printing::Lists().sTplList = std::string("SPECNOTE") + '\0' + '\0' + '\0';
+    members.UseSTLists = 2;
+    MakeCurrent(true);
+    Open(true);
+    ASSERT_EQ(session->documents.size(), 2u);
+    std::string chosen;
+    for (const auto& [name, selected] : session->documents) chosen += name + (selected ? "+;" : "-;");
+    EXPECT_TRUE(chosen == "OTHER-;SPECNOTE+;" || chosen == "SPECNOTE+;OTHER-;") << chosen;
+    EXPECT_NE(Print::ThePFormat().Option & bits::kOptOtherDocuments, 0u);
+    EXPECT_TRUE(Box("chkPrtTpl").Checked());
+    EXPECT_TRUE(session->Process(false));
+    EXPECT_EQ(Printing::Lists().sTplList, std::string("SPECNOTE") + '\0' + '\0' + '\0');
+    EXPECT_TRUE(Exists(kJob + "\\prntdata\\SPECNOTE.TPL") || Exists(kJob + "\\prntdata\\SPECNOTE.tpl"));
 }
 
 TEST_F(PrintRunTest, TheMainWindowsSelectionIsPreselected) {
