@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/PrintDialogSession.h"
@@ -255,6 +256,35 @@ TEST_F(PrintRunTest, AJobsChosenDocumentsArePreselectedAndProcessed) {
     EXPECT_TRUE(session->Process(false));
     EXPECT_EQ(Printing::Lists().sTplList, std::string("SPECNOTE") + '\0' + '\0' + '\0');
     EXPECT_TRUE(Exists(kJob + "\\prntdata\\SPECNOTE.TPL") || Exists(kJob + "\\prntdata\\SPECNOTE.tpl"));
+}
+
+TEST_F(PrintRunTest, AnAmendmentJobReadsItsConfigurationWithItsStatusAndLevel) {
+    MakeJobWithSections();
+    MakeCurrent(true);
+    JobInfo job;
+    FileIO::GetJobInfo(Projects::CurProj(), job);
+    job.Status = 6;
+    job.AmdLevel = " C ";
+    ASSERT_TRUE(FileIO::SetJobInfo(Projects::CurProj(), job));
+    Open(true);
+    EXPECT_EQ(std::string(Print::ThePFormat().Status), "Amendment C");
+    EXPECT_EQ(session->caption, "Print Processing for Job HOSPITAL");
+}
+
+TEST_F(PrintRunTest, AMastersThirdRegisterEditionClearsTheOtherTwoRegisterBits) {
+    Open(false);
+    Print::ThePFormat().Option |= bits::kOptRegisterFirstAgency | bits::kOptRegisterSecondAgency;
+    ExternalPrograms_Quillmark::SavePrntCnfg_ZZ("DEMO", kMaster, Print::ThePFormat(), "");
+    MasterInfo master{};
+    ASSERT_TRUE(FileIO::GetMasterInfo(Projects::CurProj(), master, ""));
+    master.SubFmt[0] = '3';
+    master.SubFmt[1] = ' ';
+    ASSERT_TRUE(FileIO::SetMasterInfo(Projects::CurProj(), master));
+    Open(false);
+    EXPECT_EQ(Print::ThePFormat().Option & bits::kOptRegister, 0u);
+    Box("chkSubReg").enabled = true;
+    Box("chkSubReg").Click();
+    EXPECT_EQ(Print::ThePFormat().Option & bits::kOptRegister, bits::kOptRegisterMakerAgency);
 }
 
 TEST_F(PrintRunTest, TheMainWindowsSelectionIsPreselected) {
