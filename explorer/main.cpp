@@ -12,9 +12,13 @@
 
 #include "explorer/common/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/mainwindow/forms/ProjectFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
+#include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/printing/forms/frmPrint.h"
+#include "explorer/printing/DocxPublisher.h"
+#include "explorer/printing/forms/WordPublishFormsQt.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/startup/Sw_Main.h"
@@ -87,8 +91,12 @@ int main(int argc, char** argv) {
     CommonFormsQt::RegisterCommonForms();
     ProjectsForms::InstallDirBrowser();
     MainWindowForms::RegisterStartDialogs();
+    MainWindowForms::RegisterReleaseDialog();
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
+    ProjectFormsQt::RegisterProjectForms();
+    WordPublishFormsQt::RegisterWordPublishForms();
+    Docx::InstallPublisher();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.
     win::UpdatePrinterProfile();

@@ -9,6 +9,7 @@
 #include <set>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -476,6 +477,53 @@ std::pair<std::string, std::string> SplitItemList(const std::string& list) {
     return {ParentOf(list), LeafOf(list)};
 }
 
+// The bytes a buffer source holds after its archive was closed.
+std::int16_t Contents(zip_source_t* buffer, std::string& bytes) {
+    zip_stat_t stat;
+    if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0) return kWriteFailed;
+    bytes.resize(static_cast<std::size_t>(stat.size));
+    const zip_int64_t read = zip_source_read(buffer, bytes.data(), bytes.size());
+    zip_source_close(buffer);
+    return read == static_cast<zip_int64_t>(bytes.size()) ? kOk : kWriteFailed;
+}
+
+// An archive built in memory by `add`: kOk with its bytes, or the failure's code.
+std::int16_t BuildInMemory(const std::function<std::int16_t(zip_t*)>& add, std::string& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        if (buffer) zip_source_free(buffer);
+        return kWriteFailed;
+    }
+    zip_source_keep(buffer);
+    std::int16_t code = add(archive);
+    if (code == kOk && zip_close(archive) != 0) code = kReadFailed;
+    if (code != kOk) zip_discard(archive);
+    if (code == kOk) code = Contents(buffer, bytes);
+    zip_source_free(buffer);
+    return code;
+}
+
+// Members from memory, deflated, with a fixed time stamp.
+std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string, std::string>>& members) {
+    constexpr time_t kStamp = 315532800;  // 1980-01-01, the first time a zip entry can hold
+    for (const auto& [name, content] : members) {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        if (source == nullptr) return kWriteFailed;
+        const zip_int64_t index = zip_file_add(archive, Cp1252ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return kWriteFailed;
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
+        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kStamp, 0);
+    }
+    return kOk;
+}
+
 class ArchiveWriter {
 public:
     explicit ArchiveWriter(ZipControl& control) : control_(control) {}
@@ -506,22 +554,7 @@ private:
     // The archive built in memory, so that the file itself is written once, atomically,
     // with the refusals of the layer.
     std::int16_t Build(const std::vector<Item>& items, std::string& bytes) {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-        zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
-        zip_error_fini(&error);
-        if (archive == nullptr) {
-            if (buffer) zip_source_free(buffer);
-            return kWriteFailed;
-        }
-        zip_source_keep(buffer);
-        std::int16_t code = AddAll(archive, items);
-        if (code == kOk && zip_close(archive) != 0) code = kReadFailed;
-        if (code != kOk) zip_discard(archive);
-        if (code == kOk) code = Contents(buffer, bytes);
-        zip_source_free(buffer);
-        return code;
+        return BuildInMemory([&](zip_t* archive) { return AddAll(archive, items); }, bytes);
     }
 
     std::int16_t AddAll(zip_t* archive, const std::vector<Item>& items) {
@@ -547,15 +580,6 @@ private:
                                      static_cast<zip_uint32_t>(level));
         }
         return kOk;
-    }
-
-    static std::int16_t Contents(zip_source_t* buffer, std::string& bytes) {
-        zip_stat_t stat;
-        if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0) return kWriteFailed;
-        bytes.resize(static_cast<std::size_t>(stat.size));
-        const zip_int64_t read = zip_source_read(buffer, bytes.data(), bytes.size());
-        zip_source_close(buffer);
-        return read == static_cast<zip_int64_t>(bytes.size()) ? kOk : kWriteFailed;
     }
 
     ZipControl& control_;
@@ -617,6 +641,37 @@ ZipControl::ZipControl() : Control({kZipBooleans, kZipShorts, kZipTexts}, Action
 std::int16_t ZipControl::Run(std::int16_t action) {
     if (action == kAdd) return ArchiveWriter(*this).Run();
     return kUnknownAction;
+}
+
+std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members) {
+    std::string bytes;
+    if (BuildInMemory([&](zip_t* archive) { return AddMembers(archive, members); }, bytes) != kOk) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> ReadMember(std::string_view archiveBytes, const std::string& name) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        if (source) zip_source_free(source);
+        return std::nullopt;
+    }
+    std::optional<std::string> content;
+    zip_stat_t stat;
+    const std::string member = Cp1252ToUtf8(name);
+    if (zip_stat(archive, member.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
+        if (zip_file_t* file = zip_fopen(archive, member.c_str(), 0)) {
+            std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+            if (zip_fread(file, bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size()))
+                content = std::move(bytes);
+            zip_fclose(file);
+        }
+    }
+    zip_discard(archive);
+    return content;
 }
 
 }  // namespace win::zip

@@ -16,9 +16,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace win::zip {
 
@@ -159,5 +163,13 @@ public:
 protected:
     std::int16_t Run(std::int16_t action) override;
 };
+
+// An archive of the members (name, bytes) built in memory, deflated with a fixed time
+// stamp, for callers that write it through AtomicWriter; nothing when it could not be built.
+std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members);
+
+// The named member of an archive held in memory; nothing when the bytes are no archive or
+// lack the member.
+std::optional<std::string> ReadMember(std::string_view archive, const std::string& name);
 
 }  // namespace win::zip

@@ -43,13 +43,13 @@ std::string TempFolder() {
     return length <= 0 ? std::string() : buffer.substr(0, static_cast<std::size_t>(length));
 }
 
-// A new empty temporary file named after the extension, holding a line that says what it is.
-std::string MakeTempFile(const std::string& folder, const std::string& ext) {
+// A new temporary file named after the extension, holding the contents.
+std::string MakeTempFile(const std::string& folder, const std::string& ext, const std::string& contents) {
     std::string buffer(kBufferSize, ' ');
     if (Windows::GetTempFileName_ZZ(folder, ext, 0, buffer) <= 0) return {};
     std::string name = Print::MyTrim(buffer);
     if (std::FILE* file = win::OpenFile(name, "wb")) {
-        std::fputs("It is safe to delete this temporary file", file);
+        std::fwrite(contents.data(), 1, contents.size(), file);
         std::fclose(file);
     }
     return name;
@@ -69,23 +69,22 @@ WordState& TheWordState() {
     return state;
 }
 
-std::string WebAddressOrEmpty(const std::string& address) {
-    for (const std::string scheme : {"http://", "https://"})
-        if (win::FoldCase(address.substr(0, scheme.size())) == win::FoldCase(scheme)) return address;
-    return "";
+std::string NewTempFile(const std::string& ext, const std::string& contents) {
+    if (ext.empty()) return {};
+    std::string folder = TempFolder();
+    if (folder.empty()) return {};
+    std::string tempName = MakeTempFile(folder, ext, contents);
+    if (tempName.empty()) return {};
+    std::string target = WithExtension(tempName, ext);
+    return MoveFile(tempName, target) ? target : std::string();
 }
 
 std::string fGetAppPath(const std::string& ext) {
     TraceScope trace(3, "Lib:fGetAppPath()");
     std::string result;
     try {
-        if (ext.empty()) return result;
-        std::string folder = TempFolder();
-        if (folder.empty()) return result;
-        std::string tempName = MakeTempFile(folder, ext);
-        if (tempName.empty()) return result;
-        std::string target = WithExtension(tempName, ext);
-        MoveFile(tempName, target);
+        const std::string target = NewTempFile(ext, "It is safe to delete this temporary file");
+        if (target.empty()) return result;
         // The shell writes up to MAX_PATH bytes into the answer, more than 255.
         std::string program(win::MAX_PATH, ' ');
         if (Windows::FindExecutable_ZZ(target, nullptr, program) > kFoundAbove)
@@ -95,6 +94,14 @@ std::string fGetAppPath(const std::string& ext) {
     }
     return result;
 }
+
+bool IsWebAddress(const std::string& address) {
+    for (const std::string scheme : {"http://", "https://"})
+        if (win::FoldCase(address.substr(0, scheme.size())) == win::FoldCase(scheme)) return true;
+    return false;
+}
+
+std::string WebAddressOrEmpty(const std::string& address) { return IsWebAddress(address) ? address : ""; }
 
 // Word is a Windows program: no registration or file here can name a Word that the system
 // could drive, so the answer is that none is installed.

@@ -19,6 +19,14 @@ WordState& TheWordState();
 // The full path of the program that files of the extension (".rtf") open with, or empty.
 std::string fGetAppPath(const std::string& ext);
 
+// A new file of the extension in the temporary folder, holding the contents; its path, or
+// empty when none could be made.
+std::string NewTempFile(const std::string& ext, const std::string& contents);
+
+// True when the text is an http or https address (the scheme in any letter case), the only
+// addresses the explorer hands to the desktop's opener.
+bool IsWebAddress(const std::string& address);
+
 // Whether a usable Word is installed, its path and major version. There is no Word on this
 // platform: false, an empty path and version 0.
 bool WordExists(std::string& path, std::int16_t& version);

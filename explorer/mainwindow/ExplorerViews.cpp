@@ -65,6 +65,7 @@ TreeNode* ExplorerTree::Find(const std::string& key) const { return FindIn(roots
 
 void ExplorerTree::Clear() {
     selected = nullptr;
+    dropHighlight = nullptr;
     roots_.clear();
     ++generation_;
 }

@@ -44,6 +44,8 @@ public:
     unsigned Generation() const { return generation_; }
 
     TreeNode* selected = nullptr;
+    // The node a drag over the tree points at (DropHighlight), null when none.
+    TreeNode* dropHighlight = nullptr;
 
 private:
     std::vector<std::unique_ptr<TreeNode>> roots_;

@@ -30,6 +30,13 @@ const CommandTable& MainCommands() {
     static const CommandTable table = [] {
         CommandTable built;
         AddEditCommands(built);
+        AddToolsCommands(built);
+        AddMailCommands(built);
+        AddNumberingCommands(built);
+        AddSearchCommands(built);
+        AddDownloadCommands(built);
+        AddSectionFileCommands(built);
+        AddProjectCommands(built);
         Printing::AddPrintCommands(built);
         Printing::AddProcessingCommands(built);
         return built;

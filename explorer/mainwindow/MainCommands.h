@@ -32,5 +32,13 @@ const CommandTable& MainCommands();
 
 // The groups (each defined beside its commands).
 void AddEditCommands(CommandTable& table);
+void AddToolsCommands(CommandTable& table);
+void AddMailCommands(CommandTable& table);
+void AddNumberingCommands(CommandTable& table);
+void AddSearchCommands(CommandTable& table);
+void AddDownloadCommands(CommandTable& table);
+void AddProjectCommands(CommandTable& table);
+void AddTreeProjectCommands(CommandTable& table);
+void AddSectionFileCommands(CommandTable& table);
 
 }  // namespace MainWindow

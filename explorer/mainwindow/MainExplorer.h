@@ -27,6 +27,8 @@ struct ExplorerState {
     bool acceptsDrops = false;
     // While set, a refresh does not end with a node click.
     bool bSkipNodeClick = false;
+    // The next click on the file list starts editing the selected item's name.
+    bool bStartLabelEdit = false;
     // 0 explorer view, 1 single-project view.
     std::int16_t iProjectView = 0;
     // The single-project view: lvSingle(0) to lvSingle(3) and the current tab of tabSingle.

@@ -11,24 +11,12 @@ Makers& Registered() {
     return makers;
 }
 
-// A form whose part of the system is not built yet: its own modal loop says so and cancels.
-template <class Form>
-class StandIn : public Form {
-public:
-    int RunModal() override {
-        ui::ShowMessage("The dialog \"" + this->FormTitle() + "\" is not available yet.",
-                        Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
-        return win::IDCANCEL;
-    }
-};
-
-template <class Form>
-std::unique_ptr<Form> Make(const std::function<std::unique_ptr<Form>()>& maker) {
-    if (maker) return maker();
-    return std::make_unique<StandIn<Form>>();
-}
-
 }  // namespace
+
+void ShowNotAvailable(const std::string& title) {
+    ui::ShowMessage("The dialog \"" + title + "\" is not available yet.", Startup::AppTitle(),
+                    win::MB_OK | win::MB_ICONINFORMATION);
+}
 
 void RegisterMakers(Makers makers) { Registered() = std::move(makers); }
 

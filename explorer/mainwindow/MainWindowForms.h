@@ -15,6 +15,26 @@
 
 namespace MainWindowForms {
 
+// The stand-in's box naming the dialog.
+void ShowNotAvailable(const std::string& title);
+
+// A form whose part of the system is not built yet: its own modal loop says so and cancels.
+template <class Form>
+class StandIn : public Form {
+public:
+    int RunModal() override {
+        ShowNotAvailable(this->FormTitle());
+        return win::IDCANCEL;
+    }
+};
+
+// The registered maker's form, else the stand-in.
+template <class Form>
+std::unique_ptr<Form> Make(const std::function<std::unique_ptr<Form>()>& maker) {
+    if (maker) return maker();
+    return std::make_unique<StandIn<Form>>();
+}
+
 // An entry of a list box with check boxes.
 struct CheckedEntry {
     std::string text;
@@ -125,12 +145,19 @@ private:
     bool stop_ = false;
 };
 
-// frmBackup as start-up uses it: opened on its Restore/Manage tab.
+// frmBackup as start-up and the backup entry use it: opened on its Restore/Manage tab, or
+// on a preset restore (sRestoreFolder, sRestoreFile) that bClickOK starts unasked; after it
+// closed, bRefresh tells that a restore changed the projects, txtName the name restored.
 class BackupForm : public ui::ModalForm {
 public:
     std::string FormName() const override { return "frmBackup"; }
     std::string FormTitle() const override { return "Backup/Restore/Manage"; }
     int tabBackups = 0;
+    std::string sRestoreFolder;
+    std::string sRestoreFile;
+    bool bClickOK = false;
+    bool bRefresh = false;
+    std::string txtName;
 };
 
 // frmTailorProject: the tailoring dialog over the listed sections of the current project.

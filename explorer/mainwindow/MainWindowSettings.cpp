@@ -217,6 +217,12 @@ void InitMainDefaults(MainWindowSettings& settings, MainWindowView& view, std::i
     settings.bRefreshAfterProps = false;
 }
 
+void ReadAllowDrag(MainWindowSettings& settings, MainWindowView& view) {
+    for (const SettingRow& row : kSettings)
+        if (row.target == Target{&S::bAllowDrag}) ReadRow(settings, view, row);
+    ApplyEffect(settings, view, Effect::DragBlocking);
+}
+
 void InitMain(MainWindowSettings& settings, MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub InitMain");
     try {

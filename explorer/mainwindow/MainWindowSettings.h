@@ -47,6 +47,10 @@ constexpr std::int16_t kResetAll = 63;
 // convert keeps its default, any other error ends the reading with the standard error report.
 void InitMain(MainWindowSettings& settings, MainWindowView& view);
 
+// Reads "Allow Drag" again (the options dialog may have changed it) and blocks dragging
+// from the lists while it is off.
+void ReadAllowDrag(MainWindowSettings& settings, MainWindowView& view);
+
 // Bit 0x20: options, switches, window and splitter to their defaults and the program folder
 // stored as "AppPath"; bit 1: icon colours to their defaults; always clears the pending
 // refresh.

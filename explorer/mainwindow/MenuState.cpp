@@ -417,12 +417,6 @@ void ShowFolderColors(ExplorerState& state) {
             state.menus.Item(item.name).checked = FolderColorOfItem(item.name) == state.folderColorCode;
 }
 
-void SelectAllItems(ExplorerState& state, bool selected) {
-    ExplorerList& list = const_cast<ExplorerList&>(CurrentList(state));
-    for (ListRow& row : list.rows) row.selected = selected;
-    if (selected && list.selectedItem < 0 && !list.rows.empty()) list.selectedItem = 0;
-}
-
 void mnuHelpContents_Click(MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub mnuHelpContents_Click");
     try {

@@ -50,9 +50,6 @@ void SetPrintHelp(ExplorerState& state, const std::string& cap);
 // The folder colour sub-menu takes the caption and the checked code of the last node click.
 void ShowFolderColors(ExplorerState& state);
 
-// Select All (selected) and Unselect All of the current list's items.
-void SelectAllItems(ExplorerState& state, bool selected);
-
 // The help at its contents; an error of the help call shows its description.
 void mnuHelpContents_Click(MainWindowView& view);
 

@@ -2,7 +2,7 @@
 
 #include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MenuState.h"
-#include "explorer/projects/FileIO_ProjectDirs.h"
+#include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
@@ -16,33 +16,7 @@
 
 namespace MainWindow {
 
-namespace {
-
 using DebugTrace::TraceScope;
-
-void Warn(const std::string& text) {
-    ui::ShowMessage(text, Startup::AppTitle(), win::MB_OK | win::MB_ICONEXCLAMATION);
-}
-
-// The checks of the rename command: a valid project name that no job or connected master
-// bears. The warning names the project that keeps its name.
-bool NameAccepted(const ProjRec& proj, const std::string& name) {
-    if (!Lib::ValidProjName(name)) {
-        Warn("\"" + name + "\" is not a valid " + Lib::ProjType(proj, false) + " name.  " +
-             proj.Name + " not renamed.\r\n\r\nPlease see the Quillmark Help for rules on valid names.");
-        return false;
-    }
-    std::int32_t pType = 0;
-    std::string workFolder, projPath;
-    if (Lib::ProjNameInUse(name, true, pType, workFolder, projPath) > 0) {
-        Warn("The name \"" + name + "\" is already is use as a Job or connected Master name.  " +
-             proj.Name + " not renamed.");
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool tvProjects_AfterLabelEdit(ExplorerState& state, MainWindowView& view, const std::string& newText) {
     TraceScope trace(3, "frmMain:Sub tvProjects_AfterLabelEdit");
@@ -58,10 +32,7 @@ bool tvProjects_AfterLabelEdit(ExplorerState& state, MainWindowView& view, const
         return true;
     // Project names are upper case, as the name boxes type them.
     const std::string name = win::FoldCase(newText);
-    if (!NameAccepted(proj, name)) return true;
-    if (!FileIO::RenameProjectDir(proj.path, proj.Name, name)) return true;
-    proj.path = win::FoldCase(Lib::GetFolderFromPath(proj.path) + "\\" + name);
-    proj.Name = name;
+    if (!RenameProjectTo(proj, name)) return true;
     mnuViewRefresh_Click(state, view);
     UpdateSB(state, view);
     return false;

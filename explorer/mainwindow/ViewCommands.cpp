@@ -3,6 +3,7 @@
 #include "explorer/common/Lib_ColumnLayout.h"
 #include "explorer/mainwindow/LoadData_Views.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/TraceScope.h"
@@ -52,7 +53,7 @@ void mnuViewExplorer_Click(ExplorerState& state, MainWindowView& view) {
     ShowViewMode(state);
     view.LayOut();
     mnuViewRefresh_Click(state, view);
-    if (fromProcessedTab) SetToSubNode(state, view, "Processed Files");
+    if (fromProcessedTab) SetToProcessed(state, view);
 }
 
 void mnuViewSingle_Click(ExplorerState& state, MainWindowView& view) {
@@ -110,21 +111,6 @@ void ShowViewMode(ExplorerState& state) {
     }
     state.menus.Button("Single").pressed = state.iProjectView == 1;
     state.menus.Button("Explorer").pressed = state.iProjectView != 1;
-}
-
-bool SetToSubNode(ExplorerState& state, MainWindowView& view, const std::string& text) {
-    TraceScope trace(3, "frmMain:Function SetToSubNode");
-    if (state.iProjectView == 1) {
-        if (text != "Processed Files") return false;
-        tabSingle_Click(state, view, kProcessedTab);
-        return true;
-    }
-    TreeNode* project = state.tree.Find(Projects::CurProj().path);
-    TreeNode* child = project ? project->Child(text) : nullptr;
-    if (child == nullptr) return false;
-    project->expanded = true;
-    tvProjects_NodeClick(state, view, *child);
-    return true;
 }
 
 }  // namespace MainWindow

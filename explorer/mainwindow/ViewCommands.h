@@ -26,8 +26,4 @@ void mnuListViewMode_Click(ExplorerState& state, std::int16_t mode);
 // The view-mode items and buttons, and the view buttons, in step with the current list.
 void ShowViewMode(ExplorerState& state);
 
-// Selects the current project's sub node of that text and clicks it; in the single view
-// "Processed Files" shows tab 1. False when there is no such node.
-bool SetToSubNode(ExplorerState& state, MainWindowView& view, const std::string& text);
-
 }  // namespace MainWindow

@@ -12,8 +12,11 @@
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/QMHelp_MenuFilter.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/mainwindow/DownloadHandOff.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
+#include "explorer/mainwindow/MainDownloads.h"
+#include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
@@ -23,6 +26,7 @@
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/ViewCommands.h"
+#include "explorer/mainwindow/forms/TreeListInput.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/DebugTrace.h"
@@ -131,11 +135,27 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     });
     connect(lvDetails, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListSelectionChanged(lvDetails, state_.list); });
+    connect(lvDetails, &QTreeWidget::itemClicked, this, [this] {
+        MainWindow::lvDetails_Click(state_, *this);
+        ApplyMenus();
+    });
+    connect(lvDetails, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { ListItemRenamed(item); });
+    new MainWindowQt::TreeListInput(
+        tvProjects, lvDetails, state_, *this,
+        [this](const QPoint& at) {
+            const auto found = nodes_.find(tvProjects->itemAt(at));
+            return found == nodes_.end() ? nullptr : found->second;
+        },
+        [this] { ApplyMenus(); });
     for (std::size_t i = 0; i < lvSingle.size(); ++i) {
         connect(lvSingle[i], &QTreeWidget::itemSelectionChanged, this,
                 [this, i] { ListSelectionChanged(lvSingle[i], state_.single[i]); });
         connect(lvSingle[i], &QTreeWidget::itemActivated, this,
                 [this] { MainWindow::mnuSectionsEdit_Click(state_); });
+        lvSingle[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lvSingle[i], &QWidget::customContextMenuRequested, this, [this, i](const QPoint& at) {
+            menus.at("mnuSectionsRightClick")->exec(lvSingle[i]->viewport()->mapToGlobal(at));
+        });
     }
     connect(tabSingle, &QTabWidget::currentChanged, this, [this](int tab) {
         if (drawing_ || tab < 0) return;
@@ -273,7 +293,12 @@ void frmMain::ToggleBar(const char* item, QWidget* bar) {
 
 void frmMain::RunCommand(const std::string& item) {
     DebugTrace::TraceMsg(3, "frmMain : command " + item, DebugTrace::DATA);
-    if (MainWindow::MainCommands().Run(item, state_, *this)) return;
+    try {
+        if (MainWindow::MainCommands().Run(item, state_, *this)) return;
+    } catch (const MainWindow::ProgramEnds&) {
+        close();
+        return;
+    }
     MainWindow::IconColors& colors = MainWindow::Settings().colors;
     if (item == "mnuProjectsRightAddSec") {
         iPopupChoice_ = 1;
@@ -289,12 +314,6 @@ void frmMain::RunCommand(const std::string& item) {
         ToggleBar("mnuViewToolbar", tbToolBar);
     } else if (item == "mnuViewStatusBar") {
         ToggleBar("mnuViewStatusBar", statusBar());
-    } else if (item == "mnuSectionsSelAll" || item == "mnuSectionsRightSelAll" ||
-               item == "mnuSectionsUnsAll" || item == "mnuSectionsRightUnsAll") {
-        MainWindow::SelectAllItems(state_, item.find("SelAll") != std::string::npos);
-        DrawList();
-        MainWindow::SetMenus(state_);
-        ApplyMenus();
     } else if (item == "mnuViewSingle") {
         MainWindow::mnuViewSingle_Click(state_, *this);
     } else if (item == "mnuViewExplorer") {
@@ -347,6 +366,8 @@ void frmMain::PopUpProjectsMenu(const QPoint& at) {
 }
 
 void frmMain::ShowListPopup(const QPoint& at) {
+    // The item pressed on is chosen by the press; the click makes a listed project current.
+    if (lvDetails->itemAt(at) != nullptr) MainWindow::lvDetails_Click(state_, *this);
     const std::string& tag = state_.list.tag;
     if (std::string("MastersJobs").find(tag) != std::string::npos) {
         state_.menus.Item("mnuProjectsRightBarX").visible = true;
@@ -363,6 +384,13 @@ bool frmMain::Form_Load() {
     MainWindowCalls::SetMainWindow(hwnd);
     MainWindowCalls::SetStatusTitle([this](const std::string& text) { SetStatusPanel("title", text); });
     InstallSectionSeams();
+    MainWindowCalls::SetQMBackup([this](const std::string& path, bool clickOK) {
+        return MainWindow::QMBackup(state_, *this, path, clickOK);
+    });
+    previousCheckForDownload_ = MainWindow::Downloads().CheckForDownload;
+    MainWindow::Downloads().CheckForDownload = [this](bool prompt) {
+        return MainWindow::CheckForDownload(state_, *this, prompt);
+    };
     return MainWindow::Form_Load(MainWindow::Settings(), state_, *this);
 }
 
@@ -398,7 +426,9 @@ void frmMain::SetFullRowSelect() {
     lvDetails->setAllColumnsShowFocus(true);
 }
 
-void frmMain::SetDragBlocked(bool blocked) { lvDetails->setDragEnabled(!blocked); }
+// The list's own item drag stays off: the drag of chosen sections (TreeListInput) reads the
+// setting when it starts.
+void frmMain::SetDragBlocked(bool) { lvDetails->setDragEnabled(false); }
 
 void frmMain::SetLeft(double twips) { move(Twips::Pixels(static_cast<int>(twips)), y()); }
 void frmMain::SetTop(double twips) { move(x(), Twips::Pixels(static_cast<int>(twips))); }
@@ -620,7 +650,11 @@ void frmMain::SetStatusPanel(const std::string& panel, const std::string& text) 
     PanelLabel(panel)->setText(ui::toQt(text));
 }
 
-frmMain::~frmMain() { ReleaseMenuHelp(); }
+frmMain::~frmMain() {
+    ReleaseMenuHelp();
+    MainWindowCalls::SetQMBackup(nullptr);
+    if (previousCheckForDownload_) MainWindow::Downloads().CheckForDownload = previousCheckForDownload_;
+}
 
 void frmMain::ReleaseMenuHelp() {
     if (!menuHelpInstalled_) return;
@@ -646,4 +680,28 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     QApplication::quit();
+}
+
+// The name of a document edited in place: renamed, or given back its old text.
+void frmMain::ListItemRenamed(QTreeWidgetItem* item) {
+    const int row = lvDetails->indexOfTopLevelItem(item);
+    if (drawing_ || row < 0 || static_cast<std::size_t>(row) >= state_.list.rows.size()) return;
+    std::string edited = ui::fromQt(item->text(0));
+    const std::string old = state_.list.rows[static_cast<std::size_t>(row)].text;
+    if (edited == old) return;
+    QMetaObject::invokeMethod(this, [this, item, edited, old]() mutable {
+        bool cancel = false;
+        MainWindow::lvDetails_AfterLabelEdit(state_, *this, cancel, edited);
+        if (!cancel || lvDetails->indexOfTopLevelItem(item) < 0) return;
+        drawing_ = true;
+        item->setText(0, ui::toQt(old));
+        drawing_ = false;
+    }, Qt::QueuedConnection);
+}
+
+void frmMain::StartLabelEdit() {
+    QTreeWidgetItem* item = lvDetails->currentItem();
+    if (item == nullptr) return;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    lvDetails->editItem(item, 0);
 }

@@ -72,6 +72,7 @@ public:
     void ViewsChanged() override;
     void SetCaption(const std::string& caption) override;
     void SetStatusPanel(const std::string& panel, const std::string& text) override;
+    void StartLabelEdit() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +96,7 @@ private:
     void ApplyMenus();
     // The list's chosen items into the explorer state, then the menus and the status bar.
     void ListSelectionChanged(QTreeWidget* widget, MainWindow::ExplorerList& list);
+    void ListItemRenamed(QTreeWidgetItem* item);
     void RunCommand(const std::string& item);
     void ShowTreePopup(const QPoint& at);
     void ShowListPopup(const QPoint& at);
@@ -117,5 +119,7 @@ private:
     // F1 on the menus, the window hook from the start until the unload.
     QMHelp::MenuHelpFilter menuHelp_;
     QMHelp::WindowHook* previousMenuHelpHook_ = nullptr;
+    // The download hand-off the window replaced while it is loaded.
+    std::function<bool(bool)> previousCheckForDownload_;
     bool menuHelpInstalled_ = false;
 };

@@ -8,6 +8,7 @@
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/boundary/ExternalPrograms_Windows.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
@@ -116,11 +117,9 @@ void RefreshAfter(ExplorerState& state, MainWindowView& view, const PrintDialog&
         }
     };
     if (dialog.needRefresh) step([&] { MainWindow::mnuViewRefresh_Click(state, view); });
-    const char* node = dialog.ProcessedFiles == 2   ? "Processed Files"
-                       : dialog.ProcessedFiles == 4 ? "PDF Files"
-                       : dialog.ProcessedFiles == 5 ? "Word Files"
-                                                    : nullptr;
-    if (node) step([&] { MainWindow::SetToSubNode(state, view, node); });
+    if (dialog.ProcessedFiles == 2) step([&] { MainWindow::SetToProcessed(state, view); });
+    if (dialog.ProcessedFiles == 4) step([&] { MainWindow::SetToPDF(state, view, ""); });
+    if (dialog.ProcessedFiles == 5) step([&] { MainWindow::SetToWQUILL(state, view); });
 }
 
 // Steps 5 to 13 once a project is current.

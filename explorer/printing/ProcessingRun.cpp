@@ -1,11 +1,17 @@
 #include "explorer/printing/ProcessingRun.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/RtfPrint.h"
+#include "explorer/printing/WordPublishForms.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
@@ -14,7 +20,9 @@
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/TraceScope.h"
+#include "explorer/startup/Tools_SettingsStore.h"
 #include "libs/abi/print_format_bits.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -104,7 +112,56 @@ void CopyAmendment(const std::string& pdfDir, const std::string& amendment, std:
                         win::MB_ICONWARNING | win::MB_OK);
 }
 
+// The combine warning, when the settings ask for it; false when the user went back.
+bool CombineWarningAgreed() {
+    if (Tools::QMGetSetting("Quillmark", "Show Warnings", "Word Publishing", "6") != "6") return true;
+    ui::SetPointer(ui::Pointer::Default);
+    std::unique_ptr<WordPublishing::CombineWarningForm> warning = WordPublishing::NewCombineWarning();
+    ui::ShowModal(*warning);
+    if (!warning->GoAhead) return false;
+    Tools::QMSaveSetting("Quillmark", "Show Warnings", "Word Publishing", warning->chkDontShowAgain ? "7" : "6");
+    ui::SetPointer(ui::Pointer::Wait);
+    return true;
+}
+
+// The processed files published to Word instead of printed.
+void PublishToWord(RunChoices& choices, PrintFormat& format, const ProjRec& proj, RunOutcome& outcome) {
+    WordChoices& word = choices.word;
+    if (word.showTab) word.showTab();
+    WrdQuill::PublishingToWord() = true;
+    outcome.needRefresh = true;
+    WrdQuill::WriteWordPublishTempFile(format);
+    if (word.combine && !CombineWarningAgreed()) {
+        WrdQuill::PublishingToWord() = false;
+        outcome.stayOpen = true;
+        return;
+    }
+    WrdQuill::PublishRequest request{choices.window, Lists().colPRNFiles, Lib::QmPrintDir(proj, true),
+                                     Lib::QmWQUILLDir(proj), word.view, word.combine, word.restart,
+                                     word.unitsMacro};
+    if (WrdQuill::ConvertSecToWord(request, word.startPage) == 0)
+        ui::ShowMessage("Word conversion not successful.  Problem encountered.", "ERROR",
+                        win::MB_OK | win::MB_ICONINFORMATION);
+    WrdQuill::PublishingToWord() = false;
+    outcome.ProcessedFiles = 5;
+}
+
 }  // namespace
+
+void PrintCoverPage(const std::string& sectionsDir, const std::string& coverFile, win::HWND window) {
+    const std::string file = Lib::WithTrailingBackslash(sectionsDir) + coverFile;
+    if (!Lib::fGetAppPath(".rtf").empty() &&
+        ExternalPrograms_Windows::ShellExecute_ZZ(window, "print", file, nullptr, sectionsDir, 0) >= 33)
+        return;
+    const std::optional<std::string> bytes = win::ReadFileBytes(file);
+    const std::optional<Rtf::Document> document = bytes ? Rtf::Read(*bytes) : std::nullopt;
+    if (!document) return;
+    ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
+    const std::int32_t dc = Q::GetPrinterDC_ZZ(printer);
+    if (dc == 0) return;
+    Rtf::PrintDocument(static_cast<win::HDC>(dc), *document, coverFile);
+    ExternalPrograms_Windows::DeleteDC_ZZ(dc);
+}
 
 void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist) {
     if (!(option & print_bits::kOptPdf) || !(option & print_bits::kOptSections) ||
@@ -158,6 +215,13 @@ void RunSteps(RunChoices& choices, bool print, std::string& phrase, RunOutcome& 
     }
     outcome.ProcessedFiles = processed ? 2 : 0;
     if (!print || !processed) return;
+    if (choices.word.publish) {
+        phrase = " while publishing processed files";
+        PublishToWord(choices, format, proj, outcome);
+        return;
+    }
+    phrase = " while printing the cover page";
+    if (choices.printCover) PrintCoverPage(Lib::GetSectionsDir(proj, false), choices.coverFile, choices.window);
     phrase = " while deleting PDF files before printing";
     const std::string pdfDir = Lib::QmPDFDir(proj);
     if ((format.Option & print_bits::kOptPdf) && !(format.Format & print_bits::kFmtKeepPdfFiles) &&

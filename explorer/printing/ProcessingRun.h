@@ -4,15 +4,28 @@
 // prepared and the configuration stored as LASTPRNT.DFT, then the job printed (PDF files
 // written by the printing library itself) and copied to the amendment sub folder.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "explorer/printing/WrdQuill.h"
 #include "platform/win_types.h"
 
 struct ProjRec;
 
 namespace Printing {
+
+// The "Word Publish" page's choices and what the run shows of publishing on the dialog.
+struct WordChoices {
+    bool publish = false;    // "Publish Document(s) to Word"
+    std::string unitsMacro;  // "QMCmdCnvtE", "QMCmdCnvtM", "QMCmdCnvtB" or empty
+    bool combine = false;    // "Combine all MS Word converted sections into one document (JF.DOC)"
+    bool restart = false;    // "Restart for each Section"
+    std::int16_t startPage = 1;
+    std::function<void()> showTab;
+    WrdQuill::PublishView view;
+};
 
 // The dialog's choices the run reads.
 struct RunChoices {
@@ -23,9 +36,12 @@ struct RunChoices {
     bool printDocuments = false;  // "Print QM Documents selected below:"
     std::int32_t NumOthDocs = 0;
     std::vector<std::pair<std::string, bool>> documentRows;
+    bool printCover = false;     // "Print RTF Cover Page:"
+    std::string coverFile;       // the job's cover page file name
     bool amendmentCopy = false;  // "Save copies to PDF sub folder:" of an amendment job
     std::string amendment;       // the amendment box
     win::HWND window = 0;
+    WordChoices word;
 };
 
 // What the run leaves for the main window; stayOpen when the user went back to the dialog.
@@ -42,6 +58,10 @@ void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist);
 // Deletes the files (not the sub folders) of the print folder, keeping wmaster.dft through the
 // work folder; nothing is touched unless the print folder is named and exists.
 void EmptyPrintFolder(const std::string& printDir, const std::string& workDir);
+
+// The cover page printed through the program registered for rich text; without one, or
+// when it refuses, drawn by the rich-text reader on a device context of the current printer.
+void PrintCoverPage(const std::string& sectionsDir, const std::string& coverFile, win::HWND window);
 
 // The run of "&Process and Print" (print) or "P&rocess Only" for the current project, once
 // the dialog's choices are in the print format (the combine rule applied). A failing step

@@ -1,6 +1,7 @@
 // Duplicating a project, and the output folders that lie outside a project's work folder.
 #include "explorer/projects/FileIO_ProjectDirs.h"
 #include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/Lib_SafeDelete.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
@@ -35,7 +36,10 @@ void RenamePrintConfig(const ProjRec& target) {
     RefreshPrintConfig(target, OutputFolders::WorkFolder(target), jobNfo, "");
 }
 
-bool DeleteOutsideFolder(const ProjRec& proj, const std::string& kind, const std::string& folder) {
+// Offers to delete the folder as it resolves; a folder that may not be deleted stays, unasked.
+bool DeleteOutsideFolder(const ProjRec& proj, const std::string& kind, const std::string& named) {
+    const std::string folder = Lib::DeletableFolder(named);
+    if (folder.empty()) return true;
     const std::string word = KindWord(proj);
     if (ui::ShowMessage("The " + kind + " folder for " + word + " " + proj.Name + " is " + folder +
                             ", which is not contained in the working directory for this " + word +

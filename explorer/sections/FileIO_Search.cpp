@@ -47,7 +47,8 @@ std::int32_t RunEditorBatch(const std::string& path, std::int16_t mode) {
     return Lib::RunEditor(path, 0, job, 0, 0, mode);
 }
 
-// The file's last write is not earlier than the start.
+}  // namespace
+
 bool WrittenSince(const std::string& path, const win::FILETIME& started) {
     win::FILETIME created{};
     win::FILETIME accessed{};
@@ -55,8 +56,6 @@ bool WrittenSince(const std::string& path, const win::FILETIME& started) {
     if (Q::QMGetFileTime_ZZ(path, created, accessed, modified) == 0) return false;
     return ExternalPrograms_Windows::CompareFileTime_ZZ(started, modified) <= 0;
 }
-
-}  // namespace
 
 bool GetMatchingSections(std::string folder, std::int16_t kind, const std::string& search,
                          SortCollection& files, const std::string& replacement, std::int16_t mode,

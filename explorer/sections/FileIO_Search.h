@@ -7,6 +7,7 @@
 #include <string>
 
 #include "explorer/projects/SortCollection.h"
+#include "platform/win_types.h"
 
 namespace FileIO {
 
@@ -32,6 +33,9 @@ bool FileHasString(const std::string& path, const std::string& search, bool matc
 // and reads its report; true when it reported success and, for a replacement, wrote the
 // file after it started.
 bool EditorSearchReplace(const std::string& path, bool replace);
+
+// True when the file's times can be read and its last write is not earlier than started.
+bool WrittenSince(const std::string& path, const win::FILETIME& started);
 
 }  // namespace FileIO
 

@@ -20,4 +20,9 @@ std::unique_ptr<RenameForm> NewRename() {
     return Registered().frmRename();
 }
 
+std::unique_ptr<SecPropsForm> NewSecProps() {
+    if (!Registered().frmSecProps) throw vb::Error(429);
+    return Registered().frmSecProps();
+}
+
 }  // namespace SectionForms

@@ -23,8 +23,15 @@ public:
     virtual void Load() = 0;
 };
 
+// frmSecProps: the current project's sections, DefSection shown first (empty: the first).
+class SecPropsForm : public ui::ModalForm {
+public:
+    std::string DefSection;
+};
+
 struct Makers {
     std::function<std::unique_ptr<RenameForm>()> frmRename;
+    std::function<std::unique_ptr<SecPropsForm>()> frmSecProps;
 };
 
 // Installs the makers (the forms library does it at program start).
@@ -32,5 +39,6 @@ void RegisterMakers(Makers makers);
 
 // A fresh form; vb::Error 429 when no maker is registered.
 std::unique_ptr<RenameForm> NewRename();
+std::unique_ptr<SecPropsForm> NewSecProps();
 
 }  // namespace SectionForms

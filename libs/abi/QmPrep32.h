@@ -97,3 +97,13 @@ QM_EXPORT void QMAPI MarkAsSubType(const char* folder, int32_t count, int32_t mo
 QM_EXPORT int32_t QMAPI ReleaseProc(uint32_t hWnd, const char* path, const char* Master, int32_t tocFlg,
                                     int32_t scpFlg, int32_t pullFlg, int32_t mstrRef, int32_t revRef, int32_t lOpt,
                                     int32_t isMaster, int32_t setSubType);
+
+// The web table of contents of the master whose pull table and section files are in
+// `srcDir`, written to `outFile`: an XHTML page of its sections by division, or with
+// `flags` 0x200 a comma-separated list (the other bits choose the columns, the links and
+// the downloads). `titleFormat` and `headingFormat` hold one "%s" for the master name;
+// `introduction` and `endText` are markup written as they stand; null takes the default.
+// The number of sections visited, 0 after a cancel or when no file was written.
+QM_EXPORT int32_t QMAPI ProcessWebJob(uint32_t hWnd, uint32_t flags, const char* master, const char* srcDir,
+                                      const char* outFile, const char* titleFormat, const char* headingFormat,
+                                      const char* introduction, const char* endText);

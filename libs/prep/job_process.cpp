@@ -6,7 +6,7 @@
 
 #include "libs/abi/print_format_bits.h"
 #include "libs/prep/job_tables.h"
-#include "libs/prep/part_two.h"
+#include "libs/prep/submittals.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"

@@ -12,6 +12,7 @@
 #include "libs/prep/progress.h"
 #include "libs/prep/shared/global_buffer.h"
 #include "libs/prep/shared/replace_first.h"
+#include "libs/prep/submittals.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/text_pool.h"
 
@@ -189,6 +190,7 @@ void ClearJobTables() {
     SubmittalTable() = {};
     SubmittalSectionFound() = false;
     AddressTable().clear();
+    ClearSubmittals();
 }
 
 }  // namespace qmprep

@@ -59,7 +59,7 @@ void RelocateAddressBlocks(const char* text);
 // normalised, trimmed); empty when the block names none.
 std::string BlockOrganization(const char* block);
 
-// Empties every job-wide table.
+// Empties every job-wide table, the list of submittal headings too.
 void ClearJobTables();
 
 }  // namespace qmprep

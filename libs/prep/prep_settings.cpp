@@ -54,6 +54,14 @@ int32_t ReadSetting(Setting setting, int32_t fallback) {
         win::GetPrivateProfileInt(kSection, RowOf(setting).key, fallback, MainSettingsFile().c_str()));
 }
 
+std::string ReadTextSetting(TextSetting setting) {
+    static constexpr const char* kTextKeys[] = {"WebDisplayPrefix"};
+    char value[1024] = {};
+    win::GetPrivateProfileString(kSection, kTextKeys[static_cast<std::size_t>(setting)], "", value, sizeof value,
+                                 MainSettingsFile().c_str());
+    return value;
+}
+
 int32_t ReadSetting(Setting setting) {
     return ReadSetting(setting, RowOf(setting).fallback);
 }

@@ -16,6 +16,13 @@ int32_t ReadSetting(Setting setting, int32_t fallback);
 // XMLUSEXSL 1, IGNOREMETAFORAUTONUMBERCONVERT 0).
 int32_t ReadSetting(Setting setting);
 
+// The text settings of section "QMEditor", declared once: WebDisplayPrefix, the address
+// of the web host's section display page (no host built in: empty when not set).
+enum class TextSetting { WebDisplayPrefix };
+
+// The text setting's value in the main settings file, at most 1023 characters.
+std::string ReadTextSetting(TextSetting setting);
+
 // The full path of the main settings file, QUILLSGML.INI.
 std::string MainSettingsFile();
 

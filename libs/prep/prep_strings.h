@@ -4,6 +4,9 @@
 
 namespace qmprep {
 
+constexpr int32_t kStringWebHead = 700;
+constexpr int32_t kStringWebBody = 701;
+constexpr int32_t kStringWebStyleSheet = 705;
 constexpr int32_t kStringTooManyCharacters = 720;
 
 // LoadString over the library's table: copies at most size - 1 characters of string `id`

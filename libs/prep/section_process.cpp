@@ -8,7 +8,7 @@
 #include "libs/abi/print_format_bits.h"
 #include "libs/common/cp1252_text.h"
 #include "libs/common/format.h"
-#include "libs/prep/part_two.h"
+#include "libs/prep/submittals.h"
 #include "libs/prep/print_file.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"
@@ -182,7 +182,7 @@ void SectionRun::RunReferenceSteps() {
     }
     if (!Cancelled() && Has(kSubmittalMask)) {
         if (textChanged_) RebuildIndex();
-        ProcessSubmittals(section_, name_, record_, submittalProcedures, folders_.print);
+        ProcessSubmittals(section_.text, name_, CurrentIndex(), Index(), record_, submittalProcedures, folders_.print);
     }
     if (!Cancelled() && !referenceSources && Has(kAddressMask)) VerifyAddresses(section_.text, name_);
 }

@@ -26,7 +26,11 @@
 #include "platform/memory.h"
 #include "platform/modules.h"
 #include "platform/paths.h"
+#include "platform/printers.h"
 #include "platform/profile.h"
+#include "platform/ui.h"
+#include "platform/ui_dialogs.h"
+#include "platform/window.h"
 
 namespace qmprint {
 namespace {
@@ -157,9 +161,9 @@ void BindLayout(win::HDC dc) {
     };
 }
 
-// The printer of the job: the caller's record copied (default printer when it names none),
-// its own settings block, the device context and the progress window.
-bool OpenJobPrinter(win::HWND owner, const PrinterInfo& info, const char* caption, bool portrait) {
+// The printer of the job: the caller's record copied (default printer when it names none)
+// with its own settings block.
+void TakeJobPrinter(win::HWND owner, const PrinterInfo& info, bool portrait) {
     g_job.jobPrinter = info;
     if (g_job.jobPrinter.Device[0] == '\0') QMGetDefaultPrinter(owner, &g_job.jobPrinter);
     CopySettings(g_job.jobPrinter);
@@ -167,6 +171,10 @@ bool OpenJobPrinter(win::HWND owner, const PrinterInfo& info, const char* captio
         if (win::DEVMODEA* mode = HeldSettings(g_job.jobPrinter); mode != nullptr && info.Status == kSettingsHeld)
             mode->dmOrientation = 1;
     }
+}
+
+// The job printer's device context and the progress window.
+bool OpenJobDevice(win::HWND owner, const char* caption) {
     const win::HDC dc = GetPrinterDC(&g_job.jobPrinter);
     if (dc == 0) return false;
     BindLayout(dc);
@@ -468,7 +476,8 @@ int32_t RunPrintJob(win::HWND owner, const PrinterInfo* info, PrintFormat* forma
         ShowPrintError(owner, format->path, kPrintJobNotFound);
         return kPrintJobNotFound;
     }
-    if (!OpenJobPrinter(owner, *info, "Print Job", true)) {
+    TakeJobPrinter(owner, *info, true);
+    if (!OpenJobDevice(owner, "Print Job")) {
         ShowPrintError(owner, "PrintJob", kPrintGeneral);
         ResetState();
         return kPrintGeneral;
@@ -495,13 +504,42 @@ int32_t RunPrintJob(win::HWND owner, const PrinterInfo* info, PrintFormat* forma
     return result;
 }
 
+// Where a disk file printed on the built-in PDF printer goes, which has no output of its
+// own: the save dialog proposes <stem>.pdf in the file's folder; without an owner window to
+// ask over, that file is written. Nothing when the user cancels.
+std::optional<std::string> DiskFilePdf(win::HWND owner, const std::string& path) {
+    const std::size_t slash = path.find_last_of('\\');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string name = StemOf(slash == std::string::npos ? path : path.substr(slash + 1)) + ".pdf";
+    if (!win::IsWindow(owner)) return folder.empty() ? name : folder + "\\" + name;
+    ui::FileRequest request;
+    request.owner = owner;
+    request.filter = "PDF Files (*.pdf)|*.pdf";
+    request.initialFolder = folder;
+    request.fileName = name;
+    request.flags = win::OFN_OVERWRITEPROMPT | win::OFN_PATHMUSTEXIST | win::OFN_HIDEREADONLY | win::OFN_NOCHANGEDIR;
+    const std::optional<ui::FileChoice> choice = ui::AskSaveFile(request);
+    if (!choice) return std::nullopt;
+    return choice->paths.front();
+}
+
 int32_t RunPrintDiskFile(win::HWND owner, const PrinterInfo* info, PrintFormat* format, const char* workDir) {
     if (owner == 0 || info == nullptr || format == nullptr) {
         ShowPrintError(owner, "PrintDiskFile", kPrintBadParameters);
         return 0;
     }
     ResetState();
-    if (!OpenJobPrinter(owner, *info, "Print Disk File", false)) {
+    TakeJobPrinter(owner, *info, false);
+    if (g_job.jobPrinter.Device == std::string_view(win::kPdfPrinterName)) {
+        const std::string path(format->path, strnlen(format->path, sizeof format->path));
+        std::optional<std::string> output = DiskFilePdf(owner, path);
+        if (!output) {
+            ResetState();
+            return 0;
+        }
+        g_job.layout.chosenOutput = *output;
+    }
+    if (!OpenJobDevice(owner, "Print Disk File")) {
         ShowPrintError(owner, format->path, kPrintGeneral);
         ResetState();
         return 0;

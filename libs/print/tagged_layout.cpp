@@ -159,15 +159,21 @@ bool PrepareDocument(Layout& l, LayoutJob& job, const char* path, const PrintFor
     if (!starts) return false;
     if (l.savedDc != 0) win::RestoreDC(l.dc, l.savedDc);
     l.savedDc = win::SaveDC(l.dc);
-    job.outputFile = format.Type >= 0 && job.pdfDistiller ? OutputFileName(job, fileName) : std::string();
+    job.outputFile = format.Type >= 0 && job.pdfDistiller ? OutputFileName(job, fileName) : job.chosenOutput;
     if (job.documentStarting) job.documentStarting(job);
     l.bookmarks = {};
     l.bookmarkReady = false;
     return true;
 }
 
-void LoadStyles(Layout& l, const PrintFormat& format) {
-    LoadPrintStyles(l.owner, l.styleFile, format.Format, l.formats);
+void LoadStyles(Layout& l, LayoutJob& job, const PrintFormat& format) {
+    const auto key = std::make_pair(l.styleFile, format.Format);
+    if (const auto read = job.styles.find(key); read != job.styles.end()) {
+        l.formats = read->second;
+    } else {
+        LoadPrintStyles(l.owner, l.styleFile, format.Format, l.formats);
+        job.styles.emplace(key, l.formats);
+    }
     l.scan.nesting = -1;
     l.scan.UseFormats(l.formats);
     l.numbering = {};
@@ -238,7 +244,7 @@ int PrintTaggedFile(LayoutJob& job, win::HWND owner, const char* path, PrintForm
     }
     l.open = true;
     const bool starts = PrepareDocument(l, job, path, format);
-    LoadStyles(l, format);
+    LoadStyles(l, job, format);
     TakeSwitches(l, job, format);
     SetUpPage(l, root);
     SetProgressText(kProgressFile, BaseName(path).c_str());

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "libs/abi/records.h"
 #include "libs/print/tag_scanner.h"
@@ -79,6 +81,11 @@ struct LayoutJob {
     bool documentAborted = false;
     std::string docName;        // set by the layout when a document starts
     std::string outputFile;     // empty: the printer's own output
+    std::string chosenOutput;   // where a document goes that is no distiller's (empty: none)
+    // The styles read in this job, by style file and format word: each is read once a job
+    // (reading the style file and the installed fonts for every file cost more than laying
+    // the file out).
+    std::map<std::pair<std::string, uint32_t>, tables::TagFormatTable> styles;
     // A document starts: the bookmark list of the last one is dropped.
     std::function<void(LayoutJob&)> documentStarting;
     // The PDF line callback, after each output line while outputFile is set.

@@ -7,6 +7,7 @@
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/mainwindow/forms/FormControls.h"
 #include "explorer/mainwindow/LoadData_Views.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_text.h"
@@ -14,12 +15,6 @@
 namespace MainWindowForms {
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 QLabel* Label(QWidget* parent, const char* name, const std::string& caption) {
     auto* label = new QLabel(ui::toQt(caption), parent);

@@ -37,6 +37,7 @@ public:
     void SetStatusPanel(const std::string& panel, const std::string& text) override {
         Note("Panel " + panel + " " + text);
     }
+    void StartLabelEdit() override { Note("StartLabelEdit"); }
 
     std::vector<std::string> calls;
 

@@ -16,16 +16,13 @@
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/common/tests/help_calls.h"
+#include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
-#include "testkit/qt_environment.h"
 
 namespace {
-
-::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(
-    new testkit::QtApplicationEnvironment([] { CommonFormsQt::RegisterCommonForms(); }));
 
 class MainWindowForm : public ExplorerTest {
 protected:

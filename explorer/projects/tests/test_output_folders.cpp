@@ -345,7 +345,7 @@ TEST_F(OutputFolderTest, CheckAltDirDeletesAnOutsideFolderOnlyOnYes) {
     Write("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\QmPDFDir.hdr", "C:\\QM\\Jobs\\HOSPITAL2\\pdf");
     Write("C:\\QM\\Jobs\\HOSPITAL2\\pdf\\a.pdf", "a");
     const std::string question =
-        "The PDF folder for Job HOSPITAL is C:\\QM\\JOBS\\HOSPITAL2\\PDF, which is not contained in "
+        "The PDF folder for Job HOSPITAL is C:\\QM\\Jobs\\HOSPITAL2\\pdf, which is not contained in "
         "the working directory for this Job.  Do you wish to delete this folder?";
     box.Ui().AnswerMessage(win::IDNO, question);
     EXPECT_TRUE(FileIO::CheckAltDir(job, FileIO::kPdfFolder, FileIO::kAltDelete, ""));
@@ -354,6 +354,14 @@ TEST_F(OutputFolderTest, CheckAltDirDeletesAnOutsideFolderOnlyOnYes) {
     EXPECT_TRUE(FileIO::CheckAltDir(job, FileIO::kPdfFolder, FileIO::kAltDelete, ""));
     EXPECT_EQ(Title(1), "Delete PDF Folder?");
     EXPECT_FALSE(Exists("C:\\QM\\Jobs\\HOSPITAL2\\pdf"));
+}
+
+TEST_F(OutputFolderTest, CheckAltDirOffersNoFolderThatHoldsAWorkingDirectory) {
+    Projects::gWorkDirs() = {"C:\\QM"};
+    Write("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\QmPDFDir.hdr", "C:\\QM");
+    EXPECT_TRUE(FileIO::CheckAltDir(job, FileIO::kPdfFolder, FileIO::kAltDelete, ""));
+    EXPECT_TRUE(box.Ui().Prompts().empty());
+    EXPECT_TRUE(Exists("C:\\QM\\Jobs\\HOSPITAL\\pulldata"));
 }
 
 // A print configuration record as the utility library stores it.

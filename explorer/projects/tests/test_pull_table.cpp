@@ -426,6 +426,28 @@ TEST_F(PullTableTest, MissingPullTableOfAJobGeneratedWithoutTitlesAndTheOutlineB
     }
 }
 
+// The regeneration as it meets the real print-preparation library.
+class PullTableRealLibrary : public PullTableTest {
+protected:
+    void SetUp() override {
+        const std::filesystem::path real = sandbox_.Root() / "real_libQmPrep32.so";
+        std::filesystem::copy_file(programDir_ / "libQmPrep32.so", real);
+        PullTableTest::SetUp();
+        program_.Put("libQmPrep32.so", real);
+    }
+};
+
+TEST_F(PullTableRealLibrary, AMissingPullTableOfAMasterIsGeneratedWithItsTitles) {
+    Put(std::string(kMasterPath) + "\\01 10 00.sec", SectionText("SUMMARY <DEL>OLD </DEL>OF WORK"));
+    Put(std::string(kMasterPath) + "\\A1010.sec", SectionText("FOUNDATIONS"));
+    Put(std::string(kMasterPath) + "\\NOTES.sec", SectionText("NOT A SECTION"));
+    SortCollection pull;
+    EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, true), -1);
+    EXPECT_EQ(Get(std::string(kMasterPath) + "\\PULL.TBL"),
+              "A1010^ FOUNDATIONS\r\n01 10 00^ SUMMARY OF WORK\r\n*****\r\n");
+    EXPECT_EQ(LinesOf(pull), (std::vector<Line>{{"01 10 00", "SUMMARY OF WORK"}, {"A1010", "FOUNDATIONS"}}));
+}
+
 TEST_F(PullTableTest, OutlineKeptInStepWithThePullTable) {
     SetJobHeaders("MAST1", 0);
     Put(std::string(kJobSections) + "\\pull.tbl", "01 10 00^ \r\n02 20 00^ \r\n*****\r\n");

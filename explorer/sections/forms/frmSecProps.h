@@ -11,15 +11,13 @@
 #include <QPushButton>
 #include <vector>
 
-#include "platform/ui.h"
+#include "explorer/sections/SectionForms.h"
 
-class frmSecProps : public QDialog, public ui::ModalForm {
+class frmSecProps : public QDialog, public SectionForms::SecPropsForm {
 public:
     frmSecProps();
 
-    // The section shown first; empty for the first of the list. Cleared when the dialog
-    // closes, set to the new name by a rename.
-    std::string DefSection;
+    // DefSection is cleared when the dialog closes, set to the new name by a rename.
 
     QGroupBox* fraProjInfo;
     QLabel* lblName;

@@ -142,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrepJobGolden,
                                            "reconciled", "reconciled_xml", "article_removed", "article_kept"),
                          [](const auto& info) { return info.param; });
 
+// Submittals in each register edition, outside and in the unified format, and in the XML form.
+INSTANTIATE_TEST_SUITE_P(Submittals, PrepJobGolden,
+                         ::testing::Values("submittals_dret", "submittals_dret_unified", "submittals_bexo",
+                                           "submittals_bexo_unified", "submittals_vora", "submittals_vora_unified",
+                                           "submittals_xml"),
+                         [](const auto& info) { return info.param; });
+
 TEST_F(PrepJobs, CancelInTheThirdSectionStopsBeforeTheFourthAndClosesTheReports) {
     const JobCase c = JobCase::Read(JobsFolder() / "cases" / "checks" / "input" / "case.txt");
     PrintFormat record = Prepare(c);

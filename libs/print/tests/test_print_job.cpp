@@ -17,9 +17,12 @@
 #include "tables/tag_format.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "platform/window_memory.h"
 #include "testkit/golden.h"
+#include "testkit/ipp_printer.h"
 #include "testkit/library.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -236,6 +239,108 @@ TEST(PrintJobDriver, ADiskFileWithoutAnOwnerIsABadParameter) {
     PrinterInfo info = PdfPrinter();
     PrintFormat format{};
     EXPECT_EQ(qmprint::PrintDiskFile(0, &info, &format, nullptr), 0);
+}
+
+// A disk file of the job_order case printed alone on the built-in PDF printer.
+class PrintDiskFilePdf : public PrintJobFixture, public ::testing::Test {
+protected:
+    static constexpr const char* kFile = "C:\\Jobs\\HOSP\\PRNTDATA\\01000.PRN";
+    fs::path CaseFolder() const override { return testkit::SourcePath("libs/print/tests/jobs/job_order"); }
+    int32_t Print(win::HWND owner) {
+        Install();
+        PrinterInfo info = PdfPrinter();
+        PrintFormat format = Format();
+        format.Type = -1;
+        std::strcpy(format.path, kFile);
+        return qmprint::PrintDiskFile(owner, &info, &format, nullptr);
+    }
+    std::string Pages(const std::string& path) {
+        const std::string info = Output("pdfinfo '" + sandbox_.HostOf(path).string() + "'");
+        const std::size_t at = info.find("Pages:");
+        return at == std::string::npos ? info : info.substr(at, info.find('\n', at) - at);
+    }
+    win::HWND Window() { return win::AddMemoryWindow(std::make_shared<win::MemoryWindow>()); }
+};
+
+TEST_F(PrintDiskFilePdf, TheSaveDialogProposesThePdfBesideTheFileAndWritesTheChoice) {
+    sandbox_.Ui().AnswerSaveFile("C:\\Jobs\\HOSP\\chosen.pdf", "Save As");
+    const win::HWND owner = Window();
+    EXPECT_EQ(Print(owner), 1);
+    const ui::Prompt& prompt = sandbox_.Ui().Prompts().front();
+    EXPECT_EQ(prompt.defaultText, "C:\\Jobs\\HOSP\\PRNTDATA\\01000.pdf");
+    EXPECT_EQ(prompt.text, "PDF Files (*.pdf)|*.pdf");
+    EXPECT_EQ(prompt.owner, owner);
+    EXPECT_EQ(Pages("C:\\Jobs\\HOSP\\chosen.pdf"), "Pages:           1");
+    EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\Jobs\\HOSP\\PRNTDATA\\01000.pdf")));
+    win::DestroyMemoryWindow(owner);
+}
+
+TEST_F(PrintDiskFilePdf, CancelInTheSaveDialogPrintsNothingAndReportsNothing) {
+    sandbox_.Ui().AnswerSaveFile(std::nullopt);
+    const win::HWND owner = Window();
+    EXPECT_EQ(Print(owner), 0);
+    EXPECT_EQ(sandbox_.Ui().Prompts().size(), 1u);
+    EXPECT_TRUE(sandbox_.Ui().Progresses().empty());
+    EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\Jobs\\HOSP\\PRNTDATA\\01000.pdf")));
+    win::DestroyMemoryWindow(owner);
+}
+
+TEST_F(PrintDiskFilePdf, WithoutAWindowToAskOverThePdfGoesBesideTheFile) {
+    EXPECT_EQ(Print(1), 1);
+    EXPECT_TRUE(sandbox_.Ui().Prompts().empty());
+    EXPECT_EQ(Pages("C:\\Jobs\\HOSP\\PRNTDATA\\01000.pdf"), "Pages:           1");
+}
+
+// The job_order case's section printed on an IPP printer of the test's own.
+class PrintJobCups : public PrintJobFixture, public ::testing::Test {
+protected:
+    static constexpr const char* kQueue = "Test IPP";
+    fs::path CaseFolder() const override { return testkit::SourcePath("libs/print/tests/jobs/job_order"); }
+    void SetUp() override {
+        env_.Set("QM_CUPS", "on");
+        ASSERT_TRUE(printer_.Ready()) << "ippeveprinter did not start; see " << sandbox_.Root() / "printer.log";
+        ASSERT_TRUE(win::WriteProfileString("devices", kQueue, ("winspool," + printer_.Url()).c_str()));
+    }
+    int32_t Run() {
+        Install();
+        PrinterInfo info{};
+        std::strcpy(info.Device, kQueue);
+        std::strcpy(info.Driver, "winspool");
+        std::strcpy(info.Port, printer_.Url().c_str());
+        qmprint::SetDevice(0, &info);
+        qmprint::SetDeviceJ(&info, 2, 1, 0);
+        PrintFormat format = Format();
+        format.Option = 0x1;
+        const std::string list = NameList("01000");
+        const int32_t result = qmprint::PrintJob(1, &info, &format, list.data(), "\0", 1, nullptr);
+        qmprint::FreeSettings(info);
+        return result;
+    }
+
+    ScopedEnv env_;
+    testkit::IppPrinter printer_{sandbox_.Root()};
+};
+
+TEST_F(PrintJobCups, TheSectionReachesThePrinterAsAPdfNamedForTheJobWithItsCopies) {
+    EXPECT_EQ(Run(), 1);
+    const testkit::IppJob job = printer_.JobReaching("HOSP - [01000.PRN]", IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(job.copies, 2);
+    const std::vector<fs::path> files = printer_.Received(job.id);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = Output("pdftotext -layout '" + files[0].string() + "' -");
+    EXPECT_NE(text.find("SUMMARY OF WORK"), std::string::npos) << text;
+    EXPECT_NE(text.find("SECTION 01000    Page 1"), std::string::npos) << text;
+}
+
+TEST_F(PrintJobCups, CancelDuringAPageCancelsTheJob) {
+    sandbox_.Ui().CancelProgressAt(5);  // the page number of the section's first page
+    sandbox_.Ui().AnswerMessage(1, "'01000.PRN' not printed.\nPrinting cancelled.");
+    EXPECT_EQ(Run(), -2);
+    const testkit::IppJob job = printer_.JobReaching("HOSP - [01000.PRN]", IPP_JSTATE_CANCELED);
+    EXPECT_EQ(job.state, IPP_JSTATE_CANCELED);
+    EXPECT_TRUE(printer_.Received(job.id).empty());
+    EXPECT_TRUE(sandbox_.Ui().Done());
 }
 
 TEST(PrintJobDriver, PrintFileOutsideAJobIsABadParameter) {

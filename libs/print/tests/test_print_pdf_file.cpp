@@ -27,6 +27,11 @@ std::string Output(const std::string& command) {
 }
 
 int32_t ValidSection(const char* name) { return std::string(name).size() >= 5 ? 1 : 0; }
+int32_t DivisionOf(const char* name) { return (name[0] - '0') * 10 + (name[1] - '0'); }
+char* NoDivisionName(int32_t, char* buffer, int32_t, int32_t, int32_t) {
+    buffer[0] = '\0';
+    return buffer;
+}
 
 // Prints lines through the built-in PDF printer in points, as the layout does, with the
 // PDF output's marks on the printer's PASSTHROUGH.
@@ -60,14 +65,13 @@ protected:
         win::DOCINFOA doc{20, "Published", output, nullptr, 0};
         ASSERT_GT(win::StartDoc(dc_, &doc), 0);
     }
-    void Line(const std::string& text, int32_t top, bool ready = false, bool title = false) {
+    void Line(const std::string& text, int32_t top, bool ready = false, bool title = false, bool part = false) {
         win::TextOut(dc_, 72, top, text.c_str(), int(text.size()));
         tables::TextLine runs(1);
         runs[0].text = text;
         runs[0].x = 72;
         runs[0].height = 14;
-        runs[0].nesting = title ? -1 : 1;
-        bool part = false;
+        runs[0].nesting = title ? -1 : part ? 0 : 1;
         qmprint::WritePdfLink(pdf_, dc_, qmprint::LayoutLine{runs, top, 14, ready, part, title});
     }
     std::string Host(const char* win) { return "'" + sandbox_.HostOf(win).string() + "'"; }
@@ -122,6 +126,39 @@ TEST_F(PrintPdfFile, ASeparateTocLinksIntoThePublishedFileByName) {
     ASSERT_GT(win::EndDoc(dc_), 0);
     const std::string xml = Output("pdftohtml -xml -i -stdout -q " + Host("C:\\out\\PROJECT.pdf"));
     EXPECT_NE(xml.find("<a href=\"PUBLISH.pdf\">01000   Summary of Work</a>"), std::string::npos) << xml;
+}
+
+// 800 sections of one page each, a part in each, in divisions 1 to 8 without names.
+TEST_F(PrintPdfFile, EightHundredSectionsGiveAFlatOutlineOfDivisionsByNumber) {
+    pdf_.publishMode = pdf_.bookmarkMode = true;
+    pdf_.bindings.getDivisionNumber = DivisionOf;
+    pdf_.bindings.getDivision = NoDivisionName;
+    Start("C:\\out\\PUBLISH.pdf");
+    for (int i = 0; i < 800; ++i) {
+        char base[24];
+        std::snprintf(base, sizeof base, "%02d%03d", 1 + i / 100, i % 100);
+        ASSERT_GT(win::StartPage(dc_), 0);
+        pdf_.pdfPage = i + 1;
+        pdf_.currentFileBase = pdf_.fileBase = base;
+        Line(std::string("SECTION ") + base, 0, true, true);
+        Line("1.1 Part", 200, true, false, true);
+        ASSERT_GT(win::EndPage(dc_), 0);
+    }
+    qmprint::WritePdfOutline(pdf_, true);
+    ASSERT_GT(win::EndDoc(dc_), 0);
+    const std::string pdf = Host("C:\\out\\PUBLISH.pdf");
+    EXPECT_NE(Output("pdfinfo " + pdf).find("Pages:           800"), std::string::npos);
+    const std::string xml = Output("pdftohtml -xml -i -stdout -q " + pdf);
+    const std::size_t at = xml.find("<outline>");
+    ASSERT_NE(at, std::string::npos) << xml.substr(0, 2000);
+    const std::string outline = xml.substr(at, xml.rfind("</outline>") + 10 - at);
+    std::size_t items = 0;
+    for (std::size_t p = outline.find("<item"); p != std::string::npos; p = outline.find("<item", p + 1)) ++items;
+    EXPECT_EQ(items, 808u);
+    EXPECT_EQ(outline.find("1.1 Part"), std::string::npos);
+    EXPECT_NE(outline.find("<item page=\"601\">DIVISION 7</item>\n<outline>\n<item page=\"601\">SECTION 07000</item>"),
+              std::string::npos)
+        << outline.substr(0, 3000);
 }
 
 }  // namespace

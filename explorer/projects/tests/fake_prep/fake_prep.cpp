@@ -1,7 +1,8 @@
-// A stand-in for the print-preparation library with the exports the project store and the
-// section operations call: GenPullTable writes a real pull table of the folder's section
-// files, GetDivision gives a few division titles of both editions; the tag utilities are
-// in fake_tags.cpp.
+// A stand-in for the print-preparation library with the exports the project store, the
+// section operations and the numbering commands call: GenPullTable writes a real pull
+// table of the folder's section files, GetDivision gives a few division titles of both
+// editions, ProcRenumSec and ConvertToAutoNumbering count the listed sections found; the
+// tag utilities are in fake_tags.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "libs/abi/qmapi.h"
 #include "platform/file_io.h"
+#include "platform/files.h"
 #include "platform/find.h"
 
 namespace {
@@ -101,4 +103,46 @@ QM_EXPORT char* GetDivision(std::int32_t num, char* Buffer, std::int32_t iSiz, s
     if (known) std::snprintf(Buffer, static_cast<std::size_t>(iSiz), "%s", title != nullptr ? title : "");
     else std::snprintf(Buffer, static_cast<std::size_t>(iSiz), "Unknown Division: %02d?", num);
     return Buffer;
+}
+
+namespace {
+
+// The names of a list of names each ended by a NUL, at most count of them.
+std::vector<std::string> ListedNames(const char* list, std::int32_t count) {
+    std::vector<std::string> names;
+    for (const char* at = list; at != nullptr && *at != '\0' && static_cast<std::int32_t>(names.size()) < count;
+         at += names.back().size() + 1)
+        names.emplace_back(at);
+    return names;
+}
+
+// Renumbering and conversion as the stand-in does them: a listed section succeeds when its
+// file exists in the folder. The log in errPath names the folder and every listed section,
+// "done" or "missing"; -1 when the log cannot be written.
+std::int32_t RewriteListed(const char* logName, const char* errPath, const char* mstPath,
+                           const char* seclist, std::int32_t numToDo) {
+    const std::string logFolder = errPath != nullptr ? errPath : "";
+    const win::DWORD attributes = win::GetFileAttributes(logFolder.c_str());
+    if (attributes == win::INVALID_FILE_ATTRIBUTES || (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0) return -1;
+    std::string log = std::string("Folder: ") + mstPath + "\r\n";
+    std::int32_t done = 0;
+    for (const std::string& name : ListedNames(seclist, numToDo)) {
+        const bool found = win::ReadFileBytes(std::string(mstPath) + "\\" + name + ".sec").has_value();
+        done += found ? 1 : 0;
+        log += name + (found ? " done\r\n" : " missing\r\n");
+    }
+    if (!win::ReplaceFileBytes(logFolder + "\\" + logName, log)) return -1;
+    return done;
+}
+
+}  // namespace
+
+QM_EXPORT std::int32_t ProcRenumSec(std::uint32_t, char* errPath, char* mstPath, char* Seclist,
+                                    std::int32_t numToDo) {
+    return RewriteListed("renum.log", errPath, mstPath, Seclist, numToDo);
+}
+
+QM_EXPORT std::int32_t ConvertToAutoNumbering(std::uint32_t, char* errPath, char* mstPath, char* Seclist,
+                                              std::int32_t numToDo) {
+    return RewriteListed("QMAutoConvert.log", errPath, mstPath, Seclist, numToDo);
 }

@@ -1,0 +1,136 @@
+#include "explorer/mainwindow/ListInteraction.h"
+
+#include "explorer/mainwindow/DragDropPaste.h"
+#include "explorer/mainwindow/EditCommands.h"
+#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/TreeEvents.h"
+#include "explorer/mainwindow/TreeProjectCommands.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
+#include "explorer/projects/SectionNumbers.h"
+#include "explorer/startup/BlankTrim.h"
+#include "explorer/startup/Lib.h"
+#include "explorer/startup/StartupGlobals.h"
+#include "explorer/startup/Tools_FileOps.h"
+#include "platform/ui.h"
+#include "platform/vb_error.h"
+
+namespace MainWindow {
+namespace {
+
+constexpr std::int16_t kEnter = 13;
+constexpr std::int16_t kCtrlV = 22;
+constexpr std::int16_t kDelete = 46;
+// Moved with undo allowed and without a progress window.
+constexpr std::int32_t kMoveFlags = 68;
+
+const ListRow* SelectedRow(const ExplorerList& list) {
+    if (list.selectedItem < 0 || static_cast<std::size_t>(list.selectedItem) >= list.rows.size()) return nullptr;
+    return &list.rows[static_cast<std::size_t>(list.selectedItem)];
+}
+
+void MakeListedProjectCurrent(const ExplorerState& state, const ListRow& row) {
+    ProjRec& proj = Projects::CurProj();
+    if (state.tree.selected == nullptr || GetNodeLevel(*state.tree.selected) != 0 || row.key == proj.path) return;
+    proj.Name = row.text;
+    proj.path = row.key;
+    proj.PType = row.tag == "1" ? Projects::kJob : Projects::kMaster;
+    proj.SecCount = -1;
+    proj.Title = FileIO::GetProjectTitle(proj, "");
+    proj.ViewPrefs = FileIO::GetProjectViewPrefs(proj, "");
+}
+
+// The stored cover page name up to its first NUL, without the blanks around it.
+std::string CoverName(const std::string& stored) { return textutil::TrimBlanks(stored.substr(0, stored.find('\0'))); }
+
+}  // namespace
+
+void lvDetails_Click(ExplorerState& state, MainWindowView& view) {
+    std::string phrase = " while changing or editing file information in the file pane of the Quillmark Explorer";
+    try {
+        if (state.bStartLabelEdit) {
+            view.StartLabelEdit();
+            state.bStartLabelEdit = false;
+            return;
+        }
+        const ListRow* row = SelectedRow(state.list);
+        if (row == nullptr) return;
+        phrase = " while obtaining file information in the file pane of the Quillmark Explorer";
+        MakeListedProjectCurrent(state, *row);
+        phrase = " while updating menus after obtaining information in the file pane of the Quillmark Explorer";
+        SetMenus(state);
+        phrase = " while updating the status bar after obtaining information in the file pane of the Quillmark "
+                 "Explorer";
+        UpdateSB(state, view);
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(phrase);
+    }
+}
+
+void lvDetails_AfterLabelEdit(ExplorerState& state, MainWindowView& view, bool& cancel, std::string& newString) {
+    const ListRow* row = SelectedRow(state.list);
+    if (row == nullptr) return;
+    const std::string text = row->text;
+    const std::string tag = row->tag;
+    if (newString == text) {
+        cancel = true;
+        ui::CurrentHandler().Beep();
+        return;
+    }
+    if (!Lib::ValidQMFileName(newString)) {
+        ui::ShowMessage("QM Documents cannot contain spaces or any of the following characters:\r\n" +
+                            Startup::Globals().sIllegalNameChars,
+                        Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
+        newString = text;
+        cancel = true;
+        ui::CurrentHandler().Beep();
+        return;
+    }
+    const ProjRec proj = Projects::CurProj();
+    const std::string dir = Lib::GetSectionsDir(proj, true);
+    const std::string oldPath = dir + text + tag;
+    const std::string newName = newString + tag;
+    const bool job = proj.PType == Projects::kJob;
+    JobInfo info;
+    if (job) FileIO::GetJobInfo(proj, info);
+    if (Tools::XFerFiles(oldPath, dir + newName, 1, kMoveFlags, "") != 0) {
+        ui::ShowMessage("Quillmark could not rename the file " + oldPath, Startup::AppTitle(),
+                        win::MB_OK | win::MB_ICONEXCLAMATION);
+        cancel = true;
+        return;
+    }
+    if (job && dir + CoverName(info.CoverFile) == oldPath) {
+        info.CoverFile = newName;
+        FileIO::SetJobInfo(proj, info);
+    }
+    mnuViewRefresh_Click(state, view);
+}
+
+void lvDetails_KeyPress(ExplorerState& state, MainWindowView& view, std::int16_t keyAscii) {
+    if (keyAscii == kEnter)
+        lvDetails_DblClick(state, view);
+    else if (keyAscii == kCtrlV)
+        PasteClipboardFiles(state, view);
+}
+
+void lvDetails_KeyUp(ExplorerState& state, MainWindowView& view, std::int16_t keyCode, std::int16_t shift) {
+    if (keyCode >= 33 && keyCode <= 40) {
+        SetMenus(state);
+    } else if (keyCode == kDelete) {
+        const ListRow* row = SelectedRow(state.list);
+        if (shift == 0 && (IsNodeSelected(state, "Masters", 0) || IsNodeSelected(state, "Jobs", 0)) &&
+            row != nullptr && row->selected)
+            CheckAndDeleteProj(state, view);
+    } else {
+        Form_KeyUp(state, view, keyCode, shift);
+    }
+}
+
+bool lvDetails_DragReady(const ExplorerState& state) {
+    return Settings().bAllowDrag && state.list.tag == "Sections" && GetSelected(state).bSelSec;
+}
+
+}  // namespace MainWindow

@@ -1,0 +1,86 @@
+#include "explorer/mainwindow/MailCommands.h"
+
+#include <vector>
+
+#include "explorer/mainwindow/MainCommands.h"
+#include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/ToolsForms.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/startup/Lib.h"
+#include "explorer/startup/Print_Trim.h"
+#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/startup/TraceScope.h"
+#include "platform/cp1252.h"
+#include "platform/vb_error.h"
+
+using DebugTrace::TraceScope;
+
+namespace MainWindow {
+
+namespace {
+
+bool MailEnabled() {
+    const std::string value = win::FoldCase(Print::MyTrim(Tools::QMGetSetting(Tools::kAppName, "mail", "enabled", "1")));
+    return value != "0" && value != "FALSE";
+}
+
+std::string PdfFolder(const ExplorerState& state, const ProjRec& proj) {
+    const std::string folder = Lib::QmPDFDir(proj);
+    const TreeNode* node = state.tree.selected;
+    const bool subFolder = state.iProjectView != 1 && node != nullptr && node->parent != nullptr &&
+                           node->parent->text == "PDF Files";
+    return subFolder ? folder + "\\" + node->text : folder;
+}
+
+}  // namespace
+
+std::string MailAttachmentFolder(const ExplorerState& state) {
+    const Selection selected = GetSelected(state);
+    const ProjRec& proj = Projects::CurProj();
+    if (selected.bPrn) return Lib::QmPrintDir(proj, false);
+    if (selected.bPDF) return PdfFolder(state, proj);
+    if (selected.bWQuill) {
+        // Like the other folders, without the trailing "\" the Word folder may have.
+        std::string folder = Lib::QmWQUILLDir(proj);
+        if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+        return folder;
+    }
+    if (selected.bSelSec) return Lib::GetSectionsDir(proj, false);
+    return "";
+}
+
+void mnuSectionsEmail_Click(const ExplorerState& state) {
+    TraceScope trace(3, "frmMain:Sub mnuSectionsEmail_Click");
+    try {
+        if (!MailEnabled()) {
+            ui::ShowMessage("E-mail is not enabled", "Disabled", win::MB_OK);
+            return;
+        }
+        MainWindowForms::MailMessage message;
+        message.folder = MailAttachmentFolder(state);
+        std::string unused;
+        GetSelections(state, &message.attachments, nullptr, &message.attachments, unused, false);
+        auto form = MainWindowForms::NewMail();
+        ui::ShowModal(*form);
+        if (!form->isOk) return;
+        message.sender = Print::MyTrim(Tools::QMGetSetting(Tools::kAppName, "Change Request", "Email", ""));
+        message.recipient = form->whoto;
+        message.subject = form->txtSub;
+        message.message = form->txtMess;
+        message.addresses = form->addrss;
+        MainWindowForms::Send_Mail(message);
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while attempting to send e-mail.");
+        vb::Err().Clear();
+    }
+}
+
+void AddMailCommands(CommandTable& table) {
+    table.Add({"mnuSectionsEmail", "mnuSectionsRightEmail"},
+              [](ExplorerState& state, MainWindowView&) { mnuSectionsEmail_Click(state); });
+}
+
+}  // namespace MainWindow

@@ -1,0 +1,19 @@
+#pragma once
+// E-mail of the selected sections or files: one message with them attached, through the
+// mail dialog and the mail service.
+#include <string>
+
+#include "explorer/mainwindow/MainExplorer.h"
+
+namespace MainWindow {
+
+// The folder the selected items are attached from: the print folder for print files, the
+// PDF folder (or the selected PDF sub folder) for PDF files, the Word folder for Word
+// files, the sections folder for sections; empty when nothing is selected.
+std::string MailAttachmentFolder(const ExplorerState& state);
+
+// E-mail: "Disabled" while mail is switched off; otherwise the mail dialog, and after its
+// Send the message with the selected items attached.
+void mnuSectionsEmail_Click(const ExplorerState& state);
+
+}  // namespace MainWindow

@@ -1,0 +1,44 @@
+#include "explorer/mainwindow/ToolsForms.h"
+
+#include "explorer/mainwindow/MainWindowForms.h"
+#include "explorer/startup/StartupGlobals.h"
+
+namespace MainWindowForms {
+
+namespace {
+
+ToolsMakers& Registered() {
+    static ToolsMakers makers;
+    return makers;
+}
+
+void NotAvailable(const std::string& service) {
+    ui::ShowMessage(service + " is not available yet.", Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+void RegisterToolsMakers(ToolsMakers makers) { Registered() = std::move(makers); }
+
+std::unique_ptr<OptionsForm> NewOptions() { return Make(Registered().frmOptions); }
+std::unique_ptr<SWChangeForm> NewSWChange() { return Make(Registered().frmSWChange); }
+std::unique_ptr<RTFForm> NewRTF() { return Make(Registered().frmRTF); }
+std::unique_ptr<CalendarForm> NewCalendar() { return Make(Registered().frmCalendar); }
+std::unique_ptr<TemplatesForm> NewTemplates() { return Make(Registered().frmTemplates); }
+std::unique_ptr<MailForm> NewMail() { return Make(Registered().frmMail); }
+
+void Send_Mail(const MailMessage& message) {
+    if (Registered().sendMail)
+        Registered().sendMail(message);
+    else
+        NotAvailable("Sending e-mail");
+}
+
+void ExistChgReq(bool deleteForms) {
+    if (Registered().existChgReq)
+        Registered().existChgReq(deleteForms);
+    else
+        NotAvailable("The Comment Archive");
+}
+
+}  // namespace MainWindowForms

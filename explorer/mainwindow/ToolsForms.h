@@ -1,0 +1,108 @@
+#pragma once
+// The dialogs and services of later parts of the system that the Tools, Help, Setup and
+// e-mail commands call, as headless code sees them: each form's public members and one
+// maker per form, each service a function. Until a part registers its own, a form is a
+// stand-in shown under its name, which the running program answers with one box and
+// Cancel, and a service says in one box that it is not available yet.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace MainWindowForms {
+
+// frmOptions, the user's options; optResetting holds the reset groups chosen (one bit each:
+// 1 icon colours, 2 available masters, 4 specifiers, 8 working directories, 16 personal
+// change request data, 32 other settings).
+class OptionsForm : public ui::ModalForm {
+public:
+    std::string FormName() const override { return "frmOptions"; }
+    std::string FormTitle() const override { return "Quillmark Options"; }
+    std::int16_t optResetting = 0;
+};
+
+// frmSWChange, the software change request form.
+class SWChangeForm : public ui::ModalForm {
+public:
+    std::string FormName() const override { return "frmSWChange"; }
+    std::string FormTitle() const override { return "Quillmark Software Change Request"; }
+};
+
+// frmRTF, the explorer's own rich-text editor; fName names a file to open.
+class RTFForm : public ui::ModalForm {
+public:
+    std::string FormName() const override { return "frmRTF"; }
+    std::string FormTitle() const override { return "RTF Editor"; }
+    std::string fName;
+};
+
+// frmCalendar, a calendar control set to a date (as VB writes a date).
+class CalendarForm : public ui::ModalForm {
+public:
+    std::string FormName() const override { return "frmCalendar"; }
+    std::string FormTitle() const override { return "Calendar"; }
+    std::string Value;
+};
+
+// frmTemplates in its manager mode: 1 section templates, 2 QM document templates.
+class TemplatesForm : public ui::ModalForm {
+public:
+    std::string FormName() const override { return "frmTemplates"; }
+    std::string FormTitle() const override { return "Templates"; }
+    std::int16_t TempType = 0;
+};
+
+// frmMail, "Send To": the recipients and texts of one message; isOk after Send.
+class MailForm : public ui::ModalForm {
+public:
+    std::string FormName() const override { return "frmMail"; }
+    std::string FormTitle() const override { return "Send To"; }
+    bool isOk = false;
+    std::string whoto;
+    std::vector<std::string> addrss;
+    std::string txtSub;
+    std::string txtMess;
+};
+
+// One message for Lib.Send_Mail: each attachment is folder + "\" + name (".sec" added to
+// a name without an extension), or the single file when one is named.
+struct MailMessage {
+    std::string sender;
+    std::string recipient;
+    std::string subject;
+    std::string message;
+    std::string folder;
+    std::vector<std::string> attachments;
+    std::string singleFile;
+    std::vector<std::string> addresses;
+};
+
+struct ToolsMakers {
+    std::function<std::unique_ptr<OptionsForm>()> frmOptions;
+    std::function<std::unique_ptr<SWChangeForm>()> frmSWChange;
+    std::function<std::unique_ptr<RTFForm>()> frmRTF;
+    std::function<std::unique_ptr<CalendarForm>()> frmCalendar;
+    std::function<std::unique_ptr<TemplatesForm>()> frmTemplates;
+    std::function<std::unique_ptr<MailForm>()> frmMail;
+    // Lib.Send_Mail: builds, checks and sends the message.
+    std::function<void(const MailMessage&)> sendMail;
+    // FileIO.ExistChgReq: picks saved change requests and deletes (true) or prints them.
+    std::function<void(bool deleteForms)> existChgReq;
+};
+
+// Installs the makers and services; one left empty gives the stand-in.
+void RegisterToolsMakers(ToolsMakers makers);
+
+std::unique_ptr<OptionsForm> NewOptions();
+std::unique_ptr<SWChangeForm> NewSWChange();
+std::unique_ptr<RTFForm> NewRTF();
+std::unique_ptr<CalendarForm> NewCalendar();
+std::unique_ptr<TemplatesForm> NewTemplates();
+std::unique_ptr<MailForm> NewMail();
+void Send_Mail(const MailMessage& message);
+void ExistChgReq(bool deleteForms);
+
+}  // namespace MainWindowForms

@@ -1,0 +1,58 @@
+#pragma once
+// The WordprocessingML of a print file, as the publishing template makes it: one paragraph
+// per element that holds text, styled after its tag, with the units of the macro, the
+// paragraph numbers of a numbered section, and headers and footers from the lines of the
+// exchange file, whose {page} is a page number field.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tables/tag_format.h"
+
+namespace Docx {
+
+// The parts of a package by name, in their order.
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// E: the metric text goes; M: the English text goes; B: English in parentheses.
+enum class Units { English, Metric, Both };
+
+struct ConvertOptions {
+    Units units = Units::Both;
+    bool alphanumeric = false;
+};
+
+// The body paragraphs of a tagged text (Windows-1252).
+std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tables::TagFormatTable& styles);
+
+// The style part: one paragraph style per tag of the definition file.
+std::string StylesXml(const tables::TagFormatTable& styles);
+
+// What a header or footer line needed to fit the page's 75 characters.
+struct LineFit {
+    bool truncated = false;
+    bool shifted = false;
+};
+
+// A header ("hdr") or footer ("ftr") part of two "left|centre|right" lines.
+std::string HeaderFooterXml(const char* kind, const std::vector<std::string>& lines, const std::string& section,
+                            LineFit& fit);
+
+// One section of a document: its body, its header and footer part names, and the page its
+// numbering restarts at (0: it numbers on).
+struct Section {
+    std::string body;
+    std::string header;
+    std::string footer;
+    std::int16_t startPage = 0;
+};
+
+// The package of the sections with the header and footer parts (name, content) and styles.
+Parts Package(const std::vector<Section>& sections, const Parts& headersAndFooters, const std::string& styles);
+
+// The body of a document part without its final section properties, and the start page
+// those gave (0 when none); nothing when the part is not one this writer made.
+bool SplitDocument(const std::string& document, std::string& body, std::int16_t& startPage);
+
+}  // namespace Docx

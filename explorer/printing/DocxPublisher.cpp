@@ -1,0 +1,226 @@
+#include "explorer/printing/DocxPublisher.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "explorer/printing/DocxConvert.h"
+#include "explorer/printing/WordPublisher.h"
+#include "explorer/printing/WrdQuill.h"
+#include "explorer/projects/ProjRec.h"
+#include "libs/abi/print_format_bits.h"
+#include "libs/print/print_styles.h"
+#include "libs/print/tagged_layout.h"
+#include "platform/file_io.h"
+#include "platform/files.h"
+#include "platform/find.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/pdf_surface.h"
+#include "platform/vb_error.h"
+#include "platform/zip.h"
+
+namespace Docx {
+
+namespace {
+
+namespace W = WordPublishing;
+
+constexpr std::int32_t kWordFileNotFound = 5174;
+constexpr std::int32_t kWordCannotSave = 5096;
+constexpr std::int32_t kNoSuchMacro = 4198;
+constexpr const char* kSource = "Docx.Document";
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('\\') + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The lines of WPHF.TMP: name, title, two header and two footer lines.
+std::vector<std::string> ExchangeLines(const std::string& printFolder) {
+    std::vector<std::string> lines;
+    const std::optional<std::string> text = win::ReadFileBytes(printFolder + "\\WPHF.TMP");
+    if (text) {
+        std::size_t start = 0;
+        for (std::size_t end = text->find("\r\n"); end != std::string::npos; end = text->find("\r\n", start)) {
+            lines.push_back(text->substr(start, end - start));
+            start = end + 2;
+        }
+    }
+    lines.resize(6);
+    return lines;
+}
+
+// The .docx files of a folder in name order, without the combined one.
+std::vector<std::string> WordFiles(const std::string& folder, const std::string& combined) {
+    std::vector<std::string> names;
+    win::WIN32_FIND_DATA data{};
+    const win::HANDLE search = win::FindFirstFile((folder + "\\*.docx").c_str(), &data);
+    if (search == win::INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = data.cFileName;
+        if ((data.dwFileAttributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0 && Upper(name) != Upper(combined))
+            names.push_back(name);
+    } while (win::FindNextFile(search, &data));
+    win::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void SaveBytes(const std::string& path, const std::optional<std::string>& bytes) {
+    if (!bytes || !win::ReplaceFileBytes(path, *bytes))
+        throw vb::Error(kWordCannotSave, "The document could not be saved as " + path + ".", kSource);
+}
+
+class Document : public W::Document {
+public:
+    Document(std::string path, std::string bytes, std::string printFolder)
+        : path_(std::move(path)), source_(std::move(bytes)), printFolder_(std::move(printFolder)) {}
+
+    void SetAttachedTemplate(const std::string& templatePath) override { template_ = templatePath; }
+    void SetAttachedTemplateSaved(bool) override {}
+    void UpdateStyles() override {}
+
+    void RunMacro(const std::string& name, std::int16_t page) override {
+        if (name.rfind("QMCmdCnvt", 0) == 0 && name.size() >= 10) return Convert(name, page);
+        if (name == "CombineAllSectionsWithContinuousPageNumbering") return Combine(false, page);
+        if (name == "CombineAllSectionsResetPageNumberingForEachSection") return Combine(true, page);
+        throw vb::Error(kNoSuchMacro, "Unable to run the specified macro", kSource);
+    }
+
+    void SaveAs(const std::string& path, std::int32_t) override {
+        if (!built_) Convert("QMCmdCnvtB", 1);
+        SaveBytes(path, win::zip::PackMembers(*built_));
+    }
+
+    void Close() override {}
+
+private:
+    void Convert(const std::string& macro, std::int16_t page) {
+        const char letter = macro[9];
+        const bool alpha = macro.find("_UseAlphaNumericFormat") != std::string::npos;
+        const Units units = letter == 'E' ? Units::English : letter == 'M' ? Units::Metric : Units::Both;
+        std::string root;
+        std::string styleFile = qmprint::ChooseStyleFile(source_, root);
+        if (styleFile.empty()) styleFile = "SECTION.INI";
+        const std::uint32_t unitsFormat = units == Units::English  ? print_bits::kFmtEnglishOnly
+                                          : units == Units::Metric ? print_bits::kFmtMetricOnly
+                                                                   : 0;
+        auto styles = std::make_unique<tables::TagFormatTable>();
+        qmprint::LoadPrintStyles(0, styleFile, unitsFormat, *styles);
+        const std::vector<std::string> lines = ExchangeLines(printFolder_);
+        LineFit fit;
+        const std::string section = NameOf(path_);
+        Parts headers = {{"header1.xml", HeaderFooterXml("hdr", {lines[2], lines[3]}, section, fit)},
+                         {"footer1.xml", HeaderFooterXml("ftr", {lines[4], lines[5]}, section, fit)}};
+        const Section body{BodyXml(source_, {units, alpha}, *styles), "header1", "footer1", page};
+        built_ = Package({body}, headers, StylesXml(*styles));
+        const int pages = MeasurePages(path_, unitsFormat, alpha);
+        if (pages < 0) throw vb::Error(kWordFileNotFound, "The pages of " + path_ + " could not be counted.", kSource);
+        WrdQuill::WriteValue(WrdQuill::kLastPage, std::to_string(pages));
+        if (fit.truncated) WrdQuill::WriteValue(WrdQuill::kTruncated, "1");
+        if (fit.shifted) WrdQuill::WriteValue(WrdQuill::kShifted, "1");
+    }
+
+    void Combine(bool restart, std::int16_t firstPage) {
+        const std::string folder = FolderOf(path_);
+        const std::vector<std::string> lines = ExchangeLines(printFolder_);
+        const std::string name = lines[0].empty() ? Projects::CurProj().Name : lines[0];
+        const std::string combined = name + "JF.docx";
+        std::vector<Section> sections;
+        Parts headers;
+        std::optional<std::string> styles;
+        for (const std::string& file : WordFiles(folder, combined)) {
+            const std::optional<std::string> bytes = win::ReadFileBytes(folder + "\\" + file);
+            const std::optional<std::string> document = bytes ? win::zip::ReadMember(*bytes, "word/document.xml") : std::nullopt;
+            Section section;
+            if (!document || !SplitDocument(*document, section.body, section.startPage)) continue;
+            const std::string n = std::to_string(sections.size() + 1);
+            for (const char* kind : {"header", "footer"}) {
+                const std::optional<std::string> part = win::zip::ReadMember(*bytes, std::string("word/") + kind + "1.xml");
+                if (!part) continue;
+                headers.emplace_back(kind + n + ".xml", *part);
+                (kind[0] == 'h' ? section.header : section.footer) = kind + n;
+            }
+            section.startPage = restart || sections.empty() ? firstPage : 0;
+            if (!styles) styles = win::zip::ReadMember(*bytes, "word/styles.xml");
+            sections.push_back(std::move(section));
+        }
+        SaveBytes(folder + "\\" + combined, win::zip::PackMembers(Package(sections, headers, styles.value_or(StylesXml({})))));
+    }
+
+    std::string path_;
+    std::string source_;
+    std::string printFolder_;
+    std::string template_;
+    std::optional<Parts> built_;
+};
+
+class Application : public W::Application {
+public:
+    void SetVisible(bool) override {}
+    std::string Version() const override { return "0"; }
+
+    void Open(const std::string& path) override {
+        std::optional<std::string> bytes = win::ReadFileBytes(path);
+        if (!bytes) throw vb::Error(kWordFileNotFound, "This file could not be found. (" + path + ")", kSource);
+        if (!win::zip::ReadMember(*bytes, "word/document.xml")) printFolder_ = FolderOf(path);
+        document_ = std::make_unique<Document>(path, std::move(*bytes), printFolder_);
+    }
+
+    W::Document& ActiveDocument() override {
+        if (!document_) throw vb::Error(kNoSuchMacro, "This command is not available because no document is open.", kSource);
+        return *document_;
+    }
+
+    void SetNormalTemplateSaved(bool) override {}
+    void SetWindowState(std::int16_t) override {}
+    void Quit() override { document_.reset(); }
+
+private:
+    std::unique_ptr<Document> document_;
+    std::string printFolder_;
+};
+
+}  // namespace
+
+void InstallPublisher() {
+    W::SetPublisher([] { return std::make_unique<Application>(); });
+}
+
+int MeasurePages(const std::string& path, std::uint32_t unitsFormat, bool alphanumeric) {
+    auto sink = std::make_shared<win::gdi::DocumentSink>();
+    sink->start = [](const std::string&) { return true; };
+    sink->write = [](std::string_view) { return true; };
+    sink->finish = [] { return true; };
+    sink->cancel = [] {};
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakePdfSurface(win::gdi::PageSetup{}, sink));
+    qmprint::LayoutJob job;
+    job.dc = dc;
+    job.fileBase = NameOf(path);
+    job.printTable = [](qmprint::TableRequest& request) { return std::max(request.y + request.gap, 2); };
+    PrintFormat format{};
+    format.AllPages = -1;
+    format.PgStart = 1;
+    format.Format = unitsFormat;
+    format.Option = alphanumeric ? print_bits::kOptAlphaNumbering : 0;
+    int result = qmprint::PrintTaggedFile(job, 0, path.c_str(), format);
+    int page = 1;
+    while (result > 0 && qmprint::MorePages(page)) result = qmprint::PrintTaggedPage(job, 0, page++, format);
+    if (result > 0 || page > 1) result = qmprint::EndTaggedFile(job, result, true, format);
+    win::DeleteDC(dc);
+    return result < 0 ? -1 : page - 1;
+}
+
+}  // namespace Docx

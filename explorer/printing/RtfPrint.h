@@ -1,0 +1,15 @@
+#pragma once
+// A rich-text document printed on a printer's device context: its paragraphs laid out in
+// their fonts, sizes, colours and alignments between one-inch margins, over as many pages
+// as they take. Pictures are not drawn.
+#include <string>
+
+#include "explorer/printing/RtfDocument.h"
+#include "platform/win_types.h"
+
+namespace Rtf {
+
+// Prints the document as one print job named docName; false when the device refused it.
+bool PrintDocument(win::HDC dc, const Document& document, const std::string& docName);
+
+}  // namespace Rtf

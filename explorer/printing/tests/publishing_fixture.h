@@ -1,0 +1,51 @@
+#pragma once
+// The job HOSPITAL of the explorer's working directory, current, with its print folder, a
+// publishing request on it and the publisher of the test installed for each test.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/printing/WordPublisher.h"
+#include "explorer/printing/WrdQuill.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/startup/Lib_EditorLaunch.h"
+
+namespace {
+
+constexpr const char* kPrint = "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\";
+constexpr const char* kWord = "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word";
+
+class PublishingTest : public ExplorerTest {
+protected:
+    void Install(WordPublishing::PublisherFactory publisher) {
+        ExplorerTest::SetUp();
+        MakeWorkDir();
+        ProjRec& proj = Projects::CurProj();
+        proj.Name = "HOSPITAL";
+        proj.path = "C:\\QM\\Jobs\\HOSPITAL";
+        proj.PType = Projects::kJob;
+        Lib::EditorContext().lCurrentViewPrefs = 0;
+        previous_ = WordPublishing::SetPublisher(std::move(publisher));
+        request.PrintDir = kPrint;
+        request.WordDir = kWord;
+        request.UnitsMacro = "QMCmdCnvtE";
+    }
+    void TearDown() override {
+        WordPublishing::SetPublisher(previous_);
+        Lib::EditorContext().lCurrentViewPrefs = 0;
+        ExplorerTest::TearDown();
+    }
+    bool Exists(const std::string& winPath) const { return std::filesystem::exists(Host(winPath)); }
+    std::string Value(const char* name) {
+        std::string value;
+        return WrdQuill::ReadValue(name, 512, value) ? value : "(none)";
+    }
+
+    WrdQuill::PublishRequest request;
+
+private:
+    WordPublishing::PublisherFactory previous_;
+};
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The .docx publisher: parts against goldens for each units macro and for alphanumeric
+// numbering, headers and footers from the exchange file, the page count it leaves, the
+// combined document, and a read-only Word folder keeping the old file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "explorer/printing/DocxPublisher.h"
+#include "explorer/printing/tests/publishing_fixture.h"
+#include "explorer/printing/WordPublisher.h"
+#include "explorer/printing/WrdQuill.h"
+#include "platform/zip.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
+#include "explorer/startup/Lib_EditorLaunch.h"
+#include "tables/tag_format.h"
+#include "testkit/golden.h"
+#include "testkit/row_name.h"
+
+namespace {
+
+std::filesystem::path Fixture(const std::string& name) {
+    return testkit::SourcePath("explorer/printing/tests/fixtures/docx/" + name);
+}
+
+class DocxPublisherTest : public PublishingTest {
+protected:
+    void SetUp() override {
+        Install(nullptr);
+        Docx::InstallPublisher();
+        testkit::Sandbox::WriteHost(box.HostOf(tables::LocateIniFile("SECTION.INI")),
+                                    testkit::Sandbox::ReadHost(testkit::SourcePath("data/IniFiles/SECTION.INI")));
+        const std::string prn = testkit::Sandbox::ReadHost(Fixture("01010.prn"));
+        Write(std::string(kPrint) + "01010.prn", prn);
+        Write(std::string(kPrint) + "02200.prn", prn);
+        Write(std::string(kPrint) + "WPHF.TMP",
+              "HOSPITAL\r\nNew Wing\r\nLeft|{section}|Page {page}\r\n"
+              "A header line that is far too long to fit the width of a page of the document|b|c\r\n"
+              "|Centre|\r\nA rather long left part of the footer line|Centre|\r\n");
+    }
+    std::string Part(const std::string& winPath, const std::string& part) {
+        return win::zip::ReadMember(testkit::Sandbox::ReadHost(Host(winPath)), part).value_or("(no part)");
+    }
+};
+
+struct UnitsCase {
+    const char* name;
+    const char* macro;
+    bool alphanumeric;
+};
+
+class DocxPublisherUnits : public DocxPublisherTest, public ::testing::WithParamInterface<UnitsCase> {};
+
+TEST_P(DocxPublisherUnits, TheDocumentMatchesItsGolden) {
+    request.PrintFiles = {"01010.prn"};
+    request.UnitsMacro = GetParam().macro;
+    if (GetParam().alphanumeric) Lib::EditorContext().lCurrentViewPrefs = ViewPrefs::AlphaNumbering;
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 3;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::string file = std::string(kWord) + "\\01010.docx";
+    EXPECT_TRUE(testkit::MatchesGolden(Fixture(std::string(GetParam().name) + ".document.xml"),
+                                       Part(file, "word/document.xml")));
+    EXPECT_EQ(3 + Docx::MeasurePages(std::string(kPrint) + "01010.prn", 0, false), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocxPublisherUnits,
+                         ::testing::Values(UnitsCase{"English", "QMCmdCnvtE", false},
+                                           UnitsCase{"Metric", "QMCmdCnvtM", false},
+                                           UnitsCase{"Both", "QMCmdCnvtB", false},
+                                           UnitsCase{"Alphanumeric", "QMCmdCnvtB", true}),
+                         testkit::RowName());
+
+TEST_F(DocxPublisherTest, HeadersAndFootersComeFromTheExchangeFile) {
+    request.PrintFiles = {"01010.prn"};
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 1;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::string file = std::string(kWord) + "\\01010.docx";
+    EXPECT_TRUE(testkit::MatchesGolden(Fixture("header1.xml"), Part(file, "word/header1.xml")));
+    EXPECT_TRUE(testkit::MatchesGolden(Fixture("footer1.xml"), Part(file, "word/footer1.xml")));
+    EXPECT_NE(std::string::npos, Part(file, "word/styles.xml").find("w:styleId=\"TXT\""));
+    EXPECT_EQ("1", Value(WrdQuill::kTruncated));
+    EXPECT_EQ("1", Value(WrdQuill::kShifted));
+}
+
+TEST_F(DocxPublisherTest, ALongFileCountsMorePages) {
+    std::string text = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC>";
+    for (int i = 0; i < 400; ++i) text += "<TXT>Paragraph " + std::to_string(i) + " of the long section.</TXT>\r\n";
+    Write(std::string(kPrint) + "LONG.prn", text + "</SEC>");
+    EXPECT_EQ(1, Docx::MeasurePages(std::string(kPrint) + "01010.prn", 0, false));
+    EXPECT_LT(3, Docx::MeasurePages(std::string(kPrint) + "LONG.prn", 0, false));
+    EXPECT_EQ(-1, Docx::MeasurePages(std::string(kPrint) + "MISSING.prn", 0, false));
+}
+
+struct CombineCase {
+    const char* name;
+    bool restart;
+    std::size_t starts;
+};
+
+class DocxPublisherCombine : public DocxPublisherTest, public ::testing::WithParamInterface<CombineCase> {};
+
+TEST_P(DocxPublisherCombine, TheWordFolderIsJoinedIntoOneDocument) {
+    request.PrintFiles = {"01010.prn", "02200.prn"};
+    request.Combine = true;
+    request.RestartPages = GetParam().restart;
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 7;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::string combined = Part(std::string(kWord) + "\\HOSPITALJF.docx", "word/document.xml");
+    std::size_t starts = 0;
+    for (std::size_t at = combined.find("<w:pgNumType w:start=\"7\"/>"); at != std::string::npos;
+         at = combined.find("<w:pgNumType w:start=\"7\"/>", at + 1))
+        ++starts;
+    EXPECT_EQ(GetParam().starts, starts);
+    EXPECT_NE(std::string::npos, combined.find("r:id=\"header2\""));
+    EXPECT_EQ("0", Value(WrdQuill::kCombining));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocxPublisherCombine,
+                         ::testing::Values(CombineCase{"Continuous", false, 1}, CombineCase{"Restarted", true, 2}),
+                         testkit::RowName());
+
+TEST_F(DocxPublisherTest, AReadOnlyWordFolderKeepsTheOldFile) {
+    AddReadOnlyDrive('R');
+    testkit::Sandbox::WriteHost(box.HostOf("R:\\word\\01010.docx"), "old");
+    request.WordDir = "R:\\word";
+    request.PrintFiles = {"01010.prn"};
+    box.Ui().AnswerMessage(win::IDOK, "could not be saved");
+    std::int16_t start = 1;
+    EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ("The document could not be saved as R:\\word\\01010.docx.    Number = 5096   Source = Docx.Document",
+              Prompt(0));
+    EXPECT_EQ("old", testkit::Sandbox::ReadHost(box.HostOf("R:\\word\\01010.docx")));
+}
+
+}  // namespace

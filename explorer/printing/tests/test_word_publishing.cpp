@@ -1,0 +1,321 @@
+// Word publishing on a recording publisher: page numbers across documents, the macro names,
+// the units dialog, the security warning, the combine step, the flags the template leaves
+// and the exchange file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/ProcessingRun.h"
+#include "explorer/printing/WordPublishForms.h"
+#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/printing/tests/fake_publisher.h"
+#include "explorer/printing/tests/publishing_fixture.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjectHeaders.h"
+#include "explorer/startup/Lib_EditorLaunch.h"
+#include "testkit/golden.h"
+#include "testkit/row_name.h"
+
+namespace {
+
+class WordPublishingTest : public PublishingTest {
+protected:
+    void SetUp() override {
+        Install([this] { return std::make_unique<FakeApplication>(word); });
+        for (const char* name : {"01010.prn", "02200.prn", "03300.prn"}) Write(std::string(kPrint) + name, "<SEC/>");
+        request.view.refreshTree = [this] { ++refreshes; };
+    }
+    std::vector<std::string> Macros() const {
+        std::vector<std::string> macros;
+        for (const std::string& call : word.calls)
+            if (call.rfind("QMCmdCnvt", 0) == 0 || call.rfind("Combine", 0) == 0) macros.push_back(call);
+        return macros;
+    }
+    bool Called(const std::string& call) const {
+        return std::find(word.calls.begin(), word.calls.end(), call) != word.calls.end();
+    }
+    int FormsShown(const std::string& name) {
+        const auto& prompts = box.Ui().Prompts();
+        return static_cast<int>(std::count_if(prompts.begin(), prompts.end(),
+                                              [&](const ui::Prompt& p) { return p.formName == name; }));
+    }
+
+    FakeWord word;
+    int refreshes = 0;
+};
+
+TEST_F(WordPublishingTest, PageNumbersCarryFromOneDocumentToTheNext) {
+    request.PrintFiles = {"01010.prn", "C:\\elsewhere\\02200.prn", "03300.prn"};
+    word.pages = {12, 7, 5};
+    std::int16_t start = 1;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ((std::vector<std::string>{"QMCmdCnvtE 1", "QMCmdCnvtE 13", "QMCmdCnvtE 20"}), Macros());
+    EXPECT_EQ(25, start);
+    EXPECT_TRUE(Called("Open C:\\QM\\Jobs\\HOSPITAL\\prntdata\\02200.prn"));
+    EXPECT_EQ("SaveAs C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word\\03300.docx 0", word.calls.at(word.calls.size() - 4));
+    EXPECT_EQ("Quit", word.calls.back());
+    EXPECT_EQ(1, word.created);
+    EXPECT_EQ(1, refreshes);
+    EXPECT_TRUE(Exists(std::string(kWord) + "\\01010.docx"));
+}
+
+TEST_F(WordPublishingTest, RestartedPageNumbersGiveEveryDocumentTheFirstPage) {
+    request.PrintFiles = {"01010.prn", "02200.prn", "03300.prn"};
+    request.RestartPages = true;
+    std::int16_t start = 1;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ((std::vector<std::string>{"QMCmdCnvtE 1", "QMCmdCnvtE 1", "QMCmdCnvtE 1"}), Macros());
+    EXPECT_EQ(1, start);
+}
+
+TEST_F(WordPublishingTest, AlphanumericProjectsRunTheAlphanumericMacro) {
+    Lib::EditorContext().lCurrentViewPrefs = ViewPrefs::AlphaNumbering;
+    request.PrintFiles = {"01010.prn"};
+    request.UnitsMacro = "QMCmdCnvtM";
+    request.RestartPages = true;
+    std::int16_t start = 3;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ((std::vector<std::string>{"QMCmdCnvtM_UseAlphaNumericFormat 3"}), Macros());
+}
+
+TEST_F(WordPublishingTest, TheUnitsDialogIsAskedOnceBeforeTheWordProcessorStarts) {
+    request.PrintFiles = {"01010.prn", "02200.prn"};
+    request.UnitsMacro.clear();
+    request.RestartPages = true;
+    box.Ui().AnswerForm("frmWquillOpts", [this](ui::ModalForm& form) {
+        auto& units = dynamic_cast<WordPublishing::UnitsForm&>(form);
+        EXPECT_EQ("Conversion Options", units.caption);
+        EXPECT_EQ("WordQuill requires the selection of a Unit Of Measurement.  Please select from below.",
+                  units.lblInstructs);
+        EXPECT_TRUE(units.optEng);
+        EXPECT_EQ(0, word.created);
+        units.ChooseOption(2);
+        units.cmdOK_Click();
+        return win::IDOK;
+    });
+    std::int16_t start = 1;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ((std::vector<std::string>{"QMCmdCnvtB 1", "QMCmdCnvtB 1"}), Macros());
+    EXPECT_EQ(1, FormsShown("frmWquillOpts"));
+}
+
+TEST_F(WordPublishingTest, TheSecurityWarningShowsForEachFileUntilItsBoxIsChecked) {
+    request.PrintFiles = {"01010.prn", "02200.prn", "03300.prn"};
+    request.RestartPages = true;
+    word.version = "11.0";
+    for (const bool check : {false, true})
+        box.Ui().AnswerForm("frmSecurityWarning", [check](ui::ModalForm& form) {
+            auto& warning = dynamic_cast<WordPublishing::SecurityWarningForm&>(form);
+            warning.chkAsk = check;
+            warning.cmdOk_Click(0);
+            return win::IDOK;
+        });
+    std::int16_t start = 1;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ(2, FormsShown("frmSecurityWarning"));
+    EXPECT_EQ(3u, Macros().size());
+    EXPECT_EQ("1", Value(WrdQuill::kShowDialog));
+}
+
+TEST_F(WordPublishingTest, CancellingTheSecurityWarningQuitsAndKeepsWhatWasSaved) {
+    request.PrintFiles = {"01010.prn", "02200.prn"};
+    request.RestartPages = true;
+    word.version = "9.0";
+    box.Ui().AnswerForm("frmSecurityWarning", [](ui::ModalForm& form) {
+        dynamic_cast<WordPublishing::SecurityWarningForm&>(form).cmdOk_Click(0);
+        return win::IDOK;
+    });
+    box.Ui().AnswerForm("frmSecurityWarning", [](ui::ModalForm& form) {
+        dynamic_cast<WordPublishing::SecurityWarningForm&>(form).cmdOk_Click(1);
+        return win::IDCANCEL;
+    });
+    std::int16_t start = 1;
+    EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ(1u, Macros().size());
+    EXPECT_EQ("Quit", word.calls.back());
+    EXPECT_TRUE(Exists(std::string(kWord) + "\\01010.docx"));
+    EXPECT_FALSE(Exists(std::string(kWord) + "\\02200.docx"));
+    EXPECT_EQ("0", Value(WrdQuill::kShowDialog));
+}
+
+struct CombineCase {
+    const char* name;
+    bool restart;
+    const char* macro;
+};
+
+class WordPublishingCombine : public WordPublishingTest, public ::testing::WithParamInterface<CombineCase> {};
+
+TEST_P(WordPublishingCombine, TheCombineMacroGetsTheFirstPageOfTheRun) {
+    request.PrintFiles = {"01010.prn", "02200.prn"};
+    request.Combine = true;
+    request.RestartPages = GetParam().restart;
+    word.pages = {4, 6};
+    std::int16_t start = 5;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ(std::string(GetParam().macro) + " 5", Macros().back());
+    const auto open = std::find(word.calls.begin(), word.calls.end(),
+                                "Open C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word\\02200.docx");
+    ASSERT_NE(word.calls.end(), open);
+    EXPECT_EQ("WindowState 2", *(open - 1));
+    EXPECT_EQ("0", Value(WrdQuill::kCombining));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordPublishingCombine,
+                         ::testing::Values(CombineCase{"Continuous", false, "CombineAllSectionsWithContinuousPageNumbering"},
+                                           CombineCase{"Restarted", true,
+                                                       "CombineAllSectionsResetPageNumberingForEachSection"}),
+                         testkit::RowName());
+
+TEST_F(WordPublishingTest, AFailedCombineStillClearsTheCombiningValue) {
+    request.PrintFiles = {"01010.prn"};
+    request.Combine = true;
+    request.RestartPages = true;
+    word.failingMacro = "CombineAllSectionsResetPageNumberingForEachSection";
+    box.Ui().AnswerMessage(win::IDOK, "Macro failed");
+    std::int16_t start = 1;
+    EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ("Macro failed    Number = 1004   Source = Fake", Prompt(0));
+    EXPECT_EQ("0", Value(WrdQuill::kCombining));
+    EXPECT_EQ("Quit", word.calls.back());
+}
+
+TEST_F(WordPublishingTest, AnUnreadablePageCountStopsPublishing) {
+    request.PrintFiles = {"01010.prn", "02200.prn"};
+    box.Ui().AnswerMessage(win::IDOK, "Could not read Registry Setting");
+    std::int16_t start = 1;
+    EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ(1u, Macros().size());
+    EXPECT_NE(std::string::npos, Prompt(0).find("Could not read Registry Setting (LastPageNumberUsedInMicrosoftWord)"));
+    EXPECT_FALSE(Exists(std::string(kWord) + "\\01010.docx"));
+}
+
+TEST_F(WordPublishingTest, BothFlagsGiveTheTruncationMessageOnly) {
+    request.PrintFiles = {"01010.prn"};
+    request.RestartPages = true;
+    word.truncate = true;
+    word.shift = true;
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 1;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ("Publishing to Microsoft Word", box.Ui().Prompts()[0].title);
+}
+
+TEST_F(WordPublishingTest, TheShiftFlagAloneGivesTheShiftMessage) {
+    request.PrintFiles = {"01010.prn"};
+    request.RestartPages = true;
+    word.shift = true;
+    box.Ui().AnswerMessage(win::IDOK, "shifted to the  left/right .");
+    std::int16_t start = 1;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ(1u, box.Ui().Prompts().size());
+}
+
+TEST_F(WordPublishingTest, AnEmptyListStartsNothing) {
+    std::int16_t start = 1;
+    EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ(0, word.created);
+    EXPECT_TRUE(box.Ui().Prompts().empty());
+}
+
+TEST_F(WordPublishingTest, TheExchangeFileHoldsTheCleanedLines) {
+    PrintFormat format{};
+    std::strcpy(format.Version, "V4.50");
+    format.SizeOf = sizeof(PrintFormat);
+    format.Type = 1;
+    std::strcpy(format.Header1, "Left|Centre|Right|Extra");
+    std::strcpy(format.Header2, "Page {page}|{section}");
+    std::strcpy(format.Footer1, "Only one part");
+    std::strcpy(format.Footer2, "Caf\xE9\tBar");
+    std::string path;
+    std::int32_t pType = Projects::kJob;
+    const std::string work = Lib::QmWorkDir(Projects::CurProj(), path, pType, true);
+    ExternalPrograms_Quillmark::SavePrntCnfg_ZZ("HOSPITAL", work, format, "LASTPRNT.DFT");
+    PrintFormat read{};
+    WrdQuill::WriteWordPublishTempFile(read);
+    EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("explorer/printing/tests/fixtures/WPHF.TMP"),
+                                       testkit::Sandbox::ReadHost(Host(std::string(kPrint) + "WPHF.TMP"))));
+}
+
+class WordPublishingRun : public WordPublishingTest {
+protected:
+    void SetUp() override {
+        WordPublishingTest::SetUp();
+        Printing::Lists() = Printing::PrintLists{};
+        Printing::Lists().colPRNFiles = {"01010.prn", "02200.prn"};
+        word.pages = {2, 3};
+        choices.prntExist = true;
+        choices.word.publish = true;
+        choices.word.unitsMacro = "QMCmdCnvtB";
+        choices.word.showTab = [this] { ++tabsShown; };
+    }
+    void TearDown() override {
+        Printing::Lists() = Printing::PrintLists{};
+        WordPublishingTest::TearDown();
+    }
+    void AnswerCombineWarning(bool ok, bool dontShow) {
+        box.Ui().AnswerForm("frmWordPublishWarning", [ok, dontShow](ui::ModalForm& form) {
+            auto& warning = dynamic_cast<WordPublishing::CombineWarningForm&>(form);
+            warning.chkDontShowAgain = dontShow;
+            ok ? warning.cmdOK_Click() : warning.cmdCancel_Click();
+            return ok ? win::IDOK : win::IDCANCEL;
+        });
+    }
+
+    Printing::RunChoices choices;
+    int tabsShown = 0;
+};
+
+TEST_F(WordPublishingRun, TheProcessedFilesArePublishedInsteadOfPrinted) {
+    const Printing::RunOutcome outcome = Printing::Process(choices, true);
+    EXPECT_FALSE(outcome.stayOpen);
+    EXPECT_EQ(5, outcome.ProcessedFiles);
+    EXPECT_TRUE(outcome.needRefresh);
+    EXPECT_EQ(1, tabsShown);
+    EXPECT_EQ((std::vector<std::string>{"QMCmdCnvtB 1", "QMCmdCnvtB 3"}), Macros());
+    EXPECT_EQ(6, choices.word.startPage);
+    EXPECT_TRUE(Exists(std::string(kPrint) + "WPHF.TMP"));
+    EXPECT_TRUE(Exists(std::string(kWord) + "\\02200.docx"));
+    EXPECT_FALSE(WrdQuill::PublishingToWord());
+}
+
+TEST_F(WordPublishingRun, CancellingTheCombineWarningReturnsToTheDialog) {
+    choices.word.combine = true;
+    AnswerCombineWarning(false, true);
+    const Printing::RunOutcome outcome = Printing::Process(choices, true);
+    EXPECT_TRUE(outcome.stayOpen);
+    EXPECT_EQ(0, word.created);
+    EXPECT_EQ("6", Tools::QMGetSetting("Quillmark", "Show Warnings", "Word Publishing", "6"));
+}
+
+TEST_F(WordPublishingRun, TheCombineWarningCanBeTurnedOff) {
+    choices.word.combine = true;
+    AnswerCombineWarning(true, true);
+    EXPECT_EQ(5, Printing::Process(choices, true).ProcessedFiles);
+    EXPECT_EQ("7", Tools::QMGetSetting("Quillmark", "Show Warnings", "Word Publishing", "6"));
+    EXPECT_EQ(1, FormsShown("frmWordPublishWarning"));
+    EXPECT_EQ(5, Printing::Process(choices, true).ProcessedFiles);
+    EXPECT_EQ(1, FormsShown("frmWordPublishWarning"));
+}
+
+TEST_F(WordPublishingRun, AFailedPublishingIsReported) {
+    Printing::Lists().colPRNFiles.clear();
+    box.Ui().AnswerMessage(win::IDOK, "Word conversion not successful.");
+    EXPECT_EQ(5, Printing::Process(choices, true).ProcessedFiles);
+    EXPECT_EQ("ERROR", box.Ui().Prompts().at(0).title);
+}
+
+TEST(WordPublishingPipes, ALineIsCutBeforeItsThirdPipe) {
+    EXPECT_EQ("a|b|c", WrdQuill::EnsurePipeCoherence("a|b|c|d|e"));
+    EXPECT_EQ("a|b|c", WrdQuill::EnsurePipeCoherence("a|b|c"));
+    EXPECT_EQ("||", WrdQuill::EnsurePipeCoherence("|||"));
+}
+
+}  // namespace
