@@ -299,6 +299,20 @@ void frmPrint::Build() {
     auto* bar = new QProgressBar(g);
     bar->setObjectName(QStringLiteral("pbPublishing"));
     Place(bar, 120, 3000, 7560, 300);
+    session_.showWordPage = [this] { tabPrint->setCurrentIndex(6); };
+    session_.publishView.startProgress = [this, bar](int maximum) {
+        ShowFileRows();
+        bar->setRange(0, maximum);
+        bar->setValue(0);
+    };
+    session_.publishView.stepProgress = [bar] { bar->setValue(bar->value() + 1); };
+    session_.publishView.selectFileRow = [this](int row) {
+        if (QListWidgetItem* item = lbPRNView->item(row)) {
+            item->setCheckState(Qt::Checked);
+            lbPRNView->setCurrentItem(item);
+        }
+    };
+    session_.publishView.repaintOwner = [this] { repaint(); };
     Label(g, "lblChecked", "Checked files have already been converted.", 120, 3360, 7560);
 
     frPrinterSelection = Group(this, "frPrinterSelection", "Printer", 120, 5580, 8160, 720);
@@ -351,12 +365,20 @@ void frmPrint::FillLists() {
     lbHdrFtrVars->clear();
     for (const std::string& variable : Print::HeaderFooterVariables(Projects::CurProj().PType == Projects::kJob))
         lbHdrFtrVars->addItem(ui::toQt(variable));
-    lbPRNView->clear();
-    for (const std::string& file : session_.prnView) lbPRNView->addItem(ui::toQt(file));
-    if (lbPRNView->count() > 0) lbPRNView->item(lbPRNView->count() - 1)->setSelected(false);
+    ShowFileRows();
     cbPrinter->clear();
     for (const std::string& printer : session_.Printers()) cbPrinter->addItem(ui::toQt(printer));
     drawing_ = false;
+}
+
+void frmPrint::ShowFileRows() {
+    lbPRNView->clear();
+    for (const std::string& file : Printing::Lists().colPRNFiles) {
+        auto* item = new QListWidgetItem(ui::toQt(file.substr(file.find_last_of('\\') + 1)), lbPRNView);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    if (lbPRNView->count() > 0) lbPRNView->item(lbPRNView->count() - 1)->setSelected(false);
 }
 
 void frmPrint::Load() {
