@@ -11,6 +11,7 @@
 #include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/PrintDialogSession.h"
+#include "explorer/printing/tests/fake_publisher.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
@@ -285,6 +286,28 @@ TEST_F(PrintRunTest, AMastersThirdRegisterEditionClearsTheOtherTwoRegisterBits) 
     Box("chkSubReg").enabled = true;
     Box("chkSubReg").Click();
     EXPECT_EQ(Print::ThePFormat().Option & bits::kOptRegister, bits::kOptRegisterMakerAgency);
+}
+
+TEST_F(PrintRunTest, WithAPublisherTheDialogPublishesInsteadOfPrinting) {
+    FakeWord word;
+    word.pages = std::vector<std::int16_t>(7, 2);
+    const WordPublishing::PublisherFactory previous =
+        WordPublishing::SetPublisher([&word] { return std::make_unique<FakeApplication>(word); });
+    Open(false);
+    EXPECT_TRUE(session->Model().Control("tabPage6").visible);
+    Box("chkConvertToWord").SetChecked(true);
+    Box("optMet").SetChecked(true);
+    int shown = 0;
+    session->showWordPage = [&shown] { ++shown; };
+    EXPECT_TRUE(session->Process(true));
+    WordPublishing::SetPublisher(previous);
+    EXPECT_EQ(members.ProcessedFiles, 5);
+    EXPECT_TRUE(members.needRefresh);
+    EXPECT_EQ(shown, 1);
+    // The master restarts its page numbers for each section: every document starts at 1.
+    ASSERT_TRUE(Box("chkRestPgNum").Checked());
+    EXPECT_EQ(std::count(word.calls.begin(), word.calls.end(), "QMCmdCnvtM 1"), 7);
+    EXPECT_EQ(Count(Lib::QmPDFDir(Projects::CurProj()), ".pdf"), 0u);
 }
 
 TEST_F(PrintRunTest, TheMainWindowsSelectionIsPreselected) {
