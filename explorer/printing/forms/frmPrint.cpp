@@ -245,7 +245,7 @@ void frmPrint::Build() {
         for (int line = 1; line <= 2; ++line) {
             const std::string box = "tb" + key + std::to_string(line);
             Label(g, ("lbl" + key + std::to_string(line)).c_str(),
-                  ((line == 1 ? "First " : "Second ") + word + " Line:").c_str(), 120, 270 + (line - 1) * 360, 1500);
+                  ((line == 1 ? "First " : "Second ") + word + " Line:").c_str(), 120, 270 + (line - 1) * 360, 1560);
             AddEdit(g, box.c_str(), 1680, 240 + (line - 1) * 360, 3600, Print::PrintDialogSession::LineLength(box))
                 ->setToolTip(ui::toQt(kLineTip));
         }
