@@ -18,6 +18,7 @@
 #include "explorer/startup/PrinterInfo.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/profile.h"
+#include "testkit/ipp_printer.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
@@ -213,6 +214,28 @@ TEST_F(PrintRunTest, AnEmptyAmendmentIsNotCopiedAndTheBoxTurnsOff) {
     EXPECT_FALSE(Box("chkPDFCopy").Checked());
     EXPECT_FALSE(Box("chkPDFCopy").enabled);
     EXPECT_EQ(Print::ThePFormat().Format & 0x400u, 0u);
+}
+
+TEST_F(PrintRunTest, PrintingOnAnOrdinaryPrinterShowsNothingNew) {
+    ScopedEnv cups;
+    cups.Set("QM_CUPS", "on");
+    testkit::IppPrinter printer(box.Root());
+    ASSERT_TRUE(printer.Ready()) << "ippeveprinter did not start";
+    ASSERT_TRUE(win::WriteProfileString("devices", "Test IPP", ("winspool," + printer.Url()).c_str()));
+    ASSERT_TRUE(Print::setPrintInfo(0, Print::ThePrinterInfo(), "Test IPP"));
+    Open(false);
+    ASSERT_EQ(Print::ThePFormat().Option & bits::kOptPdf, 0u);
+    // One section and no report: one job for the printer.
+    session->Model().UnselectAllReports();
+    Box("optSomeSect").SetChecked(true);
+    const std::vector<std::string>& rows = session->SectionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].find("01010") != std::string::npos) session->Model().SelectRow(static_cast<int>(i), true);
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(members.ProcessedFiles, 0);
+    EXPECT_FALSE(members.needRefresh);
+    EXPECT_EQ(printer.JobReaching("DEMO - [01010.PRN]", IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(Count(Lib::QmPDFDir(Projects::CurProj()), ".pdf"), 0u);
 }
 
 TEST_F(PrintRunTest, AFailingStepStopsTheRunWithItsPhrase) {
