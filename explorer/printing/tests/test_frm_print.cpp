@@ -27,13 +27,12 @@
 #include "explorer/startup/PrinterInfo.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
-#include "testkit/qt_environment.h"
+#include "explorer/common/tests/forms_fixture.h"
 #include "testkit/row_name.h"
 
 namespace {
 
-::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] {}));
+// The QApplication is the one the forms fixture registers for this test program.
 
 class FrmPrintTest : public ExplorerTest {
   protected:
