@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "explorer/common/tests/forms_fixture.h"
 #include "explorer/common/tests/help_calls.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
@@ -27,12 +28,9 @@
 #include "explorer/startup/PrinterInfo.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
-#include "explorer/common/tests/forms_fixture.h"
 #include "testkit/row_name.h"
 
 namespace {
-
-// The QApplication is the one the forms fixture registers for this test program.
 
 class FrmPrintTest : public ExplorerTest {
   protected:
