@@ -1,7 +1,6 @@
 #pragma once
 // One QApplication for a test executable, made inside a sandbox so that Qt and fontconfig
-// see the sandbox's home and XDG folders; `install` runs once the application exists. An
-// executable whose sources each register an environment gets the application of the first.
+// see the sandbox's home and XDG folders; `install` runs once the application exists.
 // Header-only, so the test kit itself links no Qt.
 #include <gtest/gtest.h>
 
@@ -18,10 +17,8 @@ class QtApplicationEnvironment : public ::testing::Environment {
 public:
     explicit QtApplicationEnvironment(std::function<void()> install) : install_(std::move(install)) {}
     void SetUp() override {
-        if (QCoreApplication::instance() == nullptr) {
-            sandbox_ = std::make_unique<Sandbox>();
-            app_ = std::make_unique<QApplication>(argc_, argv_);
-        }
+        sandbox_ = std::make_unique<Sandbox>();
+        app_ = std::make_unique<QApplication>(argc_, argv_);
         install_();
     }
     void TearDown() override {
