@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "explorer/common/tests/forms_fixture.h"
 #include "explorer/common/tests/help_calls.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
@@ -27,13 +28,9 @@
 #include "explorer/startup/PrinterInfo.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
-#include "testkit/qt_environment.h"
 #include "testkit/row_name.h"
 
 namespace {
-
-::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] {}));
 
 class FrmPrintTest : public ExplorerTest {
   protected:
