@@ -10,11 +10,13 @@
 #include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/ExplorerViews.h"
 #include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/printing/WordPublisher.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/startup/BlankTrim.h"
 #include "explorer/startup/Lib.h"
+#include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/Print_Trim.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/TraceScope.h"
@@ -249,7 +251,8 @@ void PrintDialogSession::Load() {
         for (const std::string& name : inputs_.printers)
             pdfPage = pdfPage || qmprint::IsDistillingPrinter(name) || name.find("PDFWriter") != std::string::npos;
         model_->Control("tabPage5").visible = pdfPage;
-        if (!Lib::TheWordState().bWordExists) {
+        // Publishing is offered when a publisher is installed; Word itself never exists here.
+        if (!WordPublishing::PublisherExists()) {
             model_->Control("tabPage6").visible = false;
             model_->Box("chkConvertToWord").SetChecked(false);
         }
@@ -385,6 +388,17 @@ bool PrintDialogSession::Process(bool print) {
     choices.amendmentCopy = model_->Box("chkPDFCopy").Checked();
     choices.amendment = model_->Text("txtPDFAmd");
     choices.window = window;
+    choices.printCover = model_->Box("chkCvrPge").Checked();
+    choices.coverFile = Lib::GetFileFromPath(MyTrim(inputs_.coverFile), false);
+    Printing::WordChoices& word = choices.word;
+    word.publish = model_->Box("chkConvertToWord").Checked();
+    word.unitsMacro = model_->Box("optEng").Checked()    ? "QMCmdCnvtE"
+                      : model_->Box("optMet").Checked()  ? "QMCmdCnvtM"
+                      : model_->Box("optBoth").Checked() ? "QMCmdCnvtB"
+                                                         : "";
+    word.combine = model_->Box("chkCombineAllSections").Checked();
+    word.restart = model_->Box("chkRestPgNum").Checked();
+    word.startPage = ThePFormat().PgStart;
     const Printing::RunOutcome outcome = Printing::Process(choices, print);
     if (outcome.stayOpen) return false;
     members_.ProcessedFiles = outcome.ProcessedFiles;
