@@ -110,6 +110,7 @@ void mnuProcRelease_Click(ExplorerState& state, MainWindowView& view) {
         return;
     }
     std::unique_ptr<MainWindowForms::ReleaseForm> form = MainWindowForms::NewRelease();
+    form->Form_Load();
     ui::ShowModal(*form);
     if (form->OK) MainWindow::mnuViewRefresh_Click(state, view);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/mainwindow/ReleaseDialog.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/ProcessingCommands.h"
@@ -126,10 +127,14 @@ TEST_F(ProcessingCommandsTest, ReleaseProcessingOnAReadOnlyMasterWarns) {
     EXPECT_EQ(box.Ui().Prompts()[0].title, "Select Local Master");
 }
 
-TEST_F(ProcessingCommandsTest, ReleaseProcessingOnAJobOpensTheDialogFromEitherMenu) {
+TEST_F(ProcessingCommandsTest, ReleaseProcessingOnAJobOpensTheLoadedDialogFromEitherMenu) {
     MakeCurrent(true);
     for (const char* item : {"mnuProcRelease", "mnuProjectsRightRelease"}) {
-        box.Ui().AnswerForm("frmRelease", [](ui::ModalForm&) { return 0; });
+        // A job's dialog opens with the master-only boxes greyed.
+        box.Ui().AnswerForm("frmRelease", [](ui::ModalForm& form) {
+            EXPECT_FALSE(dynamic_cast<MainWindowForms::ReleaseForm&>(form).chkSetMF.enabled);
+            return 0;
+        });
         Run(item);
     }
     ASSERT_EQ(box.Ui().Prompts().size(), 2u);
