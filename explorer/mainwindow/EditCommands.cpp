@@ -102,12 +102,15 @@ EditTarget ProcessedTarget(const ExplorerState& state, const ProjRec& proj, cons
     return target;
 }
 
-void OpenPdf(const EditTarget& target, const ListRow& row, std::string& phrase) {
-    phrase = " while attempting to open PDF document " + row.text;
+// A document the editor doesn't take opens in the desktop's program for it; kind names it
+// in the error phrases ("PDF", "Word").
+void OpenWithShell(const EditTarget& target, const ListRow& row, const std::string& kind,
+                   std::string& phrase) {
+    phrase = " while attempting to open " + kind + " document " + row.text;
     const Lib::EditorLaunchContext& context = Lib::EditorContext();
     ExternalPrograms_Windows::ShellExecute_ZZ(context.hMainWindow, nullptr, target.path, nullptr,
                                               target.defaultFolder, 1);
-    phrase = " while attempting add PDF document " + row.text + " to recent file list";
+    phrase = " while attempting add " + kind + " document " + row.text + " to recent file list";
     if (context.bPostFiles) ExternalPrograms_Windows::SHAddToRecentDocs_ZZ(2, target.path);
 }
 
@@ -149,7 +152,8 @@ void mnuSectionsEdit_Click(const ExplorerState& state) {
         if (viewName == "Sections") {
             target = SectionTarget(proj, row, phrase);
         } else if (viewName == "Word Files") {
-            target.path = Joined(Lib::QmWQUILLDir(proj), row.text);
+            target.defaultFolder = Lib::QmWQUILLDir(proj);
+            target.path = Joined(target.defaultFolder, row.text);
         } else if (viewName == "Processed Files" || viewName == "Files") {
             target = ProcessedTarget(state, proj, row, phrase);
         } else {
@@ -157,7 +161,10 @@ void mnuSectionsEdit_Click(const ExplorerState& state) {
             return;
         }
         if (row.tag == ".pdf") {
-            OpenPdf(target, row, phrase);
+            OpenWithShell(target, row, "PDF", phrase);
+        } else if (viewName == "Word Files" && row.tag == ".docx") {
+            // Published documents have no Word to open them in.
+            OpenWithShell(target, row, "Word", phrase);
         } else if (viewName == "Word Files" && row.tag == ".doc") {
             phrase = " while attempting edit Word document";
             vb::Err().Raise(kNoAutomationServer, "frmMain.mnuSectionsEdit_Click");

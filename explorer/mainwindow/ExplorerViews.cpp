@@ -76,6 +76,10 @@ ListRow& ExplorerList::Add(const std::string& text, const std::string& key,
     return rows.back();
 }
 
+bool IsWordDocumentTag(const std::string& tag) {
+    return win::EqualNoCase(tag, ".doc") || win::EqualNoCase(tag, ".docx");
+}
+
 bool ExplorerList::HasKey(const std::string& key) const {
     return std::any_of(rows.begin(), rows.end(), [&](const ListRow& r) { return r.key == key; });
 }

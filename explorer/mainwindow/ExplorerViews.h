@@ -61,6 +61,9 @@ struct ListRow {
     bool selected = false;
 };
 
+// True for the tag of a Word document's row: ".doc", or ".docx" as published files have.
+bool IsWordDocumentTag(const std::string& tag);
+
 class ExplorerList {
 public:
     // The name of the layout shown ("Jobs", "Masters", "Sections", ...).

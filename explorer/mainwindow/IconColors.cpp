@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "explorer/mainwindow/ExplorerViews.h"
 #include "explorer/startup/TraceScope.h"
 
 namespace MainWindow {
@@ -94,7 +95,7 @@ FileKind FileColorKind(const std::string& itemTag, const std::string& listTag) {
     if (itemTag == ".rpt") return FileKind::Reports;
     if (itemTag == ".toc" || itemTag == ".scp") return FileKind::TableContents;
     if (itemTag == ".tpl") return FileKind::OtherDocs;
-    if (itemTag == ".doc") return listTag == "Word Files" ? FileKind::WordDocs : FileKind::OtherDocs;
+    if (IsWordDocumentTag(itemTag)) return listTag == "Word Files" ? FileKind::WordDocs : FileKind::OtherDocs;
     if (itemTag == ".pdf") return FileKind::PDFFiles;
     return FileKind::Sections;
 }

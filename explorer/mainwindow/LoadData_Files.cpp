@@ -144,7 +144,7 @@ bool IsSectionName(const std::string& file) {
 
 bool FileTaken(const std::string& file, const std::string& ext, const ProjRec& proj,
                std::int16_t kind, SortCollection* filter) {
-    if (kind == kWordFolderKind && !win::EndsWithNoCase(file, "JF.DOC") && !IsSectionName(file))
+    if (kind == kWordFolderKind && !win::EndsWithNoCase(file, "JF" + ext) && !IsSectionName(file))
         return false;
     if (win::EqualNoCase(ext, ".doc") && proj.PType == Projects::kMaster &&
         kind == kSectionFolderKind && IsSectionName(file))
@@ -332,8 +332,10 @@ std::int16_t LoadPDFData(const ProjRec& proj, ExplorerList& list, const std::str
 }
 
 std::int16_t LoadWQUILLData(const ProjRec& proj, ExplorerList& list, const std::string& folder) {
-    return LoadFileData(".doc", proj, list, true, kWordFolderKind, folder, Colors().WordDocs,
-                        nullptr);
+    const std::int16_t older = LoadFileData(".doc", proj, list, true, kWordFolderKind, folder,
+                                            Colors().WordDocs, nullptr);
+    return older + LoadFileData(".docx", proj, list, false, kWordFolderKind, folder,
+                                Colors().WordDocs, nullptr);
 }
 
 }  // namespace LoadData

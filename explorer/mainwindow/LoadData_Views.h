@@ -61,7 +61,8 @@ std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj,
                           const std::string& folder, std::int16_t icon, SortCollection* filter);
 // The processed files (print, reports, tables of contents, scopes).
 std::int16_t LoadPrntData(const ProjRec& proj, MainWindow::ExplorerList& list);
-// The PDF (Word) files of the folder, the project's PDF (Word) folder when empty.
+// The PDF (Word: .doc, then .docx) files of the folder, the project's PDF (Word) folder
+// when empty.
 std::int16_t LoadPDFData(const ProjRec& proj, MainWindow::ExplorerList& list,
                          const std::string& folder);
 std::int16_t LoadWQUILLData(const ProjRec& proj, MainWindow::ExplorerList& list,

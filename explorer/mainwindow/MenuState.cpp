@@ -40,7 +40,7 @@ const ListRow* SelectedRow(const ExplorerList& list) {
 
 // A Word document stands for a section in a job, or when its name is a section number.
 bool StandsForSection(const ListRow& row, bool nonSec) {
-    if (row.tag != ".doc" || !nonSec) return false;
+    if (!IsWordDocumentTag(row.tag) || !nonSec) return false;
     return Projects::CurProj().PType == Projects::kJob ||
            ExternalPrograms_Quillmark::IsValidSectionName_ZZ(Lib::GetFileNameNoExt(row.text)) > 0;
 }
@@ -359,7 +359,7 @@ bool GetSelections(const ExplorerState& state, std::vector<std::string>* section
             const std::string tag = win::LowerCase(row.tag);
             if (tag == ".pdf")
                 pdfSeen = true;
-            else if (tag == ".doc")
+            else if (IsWordDocumentTag(tag))
                 wordSeen = true;
         }
     }

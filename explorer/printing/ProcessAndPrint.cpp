@@ -163,7 +163,7 @@ void RunCommand(ExplorerState& state, MainWindowView& view, bool prntExist,
                 Print::SetOption(option, 0x4);
                 lists.sTplList += row.text.substr(0, row.text.find('.')) + '\0';
                 dialog.UseSTLists |= 2;
-            } else if (tag == ".doc" && sel.bWQuill) {
+            } else if (MainWindow::IsWordDocumentTag(tag) && sel.bWQuill) {
                 if (!row.selected) continue;
                 phrase = " while printing selected Word files during print initialization";
                 ShellPrint(folder, row.text, "Word");

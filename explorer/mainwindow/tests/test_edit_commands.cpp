@@ -56,6 +56,19 @@ protected:
         const std::string text = testkit::Sandbox::ReadHost(RecordFile());
         return text.substr(0, text.find('\n'));
     }
+    // The arguments the desktop's opener stand-in was started with, waiting for them.
+    std::string OpenerArgs() {
+        const fs::path echo = box.Root() / "echo.txt";
+        env_.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
+        env_.Set("QM_ECHO_OUT", echo.string());
+        MainWindow::mnuSectionsEdit_Click(state_);
+        std::string text;
+        for (int i = 0; i < 500 && text.find("\nline ") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            text = testkit::Sandbox::ReadHost(echo);
+        }
+        return text;
+    }
     void NoEditorStarted() const {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_FALSE(fs::exists(RecordFile()));
@@ -204,9 +217,6 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::RowName());
 
 TEST_F(EditCommandsTest, PdfOpensThroughTheShellFromTheSelectedSubFolder) {
-    const fs::path echo = box.Root() / "echo.txt";
-    env_.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
-    env_.Set("QM_ECHO_OUT", echo.string());
     Current("HOSPITAL", Projects::kJob, kJob, 0x2A);
     const std::string pdfFolder = Lib::QmPDFDir(Projects::CurProj());
     Write(pdfFolder + "\\Issue 1\\HOSPITAL.pdf", "%PDF-1.4\n");
@@ -215,15 +225,32 @@ TEST_F(EditCommandsTest, PdfOpensThroughTheShellFromTheSelectedSubFolder) {
     MainWindow::TreeNode& pdf = state_.tree.Add(&job, kJob + "|PDF", "PDF Files", "", 0, 0);
     state_.tree.selected = &state_.tree.Add(&pdf, kJob + "|PDF|Issue 1", "Issue 1", "", 0, 0);
     Select("Files", "HOSPITAL.pdf", ".pdf");
-    MainWindow::mnuSectionsEdit_Click(state_);
-    std::string text;
-    for (int i = 0; i < 500 && text.find("\nline ") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        text = testkit::Sandbox::ReadHost(echo);
-    }
+    const std::string text = OpenerArgs();
     EXPECT_NE(text.find("arg " + Host(pdfFolder + "\\Issue 1\\HOSPITAL.pdf").string() + "\n"),
               std::string::npos)
         << text;
+    NoEditorStarted();
+}
+
+TEST_F(EditCommandsTest, PublishedWordDocumentOpensThroughTheShell) {
+    Current("HOSPITAL", Projects::kJob, kJob, 0x2A);
+    const std::string wordFolder = Lib::QmWQUILLDir(Projects::CurProj());
+    Write(wordFolder + "\\01010.docx", "PK");
+    Select("Word Files", "01010.docx", ".docx");
+    const std::string text = OpenerArgs();
+    EXPECT_NE(text.find("arg " + Host(wordFolder + "\\01010.docx").string() + "\n"), std::string::npos)
+        << text;
+    NoEditorStarted();
+}
+
+TEST_F(EditCommandsTest, OldWordDocumentNeedsWordWhichIsNotThere) {
+    Current("HOSPITAL", Projects::kJob, kJob, 0x2A);
+    Select("Word Files", "01010.doc", ".doc");
+    box.Ui().AnswerMessage(win::IDOK);
+    MainWindow::mnuSectionsEdit_Click(state_);
+    ASSERT_EQ(box.Ui().Prompts().size(), 1u);
+    EXPECT_NE(Prompt(0).find("429"), std::string::npos) << Prompt(0);
+    EXPECT_NE(Prompt(0).find(" while attempting edit Word document"), std::string::npos) << Prompt(0);
     NoEditorStarted();
 }
 

@@ -1,8 +1,11 @@
 // The explorer's tree and list: the refresh that rebuilds the tree, the node click that
 // fills the list, the loads of projects, sections and files, and the status bar.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/projects/SortCollection.h"
@@ -124,6 +127,21 @@ TEST_F(MainWindowExplorer, PdfSubFoldersAreListedUpperCaseUnderPdfFiles) {
     EXPECT_EQ(state.list.rows[0].text, "03300");
     EXPECT_EQ(state.list.rows[0].tag, ".pdf");
     EXPECT_EQ(state.listCaption, "Contents of 'DEMO: ISSUE1'");
+}
+
+TEST_F(MainWindowExplorer, WordFilesListOldAndPublishedDocumentsOfSectionsAndTheCombinedFile) {
+    MakeWorkDir();
+    const ProjRec demo{.Name = "DEMO", .PType = Projects::kMaster, .path = "C:\\QM\\Masters\\DEMO"};
+    const std::string folder = Lib::QmWQUILLDir(demo);
+    for (const char* name : {"03300.doc", "09900.docx", "DEMOJF.docx", "notes.docx", "DEMOJF.doc"})
+        Write(folder + "\\" + name, "x");
+    ExplorerList list;
+    EXPECT_EQ(LoadData::LoadWQUILLData(demo, list, ""), 4);
+    std::vector<std::string> rows;
+    for (const auto& row : list.rows) rows.push_back(row.text + "|" + row.tag);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"03300.doc|.doc", "09900.docx|.docx", "DEMOJF.docx|.docx",
+                                              "DEMOJF.doc|.doc"}));
 }
 
 struct LoadCase {

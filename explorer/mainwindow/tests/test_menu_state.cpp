@@ -212,6 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {{"mnuSectionsPrint", "on &Print"},
                   {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
+        MenuCase{"PublishedWordSectionOfAMaster",
+                 [](MenuStateTest& t) {
+                     Lib::TheWordState().bWordExists = true;
+                     t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
+                     t.Row("01010", ".docx", true);
+                 },
+                 {{"mnuSectionsPrint", "on &Print"},
+                  {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
         MenuCase{"WordFilesWithoutWord",
                  [](MenuStateTest& t) {
                      t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
