@@ -1,8 +1,10 @@
 // The .docx publisher: parts against goldens for each units macro and for alphanumeric
 // numbering, headers and footers from the exchange file, the page count it leaves, the
-// combined document, and a read-only Word folder keeping the old file.
+// combined document, a read-only Word folder keeping the old file, and a document that
+// an office suite converts to PDF with its text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "explorer/printing/DocxPublisher.h"
@@ -15,6 +17,7 @@
 #include "explorer/startup/Lib_EditorLaunch.h"
 #include "tables/tag_format.h"
 #include "testkit/golden.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -82,6 +85,36 @@ TEST_F(DocxPublisherTest, HeadersAndFootersComeFromTheExchangeFile) {
     EXPECT_NE(std::string::npos, Part(file, "word/styles.xml").find("w:styleId=\"TXT\""));
     EXPECT_EQ("1", Value(WrdQuill::kTruncated));
     EXPECT_EQ("1", Value(WrdQuill::kShifted));
+}
+
+// The suite's profile goes into the sandbox, never into the real home.
+TEST_F(DocxPublisherTest, AnOfficeSuiteConvertsThePublishedDocumentToPdfWithItsText) {
+    const std::filesystem::path office = "/usr/bin/soffice";
+    const std::filesystem::path pdfText = "/usr/bin/pdftotext";
+    if (!std::filesystem::exists(office) || !std::filesystem::exists(pdfText))
+        GTEST_SKIP() << "no office suite or PDF text reader installed";
+    request.PrintFiles = {"01010.prn"};
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 1;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::filesystem::path docx = Host(std::string(kWord) + "\\01010.docx");
+    const std::filesystem::path out = box.Root() / "pdf";
+    testkit::RunOptions options;
+    options.timeout = std::chrono::minutes(3);
+    const testkit::RunResult converted = testkit::RunProgram(
+        office,
+        {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
+         "--convert-to", "pdf", "--outdir", out.string(), docx.string()},
+        options);
+    ASSERT_EQ(0, converted.exitCode) << converted.err;
+    const std::filesystem::path pdf = out / "01010.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << converted.out << converted.err;
+    const testkit::RunResult text =
+        testkit::RunProgram(pdfText, {pdf.string(), (box.Root() / "01010.txt").string()});
+    ASSERT_EQ(0, text.exitCode) << text.err;
+    const std::string words = testkit::Sandbox::ReadHost(box.Root() / "01010.txt");
+    EXPECT_NE(std::string::npos, words.find("SECTION 01010")) << words;
+    EXPECT_NE(std::string::npos, words.find("SUMMARY & SCOPE")) << words;
 }
 
 TEST_F(DocxPublisherTest, ALongFileCountsMorePages) {
