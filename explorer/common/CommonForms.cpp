@@ -1,8 +1,10 @@
 #include "explorer/common/CommonForms.h"
 
+#include <utility>
+
 #include "explorer/startup/Lib.h"
-#include "explorer/startup/TraceScope.h"
 #include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/startup/TraceScope.h"
 #include "platform/vb_error.h"
 
 namespace CommonForms {
@@ -54,8 +56,8 @@ void HitSectionsForm::Show(win::HWND owner) {
     ui::ShowModal(*this);
 }
 
-void RegisterMakers(Makers makers) {
-    Registered() = std::move(makers);
+Makers RegisterMakers(Makers makers) {
+    return std::exchange(Registered(), std::move(makers));
 }
 
 std::unique_ptr<WarningForm> NewWarning() { return Make(Registered().frmWarning); }

@@ -140,8 +140,9 @@ struct Makers {
     std::function<std::unique_ptr<HitSectionsForm>()> frmHitSections;
 };
 
-// Installs the makers (the forms library does it at program start).
-void RegisterMakers(Makers makers);
+// Installs the makers (the forms library does it at program start); answers the ones they
+// replace, so a caller can put them back.
+Makers RegisterMakers(Makers makers);
 
 // A fresh form; raises error 429 ("ActiveX component can't create object") when no
 // maker is registered for it.

@@ -1,5 +1,7 @@
 #include "explorer/sections/SectionForms.h"
 
+#include <utility>
+
 #include "platform/vb_error.h"
 
 namespace SectionForms {
@@ -13,7 +15,9 @@ Makers& Registered() {
 
 }  // namespace
 
-void RegisterMakers(Makers makers) { Registered() = std::move(makers); }
+Makers RegisterMakers(Makers makers) {
+    return std::exchange(Registered(), std::move(makers));
+}
 
 std::unique_ptr<RenameForm> NewRename() {
     if (!Registered().frmRename) throw vb::Error(429);

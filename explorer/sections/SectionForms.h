@@ -34,8 +34,9 @@ struct Makers {
     std::function<std::unique_ptr<SecPropsForm>()> frmSecProps;
 };
 
-// Installs the makers (the forms library does it at program start).
-void RegisterMakers(Makers makers);
+// Installs the makers (the forms library does it at program start); answers the ones they
+// replace, so a caller can put them back.
+Makers RegisterMakers(Makers makers);
 
 // A fresh form; vb::Error 429 when no maker is registered.
 std::unique_ptr<RenameForm> NewRename();

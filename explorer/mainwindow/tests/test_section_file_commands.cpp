@@ -59,18 +59,23 @@ protected:
     void SetUp() override {
         ExplorerTest::SetUp();
         MakeWorkDir();
-        CommonForms::RegisterMakers({.frmHitSections = [] { return std::make_unique<HeadlessHits>(); }});
-        SectionForms::RegisterMakers({.frmRename = [] { return std::make_unique<HeadlessRename>(); },
-                                      .frmSecProps = [] { return std::make_unique<HeadlessSecProps>(); }});
+        commonMakers_ = CommonForms::RegisterMakers(
+            {.frmHitSections = [] { return std::make_unique<HeadlessHits>(); }});
+        sectionMakers_ = SectionForms::RegisterMakers(
+            {.frmRename = [] { return std::make_unique<HeadlessRename>(); },
+             .frmSecProps = [] { return std::make_unique<HeadlessSecProps>(); }});
         MainWindow::Settings().bConnectedMastersOnly = false;
         MainWindow::Settings().bConfirmFileOps = false;
         MainWindow::mnuViewRefresh_Click(state, view);
     }
     void TearDown() override {
-        CommonForms::RegisterMakers({});
-        SectionForms::RegisterMakers({});
+        // The makers of the executable's Qt environment serve the other tests again.
+        CommonForms::RegisterMakers(std::move(commonMakers_));
+        SectionForms::RegisterMakers(std::move(sectionMakers_));
         ExplorerTest::TearDown();
     }
+    CommonForms::Makers commonMakers_;
+    SectionForms::Makers sectionMakers_;
     void Run(const std::string& item) { ASSERT_TRUE(MainWindow::MainCommands().Run(item, state, view)) << item; }
     // The project's node clicked, so its files fill the list.
     void Open(const std::string& key) {

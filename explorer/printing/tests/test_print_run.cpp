@@ -10,9 +10,12 @@
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/printing/DocxPublisher.h"
 #include "explorer/printing/PrintDialogSession.h"
+#include "explorer/printing/WordPublishForms.h"
 #include "explorer/printing/tests/fake_publisher.h"
 #include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/startup/Lib_Paths.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/PrinterInfo.h"
@@ -86,6 +89,27 @@ class PrintRunTest : public ExplorerTest {
     Print::ExplorerPrintHost host;
     std::unique_ptr<Print::PrintDialogSession> session;
 };
+
+TEST_F(PrintRunTest, PublishingToWordWritesADocumentForEachSectionAndTheCombinedOne) {
+    const WordPublishing::PublisherFactory previous = WordPublishing::SetPublisher(nullptr);
+    Docx::InstallPublisher();
+    Open(false);
+    EXPECT_TRUE(session->Model().Control("tabPage6").visible);
+    Box("chkConvertToWord").SetChecked(true);
+    Box("optBoth").SetChecked(true);
+    Box("chkCombineAllSections").SetChecked(true);
+    box.Ui().AnswerForm("frmWordPublishWarning", [](ui::ModalForm& form) {
+        dynamic_cast<WordPublishing::CombineWarningForm&>(form).cmdOK_Click();
+        return win::IDOK;
+    });
+    const bool closed = session->Process(true);
+    WordPublishing::SetPublisher(previous);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(members.ProcessedFiles, 5);
+    const std::string word = Lib::QmWQUILLDir(Projects::CurProj());
+    EXPECT_EQ(Count(word, ".docx"), 8u);
+    EXPECT_TRUE(Exists(Lib::WithTrailingBackslash(word) + "DEMOJF.docx"));
+}
 
 TEST_F(PrintRunTest, ProcessOnlyOnAMasterKeepsItsConfigurationAndStoresTheRun) {
     Write(kMaster + "\\prntdata\\OLD.PRN", "stale");
