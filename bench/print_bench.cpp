@@ -5,8 +5,9 @@
 // soffice --headless --convert-to pdf of the same text as HTML when soffice is there.
 //   print_bench [sections]   700 when not given
 // Prints "pages:", "ours pages/s:", "raw pages/s:", "ratio to raw:", "LibreOffice pages/s:"
-// and "ratio to LibreOffice:" (or "LibreOffice: skipped"), and "peak RSS MiB:" of the print
-// run in a child process, at half the sections and at all of them.
+// and "ratio to LibreOffice:" (or "LibreOffice: skipped" without soffice, "LibreOffice:
+// failed" when it fails), and "peak RSS MiB:" of the print run in a child process, at half
+// the sections and at all of them.
 #include <cairo-pdf.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -185,13 +186,7 @@ int main(int argc, char** argv) {
     std::printf("ratio to raw: %.2f\n", ours / rawRate);
     if (pango >= 0) std::printf("pango pages/s: %.0f, ratio to pango: %.2f\n", perSecond(drawn.size(), pango),
                                 ours / perSecond(drawn.size(), pango));
-    const double office = bench::LibreOfficeMs(drawn, PrintFolder() + "\\office");
-    if (office < 0) {
-        std::printf("LibreOffice: skipped\n");
-    } else {
-        std::printf("LibreOffice pages/s: %.1f\n", perSecond(drawn.size(), office));
-        std::printf("ratio to LibreOffice: %.1f\n", ours / perSecond(drawn.size(), office));
-    }
+    bench::PrintLibreOffice(bench::LibreOfficeMs(drawn, PrintFolder() + "\\office"), drawn.size(), ours);
     std::printf("peak RSS MiB: %.1f (%d sections: %.1f, growth %+.0f%%)\n", whole.peakKiB / 1024.0, sections / 2,
                 half.peakKiB / 1024.0, 100.0 * (whole.peakKiB - half.peakKiB) / double(half.peakKiB));
     return 0;

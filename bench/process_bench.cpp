@@ -6,6 +6,8 @@
 //   process_bench [--master DIR] [--sections N] [--keep DIR]
 // --master takes the sections and pull.tbl of a master folder; without it N generated XML
 // sections (700 when not given). --keep copies the job folder to DIR at the end.
+// Prints "process s:", "print pages/s:" (pages of publish.pdf over the whole run), "raw
+// pages/s:", "ratio to raw:", the LibreOffice lines, "publish s:" and "peak RSS MiB:".
 #include <sys/resource.h>
 
 #include <chrono>
@@ -44,6 +46,8 @@ namespace fs = std::filesystem;
 constexpr const char* kJob = "C:\\QM\\Jobs\\BENCH";
 // The owner window the printing library asks for; headless, any handle but 0 serves.
 constexpr win::HWND kWindow = 7;
+// The anchors' files, beside the job so that a kept job holds only what the run made.
+constexpr const char* kAnchors = "C:\\ANCHORS";
 
 struct Options {
     fs::path master;
@@ -84,16 +88,18 @@ bool FillJob(const Options& options) {
     return pull && !ec;
 }
 
-// The explorer's globals for the job on C:\QM, printing to the built-in PDF printer.
-bool MakeCurrent() {
+// The explorer's globals for the job on C:\QM, printing to the built-in PDF printer; the
+// generated sections are XML, a master's are read as the default settings say.
+bool MakeCurrent(bool xmlSections) {
     fs::create_directories(win::HostPath("C:\\INI"));
+    fs::create_directories(win::HostPath(kAnchors));
     Startup::Globals().sIniFolder = "C:\\INI";
     Startup::Globals().sProgramFolder = "C:\\Program Files\\Quillmark";
     Projects::gWorkDirs() = {"c:\\qm"};
     Projects::gCnMasters() = std::make_shared<CnMasters>();
     Projects::CurProj() = ProjRec{.Name = "BENCH", .PType = Projects::kJob, .path = kJob};
     win::WriteProfileString("devices", win::kPdfPrinterName, "winspool,Ne02:");
-    bench::UseXmlSettings();
+    if (xmlSections) bench::UseXmlSettings();
     return Print::setPrintInfo(0, Print::ThePrinterInfo(), win::kPdfPrinterName);
 }
 
@@ -154,7 +160,7 @@ int main(int argc, char** argv) {
     }
     bench::World world;
     ui::SetHandler(ui::MakeBatchHandler());
-    if (!FillJob(options) || !MakeCurrent()) {
+    if (!FillJob(options) || !MakeCurrent(options.master.empty())) {
         std::fprintf(stderr, "process_bench: the job could not be made\n");
         return 1;
     }
@@ -168,7 +174,7 @@ int main(int argc, char** argv) {
     const double publish = PublishMs();
     const std::string printDir = Lib::QmPrintDir(Projects::CurProj(), false);
     const std::vector<bench::DrawnPage> drawn = bench::RecordLines(Print::ThePFormat(), printDir, FileBases());
-    const double raw = bench::RawMs(drawn, printDir + "\\raw.pdf");
+    const double raw = bench::RawMs(drawn, std::string(kAnchors) + "\\raw.pdf");
     if (raw < 0 || drawn.empty()) {
         std::fprintf(stderr, "process_bench: the raw loop failed\n");
         return 1;
@@ -182,10 +188,7 @@ int main(int argc, char** argv) {
     std::printf("print pages/s: %.0f\n", ours);
     std::printf("raw pages/s: %.0f (%.0f ms)\n", rawRate, raw);
     std::printf("ratio to raw: %.2f\n", ours / rawRate);
-    const double office = bench::LibreOfficeMs(drawn, printDir + "\\office");
-    if (office < 0) std::printf("LibreOffice: skipped\n");
-    else std::printf("ratio to LibreOffice: %.1f (%.1f pages/s)\n", ours / perSecond(drawn.size(), office),
-                     perSecond(drawn.size(), office));
+    bench::PrintLibreOffice(bench::LibreOfficeMs(drawn, std::string(kAnchors) + "\\office"), drawn.size(), ours);
     if (publish < 0) std::printf("publish s: failed\n");
     else std::printf("publish s: %.2f\n", publish / 1000.0);
     rusage usage{};

@@ -124,10 +124,13 @@ inline std::string Html(const std::string& text) {
     return out;
 }
 
+inline constexpr double kOfficeAbsent = -1;
+inline constexpr double kOfficeFailed = -2;
+
 // soffice over the recorded text as one HTML document in the folder, a page break between
-// pages; -1 when soffice is not there or fails.
+// pages; kOfficeAbsent when soffice is not there, kOfficeFailed when it fails.
 inline double LibreOfficeMs(const std::vector<DrawnPage>& pages, const std::string& winFolder) {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) return -1;
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) return kOfficeAbsent;
     const std::filesystem::path folder = win::HostPath(winFolder);
     std::filesystem::create_directories(folder);
     {
@@ -144,7 +147,21 @@ inline double LibreOfficeMs(const std::vector<DrawnPage>& pages, const std::stri
                                 (folder / "profile").string() + " --convert-to pdf job.html >/dev/null 2>&1";
     const auto start = std::chrono::steady_clock::now();
     const bool ok = std::system(command.c_str()) == 0 && std::filesystem::exists(folder / "job.pdf");
-    return ok ? Milliseconds(std::chrono::steady_clock::now() - start) : -1;
+    return ok ? Milliseconds(std::chrono::steady_clock::now() - start) : kOfficeFailed;
+}
+
+// The soffice lines of a benchmark: its pages a second over the recorded pages and our rate's
+// ratio to it, or why there is none.
+inline void PrintLibreOffice(double officeMs, std::size_t pages, double oursPerSecond) {
+    if (officeMs == kOfficeAbsent) {
+        std::printf("LibreOffice: skipped\n");
+    } else if (officeMs < 0) {
+        std::printf("LibreOffice: failed\n");
+    } else {
+        const double office = pages * 1000.0 / officeMs;
+        std::printf("LibreOffice pages/s: %.1f\n", office);
+        std::printf("ratio to LibreOffice: %.1f\n", oursPerSecond / office);
+    }
 }
 
 // The pages of a PDF file as pdfinfo counts them; -1 when it cannot.
