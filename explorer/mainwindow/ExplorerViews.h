@@ -76,6 +76,10 @@ public:
     int selectedItem = -1;
     // The list's view: 0 large icons, 1 small icons, 2 list, 3 details.
     std::int16_t viewMode = 3;
+    // The list control's sort state: while sorted, rows stay in the order of the sort column.
+    bool sorted = false;
+    int sortKey = 0;
+    bool sortDescending = false;
 
     ListRow& Add(const std::string& text, const std::string& key, const std::string& tag,
                  std::int16_t icon);

@@ -1,5 +1,9 @@
 #include "explorer/mainwindow/ListInteraction.h"
 
+#include <algorithm>
+#include <numeric>
+
+#include "explorer/common/Lib_ListDates.h"
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
@@ -14,6 +18,8 @@
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/Tools_FileOps.h"
+#include "explorer/startup/TraceScope.h"
+#include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
@@ -131,6 +137,71 @@ void lvDetails_KeyUp(ExplorerState& state, MainWindowView& view, std::int16_t ke
 
 bool lvDetails_DragReady(const ExplorerState& state) {
     return Settings().bAllowDrag && state.list.tag == "Sections" && GetSelected(state).bSelSec;
+}
+
+namespace {
+
+std::string CellText(const ListRow& row, int column) {
+    if (column == 0) return row.text;
+    const std::size_t sub = static_cast<std::size_t>(column - 1);
+    return sub < row.subItems.size() ? row.subItems[sub] : std::string();
+}
+
+// Rows in the order of the column's texts (compared without regard to case, as the list
+// control does), the selected item following its row.
+void SortRows(ExplorerList& list, int column, bool descending,
+              std::string (*key)(const std::string&)) {
+    std::vector<std::string> keys;
+    for (const ListRow& row : list.rows) keys.push_back(win::FoldCase(key(CellText(row, column))));
+    std::vector<std::size_t> order(list.rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+    });
+    std::vector<ListRow> rows;
+    int selected = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        rows.push_back(std::move(list.rows[order[i]]));
+        if (static_cast<int>(order[i]) == list.selectedItem) selected = static_cast<int>(i);
+    }
+    list.rows = std::move(rows);
+    list.selectedItem = selected;
+}
+
+std::string AsShown(const std::string& text) {
+    return text;
+}
+
+void RewriteColumn(ExplorerList& list, int column, std::string (*form)(const std::string&)) {
+    for (ListRow& row : list.rows) {
+        if (column == 0)
+            row.text = form(row.text);
+        else if (static_cast<std::size_t>(column) <= row.subItems.size())
+            row.subItems[static_cast<std::size_t>(column - 1)] =
+                form(row.subItems[static_cast<std::size_t>(column - 1)]);
+    }
+}
+
+}  // namespace
+
+void SortByColumn(ExplorerList& list, int column) {
+    DebugTrace::TraceScope trace(3, "Lib:SetLVSortOrder");
+    if (column < 0 || column >= static_cast<int>(std::max<std::size_t>(list.columns.size(), 1)))
+        return;
+    if (column == list.sortKey)
+        list.sortDescending = !list.sortDescending;
+    else
+        list.sortKey = column;
+    const bool dates = column < static_cast<int>(list.columns.size()) &&
+                       Lib::IsDateColumn(list.columns[static_cast<std::size_t>(column)].header);
+    SortRows(list, column, list.sortDescending, dates ? &Lib::DateSortForm : &AsShown);
+    // A date column shows its dates in the list control's form after the sort.
+    if (dates) RewriteColumn(list, column, &Lib::DateSortedForm);
+    list.sorted = !dates;
+}
+
+void KeepSorted(ExplorerList& list) {
+    if (list.sorted) SortRows(list, list.sortKey, list.sortDescending, &AsShown);
 }
 
 }  // namespace MainWindow

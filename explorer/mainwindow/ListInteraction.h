@@ -30,4 +30,11 @@ void lvDetails_KeyUp(ExplorerState& state, MainWindowView& view, std::int16_t ke
 // selected item is selected.
 bool lvDetails_DragReady(const ExplorerState& state);
 
+// A click on a column header sorts the list by that column, as the list control does: a
+// second click on the sort column reverses the order; a date column is sorted once by its
+// year/month/day hour:minute key and leaves the list unsorted for rows added later.
+void SortByColumn(ExplorerList& list, int column);
+// Rows put in again (a refill) take the list's sort order while it is sorted.
+void KeepSorted(ExplorerList& list);
+
 }  // namespace MainWindow

@@ -9,6 +9,7 @@
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
+#include "explorer/printing/WordPublishForms.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/Lib.h"
@@ -107,7 +108,7 @@ void mnuToolsRTF_Click(const MainWindowView& view) {
         Windows::ShellExecute_ZZ(view.WindowHandle(), "open", document, nullptr, nullptr, kShowNormal);
         return;
     }
-    auto form = MainWindowForms::NewRTF();
+    auto form = WordPublishing::NewRtfEditor();
     ui::ShowModal(*form);
 }
 

@@ -22,7 +22,6 @@ void RegisterToolsMakers(ToolsMakers makers) { Registered() = std::move(makers);
 
 std::unique_ptr<OptionsForm> NewOptions() { return Make(Registered().frmOptions); }
 std::unique_ptr<SWChangeForm> NewSWChange() { return Make(Registered().frmSWChange); }
-std::unique_ptr<RTFForm> NewRTF() { return Make(Registered().frmRTF); }
 std::unique_ptr<CalendarForm> NewCalendar() { return Make(Registered().frmCalendar); }
 std::unique_ptr<TemplatesForm> NewTemplates() { return Make(Registered().frmTemplates); }
 std::unique_ptr<MailForm> NewMail() { return Make(Registered().frmMail); }

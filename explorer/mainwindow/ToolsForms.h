@@ -31,14 +31,6 @@ public:
     std::string FormTitle() const override { return "Quillmark Software Change Request"; }
 };
 
-// frmRTF, the explorer's own rich-text editor; fName names a file to open.
-class RTFForm : public ui::ModalForm {
-public:
-    std::string FormName() const override { return "frmRTF"; }
-    std::string FormTitle() const override { return "RTF Editor"; }
-    std::string fName;
-};
-
 // frmCalendar, a calendar control set to a date (as VB writes a date).
 class CalendarForm : public ui::ModalForm {
 public:
@@ -83,7 +75,6 @@ struct MailMessage {
 struct ToolsMakers {
     std::function<std::unique_ptr<OptionsForm>()> frmOptions;
     std::function<std::unique_ptr<SWChangeForm>()> frmSWChange;
-    std::function<std::unique_ptr<RTFForm>()> frmRTF;
     std::function<std::unique_ptr<CalendarForm>()> frmCalendar;
     std::function<std::unique_ptr<TemplatesForm>()> frmTemplates;
     std::function<std::unique_ptr<MailForm>()> frmMail;
@@ -98,7 +89,6 @@ void RegisterToolsMakers(ToolsMakers makers);
 
 std::unique_ptr<OptionsForm> NewOptions();
 std::unique_ptr<SWChangeForm> NewSWChange();
-std::unique_ptr<RTFForm> NewRTF();
 std::unique_ptr<CalendarForm> NewCalendar();
 std::unique_ptr<TemplatesForm> NewTemplates();
 std::unique_ptr<MailForm> NewMail();

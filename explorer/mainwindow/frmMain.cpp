@@ -135,6 +135,11 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     });
     connect(lvDetails, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListSelectionChanged(lvDetails, state_.list); });
+    lvDetails->header()->setSectionsClickable(true);
+    connect(lvDetails->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        MainWindow::SortByColumn(state_.list, column);
+        DrawList();
+    });
     connect(lvDetails, &QTreeWidget::itemClicked, this, [this] {
         MainWindow::lvDetails_Click(state_, *this);
         ApplyMenus();
@@ -150,6 +155,11 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     for (std::size_t i = 0; i < lvSingle.size(); ++i) {
         connect(lvSingle[i], &QTreeWidget::itemSelectionChanged, this,
                 [this, i] { ListSelectionChanged(lvSingle[i], state_.single[i]); });
+        lvSingle[i]->header()->setSectionsClickable(true);
+        connect(lvSingle[i]->header(), &QHeaderView::sectionClicked, this, [this, i](int column) {
+            MainWindow::SortByColumn(state_.single[i], column);
+            DrawListInto(lvSingle[i], state_.single[i], true);
+        });
         connect(lvSingle[i], &QTreeWidget::itemActivated, this,
                 [this] { MainWindow::mnuSectionsEdit_Click(state_); });
         lvSingle[i]->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -478,7 +488,10 @@ void frmMain::DrawTree() {
     drawing_ = false;
 }
 
-void frmMain::DrawList() { DrawListInto(lvDetails, state_.list, state_.multiSelect); }
+void frmMain::DrawList() {
+    MainWindow::KeepSorted(state_.list);
+    DrawListInto(lvDetails, state_.list, state_.multiSelect);
+}
 
 void frmMain::DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& list, bool multiSelect) {
     const bool wasDrawing = drawing_;
@@ -515,7 +528,10 @@ void frmMain::DrawSingle() {
     fraSingle->setVisible(single && state_.singleShown);
     if (!single) return;
     drawing_ = true;
-    for (std::size_t i = 0; i < lvSingle.size(); ++i) DrawListInto(lvSingle[i], state_.single[i], true);
+    for (std::size_t i = 0; i < lvSingle.size(); ++i) {
+        MainWindow::KeepSorted(state_.single[i]);
+        DrawListInto(lvSingle[i], state_.single[i], true);
+    }
     // Tabs 2 and 3 stay hidden: the single view lists sections and processed files only.
     tabSingle->setTabVisible(2, false);
     tabSingle->setTabVisible(3, false);

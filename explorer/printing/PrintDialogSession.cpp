@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/ExplorerViews.h"
 #include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/printing/WordPublisher.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
@@ -158,8 +158,12 @@ void PrintDialogSession::ReadProject(std::string& phrase) {
     std::string status;
     if (inputs_.isJob) {
         MainWindow::ExplorerList docs;
+        docs.columns = {{"Document", 0}, {"Title", 0}, {"Date Modified", 0}};
         inputs_.otherDocuments = LoadData::LoadFileData(".tpl", proj, docs, true, 1, "", 0, nullptr);
-        for (const MainWindow::ListRow& row : docs.rows) documents.emplace_back(row.text, false);
+        for (const MainWindow::ListRow& row : docs.rows) {
+            documents.emplace_back(row.text, false);
+            documentColumns.push_back(row.subItems);
+        }
         FileIO::GetJobInfo(proj, job_);
         viewPrefs_ = job_.ViewPrefs;
         const std::vector<std::string>& stages = LoadData::ReviewStatusList();
@@ -249,7 +253,7 @@ void PrintDialogSession::Load() {
         for (const std::string& name : inputs_.printers)
             pdfPage = pdfPage || qmprint::IsDistillingPrinter(name) || name.find("PDFWriter") != std::string::npos;
         model_->Control("tabPage5").visible = pdfPage;
-        if (!Lib::TheWordState().bWordExists) {
+        if (!WordPublishing::PublisherExists()) {
             model_->Control("tabPage6").visible = false;
             model_->Box("chkConvertToWord").SetChecked(false);
         }
@@ -260,9 +264,7 @@ void PrintDialogSession::Load() {
         phrase = " while setting final print options for " + words;
         if (members_.prntExist) SetExistOpts();
         caption += " for " + words;
-        for (const std::string& file : Printing::Lists().colPRNFiles)
-            prnView.push_back(file.substr(file.find_last_of('\\') + 1));
-        if (prnView.empty() && members_.prntExist) {
+        if (Printing::Lists().colPRNFiles.empty() && members_.prntExist) {
             model_->Box("chkConvertToWord").SetChecked(false);
             model_->Box("chkConvertToWord").enabled = false;
         }
@@ -382,15 +384,26 @@ bool PrintDialogSession::Process(bool print) {
     choices.printDocuments = model_->Box("chkPrtTpl").Checked();
     choices.NumOthDocs = inputs_.otherDocuments;
     choices.documentRows = documents;
+    choices.printCover = model_->Box("chkCvrPge").Checked();
+    choices.coverFile = MyTrim(job_.CoverFile);
     choices.amendmentCopy = model_->Box("chkPDFCopy").Checked();
     choices.amendment = model_->Text("txtPDFAmd");
     choices.window = window;
+    Printing::WordChoices& word = choices.word;
+    word.publish = model_->Box("chkConvertToWord").Checked();
+    word.unitsMacro = model_->Box("optEng").Checked()   ? "QMCmdCnvtE"
+                      : model_->Box("optMet").Checked() ? "QMCmdCnvtM"
+                      : model_->Box("optBoth").Checked() ? "QMCmdCnvtB"
+                                                         : "";
+    word.combine = model_->Box("chkCombineAllSections").Checked();
+    word.restart = model_->Box("chkRestPgNum").Checked();
+    word.startPage = ThePFormat().PgStart;
+    word.showTab = showWordPage;
+    word.view = publishView;
     const Printing::RunOutcome outcome = Printing::Process(choices, print);
     if (outcome.stayOpen) return false;
     members_.ProcessedFiles = outcome.ProcessedFiles;
     members_.needRefresh = outcome.needRefresh;
-    prnView.clear();
-    for (const std::string& file : Printing::Lists().colPRNFiles) prnView.push_back(file);
     return true;
 }
 

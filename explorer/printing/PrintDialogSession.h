@@ -4,6 +4,7 @@
 // keeps the pages, the header or footer line being edited, stores the dialog's texts into
 // the print format, saves the settings and starts the run from the dialog's two buttons.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,10 +48,13 @@ class PrintDialogSession {
     const std::vector<std::string>& Printers() const { return inputs_.printers; }
 
     std::string caption = "Print Processing";
-    std::vector<std::string> prnView;                      // lbPRNView
     std::vector<std::pair<std::string, bool>> documents;   // lvPrtTpl: name and selection
+    std::vector<std::vector<std::string>> documentColumns;  // and its title and date columns
     int startPage = 0;
     win::HWND window = 0;  // the dialog's window, owner of the run's windows
+    // What publishing shows on the dialog: its "Word Publish" page and the conversion's progress.
+    std::function<void()> showWordPage;
+    WrdQuill::PublishView publishView;
 
     // The header and footer line Add and Remove Variable work on, as lbCurLin names it.
     std::string currentLine = "1st Header Line";

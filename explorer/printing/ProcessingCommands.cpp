@@ -8,8 +8,11 @@
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/common/Tools_TextPrompt.h"
+#include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/ReleaseDialog.h"
 #include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/PullTable.h"
@@ -96,6 +99,22 @@ void mnuProcRefProc_Click(ExplorerState& state, MainWindowView&) {
     ui::ShowModal(*form);
 }
 
+void mnuProcRelease_Click(ExplorerState& state, MainWindowView& view) {
+    DebugTrace::TraceScope trace(3, "frmMain:Sub mnuProcRelease_Click");
+    const ProjRec& proj = Projects::CurProj();
+    const std::string extras = Lib::GetMasterExtras(proj.path);
+    const bool readOnlyMaster = !extras.empty() && extras.back() == 'y';
+    if (proj.Name.empty() || (proj.PType != Projects::kJob && readOnlyMaster)) {
+        ui::ShowMessage("You must select a Job or local Master before performing Release Processing",
+                        "Select Local Master", win::MB_OK | win::MB_ICONEXCLAMATION);
+        return;
+    }
+    std::unique_ptr<MainWindowForms::ReleaseForm> form = MainWindowForms::NewRelease();
+    form->Form_Load();
+    ui::ShowModal(*form);
+    if (form->OK) MainWindow::mnuViewRefresh_Click(state, view);
+}
+
 void mnuProcRegister_Click(ExplorerState&, MainWindowView&) {
     DebugTrace::TraceScope trace(3, "frmMain:Sub mnuProcRegister_Click");
     if (!JobCurrent()) {
@@ -158,6 +177,7 @@ void mnuProcTXRCreateFileAndRun_Click(ExplorerState& state, MainWindowView& view
 void AddProcessingCommands(MainWindow::CommandTable& table) {
     table.Add({"mnuProjectPrintSetup"}, mnuProjectPrintSetup_Click);
     table.Add({"mnuProcRefProc"}, mnuProcRefProc_Click);
+    table.Add({"mnuProcRelease", "mnuProjectsRightRelease"}, mnuProcRelease_Click);
     table.Add({"mnuProcRegister"}, mnuProcRegister_Click);
     table.Add({"mnuProcTXRRun"}, mnuProcTXRRun_Click);
     table.Add({"mnuProcTXRCreateFile"}, mnuProcTXRCreateFile_Click);

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's other processing commands: printer set-up, reference processing, the
-// submittal register export and the commands of the separate register program (whose menu
+// The main window's other processing commands: printer set-up, reference processing, release
+// processing, the submittal register export and the commands of the separate register program (whose menu
 // stays hidden: no such program exists here). The dialogs of reference processing and of
 // the register export, and the register data file, belong to later parts of the system and
 // are reached through makers that say so until those parts are built.
@@ -48,6 +48,7 @@ std::string RegisterDownloadAddress();
 
 void mnuProjectPrintSetup_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
 void mnuProcRefProc_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
+void mnuProcRelease_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
 void mnuProcRegister_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
 void mnuProcTXRRun_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
 void mnuProcTXRCreateFile_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);

@@ -199,3 +199,63 @@ TEST_F(ListInteractionTest, DraggingNeedsTheSettingASectionsListAndAChosenItem) 
 }
 
 }  // namespace
+
+namespace {
+
+// A list of three sections with a title and a date column; row "b" is the selected item.
+MainWindow::ExplorerList ThreeRows() {
+    MainWindow::ExplorerList list;
+    list.columns = {{"Name", 80}, {"Title", 200}, {"Modified", 120}};
+    list.Add("b", "b", "", 0).subItems = {"beta", "12/31/99 11:00 PM"};
+    list.Add("C", "C", "", 0).subItems = {"Gamma", "1/2/2024 9:05 AM"};
+    list.Add("a", "a", "", 0).subItems = {"alpha", "3/4/05 10:00 AM"};
+    list.selectedItem = 0;
+    return list;
+}
+
+std::string Order(const MainWindow::ExplorerList& list) {
+    std::string names;
+    for (const MainWindow::ListRow& row : list.rows) names += row.text;
+    return names + " selected " + list.rows[static_cast<std::size_t>(list.selectedItem)].text;
+}
+
+struct SortCase {
+    const char* name;
+    std::vector<int> clicks;
+    const char* order;
+};
+
+class ListInteractionSort : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(ListInteractionSort, HeaderClicksSortTheRows) {
+    MainWindow::ExplorerList list = ThreeRows();
+    for (int column : GetParam().clicks) MainWindow::SortByColumn(list, column);
+    EXPECT_EQ(Order(list), GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListInteractionSort,
+    ::testing::Values(SortCase{"TheNameIsTheSortColumnSoItsClickReverses", {0}, "Cba selected b"},
+                      SortCase{"NameWithoutRegardToCase", {0, 0}, "abC selected b"},
+                      SortCase{"ANewColumnKeepsTheDirection", {0, 1}, "Cba selected b"},
+                      SortCase{"TitleAscending", {1}, "abC selected b"},
+                      SortCase{"DatesInDateOrder", {2}, "baC selected b"},
+                      SortCase{"ColumnOutsideTheListIgnored", {7}, "bCa selected b"}),
+    testkit::RowName());
+
+TEST(ListInteractionSortState, AnotherRefillKeepsATextSortButNotADateSort) {
+    MainWindow::ExplorerList list = ThreeRows();
+    MainWindow::SortByColumn(list, 1);
+    list.Add("0", "0", "", 0).subItems = {"Aardvark", ""};
+    MainWindow::KeepSorted(list);
+    EXPECT_EQ(list.rows.front().text, "0");
+
+    MainWindow::ExplorerList dated = ThreeRows();
+    MainWindow::SortByColumn(dated, 2);
+    EXPECT_EQ(dated.rows.front().subItems[1], "12/31/99 11:00 PM");
+    dated.Add("0", "0", "", 0);
+    MainWindow::KeepSorted(dated);
+    EXPECT_EQ(dated.rows.back().text, "0");
+}
+
+}  // namespace

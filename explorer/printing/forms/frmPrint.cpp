@@ -184,8 +184,10 @@ void frmPrint::Build() {
     Place(lvPrtTpl, 120, 1080, 7800, 3780);
     connect(lvPrtTpl, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (drawing_) return;
-        for (int i = 0; i < lvPrtTpl->topLevelItemCount(); ++i)
-            session_.documents[static_cast<std::size_t>(i)].second = lvPrtTpl->topLevelItem(i)->isSelected();
+        for (int i = 0; i < lvPrtTpl->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = lvPrtTpl->topLevelItem(i);
+            session_.documents[item->data(0, Qt::UserRole).toUInt()].second = item->isSelected();
+        }
     });
 
     p = Page(3, kPageNames[3]);
@@ -243,7 +245,7 @@ void frmPrint::Build() {
         for (int line = 1; line <= 2; ++line) {
             const std::string box = "tb" + key + std::to_string(line);
             Label(g, ("lbl" + key + std::to_string(line)).c_str(),
-                  ((line == 1 ? "First " : "Second ") + word + " Line:").c_str(), 120, 270 + (line - 1) * 360, 1500);
+                  ((line == 1 ? "First " : "Second ") + word + " Line:").c_str(), 120, 270 + (line - 1) * 360, 1560);
             AddEdit(g, box.c_str(), 1680, 240 + (line - 1) * 360, 3600, Print::PrintDialogSession::LineLength(box))
                 ->setToolTip(ui::toQt(kLineTip));
         }
@@ -297,6 +299,20 @@ void frmPrint::Build() {
     auto* bar = new QProgressBar(g);
     bar->setObjectName(QStringLiteral("pbPublishing"));
     Place(bar, 120, 3000, 7560, 300);
+    session_.showWordPage = [this] { tabPrint->setCurrentIndex(6); };
+    session_.publishView.startProgress = [this, bar](int maximum) {
+        ShowFileRows();
+        bar->setRange(0, maximum);
+        bar->setValue(0);
+    };
+    session_.publishView.stepProgress = [bar] { bar->setValue(bar->value() + 1); };
+    session_.publishView.selectFileRow = [this](int row) {
+        if (QListWidgetItem* item = lbPRNView->item(row)) {
+            item->setCheckState(Qt::Checked);
+            lbPRNView->setCurrentItem(item);
+        }
+    };
+    session_.publishView.repaintOwner = [this] { repaint(); };
     Label(g, "lblChecked", "Checked files have already been converted.", 120, 3360, 7560);
 
     frPrinterSelection = Group(this, "frPrinterSelection", "Printer", 120, 5580, 8160, 720);
@@ -338,18 +354,31 @@ void frmPrint::FillLists() {
     lbDivSec->clear();
     for (const std::string& row : session_.SectionRows()) lbDivSec->addItem(ui::toQt(row));
     lvPrtTpl->clear();
-    for (const auto& [name, selected] : session_.documents) {
-        auto* item = new QTreeWidgetItem(lvPrtTpl, {ui::toQt(name)});
-        item->setSelected(selected);
+    for (std::size_t i = 0; i < session_.documents.size(); ++i) {
+        QStringList texts{ui::toQt(session_.documents[i].first)};
+        for (const std::string& column : session_.documentColumns[i]) texts << ui::toQt(column);
+        auto* item = new QTreeWidgetItem(lvPrtTpl, texts);
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        item->setSelected(session_.documents[i].second);
     }
+    lvPrtTpl->setSortingEnabled(true);
     lbHdrFtrVars->clear();
     for (const std::string& variable : Print::HeaderFooterVariables(Projects::CurProj().PType == Projects::kJob))
         lbHdrFtrVars->addItem(ui::toQt(variable));
-    lbPRNView->clear();
-    for (const std::string& file : session_.prnView) lbPRNView->addItem(ui::toQt(file));
+    ShowFileRows();
     cbPrinter->clear();
     for (const std::string& printer : session_.Printers()) cbPrinter->addItem(ui::toQt(printer));
     drawing_ = false;
+}
+
+void frmPrint::ShowFileRows() {
+    lbPRNView->clear();
+    for (const std::string& file : Printing::Lists().colPRNFiles) {
+        auto* item = new QListWidgetItem(ui::toQt(file.substr(file.find_last_of('\\') + 1)), lbPRNView);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    if (lbPRNView->count() > 0) lbPRNView->item(lbPRNView->count() - 1)->setSelected(false);
 }
 
 void frmPrint::Load() {

@@ -72,6 +72,8 @@ class frmPrint : public QDialog, public Printing::PrintDialog, public ui::ModalF
     void HelpClick();
     void ButtonClick(const std::string& name);
     void FillLists();
+    // lbPRNView: the processed files, unchecked until published.
+    void ShowFileRows();
 
     Print::ExplorerPrintHost host_;
     Print::PrintDialogSession session_;

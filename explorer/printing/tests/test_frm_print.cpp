@@ -1,6 +1,6 @@
 // frmPrint offscreen on the demo master and a job: its pages, the number checks, the header
 // and footer variables, the printer combo, the units warning, Save Settings, and a picture of
-// each page kept as an artefact.
+// each page kept as an artefact. The QApplication is the one of the forms fixture.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

@@ -7,15 +7,18 @@
 #include <filesystem>
 #include <string>
 
+#include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/PrintDialogSession.h"
+#include "explorer/printing/tests/fake_publisher.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/profile.h"
+#include "testkit/ipp_printer.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
@@ -60,9 +63,11 @@ class PrintRunTest : public ExplorerTest {
         session->window = kWindow;
         session->Load();
     }
-    // The job HOSPITAL holding the demo master's sections.
+    // The job HOSPITAL holding the demo master's sections and pull table.
     void MakeJobWithSections() {
-        fs::copy(Host(kMaster), Host(kJob), fs::copy_options::recursive | fs::copy_options::skip_existing);
+        for (const auto& entry : fs::directory_iterator(Host(kMaster)))
+            if (entry.is_regular_file() && entry.path().filename() != "wmaster.hdr")
+                fs::copy_file(entry.path(), Host(kJob + "\\pulldata") / entry.path().filename());
         MakeFolder(kJob + "\\prntdata");
     }
     bool Exists(const std::string& path) const { return fs::exists(Host(path)); }
@@ -211,6 +216,28 @@ TEST_F(PrintRunTest, AnEmptyAmendmentIsNotCopiedAndTheBoxTurnsOff) {
     EXPECT_EQ(Print::ThePFormat().Format & 0x400u, 0u);
 }
 
+TEST_F(PrintRunTest, PrintingOnAnOrdinaryPrinterShowsNothingNew) {
+    ScopedEnv cups;
+    cups.Set("QM_CUPS", "on");
+    testkit::IppPrinter printer(box.Root());
+    ASSERT_TRUE(printer.Ready()) << "ippeveprinter did not start";
+    ASSERT_TRUE(win::WriteProfileString("devices", "Test IPP", ("winspool," + printer.Url()).c_str()));
+    ASSERT_TRUE(Print::setPrintInfo(0, Print::ThePrinterInfo(), "Test IPP"));
+    Open(false);
+    ASSERT_EQ(Print::ThePFormat().Option & bits::kOptPdf, 0u);
+    // One section and no report: one job for the printer.
+    session->Model().UnselectAllReports();
+    Box("optSomeSect").SetChecked(true);
+    const std::vector<std::string>& rows = session->SectionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].find("01010") != std::string::npos) session->Model().SelectRow(static_cast<int>(i), true);
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(members.ProcessedFiles, 0);
+    EXPECT_FALSE(members.needRefresh);
+    EXPECT_EQ(printer.JobReaching("DEMO - [01010.PRN]", IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(Count(Lib::QmPDFDir(Projects::CurProj()), ".pdf"), 0u);
+}
+
 TEST_F(PrintRunTest, AFailingStepStopsTheRunWithItsPhrase) {
     Open(false);
     Write(kMaster + "\\prntdata\\OLD.PRN", "stale");
@@ -234,6 +261,76 @@ TEST_F(PrintRunTest, PrintingProcessedFilesAgainReducesTheDialog) {
     EXPECT_EQ(session->startPage, 3);
     EXPECT_FALSE(Box("chkConvertToWord").enabled);
     EXPECT_FALSE(Exists(kMaster + "\\prntdata\\wmaster.dft"));
+}
+
+TEST_F(PrintRunTest, AJobsChosenDocumentsArePreselectedAndProcessed) {
+    MakeJobWithSections();
+    Write(kJob + "\\pulldata\\SPECNOTE.tpl", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>Notes</STL></SEC>\r\n");
+    Write(kJob + "\\pulldata\\OTHER.tpl", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>Other</STL></SEC>\r\n");
+    Printing::Lists().sTplList = std::string("SPECNOTE") + '\0' + '\0' + '\0';
+    members.UseSTLists = 2;
+    MakeCurrent(true);
+    Open(true);
+    ASSERT_EQ(session->documents.size(), 2u);
+    std::string chosen;
+    for (const auto& [name, selected] : session->documents) chosen += name + (selected ? "+;" : "-;");
+    EXPECT_TRUE(chosen == "OTHER-;SPECNOTE+;" || chosen == "SPECNOTE+;OTHER-;") << chosen;
+    EXPECT_NE(Print::ThePFormat().Option & bits::kOptOtherDocuments, 0u);
+    EXPECT_TRUE(Box("chkPrtTpl").Checked());
+    EXPECT_TRUE(session->Process(false));
+    EXPECT_EQ(Printing::Lists().sTplList, std::string("SPECNOTE") + '\0' + '\0' + '\0');
+    EXPECT_TRUE(Exists(kJob + "\\prntdata\\SPECNOTE.TPL") || Exists(kJob + "\\prntdata\\SPECNOTE.tpl"));
+}
+
+TEST_F(PrintRunTest, AnAmendmentJobReadsItsConfigurationWithItsStatusAndLevel) {
+    MakeJobWithSections();
+    MakeCurrent(true);
+    JobInfo job;
+    FileIO::GetJobInfo(Projects::CurProj(), job);
+    job.Status = 6;
+    job.AmdLevel = " C ";
+    ASSERT_TRUE(FileIO::SetJobInfo(Projects::CurProj(), job));
+    Open(true);
+    EXPECT_EQ(std::string(Print::ThePFormat().Status), "Amendment C");
+    EXPECT_EQ(session->caption, "Print Processing for Job HOSPITAL");
+}
+
+TEST_F(PrintRunTest, AMastersThirdRegisterEditionClearsTheOtherTwoRegisterBits) {
+    Open(false);
+    Print::ThePFormat().Option |= bits::kOptRegisterFirstAgency | bits::kOptRegisterSecondAgency;
+    ExternalPrograms_Quillmark::SavePrntCnfg_ZZ("DEMO", kMaster, Print::ThePFormat(), "");
+    MasterInfo master{};
+    ASSERT_TRUE(FileIO::GetMasterInfo(Projects::CurProj(), master, ""));
+    master.SubFmt[0] = '3';
+    master.SubFmt[1] = ' ';
+    ASSERT_TRUE(FileIO::SetMasterInfo(Projects::CurProj(), master));
+    Open(false);
+    EXPECT_EQ(Print::ThePFormat().Option & bits::kOptRegister, 0u);
+    Box("chkSubReg").enabled = true;
+    Box("chkSubReg").Click();
+    EXPECT_EQ(Print::ThePFormat().Option & bits::kOptRegister, bits::kOptRegisterMakerAgency);
+}
+
+TEST_F(PrintRunTest, WithAPublisherTheDialogPublishesInsteadOfPrinting) {
+    FakeWord word;
+    word.pages = std::vector<std::int16_t>(7, 2);
+    const WordPublishing::PublisherFactory previous =
+        WordPublishing::SetPublisher([&word] { return std::make_unique<FakeApplication>(word); });
+    Open(false);
+    EXPECT_TRUE(session->Model().Control("tabPage6").visible);
+    Box("chkConvertToWord").SetChecked(true);
+    Box("optMet").SetChecked(true);
+    int shown = 0;
+    session->showWordPage = [&shown] { ++shown; };
+    EXPECT_TRUE(session->Process(true));
+    WordPublishing::SetPublisher(previous);
+    EXPECT_EQ(members.ProcessedFiles, 5);
+    EXPECT_TRUE(members.needRefresh);
+    EXPECT_EQ(shown, 1);
+    // The master restarts its page numbers for each section: every document starts at 1.
+    ASSERT_TRUE(Box("chkRestPgNum").Checked());
+    EXPECT_EQ(std::count(word.calls.begin(), word.calls.end(), "QMCmdCnvtM 1"), 7);
+    EXPECT_EQ(Count(Lib::QmPDFDir(Projects::CurProj()), ".pdf"), 0u);
 }
 
 TEST_F(PrintRunTest, TheMainWindowsSelectionIsPreselected) {

@@ -3,10 +3,12 @@
 // and the separate register program's start and download page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/mainwindow/ReleaseDialog.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/ProcessingCommands.h"
@@ -110,6 +112,33 @@ TEST_F(ProcessingCommandsTest, ReferenceProcessingWithoutAProjectDoesNothing) {
     Run("mnuProcRefProc");
     EXPECT_EQ(opened.count, 0);
     EXPECT_TRUE(box.Ui().Prompts().empty());
+}
+
+TEST_F(ProcessingCommandsTest, ReleaseProcessingOnAReadOnlyMasterWarns) {
+    const std::filesystem::path cd = box.AddDrive('R', {.readOnly = true});
+    std::filesystem::create_directories(cd / "SHARED");
+    ProjRec& proj = Projects::CurProj();
+    proj.Name = "SHARED";
+    proj.path = "R:\\SHARED";
+    proj.PType = Projects::kMaster;
+    box.Ui().AnswerMessage(win::IDOK, "You must select a Job or local Master before performing Release Processing");
+    Run("mnuProcRelease");
+    ASSERT_EQ(box.Ui().Prompts().size(), 1u);
+    EXPECT_EQ(box.Ui().Prompts()[0].title, "Select Local Master");
+}
+
+TEST_F(ProcessingCommandsTest, ReleaseProcessingOnAJobOpensTheLoadedDialogFromEitherMenu) {
+    MakeCurrent(true);
+    for (const char* item : {"mnuProcRelease", "mnuProjectsRightRelease"}) {
+        // A job's dialog opens with the master-only boxes greyed.
+        box.Ui().AnswerForm("frmRelease", [](ui::ModalForm& form) {
+            EXPECT_FALSE(dynamic_cast<MainWindowForms::ReleaseForm&>(form).chkSetMF.enabled);
+            return 0;
+        });
+        Run(item);
+    }
+    ASSERT_EQ(box.Ui().Prompts().size(), 2u);
+    EXPECT_EQ(box.Ui().Prompts()[1].formName, "frmRelease");
 }
 
 struct NotBuiltCase {
