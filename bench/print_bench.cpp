@@ -5,8 +5,9 @@
 // soffice --headless --convert-to pdf of the same text as HTML when soffice is there.
 //   print_bench [sections]   700 when not given
 // Prints "pages:", "ours pages/s:", "raw pages/s:", "ratio to raw:", "LibreOffice pages/s:"
-// and "ratio to LibreOffice:" (or "LibreOffice: skipped"), and "peak RSS MiB:" of the print
-// run in a child process, at half the sections and at all of them.
+// and "ratio to LibreOffice:" (or "LibreOffice: skipped" without soffice, "LibreOffice:
+// failed" when it fails), and "peak RSS MiB:" of the print run in a child process, at half
+// the sections and at all of them.
 #include <cairo-pdf.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,25 +17,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/bench_job.h"
 #include "bench/bench_world.h"
+#include "bench/raw_print.h"
 #include "bench/xmllint_anchor.h"
 #include "libs/abi/QmPrep32.h"
 #include "libs/abi/QmPrint32.h"
 #include "libs/abi/print_format_bits.h"
-#include "libs/print/header_footer.h"
-#include "libs/print/tagged_layout.h"
 #include "platform/cp1252.h"
-#include "platform/gdi/device_context.h"
-#include "platform/gdi/host_fonts.h"
-#include "platform/gdi/pdf_surface.h"
 #include "platform/modules.h"
 #include "platform/paths.h"
 #include "platform/printers.h"
@@ -71,89 +65,14 @@ PrintFormat JobFormat() {
 
 std::string PrintFolder() { return std::string(bench::kJobPath) + "\\PRNTDATA"; }
 
-// One drawn line as the layout gave it to the device.
-struct DrawnRun {
-    std::shared_ptr<const win::gdi::HostFont> font;
-    win::POINT origin{};
-    std::string text;
-    win::COLORREF colour = 0;
-    std::optional<win::RECT> opaque;
-    win::COLORREF background = 0;
-    std::optional<win::RECT> clip;
-};
-using DrawnPage = std::vector<DrawnRun>;
+using bench::DrawnPage;
+using bench::DrawnRun;
 
-// A printer surface that keeps what is drawn, page by page, and draws nothing.
-class TapSurface : public win::gdi::Surface {
-public:
-    explicit TapSurface(std::vector<DrawnPage>& pages) : pages_(pages) {}
-    win::gdi::DeviceCaps Caps() const override { return win::gdi::PrinterCaps(win::gdi::PageSetup{}); }
-    std::shared_ptr<const win::gdi::RealFont> Realise(const win::LOGFONTA& font, win::LONG height) override {
-        std::shared_ptr<const win::gdi::HostFont> real = win::gdi::RealiseHostFont(font, height);
-        fonts_[real.get()] = real;
-        return real;
-    }
-    void SetClip(const std::optional<win::RECT>&) override {}
-    void Text(const win::gdi::TextRun& run) override {
-        pages_.back().push_back({fonts_.at(run.font), run.origin, std::string(run.text), run.colour, run.opaque,
-                                 run.background, run.clip});
-    }
-    void Line(win::POINT, win::POINT, const win::gdi::PenSpec&) override {}
-    void Fill(const win::RECT&, win::COLORREF) override {}
-    void Frame(const win::RECT&, const win::gdi::PenSpec&, const win::gdi::BrushSpec&) override {}
-    void Icon(win::POINT, const win::gdi::IconImage&) override {}
-    int StartPage() override {
-        pages_.emplace_back();
-        return 1;
-    }
-
-private:
-    std::vector<DrawnPage>& pages_;
-    std::map<const win::gdi::RealFont*, std::shared_ptr<const win::gdi::HostFont>> fonts_;
-};
-
-// The untimed pass: each section's print file laid out as the job lays it out.
-std::vector<DrawnPage> RecordLines(int sections) {
-    std::vector<DrawnPage> pages;
-    qmprint::LayoutJob job;
-    job.dc = win::CreateSurfaceDC(std::make_shared<TapSurface>(pages));
-    for (int s = 0; s < sections; ++s) {
-        PrintFormat format = JobFormat();
-        for (char* line : {format.Header1, format.Header2, format.Footer1, format.Footer2})
-            qmprint::FillHeaderFooterVariables(format, line, false);
-        job.fileBase = tools::SectionNumber(s);
-        const std::string path = PrintFolder() + "\\" + job.fileBase + ".PRN";
-        if (qmprint::PrintTaggedFile(job, 1, path.c_str(), format) <= 0) continue;
-        int result = 1;
-        for (int page = 1; result > 0 && qmprint::MorePages(page); ++page)
-            result = qmprint::PrintTaggedPage(job, 1, page, format);
-        qmprint::EndTaggedFile(job, result, true, format);
-    }
-    win::DeleteDC(job.dc);
-    return pages;
-}
-
-double RawMs(const std::vector<DrawnPage>& pages) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::shared_ptr<win::gdi::Surface> pdf = win::gdi::MakePdfSurface(win::gdi::PageSetup{});
-    if (pdf->StartDoc({"raw", PrintFolder() + "\\raw.pdf"}) <= 0) return -1;
-    for (const DrawnPage& page : pages) {
-        pdf->StartPage();
-        for (const DrawnRun& run : page) {
-            win::gdi::TextRun drawn;
-            drawn.origin = run.origin;
-            drawn.text = run.text;
-            drawn.font = run.font.get();
-            drawn.colour = run.colour;
-            drawn.opaque = run.opaque;
-            drawn.background = run.background;
-            drawn.clip = run.clip;
-            pdf->Text(drawn);
-        }
-        pdf->EndPage();
-    }
-    const bool ended = pdf->EndDoc() > 0;
-    return ended ? bench::Milliseconds(std::chrono::steady_clock::now() - start) : -1;
+// The print files of the first n sections.
+std::vector<std::string> FileBases(int sections) {
+    std::vector<std::string> bases;
+    for (int s = 0; s < sections; ++s) bases.push_back(tools::SectionNumber(s));
+    return bases;
 }
 
 double PangoMs(const std::vector<DrawnPage>& pages) {
@@ -181,40 +100,6 @@ double PangoMs(const std::vector<DrawnPage>& pages) {
     cairo_surface_finish(surface);
     const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    return ok ? bench::Milliseconds(std::chrono::steady_clock::now() - start) : -1;
-}
-
-std::string Html(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
-    }
-    return out;
-}
-
-// soffice over the recorded text as one HTML document, a page break between pages;
-// -1 when soffice is not there or fails.
-double LibreOfficeMs(const std::vector<DrawnPage>& pages) {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) return -1;
-    const fs::path folder = win::HostPath(PrintFolder() + "\\office");
-    fs::create_directories(folder);
-    {
-        std::ofstream html(folder / "job.html", std::ios::binary);
-        html << "<html><head><meta charset=\"utf-8\"></head><body>\n";
-        for (const DrawnPage& page : pages) {
-            html << "<div style=\"page-break-after: always\">\n";
-            for (const DrawnRun& run : page) html << "<p>" << Html(win::Cp1252ToUtf8(run.text)) << "</p>\n";
-            html << "</div>\n";
-        }
-        html << "</body></html>\n";
-    }
-    const std::string command = "cd '" + folder.string() + "' && soffice --headless -env:UserInstallation=file://" +
-                                (folder / "profile").string() + " --convert-to pdf job.html >/dev/null 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = std::system(command.c_str()) == 0 && fs::exists(folder / "job.pdf");
     return ok ? bench::Milliseconds(std::chrono::steady_clock::now() - start) : -1;
 }
 
@@ -255,16 +140,6 @@ ChildRun RunChild(int sections) {
     return pclose(pipe.release()) == 0 ? run : ChildRun{};
 }
 
-int PdfPages(const std::string& winPath) {
-    const std::string command = "pdfinfo '" + win::HostPath(winPath).string() + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char line[512];
-    int pages = -1;
-    while (pipe && std::fgets(line, sizeof line, pipe.get()) != nullptr)
-        if (std::strncmp(line, "Pages:", 6) == 0) pages = std::atoi(line + 6);
-    return pages;
-}
-
 // The sections processed into print files by the preparation library.
 bool ProcessSections(int sections) {
     auto* processJob = win::ProcAs<decltype(&ProcessJob)>(win::LoadLibrary("QmPrep32.dll"), "ProcessJob");
@@ -293,9 +168,9 @@ int main(int argc, char** argv) {
     }
     const ChildRun half = RunChild(sections / 2);
     const ChildRun whole = RunChild(sections);
-    const int pages = PdfPages(PrintFolder() + "\\pdf\\PUBLISH.pdf");
-    const std::vector<DrawnPage> drawn = RecordLines(sections);
-    const double raw = RawMs(drawn);
+    const int pages = bench::PdfPages(PrintFolder() + "\\pdf\\PUBLISH.pdf");
+    const std::vector<DrawnPage> drawn = bench::RecordLines(JobFormat(), PrintFolder(), FileBases(sections));
+    const double raw = bench::RawMs(drawn, PrintFolder() + "\\raw.pdf");
     const double pango = PangoMs(drawn);
     if (half.ms < 0 || whole.ms < 0 || pages <= 0 || raw < 0) {
         std::fprintf(stderr, "print_bench: a print run failed\n");
@@ -311,13 +186,7 @@ int main(int argc, char** argv) {
     std::printf("ratio to raw: %.2f\n", ours / rawRate);
     if (pango >= 0) std::printf("pango pages/s: %.0f, ratio to pango: %.2f\n", perSecond(drawn.size(), pango),
                                 ours / perSecond(drawn.size(), pango));
-    const double office = LibreOfficeMs(drawn);
-    if (office < 0) {
-        std::printf("LibreOffice: skipped\n");
-    } else {
-        std::printf("LibreOffice pages/s: %.1f\n", perSecond(drawn.size(), office));
-        std::printf("ratio to LibreOffice: %.1f\n", ours / perSecond(drawn.size(), office));
-    }
+    bench::PrintLibreOffice(bench::LibreOfficeMs(drawn, PrintFolder() + "\\office"), drawn.size(), ours);
     std::printf("peak RSS MiB: %.1f (%d sections: %.1f, growth %+.0f%%)\n", whole.peakKiB / 1024.0, sections / 2,
                 half.peakKiB / 1024.0, 100.0 * (whole.peakKiB - half.peakKiB) / double(half.peakKiB));
     return 0;

@@ -2,8 +2,10 @@
 
 #include <cups/cups.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/cp1252.h"
@@ -16,6 +18,9 @@ namespace {
 
 // How long a connection to the printer may take before the job fails.
 constexpr int kConnectMs = 5000;
+// How long a job waits for a busy printer to take it, and how often it asks again.
+constexpr int kBusyWaitMs = 60000;
+constexpr int kBusyRetryMs = 100;
 
 bool CupsOff() {
     const char* setting = std::getenv("QM_CUPS");
@@ -121,8 +126,7 @@ private:
         const std::string title = Cp1252ToUtf8(name);
         cups_option_t* options = nullptr;
         const int count = cupsAddOption("copies", std::to_string(copies_).c_str(), 0, &options);
-        const ipp_status_t created =
-            cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &job_, title.c_str(), count, options);
+        const ipp_status_t created = CreateJob(title, count, options);
         cupsFreeOptions(count, options);
         if (created != IPP_STATUS_OK || job_ <= 0) return job_ = 0, false;
         if (cupsStartDestDocument(http_.get(), dest_.get(), info_.get(), job_, title.c_str(), CUPS_FORMAT_PDF, 0,
@@ -130,6 +134,20 @@ private:
             return true;
         Cancel();
         return false;
+    }
+
+    // A printer without a spooler of its own takes one job at a time and answers a new one
+    // "busy" while it prints the last; as a spooler would, the job waits its turn, up to a
+    // bound, instead of failing.
+    ipp_status_t CreateJob(const std::string& title, int count, cups_option_t* options) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+        for (;;) {
+            job_ = 0;
+            const ipp_status_t created =
+                cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &job_, title.c_str(), count, options);
+            if (created != IPP_STATUS_ERROR_BUSY || std::chrono::steady_clock::now() >= until) return created;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetryMs));
+        }
     }
 
     bool Finish() {

@@ -249,16 +249,17 @@ TEST_F(PrintRunTest, PrintingOnAnOrdinaryPrinterShowsNothingNew) {
     ASSERT_TRUE(Print::setPrintInfo(0, Print::ThePrinterInfo(), "Test IPP"));
     Open(false);
     ASSERT_EQ(Print::ThePFormat().Option & bits::kOptPdf, 0u);
-    // One section and no report: one job for the printer.
-    session->Model().UnselectAllReports();
-    Box("optSomeSect").SetChecked(true);
-    const std::vector<std::string>& rows = session->SectionRows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].find("01010") != std::string::npos) session->Model().SelectRow(static_cast<int>(i), true);
+    // Every section and report is a job of its own, sent one right after the other to a
+    // printer that takes one job at a time.
     EXPECT_TRUE(session->Process(true));
     EXPECT_EQ(members.ProcessedFiles, 0);
     EXPECT_FALSE(members.needRefresh);
-    EXPECT_EQ(printer.JobReaching("DEMO - [01010.PRN]", IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED);
+    for (const char* file : {"01010.PRN", "01500.PRN", "03300.PRN", "04200.PRN", "06100.PRN", "08710.PRN",
+                             "09900.PRN", "BRKTVER.RPT", "REFVER.RPT", "DUPEREF.RPT", "TTLDIFFS.RPT", "SECTVER.RPT",
+                             "SUBMVER.RPT"})
+        EXPECT_EQ(printer.JobReaching(std::string("DEMO - [") + file + "]", IPP_JSTATE_COMPLETED).state,
+                  IPP_JSTATE_COMPLETED)
+            << file;
     EXPECT_EQ(Count(Lib::QmPDFDir(Projects::CurProj()), ".pdf"), 0u);
 }
 

@@ -93,4 +93,22 @@ TEST_F(GdiCupsJob, AbortDocCancelsTheJob) {
     EXPECT_TRUE(printer_.Received(job.id).empty());
 }
 
+// The printer takes one job at a time and answers "busy" to the next while it prints the
+// last: each document waits for its turn.
+TEST_F(GdiCupsJob, DocumentsSentOneAfterTheOtherAllPrint) {
+    const win::HDC dc = win::CreateDC(nullptr, kPrinter, nullptr, nullptr);
+    ASSERT_NE(dc, 0u);
+    std::vector<std::string> names;
+    for (int n = 1; n <= 8; ++n) names.push_back("Section " + std::to_string(n));
+    for (const std::string& name : names) {
+        win::DOCINFOA doc{20, name.c_str(), nullptr, nullptr, 0};
+        ASSERT_GT(win::StartDoc(dc, &doc), 0) << name;
+        Page(dc, name.c_str());
+        ASSERT_GT(win::EndDoc(dc), 0) << name;
+    }
+    win::DeleteDC(dc);
+    for (const std::string& name : names)
+        EXPECT_EQ(printer_.JobReaching(name, IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED) << name;
+}
+
 }  // namespace

@@ -1,0 +1,203 @@
+// The explorer's processing run headless on a job: the job's defaults plus All Sections, the
+// project table of contents without scope, section bookmarks with their numbers and one
+// combined publish.pdf on the built-in PDF printer; then the same print files published to
+// one combined .docx. Against, in the same run, the raw loop drawing the lines of the job's
+// section print files on the PDF surface, and soffice converting their text when it is there.
+//   process_bench [--master DIR] [--sections N] [--keep DIR]
+// --master takes the sections and pull.tbl of a master folder; without it N generated XML
+// sections (700 when not given). --keep copies the job folder to DIR at the end.
+// Prints "process s:", "print pages/s:" (pages of publish.pdf over the whole run), "raw
+// pages/s:", "ratio to raw:", the LibreOffice lines, "publish s:" and "peak RSS MiB:".
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "bench/bench_job.h"
+#include "bench/bench_world.h"
+#include "bench/raw_print.h"
+#include "bench/xmllint_anchor.h"
+#include "explorer/common/Print_Printers.h"
+#include "explorer/printing/DocxPublisher.h"
+#include "explorer/printing/PrintDialogSession.h"
+#include "explorer/printing/ProcessingRun.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/startup/StartupGlobals.h"
+#include "explorer/startup/Tools_SettingsStore.h"
+#include "platform/paths.h"
+#include "platform/printers.h"
+#include "platform/profile.h"
+#include "platform/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kJob = "C:\\QM\\Jobs\\BENCH";
+// The owner window the printing library asks for; headless, any handle but 0 serves.
+constexpr win::HWND kWindow = 7;
+// The anchors' files, beside the job so that a kept job holds only what the run made.
+constexpr const char* kAnchors = "C:\\ANCHORS";
+
+struct Options {
+    fs::path master;
+    int sections = 700;
+    fs::path keep;
+};
+
+bool ReadOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name == "--master") options.master = argv[i + 1];
+        else if (name == "--sections") options.sections = std::atoi(argv[i + 1]);
+        else if (name == "--keep") options.keep = argv[i + 1];
+        else return false;
+    }
+    return argc % 2 == 1 && options.sections > 0;
+}
+
+// The job's sections: the master's section files and pull table, or generated ones.
+bool FillJob(const Options& options) {
+    const fs::path pullData = win::HostPath(std::string(kJob) + "\\pulldata");
+    fs::create_directories(pullData);
+    fs::create_directories(win::HostPath(std::string(kJob) + "\\prntdata"));
+    std::ofstream(pullData / "wjob.hdr", std::ios::binary) << std::string(16, '\0');
+    if (options.master.empty()) {
+        bench::WriteJob(pullData, options.sections);
+        return true;
+    }
+    std::error_code ec;
+    bool pull = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(options.master, ec)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool section = entry.path().extension().string().size() == 4 && name.ends_with(".sec");
+        if (section || name == "pull.tbl") fs::copy_file(entry.path(), pullData / entry.path().filename(), ec);
+        pull = pull || name == "pull.tbl";
+    }
+    return pull && !ec;
+}
+
+// The explorer's globals for the job on C:\QM, printing to the built-in PDF printer; the
+// generated sections are XML, a master's are read as the default settings say.
+bool MakeCurrent(bool xmlSections) {
+    fs::create_directories(win::HostPath("C:\\INI"));
+    fs::create_directories(win::HostPath(kAnchors));
+    Startup::Globals().sIniFolder = "C:\\INI";
+    Startup::Globals().sProgramFolder = "C:\\Program Files\\Quillmark";
+    Projects::gWorkDirs() = {"c:\\qm"};
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+    Projects::CurProj() = ProjRec{.Name = "BENCH", .PType = Projects::kJob, .path = kJob};
+    win::WriteProfileString("devices", win::kPdfPrinterName, "winspool,Ne02:");
+    if (xmlSections) bench::UseXmlSettings();
+    return Print::setPrintInfo(0, Print::ThePrinterInfo(), win::kPdfPrinterName);
+}
+
+class Members : public Printing::PrintDialog {
+  public:
+    void Show() override {}
+};
+
+// Process and Print from the dialog's session with the bench's choices; milliseconds, -1
+// when the run did not print.
+double ProcessAndPrintMs() {
+    Members members;
+    Print::ExplorerPrintHost host;
+    Print::PrintDialogSession session(members, host);
+    session.window = kWindow;
+    session.Load();
+    Print::PrintOptions& model = session.Model();
+    for (const char* box : {"optAllSect", "chkPTOC", "chkBookmark", "chkSCNinSEC", "chkPublish"})
+        model.Box(box).SetChecked(true);
+    const auto start = std::chrono::steady_clock::now();
+    const bool closed = session.Process(true);
+    const double ms = bench::Milliseconds(std::chrono::steady_clock::now() - start);
+    return closed && members.ProcessedFiles == 4 ? ms : -1;
+}
+
+// The same print files published with Combine all; milliseconds, -1 when no document came.
+double PublishMs() {
+    Tools::QMSaveSetting("Quillmark", "Show Warnings", "Word Publishing", "7");
+    Docx::InstallPublisher();
+    Printing::RunChoices choices;
+    choices.prntExist = true;
+    choices.window = kWindow;
+    choices.word.publish = true;
+    choices.word.combine = true;
+    choices.word.unitsMacro = "QMCmdCnvtE";
+    const auto start = std::chrono::steady_clock::now();
+    const Printing::RunOutcome outcome = Printing::Process(choices, true);
+    const double ms = bench::Milliseconds(std::chrono::steady_clock::now() - start);
+    const fs::path combined = win::HostPath(Lib::QmWQUILLDir(Projects::CurProj()) + "\\BENCHJF.docx");
+    return outcome.ProcessedFiles == 5 && fs::exists(combined) ? ms : -1;
+}
+
+// The print files of the run's sections, without their extension.
+std::vector<std::string> FileBases() {
+    std::vector<std::string> bases;
+    for (const std::string& file : Printing::Lists().colPRNFiles) bases.push_back(fs::path(file).stem().string());
+    return bases;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QM_PROGRAM_DIR", QM_BUILT_PROGRAM_DIR, 0);
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: process_bench [--master DIR] [--sections N] [--keep DIR]\n");
+        return 2;
+    }
+    bench::World world;
+    ui::SetHandler(ui::MakeBatchHandler());
+    if (!FillJob(options) || !MakeCurrent(options.master.empty())) {
+        std::fprintf(stderr, "process_bench: the job could not be made\n");
+        return 1;
+    }
+    const double process = ProcessAndPrintMs();
+    const std::string pdfDir = Lib::QmPDFDir(Projects::CurProj());
+    const int pages = bench::PdfPages(pdfDir + "\\PUBLISH.pdf");
+    if (process < 0 || pages <= 0) {
+        std::fprintf(stderr, "process_bench: Process and Print failed\n");
+        return 1;
+    }
+    const double publish = PublishMs();
+    const std::string printDir = Lib::QmPrintDir(Projects::CurProj(), false);
+    const std::vector<bench::DrawnPage> drawn = bench::RecordLines(Print::ThePFormat(), printDir, FileBases());
+    const double raw = bench::RawMs(drawn, std::string(kAnchors) + "\\raw.pdf");
+    if (raw < 0 || drawn.empty()) {
+        std::fprintf(stderr, "process_bench: the raw loop failed\n");
+        return 1;
+    }
+    const auto perSecond = [](std::size_t count, double ms) { return count * 1000.0 / ms; };
+    const double ours = perSecond(std::size_t(pages), process);
+    const double rawRate = perSecond(drawn.size(), raw);
+    std::printf("sections: %zu, pages: %d, recorded section pages: %zu\n", Printing::Lists().colPRNFiles.size(),
+                pages, drawn.size());
+    std::printf("process s: %.2f\n", process / 1000.0);
+    std::printf("print pages/s: %.0f\n", ours);
+    std::printf("raw pages/s: %.0f (%.0f ms)\n", rawRate, raw);
+    std::printf("ratio to raw: %.2f\n", ours / rawRate);
+    bench::PrintLibreOffice(bench::LibreOfficeMs(drawn, std::string(kAnchors) + "\\office"), drawn.size(), ours);
+    if (publish < 0) std::printf("publish s: failed\n");
+    else std::printf("publish s: %.2f\n", publish / 1000.0);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak RSS MiB: %.1f\n", usage.ru_maxrss / 1024.0);
+    if (!options.keep.empty()) {
+        std::error_code ec;
+        fs::copy(win::HostPath(kJob), options.keep, fs::copy_options::recursive, ec);
+        if (ec) std::fprintf(stderr, "process_bench: the job was not kept: %s\n", ec.message().c_str());
+    }
+    return publish < 0 ? 1 : 0;
+}
