@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTabWidget>
-
 #include <filesystem>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "explorer/common/tests/help_calls.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
@@ -287,8 +287,14 @@ TEST_F(FrmPrintTest, SaveSettingsWritesTheMastersDefaultNeverTheLastRun) {
 }
 
 TEST_F(FrmPrintTest, APictureOfEachPageIsKept) {
+    // A document and a publisher show the Documents and Word pages too.
+    Write("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\COVER.tpl", "<DOC>\r\n");
+    const WordPublishing::PublisherFactory previous =
+        WordPublishing::SetPublisher([] { return std::unique_ptr<WordPublishing::Application>(); });
     Open(true);
+    WordPublishing::SetPublisher(previous);
     const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    int kept = 0;
     std::filesystem::create_directories(folder);
     for (int i = 0; i < form->tabPrint->count(); ++i) {
         if (!form->tabPrint->isTabVisible(i)) continue;
@@ -298,7 +304,9 @@ TEST_F(FrmPrintTest, APictureOfEachPageIsKept) {
         EXPECT_GT(picture.width(), 400);
         const std::filesystem::path file = folder / ("frm_print_page" + std::to_string(i) + ".png");
         ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+        ++kept;
     }
+    EXPECT_EQ(kept, 7);
 }
 
 }  // namespace
