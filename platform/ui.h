@@ -259,6 +259,12 @@ int ShowModal(ModalForm& form);
 std::optional<FileChoice> AskOpenFile(const FileRequest& request);
 std::optional<FileChoice> AskSaveFile(const FileRequest& request);
 
+// Where a document printed on the built-in PDF printer goes, as that printer asks on
+// Windows: the save dialog over the owner proposes <stem>.pdf in the printed file's folder
+// (asking before a replace); with no live owner window the PDF goes beside the file;
+// nothing after Cancel.
+std::optional<std::string> AskPdfOutput(win::HWND owner, const std::string& printedFile);
+
 // SHBrowseForFolder: the folder chosen as a Windows path, nothing when cancelled.
 std::optional<std::string> AskFolder(const FolderRequest& request);
 

@@ -11,6 +11,7 @@
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 
 namespace ui {
 
@@ -308,6 +309,27 @@ std::optional<FileChoice> AskOpenFile(const FileRequest& request) {
 
 std::optional<FileChoice> AskSaveFile(const FileRequest& request) {
     return AskFile(request, true);
+}
+
+std::optional<std::string> AskPdfOutput(win::HWND owner, const std::string& printedFile) {
+    const std::size_t slash = printedFile.find_last_of('\\');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : printedFile.substr(0, slash);
+    const std::string file =
+        slash == std::string::npos ? printedFile : printedFile.substr(slash + 1);
+    const std::size_t dot = file.find_last_of('.');
+    const std::string name = (dot == std::string::npos ? file : file.substr(0, dot)) + ".pdf";
+    if (!win::IsWindow(owner)) return folder.empty() ? name : folder + "\\" + name;
+    FileRequest request;
+    request.owner = owner;
+    request.filter = "PDF Files (*.pdf)|*.pdf";
+    request.initialFolder = folder;
+    request.fileName = name;
+    request.flags = win::OFN_OVERWRITEPROMPT | win::OFN_PATHMUSTEXIST | win::OFN_HIDEREADONLY |
+                    win::OFN_NOCHANGEDIR;
+    const std::optional<FileChoice> choice = AskSaveFile(request);
+    if (!choice) return std::nullopt;
+    return choice->paths.front();
 }
 
 std::optional<std::string> AskFolder(const FolderRequest& request) {

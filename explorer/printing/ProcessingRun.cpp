@@ -18,13 +18,15 @@
 #include "explorer/startup/BlankTrim.h"
 #include "explorer/startup/Lib.h"
 #include "explorer/startup/Lib_Paths.h"
+#include "explorer/startup/Print_Trim.h"
 #include "explorer/startup/PrinterInfo.h"
-#include "explorer/startup/TraceScope.h"
 #include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/startup/TraceScope.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/printers.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
@@ -156,10 +158,18 @@ void PrintCoverPage(const std::string& sectionsDir, const std::string& coverFile
     const std::optional<std::string> bytes = win::ReadFileBytes(file);
     const std::optional<Rtf::Document> document = bytes ? Rtf::Read(*bytes) : std::nullopt;
     if (!document) return;
+    // The built-in PDF printer writes the cover page to a file of the user's choosing.
+    std::string output;
+    if (Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device)) ==
+        win::kPdfPrinterName) {
+        const std::optional<std::string> chosen = ui::AskPdfOutput(window, file);
+        if (!chosen) return;
+        output = *chosen;
+    }
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
     const std::int32_t dc = Q::GetPrinterDC_ZZ(printer);
     if (dc == 0) return;
-    Rtf::PrintDocument(static_cast<win::HDC>(dc), *document, coverFile);
+    Rtf::PrintDocument(static_cast<win::HDC>(dc), *document, coverFile, output);
     ExternalPrograms_Windows::DeleteDC_ZZ(dc);
 }
 

@@ -122,10 +122,12 @@ private:
 
 }  // namespace
 
-bool PrintDocument(win::HDC dc, const Document& document, const std::string& docName) {
+bool PrintDocument(win::HDC dc, const Document& document, const std::string& docName,
+                   const std::string& output) {
     win::DOCINFOA info{};
     info.cbSize = sizeof info;
     info.lpszDocName = docName.c_str();
+    info.lpszOutput = output.empty() ? nullptr : output.c_str();
     if (win::StartDoc(dc, &info) <= 0) return false;
     if (win::StartPage(dc) <= 0) {
         win::AbortDoc(dc);

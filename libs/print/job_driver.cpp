@@ -507,22 +507,6 @@ int32_t RunPrintJob(win::HWND owner, const PrinterInfo* info, PrintFormat* forma
 // Where a disk file printed on the built-in PDF printer goes, which has no output of its
 // own: the save dialog proposes <stem>.pdf in the file's folder; without an owner window to
 // ask over, that file is written. Nothing when the user cancels.
-std::optional<std::string> DiskFilePdf(win::HWND owner, const std::string& path) {
-    const std::size_t slash = path.find_last_of('\\');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    const std::string name = StemOf(slash == std::string::npos ? path : path.substr(slash + 1)) + ".pdf";
-    if (!win::IsWindow(owner)) return folder.empty() ? name : folder + "\\" + name;
-    ui::FileRequest request;
-    request.owner = owner;
-    request.filter = "PDF Files (*.pdf)|*.pdf";
-    request.initialFolder = folder;
-    request.fileName = name;
-    request.flags = win::OFN_OVERWRITEPROMPT | win::OFN_PATHMUSTEXIST | win::OFN_HIDEREADONLY | win::OFN_NOCHANGEDIR;
-    const std::optional<ui::FileChoice> choice = ui::AskSaveFile(request);
-    if (!choice) return std::nullopt;
-    return choice->paths.front();
-}
-
 int32_t RunPrintDiskFile(win::HWND owner, const PrinterInfo* info, PrintFormat* format, const char* workDir) {
     if (owner == 0 || info == nullptr || format == nullptr) {
         ShowPrintError(owner, "PrintDiskFile", kPrintBadParameters);
@@ -532,7 +516,7 @@ int32_t RunPrintDiskFile(win::HWND owner, const PrinterInfo* info, PrintFormat* 
     TakeJobPrinter(owner, *info, false);
     if (g_job.jobPrinter.Device == std::string_view(win::kPdfPrinterName)) {
         const std::string path(format->path, strnlen(format->path, sizeof format->path));
-        std::optional<std::string> output = DiskFilePdf(owner, path);
+        std::optional<std::string> output = ui::AskPdfOutput(owner, path);
         if (!output) {
             ResetState();
             return 0;

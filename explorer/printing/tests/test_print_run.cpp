@@ -371,3 +371,20 @@ TEST_F(PrintRunTest, TheMainWindowsSelectionIsPreselected) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cover page on the built-in PDF printer: without an owner window its PDF goes beside
+// the cover file, with its text.
+TEST_F(PrintRunTest, ACoverPageOnThePdfPrinterIsWrittenBesideItsFile) {
+    const std::string sections = kJob + "\\pulldata";
+    Write(sections + "\\COVER.rtf",
+          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 HOSPITAL COVER\\par}");
+    Printing::PrintCoverPage(sections, "COVER.rtf", 0);
+    ASSERT_TRUE(Exists(sections + "\\COVER.pdf"));
+    const testkit::RunResult text =
+        testkit::RunProgram("/usr/bin/pdftotext", {Host(sections + "\\COVER.pdf").string(), "-"});
+    EXPECT_NE(text.out.find("HOSPITAL COVER"), std::string::npos) << text.out;
+}
+
+}  // namespace
