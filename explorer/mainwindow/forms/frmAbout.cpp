@@ -49,7 +49,7 @@ frmAbout::frmAbout(QWidget* parent)
       picIcon(Label(this, "picIcon")),
       lblTitle(Label(this, "lblTitle")),
       lblDescription(Label(this, "lblDescription",
-                           "The next-generation specification writing and production software system.")),
+                           "The next-generation construction document writing and production software system.")),
       lblVersion(Label(this, "lblVersion")),
       Line1(Separator(this, "Line1")),
       Line2(Separator(this, "Line2")),

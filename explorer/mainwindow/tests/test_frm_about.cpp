@@ -62,7 +62,7 @@ TEST_F(AboutBox, ShowsTheTitleVersionInstallPathAndCopyright) {
     EXPECT_TRUE(about.lblTitle->font().bold());
     EXPECT_EQ(about.lblTitle->font().pointSizeF(), 13.5);
     EXPECT_EQ(Text(about.lblDescription),
-              "The next-generation specification writing and production software system.");
+              "The next-generation construction document writing and production software system.");
     EXPECT_EQ(Text(about.lblVersion), "Version 4.5.0.887");
     EXPECT_EQ(Text(about.Label2), "Install Path:");
     EXPECT_EQ(Text(about.lblFileDesc), "C:\\Program Files\\Quillmark");
