@@ -81,6 +81,14 @@ protected:
         if (chosen) state.list.selectedItem = static_cast<int>(state.list.rows.size() - 1);
     }
 
+    // The project's node of the tree selected and clicked, so its files fill the list.
+    void Open(const std::string& key) {
+        MainWindow::TreeNode* node = state.tree.Find(key);
+        ASSERT_NE(node, nullptr) << key;
+        state.tree.selected = node;
+        MainWindow::tvProjects_NodeClick(state, view, *node);
+    }
+
     MainWindow::ExplorerState& state = MainWindow::Explorer();
     RecordingView view;
     std::vector<std::optional<std::string>> browserAnswers;

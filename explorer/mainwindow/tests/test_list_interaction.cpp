@@ -30,12 +30,6 @@ protected:
         MainWindow::Settings().bConnectedMastersOnly = false;
         MainWindow::mnuViewRefresh_Click(state, view);
     }
-    void Open(const std::string& key) {
-        TreeNode* node = state.tree.Find(key);
-        ASSERT_NE(node, nullptr) << key;
-        state.tree.selected = node;
-        MainWindow::tvProjects_NodeClick(state, view, *node);
-    }
     void Choose(const std::string& text) {
         for (std::size_t i = 0; i < state.list.rows.size(); ++i) {
             state.list.rows[i].selected = state.list.rows[i].text == text;

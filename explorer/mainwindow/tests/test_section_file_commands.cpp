@@ -77,13 +77,6 @@ protected:
     CommonForms::Makers commonMakers_;
     SectionForms::Makers sectionMakers_;
     void Run(const std::string& item) { ASSERT_TRUE(MainWindow::MainCommands().Run(item, state, view)) << item; }
-    // The project's node clicked, so its files fill the list.
-    void Open(const std::string& key) {
-        TreeNode* node = state.tree.Find(key);
-        ASSERT_NE(node, nullptr) << key;
-        state.tree.selected = node;
-        MainWindow::tvProjects_NodeClick(state, view, *node);
-    }
     void Choose(const std::vector<std::string>& texts) {
         for (std::size_t i = 0; i < state.list.rows.size(); ++i) {
             MainWindow::ListRow& row = state.list.rows[i];
