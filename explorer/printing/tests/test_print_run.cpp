@@ -218,6 +218,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, PrintRunRetain,
                                            RetainCase{"Deleted", false, false}),
                          testkit::RowName());
 
+class PrintRunAmendmentRetain : public PrintRunTest,
+                                public ::testing::WithParamInterface<RetainCase> {};
+
+TEST_P(PrintRunAmendmentRetain, OurOldPdfFilesInTheAmendmentFolderGoUnlessRetained) {
+    OpenAmendmentJob("A", "A");
+    const std::string amendmentDir = Lib::QmPDFDir(Projects::CurProj()) + "\\A";
+    // A master's table of contents, which a job's run does not write again.
+    Write(amendmentDir + "\\SHELF.PDF", "old");
+    if (GetParam().retain) Print::ThePFormat().Format |= bits::kFmtKeepPdfFiles;
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(Exists(amendmentDir + "\\SHELF.PDF"), GetParam().kept);
+    EXPECT_GT(Count(amendmentDir, ".pdf"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrintRunAmendmentRetain,
+                         ::testing::Values(RetainCase{"Retained", true, true},
+                                           RetainCase{"Deleted", false, false}),
+                         testkit::RowName());
+
 TEST_F(PrintRunTest, AnAmendmentJobCopiesItsPdfFilesUnderTheNewLevelWhenAccepted) {
     OpenAmendmentJob("A", " B ");
     box.Ui().AnswerMessage(win::IDYES, "You have specified a new amendment level, B, for this Job.");
