@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 
 #include "editor/core/library_bindings.h"
 #include "editor/shell/commands.h"
+#include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/main_frame.h"
@@ -266,6 +268,36 @@ TEST_F(EditorShellMainFrame, TheViewInsertAndGoToCommandsWorkOnTheActiveDocument
     ASSERT_NE(nullptr, doc);
     EXPECT_NE(std::string::npos, doc->View().find("Cure for seven days.")) << doc->View();
     box.Ui().AnswerMessage(win::IDNO, "Save changes to");
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, TheDocumentWindowsScrollBarsMoveTheView) {
+    NoPreload();
+    std::string text;
+    for (int i = 1; i <= 80; ++i) text += "line " + std::to_string(i) + "<BRK/>";
+    testkit::Sandbox::WriteHost(
+        box.HostOf(kFile),
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>" + text + "</TXT></PRT></SEC>");
+    Start(std::string(kFile) + " /aa");
+    frame->resize(800, 600);
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(nullptr, child);
+    editor::view::CQMEditorView& view = child->View()->View();
+    QScrollBar* vertical = child->ScrollBar(editor::view::SB_VERT);
+    QScrollBar* horizontal = child->ScrollBar(editor::view::SB_HORZ);
+    EXPECT_GT(vertical->maximum(), 40);
+    EXPECT_EQ(40, horizontal->maximum());
+    vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(view.TopLine(), 5);
+    EXPECT_EQ(view.TopLine(), vertical->value());
+    vertical->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(0, view.TopLine());
+    EXPECT_EQ(0, vertical->value());
+    horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(10, view.HorizontalScroll());
+    EXPECT_EQ(10, horizontal->value());
+    frame->Action(kViewTags)->trigger();
+    EXPECT_EQ(100, horizontal->maximum());
     Stop();
 }
 
