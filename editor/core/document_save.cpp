@@ -20,7 +20,6 @@ void SaveError(const char* text, const char* title) {
     ui::ShowMessage(text, title, win::MB_OK | win::MB_ICONERROR);
 }
 
-
 // The file name after the last "\" or ":".
 std::string FileTitle(const std::string& path) {
     const std::size_t slash = path.find_last_of("\\:");
