@@ -141,6 +141,7 @@ int CQMEditorDoc::SaveFile(const std::string& path) {
     }
     if (saveAs && !oldPath.empty()) win::DeleteFile(BackupName(oldPath, '$').c_str());
     SetPathName(path);
+    if (undo_ != nullptr) undo_->Reset();
     AutoBackup();
     SetModifiedFlag(false);
     return 1;

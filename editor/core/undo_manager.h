@@ -38,7 +38,7 @@ public:
     UndoManager(const UndoManager&) = delete;
     UndoManager& operator=(const UndoManager&) = delete;
 
-    void Reset();
+    void Reset() override;
     int Undo(CQMEditorDoc& doc) override;
     int Redo(CQMEditorDoc& doc) override;
     bool CanUndo() const { return count_ != 0; }

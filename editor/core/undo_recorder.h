@@ -29,6 +29,8 @@ public:
     // Undoes or redoes the newest group of records on the document; the store's result.
     virtual int Undo(CQMEditorDoc& /*doc*/) { return 0; }
     virtual int Redo(CQMEditorDoc& /*doc*/) { return 0; }
+    // Empties the store (a saved document has nothing to undo).
+    virtual void Reset() {}
 };
 
 }  // namespace editor

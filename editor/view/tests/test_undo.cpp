@@ -115,4 +115,20 @@ TEST_F(EditorViewUndoTest, ABlockAboveSixtyFiveThousandBytesUndoesWhole) {
     EXPECT_EQ(original, std::string(doc->View()));
 }
 
+TEST_F(EditorViewUndoTest, ASavedDocumentHasNothingToUndo) {
+    ShowText("abc def");
+    view->SetCaretOffset(At("def"));
+    Keys('x', 3);
+    ASSERT_TRUE(view->Undo().CanUndo());
+    box.Ui().AnswerMessage(
+        win::IDNO,
+        "Validation errors found.  Please view the file C:\\Jobs\\validationlog_VIEW.log to see "
+        "the errors.\n\nWould you like to see this file?");
+    ASSERT_EQ(1, doc->OnSaveDocument(editor_view_test::kSectionPath));
+    EXPECT_FALSE(view->Undo().CanUndo());
+    const std::string saved(doc->View());
+    view->OnEditUndo();
+    EXPECT_EQ(saved, std::string(doc->View()));
+}
+
 }  // namespace
