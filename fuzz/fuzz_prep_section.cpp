@@ -39,9 +39,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::uint8_t pick = data[0];
-    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const std::uint8_t pick = input->pick;
+    const std::string& bytes = input->rest;
     const bool master = (pick & 2) != 0;
     const qmfuzz::fs::path jobs = qmfuzz::DriveC() / "JOBS";
     const qmfuzz::fs::path source = master ? jobs / "FUZZ" : jobs / "FUZZ" / "PULLDATA";

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::uint8_t pick = data[0];
-    std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    bytes = bytes.substr(0, bytes.find('\0'));
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const std::uint8_t pick = input->pick;
+    const std::string bytes = qmfuzz::UpToNul(input->rest);
     const qmfuzz::fs::path folder = qmfuzz::DriveC() / "PRNT";
     qmfuzz::EmptyFolder(folder);
     qmfuzz::WriteHost(folder / "01330.SEC", bytes);

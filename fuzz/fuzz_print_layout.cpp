@@ -55,9 +55,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qmfuzz::Root();
     InstallStyles();
-    if (size == 0) return 0;
-    const std::uint8_t pick = data[0];
-    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const std::uint8_t pick = input->pick;
+    const std::string& bytes = input->rest;
     const std::size_t split = bytes.find('\0');
     qmfuzz::WriteHost(qmfuzz::DriveC() / "print" / "main.sec", bytes.substr(0, split));
     qmfuzz::WriteHost(qmfuzz::DriveC() / "print" / "inc.sec", split == std::string::npos ? "" : bytes.substr(split + 1));

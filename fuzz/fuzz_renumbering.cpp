@@ -20,9 +20,10 @@ constexpr Numbers kNumbers[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::uint8_t pick = data[0];
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const std::uint8_t pick = input->pick;
+    const std::string& text = input->rest;
     const Numbers& numbers = kNumbers[pick % 4];
     const qmfuzz::fs::path folder = qmfuzz::DriveC() / "s";
     qmfuzz::EmptyFolder(folder);
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SecNewSubmittal(("C:\\s\\" + std::string(numbers.oldNum) + ".sec").c_str());
     char secUsed[15] = "";
     ChekSubFmtAnySec("P", "C:\\s", secUsed);
-    const std::string name = text.substr(0, text.find('\0')).substr(0, 40);
+    const std::string name = qmfuzz::UpToNul(text).substr(0, 40);
     IsValidSectionName(name.c_str());
     IsValid2004SectionName(name.c_str());
     IsSubSec(name.c_str());

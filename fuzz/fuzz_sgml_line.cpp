@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::fclose(stream);
     }
-    const std::string source = text.substr(0, text.find('\0'));
+    const std::string source = qmfuzz::UpToNul(text);
     for (std::size_t copySize = 0; copySize < static_cast<std::size_t>(lineSize); ++copySize) {
         std::vector<char> copy(copySize + 1, 'x');
         qmprep::BoundedCopy(copy.data(), source.c_str(), copySize);

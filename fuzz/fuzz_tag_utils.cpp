@@ -118,11 +118,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)qmfuzz::Root();
-    if (size == 0) return 0;
-    const std::uint8_t pick = data[0];
-    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const std::uint8_t pick = input->pick;
+    const std::string& bytes = input->rest;
     if ((pick & 0x60) == 0x60) LoadTable(bytes);
-    const std::string text = bytes.substr(0, bytes.find('\0'));
+    const std::string text = qmfuzz::UpToNul(bytes);
     qmprep::TagNumber(text.c_str());
     qmprep::NonEmptyTagNumber(text.c_str());
     std::vector<char> list(pick % 64 + 1);

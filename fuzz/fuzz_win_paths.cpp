@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string path(reinterpret_cast<const char*>(data), size);
-    path = path.substr(0, path.find('\0'));
+    path = qmfuzz::UpToNul(path);
     Check(path);
     Check("C:\\" + path);
     Check("C:\\WINDOWS\\" + path);

@@ -122,4 +122,13 @@ bool Inside(const fs::path& path, const fs::path& folder) {
     return end == base.end();
 }
 
+std::optional<PickedInput> SplitPick(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return std::nullopt;
+    return PickedInput{data[0], std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
+}
+
+std::string UpToNul(std::string_view text) {
+    return std::string(text.substr(0, text.find('\0')));
+}
+
 }  // namespace qmfuzz

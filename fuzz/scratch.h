@@ -3,13 +3,28 @@
 // XDG folders and TMPDIR, drive C: inside it (of 64 MB) and the real root as Z:; prompts
 // go to the built-in batch handler (default button, text on standard error). The root
 // goes when the run ends.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace qmfuzz {
 
 namespace fs = std::filesystem;
+
+// A fuzz input split into its first byte, which picks the target's options, and the rest.
+struct PickedInput {
+    std::uint8_t pick = 0;
+    std::string rest;
+};
+
+// Empty for an empty input.
+std::optional<PickedInput> SplitPick(const std::uint8_t* data, std::size_t size);
+
+// A text up to its first NUL, as a reader of C strings sees it.
+std::string UpToNul(std::string_view text);
 
 // The scratch root, made (and the platform pointed at it) on the first call.
 const fs::path& Root();
