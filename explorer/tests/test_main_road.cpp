@@ -38,8 +38,13 @@ TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart)
 
     const std::string summary = PdfText("01010.pdf");
     EXPECT_NE(summary.find("SUMMARY OF WORK"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("The Work consists of the"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("small demonstration building"), std::string::npos) << summary;
     EXPECT_NE(summary.find("SECTION 01010"), std::string::npos) << summary;
+    // The tag definition files were set up at the first start, so no tag is printed.
+    EXPECT_EQ(summary.find("<SEC>"), std::string::npos) << summary;
+    const std::string report = PdfText("SECTVER.pdf");
+    EXPECT_NE(report.find("SECTION VERIFICATION REPORT"), std::string::npos) << report;
+    EXPECT_EQ(report.find("<DOC"), std::string::npos) << report;
     EXPECT_NE(PdfText("09900.pdf").find("PAINTING"), std::string::npos);
 
     // The run's end chose the master's PDF Files node, which lists what was printed.
