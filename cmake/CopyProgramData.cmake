@@ -1,5 +1,6 @@
 # Copies the program data (SRC) into the program folder (DST). A master under Masters/ is
-# put there only where missing, so the edits made to a connected demo survive a rebuild.
+# put there only where missing, so the edits made to a connected demo survive a rebuild;
+# each gets its empty "prntdata" folder, which a master holds from its creation on.
 file(GLOB entries RELATIVE ${SRC} ${SRC}/*)
 foreach(entry ${entries})
   if(entry STREQUAL "Masters")
@@ -8,6 +9,7 @@ foreach(entry ${entries})
       if(NOT EXISTS ${DST}/Masters/${master})
         file(COPY ${SRC}/Masters/${master} DESTINATION ${DST}/Masters)
       endif()
+      file(MAKE_DIRECTORY ${DST}/Masters/${master}/prntdata)
     endforeach()
   else()
     file(COPY ${SRC}/${entry} DESTINATION ${DST})

@@ -16,12 +16,12 @@ namespace {
 // Deleted for good: silent, without confirmation or error boxes.
 constexpr std::int32_t kDeleteQuietly = 0x414;
 
-
-// Copies the companion into the new folder and, when that worked, deletes the old one.
+// Copies the companion into the new folder and, when that worked, deletes the old one. A
+// list that never had a companion has nothing to move, so no copy is tried and no box shown.
 void MoveCompanion(const std::string& oldFolder, const std::string& newFolder,
                    const std::string& name) {
     const std::string oldFile = oldFolder + "\\" + name;
-    if (Tools::XFerFiles(oldFile, newFolder, 2, 0, "") == 0)
+    if (ExistsFile(oldFile) && Tools::XFerFiles(oldFile, newFolder, 2, 0, "") == 0)
         Tools::DeleteFiles(oldFile, kDeleteQuietly, "");
 }
 

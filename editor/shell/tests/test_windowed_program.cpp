@@ -65,10 +65,10 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     const fs::path snapshot = box.Root() / "snapshot";
     const testkit::RunResult run = Start(std::string(kFile) + " /f/t/u1/aa",
                                          {{"QM_EXIT_AFTER_START", "700"}, {"QM_SNAPSHOT", snapshot.string()}},
-                                         // A first start has no reference list to preload.
-                                         "Yes\n");
+                                         "");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
-    EXPECT_NE(std::string::npos, Log().find("Reference List Not Found\tUnable to load reference list .")) << Log();
+    // The program folder holds the agencies' reference list, so a first start finds one.
+    EXPECT_EQ(std::string::npos, Log().find("Reference List Not Found")) << Log();
     // The window's title, the document window's title, then panes 1 to 6 (the view's
     // caret place in 2, the clock in 3).
     std::vector<std::string> lines;

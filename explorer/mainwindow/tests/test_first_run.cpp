@@ -4,57 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "platform/paths.h"
-#include "testkit/program_runner.h"
-#include "testkit/sandbox.h"
+#include "explorer/tests/explorer_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class MainWindowFirstRun : public ::testing::Test {
-protected:
+class MainWindowFirstRun : public ExplorerRun {
+  protected:
     void SetUp() override {
-        folder = testkit::MakeProgramFolder(box.Root() / "program");
+        ExplorerRun::SetUp();
         testkit::Sandbox::WriteHost(folder / "QMEditor.exe", "");
     }
     std::string PrinterReportAnswer() const {
         return fs::exists(folder / "libQmPrint32.so") ? "" : "OK\n";
     }
-    testkit::RunResult Start(const std::string& script) const {
-        testkit::Sandbox::WriteHost(box.Root() / "ui.txt", script);
-        testkit::RunOptions options;
-        options.env["QM_UI_SCRIPT"] = (box.Root() / "ui.txt").string();
-        options.env["QM_EXIT_AFTER_START"] = "0";
-        options.env["QM_SNAPSHOT"] = (box.Root() / "shot").string();
-        options.timeout = std::chrono::milliseconds(60000);
-        return testkit::RunProgram(folder / "Quillmark32", {}, options);
-    }
-    std::string Log() const { return testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log"); }
-
-    testkit::Sandbox box;
-    fs::path folder;
 };
 
 TEST_F(MainWindowFirstRun, TheDialogsLeadToTheMainWindowWithTheDemoMaster) {
-    const std::string programFolder = win::WindowsPath(folder);
-    const testkit::RunResult run = Start(
-        PrinterReportAnswer() +
-        "OK\n"
-        "form frmWorkDirs: click btnOK\n"
-        "form frmDirBrowse: set txtPath c:\\qmsgml; click btnOK\n"
-        "Yes\n"
-        "form frmNoMaster: click optConnect; click btnOK\n"
-        "form frmConnMasters: wait btnScan; click btnScan; check lstMasters DEMO; click btnOK\n"
-        "form frmDirBrowse: set Dir1 " + programFolder + "; click btnOK\n"
-        "main: select tvProjects Masters/DEMO; click mnuViewRefresh\n");
+    const testkit::RunResult run =
+        Start(PrinterReportAnswer() + FirstStart() +
+              "main: select tvProjects Masters/DEMO; click mnuViewRefresh\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
     EXPECT_NE(Log().find("Main\tselect tvProjects Masters/DEMO; click mnuViewRefresh"), std::string::npos)
         << Log();
-    const std::string shot = testkit::Sandbox::ReadHost(box.Root() / "shot.txt");
+    const std::string shot = Shot();
     const std::string head = "Jobs\nMasters\n  * DEMO\n    Processed Files\nlist Sections\n";
     EXPECT_EQ(shot.substr(0, head.size()), head) << shot;
     for (const char* row : {"01010\tSUMMARY OF WORK\t", "04200\tUNIT MASONRY\t", "09900\tPAINTING\t"})

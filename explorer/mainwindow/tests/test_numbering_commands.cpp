@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "explorer/common/Tools_BackupPrompt.h"
 #include "explorer/common/forms/frmWarning.h"
 #include "explorer/mainwindow/MainCommands.h"
@@ -27,6 +29,13 @@ protected:
         Setting("Settings", Tools::kBackupPromptSaveAll, "False");
         Setting("Settings", Tools::kBackupPromptConvert, "False");
         Open(kDemo);
+    }
+    // The demo master's print folder there or not (the demo ships with it).
+    void HavePrintFolder(bool present) {
+        if (present)
+            MakeFolder(kDemoPrintFolder);
+        else
+            std::filesystem::remove_all(Host(kDemoPrintFolder));
     }
     // The three editor keys of the main settings file, "absent" for a missing one.
     static std::string EditorKeys() {
@@ -238,7 +247,7 @@ class ConvertTable : public NumberingTest, public ::testing::WithParamInterface<
 
 TEST_P(ConvertTable, TheLibrarysResultGivesItsText) {
     const ConvertRow& row = GetParam();
-    if (row.printFolder) MakeFolder(kDemoPrintFolder);
+    HavePrintFolder(row.printFolder);
     state.list.rows.erase(state.list.rows.begin() + 3, state.list.rows.end());
     for (const std::string& name : row.missing) state.list.Add(name, "", ".sec", 0);
     if (row.missing.size() == 3) state.list.rows.erase(state.list.rows.begin(), state.list.rows.begin() + 3);
@@ -302,7 +311,7 @@ class RenumberTable : public NumberingTest, public ::testing::WithParamInterface
 
 TEST_P(RenumberTable, AsksAndReportsTheLibrarysResult) {
     const RenumberRow& row = GetParam();
-    if (row.printFolder) MakeFolder(kDemoPrintFolder);
+    HavePrintFolder(row.printFolder);
     for (const std::string& name : row.missing) state.list.Add(name, "", ".sec", 0);
     Choose(row.chosen);
     box.Ui().AnswerMessage(win::IDYES, row.question);

@@ -387,7 +387,8 @@ void frmPrint::ShowFileRows() {
 }
 
 void frmPrint::Load() {
-    session_.window = host_.window = ui::HandleOf(this);
+    // The run's windows and files need the dialog's handle before it is first shown.
+    session_.window = host_.window = ui::RegisterWindow(this);
     session_.Load();
     FillLists();
     setWindowTitle(ui::toQt(session_.caption));

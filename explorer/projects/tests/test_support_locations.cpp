@@ -199,9 +199,7 @@ TEST_F(SupportLocations, TheOrxlListMovesWithoutItsDateFile) {
     Write("C:\\QMPROG\\ORXL\\ORXL.REF", "agencies");
     MakeFolder("C:\\Shared");
     answer_ = "C:\\Shared\\";
-    // The shell reports each companion that is not there; the list moves all the same.
-    box.Ui().AnswerMessage(win::IDOK, "Cannot copy locORXLDate.txt");
-    box.Ui().AnswerMessage(win::IDOK, "Cannot copy orxlOld.ref");
+    // No companion is there, so none is copied and no box shows; the list moves all the same.
     EXPECT_EQ(Lib::ChangeORXLFilePath(true), "c:\\shared\\orxl.ref");
     EXPECT_EQ(Setting("ORXL Path"), "c:\\shared\\orxl.ref");
     EXPECT_EQ(Read("C:\\Shared\\orxl.ref"), "agencies");

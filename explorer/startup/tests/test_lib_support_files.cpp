@@ -36,6 +36,15 @@ TEST_F(MoveORXL, MovesTheListAndItsCompanions) {
     EXPECT_FALSE(fs::exists(TrashFiles() / "orxl.ref"));
 }
 
+TEST_F(MoveORXL, AListWithoutCompanionsMovesWithoutABox) {
+    Write("C:\\old\\orxl.ref", "list");
+    MakeFolder("C:\\new");
+    EXPECT_TRUE(Lib::MoveORXLFile("C:\\old\\orxl.ref", "C:\\new\\orxl.ref"));
+    EXPECT_TRUE(box.Ui().Prompts().empty());
+    EXPECT_EQ(Read("C:\\new\\orxl.ref"), "list");
+    EXPECT_FALSE(Exists("C:\\new\\orxlOld.ref"));
+}
+
 TEST_F(MoveORXL, EqualPathsOrAMissingListGiveFalseSilently) {
     Write("C:\\old\\orxl.ref", "list");
     EXPECT_FALSE(Lib::MoveORXLFile("C:\\old\\orxl.ref", "C:\\old\\orxl.ref\\"));

@@ -93,6 +93,8 @@ protected:
     testkit::RunResult Start(std::map<std::string, std::string> env) const {
         testkit::RunOptions options;
         options.env = std::move(env);
+        // Its own folder is its program folder, so what a start moves out of it stays in the test.
+        options.env["QM_PROGRAM_DIR"] = folder.string();
         options.env["QM_UI_SCRIPT"] = (box.Root() / "ui.txt").string();
         return testkit::RunProgram(folder / "Quillmark32", {"t"}, options);
     }

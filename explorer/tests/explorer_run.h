@@ -1,0 +1,49 @@
+#pragma once
+// Quillmark32 started in the sandbox from a program folder of its own, every box and
+// dialog answered by a script (QM_UI_SCRIPT), its window written out as it closes
+// (QM_SNAPSHOT).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/paths.h"
+#include "testkit/program_runner.h"
+#include "testkit/sandbox.h"
+
+class ExplorerRun : public ::testing::Test {
+  protected:
+    void SetUp() override { folder = testkit::MakeProgramFolder(box.Root() / "program"); }
+
+    // The answers of a first start: the working directory c:\qmsgml, then the program
+    // folder's demo master connected.
+    std::string FirstStart() const {
+        return "OK\n"
+               "form frmWorkDirs: click btnOK\n"
+               "form frmDirBrowse: set txtPath c:\\qmsgml; click btnOK\n"
+               "Yes\n"
+               "form frmNoMaster: click optConnect; click btnOK\n"
+               "form frmConnMasters: wait btnScan; click btnScan; check lstMasters DEMO; click "
+               "btnOK\n"
+               "form frmDirBrowse: set Dir1 " +
+               win::WindowsPath(folder) + "; click btnOK\n";
+    }
+    testkit::RunResult Start(const std::string& script) const {
+        testkit::Sandbox::WriteHost(box.Root() / "ui.txt", script);
+        testkit::RunOptions options;
+        // The program runs from its own folder, as installed there.
+        options.env["QM_PROGRAM_DIR"] = folder.string();
+        options.env["QM_UI_SCRIPT"] = (box.Root() / "ui.txt").string();
+        options.env["QM_EXIT_AFTER_START"] = "0";
+        options.env["QM_SNAPSHOT"] = (box.Root() / "shot").string();
+        options.timeout = std::chrono::milliseconds(60000);
+        return testkit::RunProgram(folder / "Quillmark32", {}, options);
+    }
+    std::string Log() const { return testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log"); }
+    // What the main window showed as it closed.
+    std::string Shot() const { return testkit::Sandbox::ReadHost(box.Root() / "shot.txt"); }
+
+    testkit::Sandbox box;
+    std::filesystem::path folder;
+};
