@@ -213,21 +213,25 @@ TEST_F(EditorShellMainFrame, TypedTextIsSavedAndUndoneThroughTheDocumentWindow) 
     EXPECT_NE(std::string::npos, typed.find("Zq")) << typed;
     EXPECT_NE(std::string::npos, typed.find("Cast in place.")) << typed;
 
+    // A save empties the undo store: Ctrl+Z then undoes only what was typed after it.
+    QTest::keyClicks(view, QStringLiteral("Wy"));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
     frame->Action(57603)->trigger();
     const std::string undone = testkit::Sandbox::ReadHost(box.HostOf(kFile));
-    EXPECT_EQ(std::string::npos, undone.find('Z')) << undone;
-    EXPECT_NE(std::string::npos, undone.find("Cast in place.")) << undone;
+    EXPECT_EQ(std::string::npos, undone.find('W')) << undone;
+    EXPECT_NE(std::string::npos, undone.find("Zq")) << undone;
 
     // The Edit menu's Redo works on the active window's view.
-    frame->Action(57644)->trigger();
+    QTest::keyClicks(view, QStringLiteral("Wy"));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     frame->Action(57644)->trigger();
     box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
     frame->Action(57603)->trigger();
     const std::string redone = testkit::Sandbox::ReadHost(box.HostOf(kFile));
-    EXPECT_NE(std::string::npos, redone.find("Zq")) << redone;
+    EXPECT_NE(std::string::npos, redone.find("WyZq")) << redone;
     Stop();
 }
 
