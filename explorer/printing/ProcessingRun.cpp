@@ -1,9 +1,7 @@
 #include "explorer/printing/ProcessingRun.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/boundary/ExternalPrograms_Windows.h"
@@ -12,6 +10,8 @@
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/RtfPrint.h"
 #include "explorer/printing/WordPublishForms.h"
+#include "explorer/projects/FileIO_ProjectDirs.h"
+#include "explorer/projects/FolderEntries.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
@@ -20,12 +20,13 @@
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/Print_Trim.h"
 #include "explorer/startup/PrinterInfo.h"
+#include "explorer/startup/StartupGlobals.h"
 #include "explorer/startup/Tools_SettingsStore.h"
 #include "explorer/startup/TraceScope.h"
 #include "libs/abi/print_format_bits.h"
+#include "libs/print/pdf_output.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -34,28 +35,23 @@ namespace Printing {
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace Q = ExternalPrograms_Quillmark;
 
 constexpr std::uint32_t kSectionTocs = print_bits::kOptSectionToc | print_bits::kOptSectionTocScope;
 constexpr const char* kMasterConfig = "wmaster.dft";
 
-// The files of a folder by name, in the order the file system lists them.
-std::vector<std::string> FileNames(const std::string& folder) {
+// The files (not the sub folders) of the folder that match the wildcard name.
+std::vector<std::string> FileNames(const std::string& folder, const char* wildcard) {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(win::HostPath(folder), ec))
-        if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+    for (const ProjectFolders::FolderEntry& entry :
+         ProjectFolders::ListFolder(folder + "\\" + wildcard))
+        if (!entry.IsFolder()) names.push_back(entry.name);
     return names;
 }
 
 void DeleteOurPDFFiles(const std::string& folder) {
-    for (const std::string& name : FileNames(folder)) {
-        fs::path path(name);
-        std::string ext = path.extension().string();
-        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext == ".pdf" && Print::IsOurPDF(name)) win::DeleteFile((folder + "\\" + name).c_str());
-    }
+    for (const std::string& name : FileNames(folder, "*.pdf"))
+        if (Print::IsOurPDF(name)) win::DeleteFile((folder + "\\" + name).c_str());
 }
 
 // The section list from the rows; false when nothing was chosen under "Some Sections".
@@ -96,20 +92,15 @@ bool GatherLists(RunChoices& choices, PrintLists& lists) {
     return true;
 }
 
-// The PDF files copied into the amendment sub folder of the PDF folder.
-void CopyAmendment(const std::string& pdfDir, const std::string& amendment, std::uint32_t format) {
+// The PDF files copied into the amendment sub folder of the PDF folder, which the user is
+// offered to create when it is missing.
+void CopyAmendment(std::string pdfDir, const std::string& amendment, std::uint32_t format) {
     const std::string target = pdfDir + "\\" + amendment;
     if (!(format & print_bits::kFmtKeepPdfFiles) && Lib::ExistsFolder(target))
         DeleteOurPDFFiles(target);
-    std::error_code ec;
-    fs::create_directories(win::HostPath(target), ec);
-    bool copied = !ec;
-    for (const std::string& name : FileNames(pdfDir)) {
-        if (!copied) break;
-        if (fs::path(name).extension() == ".pdf" || fs::path(name).extension() == ".PDF")
-            copied = win::CopyFile((pdfDir + "\\" + name).c_str(), (target + "\\" + name).c_str(), false) != 0;
-    }
-    if (!copied)
+    bool foundSubfolder = false;
+    if (!FileIO::CopyFolderContents(pdfDir, target, foundSubfolder, ".pdf", false, false,
+                                    FileIO::kCopyFiles, true))
         ui::ShowMessage("Could not copy PDF files to folder " + target + ".", "Error Copying PDF Files",
                         win::MB_ICONWARNING | win::MB_OK);
 }
@@ -126,15 +117,23 @@ bool CombineWarningAgreed() {
     return true;
 }
 
+// bPublishingToWord for the length of the publishing, whatever ends it.
+class PublishingScope {
+  public:
+    PublishingScope() { WrdQuill::PublishingToWord() = true; }
+    ~PublishingScope() { WrdQuill::PublishingToWord() = false; }
+    PublishingScope(const PublishingScope&) = delete;
+    PublishingScope& operator=(const PublishingScope&) = delete;
+};
+
 // The processed files published to Word instead of printed.
 void PublishToWord(RunChoices& choices, PrintFormat& format, const ProjRec& proj, RunOutcome& outcome) {
     WordChoices& word = choices.word;
     if (word.showTab) word.showTab();
-    WrdQuill::PublishingToWord() = true;
+    const PublishingScope publishing;
     outcome.needRefresh = true;
     WrdQuill::WriteWordPublishTempFile(format);
     if (word.combine && !CombineWarningAgreed()) {
-        WrdQuill::PublishingToWord() = false;
         outcome.stayOpen = true;
         return;
     }
@@ -144,7 +143,6 @@ void PublishToWord(RunChoices& choices, PrintFormat& format, const ProjRec& proj
     if (WrdQuill::ConvertSecToWord(request, word.startPage) == 0)
         ui::ShowMessage("Word conversion not successful.  Problem encountered.", "ERROR",
                         win::MB_OK | win::MB_ICONINFORMATION);
-    WrdQuill::PublishingToWord() = false;
     outcome.ProcessedFiles = 5;
 }
 
@@ -155,9 +153,11 @@ void PrintCoverPage(const std::string& sectionsDir, const std::string& coverFile
     if (!Lib::fGetAppPath(".rtf").empty() &&
         ExternalPrograms_Windows::ShellExecute_ZZ(window, "print", file, nullptr, sectionsDir, 0) >= 33)
         return;
+    // The errors the rich-text box raises when it cannot load or print the file.
     const std::optional<std::string> bytes = win::ReadFileBytes(file);
-    const std::optional<Rtf::Document> document = bytes ? Rtf::Read(*bytes) : std::nullopt;
-    if (!document) return;
+    if (!bytes) throw vb::Error(53);
+    const std::optional<Rtf::Document> document = Rtf::Read(*bytes);
+    if (!document) throw vb::Error(321, "Invalid file format");
     // The built-in PDF printer writes the cover page to a file of the user's choosing.
     std::string output;
     if (Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device)) ==
@@ -168,9 +168,10 @@ void PrintCoverPage(const std::string& sectionsDir, const std::string& coverFile
     }
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
     const std::int32_t dc = Q::GetPrinterDC_ZZ(printer);
-    if (dc == 0) return;
-    Rtf::PrintDocument(static_cast<win::HDC>(dc), *document, coverFile, output);
-    ExternalPrograms_Windows::DeleteDC_ZZ(dc);
+    const bool printed =
+        dc != 0 && Rtf::PrintDocument(static_cast<win::HDC>(dc), *document, coverFile, output);
+    if (dc != 0) ExternalPrograms_Windows::DeleteDC_ZZ(dc);
+    if (!printed) throw vb::Error(482, "Printer error");
 }
 
 void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist) {
@@ -181,11 +182,11 @@ void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist) {
         option |= print_bits::kOptCombineSectionToc;
     } else if (option & 0x10) {
         ui::ShowMessage(
-            "The Section Table(s) of Contents will not print in PDF format because they were not combined "
-            "with the Section file(s) when originally processed.  You must either print the tables of "
-            "contents separately from the Sections, or you must process the Sections again, specifying "
-            "PDFWriter as your default printer.",
-            "", win::MB_OK);
+            "The Section Table(s) of Contents will not print in PDF format because they were not "
+            "combined with the Section file(s) when originally processed.  You must either print "
+            "the tables of contents separately from the Sections, or you must process the Sections "
+            "again, specifying PDFWriter as your default printer.",
+            Startup::AppTitle(), win::MB_OK);
     }
 }
 
@@ -194,7 +195,8 @@ void EmptyPrintFolder(const std::string& printDir, const std::string& workDir) {
     const std::string kept = printDir + "\\" + kMasterConfig;
     const std::string saved = workDir + "\\" + kMasterConfig;
     if (Lib::ExistsFile(kept)) win::CopyFile(kept.c_str(), saved.c_str(), false);
-    for (const std::string& name : FileNames(printDir)) win::DeleteFile((printDir + "\\" + name).c_str());
+    for (const std::string& name : FileNames(printDir, "*.*"))
+        win::DeleteFile((printDir + "\\" + name).c_str());
     if (Lib::ExistsFile(saved)) win::CopyFile(saved.c_str(), kept.c_str(), false);
 }
 
@@ -244,6 +246,10 @@ void RunSteps(RunChoices& choices, bool print, std::string& phrase, RunOutcome& 
                    proj.PType == Projects::kJob ? 1 : 0, workDir);
     Print::FromRecord(printer, Print::ThePrinterInfo());
     format.Format &= ~print_bits::kFmtCombinePdf;
+    // A distilling printer's PDF files are written by the printing library itself.
+    if (qmprint::IsDistillingPrinter(
+            Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device))))
+        outcome.ProcessedFiles = 4;
     if (format.Option & print_bits::kOptPdf) {
         outcome.needRefresh = true;
         outcome.ProcessedFiles = 4;
@@ -258,6 +264,7 @@ void RunSteps(RunChoices& choices, bool print, std::string& phrase, RunOutcome& 
 
 RunOutcome Process(RunChoices& choices, bool print) {
     DebugTrace::TraceScope trace(3, "frmPrint:Sub Process");
+    const ui::BusyCursor hourglass;
     RunOutcome outcome;
     std::string phrase;
     try {

@@ -61,11 +61,13 @@ void EmptyPrintFolder(const std::string& printDir, const std::string& workDir);
 
 // The cover page printed through the program registered for rich text; without one, or
 // when it refuses, drawn by the rich-text reader on a device context of the current printer.
+// A missing file raises 53, one that is not rich text 321, a printer that refuses it 482.
 void PrintCoverPage(const std::string& sectionsDir, const std::string& coverFile, win::HWND window);
 
 // The run of "&Process and Print" (print) or "P&rocess Only" for the current project, once
-// the dialog's choices are in the print format (the combine rule applied). A failing step
-// stops the run and is reported with the step's phrase; what it produced so far is kept.
+// the dialog's choices are in the print format (the combine rule applied), under the wait
+// pointer. A failing step stops the run and is reported with the step's phrase; what it
+// produced so far is kept.
 RunOutcome Process(RunChoices& choices, bool print);
 
 }  // namespace Printing

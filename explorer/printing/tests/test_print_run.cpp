@@ -73,6 +73,21 @@ class PrintRunTest : public ExplorerTest {
                 fs::copy_file(entry.path(), Host(kJob + "\\pulldata") / entry.path().filename());
         MakeFolder(kJob + "\\prntdata");
     }
+    // The dialog opened on HOSPITAL as an amendment job at the stored level, with "Save copies
+    // to PDF sub folder:" checked and the typed amendment.
+    void OpenAmendmentJob(const std::string& level, const std::string& typed) {
+        MakeJobWithSections();
+        JobInfo job;
+        FileIO::GetJobInfo(Projects::CurProj() =
+                               ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJob},
+                           job);
+        job.Status = 6;
+        job.AmdLevel = level;
+        ASSERT_TRUE(FileIO::SetJobInfo(Projects::CurProj(), job));
+        Open(true);
+        Box("chkPDFCopy").SetChecked(true);
+        session->Model().Text("txtPDFAmd") = typed;
+    }
     bool Exists(const std::string& path) const { return fs::exists(Host(path)); }
     std::size_t Count(const std::string& folder, const std::string& ext) const {
         std::size_t count = 0;
@@ -203,19 +218,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, PrintRunRetain,
                                            RetainCase{"Deleted", false, false}),
                          testkit::RowName());
 
+class PrintRunAmendmentRetain : public PrintRunTest,
+                                public ::testing::WithParamInterface<RetainCase> {};
+
+TEST_P(PrintRunAmendmentRetain, OurOldPdfFilesInTheAmendmentFolderGoUnlessRetained) {
+    OpenAmendmentJob("A", "A");
+    const std::string amendmentDir = Lib::QmPDFDir(Projects::CurProj()) + "\\A";
+    // A master's table of contents, which a job's run does not write again.
+    Write(amendmentDir + "\\SHELF.PDF", "old");
+    if (GetParam().retain) Print::ThePFormat().Format |= bits::kFmtKeepPdfFiles;
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(Exists(amendmentDir + "\\SHELF.PDF"), GetParam().kept);
+    EXPECT_GT(Count(amendmentDir, ".pdf"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrintRunAmendmentRetain,
+                         ::testing::Values(RetainCase{"Retained", true, true},
+                                           RetainCase{"Deleted", false, false}),
+                         testkit::RowName());
+
 TEST_F(PrintRunTest, AnAmendmentJobCopiesItsPdfFilesUnderTheNewLevelWhenAccepted) {
-    MakeJobWithSections();
-    JobInfo job;
-    FileIO::GetJobInfo(Projects::CurProj() = ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJob}, job);
-    job.Status = 6;
-    job.AmdLevel = "A";
-    ASSERT_TRUE(FileIO::SetJobInfo(Projects::CurProj(), job));
-    Open(true);
-    Box("chkPDFCopy").SetChecked(true);
-    session->Model().Text("txtPDFAmd") = " B ";
+    OpenAmendmentJob("A", " B ");
     box.Ui().AnswerMessage(win::IDYES, "You have specified a new amendment level, B, for this Job.");
+    box.Ui().AnswerMessage(win::IDYES, "\\pdf\\B does not exist. Do you want to create it?");
     EXPECT_TRUE(session->Process(true));
     EXPECT_EQ(box.Ui().Prompts().at(0).title, "New Job Amendment Level");
+    EXPECT_EQ(box.Ui().Prompts().at(1).title, "Copy Folder");
+    JobInfo job;
     FileIO::GetJobInfo(Projects::CurProj(), job);
     EXPECT_EQ(Print::MyTrim(job.AmdLevel), "B");
     EXPECT_EQ(std::string(Print::ThePFormat().Status), "Amendment B");
@@ -224,15 +253,31 @@ TEST_F(PrintRunTest, AnAmendmentJobCopiesItsPdfFilesUnderTheNewLevelWhenAccepted
     EXPECT_EQ(Count(pdfDir + "\\B", ".pdf"), Count(pdfDir, ".pdf"));
 }
 
+TEST_F(PrintRunTest, AnAmendmentFolderNotCreatedGetsNoCopiesAndNoError) {
+    OpenAmendmentJob("A", "A");
+    box.Ui().AnswerMessage(win::IDNO, "\\pdf\\A does not exist. Do you want to create it?");
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(box.Ui().Prompts().size(), 1u);
+    const std::string pdfDir = Lib::QmPDFDir(Projects::CurProj());
+    EXPECT_GT(Count(pdfDir, ".pdf"), 0u);
+    EXPECT_FALSE(Exists(pdfDir + "\\A"));
+}
+
+TEST_F(PrintRunTest, AnAmendmentCopyThatFailsIsReported) {
+    OpenAmendmentJob("A", "A");
+    const std::string pdfDir = Lib::QmPDFDir(Projects::CurProj());
+    // A folder where a section's PDF file would be copied.
+    MakeFolder(pdfDir + "\\A\\01010.pdf");
+    box.Ui().AnswerMessage(win::IDOK, "Cannot copy 01010.");
+    box.Ui().AnswerMessage(win::IDOK, "Could not copy PDF files to folder " + pdfDir + "\\A.");
+    EXPECT_TRUE(session->Process(true));
+    ASSERT_EQ(box.Ui().Prompts().size(), 2u);
+    EXPECT_EQ(box.Ui().Prompts().at(1).title, "Error Copying PDF Files");
+    EXPECT_EQ(members.ProcessedFiles, 4);
+}
+
 TEST_F(PrintRunTest, AnEmptyAmendmentIsNotCopiedAndTheBoxTurnsOff) {
-    MakeJobWithSections();
-    JobInfo job;
-    FileIO::GetJobInfo(Projects::CurProj() = ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJob}, job);
-    job.Status = 6;
-    ASSERT_TRUE(FileIO::SetJobInfo(Projects::CurProj(), job));
-    Open(true);
-    Box("chkPDFCopy").SetChecked(true);
-    session->Model().Text("txtPDFAmd") = "  ";
+    OpenAmendmentJob("", "  ");
     box.Ui().AnswerMessage(win::IDOK, "No Amendment level specified. Extra copies of PDF files will not be saved.");
     EXPECT_TRUE(session->Process(true));
     EXPECT_FALSE(Box("chkPDFCopy").Checked());
@@ -274,6 +319,60 @@ TEST_F(PrintRunTest, AFailingStepStopsTheRunWithItsPhrase) {
     EXPECT_FALSE(Exists(kMaster + "\\prntdata\\LASTPRNT.DFT"));
     EXPECT_FALSE(Exists(kMaster + "\\prntdata\\OLD.PRN"));
     EXPECT_TRUE(Exists(kMaster + "\\prntdata\\wmaster.dft"));
+}
+
+TEST_F(PrintRunTest, ACoverPageThatCannotBePrintedStopsTheRunBeforeTheJob) {
+    MakeJobWithSections();
+    MakeCurrent(true);
+    JobInfo job;
+    FileIO::GetJobInfo(Projects::CurProj(), job);
+    job.CoverFile = "MISSING.rtf";
+    ASSERT_TRUE(FileIO::SetJobInfo(Projects::CurProj(), job));
+    Open(true);
+    Box("chkCvrPge").SetChecked(true);
+    box.Ui().AnswerMessage(win::IDOK,
+                           "The following error occurred  while printing the cover page\r\n\r\n"
+                           "Error: 53 - File not found");
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(members.ProcessedFiles, 2);
+    EXPECT_TRUE(Exists(kJob + "\\pulldata\\LASTPRNT.DFT"));
+    EXPECT_EQ(Count(Lib::QmPDFDir(Projects::CurProj()), ".pdf"), 0u);
+}
+
+TEST_F(PrintRunTest, AfterPrintingTheCombineIntoPublishBitIsClearInMemoryOnly) {
+    Open(false);
+    Print::ThePFormat().Format |= bits::kFmtCombinePdf;
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(Print::ThePFormat().Format & bits::kFmtCombinePdf, 0u);
+    const std::string last = testkit::Sandbox::ReadHost(Host(kMaster + "\\prntdata\\LASTPRNT.DFT"));
+    ::PrintFormat stored{};
+    std::memcpy(&stored, last.data(), std::min(last.size(), sizeof stored));
+    EXPECT_NE(stored.Format & bits::kFmtCombinePdf, 0u);
+}
+
+TEST_F(PrintRunTest, ThePdfPrinterGivesPdfFilesWithoutThePdfOptionToo) {
+    Open(false);
+    Print::ThePFormat().Option &= ~bits::kOptPdf;
+    EXPECT_TRUE(session->Process(true));
+    EXPECT_EQ(members.ProcessedFiles, 4);
+    EXPECT_FALSE(members.needRefresh);
+}
+
+TEST_F(PrintRunTest, AFailedPublishingIsReportedAndEndsThePublishingState) {
+    FakeWord word;
+    const WordPublishing::PublisherFactory previous =
+        WordPublishing::SetPublisher([&word] { return std::make_unique<FakeApplication>(word); });
+    Open(false);
+    Box("chkConvertToWord").SetChecked(true);
+    testkit::OwnProgramFolder program(box.Root() / "program");
+    program.Remove("libQmPrint32.so");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "The following error occurred  while publishing processed files");
+    EXPECT_TRUE(session->Process(true));
+    WordPublishing::SetPublisher(previous);
+    EXPECT_FALSE(WrdQuill::PublishingToWord());
+    EXPECT_EQ(members.ProcessedFiles, 2);
+    EXPECT_TRUE(word.calls.empty());
 }
 
 TEST_F(PrintRunTest, PrintingProcessedFilesAgainReducesTheDialog) {

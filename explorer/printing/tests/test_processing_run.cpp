@@ -1,5 +1,6 @@
-// The processing run's own steps: the PDF combine rule, the print folder emptied but for the
-// master's configuration, and the "No Sections Selected" question sending the user back.
+// The processing run's own steps: the PDF combine rule and its message on printing again, the
+// print folder emptied but for the master's configuration, the "No Sections Selected"
+// question sending the user back, and a cover page that cannot be printed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/ProcessingRun.h"
 #include "explorer/projects/ProjRec.h"
+#include "platform/vb_error.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -90,6 +92,49 @@ TEST_F(ProcessingRunTest, NoSectionsSelectedCancelReturnsToTheDialogAndWritesNot
     EXPECT_TRUE(Exists("C:\\QM\\Jobs\\HOSPITAL\\prntdata\\01010.prn"));
     EXPECT_FALSE(Exists("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\LASTPRNT.DFT"));
     EXPECT_FALSE(choices.allSections);
+    // The run shows the wait pointer and gives the default one back on its way to the dialog.
+    ASSERT_FALSE(box.Ui().Pointers().empty());
+    EXPECT_EQ(ui::Pointer::Wait, box.Ui().Pointers().front());
+    EXPECT_EQ(ui::Pointer::Default, box.Ui().Pointers().back());
 }
+
+TEST_F(ProcessingRunTest, PrintingPdfAgainWithSectionTablesOfContentsSaysTheyWillNotPrint) {
+    std::uint32_t option = 0x2000011;
+    box.Ui().AnswerMessage(
+        win::IDOK,
+        "The Section Table(s) of Contents will not print in PDF format because they "
+        "were not combined with the Section file(s) when originally processed.");
+    Printing::ForcePdfCombine(option, true, true);
+    EXPECT_EQ(0x2000011u, option);
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ("Quillmark", box.Ui().Prompts().at(0).title);
+}
+
+struct CoverCase {
+    const char* name;
+    const char* content;  // nothing: no cover file
+    int error;
+};
+
+class ProcessingRunCover : public ProcessingRunTest,
+                           public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(ProcessingRunCover, ACoverPageThatCannotBeLoadedRaisesTheRichTextBoxError) {
+    const std::string sections = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
+    MakeFolder(sections);
+    if (GetParam().content != nullptr) Write(sections + "\\COVER.rtf", GetParam().content);
+    try {
+        Printing::PrintCoverPage(sections, "COVER.rtf", 0);
+        ADD_FAILURE() << "no error raised";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(GetParam().error, e.Number());
+    }
+    EXPECT_FALSE(Exists(sections + "\\COVER.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProcessingRunCover,
+                         ::testing::Values(CoverCase{"Missing", nullptr, 53},
+                                           CoverCase{"PlainText", "HOSPITAL COVER\r\n", 321}),
+                         testkit::RowName());
 
 }  // namespace
