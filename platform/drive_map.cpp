@@ -90,8 +90,11 @@ std::map<char, Drive> LoadDrives() {
         if (it->second.folder.empty()) it = drives.erase(it);
         else ++it;
     }
-    std::error_code ec;
-    fs::create_directories(drives['C'].folder / "WINDOWS", ec);
+    // A map that removes C: has no Windows folder to make.
+    if (const auto c = drives.find('C'); c != drives.end()) {
+        std::error_code ec;
+        fs::create_directories(c->second.folder / "WINDOWS", ec);
+    }
     return drives;
 }
 

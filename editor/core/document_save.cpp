@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "editor/core/editor_app.h"
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -19,27 +20,46 @@ void SaveError(const char* text, const char* title) {
     ui::ShowMessage(text, title, win::MB_OK | win::MB_ICONERROR);
 }
 
+// The file name after the last "\" or ":".
+std::string FileTitle(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\:");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+int CQMEditorDoc::ValidateIntoLog(const std::string& path, const std::string& log) {
+    DocumentFiles* files = CQMEditorApp::Files();
+    if (files != nullptr && !files->CloseDocumentFile(log)) return -2;
+    return Validate(log, path);
+}
+
+bool CQMEditorDoc::AskToSeeValidationLog(const std::string& path, const std::string& log) {
+    if (ui::ShowMessage("Validation errors found.  Please view the file " + log +
+                            " to see the errors.\n\nWould you like to see this file?",
+                        FileTitle(path), win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES) {
+        return true;
+    }
+    win::DeleteFile(log.c_str());
+    return false;
+}
 
 int CQMEditorDoc::OnSaveDocument(const char* path) {
     const std::string target = path != nullptr ? path : GetPathName();
     if (writingBackup_) return WriteBackupCopy();
     const EditorOptions& o = Options();
-    const std::size_t slash = target.find_last_of("\\:");
-    const std::string title = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string title = FileTitle(target);
+    std::string logToShow;
     if (o.validate != 0 && !Frame().batch && !validationLog_) {
         std::string log;
         GetValidationLogPath(target, log, 310);
-        const int valid = Validate(log, target);
+        const int valid = ValidateIntoLog(target, log);
         if (valid < 0) {
             ui::ShowMessage("Cannot validate file " + target +
                                 " with log file open. File will be saved without validation.",
                             "Unable to Validate", win::MB_OK | win::MB_ICONWARNING);
-        } else if (valid == 0 &&
-                   ui::ShowMessage("Validation errors found.  Please view the file " + log +
-                                       " to see the errors.\n\nWould you like to see this file?",
-                                   title, win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
-            win::DeleteFile(log.c_str());
+        } else if (valid == 0 && AskToSeeValidationLog(target, log)) {
+            logToShow = log;
         }
     }
     // Hidden tailoring options stay in the file unless they are to be dropped.
@@ -69,6 +89,7 @@ int CQMEditorDoc::OnSaveDocument(const char* path) {
     for (StackEntry* e : shown) e->flags |= kFilteredOut;
     tailoringOptions_ = saved;
     if (GetView() != nullptr) GetView()->RestoreViewFilters();
+    if (!logToShow.empty() && CQMEditorApp::Files() != nullptr) CQMEditorApp::Files()->OpenDocumentFile(logToShow);
     return result;
 }
 

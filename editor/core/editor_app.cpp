@@ -27,6 +27,10 @@ CQmTagLibDll*& TagLibBinding() {
     static CQmTagLibDll* tagLib = nullptr;
     return tagLib;
 }
+DocumentFiles*& FilesBinding() {
+    static DocumentFiles* files = nullptr;
+    return files;
+}
 
 constexpr const char* kFrontEnd = "FrontEnd";
 constexpr int kFirstIcon = 186;
@@ -47,6 +51,8 @@ std::string ReadFrontEnd(const char* section, std::string_view name, std::size_t
 
 }  // namespace
 
+DocumentFiles* CQMEditorApp::Files() { return FilesBinding(); }
+void CQMEditorApp::SetFiles(DocumentFiles* files) { FilesBinding() = files; }
 CQmPrep32Dll* CQMEditorApp::Prep() { return PrepBinding(); }
 void CQMEditorApp::SetPrep(CQmPrep32Dll* prep) { PrepBinding() = prep; }
 CQmTagLibDll* CQMEditorApp::TagLib() { return TagLibBinding(); }

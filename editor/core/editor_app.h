@@ -16,8 +16,21 @@ struct FileIcons {
     int other = 190;
 };
 
+// The application's document windows as the model asks for them: a file's document
+// closed after the save-modified question (false when it stays open), a file opened in a
+// window of its own.
+class DocumentFiles {
+public:
+    virtual ~DocumentFiles() = default;
+    virtual bool CloseDocumentFile(const std::string& path) = 0;
+    virtual void OpenDocumentFile(const std::string& path) = 0;
+};
+
 class CQMEditorApp {
 public:
+    // The application's document windows; null without a windowed application.
+    static DocumentFiles* Files();
+    static void SetFiles(DocumentFiles* files);
     // The application's binding of the print-preparation library; null before start.
     static CQmPrep32Dll* Prep();
     static void SetPrep(CQmPrep32Dll* prep);

@@ -62,6 +62,14 @@ public:
     int FinishLoad(const std::string& path, bool controlBytes, bool showMessages);
     int ConvertPlainFile(const std::string& path, int kind);
     static int GetValidationLogPath(const std::string& path, std::string& out, std::size_t size);
+    // Validates the text as the file at `path` into its log, after closing the log where
+    // a window of the editor holds it: 1 valid, 0 errors logged, -1 the log could not be
+    // written, -2 the log's window stayed open.
+    int ValidateIntoLog(const std::string& path, const std::string& log);
+    // Asks whether to see the log of errors found, titled with the file's name; the log is
+    // deleted when the answer is No. True for Yes.
+    static bool AskToSeeValidationLog(const std::string& path, const std::string& log);
+    bool IsReadOnlySwitch() const { return readOnlySwitch_; }
 
     // Saving.
     int OnSaveDocument(const char* path);

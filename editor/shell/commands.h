@@ -95,7 +95,7 @@ constexpr std::array<Command, 42> kCommands = {{
     {kToolsChangeCase, "&Tools", "Change &Case", "Change Case", false, false},
     {kToolsToggleIndentation, "&Tools", "Toggle &Indentation", "Toggle Indentation", false, false},
     {kToolsSpellCheck, "&Tools", "&Spell Check...", "Spell Check", false, false},
-    {kToolsValidate, "&Tools", "&Validate", "Validate", false, false},
+    {kToolsValidate, "&Tools", "&Validate...", "Validate", false, true},
     {kToolsOptions, "&Tools", "&Options...", "Options", false, true},
     {kWindowCascade, "&Window", "&Cascade", "Cascade", false, true},
     {kWindowTile, "&Window", "&Tile", "Tile", false, true},

@@ -54,12 +54,14 @@ bool EditorFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
 CQMEditorApp::CQMEditorApp() {
     App() = this;
     SetPrep(&prep_);
+    SetFiles(&files_);
 }
 
 CQMEditorApp::~CQMEditorApp() {
     // The frame may be gone already; the documents close without it.
     frame_ = nullptr;
     while (!documents_.empty()) CloseDocument(documents_.back().doc.get());
+    SetFiles(nullptr);
     SetPrep(nullptr);
     SetTagLib(nullptr);
     SetIniFolder({});

@@ -96,6 +96,16 @@ public:
     int m_nChildFrames = 0;
 
 private:
+    // The document windows as the model asks for them (the validation log's).
+    class Files : public editor::DocumentFiles {
+    public:
+        explicit Files(CQMEditorApp& app) : app_(app) {}
+        bool CloseDocumentFile(const std::string& path) override { return app_.CloseDocumentFile(path); }
+        void OpenDocumentFile(const std::string& path) override { app_.OpenDocumentFile(path); }
+
+    private:
+        CQMEditorApp& app_;
+    };
     struct OpenDocument {
         std::unique_ptr<CQMEditorDoc> doc;
         std::unique_ptr<ShellView> view;
@@ -121,6 +131,7 @@ private:
     int untitledCount_ = 0;
     EditorFrame* frame_ = nullptr;
     std::string helpFile_;
+    Files files_{*this};
 };
 
 // The application object of the running program; null outside it.

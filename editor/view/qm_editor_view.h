@@ -200,6 +200,9 @@ public:
     void OnInsertFile();
     void OnEditGoToPage();
     void OpenSpecifierNotes(int offset);
+    // Tools, Validate; it is offered for a document with a path that may be written.
+    void OnToolsValidate();
+    bool CanValidate() const;
     bool CanUndo() const { return undo_.CanUndo(); }
     bool CanRedo() const { return undo_.CanRedo(); }
     UndoManager& Undo() { return undo_; }

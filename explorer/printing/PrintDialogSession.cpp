@@ -19,7 +19,6 @@
 #include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/TraceScope.h"
 #include "libs/abi/print_format_bits.h"
-#include "libs/print/pdf_output.h"
 #include "platform/clock.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -135,6 +134,8 @@ void PrintDialogSession::ReadProject(std::string& phrase) {
     const ProjRec& proj = Projects::CurProj();
     const std::string words = ProjectWords(proj);
     inputs_.isJob = proj.PType == Projects::kJob;
+    // Only SetSubTOCFormat sets these, and it does not run when processed files are printed again.
+    inputs_.ptocOpt = inputs_.ptocsOpt = inputs_.subRegOpt = 0;
     phrase = " while loading Print dialog box";
     MainWindow::ExplorerList sections;
     sections.columns = {{"Name", 0}, {"Title", 0}};
@@ -198,6 +199,8 @@ void PrintDialogSession::ReadProject(std::string& phrase) {
 void PrintDialogSession::SetSubTOCFormat() {
     PrintFormat& format = ThePFormat();
     format.Format &= ~0x100u;
+    inputs_.ptocOpt = inputs_.isJob ? 0x8 : 0x4000000;
+    inputs_.ptocsOpt = inputs_.isJob ? 0x40000 : 0x8000000;
     std::string edition = job_.SubFmt.substr(0, job_.SubFmt.find('\0'));
     edition = textutil::TrimBlanks(edition);
     if (job_.SubType == 1) format.Format |= 0x100u;
@@ -249,10 +252,11 @@ void PrintDialogSession::Load() {
             if (inputs_.otherDocuments > 0 && !tpl.empty() && tpl[0] != '\0') format.Option |= 0x4;
         }
         model_ = std::make_unique<PrintOptions>(format, inputs_, host_);
-        bool pdfPage = false;
-        for (const std::string& name : inputs_.printers)
-            pdfPage = pdfPage || qmprint::IsDistillingPrinter(name) || name.find("PDFWriter") != std::string::npos;
-        model_->Control("tabPage5").visible = pdfPage;
+        model_->unselectDocuments = [this] {
+            for (auto& document : documents) document.second = false;
+        };
+        model_->Control("tabPage5").visible =
+            model_->PdfPrinterIndex() != -1 || model_->PdfWriterIndex() != -1;
         if (!WordPublishing::PublisherExists()) {
             model_->Control("tabPage6").visible = false;
             model_->Box("chkConvertToWord").SetChecked(false);

@@ -20,6 +20,9 @@ constexpr std::int32_t kOtherDocs = 0x4;
 constexpr std::int32_t kStoc = 0x10;
 constexpr std::int32_t kStocs = 0x80000;
 constexpr std::int32_t kReportBits = 0x2BF00;
+// The submittal register report and the submittal report, which only printing processed files
+// again selects: they keep the reports bit as well, else they could not be printed again alone.
+constexpr std::int32_t kReprintedReports = 0x4000 | 0x10000;
 constexpr std::int32_t kPrintable = 0x2C0C001F;
 constexpr std::int32_t kPdfOutput = 0x2000000;
 constexpr std::int32_t kSecToc = 0x1000000;
@@ -110,6 +113,19 @@ const std::pair<const char*, const char*> kBoxes[] = {
     {"optPrintRng", "From"},
 };
 
+// The tool tips the boxes start with.
+const std::pair<const char*, const char*> kBoxTips[] = {
+    {"chkCvrPge",
+     "Selecting this option will print the RTF Cover Page.  You may also change the cover page "
+     "in the Job Properties dialog box available from File menu"},
+    {"chkFmtOrphan",
+     "Checking this option will improve print performance slightly and reduce uneven bottom "
+     "page margins, but will permit some paragraph titles to appear alone without any  text"},
+    {"chkPDFKeep",
+     "Selecting this option will cause existing PDF files to be deleted only if they are being "
+     "replaced by newer versions"},
+};
+
 // The other controls and their captions.
 const std::pair<const char*, const char*> kControls[] = {
     {"btnPrint", "&Process and Print"},
@@ -168,15 +184,13 @@ PrintOptions::PrintOptions(PrintFormat& format, const PrintDialogInputs& inputs,
     : record_(format), in_(inputs), host_(host) {
     option_ = static_cast<std::int32_t>(record_.Option);
     format_ = static_cast<std::int32_t>(record_.Format);
-    if (!in_.isJob) {
-        ptocOpt_ = 0x4000000;
-        ptocsOpt_ = 0x8000000;
-        in_.otherDocuments = 0;
-    }
+    if (!in_.isJob) in_.otherDocuments = 0;
     for (std::size_t i = 0; i < in_.printers.size(); ++i) {
         if (qmprint::IsDistillingPrinter(in_.printers[i])) {
             hasDistiller_ = true;
             pdfPrnIdx_ = static_cast<int>(i);
+        } else if (in_.printers[i].find("PDFWriter") != std::string::npos) {
+            pdfWriterIdx_ = static_cast<int>(i);
         }
     }
     rowSelected_.assign(in_.sectionRows.size(), false);
@@ -188,6 +202,11 @@ void PrintOptions::MakeControls() {
     for (const auto& [name, caption] : kBoxes) boxes_.try_emplace(name, name, caption);
     for (const auto& [name, caption] : kControls) controls_[name].caption = caption;
     controls_["cbPrinter"].toolTip = "Please select a printer from the list provided.";
+    for (const auto& [name, tip] : kBoxTips) Box(name).toolTip = tip;
+    controls_["lblSmallTabFont"].toolTip =
+        "Move slider this way if Quillmark table fonts are too large.";
+    controls_["lblLargeTabFont"].toolTip =
+        "Move slider this way if Quillmark table fonts are too small";
     controls_["frmPDF"].toolTip =
         "PDF options are available only if you have selected Acrobat PDFWriter as your current "
         "printer";
@@ -256,6 +275,7 @@ void PrintOptions::MakeControls() {
         const bool checked = Box("chkPrtTpl").Checked();
         Control("lvPrtTpl").enabled = checked;
         Box("chkNoTplHdr").enabled = checked;
+        if (!checked && unselectDocuments) unselectDocuments();
         StoreWords();
     };
     Box("chkBookmark").onClick = [this] { BookmarkClick(); };
@@ -356,8 +376,8 @@ void PrintOptions::SetAllOptions() {
         DisableOption(Box("chkNoTplHdr"), format_, 0x1000);
         Control("lvPrtTpl").enabled = false;
     }
-    ActivateOption(Box("chkPTOC"), option_, ptocOpt_);
-    ActivateOption(Box("chkPTOCS"), option_, ptocsOpt_);
+    ActivateOption(Box("chkPTOC"), option_, in_.ptocOpt);
+    ActivateOption(Box("chkPTOCS"), option_, in_.ptocsOpt);
     ActivateOption(Box("chkSTOC"), option_, kStoc);
     ActivateOption(Box("chkSTOCS"), option_, kStocs);
 
@@ -526,7 +546,7 @@ void PrintOptions::SetCommonOptions() {
         DisableOption(secToc, option_, kSecToc);
     }
 
-    if ((option_ & (ptocOpt_ | ptocsOpt_)) != 0) {
+    if ((option_ & (in_.ptocOpt | in_.ptocsOpt)) != 0) {
         Box("chkInclD00").enabled = true;
         CheckIfOption(Box("chkInclD00"), format_, 0x40000, false);
         if (in_.isJob) {
@@ -605,7 +625,7 @@ void PrintOptions::SetSecondaryOptions() {
 void PrintOptions::SetTxtPDF(bool enable) { Control("txtPDFAmd").enabled = enable; }
 
 void PrintOptions::SetReportFlag(bool refresh) {
-    if ((option_ & (in_.subRegOpt | kReportBits)) != 0) {
+    if ((option_ & (in_.subRegOpt | kReportBits | kReprintedReports)) != 0) {
         SetOption(option_, kReports);
     } else {
         ClearOption(option_, kReports);
@@ -656,7 +676,7 @@ void PrintOptions::PrtSecClick() {
 
 void PrintOptions::PtocClick(const std::string& clicked) {
     if (!bIgnoreOptClick) {
-        ToggleOption(option_, clicked == "chkPTOC" ? ptocOpt_ : ptocsOpt_);
+        ToggleOption(option_, clicked == "chkPTOC" ? in_.ptocOpt : in_.ptocsOpt);
         SetOptions(0);
         SetViewPrint();
     }
@@ -776,12 +796,15 @@ void PrintOptions::AllSectionsClick() {
 
 void PrintOptions::SomeSectionsClick() {
     Control("lbDivSec").enabled = true;
-    UpdateWordBoxForRows();
+    if (!AnyRowSelected()) Box("chkConvertToWord").enabled = false;
+}
+
+bool PrintOptions::AnyRowSelected() const {
+    return std::find(rowSelected_.begin(), rowSelected_.end(), true) != rowSelected_.end();
 }
 
 void PrintOptions::UpdateWordBoxForRows() {
-    Box("chkConvertToWord").enabled =
-        std::find(rowSelected_.begin(), rowSelected_.end(), true) != rowSelected_.end();
+    Box("chkConvertToWord").enabled = AnyRowSelected();
 }
 
 void PrintOptions::IncPtocClick(int index) {

@@ -54,7 +54,12 @@ struct PrintDialogInputs {
     std::string coverFile;
     std::int16_t reviewStatus = 0;      // 0..6
     std::string amendmentLevel;
-    std::int32_t subRegOpt = 0x100000;  // the submittal register edition's Option bit
+    // The Option bits of the project table of contents without and with scope and of the
+    // submittal register edition (a master's TOC bits are 0x4000000 and 0x8000000); all 0
+    // when processed files are printed again.
+    std::int32_t ptocOpt = 0x8;            // PTOCOpt
+    std::int32_t ptocsOpt = 0x40000;       // PTOCSOpt
+    std::int32_t subRegOpt = 0x100000;     // SubRegOpt
     std::vector<std::string> sectionRows;  // lbDivSec: "Divis..." headings and section rows
 };
 
@@ -117,10 +122,15 @@ class PrintOptions {
     ControlState& Control(const std::string& name);
     std::string& Text(const std::string& name);  // text boxes: txtPDFAmd, tbPgFrm, tbPgTo
     int ComboIndex() const { return comboIndex_; }
+    // PDFPrnIdx and PDFWriterIdx: the last distilling printer and the last PDFWriter of the
+    // combo, -1 when none.
     int PdfPrinterIndex() const { return pdfPrnIdx_; }
+    int PdfWriterIndex() const { return pdfWriterIdx_; }
     bool HasDistiller() const { return hasDistiller_; }
     int TableFontInc() const { return tableFontInc_; }
     void SetTableFontInc(int value) { tableFontInc_ = value; }
+    // Unselects every row of lvPrtTpl, whose rows the dialog keeps.
+    std::function<void()> unselectDocuments;
 
   private:
     void MakeControls();
@@ -135,6 +145,7 @@ class PrintOptions {
                      const std::function<void()>& after);
     void IncPtocClick(int index);
     void SetCBox(const std::string& text);
+    bool AnyRowSelected() const;
     void UpdateWordBoxForRows();
     void SelectNewPrinter(int index);
 
@@ -143,10 +154,9 @@ class PrintOptions {
     PrintDialogHost& host_;
     std::int32_t option_ = 0;
     std::int32_t format_ = 0;
-    std::int32_t ptocOpt_ = 0x8;
-    std::int32_t ptocsOpt_ = 0x40000;
     std::int16_t optStage_ = 0;
     int pdfPrnIdx_ = -1;
+    int pdfWriterIdx_ = -1;
     bool hasDistiller_ = false;
     int comboIndex_ = -1;
     int tableFontInc_ = 0;

@@ -21,6 +21,7 @@
 #include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/TraceScope.h"
 #include "libs/abi/print_format_bits.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -35,8 +36,6 @@ using MainWindow::ListRow;
 using MainWindow::MainWindowView;
 
 constexpr int kShowHidden = 0;
-// The option bits of a stored run kept when processed files are printed again: reconcile,
-// renumber, documents, PDF, cover page, numbering and the reserved bits.
 
 PrintDialogFactory& Factory() {
     static PrintDialogFactory factory;
@@ -58,9 +57,9 @@ struct Phrase {
     void operator=(std::string next) { text = std::move(next); }
 };
 
-// Appends the section name with its NUL unless the list holds it already.
+// Appends the section name with its NUL unless the list holds it already, in any case.
 void AddSection(std::string& list, const std::string& name, std::int16_t& useLists) {
-    if (!ListHolds(list, name)) list += name + '\0';
+    if (!ListHolds(list, name, true)) list += name + '\0';
     useLists |= 1;
 }
 
@@ -210,12 +209,13 @@ PrintDialogFactory SetPrintDialogFactory(PrintDialogFactory factory) {
     return std::exchange(Factory(), std::move(factory));
 }
 
-bool ListHolds(const std::string& list, const std::string& entry) {
+bool ListHolds(const std::string& list, const std::string& entry, bool ignoreCase) {
     std::size_t start = 0;
     while (start < list.size()) {
         const std::size_t end = list.find('\0', start);
         if (end == std::string::npos) return false;
-        if (end > start && list.compare(start, end - start, entry) == 0 && end - start == entry.size())
+        const std::string_view listed(list.data() + start, end - start);
+        if (!listed.empty() && (ignoreCase ? win::EqualNoCase(listed, entry) : listed == entry))
             return true;
         start = end + 1;
     }

@@ -47,8 +47,9 @@ public:
 using PrintDialogFactory = std::function<std::unique_ptr<PrintDialog>()>;
 PrintDialogFactory SetPrintDialogFactory(PrintDialogFactory factory);
 
-// True when the entry (without its NUL) is one of the NUL-ended entries of the list.
-bool ListHolds(const std::string& list, const std::string& entry);
+// True when the entry (without its NUL) is one of the NUL-ended entries of the list, compared
+// whole and, with ignoreCase, without case.
+bool ListHolds(const std::string& list, const std::string& entry, bool ignoreCase = false);
 
 // Fills colPRNFiles with the print folder path of every ".prn" row of the list that is
 // selected, or of every one when none is selected (all is then set true).

@@ -21,9 +21,10 @@
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/PrinterInfo.h"
 #include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
 #include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/startup/TraceScope.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/processes.h"
 
 namespace Printing {
@@ -57,6 +58,15 @@ std::string SecondsSinceMidnight() {
     win::SYSTEMTIME now{};
     win::GetLocalTime(&now);
     return std::to_string(now.wHour * 3600 + now.wMinute * 60 + now.wSecond);
+}
+
+// The data file's folder browser opened on a floppy drive (it keeps its own drive when C:
+// cannot be selected).
+void WarnOfFloppies(const std::string& drive) {
+    const std::string letter = win::LowerCase(drive.substr(0, 2));
+    if (letter == "a:" || letter == "b:")
+        ui::ShowMessage("We advise against placing this file in a driver other than a Hard Disk",
+                        "Placing files in floppies", win::MB_OK);
 }
 
 }  // namespace
@@ -158,8 +168,10 @@ void mnuProcTXRCreateFile_Click(ExplorerState&, MainWindowView& view) {
     }
     Lib::DirBrowseRequest request;
     request.caption = "Select Folder for writing Trovex Register data file.";
-    request.driveErrChk = "c:\\";
+    request.drive = "c:";
+    request.filePattern = "*.*";
     request.helpID = kBrowseHelp;
+    request.beforeShow = WarnOfFloppies;
     const std::optional<std::string> folder = Lib::BrowseForDir(request);
     if (!folder) return;
     if (!Forms().MakeSubmittalProgram) {

@@ -21,6 +21,11 @@ struct DirBrowseRequest {
     std::int32_t helpID = 0;
     bool bDoNotCreate = false;     // the browser offers no folder creation
     bool pathBoxEnabled = true;    // false: no folder name can be typed
+    std::string drive;             // the drive list's drive as the browser loads ("c:"); one
+                                   // that cannot be selected leaves the browser's own
+    std::string filePattern = ".";  // the disabled file list's pattern ("." lists nothing)
+    // Runs with the drive list's text once the browser is loaded, before it is shown.
+    std::function<void(const std::string& drive)> beforeShow;
 };
 
 // The modal folder browser: the chosen folder on OK, nothing on Cancel. The forms layer

@@ -1,4 +1,4 @@
-#include "platform/paths.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/drive_map.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
+#include "platform/paths.h"
+#include "platform/state.h"
 #include "testkit/guarded_buffer.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
@@ -219,6 +219,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Paths, AnUnmappedDriveHasNoHostPath) {
     EXPECT_TRUE(win::HostPath("Q:\\x").empty());
     EXPECT_EQ("Z:\\etc\\hostname", win::WindowsPath("/etc/hostname"));
+}
+
+TEST_F(Paths, AMapWithAnEmptyFolderForCRemovesTheDriveAndMakesNothing) {
+    const fs::path cwd = fs::current_path();
+    const fs::path scratch = box.Root() / "cwd";
+    fs::create_directories(scratch);
+    fs::current_path(scratch);
+    testkit::Sandbox::WriteHost(box.Root() / "config" / "Quillmark" / "drives.ini",
+                                "[C]\nfolder=\n");
+    win::ResetPlatformState();
+    const auto drives = win::AllDrives();
+    fs::current_path(cwd);
+    EXPECT_TRUE(std::none_of(drives.begin(), drives.end(),
+                             [](const win::Drive& d) { return d.letter == 'C'; }));
+    EXPECT_FALSE(fs::exists(scratch / "WINDOWS"));
 }
 
 TEST_F(Paths, TheLongestDriveFolderWins) {

@@ -315,6 +315,7 @@ void CMainFrame::Run(int command) {
         case kToolsOptions: OnOptions(); break;
         default: RunEditCommand(command); break;
     }
+    ShowViewCommands();
 }
 
 view::EditorViewWidget* CMainFrame::ActiveView() const {
@@ -345,11 +346,13 @@ void CMainFrame::RunEditCommand(int command) {
         case kViewZoomOut:
             view.OnViewZoomOut();
             break;
+        case kToolsValidate:
+            view.OnToolsValidate();
+            break;
         default:
             view.OnViewOption(command);
             break;
     }
-    ShowViewCommands();
 }
 
 // The commands of the view are there while a document window is active; the display
@@ -360,6 +363,7 @@ void CMainFrame::ShowViewCommands() {
                         kViewNotes, kViewRevisions, kViewMarks}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
+    actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
     const view::DisplayOptions shown =
         widget != nullptr ? widget->View().Options() : view::DisplayOptions{};
     actions_.at(kViewTags)->setChecked(shown.tags != 0);

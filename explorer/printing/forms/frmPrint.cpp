@@ -359,9 +359,14 @@ void frmPrint::FillLists() {
         for (const std::string& column : session_.documentColumns[i]) texts << ui::toQt(column);
         auto* item = new QTreeWidgetItem(lvPrtTpl, texts);
         item->setData(0, Qt::UserRole, static_cast<int>(i));
-        item->setSelected(session_.documents[i].second);
     }
     lvPrtTpl->setSortingEnabled(true);
+    if (!session_.documents.empty()) {
+        const int width = lvPrtTpl->width();
+        const int shares[] = {20, 40, 20};
+        for (int column = 0; column < 3; ++column)
+            lvPrtTpl->setColumnWidth(column, width * shares[column] / 100);
+    }
     lbHdrFtrVars->clear();
     for (const std::string& variable : Print::HeaderFooterVariables(Projects::CurProj().PType == Projects::kJob))
         lbHdrFtrVars->addItem(ui::toQt(variable));
@@ -436,6 +441,10 @@ void frmPrint::Sync() {
     for (int i = 0; i < lbDivSec->count() && static_cast<std::size_t>(i) < rows.size(); ++i)
         lbDivSec->item(i)->setSelected(rows[static_cast<std::size_t>(i)]);
     lvPrtTpl->setEnabled(model.Control("lvPrtTpl").enabled);
+    for (int i = 0; i < lvPrtTpl->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lvPrtTpl->topLevelItem(i);
+        item->setSelected(session_.documents[item->data(0, Qt::UserRole).toUInt()].second);
+    }
     sldTableFontInc->setValue(model.TableFontInc());
     for (const char* name : {"lblSmallTabFont", "lblDefaultTabFont", "lblLargeTabFont", "lblFontSize"}) {
         auto* label = findChild<QLabel*>(QString::fromLatin1(name));
@@ -444,6 +453,7 @@ void frmPrint::Sync() {
         label->setToolTip(ui::toQt(state.toolTip));
     }
     cbTableBorders->setCurrentIndex(session_.TableBorders());
+    cbPrinter->setToolTip(ui::toQt(model.Control("cbPrinter").toolTip));
     cbPrinter->setCurrentIndex(model.ComboIndex());
     if (model.ComboIndex() < 0) cbPrinter->setEditText(QString());
     drawing_ = false;
@@ -556,7 +566,9 @@ bool frmPrint::eventFilter(QObject* watched, QEvent* event) {
     } else if (edit && event->type() == QEvent::FocusOut) {
         const std::string name = ui::fromQt(edit->objectName());
         if (IsLineBox(name)) {
-            carets_[name] = edit->cursorPosition();
+            // The selection collapses to its start, where the caret stays.
+            carets_[name] =
+                edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
             edit->deselect();
         } else if (Validate(name)) {
             QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <filesystem>
 #include <string>
 
@@ -242,6 +243,24 @@ TEST_F(FrmPrintTest, APrinterNotInstalledIsRefusedAndThePreviousOneShown) {
     EXPECT_EQ(box.Ui().Prompts()[0].title, "Invalid Printer");
     EXPECT_EQ(box.Ui().Prompts()[0].text, "Printer Nowhere Printer is not valid. Please select another printer.");
     EXPECT_EQ(ui::fromQt(form->cbPrinter->currentText()), "Office Laser");
+}
+
+TEST_F(FrmPrintTest, UncheckingDocumentsUnselectsEveryDocument) {
+    Write("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\COVER.tpl", "<DOC>\r\n");
+    Write("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\NOTICE.tpl", "<DOC>\r\n");
+    Open(true);
+    form->tabPrint->setCurrentIndex(2);
+    if (!form->Button("chkPrtTpl")->isChecked()) form->Button("chkPrtTpl")->click();
+    ASSERT_EQ(form->lvPrtTpl->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) form->lvPrtTpl->topLevelItem(i)->setSelected(true);
+    ASSERT_EQ(form->Session().documents.size(), 2u);
+    EXPECT_TRUE(form->Session().documents[1].second);
+    form->Button("chkPrtTpl")->click();
+    EXPECT_TRUE(form->lvPrtTpl->selectedItems().isEmpty());
+    for (const auto& [name, selected] : form->Session().documents) EXPECT_FALSE(selected) << name;
+    EXPECT_FALSE(form->lvPrtTpl->isEnabled());
+    EXPECT_EQ(ui::fromQt(form->cbPrinter->toolTip()),
+              "Please select a printer from the list provided.");
 }
 
 TEST_F(FrmPrintTest, PublishOnAPlainPrinterSwitchesToThePdfPrinter) {

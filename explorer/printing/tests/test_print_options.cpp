@@ -52,6 +52,10 @@ class PrintOptionsRules : public PrintOptionsTest, public ::testing::WithParamIn
 TEST_P(PrintOptionsRules, LoadGivesWordsAndControlStates) {
     const RuleRow& row = GetParam();
     inputs.isJob = row.isJob;
+    if (!row.isJob) {
+        inputs.ptocOpt = 0x4000000;
+        inputs.ptocsOpt = 0x8000000;
+    }
     inputs.currentPrinter = row.printer;
     inputs.addressSection = row.addr;
     inputs.submittalSection = row.subm;
@@ -126,6 +130,107 @@ INSTANTIATE_TEST_SUITE_P(
         RuleRow{"RemovedRenumberingShows", true, "Office Laser", false, true, true, false,
                 0x800001, 0, 0x800001, 0, "Process && &Print", "chkRenPar=EC"}),
     testkit::RowName());
+
+struct PrinterIndexRow {
+    const char* label;
+    std::vector<std::string> printers;
+    int pdfPrnIdx;
+    int pdfWriterIdx;
+    bool hasDistiller;
+};
+
+class PrintOptionsPrinterIndexes : public PrintOptionsTest,
+                                   public ::testing::WithParamInterface<PrinterIndexRow> {};
+
+TEST_P(PrintOptionsPrinterIndexes, TheLastMatchOfEachKindWins) {
+    inputs.printers = GetParam().printers;
+    Print::PrintOptions& m = Load(0x1, 0);
+    EXPECT_EQ(m.PdfPrinterIndex(), GetParam().pdfPrnIdx);
+    EXPECT_EQ(m.PdfWriterIndex(), GetParam().pdfWriterIdx);
+    EXPECT_EQ(m.HasDistiller(), GetParam().hasDistiller);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PrintOptionsPrinterIndexes,
+    ::testing::Values(
+        PrinterIndexRow{"BothKinds",
+                        {"Acrobat PDFWriter", "Adobe PDF", "Office Laser", "Acrobat PDFWriter 2"},
+                        1,
+                        3,
+                        true},
+        PrinterIndexRow{
+            "LastDistillerWins", {"Acrobat Distiller", "Office Laser", "Adobe PDF"}, 2, -1, true},
+        PrinterIndexRow{"DistillerNameIsNotCountedAsWriter", {"PDFWriter Distiller"}, 0, -1, true},
+        PrinterIndexRow{"CaseCounts", {"acrobat pdfwriter", "adobe pdf"}, -1, -1, false},
+        PrinterIndexRow{"None", {"Office Laser"}, -1, -1, false}),
+    testkit::RowName());
+
+// Printing processed files again: the dialog's load did not set the TOC and register masks,
+// so the register bits of the print folder's data files bring no verification report.
+TEST_F(PrintOptionsTest, ReprintingWithoutTocAndRegisterMasks) {
+    inputs.processedFilesExist = true;
+    inputs.ptocOpt = inputs.ptocsOpt = inputs.subRegOpt = 0;
+    Print::PrintOptions& m = Load(0x100802 | 0x8, 0x40080);
+    EXPECT_EQ(m.Option(), 0x10080A);
+    EXPECT_EQ(m.Format(), 0);
+    ExpectStates(m, "chkSubReg=Ec chkSubVer=Ec chkPTOC=Ec chkInclD00=ec btnPrint=E btnView=e");
+}
+
+struct ReprintedReportRow {
+    const char* label;
+    std::uint32_t option;
+};
+
+class PrintOptionsReprintedReports : public PrintOptionsTest,
+                                     public ::testing::WithParamInterface<ReprintedReportRow> {};
+
+// The submittal register report and the submittal report have no box: printed again alone
+// they keep the reports bit and the print button.
+TEST_P(PrintOptionsReprintedReports, KeepTheReportsBit) {
+    inputs.processedFilesExist = true;
+    Print::PrintOptions& m = Load(GetParam().option, 0);
+    EXPECT_EQ(m.Option(), static_cast<std::int32_t>(GetParam().option));
+    ExpectStates(m, "btnPrint=E");
+    EXPECT_EQ(m.Control("btnPrint").caption, "&Print");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrintOptionsReprintedReports,
+                         ::testing::Values(ReprintedReportRow{"SubmittalRegisterReport", 0x4002},
+                                           ReprintedReportRow{"SubmittalReport", 0x10002}),
+                         testkit::RowName());
+
+TEST_F(PrintOptionsTest, UncheckingDocumentsUnselectsTheirList) {
+    inputs.otherDocuments = 2;
+    Print::PrintOptions& m = Load(0x5, 0);
+    int unselected = 0;
+    m.unselectDocuments = [&unselected] { ++unselected; };
+    m.Box("chkPrtTpl").Click();
+    EXPECT_EQ(unselected, 1);
+    ExpectStates(m, "lvPrtTpl=e chkNoTplHdr=e");
+    m.Box("chkPrtTpl").Click();
+    EXPECT_EQ(unselected, 1);
+    ExpectStates(m, "lvPrtTpl=E chkNoTplHdr=E");
+    EXPECT_EQ(m.Option(), 0x5);
+}
+
+TEST_F(PrintOptionsTest, ControlsStartWithTheirToolTips) {
+    Print::PrintOptions& m = Load(0x1, 0);
+    EXPECT_EQ(m.Box("chkCvrPge").toolTip,
+              "Selecting this option will print the RTF Cover Page.  You may also change the cover "
+              "page in the Job Properties dialog box available from File menu");
+    EXPECT_EQ(m.Box("chkFmtOrphan").toolTip,
+              "Checking this option will improve print performance slightly and reduce uneven "
+              "bottom page margins, but will permit some paragraph titles to appear alone without "
+              "any  text");
+    EXPECT_EQ(m.Box("chkPDFKeep").toolTip,
+              "Selecting this option will cause existing PDF files to be deleted only if they are "
+              "being replaced by newer versions");
+    EXPECT_EQ(m.Control("lblSmallTabFont").toolTip,
+              "Move slider this way if Quillmark table fonts are too large.");
+    EXPECT_EQ(m.Control("lblLargeTabFont").toolTip,
+              "Move slider this way if Quillmark table fonts are too small");
+    EXPECT_EQ(m.Control("cbPrinter").toolTip, "Please select a printer from the list provided.");
+}
 
 TEST_F(PrintOptionsTest, ReferenceListLocksVerificationUntilUnchecked) {
     Print::PrintOptions& m = Load(0x1, 0);

@@ -115,28 +115,45 @@ TEST_F(ProcessAndPrintTest, ListEntriesCompareWhole) {
     EXPECT_EQ("01010\0" "1010\0\0\0"s, SecList());
 }
 
+// A section chosen as its file and as its processed file is listed once, in either case.
+TEST_F(ProcessAndPrintTest, ASectionChosenTwiceInAnyCaseIsListedOnce) {
+    Job();
+    Row("01010A", ".sec", true);
+    Row("01010a.prn", ".prn", true);
+    Row("01010A.PRN", ".prn", true);
+    Click();
+    EXPECT_EQ("01010A\0\0\0"s, SecList());
+}
+
 struct HoldsCase {
     const char* name;
     std::string list;
     std::string entry;
     bool holds;
+    bool ignoreCase = false;
 };
 
 class ProcessAndPrintHolds : public ::testing::TestWithParam<HoldsCase> {};
 
 TEST_P(ProcessAndPrintHolds, Entry) {
-    EXPECT_EQ(GetParam().holds, Printing::ListHolds(GetParam().list, GetParam().entry));
+    EXPECT_EQ(GetParam().holds,
+              Printing::ListHolds(GetParam().list, GetParam().entry, GetParam().ignoreCase));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProcessAndPrintHolds,
-    ::testing::Values(HoldsCase{"Whole", "01010\0" "02200\0"s, "02200", true},
-                      HoldsCase{"Inside", "01010\0"s, "1010", false},
-                      HoldsCase{"Prefix", "01010\0"s, "0101", false},
-                      HoldsCase{"Longer", "0101\0"s, "01010", false},
-                      HoldsCase{"CaseCounts", "abc\0"s, "ABC", false},
-                      HoldsCase{"Empty", ""s, "01010", false}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, ProcessAndPrintHolds,
+                         ::testing::Values(HoldsCase{"Whole",
+                                                     "01010\0"
+                                                     "02200\0"s,
+                                                     "02200", true},
+                                           HoldsCase{"Inside", "01010\0"s, "1010", false},
+                                           HoldsCase{"Prefix", "01010\0"s, "0101", false},
+                                           HoldsCase{"Longer", "0101\0"s, "01010", false},
+                                           HoldsCase{"CaseCounts", "abc\0"s, "ABC", false},
+                                           HoldsCase{"CaseIgnored", "abc\0"s, "ABC", true, true},
+                                           HoldsCase{"CaseIgnoredStillWhole", "abcd\0"s, "ABC",
+                                                     false, true},
+                                           HoldsCase{"Empty", ""s, "01010", false}),
+                         testkit::RowName());
 
 TEST_F(ProcessAndPrintTest, ProcessedFilesWithNoneSelectedPrintAllAgain) {
     TreeNode& job = Job();

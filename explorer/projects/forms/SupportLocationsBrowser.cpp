@@ -4,13 +4,29 @@
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui.h"
+#include "platform/vb_error.h"
+#include "platform/volumes.h"
 
 namespace ProjectsForms {
 
 namespace {
 
-// Loads the browser as the request says, with the file list empty and disabled, and
-// shows it modally; the chosen folder on OK.
+// The drive list set as the browser loads: a drive that the map lacks or that is not ready
+// cannot be selected, and the browser keeps its own.
+void SelectDrive(frmDirBrowse& form, const std::string& drive) {
+    char label[256];
+    if (drive.empty() ||
+        !win::GetVolumeInformation((drive.substr(0, 1) + ":\\").c_str(), label, sizeof label,
+                                   nullptr, nullptr, nullptr, nullptr, 0))
+        return;
+    try {
+        form.Drive1->SetDrive(drive);
+    } catch (const vb::Error&) {
+    }
+}
+
+// Loads the browser as the request says, with the file list disabled, and shows it
+// modally; the chosen folder on OK.
 std::optional<std::string> Browse(const Lib::DirBrowseRequest& request) {
     frmDirBrowse form;
     form.setWindowTitle(ui::toQt(request.caption));
@@ -22,9 +38,11 @@ std::optional<std::string> Browse(const Lib::DirBrowseRequest& request) {
     form.bDoNotCreate = request.bDoNotCreate;
     form.txtPath->setEnabled(request.pathBoxEnabled);
     form.File1->setEnabled(true);
-    form.File1->SetPattern(".");
+    form.File1->SetPattern(request.filePattern);
     form.File1->setEnabled(false);
+    SelectDrive(form, request.drive);
     if (!request.dirListPath.empty()) form.Dir1->SetPath(request.dirListPath);
+    if (request.beforeShow) request.beforeShow(form.Drive1->Drive());
     ui::ShowModal(form);
     if (!form.OK) return std::nullopt;
     return form.path;

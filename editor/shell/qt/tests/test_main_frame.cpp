@@ -301,6 +301,46 @@ TEST_F(EditorShellMainFrame, TheDocumentWindowsScrollBarsMoveTheView) {
     Stop();
 }
 
+TEST_F(EditorShellMainFrame, ValidateTellsAValidFileAndOffersTheLogOfErrors) {
+    NoPreload();
+    const std::string valid = "C:\\Jobs\\HOSPITAL\\03300.sec";
+    fs::copy_file(testkit::SourcePath("data/Masters/DEMO/03300.sec"), box.HostOf(valid));
+    Start(valid + " /aa");
+    ASSERT_TRUE(frame->Action(kToolsValidate)->isEnabled());
+    box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
+    frame->Action(kToolsValidate)->trigger();
+
+    // The short section lacks what the rules ask of a whole one.
+    const std::string log = "C:\\Jobs\\HOSPITAL\\validationlog_01 10 00.log";
+    app->OpenDocumentFile(kFile);
+    box.Ui().AnswerMessage(win::IDYES, "Validation errors found.  Please view the file " + log);
+    frame->Action(kToolsValidate)->trigger();
+    EXPECT_NE(nullptr, app->FindOpenDocument(log));
+    EXPECT_EQ(3, frame->MdiArea()->subWindowList().size());
+
+    // Validating again closes the log's window first; No deletes the log.
+    frame->MdiArea()->setActiveSubWindow(frame->MdiArea()->subWindowList()[1]);
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    frame->Action(kToolsValidate)->trigger();
+    EXPECT_EQ(nullptr, app->FindOpenDocument(log));
+    EXPECT_FALSE(fs::exists(box.HostOf(log)));
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, SavingWithErrorsOpensTheLogWhenAskedTo) {
+    NoPreload();
+    Start(std::string(kFile) + " /aa");
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    doc->PutChar(doc->View().find("in"), 'x', true);
+    box.Ui().AnswerMessage(win::IDYES, "Validation errors found.");
+    frame->Action(kFileSave)->trigger();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(std::string::npos, testkit::Sandbox::ReadHost(box.HostOf(kFile)).find("Cast xin place."));
+    EXPECT_NE(nullptr, app->FindOpenDocument("C:\\Jobs\\HOSPITAL\\validationlog_01 10 00.log"));
+    Stop();
+}
+
 // Works the sheet's controls: the Edit page's smart highlighting and factor.
 int SetEditPage(ui::ModalForm& form, bool smart, int factor) {
     auto& sheet = dynamic_cast<COptionsSheet&>(form);
