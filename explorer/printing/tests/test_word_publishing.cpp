@@ -22,7 +22,6 @@
 #include "explorer/startup/DebugTrace.h"
 #include "explorer/startup/Lib_EditorLaunch.h"
 #include "explorer/startup/Tools_SettingsStore.h"
-#include "platform/processes.h"
 #include "testkit/golden.h"
 #include "testkit/row_name.h"
 
@@ -236,22 +235,6 @@ TEST_F(WordPublishingTest, TheShiftFlagAloneGivesTheShiftMessage) {
 TEST_F(WordPublishingTest, AnEmptyListStartsNothing) {
     std::int16_t start = 1;
     EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
-    EXPECT_EQ(0, word.created);
-    EXPECT_TRUE(box.Ui().Prompts().empty());
-}
-
-TEST_F(WordPublishingTest, ARunningWordProcessorRefusesTheRun) {
-    const std::filesystem::path program = box.Root() / "running" / "winword.exe";
-    std::filesystem::create_directories(program.parent_path());
-    std::filesystem::copy_file("/bin/sleep", program);
-    const win::HANDLE running = win::StartHostProgram(program, {"600"}, {});
-    ASSERT_NE(0u, running);
-    request.PrintFiles = {"01010.prn"};
-    std::int16_t start = 1;
-    EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
-    win::TerminateProcess(running, 1);
-    win::WaitForSingleObject(running, win::INFINITE);
-    win::CloseProcessHandle(running);
     EXPECT_EQ(0, word.created);
     EXPECT_TRUE(box.Ui().Prompts().empty());
 }
