@@ -231,7 +231,7 @@ TEST_F(EditorShellMainFrame, TypedTextIsSavedAndUndoneThroughTheDocumentWindow) 
     box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
     frame->Action(57603)->trigger();
     const std::string redone = testkit::Sandbox::ReadHost(box.HostOf(kFile));
-    EXPECT_NE(std::string::npos, redone.find("WyZq")) << redone;
+    EXPECT_NE(std::string::npos, redone.find("ZqWy")) << redone;
     Stop();
 }
 
