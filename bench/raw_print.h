@@ -56,7 +56,7 @@ public:
     void Line(win::POINT, win::POINT, const win::gdi::PenSpec&) override {}
     void Fill(const win::RECT&, win::COLORREF) override {}
     void Frame(const win::RECT&, const win::gdi::PenSpec&, const win::gdi::BrushSpec&) override {}
-    void Icon(win::POINT, const win::gdi::IconImage&) override {}
+    void Picture(const win::RECT&, const win::RECT&, const win::gdi::Bitmap&) override {}
     int StartPage() override {
         pages_.emplace_back();
         return 1;

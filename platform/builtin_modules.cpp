@@ -3,15 +3,16 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/find.h"
+#include "platform/gdi/bitmaps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/icons.h"
 #include "platform/gdi/print_dialog.h"
-#include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_job.h"
 #include "platform/gdi/printer_service.h"
-#include "platform/find.h"
 #include "platform/last_error.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
@@ -21,8 +22,8 @@
 #include "platform/shell.h"
 #include "platform/ui.h"
 #include "platform/user_name.h"
-#include "platform/window.h"
 #include "platform/volumes.h"
+#include "platform/window.h"
 
 namespace win {
 
@@ -189,6 +190,7 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"SetWindowOrgEx", Proc(&SetWindowOrgEx)},
         {"StartDocA", Proc(&StartDoc)},
         {"StartPage", Proc(&StartPage)},
+        {"StretchDIBits", Proc(&StretchDIBits)},
         {"TextOutA", Proc(&TextOut)},
     };
     static const BuiltinExport winspool[] = {

@@ -14,7 +14,6 @@ namespace editor::view {
 
 namespace {
 
-constexpr int kScrollStep = 12;
 constexpr int kRunStart = 10;
 constexpr int kGutterEdge = 10;
 constexpr int kDragTimer = 2;

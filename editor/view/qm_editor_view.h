@@ -26,6 +26,14 @@ constexpr int SB_THUMBTRACK = 5;
 constexpr int SB_TOP = 6;
 constexpr int SB_BOTTOM = 7;
 constexpr int SB_ENDSCROLL = 8;
+// The horizontal bar's codes share the values of the vertical ones.
+constexpr int SB_LINELEFT = SB_LINEUP;
+constexpr int SB_LINERIGHT = SB_LINEDOWN;
+constexpr int SB_PAGELEFT = SB_PAGEUP;
+constexpr int SB_PAGERIGHT = SB_PAGEDOWN;
+constexpr int SB_LEFT = SB_TOP;
+// One horizontal scroll step in logical units.
+constexpr int kScrollStep = 12;
 // Virtual-key codes the view handles.
 constexpr int VK_BACK = 0x08;
 constexpr int VK_RETURN = 0x0D;
@@ -145,6 +153,7 @@ public:
     // Scrolling: the scroll bar codes, the wheel (false when passed on: Shift or Control
     // held) and the steps.
     void OnVScroll(int code, int position);
+    void OnHScroll(int code, int position);
     bool OnMouseWheel(unsigned keys, int delta);
     void ScrollUpLines(int count);
     void ScrollDownLines(int count);
@@ -280,6 +289,8 @@ private:
     void ScrollDownBy(int count);
     void PageStep(int top);
     void JumpTo(int top);
+    void ScrollSideways(int steps);
+    void SetHorizontalPosition(int steps);
     bool StopsAt(const StackEntry& e, bool honourPause) const;
     void SkipTagsForward(bool force, bool ignorePause);
     int MarkerBefore(int p) const;

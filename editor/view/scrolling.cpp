@@ -1,4 +1,5 @@
-// Scrolling by display lines: the scroll bar codes, line and page steps and the wheel.
+// Scrolling by display lines and sideways by steps: the scroll bar codes, line and page
+// steps and the wheel.
 #include <algorithm>
 
 #include "editor/view/qm_editor_view.h"
@@ -120,6 +121,48 @@ void CQMEditorView::JumpTo(int top) {
     topLine_ = std::max(0, top);
     viewPinned_ = true;
     host_->Invalidate(nullptr, false);
+}
+
+// One step sideways moves the painted contents; a step is not taken while the last one is
+// still to be painted.
+void CQMEditorView::ScrollSideways(int steps) {
+    if (scrollPending_ || hScroll_ + steps < 0) return;
+    hScroll_ += steps;
+    viewPinned_ = true;
+    host_->ScrollWindow(-steps * ToDevice(kScrollStep), 0);
+    scrollPending_ = true;
+}
+
+void CQMEditorView::SetHorizontalPosition(int steps) {
+    hScroll_ = std::max(0, steps);
+    viewPinned_ = true;
+    host_->Invalidate(nullptr, false);
+}
+
+void CQMEditorView::OnHScroll(int code, int position) {
+    switch (code) {
+        case SB_LINELEFT:
+            ScrollSideways(-1);
+            break;
+        case SB_LINERIGHT:
+            ScrollSideways(1);
+            break;
+        case SB_PAGELEFT:
+            SetHorizontalPosition(hScroll_ - 10);
+            break;
+        case SB_PAGERIGHT:
+            SetHorizontalPosition(hScroll_ + 10);
+            break;
+        case SB_THUMBPOSITION:
+            SetHorizontalPosition(position);
+            break;
+        case SB_LEFT:
+            if (hScroll_ != 0) SetHorizontalPosition(0);
+            break;
+        default:
+            break;
+    }
+    host_->SetScrollPos(SB_HORZ, hScroll_);
 }
 
 bool CQMEditorView::OnMouseWheel(unsigned keys, int delta) {

@@ -69,6 +69,10 @@ std::string FontProperties(const tables::TagFormat& format) {
     if (format.font.lfHeight != 0) out += "<w:sz w:val=\"" + std::to_string(2 * std::abs(format.font.lfHeight)) + "\"/>";
     if (format.font.lfUnderline != 0 || (format.formatFlags & tables::kStyleUnderline) != 0)
         out += "<w:u w:val=\"single\"/>";
+    if ((format.kindFlags & tables::kKindSuperscript) != 0)
+        out += "<w:vertAlign w:val=\"superscript\"/>";
+    if ((format.kindFlags & tables::kKindSubscript) != 0)
+        out += "<w:vertAlign w:val=\"subscript\"/>";
     return out;
 }
 
@@ -279,9 +283,15 @@ std::string BodyXml(const std::string& tagged, const ConvertOptions& options, co
     return BodyWriter(options, styles).Write(tagged);
 }
 
-std::string StylesXml(const tables::TagFormatTable& styles) {
+std::string StylesXml(const tables::TagFormatTable& styles, const std::string& root) {
     std::string out = std::string(kXmlHead) + "<w:styles" + kNamespaces + ">";
-    out += "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>";
+    // The root element's font is the base font of the whole document, headers and
+    // footers included, as on paper.
+    const tables::TagFormat* base = FormatOf(styles, root);
+    out +=
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+        "w:val=\"Normal\"/><w:rPr>" +
+        (base != nullptr ? FontProperties(*base) : std::string()) + "</w:rPr></w:style>";
     for (int i = 0; i < styles.count; ++i) {
         const tables::TagFormat& format = styles.formats[i];
         const std::string name = Escaped(format.name);

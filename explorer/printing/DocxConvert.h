@@ -26,8 +26,9 @@ struct ConvertOptions {
 // The body paragraphs of a tagged text (Windows-1252).
 std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tables::TagFormatTable& styles);
 
-// The style part: one paragraph style per tag of the definition file.
-std::string StylesXml(const tables::TagFormatTable& styles);
+// The style part: one paragraph style per tag of the definition file, the root element's
+// font as the default.
+std::string StylesXml(const tables::TagFormatTable& styles, const std::string& root);
 
 // What a header or footer line needed to fit the page's 75 characters.
 struct LineFit {

@@ -125,7 +125,7 @@ private:
         Parts headers = {{"header1.xml", HeaderFooterXml("hdr", {lines[2], lines[3]}, section, fit)},
                          {"footer1.xml", HeaderFooterXml("ftr", {lines[4], lines[5]}, section, fit)}};
         const Section body{BodyXml(source_, {units, alpha}, *styles), "header1", "footer1", page};
-        built_ = Package({body}, headers, StylesXml(*styles));
+        built_ = Package({body}, headers, StylesXml(*styles, root));
         const int pages = MeasurePages(path_, unitsFormat, alpha);
         if (pages < 0) throw vb::Error(kWordFileNotFound, "The pages of " + path_ + " could not be counted.", kSource);
         WrdQuill::WriteValue(WrdQuill::kLastPage, std::to_string(pages));
@@ -157,7 +157,9 @@ private:
             if (!styles) styles = win::zip::ReadMember(*bytes, "word/styles.xml");
             sections.push_back(std::move(section));
         }
-        SaveBytes(folder + "\\" + combined, win::zip::PackMembers(Package(sections, headers, styles.value_or(StylesXml({})))));
+        SaveBytes(
+            folder + "\\" + combined,
+            win::zip::PackMembers(Package(sections, headers, styles.value_or(StylesXml({}, "")))));
     }
 
     std::string path_;

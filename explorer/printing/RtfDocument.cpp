@@ -279,14 +279,29 @@ private:
     void StartPicture() {
         Current().destination = Destination::Picture;
         picture_ = Picture{};
+        goal_ = {0, 0};
+        scale_ = {100, 100};
         hex_.clear();
+    }
+
+    // A goal size in twips scaled by its percentage, at most the largest picture.
+    static int Scaled(int goal, int percent) {
+        if (goal <= 0) return 0;
+        return static_cast<int>(
+            std::min<long long>(static_cast<long long>(goal) * percent / 100, kMaxPictureTwips));
     }
 
     void PictureWord(const std::string& word, std::optional<int> param) {
         if (word == "pngblip") picture_.kind = "png";
         else if (word == "jpegblip") picture_.kind = "jpeg";
-        else if (word == "picwgoal") picture_.widthTwips = std::max(param.value_or(0), 0);
-        else if (word == "pichgoal") picture_.heightTwips = std::max(param.value_or(0), 0);
+        else if (word == "picwgoal")
+            goal_.cx = param.value_or(0);
+        else if (word == "pichgoal")
+            goal_.cy = param.value_or(0);
+        else if (word == "picscalex")
+            scale_.cx = std::clamp(param.value_or(100), 1, 1000);
+        else if (word == "picscaley")
+            scale_.cy = std::clamp(param.value_or(100), 1, 1000);
         else if (word == "bin") Binary(param.value_or(0));
         else if (word.find("blip") != std::string::npos || word == "wmetafile" || word == "macpict" ||
                  word == "dibitmap" || word == "wbitmap")
@@ -298,6 +313,9 @@ private:
             document_.partial = true;
             return;
         }
+        picture_.widthTwips = Scaled(goal_.cx, scale_.cx);
+        picture_.heightTwips = Scaled(goal_.cy, scale_.cy);
+        // An odd digit at the end is no whole byte and is dropped.
         for (std::size_t i = 0; i + 1 < hex_.size(); i += 2)
             picture_.bytes += static_cast<char>(HexValue(hex_[i]) * 16 + HexValue(hex_[i + 1]));
         paragraph_.runs.push_back(Rtf::Run{"", Resolved(closed), picture_});
@@ -320,6 +338,8 @@ private:
     std::vector<win::COLORREF> colours_;
     win::COLORREF colour_ = 0;
     Picture picture_;
+    win::SIZE goal_{0, 0};
+    win::SIZE scale_{100, 100};  // percentages
     std::string hex_;
 };
 

@@ -29,9 +29,14 @@ struct CharFormat {
 
 enum class Align { Left, Centre, Right };
 
+// The largest side a picture is read or written with: 22 inches, the largest paper.
+constexpr int kMaxPictureTwips = 31680;
+
 struct Picture {
     std::string kind;  // "png" or "jpeg"
     std::string bytes;
+    // The size on the page (\picwgoal, \pichgoal scaled by \picscalex, \picscaley), up to
+    // kMaxPictureTwips; 0 when the file gives none.
     int widthTwips = 0;
     int heightTwips = 0;
     bool operator==(const Picture&) const = default;

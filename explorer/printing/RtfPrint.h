@@ -1,7 +1,7 @@
 #pragma once
 // A rich-text document printed on a printer's device context: its paragraphs laid out in
 // their fonts, sizes, colours and alignments between one-inch margins, over as many pages
-// as they take. Pictures are not drawn.
+// as they take, its PNG and JPEG pictures in the text flow at their sizes.
 #include <string>
 
 #include "explorer/printing/RtfDocument.h"

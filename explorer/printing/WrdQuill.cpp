@@ -237,9 +237,9 @@ private:
         Note("About to execute code:  wrd.ActiveDocument.AttachedTemplate.Saved = True");
         Quietly([&] { document.SetAttachedTemplateSaved(true); });
         Note("Finished executing code:  wrd.ActiveDocument.AttachedTemplate.Saved = True");
-        Note("About to save the new Microsoft word file " + wordFile);
+        Note("About to save the new Microsoft word file " + path);
         Word([&] { document.SaveAs(wordFile, W::kFormatDocument); });
-        Note("Finished saving the new Microsoft word file " + wordFile);
+        Note("Finished saving the new Microsoft word file " + path);
         Word([&] { app_->SetNormalTemplateSaved(true); });
         Note("About to close Microsoft word");
         Word([&] { document.Close(); });
@@ -336,7 +336,9 @@ private:
                             kTitle, win::MB_OK);
     }
 
+    // The pointer goes back to the arrow whatever the error: the run is over.
     std::int16_t Fail(const vb::Error& error) {
+        ui::SetPointer(ui::Pointer::Default);
         if (error.Number() == kFileNotFound) {
             ui::ShowMessage("The file association for " + entry_ +
                                 " could not be determined. Please contact Quillmark customer support",
@@ -345,7 +347,6 @@ private:
             ui::ShowMessage(error.Description() + "    Number = " + std::to_string(error.Number()) +
                                 "   Source = " + error.Source(),
                             "", win::MB_OK);
-            ui::SetPointer(ui::Pointer::Default);
         }
         vb::Err().Clear();
         if (app_) Quietly([&] { app_->Quit(); });

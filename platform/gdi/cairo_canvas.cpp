@@ -1,5 +1,7 @@
 #include "platform/gdi/cairo_canvas.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,16 +130,48 @@ void CairoCanvas::Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& b
     cairo_restore(cr_);
 }
 
-void CairoCanvas::Icon(POINT origin, const IconImage& icon) {
-    if (cr_ == nullptr || icon.width <= 0 || icon.height <= 0) return;
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(icon.pixels.data()));
-    cairo_surface_t* picture =
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, icon.width, icon.height, icon.width * 4);
-    Begin(std::nullopt);
-    cairo_set_source_surface(cr_, picture, origin.x, origin.y);
+namespace {
+
+// A cairo image of its own holding the bitmap's pixels, with the bitmap's JPEG file as its
+// mime data, so that a PDF embeds that file in place of the pixels.
+cairo_surface_t* ImageOf(const Bitmap& bitmap) {
+    cairo_surface_t* image =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return image;
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < bitmap.height; ++y)
+        std::memcpy(data + y * stride, bitmap.pixels.data() + std::size_t(y) * bitmap.width,
+                    bitmap.width * 4u);
+    cairo_surface_mark_dirty(image);
+    if (!bitmap.jpeg.empty()) {
+        auto* copy = static_cast<unsigned char*>(std::malloc(bitmap.jpeg.size()));
+        if (copy != nullptr) {
+            std::memcpy(copy, bitmap.jpeg.data(), bitmap.jpeg.size());
+            cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, copy, bitmap.jpeg.size(),
+                                        &std::free, copy);
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+void CairoCanvas::Picture(const RECT& dest, const RECT& source, const Bitmap& bitmap) {
+    const int sourceWidth = source.right - source.left, sourceHeight = source.bottom - source.top;
+    if (cr_ == nullptr || bitmap.width <= 0 || bitmap.height <= 0 || sourceWidth <= 0 ||
+        sourceHeight <= 0 || bitmap.pixels.size() != std::size_t(bitmap.width) * bitmap.height)
+        return;
+    cairo_surface_t* image = ImageOf(bitmap);
+    Begin(dest);
+    cairo_translate(cr_, dest.left, dest.top);
+    cairo_scale(cr_, double(dest.right - dest.left) / sourceWidth,
+                double(dest.bottom - dest.top) / sourceHeight);
+    cairo_set_source_surface(cr_, image, -source.left, -source.top);
     cairo_paint(cr_);
     cairo_restore(cr_);
-    cairo_surface_destroy(picture);
+    cairo_surface_destroy(image);
 }
 
 }  // namespace win::gdi

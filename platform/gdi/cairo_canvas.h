@@ -18,9 +18,9 @@ public:
     void Line(POINT from, POINT to, const PenSpec& pen) override;
     void Fill(const RECT& rect, COLORREF colour) override;
     void Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& brush) override;
-    void Icon(POINT origin, const IconImage& icon) override;
+    void Picture(const RECT& dest, const RECT& source, const Bitmap& bitmap) override;
 
-protected:
+  protected:
     // The context drawn on (null between documents) and cairo units per device unit.
     void Attach(cairo_t* cr, double scale);
     cairo_t* Context() const { return cr_; }

@@ -11,6 +11,7 @@
 
 #include "platform/file_io.h"
 #include "platform/gdi/dc_object.h"
+#include "platform/gdi/picture_decode.h"
 #include "platform/handles.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
@@ -22,29 +23,11 @@ namespace {
 constexpr int kIconSize = 32;
 
 struct IconObject : HandleObject {
-    gdi::IconImage image;
+    gdi::Bitmap image;
 };
 
 std::shared_ptr<IconObject> FindIcon(HICON icon) {
     return FindHandleAs<IconObject>(HandleKind::GdiObject, icon);
-}
-
-// The picture of a cairo image as premultiplied ARGB (an opaque image made fully opaque).
-gdi::IconImage PictureOf(cairo_surface_t* image, std::string name) {
-    cairo_surface_flush(image);
-    gdi::IconImage icon;
-    icon.width = cairo_image_surface_get_width(image);
-    icon.height = cairo_image_surface_get_height(image);
-    icon.name = std::move(name);
-    const bool opaque = cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24;
-    const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    for (int y = 0; y < icon.height; ++y)
-        for (int x = 0; x < icon.width; ++x) {
-            const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-            icon.pixels.push_back(opaque ? pixel | 0xFF000000u : pixel);
-        }
-    return icon;
 }
 
 void Colour(cairo_t* cr, int r, int g, int b) { cairo_set_source_rgb(cr, r / 255.0, g / 255.0, b / 255.0); }
@@ -111,28 +94,15 @@ void DrawStock(cairo_t* cr, WORD id) {
     }
 }
 
-std::optional<gdi::IconImage> StockIcon(std::uintptr_t id) {
+std::optional<gdi::Bitmap> StockIcon(std::uintptr_t id) {
     if (id < 32512 || id > 32517) return std::nullopt;
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kIconSize, kIconSize);
     cairo_t* cr = cairo_create(image);
     DrawStock(cr, WORD(id));
     cairo_destroy(cr);
-    gdi::IconImage icon = PictureOf(image, "stock " + std::to_string(id));
+    gdi::Bitmap icon = gdi::BitmapOfImage(image, "stock " + std::to_string(id));
     cairo_surface_destroy(image);
     return icon;
-}
-
-struct PngReader {
-    const std::string& bytes;
-    std::size_t at = 0;
-};
-
-cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
-    auto* reader = static_cast<PngReader*>(closure);
-    if (reader->bytes.size() - reader->at < length) return CAIRO_STATUS_READ_ERROR;
-    reader->bytes.copy(reinterpret_cast<char*>(data), length, reader->at);
-    reader->at += length;
-    return CAIRO_STATUS_SUCCESS;
 }
 
 // The module's file name without folder and extension ("QMEditor" for QMEditor.exe).
@@ -144,18 +114,13 @@ std::string ModuleName(HINSTANCE instance) {
     return name.substr(0, name.find_last_of('.'));
 }
 
-std::optional<gdi::IconImage> ResourceIcon(HINSTANCE instance, const std::string& name) {
+std::optional<gdi::Bitmap> ResourceIcon(HINSTANCE instance, const std::string& name) {
     const std::string module = ModuleName(instance);
     if (module.empty()) return std::nullopt;
     const std::string file = ProgramFolder() + "\\Icons\\" + module + "\\" + name + ".png";
     const std::optional<std::string> bytes = ReadFileBytes(file);
     if (!bytes) return std::nullopt;
-    PngReader reader{*bytes};
-    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(&ReadPng, &reader);
-    std::optional<gdi::IconImage> icon;
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) icon = PictureOf(image, module + " " + name);
-    cairo_surface_destroy(image);
-    return icon;
+    return gdi::DecodePng(*bytes, module + " " + name);
 }
 
 std::mutex& CacheLock() {
@@ -179,7 +144,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     std::lock_guard guard(CacheLock());
     const auto known = Loaded().find({instance, key});
     if (known != Loaded().end() && FindIcon(known->second)) return known->second;
-    std::optional<gdi::IconImage> picture;
+    std::optional<gdi::Bitmap> picture;
     if (instance == 0)
         picture = numbered ? StockIcon(number) : std::nullopt;
     else
@@ -198,7 +163,10 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     const auto dc = gdi::FindDc(hdc);
     const auto object = FindIcon(icon);
     if (!dc || !object) return FALSE;
-    dc->surface->Icon(gdi::ToDevice(dc->state, POINT{x, y}), object->image);
+    const gdi::Bitmap& image = object->image;
+    const POINT origin = gdi::ToDevice(dc->state, POINT{x, y});
+    dc->surface->Picture({origin.x, origin.y, origin.x + image.width, origin.y + image.height},
+                         {0, 0, image.width, image.height}, image);
     return TRUE;
 }
 

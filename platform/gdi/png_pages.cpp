@@ -120,7 +120,9 @@ public:
     void Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& brush) override {
         current_->Frame(rect, pen, brush);
     }
-    void Icon(POINT origin, const IconImage& icon) override { current_->Icon(origin, icon); }
+    void Picture(const RECT& dest, const RECT& source, const Bitmap& bitmap) override {
+        current_->Picture(dest, source, bitmap);
+    }
 
     int StartDoc(const DocStart& doc) override {
         current_ = EndsWithNoCase(doc.output, ".png") ? png_.get() : pdf_.get();

@@ -98,9 +98,13 @@ public:
             (brush.hollow ? std::string("hollow") : Colour(brush.colour)));
     }
 
-    void Icon(POINT origin, const IconImage& icon) override {
-        Put("icon " + Point(origin) + " " + std::to_string(icon.width) + "x" + std::to_string(icon.height) + " " +
-            Quoted(icon.name));
+    void Picture(const RECT& dest, const RECT& source, const Bitmap& bitmap) override {
+        std::string line = "picture " + Rect(dest) + " " + std::to_string(bitmap.width) + "x" +
+                           std::to_string(bitmap.height) + " " + Quoted(bitmap.name);
+        if (source.left != 0 || source.top != 0 || source.right != bitmap.width ||
+            source.bottom != bitmap.height)
+            line += " part " + Rect(source);
+        Put(line);
     }
 
     int StartDoc(const DocStart& doc) override {

@@ -3,6 +3,7 @@
 // PNG files) or a PDF document. A device context keeps the Windows state (mapping, selected
 // objects, colours) and hands each surface device coordinates and realised fonts.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,12 +63,14 @@ struct TextRun {
     std::optional<RECT> clip;  // ExtTextOut's own clipping rectangle
 };
 
-// An icon's picture: premultiplied ARGB pixels row by row, and the name it was loaded by.
-struct IconImage {
+// A picture (an icon, a bitmap): premultiplied ARGB pixels row by row, the name it was
+// loaded by, and the JPEG file it was decoded from, if any, which a PDF keeps as it is.
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
     std::string name;
+    std::string jpeg;
 };
 
 // Results of the document calls keep their Windows meanings: > 0 success, <= 0 failure.
@@ -90,8 +93,9 @@ public:
     virtual void Fill(const RECT& rect, COLORREF colour) = 0;
     // A rectangle outlined with the pen and filled with the brush.
     virtual void Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& brush) = 0;
-    // The icon with its top-left at the device point, one pixel per device unit.
-    virtual void Icon(POINT origin, const IconImage& icon) = 0;
+    // The source rectangle of the bitmap (in its pixels) stretched over the destination
+    // rectangle (in device units).
+    virtual void Picture(const RECT& dest, const RECT& source, const Bitmap& bitmap) = 0;
 
     virtual int StartDoc(const DocStart&) { return 1; }
     virtual int StartPage() { return 1; }

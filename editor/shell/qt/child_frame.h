@@ -1,7 +1,10 @@
 #pragma once
 // A document's window in the main frame's MDI area: 0.85 by 0.75 of the area, shown
-// maximised, with the icon of its kind, holding the editor's view of the document.
+// maximised, with the icon of its kind, holding the editor's view of the document and the
+// view's two scroll bars.
 #include <QMdiSubWindow>
+
+class QScrollBar;
 
 namespace editor {
 class CQMEditorDoc;
@@ -33,14 +36,21 @@ public:
     void ReleaseView();
     // The next-window item is enabled only with two or more document windows.
     void UpdateNextWindowItem();
+    QScrollBar* ScrollBar(int bar) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void MakeScrollBars(QWidget* body);
+    // A scroll bar's action as the view's scroll code (WM_VSCROLL, WM_HSCROLL).
+    void Scrolled(int bar, int action);
+
     CQMEditorApp& app_;
     CQMEditorDoc& doc_;
     view::EditorViewWidget* view_ = nullptr;
+    QScrollBar* vertical_ = nullptr;
+    QScrollBar* horizontal_ = nullptr;
 };
 
 }  // namespace editor::shell

@@ -67,6 +67,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
         QString title = QStringLiteral("QMEditor");
         if (child != nullptr && child->isMaximized()) title += QStringLiteral(" - [") + child->windowTitle() + "]";
         setWindowTitle(title);
+        ShowViewCommands();
     });
     clock_.setSingleShot(true);
     connect(&clock_, &QTimer::timeout, this, [this] {
@@ -130,6 +131,7 @@ bool CMainFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
     }
     CreateMenus();
     CreateBars();
+    ShowViewCommands();
     tagsBar_->ApplyLayout(ReadTagsBarLayout());
     for (int pane : {1, 2, 6}) SetStatusText(pane, "");
     UpdateClock();
@@ -315,19 +317,55 @@ void CMainFrame::Run(int command) {
     }
 }
 
-// The Edit commands go to the active document window's view.
-void CMainFrame::RunEditCommand(int command) {
+view::EditorViewWidget* CMainFrame::ActiveView() const {
     auto* child = dynamic_cast<CChildFrame*>(mdi_->activeSubWindow());
-    if (child == nullptr || child->View() == nullptr) return;
-    view::CQMEditorView& view = child->View()->View();
+    return child != nullptr ? child->View() : nullptr;
+}
+
+// The Edit, View and Insert commands go to the active document window's view.
+void CMainFrame::RunEditCommand(int command) {
+    view::EditorViewWidget* widget = ActiveView();
+    if (widget == nullptr) return;
+    view::CQMEditorView& view = widget->View();
     switch (command) {
         case kEditUndo: view.OnEditUndo(); break;
         case kEditRedo: view.OnEditRedo(); break;
         case kEditCut: view.OnEditCut(); break;
         case kEditCopy: view.OnEditCopy(); break;
         case kEditPaste: view.OnEditPaste(); break;
-        default: break;
+        case kEditGoToPage:
+            view.OnEditGoToPage();
+            break;
+        case kInsertFile:
+            view.OnInsertFile();
+            break;
+        case kViewZoomIn:
+            view.OnViewZoomIn();
+            break;
+        case kViewZoomOut:
+            view.OnViewZoomOut();
+            break;
+        default:
+            view.OnViewOption(command);
+            break;
     }
+    ShowViewCommands();
+}
+
+// The commands of the view are there while a document window is active; the display
+// options show as the active view has them.
+void CMainFrame::ShowViewCommands() {
+    view::EditorViewWidget* widget = ActiveView();
+    for (int command : {kEditGoToPage, kInsertFile, kViewZoomIn, kViewZoomOut, kViewTags,
+                        kViewNotes, kViewRevisions, kViewMarks}) {
+        if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
+    }
+    const view::DisplayOptions shown =
+        widget != nullptr ? widget->View().Options() : view::DisplayOptions{};
+    actions_.at(kViewTags)->setChecked(shown.tags != 0);
+    actions_.at(kViewNotes)->setChecked(shown.notes != 0);
+    actions_.at(kViewRevisions)->setChecked(shown.revisions != 0);
+    actions_.at(kViewMarks)->setChecked(shown.marks != 0);
 }
 
 CQMEditorDoc* CMainFrame::ActiveDocument() const {
@@ -502,6 +540,7 @@ void CMainFrame::DocumentOpened(CQMEditorDoc& doc, const CQMMultiDocTemplate& ow
     child->showMaximized();
     TakeEditOptions();
     child->ShowDocument(&viewValues_);
+    ShowViewCommands();
     child->View()->setFocus();
     for (QMdiSubWindow* w : mdi_->subWindowList()) {
         if (auto* c = dynamic_cast<CChildFrame*>(w)) c->UpdateNextWindowItem();

@@ -23,6 +23,10 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 
+namespace editor::view {
+class EditorViewWidget;
+}
+
 namespace editor::shell {
 
 class CCustTool;
@@ -91,6 +95,8 @@ private:
     void ListRecentFiles();
     void Run(int command);
     void RunEditCommand(int command);
+    void ShowViewCommands();
+    view::EditorViewWidget* ActiveView() const;
     void OnFileSave();
     void OnFileClose();
     void OnAppAbout();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "editor/core/library_bindings.h"
 #include "editor/shell/tests/missing_libraries.h"
+#include "editor/shell/tests/settings_folder.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "testkit/golden.h"
@@ -30,14 +30,8 @@ class EditorShellWindowed : public ::testing::Test {
 protected:
     void SetUp() override {
         program = testkit::MakeProgramFolder(box.Root() / "program");
-        fs::create_directories(box.HostOf(kIniFolder));
         fs::create_directories(box.HostOf("C:\\Jobs\\New Hospital"));
-        for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {
-            fs::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name),
-                          box.HostOf(std::string(kIniFolder) + "\\" + name));
-        }
-        editor::CQmTagLibDll tagLib;
-        tagLib.WriteRegistryString("FrontEnd", "Settings", "Ini Files Path", kIniFolder);
+        editor_shell_test::InstallSettingsFolder(box, kIniFolder);
         testkit::Sandbox::WriteHost(box.HostOf(kFile),
                                     "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TTL>GENERAL</TTL><TXT>Cast "
                                     "concrete in place.</TXT></PRT></SEC>");

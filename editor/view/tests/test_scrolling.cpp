@@ -1,5 +1,5 @@
 // Scrolling by display lines: scroll bar codes, page steps and the wheel, on 70 lines of
-// 12 units (and a last line of end tags) in a window 8 lines high.
+// 12 units (and a last line of end tags) in a window 8 lines high; and sideways by steps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,6 +64,44 @@ TEST_F(EditorViewScrollTest, ASecondLineStepWaitsForThePaint) {
     view->OnVScroll(SB_LINEDOWN, 0);
     EXPECT_EQ(1, view->TopLine());
     EXPECT_EQ(std::vector<int>{-12}, host->scrolled);
+}
+
+struct SidewaysCase {
+    const char* name;
+    int start;
+    std::vector<int> codes;  // horizontal scroll bar codes, each followed by a paint
+    int position;            // thumb position given with every code
+    int steps;
+};
+
+TEST_F(EditorViewScrollTest, SidewaysRows) {
+    const SidewaysCase rows[] = {
+        {"LineRightTwice", 0, {SB_LINERIGHT, SB_LINERIGHT}, 0, 2},
+        {"LineLeftAtZero", 0, {SB_LINELEFT}, 0, 0},
+        {"LineLeft", 3, {SB_LINELEFT}, 0, 2},
+        {"PageRight", 1, {SB_PAGERIGHT}, 0, 11},
+        {"PageLeftStopsAtZero", 4, {SB_PAGELEFT}, 0, 0},
+        {"Thumb", 0, {SB_THUMBPOSITION}, 37, 37},
+        {"ThumbTrackDoesNothing", 5, {SB_THUMBTRACK}, 37, 5},
+        {"Left", 20, {SB_LEFT}, 0, 0},
+    };
+    ShowLines(96);
+    for (const SidewaysCase& row : rows) {
+        view->SetHorizontalScroll(row.start);
+        for (int code : row.codes) {
+            view->OnHScroll(code, row.position);
+            view->OnDraw();
+        }
+        EXPECT_EQ(row.steps, view->HorizontalScroll()) << row.name;
+        EXPECT_EQ(row.steps, host->scrollPos[SB_HORZ]) << row.name;
+    }
+}
+
+TEST_F(EditorViewScrollTest, ASecondSidewaysStepWaitsForThePaint) {
+    ShowLines(96);
+    view->OnHScroll(SB_LINERIGHT, 0);
+    view->OnHScroll(SB_LINERIGHT, 0);
+    EXPECT_EQ(1, view->HorizontalScroll());
 }
 
 struct WheelCase {

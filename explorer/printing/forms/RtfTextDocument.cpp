@@ -4,14 +4,14 @@
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 
+#include "explorer/printing/RtfPicture.h"
 #include "platform/qt/qt_text.h"
 
 namespace RtfText {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 Rtf::CharFormat FromCharFormat(const QTextCharFormat& format) {
     Rtf::CharFormat out;
@@ -49,6 +49,35 @@ QTextCharFormat CharFormatOf(const Rtf::CharFormat& format) {
     return out;
 }
 
+void InsertPicture(QTextCursor& cursor, const Rtf::Picture& picture, const QTextCharFormat& format,
+                   Pictures& pictures) {
+    const QString name = QStringLiteral("rtfpicture%1").arg(pictures.size() + 1);
+    const QByteArray bytes(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name),
+                                   QImage::fromData(bytes));
+    pictures[name] = picture;
+    QTextImageFormat image;
+    image.merge(format);
+    image.setName(name);
+    if (picture.widthTwips > 0) image.setWidth(picture.widthTwips / Rtf::kTwipsPerPixel);
+    if (picture.heightTwips > 0) image.setHeight(picture.heightTwips / Rtf::kTwipsPerPixel);
+    cursor.insertImage(image);
+}
+
+Rtf::Picture PngPicture(const QImage& image) {
+    Rtf::Picture picture{"png", {}, 0, 0};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    picture.bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const double twips = double(std::max(image.width(), image.height())) * Rtf::kTwipsPerPixel;
+    const double fit = std::min(1.0, Rtf::kMaxPictureTwips / twips);
+    picture.widthTwips = static_cast<int>(image.width() * Rtf::kTwipsPerPixel * fit);
+    picture.heightTwips = static_cast<int>(image.height() * Rtf::kTwipsPerPixel * fit);
+    return picture;
+}
+
 void ToQt(const Rtf::Document& document, QTextDocument& text, Pictures& pictures) {
     text.clear();
     pictures.clear();
@@ -65,16 +94,7 @@ void ToQt(const Rtf::Document& document, QTextDocument& text, Pictures& pictures
             cursor.insertBlock(block);
         for (const Rtf::Run& run : paragraph.runs) {
             if (run.picture) {
-                const QString name = QStringLiteral("rtfpicture%1").arg(pictures.size() + 1);
-                const QByteArray bytes(run.picture->bytes.data(), static_cast<qsizetype>(run.picture->bytes.size()));
-                text.addResource(QTextDocument::ImageResource, QUrl(name), QImage::fromData(bytes));
-                pictures[name] = *run.picture;
-                QTextImageFormat image;
-                image.merge(CharFormatOf(run.format));
-                image.setName(name);
-                if (run.picture->widthTwips > 0) image.setWidth(run.picture->widthTwips / kTwipsPerPixel);
-                if (run.picture->heightTwips > 0) image.setHeight(run.picture->heightTwips / kTwipsPerPixel);
-                cursor.insertImage(image);
+                InsertPicture(cursor, *run.picture, CharFormatOf(run.format), pictures);
                 continue;
             }
             QString piece = ui::toQt(run.text);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/common/forms/Twips.h"
 #include "explorer/printing/RtfPrint.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/startup/PrinterInfo.h"
@@ -81,19 +83,31 @@ frmRTFFind::frmRTFFind(QWidget* owner, const QString& selected)
     btnFind->setEnabled(!selected.isEmpty());
 }
 
+bool RtfTextBox::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasText() || source->hasImage();
+}
+
+void RtfTextBox::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText()) return insertPlainText(source->text());
+    const QImage image = qvariant_cast<QImage>(source->imageData());
+    if (image.isNull()) return;
+    QTextCursor cursor = textCursor();
+    RtfText::InsertPicture(cursor, RtfText::PngPicture(image), currentCharFormat(), pictures);
+}
+
 frmRTF::frmRTF()
     : menuBar(new QMenuBar(this)),
       tbRTF1(new QToolBar(this)),
       tbRTF2(new QToolBar(this)),
       cbFont(new QComboBox(this)),
       cbSize(new QComboBox(this)),
-      txtRTF(new QTextEdit(this)) {
+      txtRTF(new RtfTextBox(this)) {
     setWindowTitle(QString::fromLatin1(kTitle));
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addWidget(tbRTF1);
     layout->addWidget(tbRTF2);
-    layout->addWidget(txtRTF);
+    layout->addStretch();  // the text box is placed by resizeEvent
     QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
     connect(AddItem(file, "&New", QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this, [this] { mnuFileNew_Click(); });
     connect(AddItem(file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
@@ -216,7 +230,7 @@ bool frmRTF::Load(const std::string& path, bool atStart) {
         }
         return false;
     }
-    RtfText::ToQt(*document, *txtRTF->document(), pictures_);
+    RtfText::ToQt(*document, *txtRTF->document(), txtRTF->pictures);
     readOnly_ = document->partial;
     txtRTF->setReadOnly(readOnly_);
     menu["&Save"]->setEnabled(!readOnly_);
@@ -230,7 +244,7 @@ bool frmRTF::Load(const std::string& path, bool atStart) {
 }
 
 bool frmRTF::WriteTo(const std::string& path) {
-    const Rtf::Document document = RtfText::FromQt(*txtRTF->document(), pictures_);
+    const Rtf::Document document = RtfText::FromQt(*txtRTF->document(), txtRTF->pictures);
     if (win::ReplaceFileBytes(path, Rtf::Write(document))) {
         changed_ = false;
         return true;
@@ -254,7 +268,7 @@ void frmRTF::ClearText() {
     plain.setFontItalic(false);
     plain.setFontUnderline(false);
     txtRTF->setCurrentCharFormat(plain);
-    pictures_.clear();
+    txtRTF->pictures.clear();
     readOnly_ = false;
     txtRTF->setReadOnly(false);
     menu["&Save"]->setEnabled(true);
@@ -337,11 +351,11 @@ void frmRTF::mnuFilePrint_Click() {
     if (!setup) return;
     const win::HDC dc = win::CreateDC(nullptr, setup->printer.c_str(), nullptr, nullptr);
     if (dc == 0) return;
-    Rtf::Document document = RtfText::FromQt(*txtRTF->document(), pictures_);
+    Rtf::Document document = RtfText::FromQt(*txtRTF->document(), txtRTF->pictures);
     if (setup->selection && selected) {
         QTextDocument part;
         QTextCursor(&part).insertFragment(txtRTF->textCursor().selection());
-        document = RtfText::FromQt(part, pictures_);
+        document = RtfText::FromQt(part, txtRTF->pictures);
     }
     Rtf::PrintDocument(dc, document, fName.empty() ? kTitle : fName);
     win::DeleteDC(dc);
@@ -462,6 +476,16 @@ void frmRTF::SelectionChanged() {
     buttons["Left"]->setChecked((alignment & (Qt::AlignHCenter | Qt::AlignRight)) == 0);
     buttons["Center"]->setChecked((alignment & Qt::AlignHCenter) != 0);
     buttons["Right"]->setChecked((alignment & Qt::AlignRight) != 0);
+}
+
+// Unless minimised, the text box takes the form's width less 280 twips and its height
+// less 1675 twips, below the toolbars.
+void frmRTF::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isMinimized()) return;
+    txtRTF->setGeometry(tbRTF2->x(), tbRTF2->geometry().bottom() + 1,
+                        std::max(Twips::Pixels(Twips::FromPixels(width()) - 280), 0),
+                        std::max(Twips::Pixels(Twips::FromPixels(height()) - 1675), 0));
 }
 
 void frmRTF::closeEvent(QCloseEvent* event) {

@@ -32,6 +32,18 @@ public:
     bool OK = false;
 };
 
+// The editor's rich text box, with the pictures of its document. Its own paste (Ctrl+V)
+// takes the clipboard's text as plain text, or when there is none, its picture.
+class RtfTextBox : public QTextEdit {
+  public:
+    explicit RtfTextBox(QWidget* parent) : QTextEdit(parent) {}
+    RtfText::Pictures pictures;
+
+  protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
+
 class frmRTF : public QDialog, public WordPublishing::RtfEditorForm {
 public:
     frmRTF();
@@ -44,7 +56,7 @@ public:
     std::map<std::string, QAction*> buttons;  // by key: "Bold", "Center", ...
     QComboBox* cbFont;
     QComboBox* cbSize;
-    QTextEdit* txtRTF;
+    RtfTextBox* txtRTF;
 
     void Form_Load();
     void ClearText();
@@ -65,6 +77,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void reject() override { close(); }
 
 private:
@@ -82,5 +95,4 @@ private:
     bool readOnly_ = false;
     std::string findText_;
     bool matchCase_ = false;
-    RtfText::Pictures pictures_;
 };

@@ -20,6 +20,8 @@ struct FakeWord {
     bool truncate = false;
     bool shift = false;
     std::string failingMacro;
+    std::vector<std::int32_t> openErrors;  // raised by the next opens, in order
+    std::vector<std::string> openedHeads;  // the first 14 bytes of each file opened
     int created = 0;
     std::size_t macrosRun = 0;
 };
@@ -59,6 +61,12 @@ public:
     std::string Version() const override { return word_.version; }
     void Open(const std::string& path) override {
         Log("Open " + path);
+        if (!word_.openErrors.empty()) {
+            const std::int32_t number = word_.openErrors.front();
+            word_.openErrors.erase(word_.openErrors.begin());
+            throw vb::Error(number, "Open failed", "Fake");
+        }
+        word_.openedHeads.push_back(win::ReadFileBytes(path).value_or("").substr(0, 14));
         document_ = std::make_unique<FakeDocument>(word_, path);
     }
     WordPublishing::Document& ActiveDocument() override { return *document_; }

@@ -1,10 +1,15 @@
 // The cover-sheet editor offscreen: a job's cover file loaded and saved back, a failed load
 // reported, the change prompt, find with and without case, the format toolbar, content
-// the editor cannot keep, and rich text written whatever the extension.
-#include <QTest>
-#include <string>
-
+// the editor cannot keep, rich text written whatever the extension, pasted pictures saved,
+// and the text box sized by the form.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <string>
 
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/printing/RtfDocument.h"
@@ -147,6 +152,100 @@ TEST_F(PrintingCoverEditor, TheTextBoxKeepsFormatsBreaksAndPictures) {
     RtfText::Pictures pictures;
     RtfText::ToQt(document, text, pictures);
     EXPECT_EQ(document, RtfText::FromQt(text, pictures));
+}
+
+// An image of 40 by 20 pixels, red on the left half and blue on the right.
+QImage Picture() {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) image.setPixelColor(x, y, Qt::red);
+    return image;
+}
+
+void PutOnClipboard(const QImage& image) {
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+// The format of the first picture in the first paragraph, invalid when there is none.
+QTextImageFormat FirstImage(const QTextDocument& document) {
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+            return it.fragment().charFormat().toImageFormat();
+    return {};
+}
+
+TEST_F(PrintingCoverEditor, APastedPictureIsSavedAndShownWhenReopened) {
+    frmRTF form;
+    form.Form_Load();
+    form.show();
+    form.txtRTF->setFocus();
+    Type(form, "Logo ");
+    PutOnClipboard(Picture());
+    QTest::keyClick(form.txtRTF, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(form.Changed());
+    box.Ui().AnswerSaveFile(std::string(kPulldata) + "\\logo.rtf");
+    form.mnuFileSaveAs_Click();
+
+    const std::string rtf = Read(std::string(kPulldata) + "\\logo.rtf");
+    EXPECT_NE(std::string::npos, rtf.find("{\\pict\\pngblip\\picwgoal600\\pichgoal300\n89504e47"))
+        << rtf;
+    const std::optional<Rtf::Document> written = Rtf::Read(rtf);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(2u, written->paragraphs.at(0).runs.size());
+    const std::optional<Rtf::Picture>& picture = written->paragraphs[0].runs[1].picture;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ("png", picture->kind);
+    const QImage saved = QImage::fromData(
+        QByteArray(picture->bytes.data(), qsizetype(picture->bytes.size())), "PNG");
+    EXPECT_EQ(Picture().convertToFormat(QImage::Format_RGB32),
+              saved.convertToFormat(QImage::Format_RGB32));
+
+    frmRTF reopened;
+    reopened.fName = "logo.rtf";
+    reopened.Form_Load();
+    const QTextImageFormat image = FirstImage(*reopened.txtRTF->document());
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(40, image.width());
+    EXPECT_EQ(20, image.height());
+    const QVariant resource =
+        reopened.txtRTF->document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
+    EXPECT_EQ(QSize(40, 20), qvariant_cast<QImage>(resource).size());
+}
+
+TEST_F(PrintingCoverEditor, ThePasteMenuTakesTextAndSendsGraphicsToCtrlV) {
+    frmRTF form;
+    form.Form_Load();
+    PutOnClipboard(Picture());
+    box.Ui().AnswerMessage(
+        win::IDOK,
+        "To paste a graphic into this Cover sheet, please use the keyboard key [CTRL]+V "
+        "(the control key at the same time as the letter v) combination.");
+    form.mnuEditPaste_Click();
+    EXPECT_EQ("", ui::fromQt(form.txtRTF->toPlainText()));
+    QApplication::clipboard()->setText(QStringLiteral("Wing"));
+    form.mnuEditPaste_Click();
+    EXPECT_EQ("Wing", ui::fromQt(form.txtRTF->toPlainText()));
+}
+
+// 15 twips to the pixel: 280 twips are 18.7 pixels, 1675 twips 111.7 pixels.
+TEST_F(PrintingCoverEditor, TheTextBoxFollowsTheFormsSizeUnlessMinimised) {
+    frmRTF form;
+    form.Form_Load();
+    form.show();
+    form.resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QSize(581, 288), form.txtRTF->size());
+    EXPECT_GT(form.txtRTF->y(), form.tbRTF2->geometry().bottom());
+    form.resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QSize(281, 88), form.txtRTF->size());
+    form.showMinimized();
+    form.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QSize(281, 88), form.txtRTF->size());
 }
 
 }  // namespace

@@ -87,6 +87,30 @@ TEST_F(DocxPublisherTest, HeadersAndFootersComeFromTheExchangeFile) {
     EXPECT_EQ("1", Value(WrdQuill::kShifted));
 }
 
+// The root element's font is the document's default, as it is the base font on paper;
+// a superscript or subscript tag raises or lowers its text.
+TEST_F(DocxPublisherTest, TheRootFontIsTheDefaultAndScriptsAreRaisedOrLowered) {
+    request.PrintFiles = {"01010.prn"};
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 1;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::string styles = Part(std::string(kWord) + "\\01010.docx", "word/styles.xml");
+    EXPECT_NE(
+        std::string::npos,
+        styles.find(
+            "w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"Courier "
+            "New\" "
+            "w:hAnsi=\"Courier New\" w:cs=\"Courier New\"/><w:sz w:val=\"20\"/></w:rPr></w:style>"))
+        << styles;
+    EXPECT_NE(std::string::npos,
+              styles.find("w:styleId=\"SPS\"><w:name w:val=\"SPS\"/><w:basedOn w:val=\"Normal\"/>"
+                          "<w:pPr></w:pPr><w:rPr><w:sz w:val=\"16\"/>"
+                          "<w:vertAlign w:val=\"superscript\"/></w:rPr>"))
+        << styles;
+    EXPECT_NE(std::string::npos,
+              styles.find("<w:sz w:val=\"16\"/><w:vertAlign w:val=\"subscript\"/></w:rPr>"));
+}
+
 // The suite's profile goes into the sandbox, never into the real home.
 TEST_F(DocxPublisherTest, AnOfficeSuiteConvertsThePublishedDocumentToPdfWithItsText) {
     const std::filesystem::path office = "/usr/bin/soffice";

@@ -1,10 +1,11 @@
 // The cover sheet's rich text: what the reader takes from a file, what marks a document as
-// not fully kept, and documents written and read back unchanged.
+// not fully kept, pictures and their sizes, and documents written and read back unchanged.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "explorer/printing/RtfDocument.h"
+#include "explorer/printing/RtfPicture.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -92,6 +93,100 @@ TEST(PrintingRtfRead, APictureKeepsItsBytesAndSize) {
     const std::optional<Rtf::Picture>& picture = document->paragraphs[0].runs[0].picture;
     ASSERT_TRUE(picture);
     EXPECT_EQ((Rtf::Picture{"jpeg", "\xFF\xD8\xFF\xE0", 1440, 720}), *picture);
+}
+
+struct PictureCase {
+    const char* name;
+    const char* rtf;
+    Rtf::Picture picture;
+};
+
+class PrintingRtfPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PrintingRtfPicture, IsReadSafely) {
+    const std::optional<Rtf::Document> document = Rtf::Read(GetParam().rtf);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(1u, document->paragraphs.at(0).runs.size());
+    ASSERT_TRUE(document->paragraphs[0].runs[0].picture);
+    EXPECT_EQ(GetParam().picture, *document->paragraphs[0].runs[0].picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintingRtfPicture,
+    ::testing::Values(
+        PictureCase{
+            "ScaledByItsPercentages",
+            "{\\rtf1{\\pict\\pngblip\\picwgoal2000\\pichgoal1000\\picscalex50\\picscaley150 89}}",
+            {"png", "\x89", 1000, 1500}},
+        PictureCase{"OddDigitDropped", "{\\rtf1{\\pict\\pngblip 89504}}", {"png", "\x89P", 0, 0}},
+        PictureCase{"HugePixelSizeIgnored",
+                    "{\\rtf1{\\pict\\pngblip\\picw999999999\\pich999999999 89}}",
+                    {"png", "\x89", 0, 0}},
+        PictureCase{
+            "HugeGoalsAtTheLargestPicture",
+            "{\\rtf1{\\pict\\jpegblip\\picwgoal999999999\\pichgoal40000\\picscaley1000000 ff}}",
+            {"jpeg", "\xFF", Rtf::kMaxPictureTwips, Rtf::kMaxPictureTwips}},
+        PictureCase{"NegativeGoalsNone",
+                    "{\\rtf1{\\pict\\pngblip\\picwgoal-1440\\pichgoal-5\\picscalex-50 89}}",
+                    {"png", "\x89", 0, 0}},
+        PictureCase{"BadImageBytesKept",
+                    "{\\rtf1{\\pict\\pngblip\\picwgoal15\\pichgoal15 0001zz02}}",
+                    {"png", std::string("\0\x01\x02", 3), 15, 15}}),
+    testkit::RowName());
+
+// A PNG header of 300 by 2 pixels, and a JPEG whose frame of 16 by 640 comes after an
+// application segment and fill bytes.
+const std::string kPngHeader =
+    std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x01\x2C\0\0\0\x02", 24);
+const std::string kJpegHeader =
+    std::string("\xFF\xD8\xFF\xE0\0\x04xx\xFF\xFF\xC2\0\x0B\x08\x02\x80\0\x10", 18);
+
+struct SizeCase {
+    const char* name;
+    const char* kind;
+    std::string bytes;
+    std::optional<std::pair<int, int>> pixels;
+};
+
+class PrintingRtfPixelSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PrintingRtfPixelSize, ComesFromTheFilesHeader) {
+    const std::optional<win::SIZE> size = Rtf::PixelSize(GetParam().kind, GetParam().bytes);
+    std::optional<std::pair<int, int>> pixels;
+    if (size) pixels = std::make_pair(int(size->cx), int(size->cy));
+    EXPECT_EQ(GetParam().pixels, pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintingRtfPixelSize,
+    ::testing::Values(SizeCase{"Png", "png", kPngHeader, std::make_pair(300, 2)},
+                      SizeCase{"CutPng", "png", kPngHeader.substr(0, 23), std::nullopt},
+                      SizeCase{"PngOfNoPixels", "png",
+                               kPngHeader.substr(0, 16) + std::string(8, '\0'), std::nullopt},
+                      SizeCase{"PngNamedJpeg", "jpeg", kPngHeader, std::nullopt},
+                      SizeCase{"Jpeg", "jpeg", kJpegHeader, std::make_pair(16, 640)},
+                      SizeCase{"CutJpeg", "jpeg", kJpegHeader.substr(0, 17), std::nullopt},
+                      SizeCase{"JpegSegmentPastTheEnd", "jpeg",
+                               std::string("\xFF\xD8\xFF\xE1\xFF\xF0", 6), std::nullopt},
+                      SizeCase{"JpegDataBeforeAFrame", "jpeg",
+                               std::string("\xFF\xD8\xFF\xDA\0\x02", 6), std::nullopt},
+                      SizeCase{"JpegOfNoMarker", "jpeg", std::string("\xFF\xD8\x00\x01\x02\x03", 6),
+                               std::nullopt},
+                      SizeCase{"OtherKind", "wmf", kPngHeader, std::nullopt}),
+    testkit::RowName());
+
+// The picture's size on the page in twips, (-1, -1) for none.
+std::pair<int, int> Twips(const Rtf::Picture& picture) {
+    const std::optional<win::SIZE> size = Rtf::SizeTwips(picture);
+    return size ? std::make_pair(int(size->cx), int(size->cy)) : std::make_pair(-1, -1);
+}
+
+TEST(PrintingRtfPicture, SizeOnThePageFallsBackToPixels) {
+    EXPECT_EQ(std::make_pair(1440, 720), Twips({"png", kPngHeader, 1440, 720}));
+    EXPECT_EQ(std::make_pair(4500, 30), Twips({"png", kPngHeader, 0, 0}));
+    EXPECT_EQ(std::make_pair(1440, 9600), Twips({"jpeg", kJpegHeader, 1440, 0}));
+    EXPECT_EQ(std::make_pair(-1, -1), Twips({"png", "not a picture", 0, 720}));
+    EXPECT_EQ(std::make_pair(1440, 720), Twips({"png", "not a picture", 1440, 720}));
 }
 
 TEST(PrintingRtfWrite, ADocumentReadsBackUnchanged) {

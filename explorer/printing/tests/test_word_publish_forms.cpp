@@ -1,10 +1,13 @@
 // The Word publishing dialogs on Qt, offscreen: the security warning's stored choice, the
 // units choice and its notes, the combine warning's answer.
-#include <QTest>
-#include <string>
-
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "explorer/boundary/DeclareTable.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/printing/forms/WordPublishFormsQt.h"
@@ -62,6 +65,30 @@ TEST_F(PrintingWordForms, EscapeIsTheCancelButton) {
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.m_bContinue);
     EXPECT_EQ("1", Stored());
+}
+
+std::vector<std::string>& Traced() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+void NoteTrace(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) {
+    Traced().push_back(text);
+}
+
+TEST_F(PrintingWordForms, HelpAsksForTheSecurityTopic) {
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm"),
+                                "<html/>");
+    // The sandbox has no help viewer: the call is made, then its failure shown.
+    box.Ui().AnswerMessage(win::IDOK, "could not load the help file");
+    Traced().clear();
+    const DeclareTable::TraceSink previous = DeclareTable::SetTraceSink(&NoteTrace);
+    frmSecurityWarning form;
+    form.cmdHelpButton->click();
+    DeclareTable::SetTraceSink(previous);
+    EXPECT_EQ(1, std::count_if(Traced().begin(), Traced().end(), [](const std::string& line) {
+                  return line.find("dwData = [1850]") != std::string::npos;
+              }));
+    EXPECT_FALSE(form.m_bContinue);
 }
 
 struct StoredCase {

@@ -5,20 +5,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/ProcessingRun.h"
 #include "explorer/printing/WordPublishForms.h"
-#include "explorer/startup/Tools_SettingsStore.h"
 #include "explorer/printing/tests/fake_publisher.h"
 #include "explorer/printing/tests/publishing_fixture.h"
-#include "explorer/projects/ProjRec.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
+#include "explorer/startup/DebugTrace.h"
 #include "explorer/startup/Lib_EditorLaunch.h"
+#include "explorer/startup/Tools_SettingsStore.h"
+#include "platform/processes.h"
 #include "testkit/golden.h"
 #include "testkit/row_name.h"
 
@@ -63,6 +67,17 @@ TEST_F(WordPublishingTest, PageNumbersCarryFromOneDocumentToTheNext) {
     EXPECT_EQ(1, word.created);
     EXPECT_EQ(1, refreshes);
     EXPECT_TRUE(Exists(std::string(kWord) + "\\01010.docx"));
+}
+
+TEST_F(WordPublishingTest, AMissingWordFolderIsMadeWithItsParentsAtTheFirstFile) {
+    request.WordDir = "C:\\QM\\Published\\HOSPITAL\\word";
+    request.PrintFiles = {"01010.prn", "02200.prn"};
+    request.RestartPages = true;
+    std::int16_t start = 1;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_TRUE(Exists("C:\\QM\\Published\\HOSPITAL\\word\\01010.docx"));
+    EXPECT_TRUE(Exists("C:\\QM\\Published\\HOSPITAL\\word\\02200.docx"));
+    EXPECT_EQ(1, refreshes);
 }
 
 TEST_F(WordPublishingTest, RestartedPageNumbersGiveEveryDocumentTheFirstPage) {
@@ -224,6 +239,176 @@ TEST_F(WordPublishingTest, AnEmptyListStartsNothing) {
     EXPECT_EQ(0, word.created);
     EXPECT_TRUE(box.Ui().Prompts().empty());
 }
+
+TEST_F(WordPublishingTest, ARunningWordProcessorRefusesTheRun) {
+    const std::filesystem::path program = box.Root() / "running" / "winword.exe";
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::copy_file("/bin/sleep", program);
+    const win::HANDLE running = win::StartHostProgram(program, {"600"}, {});
+    ASSERT_NE(0u, running);
+    request.PrintFiles = {"01010.prn"};
+    std::int16_t start = 1;
+    EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
+    win::TerminateProcess(running, 1);
+    win::WaitForSingleObject(running, win::INFINITE);
+    win::CloseProcessHandle(running);
+    EXPECT_EQ(0, word.created);
+    EXPECT_TRUE(box.Ui().Prompts().empty());
+}
+
+// The trace of a run holds every step's note, in order, at its level.
+TEST_F(WordPublishingTest, TheTraceNotesFollowTheSteps) {
+    const std::filesystem::path traceFolder = box.Root() / "config" / "Quillmark" / "Trace";
+    testkit::Sandbox::WriteHost(
+        traceFolder / "Trace_Settings.ini",
+        testkit::Sandbox::ReadHost(testkit::SourcePath("data/Trace/Trace_Settings.ini")));
+    ASSERT_TRUE(DebugTrace::InitTrace(true));
+    request.PrintFiles = {"01010.prn"};
+    request.Combine = true;
+    word.pages = {4};
+    std::int16_t start = 1;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    DebugTrace::InitTrace(false);
+    const std::string trace =
+        testkit::Sandbox::ReadHost(traceFolder / "TraceLogFiles" / "QM_TRACE.TXT");
+    const std::string print = std::string(kPrint) + "01010.prn";
+    const std::string steps[] = {
+        "WrdQuill : ConvertSecToWord()",
+        "WrdQuill : SetWordQuillTemplate()",
+        "WrdQuill : IsWordRunning()",
+        "WrdQuill : SelectTAIOPTsForConvt()",
+        "Just before loading Microsoft Word into memory",
+        "Just after loading Microsoft Word into memory",
+        "Just before making Word visible which is required due to a bug in Word 2000 and earlier.",
+        "Just after making Word visible which is required due to a bug in Word 2000 and earlier.",
+        "WrdQuill : About to process section: " + print,
+        "About to open the section in Microsoft Word [" + print + "]",
+        "About to attach the template [",
+        "] to the active document in Microsoft Word",
+        "About to update the the styles in the active document in Microsoft Word",
+        "About to set a variable to the active document in Microsoft Word",
+        "About to invoke the Microsoft Word VBA function: QMCmdCnvtE",
+        "Just returned from the Microsoft Word VBA code - now it's time to reopen the trace files.",
+        "We are not restarting page numbering with each new section, so calculate new page number",
+        "We started with page number 1 for the previous section",
+        "There were 4 pages printed for the previous section",
+        "We will start with 5 for the next section",
+        std::string(kWord) + " folder does not exist, so let's make it",
+        "About to execute code:  wrd.ActiveDocument.AttachedTemplate.Saved = True",
+        "Finished executing code:  wrd.ActiveDocument.AttachedTemplate.Saved = True",
+        "About to save the new Microsoft word file " + print,
+        "Finished saving the new Microsoft word file " + print,
+        "About to close Microsoft word",
+        "About to take the Microsoft word object out of memory",
+        "WrdQuill : About to process section: " + print,
+        "We are about to combine all the Word documents we just created",
+        "We are about to attach the template to the active Word document",
+        "We are about update style of the active Word document",
+        "We are call the VBA function: CombineAllSectionsWithContinuousPageNumbering \r\n",
+        "We have returned from the VBA function to combine documents.",
+        "About to close Microsoft Word.",
+        "About to take the Microsoft word object out of memory",
+        "About to quit Microsoft Word.",
+        "Just quit Microsoft Word.",
+        "WrdQuill : ConvertSecToWord()",
+    };
+    std::size_t at = 0;
+    for (const std::string& step : steps) {
+        const std::size_t found = trace.find(step, at);
+        ASSERT_NE(std::string::npos, found) << step << "\n" << trace.substr(at);
+        at = found + step.size();
+    }
+}
+
+struct SwapCase {
+    const char* name;
+    std::int16_t versionAtStart;
+    const char* headWhileOpen;
+};
+
+class WordPublishingSwap : public WordPublishingTest,
+                           public ::testing::WithParamInterface<SwapCase> {
+  protected:
+    void TearDown() override {
+        Lib::TheWordState().iWordVersion = 0;
+        WordPublishingTest::TearDown();
+    }
+};
+
+TEST_P(WordPublishingSwap, OnlyALaterWordOpensAnXmlPrintFileAsText) {
+    const std::string text = "<?xml version=\"1.0\"?><SEC/>";
+    Write(std::string(kPrint) + "01010.prn", text);
+    Lib::TheWordState().iWordVersion = GetParam().versionAtStart;
+    request.PrintFiles = {"01010.prn"};
+    request.RestartPages = true;
+    std::int16_t start = 1;
+    EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ((std::vector<std::string>{GetParam().headWhileOpen}), word.openedHeads);
+    EXPECT_EQ(text, testkit::Sandbox::ReadHost(Host(std::string(kPrint) + "01010.prn")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordPublishingSwap,
+                         ::testing::Values(SwapCase{"Word11", 11, "<?yml version="},
+                                           SwapCase{"Word10", 10, "<?xml version="}),
+                         testkit::RowName());
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::int32_t> openErrors;
+    std::int16_t result;
+    std::size_t opens;
+    const char* message;  // empty: none
+    const char* title;
+};
+
+class WordPublishingFailure : public WordPublishingTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WordPublishingFailure, AnErrorOfTheWordProcessorEndsTheRunAsItsNumberSays) {
+    const FailureCase& c = GetParam();
+    request.PrintFiles = {"01010.prn"};
+    request.RestartPages = true;
+    word.openErrors = c.openErrors;
+    if (*c.message != '\0') box.Ui().AnswerMessage(win::IDOK, c.message);
+    std::int16_t start = 1;
+    EXPECT_EQ(c.result, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_EQ(c.opens, static_cast<std::size_t>(
+                           std::count(word.calls.begin(), word.calls.end(),
+                                      "Open C:\\QM\\Jobs\\HOSPITAL\\prntdata\\01010.prn")));
+    if (*c.message != '\0') {
+        ASSERT_EQ(1u, box.Ui().Prompts().size());
+        EXPECT_EQ(c.message, Prompt(0));
+        EXPECT_EQ(c.title, box.Ui().Prompts()[0].title);
+    } else {
+        EXPECT_TRUE(box.Ui().Prompts().empty());
+    }
+    EXPECT_EQ("Quit", word.calls.back());
+    EXPECT_EQ(ui::Pointer::Default, ui::CurrentPointer());
+    EXPECT_EQ(c.result == 1, Exists(std::string(kWord) + "\\01010.docx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordPublishingFailure,
+    ::testing::Values(
+        FailureCase{"BusyIsTriedAgain", {5843, 5843}, 1, 3, "", ""},
+        FailureCase{"BusyFourTimesFails",
+                    {5843, 5843, 5843, 5843},
+                    0,
+                    4,
+                    "Open failed    Number = 5843   Source = Fake",
+                    ""},
+        FailureCase{"QuietErrorShowsNothing", {4198}, 0, 1, "", ""},
+        FailureCase{"FileNotFound",
+                    {53},
+                    0,
+                    1,
+                    "The file association for C:\\QM\\Jobs\\HOSPITAL\\prntdata\\01010.prn could "
+                    "not be determined. "
+                    "Please contact Quillmark customer support",
+                    "Conversion to Word"},
+        FailureCase{
+            "AnyOtherError", {1004}, 0, 1, "Open failed    Number = 1004   Source = Fake", ""}),
+    testkit::RowName());
 
 TEST_F(WordPublishingTest, TheExchangeFileHoldsTheCleanedLines) {
     PrintFormat format{};

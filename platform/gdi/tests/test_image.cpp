@@ -1,20 +1,24 @@
-// The screen surface: a cairo image that shows what was drawn, written out as PNG.
-#include <gtest/gtest.h>
-
+// The screen surface: a cairo image that shows what was drawn (icons and PNG or JPEG
+// pictures among it), written out as PNG.
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/gdi/bitmaps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/icons.h"
+#include "platform/gdi/recording_surface.h"
 #include "platform/gdi/surfaces.h"
+#include "platform/gdi/tests/picture_files.h"
 #include "platform/last_error.h"
 #include "platform/modules.h"
 #include "platform/paths.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -140,3 +144,101 @@ TEST(GdiImage, ProgramIconResourcesComeFromTheProgramFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Four quadrants of 10 by 10 pixels: red, green at the top; blue, black below.
+win::COLORREF Quadrants(int x, int y) {
+    if (y < 10) return x < 10 ? win::RGB(255, 0, 0) : win::RGB(0, 255, 0);
+    return x < 10 ? win::RGB(0, 0, 255) : win::RGB(0, 0, 0);
+}
+
+int Distance(win::COLORREF a, win::COLORREF b) {
+    using namespace picturetest;
+    return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b));
+}
+
+}  // namespace
+
+TEST(GdiImage, StretchDIBitsStretchesAPngOverTheDestination) {
+    testkit::Sandbox sandbox;
+    auto image = win::gdi::MakeImageSurface(100, 100, 96);
+    const win::HDC dc = win::CreateSurfaceDC(image);
+    const std::string png = picturetest::Png(20, 20, &Quadrants);
+    const win::BITMAPINFO info = picturetest::InfoOf(png, win::BI_PNG, 20, 20);
+    EXPECT_EQ(win::StretchDIBits(dc, 10, 10, 40, 40, 0, 0, 20, 20, png.data(), &info,
+                                 win::DIB_RGB_COLORS, win::SRCCOPY),
+              20);
+    EXPECT_EQ(Pixel(image->Image(), 15, 15), win::RGB(255, 0, 0));
+    EXPECT_EQ(Pixel(image->Image(), 45, 15), win::RGB(0, 255, 0));
+    EXPECT_EQ(Pixel(image->Image(), 15, 45), win::RGB(0, 0, 255));
+    EXPECT_EQ(Pixel(image->Image(), 45, 45), win::RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(image->Image(), 55, 55), win::RGB(255, 255, 255));  // outside the destination
+
+    // The lower right quadrant alone over a clipped destination.
+    win::IntersectClipRect(dc, 0, 0, 70, 100);
+    EXPECT_EQ(win::StretchDIBits(dc, 60, 60, 20, 20, 10, 10, 10, 10, png.data(), &info,
+                                 win::DIB_RGB_COLORS, win::SRCCOPY),
+              10);
+    EXPECT_EQ(Pixel(image->Image(), 65, 65), win::RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(image->Image(), 75, 65), win::RGB(255, 255, 255));
+    win::DeleteDC(dc);
+}
+
+TEST(GdiImage, StretchDIBitsDecodesAJpeg) {
+    testkit::Sandbox sandbox;
+    auto image = win::gdi::MakeImageSurface(40, 40, 96);
+    const win::HDC dc = win::CreateSurfaceDC(image);
+    const std::string jpeg = picturetest::Jpeg(20, 20, &Quadrants);
+    const win::BITMAPINFO info = picturetest::InfoOf(jpeg, win::BI_JPEG, 20, 20);
+    EXPECT_EQ(win::StretchDIBits(dc, 0, 0, 20, 20, 0, 0, 20, 20, jpeg.data(), &info,
+                                 win::DIB_RGB_COLORS, win::SRCCOPY),
+              20);
+    EXPECT_LT(Distance(Pixel(image->Image(), 4, 4), win::RGB(255, 0, 0)), 40);
+    EXPECT_LT(Distance(Pixel(image->Image(), 15, 15), win::RGB(0, 0, 0)), 40);
+    win::DeleteDC(dc);
+}
+
+struct RefusedPicture {
+    const char* name;
+    std::string bytes;
+    win::DWORD compression;
+    int width;  // of the destination
+    win::DWORD rop;
+    int result;
+};
+
+class GdiStretchDIBitsRefuses : public ::testing::TestWithParam<RefusedPicture> {};
+
+TEST_P(GdiStretchDIBitsRefuses, DrawsNothing) {
+    testkit::Sandbox sandbox;
+    std::string drawn;
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
+    const RefusedPicture& c = GetParam();
+    const win::BITMAPINFO info = picturetest::InfoOf(c.bytes, c.compression, 4, 4);
+    EXPECT_EQ(win::StretchDIBits(dc, 0, 0, c.width, 4, 0, 0, 4, 4, c.bytes.data(), &info,
+                                 win::DIB_RGB_COLORS, c.rop),
+              c.result);
+    EXPECT_EQ(drawn, "");
+    win::DeleteDC(dc);
+}
+
+const std::string kPng = picturetest::Png(4, 4, &Quadrants);
+// A PNG header that declares 40000 by 40000 pixels.
+const std::string kHugePng =
+    kPng.substr(0, 16) + std::string("\0\0\x9C\x40\0\0\x9C\x40", 8) + kPng.substr(24);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GdiStretchDIBitsRefuses,
+    ::testing::Values(RefusedPicture{"NotAPng", "not a picture", win::BI_PNG, 4, win::SRCCOPY,
+                                     int(win::GDI_ERROR)},
+                      RefusedPicture{"NotAJpeg", "\xFF\xD8 broken", win::BI_JPEG, 4, win::SRCCOPY,
+                                     int(win::GDI_ERROR)},
+                      RefusedPicture{"CutPng", kPng.substr(0, 40), win::BI_PNG, 4, win::SRCCOPY,
+                                     int(win::GDI_ERROR)},
+                      RefusedPicture{"HugePng", kHugePng, win::BI_PNG, 4, win::SRCCOPY,
+                                     int(win::GDI_ERROR)},
+                      RefusedPicture{"PlainPixels", kPng, win::BI_RGB, 4, win::SRCCOPY, 0},
+                      RefusedPicture{"OtherRasterOperation", kPng, win::BI_PNG, 4, 0x00EE0086, 0},
+                      RefusedPicture{"MirroredWidth", kPng, win::BI_PNG, -4, win::SRCCOPY, 0}),
+    testkit::RowName());

@@ -1,5 +1,6 @@
 // Documents printed to the built-in PDF printer, read back with poppler's tools: pages,
-// text, fonts, outline, destinations, links and page mode; failures leave an older file.
+// text, fonts, pictures, outline, destinations, links and page mode; failures leave an
+// older file.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,12 +9,14 @@
 #include <string>
 
 #include "platform/fault.h"
+#include "platform/find.h"
+#include "platform/gdi/bitmaps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_job.h"
+#include "platform/gdi/tests/picture_files.h"
 #include "platform/last_error.h"
-#include "platform/find.h"
 #include "platform/printers.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
@@ -196,6 +199,36 @@ TEST_F(GdiPdf, PostScriptOutputCarriesThePassThroughBytesInItsPage) {
     EXPECT_NE(placed, std::string::npos);
     EXPECT_GT(placed, second);
     EXPECT_EQ(ps.find(mark), placed + 39);  // only on its own page
+}
+
+// A PNG and a JPEG picture on a page: the PDF holds the PNG's pixels and the JPEG file as
+// it is, each at the size it was placed at (600 device units to the inch).
+TEST_F(GdiPdf, PicturesKeepTheirPixelsAtThePlacedSize) {
+    PdfPrinter printer;
+    ASSERT_GT(printer.Start("C:\\out\\pictures.pdf"), 0);
+    ASSERT_GT(win::StartPage(printer.Dc()), 0);
+    const auto grey = [](int x, int y) { return win::RGB(x * 8, y * 8, 128); };
+    const std::string png = picturetest::Png(30, 20, grey);
+    const std::string jpeg = picturetest::Jpeg(16, 16, grey);
+    const win::BITMAPINFO pngInfo = picturetest::InfoOf(png, win::BI_PNG, 30, 20);
+    const win::BITMAPINFO jpegInfo = picturetest::InfoOf(jpeg, win::BI_JPEG, 16, 16);
+    EXPECT_EQ(win::StretchDIBits(printer.Dc(), 600, 600, 1200, 800, 0, 0, 30, 20, png.data(),
+                                 &pngInfo, win::DIB_RGB_COLORS, win::SRCCOPY),
+              20);
+    EXPECT_EQ(win::StretchDIBits(printer.Dc(), 600, 2000, 300, 300, 0, 0, 16, 16, jpeg.data(),
+                                 &jpegInfo, win::DIB_RGB_COLORS, win::SRCCOPY),
+              16);
+    ASSERT_GT(win::EndPage(printer.Dc()), 0);
+    ASSERT_GT(win::EndDoc(printer.Dc()), 0);
+    const std::string list = Output("pdfimages -list " + Quote(Host("C:\\out\\pictures.pdf")));
+    EXPECT_NE(list.find("1     0 image      30    20  rgb     3   8  image  yes"),
+              std::string::npos)
+        << list;
+    EXPECT_NE(list.find("1     1 image      16    16  rgb     3   8  jpeg   yes"),
+              std::string::npos)
+        << list;
+    EXPECT_NE(list.find("  15    15 "), std::string::npos) << list;  // 30 pixels over two inches
+    EXPECT_NE(list.find("  32    32 "), std::string::npos) << list;  // 16 pixels over half an inch
 }
 
 // The IHDR width and height of a PNG file, or {0, 0}.

@@ -5,33 +5,36 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLabel>
-#include <QRadioButton>
-#include <QTimer>
-#include <QListWidget>
-#include <QMenuBar>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
-
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
 #include "editor/core/library_bindings.h"
+#include "editor/shell/commands.h"
+#include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/main_frame.h"
 #include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
-#include "editor/view/qt/editor_view_widget.h"
 #include "editor/shell/tests/missing_libraries.h"
+#include "editor/shell/tests/settings_folder.h"
+#include "editor/view/qt/editor_view_widget.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
@@ -56,16 +59,11 @@ constexpr const char* kFile = "C:\\Jobs\\HOSPITAL\\01 10 00.sec";
 class EditorShellMainFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(box.HostOf(kIniFolder));
         fs::create_directories(box.HostOf("C:\\Jobs\\HOSPITAL"));
-        for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {
-            fs::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name),
-                          box.HostOf(std::string(kIniFolder) + "\\" + name));
-        }
-        editor::CQmTagLibDll tagLib;
-        tagLib.WriteRegistryString("FrontEnd", "Settings", "Ini Files Path", kIniFolder);
-        testkit::Sandbox::WriteHost(box.HostOf(kFile),
-                                    "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>Cast in place.</TXT></PRT></SEC>");
+        editor_shell_test::InstallSettingsFolder(box, kIniFolder);
+        testkit::Sandbox::WriteHost(
+            box.HostOf(kFile),
+            "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>Cast in place.</TXT></PRT></SEC>");
     }
     void TearDown() override { EXPECT_TRUE(box.Ui().Done()); }
 
@@ -230,6 +228,76 @@ TEST_F(EditorShellMainFrame, TypedTextIsSavedAndUndoneThroughTheDocumentWindow) 
     frame->Action(57603)->trigger();
     const std::string redone = testkit::Sandbox::ReadHost(box.HostOf(kFile));
     EXPECT_NE(std::string::npos, redone.find("Zq")) << redone;
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, TheViewInsertAndGoToCommandsWorkOnTheActiveDocument) {
+    Start("/aa");
+    for (int command : {kViewTags, kViewNotes, kViewZoomIn, kInsertFile, kEditGoToPage}) {
+        EXPECT_FALSE(frame->Action(command)->isEnabled()) << command;
+    }
+    app->OpenDocumentFile(kFile);
+    auto* widget =
+        frame->MdiArea()->activeSubWindow()->findChild<editor::view::EditorViewWidget*>("view");
+    ASSERT_NE(nullptr, widget);
+    editor::view::CQMEditorView& view = widget->View();
+    EXPECT_TRUE(frame->Action(kViewTags)->isEnabled());
+    EXPECT_FALSE(frame->Action(kViewTags)->isChecked());
+    EXPECT_EQ(QKeySequence(QStringLiteral("Alt+S")), frame->Action(kViewTags)->shortcut());
+    frame->Action(kViewTags)->trigger();
+    EXPECT_EQ(1, view.Options().tags);
+    EXPECT_TRUE(frame->Action(kViewTags)->isChecked());
+    frame->Action(kViewNotes)->trigger();
+    frame->Action(kViewTags)->trigger();
+    EXPECT_EQ(0, view.Options().tags);
+    EXPECT_EQ(1, view.Options().notes);
+    EXPECT_FALSE(frame->Action(kViewTags)->isChecked());
+    EXPECT_TRUE(frame->Action(kViewNotes)->isChecked());
+    const int zoom = view.Zoom();
+    frame->Action(kViewZoomIn)->trigger();
+    EXPECT_EQ(zoom + 12, view.Zoom());
+    frame->Action(kViewZoomOut)->trigger();
+    EXPECT_EQ(zoom, view.Zoom());
+
+    box.Ui().AnswerForm("CGoTo", [](ui::ModalForm&) { return win::IDCANCEL; });
+    frame->Action(kEditGoToPage)->trigger();
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\HOSPITAL\\part.txt"), "Cure for seven days.");
+    box.Ui().AnswerOpenFile(std::vector<std::string>{"C:\\Jobs\\HOSPITAL\\part.txt"});
+    frame->Action(kInsertFile)->trigger();
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    EXPECT_NE(std::string::npos, doc->View().find("Cure for seven days.")) << doc->View();
+    box.Ui().AnswerMessage(win::IDNO, "Save changes to");
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, TheDocumentWindowsScrollBarsMoveTheView) {
+    NoPreload();
+    std::string text;
+    for (int i = 1; i <= 80; ++i) text += "line " + std::to_string(i) + "<BRK/>";
+    testkit::Sandbox::WriteHost(
+        box.HostOf(kFile),
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>" + text + "</TXT></PRT></SEC>");
+    Start(std::string(kFile) + " /aa");
+    frame->resize(800, 600);
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(nullptr, child);
+    editor::view::CQMEditorView& view = child->View()->View();
+    QScrollBar* vertical = child->ScrollBar(editor::view::SB_VERT);
+    QScrollBar* horizontal = child->ScrollBar(editor::view::SB_HORZ);
+    EXPECT_GT(vertical->maximum(), 40);
+    EXPECT_EQ(40, horizontal->maximum());
+    vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(view.TopLine(), 5);
+    EXPECT_EQ(view.TopLine(), vertical->value());
+    vertical->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(0, view.TopLine());
+    EXPECT_EQ(0, vertical->value());
+    horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(10, view.HorizontalScroll());
+    EXPECT_EQ(10, horizontal->value());
+    frame->Action(kViewTags)->trigger();
+    EXPECT_EQ(100, horizontal->maximum());
     Stop();
 }
 
