@@ -202,6 +202,42 @@ void EmptyPrintFolder(const std::string& printDir, const std::string& workDir) {
 
 namespace {
 
+// The printing steps: the cover page, the job through the printing library, the PDF files
+// kept for the main window and copied to the amendment sub folder.
+void PrintProcessed(const RunChoices& choices, const std::string& workDir, std::string& phrase,
+                    RunOutcome& outcome) {
+    PrintLists& lists = Lists();
+    PrintFormat& format = Print::ThePFormat();
+    const ProjRec& proj = Projects::CurProj();
+    phrase = " while printing the cover page";
+    if (choices.printCover)
+        PrintCoverPage(Lib::GetSectionsDir(proj, false), choices.coverFile, choices.window);
+    phrase = " while deleting PDF files before printing";
+    const std::string pdfDir = Lib::QmPDFDir(proj);
+    if ((format.Option & print_bits::kOptPdf) && !(format.Format & print_bits::kFmtKeepPdfFiles) &&
+        Lib::ExistsFolder(pdfDir))
+        DeleteOurPDFFiles(pdfDir);
+    outcome.ProcessedFiles = 0;
+    phrase = " while printing processed files";
+    ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
+    Q::PrintJob_ZZ(choices.window, printer, format, lists.sSecList, lists.sTplList,
+                   proj.PType == Projects::kJob ? 1 : 0, workDir);
+    Print::FromRecord(printer, Print::ThePrinterInfo());
+    format.Format &= ~print_bits::kFmtCombinePdf;
+    // A distilling printer's PDF files are written by the printing library itself.
+    if (qmprint::IsDistillingPrinter(
+            Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device))))
+        outcome.ProcessedFiles = 4;
+    if (format.Option & print_bits::kOptPdf) {
+        outcome.needRefresh = true;
+        outcome.ProcessedFiles = 4;
+        phrase = " while copying PDF files to the amendment folder";
+        const std::string amendment = textutil::TrimBlanks(choices.amendment);
+        if (proj.PType == Projects::kJob && choices.amendmentCopy && !amendment.empty())
+            CopyAmendment(pdfDir, amendment, format.Format);
+    }
+}
+
 // The steps of the run; phrase names the step in progress for the error report.
 void RunSteps(RunChoices& choices, bool print, std::string& phrase, RunOutcome& outcome) {
     PrintLists& lists = Lists();
@@ -232,32 +268,7 @@ void RunSteps(RunChoices& choices, bool print, std::string& phrase, RunOutcome& 
         PublishToWord(choices, format, proj, outcome);
         return;
     }
-    phrase = " while printing the cover page";
-    if (choices.printCover) PrintCoverPage(Lib::GetSectionsDir(proj, false), choices.coverFile, choices.window);
-    phrase = " while deleting PDF files before printing";
-    const std::string pdfDir = Lib::QmPDFDir(proj);
-    if ((format.Option & print_bits::kOptPdf) && !(format.Format & print_bits::kFmtKeepPdfFiles) &&
-        Lib::ExistsFolder(pdfDir))
-        DeleteOurPDFFiles(pdfDir);
-    outcome.ProcessedFiles = 0;
-    phrase = " while printing processed files";
-    ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
-    Q::PrintJob_ZZ(choices.window, printer, format, lists.sSecList, lists.sTplList,
-                   proj.PType == Projects::kJob ? 1 : 0, workDir);
-    Print::FromRecord(printer, Print::ThePrinterInfo());
-    format.Format &= ~print_bits::kFmtCombinePdf;
-    // A distilling printer's PDF files are written by the printing library itself.
-    if (qmprint::IsDistillingPrinter(
-            Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device))))
-        outcome.ProcessedFiles = 4;
-    if (format.Option & print_bits::kOptPdf) {
-        outcome.needRefresh = true;
-        outcome.ProcessedFiles = 4;
-        phrase = " while copying PDF files to the amendment folder";
-        const std::string amendment = textutil::TrimBlanks(choices.amendment);
-        if (proj.PType == Projects::kJob && choices.amendmentCopy && !amendment.empty())
-            CopyAmendment(pdfDir, amendment, format.Format);
-    }
+    PrintProcessed(choices, workDir, phrase, outcome);
 }
 
 }  // namespace
