@@ -8,7 +8,7 @@
 #include "explorer/startup/Lib_Paths.h"
 #include "explorer/startup/Print_Trim.h"
 #include "explorer/startup/StartupGlobals.h"
-#include "libs/print/pdf_output.h"
+#include "platform/printers.h"
 
 namespace Print {
 
@@ -163,6 +163,11 @@ bool IsDivisionRow(const std::string& row) { return row.compare(0, 5, "Divis") =
 
 }  // namespace
 
+bool IsDistillingPrinterName(std::string_view device) {
+    return device == win::kPdfPrinterName || device.find("Distiller") != std::string_view::npos ||
+           device.find("Adobe PDF") != std::string_view::npos;
+}
+
 OptionBox::OptionBox(std::string name, std::string caption) : name_(std::move(name)) {
     this->caption = std::move(caption);
 }
@@ -186,7 +191,7 @@ PrintOptions::PrintOptions(PrintFormat& format, const PrintDialogInputs& inputs,
     format_ = static_cast<std::int32_t>(record_.Format);
     if (!in_.isJob) in_.otherDocuments = 0;
     for (std::size_t i = 0; i < in_.printers.size(); ++i) {
-        if (qmprint::IsDistillingPrinter(in_.printers[i])) {
+        if (IsDistillingPrinterName(in_.printers[i])) {
             hasDistiller_ = true;
             pdfPrnIdx_ = static_cast<int>(i);
         } else if (in_.printers[i].find("PDFWriter") != std::string::npos) {
@@ -341,7 +346,7 @@ void PrintOptions::OptionClick(const std::string& name, bool formatWord, std::in
 }
 
 bool PrintOptions::Distilling() const {
-    return qmprint::IsDistillingPrinter(in_.currentPrinter);
+    return IsDistillingPrinterName(in_.currentPrinter);
 }
 
 bool PrintOptions::PdfOutput() {

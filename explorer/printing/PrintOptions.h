@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/startup/Print_OptionBits.h"
@@ -166,6 +167,10 @@ class PrintOptions {
     std::vector<bool> rowSelected_;
     bool inLbClick_ = false;
 };
+
+// A distilling printer for the dialog and the run: the built-in PDF printer, or a device
+// name holding "Distiller" or "Adobe PDF" anywhere (case-sensitive).
+bool IsDistillingPrinterName(std::string_view device);
 
 // The number check of the page and line fields: true when the text is refused (the message
 // box has been shown through the host).

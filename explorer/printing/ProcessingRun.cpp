@@ -7,6 +7,7 @@
 #include "explorer/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/Print_Printers.h"
+#include "explorer/printing/PrintOptions.h"
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/printing/RtfPrint.h"
 #include "explorer/printing/WordPublishForms.h"
@@ -24,7 +25,6 @@
 #include "explorer/startup/Tools_SettingsStore.h"
 #include "explorer/startup/TraceScope.h"
 #include "libs/abi/print_format_bits.h"
-#include "libs/print/pdf_output.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/printers.h"
@@ -225,7 +225,7 @@ void PrintProcessed(const RunChoices& choices, const std::string& workDir, std::
     Print::FromRecord(printer, Print::ThePrinterInfo());
     format.Format &= ~print_bits::kFmtCombinePdf;
     // A distilling printer's PDF files are written by the printing library itself.
-    if (qmprint::IsDistillingPrinter(
+    if (Print::IsDistillingPrinterName(
             Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device))))
         outcome.ProcessedFiles = 4;
     if (format.Option & print_bits::kOptPdf) {

@@ -161,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrinterIndexRow{
             "LastDistillerWins", {"Acrobat Distiller", "Office Laser", "Adobe PDF"}, 2, -1, true},
         PrinterIndexRow{"DistillerNameIsNotCountedAsWriter", {"PDFWriter Distiller"}, 0, -1, true},
+        PrinterIndexRow{
+            "AdobePdfAnywhereInTheName", {"Office Laser", "My Adobe PDF 2"}, 1, -1, true},
         PrinterIndexRow{"CaseCounts", {"acrobat pdfwriter", "adobe pdf"}, -1, -1, false},
         PrinterIndexRow{"None", {"Office Laser"}, -1, -1, false}),
     testkit::RowName());
