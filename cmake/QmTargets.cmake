@@ -35,12 +35,12 @@ include([==[${QM_DISCOVER_SCRIPT}]==])
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
-# Test sources build without optimisation in the sanitized build: the code under test
-# keeps its -O1, and the instrumented test bodies, most of the build, compile in a third
-# of the time.
+# Test sources build without optimisation and without the undefined-behaviour checks in the
+# sanitized build: the code under test keeps its -O1 and both sanitizers, and the test
+# bodies, most of the build, compile in a fifth of the time.
 function(qm_test_source_flags target)
   if(QM_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
   endif()
 endfunction()
 
