@@ -12,7 +12,7 @@
 #include "explorer/sections/Lib_TagScan.h"
 #include "explorer/sections/SectionOutline.h"
 #include "explorer/sections/SectionProperties.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "fuzz/scratch.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -1,4 +1,4 @@
-#include "explorer/startup/DebugTrace.h"
+#include "explorer/base/DebugTrace.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceCalls.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceCalls.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/ui.h"

@@ -1,9 +1,9 @@
-#include "explorer/startup/FileIO_DocumentKind.h"
+#include "explorer/base/FileIO_DocumentKind.h"
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 
 namespace FileIO {
 

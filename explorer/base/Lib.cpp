@@ -1,8 +1,8 @@
-#include "explorer/startup/Lib.h"
+#include "explorer/base/Lib.h"
 
-#include "explorer/startup/DebugTrace.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 

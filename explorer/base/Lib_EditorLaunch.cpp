@@ -1,15 +1,15 @@
-#include "explorer/startup/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_EditorLaunch.h"
 
 #include <array>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/startup/FileIO_DocumentKind.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_OptionBits.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/FileIO_DocumentKind.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 

@@ -1,18 +1,18 @@
-#include "explorer/startup/Lib_Paths.h"
+#include "explorer/base/Lib_Paths.h"
 
 #include <cctype>
 #include <cstdio>
 #include <memory>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/FileIO.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_FileOps.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/FileIO.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"

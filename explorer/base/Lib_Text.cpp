@@ -1,11 +1,11 @@
-#include "explorer/startup/Lib_Text.h"
+#include "explorer/base/Lib_Text.h"
 
 #include <array>
 #include <cctype>
 #include <cstdlib>
 
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/TraceScope.h"
 
 namespace Lib {
 

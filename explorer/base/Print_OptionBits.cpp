@@ -1,11 +1,11 @@
-#include "explorer/startup/Print_OptionBits.h"
+#include "explorer/base/Print_OptionBits.h"
 
 #include <array>
 #include <cctype>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/TraceScope.h"
 
 namespace Print {
 

@@ -1,12 +1,12 @@
-#include "explorer/startup/Print_Trim.h"
+#include "explorer/base/Print_Trim.h"
 
 #include <cctype>
 #include <exception>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/TraceScope.h"
 
 namespace Print {
 

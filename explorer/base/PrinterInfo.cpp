@@ -1,4 +1,4 @@
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 
 namespace Startup {
 namespace {

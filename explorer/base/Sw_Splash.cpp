@@ -1,4 +1,4 @@
-#include "explorer/startup/Sw_Splash.h"
+#include "explorer/base/Sw_Splash.h"
 
 #include <cmath>
 

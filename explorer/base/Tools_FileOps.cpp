@@ -1,7 +1,7 @@
-#include "explorer/startup/Tools_FileOps.h"
+#include "explorer/base/Tools_FileOps.h"
 
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 

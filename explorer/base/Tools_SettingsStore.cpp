@@ -1,12 +1,12 @@
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 
 #include <sstream>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/registry.h"
 #include "platform/vb_error.h"
 

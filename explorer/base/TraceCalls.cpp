@@ -1,4 +1,4 @@
-#include "explorer/startup/TraceCalls.h"
+#include "explorer/base/TraceCalls.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "explorer/startup/DebugTrace.h"
+#include "explorer/base/DebugTrace.h"
 
 namespace DebugTrace {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/vb_error.h"
 
 namespace CommonForms {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/Lib_Text.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/Lib_Text.h"
+#include "explorer/base/Tools_SettingsStore.h"
 
 namespace Lib {
 namespace {

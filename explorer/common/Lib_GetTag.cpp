@@ -1,7 +1,7 @@
 #include "explorer/common/Lib_GetTag.h"
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/TraceScope.h"
 
 namespace Lib {
 

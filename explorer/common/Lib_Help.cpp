@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Screen.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 

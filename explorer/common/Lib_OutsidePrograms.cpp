@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"

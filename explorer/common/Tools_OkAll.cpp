@@ -2,7 +2,7 @@
 
 #include "explorer/common/CommonForms.h"
 #include "explorer/common/Screen.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 
 namespace Tools {
 

@@ -2,8 +2,8 @@
 
 #include "explorer/common/CommonForms.h"
 #include "explorer/common/Lib_GetTag.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 
 namespace Tools {
 

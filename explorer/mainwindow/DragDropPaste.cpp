@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/common/forms/Lib_Clipboard.h"
 #include "explorer/mainwindow/ProjectCommands.h"
@@ -13,9 +13,9 @@
 #include "explorer/projects/SortCollection.h"
 #include "explorer/sections/FileIO_Merge.h"
 #include "explorer/sections/FileIO_TaggedText.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "explorer/mainwindow/ExplorerViews.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 
 namespace MainWindow {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 
 #include "explorer/common/Screen.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
@@ -14,11 +14,11 @@
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/projects/SortCollection.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -11,8 +11,8 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/projects/SortCollection.h"
-#include "explorer/startup/DebugTrace.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/TraceScope.h"
 
 namespace MainWindow {
 

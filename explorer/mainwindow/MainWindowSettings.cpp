@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <variant>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Help.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/PrinterInfo.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/vb_error.h"
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/mainwindow/IconColors.h"
@@ -13,9 +13,9 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/projects/SortCollection.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"

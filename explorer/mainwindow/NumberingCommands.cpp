@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_ConfirmHits.h"
 #include "explorer/common/Tools_BackupPrompt.h"
 #include "explorer/mainwindow/BatchChecks.h"
@@ -18,13 +18,13 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Search.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Lib_Text.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_Text.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 

@@ -15,8 +15,8 @@
 #include "explorer/sections/FileIO_Rename.h"
 #include "explorer/sections/FileIO_SectionFiles.h"
 #include "explorer/sections/SectionForms.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_FileOps.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
 #include "platform/ui.h"
 
 namespace MainWindow {

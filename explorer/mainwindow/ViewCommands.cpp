@@ -6,7 +6,7 @@
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 
 namespace MainWindow {
 

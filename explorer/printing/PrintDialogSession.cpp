@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/ExplorerViews.h"
 #include "explorer/mainwindow/LoadData_Views.h"
@@ -13,11 +13,11 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/PrinterInfo.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/TraceScope.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/clock.h"
 #include "platform/ui.h"

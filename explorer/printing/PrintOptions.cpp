@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "explorer/mainwindow/LoadData_Views.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/printers.h"
 
 namespace Print {

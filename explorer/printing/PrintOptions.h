@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "explorer/startup/Print_OptionBits.h"
+#include "explorer/base/Print_OptionBits.h"
 #include "libs/abi/records.h"
 
 namespace Print {

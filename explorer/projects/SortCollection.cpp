@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/vb_error.h"
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 
 namespace Projects {
 

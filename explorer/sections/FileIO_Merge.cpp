@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/ConfirmOverwrite.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/mainwindow/MainWindowSettings.h"
@@ -12,12 +12,12 @@
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Rename.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Lib_Text.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/Tools_FileOps.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_Text.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"

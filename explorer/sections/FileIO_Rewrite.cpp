@@ -1,6 +1,6 @@
 #include "explorer/sections/FileIO_Rewrite.h"
 
-#include "explorer/startup/FileIO.h"
+#include "explorer/base/FileIO.h"
 #include "platform/last_error.h"
 #include "platform/shell_desktop.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "explorer/sections/FileIO_TaggedText.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 
 namespace FileIO {
 

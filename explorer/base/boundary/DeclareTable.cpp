@@ -1,4 +1,4 @@
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 
 #include <atomic>
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "explorer/startup/DebugTrace.h"
+#include "explorer/base/DebugTrace.h"
 #include "platform/find.h"
 #include "platform/modules.h"
 #include "platform/win_types.h"

@@ -1,4 +1,4 @@
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 
 #include <array>
 #include <cstring>

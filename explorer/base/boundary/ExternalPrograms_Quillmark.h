@@ -6,7 +6,7 @@
 // argument kinds until those libraries have headers of their own.
 #include <string>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "libs/abi/QmTagLib.h"
 #include "libs/abi/records.h"
 

@@ -3,7 +3,7 @@
 // file and exported name on its first call; the Windows system libraries are the
 // platform's built-in modules. A row without a function type names a function that the
 // platform does not export yet: binding it fails with error 453.
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/files.h"

@@ -1,12 +1,12 @@
-#include "explorer/startup/forms/frmSplash.h"
+#include "explorer/base/forms/frmSplash.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QScreen>
 
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Sw_Splash.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Sw_Splash.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/vb_error.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/DebugTrace.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/tests/trace_fixture.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/tests/trace_fixture.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
@@ -42,7 +42,7 @@ void RunCalls(const std::vector<Call>& calls) {
 
 TEST_F(TraceTest, GoldenTraceFile) {
     auto settings = testkit::Sandbox::ReadHost(
-        testkit::SourcePath("explorer/startup/tests/fixtures/Trace_Settings.ini"));
+        testkit::SourcePath("explorer/base/tests/fixtures/Trace_Settings.ini"));
     testkit::Sandbox::WriteHost(box.Root() / "program" / "Trace" / "Trace_Settings.ini",
                                 settings);
     ASSERT_TRUE(DebugTrace::InitTrace(false));
@@ -66,7 +66,7 @@ TEST_F(TraceTest, GoldenTraceFile) {
          {1, "SW:Sub Main()", END}});
     DebugTrace::SuspendTrace();
     EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath("explorer/startup/tests/fixtures/golden_trace.txt"), MaskedTrace()));
+        testkit::SourcePath("explorer/base/tests/fixtures/golden_trace.txt"), MaskedTrace()));
     // The settings file was copied from the program folder into the per-user folder.
     EXPECT_EQ(testkit::Sandbox::ReadHost(SettingsFile()), settings);
 }

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/Lib_EditorLaunch.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/state.h"

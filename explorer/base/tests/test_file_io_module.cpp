@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/FileIO.h"
-#include "explorer/startup/tests/file_ops_fixture.h"
+#include "explorer/base/FileIO.h"
+#include "explorer/base/tests/file_ops_fixture.h"
 #include "platform/ui.h"
 #include "testkit/row_name.h"
 

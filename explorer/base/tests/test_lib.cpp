@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/TraceScope.h"
-#include "explorer/startup/tests/trace_fixture.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/base/tests/trace_fixture.h"
 #include "platform/vb_error.h"
 #include "testkit/row_name.h"
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/tests/file_ops_fixture.h"
-#include "explorer/startup/tests/trace_fixture.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/tests/file_ops_fixture.h"
+#include "explorer/base/tests/trace_fixture.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/ui.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/Lib_SupportFiles.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/tests/file_ops_fixture.h"
+#include "explorer/base/Lib_SupportFiles.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/tests/file_ops_fixture.h"
 #include "platform/ui.h"
 
 namespace {

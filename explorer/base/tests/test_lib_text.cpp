@@ -1,7 +1,7 @@
 // The text and number helpers of the Lib module.
 #include <gtest/gtest.h>
 
-#include "explorer/startup/Lib_Text.h"
+#include "explorer/base/Lib_Text.h"
 #include "testkit/row_name.h"
 
 namespace {

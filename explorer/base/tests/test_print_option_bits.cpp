@@ -2,8 +2,8 @@
 // the option bits of processed file names.
 #include <gtest/gtest.h>
 
-#include "explorer/startup/Print_OptionBits.h"
-#include "explorer/startup/tests/trace_fixture.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/tests/trace_fixture.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 

@@ -1,8 +1,8 @@
 // The name trimming helpers of the Print module.
 #include <gtest/gtest.h>
 
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/tests/trace_fixture.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/tests/trace_fixture.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 

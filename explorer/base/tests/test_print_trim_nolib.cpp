@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "explorer/startup/Print_Trim.h"
+#include "explorer/base/Print_Trim.h"
 #include "platform/state.h"
 #include "testkit/scoped_env.h"
 #include "testkit/sandbox.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 
 namespace {
 

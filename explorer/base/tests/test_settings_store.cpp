@@ -2,9 +2,9 @@
 // the utility library, with the store's own trace lines read back from the trace file.
 #include <gtest/gtest.h>
 
-#include "explorer/startup/DebugTrace.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/tests/trace_fixture.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/tests/trace_fixture.h"
 #include "platform/fault.h"
 #include "platform/registry.h"
 #include "platform/vb_error.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "testkit/row_name.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/Sw_Main.h"
-#include "explorer/startup/Sw_Splash.h"
+#include "explorer/base/Sw_Main.h"
+#include "explorer/base/Sw_Splash.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 #include "platform/registry.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/Tools_FileOps.h"
-#include "explorer/startup/tests/file_ops_fixture.h"
-#include "explorer/startup/tests/trace_fixture.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/tests/file_ops_fixture.h"
+#include "explorer/base/tests/trace_fixture.h"
 #include "platform/files.h"
 #include "testkit/row_name.h"
 

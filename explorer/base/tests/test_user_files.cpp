@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Sw_UserFiles.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Sw_UserFiles.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/paths.h"
 #include "platform/state.h"
 #include "platform/ui.h"
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Fixtures() { return testkit::SourcePath("explorer/startup/tests/fixtures/user_files"); }
+fs::path Fixtures() { return testkit::SourcePath("explorer/base/tests/fixtures/user_files"); }
 
 const std::string kBuiltInList =
     "<ADD><&AST><AST><ATT><CHG><DEL><DOC><DTE><&END><END><ENG><&EOD><EOD><HDR><HL1><HL2><HL3>"

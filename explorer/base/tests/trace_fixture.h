@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/startup/DebugTrace.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/paths.h"
 #include "testkit/sandbox.h"
 

@@ -1,8 +1,8 @@
 #include "explorer/common/forms/Lib_Clipboard.h"
 
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/vb_error.h"
 
 namespace Lib {

@@ -5,7 +5,7 @@
 
 #include "explorer/common/Lib_ColumnLayout.h"
 #include "explorer/common/Lib_ListDates.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 
 namespace Lib {

@@ -6,7 +6,7 @@
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/Lib_ListView.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 

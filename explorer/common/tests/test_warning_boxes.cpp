@@ -10,7 +10,7 @@
 #include "explorer/common/forms/frmOkAll.h"
 #include "explorer/common/forms/frmWarning.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/fault.h"
 #include "testkit/row_name.h"
 

@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/common/tests/help_calls.h"

@@ -15,7 +15,7 @@
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/Print_OptionBits.h"
+#include "explorer/base/Print_OptionBits.h"
 #include "testkit/row_name.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "explorer/mainwindow/forms/TreeListInput.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/clipboard.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_text.h"

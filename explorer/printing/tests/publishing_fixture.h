@@ -9,7 +9,7 @@
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_EditorLaunch.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/DocxPublisher.h"
@@ -15,10 +15,10 @@
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/printing/tests/fake_publisher.h"
 #include "explorer/projects/Lib_OutputFolders.h"
-#include "explorer/startup/Lib_Paths.h"
+#include "explorer/base/Lib_Paths.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/profile.h"
 #include "testkit/ipp_printer.h"

@@ -9,7 +9,7 @@
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 #include "testkit/row_name.h"
 
 namespace {

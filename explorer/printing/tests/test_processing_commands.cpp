@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/mainwindow/ReleaseDialog.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/ProcessAndPrint.h"

@@ -4,8 +4,8 @@
 #include <QScreen>
 
 #include "explorer/common/forms/Twips.h"
-#include "explorer/startup/TraceScope.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
 
 using DebugTrace::TraceScope;

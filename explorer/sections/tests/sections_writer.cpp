@@ -19,7 +19,7 @@
 #include "explorer/sections/FileIO_SectionFiles.h"
 #include "explorer/sections/Lib_TagScan.h"
 #include "explorer/sections/SectionProperties.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/ui.h"
 
 namespace {

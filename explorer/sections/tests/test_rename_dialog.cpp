@@ -16,7 +16,7 @@
 #include "explorer/sections/FileIO_Rename.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/sections/forms/frmRename.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 

@@ -5,7 +5,7 @@
 
 #include "explorer/sections/tests/sections_fixture.h"
 #include "explorer/sections/Lib_TagScan.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/ui.h"
 #include "testkit/row_name.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
 

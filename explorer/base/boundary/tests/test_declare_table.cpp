@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "explorer/boundary/DeclareTable.h"
-#include "explorer/boundary/tests/boundary_test.h"
+#include "explorer/base/boundary/DeclareTable.h"
+#include "explorer/base/boundary/tests/boundary_test.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "testkit/row_name.h"

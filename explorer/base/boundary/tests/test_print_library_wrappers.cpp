@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/boundary/tests/boundary_test.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/tests/boundary_test.h"
 #include "platform/files.h"
 #include "platform/printers.h"
 #include "platform/profile.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/tests/boundary_test.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/tests/boundary_test.h"
 #include "platform/modules.h"
 #include "platform/state.h"
 #include "platform/vb_error.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "testkit/golden.h"
 #include "testkit/row_name.h"
 
@@ -73,7 +73,7 @@ JobHdrInfo SampleJob() {
 }
 
 std::string Fixture(const char* name) {
-    return testkit::SourcePath(std::string("explorer/boundary/tests/fixtures/") + name).string();
+    return testkit::SourcePath(std::string("explorer/base/boundary/tests/fixtures/") + name).string();
 }
 
 TEST(RecordDump, PrintFormatFieldByField) {

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/boundary/tests/boundary_test.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/tests/boundary_test.h"
 #include "platform/last_error.h"
 #include "platform/vb_error.h"
 #include "platform/window_memory.h"
