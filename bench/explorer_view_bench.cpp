@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/mainwindow/MainExplorer.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"

@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/mainwindow/forms/ProjectFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/forms/frmRelease.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/DocxPublisher.h"
 #include "explorer/printing/forms/WordPublishFormsQt.h"

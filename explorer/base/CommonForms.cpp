@@ -1,4 +1,4 @@
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 
 #include <utility>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 #include "platform/ui.h"
 #include "platform/win_types.h"
 

@@ -1,4 +1,4 @@
-#include "explorer/mainwindow/ExplorerViews.h"
+#include "explorer/base/ExplorerViews.h"
 
 #include <algorithm>
 #include <functional>

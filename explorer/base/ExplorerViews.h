@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 
 namespace MainWindow {
 

@@ -1,4 +1,4 @@
-#include "explorer/sections/FileIO_Rewrite.h"
+#include "explorer/base/FileIO_Rewrite.h"
 
 #include "explorer/base/FileIO.h"
 #include "platform/last_error.h"

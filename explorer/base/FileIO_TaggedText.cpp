@@ -1,7 +1,7 @@
-#include "explorer/sections/FileIO_TaggedText.h"
+#include "explorer/base/FileIO_TaggedText.h"
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/sections/Lib_TagScan.h"
+#include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/FileIO_DocumentKind.h"
 #include "explorer/base/Print_Trim.h"

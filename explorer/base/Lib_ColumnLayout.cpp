@@ -1,4 +1,4 @@
-#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "explorer/common/Lib_GetTag.h"
+#include "explorer/base/Lib_GetTag.h"
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/TraceScope.h"

@@ -1,8 +1,8 @@
-#include "explorer/sections/Lib_TagScan.h"
+#include "explorer/base/Lib_TagScan.h"
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/common/Lib_GetTag.h"
-#include "explorer/sections/FileIO_Rewrite.h"
+#include "explorer/base/Lib_GetTag.h"
+#include "explorer/base/FileIO_Rewrite.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"

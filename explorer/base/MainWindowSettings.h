@@ -1,13 +1,30 @@
 #pragma once
 // The main window's per-user settings: the behaviour options, the window's place, size and
 // splitter, the icon colours, and the two switches of the main settings file shared with
-// the editor. Read once at load (InitMain) and reset to defaults on request (InitMainDefaults).
+// the editor. The main window reads them once at load (InitMain) and resets them to defaults
+// on request (InitMainDefaults); every layer reads them here.
 #include <cstdint>
 
-#include "explorer/mainwindow/IconColors.h"
-#include "explorer/mainwindow/MainWindowView.h"
-
 namespace MainWindow {
+
+// The icon colours of the tree and the lists: positions in their pictures. A folder code c
+// names three pictures (c closed, c + 1 open or selected, c + 2 the branch node); a file code
+// 26 to 32 names one.
+struct IconColors {
+    std::int16_t Sections = 26;
+    std::int16_t PrintFiles = 27;
+    std::int16_t Reports = 28;
+    std::int16_t TableContents = 29;
+    std::int16_t OtherDocs = 30;
+    std::int16_t PDFFiles = 32;
+    std::int16_t WordDocs = 31;
+    std::int16_t JobFolders = 12;
+    std::int16_t MasterFolders = 3;
+    std::int16_t DisconnectedMasters = 21;
+    std::int16_t PRNFolders = 0;
+    std::int16_t PDFFolders = 0;
+    std::int16_t WQUILLFolders = 0;
+};
 
 struct MainWindowSettings {
     bool bReOpenLast = true;
@@ -37,23 +54,5 @@ struct MainWindowSettings {
 
 // The program-wide settings of the main window.
 MainWindowSettings& Settings();
-
-// The reset bits that InitMainDefaults acts on.
-constexpr std::int16_t kResetIconColors = 0x01;
-constexpr std::int16_t kResetOtherSettings = 0x20;
-constexpr std::int16_t kResetAll = 63;
-
-// Reads the whole group into the settings and prepares the window; a value that does not
-// convert keeps its default, any other error ends the reading with the standard error report.
-void InitMain(MainWindowSettings& settings, MainWindowView& view);
-
-// Reads "Allow Drag" again (the options dialog may have changed it) and blocks dragging
-// from the lists while it is off.
-void ReadAllowDrag(MainWindowSettings& settings, MainWindowView& view);
-
-// Bit 0x20: options, switches, window and splitter to their defaults and the program folder
-// stored as "AppPath"; bit 1: icon colours to their defaults; always clears the pending
-// refresh.
-void InitMainDefaults(MainWindowSettings& settings, MainWindowView& view, std::int16_t optSet);
 
 }  // namespace MainWindow

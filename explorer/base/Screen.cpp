@@ -1,4 +1,4 @@
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 
 #include "platform/ui.h"
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "explorer/projects/TracedProperty.h"
+#include "explorer/base/TracedProperty.h"
 
 class SortObject {
 public:

@@ -1,7 +1,7 @@
-#include "explorer/common/Tools_OkAll.h"
+#include "explorer/base/Tools_OkAll.h"
 
-#include "explorer/common/CommonForms.h"
-#include "explorer/common/Screen.h"
+#include "explorer/base/CommonForms.h"
+#include "explorer/base/Screen.h"
 #include "explorer/base/TraceScope.h"
 
 namespace Tools {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/TraceScope.h"

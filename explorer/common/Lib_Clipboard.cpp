@@ -1,4 +1,4 @@
-#include "explorer/common/forms/Lib_Clipboard.h"
+#include "explorer/common/Lib_Clipboard.h"
 
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/Lib.h"

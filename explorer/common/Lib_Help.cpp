@@ -4,7 +4,7 @@
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"

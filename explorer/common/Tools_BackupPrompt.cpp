@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "explorer/backup/BackupInfo.h"
-#include "explorer/common/CommonForms.h"
+#include "explorer/common/BackupInfo.h"
+#include "explorer/base/CommonForms.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"

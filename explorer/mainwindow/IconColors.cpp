@@ -2,8 +2,10 @@
 
 #include <array>
 
-#include "explorer/mainwindow/ExplorerViews.h"
+#include "explorer/base/ExplorerViews.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/mainwindow/MainCommands.h"
+#include "explorer/mainwindow/MenuState.h"
 
 namespace MainWindow {
 

@@ -1,4 +1,5 @@
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/InitMain.h"
+#include "explorer/mainwindow/IconColors.h"
 
 #include <array>
 #include <cfloat>
@@ -197,11 +198,6 @@ void ReadRow(S& settings, MainWindowView& view, const SettingRow& row) {
 }
 
 }  // namespace
-
-MainWindowSettings& Settings() {
-    static MainWindowSettings settings;
-    return settings;
-}
 
 void InitMainDefaults(MainWindowSettings& settings, MainWindowView& view, std::int16_t optSet) {
     TraceScope trace(3, "frmMain:Sub InitMainDefaults");

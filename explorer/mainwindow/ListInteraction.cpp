@@ -6,7 +6,7 @@
 #include "explorer/common/Lib_ListDates.h"
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/EditCommands.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/TreeProjectCommands.h"

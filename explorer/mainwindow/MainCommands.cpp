@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "explorer/printing/ProcessAndPrint.h"
-#include "explorer/printing/ProcessingCommands.h"
+#include "explorer/mainwindow/ProcessAndPrint.h"
+#include "explorer/mainwindow/ProcessingCommands.h"
 
 namespace MainWindow {
 
@@ -37,8 +37,8 @@ const CommandTable& MainCommands() {
         AddDownloadCommands(built);
         AddSectionFileCommands(built);
         AddProjectCommands(built);
-        Printing::AddPrintCommands(built);
-        Printing::AddProcessingCommands(built);
+        AddPrintCommands(built);
+        AddProcessingCommands(built);
         return built;
     }();
     return table;

@@ -10,7 +10,7 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 #include "explorer/base/DebugTrace.h"
 #include "explorer/base/TraceScope.h"
 

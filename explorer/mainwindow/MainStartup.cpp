@@ -4,9 +4,10 @@
 
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Associations.h"
-#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/projects/LoadData_Views.h"
+#include "explorer/mainwindow/InitMain.h"
 #include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"

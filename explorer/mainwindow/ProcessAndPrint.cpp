@@ -1,4 +1,4 @@
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/mainwindow/ProcessAndPrint.h"
 
 #include <cctype>
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/Lib_OutputFolders.h"
@@ -26,21 +27,16 @@
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
-namespace Printing {
+namespace MainWindow {
 
 namespace {
 
-using MainWindow::ExplorerList;
-using MainWindow::ExplorerState;
-using MainWindow::ListRow;
-using MainWindow::MainWindowView;
+using Printing::Lists;
+using Printing::PrintDialog;
+using Printing::PrintLists;
+using Printing::ListHolds;
 
 constexpr int kShowHidden = 0;
-
-PrintDialogFactory& Factory() {
-    static PrintDialogFactory factory;
-    return factory;
-}
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -115,24 +111,24 @@ void RefreshAfter(ExplorerState& state, MainWindowView& view, const PrintDialog&
             Lib::MyErr(" while refreshing views after printing");
         }
     };
-    if (dialog.needRefresh) step([&] { MainWindow::mnuViewRefresh_Click(state, view); });
-    if (dialog.ProcessedFiles == 2) step([&] { MainWindow::SetToProcessed(state, view); });
-    if (dialog.ProcessedFiles == 4) step([&] { MainWindow::SetToPDF(state, view, ""); });
-    if (dialog.ProcessedFiles == 5) step([&] { MainWindow::SetToWQUILL(state, view); });
+    if (dialog.needRefresh) step([&] { mnuViewRefresh_Click(state, view); });
+    if (dialog.ProcessedFiles == 2) step([&] { SetToProcessed(state, view); });
+    if (dialog.ProcessedFiles == 4) step([&] { SetToPDF(state, view, ""); });
+    if (dialog.ProcessedFiles == 5) step([&] { SetToWQUILL(state, view); });
 }
 
 // Steps 5 to 13 once a project is current.
 void RunCommand(ExplorerState& state, MainWindowView& view, bool prntExist,
-                MainWindow::Selection sel, PrintDialog& dialog, Phrase& phrase) {
+                Selection sel, PrintDialog& dialog, Phrase& phrase) {
     PrintLists& lists = Lists();
     const ProjRec& proj = Projects::CurProj();
-    const ExplorerList& list = MainWindow::CurrentList(state);
+    const ExplorerList& list = CurrentList(state);
     std::string folder;
     if (sel.bPDF) {
         phrase = " while determining PDF settings during print initialization";
         folder = Lib::QmPDFDir(proj);
-        if (!MainWindow::IsNodeSelected(state, "PDF Files", 0))
-            folder += "\\" + MainWindow::GetSelectedNode(state, 0);
+        if (!IsNodeSelected(state, "PDF Files", 0))
+            folder += "\\" + GetSelectedNode(state, 0);
     } else if (sel.bWQuill) {
         phrase = " while determining Word settings during print initialization";
         folder = Lib::QmWQUILLDir(proj);
@@ -162,7 +158,7 @@ void RunCommand(ExplorerState& state, MainWindowView& view, bool prntExist,
                 Print::SetOption(option, 0x4);
                 lists.sTplList += row.text.substr(0, row.text.find('.')) + '\0';
                 dialog.UseSTLists |= 2;
-            } else if (MainWindow::IsWordDocumentTag(tag) && sel.bWQuill) {
+            } else if (IsWordDocumentTag(tag) && sel.bWQuill) {
                 if (!row.selected) continue;
                 phrase = " while printing selected Word files during print initialization";
                 ShellPrint(folder, row.text, "Word");
@@ -200,32 +196,10 @@ void RunCommand(ExplorerState& state, MainWindowView& view, bool prntExist,
 
 }  // namespace
 
-PrintLists& Lists() {
-    static PrintLists lists;
-    return lists;
-}
-
-PrintDialogFactory SetPrintDialogFactory(PrintDialogFactory factory) {
-    return std::exchange(Factory(), std::move(factory));
-}
-
-bool ListHolds(const std::string& list, const std::string& entry, bool ignoreCase) {
-    std::size_t start = 0;
-    while (start < list.size()) {
-        const std::size_t end = list.find('\0', start);
-        if (end == std::string::npos) return false;
-        const std::string_view listed(list.data() + start, end - start);
-        if (!listed.empty() && (ignoreCase ? win::EqualNoCase(listed, entry) : listed == entry))
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 void LoadPRNFiles(const ExplorerState& state, const ProjRec& proj, bool& all) {
     PrintLists& lists = Lists();
     lists.colPRNFiles.clear();
-    const ExplorerList& list = MainWindow::CurrentList(state);
+    const ExplorerList& list = CurrentList(state);
     bool anySelected = false;
     for (const ListRow& row : list.rows) anySelected = anySelected || row.selected;
     if (!anySelected) all = true;
@@ -240,19 +214,18 @@ void ProcessAndPrint(ExplorerState& state, MainWindowView& view, bool prntExist)
     Phrase phrase;
     try {
         PrintLists& lists = Lists();
-        if (MainWindow::IsNodeSelected(state, "Processed Files", 0)) {
+        if (IsNodeSelected(state, "Processed Files", 0)) {
             bool all = false;
             LoadPRNFiles(state, Projects::CurProj(), all);
         } else {
             lists.colPRNFiles.clear();
         }
         phrase = " while checking for selected items during print initialization";
-        const MainWindow::Selection sel = MainWindow::GetSelected(state);
+        const Selection sel = GetSelected(state);
         phrase = " while instantiating print dialog box and updating initial variables";
         lists.sSecList.clear();
         lists.sTplList.clear();
-        if (!Factory()) throw vb::Error(5, "The print processing dialog is not built yet.");
-        std::unique_ptr<PrintDialog> dialog = Factory()();
+        std::unique_ptr<PrintDialog> dialog = Printing::NewPrintDialog();
         dialog->UseSTLists = 0;
         if (!sel.bSelProj) return;
         RunCommand(state, view, prntExist, sel, *dialog, phrase);
@@ -268,7 +241,7 @@ void mnuProjectPrint_Click(ExplorerState& state, MainWindowView& view) {
         if (state.iProjectView == 1) {
             prntExist = state.currentTab == 1;
         } else {
-            const std::string node = MainWindow::GetSelectedNode(state, 0);
+            const std::string node = GetSelectedNode(state, 0);
             prntExist = node == "Word Files" || node == "PDF Files" || node == "Processed Files";
         }
     } catch (const vb::Error& e) {
@@ -279,10 +252,10 @@ void mnuProjectPrint_Click(ExplorerState& state, MainWindowView& view) {
     ProcessAndPrint(state, view, prntExist);
 }
 
-void AddPrintCommands(MainWindow::CommandTable& table) {
+void AddPrintCommands(CommandTable& table) {
     table.Add(
         {"mnuProjectPrint", "mnuSectionsPrint", "mnuProjectsRightPrint", "mnuSectionsRightPrint"},
         mnuProjectPrint_Click);
 }
 
-}  // namespace Printing
+}  // namespace MainWindow

@@ -1,4 +1,4 @@
-#include "explorer/printing/ProcessingCommands.h"
+#include "explorer/mainwindow/ProcessingCommands.h"
 
 #include <utility>
 #include <vector>
@@ -11,12 +11,12 @@
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ReleaseDialog.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/PullTable.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/PrinterInfo.h"
@@ -27,12 +27,9 @@
 #include "platform/cp1252.h"
 #include "platform/processes.h"
 
-namespace Printing {
+namespace MainWindow {
 
 namespace {
-
-using MainWindow::ExplorerState;
-using MainWindow::MainWindowView;
 
 constexpr const char* kRegisterApp = "Trovex Register";
 constexpr const char* kNeedJob = "You must select a Job before you can create a submittal register program.";
@@ -90,12 +87,12 @@ void mnuProcRefProc_Click(ExplorerState& state, MainWindowView&) {
     if (proj.Name.empty()) return;
     SortCollection chosen;
     std::string folder;
-    const bool some = MainWindow::GetSelections(state, nullptr, &chosen, nullptr, folder, false) && chosen.Count() > 0;
+    const bool some = GetSelections(state, nullptr, &chosen, nullptr, folder, false) && chosen.Count() > 0;
     if (!some) {
         chosen.Clear();
         FileIO::GetPullTableAndOutlineCollections(proj, chosen, nullptr, false);
     }
-    std::string& list = Lists().sSecList;
+    std::string& list = Printing::Lists().sSecList;
     list.clear();
     for (const SortObjectRef& record : chosen) list += record->SValue() + '\0';
     list += std::string(2, '\0');
@@ -122,7 +119,7 @@ void mnuProcRelease_Click(ExplorerState& state, MainWindowView& view) {
     std::unique_ptr<MainWindowForms::ReleaseForm> form = MainWindowForms::NewRelease();
     form->Form_Load();
     ui::ShowModal(*form);
-    if (form->OK) MainWindow::mnuViewRefresh_Click(state, view);
+    if (form->OK) mnuViewRefresh_Click(state, view);
 }
 
 void mnuProcRegister_Click(ExplorerState&, MainWindowView&) {
@@ -186,7 +183,7 @@ void mnuProcTXRCreateFileAndRun_Click(ExplorerState& state, MainWindowView& view
     mnuProcTXRRun_Click(state, view);
 }
 
-void AddProcessingCommands(MainWindow::CommandTable& table) {
+void AddProcessingCommands(CommandTable& table) {
     table.Add({"mnuProjectPrintSetup"}, mnuProjectPrintSetup_Click);
     table.Add({"mnuProcRefProc"}, mnuProcRefProc_Click);
     table.Add({"mnuProcRelease", "mnuProjectsRightRelease"}, mnuProcRelease_Click);
@@ -196,4 +193,4 @@ void AddProcessingCommands(MainWindow::CommandTable& table) {
     table.Add({"mnuProcTXRCreateFileAndRun"}, mnuProcTXRCreateFileAndRun_Click);
 }
 
-}  // namespace Printing
+}  // namespace MainWindow

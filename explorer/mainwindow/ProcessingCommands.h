@@ -12,7 +12,7 @@
 #include "explorer/mainwindow/MainCommands.h"
 #include "platform/ui.h"
 
-namespace Printing {
+namespace MainWindow {
 
 // frmRefProc as its opener sets it up.
 class RefProcForm : public ui::ModalForm {
@@ -46,13 +46,13 @@ ProcessingForms RegisterProcessingForms(ProcessingForms forms);
 // https address, else empty (nothing is opened).
 std::string RegisterDownloadAddress();
 
-void mnuProjectPrintSetup_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
-void mnuProcRefProc_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
-void mnuProcRelease_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
-void mnuProcRegister_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
-void mnuProcTXRRun_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
-void mnuProcTXRCreateFile_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
-void mnuProcTXRCreateFileAndRun_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
+void mnuProjectPrintSetup_Click(ExplorerState& state, MainWindowView& view);
+void mnuProcRefProc_Click(ExplorerState& state, MainWindowView& view);
+void mnuProcRelease_Click(ExplorerState& state, MainWindowView& view);
+void mnuProcRegister_Click(ExplorerState& state, MainWindowView& view);
+void mnuProcTXRRun_Click(ExplorerState& state, MainWindowView& view);
+void mnuProcTXRCreateFile_Click(ExplorerState& state, MainWindowView& view);
+void mnuProcTXRCreateFileAndRun_Click(ExplorerState& state, MainWindowView& view);
 
 // Adds these commands to the main window's commands.
 void AddProcessingCommands(MainWindow::CommandTable& table);

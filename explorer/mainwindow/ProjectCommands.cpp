@@ -7,7 +7,7 @@
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"

@@ -5,7 +5,7 @@
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/InitMain.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"

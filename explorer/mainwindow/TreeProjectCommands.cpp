@@ -8,7 +8,7 @@
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/mainwindow/ProjectHits.h"
 #include "explorer/mainwindow/ProjectForms.h"

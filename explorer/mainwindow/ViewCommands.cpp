@@ -1,7 +1,8 @@
 #include "explorer/mainwindow/ViewCommands.h"
 
-#include "explorer/common/Lib_ColumnLayout.h"
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/base/Lib_ColumnLayout.h"
+#include "explorer/projects/LoadData_Views.h"
+#include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/projects/ProjectHeaders.h"

@@ -7,8 +7,8 @@
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
-#include "explorer/mainwindow/ExplorerViews.h"
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/base/ExplorerViews.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <utility>
 
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"

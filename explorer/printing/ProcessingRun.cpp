@@ -8,7 +8,7 @@
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/printing/PrintOptions.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/printing/RtfPrint.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/projects/FileIO_ProjectDirs.h"

@@ -4,7 +4,7 @@
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/projects/TracedProperty.h"
+#include "explorer/base/TracedProperty.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_Trim.h"

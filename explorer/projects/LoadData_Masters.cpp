@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/base/Lib.h"

@@ -1,11 +1,11 @@
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/projects/LoadData_Views.h"
 
 #include <cmath>
 
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 
-#include "explorer/common/Screen.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/Screen.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/FolderEntries.h"
 #include "explorer/projects/Lib_OutputFolders.h"
@@ -13,7 +13,7 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_Trim.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/mainwindow/ExplorerViews.h"
+#include "explorer/base/ExplorerViews.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/win_types.h"
 

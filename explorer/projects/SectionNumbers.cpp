@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/common/Tools_OkAll.h"
-#include "explorer/sections/FileIO_TaggedText.h"
+#include "explorer/base/Tools_OkAll.h"
+#include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Lib_Text.h"

@@ -5,7 +5,7 @@
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/ConfirmOverwrite.h"
 #include "explorer/common/MainWindowCalls.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"

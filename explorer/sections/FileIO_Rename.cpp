@@ -4,8 +4,8 @@
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/MainWindowCalls.h"
-#include "explorer/common/Screen.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/Screen.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/PullTable.h"

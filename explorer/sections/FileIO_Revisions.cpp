@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "explorer/common/MainWindowCalls.h"
-#include "explorer/common/Lib_GetTag.h"
+#include "explorer/base/Lib_GetTag.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/sections/FileIO_Rewrite.h"
+#include "explorer/base/FileIO_Rewrite.h"
 #include "explorer/sections/FileIO_Search.h"
-#include "explorer/sections/FileIO_TaggedText.h"
-#include "explorer/sections/Lib_TagScan.h"
+#include "explorer/base/FileIO_TaggedText.h"
+#include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/FileIO_DocumentKind.h"
 #include "explorer/base/Lib.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/PullTable.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "explorer/sections/FileIO_TaggedText.h"
+#include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/TraceScope.h"
 
 namespace FileIO {

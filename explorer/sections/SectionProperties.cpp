@@ -3,8 +3,8 @@
 #include <array>
 #include <cctype>
 
-#include "explorer/sections/FileIO_TaggedText.h"
-#include "explorer/sections/Lib_TagScan.h"
+#include "explorer/base/FileIO_TaggedText.h"
+#include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/FileIO.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"

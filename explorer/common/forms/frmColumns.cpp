@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/Lib_ListView.h"

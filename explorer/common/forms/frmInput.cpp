@@ -7,7 +7,7 @@
 #include "explorer/common/forms/Twips.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/sections/forms/frmSearchReplaceWarning.h"
+#include "explorer/common/forms/frmSearchReplaceWarning.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"

@@ -1,4 +1,4 @@
-#include "explorer/sections/forms/frmSearchReplaceWarning.h"
+#include "explorer/common/forms/frmSearchReplaceWarning.h"
 
 #include <QGuiApplication>
 #include <QScreen>

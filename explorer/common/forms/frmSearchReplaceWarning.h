@@ -8,7 +8,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "explorer/sections/forms/BlinkingReminder.h"
+#include "explorer/common/forms/BlinkingReminder.h"
 #include "platform/ui.h"
 
 class frmSearchReplaceWarning : public QDialog, public ui::ModalForm {

@@ -1,4 +1,4 @@
-#include "explorer/backup/BackupInfo.h"
+#include "explorer/common/BackupInfo.h"
 
 #include <string>
 

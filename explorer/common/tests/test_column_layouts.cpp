@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/base/Tools_SettingsStore.h"

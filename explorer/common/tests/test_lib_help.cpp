@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "explorer/common/Lib_Help.h"
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "platform/vb_error.h"

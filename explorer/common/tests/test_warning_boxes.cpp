@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/Tools_BackupPrompt.h"
-#include "explorer/common/Tools_OkAll.h"
+#include "explorer/base/Tools_OkAll.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/frmOkAll.h"
 #include "explorer/common/forms/frmWarning.h"

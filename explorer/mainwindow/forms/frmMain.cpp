@@ -1,4 +1,4 @@
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,7 +21,7 @@
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/MainWindowLayout.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuHelpIds.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "explorer/common/forms/QMHelp_MenuFilter.h"
+#include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/mainwindow/MainWindowView.h"
 

@@ -10,14 +10,17 @@
 #include <QMouseEvent>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/common/tests/help_calls.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/MainMenus.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"

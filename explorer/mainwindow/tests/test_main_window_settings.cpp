@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "explorer/common/Lib_Help.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/InitMain.h"
 #include "explorer/mainwindow/tests/recording_view.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"

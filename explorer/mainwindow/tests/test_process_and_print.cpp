@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/mainwindow/ProcessAndPrint.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/base/PrinterInfo.h"
 #include "testkit/row_name.h"
@@ -70,7 +71,7 @@ public:
         state.list.tag = "Sections";
         return node;
     }
-    void Click() { Printing::mnuProjectPrint_Click(state, view); }
+    void Click() { MainWindow::mnuProjectPrint_Click(state, view); }
     static std::string SecList() { return Printing::Lists().sSecList; }
     static std::string TplList() { return Printing::Lists().sTplList; }
 

@@ -10,8 +10,9 @@
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/mainwindow/ReleaseDialog.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/printing/ProcessAndPrint.h"
-#include "explorer/printing/ProcessingCommands.h"
+#include "explorer/mainwindow/ProcessAndPrint.h"
+#include "explorer/printing/PrintDialog.h"
+#include "explorer/mainwindow/ProcessingCommands.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
 #include "testkit/row_name.h"
@@ -26,7 +27,7 @@ struct Opened {
     std::int16_t RefOpt = -1;
 };
 
-class RecordingRefProc : public Printing::RefProcForm {
+class RecordingRefProc : public MainWindow::RefProcForm {
   public:
     explicit RecordingRefProc(Opened& opened) : opened_(opened) {}
     int RunModal() override {
@@ -40,7 +41,7 @@ class RecordingRefProc : public Printing::RefProcForm {
     Opened& opened_;
 };
 
-class RecordingRegister : public Printing::SubmittalRegisterForm {
+class RecordingRegister : public MainWindow::SubmittalRegisterForm {
   public:
     RecordingRegister(std::vector<std::string>& log, bool loads) : log_(log), loads_(loads) {}
     void Load() override {
@@ -63,17 +64,17 @@ class ProcessingCommandsTest : public ExplorerTest {
         ExplorerTest::SetUp();
         MakeWorkDir();
         Printing::Lists() = Printing::PrintLists{};
-        previous_ = Printing::RegisterProcessingForms({});
+        previous_ = MainWindow::RegisterProcessingForms({});
     }
     void TearDown() override {
-        Printing::RegisterProcessingForms(previous_);
+        MainWindow::RegisterProcessingForms(previous_);
         Printing::Lists() = Printing::PrintLists{};
         ExplorerTest::TearDown();
     }
     void Run(const char* item) { ASSERT_TRUE(MainWindow::MainCommands().Run(item, state, view)) << item; }
     void OpenRefProc() {
         box.Ui().AnswerForm("frmRefProc", [](ui::ModalForm& form) { return form.RunModal(); });
-        Printing::RegisterProcessingForms(
+        MainWindow::RegisterProcessingForms(
             {.frmRefProc = [this] { return std::make_unique<RecordingRefProc>(opened); }});
     }
     static std::string Entries(const std::string& list) {
@@ -82,7 +83,7 @@ class ProcessingCommandsTest : public ExplorerTest {
         return shown;
     }
     Opened opened;
-    Printing::ProcessingForms previous_;
+    MainWindow::ProcessingForms previous_;
 };
 
 TEST_F(ProcessingCommandsTest, ReferenceProcessingWithNothingSelectedTakesThePullTable) {
@@ -108,7 +109,7 @@ TEST_F(ProcessingCommandsTest, ReferenceProcessingTakesTheSelectedSections) {
 }
 
 TEST_F(ProcessingCommandsTest, ReferenceProcessingWithoutAProjectDoesNothing) {
-    Printing::RegisterProcessingForms({.frmRefProc = [this] { return std::make_unique<RecordingRefProc>(opened); }});
+    MainWindow::RegisterProcessingForms({.frmRefProc = [this] { return std::make_unique<RecordingRefProc>(opened); }});
     Run("mnuProcRefProc");
     EXPECT_EQ(opened.count, 0);
     EXPECT_TRUE(box.Ui().Prompts().empty());
@@ -177,7 +178,7 @@ TEST_F(ProcessingCommandsTest, TheRegisterExportIsShownWithoutWaitingOnceItLoade
     MakeCurrent(true);
     std::vector<std::string> log;
     for (bool loads : {true, false}) {
-        Printing::RegisterProcessingForms(
+        MainWindow::RegisterProcessingForms(
             {.frmSubmittalRegister = [&log, loads] { return std::make_unique<RecordingRegister>(log, loads); }});
         Run("mnuProcRegister");
     }
@@ -187,7 +188,7 @@ TEST_F(ProcessingCommandsTest, TheRegisterExportIsShownWithoutWaitingOnceItLoade
 TEST_F(ProcessingCommandsTest, TheDataFileGoesToTheChosenFolder) {
     MakeCurrent(true);
     std::vector<std::string> calls;
-    Printing::RegisterProcessingForms({.MakeSubmittalProgram = [&calls](win::HWND owner, const std::string& project,
+    MainWindow::RegisterProcessingForms({.MakeSubmittalProgram = [&calls](win::HWND owner, const std::string& project,
                                                                         const std::string& folder, bool separate) {
         calls.push_back(std::to_string(owner) + " " + project + " " + folder + (separate ? " separate" : ""));
         return true;
@@ -236,7 +237,7 @@ class ProcessingCommandsAddress : public ProcessingCommandsTest,
 
 TEST_P(ProcessingCommandsAddress, OnlyWebAddressesAreOpened) {
     Setting("Settings", "RegisterDownloadPage", GetParam().setting);
-    EXPECT_EQ(Printing::RegisterDownloadAddress(), GetParam().address);
+    EXPECT_EQ(MainWindow::RegisterDownloadAddress(), GetParam().address);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ProcessingCommandsAddress,

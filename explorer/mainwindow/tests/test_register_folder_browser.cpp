@@ -10,7 +10,7 @@
 #include "explorer/common/forms/frmDirBrowse.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/printing/ProcessingCommands.h"
+#include "explorer/mainwindow/ProcessingCommands.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "platform/drive_map.h"
@@ -69,7 +69,7 @@ class RegisterFolderBrowser : public ExplorerTest {
             shown.help = browser.HelpID;
             return 0;
         });
-        Printing::mnuProcTXRCreateFile_Click(state, view);
+        MainWindow::mnuProcTXRCreateFile_Click(state, view);
     }
 
     Shown shown;

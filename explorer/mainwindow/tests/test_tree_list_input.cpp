@@ -15,7 +15,7 @@
 
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/forms/TreeListInput.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/base/StartupGlobals.h"
 #include "platform/clipboard.h"

@@ -19,7 +19,7 @@
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Twips.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/base/Print_OptionBits.h"

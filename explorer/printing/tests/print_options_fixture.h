@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/printing/PrintOptions.h"
 #include "testkit/sandbox.h"
 

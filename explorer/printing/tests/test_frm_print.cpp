@@ -20,8 +20,8 @@
 
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/common/tests/help_calls.h"
-#include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/tests/current_project.h"
@@ -33,10 +33,10 @@
 
 namespace {
 
-class FrmPrintTest : public ExplorerTest {
+class FrmPrintTest : public DemoWorkDirTest {
   protected:
     void SetUp() override {
-        ExplorerTest::SetUp();
+        DemoWorkDirTest::SetUp();
         MakeWorkDir();
         // The print folders the main window makes when a project is chosen.
         MakeFolder("C:\\QM\\Masters\\DEMO\\prntdata");
@@ -51,7 +51,7 @@ class FrmPrintTest : public ExplorerTest {
     void TearDown() override {
         form.reset();
         Printing::Lists() = Printing::PrintLists{};
-        ExplorerTest::TearDown();
+        DemoWorkDirTest::TearDown();
     }
     void Open(bool job) {
         MakeCurrent(job);

@@ -11,7 +11,7 @@
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/printing/ProcessingRun.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/printing/tests/fake_publisher.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"

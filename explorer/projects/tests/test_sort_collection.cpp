@@ -1,4 +1,4 @@
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 
 #include <gtest/gtest.h>
 

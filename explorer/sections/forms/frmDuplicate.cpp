@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "explorer/common/Lib_Help.h"
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/projects/CnMasters.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/sections/SectionOutline.h"
 #include "explorer/base/Lib.h"

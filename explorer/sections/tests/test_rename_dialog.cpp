@@ -9,7 +9,7 @@
 
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/sections/tests/screenshot.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/SectionNumbers.h"

@@ -7,7 +7,7 @@
 #include "explorer/common/forms/frmInput.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/sections/forms/frmSearchReplaceWarning.h"
+#include "explorer/common/forms/frmSearchReplaceWarning.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"

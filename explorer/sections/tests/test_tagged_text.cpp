@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/projects/tests/prep_fixture.h"
-#include "explorer/sections/FileIO_TaggedText.h"
+#include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/FileIO_DocumentKind.h"
 #include "explorer/base/StartupGlobals.h"
 #include "testkit/row_name.h"
