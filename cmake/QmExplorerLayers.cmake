@@ -45,8 +45,6 @@ set(QM_EXPLORER_LAYERS
   "mainwindow/forms: support/forms"
 )
 
-set(QM_EXPLORER_LAYERS_CHECK ${CMAKE_CURRENT_LIST_DIR}/QmCheckExplorerLayers.cmake)
-
 # The layers a layer names on its lines, into out; a layer not in the graph is an error.
 function(qm_explorer_layer_deps layer out)
   set(found OFF)
@@ -112,5 +110,5 @@ endfunction()
 function(qm_explorer_layers_test)
   add_test(NAME ExplorerLayers
     COMMAND ${CMAKE_COMMAND} -DQM_EXPLORER_DIR=${PROJECT_SOURCE_DIR}/explorer
-            -P ${QM_EXPLORER_LAYERS_CHECK})
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QmCheckExplorerLayers.cmake)
 endfunction()

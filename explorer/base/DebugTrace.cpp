@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceCalls.h"
@@ -76,9 +77,14 @@ struct TraceState {
     std::FILE* file = nullptr;
 };
 
+// A reset closes the trace file the state holds open.
+void CloseFile(TraceState& state) {
+    if (state.file != nullptr) std::fclose(state.file);
+}
+
 TraceState& S() {
-    static TraceState state;
-    return state;
+    static ModuleState<TraceState> state([] { return TraceState{}; }, &CloseFile);
+    return *state;
 }
 
 // ---- small helpers -------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/FileIO_DocumentKind.h"
@@ -115,8 +116,8 @@ void ReportMissingEditor() {
 }  // namespace
 
 EditorLaunchContext& EditorContext() {
-    static EditorLaunchContext context;
-    return context;
+    static ModuleState<EditorLaunchContext> context;
+    return *context;
 }
 
 std::string EditorSwitches(std::int16_t noNewFiles, std::int16_t viewKind, std::int32_t viewPrefs,

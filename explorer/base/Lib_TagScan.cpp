@@ -1,5 +1,6 @@
 #include "explorer/base/Lib_TagScan.h"
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/Lib_GetTag.h"
 #include "explorer/base/FileIO_Rewrite.h"
@@ -95,8 +96,9 @@ void StripAddBox(const std::string& text) {
 }  // namespace
 
 TagMaps& Maps() {
-    static TagMaps maps{{TagMapEntry{}}, {TagMapEntry{}}, {TagMapEntry{}}};
-    return maps;
+    static ModuleState<TagMaps> maps(
+        [] { return TagMaps{{TagMapEntry{}}, {TagMapEntry{}}, {TagMapEntry{}}}; });
+    return *maps;
 }
 
 std::int32_t FindMate(std::int32_t position, const std::string& text) {

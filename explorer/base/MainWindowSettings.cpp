@@ -1,10 +1,12 @@
 #include "explorer/base/MainWindowSettings.h"
 
+#include "explorer/base/ModuleState.h"
+
 namespace MainWindow {
 
 MainWindowSettings& Settings() {
-    static MainWindowSettings settings;
-    return settings;
+    static ModuleState<MainWindowSettings> settings;
+    return *settings;
 }
 
 }  // namespace MainWindow

@@ -4,12 +4,11 @@
 #include <cctype>
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
 
 namespace Print {
-
-bool bIgnoreOptClick = false;
 
 namespace {
 
@@ -62,6 +61,11 @@ constexpr std::int32_t kSectionScopeBit = 0x80000;
 
 }  // namespace
 
+ClickGuard& SharedClicks() {
+    static ModuleState<ClickGuard> guard;
+    return *guard;
+}
+
 void ToggleOption(std::int32_t& word, std::int32_t mask) {
     auto scope = Sub("ToggleOption");
     word ^= mask;
@@ -89,7 +93,7 @@ bool IsBitClear(std::int32_t value, std::int32_t mask) {
 
 void ActivateOption(OptionControl& optCtl, std::int32_t word, std::int32_t mask) {
     auto scope = Sub("ActivateOption");
-    IgnoreClicks ignore;
+    IgnoreClicks ignore(optCtl.Clicks());
     optCtl.SetEnabled(true);
     const bool checked = (word & mask) != 0;
     optCtl.SetChecked(checked);
@@ -98,7 +102,7 @@ void ActivateOption(OptionControl& optCtl, std::int32_t word, std::int32_t mask)
 
 void DisableOption(OptionControl& optCtl, std::int32_t& word, std::int32_t mask) {
     auto scope = Sub("DisableOption");
-    IgnoreClicks ignore;
+    IgnoreClicks ignore(optCtl.Clicks());
     word &= ~mask;
     optCtl.SetChecked(false);
     optCtl.SetEnabled(false);
@@ -107,27 +111,27 @@ void DisableOption(OptionControl& optCtl, std::int32_t& word, std::int32_t mask)
 
 void CheckOption(OptionControl& optCtl, std::int32_t& word, std::int32_t mask) {
     auto scope = Sub("CheckOption");
-    IgnoreClicks ignore;
+    IgnoreClicks ignore(optCtl.Clicks());
     optCtl.SetChecked(true);
     word |= mask;
 }
 
 void UnCheckOption(OptionControl& optCtl, std::int32_t& word, std::int32_t mask) {
     auto scope = Sub("UnCheckOption");
-    IgnoreClicks ignore;
+    IgnoreClicks ignore(optCtl.Clicks());
     word &= ~mask;
     optCtl.SetChecked(false);
 }
 
 void CheckIfOption(OptionControl& optCtl, std::int32_t word, std::int32_t mask, bool invert) {
     auto scope = Sub("CheckIfOption");
-    IgnoreClicks ignore;
+    IgnoreClicks ignore(optCtl.Clicks());
     optCtl.SetChecked(((invert ? ~word : word) & mask) != 0);
 }
 
 void CheckAndDisableOption(OptionControl& optCtl, std::int32_t& word, std::int32_t mask) {
     auto scope = Sub("CheckAndDisableOption");
-    IgnoreClicks ignore;
+    IgnoreClicks ignore(optCtl.Clicks());
     optCtl.SetChecked(true);
     if (mask > 0) word |= mask;
     optCtl.SetEnabled(false);

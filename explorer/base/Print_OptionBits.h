@@ -7,8 +7,20 @@
 
 namespace Print {
 
-// While true, the Click handler of every print-option check box leaves the words alone.
-extern bool bIgnoreOptClick;
+// The guard that the Click handlers of a set of print-option check boxes obey: while it is
+// raised, they leave the bit words alone. The print dialog holds its own; the forms without
+// one of their own share SharedClicks().
+class ClickGuard {
+  public:
+    bool Raised() const { return raised_; }
+
+  private:
+    friend class IgnoreClicks;
+    bool raised_ = false;
+};
+
+// The guard shared by all forms that hold none of their own.
+ClickGuard& SharedClicks();
 
 // A print-option check box. Changing its checked state raises its Click handler.
 class OptionControl {
@@ -17,17 +29,21 @@ class OptionControl {
     virtual void SetChecked(bool checked) = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual std::string Name() const = 0;
+    // The guard the box's Click handler obeys.
+    virtual ClickGuard& Clicks() = 0;
 };
 
-// Raises bIgnoreOptClick for its lifetime and then puts back the value it found.
+// Raises the guard for its lifetime and then puts back the state it found, so nested use
+// keeps it raised until the outermost ends.
 class IgnoreClicks {
   public:
-    IgnoreClicks() : old_(bIgnoreOptClick) { bIgnoreOptClick = true; }
-    ~IgnoreClicks() { bIgnoreOptClick = old_; }
+    explicit IgnoreClicks(ClickGuard& guard) : guard_(guard), old_(guard.raised_) { guard.raised_ = true; }
+    ~IgnoreClicks() { guard_.raised_ = old_; }
     IgnoreClicks(const IgnoreClicks&) = delete;
     IgnoreClicks& operator=(const IgnoreClicks&) = delete;
 
   private:
+    ClickGuard& guard_;
     bool old_;
 };
 
@@ -37,7 +53,7 @@ void SetOption(std::int32_t& word, std::int32_t mask);
 bool IsBitSet(std::int32_t value, std::int32_t mask);
 bool IsBitClear(std::int32_t value, std::int32_t mask);
 
-// Each of these raises bIgnoreOptClick while it changes the box and puts the old value back.
+// Each of these raises the box's guard while it changes the box and puts the old state back.
 void ActivateOption(OptionControl& optCtl, std::int32_t word, std::int32_t mask);
 void DisableOption(OptionControl& optCtl, std::int32_t& word, std::int32_t mask);
 void CheckOption(OptionControl& optCtl, std::int32_t& word, std::int32_t mask);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "explorer/base/ModuleState.h"
 #include "platform/cp1252_wide.h"
 
 namespace Print {
@@ -20,13 +21,13 @@ void FromAnsi(const char (&ansi)[kPrinterTextChars], PrinterText& wide) {
 }  // namespace
 
 PrinterInfo& ThePrinterInfo() {
-    static PrinterInfo info;
-    return info;
+    static ModuleState<PrinterInfo> info;
+    return *info;
 }
 
 ::PrintFormat& ThePFormat() {
-    static ::PrintFormat format{};
-    return format;
+    static ModuleState<::PrintFormat> format;
+    return *format;
 }
 
 void SetPrinterText(PrinterText& member, const std::string& text) {

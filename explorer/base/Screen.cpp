@@ -1,5 +1,6 @@
 #include "explorer/base/Screen.h"
 
+#include "explorer/base/ModuleState.h"
 #include "platform/ui.h"
 
 namespace Screen {
@@ -12,8 +13,8 @@ struct PointerState {
 };
 
 PointerState& State() {
-    static PointerState state;
-    return state;
+    static ModuleState<PointerState> state;
+    return *state;
 }
 
 ui::Pointer SeamPointer(int pointer) {

@@ -1,5 +1,7 @@
 #include "explorer/base/StartupGlobals.h"
 
+#include "explorer/base/ModuleState.h"
+
 namespace Startup {
 namespace {
 
@@ -14,8 +16,8 @@ std::string XmlRoot(const StartupGlobals& g, const std::string& element,
 }  // namespace
 
 StartupGlobals& Globals() {
-    static StartupGlobals globals;
-    return globals;
+    static ModuleState<StartupGlobals> globals;
+    return *globals;
 }
 
 std::string VersionText(int major, int minor, int revision) {
@@ -41,8 +43,8 @@ void BuildFileTexts(StartupGlobals& g, const std::string& schemaHost) {
 }
 
 std::string& AppTitle() {
-    static std::string title = "Quillmark";
-    return title;
+    static ModuleState<std::string> title([] { return std::string("Quillmark"); });
+    return *title;
 }
 
 }  // namespace Startup

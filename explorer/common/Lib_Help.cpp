@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/Screen.h"
@@ -68,8 +69,8 @@ void NoteMenuItem(std::int32_t wParam) {
 }  // namespace
 
 HelpState& State() {
-    static HelpState state;
-    return state;
+    static ModuleState<HelpState> state;
+    return *state;
 }
 
 WindowHook* SetWindowHook(WindowHook* hook) { return std::exchange(gHook, hook); }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/Lib.h"
@@ -65,8 +66,8 @@ std::string WithExtension(const std::string& tempName, const std::string& ext) {
 }  // namespace
 
 WordState& TheWordState() {
-    static WordState state;
-    return state;
+    static ModuleState<WordState> state;
+    return *state;
 }
 
 std::string NewTempFile(const std::string& ext, const std::string& contents) {

@@ -8,10 +8,8 @@
 
 namespace MainWindow {
 
-// The code a folder colour item of the project pop-up stands for (0 to 21), and a file
-// colour item of the list pop-up (0, 26 to 32); -1 for another item.
+// The code a folder colour item of the project pop-up stands for (0 to 21); -1 for another item.
 std::int16_t FolderColorOfItem(const std::string& item);
-std::int16_t FileColorOfItem(const std::string& item);
 
 // The toolbar picture of a folder code: code / 3 + 2.
 std::int16_t ToolbarPicture(std::int16_t code);

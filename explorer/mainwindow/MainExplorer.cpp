@@ -1,8 +1,9 @@
 #include "explorer/mainwindow/MainExplorer.h"
 
-#include "explorer/common/Lib_ColumnLayout.h"
-#include "explorer/mainwindow/LoadData_Views.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/Lib_ColumnLayout.h"
+#include "explorer/projects/LoadData_Views.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"
@@ -155,8 +156,8 @@ bool SelectSubNode(ExplorerState& state, const std::string& text) {
 }  // namespace
 
 ExplorerState& Explorer() {
-    static ExplorerState state;
-    return state;
+    static ModuleState<ExplorerState> state;
+    return *state;
 }
 
 int GetNodeLevel(const TreeNode& node) { return node.Level(); }

@@ -19,9 +19,6 @@ void ProcessAndPrint(ExplorerState& state, MainWindowView& view, bool prntExist)
 
 // The menu item: processed files are printed again when the single-project view shows its
 // "Processed Files" tab, or the selected node is "Word Files", "PDF Files" or "Processed Files".
-void mnuProjectPrint_Click(MainWindow::ExplorerState& state, MainWindow::MainWindowView& view);
-
-// Adds the four print items to the main window's commands.
-void AddPrintCommands(MainWindow::CommandTable& table);
+void mnuProjectPrint_Click(ExplorerState& state, MainWindowView& view);
 
 }  // namespace MainWindow

@@ -54,7 +54,4 @@ void mnuProcTXRRun_Click(ExplorerState& state, MainWindowView& view);
 void mnuProcTXRCreateFile_Click(ExplorerState& state, MainWindowView& view);
 void mnuProcTXRCreateFileAndRun_Click(ExplorerState& state, MainWindowView& view);
 
-// Adds these commands to the main window's commands.
-void AddProcessingCommands(MainWindow::CommandTable& table);
-
-}  // namespace Printing
+}  // namespace MainWindow

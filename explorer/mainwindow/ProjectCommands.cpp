@@ -172,7 +172,7 @@ bool IfExplorerView(ExplorerState& state, MainWindowView& view, const char* text
 
 void mnuProjectNewJob_Click(ExplorerState& state, MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub mnuProjectNewJob_Click");
-    Print::IgnoreClicks ignore;
+    Print::IgnoreClicks ignore(Print::SharedClicks());
     const std::unique_ptr<ProjectForms::ProjPropsForm> props = ProjectForms::NewProjProps();
     props->Mode = 0;
     props->PType = Projects::kJob;

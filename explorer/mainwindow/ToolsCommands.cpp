@@ -176,6 +176,7 @@ void AddToolsCommands(CommandTable& table) {
     table.Add({"mnuSetupWorking"}, [](ExplorerState&, MainWindowView& view) { mnuSetupWorking_Click(view); });
     table.Add({"mnuSetupMasters"}, [](ExplorerState&, MainWindowView& view) { mnuSetupMasters_Click(view); });
     table.Add({"mnuSetupOptions"}, mnuSetupOptions_Click);
+    table.Add({"mnuHelpContents"}, [](ExplorerState&, MainWindowView& view) { mnuHelpContents_Click(view); });
     table.Add({"mnuHelpAbout"}, [](ExplorerState&, MainWindowView&) {
         auto form = ProjectForms::NewAbout();
         ui::ShowModal(*form);

@@ -185,7 +185,7 @@ void CheckAndDeleteProj(ExplorerState& state, MainWindowView& view) {
 
 void mnuProjectProperties_Click(ExplorerState& state, MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub mnuProjectProperties_Click");
-    Print::IgnoreClicks ignore;
+    Print::IgnoreClicks ignore(Print::SharedClicks());
     ProjRec& proj = Projects::CurProj();
     if (proj.Name.empty()) return;
     const std::string name = proj.Name;

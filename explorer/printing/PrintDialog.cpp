@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "explorer/base/ModuleState.h"
 #include "platform/cp1252.h"
 #include "platform/vb_error.h"
 
@@ -18,8 +19,8 @@ PrintDialogFactory& Factory() {
 }  // namespace
 
 PrintLists& Lists() {
-    static PrintLists lists;
-    return lists;
+    static ModuleState<PrintLists> lists;
+    return *lists;
 }
 
 PrintDialogFactory SetPrintDialogFactory(PrintDialogFactory factory) {

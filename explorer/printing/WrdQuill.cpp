@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/printing/WordPublishForms.h"
@@ -369,8 +370,8 @@ private:
 }  // namespace
 
 bool& PublishingToWord() {
-    static bool publishing = false;
-    return publishing;
+    static ModuleState<bool> publishing;
+    return *publishing;
 }
 
 std::int16_t ConvertSecToWord(const PublishRequest& request, std::int16_t& StartPage) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/TracedProperty.h"
@@ -192,8 +193,8 @@ CnMasters::Enumerator CnMasters::end() const {
 namespace Projects {
 
 std::shared_ptr<CnMasters>& gCnMasters() {
-    static std::shared_ptr<CnMasters> masters = std::make_shared<CnMasters>();
-    return masters;
+    static ModuleState<std::shared_ptr<CnMasters>> masters([] { return std::make_shared<CnMasters>(); });
+    return *masters;
 }
 
 }  // namespace Projects

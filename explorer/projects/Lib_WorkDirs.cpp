@@ -1,5 +1,6 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/base/Lib_Paths.h"
@@ -14,8 +15,8 @@
 namespace Projects {
 
 std::vector<std::string>& gWorkDirs() {
-    static std::vector<std::string> workDirs;
-    return workDirs;
+    static ModuleState<std::vector<std::string>> workDirs;
+    return *workDirs;
 }
 
 }  // namespace Projects

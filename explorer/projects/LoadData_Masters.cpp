@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/Screen.h"
 #include "explorer/projects/CnMasters.h"
@@ -136,8 +137,8 @@ void ConnectIniMaster(const std::string& key, const std::string& value, bool mes
 namespace Projects {
 
 std::string& sDefMaster() {
-    static std::string name;
-    return name;
+    static ModuleState<std::string> name;
+    return *name;
 }
 
 }  // namespace Projects

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 
 #include "explorer/base/Screen.h"
@@ -166,8 +167,8 @@ void TakeOverHits(ProjRec& proj, const std::vector<ProjRec>& oldJobs) {
 }  // namespace
 
 std::vector<std::string>& ReviewStatusList() {
-    static std::vector<std::string> stages;
-    return stages;
+    static ModuleState<std::vector<std::string>> stages;
+    return *stages;
 }
 
 void BuildReviewStatusList() {

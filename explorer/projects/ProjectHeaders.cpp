@@ -4,6 +4,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/FileIO_WholeWrite.h"
@@ -181,8 +182,8 @@ std::string SubmittalFormatName(std::string_view code) {
 
 namespace Projects {
 bool& bDefaultViewPrefs() {
-    static bool flag = false;
-    return flag;
+    static ModuleState<bool> flag;
+    return *flag;
 }
 }  // namespace Projects
 

@@ -1,4 +1,4 @@
-// The print option bits: the word helpers, the check-box helpers under bIgnoreOptClick, and
+// The print option bits: the word helpers, the check-box helpers under the click guard, and
 // the option bits of processed file names.
 #include <gtest/gtest.h>
 
@@ -17,12 +17,14 @@ class FakeBox : public Print::OptionControl {
     void SetChecked(bool value) override {
         if (value == checked) return;
         checked = value;
-        if (!Print::bIgnoreOptClick) Print::ToggleOption(word_, mask_);
-        flagSeen = Print::bIgnoreOptClick;
+        if (!clicks.Raised()) Print::ToggleOption(word_, mask_);
+        flagSeen = clicks.Raised();
     }
     void SetEnabled(bool value) override { enabled = value; }
     std::string Name() const override { return "chkOption"; }
+    Print::ClickGuard& Clicks() override { return clicks; }
 
+    Print::ClickGuard clicks;
     bool checked = false;
     bool enabled = true;
     bool flagSeen = false;
@@ -70,7 +72,7 @@ TEST_P(BoxHelpers, ChangeBoxAndWordOnce) {
     EXPECT_EQ(word, row.wordAfter);
     EXPECT_EQ(box.checked, row.checked);
     EXPECT_EQ(box.enabled, row.enabled);
-    EXPECT_FALSE(Print::bIgnoreOptClick);
+    EXPECT_FALSE(box.clicks.Raised());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,12 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BoxHelpers, ClickHandlerSeesTheFlagAndNestingKeepsIt) {
     std::int32_t word = 0;
     FakeBox box(word, 0x6);
-    Print::bIgnoreOptClick = true;  // an outer helper still running
-    Print::UnCheckOption(box, word, 0x6);
-    Print::CheckOption(box, word, 0x6);
-    EXPECT_TRUE(box.flagSeen);
-    EXPECT_TRUE(Print::bIgnoreOptClick);
-    Print::bIgnoreOptClick = false;
+    {
+        Print::IgnoreClicks outer(box.clicks);  // an outer helper still running
+        Print::UnCheckOption(box, word, 0x6);
+        Print::CheckOption(box, word, 0x6);
+        EXPECT_TRUE(box.flagSeen);
+        EXPECT_TRUE(box.clicks.Raised());
+    }
     box.SetChecked(false);  // a user's click flips the bits
     EXPECT_EQ(word, 0);
 }

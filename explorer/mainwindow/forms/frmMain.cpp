@@ -109,6 +109,8 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     panelCount->setObjectName(QStringLiteral("count"));
     statusBar()->addWidget(panelTitle, 1);
     statusBar()->addWidget(panelCount);
+    MainWindow::AddMainCommands(commands_);
+    AddWindowCommands();
     BuildMenus();
     BuildToolbar();
     ApplyMenus();
@@ -301,50 +303,36 @@ void frmMain::ToggleBar(const char* item, QWidget* bar) {
     LayOut();
 }
 
+void frmMain::AddWindowCommands() {
+    using MainWindow::ExplorerState;
+    using MainWindow::MainWindowView;
+    // The pop-up's items that open a modal window run once the menu has closed.
+    const std::pair<const char*, std::int16_t> popupChoices[] = {
+        {"mnuProjectsRightAddSec", 1}, {"mnuProjectsRightAddOth", 2}, {"mnuProjectsRightBackup", 3}};
+    for (const auto& [item, choice] : popupChoices)
+        commands_.Add({item}, [this, choice](ExplorerState&, MainWindowView&) { iPopupChoice_ = choice; });
+    commands_.Add({"mnuFileClose"}, [this](ExplorerState&, MainWindowView&) { close(); });
+    commands_.Add({"mnuViewToolbar"},
+                  [this](ExplorerState&, MainWindowView&) { ToggleBar("mnuViewToolbar", tbToolBar); });
+    commands_.Add({"mnuViewStatusBar"},
+                  [this](ExplorerState&, MainWindowView&) { ToggleBar("mnuViewStatusBar", statusBar()); });
+    for (std::int16_t mode = 0; mode < 4; ++mode)
+        commands_.Add({MainWindow::kViewModeItems[mode]}, [this, mode](ExplorerState& state, MainWindowView&) {
+            MainWindow::mnuListViewMode_Click(state, mode);
+            ApplyMenus();
+        });
+}
+
 void frmMain::RunCommand(const std::string& item) {
     DebugTrace::TraceMsg(3, "frmMain : command " + item, DebugTrace::DATA);
     try {
-        if (MainWindow::MainCommands().Run(item, state_, *this)) return;
+        if (commands_.Run(item, state_, *this)) return;
     } catch (const MainWindow::ProgramEnds&) {
         close();
         return;
     }
-    MainWindow::IconColors& colors = MainWindow::Settings().colors;
-    if (item == "mnuProjectsRightAddSec") {
-        iPopupChoice_ = 1;
-    } else if (item == "mnuProjectsRightAddOth") {
-        iPopupChoice_ = 2;
-    } else if (item == "mnuProjectsRightBackup") {
-        iPopupChoice_ = 3;
-    } else if (item == "mnuFileClose") {
-        close();
-    } else if (item == "mnuViewRefresh") {
-        Refresh();
-    } else if (item == "mnuViewToolbar") {
-        ToggleBar("mnuViewToolbar", tbToolBar);
-    } else if (item == "mnuViewStatusBar") {
-        ToggleBar("mnuViewStatusBar", statusBar());
-    } else if (item == "mnuViewSingle") {
-        MainWindow::mnuViewSingle_Click(state_, *this);
-    } else if (item == "mnuViewExplorer") {
-        MainWindow::mnuViewExplorer_Click(state_, *this);
-    } else if (item.rfind("mnuListViewMode(", 0) == 0) {
-        MainWindow::mnuListViewMode_Click(state_, static_cast<std::int16_t>(item[16] - '0'));
-        ApplyMenus();
-    } else if (item == "mnuHelpContents") {
-        MainWindow::mnuHelpContents_Click(*this);
-    } else if (const std::int16_t folder = MainWindow::FolderColorOfItem(item); folder >= 0) {
-        MainWindow::SetFolderColor(colors, *this,
-                                   state_.menus.Item("mnuProjectsRightFldClr").caption, folder);
-    } else if (const std::int16_t file = MainWindow::FileColorOfItem(item); file >= 0) {
-        const MainWindow::ExplorerList& list = MainWindow::CurrentList(state_);
-        if (list.selectedItem >= 0)
-            MainWindow::SetIconColor(colors, *this, list.rows[static_cast<std::size_t>(list.selectedItem)].tag,
-                                     list.tag, file);
-    } else {
-        // The command belongs to a part of the system not built yet: the item does nothing.
-        DebugTrace::TraceMsg(3, "frmMain : " + item + " is not available yet", DebugTrace::DATA);
-    }
+    // The command belongs to a part of the system not built yet: the item does nothing.
+    DebugTrace::TraceMsg(3, "frmMain : " + item + " is not available yet", DebugTrace::DATA);
 }
 
 void frmMain::ShowTreePopup(const QPoint& at) {

@@ -53,6 +53,8 @@ public:
 
     // The views as text (QM_SNAPSHOT).
     std::string SnapshotText() const;
+    // Every command the window runs, by menu item name.
+    const MainWindow::CommandTable& Commands() const { return commands_; }
     // Runs as the window starts to close, while it is still on screen.
     std::function<void(frmMain&)> onClose;
 
@@ -93,6 +95,8 @@ private:
     void NodeClicked(QTreeWidgetItem* item);
     void BuildMenus();
     void BuildToolbar();
+    // The commands that need the window's widgets.
+    void AddWindowCommands();
     // Shows the menus and buttons as the explorer state holds them.
     void ApplyMenus();
     // The list's chosen items into the explorer state, then the menus and the status bar.
@@ -108,6 +112,7 @@ private:
     void ReleaseMenuHelp();
 
     MainWindow::ExplorerState& state_;
+    MainWindow::CommandTable commands_;
     std::map<QTreeWidgetItem*, MainWindow::TreeNode*> nodes_;
     QWidget* central_;
     double splitterLeft_ = 2000;

@@ -324,7 +324,7 @@ void frmPrint::Build() {
     Place(cbPrinter, 780, 270, 5700, kRow);
     cbPrinter->installEventFilter(this);
     connect(cbPrinter, &QComboBox::activated, this, [this](int) {
-        if (drawing_ || Print::bIgnoreOptClick) return;
+        if (drawing_ || session_.Model().Clicks().Raised()) return;
         session_.Model().PrinterChosen(ui::fromQt(cbPrinter->currentText()));
         Sync();
     });

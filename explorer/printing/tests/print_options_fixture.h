@@ -54,7 +54,7 @@ class PrintOptionsTest : public ::testing::Test {
         record.Format = format;
         model = std::make_unique<Print::PrintOptions>(record, inputs, host);
         if (word) {
-            Print::IgnoreClicks ignore;
+            Print::IgnoreClicks ignore(model->Clicks());
             model->Box("chkConvertToWord").SetChecked(true);
         }
         model->Load();
