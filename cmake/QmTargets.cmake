@@ -48,7 +48,7 @@ endfunction()
 # of that name (so add_dependencies, target_sources and target_link_libraries on the name
 # keep working), and all the tests of one folder link into one executable,
 # <component>_tests, made when CMake leaves the folder. The component is the folder's
-# path without libs/ and /tests: platform_tests, tagutil_tests, explorer_startup_tests.
+# path without libs/ and /tests: platform_tests, tagutil_tests, explorer_base_tests.
 # qm_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 function(qm_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})

@@ -10,24 +10,38 @@ std::mutex& ResetMutex() {
     static std::mutex m;
     return m;
 }
-std::vector<std::function<void()>>& Resets() {
-    static std::vector<std::function<void()>> resets;
+using Resets = std::vector<std::function<void()>>;
+Resets& CacheResets() {
+    static Resets resets;
     return resets;
 }
-}  // namespace
-
-void RegisterStateReset(std::function<void()> reset) {
-    std::lock_guard lock(ResetMutex());
-    Resets().push_back(std::move(reset));
+Resets& ModuleResets() {
+    static Resets resets;
+    return resets;
 }
 
-void ResetPlatformState() {
-    std::vector<std::function<void()>> copy;
+void Register(Resets& resets, std::function<void()> reset) {
+    std::lock_guard lock(ResetMutex());
+    resets.push_back(std::move(reset));
+}
+
+// Runs a copy, so that a reset may register another.
+void RunAll(const Resets& resets) {
+    Resets copy;
     {
         std::lock_guard lock(ResetMutex());
-        copy = Resets();
+        copy = resets;
     }
     for (auto& reset : copy) reset();
 }
+}  // namespace
+
+void RegisterStateReset(std::function<void()> reset) { Register(CacheResets(), std::move(reset)); }
+
+void ResetPlatformState() { RunAll(CacheResets()); }
+
+void RegisterModuleStateReset(std::function<void()> reset) { Register(ModuleResets(), std::move(reset)); }
+
+void ResetModuleState() { RunAll(ModuleResets()); }
 
 }  // namespace win

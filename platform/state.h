@@ -12,4 +12,12 @@ void RegisterStateReset(std::function<void()> reset);
 // Drops every service's cached state; the next call reads the environment anew.
 void ResetPlatformState();
 
+// Registers a function that puts one module's program-wide values back to their first values.
+// Only a test sandbox runs these, when a test case starts and ends, so that the cases of one
+// test program share no state; a change of the environment (the drive map) leaves them alone.
+void RegisterModuleStateReset(std::function<void()> reset);
+
+// Runs every registered module reset.
+void ResetModuleState();
+
 }  // namespace win

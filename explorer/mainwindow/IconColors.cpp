@@ -2,8 +2,10 @@
 
 #include <array>
 
-#include "explorer/mainwindow/ExplorerViews.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/ExplorerViews.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/mainwindow/MainCommands.h"
+#include "explorer/mainwindow/MenuState.h"
 
 namespace MainWindow {
 
@@ -67,7 +69,6 @@ const FileKindRow& Row(FileKind kind) { return kFileKinds[static_cast<std::size_
 }  // namespace
 
 std::int16_t FolderColorOfItem(const std::string& item) { return CodeOf(kFolderColorItems, item); }
-std::int16_t FileColorOfItem(const std::string& item) { return CodeOf(kFileColorItems, item); }
 
 std::int16_t ToolbarPicture(std::int16_t code) {
     return static_cast<std::int16_t>(code / 3 + 2);
@@ -135,6 +136,20 @@ void SetIconColor(IconColors& colors, MainWindowView& view, const std::string& i
     const FileKindRow& row = Row(FileColorKind(itemTag, listTag));
     colors.*row.color = n >= kFirstFileColor ? n : row.defaultColor;
     view.Refresh();
+}
+
+void AddIconColorCommands(CommandTable& table) {
+    for (const ColorItem& item : kFolderColorItems)
+        table.Add({item.name}, [code = item.value](ExplorerState& state, MainWindowView& view) {
+            SetFolderColor(Settings().colors, view, state.menus.Item("mnuProjectsRightFldClr").caption, code);
+        });
+    for (const ColorItem& item : kFileColorItems)
+        table.Add({item.name}, [code = item.value](ExplorerState& state, MainWindowView& view) {
+            const ExplorerList& list = CurrentList(state);
+            if (list.selectedItem < 0) return;
+            const ListRow& row = list.rows[static_cast<std::size_t>(list.selectedItem)];
+            SetIconColor(Settings().colors, view, row.tag, list.tag, code);
+        });
 }
 
 }  // namespace MainWindow

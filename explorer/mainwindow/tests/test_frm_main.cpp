@@ -10,14 +10,18 @@
 #include <QMouseEvent>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/common/tests/help_calls.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/MainMenus.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -165,6 +169,56 @@ TEST_F(MainWindowForm, F1OnTheHighlightedAddSectionsItemAsksForItsTopic) {
     EXPECT_NE(HelpCallLines()[0].find("uCommand = [15]  dwData = [2000]"), std::string::npos)
         << HelpCallLines()[0];
     EXPECT_EQ(QMHelp::State().previousProc, nullptr);
+}
+
+// The enabled, visible menu items that have no command yet: a click on one writes a trace line
+// and does nothing else. An item leaves the list when its command is built.
+const std::set<std::string> kItemsNotBuiltYet = {
+    // No part of the system gives these two a command.
+    "mnuProjectOpen",
+    "mnuSectionsRightCvtSpec",
+    // The column chooser over the lists (views and columns).
+    "mnuViewColumns",
+    "mnuProjectsRightCols",
+    "mnuSectionsRightColHeaders",
+    // Editing a section as a Word document (e-mail and Word editing), enabled only where Word is.
+    "mnuSectionsRightEditAsWQuill",
+};
+
+// The items a user can reach: enabled and visible, in menus that are; the two pop-up menus,
+// hidden in the menu bar, are shown where they are wanted.
+std::set<std::string> ReachableItems() {
+    std::map<std::string, const MainWindow::MenuDesign*> byName;
+    std::set<std::string> parents;
+    for (const MainWindow::MenuDesign& item : MainWindow::MenuDesigns()) {
+        if (*item.name != '\0') byName[item.name] = &item;
+        parents.insert(item.parent);
+    }
+    const auto reachable = [&](const MainWindow::MenuDesign* item) {
+        for (; item != nullptr; item = *item->parent ? byName.at(item->parent) : nullptr) {
+            const std::string name = item->name;
+            const bool popup = name == "mnuProjectsRightClick" || name == "mnuSectionsRightClick";
+            if (!popup && (!item->visible || !item->enabled)) return false;
+        }
+        return true;
+    };
+    std::set<std::string> items;
+    for (const auto& [name, item] : byName)
+        if (std::string(item->caption) != "-" && parents.count(name) == 0 && reachable(item)) items.insert(name);
+    return items;
+}
+
+TEST_F(MainWindowForm, EveryEnabledVisibleMenuItemHasACommandOrIsListedAsNotBuiltYet) {
+    const std::vector<std::string> commands = window->Commands().Items();
+    const std::set<std::string> items = ReachableItems();
+    for (const std::string& name : items) {
+        const bool hasCommand = std::find(commands.begin(), commands.end(), name) != commands.end();
+        EXPECT_NE(hasCommand, kItemsNotBuiltYet.count(name) > 0)
+            << name << (hasCommand ? " has a command but is listed as not built yet"
+                                   : " has no command and is not listed as not built yet");
+    }
+    for (const std::string& name : kItemsNotBuiltYet)
+        EXPECT_EQ(items.count(name), 1u) << name << " is no enabled, visible item of the menus";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/Lib_SupportLocations.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/profile.h"
 #include "testkit/row_name.h"
 

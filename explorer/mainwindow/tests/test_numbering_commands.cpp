@@ -6,7 +6,7 @@
 #include "explorer/common/forms/frmWarning.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/NumberingCommands.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/batch_fixture.h"
 #include "platform/profile.h"
 #include "platform/vb_error.h"

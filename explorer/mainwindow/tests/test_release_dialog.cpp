@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"

@@ -14,7 +14,7 @@
 #include "platform/zip.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_EditorLaunch.h"
 #include "tables/tag_format.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"

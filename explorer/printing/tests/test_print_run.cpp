@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
-#include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "explorer/printing/DocxPublisher.h"
 #include "explorer/printing/PrintDialogSession.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/printing/tests/fake_publisher.h"
 #include "explorer/projects/Lib_OutputFolders.h"
-#include "explorer/startup/Lib_Paths.h"
+#include "explorer/base/Lib_Paths.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/profile.h"
 #include "testkit/ipp_printer.h"
@@ -42,10 +42,10 @@ class Members : public Printing::PrintDialog {
     void Show() override {}
 };
 
-class PrintRunTest : public ExplorerTest {
+class PrintRunTest : public DemoWorkDirTest {
   protected:
     void SetUp() override {
-        ExplorerTest::SetUp();
+        DemoWorkDirTest::SetUp();
         MakeWorkDir();
         MakeFolder(kMaster + "\\prntdata");
         Printing::Lists() = Printing::PrintLists{};
@@ -57,7 +57,7 @@ class PrintRunTest : public ExplorerTest {
     void TearDown() override {
         session.reset();
         Printing::Lists() = Printing::PrintLists{};
-        ExplorerTest::TearDown();
+        DemoWorkDirTest::TearDown();
     }
     void Open(bool job, bool prntExist = false) {
         MakeCurrent(job);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/printing/forms/WordPublishFormsQt.h"
