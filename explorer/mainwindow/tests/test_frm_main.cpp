@@ -61,10 +61,10 @@ TEST_F(MainWindowForm, TheDemoMasterChosenShowsItsCaptionTreeAndSections) {
     ASSERT_EQ(demo->childCount(), 1);
     EXPECT_EQ(ui::fromQt(demo->child(0)->text(0)), "Processed Files");
     EXPECT_EQ(ui::fromQt(window->lvDetails->property("Tag").toString()), "Sections");
-    ASSERT_EQ(window->lvDetails->topLevelItemCount(), 7);
+    ASSERT_EQ(window->lvDetails->topLevelItemCount(), 16);
     EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(0)->text(0)), "01010");
     EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(0)->text(1)), "SUMMARY OF WORK");
-    EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(6)->text(1)), "PAINTING");
+    EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(14)->text(1)), "PAINTING");
     EXPECT_EQ(ui::fromQt(window->lblTitle1->text()), "Contents of 'DEMO - Demonstration Master'");
     EXPECT_EQ(ui::fromQt(window->panelTitle->text()), "Demonstration Master");
 }
@@ -86,7 +86,7 @@ TEST_F(MainWindowForm, TheMenusAndToolbarFollowTheChosenMaster) {
 
 TEST_F(MainWindowForm, SelectAllChoosesEverySectionAndTheStatusBarSwitchHidesIt) {
     window->findChild<QAction*>("mnuSectionsSelAll")->trigger();
-    EXPECT_EQ(window->lvDetails->selectedItems().size(), 7);
+    EXPECT_EQ(window->lvDetails->selectedItems().size(), 16);
     EXPECT_EQ(ItemText("mnuSectionsUnsAll"), "on &Unselect All");
     window->findChild<QAction*>("mnuSectionsUnsAll")->trigger();
     EXPECT_TRUE(window->lvDetails->selectedItems().isEmpty());
@@ -102,7 +102,7 @@ TEST_F(MainWindowForm, TheSingleButtonShowsTheTabbedListsAndExplorerComesBack) {
     EXPECT_FALSE(window->tvProjects->isVisible());
     EXPECT_FALSE(window->lvDetails->isVisible());
     EXPECT_TRUE(window->fraSingle->isVisible());
-    EXPECT_EQ(window->lvSingle[0]->topLevelItemCount(), 7);
+    EXPECT_EQ(window->lvSingle[0]->topLevelItemCount(), 16);
     EXPECT_TRUE(window->tabSingle->isTabVisible(1));
     EXPECT_FALSE(window->tabSingle->isTabVisible(2));
     EXPECT_TRUE(window->toolButtons.at("Single")->isChecked());
