@@ -135,6 +135,11 @@ TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart)
         EXPECT_EQ(text.find("<"), std::string::npos) << text;
     }
 
+    // The window as it closed, kept to be looked at: toolbar and tree pictures.
+    fs::create_directories(QM_SCREENSHOT_DIR);
+    fs::copy_file(box.Root() / "shot.png", fs::path(QM_SCREENSHOT_DIR) / "explorer-demo-master.png",
+                  fs::copy_options::overwrite_existing);
+
     // The run's end chose the master's PDF Files node, which lists what was printed.
     const std::string shot = Shot();
     EXPECT_NE(shot.find("  DEMO\n    Processed Files\n    * PDF Files\nlist Files\n"),

@@ -3,12 +3,15 @@
 // of the window kept as an artefact.
 #include <gtest/gtest.h>
 
+#include <QToolButton>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -17,6 +20,7 @@
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/common/tests/help_calls.h"
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "platform/qt/qt_text.h"
@@ -82,6 +86,37 @@ TEST_F(MainWindowForm, TheMenusAndToolbarFollowTheChosenMaster) {
     EXPECT_EQ(ItemText("mnuSectionsEdit"), "on &Edit 04200");
     EXPECT_EQ(ItemText("mnuSectionsRightOpen"), "on &Edit 04200");
     EXPECT_TRUE(window->toolButtons.at("Edit")->isEnabled());
+}
+
+// The hue of the most saturated pixel of a picture at its small size.
+int HueOf(const QIcon& picture) {
+    const QImage image = picture.pixmap(16, 16).toImage();
+    QColor best;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 0 && image.pixelColor(x, y).hslSaturation() > best.hslSaturation())
+                best = image.pixelColor(x, y);
+    return best.hslHue();
+}
+
+TEST_F(MainWindowForm, ToolbarButtonsShowPicturesNamedByTipsAndFoldersShowTheirColours) {
+    for (QAction* action : window->tbToolBar->actions()) {
+        SCOPED_TRACE(ui::fromQt(action->objectName()));
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_FALSE(action->toolTip().isEmpty());
+        auto* button = qobject_cast<QToolButton*>(window->tbToolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    // Jobs light green (about 95 degrees), masters blue (about 215); the job button shows
+    // the job folder colour.
+    EXPECT_NEAR(HueOf(window->tvProjects->topLevelItem(0)->icon(0)), 95, 15);
+    EXPECT_NEAR(HueOf(window->tvProjects->topLevelItem(1)->icon(0)), 215, 15);
+    EXPECT_NEAR(HueOf(window->toolButtons.at("Job")->icon()), 95, 15);
+    window->SetToolbarButtonImage(1, MainWindow::ToolbarPicture(6));
+    EXPECT_NEAR(HueOf(window->toolButtons.at("Job")->icon()), 0, 15);
+    // Section files in their default colour, turquoise.
+    EXPECT_NEAR(HueOf(window->lvDetails->topLevelItem(0)->icon(0)), 178, 15);
 }
 
 TEST_F(MainWindowForm, SelectAllChoosesEverySectionAndTheStatusBarSwitchHidesIt) {
