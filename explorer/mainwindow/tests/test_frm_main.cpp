@@ -3,8 +3,6 @@
 // of the window kept as an artefact.
 #include <gtest/gtest.h>
 
-#include <QToolButton>
-
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -82,7 +80,7 @@ TEST_F(MainWindowForm, TheMenusAndToolbarFollowTheChosenMaster) {
     EXPECT_TRUE(window->toolButtons.at("AddSections")->isEnabled());
     EXPECT_FALSE(window->toolButtons.at("Edit")->isEnabled());
     EXPECT_EQ(ui::fromQt(window->toolButtons.at("Print")->toolTip()), "Process & Print/Publish");
-    window->lvDetails->setCurrentItem(window->lvDetails->topLevelItem(3));
+    window->lvDetails->setCurrentItem(window->lvDetails->topLevelItem(6));
     EXPECT_EQ(ItemText("mnuSectionsEdit"), "on &Edit 04200");
     EXPECT_EQ(ItemText("mnuSectionsRightOpen"), "on &Edit 04200");
     EXPECT_TRUE(window->toolButtons.at("Edit")->isEnabled());
