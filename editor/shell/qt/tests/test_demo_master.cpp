@@ -1,10 +1,12 @@
 // Every section of the demonstration master, as a writer meets it in the editor: it opens
 // in a document window, Tools > Validate finds no error, and File > Save writes back the
 // very bytes it was read from (in the form the file is in). Run with QM_UPDATE_GOLDEN=1,
-// the test writes the editor's own bytes back into data/Masters/DEMO.
+// the test writes the editor's own bytes back into data/Masters/DEMO. A picture of the
+// window with the summary of work open is kept to be looked at.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,8 @@ using namespace editor::shell;
 
 constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
 constexpr const char* kMaster = "C:\\QMSGML\\Masters\\DEMO";
+// The first section opened, while no window of an earlier one waits to be deleted.
+constexpr const char* kPictured = "01010.sec";
 
 std::vector<fs::path> DemoSections() {
     std::vector<fs::path> sections;
@@ -57,8 +61,10 @@ class DemoMasterInTheEditor : public ::testing::Test {
         auto app = std::make_unique<CQMEditorApp>();
         auto frame = std::make_unique<CMainFrame>(*app);
         EXPECT_TRUE(app->InitInstance(*frame, path + " /aa"));
+        frame->resize(900, 640);
         frame->show();
         EXPECT_NE(nullptr, app->FindOpenDocument(path));
+        if (source.filename() == kPictured) KeepPicture(*frame);
         box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
         frame->Action(kToolsValidate)->trigger();
         frame->Action(kFileSave)->trigger();
@@ -66,6 +72,15 @@ class DemoMasterInTheEditor : public ::testing::Test {
         frame.reset();
         app.reset();
         return testkit::Sandbox::ReadHost(box.HostOf(path));
+    }
+
+    // The window as the writer sees it, in the build's screenshots folder.
+    static void KeepPicture(CMainFrame& frame) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QTest::qWait(50);
+        const fs::path kept = QM_SCREENSHOT_DIR;
+        fs::create_directories(kept);
+        EXPECT_TRUE(frame.grab().save(QString::fromStdString((kept / "editor-demo-01010.png").string())));
     }
 
     testkit::Sandbox box;
