@@ -11,6 +11,15 @@ namespace MainWindow {
 // The code a folder colour item of the project pop-up stands for (0 to 21); -1 for another item.
 std::int16_t FolderColorOfItem(const std::string& item);
 
+// The colour (0xRRGGBB) that a picture of the tree and the lists shows: a folder code's
+// colour for pictures 0 to 23 (-1 for the default folders of 0 to 2, which keep the
+// theme's own colour), a file colour for 26 to 32; -1 for any other picture.
+std::int32_t PictureColour(std::int16_t picture);
+// Whether picture 0 to 23 is an open folder (the second of its three).
+bool IsOpenFolderPicture(std::int16_t picture);
+// The folder code whose colour a toolbar picture shows: (picture - 2) * 3.
+std::int16_t FolderOfToolbarPicture(std::int16_t picture);
+
 // The toolbar picture of a folder code: code / 3 + 2.
 std::int16_t ToolbarPicture(std::int16_t code);
 

@@ -30,6 +30,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/fault.h"
+#include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui.h"
@@ -43,14 +44,27 @@ namespace {
 constexpr const char* kPaneWidths[] = {"TAGSHERETAGSHERETAGSHERETAGSHERETAGS", "PAGEROWCOLUM", "DAYTIME!",
                                        "CAP", "NUM", "OVR"};
 
-QStyle::StandardPixmap ToolbarIcon(int command) {
-    switch (command) {
-        case kFileNew: return QStyle::SP_FileIcon;
-        case kFileOpen: return QStyle::SP_DialogOpenButton;
-        case kFileSave: return QStyle::SP_DialogSaveButton;
-        case kHelp: return QStyle::SP_DialogHelpButton;
-        default: return QStyle::SP_CustomBase;
-    }
+// The standard icon names of the main toolbar's pictures; "change-case", which no theme
+// holds, shows a drawn picture.
+constexpr std::pair<int, const char*> kToolbarPictures[] = {
+    {kFileNew, "document-new"},        {kFileOpen, "document-open"},
+    {kFileSave, "document-save"},      {kFilePrintDraft, "document-print"},
+    {kEditUndo, "edit-undo"},          {kEditRedo, "edit-redo"},
+    {kEditCut, "edit-cut"},            {kEditCopy, "edit-copy"},
+    {kEditPaste, "edit-paste"},        {kEditFind, "edit-find"},
+    {kEditFindTags, "system-search"},  {kEditReplace, "edit-find-replace"},
+    {kEditBracketReplacement, "insert-text"}, {kEditNext, "go-next"},
+    {kEditRevisions, "format-text-strikethrough"}, {kViewTags, "insert-object"},
+    {kViewNotes, "view-reveal"},       {kViewRevisions, "edit-clear-all"},
+    {kViewMarks, "format-text-underline"}, {kViewZoomIn, "zoom-in"},
+    {kViewZoomOut, "zoom-out"},        {kToolsChangeCase, "change-case"},
+    {kToolsToggleIndentation, "format-indent-more"}, {kToolsSpellCheck, "tools-check-spelling"},
+    {kToolsValidate, "emblem-ok"},     {kHelp, "help-browser"}};
+
+const char* ToolbarPicture(int command) {
+    for (const auto& [id, name] : kToolbarPictures)
+        if (id == command) return name;
+    return nullptr;
 }
 
 }  // namespace
@@ -177,8 +191,7 @@ void CMainFrame::CreateBars() {
             continue;
         }
         QAction* a = actions_.at(id);
-        const QStyle::StandardPixmap icon = ToolbarIcon(id);
-        if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
+        if (const char* picture = ToolbarPicture(id)) a->setIcon(ui::ThemePicture(picture));
         toolbar_->addAction(a);
     }
     addToolBarBreak();

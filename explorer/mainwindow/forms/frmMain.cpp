@@ -31,6 +31,7 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/base/DebugTrace.h"
 #include "explorer/base/StartupGlobals.h"
+#include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui.h"
@@ -44,6 +45,26 @@ using MainWindow::TreeNode;
 // picTitles' height and the splitter image's width, in twips.
 constexpr double kTitlesHeight = 300;
 constexpr double kSplitterWidth = 150;
+
+// The standard icon names of the toolbar's pictures; the Job and Master buttons show
+// folders in their icon colours instead.
+constexpr std::pair<const char*, const char*> kButtonPictures[] = {
+    {"Open", "document-open"},          {"Print", "document-print"},
+    {"ProjProperties", "document-properties"}, {"AddSections", "list-add"},
+    {"SecProperties", "document-page-setup"}, {"Edit", "accessories-text-editor"},
+    {"WorkingDirs", "user-home"},       {"Single", "view-paged"},
+    {"Explorer", "view-dual"},          {"ViewLarge", "view-grid"},
+    {"ViewSmall", "view-app-grid"},     {"ViewList", "view-list"},
+    {"ViewDetails", "view-list-bullet"}, {"Help", "help-browser"}};
+
+QColor Colour(std::int32_t rgb) { return rgb < 0 ? QColor() : QColor(QRgb(rgb)); }
+
+// A picture of the tree and the lists (an index into the explorer's picture list).
+QIcon Picture(std::int16_t picture) {
+    const QColor colour = Colour(MainWindow::PictureColour(picture));
+    if (picture < 26) return ui::FolderPicture(colour, MainWindow::IsOpenFolderPicture(picture));
+    return colour.isValid() ? ui::FilePicture(colour) : ui::ThemePicture("text-x-generic");
+}
 
 QLabel* TitleLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -64,6 +85,7 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     tbToolBar = addToolBar(QStringLiteral("tbToolBar"));
     tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
     tbToolBar->setMovable(false);
+    tbToolBar->setIconSize(QSize(16, 16));
     // The controls stand where SizeControls puts them, in twips, as the window is laid out.
     central_ = new QWidget(this);
     central_->installEventFilter(this);
@@ -113,6 +135,9 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     AddWindowCommands();
     BuildMenus();
     BuildToolbar();
+    const MainWindow::IconColors& colors = MainWindow::Settings().colors;
+    SetToolbarButtonImage(1, MainWindow::ToolbarPicture(colors.JobFolders));
+    SetToolbarButtonImage(2, MainWindow::ToolbarPicture(colors.MasterFolders));
     ApplyMenus();
     previousMenuHelpHook_ = QMHelp::SetWindowHook(&menuHelp_);
     menuHelpInstalled_ = true;
@@ -260,6 +285,8 @@ void frmMain::BuildToolbar() {
         QAction* action = tbToolBar->addAction(ui::toQt(button.toolTip).replace('&', QStringLiteral("&&")));
         action->setObjectName(ui::toQt(button.key));
         action->setToolTip(ui::toQt(button.toolTip));
+        for (const auto& [key, name] : kButtonPictures)
+            if (button.key == key) action->setIcon(ui::ThemePicture(name));
         const std::string key = button.key;
         connect(action, &QAction::triggered, this, [this, key] {
             const std::string command = MainWindow::ToolbarCommand(key);
@@ -442,7 +469,12 @@ void frmMain::SetSplitterLeft(double twips) {
     LayOut();
 }
 
-void frmMain::SetToolbarButtonImage(std::int16_t, std::int16_t) {}
+void frmMain::SetToolbarButtonImage(std::int16_t button, std::int16_t picture) {
+    const auto& buttons = state_.menus.Buttons();
+    if (button < 1 || static_cast<std::size_t>(button) > buttons.size()) return;
+    const QColor colour = Colour(MainWindow::PictureColour(MainWindow::FolderOfToolbarPicture(picture)));
+    toolButtons.at(buttons[static_cast<std::size_t>(button - 1)].key)->setIcon(ui::FolderPicture(colour, false));
+}
 
 void frmMain::ShowWindow(bool) { show(); }
 
@@ -473,6 +505,13 @@ void frmMain::DrawTree() {
     };
     for (const auto& root : state_.tree.Roots()) add(new QTreeWidgetItem(tvProjects), *root);
     if (current) tvProjects->setCurrentItem(current);
+    for (const auto& [item, node] : nodes_) {
+        // The selected node shows its second picture, an open folder.
+        QIcon picture = Picture(node->image);
+        for (const QSize& size : Picture(node->selectedImage).availableSizes())
+            picture.addPixmap(Picture(node->selectedImage).pixmap(size), QIcon::Selected);
+        item->setIcon(0, picture);
+    }
     drawing_ = false;
 }
 
@@ -496,6 +535,7 @@ void frmMain::DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& 
     for (const auto& row : list.rows) {
         auto* item = new QTreeWidgetItem(widget);
         item->setText(0, ui::toQt(row.text));
+        item->setIcon(0, Picture(row.icon));
         for (std::size_t c = 0; c < row.subItems.size(); ++c)
             item->setText(static_cast<int>(c + 1), ui::toQt(row.subItems[c]));
     }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/common/tests/help_calls.h"
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainMenus.h"
 #include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
@@ -65,10 +67,10 @@ TEST_F(MainWindowForm, TheDemoMasterChosenShowsItsCaptionTreeAndSections) {
     ASSERT_EQ(demo->childCount(), 1);
     EXPECT_EQ(ui::fromQt(demo->child(0)->text(0)), "Processed Files");
     EXPECT_EQ(ui::fromQt(window->lvDetails->property("Tag").toString()), "Sections");
-    ASSERT_EQ(window->lvDetails->topLevelItemCount(), 7);
+    ASSERT_EQ(window->lvDetails->topLevelItemCount(), 16);
     EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(0)->text(0)), "01010");
     EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(0)->text(1)), "SUMMARY OF WORK");
-    EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(6)->text(1)), "PAINTING");
+    EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(14)->text(1)), "PAINTING");
     EXPECT_EQ(ui::fromQt(window->lblTitle1->text()), "Contents of 'DEMO - Demonstration Master'");
     EXPECT_EQ(ui::fromQt(window->panelTitle->text()), "Demonstration Master");
 }
@@ -82,15 +84,46 @@ TEST_F(MainWindowForm, TheMenusAndToolbarFollowTheChosenMaster) {
     EXPECT_TRUE(window->toolButtons.at("AddSections")->isEnabled());
     EXPECT_FALSE(window->toolButtons.at("Edit")->isEnabled());
     EXPECT_EQ(ui::fromQt(window->toolButtons.at("Print")->toolTip()), "Process & Print/Publish");
-    window->lvDetails->setCurrentItem(window->lvDetails->topLevelItem(3));
+    window->lvDetails->setCurrentItem(window->lvDetails->topLevelItem(6));
     EXPECT_EQ(ItemText("mnuSectionsEdit"), "on &Edit 04200");
     EXPECT_EQ(ItemText("mnuSectionsRightOpen"), "on &Edit 04200");
     EXPECT_TRUE(window->toolButtons.at("Edit")->isEnabled());
 }
 
+// The hue of the most saturated pixel of a picture at its small size.
+int HueOf(const QIcon& picture) {
+    const QImage image = picture.pixmap(16, 16).toImage();
+    QColor best;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 0 && image.pixelColor(x, y).hslSaturation() > best.hslSaturation())
+                best = image.pixelColor(x, y);
+    return best.hslHue();
+}
+
+TEST_F(MainWindowForm, ToolbarButtonsShowPicturesNamedByTipsAndFoldersShowTheirColours) {
+    for (QAction* action : window->tbToolBar->actions()) {
+        SCOPED_TRACE(ui::fromQt(action->objectName()));
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_FALSE(action->toolTip().isEmpty());
+        auto* button = qobject_cast<QToolButton*>(window->tbToolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    // Jobs light green (about 95 degrees), masters blue (about 215); the job button shows
+    // the job folder colour.
+    EXPECT_NEAR(HueOf(window->tvProjects->topLevelItem(0)->icon(0)), 95, 15);
+    EXPECT_NEAR(HueOf(window->tvProjects->topLevelItem(1)->icon(0)), 215, 15);
+    EXPECT_NEAR(HueOf(window->toolButtons.at("Job")->icon()), 95, 15);
+    window->SetToolbarButtonImage(1, MainWindow::ToolbarPicture(6));
+    EXPECT_NEAR(HueOf(window->toolButtons.at("Job")->icon()), 0, 15);
+    // Section files in their default colour, turquoise.
+    EXPECT_NEAR(HueOf(window->lvDetails->topLevelItem(0)->icon(0)), 178, 15);
+}
+
 TEST_F(MainWindowForm, SelectAllChoosesEverySectionAndTheStatusBarSwitchHidesIt) {
     window->findChild<QAction*>("mnuSectionsSelAll")->trigger();
-    EXPECT_EQ(window->lvDetails->selectedItems().size(), 7);
+    EXPECT_EQ(window->lvDetails->selectedItems().size(), 16);
     EXPECT_EQ(ItemText("mnuSectionsUnsAll"), "on &Unselect All");
     window->findChild<QAction*>("mnuSectionsUnsAll")->trigger();
     EXPECT_TRUE(window->lvDetails->selectedItems().isEmpty());
@@ -106,7 +139,7 @@ TEST_F(MainWindowForm, TheSingleButtonShowsTheTabbedListsAndExplorerComesBack) {
     EXPECT_FALSE(window->tvProjects->isVisible());
     EXPECT_FALSE(window->lvDetails->isVisible());
     EXPECT_TRUE(window->fraSingle->isVisible());
-    EXPECT_EQ(window->lvSingle[0]->topLevelItemCount(), 7);
+    EXPECT_EQ(window->lvSingle[0]->topLevelItemCount(), 16);
     EXPECT_TRUE(window->tabSingle->isTabVisible(1));
     EXPECT_FALSE(window->tabSingle->isTabVisible(2));
     EXPECT_TRUE(window->toolButtons.at("Single")->isChecked());

@@ -65,7 +65,8 @@ TEST_F(MainWindowStartup, FirstRunGoesThroughTheDialogsToTheDemoMaster) {
     EXPECT_EQ(browsed.front(), "Specify New Working Directory||c:\\qmsgml");
     EXPECT_EQ(GetSetting("Working Directories", "Active0"), "c:\\qmsgml");
     EXPECT_EQ(GetSetting("Working Directories", "Default Directory"), "c:\\qmsgml");
-    EXPECT_EQ(GetSetting("Masters", "DEMO"), "C:\\PROGRAM FILES\\QUILLMARK\\MASTERS\\DEMO,n,n,n");
+    // The demo master holds a submittal procedures and a references section.
+    EXPECT_EQ(GetSetting("Masters", "DEMO"), "C:\\PROGRAM FILES\\QUILLMARK\\MASTERS\\DEMO,y,y,n");
     EXPECT_EQ(GetSetting("Masters", "Default Master"), "DEMO");
     EXPECT_EQ(Projects::sDefMaster(), "DEMO");
     EXPECT_NE(state.tree.Find("C:\\PROGRAM FILES\\QUILLMARK\\MASTERS\\DEMO"), nullptr);
