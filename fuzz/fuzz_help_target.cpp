@@ -36,9 +36,10 @@ std::optional<std::string> ReadBack(std::string_view quoted) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1) return 0;
-    const std::string target(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const auto address = qmhelp::WebHelpAddress(target, data[0] % 16, 1625);
+    qmfuzz::Root();
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const auto address = qmhelp::WebHelpAddress(input->rest, input->pick % 16, 1625);
     if (!address) return 0;
     const std::string location = qmhelp::RedirectLocation(*address);
     const std::string page = qmhelp::RedirectPageText(location);
@@ -47,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto read =
         framed ? ReadBack(std::string_view(page).substr(kHead.size(), page.size() - kHead.size() - kTail.size()))
                : std::nullopt;
-    if (read != location) qmfuzz::Finding("a location that does not read back", target);
+    if (read != location) qmfuzz::Finding("a location that does not read back", input->rest);
     return 0;
 }

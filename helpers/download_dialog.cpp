@@ -33,8 +33,11 @@ W* Place(QWidget* parent, const char* name, QRect where, const char* text = null
     auto* widget = new W(parent);
     widget->setObjectName(name);
     widget->setGeometry(where);
-    if constexpr (!std::is_same_v<W, QProgressBar>)
+    if constexpr (!std::is_same_v<W, QProgressBar>) {
         if (text != nullptr) widget->setText(text);
+        // Our fonts run wider than the layout's: a text never gets cut.
+        widget->resize(std::max(where.width(), widget->sizeHint().width()), where.height());
+    }
     return widget;
 }
 
