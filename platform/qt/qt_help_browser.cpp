@@ -55,7 +55,9 @@ public:
         view->setOpenLinks(false);
         view->viewport()->installEventFilter(new HistoryButtons(view));
         QObject::connect(view, &QTextBrowser::anchorClicked, view, [this](const QUrl& url) { Follow(url); });
-        QObject::connect(view, &QTextBrowser::sourceChanged, view, [this](const QUrl&) {
+        // The view's source() still names the page before while it reports a new one.
+        QObject::connect(view, &QTextBrowser::sourceChanged, view, [this](const QUrl& url) {
+            shown_ = url;
             if (documentComplete) documentComplete();
         });
         // The window goes with the event loop, so nothing of it outlives the application.
@@ -111,7 +113,7 @@ public:
     win::HWND Handle() const override { return view_ ? HandleOf(view_) : 0; }
     std::string Page() const override {
         if (!view_) return {};
-        const QUrl source = view_->source();
+        const QUrl& source = shown_;
         std::string page = win::WindowsPath(source.toLocalFile().toStdString());
         if (source.hasFragment()) page += "#" + fromQt(source.fragment());
         return page;
@@ -126,6 +128,7 @@ private:
     }
 
     QPointer<QTextBrowser> view_;
+    QUrl shown_;
 };
 
 }  // namespace
