@@ -308,7 +308,7 @@ bool CMainFrame::IdleWork() {
 bool CMainFrame::CallHelp(int kind, int context) {
     ui::BusyCursor busy;
     return app_.Help().QmCallRoboHelp(ui::HandleOf(this), app_.HelpFile().c_str(), kind == 1 ? 15 : 1,
-                                      static_cast<std::uint32_t>(context), 0) != 0;
+                                      static_cast<std::uint32_t>(context), values.options.ieHelpOptions) != 0;
 }
 
 void CMainFrame::Run(int command) {
