@@ -41,6 +41,7 @@ enum CommandId : int {
     kToolsSpellCheck = 34802,
     kToolsValidate = 34805,
     kToolsOptions = 34813,
+    kToolsCheckReference = 34830,
     kWindowCascade = 57650,
     kWindowTile = 57651,
     kHelp = 34900,
@@ -58,7 +59,7 @@ struct Command {
 };
 
 // In menu order; a command with a null caption is a separator of its menu.
-constexpr std::array<Command, 42> kCommands = {{
+constexpr std::array<Command, 43> kCommands = {{
     {kFileNew, "&File", "&New\tCtrl+N", "New", false, true},
     {kFileOpen, "&File", "&Open...\tCtrl+O", "Open", false, true},
     {kFileClose, "&File", "&Close", "Close", false, true},
@@ -96,6 +97,7 @@ constexpr std::array<Command, 42> kCommands = {{
     {kToolsToggleIndentation, "&Tools", "Toggle &Indentation", "Toggle Indentation", false, false},
     {kToolsSpellCheck, "&Tools", "&Spell Check...", "Spell Check", false, false},
     {kToolsValidate, "&Tools", "&Validate...", "Validate", false, true},
+    {kToolsCheckReference, "&Tools", "&Check Reference...", "Check Reference", false, true},
     {kToolsOptions, "&Tools", "&Options...", "Options", false, true},
     {kWindowCascade, "&Window", "&Cascade", "Cascade", false, true},
     {kWindowTile, "&Window", "&Tile", "Tile", false, true},

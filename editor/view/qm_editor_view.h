@@ -3,6 +3,7 @@
 // pages, draws them through a device context in points (72 logical units to the inch, the
 // zoom changing only the viewport), and keeps the caret, selection, scroll and display
 // options. Qt-free: a ViewHost gives it its window.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "editor/core/line_table.h"
 #include "editor/core/qm_editor_doc.h"
+#include "editor/core/reference_list.h"
+#include "editor/view/reference_strings.h"
 #include "editor/core/undo_manager.h"
 #include "editor/view/view_frame.h"
 #include "editor/view/view_host.h"
@@ -95,6 +98,12 @@ struct PlacedRun {
 // and line ends in the editor's bytes (line ends dropped in SGML and XML form), the
 // entities of an XML-form file decoded; `sgml` tells whether it had a DOCTYPE.
 std::string CleanInsertedText(std::string text, bool& sgml);
+
+class CQMEditorView;
+
+// The Qt layer's opening of a file with a view (the supplemental list Check Reference adds
+// to): the view, or null when the file could not be opened.
+void SetDocumentViewOpener(std::function<CQMEditorView*(const std::string&)> opener);
 
 class CQMEditorView : public CEditorView {
 public:
@@ -222,6 +231,18 @@ public:
     // FOUND"; true when a list held the identifier.
     bool DescribeReference(const std::string& identifier, std::string& text, std::size_t size) const;
     bool DescribeHyperlink(const StackEntry& e, std::string& text, std::size_t size) const;
+
+    // Tools, Check Reference (34830): the RID around the caret (or the text given, or the
+    // Reference Wizard's choice) checked against the lists; 1 when the section's Reference
+    // Article was changed. The edits it makes each give 1 when done.
+    void OnCheckReference();
+    int CheckReference(StackEntry* rid, const KEYRECORD* chosenKey, const ORGRECORD* chosenOrg, const char* ridText);
+    int UpdateArticleReference(const KEYRECORD& candidateKey, const ORGRECORD& candidateOrg,
+                               const KEYRECORD& articleKey, const ORGRECORD& articleOrg, int flags);
+    int AddReferenceToArticle(const KEYRECORD& key, const ORGRECORD& org, bool intoList);
+    int AddToSupplementalList(const KEYRECORD& key, const ORGRECORD& org, const std::string& path);
+    // Inserts the template (string 124, 121 or 127) at the position.
+    int InsertReferenceText(int position, const KEYRECORD& key, const std::string& organization, RefTemplate format);
     bool TipShown() const { return tipShown_; }
     bool Dragging() const { return dragging_; }
     // The main frame's speed value and SLOWHILIGHT, which set the drag's scroll delay.
@@ -340,6 +361,33 @@ private:
     int FindHintElement(int x, int y, int& offset, StackEntry*& element);
     bool UpdateHint(int x, int y);
     void HideTip();
+
+    // The reference checks and edits: the revisions display off while they edit, element
+    // places, the search of an element by its text inside a REF, the sorted places.
+    class RevisionsOff {
+    public:
+        explicit RevisionsOff(CQMEditorView& view);
+        ~RevisionsOff();
+        RevisionsOff(const RevisionsOff&) = delete;
+        RevisionsOff& operator=(const RevisionsOff&) = delete;
+
+    private:
+        CQMEditorView& view_;
+        int was_;
+    };
+    int CompareWithArticle(const std::vector<RefPair>& candidates, int source, const KEYRECORD* articleKey,
+                           const ORGRECORD* articleOrg);
+    int ReferenceNotFound(const std::vector<RefPair>& candidates, const KEYRECORD* articleKey,
+                          const ORGRECORD* articleOrg);
+    int ElementBegin(const StackEntry& e) const;
+    int ElementEnd(const StackEntry& e) const;
+    StackEntry* FindReferenceElement(bool (StackEntry::*kind)() const, const std::string& text, StackEntry*& ref,
+                                     int from);
+    bool ReplaceElement(StackEntry& e, const char* tag, const std::string& text);
+    int ReferencePlace(const KEYRECORD& key, const ORGRECORD& org, bool intoList, RefTemplate& format);
+    int ListEndPlace() const;
+    int ArticleEndPlace(RefTemplate& format);
+    std::string SubpartTitle(StackEntry& spt) const;
 
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;

@@ -3,12 +3,12 @@
 namespace qmprep {
 
 bool& ExportRunning() {
-    static bool running = false;
+    thread_local bool running = false;
     return running;
 }
 
 unsigned& ExportRunNumber() {
-    static unsigned number = 0;
+    thread_local unsigned number = 0;
     return number;
 }
 

@@ -38,9 +38,10 @@ const SettingRow& RowOf(Setting setting) {
 }  // namespace
 
 // Resolved once an export run: the utility library's lookup reads the registry each time.
+// Kept per thread, as the runs are.
 std::string MainSettingsFile() {
-    static unsigned run = 0;
-    static std::string cached;
+    thread_local unsigned run = 0;
+    thread_local std::string cached;
     if (ExportRunning() && run == ExportRunNumber() && !cached.empty()) return cached;
     char path[261] = {};
     cached = ResolveIniPath(path, sizeof path, "QUILLSGML.INI");

@@ -1,6 +1,7 @@
 #include "libs/prep/tag_table.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -65,7 +66,10 @@ int32_t MatchName(const char* name) {
     return 0;
 }
 
+// Loaded once, by the first thread that asks; the others wait for it under the lock.
 void EnsureLoaded() {
+    static std::mutex loading;
+    std::lock_guard lock(loading);
     TagTable& table = Tags();
     if (table.count == -1) table.count = LoadTagTable(table.names, table.definitions);
 }

@@ -94,9 +94,12 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();
     });
+    WireReferenceLists();
 }
 
 CMainFrame::~CMainFrame() {
+    SetFrameRefLists(nullptr);
+    view::SetDocumentViewOpener(nullptr);
     editor::SetConvertDialogRunner(nullptr);
     // The views end while the frame whose panes they write is whole.
     for (auto& [doc, child] : children_) {
@@ -362,6 +365,9 @@ void CMainFrame::RunEditCommand(int command) {
         case kToolsValidate:
             view.OnToolsValidate();
             break;
+        case kToolsCheckReference:
+            view.OnCheckReference();
+            break;
         default:
             view.OnViewOption(command);
             break;
@@ -373,7 +379,7 @@ void CMainFrame::RunEditCommand(int command) {
 void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
     for (int command : {kEditGoToPage, kInsertFile, kViewZoomIn, kViewZoomOut, kViewTags,
-                        kViewNotes, kViewRevisions, kViewMarks}) {
+                        kViewNotes, kViewRevisions, kViewMarks, kToolsCheckReference}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
     actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
@@ -520,13 +526,7 @@ bool CMainFrame::EnableOrxlUpdates() {
                         "Use ORXL?", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
         return true;
     }
-    // The question's "Don't ask again" box comes with the editor tools' question dialog.
-    if (found == 0) {
-        CheckOrxlUpdate(list, app_.Extend(), values.options, addresses, [](bool&) {
-            return ui::ShowMessage("A newer Orvex Reference Ledger (ORXL) is available.  Download it now?",
-                                   "Download Newer ORXL?", win::MB_YESNO | win::MB_ICONQUESTION);
-        });
-    }
+    if (found == 0) CheckOrxlUpdate(list);
     const win::DWORD attributes = win::GetFileAttributes(list.c_str());
     if (attributes == win::INVALID_FILE_ATTRIBUTES || (attributes & win::FILE_ATTRIBUTE_READONLY) != 0) {
         ui::ShowMessage("The new reference list file " + list +
@@ -536,7 +536,39 @@ bool CMainFrame::EnableOrxlUpdates() {
     }
     values.options.masterReferenceFile = kOrxlName;
     values.options.referenceFilePath = list;
+    refLists_.Reload(list);
     return true;
+}
+
+bool CMainFrame::CheckOrxlUpdate(const std::string& list) {
+    // The question's "Don't ask again" box comes with the editor tools' question dialog.
+    return shell::CheckOrxlUpdate(list, app_.Extend(), values.options, addresses, [](bool&) {
+        return ui::ShowMessage("A newer Orvex Reference Ledger (ORXL) is available.  Download it now?",
+                               "Download Newer ORXL?", win::MB_YESNO | win::MB_ICONQUESTION);
+    });
+}
+
+void CMainFrame::WireReferenceLists() {
+    RefListHooks hooks;
+    hooks.openDocumentList = [this](const std::string& path, bool wait) -> QmRef* {
+        CQMEditorDoc* doc = app_.FindOpenDocument(path);
+        return doc == nullptr ? nullptr : doc->GetArticleReferences(wait, !wait);
+    };
+    hooks.checkForNewOrxl = [this] { return values.options.checkForNewOrxl != 0; };
+    hooks.orxlPath = [this] {
+        char path[261] = {};
+        app_.TagLib().GetORXLPath(path, sizeof path);
+        return std::string(path);
+    };
+    hooks.checkOrxlUpdate = [this](const std::string& path) { CheckOrxlUpdate(path); };
+    refLists_.SetHooks(std::move(hooks));
+    SetFrameRefLists(&refLists_);
+    view::SetDocumentViewOpener([this](const std::string& path) -> view::CQMEditorView* {
+        CQMEditorDoc* doc = app_.OpenDocumentFile(path);
+        auto child = doc != nullptr ? children_.find(doc) : children_.end();
+        auto* frame = child != children_.end() ? dynamic_cast<CChildFrame*>(child->second) : nullptr;
+        return frame != nullptr && frame->View() != nullptr ? &frame->View()->View() : nullptr;
+    });
 }
 
 void CMainFrame::OnViewTagsBar() {
