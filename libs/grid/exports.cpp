@@ -1,5 +1,6 @@
 // The exports of libQmGrid.so. No exception crosses them: a failure is a result.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "libs/abi/QmGrid.h"
@@ -96,7 +97,10 @@ QM_EXPORT void* QMAPI CreateGridFromBuffer(uint32_t, uint32_t hWnd, uint32_t hdc
         auto* grid = new QMPrintGrid(Library().formats, hWnd, hdc, format, state);
         grid->BindRecord();
         if (!grid->CreateWindows()) return grid;
-        grid->LoadTableMarkup(text);
+        // The block from its "<WBK", whatever the caller left before it (a TAB start tag and
+        // its line end).
+        const char* block = text != nullptr ? std::strstr(text, "<WBK") : nullptr;
+        grid->LoadTableMarkup(block != nullptr ? block : text);
         SetUpGrid(hdc, grid, format, columnTop, bottomDepth, left, rightDepth, bottom, startY, right, 0);
         return grid;
     } catch (...) {

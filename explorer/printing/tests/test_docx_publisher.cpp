@@ -150,6 +150,48 @@ TEST_F(DocxPublisherTest, ALongFileCountsMorePages) {
     EXPECT_EQ(-1, Docx::MeasurePages(std::string(kPrint) + "MISSING.prn", 0, false));
 }
 
+// A print file holding a table publishes it as a Word table read from the spreadsheet file
+// the grid library saves beside it, which goes again afterwards.
+TEST_F(DocxPublisherTest, ATableBecomesAWordTableWithItsMergesAndHeaderRows) {
+    const std::string table =
+        "<TAB HEADERROWS=\"1\" BORDERS=\"3\">\r\n<WBK>\r\n<STS/>\r\n<TDA COLUMNCOUNT=\"3\" ROWCOUNT=\"3\">\r\n"
+        "<COL AUTOWIDTH=\"0\" WIDTH=\"90.00\"/>\r\n"
+        "<ROW><CEL><DTA TYPE=\"STRING\">Item</DTA></CEL><CEL MERGEACROSS=\"1\"><DTA TYPE=\"STRING\">Finish &amp; "
+        "colour</DTA></CEL></ROW>\r\n"
+        "<ROW><CEL MERGEDOWN=\"1\"><DTA TYPE=\"STRING\">Oak<BRK/>panel</DTA></CEL><CEL><DTA "
+        "TYPE=\"STRING\">Oiled</DTA></CEL><CEL><DTA TYPE=\"STRING\">Natural \xE9</DTA></CEL></ROW>\r\n"
+        "<ROW><CEL INDEX=\"2\"><DTA TYPE=\"STRING\">Waxed</DTA></CEL></ROW>\r\n"
+        "</TDA>\r\n</WBK>\r\n<BRL/></TAB>";
+    Write(std::string(kPrint) + "TABLE.prn",
+          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>Before the table.</TXT>" + table +
+              "<TXT>After the table.</TXT></SEC>");
+    request.PrintFiles = {"TABLE.prn"};
+    request.hWnd = 1;
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 1;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::string document = Part(std::string(kWord) + "\\TABLE.docx", "word/document.xml");
+    for (const char* piece : {"<w:tbl>", "<w:tblGrid><w:gridCol w:w=", "<w:tblHeader/>", "<w:gridSpan w:val=\"2\"/>",
+                              "<w:vMerge w:val=\"restart\"/>", "<w:vMerge/>", "Finish &amp; colour", "Oak</w:t><w:br/>",
+                              "Natural \xC3\xA9", "<w:tcBorders>"})
+        EXPECT_NE(std::string::npos, document.find(piece)) << piece << "\n" << document;
+    EXPECT_LT(document.find("Before the table."), document.find("<w:tbl>"));
+    EXPECT_LT(document.find("</w:tbl>"), document.find("After the table."));
+    for (const auto& entry : std::filesystem::directory_iterator(Host(kPrint)))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find("_T0")) << entry.path();
+}
+
+TEST_F(DocxPublisherTest, ATableWithoutItsSpreadsheetFileFailsTheDocument) {
+    Write(std::string(kPrint) + "TABLE.prn",
+          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TAB><WBK></WBK></TAB></SEC>");
+    request.PrintFiles = {"TABLE.prn"};
+    request.hWnd = 0;  // the grid library saves nothing without a window
+    box.Ui().AnswerMessage(win::IDOK, "has no spreadsheet file");
+    std::int16_t start = 1;
+    EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_FALSE(Exists(std::string(kWord) + "\\TABLE.docx"));
+}
+
 struct CombineCase {
     const char* name;
     bool restart;
