@@ -37,6 +37,7 @@ public:
     void SetShowTags(bool on) { showTags_ = on; }
     bool ShowTags() const { return showTags_; }
     void SetColoursOn(bool on) { coloursOn_ = on; }
+    bool ColoursOn() const { return coloursOn_; }
     void SetPercentage(int percentage);
     int Percentage() const { return percentage_; }
     // Logical units per grid pixel on paper: printed font heights are scaled by it.
