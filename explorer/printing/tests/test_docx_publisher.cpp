@@ -111,17 +111,12 @@ TEST_F(DocxPublisherTest, TheRootFontIsTheDefaultAndScriptsAreRaisedOrLowered) {
               styles.find("<w:sz w:val=\"16\"/><w:vertAlign w:val=\"subscript\"/></w:rPr>"));
 }
 
-// The suite's profile goes into the sandbox, never into the real home.
-TEST_F(DocxPublisherTest, AnOfficeSuiteConvertsThePublishedDocumentToPdfWithItsText) {
+// The text of a published document as an office suite converts it to PDF; its profile
+// goes into the sandbox, never into the real home. Empty when no suite is installed.
+std::string OfficeText(const testkit::Sandbox& box, const std::filesystem::path& docx) {
     const std::filesystem::path office = "/usr/bin/soffice";
     const std::filesystem::path pdfText = "/usr/bin/pdftotext";
-    if (!std::filesystem::exists(office) || !std::filesystem::exists(pdfText))
-        GTEST_SKIP() << "no office suite or PDF text reader installed";
-    request.PrintFiles = {"01010.prn"};
-    box.Ui().AnswerMessage(win::IDOK, "truncated");
-    std::int16_t start = 1;
-    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
-    const std::filesystem::path docx = Host(std::string(kWord) + "\\01010.docx");
+    if (!std::filesystem::exists(office) || !std::filesystem::exists(pdfText)) return {};
     const std::filesystem::path out = box.Root() / "pdf";
     testkit::RunOptions options;
     options.timeout = std::chrono::minutes(3);
@@ -130,13 +125,22 @@ TEST_F(DocxPublisherTest, AnOfficeSuiteConvertsThePublishedDocumentToPdfWithItsT
         {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
          "--convert-to", "pdf", "--outdir", out.string(), docx.string()},
         options);
-    ASSERT_EQ(0, converted.exitCode) << converted.err;
-    const std::filesystem::path pdf = out / "01010.pdf";
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << converted.out << converted.err;
-    const testkit::RunResult text =
-        testkit::RunProgram(pdfText, {pdf.string(), (box.Root() / "01010.txt").string()});
-    ASSERT_EQ(0, text.exitCode) << text.err;
-    const std::string words = testkit::Sandbox::ReadHost(box.Root() / "01010.txt");
+    EXPECT_EQ(0, converted.exitCode) << converted.err;
+    const std::filesystem::path pdf = out / (docx.stem().string() + ".pdf");
+    EXPECT_TRUE(std::filesystem::exists(pdf)) << converted.out << converted.err;
+    const std::filesystem::path txt = box.Root() / (docx.stem().string() + ".txt");
+    const testkit::RunResult text = testkit::RunProgram(pdfText, {pdf.string(), txt.string()});
+    EXPECT_EQ(0, text.exitCode) << text.err;
+    return testkit::Sandbox::ReadHost(txt);
+}
+
+TEST_F(DocxPublisherTest, AnOfficeSuiteConvertsThePublishedDocumentToPdfWithItsText) {
+    request.PrintFiles = {"01010.prn"};
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 1;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::string words = OfficeText(box, Host(std::string(kWord) + "\\01010.docx"));
+    if (words.empty()) GTEST_SKIP() << "no office suite or PDF text reader installed";
     EXPECT_NE(std::string::npos, words.find("SECTION 01010")) << words;
     EXPECT_NE(std::string::npos, words.find("SUMMARY & SCOPE")) << words;
 }
@@ -179,6 +183,10 @@ TEST_F(DocxPublisherTest, ATableBecomesAWordTableWithItsMergesAndHeaderRows) {
     EXPECT_LT(document.find("</w:tbl>"), document.find("After the table."));
     for (const auto& entry : std::filesystem::directory_iterator(Host(kPrint)))
         EXPECT_EQ(std::string::npos, entry.path().filename().string().find("_T0")) << entry.path();
+    const std::string words = OfficeText(box, Host(std::string(kWord) + "\\TABLE.docx"));
+    if (words.empty()) GTEST_SKIP() << "no office suite or PDF text reader installed";
+    for (const char* text : {"Finish & colour", "Oiled", "Waxed", "Natural \xC3\xA9"})
+        EXPECT_NE(std::string::npos, words.find(text)) << text << "\n" << words;
 }
 
 TEST_F(DocxPublisherTest, ATableWithoutItsSpreadsheetFileFailsTheDocument) {
