@@ -1,8 +1,8 @@
 #include "tables/ox_parser.h"
 
 #include <cstring>
+#include <optional>
 
-#include "libs/abi/QmPrep32.h"
 #include "platform/modules.h"
 
 namespace tables {
@@ -433,24 +433,37 @@ int32_t COXParser::WriteToBuffer(char* buffer, int32_t length) {
     return room_ < 0 ? room_ : count_;
 }
 
-PrepLibraryHold::PrepLibraryHold() : module_(win::LoadLibrary("QmPrep32.dll")) {}
+namespace {
+const PrepLibraryHold* g_activeHold = nullptr;  // scoped: set and restored by the holds
+}  // namespace
+
+PrepLibraryHold::PrepLibraryHold() : module_(win::LoadLibrary("QmPrep32.dll")), outer_(g_activeHold) {
+    if (module_ != 0) {
+        stripTags = win::ProcAs<StripTagsFn>(module_, "StripTags");
+        stripThisTag = win::ProcAs<StripThisTagFn>(module_, "StripThisTag");
+        removeTagLeaveText = win::ProcAs<RemoveTagFn>(module_, "RemoveTagLeaveText");
+    }
+    g_activeHold = this;
+}
 
 PrepLibraryHold::~PrepLibraryHold() {
+    g_activeHold = outer_;
     if (module_ != 0) win::FreeLibrary(module_);
 }
 
-// The print-preparation library does the stripping; it is loaded for each call, and a
-// missing library or function leaves that step out.
+const PrepLibraryHold* PrepLibraryHold::Active() { return g_activeHold; }
+
+// The print-preparation library does the stripping: the hold in force, else the library
+// loaded for the call; a missing library or function leaves that step out.
 bool COXParser::StripRevisions(std::string& text) {
-    const win::HMODULE prep = win::LoadLibrary("QmPrep32.dll");
-    if (prep == 0) return false;
+    std::optional<PrepLibraryHold> own;
+    if (PrepLibraryHold::Active() == nullptr) own.emplace();
+    const PrepLibraryHold& prep = *PrepLibraryHold::Active();
     const std::size_t before = text.size();
     std::vector<char> bytes(text.begin(), text.end());
     bytes.push_back('\0');
-    if (auto strip = win::ProcAs<decltype(&StripThisTag)>(prep, "StripThisTag")) strip(bytes.data(), 0, "DEL>");
-    if (auto remove = win::ProcAs<decltype(&RemoveTagLeaveText)>(prep, "RemoveTagLeaveText"))
-        remove(bytes.data(), "ADD");
-    win::FreeLibrary(prep);
+    if (prep.stripThisTag != nullptr) prep.stripThisTag(bytes.data(), 0, "DEL>");
+    if (prep.removeTagLeaveText != nullptr) prep.removeTagLeaveText(bytes.data(), "ADD");
     text.assign(bytes.data());
     return text.size() != before;
 }

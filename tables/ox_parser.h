@@ -112,8 +112,9 @@ protected:
     }
 };
 
-// The print-preparation library held loaded while a write runs, so the stripping that
-// loads it for each text finds it loaded instead of loading it again and again.
+// The print-preparation library held loaded while a write runs, its functions bound once,
+// so the stripping of each text finds them instead of loading the library again and again.
+// Holds nest; the innermost serves.
 class PrepLibraryHold {
 public:
     PrepLibraryHold();
@@ -121,8 +122,18 @@ public:
     PrepLibraryHold(const PrepLibraryHold&) = delete;
     PrepLibraryHold& operator=(const PrepLibraryHold&) = delete;
 
+    // The hold in force, or none.
+    static const PrepLibraryHold* Active();
+    using StripTagsFn = int32_t (*)(char*);
+    using StripThisTagFn = int32_t (*)(char*, int32_t, const char*);
+    using RemoveTagFn = int32_t (*)(char*, const char*);
+    StripTagsFn stripTags = nullptr;
+    StripThisTagFn stripThisTag = nullptr;
+    RemoveTagFn removeTagLeaveText = nullptr;
+
 private:
     std::uint32_t module_;
+    const PrepLibraryHold* outer_;
 };
 
 // Escapes "&", "<", ">" and the double quote for an attribute value, and decodes the five

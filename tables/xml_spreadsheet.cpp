@@ -1,12 +1,11 @@
 // The spreadsheet side of QMCXMLParser: XML Spreadsheet 2003 files read into a grid and
 // written from it.
 #include <cstring>
+#include <optional>
 #include <vector>
 
-#include "libs/abi/QmPrep32.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
-#include "platform/modules.h"
 #include "tables/xml_parser.h"
 
 namespace tables {
@@ -15,17 +14,17 @@ namespace {
 constexpr int kDefaultFontPoints = 10;
 constexpr int kScreenDpi = 96;
 
-// StripTags of the print-preparation library, loaded for the call; without it the tags stay.
+// StripTags of the print-preparation library (the hold in force, else loaded for the call);
+// without it the tags stay.
 void StripKnownTags(std::string& text) {
-    const win::HMODULE prep = win::LoadLibrary("QmPrep32.dll");
-    if (prep == 0) return;
-    if (auto strip = win::ProcAs<decltype(&StripTags)>(prep, "StripTags")) {
-        std::vector<char> bytes(text.begin(), text.end());
-        bytes.push_back('\0');
-        strip(bytes.data());
-        text.assign(bytes.data());
-    }
-    win::FreeLibrary(prep);
+    std::optional<PrepLibraryHold> own;
+    if (PrepLibraryHold::Active() == nullptr) own.emplace();
+    const PrepLibraryHold& prep = *PrepLibraryHold::Active();
+    if (prep.stripTags == nullptr) return;
+    std::vector<char> bytes(text.begin(), text.end());
+    bytes.push_back('\0');
+    prep.stripTags(bytes.data());
+    text.assign(bytes.data());
 }
 
 // Whether the "&" at `at` starts a character reference ("&name;", "&#10;").

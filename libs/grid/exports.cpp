@@ -39,7 +39,7 @@ int Millimetres(int points) { return points < 0 ? 0 : static_cast<int>(points * 
 int32_t PrintPageOf(QMPrintGrid& grid, int32_t page, int32_t* flag) {
     tables::TablePrintEngine& engine = grid.Engine();
     const win::HDC dc = grid.Dc();
-    grid.BindRecord();
+    grid.BindRecord(nullptr);
     engine.SetOption(tables::TablePrintEngine::kDraw, flag != nullptr && *flag != 0 ? 0 : 1);
     win::SetMapMode(dc, win::MM_ANISOTROPIC);
     win::SetWindowExtEx(dc, 1, 1, nullptr);
@@ -95,7 +95,7 @@ QM_EXPORT void* QMAPI CreateGridFromBuffer(uint32_t, uint32_t hWnd, uint32_t hdc
                                            int32_t bottom, int32_t startY, int32_t right, GridTableState* state) {
     try {
         auto* grid = new QMPrintGrid(Library().formats, hWnd, hdc, format, state);
-        grid->BindRecord();
+        grid->BindRecord(state);
         if (!grid->CreateWindows()) return grid;
         // The block from its "<WBK", whatever the caller left before it (a TAB start tag and
         // its line end).

@@ -39,7 +39,7 @@ tables::TagFormatTable& TagFormatCache::For(const std::string& file, uint32_t op
 
 QMPrintGrid::QMPrintGrid(TagFormatCache& formats, win::HWND parent, win::HDC dc, uint32_t formatFlags,
                          GridTableState* record)
-    : cache_(formats), parent_(parent), dc_(dc), formatFlags_(formatFlags), record_(record),
+    : cache_(formats), parent_(parent), dc_(dc), formatFlags_(formatFlags),
       scale_(record != nullptr ? kRecordScale : kFileScale) {
     const auto* stack = record != nullptr ? static_cast<const tables::FormatStack*>(record->stack) : nullptr;
     if (stack != nullptr && stack->depth > 0 && stack->entries[0].format != nullptr)
@@ -106,16 +106,16 @@ bool QMPrintGrid::SaveSpreadsheetFile(const std::string& path) {
     return saved;
 }
 
-void QMPrintGrid::BindRecord() {
+void QMPrintGrid::BindRecord(GridTableState* record) {
     cache_.MakeCurrent(formats_);
     cellType_->BindFormats(formats_);
-    if (record_ == nullptr) return;
-    record_->formats = formats_->formats;
-    record_->count = formats_->count;
-    record_->add = tables::FindTagFormat("ADD", *formats_);
-    record_->del = tables::FindTagFormat("DEL", *formats_);
-    record_->srf = tables::FindTagFormat("SRF", *formats_);
-    record_->rid = tables::FindTagFormat("RID", *formats_);
+    if (record == nullptr) return;
+    record->formats = formats_->formats;
+    record->count = formats_->count;
+    record->add = tables::FindTagFormat("ADD", *formats_);
+    record->del = tables::FindTagFormat("DEL", *formats_);
+    record->srf = tables::FindTagFormat("SRF", *formats_);
+    record->rid = tables::FindTagFormat("RID", *formats_);
 }
 
 }  // namespace qmgrid

@@ -45,12 +45,13 @@ public:
     bool LoadTableMarkup(const char* text) { return parser_.LoadTableMarkup(text) == 1; }
     bool LoadTableFile(const std::string& path) { return parser_.LoadSpreadsheet(path); }
     bool SaveSpreadsheetFile(const std::string& path);
-    // Binds the record's tag format fields to the grid's table.
-    void BindRecord();
+    // Makes the grid's table the library's current one and points a record's tag format
+    // fields at it (none: only the table). The grid keeps no record: its creator's may be
+    // gone by the time a page prints.
+    void BindRecord(GridTableState* record);
 
     tables::QMCUGMultiFontType& CellType() { return *cellType_; }
     tables::TablePrintEngine& Engine() { return *engine_; }
-    GridTableState* Record() const { return record_; }
     win::HDC Dc() const { return dc_; }
     const std::string& Kind() const { return kind_; }
     double Scale() const { return scale_; }
@@ -61,7 +62,6 @@ private:
     win::HWND parent_;
     win::HDC dc_;
     uint32_t formatFlags_;
-    GridTableState* record_;
     double scale_;
     std::string kind_ = "SEC";
     tables::TagFormatTable* formats_;
