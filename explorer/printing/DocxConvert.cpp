@@ -113,8 +113,8 @@ Tag ReadTag(std::string_view text) {
 // The walk of a tagged text that writes the paragraphs.
 class BodyWriter {
 public:
-    BodyWriter(const ConvertOptions& options, const tables::TagFormatTable& styles)
-        : options_(options), styles_(styles) {
+    BodyWriter(const ConvertOptions& options, const tables::TagFormatTable& styles, const TableSource& tables)
+        : options_(options), styles_(styles), tables_(tables) {
         numbering_.mode = options.alphanumeric ? qmprep::kAutoNumberAlphanumeric : qmprep::kAutoNumberDecimal;
     }
 
@@ -143,6 +143,11 @@ private:
         if (tag.name == "MTA" && tag.text.find("\"AUTONUMBER\" CONTENT=\"TRUE\"") != std::string_view::npos)
             numbering_.enabled = 1;
         if (tag.empty) return Empty(tag.name);
+        if (!tag.closing && tag.name == "TAB" && tables_) {
+            // A Word table needs a paragraph after it.
+            EndParagraph();
+            out_ += tables_(++tableCount_, HeaderRowsOf(tag.text)) + "<w:p/>";
+        }
         if (!tag.closing && Hidden(tag.name, options_.units)) {
             skipName_ = tag.name;
             skipDepth_ = 1;
@@ -209,8 +214,20 @@ private:
         open_ = false;
     }
 
+    // HEADERROWS of a TAB start tag, quoted or bare: 1 when missing, at most 8.
+    static int HeaderRowsOf(std::string_view tag) {
+        const std::size_t at = tag.find("HEADERROWS=");
+        if (at == std::string_view::npos) return 1;
+        std::size_t digits = at + 11;
+        while (digits < tag.size() && (tag[digits] == '"' || tag[digits] == '\'' || tag[digits] == ' ')) ++digits;
+        const int rows = std::atoi(std::string(tag.substr(digits, 4)).c_str());
+        return rows < 0 ? 0 : rows > 8 ? 8 : rows;
+    }
+
     const ConvertOptions& options_;
     const tables::TagFormatTable& styles_;
+    const TableSource& tables_;
+    int tableCount_ = 0;
     std::vector<std::string> stack_;
     std::string out_;
     std::string prefix_;
@@ -279,8 +296,9 @@ std::string Relationship(const std::string& id, const std::string& type, const s
 
 }  // namespace
 
-std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tables::TagFormatTable& styles) {
-    return BodyWriter(options, styles).Write(tagged);
+std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tables::TagFormatTable& styles,
+                    const TableSource& tables) {
+    return BodyWriter(options, styles, tables).Write(tagged);
 }
 
 std::string StylesXml(const tables::TagFormatTable& styles, const std::string& root) {

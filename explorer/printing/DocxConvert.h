@@ -4,6 +4,7 @@
 // paragraph numbers of a numbered section, and headers and footers from the lines of the
 // exchange file, whose {page} is a page number field.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +24,13 @@ struct ConvertOptions {
     bool alphanumeric = false;
 };
 
-// The body paragraphs of a tagged text (Windows-1252).
-std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tables::TagFormatTable& styles);
+// The Word table of the text's table `number` (from 1) with its header rows repeated.
+using TableSource = std::function<std::string(int number, int headerRows)>;
+
+// The body paragraphs of a tagged text (Windows-1252); each TAB element becomes the table
+// `tables` gives for it (without a source a table is left out).
+std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tables::TagFormatTable& styles,
+                    const TableSource& tables = {});
 
 // The style part: one paragraph style per tag of the definition file, the root element's
 // font as the default.

@@ -14,7 +14,7 @@ constexpr int kMaxGap = 40;
 
 GridTableState ToGrid(const TagScanState& s) {
     return GridTableState{s.gridPage, s.headerRows, s.borders, s.borderStyle, s.tableFontStep,
-                          s.formats, s.add, s.del, s.srf, s.rid, s.count};
+                          s.formats, s.add, s.del, s.srf, s.rid, s.count, &s.stack};
 }
 
 void FromGrid(TagScanState& s, const GridTableState& g) {

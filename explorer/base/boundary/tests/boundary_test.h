@@ -38,8 +38,7 @@ inline void PrintTo(const Line& line, std::ostream* os) {
 // The test libraries that stand for the libraries not built yet.
 inline const std::vector<std::string>& TestLibraries() {
     static const std::vector<std::string> files{"libQmPrint32.so", "libQmPrep32.so",
-                                                "libQMExtend.so", "libQmGrid.so",
-                                                "libQmHtmHlp.so"};
+                                                "libQMExtend.so", "libQmHtmHlp.so"};
     return files;
 }
 

@@ -291,7 +291,7 @@ TEST_F(Binding, LibraryThatFailsToLoadRaises48AndIsTriedAgain) {
 }
 
 TEST_F(Binding, LibraryWithoutTheExportRaises453) {
-    program_.Put("libQMExtend.so", testkit::TestProgramFolder() / "boundary" / "libQmGrid.so");
+    program_.Put("libQMExtend.so", testkit::TestProgramFolder() / "boundary" / "libQmHtmHlp.so");
     try {
         DownloadURLToFile_ZZ("http://example.com/a.zip", "C:\\a.zip");
         FAIL() << "no error";
