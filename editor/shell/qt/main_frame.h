@@ -90,6 +90,8 @@ protected:
 
 private:
     void CreateMenus();
+    QMenu* AddMenu(std::map<std::string, QMenu*>& menus, const std::string& path);
+    void ShowToolCommands(view::EditorViewWidget* widget);
     void CreateBars();
     // The recent files go into the File menu above Exit each time it opens.
     void ListRecentFiles();
