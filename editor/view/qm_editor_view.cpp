@@ -114,6 +114,10 @@ void CQMEditorView::ResetDisplayState() {
     hScroll_ = 0;
     selectionShown_ = false;
     selStart_ = selEnd_ = 0;
+    const MainFrameValues* frame = MainFrame();
+    const bool showTailoring = frame == nullptr || frame->options.showTailorDialogOnEdit != 0;
+    if (showTailoring && doc_ != nullptr && doc_->GetTailoringOptionCount() > 0 && host_ != nullptr)
+        host_->PostCommand(kViewTailoringOptions);
 }
 
 void CQMEditorView::ResetLayoutState() {

@@ -19,6 +19,8 @@
 
 namespace editor::view {
 
+class TailoringCellEditor;
+
 // Scroll bar codes.
 constexpr int SB_LINEUP = 0;
 constexpr int SB_LINEDOWN = 1;
@@ -62,6 +64,7 @@ constexpr int kViewBoth = 34385;
 constexpr int kViewMarks = 34386;
 constexpr int kViewColors = 34387;
 constexpr int kViewNumericParagraphs = 34394;
+constexpr int kViewTailoringOptions = 34389;
 // Key flags of a wheel message.
 constexpr unsigned kWheelShift = 0x0004;
 constexpr unsigned kWheelControl = 0x0008;
@@ -290,6 +293,34 @@ public:
     // 34385; 0 both): a laid-out table is drawn again.
     void SyncCellTagVisibility(int command, bool force) override;
 
+    // Tailoring options: Insert, Tailoring (34511, 34512) and View, Tailoring Options
+    // (34389), in the text or through the active in-cell editor.
+    void OnAddTailoringOptions();
+    void OnRemoveTailoringOptions();
+    void OnTailoringOptions();
+    bool OnUpdateAddTailoringOptions() const;
+    bool OnUpdateRemoveTailoringOptions() const;
+    bool OnUpdateTailoringOptions() const;
+    // Appends the names the document does not list yet (shown); 0 when the list is full.
+    int MergeTailoringOptions(const std::string& names);
+    void SetCellEditor(TailoringCellEditor* editor) { cellEditor_ = editor; }
+    TailoringCellEditor* CellEditor() const { return cellEditor_; }
+    // Where the last context menu opened (screen); dialogs of its commands open there.
+    void SetContextPoint(int x, int y) { contextPoint_ = {x, y}; }
+
+    // Spell checking (Tools, Spell Check, F7): the range dialog, the engine's settings,
+    // the check of a range and of one word (0 go on, 1 stop), and the replacement of the
+    // marked text (selection start to end) that Change Case uses too.
+    void OnSpellCheck();
+    void ConfigureSpellEngine();
+    void RunSpellCheck(int range);
+    int CheckWordAt(int session, const std::string& word, int* selectionEnd);
+    int ReplaceMarkedText(int oldLength, const std::string& text, bool repaintAll, bool leaveDisplay);
+    static void ReportSpellError(int code, const char* text);
+
+    // Format, Margins (34701): page margins, tab width and the tags' margins.
+    void OnFormatMargins();
+
 private:
     friend class LineWalker;
     friend class Painter;
@@ -361,6 +392,12 @@ private:
     int FindHintElement(int x, int y, int& offset, StackEntry*& element);
     bool UpdateHint(int x, int y);
     void HideTip();
+    StackEntry* TailoringElementAtCaret(bool clamp);
+    int SpellCheckMarker(int at, int range, int selectionEnd);
+    void FinishSpellCheck(bool stopped, int range, int startOffset, int top, int selFrom, int selTo);
+    void RefilterTailoring();
+    void ShowTailoringElement(const StackEntry* element);
+    bool RemoveTailoringNames(StackEntry* element, const std::vector<std::string>& names);
 
     // The reference checks and edits: the revisions display off while they edit, element
     // places, the search of an element by its text inside a REF, the sorted places.
@@ -458,6 +495,10 @@ private:
 
     int stripEmptyWhite_ = 1;
     int stripLines_ = 0;
+
+    TailoringCellEditor* cellEditor_ = nullptr;
+    win::POINT contextPoint_{150, 0};
+    bool dialogOriginSet_ = false;
 };
 
 }  // namespace editor::view

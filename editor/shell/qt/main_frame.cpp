@@ -22,9 +22,13 @@
 #include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/view/qt/editor_view_widget.h"
+#include "editor/view/qt/margins_qt.h"
+#include "editor/view/qt/spell_dialog_qt.h"
+#include "editor/view/qt/tailoring_qt.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
+#include "editor/shell/qt/quest_chek.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
@@ -90,6 +94,9 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     });
     // The idle step runs whenever the event queue is empty, until it wants no more time.
     InstallConvertDialog(this, [this](int context) { CallHelp(1, context); });
+    view::RegisterTailoringDialogs([this](int context) { CallHelp(1, context); }, [this] { OnOptions(); });
+    view::RegisterSpellDialog([this](int context) { CallHelp(1, context); });
+    view::RegisterMarginsDialog([this](int context) { CallHelp(1, context); });
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();
@@ -155,11 +162,24 @@ bool CMainFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
     return true;
 }
 
+// A menu of the bar, or with "menu/submenu" a submenu of one.
+QMenu* CMainFrame::AddMenu(std::map<std::string, QMenu*>& menus, const std::string& path) {
+    const std::size_t slash = path.find('/');
+    if (slash == std::string::npos) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(path.c_str()));
+        connect(menu, &QMenu::aboutToShow, this, [this] { ShowViewCommands(); });
+        return menu;
+    }
+    QMenu*& parent = menus[path.substr(0, slash)];
+    if (parent == nullptr) parent = AddMenu(menus, path.substr(0, slash));
+    return parent->addMenu(QString::fromLatin1(path.substr(slash + 1).c_str()));
+}
+
 void CMainFrame::CreateMenus() {
     std::map<std::string, QMenu*> menus;
     for (const Command& c : kCommands) {
         QMenu*& menu = menus[c.menu];
-        if (menu == nullptr) menu = menuBar()->addMenu(QString::fromLatin1(c.menu));
+        if (menu == nullptr) menu = AddMenu(menus, c.menu);
         if (c.caption == nullptr) {
             menu->addSeparator();
             continue;
@@ -368,6 +388,21 @@ void CMainFrame::RunEditCommand(int command) {
         case kToolsCheckReference:
             view.OnCheckReference();
             break;
+        case kInsertAddTailoring:
+            view.OnAddTailoringOptions();
+            break;
+        case kInsertRemoveTailoring:
+            view.OnRemoveTailoringOptions();
+            break;
+        case kViewTailoringOptions:
+            view.OnTailoringOptions();
+            break;
+        case kToolsSpellCheck:
+            view.OnSpellCheck();
+            break;
+        case kFormatMargins:
+            view.OnFormatMargins();
+            break;
         default:
             view.OnViewOption(command);
             break;
@@ -378,17 +413,31 @@ void CMainFrame::RunEditCommand(int command) {
 // options show as the active view has them.
 void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
-    for (int command : {kEditGoToPage, kInsertFile, kViewZoomIn, kViewZoomOut, kViewTags,
-                        kViewNotes, kViewRevisions, kViewMarks, kToolsCheckReference}) {
+    for (int command : {kEditGoToPage, kInsertFile, kToolsSpellCheck, kFormatMargins, kViewZoomIn,
+                        kViewZoomOut, kViewTags, kViewNotes, kViewRevisions, kViewMarks,
+                        kToolsCheckReference}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
     actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
+    ShowToolCommands(widget);
     const view::DisplayOptions shown =
         widget != nullptr ? widget->View().Options() : view::DisplayOptions{};
     actions_.at(kViewTags)->setChecked(shown.tags != 0);
     actions_.at(kViewNotes)->setChecked(shown.notes != 0);
     actions_.at(kViewRevisions)->setChecked(shown.revisions != 0);
     actions_.at(kViewMarks)->setChecked(shown.marks != 0);
+}
+
+// The editor tools follow their rules over the active view.
+void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
+    using Rule = bool (view::CQMEditorView::*)() const;
+    static constexpr std::pair<int, Rule> kRules[] = {
+        {kInsertAddTailoring, &view::CQMEditorView::OnUpdateAddTailoringOptions},
+        {kInsertRemoveTailoring, &view::CQMEditorView::OnUpdateRemoveTailoringOptions},
+        {kViewTailoringOptions, &view::CQMEditorView::OnUpdateTailoringOptions},
+    };
+    for (const auto& [command, rule] : kRules)
+        actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());
 }
 
 CQMEditorDoc* CMainFrame::ActiveDocument() const {
@@ -541,10 +590,11 @@ bool CMainFrame::EnableOrxlUpdates() {
 }
 
 bool CMainFrame::CheckOrxlUpdate(const std::string& list) {
-    // The question's "Don't ask again" box comes with the editor tools' question dialog.
-    return shell::CheckOrxlUpdate(list, app_.Extend(), values.options, addresses, [](bool&) {
-        return ui::ShowMessage("A newer Orvex Reference Ledger (ORXL) is available.  Download it now?",
-                               "Download Newer ORXL?", win::MB_YESNO | win::MB_ICONQUESTION);
+    return shell::CheckOrxlUpdate(list, app_.Extend(), values.options, addresses, [this](bool& dontAsk) {
+        CQuestChek question(this);
+        const int answer = ui::ShowModal(question);
+        dontAsk = question.CheckState() != 0;
+        return answer == win::IDOK ? win::IDYES : win::IDNO;
     });
 }
 

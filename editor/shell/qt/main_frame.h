@@ -94,6 +94,8 @@ private:
     // The cache's hooks into the frame, and the cache made known to the views and tools.
     void WireReferenceLists();
     void CreateMenus();
+    QMenu* AddMenu(std::map<std::string, QMenu*>& menus, const std::string& path);
+    void ShowToolCommands(view::EditorViewWidget* widget);
     void CreateBars();
     // The recent files go into the File menu above Exit each time it opens.
     void ListRecentFiles();
