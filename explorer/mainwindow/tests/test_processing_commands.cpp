@@ -93,7 +93,8 @@ TEST_F(ProcessingCommandsTest, ReferenceProcessingWithNothingSelectedTakesThePul
     EXPECT_EQ(opened.count, 1);
     EXPECT_FALSE(opened.someSect);
     EXPECT_EQ(opened.RefOpt, 0);
-    EXPECT_EQ(Entries(Printing::Lists().sSecList), "01010|01500|03300|04200|06100|08710|09900|||");
+    EXPECT_EQ(Entries(Printing::Lists().sSecList),
+              "01010|01330|01420|01500|01770|03300|04200|05120|06100|07210|07620|08110|08710|09250|09900|16050|||");
 }
 
 TEST_F(ProcessingCommandsTest, ReferenceProcessingTakesTheSelectedSections) {
