@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "explorer/base/SortCollection.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
-#include "explorer/projects/SortCollection.h"
 #include "testkit/golden.h"
 #include "testkit/sandbox.h"
 
