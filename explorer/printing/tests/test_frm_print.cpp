@@ -29,6 +29,7 @@
 #include "explorer/base/PrinterInfo.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -119,8 +120,9 @@ TEST_F(FrmPrintTest, OnlyTheShownPagesFrameIsEnabledAndHeaderFooterFocusesTheFir
 TEST_F(FrmPrintTest, F1AndHelpAskForTheTopicOfTheShownPage) {
     Write("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm", "<html/>");
     Open(true);
-    // The help library is not in the program folder: each call ends in the help message.
-    for (int i = 0; i < 2; ++i) box.Ui().AnswerMessage(win::IDOK, "could not load the help file");
+    // The help library opens the page through the desktop's opener, here a recording one.
+    env_.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
+    env_.Set("QM_ECHO_OUT", (box.Root() / "opened.txt").string());
     HelpCallLines().clear();
     const DeclareTable::TraceSink previous = DeclareTable::SetTraceSink(&NoteHelpCall);
     form->tabPrint->setCurrentIndex(3);
