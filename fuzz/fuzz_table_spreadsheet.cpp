@@ -7,8 +7,18 @@
 
 #include "fuzz/scratch.h"
 #include "platform/file_io.h"
+#include "platform/modules.h"
 #include "tables/table_grid.h"
 #include "tables/xml_parser.h"
+
+// Kept loaded: the writer loads the print-preparation library (and it the tag library) for each save, and the fuzzer
+// reads the coverage counters of every library it has seen, also after an unload.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::Root();
+    qmfuzz::KeepTagLibraryLoaded();
+    win::LoadLibrary("QmPrep32.dll");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qmfuzz::Root();
