@@ -13,13 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qmfuzz::Root();
     const auto input = qmfuzz::SplitPick(data, size);
     if (!input) return 0;
-    static tables::TagFormatTable table = [] {
-        tables::TagFormatTable t;
+    static tagformat::TagFormatTable table = [] {
+        tagformat::TagFormatTable t;
         for (const char* name : {"SEC", "B", "RID", "SRF", "DEL", "ADD", "TAI"}) {
-            tables::TagFormat& f = t.formats[t.count++];
-            f = tables::TagFormat{};
-            tables::SetTagKindFlags(name, "", f, 0);
-            if (name[0] == 'B') tables::ParseTagFont("Inherit,0,BOLD", f, false, 0);
+            tagformat::TagFormat& f = t.formats[t.count++];
+            f = tagformat::TagFormat{};
+            tagformat::SetTagKindFlags(name, "", f, 0);
+            if (name[0] == 'B') tagformat::ParseTagFont("Inherit,0,BOLD", f, false, 0);
         }
         return t;
     }();

@@ -71,7 +71,7 @@ bool MatchesOptionList(std::string_view tag, std::string_view options) {
 
 bool InsideReference(const CellTokenState& state) {
     for (int i = 0; i < state.stack.depth; ++i) {
-        const TagFormat* f = state.stack.entries[i].format;
+        const tagformat::TagFormat* f = state.stack.entries[i].format;
         if (f != nullptr && (f == state.srf || f == state.rid)) return true;
     }
     return false;
@@ -86,22 +86,22 @@ std::size_t ReadWord(std::string_view text, std::size_t at, CellTokenState& stat
     std::size_t end = at;
     while (end < text.size() && end - at < kMaxToken && (end == at || !breaks(text[end]))) ++end;
     while (end < text.size() && end - at < kMaxToken && (text[end] == ' ' || text[end] == kNoBreakSpace)) ++end;
-    state.token = DecodeEntities(std::string(text.substr(at, end - at)));
+    state.token = tagformat::DecodeEntities(std::string(text.substr(at, end - at)));
     return end;
 }
 
 // A known start or end tag at `at`, its text `tag` ending at `after`.
-std::size_t ReadTag(std::string_view text, std::size_t after, std::string_view tag, const TagFormat* format,
+std::size_t ReadTag(std::string_view text, std::size_t after, std::string_view tag, const tagformat::TagFormat* format,
                     CellTokenState& state, bool showTags, std::string_view options) {
     const bool end = tag[0] == '/';
     state.tagText = std::string(tag);
     if (!end) {
-        const bool tailoringHidden = (format->kindFlags & kKindTailoring) && !options.empty() && !MatchesOptionList(tag, options);
-        if ((format->formatFlags & kFormatHidden) || tailoringHidden) return SkipElement(text, after, TagName(tag));
-        if (!(format->kindFlags & kKindEmpty)) {
+        const bool tailoringHidden = (format->kindFlags & tagformat::kKindTailoring) && !options.empty() && !MatchesOptionList(tag, options);
+        if ((format->formatFlags & tagformat::kFormatHidden) || tailoringHidden) return SkipElement(text, after, TagName(tag));
+        if (!(format->kindFlags & tagformat::kKindEmpty)) {
             if (state.stack.Push(tag, format)) {
-                const FormatStackEntry& entry = state.stack.entries[state.stack.depth - 1];
-                if (ChangesFormat(*format, entry.flags, true)) state.changed = format;
+                const tagformat::FormatStackEntry& entry = state.stack.entries[state.stack.depth - 1];
+                if (tagformat::ChangesFormat(*format, entry.flags, true)) state.changed = format;
             } else {
                 state.overflow.push_back(format);
             }
@@ -110,7 +110,7 @@ std::size_t ReadTag(std::string_view text, std::size_t after, std::string_view t
         const auto over = std::find(state.overflow.rbegin(), state.overflow.rend(), format);
         if (over != state.overflow.rend()) {
             state.overflow.erase(std::next(over).base());
-        } else if (state.stack.Remove(format) && ChangesFormat(*format, 0, true)) {
+        } else if (state.stack.Remove(format) && tagformat::ChangesFormat(*format, 0, true)) {
             state.changed = format;
             state.closing = true;
         }
@@ -118,8 +118,8 @@ std::size_t ReadTag(std::string_view text, std::size_t after, std::string_view t
     if (showTags) {
         std::string shown = "<" + std::string(tag) + ">";
         shown.erase(std::remove(shown.begin(), shown.end(), '"'), shown.end());
-        state.token = DecodeEntities(std::move(shown));
-    } else if (!end && (format->kindFlags & kKindEntity)) {
+        state.token = tagformat::DecodeEntities(std::move(shown));
+    } else if (!end && (format->kindFlags & tagformat::kKindEntity)) {
         state.token = format->entityText;
     }
     return after;
@@ -127,11 +127,11 @@ std::size_t ReadTag(std::string_view text, std::size_t after, std::string_view t
 
 }  // namespace
 
-void CellTokenState::UseFormats(const TagFormat* table, int tableCount) {
+void CellTokenState::UseFormats(const tagformat::TagFormat* table, int tableCount) {
     formats = table;
     count = tableCount;
-    srf = FindTagFormat("SRF", table, tableCount);
-    rid = FindTagFormat("RID", table, tableCount);
+    srf = tagformat::FindTagFormat("SRF", table, tableCount);
+    rid = tagformat::FindTagFormat("RID", table, tableCount);
 }
 
 std::size_t NextCellToken(std::string_view text, std::size_t at, CellTokenState& state, bool showTags,
@@ -144,7 +144,7 @@ std::size_t NextCellToken(std::string_view text, std::size_t at, CellTokenState&
     if (at >= text.size() || text[at] == '\0') return std::string_view::npos;
     const char c = text[at];
     if (c == kTab) {
-        state.token = TabText();
+        state.token = tagformat::TabText();
         return at + 1;
     }
     if (c == '\r') return at + 1;
@@ -169,7 +169,7 @@ std::size_t NextCellToken(std::string_view text, std::size_t at, CellTokenState&
                 state.lineBreak = true;
                 return close + 1;
             }
-            if (const TagFormat* format = FindTagFormat(tag, state.formats, state.count))
+            if (const tagformat::TagFormat* format = tagformat::FindTagFormat(tag, state.formats, state.count))
                 return ReadTag(text, close + 1, tag, format, state, showTags, options);
         }
     }

@@ -7,28 +7,28 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 namespace tables {
 
 struct CellTokenState {
-    FormatStack stack;
+    tagformat::FormatStack stack;
     // Elements opened past the stack's depth, innermost last: their end tags pop nothing.
-    std::vector<const TagFormat*> overflow;
-    const TagFormat* formats = nullptr;
+    std::vector<const tagformat::TagFormat*> overflow;
+    const tagformat::TagFormat* formats = nullptr;
     int count = 0;
-    const TagFormat* srf = nullptr;
-    const TagFormat* rid = nullptr;
+    const tagformat::TagFormat* srf = nullptr;
+    const tagformat::TagFormat* rid = nullptr;
 
     // What the last token was.
     std::string token;
     bool lineBreak = false;
-    const TagFormat* changed = nullptr;  // a tag that can change the drawing, else none
+    const tagformat::TagFormat* changed = nullptr;  // a tag that can change the drawing, else none
     bool closing = false;                // that tag was an end tag
     std::string tagText;                 // the last tag, without "<" and ">"
 
     // Points the state at a table, looking SRF and RID up.
-    void UseFormats(const TagFormat* table, int tableCount);
+    void UseFormats(const tagformat::TagFormat* table, int tableCount);
 };
 
 // Reads the token at `position`: the position after it, or npos at the end. With

@@ -45,7 +45,7 @@ bool StartsWithPunctuation(const std::string& token) {
 }  // namespace
 
 QMCUGMultiFontType::QMCUGMultiFontType(const TableGrid* grid, const win::LOGFONTA& defaultFont, bool coloursOn,
-                                       const TagFormatTable* formats, int percentage, std::string_view rootTag)
+                                       const tagformat::TagFormatTable* formats, int percentage, std::string_view rootTag)
     : grid_(grid), defaultFont_(defaultFont), coloursOn_(coloursOn) {
     SetPercentage(percentage);
     BindFormats(formats);
@@ -57,24 +57,24 @@ QMCUGMultiFontType::~QMCUGMultiFontType() {
     if (baseFont_ != 0) win::DeleteObject(baseFont_);
 }
 
-void QMCUGMultiFontType::BindFormats(const TagFormatTable* formats) {
+void QMCUGMultiFontType::BindFormats(const tagformat::TagFormatTable* formats) {
     formats_ = formats;
     if (formats == nullptr) {
         base_.UseFormats(nullptr, 0);
         return;
     }
     base_.UseFormats(formats->formats, formats->count);
-    revisions_ = TakeRevisionColours(*formats, kEditorRevisionDefaults);
+    revisions_ = tagformat::TakeRevisionColours(*formats, tagformat::kEditorRevisionDefaults);
 }
 
 void QMCUGMultiFontType::SetPercentage(int percentage) {
     percentage_ = percentage < 5 || percentage > 500 ? 100 : percentage;
 }
 
-int QMCUGMultiFontType::PushTagFormat(std::string_view tagText, const TagFormat* format, bool reset) {
+int QMCUGMultiFontType::PushTagFormat(std::string_view tagText, const tagformat::TagFormat* format, bool reset) {
     if (reset) base_.stack.depth = 0;
     if (tagText.empty()) return 0;
-    if (format == nullptr) format = FindTagFormat(tagText, base_.formats, base_.count);
+    if (format == nullptr) format = tagformat::FindTagFormat(tagText, base_.formats, base_.count);
     if (format == nullptr) return 0;
     return base_.stack.Push(tagText, format) ? 1 : 0;
 }
@@ -123,12 +123,12 @@ void QMCUGMultiFontType::DrawBorder(win::HDC dc, const win::RECT& rect, const Gr
 }
 
 win::LOGFONTA QMCUGMultiFontType::FontFor(const CellTokenState& state, bool printing) const {
-    win::LOGFONTA font = ComposeLogFont(state.stack, defaultFont_, printing ? percentage_ : 0);
+    win::LOGFONTA font = tagformat::ComposeLogFont(state.stack, defaultFont_, printing ? percentage_ : 0);
     if (printing) font.lfHeight = static_cast<win::LONG>(font.lfHeight * printScale_);
     return font;
 }
 
-void QMCUGMultiFontType::DrawLine(TextLine& line, const win::RECT& rect, int& y) {
+void QMCUGMultiFontType::DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y) {
     if (line.empty()) {
         if (lastLineHeight_ == 0) {
             win::TEXTMETRICA metrics{};
@@ -139,14 +139,14 @@ void QMCUGMultiFontType::DrawLine(TextLine& line, const win::RECT& rect, int& y)
         return;
     }
     const int height = LineHeight(line);
-    const int justify = LineJustification(line);
+    const int justify = tagformat::LineJustification(line);
     if (justify == 0) {
-        DrawRuns(cache_, line, y, height, true);
+        tagformat::DrawRuns(cache_, line, y, height, true);
     } else {
-        TrimLineEnd(cache_, line);
+        tagformat::TrimLineEnd(cache_, line);
         const int width = LineWidth(line);
         const int x = justify == 1 ? (rect.left + rect.right - width) / 2 : rect.right - width;
-        DrawRunsAt(cache_, line, x, y, height, true);
+        tagformat::DrawRunsAt(cache_, line, x, y, height, true);
     }
     y += height;
     lastLineHeight_ = height;
@@ -154,11 +154,11 @@ void QMCUGMultiFontType::DrawLine(TextLine& line, const win::RECT& rect, int& y)
 }
 
 win::COLORREF QMCUGMultiFontType::TextColour(const CellTokenState& state, const GridCell& cell, bool selected,
-                                             const TagFormat* opened) const {
+                                             const tagformat::TagFormat* opened) const {
     if (selected) return kWhite;
     const win::COLORREF own = cell.Has(kCellTextColour) ? cell.textColour : kBlack;
     if (!coloursOn_) return kBlack;
-    const win::COLORREF tag = CurrentTextColour(state.stack, opened, revisions_);
+    const win::COLORREF tag = tagformat::CurrentTextColour(state.stack, opened, revisions_);
     return tag != kBlack ? tag : own;
 }
 
@@ -175,7 +175,7 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
     CellTokenState state = base_;
     lastLineHeight_ = 0;
     win::LOGFONTA logFont = FontFor(state, printing);
-    TextLine line;
+    tagformat::TextLine line;
     win::HFONT font = cache_.Find(logFont, line);
     if (font == 0) {
         win::MessageBox(0, "Unable to obtain font necessary for screen display.", "Font Unavailable.", win::MB_OK);
@@ -191,7 +191,7 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
     const std::string& text = cell.text;
     std::size_t position = 0;
     bool merge = true;
-    const auto recompute = [&](const TagFormat* opened) {
+    const auto recompute = [&](const tagformat::TagFormat* opened) {
         const win::LOGFONTA wanted = FontFor(state, printing);
         const win::HFONT next = cache_.Find(wanted, line);
         if (next != 0) {
@@ -199,29 +199,29 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
             logFont = wanted;
         }
         colour = TextColour(state, cell, selected, opened);
-        if (const int stackJustify = CurrentJustification(state.stack); stackJustify != 0) justify = stackJustify;
+        if (const int stackJustify = tagformat::CurrentJustification(state.stack); stackJustify != 0) justify = stackJustify;
         merge = false;
         return next != 0;
     };
     while (position != std::string::npos && y < rect.bottom) {
         position = NextCellToken(text, position, state, showTags_);
         if (state.changed != nullptr && !state.closing) {
-            if (state.changed->kindFlags & kKindSubscript) {
+            if (state.changed->kindFlags & tagformat::kKindSubscript) {
                 win::TEXTMETRICA metrics{};
                 win::GetTextMetrics(dc, &metrics);
                 shift = metrics.tmDescent;
-            } else if (state.changed->kindFlags & kKindSuperscript) {
+            } else if (state.changed->kindFlags & tagformat::kKindSuperscript) {
                 shift = -std::abs(static_cast<int>(logFont.lfHeight)) / 2;
             }
             if (!recompute(state.changed)) break;
         }
         if (!state.token.empty()) {
-            const win::SIZE size = MeasureText(cache_, font, state.token);
+            const win::SIZE size = tagformat::MeasureText(cache_, font, state.token);
             if (!line.empty() && x + size.cx > rect.right && !StartsWithPunctuation(state.token)) {
                 DrawLine(line, rect, y);
                 x = left;
             }
-            TextRun piece;
+            tagformat::TextRun piece;
             piece.text = state.token;
             piece.justify = justify;
             piece.x = x;
@@ -229,7 +229,7 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
             piece.width = size.cx;
             piece.height = size.cy + std::abs(shift);
             piece.colour = colour;
-            AppendTextRun(line, piece, merge);
+            tagformat::AppendTextRun(line, piece, merge);
             merge = true;
             x += size.cx;
         }

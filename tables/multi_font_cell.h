@@ -7,7 +7,7 @@
 
 #include "tables/cell_tokens.h"
 #include "tables/grid_model.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 namespace tables {
 
@@ -19,7 +19,7 @@ public:
     // three characters) opens every cell when the table has it. A percentage outside 5 to
     // 500 is 100.
     QMCUGMultiFontType(const TableGrid* grid, const win::LOGFONTA& defaultFont, bool coloursOn,
-                       const TagFormatTable* formats, int percentage, std::string_view rootTag);
+                       const tagformat::TagFormatTable* formats, int percentage, std::string_view rootTag);
     ~QMCUGMultiFontType();
     QMCUGMultiFontType(const QMCUGMultiFontType&) = delete;
     QMCUGMultiFontType& operator=(const QMCUGMultiFontType&) = delete;
@@ -29,8 +29,8 @@ public:
 
     // Pushes a tag's element onto the stack every cell starts from (emptied first with
     // `reset`); without a format the tag text is looked up. 0 for no text or no such tag.
-    int PushTagFormat(std::string_view tagText, const TagFormat* format, bool reset);
-    void BindFormats(const TagFormatTable* formats);
+    int PushTagFormat(std::string_view tagText, const tagformat::TagFormat* format, bool reset);
+    void BindFormats(const tagformat::TagFormatTable* formats);
     // Starts drawing on a device context (its fonts made anew).
     void BeginDevice(win::HDC dc);
 
@@ -52,9 +52,9 @@ private:
     void DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell) const;
     void FillBackground(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing) const;
     win::LOGFONTA FontFor(const CellTokenState& state, bool printing) const;
-    void DrawLine(TextLine& line, const win::RECT& rect, int& y);
+    void DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y);
     win::COLORREF TextColour(const CellTokenState& state, const GridCell& cell, bool selected,
-                             const TagFormat* opened) const;
+                             const tagformat::TagFormat* opened) const;
 
     const TableGrid* grid_;
     win::LOGFONTA defaultFont_;
@@ -62,10 +62,10 @@ private:
     bool showTags_ = false;
     int percentage_ = 100;
     double printScale_ = 1;
-    const TagFormatTable* formats_ = nullptr;
-    RevisionColours revisions_ = kEditorRevisionDefaults;
+    const tagformat::TagFormatTable* formats_ = nullptr;
+    tagformat::RevisionColours revisions_ = tagformat::kEditorRevisionDefaults;
     CellTokenState base_;
-    FontCache cache_;
+    tagformat::FontCache cache_;
     win::HFONT baseFont_ = 0;
     int lastLineHeight_ = 0;
 };

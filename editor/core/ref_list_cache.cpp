@@ -30,7 +30,7 @@ bool IsFile(const std::string& path) {
 RefListCache*& FrameCache() {
     static RefListCache* cache = nullptr;
     static const bool registered = [] {
-        win::RegisterStateReset([] { cache = nullptr; });
+        win::RegisterModuleStateReset([] { cache = nullptr; });
         return true;
     }();
     (void)registered;

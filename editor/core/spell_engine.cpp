@@ -9,7 +9,7 @@ namespace {
 SpellEngine*& Current() {
     static SpellEngine* engine = nullptr;
     static const bool registered = [] {
-        win::RegisterStateReset([] { engine = nullptr; });
+        win::RegisterModuleStateReset([] { engine = nullptr; });
         return true;
     }();
     (void)registered;

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxTags = 255;
 std::function<int(CFmtMarg&)>& Runner() {
     static std::function<int(CFmtMarg&)> runner;
     static const bool registered = [] {
-        win::RegisterStateReset([] { runner = nullptr; });
+        win::RegisterModuleStateReset([] { runner = nullptr; });
         return true;
     }();
     (void)registered;

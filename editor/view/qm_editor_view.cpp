@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "platform/state.h"
 
 namespace editor::view {
 
@@ -21,6 +22,7 @@ constexpr int kZoomStep = 12;
 constexpr int kZoomMost = 240;
 constexpr int kZoomLeast = 84;  // Zoom Out only from here
 int g_busyCount = 0;
+const win::ModuleState g_busyCountReset([] { g_busyCount = 0; });
 
 std::string FontKey(const win::LOGFONTA& lf) {
     return std::string(reinterpret_cast<const char*>(&lf), sizeof lf);

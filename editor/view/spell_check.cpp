@@ -29,7 +29,7 @@ constexpr int kTreeSize = 261;
 std::function<int(CSpell&)>& Runner() {
     static std::function<int(CSpell&)> runner;
     static const bool registered = [] {
-        win::RegisterStateReset([] { runner = nullptr; });
+        win::RegisterModuleStateReset([] { runner = nullptr; });
         return true;
     }();
     (void)registered;

@@ -27,7 +27,7 @@ struct Runners {
 Runners& TheRunners() {
     static Runners runners;
     static const bool registered = [] {
-        win::RegisterStateReset([] { runners = Runners{}; });
+        win::RegisterModuleStateReset([] { runners = Runners{}; });
         return true;
     }();
     (void)registered;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 namespace Docx {
 
@@ -29,12 +29,12 @@ using TableSource = std::function<std::string(int number, int headerRows)>;
 
 // The body paragraphs of a tagged text (Windows-1252); each TAB element becomes the table
 // `tables` gives for it (without a source a table is left out).
-std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tables::TagFormatTable& styles,
+std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tagformat::TagFormatTable& styles,
                     const TableSource& tables = {});
 
 // The style part: one paragraph style per tag of the definition file, the root element's
 // font as the default.
-std::string StylesXml(const tables::TagFormatTable& styles, const std::string& root);
+std::string StylesXml(const tagformat::TagFormatTable& styles, const std::string& root);
 
 // What a header or footer line needed to fit the page's 75 characters.
 struct LineFit {

@@ -121,7 +121,7 @@ private:
         const std::uint32_t unitsFormat = units == Units::English  ? print_bits::kFmtEnglishOnly
                                           : units == Units::Metric ? print_bits::kFmtMetricOnly
                                                                    : 0;
-        auto styles = std::make_unique<tables::TagFormatTable>();
+        auto styles = std::make_unique<tagformat::TagFormatTable>();
         qmprint::LoadPrintStyles(0, styleFile, unitsFormat, *styles);
         const std::vector<std::string> lines = ExchangeLines(printFolder_);
         LineFit fit;

@@ -19,7 +19,7 @@ struct GridTableState {
     const void* srf;
     const void* rid;
     int32_t count;
-    const void* stack;  // the printing library's open elements (a tables::FormatStack), read only
+    const void* stack;  // the printing library's open elements (a tagformat::FormatStack), read only
 };
 
 QM_EXPORT void* QMAPI CreateGridFromBuffer(uint32_t hInstance, uint32_t hWnd, uint32_t hdc, const char* text,

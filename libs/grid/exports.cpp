@@ -179,6 +179,6 @@ QM_EXPORT int32_t QMAPI SaveTablesToXMLSpreadSheet(uint32_t hWnd, const char* fi
 }
 
 QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* metric, uint32_t fontType, intptr_t owner) {
-    return tables::EnumFontFamProc(static_cast<const win::LOGFONTA*>(logFont), static_cast<const win::TEXTMETRICA*>(metric),
+    return tagformat::EnumFontFamProc(static_cast<const win::LOGFONTA*>(logFont), static_cast<const win::TEXTMETRICA*>(metric),
                                    fontType, owner);
 }

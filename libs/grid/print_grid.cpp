@@ -1,6 +1,6 @@
 #include "libs/grid/print_grid.h"
 
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 namespace qmgrid {
 namespace {
@@ -27,11 +27,11 @@ int Clamp(int value, int low, int high, int fallback) { return value < low || va
 
 }  // namespace
 
-tables::TagFormatTable& TagFormatCache::For(const std::string& file, uint32_t options, double scale) {
+tagformat::TagFormatTable& TagFormatCache::For(const std::string& file, uint32_t options, double scale) {
     auto& slot = loaded_[{file, options, scale}];
     if (!slot) {
-        slot = std::make_unique<tables::TagFormatTable>();
-        tables::LoadTagFormats(kStrings, file, options, scale, *slot);
+        slot = std::make_unique<tagformat::TagFormatTable>();
+        tagformat::LoadTagFormats(kStrings, file, options, scale, *slot);
     }
     current_ = slot.get();
     return *slot;
@@ -41,19 +41,19 @@ QMPrintGrid::QMPrintGrid(TagFormatCache& formats, win::HWND parent, win::HDC dc,
                          GridTableState* record)
     : cache_(formats), parent_(parent), dc_(dc), formatFlags_(formatFlags),
       scale_(record != nullptr ? kRecordScale : kFileScale) {
-    const auto* stack = record != nullptr ? static_cast<const tables::FormatStack*>(record->stack) : nullptr;
+    const auto* stack = record != nullptr ? static_cast<const tagformat::FormatStack*>(record->stack) : nullptr;
     if (stack != nullptr && stack->depth > 0 && stack->entries[0].format != nullptr)
         kind_ = std::string(stack->entries[0].format->name).substr(0, 3);
-    if (tables::LoadedFontCount() == 0) tables::LoadFontNames(parent);
+    if (tagformat::LoadedFontCount() == 0) tagformat::LoadFontNames(parent);
     formats_ = &cache_.For(StyleFileOf(kind_), formatFlags, scale_);
-    if (const tables::TagFormat* root = tables::FindTagFormat(kind_, *formats_)) defaultFont_ = root->font;
-    else defaultFont_ = tables::FindLoadedFont("Arial");
+    if (const tagformat::TagFormat* root = tagformat::FindTagFormat(kind_, *formats_)) defaultFont_ = root->font;
+    else defaultFont_ = tagformat::FindLoadedFont("Arial");
     cellType_ = std::make_unique<tables::QMCUGMultiFontType>(this, defaultFont_, (formatFlags & kBlackAndWhite) == 0,
                                                              formats_, kCellPercentage, kind_);
     // Cells start inside the elements that enclose the table.
     if (stack != nullptr)
         for (int i = 1; i < stack->depth; ++i)
-            if (const tables::TagFormat* f = stack->entries[i].format) cellType_->PushTagFormat(f->name, nullptr, false);
+            if (const tagformat::TagFormat* f = stack->entries[i].format) cellType_->PushTagFormat(f->name, nullptr, false);
     SetBorderPen(kBorderPen);
     parser_.SetGrid(this);
     int headerRows = 1, borders = 3, borderStyle = 0;
@@ -112,10 +112,10 @@ void QMPrintGrid::BindRecord(GridTableState* record) {
     if (record == nullptr) return;
     record->formats = formats_->formats;
     record->count = formats_->count;
-    record->add = tables::FindTagFormat("ADD", *formats_);
-    record->del = tables::FindTagFormat("DEL", *formats_);
-    record->srf = tables::FindTagFormat("SRF", *formats_);
-    record->rid = tables::FindTagFormat("RID", *formats_);
+    record->add = tagformat::FindTagFormat("ADD", *formats_);
+    record->del = tagformat::FindTagFormat("DEL", *formats_);
+    record->srf = tagformat::FindTagFormat("SRF", *formats_);
+    record->rid = tagformat::FindTagFormat("RID", *formats_);
 }
 
 }  // namespace qmgrid

@@ -25,14 +25,14 @@ constexpr uint32_t kThinTableLines = 0x40000000;
 // options and scale, each loaded once; the table last used is the current one.
 class TagFormatCache {
 public:
-    tables::TagFormatTable& For(const std::string& file, uint32_t options, double scale);
-    void MakeCurrent(tables::TagFormatTable* table) { current_ = table; }
-    tables::TagFormatTable* GetTagFormatTable() const { return current_; }
+    tagformat::TagFormatTable& For(const std::string& file, uint32_t options, double scale);
+    void MakeCurrent(tagformat::TagFormatTable* table) { current_ = table; }
+    tagformat::TagFormatTable* GetTagFormatTable() const { return current_; }
     int GetTagFormatCount() const { return current_ != nullptr ? current_->count : 0; }
 
 private:
-    std::map<std::tuple<std::string, uint32_t, double>, std::unique_ptr<tables::TagFormatTable>> loaded_;
-    tables::TagFormatTable* current_ = nullptr;
+    std::map<std::tuple<std::string, uint32_t, double>, std::unique_ptr<tagformat::TagFormatTable>> loaded_;
+    tagformat::TagFormatTable* current_ = nullptr;
 };
 
 class QMPrintGrid : public tables::TableGrid {
@@ -55,7 +55,7 @@ public:
     win::HDC Dc() const { return dc_; }
     const std::string& Kind() const { return kind_; }
     double Scale() const { return scale_; }
-    tables::TagFormatTable& Formats() const { return *formats_; }
+    tagformat::TagFormatTable& Formats() const { return *formats_; }
 
 private:
     TagFormatCache& cache_;
@@ -64,7 +64,7 @@ private:
     uint32_t formatFlags_;
     double scale_;
     std::string kind_ = "SEC";
-    tables::TagFormatTable* formats_;
+    tagformat::TagFormatTable* formats_;
     win::LOGFONTA defaultFont_{};
     std::unique_ptr<tables::QMCUGMultiFontType> cellType_;
     tables::QMCXMLParser parser_;

@@ -8,7 +8,7 @@ namespace qmhelp {
 // The reset lives in this library, so the library stays loaded once it is registered.
 HelpState& State() {
     static HelpState state;
-    static const bool registered = (PinLibrary(), win::RegisterStateReset([] { state = HelpState(); }), true);
+    static const bool registered = (PinLibrary(), win::RegisterModuleStateReset([] { state = HelpState(); }), true);
     (void)registered;
     return state;
 }

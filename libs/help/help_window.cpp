@@ -35,7 +35,7 @@ struct Popup {
 
 Popup& ThePopup() {
     static Popup popup;
-    static const bool registered = (State(), win::RegisterStateReset([] { ReleaseHelpWindows(); }), true);
+    static const bool registered = (State(), win::RegisterModuleStateReset([] { ReleaseHelpWindows(); }), true);
     (void)registered;
     return popup;
 }

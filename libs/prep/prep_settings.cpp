@@ -6,6 +6,7 @@
 #include "libs/prep/export_run.h"
 #include "libs/prep/shared/ini_path.h"
 #include "platform/profile.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -42,6 +43,10 @@ const SettingRow& RowOf(Setting setting) {
 std::string MainSettingsFile() {
     thread_local unsigned run = 0;
     thread_local std::string cached;
+    static const win::ModuleState reset([] {
+        run = {};
+        cached = {};
+    });
     if (ExportRunning() && run == ExportRunNumber() && !cached.empty()) return cached;
     char path[261] = {};
     cached = ResolveIniPath(path, sizeof path, "QUILLSGML.INI");
@@ -69,6 +74,7 @@ int32_t ReadSetting(Setting setting) {
 
 FormFlags& Flags() {
     static FormFlags flags;
+    static const win::ModuleState reset([] { flags = {}; });
     return flags;
 }
 

@@ -7,6 +7,7 @@
 #include "libs/prep/tag_table.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/xml_entities.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -78,6 +79,11 @@ void RemoveTagLeaveText(char* text, const char* name) {
 
 NormalizeCache& NormalizeSettings() {
     static NormalizeCache cache;
+    static const win::ModuleState reset([] {
+        std::lock_guard lock(cache.mutex);
+        cache.convertBreaks = -1;
+        cache.xmlFormRead = false;
+    });
     return cache;
 }
 

@@ -14,11 +14,11 @@
 namespace {
 
 using tables::GridCell;
-using tables::TagFormatTable;
+using tagformat::TagFormatTable;
 
 // A small tag table: SEC, bold B, centred CTR, superscript SUP, references RID and SRF,
 // hidden-capable DEL, ADD, an EMPTY PGE.
-TagFormatTable MakeTable(uint32_t options = 0) {
+tagformat::TagFormatTable MakeTable(uint32_t options = 0) {
     struct Tag {
         const char* name;
         const char* codes;
@@ -31,13 +31,13 @@ TagFormatTable MakeTable(uint32_t options = 0) {
         {"DEL", "", "Inherit,0,STRIKEOUT", nullptr}, {"ADD", "", "Inherit,0,UNDERLINE", nullptr},
         {"PGE", "EMPTY", nullptr, nullptr},
     };
-    TagFormatTable table;
+    tagformat::TagFormatTable table;
     for (const Tag& tag : tags) {
-        tables::TagFormat& f = table.formats[table.count++];
-        f = tables::TagFormat{};
-        tables::SetTagKindFlags(tag.name, tag.codes, f, options);
-        if (tag.font) tables::ParseTagFont(tag.font, f, (options & tables::kHideRevisions) != 0, 0);
-        if (tag.margins) tables::ParseTagMargins(tag.margins, f);
+        tagformat::TagFormat& f = table.formats[table.count++];
+        f = tagformat::TagFormat{};
+        tagformat::SetTagKindFlags(tag.name, tag.codes, f, options);
+        if (tag.font) tagformat::ParseTagFont(tag.font, f, (options & tagformat::kHideRevisions) != 0, 0);
+        if (tag.margins) tagformat::ParseTagMargins(tag.margins, f);
     }
     return table;
 }
@@ -70,7 +70,7 @@ protected:
         return texts;
     }
     testkit::Sandbox sandbox_;
-    TagFormatTable table_;
+    tagformat::TagFormatTable table_;
 };
 
 TEST_F(TablesCellDrawing, CellsGoldenOfMixedFontsBreaksAndJustification) {
@@ -83,7 +83,7 @@ TEST_F(TablesCellDrawing, CellsGoldenOfMixedFontsBreaksAndJustification) {
 }
 
 TEST_F(TablesCellDrawing, HiddenRevisionsDrawNothingWhateverTheTags) {
-    EXPECT_EQ(std::string::npos, Draw("kept<DEL>gone</DEL>", 200, tables::kHideRevisions, true).find("gone"));
+    EXPECT_EQ(std::string::npos, Draw("kept<DEL>gone</DEL>", 200, tagformat::kHideRevisions, true).find("gone"));
     const std::string shown = Draw("<B>b</B>", 200, 0, true);
     EXPECT_NE(std::string::npos, shown.find("\"<B>b</B>\"")) << shown;
 }
@@ -127,7 +127,7 @@ protected:
     int Init() { return engine_.PrintInit(dc_, 0, 0, grid_.GetNumberCols() - 1, grid_.GetNumberRows() - 1); }
 
     testkit::Sandbox sandbox_;
-    TagFormatTable table_;
+    tagformat::TagFormatTable table_;
     tables::TableGrid grid_;
     tables::QMCUGMultiFontType type_;
     tables::TablePrintEngine engine_;

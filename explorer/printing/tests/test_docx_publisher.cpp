@@ -15,7 +15,7 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/base/Lib_EditorLaunch.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         Install(nullptr);
         Docx::InstallPublisher();
-        testkit::Sandbox::WriteHost(box.HostOf(tables::LocateIniFile("SECTION.INI")),
+        testkit::Sandbox::WriteHost(box.HostOf(tagformat::LocateIniFile("SECTION.INI")),
                                     testkit::Sandbox::ReadHost(testkit::SourcePath("data/IniFiles/SECTION.INI")));
         const std::string prn = testkit::Sandbox::ReadHost(Fixture("01010.prn"));
         Write(std::string(kPrint) + "01010.prn", prn);

@@ -46,10 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GridPrintGridKinds, EachKindOptionsAndScaleHasItsOwnTable) {
     testkit::Sandbox sandbox;
     qmgrid::TagFormatCache cache;
-    tables::TagFormatTable kinds;
-    tables::TagFormat& doc = kinds.formats[kinds.count++];
-    tables::SetTagKindFlags("DOC", "", doc, 0);
-    tables::FormatStack stack;
+    tagformat::TagFormatTable kinds;
+    tagformat::TagFormat& doc = kinds.formats[kinds.count++];
+    tagformat::SetTagKindFlags("DOC", "", doc, 0);
+    tagformat::FormatStack stack;
     stack.Push("DOC", &doc);
     GridTableState section{};
     GridTableState document{};

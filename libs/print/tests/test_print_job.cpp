@@ -14,7 +14,7 @@
 #include "libs/print/job_driver.h"
 #include "libs/print/printer_select.h"
 #include "platform/files.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "platform/window_memory.h"
@@ -79,7 +79,7 @@ protected:
     virtual fs::path CaseFolder() const = 0;
 
     void Install() {
-        testkit::Sandbox::WriteHost(sandbox_.HostOf(tables::LocateIniFile("SECTION.INI")),
+        testkit::Sandbox::WriteHost(sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")),
                                     testkit::Sandbox::ReadHost(testkit::SourcePath("data/IniFiles/SECTION.INI")));
         for (const auto& entry : fs::directory_iterator(CaseFolder() / "input"))
             testkit::Sandbox::WriteHost(sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\" +

@@ -16,10 +16,10 @@ using namespace qmprint;
 class PrintTagScanner : public ::testing::Test {
 protected:
     void Load(uint32_t format = 0) {
-        testkit::Sandbox::WriteHost(sandbox_.HostOf(tables::LocateIniFile("SECTION.INI")),
+        testkit::Sandbox::WriteHost(sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")),
                                     testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI")));
         table_.count = 0;
-        tables::LoadTagFormats(PrintStrings(), "SECTION.INI", format, 0, table_);
+        tagformat::LoadTagFormats(PrintStrings(), "SECTION.INI", format, 0, table_);
         state_ = TagScanState{};
         state_.UseFormats(table_);
         state_.numbering = &numbering_;
@@ -42,7 +42,7 @@ protected:
     }
 
     testkit::Sandbox sandbox_;
-    tables::TagFormatTable table_;
+    tagformat::TagFormatTable table_;
     TagScanState state_;
     BookmarkOutputs bookmarks_;
     qmprep::OutlineNumberState numbering_{};

@@ -1,10 +1,13 @@
+#include <array>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
+#include <span>
 
-#include "tables/tag_format.h"
+#include "platform/state.h"
+#include "tagformat/font_compose.h"
+#include "tagformat/tag_format.h"
 
-namespace tables {
+namespace tagformat {
 namespace {
 
 bool Contains(std::string_view text, std::string_view word) {
@@ -15,13 +18,21 @@ bool OwnFont(const FormatStackEntry& entry) {
     return entry.format != nullptr && (entry.format->formatFlags & kFormatOwnFont) != 0;
 }
 
-uint32_t StylesOf(const win::LOGFONTA& lf) {
-    uint32_t styles = 0;
-    if (lf.lfWeight != 400) styles |= kStyleBold;
-    if (lf.lfItalic) styles |= kStyleItalic;
-    if (lf.lfUnderline) styles |= kStyleUnderline;
-    if (lf.lfStrikeOut) styles |= 0x8;
-    return styles;
+// What an open element gives the stack rule: its tag's font when the tag gives one, the
+// styles of that font, and its STYLE attribute.
+FontLayer LayerOf(const FormatStackEntry& entry) {
+    FontLayer layer;
+    if (entry.flags & kFormatOwnFont)
+        layer.elementStyles = entry.flags & (kStyleBold | kStyleItalic | kStyleUnderline);
+    if (!OwnFont(entry)) return layer;
+    const uint32_t flags = entry.format->formatFlags;
+    layer.font = entry.format->font;
+    layer.faceInherited = (flags & kFormatFaceInherited) != 0;
+    layer.sizeInherited = (flags & kFormatSizeInherited) != 0;
+    layer.persist = (flags & kFormatPersist) != 0;
+    layer.inherit = (flags & kFormatInherit) != 0;
+    layer.styles = StylesOf(entry.format->font);
+    return layer;
 }
 
 }  // namespace
@@ -80,39 +91,10 @@ bool ChangesFormat(const TagFormat& format, uint32_t entryFlags, bool coloursOn)
 }
 
 win::LOGFONTA ComposeLogFont(const FormatStack& stack, const win::LOGFONTA& previous, int percentage) {
-    win::LOGFONTA lf = previous;
-    for (int i = stack.depth - 1; i >= 0; --i) {
-        const FormatStackEntry& e = stack.entries[i];
-        if (OwnFont(e) && !(e.format->formatFlags & kFormatFaceInherited)) {
-            lf = e.format->font;
-            break;
-        }
-    }
-    for (int i = stack.depth - 1; i >= 0; --i) {
-        const FormatStackEntry& e = stack.entries[i];
-        if (OwnFont(e) && !(e.format->formatFlags & kFormatSizeInherited)) {
-            lf.lfHeight = e.format->font.lfHeight;
-            break;
-        }
-    }
-    if (percentage > 0 && percentage != 100) lf.lfHeight = win::LONG(lf.lfHeight * percentage * 0.01);
-    uint32_t styles = 0;
-    for (int i = stack.depth - 1; i >= 0; --i) {
-        const FormatStackEntry& e = stack.entries[i];
-        if (!OwnFont(e)) continue;
-        styles |= StylesOf(e.format->font);
-        if (!(e.format->formatFlags & kFormatInherit)) break;
-    }
-    for (int i = 0; i < stack.depth; ++i) {
-        const FormatStackEntry& e = stack.entries[i];
-        if (e.flags & kFormatOwnFont) styles |= e.flags & (kStyleBold | kStyleItalic | kStyleUnderline);
-        if (OwnFont(e) && (e.format->formatFlags & kFormatPersist)) styles |= StylesOf(e.format->font);
-    }
-    lf.lfWeight = (styles & kStyleBold) ? 700 : 400;
-    lf.lfItalic = (styles & kStyleItalic) ? 1 : 0;
-    lf.lfUnderline = (styles & kStyleUnderline) ? 1 : 0;
-    lf.lfStrikeOut = (styles & 0x8) ? 1 : 0;
-    return lf;
+    std::array<FontLayer, kMaxStackDepth> layers;
+    std::size_t count = 0;
+    for (int i = stack.depth - 1; i >= 0; --i) layers[count++] = LayerOf(stack.entries[i]);
+    return ComposeStackFont(std::span(layers.data(), count), previous, percentage);
 }
 
 int CurrentJustification(const FormatStack& stack) {
@@ -127,6 +109,7 @@ int CurrentJustification(const FormatStack& stack) {
 
 RevisionColours TakeRevisionColours(const TagFormatTable& table, RevisionColours defaults) {
     static std::optional<RevisionColours> taken;
+    static const win::ModuleState reset([] { taken = {}; });
     if (!taken) {
         const TagFormat* add = FindTagFormat("ADD", table);
         const TagFormat* del = FindTagFormat("DEL", table);
@@ -147,4 +130,4 @@ win::COLORREF CurrentTextColour(const FormatStack& stack, const TagFormat* opene
     return 0;
 }
 
-}  // namespace tables
+}  // namespace tagformat

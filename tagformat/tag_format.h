@@ -13,8 +13,9 @@
 #include "libs/common/string_resources.h"
 #include "platform/win_types.h"
 #include "platform/window.h"  // LPARAM
+#include "tagformat/tag_values.h"
 
-namespace tables {
+namespace tagformat {
 
 constexpr int kMaxTagFormats = 65;
 constexpr int kMaxLoadedFonts = 100;
@@ -24,7 +25,6 @@ constexpr int kMaxTabBlanks = 19;
 // DESKTOP TABS when a file gives none: the editor's value, so screen and paper agree.
 constexpr int kDefaultTabBlanks = 3;
 constexpr int kMaxRunText = 200;
-constexpr int kColourNamesString = 320;
 
 // What kind of element a tag is (TagFormat::kindFlags).
 enum TagKind : uint32_t {
@@ -60,11 +60,9 @@ enum TagKind : uint32_t {
 };
 
 // How a tag's font and paragraph format apply (TagFormat::formatFlags), and the own flags
-// of an element on the stack (FormatStackEntry::flags), which share the bits.
+// of an element on the stack (FormatStackEntry::flags), which share the bits; an
+// element's STYLE words are its kStyleBold, kStyleItalic and kStyleUnderline bits.
 enum TagFormatBit : uint32_t {
-    kStyleBold = 0x1,  // element STYLE words
-    kStyleItalic = 0x2,
-    kStyleUnderline = 0x4,
     kFormatPersist = 0x10,
     kFormatInherit = 0x20,
     kFormatFaceInherited = 0x40,
@@ -153,11 +151,6 @@ inline const TagFormat* FindTagFormat(std::string_view tagText, const TagFormatT
     return FindTagFormat(tagText, table.formats, table.count);
 }
 
-// The colour of a name among the 16 of string 320 (ignoring case), else of the default
-// name, else black.
-win::COLORREF TagColorFromName(qmcommon::StringTable colourNames, std::string_view name,
-                               std::string_view defaultName);
-
 // The blanks a tab character stands for (DESKTOP TABS of the last file loaded, at most 19).
 const std::string& TabText();
 
@@ -194,10 +187,8 @@ void InitStackEntry(FormatStackEntry& entry, std::string_view tagText, const Tag
 // link-like tag, colours while colours are on, or STYLE/INDENT/JUSTIFY of the element).
 bool ChangesFormat(const TagFormat& format, uint32_t entryFlags, bool coloursOn);
 
-// The font of the stack's text: face from the innermost own-font entry without an
-// inherited face (else `previous`), height from the innermost own-font entry with a size,
-// styles gathered as the tags' INHERIT/PERSIST and the elements' STYLE say; a percentage
-// above 0 and other than 100 scales the height.
+// The font of the stack's text by the stack rule (font_compose.h), from `previous`; a
+// percentage above 0 and other than 100 scales the height.
 win::LOGFONTA ComposeLogFont(const FormatStack& stack, const win::LOGFONTA& previous,
                              int percentage = 0);
 
@@ -303,4 +294,4 @@ void DrawRuns(FontCache& cache, const TextLine& line, int32_t top, int32_t lineH
 void DrawRunsAt(FontCache& cache, const TextLine& line, int32_t x, int32_t top,
                 int32_t lineHeight, bool colours, bool suppress = false);
 
-}  // namespace tables
+}  // namespace tagformat

@@ -5,12 +5,12 @@
 #include "libs/common/cp1252_text.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
-#include "platform/profile.h"
+#include "platform/state.h"
 #include "platform/ui.h"
-#include "tables/tag_format.h"
-#include "tables/profile_lists.h"
+#include "tagformat/tag_definition_file.h"
+#include "tagformat/tag_format.h"
 
-namespace tables {
+namespace tagformat {
 namespace {
 
 constexpr const char* kFontNamesCaption = "Loading Font Names";
@@ -18,6 +18,10 @@ constexpr const char* kFontNamesCaption = "Loading Font Names";
 // The faces wanted while LoadFontNames runs, and the fonts found of them.
 std::vector<std::string> g_wanted;
 std::vector<win::LOGFONTA> g_loaded;
+const win::ModuleState g_fontsReset([] {
+    g_wanted.clear();
+    g_loaded.clear();
+});
 
 bool IsWanted(const char* face) {
     for (const std::string& name : g_wanted)
@@ -27,13 +31,11 @@ bool IsWanted(const char* face) {
 
 void AddWantedFacesOf(const char* file) {
     const std::string path = LocateIniFile(file);
-    for (const std::string& key : ProfileKeys("CODES", 1000, path)) {
-        const std::string value = ProfileValue("FONTS", key, 150, path);
-        const std::size_t comma = value.find(',');
-        if (comma == std::string::npos) continue;
-        const std::string face = value.substr(0, comma);
-        if (qmcommon::Stricmp(face.c_str(), "Inherit") == 0 || IsWanted(face.c_str())) continue;
-        if (g_wanted.size() < std::size_t(kMaxWantedFonts)) g_wanted.push_back(face);
+    for (const std::string& name : ReadTagNames(path, kFormatReads.tagList)) {
+        const FontValue font =
+            ParseFontValue(ReadTagValue(path, "FONTS", name, kFormatReads.fonts));
+        if (!font.sized || IsInheritedFace(font.face) || IsWanted(font.face.c_str())) continue;
+        if (g_wanted.size() < std::size_t(kMaxWantedFonts)) g_wanted.push_back(font.face);
     }
 }
 
@@ -79,4 +81,4 @@ win::LOGFONTA FindLoadedFont(std::string_view face) {
 
 int LoadedFontCount() { return static_cast<int>(g_loaded.size()); }
 
-}  // namespace tables
+}  // namespace tagformat

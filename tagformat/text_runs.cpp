@@ -4,9 +4,9 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
-namespace tables {
+namespace tagformat {
 
 void AppendTextRun(TextLine& line, const TextRun& piece, bool merge) {
     if (merge && !line.empty()) {
@@ -142,4 +142,4 @@ void DrawRunsAt(FontCache& cache, const TextLine& line, int32_t x, int32_t top, 
     }
 }
 
-}  // namespace tables
+}  // namespace tagformat
