@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     } else {
         dialog.C("txtJTitle").text = "Edited " + name;
         dialog.C("chkRCover").enabled = true;
-        dialog.Click("chkRCover");
+        dialog.SetCheck("chkRCover", true);
         dialog.C("txtCover").text = "cover";
     }
     dialog.btnOK_Click();

@@ -9,6 +9,7 @@
 #include "explorer/properties/tests/properties_fixture.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "testkit/golden.h"
 #include "testkit/program_runner.h"
 
 namespace properties_test {
@@ -68,7 +69,9 @@ TEST_P(PropertiesKill, EditedJobFilesAreOldOrNew) {
         ASSERT_EQ(0, Writer("editjob", "HOSP", "").exitCode);
         const auto after = Files(kJob, kJobFiles);
         for (const std::string& file : kJobFiles)
-            EXPECT_TRUE(middle.at(file) == start.at(file) || middle.at(file) == after.at(file)) << n << " " << file;
+            EXPECT_TRUE(middle.at(file) == start.at(file) || middle.at(file) == after.at(file))
+                << n << " " << file << "\n" << testkit::Visible(middle.at(file).value_or("-")) << "\n"
+                << testkit::Visible(start.at(file).value_or("-")) << "\n" << testkit::Visible(after.at(file).value_or("-"));
         if (killed.exitCode == 0) break;
     }
     EXPECT_NE(before.at("wjob.hdr"), Files(kJob, kJobFiles).at("wjob.hdr"));
