@@ -14,16 +14,15 @@ namespace fs = std::filesystem;
 using ExplorerPropertiesRoad = ExplorerRun;
 
 TEST_F(ExplorerPropertiesRoad, NewJobAndNewMasterAreMade) {
-    // The add-sections wizard that follows each is a stand-in still: its box is answered.
+    // The add-sections wizard that follows each is a stand-in still: it is cancelled.
     const testkit::RunResult run =
         Start(FirstStart() +
-              "main: click mnuProjectNewJob\n"
+              "main: click mnuProjectNewJob; click mnuProjectNewMaster\n"
               "form frmProjProps: set txtJName ROAD; set txtJTitle Road Works; set txtContract K-100; "
               "set txtDisc WEB; select tabProps Comments; set txtCmnts Paving first; click btnOK\n"
-              "OK\n"
-              "main: click mnuProjectNewMaster\n"
+              "2\n"
               "form frmProjProps: set txtMName ROADM; set txtMTitle Road master; click btnOK\n"
-              "OK\n");
+              "2\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log");
     const std::string log = testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log");
     EXPECT_EQ(log.find("UNEXPECTED"), std::string::npos) << log;
