@@ -251,6 +251,7 @@ private:
     void SaveJob();
     void SaveMaster();
     bool NameFree(const std::string& name, const char* wording);
+    bool FolderFree(const ProjRec& proj, const char* dirs, const char* nameBox);
     bool ConfirmMasterFormat();
     void FillJobInfo();
     void UpdateSpecifierList();

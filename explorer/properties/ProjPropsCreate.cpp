@@ -89,17 +89,17 @@ void ProjProps::MoveProject(ProjRec& proj) {
 }
 
 void ProjProps::RewriteLocationFiles(const ProjRec& moved, const std::string& oldDir, const std::string& newDir) {
-    auto rewrite = [&](const std::string& file, bool inCapitals) {
+    // A location file names a folder of the old working directory by whole path elements,
+    // so "C:\QM" does not take "C:\QM2\...".
+    auto rewrite = [&](const std::string& file) {
         const std::string text = Lib::Read1LineFromFile(file);
-        if (text.empty()) return;
-        const std::string head = text.substr(0, std::min(text.size(), oldDir.size()));
-        const bool begins = inCapitals ? win::FoldCase(head) == win::FoldCase(oldDir) : head == oldDir;
-        if (begins) Lib::Write1LineToFile(file, win::FoldCase(newDir) + win::FoldCase(text.substr(oldDir.size())));
+        if (text.empty() || !OutputFolders::LiesWithin(text, oldDir)) return;
+        Lib::Write1LineToFile(file, win::FoldCase(newDir) + win::FoldCase(text.substr(oldDir.size())));
     };
-    rewrite(Lib::QMPDFFile(moved), false);
-    rewrite(Lib::QMWQUILLFile(moved), false);
+    rewrite(Lib::QMPDFFile(moved));
+    rewrite(Lib::QMWQUILLFile(moved));
     // The reverse file lies in the Word folder that the Word location file now names.
-    rewrite(Lib::QMWQLQMFile(moved), true);
+    rewrite(Lib::QMWQLQMFile(moved));
 }
 
 void ProjProps::StorePrintConfig(std::int32_t printWord) {

@@ -105,6 +105,15 @@ bool ProjProps::NameFree(const std::string& name, const char* wording) {
     return false;
 }
 
+bool ProjProps::FolderFree(const ProjRec& proj, const char* dirs, const char* nameBox) {
+    // An existing folder of that name belongs to someone else: it is refused.
+    if (!Lib::ExistsFolder(proj.path)) return true;
+    Box(proj.Name + " already exists in " + C(dirs).text + ".  Please select a different name or Working Directory.",
+        win::MB_OK | win::MB_ICONEXCLAMATION);
+    focus = nameBox;
+    return false;
+}
+
 bool ProjProps::ConfirmMasterFormat() {
     const std::string master = textutil::TrimBlanks(C("cbMaster").text);
     if (master.empty()) return true;
@@ -134,14 +143,7 @@ void ProjProps::SaveJob() {
         if (!NameFree(name, "project")) return;
         C("btnOK").enabled = C("btnPrint").enabled = true;
         if (!ConfirmMasterFormat()) return;
-        // An existing folder of that name belongs to someone else: refuse it.
-        if (Lib::ExistsFolder(proj.path)) {
-            Box(name + " already exists in " + C("cbJDirs").text +
-                    ".  Please select a different name or Working Directory.",
-                win::MB_OK | win::MB_ICONEXCLAMATION);
-            focus = "txtJName";
-            return;
-        }
+        if (!FolderFree(proj, "cbJDirs", "txtJName")) return;
     }
     std::int32_t word = Mode == 0 ? 0 : curJobInfo.ViewPrefs;
     printWord_ = 0;
@@ -252,13 +254,7 @@ void ProjProps::SaveMaster() {
         proj = ProjRec{.Name = name, .PType = Projects::kMaster, .path = C("cbMDirs").text + "\\Masters\\" + name};
         // Every check comes before anything is made.
         if (!NameFree(name, "Master")) return;
-        if (Lib::ExistsFolder(proj.path)) {
-            Box(name + " already exists in " + C("cbMDirs").text +
-                    ".  Please select a different name or Working Directory.",
-                win::MB_OK | win::MB_ICONEXCLAMATION);
-            focus = "txtMName";
-            return;
-        }
+        if (!FolderFree(proj, "cbMDirs", "txtMName")) return;
     }
     FillMasterInfo();
     VeriSubFmt(1);

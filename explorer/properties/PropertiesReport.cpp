@@ -4,6 +4,7 @@
 
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/StartupGlobals.h"
@@ -26,20 +27,7 @@ namespace {
 bool Xml() { return MainWindow::Settings().bUseXMLFormat; }
 
 // Typed text as the report's markup form takes it: escaped in the XML form.
-std::string Escaped(const std::string& text) {
-    if (!Xml()) return text;
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string Escaped(const std::string& text) { return Xml() ? Lib::QMCreateXMLEntities(text) : text; }
 
 std::string Padded(const std::string& text, std::size_t width) {
     // A cell longer than its column is cut to it, so the row keeps its columns.

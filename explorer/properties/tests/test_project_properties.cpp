@@ -5,6 +5,7 @@
 
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/PrinterInfo.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/projects/LoadData_Lists.h"
 #include "explorer/properties/DateText.h"
@@ -492,6 +493,65 @@ TEST_F(PropertiesTest, CancelReportsOverride) {
     d.btnCancel_Click();
     EXPECT_TRUE(d.OK);
     EXPECT_TRUE(d.hidden);
+}
+
+}  // namespace
+}  // namespace properties_test
+
+namespace properties_test {
+namespace {
+
+TEST_F(PropertiesTest, MovedJobTakesItsLocationFilesAlong) {
+    MakeJob("HOSP", "Clinic Wing");
+    Projects::gWorkDirs() = {"c:\\qm", "c:\\qm2"};
+    MakeFolder("C:\\QM2\\Jobs");
+    Write("C:\\QM\\Jobs\\HOSP\\pulldata\\QmPDFDir.hdr", "C:\\QM\\JOBS\\HOSP\\PRNTDATA\\PDF");
+    Write("C:\\QM\\Jobs\\HOSP\\pulldata\\QmWQLDir.hdr", "C:\\QM2\\ELSEWHERE\\WORD");
+    auto d = Open(1, Projects::kJob);
+    box.Ui().AnswerMessage(win::IDYES, "Are you sure you want to change this job's working directory?");
+    d->Choose("cbJDirs", 1);
+    EXPECT_TRUE(d->bChangeWorkDir);
+    d->btnOK_Click();
+    ASSERT_TRUE(d->OK);
+    EXPECT_EQ("C:\\QM2\\JOBS\\HOSP", Projects::CurProj().path);
+    EXPECT_EQ("C:\\QM2\\JOBS\\HOSP", Projects::gJobs().at(1).path);
+    EXPECT_FALSE(Exists("C:\\QM\\Jobs\\HOSP"));
+    EXPECT_EQ("C:\\QM2\\JOBS\\HOSP\\PRNTDATA\\PDF", Read("C:\\QM2\\Jobs\\HOSP\\pulldata\\QmPDFDir.hdr"));
+    // A folder of another working directory that only begins with the same letters stays.
+    EXPECT_EQ("C:\\QM2\\ELSEWHERE\\WORD", Read("C:\\QM2\\Jobs\\HOSP\\pulldata\\QmWQLDir.hdr"));
+}
+
+TEST_F(PropertiesTest, PrintConfigurationTakesUnitsOnlyWithTheBox) {
+    MakeJob("HOSP", "Clinic Wing");
+    // Unchecked first: the stored units stay; checked: they follow the dialog.
+    for (const bool forPrint : {false, true}) {
+        auto d = Open(1, Projects::kJob);
+        d->Click("optUnit(2)");
+        d->Click("optAlphaNum");
+        d->SetCheck("chkViewForPrint", forPrint);
+        d->btnOK_Click();
+        ASSERT_TRUE(d->OK);
+        const std::uint32_t format = Print::ThePFormat().Format;
+        EXPECT_EQ(forPrint, (format & ViewPrefs::Metric) != 0) << forPrint;
+        EXPECT_NE(0u, Print::ThePFormat().Option & 0x40000000u) << forPrint;
+    }
+}
+
+TEST_F(PropertiesTest, PrimaryMasterNotConnectedAndWorkDirectoryGone) {
+    MakeJob("HOSP", "Clinic Wing");
+    JobInfo info;
+    FileIO::GetJobInfo(Projects::CurProj(), info);
+    info.DefMaster = "GONE";
+    FileIO::SetJobInfo(Projects::CurProj(), info);
+    Projects::gWorkDirs() = {"c:\\other"};
+    box.Ui().AnswerMessage(win::IDOK, "The Primary Master for this job is set to \"GONE\", which is not currently");
+    auto d = Open(1, Projects::kJob);
+    EXPECT_EQ(-1, d->C("cbMaster").listIndex);
+    EXPECT_EQ(-1, d->C("cbJDirs").listIndex);
+    EXPECT_EQ("", d->sOrigWorkDir);
+    // Choosing a directory now asks nothing.
+    d->Choose("cbJDirs", 0);
+    EXPECT_FALSE(d->bChangeWorkDir);
 }
 
 }  // namespace
