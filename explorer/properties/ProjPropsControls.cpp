@@ -195,13 +195,17 @@ void ProjProps::Choose(const std::string& combo, int index) {
     box.listIndex = index;
     box.text = index >= 0 && index < static_cast<int>(box.items.size()) ? box.items[static_cast<std::size_t>(index)]
                                                                           : std::string();
-    static const std::map<std::string, void (ProjProps::*)()> kReactions = {
+    struct Reaction {
+        const char* combo;
+        void (ProjProps::*react)();
+    };
+    static constexpr Reaction kReactions[] = {
         {"cbMaster", &ProjProps::cbMaster_Click},
         {"cbJDirs", &ProjProps::cbJDirs_Click},
         {"cbMDirs", &ProjProps::cbMDirs_Click},
     };
-    const auto found = kReactions.find(combo);
-    if (found != kReactions.end()) (this->*found->second)();
+    for (const Reaction& reaction : kReactions)
+        if (combo == reaction.combo) (this->*reaction.react)();
 }
 
 void ProjProps::tabProps_Click(int page) {

@@ -290,7 +290,11 @@ void frmProjProps::ButtonClicked(const std::string& name) {
     if (syncing_) return;
     // A box's rule on leaving runs before the click, also when the click took no focus.
     if (!focus.empty() && focus != name && widgets_.count(focus)) LostFocus(focus);
-    static const std::map<std::string, void (ProjProps::*)()> kButtons = {
+    struct Button {
+        const char* name;
+        void (ProjProps::*click)();
+    };
+    static constexpr Button kButtons[] = {
         {"btnOK", &ProjProps::btnOK_Click},
         {"btnCancel", &ProjProps::btnCancel_Click},
         {"btnPrint", &ProjProps::btnPrint_Click},
@@ -307,8 +311,8 @@ void frmProjProps::ButtonClicked(const std::string& name) {
         {"btnSpAdd", &ProjProps::btnSpAdd_Click},
         {"btnMod", &ProjProps::btnMod_Click},
     };
-    const auto found = kButtons.find(name);
-    if (found != kButtons.end()) (this->*found->second)();
+    for (const Button& button : kButtons)
+        if (name == button.name) (this->*button.click)();
     After();
 }
 
