@@ -556,3 +556,28 @@ TEST_F(PropertiesTest, PrimaryMasterNotConnectedAndWorkDirectoryGone) {
 
 }  // namespace
 }  // namespace properties_test
+
+namespace properties_test {
+namespace {
+
+TEST_F(PropertiesTest, ReadOnlyMasterShowsItsPathAsALabel) {
+    auto made = Open(0, Projects::kMaster);
+    made->C("txtMName").text = "OFFICE";
+    made->btnOK_Click();
+    ASSERT_TRUE(made->OK);
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+    Connect("OFFICE", "C:\\QM\\MASTERS\\OFFICE", "C:\\QM\\MASTERS\\OFFICE", ",n,n,y");
+    auto d = Open(1, Projects::kMaster);
+    EXPECT_EQ("Properties for Master: OFFICE", d->caption);
+    EXPECT_EQ("C:\\QM\\MASTERS\\OFFICE", d->C("lblMPath").caption);
+    EXPECT_TRUE(d->C("lblMPath").visible);
+    EXPECT_FALSE(d->C("cbMDirs").visible);
+    EXPECT_FALSE(d->C("cmdMWorkingDirs").visible);
+    EXPECT_FALSE(d->C("optMF04").enabled);
+    EXPECT_FALSE(d->C("optMF95").enabled);
+    EXPECT_TRUE(d->Checked("optUnit(3)"));
+    EXPECT_FALSE(d->bDefaultViewPrefs);
+}
+
+}  // namespace
+}  // namespace properties_test
