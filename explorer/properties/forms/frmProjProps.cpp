@@ -156,8 +156,8 @@ void frmProjProps::BuildGeneralJob(QWidget* page) {
     auto* cover = Add<QGroupBox>(page, "Frame3", 120, 120 + 8 * kRow, 9000, 1300);
     Add<QCheckBox>(cover, "chkSGMLCover", 120, 300, 2000, 300);
     Add<QCheckBox>(cover, "chkRCover", 2200, 300, 2000, 300);
-    Add<QLabel>(cover, "Label13", 120, 760, 1100, 300);
-    Add<QLineEdit>(cover, "txtCover", 1220, 720, 3800, 315);
+    auto* coverLabel = Add<QLabel>(cover, "Label13", 120, 760, 1100, 300);
+    coverLabel->setBuddy(Add<QLineEdit>(cover, "txtCover", 1220, 720, 3800, 315));
     Add<QPushButton>(cover, "btnEdit", 5200, 700, 1600, 375);
     Add<QPushButton>(cover, "btnCopy", 7000, 700, 1700, 375);
 }
