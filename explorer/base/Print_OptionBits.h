@@ -39,6 +39,9 @@ class IgnoreClicks {
   public:
     explicit IgnoreClicks(ClickGuard& guard) : guard_(guard), old_(guard.raised_) { guard.raised_ = true; }
     ~IgnoreClicks() { guard_.raised_ = old_; }
+    // Lowers the guard inside a raised span (a form's load ends the opener's silence early);
+    // the span still puts back what it found when it ends.
+    static void Lower(ClickGuard& guard) { guard.raised_ = false; }
     IgnoreClicks(const IgnoreClicks&) = delete;
     IgnoreClicks& operator=(const IgnoreClicks&) = delete;
 

@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -122,6 +126,12 @@ private:
             // The step ends as leaving the box does, so its check on leaving runs.
             edit->setText(toQt(step.text));
             emit edit->editingFinished();
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+            plain->setPlainText(toQt(step.text));
+            LeaveBox(plain);
+        } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+            rich->setPlainText(toQt(step.text));
+            LeaveBox(rich);
         } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
             bool number = false;
             const int value = toQt(step.text).toInt(&number);
@@ -136,6 +146,23 @@ private:
         } else {
             Fail(step, "cannot take a text");
         }
+    }
+
+    // A multi-line box is left as the focus leaves it, so its rule on leaving runs.
+    static void LeaveBox(QWidget* box) {
+        QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(box, &leave);
+    }
+
+    // The first visible page whose caption, trimmed, begins with the text, made current as
+    // a click on its tab does.
+    void SelectPage(const Step& step, QTabWidget* tabs) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || !tabs->tabText(i).trimmed().startsWith(toQt(step.text))) continue;
+            tabs->setCurrentIndex(i);
+            return;
+        }
+        Fail(step, "no such page");
     }
 
     void Click(const Step& step, QObject* control) {
@@ -174,6 +201,7 @@ private:
 
     void Select(const Step& step, QObject* control) {
         if (auto* combo = qobject_cast<QComboBox*>(control)) return SelectInCombo(step, combo);
+        if (auto* tabs = qobject_cast<QTabWidget*>(control)) return SelectPage(step, tabs);
         if (auto* list = qobject_cast<QListWidget*>(control)) {
             for (int i = 0; i < list->count(); ++i) {
                 if (!list->item(i)->text().startsWith(toQt(step.text))) continue;

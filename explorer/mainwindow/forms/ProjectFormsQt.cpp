@@ -1,7 +1,11 @@
 #include "explorer/mainwindow/forms/ProjectFormsQt.h"
 
+#include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/ProjectForms.h"
+#include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/forms/frmAbout.h"
+#include "explorer/properties/forms/frmCalendar.h"
+#include "explorer/properties/forms/frmProjProps.h"
 #include "explorer/sections/forms/frmDuplicate.h"
 
 namespace ProjectFormsQt {
@@ -20,10 +24,55 @@ public:
     }
 };
 
+// The properties dialog, its working-directory, master and option dialogs those of the
+// main window. The members of the opener are handed in before the load and back after it.
+class ProjPropsDialog : public frmProjProps, public ProjectForms::ProjPropsForm {
+public:
+    ProjPropsDialog() {
+        calls.workDirs = [] {
+            auto form = MainWindowForms::NewWorkDirs();
+            ui::ShowModal(*form);
+            return form->OK;
+        };
+        calls.connMasters = [](std::string&) {
+            auto form = MainWindowForms::NewConnMasters();
+            ui::ShowModal(*form);
+            return form->OK;
+        };
+        calls.options = [] {
+            auto form = MainWindowForms::NewOptions();
+            ui::ShowModal(*form);
+        };
+    }
+    std::string FormName() const override { return "frmProjProps"; }
+    std::string FormTitle() const override { return "Project Properties"; }
+    int RunModal() override {
+        Properties::ProjProps::Mode = ProjectForms::ProjPropsForm::Mode;
+        Properties::ProjProps::PType = ProjectForms::ProjPropsForm::PType;
+        Load();
+        visible = true;
+        const int result = exec();
+        ProjectForms::ProjPropsForm::OK = Properties::ProjProps::OK;
+        ProjectForms::ProjPropsForm::bOverrideOK = Properties::ProjProps::bOverrideOK;
+        return result;
+    }
+};
+
+// The date picker of Tools > Calendar.
+class ToolsCalendar : public frmCalendar, public MainWindowForms::CalendarForm {
+public:
+    int RunModal() override {
+        SetValue(Value);
+        return exec();
+    }
+};
+
 }  // namespace
 
 void RegisterProjectForms() {
+    MainWindowForms::RegisterToolsMakers({.frmCalendar = [] { return std::make_unique<ToolsCalendar>(); }});
     ProjectForms::RegisterMakers({
+        .frmProjProps = [] { return std::make_unique<ProjPropsDialog>(); },
         .frmDuplicate = [] { return std::make_unique<DuplicateDialog>(); },
         .frmAbout = [] { return std::make_unique<frmAbout>(); },
     });

@@ -1,0 +1,19 @@
+#pragma once
+// The short lists that dialogs fill their combo boxes with: the frequently used specifiers
+// of the settings and the active working directories.
+#include <string>
+#include <vector>
+
+namespace LoadData {
+
+// The values of "Specifier0", "Specifier1", ... of section "Specifiers", trimmed, up to the
+// first empty or missing one.
+std::vector<std::string> LoadSpecifiers();
+
+// The active working directories in their order.
+std::vector<std::string> LoadWorkDirs();
+
+// The index of the entry equal to the text without regard to case, -1 when none.
+int FindEntry(const std::vector<std::string>& entries, const std::string& text);
+
+}  // namespace LoadData

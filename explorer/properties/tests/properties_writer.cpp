@@ -1,0 +1,47 @@
+// Runs one save of the properties dialog in a process of its own, so a test can end it at a
+// fault point of the atomic writer: properties_writer <program folder> <operation> <name>
+//   newjob   a new job of that name in C:\QM        newmaster   a new master of that name
+//   editjob  the job of that name with a new title and an RTF cover page
+// Prompts are answered as a batch run answers them. Exit code 0 when the save succeeded.
+#include <string>
+
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/LoadData_Masters.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/properties/ProjProps.h"
+#include "platform/ui.h"
+
+int main(int argc, char** argv) {
+    if (argc < 4) return 2;
+    ui::SetHandler(ui::MakeBatchHandler());
+    Startup::Globals().sProgramFolder = argv[1];
+    Startup::Globals().sIniFolder = "C:\\INI";
+    Startup::BuildFileTexts(Startup::Globals(), Startup::kDefaultSchemaHost);
+    const std::string operation = argv[2];
+    const std::string name = argv[3];
+    Projects::gWorkDirs() = {"c:\\qm"};
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+    Projects::gJobs().emplace_back();
+    Properties::ProjProps dialog;
+    const bool job = operation != "newmaster";
+    dialog.Mode = operation == "editjob" ? 1 : 0;
+    dialog.PType = job ? Projects::kJob : Projects::kMaster;
+    if (dialog.Mode == 1) Projects::CurProj() = {.Name = name, .PType = Projects::kJob, .path = "C:\\QM\\JOBS\\" + name};
+    {
+        Print::IgnoreClicks ignore(Print::SharedClicks());
+        dialog.Form_Load();
+    }
+    if (dialog.Mode == 0) {
+        dialog.C(job ? "txtJName" : "txtMName").text = name;
+        dialog.C(job ? "txtJTitle" : "txtMTitle").text = "New " + name;
+    } else {
+        dialog.C("txtJTitle").text = "Edited " + name;
+        dialog.C("chkRCover").enabled = true;
+        dialog.SetCheck("chkRCover", true);
+        dialog.C("txtCover").text = "cover";
+    }
+    dialog.btnOK_Click();
+    return dialog.OK ? 0 : 1;
+}

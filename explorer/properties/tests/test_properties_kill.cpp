@@ -1,0 +1,101 @@
+// A save ended at each fault point of the atomic writer, in a process of its own: the job's
+// three files, the cover file, a master's header, markers and pull table are each old or
+// new and whole, and a new project is there whole or not at all, its name free again.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "explorer/properties/tests/properties_fixture.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "testkit/golden.h"
+#include "testkit/program_runner.h"
+
+namespace properties_test {
+namespace {
+
+constexpr const char* kJob = "C:\\QM\\Jobs\\HOSP\\pulldata\\";
+constexpr const char* kMaster = "C:\\QM\\Masters\\OFFICE\\";
+
+class PropertiesKill : public PropertiesTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    testkit::RunResult Writer(const std::string& operation, const std::string& name, const std::string& fault) {
+        std::map<std::string, std::string> env;
+        if (!fault.empty()) env["QM_FAULT"] = fault;
+        return testkit::RunProgram(testkit::TestProgramFolder() / "properties" / "properties_writer",
+                                   {win::WindowsPath(testkit::BuiltProgramFolder()), operation, name}, {.env = env});
+    }
+    std::map<std::string, std::optional<std::string>> Files(const std::string& folder,
+                                                            const std::vector<std::string>& names) {
+        std::map<std::string, std::optional<std::string>> files;
+        for (const std::string& n : names) files[n] = win::ReadFileBytes(folder + n);
+        return files;
+    }
+};
+
+const std::vector<std::string> kJobFiles = {"wjob.hdr", "wjob.drv", "wjob2.hdr", "cover.rtf", "wjob.dft"};
+const std::vector<std::string> kMasterFiles = {"wmaster.hdr", "pull.tbl", "prntdata\\wmaster.dft"};
+
+TEST_P(PropertiesKill, NewJobIsWholeOrAbsent) {
+    for (int n = 1; n <= 6; ++n) {
+        const testkit::RunResult killed = Writer("newjob", "HOSP", std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
+        if (killed.exitCode == 0) break;
+        if (Exists("C:\\QM\\Jobs\\HOSP")) {
+            for (const char* file : {"wjob.hdr", "wjob.drv", "wjob2.hdr"})
+                EXPECT_TRUE(win::ReadFileBytes(std::string(kJob) + file)) << n << " " << file;
+        }
+        if (Exists("C:\\QM\\Jobs\\HOSP")) break;
+    }
+    EXPECT_EQ(0, Writer("newjob", "FRESH", "").exitCode);
+    if (!Exists("C:\\QM\\Jobs\\HOSP")) {
+        EXPECT_EQ(0, Writer("newjob", "HOSP", "").exitCode);
+    }
+    for (const char* file : {"wjob.hdr", "wjob.drv", "wjob2.hdr"}) {
+        const auto made = win::ReadFileBytes(std::string(kJob) + file);
+        const auto fresh = win::ReadFileBytes(std::string("C:\\QM\\Jobs\\FRESH\\pulldata\\") + file);
+        ASSERT_TRUE(made && fresh) << file;
+        EXPECT_EQ(fresh->size(), made->size()) << file;
+    }
+}
+
+TEST_P(PropertiesKill, EditedJobFilesAreOldOrNew) {
+    ASSERT_EQ(0, Writer("newjob", "HOSP", "").exitCode);
+    const auto before = Files(kJob, kJobFiles);
+    for (int n = 1; n <= 6; ++n) {
+        const auto start = Files(kJob, kJobFiles);
+        const testkit::RunResult killed = Writer("editjob", "HOSP", std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
+        const auto middle = Files(kJob, kJobFiles);
+        ASSERT_EQ(0, Writer("editjob", "HOSP", "").exitCode);
+        const auto after = Files(kJob, kJobFiles);
+        for (const std::string& file : kJobFiles)
+            EXPECT_TRUE(middle.at(file) == start.at(file) || middle.at(file) == after.at(file))
+                << n << " " << file << "\n" << testkit::Visible(middle.at(file).value_or("-")) << "\n"
+                << testkit::Visible(start.at(file).value_or("-")) << "\n" << testkit::Visible(after.at(file).value_or("-"));
+        if (killed.exitCode == 0) break;
+    }
+    EXPECT_NE(before.at("wjob.hdr"), Files(kJob, kJobFiles).at("wjob.hdr"));
+}
+
+TEST_P(PropertiesKill, NewMasterIsWholeOrAbsent) {
+    for (int n = 1; n <= 8; ++n) {
+        const testkit::RunResult killed =
+            Writer("newmaster", "OFFICE", std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
+        if (Exists("C:\\QM\\Masters\\OFFICE")) {
+            EXPECT_EQ(std::optional<std::string>("*****"), win::ReadFileBytes(std::string(kMaster) + "pull.tbl")) << n;
+            EXPECT_EQ(2692u, win::ReadFileBytes(std::string(kMaster) + "wmaster.hdr").value_or("").size()) << n;
+            break;
+        }
+        if (killed.exitCode == 0) break;
+    }
+    if (!Exists("C:\\QM\\Masters\\OFFICE")) {
+        EXPECT_EQ(0, Writer("newmaster", "OFFICE", "").exitCode);
+    }
+    EXPECT_EQ(std::optional<std::string>("*****"), win::ReadFileBytes(std::string(kMaster) + "pull.tbl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultPoints, PropertiesKill, ::testing::Values("atomic.write", "atomic.rename"),
+                         [](const auto& info) { return std::string(info.param) == "atomic.write" ? "Write" : "Rename"; });
+
+}  // namespace
+}  // namespace properties_test
