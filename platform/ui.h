@@ -239,9 +239,6 @@ void SetFormStepRunner(FormStepRunner runner);
 // The steps of a "main:" line when it is the next unread line of the script in force
 // (logged as "Main", a tab and the steps); nothing otherwise.
 std::optional<std::string> TakeMainSteps();
-// The steps of a "form <FormName>:" line when it is the next unread line of the script in
-// force (logged as the form's prompt), for a form shown without waiting; nothing otherwise.
-std::optional<std::string> TakeModelessFormSteps(const std::string& formName, const std::string& title);
 // Ends the program as an unexpected prompt does, logging "UNEXPECTED", a tab and the text.
 [[noreturn]] void ScriptFailure(const std::string& text);
 

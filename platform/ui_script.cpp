@@ -9,6 +9,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/ui.h"
+#include "platform/ui_modeless.h"
 #include "platform/help_browser.h"
 
 namespace ui {

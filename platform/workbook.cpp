@@ -28,6 +28,8 @@ constexpr int kNoAlignment = INT_MIN;
 constexpr double kDefaultColumnWidth = 8.43;
 // What a cell adds to its text's height: the padding above and below the lines.
 constexpr double kRowPadding = 1.5;
+// The tallest row a worksheet holds, in points.
+constexpr double kMaxRowHeight = 409.5;
 
 struct Cell {
     enum class Kind : std::uint8_t { Empty, Text, Number };
@@ -131,6 +133,9 @@ struct Workbook::Sheet {
             return row >= m.firstRow && row <= m.lastRow && col >= m.firstCol && col <= m.lastCol &&
                    (m.firstRow != m.lastRow || m.firstCol != m.lastCol);
         });
+    }
+    double BaseRowHeight() const {
+        return std::ceil((TextHeightPoints(baseFont, baseSize, false, "", 0) + kRowPadding) / 0.75) * 0.75;
     }
     double Measure(const Cell& cell, int col) {
         const CellStyle* style = cell.style >= 0 ? &styles[static_cast<std::size_t>(cell.style)] : nullptr;
@@ -241,14 +246,14 @@ void Workbook::HideColumn(int col) { sheet_->columns[col].hidden = true; }
 void Workbook::SetRowHeight(int row, double points) { sheet_->rowHeights[row] = points; }
 
 double Workbook::AutoFitRow(int row) {
-    double height = TextHeightPoints(sheet_->baseFont, sheet_->baseSize, false, "", 0) + kRowPadding;
+    double height = sheet_->BaseRowHeight();
     auto it = sheet_->cells.lower_bound({row, INT_MIN});
     for (; it != sheet_->cells.end() && it->first.first == row; ++it) {
         const Cell& cell = it->second;
         if (cell.kind == Cell::Kind::Empty || sheet_->InMerge(row, it->first.second)) continue;
         height = std::max(height, sheet_->Measure(cell, it->first.second));
     }
-    height = std::ceil(height / 0.75) * 0.75;  // whole pixels
+    height = std::min(kMaxRowHeight, std::ceil(height / 0.75) * 0.75);  // whole pixels
     sheet_->rowHeights[row] = height;
     return height;
 }
@@ -285,8 +290,14 @@ public:
         ws_ = workbook_add_worksheet(book_, name.empty() ? nullptr : name.c_str());
         if (ws_ == nullptr) return false;
         Columns();
+        // Rows of the default height carry no height of their own in the file: the default
+        // is the base font's line, so every height set elsewhere is written.
+        worksheet_set_default_row(ws_, sheet_.BaseRowHeight(), LXW_FALSE);
+        // The library leaves out a height equal to its own default (15) whatever the sheet's
+        // default is; the next larger double is written as "15" all the same.
         for (const auto& [row, height] : sheet_.rowHeights)
-            worksheet_set_row(ws_, static_cast<lxw_row_t>(row - 1), height, nullptr);
+            worksheet_set_row(ws_, static_cast<lxw_row_t>(row - 1),
+                              height == LXW_DEF_ROW_HEIGHT ? std::nextafter(height, 16.0) : height, nullptr);
         for (const CellRange& m : sheet_.merges) {
             if (m.firstRow == m.lastRow && m.firstCol == m.lastCol) continue;
             worksheet_merge_range(ws_, Row(m.firstRow), Col(m.firstCol), Row(m.lastRow), Col(m.lastCol), "",

@@ -9,7 +9,7 @@
 #include "platform/qt/qt_form_steps.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
-#include "platform/ui.h"
+#include "platform/ui_modeless.h"
 
 namespace ReportsForms {
 

@@ -121,8 +121,7 @@ protected:
 TEST_F(WorkbookOutput, OfficeSuiteReadsTheValues) {
     WriteBook(false);
     const std::string csv = testkit::Sandbox::ReadHost(Convert(report_test::kBook, "csv"));
-    EXPECT_NE(std::string::npos, csv.find("1,00123,00123,123,,")) << csv;
-    EXPECT_NE(std::string::npos, csv.find("1,234")) << csv;
+    EXPECT_NE(std::string::npos, csv.find("1,00123,00123,123,,1234,,h")) << csv;
     EXPECT_NE(std::string::npos, csv.find("REPORT")) << csv;
 }
 
@@ -160,14 +159,15 @@ TEST_F(WorkbookOutput, PrintsLandscapeLetterWithPageNumbers) {
     EXPECT_NE(std::string::npos, text.out.find("Page 1 of")) << text.out;
 }
 
-TEST_F(WorkbookOutput, TallRowKeepsItsHeight) {
+TEST_F(WorkbookOutput, TallRowIsMeasuredUpToTheTallestRow) {
     std::string long_text(400, 'w');
     for (std::size_t i = 5; i < long_text.size(); i += 6) long_text[i] = ' ';
     WriteBook(false, "1,a,a,1,,1," + long_text + ",h\r\n");
     const std::string sheet = Part("xl/worksheets/sheet1.xml");
-    std::smatch height;
-    ASSERT_TRUE(std::regex_search(sheet, height, std::regex("<row r=\"8\"[^>]*ht=\"([0-9.]+)\""))) << sheet;
-    EXPECT_GT(std::stod(height[1]), 60.0);
+    const std::size_t row = sheet.find("<row r=\"8\"");
+    ASSERT_NE(std::string::npos, row) << sheet;
+    const std::string tag = sheet.substr(row, sheet.find('>', row) - row);
+    EXPECT_NE(std::string::npos, tag.find("ht=\"409.5\"")) << tag << ": the tallest row a worksheet holds";
 }
 
 TEST_F(WorkbookOutput, OldWorkbookReplacedReadOnlyDriveRefuses) {
@@ -176,7 +176,7 @@ TEST_F(WorkbookOutput, OldWorkbookReplacedReadOnlyDriveRefuses) {
     EXPECT_EQ("PK", Read(report_test::kBook).substr(0, 2));
     box.AddDrive('R', {.readOnly = true});
     MakeFolder("R:\\out");
-    Write("C:\\R\\in2.txt", "1,a,a,1,,1,,h\r\n");
+    Write("C:\\R\\in2.txt", "1\r\n");
     clsWebExcel w;
     WebExcel_Specs s = Specs(false, true);
     s.InputFileName = "C:\\R\\in2.txt";

@@ -20,13 +20,14 @@ using report_test::ReportTest;
 constexpr const char* kJob = "C:\\QM\\Jobs\\J";
 constexpr const char* kPrint = "C:\\QM\\Jobs\\J\\prntdata\\";
 
-// Four items: a section number with its leading zero, SD numbers 02, 1, 12 and 08, an item
-// without its second classification part.
+// Four items as the print-preparation library writes them: a section number with its
+// leading zero, SD numbers 02, 1, 12 and 08, items without the classification or its
+// second part.
 constexpr const char* kData =
-    "\"01300\",\"\",\"\",\"\",\"1.2\",\"Shop drawings of the frame\",\"02\",\"G\",\"\",\"RE\"\r\n"
-    "\"01300\",\"\",\"\",\"\",\"1.3\",\"Plan\",\"1\",\"G\",\"\",\"\"\r\n"
-    "\"03300\",\"\",\"\",\"\",\"2.1\",\"Mix\",\"12\",\"\",\"\",\"AE\"\r\n"
-    "\"03300\",\"\",\"\",\"\",\"2.2\",\"Guide\",\"08\",\"G\",\"\",\"AE\"\r\n";
+    "01300,,,,1.2,\"Shop drawings of the frame\",02,G,,RE\r\n"
+    "01300,,,,1.3,\"Plan\",1,G,,\r\n"
+    "03300,,,,2.1,\"Mix\",12,\r\n"
+    "03300,,,,2.2,\"Guide\",08,G,,AE\r\n";
 
 class RegisterTest : public ReportTest {
 protected:
@@ -38,6 +39,7 @@ protected:
         job.path = kJob;
         Projects::CurProj() = job;
         MakeFolder(kPrint);
+        MakeFolder(std::string(kJob) + "\\pulldata");
     }
     void TearDown() override {
         Projects::CurProj() = ProjRec{};

@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "File C:\\R\\in.txt already exists.  Please rename of delete the file or select a different "
                   "file name."},
         CheckCase{"PageFolder", [](WebExcel_Specs& s) { s.HTM_FileName = "C:\\none\\p.htm"; },
-                  "Web export Folder  C:\\none\\ does not exist."},
+                  "Web export Folder  c:\\none\\ does not exist."},
         CheckCase{"BookFolder", [](WebExcel_Specs& s) { s.XLS_FileName = "C:\\none\\p.xlsx"; },
-                  "Excel export Folder  C:\\none\\ does not exist."},
+                  "Excel export Folder  c:\\none\\ does not exist."},
         CheckCase{"WebFont", [](WebExcel_Specs& s) { s.HTM_BaseFontNameForReport = ""; },
                   "HTM_BaseFontNameForReport for web export not specified."},
         CheckCase{"BookFont", [](WebExcel_Specs& s) { s.XLS_BaseFontNameForReport = " "; },
@@ -279,6 +279,7 @@ TEST_F(ReportTest, FixedWidthsAndPercentages) {
     w.AddCellEntry(5, "A1", "A1", STYLE_COLUMN_HEADER, "", 0, 0, 0);
     w.AddCellEntry(10, "B1", "B1", STYLE_COLUMN_HEADER, "", 0, 0, 0);
     w.AddInputField(1, {1, "a", KEY});
+    w.AddInputField(2, {2, "b", NO_KEY});
     w.AddOutputField(1, {1, OUTPUT_INPUT_FIELD, 0, 1});
     ASSERT_TRUE(w.IsEverythingReadyToGo());
     ASSERT_TRUE(w.CreateTheFiles(0));
