@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "explorer/base/tests/file_ops_fixture.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/reports/clsWebExcel.h"
 #include "testkit/program_runner.h"
 
@@ -29,6 +30,9 @@ protected:
     }
 
     std::string Prompt(std::size_t index) { return box.Ui().Prompts().at(index).text; }
+    static std::string GetSetting(const std::string& section, const std::string& key) {
+        return Tools::QMGetSetting(Tools::kAppName, section, key, "");
+    }
 
     // Web and/or workbook on; the file names, title, tab name and message set.
     static Reports::WebExcel_Specs Specs(bool web, bool book) {

@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "explorer/base/PrinterInfo.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/reports/SubmittalRegisterDialog.h"
@@ -291,3 +292,90 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::RowName());
 
 }  // namespace
+
+// OK through the print-preparation library: the print format it is given, a cancelled
+// processing and the moves, summary and mail of a completed export.
+class RegisterExport : public RegisterTest {
+protected:
+    void SetUp() override {
+        RegisterTest::SetUp();
+        Print::ThePFormat() = ::PrintFormat{};
+        Print::ThePFormat().Format = 0x4;
+        Print::ThePFormat().Option = 0x1;
+        previous_ = RegisterExportServices({.Send_Mail = [this](const ExportMail& mail) { mails.push_back(mail); }});
+    }
+    void TearDown() override {
+        RegisterExportServices(previous_);
+        RegisterTest::TearDown();
+    }
+    std::vector<ExportMail> mails;
+
+private:
+    ExportServices previous_;
+};
+
+TEST_F(RegisterExport, PrintFormatAsProcessJobGetsIt) {
+    JobInfo info;
+    info.SubFmt = "2";
+    info.ViewPrefs = 0x8000;
+    ASSERT_TRUE(FileIO::SetJobInfo(job, info));
+    Dialog d;
+    d.Form_Load();
+    d.CreateCommaDelimitedFile_chk = 1;
+    d.txtFileName = "Reg";
+    box.Ui().CancelProgressAt(1);
+    d.cmdOk_Click();
+    const ::PrintFormat& f = Print::ThePFormat();
+    EXPECT_EQ(0xA00102u | 0x40000000u, f.Option);
+    EXPECT_EQ(1, f.Type);
+    EXPECT_EQ(0x104u, f.Format);
+    EXPECT_EQ(std::string("C:\\QM\\Jobs\\J") + std::string(265 - 12, '\0'), std::string(f.path, sizeof f.path));
+    EXPECT_EQ(std::string("J") + std::string(16, '\0'), std::string(f.Name, sizeof f.Name));
+    EXPECT_EQ(0, d.unloaded) << "a cancelled processing leaves the dialog open";
+    ASSERT_FALSE(box.Ui().Progresses().empty());
+    EXPECT_TRUE(box.Ui().Progresses().front().cancelPressed);
+    EXPECT_EQ(0, d.hidden);
+}
+
+TEST_F(RegisterExport, AReportThatDoesNotValidateLeavesTheDialogOpen) {
+    SetJob("2");
+    Dialog d;
+    d.Form_Load();
+    d.CreateWebFile_chk = 1;
+    d.txtFileName = "Reg";
+    box.Ui().AnswerMessage(win::IDOK, "does not exist!  Cannot read input file.");
+    d.cmdOk_Click();
+    EXPECT_EQ(0, d.unloaded);
+    EXPECT_EQ("", GetSetting("Export Submittal Register", "Output File Name Without Extension"))
+        << "settings are written only by a completed export";
+}
+
+TEST_F(RegisterExport, CompletedExportMovesReportsMailsAndStores) {
+    SetJob("2");
+    Write(std::string(kJob) + "\\pulldata\\pull.tbl", "05120^ STRUCTURAL STEEL\r\n*****\r\n");
+    Write(std::string(kJob) + "\\pulldata\\05120.sec",
+          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   "
+          "SUBMITTALS</TTL><TXT><SUB>SD-02 Shop Drawings</SUB><SUB>Frames</SUB><SUB>G</SUB></TXT></SPT></PRT>"
+          "</SEC>");
+    Dialog d;
+    d.Form_Load();
+    d.CreateWebFile_chk = 1;
+    d.CreateCommaDelimitedFile_chk = 1;
+    d.txtFileName = "Reg";
+    d.chkEmail = 1;
+    d.txtWhoTo = "a@x.test; b@x.test";
+    box.Ui().AnswerMessage(win::IDOK, "Created Web file Reg.htm\r\nCreated Comma Delimited file Reg.txt\r\n\r\nThe "
+                                      "files are in the folder: C:\\QM\\Jobs\\J\\Exports\\.");
+    d.cmdOk_Click();
+    EXPECT_EQ("Created Submittal Register Files", box.Ui().Prompts().back().title);
+    EXPECT_EQ(1, d.unloaded);
+    EXPECT_NE(std::string::npos, Read("C:\\QM\\Jobs\\J\\Exports\\Reg.txt").find("Frames"));
+    EXPECT_NE(std::string::npos, Read("C:\\QM\\Jobs\\J\\Exports\\Reg.htm").find("<td> Frames </td>"));
+    EXPECT_FALSE(Exists(std::string(kPrint) + kRegisterPageFile));
+    ASSERT_EQ(1u, mails.size());
+    EXPECT_EQ("QM Submittal Register", mails[0].sender);
+    EXPECT_EQ("C:\\QM\\Jobs\\J\\Exports", mails[0].folder);
+    EXPECT_EQ((std::vector<std::string>{"Reg.htm", "Reg.txt"}), mails[0].attachments);
+    EXPECT_EQ((std::vector<std::string>{"a@x.test", "b@x.test"}), mails[0].addresses.value_or(std::vector<std::string>{}));
+    EXPECT_EQ("Reg", GetSetting("Export Submittal Register", "Output File Name Without Extension"));
+}
