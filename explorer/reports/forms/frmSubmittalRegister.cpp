@@ -32,9 +32,10 @@ QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int lef
     return frame;
 }
 
-// Controls inside a bold frame keep the form's own font.
+// Controls inside a bold frame keep the form's own font, not bold.
 template <class W>
-W* Plain(W* widget, const QFont& font) {
+W* Plain(W* widget, QFont font) {
+    font.setBold(false);
     widget->setFont(font);
     return widget;
 }
@@ -54,10 +55,10 @@ frmSubmittalRegister::frmSubmittalRegister() {
     Twips::FixedDialog(this, QStringLiteral("Submittal Register"), 9960, 6600);
     BuildWebFrame();
     CreateCommaDelimitedFile_frame =
-        Frame(this, "CreateCommaDelimitedFile_frame", "Comma Delimited Format", 2880, 120, 2520, 2760);
+        Frame(this, "CreateCommaDelimitedFile_frame", "Comma Delimited Format", 2760, 120, 2640, 2760);
     CreateCommaDelimitedFile_chk_ =
         Plain(Named(new QCheckBox(QStringLiteral("Create Comma Delimited File"), CreateCommaDelimitedFile_frame),
-                    "CreateCommaDelimitedFile_chk", 120, 300, 2300, 300),
+                    "CreateCommaDelimitedFile_chk", 120, 300, 2460, 300),
               font());
     BuildExcelFrame();
     BuildFileFrame();
@@ -70,7 +71,7 @@ frmSubmittalRegister::frmSubmittalRegister() {
 }
 
 void frmSubmittalRegister::BuildWebFrame() {
-    QGroupBox* f = CreateWebFile_frame = Frame(this, "CreateWebFile_frame", "Web Format", 120, 120, 2640, 2760);
+    QGroupBox* f = CreateWebFile_frame = Frame(this, "CreateWebFile_frame", "Web Format", 120, 120, 2520, 2760);
     CreateWebFile_chk_ = Plain(Named(new QCheckBox(QStringLiteral("Create Web File"), f), "CreateWebFile_chk", 120, 300, 2300, 300), font());
     WebUseColor_chk_ = Plain(Named(new QCheckBox(QStringLiteral("Use Color"), f), "WebUseColor_chk", 120, 660, 2300, 300), font());
     WebUseColor_chk_->setToolTip(QString::fromLatin1(kColorTip));
@@ -100,11 +101,11 @@ void frmSubmittalRegister::BuildExcelFrame() {
 
 void frmSubmittalRegister::BuildFileFrame() {
     QGroupBox* f = FileNameOptions_frame = Frame(this, "FileNameOptions_frame", "File Name Options", 120, 3000, 8280, 1200);
-    FileName_lbl = Plain(Named(new QLabel(QStringLiteral("File Name (no extension):"), f), "FileName_lbl", 120, 330, 1900, 255), font());
-    txtFileName_ = Plain(Named(new QLineEdit(f), "txtFileName", 2040, 300, 3600, 300), font());
+    FileName_lbl = Plain(Named(new QLabel(QStringLiteral("File Name (no extension):"), f), "FileName_lbl", 120, 330, 2160, 255), font());
+    txtFileName_ = Plain(Named(new QLineEdit(f), "txtFileName", 2280, 300, 3600, 300), font());
     txtFileName_->setMaxLength(100);
     Folder_lbl = Plain(Named(new QLabel(QStringLiteral("Folder:"), f), "Folder_lbl", 120, 750, 1900, 255), font());
-    txtLocation_ = Plain(Named(new QLineEdit(f), "txtLocation", 2040, 720, 4920, 300), font());
+    txtLocation_ = Plain(Named(new QLineEdit(f), "txtLocation", 2280, 720, 4680, 300), font());
     txtLocation_->setReadOnly(true);
     txtLocation_->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
     cmdFolder = Plain(Named(new QPushButton(QStringLiteral("Change..."), f), "cmdFolder", 7080, 705, 1080, 330), font());
