@@ -3,6 +3,8 @@
 // csv and as PDF) and from its parts.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <filesystem>
 #include <regex>
 
@@ -148,6 +150,40 @@ TEST_F(WorkbookOutput, Parts) {
     const std::string book = Part("xl/workbook.xml");
     EXPECT_NE(std::string::npos, book.find("_xlnm.Print_Titles")) << book;
     EXPECT_NE(std::string::npos, book.find("$1:$7")) << book;
+}
+
+// The style of a sheet cell's edge ("thin", "medium" or "" for none), read from the parts.
+std::string EdgeOf(const std::string& sheet, const std::string& styles, const std::string& cell, const char* edge) {
+    pugi::xml_document s, st;
+    s.load_string(sheet.c_str());
+    st.load_string(styles.c_str());
+    const pugi::xml_node c = s.select_node(("//c[@r='" + cell + "']").c_str()).node();
+    const int xf = c.attribute("s").as_int();
+    int i = 0;
+    pugi::xml_node format;
+    for (pugi::xml_node n : st.child("styleSheet").child("cellXfs").children("xf"))
+        if (i++ == xf) format = n;
+    const int borderId = format.attribute("borderId").as_int();
+    i = 0;
+    for (pugi::xml_node b : st.child("styleSheet").child("borders").children("border"))
+        if (i++ == borderId) return b.child(edge).attribute("style").as_string();
+    return "?";
+}
+
+TEST_F(WorkbookOutput, GroupBoxesFollowTheKeys) {
+    WriteBook(true);
+    const std::string sheet = Part("xl/worksheets/sheet1.xml");
+    const std::string styles = Part("xl/styles.xml");
+    // KEY 1 1 2: rows 8-9 and 10-10 are boxed, with thin lines inside.
+    EXPECT_EQ("medium", EdgeOf(sheet, styles, "A8", "top"));
+    EXPECT_EQ("thin", EdgeOf(sheet, styles, "A8", "bottom"));
+    EXPECT_EQ("medium", EdgeOf(sheet, styles, "A9", "bottom"));
+    EXPECT_EQ("medium", EdgeOf(sheet, styles, "A10", "top"));
+    EXPECT_EQ("thin", EdgeOf(sheet, styles, "A10", "right"));
+    EXPECT_EQ("medium", EdgeOf(sheet, styles, "H10", "right"));
+    WriteBook(false);
+    EXPECT_EQ("thin", EdgeOf(Part("xl/worksheets/sheet1.xml"), Part("xl/styles.xml"), "A9", "bottom"))
+        << "without group boxes the data area has thin lines inside";
 }
 
 TEST_F(WorkbookOutput, PrintsLandscapeLetterWithPageNumbers) {
