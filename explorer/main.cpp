@@ -15,6 +15,7 @@
 #include "explorer/mainwindow/forms/ProjectFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/forms/frmRelease.h"
+#include "explorer/mainwindow/forms/ReportFormsQt.h"
 #include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/DocxPublisher.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     ProjectsForms::InstallDirBrowser();
     MainWindowForms::RegisterStartDialogs();
     MainWindowForms::RegisterReleaseDialog();
+    MainWindowForms::RegisterReportForms();
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
     ProjectFormsQt::RegisterProjectForms();

@@ -34,4 +34,30 @@ LONG DefaultGuiTextWidth(std::string_view text) {
     return width;
 }
 
+double TextHeightPoints(std::string_view face, double points, bool bold, std::string_view text,
+                        double width) {
+    PangoFontMap* fontMap = pango_cairo_font_map_get_default();  // owned by pango
+    if (fontMap == nullptr) return 0;
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    pango_cairo_context_set_resolution(context, 72.0);  // one unit a point
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, Cp1252ToUtf8(face).c_str());
+    pango_font_description_set_size(font, static_cast<gint>(points * PANGO_SCALE));
+    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout, font);
+    if (width > 0) {
+        pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    const std::string utf8 = Cp1252ToUtf8(text);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    int layoutWidth = 0, height = 0;
+    pango_layout_get_size(layout, &layoutWidth, &height);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    g_object_unref(context);
+    return static_cast<double>(height) / PANGO_SCALE;
+}
+
 }  // namespace win

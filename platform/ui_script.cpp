@@ -9,6 +9,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/ui.h"
+#include "platform/ui_modeless.h"
 #include "platform/help_browser.h"
 
 namespace ui {
@@ -174,6 +175,13 @@ public:
         return runner(form, *steps, [this](const std::string& text) { Fail(text); });
     }
 
+    std::optional<std::string> TakeModeless(const std::string& formName, const std::string& title) {
+        std::lock_guard lock(mutex_);
+        std::optional<std::string> steps = TakeFormSteps(formName);
+        if (steps) Log(LogLine(Prompt{.kind = PromptKind::Form, .title = title, .formName = formName}) + "\n");
+        return steps;
+    }
+
     std::optional<std::string> TakeMain() {
         std::lock_guard lock(mutex_);
         constexpr std::string_view kMain = "main:";
@@ -314,6 +322,11 @@ void SetFormStepRunner(FormStepRunner runner) { Runner() = std::move(runner); }
 std::optional<std::string> TakeMainSteps() {
     auto* script = dynamic_cast<ScriptFileHandler*>(HandlerInForce().get());
     return script ? script->TakeMain() : std::nullopt;
+}
+
+std::optional<std::string> TakeModelessFormSteps(const std::string& formName, const std::string& title) {
+    auto* script = dynamic_cast<ScriptFileHandler*>(HandlerInForce().get());
+    return script ? script->TakeModeless(formName, title) : std::nullopt;
 }
 
 void ScriptNote(const std::string& line) {

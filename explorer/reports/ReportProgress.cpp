@@ -1,0 +1,60 @@
+// frmProgress as the platform's progress window shows it: the message and the first bar,
+// and for a report with a workbook the finishing label and the second bar. The bars are
+// fields whose text is "value/maximum".
+#include <algorithm>
+
+#include "explorer/reports/ReportOutputs.h"
+
+namespace Reports {
+
+namespace {
+
+constexpr const char* kCaption = "Writing Submittal Register Information";
+constexpr int kLabel1 = 1;
+constexpr int kProgressBar1 = 2;
+constexpr int kFinalizingLabel = 3;
+constexpr int kFinalizingProgress = 4;
+
+ui::ProgressLayout Layout(bool withWorkbook) {
+    ui::ProgressLayout layout;
+    layout.caption = kCaption;
+    layout.fields = {{kLabel1, ""}, {kProgressBar1, "ProgressBar1"}};
+    // The window is tall enough for the second label and bar only with a workbook.
+    if (withWorkbook) {
+        layout.fields.push_back({kFinalizingLabel, ""});
+        layout.fields.push_back({kFinalizingProgress, "FinalizingExcel_progress"});
+    }
+    layout.cancelId = 0;
+    return layout;
+}
+
+std::string BarText(std::int64_t value, std::int64_t maximum) {
+    return std::to_string(value) + "/" + std::to_string(maximum);
+}
+
+}  // namespace
+
+ReportProgress::ReportProgress(win::HWND owner, const std::string& message, bool withWorkbook, std::int64_t inputSize)
+    : view_(ui::CurrentHandler().OpenProgress(Layout(withWorkbook), kCaption, owner)),
+      max1_(inputSize),
+      withWorkbook_(withWorkbook) {
+    view_->SetField(kLabel1, message);
+    view_->SetField(kProgressBar1, BarText(0, max1_));
+    if (!withWorkbook_) return;
+    view_->SetField(kFinalizingLabel, "Finalizing Excel spreadsheet...");
+    view_->SetField(kFinalizingProgress, BarText(0, max2_));
+}
+
+void ReportProgress::Bar1(std::int64_t value) { view_->SetField(kProgressBar1, BarText(std::min(value, max1_), max1_)); }
+
+void ReportProgress::Bar2Maximum(std::int32_t maximum) { max2_ = maximum; }
+
+void ReportProgress::AddBar2(std::int32_t amount) {
+    value2_ = std::min(value2_ + amount, max2_);
+    if (withWorkbook_) view_->SetField(kFinalizingProgress, BarText(value2_, max2_));
+    view_->Pump();
+}
+
+void ReportProgress::Pump() { view_->Pump(); }
+
+}  // namespace Reports

@@ -1,0 +1,273 @@
+// Writing a validated report: the input read line by line and split into its fields, the
+// KEY and SUB_KEY changes that colour and group the rows, each output column's value, and
+// each row handed to the web page and the workbook.
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/reports/ReportOutputs.h"
+#include "explorer/reports/clsWebExcel.h"
+#include "platform/file_io.h"
+#include "platform/ui.h"
+#include "platform/vb_error.h"
+
+namespace Reports {
+
+namespace {
+
+constexpr const char* kNotReady =
+    "PROGRAMMER ERROR:  You must first call the IsEverythingReadyToGo() function before calling the CreateTheFiles "
+    "function";
+constexpr const char* kParseProblem = "clsWebExcel: There was a problem parsing input row.  Cancel to quit program.";
+
+// The input's lines without their line ends; a last line without one counts.
+std::vector<std::string> LinesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The quoted field at the start of `rest` up to its closing quotation mark (a doubled one
+// inside reads as one); the closing mark and the character after it are taken off.
+std::string TakeQuoted(std::string& rest) {
+    std::string field;
+    std::size_t at = 1;
+    for (;;) {
+        const std::size_t quote = rest.find('"', at);
+        if (quote == std::string::npos) {
+            field += rest.substr(at);
+            rest.clear();
+            return field;
+        }
+        field += rest.substr(at, quote - at);
+        if (quote + 1 < rest.size() && rest[quote + 1] == '"') {
+            field += '"';
+            at = quote + 2;
+            continue;
+        }
+        rest.erase(0, std::min(rest.size(), quote + 2));
+        return field;
+    }
+}
+
+std::string TakeField(std::string& rest) {
+    if (rest.find(',') == std::string::npos) {
+        std::string field = textutil::TrimBlanks(rest);
+        rest.clear();
+        return field;
+    }
+    if (rest[0] == ',') {
+        rest.erase(0, 1);
+        return {};
+    }
+    if (rest[0] == '"') return TakeQuoted(rest);
+    const std::size_t comma = rest.find(',');
+    std::string field = rest.substr(0, comma);
+    rest.erase(0, comma + 1);
+    return field;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitInputLine(const std::string& line, std::size_t capacity, bool& overflow) {
+    overflow = false;
+    std::vector<std::string> fields;
+    std::string rest = line;
+    while (!textutil::TrimBlanks(rest).empty()) {
+        std::string field = TakeField(rest);
+        if (fields.size() == capacity) {
+            overflow = true;
+            break;
+        }
+        fields.push_back(std::move(field));
+    }
+    fields.resize(capacity);
+    return fields;
+}
+
+namespace {
+
+// The data-row style of a line for one output: by key, every N rows, or the first style.
+std::int16_t RowStyle(bool byKey, bool everyN, std::int16_t n, std::int32_t& counter, int keyToggle,
+                      int subKeyToggle) {
+    if (byKey) return static_cast<std::int16_t>(STYLE_DATA_ROW_1_A + 2 * keyToggle + subKeyToggle);
+    if (!everyN) return STYLE_DATA_ROW_1_A;
+    if (++counter > 2 * n) counter = 1;
+    return counter <= n ? STYLE_DATA_ROW_1_A : STYLE_DATA_ROW_2_A;
+}
+
+std::string OutputValue(const clsWebExcel::Definition& def, const WebExcel_OutputField& out,
+                        const std::function<const std::string&(std::int16_t)>& value, std::int32_t line) {
+    switch (out.OutputType) {
+        case OUTPUT_INPUT_FIELD: return value(out.InputFieldA);
+        case OUTPUT_TWO_FIELDS: return value(out.InputFieldA) + out.SeparatorAB + value(out.InputFieldB);
+        case OUTPUT_THREE_FIELDS:
+            return value(out.InputFieldA) + out.SeparatorAB + value(out.InputFieldB) + out.SeparatorBC +
+                   value(out.InputFieldC);
+        case OUTPUT_LINE_NUMBER: return std::to_string(line);
+        case OUTPUT_LOOKUP: {
+            const std::string key = LookupKey(out.InputFieldA, value(out.InputFieldA));
+            for (std::size_t i = def.lookupKeys.size(); i-- > 0;)
+                if (def.lookupKeys[i] == key) return def.lookupValues[i];
+            return {};
+        }
+        default: return {};
+    }
+}
+
+}  // namespace
+
+bool clsWebExcel::CreateTheFiles(win::HWND owner) {
+    DebugTrace::TraceScope trace(5, "clsWebExcel : CreateTheFiles");
+    if (!def_->ready) {
+        ui::ShowMessage(kNotReady, "Quillmark", win::MB_OK);
+        return false;
+    }
+    if (!run_) run_ = std::make_unique<Writing>();
+    bool done = false;
+    try {
+        done = Run(owner);
+    } catch (const vb::Error& error) {
+        ui::ShowMessage("ERROR: " + std::to_string(error.Number()) + " - " + error.Description(), "Quillmark",
+                        win::MB_OK);
+    } catch (const std::exception& error) {
+        ui::ShowMessage(std::string("ERROR: 5 - ") + error.what(), "Quillmark", win::MB_OK);
+    }
+    CloseProgress();
+    return done;
+}
+
+bool clsWebExcel::Run(win::HWND owner) {
+    std::optional<std::string> bytes = win::ReadFileBytes(def_->specs.InputFileName);
+    if (!bytes) throw vb::Error(53);
+    run_->lineCount = 0;
+    const std::vector<std::string> lines = LinesOf(*bytes);
+    for (const std::string& line : lines) {
+        if (run_->lineCount == 0) Initialize_Processing(owner, static_cast<std::int64_t>(bytes->size()));
+        ++run_->lineCount;
+        bool overflow = false;
+        run_->line = textutil::TrimBlanks(line);
+        std::vector<std::string> fields =
+            SplitInputLine(run_->line, static_cast<std::size_t>(def_->highestInput), overflow);
+        run_->values.assign(1, std::string());
+        run_->values.insert(run_->values.end(), fields.begin(), fields.end());
+        if (overflow && ui::ShowMessage(kParseProblem, "Quillmark", win::MB_OKCANCEL) == win::IDCANCEL) {
+            DebugTrace::TraceMsg(5, "clsWebExcel : " + run_->line, DebugTrace::DATA);
+            return false;
+        }
+        CheckForChangeInKeyFields(false);
+        WriteOutRowData();
+        if (run_->progress) {
+            run_->progressTotal += static_cast<std::int64_t>(line.size()) + 2;
+            run_->sinceUpdate += static_cast<std::int64_t>(line.size()) + 2;
+            if (run_->sinceUpdate * 100 >= run_->inputSize) {
+                run_->progress->Bar1(run_->progressTotal);
+                run_->sinceUpdate = 0;
+            }
+            run_->progress->Pump();
+        }
+    }
+    if (run_->lineCount == 0) return true;
+    CheckForChangeInKeyFields(true);
+    Finalize_HTM_and_XLS_Processing();
+    return !run_->cancelled;
+}
+
+void clsWebExcel::Initialize_Processing(win::HWND owner, std::int64_t inputSize) {
+    DebugTrace::TraceScope trace(5, "clsWebExcel : Initialize_Processing");
+    const WebExcel_Specs& s = def_->specs;
+    run_->inputSize = inputSize;
+    if (s.HTM_CreateFile) {
+        run_->page = std::make_unique<ReportPage>(*def_);
+        if (!run_->page->Open()) throw vb::Error(75, "Path/File access error: " + s.HTM_FileName);
+        run_->page->Head();
+    }
+    if (s.XLS_CreateFile) run_->book = std::make_unique<ReportWorkbook>(*def_);
+    if (s.ShowProgressBar)
+        run_->progress = std::make_unique<ReportProgress>(owner, s.ProgressBarMessage, s.XLS_CreateFile, inputSize);
+    if (run_->page) run_->page->Header();
+    if (run_->book) run_->book->Header();
+}
+
+void clsWebExcel::CheckForChangeInKeyFields(bool lastRow) {
+    if (def_->keyField == 0) return;
+    Writing& w = *run_;
+    const auto dataRow = [this](std::int32_t line) {
+        return static_cast<std::int16_t>(line + def_->firstDataRow - 1);
+    };
+    const bool groupBoxes = def_->specs.XLS_CreateFile && def_->specs.XLS_BoldLinesBetweenKeys && w.book;
+    if (lastRow) {
+        if (groupBoxes) w.book->GroupBox(dataRow(w.groupStart), dataRow(w.lineCount));
+        return;
+    }
+    const std::string& key = w.Value(def_->keyField);
+    if (w.groupStart == 0) {
+        w.groupStart = w.lineCount;
+        w.previousKey = key;
+        if (def_->subKeyField != 0) w.previousSubKey = w.Value(def_->subKeyField);
+        return;
+    }
+    if (key != w.previousKey) {
+        if (groupBoxes) w.book->GroupBox(dataRow(w.groupStart), dataRow(w.lineCount - 1));
+        w.groupStart = w.lineCount;
+        w.previousKey = key;
+        w.keyToggle ^= 1;
+        if (def_->subKeyField != 0) {
+            w.previousSubKey = w.Value(def_->subKeyField);
+            w.subKeyToggle = 0;
+        }
+    } else if (def_->subKeyField != 0 && w.Value(def_->subKeyField) != w.previousSubKey) {
+        w.previousSubKey = w.Value(def_->subKeyField);
+        w.subKeyToggle ^= 1;
+    }
+}
+
+void clsWebExcel::WriteOutRowData() {
+    const WebExcel_Specs& s = def_->specs;
+    Writing& w = *run_;
+    std::vector<std::string> values;
+    const auto value = [&w](std::int16_t field) -> const std::string& { return w.Value(field); };
+    for (std::int16_t c = 1; c <= def_->OutputCount(); ++c)
+        values.push_back(OutputValue(*def_, def_->outputs[static_cast<std::size_t>(c)], value, w.lineCount));
+    if (w.book) {
+        const std::int16_t style = RowStyle(s.XLS_ColorByKeyField, s.XLS_ColorEveryNRows, s.XLS_NumberOfRowsPerColor,
+                                            w.bookCounter, w.keyToggle, w.subKeyToggle);
+        w.book->Row(static_cast<std::int16_t>(w.lineCount + def_->firstDataRow - 1), style, values);
+    }
+    if (w.page) {
+        const std::int16_t style = RowStyle(s.HTM_ColorByKeyField, s.HTM_ColorEveryNRows, s.HTM_NumberOfRowsPerColor,
+                                            w.webCounter, w.keyToggle, w.subKeyToggle);
+        w.page->Row(def_->styles[static_cast<std::size_t>(style)].StyleName, values);
+    }
+}
+
+void clsWebExcel::Finalize_HTM_and_XLS_Processing() {
+    DebugTrace::TraceScope trace(5, "clsWebExcel : Finalize_HTM_and_XLS_Processing");
+    Writing& w = *run_;
+    if (w.page && !w.page->Finish(def_->clock()))
+        throw vb::Error(75, "Path/File access error: " + def_->specs.HTM_FileName);
+    if (!w.book) return;
+    const auto advance = [&w](int amount) {
+        if (w.progress) w.progress->AddBar2(amount);
+    };
+    if (w.progress) w.progress->Bar2Maximum(w.book->FinishSteps());
+    w.book->Format(static_cast<std::int16_t>(w.lineCount + def_->firstDataRow - 1), advance);
+    if (!w.book->Save(advance)) w.cancelled = true;
+}
+
+void clsWebExcel::CloseProgress() {
+    if (run_) run_->progress.reset();
+}
+
+}  // namespace Reports
