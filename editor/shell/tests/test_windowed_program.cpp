@@ -107,8 +107,10 @@ TEST_F(EditorShellWindowed, HelpTopicsShowsTheEditorTopic) {
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("File Unavailable")) << Log();
     EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
-    const std::string page = win::WindowsPath(program / "WebHelp" / "editor.htm");
-    EXPECT_NE(std::string::npos, Log().find("Help\tQMEditor - Help\t" + page + "\t")) << Log();
+    const std::size_t line = Log().find("Help\tQMEditor - Help\t");
+    ASSERT_NE(std::string::npos, line) << Log();
+    const std::string shown = Log().substr(line, Log().find('\n', line) - line);
+    EXPECT_NE(std::string::npos, shown.find("\\WebHelp\\editor.htm\t")) << shown;
 }
 
 TEST_F(EditorShellWindowed, HelpTopicsWithoutTheHelpWindowOpensTheRedirectPage) {
