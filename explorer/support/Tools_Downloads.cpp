@@ -26,25 +26,33 @@ namespace Support {
 
 namespace {
 
-// The helper's process handle, closed when a test case's state is reset.
-win::HANDLE& Helper() {
-    static ModuleState<win::HANDLE> helper([] { return win::HANDLE{0}; },
-                                           [](win::HANDLE& h) { if (h != 0) win::CloseProcessHandle(h); });
+struct StartedHelper {
+    win::HANDLE process = 0;
+    std::string address;
+};
+
+// The helper's process, closed when a test case's state is reset.
+StartedHelper& Started() {
+    static ModuleState<StartedHelper> helper([] { return StartedHelper{}; }, [](StartedHelper& h) {
+        if (h.process != 0) win::CloseProcessHandle(h.process);
+    });
     return *helper;
 }
 
 }  // namespace
 
 HelperState DownloadHelperState() {
-    const win::HANDLE helper = Helper();
+    const win::HANDLE helper = Started().process;
     if (helper == 0) return HelperState::None;
     return win::WaitForSingleObject(helper, 0) == win::WAIT_TIMEOUT ? HelperState::Running : HelperState::Ended;
 }
 
+std::string DownloadHelperAddress() { return Started().address; }
+
 void ForgetDownloadHelper() {
-    win::HANDLE& helper = Helper();
-    if (helper != 0) win::CloseProcessHandle(helper);
-    helper = 0;
+    StartedHelper& helper = Started();
+    if (helper.process != 0) win::CloseProcessHandle(helper.process);
+    helper = {};
 }
 
 }  // namespace Support
@@ -156,7 +164,7 @@ bool StartAsynchDownload(const std::string& sURL, const std::string& sFile, cons
         win::StartProgram(Startup::Globals().sProgramFolder + "\\QMDownload.exe",
                           {DownloadCommandLine(bShowProgress, sURL, sFile, sErrFile)},
                           Lib::GetDriveFromPath(folder, false) + Lib::GetDirectoryFromPath(folder));
-    Support::Helper() = helper;
+    if (helper != 0) Support::Started() = {helper, sURL};
     return helper != 0;
 }
 

@@ -35,6 +35,9 @@ enum class HelperState { None, Running, Ended };
 // forgotten), Running while its process runs, Ended once it has ended.
 HelperState DownloadHelperState();
 
+// The address the last started helper was handed.
+std::string DownloadHelperAddress();
+
 // Lets go of the helper's process (the download was handled).
 void ForgetDownloadHelper();
 

@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 const std::string kArchive = "C:\\QM\\Downloads\\RVDM_M.zip";
 const std::string kErrorFile = "C:\\QM\\Downloads\\RVDM_M_ERR.txt";
+// The digest of the archive bytes "PK\x03\x04" of these tests.
+const std::string kArchiveDigest = "8dcc7e601606217f3b754766511182a916b17e9a26a94c9d887104eba92e9bb2";
 const std::string kReady =
     "Quillmark successfully downloaded the latest RVDM master.  Do you want to install and connect this master "
     "now?\r\n\r\nSelect 'Yes' to install and connect the RVDM Master now.\r\nIf you select 'No,' you will be "
@@ -30,6 +32,8 @@ protected:
         SetDefaultDir("C:\\QM");
         MakeFolder("C:\\QM\\Downloads");
         MainWindow::mnuViewRefresh_Click(state, view);
+        // The digest the update check recorded for the archive of these tests.
+        Setting("Settings", "DownloadFileSHA256", kArchiveDigest);
     }
     // The backup dialog: its members noted, then a restore of the name when one is given.
     void AnswerBackup(std::optional<std::string> restored) {
@@ -161,6 +165,25 @@ TEST_F(DownloadTest, AnErrorFileOutsideTheDownloadFolderIsNotShown) {
     EXPECT_FALSE(MainWindow::CheckForDownload(state, view, true));
     EXPECT_EQ(state.sDownloadFilePath, kArchive);
     EXPECT_TRUE(box.Ui().Prompts().empty());
+}
+
+// An archive other than the announced one is trashed, never installed; so is one without a
+// recorded digest.
+TEST_F(DownloadTest, AnArchiveOfAnotherDigestIsNotInstalled) {
+    for (const char* digest : {"0000000000000000000000000000000000000000000000000000000000000000", ""}) {
+        Write(kArchive, "PK\x03\x04");
+        Setting("Settings", "DownloadFileSHA256", digest);
+        Pending();
+        box.Ui().AnswerMessage(win::IDOK, "The downloaded file " + kArchive +
+                                              " is not the file announced by the Quillmark web site.  It was not "
+                                              "installed.");
+        EXPECT_TRUE(MainWindow::CheckForDownload(state, view, true));
+        EXPECT_FALSE(Exists(kArchive));
+        EXPECT_EQ(backupSeen, "");
+        EXPECT_EQ(state.sDownloadFilePath, "");
+        EXPECT_EQ(GetSetting("Settings", "DownloadFileSHA256"), "");
+    }
+    EXPECT_EQ(Trash().size(), 2u);
 }
 
 TEST_F(DownloadTest, NothingPendingIsNothingToHandle) {
