@@ -13,12 +13,15 @@
 namespace Support {
 
 // frmVerInfo, "Quillmark Version Information", as the check fills and reads it. Until its
-// window is registered the stand-in answers Cancel.
+// window is registered the stand-in shows the message in a box and answers Cancel.
 class VerInfoForm : public ui::ModalForm {
 public:
     std::string FormName() const override { return "frmVerInfo"; }
     std::string FormTitle() const override { return "Quillmark Version Information"; }
-    int RunModal() override { return win::IDCANCEL; }
+    int RunModal() override {
+        ui::ShowMessage(sVerStr, FormTitle(), win::MB_OK | win::MB_ICONINFORMATION);
+        return win::IDCANCEL;
+    }
 
     std::string sVerStr;
     bool bReadme = false;
