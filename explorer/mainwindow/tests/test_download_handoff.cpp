@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "explorer/mainwindow/DownloadHandOff.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/support/Tools_Downloads.h"
+#include "platform/paths.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -184,6 +190,22 @@ TEST_F(DownloadTest, AnArchiveOfAnotherDigestIsNotInstalled) {
         EXPECT_EQ(GetSetting("Settings", "DownloadFileSHA256"), "");
     }
     EXPECT_EQ(Trash().size(), 2u);
+}
+
+// The helper ended leaving neither file: the download failed, and nothing is pending.
+TEST_F(DownloadTest, AHelperThatEndedWithoutAResultIsAFailedDownload) {
+    testkit::OwnProgramFolder program(box.Root() / "program");
+    program.Put("QMDownload", testkit::TestProgramFolder() / "echo_args");
+    Startup::Globals().sProgramFolder = win::WindowsPath(program.Path());
+    const std::string url = "https://localhost:1/m.zip";
+    ASSERT_TRUE(Tools::StartAsynchDownload(url, "RVDM_M.zip", "RVDM_M_ERR.txt", 1, false));
+    Pending();
+    for (int i = 0; i < 500 && Support::DownloadHelperState() == Support::HelperState::Running; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    box.Ui().AnswerMessage(win::IDOK, "The download of " + url + " ended without a result.");
+    EXPECT_TRUE(MainWindow::CheckForDownload(state, view, true));
+    EXPECT_EQ(state.sDownloadFilePath, "");
+    EXPECT_EQ(Support::DownloadHelperState(), Support::HelperState::None);
 }
 
 TEST_F(DownloadTest, NothingPendingIsNothingToHandle) {
