@@ -16,7 +16,10 @@ namespace {
 const char* const kManagedEnv[] = {"HOME",          "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                                    "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR",
                                    "QM_UI_SCRIPT",  "QM_FAULT",        "TZ",
-                                   "LC_ALL",        "QM_UPDATE_GOLDEN"};
+                                   "LC_ALL",        "QM_UPDATE_GOLDEN", "QM_WEB_HOST"};
+
+// The maker's web host of every test: a closed loopback port, so no test leaves the machine.
+constexpr const char* kClosedWebHost = "https://127.0.0.1:1";
 
 fs::path MakeRoot() {
     const char* tmp = std::getenv("TMPDIR");
@@ -48,6 +51,7 @@ Sandbox::Sandbox() : root_(MakeRoot()), ui_(std::make_shared<ScriptedUi>()) {
     ::unsetenv("QM_UI_SCRIPT");
     ::unsetenv("QM_FAULT");
     ::unsetenv("QM_UPDATE_GOLDEN");
+    ::setenv("QM_WEB_HOST", kClosedWebHost, 1);
     drives_['C'] = DriveEntry{root_ / "drive_c", DriveSpec{}};
     drives_['Z'] = DriveEntry{"/", DriveSpec{}};
     WriteDriveMap();

@@ -5,12 +5,15 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "editor/shell/editor_application.h"
 #include "editor/shell/qt/editor_qapp.h"
 #include "editor/shell/qt/main_frame.h"
 #include "platform/fonts.h"
 #include "platform/processes.h"
+#include "platform/qt/qt_form_steps.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui.h"
@@ -60,6 +63,13 @@ int main(int argc, char** argv) {
     auto frame = std::make_unique<CMainFrame>(app);
     SnapshotWhenAsked(*frame);
     if (!app.InitInstance(*frame, commandLine)) return 0;
-    CloseAfterStartWhenAsked(*frame);
+    // A script's "main:" line works the main frame first; the close after start counts
+    // from its end.
+    if (std::optional<std::string> steps = ui::TakeMainSteps()) {
+        CMainFrame* window = frame.get();
+        ui::RunWindowSteps(window, *steps, [window] { CloseAfterStartWhenAsked(*window); });
+    } else {
+        CloseAfterStartWhenAsked(*frame);
+    }
     return qapp.exec();
 }

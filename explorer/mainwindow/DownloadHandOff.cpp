@@ -11,6 +11,10 @@
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/support/Tools_Downloads.h"
+#include "explorer/support/UpdateCheck.h"
+#include "platform/cp1252.h"
+#include "platform/file_digest.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -28,6 +32,27 @@ constexpr std::int32_t kDeleteToTrash = 84;
 void SavePending(const std::string& file, const std::string& errorFile) {
     Tools::QMSaveSetting(Tools::kAppName, "Settings", "DownloadFile", file);
     Tools::QMSaveSetting(Tools::kAppName, "Settings", "DownloadFileErr", errorFile);
+    if (file.empty()) Tools::QMSaveSetting(Tools::kAppName, "Settings", Support::UpdateKeys::kDownloadFileSha256, "");
+}
+
+// The download's end as the user sees it; nothing is pending afterwards.
+void Unable(const std::string& text) {
+    ui::ShowMessage(text, "Unable to Download File", win::MB_OK | win::MB_ICONEXCLAMATION);
+    SavePending("", "");
+}
+
+// The archive is the one the web host announced: its digest is the one recorded.
+bool IsAnnouncedArchive(const std::string& archive) {
+    const std::string announced =
+        Tools::QMGetSetting(Tools::kAppName, "Settings", Support::UpdateKeys::kDownloadFileSha256, "");
+    const std::optional<std::string> digest = win::FileSha256(archive);
+    return !announced.empty() && digest && win::EqualNoCase(*digest, announced);
+}
+
+void RefuseArchive(const std::string& archive) {
+    Tools::DeleteFiles(archive, kDeleteToTrash, "");
+    Unable("The downloaded file " + archive + " is not the file announced by the Quillmark web site.  It was not "
+           "installed.");
 }
 
 // The path when it names that file of the download folder (resolved: links and letter case
@@ -85,16 +110,18 @@ bool CheckForDownload(ExplorerState& state, MainWindowView& view, bool bPrompt) 
         return true;
     }
     state.sDownloadErrorPath = InDownloadFolder(state.sDownloadErrorPath, kMasterArchiveError);
-    bool handled = false;
+    bool handled = true;
     if (Lib::ExistsFile(archive)) {
-        HandleArchive(state, view, archive, bPrompt);
-        handled = true;
+        if (IsAnnouncedArchive(archive)) HandleArchive(state, view, archive, bPrompt);
+        else RefuseArchive(archive);
     } else if (!state.sDownloadErrorPath.empty() && Lib::ExistsFile(state.sDownloadErrorPath)) {
-        ui::ShowMessage(FileIO::GetFileBuf(state.sDownloadErrorPath, false), "Unable to Download File",
-                        win::MB_OK | win::MB_ICONEXCLAMATION);
-        SavePending("", "");
-        handled = true;
+        Unable(FileIO::GetFileBuf(state.sDownloadErrorPath, false));
+    } else if (Support::DownloadHelperState() == Support::HelperState::Ended) {
+        Unable("The download of " + Support::DownloadHelperAddress() + " ended without a result.");
+    } else {
+        handled = false;
     }
+    if (handled) Support::ForgetDownloadHelper();
     if (handled) {
         archive.clear();
         state.sDownloadErrorPath.clear();

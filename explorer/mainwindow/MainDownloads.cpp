@@ -5,6 +5,7 @@
 
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/support/UpdateCheck.h"
 #include "platform/ui.h"
 
 namespace MainWindow {
@@ -29,7 +30,12 @@ ui::ProgressLayout WaitLayout() {
 
 DownloadCalls& Downloads() {
     static DownloadCalls calls{
-        .CheckSoftwareVersion = [](bool, bool) { return false; },
+        .CheckSoftwareVersion =
+            [](win::HWND frm, bool bShowAlways, bool bUnattended, bool bShowProgress) {
+                ExplorerState& state = Explorer();
+                return Tools::CheckSoftwareVersion(frm, bShowAlways, bUnattended, bShowProgress,
+                                                   {state.sDownloadFilePath, state.sDownloadErrorPath});
+            },
         .CheckForDownload = [](bool) { return true; },
         .Sleep = [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
     };
@@ -41,7 +47,7 @@ bool CheckforNewRVDMandWaitForDownload(ExplorerState& state, bool bDoEvents) {
     DownloadCalls& calls = Downloads();
     ui::SetPointer(ui::Pointer::Wait);
     bool handled = true;
-    if (calls.CheckSoftwareVersion(true, true)) {
+    if (calls.CheckSoftwareVersion(MainWindowCalls::MainWindow(), true, true, true)) {
         ui::ProgressDialog wait(WaitLayout());
         wait.Open(MainWindowCalls::MainWindow(), nullptr);
         wait.SetText(kWaitText, "Waiting for the master download to finish.");

@@ -8,11 +8,11 @@
 
 namespace MainWindow {
 
-// The services of other parts of the system the wait calls; tests put their own in. Until
-// the update service is built, the check starts nothing and reports no download.
+// The services of other parts of the system the wait calls; tests put their own in.
 struct DownloadCalls {
-    // Tools.CheckSoftwareVersion: true when it started a master download.
-    std::function<bool(bool alwaysShow, bool askForMasters)> CheckSoftwareVersion;
+    // Tools.CheckSoftwareVersion over the owner window: true when the unattended run started
+    // a master download, or the interactive one found one pending.
+    std::function<bool(win::HWND frm, bool bShowAlways, bool bUnattended, bool bShowProgress)> CheckSoftwareVersion;
     // frmMain.CheckForDownload: true once the pending download was handled.
     std::function<bool(bool bPrompt)> CheckForDownload;
     // The pause between two looks (Sleep).

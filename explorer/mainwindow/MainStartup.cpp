@@ -6,6 +6,7 @@
 #include "explorer/common/Lib_Associations.h"
 #include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
+#include "explorer/common/MainWindowCalls.h"
 #include "explorer/projects/LoadData_Views.h"
 #include "explorer/mainwindow/InitMain.h"
 #include "explorer/mainwindow/MainDownloads.h"
@@ -252,7 +253,7 @@ void CheckQMUpdates(ExplorerState& state) {
     SaveSetting("DownloadFile", "");
     SaveSetting("DownloadFileErr", "");
     if ((file.empty() || errorFile.empty()) && Setting("Check For New Software", "1") == "1")
-        Downloads().CheckSoftwareVersion(false, false);
+        Downloads().CheckSoftwareVersion(MainWindowCalls::MainWindow(), false, false, false);
 }
 
 bool Form_Load(MainWindowSettings& settings, ExplorerState& state, MainWindowView& view) {

@@ -41,11 +41,6 @@ constexpr const char* kCriteriaRequestPage = "/qmdownloads/qmversion/qmrvdmccr.h
 // An empty rich-text document for the desktop's RTF program to start with.
 constexpr const char* kEmptyRtf = "{\\rtf1\\ansi\r\n}\r\n";
 
-std::string WebHost() {
-    return Tools::QMGetSetting(Tools::kAppName, "Settings", "Web Host",
-                               std::string("https://") + Startup::kDefaultSchemaHost);
-}
-
 void ShowTemplates(std::int16_t tempType) {
     auto form = MainWindowForms::NewTemplates();
     form->TempType = tempType;
@@ -80,12 +75,6 @@ void ReadWorkingDirsAgain(std::int16_t resetBits, MainWindowView& view) {
 }
 
 }  // namespace
-
-std::string WebPageAddress(const std::string& path) {
-    std::string host = WebHost();
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    return Lib::IsWebAddress(host) ? host + path : "";
-}
 
 void OpenWebPage(const MainWindowView& view, const std::string& path) {
     const std::string address = WebPageAddress(path);

@@ -7,12 +7,11 @@
 
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/mainwindow/MainWindowView.h"
+#include "explorer/support/WebHost.h"
 
 namespace MainWindow {
 
-// The address of a page on the maker's web host (the setting "Settings"/"Web Host"), empty
-// when the host is no http or https address.
-std::string WebPageAddress(const std::string& path);
+using Support::WebPageAddress;
 // Opens the page in the desktop's browser; nothing for an address WebPageAddress refuses.
 void OpenWebPage(const MainWindowView& view, const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/support/Lib_Mail.h"
 
 namespace MainWindowForms {
 
@@ -27,10 +28,13 @@ std::unique_ptr<TemplatesForm> NewTemplates() { return Make(Registered().frmTemp
 std::unique_ptr<MailForm> NewMail() { return Make(Registered().frmMail); }
 
 void Send_Mail(const MailMessage& message) {
-    if (Registered().sendMail)
-        Registered().sendMail(message);
-    else
-        NotAvailable("Sending e-mail");
+    if (Registered().sendMail) return Registered().sendMail(message);
+    const Lib::TextList files =
+        message.singleFile.empty() ? Lib::TextList(message.attachments) : Lib::TextList(std::nullopt);
+    const Lib::TextList recipients =
+        message.addresses.empty() ? Lib::TextList(std::nullopt) : Lib::TextList(message.addresses);
+    Lib::Send_Mail(message.sender, message.recipient, message.subject, message.message, message.folder, files,
+                   message.singleFile, recipients);
 }
 
 void ExistChgReq(bool deleteForms) {

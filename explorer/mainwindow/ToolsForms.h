@@ -78,13 +78,14 @@ struct ToolsMakers {
     std::function<std::unique_ptr<CalendarForm>()> frmCalendar;
     std::function<std::unique_ptr<TemplatesForm>()> frmTemplates;
     std::function<std::unique_ptr<MailForm>()> frmMail;
-    // Lib.Send_Mail: builds, checks and sends the message.
+    // Lib.Send_Mail in place of the support layer's (tests record the message with it).
     std::function<void(const MailMessage&)> sendMail;
     // FileIO.ExistChgReq: picks saved change requests and deletes (true) or prints them.
     std::function<void(bool deleteForms)> existChgReq;
 };
 
-// Installs the makers and services; one left empty gives the stand-in.
+// Installs the makers and services; one left empty gives the stand-in (for sendMail, the
+// support layer's Lib.Send_Mail).
 void RegisterToolsMakers(ToolsMakers makers);
 
 std::unique_ptr<OptionsForm> NewOptions();

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "libs/abi/QmTagLib.h"
+#include "platform/modules.h"
 #include "platform/paths.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
@@ -109,6 +111,39 @@ TEST_F(HelperPrograms, AnUnsafeTargetStillLogsToABareLogName) {
     EXPECT_EQ("Failed to download URL " + url + " to local file " + win::WindowsPath(work_) + "\\..\\m.zip.\r\n",
               testkit::Sandbox::ReadHost(work_ / "upd.err"));
     EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(HelperPrograms, AKillMidDownloadLeavesNoTarget) {
+    server_.Serve("/qm/m.zip", std::string(4 * 1024 * 1024, 'm'));
+    testkit::Sandbox::WriteHost(work_ / "upd.zip", "an earlier download");
+    options_.env["QM_FAULT"] = "atomic.write:3:exit";
+    const auto result = Run("QMDownload", {"URL:" + server_.Url("/qm/m.zip") + " upd.zip/upd.err"});
+    EXPECT_EQ(128 + 9, result.exitCode) << result.err;
+    EXPECT_FALSE(fs::exists(work_ / "upd.zip"));
+    EXPECT_FALSE(fs::exists(work_ / "upd.err"));
+}
+
+// A current folder removed under the helper: the download lands in the default working
+// directory's "Downloads", made for it.
+TEST_F(HelperPrograms, AVanishedCurrentFolderFallsBackToTheDefaultDownloads) {
+    win::HMODULE tagLib = win::LoadLibrary("QmTagLib.dll");
+    ASSERT_NE(0u, tagLib);
+    auto write = win::ProcAs<decltype(&WriteRegistryString)>(tagLib, "WriteRegistryString");
+    ASSERT_NE(nullptr, write);
+    ASSERT_NE(0, write("FrontEnd", "Working Directories", "Default Directory", "C:\\QMSGML"));
+    win::FreeLibrary(tagLib);
+    fs::create_directories(sandbox_.DriveFolder('C') / "QMSGML");
+    server_.Serve("/qm/m.zip", "master set bytes");
+    const fs::path gone = sandbox_.DriveFolder('C') / "gone";
+    fs::create_directories(gone);
+    // The shell leaves the folder it removed as the helper's current folder.
+    const auto result = testkit::RunProgram(
+        "/bin/sh", {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$0\" \"$2\"", (program_.Path() / "QMDownload").string(),
+                    gone.string(), "URL:" + server_.Url("/qm/m.zip") + " upd.zip/upd.err"},
+        options_);
+    EXPECT_EQ(0, result.exitCode) << result.err;
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ("master set bytes", testkit::Sandbox::ReadHost(sandbox_.DriveFolder('C') / "QMSGML" / "Downloads" / "upd.zip"));
 }
 
 TEST_F(HelperPrograms, TheHelpLauncherHandsTheHelpFileToTheEngine) {

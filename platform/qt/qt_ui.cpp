@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "platform/qt/qt_run.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
+#include "platform/ui_password.h"
 
 namespace ui {
 
@@ -98,6 +100,7 @@ std::unique_ptr<QInputDialog> BuildInputBox(const Prompt& prompt, QWidget* paren
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setLabelText(DisplayText(prompt.text));
     dialog->setTextValue(toQt(prompt.defaultText));
+    if ((prompt.type & kMaskedInput) != 0) dialog->setTextEchoMode(QLineEdit::Password);
     return dialog;
 }
 

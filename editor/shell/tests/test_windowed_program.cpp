@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/core/library_bindings.h"
@@ -94,6 +96,44 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     const fs::path kept = testkit::BuiltProgramFolder().parent_path() / "screenshots";
     fs::create_directories(kept);
     fs::copy_file(snapshot.string() + ".png", kept / "editor-section-open.png", fs::copy_options::overwrite_existing);
+}
+
+// Help Topics (34900) opens the editor's topic (context 34902) in the help window, or with
+// "IEHELPOPTIONS" 0 the redirect page in the desktop's browser.
+TEST_F(EditorShellWindowed, HelpTopicsShowsTheEditorTopic) {
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
+    const testkit::RunResult run = Start("", {{"QM_EXIT_AFTER_START", "0"}}, "main: click cmd34900\n");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    EXPECT_EQ(std::string::npos, Log().find("File Unavailable")) << Log();
+    EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
+    const std::size_t line = Log().find("Help\tQMEditor - Help\t");
+    ASSERT_NE(std::string::npos, line) << Log();
+    const std::string shown = Log().substr(line, Log().find('\n', line) - line);
+    EXPECT_NE(std::string::npos, shown.find("\\WebHelp\\editor.htm\t")) << shown;
+}
+
+TEST_F(EditorShellWindowed, HelpTopicsWithoutTheHelpWindowOpensTheRedirectPage) {
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\nIEHELPOPTIONS=0\r\n");
+    const fs::path opened = box.Root() / "opened.txt";
+    const testkit::RunResult run =
+        Start("",
+              {{"QM_EXIT_AFTER_START", "0"},
+               {"QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string()},
+               {"QM_ECHO_OUT", opened.string()}},
+              "main: click cmd34900\n");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    EXPECT_EQ(std::string::npos, Log().find("\nHelp\t")) << Log();
+    std::string text;
+    for (int i = 0; i < 250 && text.find("line ") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (fs::exists(opened)) text = testkit::Sandbox::ReadHost(opened);
+    }
+    const std::size_t arg = text.find("arg ");
+    ASSERT_NE(std::string::npos, arg) << text;
+    const std::string page = text.substr(arg + 4, text.find('\n', arg) - arg - 4);
+    EXPECT_NE(std::string::npos, testkit::Sandbox::ReadHost(page).find("#<id=34902")) << page;
 }
 
 struct GuardRow {

@@ -7,6 +7,7 @@
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/reports/ExportDialog.h"
 #include "explorer/reports/forms/frmSubmittalRegister.h"
+#include "explorer/support/Lib_Mail.h"
 
 namespace MainWindowForms {
 
@@ -54,6 +55,7 @@ void RegisterReportForms() {
     MainWindow::RegisterProcessingForms(std::move(forms));
     Reports::ExportServices services = Reports::RegisterExportServices({});
     services.Send_Mail = SendExportMail;
+    services.AddressBook = Lib::AddressBook;
     Reports::RegisterExportServices(std::move(services));
 }
 

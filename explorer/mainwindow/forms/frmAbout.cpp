@@ -5,6 +5,7 @@
 
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/MainDownloads.h"
+#include "platform/qt/qt_ui.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
@@ -101,7 +102,7 @@ void frmAbout::Form_Load() {
 void frmAbout::btnChkVer_Click() {
     DebugTrace::TraceScope trace(3, "frmAbout:Sub btnChkVer_Click");
     // A master download pending or finished: the About box has done its part.
-    if (MainWindow::Downloads().CheckSoftwareVersion(true, false)) accept();
+    if (MainWindow::Downloads().CheckSoftwareVersion(ui::HandleOf(this), true, false, false)) accept();
 }
 
 std::string frmAbout::SysInfoProgram() {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "explorer/mainwindow/DownloadHandOff.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/support/Tools_Downloads.h"
+#include "platform/paths.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -14,6 +20,8 @@ namespace fs = std::filesystem;
 
 const std::string kArchive = "C:\\QM\\Downloads\\RVDM_M.zip";
 const std::string kErrorFile = "C:\\QM\\Downloads\\RVDM_M_ERR.txt";
+// The digest of the archive bytes "PK\x03\x04" of these tests.
+const std::string kArchiveDigest = "8dcc7e601606217f3b754766511182a916b17e9a26a94c9d887104eba92e9bb2";
 const std::string kReady =
     "Quillmark successfully downloaded the latest RVDM master.  Do you want to install and connect this master "
     "now?\r\n\r\nSelect 'Yes' to install and connect the RVDM Master now.\r\nIf you select 'No,' you will be "
@@ -30,6 +38,8 @@ protected:
         SetDefaultDir("C:\\QM");
         MakeFolder("C:\\QM\\Downloads");
         MainWindow::mnuViewRefresh_Click(state, view);
+        // The digest the update check recorded for the archive of these tests.
+        Setting("Settings", "DownloadFileSHA256", kArchiveDigest);
     }
     // The backup dialog: its members noted, then a restore of the name when one is given.
     void AnswerBackup(std::optional<std::string> restored) {
@@ -161,6 +171,41 @@ TEST_F(DownloadTest, AnErrorFileOutsideTheDownloadFolderIsNotShown) {
     EXPECT_FALSE(MainWindow::CheckForDownload(state, view, true));
     EXPECT_EQ(state.sDownloadFilePath, kArchive);
     EXPECT_TRUE(box.Ui().Prompts().empty());
+}
+
+// An archive other than the announced one is trashed, never installed; so is one without a
+// recorded digest.
+TEST_F(DownloadTest, AnArchiveOfAnotherDigestIsNotInstalled) {
+    for (const char* digest : {"0000000000000000000000000000000000000000000000000000000000000000", ""}) {
+        Write(kArchive, "PK\x03\x04");
+        Setting("Settings", "DownloadFileSHA256", digest);
+        Pending();
+        box.Ui().AnswerMessage(win::IDOK, "The downloaded file " + kArchive +
+                                              " is not the file announced by the Quillmark web site.  It was not "
+                                              "installed.");
+        EXPECT_TRUE(MainWindow::CheckForDownload(state, view, true));
+        EXPECT_FALSE(Exists(kArchive));
+        EXPECT_EQ(backupSeen, "");
+        EXPECT_EQ(state.sDownloadFilePath, "");
+        EXPECT_EQ(GetSetting("Settings", "DownloadFileSHA256"), "");
+    }
+    EXPECT_EQ(Trash().size(), 2u);
+}
+
+// The helper ended leaving neither file: the download failed, and nothing is pending.
+TEST_F(DownloadTest, AHelperThatEndedWithoutAResultIsAFailedDownload) {
+    testkit::OwnProgramFolder program(box.Root() / "program");
+    program.Put("QMDownload", testkit::TestProgramFolder() / "echo_args");
+    Startup::Globals().sProgramFolder = win::WindowsPath(program.Path());
+    const std::string url = "https://localhost:1/m.zip";
+    ASSERT_TRUE(Tools::StartAsynchDownload(url, "RVDM_M.zip", "RVDM_M_ERR.txt", 1, false));
+    Pending();
+    for (int i = 0; i < 500 && Support::DownloadHelperState() == Support::HelperState::Running; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    box.Ui().AnswerMessage(win::IDOK, "The download of " + url + " ended without a result.");
+    EXPECT_TRUE(MainWindow::CheckForDownload(state, view, true));
+    EXPECT_EQ(state.sDownloadFilePath, "");
+    EXPECT_EQ(Support::DownloadHelperState(), Support::HelperState::None);
 }
 
 TEST_F(DownloadTest, NothingPendingIsNothingToHandle) {

@@ -88,8 +88,9 @@ TEST_F(AboutBox, OkAndEscapeClose) {
 TEST_F(AboutBox, TheVersionCheckAlwaysShowsItsAnswerAndAPendingDownloadCloses) {
     std::vector<std::string> calls;
     bool pending = false;
-    MainWindow::Downloads().CheckSoftwareVersion = [&](bool alwaysShow, bool askForMasters) {
-        calls.push_back(std::string(alwaysShow ? "always" : "asked") + (askForMasters ? " masters" : ""));
+    MainWindow::Downloads().CheckSoftwareVersion = [&](win::HWND, bool alwaysShow, bool unattended, bool progress) {
+        calls.push_back(std::string(alwaysShow ? "always" : "asked") + (unattended ? " masters" : "") +
+                        (progress ? " progress" : ""));
         return pending;
     };
     frmAbout about;

@@ -12,8 +12,9 @@ protected:
     void SetUp() override {
         saved_ = MainWindow::Downloads();
         state.sDownloadFilePath = "C:\\Downloads\\masters.zip";
-        MainWindow::Downloads().CheckSoftwareVersion = [this](bool alwaysShow, bool askForMasters) {
-            asked.push_back(std::string(alwaysShow ? "show" : "quiet") + (askForMasters ? "+masters" : ""));
+        MainWindow::Downloads().CheckSoftwareVersion = [this](win::HWND, bool alwaysShow, bool unattended, bool progress) {
+            asked.push_back(std::string(alwaysShow ? "show" : "quiet") + (unattended ? "+masters" : "") +
+                            (progress ? "+progress" : ""));
             return started;
         };
         MainWindow::Downloads().CheckForDownload = [this](bool bPrompt) {
@@ -43,7 +44,7 @@ private:
 TEST_F(MainWindowDownloadWait, NoDownloadStartedMeansNoWait) {
     started = false;
     EXPECT_TRUE(MainWindow::CheckforNewRVDMandWaitForDownload(state, true));
-    EXPECT_EQ(asked, std::vector<std::string>{"show+masters"});
+    EXPECT_EQ(asked, std::vector<std::string>{"show+masters+progress"});
     EXPECT_EQ(looks, 0);
     EXPECT_TRUE(box.Ui().Progresses().empty());
 }

@@ -64,10 +64,10 @@ TEST_P(MainWindowWebPages, OpenTheirPageOnTheMakersHost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, MainWindowWebPages,
-    ::testing::Values(PageRow{"ProductPage", "mnuHelpSpecWeb", "https://www.quillmark.com/quillmark/"},
-                      PageRow{"HelpCenter", "mnuHelpHelpCenter", "https://www.quillmark.com/support/users.htm"},
+    ::testing::Values(PageRow{"ProductPage", "mnuHelpSpecWeb", "https://127.0.0.1:1/quillmark/"},
+                      PageRow{"HelpCenter", "mnuHelpHelpCenter", "https://127.0.0.1:1/support/users.htm"},
                       PageRow{"CriteriaRequest", "mnuToolsRVDMChange",
-                              "https://www.quillmark.com/qmdownloads/qmversion/qmrvdmccr.htm"}),
+                              "https://127.0.0.1:1/qmdownloads/qmversion/qmrvdmccr.htm"}),
     testkit::RowName());
 
 struct HostRow {

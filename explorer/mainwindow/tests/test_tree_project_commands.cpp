@@ -113,7 +113,7 @@ TEST_F(TreeProjectCommandsTest, TheOnlyMasterAnsweredNoStays) {
 TEST_F(TreeProjectCommandsTest, TheOnlyMasterStaysWhenNoSecondMasterArrives) {
     Click(kDemoKey);
     bool asked = false;
-    MainWindow::Downloads().CheckSoftwareVersion = [&asked](bool, bool) { return asked = true, false; };
+    MainWindow::Downloads().CheckSoftwareVersion = [&asked](win::HWND, bool, bool, bool) { return asked = true, false; };
     box.Ui().AnswerMessage(win::IDYES, "Would you like Quillmark to try to obtain");
     Run("mnuProjectDelete");
     EXPECT_TRUE(asked);
@@ -123,7 +123,7 @@ TEST_F(TreeProjectCommandsTest, TheOnlyMasterStaysWhenNoSecondMasterArrives) {
 
 TEST_F(TreeProjectCommandsTest, TheOnlyMasterGoesOnceTheDownloadedOneIsPrimary) {
     Click(kDemoKey);
-    MainWindow::Downloads().CheckSoftwareVersion = [this](bool, bool) {
+    MainWindow::Downloads().CheckSoftwareVersion = [this](win::HWND, bool, bool, bool) {
         CopyDemo("C:\\QM\\Masters\\RVDM");
         Setting("Masters", "RVDM", "C:\\QM\\Masters\\RVDM,n,n,n");
         LoadData::ReadMasters();

@@ -1,0 +1,109 @@
+#include "explorer/support/Lib_Mail.h"
+
+#include <cstdint>
+
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/support/MailAccount.h"
+#include "platform/mail.h"
+#include "platform/ui.h"
+#include "platform/vb_error.h"
+
+using DebugTrace::TraceScope;
+
+namespace Lib {
+
+namespace {
+
+constexpr std::int64_t kLargeMail = 1000000;
+// VB's "Automation error": what a failed call of the mail component raised.
+constexpr std::int32_t kAutomationError = 440;
+
+void NotSent() { ui::ShowMessage("E-mail has not been sent", "E-mail Canceled", win::MB_OK); }
+
+// The recipients, empty ones dropped; false after naming one that is not an address.
+bool AddRecipients(win::mail::MailServer& server, const std::string& recipient, const TextList& recipients) {
+    const std::vector<std::string> all = recipients ? *recipients : std::vector<std::string>{recipient};
+    for (const std::string& to : all) {
+        if (to.empty()) continue;
+        if (!win::mail::IsMailAddress(to)) {
+            ui::ShowMessage("\"" + to + "\" is not an e-mail address, so the message was not sent.",
+                            "E-mail Not Sent", win::MB_OK | win::MB_ICONEXCLAMATION);
+            return false;
+        }
+        server.AddRecipientTo(to);
+    }
+    return true;
+}
+
+// Attaches one file and adds its rounded size to the total.
+void Attach(win::mail::MailServer& server, const std::string& path, std::int64_t& total) {
+    total += ExternalPrograms_Quillmark::QMFileSize_ZZ(path);
+    if (!server.AddAttachment(path)) vb::Err().Raise(53, "Send_Mail", "File not found: " + path);
+}
+
+std::int64_t AttachAll(win::mail::MailServer& server, const std::string& folder, const TextList& files,
+                       const std::string& fileName) {
+    std::int64_t total = 0;
+    if (!files) {
+        Attach(server, folder + "\\" + fileName, total);
+        return total;
+    }
+    for (const std::string& item : *files) {
+        const std::string name = GetFileExt(item).empty() ? item + ".sec" : item;
+        Attach(server, folder + "\\" + name, total);
+    }
+    return total;
+}
+
+bool LargeMailConfirmed(std::int64_t total) {
+    if (total <= kLargeMail) return true;
+    return ui::ShowMessage("Warning! This message will exceed 1 Megabyte in size, which some E-mail servers will "
+                           "not allow.\r\nAre you sure you want to continue?",
+                           "Large File Warning", win::MB_YESNO | win::MB_ICONEXCLAMATION) == win::IDYES;
+}
+
+void SendThrough(const win::mail::MailServer& server) {
+    const std::optional<win::mail::Account> account = Support::MailAccount();
+    if (!account) return NotSent();
+    const win::mail::SendOutcome outcome = server.Send(*account);
+    if (outcome.result == win::mail::SendResult::LoginRefused) Support::ForgetMailPassword();
+    if (outcome.result != win::mail::SendResult::Sent)
+        vb::Err().Raise(kAutomationError, "Send_Mail", outcome.detail);
+    ui::ShowMessage("The message will be sent", Startup::AppTitle(), win::MB_OK);
+}
+
+}  // namespace
+
+void Send_Mail(const std::string& sender, const std::string& recipient, const std::string& subject,
+               const std::string& message, const std::string& folder, const TextList& files,
+               const std::string& fileName, const TextList& recipients) {
+    TraceScope trace(3, "Lib:Sub Send_Mail");
+    ui::BusyCursor busy;
+    try {
+        win::mail::MailServer server;
+        server.NewMessage();
+        server.SetNativeSystem();
+        server.From(sender);
+        if (!AddRecipients(server, recipient, recipients)) return;
+        server.ErrorDisplay(false);
+        server.Subject(subject);
+        server.Message(message);
+        if (!LargeMailConfirmed(AttachAll(server, folder, files, fileName))) return NotSent();
+        SendThrough(server);
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        MyErr(" while attempting to send message");
+        vb::Err().Clear();
+    }
+}
+
+void AddressBook(TextList&, TextList&) {
+    TraceScope trace(3, "Lib:Sub AddressBook");
+    ui::ShowMessage("No address book available", Startup::AppTitle(), win::MB_OK);
+}
+
+}  // namespace Lib

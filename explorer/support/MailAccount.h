@@ -1,0 +1,28 @@
+#pragma once
+// The account the explorer's mail goes out through: "Mail"/"SMTP Server", "SMTP User" and
+// "EAddress" of the settings, asked on the first send without a server. Its password is
+// asked in a masked box and kept for the run only (never in the settings, a file, the trace,
+// a command line or the environment); a login the server refused forgets it.
+#include <optional>
+
+#include "platform/mail.h"
+
+namespace Support {
+
+// The settings of the mail section, declared once.
+struct MailKeys {
+    static constexpr const char* kSection = "Mail";
+    static constexpr const char* kServer = "SMTP Server";
+    static constexpr const char* kUser = "SMTP User";
+    static constexpr const char* kAddress = "EAddress";
+    static constexpr const char* kEnabled = "Enabled";
+    static constexpr const char* kLastMail = "LastMail";
+};
+
+// The account with its password; nothing when the user cancelled a question.
+std::optional<win::mail::Account> MailAccount();
+
+// The server refused the login: the password is asked again on the next send.
+void ForgetMailPassword();
+
+}  // namespace Support

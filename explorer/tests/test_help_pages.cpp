@@ -1,0 +1,75 @@
+// Every context id the explorer and the editor pass to the help library has a page: the
+// context map names one for it and the page lies among the help pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "explorer/common/Lib_Help.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The help pages the build copies into the program folder.
+fs::path WebHelp() { return fs::path(QM_SOURCE_DIR) / "data" / "WebHelp"; }
+
+// The context map: id -> page.
+std::map<int, std::string> ContextMap(const fs::path& file) {
+    std::map<int, std::string> map;
+    std::istringstream text(testkit::Sandbox::ReadHost(file));
+    const std::regex entry(R"re(^(\d+): "([^"]+)",)re");
+    std::smatch match;
+    for (std::string line; std::getline(text, line);)
+        if (std::regex_search(line, match, entry)) map[std::stoi(match[1])] = match[2];
+    return map;
+}
+
+// The context ids written in the programs' code: the numbers of four or five digits on a
+// line that names help (a help id constant, a DisplayHelp or CallHelp call, a request's
+// helpID), leaving out the lines that place or number buttons.
+std::map<int, std::string> IdsInSources(const fs::path& root) {
+    std::map<int, std::string> ids;
+    const std::regex help("[Hh]elp"), skip(R"(Place\(|Button|btn)"), number(R"(\b(\d{4,5})\b)");
+    for (const char* folder : {"explorer", "editor"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const std::string path = entry.path().string();
+            if (path.find("/tests/") != std::string::npos) continue;
+            if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+            std::ifstream file(entry.path());
+            int lineNumber = 0;
+            for (std::string line; std::getline(file, line);) {
+                ++lineNumber;
+                if (!std::regex_search(line, help) || std::regex_search(line, skip)) continue;
+                for (std::sregex_iterator it(line.begin(), line.end(), number), end; it != end; ++it)
+                    ids.emplace(std::stoi((*it)[1]), path + ":" + std::to_string(lineNumber));
+            }
+        }
+    }
+    return ids;
+}
+
+TEST(HelpPages, EveryMappedPageExists) {
+    const fs::path webHelp = WebHelp();
+    const auto map = ContextMap(webHelp / "cshmap.js");
+    ASSERT_FALSE(map.empty());
+    for (const auto& [id, page] : map) EXPECT_TRUE(fs::is_regular_file(webHelp / page)) << id << " " << page;
+}
+
+TEST(HelpPages, EveryContextIdTheProgramsPassHasAPage) {
+    const auto map = ContextMap(WebHelp() / "cshmap.js");
+    auto ids = IdsInSources(QM_SOURCE_DIR);
+    QMHelp::FillHelpIDArray();
+    for (std::int32_t id : QMHelp::State().helpIds)
+        if (id != 0) ids.emplace(id, "the explorer's help id table");
+    EXPECT_GT(ids.size(), 40u);
+    for (const auto& [id, where] : ids) EXPECT_EQ(1u, map.count(id)) << id << " from " << where;
+}
+
+}  // namespace
