@@ -23,6 +23,7 @@
 #include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/view/qt/margins_qt.h"
+#include "editor/view/qt/search_dialogs_qt.h"
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
 #include "editor/shell/qt/cust_tool.h"
@@ -97,6 +98,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     view::RegisterTailoringDialogs([this](int context) { CallHelp(1, context); }, [this] { OnOptions(); });
     view::RegisterSpellDialog([this](int context) { CallHelp(1, context); });
     view::RegisterMarginsDialog([this](int context) { CallHelp(1, context); });
+    view::RegisterSearchDialogs([this](int context) { CallHelp(1, context); });
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();
@@ -364,6 +366,24 @@ void CMainFrame::RunEditCommand(int command) {
     view::EditorViewWidget* widget = ActiveView();
     if (widget == nullptr) return;
     view::CQMEditorView& view = widget->View();
+    using ViewCommand = void (view::CQMEditorView::*)();
+    static constexpr std::pair<int, ViewCommand> kViewCommands[] = {
+        {kEditFind, &view::CQMEditorView::OnEditFind},
+        {kEditReplace, &view::CQMEditorView::OnEditReplace},
+        {kEditNext, &view::CQMEditorView::OnEditNext},
+        {kEditBracketReplacement, &view::CQMEditorView::OnEditBracketReplacement},
+        {kEditRevisions, &view::CQMEditorView::OnEditRevisions},
+        {kEditExecuteRevisions, &view::CQMEditorView::OnEditExecuteRevisions},
+        {kEditUndeleteRevisions, &view::CQMEditorView::OnEditUndeleteRevisions},
+        {kEditDeleteAddedRevisions, &view::CQMEditorView::OnEditDeleteAddedRevisions},
+        {kEditRemoveAllRevisions, &view::CQMEditorView::OnEditRemoveAllRevisions},
+        {kToolsChangeCase, &view::CQMEditorView::OnFormatChangeCase},
+    };
+    for (const auto& [id, run] : kViewCommands) {
+        if (id != command) continue;
+        (view.*run)();
+        return;
+    }
     switch (command) {
         case kEditUndo: view.OnEditUndo(); break;
         case kEditRedo: view.OnEditRedo(); break;
@@ -415,7 +435,9 @@ void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
     for (int command : {kEditGoToPage, kInsertFile, kToolsSpellCheck, kFormatMargins, kViewZoomIn,
                         kViewZoomOut, kViewTags, kViewNotes, kViewRevisions, kViewMarks,
-                        kToolsCheckReference}) {
+                        kToolsCheckReference, kEditFind, kEditReplace, kEditBracketReplacement,
+                        kEditRevisions, kEditExecuteRevisions, kEditUndeleteRevisions,
+                        kEditDeleteAddedRevisions, kEditRemoveAllRevisions}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
     actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
@@ -426,6 +448,8 @@ void CMainFrame::ShowViewCommands() {
     actions_.at(kViewNotes)->setChecked(shown.notes != 0);
     actions_.at(kViewRevisions)->setChecked(shown.revisions != 0);
     actions_.at(kViewMarks)->setChecked(shown.marks != 0);
+    actions_.at(kEditRevisions)->setChecked(widget != nullptr && widget->View().GetDocument() != nullptr &&
+                                            widget->View().GetDocument()->RevisionMarking());
 }
 
 // The editor tools follow their rules over the active view.
@@ -435,6 +459,8 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kInsertAddTailoring, &view::CQMEditorView::OnUpdateAddTailoringOptions},
         {kInsertRemoveTailoring, &view::CQMEditorView::OnUpdateRemoveTailoringOptions},
         {kViewTailoringOptions, &view::CQMEditorView::OnUpdateTailoringOptions},
+        {kToolsChangeCase, &view::CQMEditorView::OnUpdateChangeCase},
+        {kEditNext, &view::CQMEditorView::OnUpdateEditNext},
     };
     for (const auto& [command, rule] : kRules)
         actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());
