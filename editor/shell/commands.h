@@ -32,6 +32,7 @@ enum CommandId : int {
     kEditDeleteAddedRevisions = 34118,
     kEditRemoveAllRevisions = 34120,
     kEditGoToPage = 34122,
+    kEditRemoveTags = 34110,
     kViewTags = 34380,
     kViewNotes = 34381,
     kViewRevisions = 34382,
@@ -41,6 +42,8 @@ enum CommandId : int {
     kViewZoomOut = 34392,
     kViewTailoringOptions = 34389,
     kInsertFile = 34503,
+    kInsertPageBreak = 34501,
+    kInsertTags = 34502,
     kInsertAddTailoring = 34511,
     kInsertRemoveTailoring = 34512,
     kFormatMargins = 34701,
@@ -67,7 +70,7 @@ struct Command {
 };
 
 // In menu order; a command with a null caption is a separator of its menu.
-constexpr std::array<Command, 52> kCommands = {{
+constexpr std::array<Command, 55> kCommands = {{
     {kFileNew, "&File", "&New\tCtrl+N", "New", false, true},
     {kFileOpen, "&File", "&Open...\tCtrl+O", "Open", false, true},
     {kFileClose, "&File", "&Close", "Close", false, true},
@@ -92,6 +95,7 @@ constexpr std::array<Command, 52> kCommands = {{
      true},
     {kEditNext, "&Edit", "&Next\tF3", "Next", false, true},
     {kEditGoToPage, "&Edit", "&Go To Page...\tCtrl+G", "Go To Page", false, true},
+    {kEditRemoveTags, "&Edit", "Re&move Tags...\tCtrl+M", "Remove Tags", false, true},
     {0, "&Edit", nullptr, nullptr, false, false},
     {kEditRevisions, "&Edit", "Re&visions\tShift+F8", "Revisions", true, true},
     {kEditExecuteRevisions, "&Edit", "&Execute Revisions...\tCtrl+F8", "Execute Revisions", false, true},
@@ -107,6 +111,8 @@ constexpr std::array<Command, 52> kCommands = {{
     {kViewZoomIn, "&View", "&Zoom In\tAlt+Z", "Zoom In", false, true},
     {kViewZoomOut, "&View", "Zoom &Out\tAlt+Y", "Zoom Out", false, true},
     {kViewTailoringOptions, "&View", "Tailoring O&ptions...", "View Tailoring Options", false, true},
+    {kInsertTags, "&Insert", "&Tags...\tF4", "Insert Tags", false, true},
+    {kInsertPageBreak, "&Insert", "&Page Break\tCtrl+Enter", "Page Break", false, true},
     {kInsertFile, "&Insert", "&File...", "Insert File", false, true},
     {kInsertAddTailoring, "&Insert/T&ailoring", "&Add Tailoring Options...", "Insert Tailoring", false, true},
     {kInsertRemoveTailoring, "&Insert/T&ailoring", "&Remove Tailoring Options...", "Remove Tailoring", false,

@@ -353,6 +353,24 @@ public:
     void SaveBracketSettings(BracketScanState& state);
     std::string GetDisplayText(int from, int to) const;
 
+    // Tag insertion and removal: Insert, Tags (34502, the CTag dialog), the tags bar
+    // (32767 to 32798), Edit, Remove Tags (34110) and Insert, Page Break (34501).
+    // InsertTag checks the tag against the content rules at the caret, inserts its text
+    // or wraps the selection, and numbers a new part; CheckTagAllowed gives 1 or 0 (a
+    // message shown); BuildTagText the text and the caret's advance, -1 to abandon.
+    // OnIdleUpdate shows the open tags (pane 1) and "OVR" (pane 6): 1 when it worked.
+    void OnInsertTags();
+    void OnRemoveTags();
+    void OnPageBreak();
+    void InsertTag(const std::string& tagText);
+    int CheckTagAllowed(const std::string& name);
+    int BuildTagText(const std::string& tagText, std::string& text, bool& wrap);
+    int MarkersBeforeInsertion() const;
+    int CollectOpenTags();
+    int OnIdleUpdate();
+    const std::vector<TagDef*>& OpenTags() const { return openTags_; }
+    void SetIdleUpdate() { idleUpdate_ = true; }
+
     // Format, Change Case (34703): five ways of changing the case of the selected text;
     // ApplyCaseChange changes one run in place, carrying the word and sentence flags.
     void OnFormatChangeCase();
@@ -487,6 +505,12 @@ private:
     int ArticleEndPlace(RefTemplate& format);
     std::string SubpartTitle(StackEntry& spt) const;
 
+    // Tag insertion.
+    void AfterTagInserted(const std::string& tagText, bool wrapped);
+    void NumberNewPart(StackEntry* element);
+    int RefuseTag(const std::string& text, const char* title);
+    StackEntry* ElementBeforeCaret() const;
+
     // Bracket Replacement.
     void BracketStep(BracketScanState& state);
     int MatchBracket(int open) const;
@@ -553,6 +577,8 @@ private:
     ViewFrameValues* frame_ = nullptr;
     int lastFound_ = 0;
     std::string lastSearch_;
+    std::vector<TagDef*> openTags_;
+    bool idleUpdate_ = true;
     bool dragging_ = false;
     bool dragAllowed_ = true;
     win::POINT lastDrag_{};

@@ -24,6 +24,7 @@
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/view/qt/margins_qt.h"
 #include "editor/view/qt/search_dialogs_qt.h"
+#include "editor/view/tag_dialog.h"
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
 #include "editor/shell/qt/cust_tool.h"
@@ -222,6 +223,14 @@ void CMainFrame::CreateBars() {
     addToolBarBreak();
     tagsBar_ = new CCustTool(this);
     addToolBar(tagsBar_);
+    for (int command = kFirstTagCommand; command <= kLastTagCommand; ++command) {
+        QAction* button = tagsBar_->ButtonAction(command);
+        if (button == nullptr) continue;
+        connect(button, &QAction::triggered, this, [this, command] {
+            if (view::EditorViewWidget* widget = ActiveView()) widget->View().InsertTag(view::TagBarTagText(command));
+            ShowViewCommands();
+        });
+    }
     actions_[kViewTagsBar]->setChecked(true);
     QStatusBar* bar = statusBar();
     panes_[0] = new QLabel(bar);
@@ -323,7 +332,9 @@ bool CMainFrame::IdleWork() {
     if (win::fault::Fire("editor.idle.text")) throw std::string("Fault injected at the idle step.");
     if (win::fault::Fire("editor.idle")) throw 1;
     if (UpdateClock()) return true;
-    // The view's own idle step comes with the view's background work.
+    if (view::EditorViewWidget* widget = ActiveView(); widget != nullptr && widget->View().OnIdleUpdate() != 0) {
+        return true;
+    }
     if (refListsTried_) return false;
     PreloadReferenceLists(values.options, app_.TagLib(), refLists_);
     refListsTried_ = true;
@@ -378,6 +389,9 @@ void CMainFrame::RunEditCommand(int command) {
         {kEditDeleteAddedRevisions, &view::CQMEditorView::OnEditDeleteAddedRevisions},
         {kEditRemoveAllRevisions, &view::CQMEditorView::OnEditRemoveAllRevisions},
         {kToolsChangeCase, &view::CQMEditorView::OnFormatChangeCase},
+        {kInsertTags, &view::CQMEditorView::OnInsertTags},
+        {kEditRemoveTags, &view::CQMEditorView::OnRemoveTags},
+        {kInsertPageBreak, &view::CQMEditorView::OnPageBreak},
     };
     for (const auto& [id, run] : kViewCommands) {
         if (id != command) continue;
@@ -437,10 +451,15 @@ void CMainFrame::ShowViewCommands() {
                         kViewZoomOut, kViewTags, kViewNotes, kViewRevisions, kViewMarks,
                         kToolsCheckReference, kEditFind, kEditReplace, kEditBracketReplacement,
                         kEditRevisions, kEditExecuteRevisions, kEditUndeleteRevisions,
-                        kEditDeleteAddedRevisions, kEditRemoveAllRevisions}) {
+                        kEditDeleteAddedRevisions, kEditRemoveAllRevisions, kEditRemoveTags}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
     actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
+    // A new formatted table comes with the table grid.
+    for (int command = kFirstTagCommand; command <= kLastTagCommand; ++command) {
+        if (QAction* button = tagsBar_->ButtonAction(command))
+            button->setEnabled(widget != nullptr && std::string_view(view::TagBarTagText(command)) != "<TAB>");
+    }
     ShowToolCommands(widget);
     const view::DisplayOptions shown =
         widget != nullptr ? widget->View().Options() : view::DisplayOptions{};
@@ -448,6 +467,7 @@ void CMainFrame::ShowViewCommands() {
     actions_.at(kViewNotes)->setChecked(shown.notes != 0);
     actions_.at(kViewRevisions)->setChecked(shown.revisions != 0);
     actions_.at(kViewMarks)->setChecked(shown.marks != 0);
+    if (!idle_.isActive() && isVisible()) idle_.start();
     actions_.at(kEditRevisions)->setChecked(widget != nullptr && widget->View().GetDocument() != nullptr &&
                                             widget->View().GetDocument()->RevisionMarking());
 }
@@ -461,6 +481,8 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kViewTailoringOptions, &view::CQMEditorView::OnUpdateTailoringOptions},
         {kToolsChangeCase, &view::CQMEditorView::OnUpdateChangeCase},
         {kEditNext, &view::CQMEditorView::OnUpdateEditNext},
+        {kInsertTags, &view::CQMEditorView::OnUpdateInsertTag},
+        {kInsertPageBreak, &view::CQMEditorView::OnUpdateInsertFile},
     };
     for (const auto& [command, rule] : kRules)
         actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());

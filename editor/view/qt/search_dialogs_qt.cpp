@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 #include "editor/view/change_case.h"
 #include "editor/view/search_dialogs.h"
+#include "editor/view/tag_dialog.h"
 #include "platform/qt/qt_text.h"
 
 namespace editor::view {
@@ -235,6 +237,52 @@ public:
     int RunModal() override { return exec() == QDialog::Accepted ? win::IDOK : win::IDCANCEL; }
 };
 
+class CTagWindow : public QDialog, public CTag {
+public:
+    CTagWindow(CQMEditorDoc& doc, bool xml, std::function<void(int)> help)
+        : QDialog(QApplication::activeWindow()), CTag(doc, xml) {
+        setObjectName(QStringLiteral("CTag"));
+        setWindowTitle(QStringLiteral("Insert Tag"));
+        auto* layout = new QVBoxLayout(this);
+        auto* group = new QGroupBox(QStringLiteral("Select Tag to Insert into File"), this);
+        auto* grid = new QGridLayout(group);
+        list_ = Named(new QComboBox(group), kList);
+        for (const std::string& item : Items()) list_->addItem(ui::toQt(item));
+        list_->setCurrentIndex(-1);
+        grid->addWidget(new QLabel(QStringLiteral("&Name:"), group), 0, 0);
+        grid->addWidget(list_, 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Tag:"), group), 1, 0);
+        name_ = Named(new QLabel(group), kName);
+        grid->addWidget(name_, 1, 1);
+        layout->addWidget(group);
+        connect(list_, &QComboBox::currentIndexChanged, this, [this] { Select(); });
+        auto* buttons = new QHBoxLayout;
+        QPushButton* ok = OkButton(this, "&OK");
+        connect(ok, &QPushButton::clicked, this, [this] {
+            Select();
+            accept();
+        });
+        buttons->addWidget(ok);
+        buttons->addWidget(CancelButton(this));
+        auto* helpButton = Named(new QPushButton(QStringLiteral("&Help"), this), 1694);
+        connect(helpButton, &QPushButton::clicked, this, [help] {
+            if (help) help(34502);
+        });
+        buttons->addWidget(helpButton);
+        layout->addLayout(buttons);
+    }
+    int RunModal() override { return exec() == QDialog::Accepted ? win::IDOK : win::IDCANCEL; }
+
+private:
+    void Select() {
+        OnSelectTag(list_->currentIndex() < 0 ? std::string() : ui::fromQt(list_->currentText()));
+        name_->setText(ui::toQt(Name()));
+    }
+
+    QComboBox* list_ = nullptr;
+    QLabel* name_ = nullptr;
+};
+
 }  // namespace
 
 void RegisterSearchDialogs(std::function<void(int)> help) {
@@ -249,6 +297,7 @@ void RegisterSearchDialogs(std::function<void(int)> help) {
     SetSearchDialogMakers(std::move(makers));
     SetCaseDialogMaker([] { return std::make_unique<CCaseWindow>(); });
     RegisterBracketDialog(help);
+    SetTagDialogMaker([help](CQMEditorDoc& doc, bool xml) { return std::make_unique<CTagWindow>(doc, xml, help); });
 }
 
 }  // namespace editor::view
