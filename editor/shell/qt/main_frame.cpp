@@ -467,7 +467,6 @@ void CMainFrame::ShowViewCommands() {
     actions_.at(kViewNotes)->setChecked(shown.notes != 0);
     actions_.at(kViewRevisions)->setChecked(shown.revisions != 0);
     actions_.at(kViewMarks)->setChecked(shown.marks != 0);
-    if (!idle_.isActive() && isVisible()) idle_.start();
     actions_.at(kEditRevisions)->setChecked(widget != nullptr && widget->View().GetDocument() != nullptr &&
                                             widget->View().GetDocument()->RevisionMarking());
 }

@@ -19,19 +19,12 @@
 
 #include "editor/view/bracket_dialog.h"
 #include "editor/view/qt/search_dialogs_qt.h"
+#include "editor/view/qt/dialog_controls.h"
 #include "platform/qt/qt_text.h"
 
 namespace editor::view {
 
 namespace {
-
-QString Id(int id) { return QStringLiteral("c%1").arg(id); }
-
-template <class W>
-W* Named(W* widget, int id) {
-    widget->setObjectName(Id(id));
-    return widget;
-}
 
 class CBracketWindow : public QDialog, public CBracket {
 public:

@@ -20,20 +20,13 @@
 
 #include "editor/view/change_case.h"
 #include "editor/view/search_dialogs.h"
+#include "editor/view/qt/dialog_controls.h"
 #include "editor/view/tag_dialog.h"
 #include "platform/qt/qt_text.h"
 
 namespace editor::view {
 
 namespace {
-
-QString Id(int id) { return QStringLiteral("c%1").arg(id); }
-
-template <class W>
-W* Named(W* widget, int id) {
-    widget->setObjectName(Id(id));
-    return widget;
-}
 
 QComboBox* HistoryCombo(QWidget* parent, int id, const std::vector<std::string>& items) {
     auto* combo = Named(new QComboBox(parent), id);
