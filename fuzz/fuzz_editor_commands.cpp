@@ -21,6 +21,8 @@ namespace {
 using namespace editor::view;
 
 constexpr const char* kPath = "C:\\Fuzz\\f.sec";
+// The text written goes to a file of its own: the open document keeps its file locked.
+constexpr const char* kWrittenPath = "C:\\Fuzz\\w.sec";
 constexpr int kMaxDialogs = 8;
 constexpr int kRevisionCommands[] = {34116, 34118, 34120};
 
@@ -117,9 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Run(view, *doc, input->pick, line);
     CheckTagging(*doc, "the command");
     const std::string first = Written(*doc);
-    qmfuzz::WriteHost(qmfuzz::DriveC() / "Fuzz" / "f.sec", first);
+    qmfuzz::WriteHost(qmfuzz::DriveC() / "Fuzz" / "w.sec", first);
     editor::CQMEditorDoc again;
-    if (again.OpenFile(kPath) != 1) qmfuzz::Finding("written file does not open", first);
+    if (again.OpenFile(kWrittenPath) != 1) qmfuzz::Finding("written file does not open", first);
     const std::string second = Written(again);
     if (second != first) qmfuzz::Finding("written and read again differs", first + "\n----\n" + second);
     return 0;
