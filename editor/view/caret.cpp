@@ -242,6 +242,7 @@ int CQMEditorView::CaretXAt(int line, int offset) {
 
 void CQMEditorView::EnsureCaretVisible(bool force) {
     if (doc_ == nullptr) return;
+    idleUpdate_ = true;
     ClampCaret();
     LeaveTableLines(caretY_);
     const int usable = UsableHeight();

@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/core/line_table.h"
@@ -20,6 +22,7 @@
 namespace editor::view {
 
 class TailoringCellEditor;
+struct BracketScanState;
 
 // Scroll bar codes.
 constexpr int SB_LINEUP = 0;
@@ -321,6 +324,82 @@ public:
     // Format, Margins (34701): page margins, tab width and the tags' margins.
     void OnFormatMargins();
 
+    // Find (57636), Replace (57641) and Next (34108), and the search service the editor
+    // core and link following call. FindString: 1 found (selected, caret at its start),
+    // 0 not found, 2 not found from the caret and the user chose to start again at the top
+    // (caret 0), 3 a hit in redlined text (with reportRedlined while Revisions is on).
+    // ReplaceString: 1 when it replaced at least once. AskRestartSearch: the end-of-file
+    // question; 1 for Yes (caret 0).
+    void OnEditFind();
+    void OnEditReplace();
+    void OnEditNext();
+    int FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop, bool reportRedlined,
+                   bool tags, bool showMessages, bool selectHit);
+    int ReplaceString(std::string_view search, std::string_view replacement, bool wholeWord, bool ignoreCase,
+                      bool confirm, bool fromTop, bool changeAll, bool interactive);
+    int AskRestartSearch(std::string_view text, bool ask, bool quote);
+    // The selection's rectangle in device units of the client area: from the caret to the
+    // selection's end on its line (the page's right edge when it spans lines), down to the
+    // bottom of its last line.
+    win::RECT GetSelectionScreenRect();
+    const std::string& LastSearchText() const { return lastSearch_; }
+    void SetLastFound(int kind) { lastFound_ = kind; }
+
+    // Edit, Bracket Replacement (34106): runs of bracketed fields from the caret offered
+    // one at a time and replaced as chosen. SaveBracketSettings writes the options that
+    // changed and makes Next continue the run. GetDisplayText: a range as the view shows
+    // it (blanks and line breaks one blank, tabs expanded), at most 1000 characters.
+    void OnEditBracketReplacement();
+    void SaveBracketSettings(BracketScanState& state);
+    std::string GetDisplayText(int from, int to) const;
+
+    // Tag insertion and removal: Insert, Tags (34502, the CTag dialog), the tags bar
+    // (32767 to 32798), Edit, Remove Tags (34110) and Insert, Page Break (34501).
+    // InsertTag checks the tag against the content rules at the caret, inserts its text
+    // or wraps the selection, and numbers a new part; CheckTagAllowed gives 1 or 0 (a
+    // message shown); BuildTagText the text and the caret's advance, -1 to abandon.
+    // OnIdleUpdate shows the open tags (pane 1) and "OVR" (pane 6): 1 when it worked.
+    void OnInsertTags();
+    void OnRemoveTags();
+    void OnPageBreak();
+    void InsertTag(const std::string& tagText);
+    int CheckTagAllowed(const std::string& name);
+    int BuildTagText(const std::string& tagText, std::string& text, bool& wrap);
+    int MarkersBeforeInsertion() const;
+    int CollectOpenTags();
+    int OnIdleUpdate();
+    const std::vector<TagDef*>& OpenTags() const { return openTags_; }
+    void SetIdleUpdate() { idleUpdate_ = true; }
+
+    // Format, Change Case (34703): five ways of changing the case of the selected text;
+    // ApplyCaseChange changes one run in place, carrying the word and sentence flags.
+    void OnFormatChangeCase();
+    static void ApplyCaseChange(int mode, std::string& text, bool& wordStart, bool& sentenceStart);
+    void ChangeSelectionCase(int mode);
+
+    // The revision commands: marking on and off (34112), Execute Revisions (34114) and
+    // the removal of DEL marks, ADD elements or both (34116, 34118, 34120).
+    void OnEditRevisions();
+    void OnEditExecuteRevisions();
+    void RemoveRevisions(int command);
+    void OnEditUndeleteRevisions() { RemoveRevisions(kUndeleteRevisions); }
+    void OnEditDeleteAddedRevisions() { RemoveRevisions(kDeleteAddedRevisions); }
+    void OnEditRemoveAllRevisions() { RemoveRevisions(kRemoveAllRevisions); }
+    // Whether the selection's ends lie in, or the selection holds, an element of the kind
+    // ("ADD" or "DEL"); the outputs give the marker places of the elements that hold the
+    // start and the end, and whether both are one element.
+    int FindRevisionBounds(const char* name, int* startBound, int* endBound, bool* same);
+    void DeleteAddedText();
+    void UndeleteRedlinedText();
+
+    // The enabling rules of the view's commands.
+    bool OnUpdateChangeCase() const;
+    bool OnUpdateInsertTag() const;
+    bool OnUpdateInsertFile() const;
+    bool OnUpdateEditNext() const { return lastFound_ != 0; }
+    bool OnUpdateSave() const;
+    bool OnUpdateNumericParagraphs() const;
+
 private:
     friend class LineWalker;
     friend class Painter;
@@ -426,6 +505,40 @@ private:
     int ArticleEndPlace(RefTemplate& format);
     std::string SubpartTitle(StackEntry& spt) const;
 
+    // Tag insertion.
+    void AfterTagInserted(const std::string& tagText, bool wrapped);
+    void NumberNewPart(StackEntry* element);
+    int RefuseTag(const std::string& text, const char* title);
+    StackEntry* ElementBeforeCaret() const;
+
+    // Bracket Replacement.
+    void BracketStep(BracketScanState& state);
+    int MatchBracket(int open) const;
+    int SkipToChar(int from) const;
+    bool CollectGroups(BracketScanState& state);
+    void RunBracketDialog(BracketScanState& state);
+    void ReplaceBracketRun(BracketScanState& state);
+    bool ApplyBracketMode(BracketScanState& state);
+    bool DeleteBracketRange(BracketScanState& state, int& start, int end, bool collapse, bool widen);
+    void TidyLineBreaks(int& start, int& end) const;
+    void TidyPunctuation(int from);
+    void PadForTable(const BracketScanState& state, int at, int width);
+
+    // Searching.
+    std::uint32_t SearchFlags(bool wholeWord, bool ignoreCase) const;
+    int FindFrom(std::string_view text, int from, bool fromTop, std::uint32_t flags, bool reportRedlined,
+                 bool showMessages, bool selectHit);
+    void ShowHit();
+    bool ReplaceHit(const std::string& text);
+    int ConfirmReplacement();
+    void StepCaretOn();
+    std::string ProposedSearchText() const;
+    void RunFind(const std::string& text, bool wholeWord, bool ignoreCase, bool fromTop);
+    void ReportReplacements(int replaced, int redlined);
+    void RefreshAfterRevisions();
+    bool WholeDocumentScope(int command);
+    bool SelectionInDeletedText() const;
+
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;
     LineTable lines_;
@@ -463,6 +576,9 @@ private:
     UndoManager undo_;
     ViewFrameValues* frame_ = nullptr;
     int lastFound_ = 0;
+    std::string lastSearch_;
+    std::vector<TagDef*> openTags_;
+    bool idleUpdate_ = true;
     bool dragging_ = false;
     bool dragAllowed_ = true;
     win::POINT lastDrag_{};

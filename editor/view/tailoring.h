@@ -38,6 +38,8 @@ public:
     // The editor's state kept while a dialog is shown, and its selection put back.
     virtual void SaveState() {}
     virtual void RestoreState() {}
+    // Format, Change Case on the cell's selection (modes 1 to 5).
+    virtual void ChangeCase(int /*mode*/) {}
 };
 
 // The names of an option text, split at "," (empty items kept out).

@@ -21,7 +21,7 @@ CCustTool::CCustTool(QWidget* parent) : QToolBar(QStringLiteral("Tags"), parent)
         a->setObjectName(QStringLiteral("tag%1").arg(b.command));
         a->setToolTip(QString::fromLatin1(b.name));
         a->setData(b.command);
-        // What each button inserts comes with the editor's tools.
+        // Enabled by the main frame while a document window is active.
         a->setEnabled(false);
         buttons_[static_cast<std::size_t>(i)] = a;
     }

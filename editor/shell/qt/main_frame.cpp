@@ -23,6 +23,8 @@
 #include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/view/qt/margins_qt.h"
+#include "editor/view/qt/search_dialogs_qt.h"
+#include "editor/view/tag_dialog.h"
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
 #include "editor/shell/qt/cust_tool.h"
@@ -97,6 +99,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     view::RegisterTailoringDialogs([this](int context) { CallHelp(1, context); }, [this] { OnOptions(); });
     view::RegisterSpellDialog([this](int context) { CallHelp(1, context); });
     view::RegisterMarginsDialog([this](int context) { CallHelp(1, context); });
+    view::RegisterSearchDialogs([this](int context) { CallHelp(1, context); });
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();
@@ -220,6 +223,14 @@ void CMainFrame::CreateBars() {
     addToolBarBreak();
     tagsBar_ = new CCustTool(this);
     addToolBar(tagsBar_);
+    for (int command = kFirstTagCommand; command <= kLastTagCommand; ++command) {
+        QAction* button = tagsBar_->ButtonAction(command);
+        if (button == nullptr) continue;
+        connect(button, &QAction::triggered, this, [this, command] {
+            if (view::EditorViewWidget* widget = ActiveView()) widget->View().InsertTag(view::TagBarTagText(command));
+            ShowViewCommands();
+        });
+    }
     actions_[kViewTagsBar]->setChecked(true);
     QStatusBar* bar = statusBar();
     panes_[0] = new QLabel(bar);
@@ -321,7 +332,9 @@ bool CMainFrame::IdleWork() {
     if (win::fault::Fire("editor.idle.text")) throw std::string("Fault injected at the idle step.");
     if (win::fault::Fire("editor.idle")) throw 1;
     if (UpdateClock()) return true;
-    // The view's own idle step comes with the view's background work.
+    if (view::EditorViewWidget* widget = ActiveView(); widget != nullptr && widget->View().OnIdleUpdate() != 0) {
+        return true;
+    }
     if (refListsTried_) return false;
     PreloadReferenceLists(values.options, app_.TagLib(), refLists_);
     refListsTried_ = true;
@@ -364,6 +377,27 @@ void CMainFrame::RunEditCommand(int command) {
     view::EditorViewWidget* widget = ActiveView();
     if (widget == nullptr) return;
     view::CQMEditorView& view = widget->View();
+    using ViewCommand = void (view::CQMEditorView::*)();
+    static constexpr std::pair<int, ViewCommand> kViewCommands[] = {
+        {kEditFind, &view::CQMEditorView::OnEditFind},
+        {kEditReplace, &view::CQMEditorView::OnEditReplace},
+        {kEditNext, &view::CQMEditorView::OnEditNext},
+        {kEditBracketReplacement, &view::CQMEditorView::OnEditBracketReplacement},
+        {kEditRevisions, &view::CQMEditorView::OnEditRevisions},
+        {kEditExecuteRevisions, &view::CQMEditorView::OnEditExecuteRevisions},
+        {kEditUndeleteRevisions, &view::CQMEditorView::OnEditUndeleteRevisions},
+        {kEditDeleteAddedRevisions, &view::CQMEditorView::OnEditDeleteAddedRevisions},
+        {kEditRemoveAllRevisions, &view::CQMEditorView::OnEditRemoveAllRevisions},
+        {kToolsChangeCase, &view::CQMEditorView::OnFormatChangeCase},
+        {kInsertTags, &view::CQMEditorView::OnInsertTags},
+        {kEditRemoveTags, &view::CQMEditorView::OnRemoveTags},
+        {kInsertPageBreak, &view::CQMEditorView::OnPageBreak},
+    };
+    for (const auto& [id, run] : kViewCommands) {
+        if (id != command) continue;
+        (view.*run)();
+        return;
+    }
     switch (command) {
         case kEditUndo: view.OnEditUndo(); break;
         case kEditRedo: view.OnEditRedo(); break;
@@ -415,10 +449,17 @@ void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
     for (int command : {kEditGoToPage, kInsertFile, kToolsSpellCheck, kFormatMargins, kViewZoomIn,
                         kViewZoomOut, kViewTags, kViewNotes, kViewRevisions, kViewMarks,
-                        kToolsCheckReference}) {
+                        kToolsCheckReference, kEditFind, kEditReplace, kEditBracketReplacement,
+                        kEditRevisions, kEditExecuteRevisions, kEditUndeleteRevisions,
+                        kEditDeleteAddedRevisions, kEditRemoveAllRevisions, kEditRemoveTags}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
     actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
+    // A new formatted table comes with the table grid.
+    for (int command = kFirstTagCommand; command <= kLastTagCommand; ++command) {
+        if (QAction* button = tagsBar_->ButtonAction(command))
+            button->setEnabled(widget != nullptr && std::string_view(view::TagBarTagText(command)) != "<TAB>");
+    }
     ShowToolCommands(widget);
     const view::DisplayOptions shown =
         widget != nullptr ? widget->View().Options() : view::DisplayOptions{};
@@ -426,6 +467,8 @@ void CMainFrame::ShowViewCommands() {
     actions_.at(kViewNotes)->setChecked(shown.notes != 0);
     actions_.at(kViewRevisions)->setChecked(shown.revisions != 0);
     actions_.at(kViewMarks)->setChecked(shown.marks != 0);
+    actions_.at(kEditRevisions)->setChecked(widget != nullptr && widget->View().GetDocument() != nullptr &&
+                                            widget->View().GetDocument()->RevisionMarking());
 }
 
 // The editor tools follow their rules over the active view.
@@ -435,6 +478,10 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kInsertAddTailoring, &view::CQMEditorView::OnUpdateAddTailoringOptions},
         {kInsertRemoveTailoring, &view::CQMEditorView::OnUpdateRemoveTailoringOptions},
         {kViewTailoringOptions, &view::CQMEditorView::OnUpdateTailoringOptions},
+        {kToolsChangeCase, &view::CQMEditorView::OnUpdateChangeCase},
+        {kEditNext, &view::CQMEditorView::OnUpdateEditNext},
+        {kInsertTags, &view::CQMEditorView::OnUpdateInsertTag},
+        {kInsertPageBreak, &view::CQMEditorView::OnUpdateInsertFile},
     };
     for (const auto& [command, rule] : kRules)
         actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());

@@ -164,7 +164,7 @@ TEST_F(EditorShellMainFrame, ShowsTheSevenPanesTheClockAndTheMenusOfTheCommands)
     EXPECT_EQ("CAP", frame->StatusText(4));
     EXPECT_TRUE(frame->Action(57601)->isEnabled());
     EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+O")), frame->Action(57601)->shortcut());
-    EXPECT_FALSE(frame->Action(57636)->isEnabled());  // Find comes with the view's search
+    EXPECT_FALSE(frame->Action(57636)->isEnabled());  // Find needs a document window
     Stop();
 }
 

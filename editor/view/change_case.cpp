@@ -1,0 +1,182 @@
+// Format, Change Case: the selected text changed run by run between tags, only the runs
+// whose letters change being rewritten, so unchanged text gains no revision marks.
+#include "editor/view/change_case.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <utility>
+
+#include "editor/core/editor_app.h"
+#include "editor/view/qm_editor_view.h"
+#include "editor/view/tailoring.h"
+
+namespace editor::view {
+
+namespace {
+
+constexpr const char* kSection = "QMEditor";
+constexpr const char* kKey = "LAST_CASE_CHANGE";
+constexpr const char* kFile = "quillsgml.ini";
+constexpr int kTokenLimit = 210;
+constexpr int kFirstText = 10;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsSentenceEnd(char c) { return c == '.' || c == '!' || c == '?' || c == ':' || c == kLineBreak; }
+
+bool IsWordSeparator(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\'') return false;
+    return c == ' ' || std::isdigit(u) || (u < 0x80 && std::ispunct(u)) || c == kTab || c == kHiddenToken;
+}
+
+char Changed(int mode, char c, bool word, bool sentence) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (mode) {
+        case kLowerCase: return static_cast<char>(std::tolower(u));
+        case kUpperCase: return static_cast<char>(std::toupper(u));
+        case kOppositeCase: return static_cast<char>(std::isupper(u) ? std::tolower(u) : std::toupper(u));
+        case kTitleCase: return static_cast<char>(word || sentence ? std::toupper(u) : std::tolower(u));
+        case kSentenceCase: return static_cast<char>(sentence ? std::toupper(u) : std::tolower(u));
+        default: return c;
+    }
+}
+
+std::function<std::unique_ptr<CCase>()>& CaseMaker() {
+    static std::function<std::unique_ptr<CCase>()> maker;
+    return maker;
+}
+
+}  // namespace
+
+int LastCaseChange() {
+    const int mode = CQMEditorApp::GetProfileInt(kSection, kKey, kOppositeCase, kFile);
+    return mode >= kLowerCase && mode <= kSentenceCase ? mode : kOppositeCase;
+}
+
+CCase::CCase() : mode(LastCaseChange()) {}
+
+void CCase::OnOK() const {
+    CQMEditorApp::WriteProfileString(kSection, kKey, std::to_string(mode).c_str(), kFile);
+}
+
+void SetCaseDialogMaker(std::function<std::unique_ptr<CCase>()> maker) { CaseMaker() = std::move(maker); }
+
+void CQMEditorView::ApplyCaseChange(int mode, std::string& text, bool& wordStart, bool& sentenceStart) {
+    for (char& c : text) {
+        if (IsSentenceEnd(c)) {
+            wordStart = sentenceStart = true;
+        } else if (IsWordSeparator(c)) {
+            wordStart = true;
+        } else if (IsLetter(c)) {
+            c = Changed(mode, c, wordStart, sentenceStart);
+            wordStart = sentenceStart = false;
+        }
+    }
+}
+
+void CQMEditorView::OnFormatChangeCase() {
+    if (doc_ == nullptr || doc_->IsReadOnly()) return;
+    std::unique_ptr<CCase> dialog = CaseMaker() ? CaseMaker()() : std::make_unique<CCase>();
+    if (cellEditor_ != nullptr) cellEditor_->SaveState();
+    caretRedraw_ = false;
+    const int answer = ui::ShowModal(*dialog);
+    caretRedraw_ = true;
+    if (cellEditor_ != nullptr) cellEditor_->RestoreState();
+    if (answer != win::IDOK) return;
+    try {
+        if (cellEditor_ != nullptr) {
+            cellEditor_->ChangeCase(dialog->mode);
+        } else {
+            ChangeSelectionCase(dialog->mode);
+        }
+    } catch (const std::exception&) {
+        ui::ShowMessage("Unexpected error while changing text case. If this condition persists after closing and "
+                        "restarting the Editor, please contact Quillmark support.",
+                        "Unexpected Condition", win::MB_OK | win::MB_ICONERROR);
+        return;
+    }
+    dialog->OnOK();
+}
+
+void CQMEditorView::ChangeSelectionCase(int mode) {
+    if (!selectionShown_) return;
+    const int start = std::min(selStart_, selEnd_);
+    int end = std::max(selStart_, selEnd_);
+    const int firstLine = std::max(0, lines_.FindLine(start));
+    doc_->OnTextInvalidated(start);
+    caretOffset_ = start;
+    bool word = false;
+    bool sentence = false;
+    if (mode == kTitleCase || mode == kSentenceCase) {
+        const char* text = doc_->Text();
+        int p = start - 1;
+        while (p >= kFirstText) {
+            const char c = text[p];
+            if (IsMarkerByte(c)) {
+                p -= kMarkerLength;
+            } else if (IsSentenceEnd(c)) {
+                break;
+            } else if (IsLetter(c)) {
+                break;
+            } else {
+                if (IsWordSeparator(c)) word = true;
+                --p;
+            }
+        }
+        if (p < kFirstText ? start >= kFirstText : IsSentenceEnd(text[p])) word = sentence = true;
+    }
+    std::string run;
+    int runStart = -1;
+    // Changes the run collected; answers by how much the text grew.
+    auto closeRun = [&]() {
+        int grown = 0;
+        if (!run.empty()) {
+            std::string changed = run;
+            ApplyCaseChange(mode, changed, word, sentence);
+            if (changed != run) {
+                selStart_ = runStart;
+                selEnd_ = runStart + static_cast<int>(run.size());
+                const int before = doc_->Length();
+                ReplaceMarkedText(static_cast<int>(run.size()), changed, false, true);
+                grown = doc_->Length() - before;
+            }
+        }
+        run.clear();
+        runStart = -1;
+        end += grown;
+        return grown;
+    };
+    for (int p = start; p < end;) {
+        std::string token;
+        int at = p;
+        const int n = doc_->GetNextToken(token, at, kTokenLimit, false, nullptr);
+        if (n <= 0) break;
+        // A hidden element passed over before the token ends the run; a hidden note
+        // stands as one token already past the element.
+        if (at > p) at += closeRun();
+        if (at >= end) break;
+        if (n == 1 && token[0] == kHiddenToken) {
+            p = at;
+            continue;
+        }
+        const bool marker = n == kMarkerLength && IsMarkerByte(token[0]);
+        if (marker || (options_.revisions != 0 && doc_->IsInDeletedText(at))) {
+            at += closeRun();
+            p = at + n;
+            continue;
+        }
+        if (runStart < 0) runStart = at;
+        run.append(token, 0, static_cast<std::size_t>(std::min(n, end - at)));
+        p = at + n;
+    }
+    closeRun();
+    caretOffset_ = end;
+    LineFromOffset(caretOffset_);
+    selectionShown_ = false;
+    RelayoutFrom(firstLine, 0);
+    host_->Invalidate(nullptr, false);
+}
+
+}  // namespace editor::view

@@ -1,0 +1,263 @@
+// Find, Replace and Next over the document's tagged text, and the end-of-file question
+// that every search of the view asks.
+#include <algorithm>
+#include <memory>
+
+#include "editor/view/qm_editor_view.h"
+#include "editor/view/search_dialogs.h"
+#include "libs/common/format.h"
+#include "platform/ui.h"
+
+namespace editor::view {
+
+namespace {
+
+// Runs a search while the caret-and-redraw flag is off, restoring it afterwards.
+class RedrawOff {
+public:
+    explicit RedrawOff(bool& flag) : flag_(flag), was_(flag) { flag_ = false; }
+    ~RedrawOff() { flag_ = was_; }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+}  // namespace
+
+std::uint32_t CQMEditorView::SearchFlags(bool wholeWord, bool ignoreCase) const {
+    std::uint32_t flags = 0;
+    if (ignoreCase) flags |= kFindIgnoreCase;
+    if (wholeWord) flags |= kFindWholeWord;
+    if (options_.tags == 0) flags |= kFindAcrossTags;
+    return flags;
+}
+
+int CQMEditorView::AskRestartSearch(std::string_view text, bool ask, bool quote) {
+    const char* q = quote ? "'" : "";
+    const std::string what(text);
+    const std::string message =
+        ask ? qmcommon::Format("The QUILLMARK Editor has searched to the end of the file and can not find %s%s%s.  "
+                               "Do you wish to start at the beginning of the file?",
+                               q, what.c_str(), q)
+            : qmcommon::Format("The QUILLMARK Editor has searched to the end of the file and can not find %s%s%s.",
+                               q, what.c_str(), q);
+    if (!ask) {
+        ui::ShowMessage(message, "Find", win::MB_OK | win::MB_ICONINFORMATION);
+        return 0;
+    }
+    if (ui::ShowMessage(message, "Find", win::MB_YESNO | win::MB_ICONINFORMATION) != win::IDYES) return 0;
+    caretOffset_ = 0;
+    return 1;
+}
+
+int CQMEditorView::FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop,
+                              bool reportRedlined, bool /*tags: the view's own option counts*/, bool showMessages,
+                              bool selectHit) {
+    return FindFrom(text, fromTop ? 0 : caretOffset_ + 1, fromTop, SearchFlags(wholeWord, ignoreCase), reportRedlined,
+                    showMessages, selectHit);
+}
+
+int CQMEditorView::FindFrom(std::string_view text, int from, bool fromTop, std::uint32_t flags, bool reportRedlined,
+                            bool showMessages, bool selectHit) {
+    if (doc_ == nullptr || text.empty()) return 0;
+    const int caret = caretOffset_;
+    RedrawOff redraw(caretRedraw_);
+    const bool report = reportRedlined && options_.revisions != 0;
+    for (;;) {
+        int end = 0;
+        bool crossed = false;
+        const int hit = from < doc_->Length() ? doc_->FindText(text, from, &end, flags, &crossed) : 0;
+        if (hit <= 0) {
+            caretOffset_ = caret;
+            if (!showMessages) return 0;
+            // From the top there is nothing more to find: asking to start again would
+            // only repeat the same search.
+            if (!fromTop) return AskRestartSearch(text, true, true) != 0 ? 2 : 0;
+            ui::ShowMessage("Cannot find '" + std::string(text) + "'.", "Find", win::MB_OK | win::MB_ICONINFORMATION);
+            return 0;
+        }
+        const bool redlined = crossed || doc_->IsInDeletedText(hit) || doc_->IsInDeletedText(end);
+        if (redlined && !report) {
+            from = std::max(end, hit + 1);
+            continue;
+        }
+        lastSearch_ = std::string(text.substr(0, kSearchTextMax));
+        selStart_ = hit;
+        selEnd_ = end;
+        caretOffset_ = hit;
+        SetBusyCursor(host_, true);
+        LineFromOffset(caretOffset_);
+        SetBusyCursor(host_, false);
+        if (selectHit) ShowHit();
+        return redlined ? 3 : 1;
+    }
+}
+
+// The hit is the shown selection, its line brought into the middle of the window when
+// it lies outside it.
+void CQMEditorView::ShowHit() {
+    selectionShown_ = selStart_ != selEnd_;
+    hScroll_ = 0;
+    const int line = LineFromOffset(caretOffset_);
+    if (line >= 0 && (line < topLine_ || line >= topLine_ + visibleLines_)) {
+        SetTopLine(std::max(0, line - visibleLines_ / 2));
+    }
+    EnsureCaretVisible(false);
+    host_->Invalidate(nullptr, false);
+}
+
+void CQMEditorView::StepCaretOn() {
+    caretOffset_ = selStart_ + (doc_->IsMarkerAt(selStart_) ? kMarkerLength : 1);
+}
+
+std::string CQMEditorView::ProposedSearchText() const {
+    if (!selectionShown_ || doc_ == nullptr) return {};
+    char buffer[kSearchTextMax + 1] = {};
+    doc_->CopyTextWithoutTags(buffer, static_cast<int>(sizeof buffer), std::min(selStart_, selEnd_),
+                              std::max(selStart_, selEnd_), true);
+    return buffer;
+}
+
+void CQMEditorView::RunFind(const std::string& text, bool wholeWord, bool ignoreCase, bool fromTop) {
+    const bool report = options_.revisions != 0;
+    while (FindString(text, wholeWord, ignoreCase, fromTop, report, options_.tags != 0, true, true) == 2) {
+    }
+}
+
+void CQMEditorView::OnEditFind() {
+    if (doc_ == nullptr) return;
+    std::unique_ptr<CFind> dialog = CurrentSearchDialogMakers().find(ProposedSearchText());
+    caretRedraw_ = false;
+    const int answer = ui::ShowModal(*dialog);
+    caretRedraw_ = true;
+    if (answer != win::IDOK || dialog->text.empty()) return;
+    lastFound_ = kSearchFind;
+    RunFind(dialog->text, dialog->wholeWord, dialog->ignoreCase, dialog->entireFile);
+}
+
+void CQMEditorView::OnEditReplace() {
+    if (doc_ == nullptr) return;
+    std::unique_ptr<CReplace> dialog =
+        CurrentSearchDialogMakers().replace(ProposedSearchText(), options_.revisions != 0);
+    caretRedraw_ = false;
+    const int answer = ui::ShowModal(*dialog);
+    caretRedraw_ = true;
+    if (answer != win::IDOK || dialog->text.empty()) return;
+    lastFound_ = kSearchReplace;
+    ReplaceString(dialog->text, dialog->replacement, dialog->wholeWord, dialog->ignoreCase, dialog->confirm,
+                  dialog->entireFile, dialog->changeAll, true);
+}
+
+void CQMEditorView::OnEditNext() {
+    if (doc_ == nullptr) return;
+    const FindSettings settings = FindSettings::Load();
+    const std::string text = settings.find.empty() ? std::string() : settings.find.front();
+    switch (lastFound_) {
+        case kSearchFind:
+            if (text.empty()) return;
+            caretOffset_ += doc_->IsMarkerAt(caretOffset_) ? kMarkerLength : 1;
+            RunFind(text, settings.wholeWord != 0, settings.ignoreCase != 0, false);
+            break;
+        case kSearchReplace:
+            if (text.empty()) return;
+            ReplaceString(text, settings.replace.empty() ? std::string() : settings.replace.front(),
+                          settings.wholeWord != 0, settings.ignoreCase != 0, settings.confirmChanges != 0, false,
+                          false, true);
+            break;
+        case kSearchBrackets: OnEditBracketReplacement(); break;
+        default: break;
+    }
+}
+
+win::RECT CQMEditorView::GetSelectionScreenRect() {
+    const int startLine = std::max(0, LineFromOffset(std::min(selStart_, selEnd_)));
+    const int endLine = std::max(startLine, LineFromOffset(std::max(selStart_, selEnd_)));
+    int right = endLine == startLine ? CaretXAt(startLine, std::max(selStart_, selEnd_)) : pageWidth_;
+    int bottom = caretY_;
+    for (int i = startLine; i <= endLine && i < lines_.Count(); ++i) bottom += lines_[i].height;
+    return {ToDevice(caretX_), ToDevice(caretY_), ToDevice(right), ToDevice(bottom)};
+}
+
+int CQMEditorView::ConfirmReplacement() {
+    const win::RECT client{0, 0, host_->ClientWidth(), host_->ClientHeight()};
+    std::unique_ptr<CReplaceMes> dialog = CurrentSearchDialogMakers().confirm(GetSelectionScreenRect(), client);
+    const int answer = ui::ShowModal(*dialog);
+    return answer == win::IDYES || answer == win::IDNO ? answer : win::IDCANCEL;
+}
+
+// Deletes the selected hit (into DEL under revision marking) and inserts the text after
+// what is left of it; the caret ends after the new text.
+bool CQMEditorView::ReplaceHit(const std::string& text) {
+    int start = selStart_;
+    int end = selEnd_;
+    const int tail = doc_->Length() - end;
+    doc_->OnTextInvalidated(start);
+    if (doc_->DeleteBlock(start, end, true, true, true) == 0) {
+        StepCaretOn();
+        return false;
+    }
+    int at = doc_->Length() - tail;
+    if (doc_->IsInDeletedText(at)) at = end;
+    const int before = doc_->Length();
+    if (!text.empty()) doc_->InsertString(at, text, true, true);
+    caretOffset_ = at + (doc_->Length() - before);
+    undo_.SetNewGroup(true);
+    LineFromOffset(caretOffset_);
+    return true;
+}
+
+int CQMEditorView::ReplaceString(std::string_view search, std::string_view replacement, bool wholeWord,
+                                 bool ignoreCase, bool confirm, bool fromTop, bool changeAll, bool interactive) {
+    if (doc_ == nullptr || search.empty()) return 0;
+    const std::string text(replacement.substr(0, kSearchTextMax));
+    const bool busy = !confirm && changeAll;
+    if (busy) SetBusyCursor(host_, true);
+    const std::uint32_t flags = SearchFlags(wholeWord, ignoreCase);
+    int replaced = 0;
+    int redlined = 0;
+    int from = fromTop ? 0 : caretOffset_ + 1;
+    bool top = fromTop;
+    for (;;) {
+        const int result = FindFrom(search, from, top, flags, changeAll && redlined < 2, !changeAll, interactive);
+        if (result == 0) break;
+        top = false;
+        if (result == 2) {
+            from = caretOffset_ + 1;
+            continue;
+        }
+        if (result == 3) {
+            ++redlined;
+            from = caretOffset_ = selEnd_;
+            continue;
+        }
+        const int answer = confirm ? ConfirmReplacement() : win::IDYES;
+        if (answer == win::IDYES) {
+            replaced += ReplaceHit(text) ? 1 : 0;
+        } else {
+            StepCaretOn();
+            if (!(changeAll && answer == win::IDNO)) break;
+        }
+        // On from the caret itself: a hit right after the last one is still found.
+        from = caretOffset_;
+        if (!changeAll) break;
+    }
+    selectionShown_ = false;
+    host_->Invalidate(nullptr, false);
+    if (busy) SetBusyCursor(host_, false);
+    if (changeAll && interactive) ReportReplacements(replaced, redlined);
+    return replaced > 0 ? 1 : 0;
+}
+
+void CQMEditorView::ReportReplacements(int replaced, int redlined) {
+    std::string message = qmcommon::Format("Replace Finished.  There %s %d replacement%s made.",
+                                           replaced == 1 ? "was" : "were", replaced, replaced == 1 ? "" : "s");
+    if (redlined > 0) {
+        message += qmcommon::Format("\nRedlined occurrence%s not replaced.", redlined == 1 ? " was" : "s were");
+    }
+    ui::ShowMessage(message, "Replace", win::MB_OK | win::MB_ICONINFORMATION);
+}
+
+}  // namespace editor::view

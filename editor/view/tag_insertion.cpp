@@ -1,0 +1,352 @@
+// Tags put into the text (Insert Tags, the tags bar, Page Break) and taken out of it
+// (Remove Tags), checked against the content rules of the elements at the caret; and the
+// idle step that shows the open tags in the status bar.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "editor/core/main_frame_values.h"
+#include "editor/view/qm_editor_view.h"
+#include "editor/view/tag_dialog.h"
+#include "editor/view/tailoring.h"
+#include "libs/common/format.h"
+#include "platform/cp1252.h"
+#include "platform/ui.h"
+
+namespace editor::view {
+
+namespace {
+
+constexpr int kFirstText = 10;
+constexpr int kDeleteKey = 46;
+constexpr std::size_t kOpenTagsRoom = 194;
+constexpr const char* kRules = "Rules Violation";
+
+// The name of a tag text: 3 characters after "<" when the fourth is ">" or a blank, else 4.
+std::string TagNameOf(const std::string& tagText) {
+    if (tagText.size() < 4) return tagText.size() > 1 ? tagText.substr(1) : std::string();
+    const char fourth = tagText.size() > 4 ? tagText[4] : '>';
+    return tagText.substr(1, fourth == '>' || fourth == ' ' ? 3 : 4);
+}
+
+bool XmlForm() {
+    const MainFrameValues* frame = MainFrame();
+    return frame != nullptr && frame->options.useXmlFormat != 0;
+}
+
+// The texts of the tags that insert more than their own pair, by name.
+struct Template {
+    const char* name;
+    const char* text;
+    int advance;
+};
+constexpr Template kTemplates[] = {
+    {"REF", "<REF><ORG>Org</ORG>\x14\x14<RID>Ref Id</RID><RTL>Ref Title</RTL>\x14\x14</REF>", 10},
+    {"RTL", "<RTL>Ref Title</RTL>\x14\x14", 0},
+    {"TBL", "<TBL>\x14<THD>Table Header</THD>\x14\x14Table Text\x14</TBL>", 11},
+    {"SUB", "<SUB></SUB>", 0},
+    {"ORG", "<ORG></ORG>", 0},
+    {"NUP", "<NUP><PAT>NUMBERED ITEM</PAT></NUP>\x14\x14", 0},
+    {"URL", "<URL></URL>", 0},
+};
+
+}  // namespace
+
+StackEntry* CQMEditorView::ElementBeforeCaret() const {
+    const int at = doc_->FindPrevMarker(caretOffset_);
+    if (!doc_->IsMarkerAt(at)) return nullptr;
+    StackEntry* e = doc_->EntryAt(at);
+    return e != nullptr ? e->GetContainingElement() : nullptr;
+}
+
+int CQMEditorView::CollectOpenTags() {
+    openTags_.clear();
+    for (StackEntry* e = ElementBeforeCaret(); e != nullptr; e = e->parent) {
+        if (e->tagDef != nullptr) openTags_.push_back(e->tagDef);
+    }
+    return openTags_.empty() ? 0 : 1;
+}
+
+int CQMEditorView::RefuseTag(const std::string& text, const char* title) {
+    LayoutLines();
+    ui::ShowMessage(text, title, win::MB_OK | win::MB_ICONERROR);
+    return 0;
+}
+
+int CQMEditorView::CheckTagAllowed(const std::string& name) {
+    if (doc_ == nullptr || doc_->IsReadOnly() || CollectOpenTags() == 0) return 0;
+    const auto governing = std::find_if(openTags_.begin(), openTags_.end(),
+                                        [](const TagDef* d) { return !d->Kind(kKindTransparent); });
+    const TagDef* owner = governing != openTags_.end() ? *governing : openTags_.back();
+    const TagDef* def = doc_->FindTagDef(name);
+    const bool transparent = def != nullptr && def->Kind(kKindTransparent);
+    auto refuse = [&](const TagDef* within) {
+        if (within->Kind(kKindTab)) {
+            return RefuseTag(qmcommon::Format("'%s' tags cannot be contained within tables (TAB tags).", name.c_str()),
+                             kRules);
+        }
+        return RefuseTag(qmcommon::Format("'%s' tags cannot be contained within '%s' tags.", name.c_str(),
+                                          within->Name().c_str()),
+                         kRules);
+    };
+    if (name == "MTA") {
+        const StackEntry* e = ElementBeforeCaret();
+        const std::string last = e != nullptr ? e->GetTagName() : std::string();
+        if (last != "MTA" && !win::EqualNoCase(last, "SEC") && !win::EqualNoCase(last, "DOC") &&
+            !win::EqualNoCase(last, "OTH")) {
+            return RefuseTag("Meta data tags (<MTA>) must immediately follow the <SEC>, <DOC>, or <OTH> tag", kRules);
+        }
+    }
+    if (name == "TAB" && selectionShown_) {
+        return RefuseTag("You cannot place table tags around existing text.  To insert a new table, you must first "
+                         "un-select any selected (highlighted) text.",
+                         kRules);
+    }
+    if (!owner->AllowsChild(name) && !transparent) return refuse(owner);
+    if (!selectionShown_ || transparent) {
+        if (owner->Kind(kKindTab) && cellEditor_ == nullptr) return refuse(owner);
+        return 1;
+    }
+    const int other = caretOffset_ == selEnd_ ? selStart_ : selEnd_;
+    const int at = doc_->FindPrevMarker(other);
+    StackEntry* e = doc_->IsMarkerAt(at) ? doc_->EntryAt(at) : nullptr;
+    const TagDef* far = e != nullptr ? e->GetContentModelOwner() : nullptr;
+    if (far != nullptr && !far->AllowsChild(name)) return refuse(far);
+    return 1;
+}
+
+int CQMEditorView::MarkersBeforeInsertion() const {
+    if (!doc_->RevisionMarking() || doc_->IsInAddedText(caretOffset_)) return 1;
+    const int before = caretOffset_ - kMarkerLength;
+    const StackEntry* e = before >= 0 && doc_->IsMarkerAt(before) ? doc_->EntryAt(before) : nullptr;
+    return e != nullptr && e->IsAdded() && e->IsEnd() ? 0 : 2;
+}
+
+int CQMEditorView::BuildTagText(const std::string& tagText, std::string& text, bool& wrap) {
+    const std::string name = TagNameOf(tagText);
+    const TagDef* def = doc_->FindTagDef(name);
+    text.clear();
+    wrap = false;
+    if (def != nullptr && def->Kind(kKindEmpty)) {
+        text = tagText;
+        return 0;
+    }
+    if (selectionShown_) return 0;
+    if (cellEditor_ != nullptr && cellEditor_->HasSelection() && name != "URL") return 0;
+    // Typed numbers leave "#" placeholders for NumberNewPart; automatic numbering puts the
+    // caret at the start of "Sub Title", never inside the marker after it.
+    const bool typedNumbers = doc_->NumberingStyle() <= 1;
+    if (name == "PRT") {
+        text = typedNumbers ? "<PRT><TTL>PART #   TITLE</TTL>\x14\x14<SPT><TTL>#.1   Sub Title</TTL>\x14\x14"
+                              "<TXT>Text</TXT>\x14\x14</SPT></PRT>"
+                            : "<PRT><TTL>PART #   TITLE</TTL>\x14\x14<SPT><TTL>Sub Title</TTL>\x14\x14"
+                              "<TXT>Text</TXT>\x14\x14</SPT></PRT>";
+        return 10;
+    }
+    if (name == "SPT") {
+        text = typedNumbers ? "<SPT><TTL>#.1   Sub Title</TTL>\x14\x14<TXT>Text</TXT>\x14\x14</SPT>"
+                            : "<SPT><TTL>Sub Title</TTL>\x14\x14<TXT>Text</TXT>\x14\x14</SPT>";
+        return 10;
+    }
+    if (name == "NTE") {
+        text = XmlForm() ? "<NTE>\x14<AST>\x14<NPR>NOTE:  </NPR>\x14<AST>\x14</NTE>"
+                         : "<NTE>\x14<&AST>\x14<NPR>NOTE:  </NPR>\x14<&AST>\x14</NTE>";
+        return 29;
+    }
+    if (name == "RID") {
+        text = "<RID>Ref Id</RID>";
+        if (doc_->IsInsideTag("REF", caretOffset_)) text += "<RTL>Ref Title</RTL>\x14\x14";
+        return 0;
+    }
+    // A new formatted table comes with the table grid of the view.
+    if (name == "TAB") return -1;
+    for (const Template& t : kTemplates) {
+        if (name != t.name) continue;
+        text = t.text;
+        return t.advance;
+    }
+    text = tagText + "</" + tagText.substr(1);
+    return 0;
+}
+
+void CQMEditorView::InsertTag(const std::string& tagText) {
+    if (doc_ == nullptr || tagText.size() < 3) return;
+    const int markers = MarkersBeforeInsertion();
+    idleUpdate_ = true;
+    const std::string name = TagNameOf(tagText);
+    if (cellEditor_ != nullptr) cellEditor_->SaveState();
+    std::string text;
+    bool wrap = false;
+    const int advance = CheckTagAllowed(name) != 0 ? BuildTagText(tagText, text, wrap) : -1;
+    if (advance < 0) {
+        if (cellEditor_ != nullptr) cellEditor_->RestoreState();
+        return;
+    }
+    if (cellEditor_ != nullptr) {
+        cellEditor_->InsertTag(wrap || text.empty() ? tagText : text);
+        return;
+    }
+    bool done = false;
+    bool wrapped = false;
+    const int line = std::max(0, LineFromOffset(caretOffset_) - 1);
+    if (!text.empty()) {
+        const int before = doc_->Length();
+        doc_->InsertString(caretOffset_, text, true, true);
+        done = doc_->Length() != before;
+        if (done) caretOffset_ += markers * kMarkerLength + advance;
+    } else if (selectionShown_) {
+        int start = std::min(selStart_, selEnd_);
+        int end = std::max(selStart_, selEnd_);
+        const TagDef* def = doc_->FindTagDef(name);
+        const bool transparent = def != nullptr && def->Kind(kKindTransparent);
+        if (doc_->WrapRangeInTag(tagText, start, end, transparent, true) > 0) {
+            caretOffset_ = end;
+            selectionShown_ = false;
+            done = wrapped = true;
+        }
+    }
+    if (!done) return;
+    undo_.SetNewGroup(true);
+    RelayoutFrom(line, 0);
+    EnsureCaretVisible(false);
+    AfterTagInserted(tagText, wrapped);
+}
+
+void CQMEditorView::AfterTagInserted(const std::string& tagText, bool wrapped) {
+    const std::string name = TagNameOf(tagText);
+    const bool typedNumbers = doc_->NumberingStyle() <= 1;
+    if (name != "PRT" && !(name == "SPT" && typedNumbers)) return;
+    if (wrapped) return;
+    NumberNewPart(ElementBeforeCaret());
+}
+
+void CQMEditorView::NumberNewPart(StackEntry* element) {
+    StackEntry* part = element;
+    while (part != nullptr && !part->IsPart() && !part->IsSubpart()) part = part->parent;
+    if (part == nullptr) return;
+    const std::string number = part->GetAttribute("");
+    if (part->IsSubpart() && number.empty()) return;
+    const std::string shown = part->IsPart() ? "PART " + number : number;
+    undo_.SetNewGroup(false);
+    const bool marking = doc_->RevisionMarking();
+    doc_->SetRevisionMarking(false);
+    int start = caretOffset_;
+    int end = caretOffset_ + (part->IsPart() ? 6 : 3);
+    if (doc_->DeleteBlock(start, end, true, true, true) != 0) {
+        doc_->InsertString(caretOffset_, shown, true, true);
+        if (part->IsPart() && !number.empty() && doc_->NumberingStyle() <= 1) {
+            int placeEnd = 0;
+            bool deleted = false;
+            const int at = doc_->FindText("#.1", caretOffset_, &placeEnd, 0, &deleted);
+            StackEntry* sub = at > 0 ? doc_->FindEnclosingTag("SPT", at) : nullptr;
+            if (sub != nullptr && sub->parent == part) {
+                int hash = at;
+                doc_->DeleteChar(hash, true, kDeleteKey, true);
+                doc_->InsertString(at, number, true, true);
+            }
+        }
+    }
+    doc_->SetRevisionMarking(marking);
+    ReformatFrom(std::max(0, lines_.FindLine(caretOffset_) - 1));
+    EnsureCaretVisible(false);
+    undo_.SetNewGroup(true);
+}
+
+void CQMEditorView::OnInsertTags() {
+    if (doc_ == nullptr) return;
+    std::unique_ptr<CTag> dialog = MakeTagDialog(*doc_, XmlForm());
+    if (cellEditor_ != nullptr) cellEditor_->SaveState();
+    caretRedraw_ = false;
+    const int answer = ui::ShowModal(*dialog);
+    caretRedraw_ = true;
+    if (cellEditor_ != nullptr) cellEditor_->RestoreState();
+    if (answer == win::IDOK && !dialog->TagText().empty()) InsertTag(dialog->TagText());
+}
+
+void CQMEditorView::OnRemoveTags() {
+    if (doc_ == nullptr || doc_->IsReadOnly()) return;
+    if (selectionShown_) {
+        ui::ShowMessage("This feature is unavailable when you have highlighted any text.", "Remove Tags",
+                        win::MB_OK | win::MB_ICONERROR);
+        return;
+    }
+    int p = caretOffset_;
+    for (;;) {
+        doc_->SkipHiddenBackward(p);
+        if (p <= kFirstText) return;
+        if (!IsMarkerByte(doc_->Text()[p - 1])) {
+            --p;
+            continue;
+        }
+        p -= kMarkerLength;
+        const StackEntry* e = doc_->EntryAt(p);
+        if (e != nullptr && e->IsBegin()) break;
+    }
+    if (p <= kFirstText || p >= caretOffset_) return;
+    const StackEntry* e = doc_->EntryAt(p);
+    if (e->IsTable()) {
+        ui::ShowMessage("You cannot remove TAB tags.  To do this, you must delete the entire table.",
+                        "Cannot Remove TAB Tags", win::MB_OKCANCEL | win::MB_ICONWARNING);
+        return;
+    }
+    if (e->parent == nullptr) return;
+    if (ui::ShowMessage("Remove '" + e->FormatTag(false) + "' tags?", "Remove Tags",
+                        win::MB_OKCANCEL | win::MB_ICONQUESTION) != win::IDOK) {
+        return;
+    }
+    int close = p;
+    const bool endBefore = e->mate != nullptr && doc_->FindMarker(e->GetMateMarker(), close, 1) != 0 &&
+                           close < caretOffset_;
+    const int back = endBefore ? 2 * kMarkerLength : kMarkerLength;
+    const int line = std::max(0, lines_.FindLine(p) - 1);
+    int at = p;
+    if (doc_->DeleteChar(at, true, kDeleteKey, true) == 0) return;
+    doc_->OnTextInvalidated(p);
+    caretOffset_ = std::max(0, caretOffset_ - back);
+    idleUpdate_ = true;
+    RelayoutFrom(line, 0);
+    EnsureCaretVisible(false);
+    undo_.SetNewGroup(true);
+}
+
+void CQMEditorView::OnPageBreak() {
+    if (doc_ == nullptr) return;
+    if (cellEditor_ != nullptr) cellEditor_->SaveState();
+    if (CheckTagAllowed("PGE") == 0) {
+        if (cellEditor_ != nullptr) cellEditor_->RestoreState();
+        return;
+    }
+    const bool marking = doc_->RevisionMarking();
+    doc_->SetRevisionMarking(false);
+    const int line = std::max(0, LineFromOffset(caretOffset_));
+    if (caretOffset_ != lines_.StartOffset(line)) {
+        const int before = doc_->Length();
+        doc_->InsertString(caretOffset_, std::string(1, kLineBreak), true, true);
+        caretOffset_ += doc_->Length() - before;
+    }
+    const int before = doc_->Length();
+    doc_->InsertString(caretOffset_, "<PGE>", true, true);
+    caretOffset_ += doc_->Length() - before;
+    doc_->SetRevisionMarking(marking);
+    idleUpdate_ = true;
+    RelayoutFrom(std::max(0, line - 1), 0);
+    EnsureCaretVisible(false);
+    undo_.SetNewGroup(true);
+}
+
+int CQMEditorView::OnIdleUpdate() {
+    if (doc_ == nullptr || !idleUpdate_ || CollectOpenTags() == 0) return 0;
+    std::string text;
+    for (auto d = openTags_.rbegin(); d != openTags_.rend() && text.size() <= kOpenTagsRoom; ++d) {
+        if (!text.empty()) text += ", ";
+        text += (*d)->Name();
+    }
+    host_->SetStatusText(1, text);
+    host_->SetStatusText(6, insertMode_ == 0 && !doc_->RevisionMarking() ? "OVR" : "");
+    host_->SetScrollPos(SB_HORZ, hScroll_);
+    host_->SetScrollPos(SB_VERT, topLine_);
+    idleUpdate_ = false;
+    return 1;
+}
+
+}  // namespace editor::view

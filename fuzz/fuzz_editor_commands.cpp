@@ -1,0 +1,128 @@
+// The view's commands over a section of any bytes: Replace All with texts from the input,
+// Bracket Replacement with a chooser that answers from the input, a revision command or
+// Change Case over a selection. The tagging must stay whole (every marker's entry and
+// its mate's marker present), and the text written, read again and written must give
+// the same bytes.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/core/editor_app.h"
+#include "editor/core/main_frame_values.h"
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/tag_table.h"
+#include "editor/view/bracket_dialog.h"
+#include "editor/view/qm_editor_view.h"
+#include "fuzz/scratch.h"
+#include "platform/gdi/recording_surface.h"
+
+namespace {
+
+using namespace editor::view;
+
+constexpr const char* kPath = "C:\\Fuzz\\f.sec";
+// The text written goes to a file of its own: the open document keeps its file locked.
+constexpr const char* kWrittenPath = "C:\\Fuzz\\w.sec";
+constexpr int kMaxDialogs = 8;
+constexpr int kRevisionCommands[] = {34116, 34118, 34120};
+
+std::uint8_t g_choice = 0;
+int g_dialogs = 0;
+
+void SetUp() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    qmfuzz::Root();
+    std::filesystem::create_directories(qmfuzz::DriveC() / "Settings");
+    std::filesystem::create_directories(qmfuzz::DriveC() / "Fuzz");
+    editor::CQMEditorApp::SetIniFolder("C:\\Settings");
+    for (const char* file : editor::kTagFiles) {
+        editor::TSGMLArray table;
+        table.Load(file);
+    }
+    static editor::MainFrameValues frame;
+    frame.batch = true;
+    editor::SetMainFrame(&frame);
+    // The batch handler does not run forms: the chooser answers as it is made.
+    SetBracketDialogMaker([](BracketScanState& state, std::vector<std::string> items, bool canUndo) {
+        auto dialog = std::make_unique<CBracket>(state, std::move(items), canUndo);
+        if (++g_dialogs > kMaxDialogs) {
+            dialog->OnClose();
+            return dialog;
+        }
+        const int mode = g_choice & 3;
+        if (mode != kModeNewText) dialog->SetMode(mode);
+        dialog->Choose(std::vector<bool>(dialog->Items().size(), (g_choice & 4) != 0));
+        if (mode == kModeNewText) dialog->newText = "new";
+        if ((g_choice & 8) != 0) dialog->OnIgnore();
+        else dialog->OnReplace();
+        g_choice = static_cast<std::uint8_t>(g_choice * 5 + 1);
+        return dialog;
+    });
+}
+
+void CheckTagging(const editor::CQMEditorDoc& doc, const std::string& what) {
+    for (int p = 0; p < doc.Length(); ++p) {
+        if (!editor::IsMarkerByte(doc.Text()[p])) continue;
+        const editor::StackEntry* e = doc.EntryAt(p);
+        if (e == nullptr) qmfuzz::Finding("split marker after " + what, std::string(doc.View()));
+        if (e->mate != nullptr) {
+            int at = 0;
+            if (doc.FindMarker(e->mate->GetMarker(), at, 1) == 0) qmfuzz::Finding("lost mate after " + what, "");
+        }
+        p += editor::kMarkerLength - 1;
+    }
+}
+
+std::string Written(editor::CQMEditorDoc& doc) {
+    std::string out;
+    doc.WriteBody(out, 0, 0);
+    return out;
+}
+
+void Run(CQMEditorView& view, editor::CQMEditorDoc& doc, std::uint8_t pick, const std::string& line) {
+    const std::size_t tab = line.find('\t');
+    const std::string search = line.substr(0, tab);
+    const std::string replacement = tab == std::string::npos ? "" : line.substr(tab + 1);
+    doc.SetRevisionMarking((pick & 4) != 0);
+    view.SetSelection(10, std::max(10, doc.Length() / 2));
+    switch (pick & 3) {
+        case 0: view.ReplaceString(search, replacement, (pick & 8) != 0, true, false, true, true, false); break;
+        case 1:
+            g_choice = static_cast<std::uint8_t>(pick >> 4);
+            g_dialogs = 0;
+            view.SetCaretOffset(0);
+            view.OnEditBracketReplacement();
+            break;
+        case 2: view.RemoveRevisions(kRevisionCommands[(pick >> 3) % 3]); break;
+        default: view.ChangeSelectionCase(1 + (pick >> 3) % 5); break;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    SetUp();
+    const std::optional<qmfuzz::PickedInput> input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const std::size_t cut = input->rest.find('\n');
+    const std::string line = cut == std::string::npos ? std::string() : input->rest.substr(0, cut);
+    qmfuzz::WriteHost(qmfuzz::DriveC() / "Fuzz" / "f.sec",
+                      cut == std::string::npos ? input->rest : input->rest.substr(cut + 1));
+    auto doc = std::make_unique<editor::CQMEditorDoc>();
+    if (doc->OpenFile(kPath) != 1) return 0;
+    std::string sink;
+    BareViewHost host(win::gdi::MakeRecordingSurface(sink), 600, 400);
+    CQMEditorView view;
+    if (!view.OnInitialUpdate(*doc, host)) return 0;
+    Run(view, *doc, input->pick, line);
+    CheckTagging(*doc, "the command");
+    const std::string first = Written(*doc);
+    qmfuzz::WriteHost(qmfuzz::DriveC() / "Fuzz" / "w.sec", first);
+    editor::CQMEditorDoc again;
+    if (again.OpenFile(kWrittenPath) != 1) qmfuzz::Finding("written file does not open", first);
+    const std::string second = Written(again);
+    if (second != first) qmfuzz::Finding("written and read again differs", first + "\n----\n" + second);
+    return 0;
+}
