@@ -9,7 +9,6 @@
 // failed" when it fails), "peak RSS MiB:" of the print run in a child process, at half
 // the sections and at all of them, the system calls per section of one more print run
 // under strace, and the goal against pango with its figure.
-#include <cairo-pdf.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include "bench/bench_job.h"
 #include "bench/bench_world.h"
 #include "bench/goal.h"
+#include "bench/pango_anchor.h"
 #include "bench/raw_print.h"
 #include "bench/syscall_count.h"
 #include "bench/xmllint_anchor.h"
@@ -38,9 +38,6 @@
 #include "platform/printers.h"
 #include "platform/ui.h"
 #include "tools/MasterGenerator.h"
-
-// After the platform headers: glib defines TRUE and FALSE as macros.
-#include <pango/pangocairo.h>
 
 namespace {
 
@@ -77,34 +74,6 @@ std::vector<std::string> FileBases(int sections) {
     std::vector<std::string> bases;
     for (int s = 0; s < sections; ++s) bases.push_back(tools::SectionNumber(s));
     return bases;
-}
-
-double PangoMs(const std::vector<DrawnPage>& pages) {
-    const double scale = 72.0 / win::gdi::PageSetup{}.dpi;
-    const auto start = std::chrono::steady_clock::now();
-    const std::string file = win::HostPath(PrintFolder() + "\\pango.pdf").string();
-    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 612, 792);
-    cairo_t* cr = cairo_create(surface);
-    for (const DrawnPage& page : pages) {
-        for (const DrawnRun& run : page) {
-            PangoLayout* layout = pango_cairo_create_layout(cr);
-            PangoFontDescription* desc = pango_font_description_from_string(run.font->face.c_str());
-            pango_font_description_set_absolute_size(desc, run.font->em * scale * PANGO_SCALE);
-            pango_layout_set_font_description(layout, desc);
-            const std::string text = win::Cp1252ToUtf8(run.text);
-            pango_layout_set_text(layout, text.c_str(), int(text.size()));
-            cairo_move_to(cr, run.origin.x * scale, run.origin.y * scale);
-            pango_cairo_show_layout(cr, layout);
-            pango_font_description_free(desc);
-            g_object_unref(layout);
-        }
-        cairo_show_page(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok ? bench::Milliseconds(std::chrono::steady_clock::now() - start) : -1;
 }
 
 // The child: PrintJob over the first n sections; prints "<ms> <peak KiB>", or with `count`
@@ -202,7 +171,7 @@ int main(int argc, char** argv) {
     const int pages = bench::PdfPages(PrintFolder() + "\\pdf\\PUBLISH.pdf");
     const std::vector<DrawnPage> drawn = bench::RecordLines(JobFormat(), PrintFolder(), FileBases(sections));
     const double raw = bench::RawMs(drawn, PrintFolder() + "\\raw.pdf");
-    const double pango = PangoMs(drawn);
+    const double pango = bench::PangoMs(drawn, win::HostPath(PrintFolder() + "\\pango.pdf").string());
     if (half.ms < 0 || whole.ms < 0 || pages <= 0 || raw < 0) {
         std::fprintf(stderr, "print_bench: a print run failed\n");
         return 1;

@@ -1,39 +1,41 @@
-# Run by CTest as it starts: lists one test executable's GoogleTest cases and registers
-# each as a CTest test of its own. A listing that is slow or fails (a loaded machine) is
-# tried again; an executable whose list still cannot be had becomes one failing test that
-# says why, so the rest of the run goes on. The list is kept until the executable changes.
+cmake_policy(VERSION 3.25)
+
+# Run by CTest as it starts: lists the GoogleTest cases of every test executable and
+# registers them. The executables whose list is out of date are listed all at once by
+# the test runner (testkit/test_runner.cpp), each tried again when slow; one whose list
+# still cannot be had becomes one failing test that says why, so the rest of the run goes
+# on. A list is kept until its executable changes.
 #
-# Set by the include file that qm_discover_tests writes: QM_TEST_EXECUTABLE,
-# QM_TEST_NAME, QM_TEST_WORKING_DIR, QM_TESTS_FILE, QM_CMAKE_COMMAND.
+# Each suite runs in one process (the test "<executable>:<suite>", a fixture set-up that
+# fails only when the process ended badly beyond its cases), and each case is a test of
+# its own that reads its result from that run. The suites of cmake/IsolatedSuites.txt run
+# a process per case instead.
+#
+# Set by the include file of qm_write_test_discovery: QM_TEST_RUNNER, QM_CMAKE_COMMAND,
+# QM_ISOLATED_SUITES_FILE, QM_SUITES_DIR, QM_TEST_EXECUTABLES (name|exe|folder|base).
 
-set(qm_attempts 3)
-set(qm_listing_timeout 60)
+set(qm_skipped [===[SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==]]===])
 
-function(qm_list_tests out_tests out_failure)
-  set(failure "")
-  foreach(attempt RANGE 1 ${qm_attempts})
-    execute_process(
-      COMMAND "${QM_TEST_EXECUTABLE}" --gtest_list_tests
-      WORKING_DIRECTORY "${QM_TEST_WORKING_DIR}"
-      TIMEOUT ${qm_listing_timeout}
-      OUTPUT_VARIABLE output
-      ERROR_VARIABLE errors
-      RESULT_VARIABLE result)
-    if(result STREQUAL "0")
-      set(${out_tests} "${output}" PARENT_SCOPE)
-      set(${out_failure} "" PARENT_SCOPE)
-      return()
-    endif()
-    string(APPEND failure "try ${attempt}: ${result} ${errors}\n")
-  endforeach()
-  set(${out_failure} "${failure}" PARENT_SCOPE)
+function(qm_isolated_suites out)
+  set(suites "")
+  if(EXISTS "${QM_ISOLATED_SUITES_FILE}")
+    file(STRINGS "${QM_ISOLATED_SUITES_FILE}" lines)
+    foreach(line IN LISTS lines)
+      string(STRIP "${line}" line)
+      if(NOT line STREQUAL "" AND NOT line MATCHES "^#")
+        list(APPEND suites "${line}")
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${suites}" PARENT_SCOPE)
 endfunction()
 
-# The CTest lines for a --gtest_list_tests output: "Suite." lines, then "  Test" lines,
-# either possibly followed by a "# ..." comment.
-function(qm_test_lines listing out_lines)
-  set(lines "")
-  set(suite "")
+# The suites of a --gtest_list_tests output, each with its cases: "Suite." lines, then
+# "  Test" lines, either possibly followed by a "# ..." comment. Sets <prefix>_SUITES and
+# <prefix>_<index> for each suite's cases.
+function(qm_parse_listing listing prefix)
+  set(suites "")
+  set(index -1)
   string(REPLACE ";" "\\;" listing "${listing}")
   string(REPLACE "\n" ";" listing "${listing}")
   foreach(line IN LISTS listing)
@@ -43,33 +45,128 @@ function(qm_test_lines listing out_lines)
     endif()
     if(NOT line MATCHES "^  ")
       string(REGEX REPLACE "\\.$" "" suite "${line}")
+      list(APPEND suites "${suite}")
+      math(EXPR index "${index} + 1")
+      set(cases_${index} "")
       continue()
     endif()
     string(STRIP "${line}" test)
-    set(name "${suite}.${test}")
-    string(APPEND lines
-      "add_test([==[${name}]==] [==[${QM_TEST_EXECUTABLE}]==] [==[--gtest_filter=${name}]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY "
-      "[==[${QM_TEST_WORKING_DIR}]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+    list(APPEND cases_${index} "${test}")
   endforeach()
-  set(${out_lines} "${lines}" PARENT_SCOPE)
+  set(${prefix}_SUITES "${suites}" PARENT_SCOPE)
+  if(index GREATER_EQUAL 0)
+    foreach(i RANGE ${index})
+      set(${prefix}_${i} "${cases_${i}}" PARENT_SCOPE)
+    endforeach()
+  endif()
 endfunction()
 
-if(NOT EXISTS "${QM_TEST_EXECUTABLE}")
-  add_test([==[${QM_TEST_NAME}.NotBuilt]==] [==[${QM_TEST_NAME}_NOT_BUILT]==])
-elseif(EXISTS "${QM_TESTS_FILE}" AND "${QM_TESTS_FILE}" IS_NEWER_THAN "${QM_TEST_EXECUTABLE}")
-  include("${QM_TESTS_FILE}")
-else()
-  qm_list_tests(qm_listing qm_failure)
-  if(qm_failure STREQUAL "")
-    qm_test_lines("${qm_listing}" qm_lines)
-    file(WRITE "${QM_TESTS_FILE}" "${qm_lines}")
-    include("${QM_TESTS_FILE}")
-  else()
-    file(REMOVE "${QM_TESTS_FILE}")
-    set(qm_name "${QM_TEST_NAME}.ListingItsTests")
-    add_test("${qm_name}" "${QM_CMAKE_COMMAND}" -E echo
-      "${QM_TEST_EXECUTABLE} did not list its tests in ${qm_attempts} tries of ${qm_listing_timeout} s: ${qm_failure}")
-    set_tests_properties("${qm_name}" PROPERTIES WILL_FAIL TRUE)
+# A case run in a process of its own.
+function(qm_isolated_case_lines exe folder name out)
+  set(${out}
+"add_test([==[${name}]==] [==[${exe}]==] [==[--gtest_filter=${name}]==])
+set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] ${qm_skipped} FIXTURES_REQUIRED qm_program_folder)
+" PARENT_SCOPE)
+endfunction()
+
+# A suite run in one process, and its cases' results.
+function(qm_grouped_suite_lines exe target folder suite cases out)
+  string(REPLACE "/" "~" place "${suite}")
+  set(place "${QM_SUITES_DIR}/${target}/${place}")
+  set(group "${target}:${suite}")
+  set(lines
+"add_test([==[${group}]==] [==[${QM_TEST_RUNNER}]==] group [==[${place}]==] [==[${exe}]==] [==[${suite}]==])
+set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] FIXTURES_SETUP [==[${group}]==] FIXTURES_REQUIRED qm_program_folder TIMEOUT 3600)
+")
+  foreach(test IN LISTS cases)
+    set(name "${suite}.${test}")
+    string(APPEND lines
+"add_test([==[${name}]==] [==[${QM_TEST_RUNNER}]==] result [==[${place}]==] [==[${exe}]==] [==[${name}]==])
+set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] ${qm_skipped} FIXTURES_REQUIRED [==[${group};qm_program_folder]==])
+")
+  endforeach()
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# The CTest lines of one executable's listing.
+function(qm_test_lines target exe folder listing out)
+  qm_isolated_suites(isolated)
+  qm_parse_listing("${listing}" parsed)
+  set(lines "")
+  set(index 0)
+  foreach(suite IN LISTS parsed_SUITES)
+    set(cases "${parsed_${index}}")
+    math(EXPR index "${index} + 1")
+    if(suite IN_LIST isolated)
+      foreach(test IN LISTS cases)
+        qm_isolated_case_lines("${exe}" "${folder}" "${suite}.${test}" case)
+        string(APPEND lines "${case}")
+      endforeach()
+    else()
+      qm_grouped_suite_lines("${exe}" "${target}" "${folder}" "${suite}" "${cases}" group)
+      string(APPEND lines "${group}")
+    endif()
+  endforeach()
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# A tests file holds while it is newer than its executable, the list of isolated suites
+# and this script.
+function(qm_tests_file_current tests_file exe out)
+  set(current TRUE)
+  foreach(source "${exe}" "${QM_ISOLATED_SUITES_FILE}" "${CMAKE_CURRENT_LIST_FILE}")
+    if(NOT EXISTS "${tests_file}" OR "${source}" IS_NEWER_THAN "${tests_file}")
+      set(current FALSE)
+    endif()
+  endforeach()
+  set(${out} ${current} PARENT_SCOPE)
+endfunction()
+
+# The executables whose tests file does not hold, listed at once.
+set(qm_stale "")
+foreach(entry IN LISTS QM_TEST_EXECUTABLES)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 1 exe)
+  list(GET fields 3 base)
+  qm_tests_file_current("${base}_tests.cmake" "${exe}" current)
+  if(EXISTS "${exe}" AND NOT current)
+    list(APPEND qm_stale "${exe}" "${base}.listing")
   endif()
+endforeach()
+if(qm_stale)
+  execute_process(COMMAND "${QM_TEST_RUNNER}" list ${qm_stale})
 endif()
+
+# One executable's tests: from its fresh listing, its tests file, or a failing test that
+# says why there is neither.
+function(qm_register_tests target exe folder base)
+  set(tests_file "${base}_tests.cmake")
+  if(NOT EXISTS "${exe}")
+    add_test([==[${target}.NotBuilt]==] [==[${target}_NOT_BUILT]==])
+    return()
+  endif()
+  if(EXISTS "${base}.listing" AND "${base}.listing" IS_NEWER_THAN "${exe}")
+    file(READ "${base}.listing" listing)
+    qm_test_lines("${target}" "${exe}" "${folder}" "${listing}" lines)
+    file(WRITE "${tests_file}" "${lines}")
+    file(REMOVE "${base}.listing")
+  endif()
+  qm_tests_file_current("${tests_file}" "${exe}" current)
+  if(current)
+    include("${tests_file}")
+    return()
+  endif()
+  file(REMOVE "${tests_file}")
+  set(failure "(no listing)")
+  if(EXISTS "${base}.listing.error")
+    file(READ "${base}.listing.error" failure)
+  endif()
+  add_test("${target}.ListingItsTests" "${QM_CMAKE_COMMAND}" -E echo
+    "${exe} did not list its tests: ${failure}")
+  set_tests_properties("${target}.ListingItsTests" PROPERTIES WILL_FAIL TRUE)
+endfunction()
+
+foreach(entry IN LISTS QM_TEST_EXECUTABLES)
+  string(REPLACE "|" ";" fields "${entry}")
+  qm_register_tests(${fields})
+endforeach()

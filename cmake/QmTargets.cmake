@@ -13,28 +13,48 @@ set(QM_DISCOVER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QmDiscoverTests.cmake)
 # Registers the GoogleTest cases of a test executable with CTest, listed when CTest starts
 # (cmake/QmDiscoverTests.cmake): a slow listing is tried again and never ends the run.
 function(qm_discover_tests target)
-  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
-  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
-"set(QM_TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])
-set(QM_TEST_NAME [==[${target}]==])
-set(QM_TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
-set(QM_TESTS_FILE [==[${base}_tests.cmake]==])
+  set_property(GLOBAL APPEND PROPERTY QM_TEST_EXECUTABLES
+    "${target}|$<TARGET_FILE:${target}>|${CMAKE_CURRENT_BINARY_DIR}|${CMAKE_CURRENT_BINARY_DIR}/${target}")
+endfunction()
+
+# The one file CTest includes as it starts, for every executable of qm_discover_tests:
+# call once, after the last.
+function(qm_write_test_discovery)
+  get_property(executables GLOBAL PROPERTY QM_TEST_EXECUTABLES)
+  set(include "${CMAKE_BINARY_DIR}/qm_discover_tests.cmake")
+  string(REPLACE ";" "]==]\n  [==[" entries "${executables}")
+  file(GENERATE OUTPUT "${include}" CONTENT
+"set(QM_TEST_RUNNER [==[$<TARGET_FILE:qm_test_runner>]==])
 set(QM_CMAKE_COMMAND [==[${CMAKE_COMMAND}]==])
+set(QM_ISOLATED_SUITES_FILE [==[${PROJECT_SOURCE_DIR}/cmake/IsolatedSuites.txt]==])
+set(QM_SUITES_DIR [==[${CMAKE_BINARY_DIR}/Testing/suites]==])
+set(QM_TEST_EXECUTABLES
+  [==[${entries}]==])
 include([==[${QM_DISCOVER_SCRIPT}]==])
 ")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
+endfunction()
+
+# Test sources build without optimisation and without the undefined-behaviour checks in the
+# sanitized build: the code under test keeps its -O1 and both sanitizers, and the test
+# bodies, most of the build, compile in a fifth of the time.
+function(qm_test_source_flags target)
+  if(QM_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
+  endif()
 endfunction()
 
 # A GoogleTest test of the folder that calls this: its sources build as an object library
 # of that name (so add_dependencies, target_sources and target_link_libraries on the name
 # keep working), and all the tests of one folder link into one executable,
 # <component>_tests, made when CMake leaves the folder. The component is the folder's
-# path without libs/ and /tests: platform_tests, tagutil_tests, explorer_startup_tests.
+# path without libs/ and /tests: platform_tests, tagutil_tests, explorer_base_tests.
 # qm_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 function(qm_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} OBJECT ${T_SOURCES})
   qm_target_defaults(${name})
+  qm_test_source_flags(${name})
   target_link_libraries(${name} PUBLIC ${T_LIBS} QmTestKit GTest::gtest GTest::gmock)
   get_property(tests DIRECTORY PROPERTY QM_FOLDER_TESTS)
   if(NOT tests)
@@ -62,5 +82,6 @@ function(qm_folder_test_executable)
   qm_target_defaults(${exe})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${tests})
+  add_dependencies(${exe} qm_test_runner)
   qm_discover_tests(${exe})
 endfunction()

@@ -20,6 +20,14 @@ if(QM_SANITIZE)
   add_link_options(${QM_SANITIZER_FLAGS})
 endif()
 
+# The tsan preset: ThreadSanitizer over the Qt-free targets that run threads (the editor's
+# reference list loaders and the print-preparation exports they call).
+option(QM_TSAN "Build with ThreadSanitizer" OFF)
+if(QM_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The fuzz preset: every library instrumented for libFuzzer's coverage, with both
 # sanitizers; the fuzz targets themselves link libFuzzer's main.
 option(QM_FUZZ "Build the fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan)" OFF)

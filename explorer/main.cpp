@@ -10,19 +10,19 @@
 #include <optional>
 #include <string>
 
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/mainwindow/forms/ProjectFormsQt.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/forms/frmRelease.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/DocxPublisher.h"
 #include "explorer/printing/forms/WordPublishFormsQt.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
-#include "explorer/startup/Sw_Main.h"
-#include "explorer/startup/forms/frmSplash.h"
+#include "explorer/base/Sw_Main.h"
+#include "explorer/base/forms/frmSplash.h"
 #include "platform/cp1252.h"
 #include "platform/fonts.h"
 #include "platform/instance.h"

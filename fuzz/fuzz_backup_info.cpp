@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "explorer/backup/BackupInfo.h"
+#include "explorer/common/BackupInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -16,9 +16,9 @@
 namespace {
 
 std::string Supplemental() {
-    return "<REF><ORG>ASTM INTERNATIONAL (ASTM)</ORG><RID>ASTM A 36</RID><RTL>Carbon Structural Steel</RTL>"
-           "<RID>ASTM C 33</RID><RTL>Concrete Aggregates</RTL></REF>\x14\r\n"
-           "<REF><ORG>AMERICAN CONCRETE INSTITUTE (ACI)</ORG><RID>ACI 301</RID><RTL>Structural Concrete</RTL></REF>";
+    return "<REF><ORG>AMTB INTERNATIONAL (AMTB)</ORG><RID>AMTB A 36</RID><RTL>Carbon Structural Steel</RTL>"
+           "<RID>AMTB C 33</RID><RTL>Concrete Aggregates</RTL></REF>\x14\r\n"
+           "<REF><ORG>ALDERICK CONCRETE INSTITUTE (ACN)</ORG><RID>ACN 301</RID><RTL>Structural Concrete</RTL></REF>";
 }
 
 }  // namespace

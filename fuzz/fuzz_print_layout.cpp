@@ -33,7 +33,7 @@ constexpr const char* kStyleFile =
 void InstallStyles() {
     static const bool done = [] {
         for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {
-            std::string ini = tables::LocateIniFile(name);
+            std::string ini = tagformat::LocateIniFile(name);
             if (ini.find('\\') == std::string::npos) {
                 char windows[261] = {};
                 win::GetWindowsDirectory(windows, sizeof windows);

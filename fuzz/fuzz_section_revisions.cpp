@@ -9,10 +9,10 @@
 
 #include "explorer/sections/FileIO_Revisions.h"
 #include "explorer/sections/FileIO_Search.h"
-#include "explorer/sections/Lib_TagScan.h"
+#include "explorer/base/Lib_TagScan.h"
 #include "explorer/sections/SectionOutline.h"
 #include "explorer/sections/SectionProperties.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "fuzz/scratch.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

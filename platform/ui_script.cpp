@@ -9,6 +9,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/ui.h"
+#include "platform/help_browser.h"
 
 namespace ui {
 
@@ -184,6 +185,8 @@ public:
         return steps;
     }
 
+    void Note(const std::string& line) const { Log(line); }
+
     [[noreturn]] void Fail(const std::string& text) {
         std::string line = "UNEXPECTED\t" + text + "\n";
         Log(line);
@@ -311,6 +314,10 @@ void SetFormStepRunner(FormStepRunner runner) { Runner() = std::move(runner); }
 std::optional<std::string> TakeMainSteps() {
     auto* script = dynamic_cast<ScriptFileHandler*>(HandlerInForce().get());
     return script ? script->TakeMain() : std::nullopt;
+}
+
+void ScriptNote(const std::string& line) {
+    if (auto* script = dynamic_cast<ScriptFileHandler*>(HandlerInForce().get())) script->Note(line);
 }
 
 void ScriptFailure(const std::string& text) {

@@ -31,6 +31,11 @@ struct MessageRow {
 };
 
 const MessageRow kMessages[] = {
+    {WM_CLOSE, ControlKind::Window,
+     [](WindowObject& w, UINT, WPARAM, LPARAM) -> LRESULT {
+         w.Close();
+         return 0;
+     }},
     {LB_GETCOUNT, ControlKind::ListBox,
      [](WindowObject& w, UINT, WPARAM, LPARAM) -> LRESULT { return w.ItemCount(); }},
     {LB_INSERTSTRING, ControlKind::ListBox,

@@ -42,6 +42,7 @@ constexpr int VK_F1 = 0x70;
 constexpr HWND HWND_BROADCAST = 0xFFFF;
 constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
 
+constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_SETTINGCHANGE = 0x001A;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_CUT = 0x0300;
@@ -92,6 +93,8 @@ public:
     virtual bool CheckButton(int command, bool checked) = 0;
     // Edit controls: WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, EM_UNDO.
     virtual bool EditCommand(UINT message) = 0;
+    // WM_CLOSE: a top-level window closes as its close box would close it.
+    virtual void Close() {}
 
     // The value of the window procedure that SetWindowLong gave it; 0 for its own.
     LONG procedure = 0;

@@ -35,6 +35,7 @@ public:
     void SetExtendedStyle(DWORD style) override { extendedStyle = style; }
     bool CheckButton(int command, bool checked) override;
     bool EditCommand(UINT message) override;
+    void Close() override { ++closes; }
 
     ControlKind kind = ControlKind::Window;
     std::string className;
@@ -51,6 +52,7 @@ public:
     DWORD extendedStyle = 0;
     std::map<int, bool> buttons;  // tool-bar buttons by command, checked or not
     std::vector<UINT> editCommands;
+    int closes = 0;
 };
 
 // Registers the in-memory window and returns its handle; the handle closes with

@@ -51,6 +51,7 @@ Sandbox::Sandbox() : root_(MakeRoot()), ui_(std::make_shared<ScriptedUi>()) {
     drives_['C'] = DriveEntry{root_ / "drive_c", DriveSpec{}};
     drives_['Z'] = DriveEntry{"/", DriveSpec{}};
     WriteDriveMap();
+    win::ResetModuleState();
     win::fault::Clear();
     previousUi_ = ui::SetHandler(ui_);
 }
@@ -62,6 +63,7 @@ Sandbox::~Sandbox() {
         if (value) ::setenv(name.c_str(), value->c_str(), 1);
         else ::unsetenv(name.c_str());
     }
+    win::ResetModuleState();
     win::ResetPlatformState();
     std::error_code ec;
     fs::current_path(fs::temp_directory_path(ec), ec);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fonts.h"
+#include "testkit/case_results.h"
 #include "testkit/golden.h"
 
 #define QM_LSAN_OPTIONS "suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/lsan.supp"
@@ -52,7 +53,8 @@ public:
     HomeTrap(const HomeTrap&) = delete;
     HomeTrap& operator=(const HomeTrap&) = delete;
 
-    // True when nothing was made in the trap; else names what was, on stderr.
+    // True when nothing was made in the trap; else names what was, on stderr, and empties
+    // the trap so that the next case of the run starts clean.
     bool Untouched() const {
         std::error_code ec;
         bool untouched = true;
@@ -64,10 +66,18 @@ public:
                 std::fprintf(stderr, "  %s\n", entry.path().c_str());
             }
         }
+        if (!untouched) Empty();
         return untouched;
     }
 
 private:
+    void Empty() const {
+        std::error_code ec;
+        for (const auto& folder : kFolders)
+            for (const auto& entry : fs::directory_iterator(root_ / folder.second, ec))
+                fs::remove_all(entry.path(), ec);
+    }
+
     static constexpr std::pair<const char*, const char*> kFolders[] = {
         {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
         {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "run"}};
@@ -90,6 +100,7 @@ int main(int argc, char** argv) {
     ::setenv("LSAN_OPTIONS", QM_LSAN_OPTIONS, 0);
     ::setenv("UBSAN_OPTIONS", QM_UBSAN_OPTIONS, 0);
     ::testing::InitGoogleTest(&argc, argv);
+    testkit::RecordCaseResults([&trap] { return trap.Untouched(); });
     const int result = RUN_ALL_TESTS();
     return trap.Untouched() ? result : 1;
 }

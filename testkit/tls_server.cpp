@@ -63,6 +63,12 @@ TlsServer::TlsServer(const std::filesystem::path& caFile) {
     EVP_PKEY_free(key);
     context_ = ctx;
     if (!ready) return;
+    Listen();
+}
+
+TlsServer::TlsServer(PlainReply reply) : plain_(true), plainReply_(std::move(reply)) { Listen(); }
+
+void TlsServer::Listen() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -86,7 +92,7 @@ TlsServer::~TlsServer() {
 }
 
 std::string TlsServer::Url(const std::string& path) const {
-    return "https://localhost:" + std::to_string(port_) + path;
+    return (plain_ ? "http://localhost:" : "https://localhost:") + std::to_string(port_) + path;
 }
 
 void TlsServer::Serve(const std::string& path, std::string body) {
@@ -105,6 +111,11 @@ void TlsServer::Loop() {
         if (::poll(&waiting, 1, 50) <= 0) continue;
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0) continue;
+        if (plain_) {
+            AnswerPlain(client);
+            ::close(client);
+            continue;
+        }
         SSL* ssl = SSL_new(static_cast<SSL_CTX*>(context_));
         SSL_set_fd(ssl, client);
         if (SSL_accept(ssl) == 1) Answer(ssl);
@@ -123,21 +134,42 @@ void TlsServer::Answer(void* handle) {
         if (n <= 0) return;
         request.append(buffer, static_cast<std::size_t>(n));
     }
+    const std::string reply = Reply(request);
+    SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
+    SSL_shutdown(ssl);
+}
+
+void TlsServer::AnswerPlain(int client) {
+    std::string request;
+    char buffer[2048];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+        pollfd readable{client, POLLIN, 0};
+        if (::poll(&readable, 1, 2000) <= 0) return;
+        const ssize_t n = ::read(client, buffer, sizeof buffer);
+        if (n <= 0) return;
+        request.append(buffer, static_cast<std::size_t>(n));
+    }
+    const std::string reply = Reply(request);
+    for (int waited = 0; waited < plainReply_.delayMs && !stop_; waited += 10) ::usleep(10000);
+    if (!stop_) (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+}
+
+std::string TlsServer::Reply(const std::string& request) {
     const std::size_t start = request.find(' ') + 1;
     const std::string target = request.substr(start, request.find(' ', start) - start);
     const std::string path = target.substr(0, target.find('?'));
-    std::string reply;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        requests_.push_back(target);
-        const auto it = bodies_.find(path);
-        const std::string status = it != bodies_.end() ? "200 OK" : "404 Not Found";
-        const std::string body = it != bodies_.end() ? it->second : std::string();
-        reply = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-                "\r\nConnection: close\r\n\r\n" + body;
+    std::lock_guard<std::mutex> guard(lock_);
+    requests_.push_back(plain_ ? request : target);
+    if (plain_) {
+        std::string head = "HTTP/1.1 " + plainReply_.status + "\r\nContent-Length: 2\r\nConnection: close\r\n";
+        if (head.size() < plainReply_.headerBytes) head += "X-Pad: " + std::string(plainReply_.headerBytes - head.size(), 'p') + "\r\n";
+        return head + "\r\nok";
     }
-    SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
-    SSL_shutdown(ssl);
+    const auto it = bodies_.find(path);
+    const std::string status = it != bodies_.end() ? "200 OK" : "404 Not Found";
+    const std::string body = it != bodies_.end() ? it->second : std::string();
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 }  // namespace testkit

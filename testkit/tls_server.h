@@ -2,7 +2,9 @@
 // A local https server for tests: a self-signed certificate for "localhost" (its PEM file
 // the test trusts through QM_CA_FILE), a port of 127.0.0.1 chosen by the system, and a
 // thread answering GET requests with the bodies the test serves, 404 for any other path.
+// In its plain mode it speaks http and answers every request with one chosen reply.
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -12,8 +14,18 @@
 
 namespace testkit {
 
+// The one reply of the plain mode: its status line, a delay before it, and headers padded
+// to at least that many bytes.
+struct PlainReply {
+    std::string status = "200 OK";
+    int delayMs = 0;
+    std::size_t headerBytes = 0;
+};
+
 class TlsServer {
 public:
+    // Starts the plain http mode.
+    explicit TlsServer(PlainReply reply);
     // Writes the certificate to `caFile` and starts listening.
     explicit TlsServer(const std::filesystem::path& caFile);
     ~TlsServer();
@@ -26,12 +38,16 @@ public:
     std::string Url(const std::string& path) const;
     // Serves the body at the path (without its query).
     void Serve(const std::string& path, std::string body);
-    // The request targets received, queries included, in order.
+    // The request targets received, queries included, in order; in the plain mode each
+    // whole request head.
     std::vector<std::string> Requests() const;
 
 private:
+    void Listen();
     void Loop();
     void Answer(void* ssl);
+    void AnswerPlain(int client);
+    std::string Reply(const std::string& request);
 
     void* context_ = nullptr;
     int listener_ = -1;
@@ -41,6 +57,8 @@ private:
     std::map<std::string, std::string> bodies_;
     std::vector<std::string> requests_;
     std::thread thread_;
+    bool plain_ = false;
+    PlainReply plainReply_;
 };
 
 }  // namespace testkit

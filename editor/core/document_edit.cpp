@@ -96,12 +96,12 @@ void CQMEditorDoc::MarkRevisionRanges() {
 StackEntry* CQMEditorDoc::CreateEntryAt(int position, std::string tagText, bool notify) {
     StackEntry* next = NextEntryAt(position);
     StackEntry* previous = next != nullptr ? next->previous : Tail();
-    const std::string text = tagText;
     StackEntry* entry = MakeEntry(tagText, previous, next);
     if (entry == nullptr) return nullptr;
     LinkEntry(previous, entry, next);
     if (entry->IsBegin()) entry->LinkParent();
-    if (undo_ != nullptr) undo_->AddTag(position, text, entry->mate);
+    // The undo record keeps the marker, which is what undoing finds and takes out again.
+    if (undo_ != nullptr) undo_->AddTag(position, tagText, entry->mate);
     InsertString(position, tagText, true, notify, nullptr);
     return entry;
 }
@@ -121,7 +121,7 @@ int CQMEditorDoc::EncloseInTags(const std::string& beginTag, const std::string& 
     begin->mate = end;
     end->parent = begin->parent;
     LinkEntry(previous, end, next);
-    if (undo_ != nullptr) undo_->AddTag(endPosition, endTag, begin);
+    if (undo_ != nullptr) undo_->AddTag(endPosition, text, begin);
     InsertString(endPosition, text, true, notify, nullptr);
     if (end->IsPart() || end->IsSubpart()) RenumberParagraphs(false);
     return position;

@@ -16,15 +16,6 @@ constexpr const char* kLookupTags[kLookupKinds] = {"ORG", nullptr, "RID", "RID",
                                                    "SUB", "SUB",   "SUB", "TST", "RTL"};
 constexpr int kSectionReportKind = 5;  // "sectver.rpt"
 
-// The text inside the last "(" and the ")" after it, when it holds two characters or more.
-std::string Abbreviation(const std::string& name) {
-    std::size_t open = name.rfind('(');
-    if (open == std::string::npos) return {};
-    std::size_t close = name.find(')', open);
-    if (close == std::string::npos || close - open - 1 < 2) return {};
-    return name.substr(open + 1, close - open - 1);
-}
-
 }  // namespace
 
 std::optional<std::string> StackEntry::GetContentText(const CQMEditorDoc& doc, int& offset,
@@ -86,6 +77,12 @@ int CQMEditorDoc::BuildArticleReferences(bool force) {
     int parts = 0;
     for (StackEntry* e = Head(); e != nullptr; e = e->next) {
         if (e->IsPart() && !e->IsSubpart() && ++parts == 2) break;
+        // An identifier after a REF's end is no reference of the article.
+        if (e->IsEnd() && e->IsReference()) {
+            storePending();
+            org = nullptr;
+            inBlock = false;
+        }
         if (e->IsEnd() || e->IsHidden() || (e->state & kInsideDel) != 0) continue;
         if (e->IsSTL()) {
             sectionTitle_ = content(e);

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "platform/profile.h"
+#include "platform/state.h"
 #include "platform/ui.h"
 
 namespace editor {
@@ -17,6 +18,7 @@ namespace editor {
 namespace {
 std::string& Folder() {
     static std::string folder;
+    static const win::ModuleState reset([] { folder = {}; });
     return folder;
 }
 CQmPrep32Dll*& PrepBinding() {
@@ -77,6 +79,7 @@ bool CQMEditorApp::GetDefaultMaster(std::string& name, std::string* folder, std:
 
 FileIcons& CQMEditorApp::Icons() {
     static FileIcons icons;
+    static const win::ModuleState reset([] { icons = {}; });
     return icons;
 }
 
@@ -144,11 +147,6 @@ std::string CQMEditorApp::GetProfileString(const char* section, const char* key,
     win::DWORD n = win::GetPrivateProfileString(section, key, def, buf.data(),
                                                 static_cast<win::DWORD>(size), path.c_str());
     return std::string(buf.data(), n);
-}
-
-std::string CQMEditorApp::GetProfileKeys(const char* section, std::size_t size,
-                                         std::string_view file) {
-    return GetProfileString(section, nullptr, "", size, file);
 }
 
 int CQMEditorApp::GetProfileInt(const char* section, const char* key, int def,

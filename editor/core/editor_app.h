@@ -63,12 +63,8 @@ public:
     // whole fits in size-1 characters; else empty.
     static std::string MakeIniPath(std::string_view name, std::size_t size = 310);
 
-    static std::string GetProfileString(const char* section, const char* key,
-                                        const char* def, std::size_t size,
-                                        std::string_view file);
-    // The key names of a section, read into a buffer of that size.
-    static std::string GetProfileKeys(const char* section, std::size_t size,
-                                      std::string_view file);
+    static std::string GetProfileString(const char* section, const char* key, const char* def,
+                                        std::size_t size, std::string_view file);
     static int GetProfileInt(const char* section, const char* key, int def,
                              std::string_view file);
     // A non-empty value with a blank at either end is written in double quotes; a null
@@ -79,7 +75,8 @@ public:
     static bool WriteProfileSection(const char* section, const char* lines,
                                     std::string_view file);
 
-private:
+    // The path the profile functions use for a file: its settings-folder path
+    // (MakeIniPath), else the name as given.
     static std::string ResolveFile(std::string_view file);
 };
 

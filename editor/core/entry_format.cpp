@@ -1,9 +1,10 @@
 #include "editor/core/entry_format.h"
 
-#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "editor/core/sgml_stack.h"
+#include "tagformat/font_compose.h"
 
 namespace editor {
 
@@ -31,6 +32,35 @@ bool TakesPart(const StackEntry& element, const StackEntry& entry) {
 
 TagDef* RevisionTag(StackEntry& entry, std::string_view name) {
     return entry.owner != nullptr ? entry.owner->FindTagDef(name) : nullptr;
+}
+
+// What an element taking part gives the font (the element rule of tagformat).
+tagformat::FontLayer LayerOf(const StackEntry& element) {
+    const TagDef& def = *element.tagDef;
+    tagformat::FontLayer layer;
+    if (const auto& record = def.FontRecord()) {
+        win::LOGFONTA& lf = layer.font.emplace();
+        std::strncpy(lf.lfFaceName, record->face.c_str(), win::LF_FACESIZE - 1);
+        lf.lfHeight = record->height;
+        lf.lfWidth = record->width;
+    }
+    layer.faceInherited = def.Font(kFontFaceInherited);
+    layer.sizeInherited = def.Font(kFontSizeInherited);
+    layer.persist = def.Font(kFontPersist);
+    layer.styles = FontFlagsOf(element);
+    return layer;
+}
+
+// The styles of the ADD and DEL tags for an entry inside those elements.
+std::uint32_t RevisionStyles(StackEntry& entry) {
+    std::uint32_t styles = 0;
+    if ((entry.state & kInsideAdd) != 0) {
+        if (TagDef* add = RevisionTag(entry, "ADD")) styles |= add->FontFlags() & kStyleBits;
+    }
+    if ((entry.state & kInsideDel) != 0) {
+        if (TagDef* del = RevisionTag(entry, "DEL")) styles |= del->FontFlags() & kStyleBits;
+    }
+    return styles;
 }
 
 win::COLORREF RevisionColour(StackEntry& entry, bool added) {
@@ -69,42 +99,13 @@ void GetRootMargins(const TSGMLStack& stack, int& left, int& right, int& justifi
 }
 
 win::LOGFONTA GetLogFont(StackEntry& entry, bool showRevisions) {
-    win::LOGFONTA lf{};
     StackEntry* start = entry.GetContainingElement();
-    std::uint32_t style = start != nullptr ? FontFlagsOf(*start) : 0;
+    std::vector<tagformat::FontLayer> layers;
+    for (StackEntry* e = start; e != nullptr; e = e->parent)
+        if (e->tagDef != nullptr && TakesPart(*e, entry)) layers.push_back(LayerOf(*e));
     const bool inherit = entry.tagDef != nullptr && entry.tagDef->Font(kFontInherit);
-    bool haveFace = false;
-    bool haveSize = false;
-    for (StackEntry* e = start; e != nullptr; e = e->parent) {
-        if (!TakesPart(*e, entry)) continue;
-        const TagDef* def = e->tagDef;
-        const auto& record = def != nullptr ? def->FontRecord() : std::nullopt;
-        if (record && !haveFace && !def->Font(kFontFaceInherited)) {
-            haveFace = true;
-            const win::LONG height = lf.lfHeight;
-            std::strncpy(lf.lfFaceName, record->face.c_str(), win::LF_FACESIZE - 1);
-            lf.lfHeight = haveSize ? height : record->height;
-            lf.lfWidth = record->width;
-        }
-        if (record && !haveSize && !def->Font(kFontSizeInherited)) {
-            haveSize = true;
-            lf.lfHeight = record->height;
-        }
-        if (def != nullptr && (def->Font(kFontPersist) || inherit)) style |= FontFlagsOf(*e);
-    }
-    if (showRevisions) {
-        if ((entry.state & kInsideAdd) != 0) {
-            if (TagDef* add = RevisionTag(entry, "ADD")) style |= add->FontFlags() & kStyleBits;
-        }
-        if ((entry.state & kInsideDel) != 0) {
-            if (TagDef* del = RevisionTag(entry, "DEL")) style |= del->FontFlags() & kStyleBits;
-        }
-    }
-    lf.lfWeight = (style & kFontBold) != 0 ? 700 : 400;
-    lf.lfItalic = (style & kFontItalic) != 0 ? 1 : 0;
-    lf.lfUnderline = (style & kFontUnderline) != 0 ? 1 : 0;
-    lf.lfStrikeOut = (style & kFontStrikeout) != 0 ? 1 : 0;
-    return lf;
+    return tagformat::ComposeElementFont(layers, start != nullptr ? FontFlagsOf(*start) : 0,
+                                         inherit, showRevisions ? RevisionStyles(entry) : 0);
 }
 
 win::COLORREF GetTextColor(StackEntry& entry, bool tagText) {

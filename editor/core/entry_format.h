@@ -18,7 +18,8 @@ void ComputeIndentation(StackEntry& entry, int& indent, int& hanging, int& justi
 void GetRootMargins(const TSGMLStack& stack, int& left, int& right, int& justification,
                     double scale);
 
-// The font in force at the entry as a LOGFONT whose height is in points.
+// The font in force at the entry as a LOGFONT whose height is in points, by the element
+// rule of tagformat/font_compose.h.
 win::LOGFONTA GetLogFont(StackEntry& entry, bool showRevisions);
 
 // The text colour in force: the ADD or DEL colour inside revisions, else the nearest

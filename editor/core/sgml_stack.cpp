@@ -116,8 +116,9 @@ void TSGMLStack::LinkMates() {
     for (StackEntry* e = head_; e != nullptr; e = e->next) e->mate = e->parent = nullptr;
     for (StackEntry* e = head_; e != nullptr; e = e->next) {
         if (e->IsBegin()) {
-            if (e->IsEmptyTag()) continue;
             e->parent = open.empty() ? nullptr : open.back();
+            // An empty element lies inside the open one but opens nothing.
+            if (e->IsEmptyTag()) continue;
             if (open.size() < kDepth) open.push_back(e);
             continue;
         }

@@ -2,30 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 #include "editor/core/editor_app.h"
 #include "platform/cp1252.h"
+#include "tagformat/tag_definition_file.h"
+#include "tagformat/tag_values.h"
 
 namespace editor {
 
 namespace {
-
-struct NamedColor {
-    const char* name;
-    RGB rgb;
-};
-
-constexpr std::array<NamedColor, 16> kColors{{
-    {"BLACK", MakeRgb(0, 0, 0)},           {"BLUE", MakeRgb(0, 0, 127)},
-    {"GREEN", MakeRgb(0, 127, 0)},         {"RED", MakeRgb(127, 0, 0)},
-    {"ORANGE", MakeRgb(236, 79, 0)},       {"CYAN", MakeRgb(0, 127, 127)},
-    {"MAGENTA", MakeRgb(127, 0, 127)},     {"YELLOW", MakeRgb(127, 127, 0)},
-    {"GRAY", MakeRgb(127, 127, 127)},      {"LIGHTGRAY", MakeRgb(192, 192, 192)},
-    {"LIGHTBLUE", MakeRgb(0, 0, 255)},     {"LIGHTRED", MakeRgb(255, 0, 0)},
-    {"LIGHTCYAN", MakeRgb(0, 255, 255)},   {"LIGHTMAGENTA", MakeRgb(255, 0, 255)},
-    {"LIGHTYELLOW", MakeRgb(255, 255, 0)}, {"WHITE", MakeRgb(255, 255, 255)},
-}};
 
 struct NameKind {
     const char* name;
@@ -80,15 +65,6 @@ void AddUnique(std::vector<std::string>& list, std::string_view name) {
 
 }  // namespace
 
-RGB ColorFromName(std::string_view name, std::string_view fallback) {
-    for (std::string_view wanted : {name, fallback}) {
-        for (const NamedColor& c : kColors) {
-            if (win::EqualNoCase(c.name, wanted)) return c.rgb;
-        }
-    }
-    return 0;
-}
-
 TagDef::TagDef(std::string_view name, const char* description, bool empty, bool transparent,
                const char* entityText)
     : description_(description != nullptr && *description != '\0' ? description
@@ -117,28 +93,28 @@ void TagDef::UpdateFontFlags() {
 }
 
 void TagDef::LoadFont(std::string_view file) {
-    std::string value = CQMEditorApp::GetProfileString("FONTS", name_.c_str(), "", 160, file);
+    LoadFontValue(tagformat::ReadTagValue(CQMEditorApp::ResolveFile(file), "FONTS", name_,
+                                          tagformat::kEditorReads.fonts));
+}
+
+void TagDef::LoadFontValue(std::string_view value) {
     if (value.empty()) return;
     fontFlags_ &= ~(kFontPersist | kFontInherit);
     LogFont font;
-    std::size_t comma = value.find(',');
-    if (comma != std::string::npos) {
-        font.face = value.substr(0, comma);
-        SetFontBit(kFontFaceInherited, win::EqualNoCase(font.face, "Inherit"));
-        font.weight = 400;
-        std::string rest = value.substr(comma + 1);
-        int size = std::atoi(rest.c_str());
-        font.height = -size;
-        SetFontBit(kFontSizeInherited, size == 0);
-        auto has = [&](const char* word) { return rest.find(word) != std::string::npos; };
-        if (has(",BOLD")) font.weight = 700;
-        font.italic = has(",ITALIC");
-        font.underline = has(",UNDERLINE");
-        font.strikeOut = has(",STRIKEOUT");
-        if (has(",PERSIST")) fontFlags_ |= kFontPersist;
-        if (has(",INHERIT")) fontFlags_ |= kFontInherit;
-        if (has(",SUPERSCRIPT")) kind_ |= kKindSuperscript;
-        if (has(",SUBSCRIPT")) kind_ |= kKindSubscript;
+    const tagformat::FontValue words = tagformat::ParseFontValue(value);
+    if (words.sized) {
+        font.face = words.face;
+        SetFontBit(kFontFaceInherited, tagformat::IsInheritedFace(font.face));
+        font.weight = (words.styles & tagformat::kStyleBold) ? 700 : 400;
+        font.height = -words.size;
+        SetFontBit(kFontSizeInherited, words.size == 0);
+        font.italic = (words.styles & tagformat::kStyleItalic) != 0;
+        font.underline = (words.styles & tagformat::kStyleUnderline) != 0;
+        font.strikeOut = (words.styles & tagformat::kStyleStrikeout) != 0;
+        if (words.persist) fontFlags_ |= kFontPersist;
+        if (words.inherit) fontFlags_ |= kFontInherit;
+        if (words.superscript) kind_ |= kKindSuperscript;
+        if (words.subscript) kind_ |= kKindSubscript;
     }
     if (font.height > 0) font.height = -font.height;
     font_ = font;
@@ -173,7 +149,7 @@ void TagDef::SetFont(const LogFont& font, bool inherit, bool persist, bool super
     kind_ = subscript ? (kind_ | kKindSubscript) : (kind_ & ~kKindSubscript);
     SetFontBit(kFontPersist, persist);
     SetFontBit(kFontInherit, inherit);
-    SetFontBit(kFontFaceInherited, win::EqualNoCase(font_->face, "Inherit"));
+    SetFontBit(kFontFaceInherited, tagformat::IsInheritedFace(font_->face));
     fontFlags_ |= kFontOwn;
     UpdateFontFlags();
 }
@@ -185,19 +161,22 @@ void TagDef::ClearFont() {
 }
 
 void TagDef::ColorsFromText(std::string_view text) {
-    std::size_t comma = text.find(',');
-    foreground_ = ColorFromName(text.substr(0, comma), "BLACK");
-    if (comma != std::string_view::npos) {
-        background_ = ColorFromName(text.substr(comma + 1), "WHITE");
-    }
+    const tagformat::ColourValue colours =
+        tagformat::ParseColourValue(text, tagformat::BackgroundPiece::kRestOfValue);
+    foreground_ = tagformat::ColorFromName(colours.text, "BLACK");
+    if (colours.background) background_ = tagformat::ColorFromName(*colours.background, "WHITE");
     kind_ |= kKindColors;
 }
 
 void TagDef::LoadColors(std::string_view file) {
+    LoadColorsValue(tagformat::ReadTagValue(CQMEditorApp::ResolveFile(file), "COLORS", name_,
+                                            tagformat::kEditorReads.colors));
+}
+
+void TagDef::LoadColorsValue(std::string_view value) {
     kind_ &= ~kKindColors;
     foreground_.reset();
     background_.reset();
-    std::string value = CQMEditorApp::GetProfileString("COLORS", name_.c_str(), "", 160, file);
     if (value.empty()) return;
     ColorsFromText(value);
 }
@@ -213,15 +192,14 @@ void TagDef::SetColors(std::string_view text) {
 }
 
 void TagDef::SetMarginsFromText(std::string_view text) {
-    if (text.find("CENTER") != std::string_view::npos) {
-        fontFlags_ = (fontFlags_ | kFontCentred) & ~kFontNotCentred;
-    }
-    std::vector<std::string_view> parts = SplitCommas(text);
-    if (!parts.empty()) {
-        firstMargin_ = std::atof(std::string(parts[0]).c_str());
+    const tagformat::MarginValue margins =
+        tagformat::ParseMarginValue(text, tagformat::MarginPieces::kNonEmpty);
+    if (margins.centred) fontFlags_ = (fontFlags_ | kFontCentred) & ~kFontNotCentred;
+    if (margins.first) {
+        firstMargin_ = *margins.first;
         fontFlags_ |= kFontMargins;
     }
-    if (parts.size() > 1) secondMargin_ = std::atof(std::string(parts[1]).c_str());
+    if (margins.second) secondMargin_ = *margins.second;
 }
 
 void TagDef::SetMarginValues(double first, double second, bool centred) {

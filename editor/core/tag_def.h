@@ -77,9 +77,6 @@ constexpr RGB MakeRgb(int r, int g, int b) {
     return static_cast<RGB>(r) | (static_cast<RGB>(g) << 8) | (static_cast<RGB>(b) << 16);
 }
 
-// The RGB value of a colour name (case-insensitive), else of the fallback, else black.
-RGB ColorFromName(std::string_view name, std::string_view fallback);
-
 class TagDef {
 public:
     TagDef(std::string_view name, const char* description, bool empty, bool transparent,
@@ -101,7 +98,10 @@ public:
     const std::vector<std::string>& AttributeNames() const { return attributeNames_; }
     const std::vector<std::string>& Rules() const { return rules_; }
 
+    // LoadFont and LoadColors read the tag's key of the file; the Value forms take a value
+    // already read.
     void LoadFont(std::string_view file);
+    void LoadFontValue(std::string_view value);
     void SaveFont(std::string_view file) const;
     void SetFont(const LogFont& font, bool inherit, bool persist, bool superscript,
                  bool subscript);
@@ -109,6 +109,7 @@ public:
     void UpdateFontFlags();
 
     void LoadColors(std::string_view file);
+    void LoadColorsValue(std::string_view value);
     void SetColors(std::string_view text);
 
     void SetMarginsFromText(std::string_view text);

@@ -35,12 +35,17 @@ enum CommandId : int {
     kViewTagsBar = 34388,
     kViewZoomIn = 34391,
     kViewZoomOut = 34392,
+    kViewTailoringOptions = 34389,
     kInsertFile = 34503,
+    kInsertAddTailoring = 34511,
+    kInsertRemoveTailoring = 34512,
+    kFormatMargins = 34701,
     kToolsChangeCase = 34703,
     kToolsToggleIndentation = 34705,
     kToolsSpellCheck = 34802,
     kToolsValidate = 34805,
     kToolsOptions = 34813,
+    kToolsCheckReference = 34830,
     kWindowCascade = 57650,
     kWindowTile = 57651,
     kHelp = 34900,
@@ -50,7 +55,7 @@ enum CommandId : int {
 
 struct Command {
     int id;
-    const char* menu;     // "&File", "&Edit", ...; null: toolbar only
+    const char* menu;     // "&File", "&Edit", ...; "menu/submenu" for a submenu
     const char* caption;  // with "\t" and the accelerator
     const char* tip;
     bool checkable;
@@ -58,7 +63,7 @@ struct Command {
 };
 
 // In menu order; a command with a null caption is a separator of its menu.
-constexpr std::array<Command, 42> kCommands = {{
+constexpr std::array<Command, 47> kCommands = {{
     {kFileNew, "&File", "&New\tCtrl+N", "New", false, true},
     {kFileOpen, "&File", "&Open...\tCtrl+O", "Open", false, true},
     {kFileClose, "&File", "&Close", "Close", false, true},
@@ -91,11 +96,17 @@ constexpr std::array<Command, 42> kCommands = {{
     {kViewTagsBar, "&View", "Tags &Bar", "Tags Bar", true, true},
     {kViewZoomIn, "&View", "&Zoom In\tAlt+Z", "Zoom In", false, true},
     {kViewZoomOut, "&View", "Zoom &Out\tAlt+Y", "Zoom Out", false, true},
+    {kViewTailoringOptions, "&View", "Tailoring O&ptions...", "View Tailoring Options", false, true},
     {kInsertFile, "&Insert", "&File...", "Insert File", false, true},
+    {kInsertAddTailoring, "&Insert/T&ailoring", "&Add Tailoring Options...", "Insert Tailoring", false, true},
+    {kInsertRemoveTailoring, "&Insert/T&ailoring", "&Remove Tailoring Options...", "Remove Tailoring", false,
+     true},
+    {kFormatMargins, "F&ormat", "&Margins...\tAlt+D", "Margins", false, true},
     {kToolsChangeCase, "&Tools", "Change &Case", "Change Case", false, false},
     {kToolsToggleIndentation, "&Tools", "Toggle &Indentation", "Toggle Indentation", false, false},
-    {kToolsSpellCheck, "&Tools", "&Spell Check...", "Spell Check", false, false},
+    {kToolsSpellCheck, "&Tools", "&Spell Check...\tF7", "Spelling Check", false, true},
     {kToolsValidate, "&Tools", "&Validate...", "Validate", false, true},
+    {kToolsCheckReference, "&Tools", "&Check Reference...", "Check Reference", false, true},
     {kToolsOptions, "&Tools", "&Options...", "Options", false, true},
     {kWindowCascade, "&Window", "&Cascade", "Cascade", false, true},
     {kWindowTile, "&Window", "&Tile", "Tile", false, true},

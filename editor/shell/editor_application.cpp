@@ -55,6 +55,7 @@ CQMEditorApp::CQMEditorApp() {
     App() = this;
     SetPrep(&prep_);
     SetFiles(&files_);
+    SetSpellEngine(&spellEngine_);
 }
 
 CQMEditorApp::~CQMEditorApp() {
@@ -62,6 +63,7 @@ CQMEditorApp::~CQMEditorApp() {
     frame_ = nullptr;
     while (!documents_.empty()) CloseDocument(documents_.back().doc.get());
     SetFiles(nullptr);
+    SetSpellEngine(nullptr);
     SetPrep(nullptr);
     SetTagLib(nullptr);
     SetIniFolder({});

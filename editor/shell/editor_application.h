@@ -10,6 +10,7 @@
 #include "editor/core/library_bindings.h"
 #include "editor/core/main_frame_values.h"
 #include "editor/core/qm_editor_doc.h"
+#include "editor/core/spell_engine.h"
 #include "editor/shell/command_line.h"
 #include "editor/shell/doc_template.h"
 #include "editor/shell/web_addresses.h"
@@ -123,6 +124,7 @@ private:
     CQmPrint32Dll print_;
     CQMExtendDll extend_;
     CSpellEngineDll spell_;
+    SpellEngine spellEngine_{spell_};
     CQmHtmHlpDll help_;
     CQMExtendCalls extendCalls_{extend_};
     std::vector<std::unique_ptr<CQMMultiDocTemplate>> templates_;

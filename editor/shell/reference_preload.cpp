@@ -31,8 +31,6 @@ void ReportMissingReferenceList(EditorOptions& options) {
 
 }  // namespace
 
-const void* RefListCache::Load(const std::string&, int, bool, bool) { return nullptr; }
-
 void PreloadReferenceLists(EditorOptions& options, CQmTagLibDll& tagLib, RefListCache& cache) {
     if (options.preloadReferenceFile == 0) return;
     if (!Exists(options.referenceFilePath)) {

@@ -6,18 +6,9 @@
 
 #include "editor/core/library_bindings.h"
 #include "editor/core/main_frame_values.h"
+#include "editor/core/ref_list_cache.h"
 
 namespace editor::shell {
-
-// The reference-list cache of the main frame. Lists are read by the reference tools,
-// which are not built yet: until then every load answers null and keeps nothing.
-class RefListCache {
-public:
-    virtual ~RefListCache() = default;
-    // Loads a list (kind 1 a master's or the supplemental list, 2 another), in the
-    // background unless asked to wait; the list, or null.
-    virtual const void* Load(const std::string& path, int kind, bool wait, bool force);
-};
 
 // With "Preload Reference File" on: the chosen list (lower-cased) and, unless it is the
 // supplemental list, the supplemental list too go to the cache without waiting; a chosen

@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "platform/state.h"
 
 namespace editor::view {
 
@@ -21,6 +22,7 @@ constexpr int kZoomStep = 12;
 constexpr int kZoomMost = 240;
 constexpr int kZoomLeast = 84;  // Zoom Out only from here
 int g_busyCount = 0;
+const win::ModuleState g_busyCountReset([] { g_busyCount = 0; });
 
 std::string FontKey(const win::LOGFONTA& lf) {
     return std::string(reinterpret_cast<const char*>(&lf), sizeof lf);
@@ -114,6 +116,10 @@ void CQMEditorView::ResetDisplayState() {
     hScroll_ = 0;
     selectionShown_ = false;
     selStart_ = selEnd_ = 0;
+    const MainFrameValues* frame = MainFrame();
+    const bool showTailoring = frame == nullptr || frame->options.showTailorDialogOnEdit != 0;
+    if (showTailoring && doc_ != nullptr && doc_->GetTailoringOptionCount() > 0 && host_ != nullptr)
+        host_->PostCommand(kViewTailoringOptions);
 }
 
 void CQMEditorView::ResetLayoutState() {

@@ -3,6 +3,7 @@
 // pages, draws them through a device context in points (72 logical units to the inch, the
 // zoom changing only the viewport), and keeps the caret, selection, scroll and display
 // options. Qt-free: a ViewHost gives it its window.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,11 +11,15 @@
 
 #include "editor/core/line_table.h"
 #include "editor/core/qm_editor_doc.h"
+#include "editor/core/reference_list.h"
+#include "editor/view/reference_strings.h"
 #include "editor/core/undo_manager.h"
 #include "editor/view/view_frame.h"
 #include "editor/view/view_host.h"
 
 namespace editor::view {
+
+class TailoringCellEditor;
 
 // Scroll bar codes.
 constexpr int SB_LINEUP = 0;
@@ -59,6 +64,7 @@ constexpr int kViewBoth = 34385;
 constexpr int kViewMarks = 34386;
 constexpr int kViewColors = 34387;
 constexpr int kViewNumericParagraphs = 34394;
+constexpr int kViewTailoringOptions = 34389;
 // Key flags of a wheel message.
 constexpr unsigned kWheelShift = 0x0004;
 constexpr unsigned kWheelControl = 0x0008;
@@ -95,6 +101,12 @@ struct PlacedRun {
 // and line ends in the editor's bytes (line ends dropped in SGML and XML form), the
 // entities of an XML-form file decoded; `sgml` tells whether it had a DOCTYPE.
 std::string CleanInsertedText(std::string text, bool& sgml);
+
+class CQMEditorView;
+
+// The Qt layer's opening of a file with a view (the supplemental list Check Reference adds
+// to): the view, or null when the file could not be opened.
+void SetDocumentViewOpener(std::function<CQMEditorView*(const std::string&)> opener);
 
 class CQMEditorView : public CEditorView {
 public:
@@ -222,6 +234,18 @@ public:
     // FOUND"; true when a list held the identifier.
     bool DescribeReference(const std::string& identifier, std::string& text, std::size_t size) const;
     bool DescribeHyperlink(const StackEntry& e, std::string& text, std::size_t size) const;
+
+    // Tools, Check Reference (34830): the RID around the caret (or the text given, or the
+    // Reference Wizard's choice) checked against the lists; 1 when the section's Reference
+    // Article was changed. The edits it makes each give 1 when done.
+    void OnCheckReference();
+    int CheckReference(StackEntry* rid, const KEYRECORD* chosenKey, const ORGRECORD* chosenOrg, const char* ridText);
+    int UpdateArticleReference(const KEYRECORD& candidateKey, const ORGRECORD& candidateOrg,
+                               const KEYRECORD& articleKey, const ORGRECORD& articleOrg, int flags);
+    int AddReferenceToArticle(const KEYRECORD& key, const ORGRECORD& org, bool intoList);
+    int AddToSupplementalList(const KEYRECORD& key, const ORGRECORD& org, const std::string& path);
+    // Inserts the template (string 124, 121 or 127) at the position.
+    int InsertReferenceText(int position, const KEYRECORD& key, const std::string& organization, RefTemplate format);
     bool TipShown() const { return tipShown_; }
     bool Dragging() const { return dragging_; }
     // The main frame's speed value and SLOWHILIGHT, which set the drag's scroll delay.
@@ -268,6 +292,34 @@ public:
     // Brings the table cells' tag formats in step with Revisions (34382) or Units (34383 to
     // 34385; 0 both): a laid-out table is drawn again.
     void SyncCellTagVisibility(int command, bool force) override;
+
+    // Tailoring options: Insert, Tailoring (34511, 34512) and View, Tailoring Options
+    // (34389), in the text or through the active in-cell editor.
+    void OnAddTailoringOptions();
+    void OnRemoveTailoringOptions();
+    void OnTailoringOptions();
+    bool OnUpdateAddTailoringOptions() const;
+    bool OnUpdateRemoveTailoringOptions() const;
+    bool OnUpdateTailoringOptions() const;
+    // Appends the names the document does not list yet (shown); 0 when the list is full.
+    int MergeTailoringOptions(const std::string& names);
+    void SetCellEditor(TailoringCellEditor* editor) { cellEditor_ = editor; }
+    TailoringCellEditor* CellEditor() const { return cellEditor_; }
+    // Where the last context menu opened (screen); dialogs of its commands open there.
+    void SetContextPoint(int x, int y) { contextPoint_ = {x, y}; }
+
+    // Spell checking (Tools, Spell Check, F7): the range dialog, the engine's settings,
+    // the check of a range and of one word (0 go on, 1 stop), and the replacement of the
+    // marked text (selection start to end) that Change Case uses too.
+    void OnSpellCheck();
+    void ConfigureSpellEngine();
+    void RunSpellCheck(int range);
+    int CheckWordAt(int session, const std::string& word, int* selectionEnd);
+    int ReplaceMarkedText(int oldLength, const std::string& text, bool repaintAll, bool leaveDisplay);
+    static void ReportSpellError(int code, const char* text);
+
+    // Format, Margins (34701): page margins, tab width and the tags' margins.
+    void OnFormatMargins();
 
 private:
     friend class LineWalker;
@@ -340,6 +392,39 @@ private:
     int FindHintElement(int x, int y, int& offset, StackEntry*& element);
     bool UpdateHint(int x, int y);
     void HideTip();
+    StackEntry* TailoringElementAtCaret(bool clamp);
+    int SpellCheckMarker(int at, int range, int selectionEnd);
+    void FinishSpellCheck(bool stopped, int range, int startOffset, int top, int selFrom, int selTo);
+    void RefilterTailoring();
+    void ShowTailoringElement(const StackEntry* element);
+    bool RemoveTailoringNames(StackEntry* element, const std::vector<std::string>& names);
+
+    // The reference checks and edits: the revisions display off while they edit, element
+    // places, the search of an element by its text inside a REF, the sorted places.
+    class RevisionsOff {
+    public:
+        explicit RevisionsOff(CQMEditorView& view);
+        ~RevisionsOff();
+        RevisionsOff(const RevisionsOff&) = delete;
+        RevisionsOff& operator=(const RevisionsOff&) = delete;
+
+    private:
+        CQMEditorView& view_;
+        int was_;
+    };
+    int CompareWithArticle(const std::vector<RefPair>& candidates, int source, const KEYRECORD* articleKey,
+                           const ORGRECORD* articleOrg);
+    int ReferenceNotFound(const std::vector<RefPair>& candidates, const KEYRECORD* articleKey,
+                          const ORGRECORD* articleOrg);
+    int ElementBegin(const StackEntry& e) const;
+    int ElementEnd(const StackEntry& e) const;
+    StackEntry* FindReferenceElement(bool (StackEntry::*kind)() const, const std::string& text, StackEntry*& ref,
+                                     int from);
+    bool ReplaceElement(StackEntry& e, const char* tag, const std::string& text);
+    int ReferencePlace(const KEYRECORD& key, const ORGRECORD& org, bool intoList, RefTemplate& format);
+    int ListEndPlace() const;
+    int ArticleEndPlace(RefTemplate& format);
+    std::string SubpartTitle(StackEntry& spt) const;
 
     CQMEditorDoc* doc_ = nullptr;
     ViewHost* host_ = nullptr;
@@ -410,6 +495,10 @@ private:
 
     int stripEmptyWhite_ = 1;
     int stripLines_ = 0;
+
+    TailoringCellEditor* cellEditor_ = nullptr;
+    win::POINT contextPoint_{150, 0};
+    bool dialogOriginSet_ = false;
 };
 
 }  // namespace editor::view

@@ -3,7 +3,8 @@
 // cursor.
 #include <cstdlib>
 
-#include "editor/core/reference_search.h"
+#include "editor/core/main_frame_values.h"
+#include "editor/core/reference_sources.h"
 #include "editor/view/qm_editor_view.h"
 
 namespace editor::view {
@@ -114,19 +115,38 @@ bool CQMEditorView::DescribeHyperlink(const StackEntry& e, std::string& text, st
     return true;
 }
 
+// A tip never waits for a list still loading: the cache is asked without waiting.
 bool CQMEditorView::DescribeReference(const std::string& identifier, std::string& text, std::size_t size) const {
     if (identifier.empty() || size <= kDescriptionSize) return false;
     const ORGRECORD* organization = nullptr;
     const KEYRECORD* found = nullptr;
     int count = 0;
-    if (const QmRef* list = doc_->GetArticleReferences(true, false)) {
-        found = FindReference(*list, identifier, &organization, &count);
+    std::string label;
+    if (const QmRef* list = CheckingList(false)) {
+        found = list->FindReference(identifier, &organization, &count);
+        if (found != nullptr) {
+            const std::string& name = MainFrame()->options.masterReferenceFile;
+            label = name.substr(0, size - 90);
+            if (name.find("Reference") == std::string::npos) label += " Master Reference";
+        }
     }
-    std::string label = "Reference";
+    if (found == nullptr) {
+        if (const QmRef* list = SupplementalListFor(doc_->GetPathName(), false)) {
+            found = list->FindReference(identifier, &organization, &count);
+            if (found != nullptr) label = kSupplementalListName;
+        }
+    }
+    if (found == nullptr) {
+        if (const QmRef* list = doc_->GetArticleReferences(true, false)) {
+            found = list->FindReference(identifier, &organization, &count);
+        }
+        label = found != nullptr ? "Current Section Reference" : "Reference";
+    }
     if (found != nullptr && organization != nullptr) {
-        label = "Current Section Reference";
         if (count > 1) label += " (" + std::to_string(count) + " matching RIDs; only first shown)";
         label += " [ORG: " + organization->name + "]";
+    } else {
+        label = "Reference";
     }
     text = Cut(label + " = " + (found != nullptr ? found->title : std::string("NOT FOUND")), size);
     return found != nullptr;

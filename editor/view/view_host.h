@@ -61,6 +61,9 @@ public:
     virtual void SetToolTip(const std::string& text) = 0;
     // Milliseconds since the system started (GetTickCount).
     virtual win::DWORD TickCount() const;
+    // Posts a command to the view (PostMessage of WM_COMMAND): it runs once the current
+    // message is done. By default it is dropped.
+    virtual void PostCommand(int /*command*/) {}
 };
 
 // A host without a window: a client area of a fixed size drawn on a given surface (a
@@ -91,6 +94,7 @@ public:
     void StopTimer(int id) override { timers.erase(id); }
     void SetToolTip(const std::string& text) override { toolTip = text; }
     win::DWORD TickCount() const override { return ticks; }
+    void PostCommand(int command) override { posted.push_back(command); }
 
     void Resize(int width, int height) { width_ = width, height_ = height; }
 
@@ -112,6 +116,7 @@ public:
     std::map<int, int> timers;  // id and interval of the running timers
     std::string toolTip;
     win::DWORD ticks = 0;
+    std::vector<int> posted;  // the commands posted, in order
 
 private:
     std::shared_ptr<win::gdi::Surface> surface_;

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/vb_datetime.h"
 
 namespace ConfirmOverwrite {

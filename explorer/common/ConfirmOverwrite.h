@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 
 namespace ConfirmOverwrite {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/desktop_types.h"
 #include "platform/registry.h"
 #include "platform/ui.h"

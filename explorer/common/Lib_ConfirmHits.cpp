@@ -1,6 +1,6 @@
 #include "explorer/common/Lib_ConfirmHits.h"
 
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 
 namespace Lib {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 #include "platform/win_types.h"
 
 namespace Lib {

@@ -2,13 +2,14 @@
 
 #include <utility>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/common/Screen.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/Screen.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
@@ -68,8 +69,8 @@ void NoteMenuItem(std::int32_t wParam) {
 }  // namespace
 
 HelpState& State() {
-    static HelpState state;
-    return state;
+    static ModuleState<HelpState> state;
+    return *state;
 }
 
 WindowHook* SetWindowHook(WindowHook* hook) { return std::exchange(gHook, hook); }

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -65,8 +66,8 @@ std::string WithExtension(const std::string& tempName, const std::string& ext) {
 }  // namespace
 
 WordState& TheWordState() {
-    static WordState state;
-    return state;
+    static ModuleState<WordState> state;
+    return *state;
 }
 
 std::string NewTempFile(const std::string& ext, const std::string& contents) {

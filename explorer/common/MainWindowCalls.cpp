@@ -1,5 +1,7 @@
 #include "explorer/common/MainWindowCalls.h"
 
+#include "explorer/base/ModuleState.h"
+
 namespace MainWindowCalls {
 
 namespace {
@@ -14,9 +16,10 @@ struct Calls {
     ShowBackupFn showBackup;
 };
 
+// What one main window installed; a test case starts without any.
 Calls& Installed() {
-    static Calls calls;
-    return calls;
+    static ModuleState<Calls> calls;
+    return *calls;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 
 namespace Print {
 

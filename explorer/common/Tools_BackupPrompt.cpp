@@ -2,16 +2,16 @@
 
 #include <functional>
 
-#include "explorer/backup/BackupInfo.h"
-#include "explorer/common/CommonForms.h"
+#include "explorer/common/BackupInfo.h"
+#include "explorer/base/CommonForms.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/FileIO.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/TraceScope.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/FileIO.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/vb_error.h"
 
 namespace Tools {

@@ -1,9 +1,9 @@
 #include "explorer/common/Tools_TextPrompt.h"
 
-#include "explorer/common/CommonForms.h"
-#include "explorer/common/Lib_GetTag.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/CommonForms.h"
+#include "explorer/base/Lib_GetTag.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 
 namespace Tools {
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 
 namespace Tools {
 

@@ -4,7 +4,7 @@
 
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/ui.h"
 
 namespace MainWindow {

@@ -5,7 +5,7 @@
 
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 
 namespace MainWindow {
 

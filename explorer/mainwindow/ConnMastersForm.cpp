@@ -1,17 +1,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/FolderEntries.h"
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/text.h"

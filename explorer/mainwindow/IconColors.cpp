@@ -2,8 +2,10 @@
 
 #include <array>
 
-#include "explorer/mainwindow/ExplorerViews.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/ExplorerViews.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/mainwindow/MainCommands.h"
+#include "explorer/mainwindow/MenuState.h"
 
 namespace MainWindow {
 
@@ -56,6 +58,16 @@ constexpr std::array<ColorItem, 8> kFolderColorItems{{
     {"mnuProjectsRightFldClrPur", 18}, {"mnuProjectsRightFldClrTur", 21},
 }};
 
+// The colours of the folder codes 0, 3, ... 21 and of the file colours 26 to 32, as their
+// menu items name them; -1 keeps the theme's own colour.
+constexpr std::array<std::int32_t, 8> kFolderColours{
+    -1, 0x2a6fd6 /* blue */, 0xd12f2f /* red */, 0x2e7d32 /* dark green */, 0x7cc242 /* light green */,
+    0xd63ad6 /* magenta */, 0x7b3fb5 /* purple */, 0x1fb5b0 /* turquoise */};
+constexpr std::array<std::int32_t, 7> kFileColours{
+    0x1fb5b0 /* turquoise */, 0xd63ad6 /* magenta */, 0xd12f2f /* red */, 0x2a6fd6 /* blue */,
+    0xe8c21a /* yellow */,    0x2e9d3a /* green */,   0x202020 /* black */};
+constexpr std::int16_t kFolderPictures = 24;
+
 std::int16_t CodeOf(const std::array<ColorItem, 8>& items, const std::string& name) {
     for (const ColorItem& item : items)
         if (name == item.name) return item.value;
@@ -67,7 +79,21 @@ const FileKindRow& Row(FileKind kind) { return kFileKinds[static_cast<std::size_
 }  // namespace
 
 std::int16_t FolderColorOfItem(const std::string& item) { return CodeOf(kFolderColorItems, item); }
-std::int16_t FileColorOfItem(const std::string& item) { return CodeOf(kFileColorItems, item); }
+
+std::int32_t PictureColour(std::int16_t picture) {
+    if (picture >= 0 && picture < kFolderPictures) return kFolderColours[static_cast<std::size_t>(picture / 3)];
+    if (picture >= kFirstFileColor && picture < kFirstFileColor + static_cast<std::int16_t>(kFileColours.size()))
+        return kFileColours[static_cast<std::size_t>(picture - kFirstFileColor)];
+    return -1;
+}
+
+bool IsOpenFolderPicture(std::int16_t picture) {
+    return picture >= 0 && picture < kFolderPictures && picture % 3 == 1;
+}
+
+std::int16_t FolderOfToolbarPicture(std::int16_t picture) {
+    return static_cast<std::int16_t>((picture - 2) * 3);
+}
 
 std::int16_t ToolbarPicture(std::int16_t code) {
     return static_cast<std::int16_t>(code / 3 + 2);
@@ -135,6 +161,20 @@ void SetIconColor(IconColors& colors, MainWindowView& view, const std::string& i
     const FileKindRow& row = Row(FileColorKind(itemTag, listTag));
     colors.*row.color = n >= kFirstFileColor ? n : row.defaultColor;
     view.Refresh();
+}
+
+void AddIconColorCommands(CommandTable& table) {
+    for (const ColorItem& item : kFolderColorItems)
+        table.Add({item.name}, [code = item.value](ExplorerState& state, MainWindowView& view) {
+            SetFolderColor(Settings().colors, view, state.menus.Item("mnuProjectsRightFldClr").caption, code);
+        });
+    for (const ColorItem& item : kFileColorItems)
+        table.Add({item.name}, [code = item.value](ExplorerState& state, MainWindowView& view) {
+            const ExplorerList& list = CurrentList(state);
+            if (list.selectedItem < 0) return;
+            const ListRow& row = list.rows[static_cast<std::size_t>(list.selectedItem)];
+            SetIconColor(Settings().colors, view, row.tag, list.tag, code);
+        });
 }
 
 }  // namespace MainWindow

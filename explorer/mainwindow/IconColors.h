@@ -1,34 +1,24 @@
 #pragma once
-// The icon colours of the tree and the lists: positions in their pictures. A folder code c
-// names three pictures (c closed, c + 1 open or selected, c + 2 the branch node); a file code
-// 26 to 32 names one.
+// What the icon colour items do with the colours of the main window's settings.
 #include <cstdint>
 #include <string>
 
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MainWindowView.h"
 
 namespace MainWindow {
 
-struct IconColors {
-    std::int16_t Sections = 26;
-    std::int16_t PrintFiles = 27;
-    std::int16_t Reports = 28;
-    std::int16_t TableContents = 29;
-    std::int16_t OtherDocs = 30;
-    std::int16_t PDFFiles = 32;
-    std::int16_t WordDocs = 31;
-    std::int16_t JobFolders = 12;
-    std::int16_t MasterFolders = 3;
-    std::int16_t DisconnectedMasters = 21;
-    std::int16_t PRNFolders = 0;
-    std::int16_t PDFFolders = 0;
-    std::int16_t WQUILLFolders = 0;
-};
-
-// The code a folder colour item of the project pop-up stands for (0 to 21), and a file
-// colour item of the list pop-up (0, 26 to 32); -1 for another item.
+// The code a folder colour item of the project pop-up stands for (0 to 21); -1 for another item.
 std::int16_t FolderColorOfItem(const std::string& item);
-std::int16_t FileColorOfItem(const std::string& item);
+
+// The colour (0xRRGGBB) that a picture of the tree and the lists shows: a folder code's
+// colour for pictures 0 to 23 (-1 for the default folders of 0 to 2, which keep the
+// theme's own colour), a file colour for 26 to 32; -1 for any other picture.
+std::int32_t PictureColour(std::int16_t picture);
+// Whether picture 0 to 23 is an open folder (the second of its three).
+bool IsOpenFolderPicture(std::int16_t picture);
+// The folder code whose colour a toolbar picture shows: (picture - 2) * 3.
+std::int16_t FolderOfToolbarPicture(std::int16_t picture);
 
 // The toolbar picture of a folder code: code / 3 + 2.
 std::int16_t ToolbarPicture(std::int16_t code);

@@ -2,9 +2,6 @@
 
 #include <stdexcept>
 
-#include "explorer/printing/ProcessAndPrint.h"
-#include "explorer/printing/ProcessingCommands.h"
-
 namespace MainWindow {
 
 void CommandTable::Add(std::initializer_list<const char*> items, const CommandHandler& handler) {
@@ -26,19 +23,25 @@ std::vector<std::string> CommandTable::Items() const {
     return items;
 }
 
+void AddMainCommands(CommandTable& table) {
+    AddViewCommands(table);
+    AddIconColorCommands(table);
+    AddEditCommands(table);
+    AddToolsCommands(table);
+    AddMailCommands(table);
+    AddNumberingCommands(table);
+    AddSearchCommands(table);
+    AddDownloadCommands(table);
+    AddSectionFileCommands(table);
+    AddProjectCommands(table);
+    AddPrintCommands(table);
+    AddProcessingCommands(table);
+}
+
 const CommandTable& MainCommands() {
     static const CommandTable table = [] {
         CommandTable built;
-        AddEditCommands(built);
-        AddToolsCommands(built);
-        AddMailCommands(built);
-        AddNumberingCommands(built);
-        AddSearchCommands(built);
-        AddDownloadCommands(built);
-        AddSectionFileCommands(built);
-        AddProjectCommands(built);
-        Printing::AddPrintCommands(built);
-        Printing::AddProcessingCommands(built);
+        AddMainCommands(built);
         return built;
     }();
     return table;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's commands by menu item name. Each group of commands adds its own items;
-// the window runs an item through the table and handles only what needs its widgets.
+// the window fills one table with the groups and the few commands that need its widgets,
+// and runs every item through it.
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -27,10 +28,16 @@ class CommandTable {
     std::map<std::string, CommandHandler> handlers_;
 };
 
-// The table with every command group built so far.
+// Adds every command group that needs no more of the window than its view.
+void AddMainCommands(CommandTable& table);
+// One table of those groups, for running a command without a window.
 const CommandTable& MainCommands();
 
 // The groups (each defined beside its commands).
+void AddViewCommands(CommandTable& table);
+void AddIconColorCommands(CommandTable& table);
+void AddPrintCommands(CommandTable& table);
+void AddProcessingCommands(CommandTable& table);
 void AddEditCommands(CommandTable& table);
 void AddToolsCommands(CommandTable& table);
 void AddMailCommands(CommandTable& table);

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "explorer/common/MainWindowCalls.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/ui.h"
 
 namespace MainWindow {

@@ -1,8 +1,9 @@
 #include "explorer/mainwindow/MainExplorer.h"
 
-#include "explorer/common/Lib_ColumnLayout.h"
-#include "explorer/mainwindow/LoadData_Views.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/Lib_ColumnLayout.h"
+#include "explorer/projects/LoadData_Views.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"
@@ -10,9 +11,9 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/projects/SortCollection.h"
-#include "explorer/startup/DebugTrace.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/SortCollection.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/TraceScope.h"
 
 namespace MainWindow {
 
@@ -155,8 +156,8 @@ bool SelectSubNode(ExplorerState& state, const std::string& text) {
 }  // namespace
 
 ExplorerState& Explorer() {
-    static ExplorerState state;
-    return state;
+    static ModuleState<ExplorerState> state;
+    return *state;
 }
 
 int GetNodeLevel(const TreeNode& node) { return node.Level(); }

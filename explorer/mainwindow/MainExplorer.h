@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/mainwindow/ExplorerViews.h"
+#include "explorer/base/ExplorerViews.h"
 #include "explorer/mainwindow/MainMenus.h"
 #include "explorer/mainwindow/MainWindowView.h"
 

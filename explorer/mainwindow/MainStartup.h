@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "explorer/mainwindow/MainExplorer.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MainWindowView.h"
 
 namespace MainWindow {

@@ -1,6 +1,6 @@
 #include "explorer/mainwindow/MainWindowForms.h"
 
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 
 namespace MainWindowForms {
 

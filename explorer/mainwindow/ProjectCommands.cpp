@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"
@@ -18,14 +18,14 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/FileIO.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_OptionBits.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_FileOps.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/FileIO.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -172,7 +172,7 @@ bool IfExplorerView(ExplorerState& state, MainWindowView& view, const char* text
 
 void mnuProjectNewJob_Click(ExplorerState& state, MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub mnuProjectNewJob_Click");
-    Print::IgnoreClicks ignore;
+    Print::IgnoreClicks ignore(Print::SharedClicks());
     const std::unique_ptr<ProjectForms::ProjPropsForm> props = ProjectForms::NewProjProps();
     props->Mode = 0;
     props->PType = Projects::kJob;

@@ -1,6 +1,6 @@
 #include "explorer/mainwindow/ProjectHits.h"
 
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"

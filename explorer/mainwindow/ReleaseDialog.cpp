@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/projects/Lib_WorkDirs.h"
@@ -10,10 +10,10 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_OptionBits.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/vb_error.h"
 
 using DebugTrace::TraceScope;

@@ -1,22 +1,22 @@
 #include "explorer/mainwindow/ToolsCommands.h"
 
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/InitMain.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/vb_datetime.h"
 #include "platform/vb_error.h"
 
@@ -176,6 +176,7 @@ void AddToolsCommands(CommandTable& table) {
     table.Add({"mnuSetupWorking"}, [](ExplorerState&, MainWindowView& view) { mnuSetupWorking_Click(view); });
     table.Add({"mnuSetupMasters"}, [](ExplorerState&, MainWindowView& view) { mnuSetupMasters_Click(view); });
     table.Add({"mnuSetupOptions"}, mnuSetupOptions_Click);
+    table.Add({"mnuHelpContents"}, [](ExplorerState&, MainWindowView& view) { mnuHelpContents_Click(view); });
     table.Add({"mnuHelpAbout"}, [](ExplorerState&, MainWindowView&) {
         auto form = ProjectForms::NewAbout();
         ui::ShowModal(*form);

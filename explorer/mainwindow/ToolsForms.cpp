@@ -1,7 +1,7 @@
 #include "explorer/mainwindow/ToolsForms.h"
 
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 
 namespace MainWindowForms {
 

@@ -8,7 +8,7 @@
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/mainwindow/ProjectHits.h"
 #include "explorer/mainwindow/ProjectForms.h"
@@ -20,12 +20,12 @@
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Revisions.h"
 #include "explorer/sections/FileIO_Search.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_OptionBits.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_FileOps.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -185,7 +185,7 @@ void CheckAndDeleteProj(ExplorerState& state, MainWindowView& view) {
 
 void mnuProjectProperties_Click(ExplorerState& state, MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub mnuProjectProperties_Click");
-    Print::IgnoreClicks ignore;
+    Print::IgnoreClicks ignore(Print::SharedClicks());
     ProjRec& proj = Projects::CurProj();
     if (proj.Name.empty()) return;
     const std::string name = proj.Name;

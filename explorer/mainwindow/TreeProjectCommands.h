@@ -6,7 +6,7 @@
 #include <string>
 
 #include "explorer/mainwindow/MainExplorer.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 
 namespace MainWindow {
 

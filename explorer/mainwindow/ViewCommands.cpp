@@ -1,12 +1,13 @@
 #include "explorer/mainwindow/ViewCommands.h"
 
-#include "explorer/common/Lib_ColumnLayout.h"
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/base/Lib_ColumnLayout.h"
+#include "explorer/projects/LoadData_Views.h"
+#include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 
 namespace MainWindow {
 
@@ -15,8 +16,6 @@ namespace {
 using DebugTrace::TraceScope;
 
 constexpr std::int16_t kProcessedTab = 1;
-constexpr const char* kViewModeItems[] = {"mnuListViewMode(0)", "mnuListViewMode(1)",
-                                          "mnuListViewMode(2)", "mnuListViewMode(3)"};
 constexpr const char* kViewModeButtons[] = {"ViewLarge", "ViewSmall", "ViewList", "ViewDetails"};
 
 // The design columns of the single view's lists.
@@ -101,6 +100,12 @@ void mnuListViewMode_Click(ExplorerState& state, std::int16_t mode) {
     if (mode < 0 || mode > 3) return;
     CurrentListOf(state).viewMode = mode;
     ShowViewMode(state);
+}
+
+void AddViewCommands(CommandTable& table) {
+    table.Add({"mnuViewSingle"}, mnuViewSingle_Click);
+    table.Add({"mnuViewExplorer"}, mnuViewExplorer_Click);
+    table.Add({"mnuViewRefresh"}, mnuViewRefresh_Click);
 }
 
 void ShowViewMode(ExplorerState& state) {

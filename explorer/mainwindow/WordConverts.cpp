@@ -1,6 +1,6 @@
 #include "explorer/mainwindow/WordConverts.h"
 
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 
 namespace MainWindow {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/mainwindow/ExplorerViews.h"
+#include "explorer/base/ExplorerViews.h"
 
 namespace MainWindow {
 

@@ -51,35 +51,35 @@ std::string Run(std::string_view text, const std::string& properties) {
     return out;
 }
 
-const tables::TagFormat* FormatOf(const tables::TagFormatTable& styles, const std::string& name) {
+const tagformat::TagFormat* FormatOf(const tagformat::TagFormatTable& styles, const std::string& name) {
     for (int i = 0; i < styles.count; ++i)
         if (name == styles.formats[i].name) return &styles.formats[i];
     return nullptr;
 }
 
 // The run properties of a tag, in the order the schema gives them.
-std::string FontProperties(const tables::TagFormat& format) {
+std::string FontProperties(const tagformat::TagFormat& format) {
     std::string out;
-    if (format.font.lfFaceName[0] != '\0' && (format.formatFlags & tables::kFormatFaceInherited) == 0) {
+    if (format.font.lfFaceName[0] != '\0' && (format.formatFlags & tagformat::kFormatFaceInherited) == 0) {
         const std::string face = Escaped(format.font.lfFaceName);
         out += "<w:rFonts w:ascii=\"" + face + "\" w:hAnsi=\"" + face + "\" w:cs=\"" + face + "\"/>";
     }
-    if (format.font.lfWeight >= 700 || (format.formatFlags & tables::kStyleBold) != 0) out += "<w:b/>";
-    if (format.font.lfItalic != 0 || (format.formatFlags & tables::kStyleItalic) != 0) out += "<w:i/>";
+    if (format.font.lfWeight >= 700 || (format.formatFlags & tagformat::kStyleBold) != 0) out += "<w:b/>";
+    if (format.font.lfItalic != 0 || (format.formatFlags & tagformat::kStyleItalic) != 0) out += "<w:i/>";
     if (format.font.lfHeight != 0) out += "<w:sz w:val=\"" + std::to_string(2 * std::abs(format.font.lfHeight)) + "\"/>";
-    if (format.font.lfUnderline != 0 || (format.formatFlags & tables::kStyleUnderline) != 0)
+    if (format.font.lfUnderline != 0 || (format.formatFlags & tagformat::kStyleUnderline) != 0)
         out += "<w:u w:val=\"single\"/>";
-    if ((format.kindFlags & tables::kKindSuperscript) != 0)
+    if ((format.kindFlags & tagformat::kKindSuperscript) != 0)
         out += "<w:vertAlign w:val=\"superscript\"/>";
-    if ((format.kindFlags & tables::kKindSubscript) != 0)
+    if ((format.kindFlags & tagformat::kKindSubscript) != 0)
         out += "<w:vertAlign w:val=\"subscript\"/>";
     return out;
 }
 
 std::string Justification(std::uint32_t flags) {
-    if ((flags & tables::kFormatJustify) == tables::kFormatJustify) return "<w:jc w:val=\"both\"/>";
-    if ((flags & tables::kFormatCentred) != 0) return "<w:jc w:val=\"center\"/>";
-    if ((flags & tables::kFormatRight) != 0) return "<w:jc w:val=\"right\"/>";
+    if ((flags & tagformat::kFormatJustify) == tagformat::kFormatJustify) return "<w:jc w:val=\"both\"/>";
+    if ((flags & tagformat::kFormatCentred) != 0) return "<w:jc w:val=\"center\"/>";
+    if ((flags & tagformat::kFormatRight) != 0) return "<w:jc w:val=\"right\"/>";
     return {};
 }
 
@@ -113,8 +113,8 @@ Tag ReadTag(std::string_view text) {
 // The walk of a tagged text that writes the paragraphs.
 class BodyWriter {
 public:
-    BodyWriter(const ConvertOptions& options, const tables::TagFormatTable& styles)
-        : options_(options), styles_(styles) {
+    BodyWriter(const ConvertOptions& options, const tagformat::TagFormatTable& styles, const TableSource& tables)
+        : options_(options), styles_(styles), tables_(tables) {
         numbering_.mode = options.alphanumeric ? qmprep::kAutoNumberAlphanumeric : qmprep::kAutoNumberDecimal;
     }
 
@@ -143,6 +143,11 @@ private:
         if (tag.name == "MTA" && tag.text.find("\"AUTONUMBER\" CONTENT=\"TRUE\"") != std::string_view::npos)
             numbering_.enabled = 1;
         if (tag.empty) return Empty(tag.name);
+        if (!tag.closing && tag.name == "TAB" && tables_) {
+            // A Word table needs a paragraph after it.
+            EndParagraph();
+            out_ += tables_(++tableCount_, HeaderRowsOf(tag.text)) + "<w:p/>";
+        }
         if (!tag.closing && Hidden(tag.name, options_.units)) {
             skipName_ = tag.name;
             skipDepth_ = 1;
@@ -179,7 +184,7 @@ private:
         std::string text;
         for (const char c : raw)
             if (c != '\r' && c != '\n') text += c;
-        text = tables::DecodeEntities(text);
+        text = tagformat::DecodeEntities(text);
         if (!open_ && text.find_first_not_of(" \t") == std::string::npos) return;
         AddText(text);
     }
@@ -188,7 +193,7 @@ private:
         if (!open_) StartParagraph();
         std::string properties;
         if (stack_.size() > owner_)
-            if (const tables::TagFormat* format = FormatOf(styles_, stack_.back()))
+            if (const tagformat::TagFormat* format = FormatOf(styles_, stack_.back()))
                 properties = "<w:rPr>" + FontProperties(*format) + "</w:rPr>";
         if (properties == "<w:rPr></w:rPr>") properties.clear();
         out_ += Run(prefix_ + text, properties);
@@ -209,8 +214,20 @@ private:
         open_ = false;
     }
 
+    // HEADERROWS of a TAB start tag, quoted or bare: 1 when missing, at most 8.
+    static int HeaderRowsOf(std::string_view tag) {
+        const std::size_t at = tag.find("HEADERROWS=");
+        if (at == std::string_view::npos) return 1;
+        std::size_t digits = at + 11;
+        while (digits < tag.size() && (tag[digits] == '"' || tag[digits] == '\'' || tag[digits] == ' ')) ++digits;
+        const int rows = std::atoi(std::string(tag.substr(digits, 4)).c_str());
+        return rows < 0 ? 0 : rows > 8 ? 8 : rows;
+    }
+
     const ConvertOptions& options_;
-    const tables::TagFormatTable& styles_;
+    const tagformat::TagFormatTable& styles_;
+    const TableSource& tables_;
+    int tableCount_ = 0;
     std::vector<std::string> stack_;
     std::string out_;
     std::string prefix_;
@@ -279,25 +296,26 @@ std::string Relationship(const std::string& id, const std::string& type, const s
 
 }  // namespace
 
-std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tables::TagFormatTable& styles) {
-    return BodyWriter(options, styles).Write(tagged);
+std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tagformat::TagFormatTable& styles,
+                    const TableSource& tables) {
+    return BodyWriter(options, styles, tables).Write(tagged);
 }
 
-std::string StylesXml(const tables::TagFormatTable& styles, const std::string& root) {
+std::string StylesXml(const tagformat::TagFormatTable& styles, const std::string& root) {
     std::string out = std::string(kXmlHead) + "<w:styles" + kNamespaces + ">";
     // The root element's font is the base font of the whole document, headers and
     // footers included, as on paper.
-    const tables::TagFormat* base = FormatOf(styles, root);
+    const tagformat::TagFormat* base = FormatOf(styles, root);
     out +=
         "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
         "w:val=\"Normal\"/><w:rPr>" +
         (base != nullptr ? FontProperties(*base) : std::string()) + "</w:rPr></w:style>";
     for (int i = 0; i < styles.count; ++i) {
-        const tables::TagFormat& format = styles.formats[i];
+        const tagformat::TagFormat& format = styles.formats[i];
         const std::string name = Escaped(format.name);
         out += "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"" + name + "\"><w:name w:val=\"" + name +
                "\"/><w:basedOn w:val=\"Normal\"/><w:pPr>";
-        if ((format.formatFlags & tables::kFormatMargins) != 0)
+        if ((format.formatFlags & tagformat::kFormatMargins) != 0)
             out += "<w:ind w:left=\"" + std::to_string(static_cast<int>(format.leftMargin * 1440)) + "\" w:right=\"" +
                    std::to_string(static_cast<int>(format.rightMargin * 1440)) + "\"/>";
         out += Justification(format.formatFlags) + "</w:pPr><w:rPr>" + FontProperties(format) + "</w:rPr></w:style>";

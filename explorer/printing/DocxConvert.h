@@ -4,11 +4,12 @@
 // paragraph numbers of a numbered section, and headers and footers from the lines of the
 // exchange file, whose {page} is a page number field.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 namespace Docx {
 
@@ -23,12 +24,17 @@ struct ConvertOptions {
     bool alphanumeric = false;
 };
 
-// The body paragraphs of a tagged text (Windows-1252).
-std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tables::TagFormatTable& styles);
+// The Word table of the text's table `number` (from 1) with its header rows repeated.
+using TableSource = std::function<std::string(int number, int headerRows)>;
+
+// The body paragraphs of a tagged text (Windows-1252); each TAB element becomes the table
+// `tables` gives for it (without a source a table is left out).
+std::string BodyXml(const std::string& tagged, const ConvertOptions& options, const tagformat::TagFormatTable& styles,
+                    const TableSource& tables = {});
 
 // The style part: one paragraph style per tag of the definition file, the root element's
 // font as the default.
-std::string StylesXml(const tables::TagFormatTable& styles, const std::string& root);
+std::string StylesXml(const tagformat::TagFormatTable& styles, const std::string& root);
 
 // What a header or footer line needed to fit the page's 75 characters.
 struct LineFit {

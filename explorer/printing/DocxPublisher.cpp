@@ -6,18 +6,22 @@
 #include <optional>
 #include <vector>
 
+#include "explorer/common/MainWindowCalls.h"
 #include "explorer/printing/DocxConvert.h"
+#include "explorer/printing/DocxTables.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/projects/ProjRec.h"
 #include "libs/abi/print_format_bits.h"
 #include "libs/print/print_styles.h"
+#include "libs/print/table_printer.h"
 #include "libs/print/tagged_layout.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/pdf_surface.h"
+#include "platform/modules.h"
 #include "platform/vb_error.h"
 #include "platform/zip.h"
 
@@ -117,14 +121,23 @@ private:
         const std::uint32_t unitsFormat = units == Units::English  ? print_bits::kFmtEnglishOnly
                                           : units == Units::Metric ? print_bits::kFmtMetricOnly
                                                                    : 0;
-        auto styles = std::make_unique<tables::TagFormatTable>();
+        auto styles = std::make_unique<tagformat::TagFormatTable>();
         qmprint::LoadPrintStyles(0, styleFile, unitsFormat, *styles);
         const std::vector<std::string> lines = ExchangeLines(printFolder_);
         LineFit fit;
         const std::string section = NameOf(path_);
         Parts headers = {{"header1.xml", HeaderFooterXml("hdr", {lines[2], lines[3]}, section, fit)},
                          {"footer1.xml", HeaderFooterXml("ftr", {lines[4], lines[5]}, section, fit)}};
-        const Section body{BodyXml(source_, {units, alpha}, *styles), "header1", "footer1", page};
+        // Each table comes from the spreadsheet file saved beside the print file for it.
+        const TableSource tableSource = [this](int number, int headerRows) {
+            const std::optional<std::string> file = TableFileOf(path_, number);
+            const std::optional<std::string> table = file ? WordTable(*file, headerRows) : std::nullopt;
+            if (!table)
+                throw vb::Error(kWordFileNotFound, "The table " + std::to_string(number) + " of " + path_ +
+                                                       " has no spreadsheet file to be read from.", kSource);
+            return *table;
+        };
+        const Section body{BodyXml(source_, {units, alpha}, *styles, tableSource), "header1", "footer1", page};
         built_ = Package({body}, headers, StylesXml(*styles, root));
         const int pages = MeasurePages(path_, unitsFormat, alpha);
         if (pages < 0) throw vb::Error(kWordFileNotFound, "The pages of " + path_ + " could not be counted.", kSource);
@@ -211,7 +224,17 @@ int MeasurePages(const std::string& path, std::uint32_t unitsFormat, bool alphan
     qmprint::LayoutJob job;
     job.dc = dc;
     job.fileBase = NameOf(path);
-    job.printTable = [](qmprint::TableRequest& request) { return std::max(request.y + request.gap, 2); };
+    // Tables take their printed height: the grid library lays them out as printing does.
+    const win::HMODULE grid = win::LoadLibrary("QmGrid.dll");
+    const qmprint::TableGrid tables = qmprint::TableGridOf(grid);
+    job.printTable = [&](qmprint::TableRequest& request) {
+        // The grid needs an owner window for its hidden frame: the main window's. Without
+        // one (a run without windows) a table is counted as taking no height.
+        if (request.owner == 0) request.owner = MainWindowCalls::MainWindow();
+        if (request.owner == 0) return std::max(request.y + request.gap, 2);
+        return qmprint::PrintTable(request, dc, tables);
+    };
+    job.releaseTable = [&](qmprint::TagScanState& state) { qmprint::ReleaseTable(state, tables); };
     PrintFormat format{};
     format.AllPages = -1;
     format.PgStart = 1;
@@ -222,6 +245,7 @@ int MeasurePages(const std::string& path, std::uint32_t unitsFormat, bool alphan
     while (result > 0 && qmprint::MorePages(page)) result = qmprint::PrintTaggedPage(job, 0, page++, format);
     if (result > 0 || page > 1) result = qmprint::EndTaggedFile(job, result, true, format);
     win::DeleteDC(dc);
+    if (grid != 0) win::FreeLibrary(grid);
     return result < 0 ? -1 : page - 1;
 }
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "explorer/printing/PrintOptions.h"
-#include "explorer/startup/Print_Trim.h"
+#include "explorer/base/Print_Trim.h"
 
 namespace Print {
 

@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
-#include "explorer/mainwindow/ExplorerViews.h"
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/base/ExplorerViews.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/PrinterInfo.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/TraceScope.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/clock.h"
 #include "platform/ui.h"
@@ -29,14 +29,12 @@ namespace Print {
 namespace {
 
 namespace Q = ExternalPrograms_Quillmark;
+using namespace print_bits;
 
 constexpr std::int16_t kAmendmentStatus = 6;
 constexpr std::int32_t kHelpIds[kPageCount] = {4025, 4100, 4300, 4200, 4400, 4450, 4425};
 constexpr const char* kBorders[] = {"Use borders specified in Section files", "Use no borders",
                                     "Use thin borders for all tables"};
-constexpr std::int32_t kFmtNoBorders = 0x20000000;
-constexpr std::int32_t kFmtThinBorders = 0x40000000;
-constexpr std::int32_t kRegisterBits = 0x100000 | 0x200000 | 0x400000;
 
 // The header and footer boxes and the names lbCurLin gives them.
 const std::pair<const char*, const char*> kLines[] = {{"tbHdr1", "1st Header Line"},
@@ -198,14 +196,16 @@ void PrintDialogSession::ReadProject(std::string& phrase) {
 
 void PrintDialogSession::SetSubTOCFormat() {
     PrintFormat& format = ThePFormat();
-    format.Format &= ~0x100u;
-    inputs_.ptocOpt = inputs_.isJob ? 0x8 : 0x4000000;
-    inputs_.ptocsOpt = inputs_.isJob ? 0x40000 : 0x8000000;
+    format.Format &= ~kFmtNewSubmittals;
+    inputs_.ptocOpt = static_cast<std::int32_t>(inputs_.isJob ? kOptProjectToc : kOptMasterToc);
+    inputs_.ptocsOpt = static_cast<std::int32_t>(inputs_.isJob ? kOptProjectTocScope : kOptMasterTocScope);
     std::string edition = job_.SubFmt.substr(0, job_.SubFmt.find('\0'));
     edition = textutil::TrimBlanks(edition);
-    if (job_.SubType == 1) format.Format |= 0x100u;
-    inputs_.subRegOpt = edition == "1" ? 0x100000 : edition == "3" ? 0x400000 : 0x200000;
-    format.Option &= ~static_cast<std::uint32_t>(kRegisterBits & ~inputs_.subRegOpt);
+    if (job_.SubType == 1) format.Format |= kFmtNewSubmittals;
+    inputs_.subRegOpt = static_cast<std::int32_t>(edition == "1"   ? kOptRegisterFirstAgency
+                                                  : edition == "3" ? kOptRegisterMakerAgency
+                                                                   : kOptRegisterSecondAgency);
+    format.Option &= ~(kOptRegister & ~static_cast<std::uint32_t>(inputs_.subRegOpt));
 }
 
 void PrintDialogSession::MakeSomeSelections() {
@@ -242,16 +242,17 @@ void PrintDialogSession::Load() {
     const std::string words = ProjectWords(proj);
     std::string phrase;
     try {
-        IgnoreClicks ignore;
         ReadProject(phrase);
         phrase = " while setting initial print options for " + words;
         PrintFormat& format = ThePFormat();
         if (members_.UseSTLists > 0 && !members_.prntExist) {
-            format.Option |= 0x1;
+            format.Option |= kOptSections;
             const std::string& tpl = Printing::Lists().sTplList;
-            if (inputs_.otherDocuments > 0 && !tpl.empty() && tpl[0] != '\0') format.Option |= 0x4;
+            if (inputs_.otherDocuments > 0 && !tpl.empty() && tpl[0] != '\0') format.Option |= kOptOtherDocuments;
         }
         model_ = std::make_unique<PrintOptions>(format, inputs_, host_);
+        // The rest of the load sets boxes without their clicks' consequences.
+        IgnoreClicks ignore(model_->Clicks());
         model_->unselectDocuments = [this] {
             for (auto& document : documents) document.second = false;
         };
@@ -282,7 +283,6 @@ void PrintDialogSession::Load() {
         Lib::MyErr(phrase);
         if (!model_) model_ = std::make_unique<PrintOptions>(ThePFormat(), inputs_, host_);
     }
-    bIgnoreOptClick = false;
 }
 
 void PrintDialogSession::LineFocused(const std::string& box) {
@@ -350,17 +350,17 @@ void PrintDialogSession::SetFinalFormat(bool print, bool prntExist) {
                 ui::ShowMessage("No Amendment level specified. Extra copies of PDF files will not be saved.", "",
                                 win::MB_OK);
                 {
-                    IgnoreClicks ignore;
+                    IgnoreClicks ignore(model_->Clicks());
                     copy.SetChecked(false);
                 }
                 copy.enabled = false;
-                format.Format &= ~0x400u;
+                format.Format &= ~kFmtPdfAmendmentCopies;
             }
         }
     }
-    SetBit(format.Format, 0x8000, model_->Box("optIncPTOC0").Checked());
-    SetBit(format.Format, 0x10000000, (viewPrefs_ & 0x10000000) != 0);
-    SetBit(format.Option, 0x40000000, (viewPrefs_ & 0x8000) != 0);
+    SetBit(format.Format, kFmtTocInCombinedPdf, model_->Box("optIncPTOC0").Checked());
+    SetBit(format.Format, kFmtMasterFormat2010, (viewPrefs_ & ViewPrefs::MF2010) != 0);
+    SetBit(format.Option, kOptAlphaNumbering, (viewPrefs_ & ViewPrefs::AlphaNumbering) != 0);
     format.iTableFontInc = static_cast<std::int16_t>(model_->TableFontInc());
     const int borders = TableBorders();
     SetBit(format.Format, kFmtNoBorders, borders == 1);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "explorer/printing/PrintOptions.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/printing/ProcessingRun.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/win_types.h"

@@ -2,34 +2,28 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <utility>
 
-#include "explorer/mainwindow/LoadData_Views.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/projects/LoadData_Views.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/printers.h"
 
 namespace Print {
 
+using namespace print_bits;
+
 namespace {
 
-constexpr std::int32_t kSections = 0x1;
-constexpr std::int32_t kReports = 0x2;
-constexpr std::int32_t kOtherDocs = 0x4;
-constexpr std::int32_t kStoc = 0x10;
-constexpr std::int32_t kStocs = 0x80000;
-constexpr std::int32_t kReportBits = 0x2BF00;
+// The words hold the bits as signed 32-bit values.
+constexpr std::int32_t Signed(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
+
 // The submittal register report and the submittal report, which only printing processed files
 // again selects: they keep the reports bit as well, else they could not be printed again alone.
-constexpr std::int32_t kReprintedReports = 0x4000 | 0x10000;
-constexpr std::int32_t kPrintable = 0x2C0C001F;
-constexpr std::int32_t kPdfOutput = 0x2000000;
-constexpr std::int32_t kSecToc = 0x1000000;
-constexpr std::int32_t kCoverPage = 0x20000000;
-constexpr std::int32_t kFmtBookmark = 0x2000;
-constexpr std::int32_t kFmtPublish = 0x4000;
-constexpr std::int32_t kFmtIncPtoc = 0x8000;
+constexpr std::uint32_t kReprintedReports = kOptSubmittalRegisterReport | kOptSubmittalReport;
+constexpr std::uint32_t kUnitsBits = kFmtEnglishOnly | kFmtMetricOnly;
 constexpr std::int16_t kAmendmentStatus = 6;
 
 const char* const kPublishTip = "Combine all Sections into a single PDF file called Publish.pdf";
@@ -61,98 +55,163 @@ const char* const kBothUnitsText =
     "Tessaly Panel strongly discourage the practice of showing both units of measure in Job "
     "specifications.";
 
-// The option boxes and their captions.
-const std::pair<const char*, const char*> kBoxes[] = {
-    {"chkPrtSec", "Print/Process Sections"},
-    {"chkRenPar", "Renumber Paragraphs"},
-    {"chkRecAdd", "Addresses"},
-    {"chkRecRef", "References"},
-    {"chkRecSub", "Submittals"},
-    {"chkAddVer", "Address Verification"},
-    {"chkRefVer", "Reference Verification"},
-    {"chkSubVer", "Submittal Verification"},
-    {"chkBrkVer", "Bracket Verification"},
-    {"chkSecVer", "Section Verification"},
-    {"chkRefLst", "Reference Location List"},
-    {"chkSubLst", "Submittal List"},
-    {"chkSubReg", "Submittal Register"},
-    {"chkTstLst", "Test Requirement List"},
-    {"chkPTOCS", "Include with Scope"},
-    {"chkPTOC", "Include without Scope"},
-    {"chkInclD00", "Include Division 00"},
-    {"chkLstUnDiv", "List any unused divisions in the project table of contents"},
-    {"chkSTOCS", "Include with Scope"},
-    {"chkSTOC", "Include without Scope"},
-    {"chkSecTOC", "Combine sections and section tables of contents"},
-    {"chkCvrPge", "Print RTF Cover Page:"},
-    {"chkPrtTpl", "Print QM Documents selected below:"},
-    {"chkNoTplHdr", "Omit header and footer for Other Documents"},
-    {"chkShowDte", "Section Dates"},
-    {"chkShowRev", "Revisions"},
-    {"chkShowNte", "Notes"},
-    {"chkShowTag", "Tags"},
-    {"chkShowColor", "Color (when using a color printer)"},
-    {"chkRestPgNum", "Restart for each Section"},
-    {"chkFmtOrphan", "Use orphan control"},
-    {"chkPDFCopy", "Save copies to PDF sub folder:"},
-    {"chkPDFKeep", "Retain existing PDF files unless replaced with newer versions"},
-    {"chkBookmark", "Bookmark Sections"},
-    {"chkSCNinSEC", "Add Section number to Section bookmark"},
-    {"chkSCNinSTOC", "Add Section number to Section table of contents bookmark"},
-    {"chkPublish", "Combine processed Sections into one PDF document (publish.pdf)"},
-    {"chkConvertToWord", "Publish Document(s) to Word"},
-    {"chkCombineAllSections", "Combine all MS Word converted sections into one document (JF.DOC)"},
-    {"optIncPTOC0", "Include Project table of contents in combined PDF document"},
-    {"optIncPTOC1", "Create a separate PDF file for the Project table of contents"},
-    {"optAllSect", "All Sections"},
-    {"optSomeSect", "Some Sections"},
-    {"optEng", "English"},
-    {"optMet", "Metric"},
-    {"optBoth", "Both"},
-    {"optPrintAll", "All Pages"},
-    {"optPrintRng", "From"},
+
+// The word of the print format a control's bit lives in; None for a control without one.
+enum class Word { None, Option, Format };
+
+// What a click on a box does once its bit has flipped.
+enum class Rule {
+    None,        // nothing more
+    ViewPrint,   // the Print and Process Only buttons follow the words
+    Report,      // the reports bit follows the report boxes
+    Reports,     // the report options are set again (stage 3)
+    Reconcile,   // a reconciliation switched on prints the sections too
+    SectionToc,  // the options are set again (stage 0) and the buttons follow
+    Own,         // a handler of its own, which flips the bit itself
 };
 
-// The tool tips the boxes start with.
-const std::pair<const char*, const char*> kBoxTips[] = {
-    {"chkCvrPge",
+// A control's bit: a fixed one, or one the dialog's inputs give (table of contents, register).
+struct Bit {
+    constexpr Bit(std::uint32_t fixed) : fixed(fixed) {}
+    constexpr Bit(std::int32_t PrintDialogInputs::*input) : input(input) {}
+    std::uint32_t fixed = 0;
+    std::int32_t PrintDialogInputs::*input = nullptr;
+};
+
+// One control of the dialog. Names beginning with "chk" or "opt" are check boxes and option
+// buttons; the others are plain controls. The tool tip is the one the control starts with.
+struct ControlRow {
+    const char* name;
+    const char* caption;
+    Word word;
+    Bit bit;
+    Rule rule;
+    const char* toolTip = "";
+};
+
+constexpr Word kNoWord = Word::None;
+constexpr Word kOption = Word::Option;
+constexpr Word kFormat = Word::Format;
+
+const ControlRow kControls[] = {
+    {"chkPrtSec", "Print/Process Sections", kOption, kOptSections, Rule::Own},
+    {"chkRenPar", "Renumber Paragraphs", kOption, kOptRenumber, Rule::None},
+    {"chkRecAdd", "Addresses", kOption, kOptReconcileAddresses, Rule::Reconcile},
+    {"chkRecRef", "References", kOption, kOptReconcileReferences, Rule::Reconcile},
+    {"chkRecSub", "Submittals", kOption, kOptReconcileSubmittals, Rule::Reconcile},
+    {"chkAddVer", "Address Verification", kOption, kOptAddressVerification, Rule::Report},
+    {"chkRefVer", "Reference Verification", kOption, kOptReferenceVerification, Rule::Report},
+    {"chkSubVer", "Submittal Verification", kOption, kOptSubmittalVerification, Rule::Report},
+    {"chkBrkVer", "Bracket Verification", kOption, kOptBracketVerification, Rule::Report},
+    {"chkSecVer", "Section Verification", kOption, kOptSectionVerification, Rule::Report},
+    {"chkRefLst", "Reference Location List", kOption, kOptReferenceLocationList, Rule::Reports},
+    {"chkSubLst", "Submittal List", kOption, kOptSubmittalList, Rule::Report},
+    {"chkSubReg", "Submittal Register", kOption, &PrintDialogInputs::subRegOpt, Rule::Reports},
+    {"chkTstLst", "Test Requirement List", kOption, kOptTestRequirementList, Rule::Report},
+    {"chkPTOCS", "Include with Scope", kOption, &PrintDialogInputs::ptocsOpt, Rule::Own},
+    {"chkPTOC", "Include without Scope", kOption, &PrintDialogInputs::ptocOpt, Rule::Own},
+    {"chkInclD00", "Include Division 00", kFormat, kFmtDivision00, Rule::None},
+    {"chkLstUnDiv", "List any unused divisions in the project table of contents", kFormat,
+     kFmtUnusedDivisions, Rule::None},
+    {"chkSTOCS", "Include with Scope", kOption, kOptSectionTocScope, Rule::SectionToc},
+    {"chkSTOC", "Include without Scope", kOption, kOptSectionToc, Rule::SectionToc},
+    {"chkSecTOC", "Combine sections and section tables of contents", kOption, kOptCombineSectionToc,
+     Rule::None},
+    {"chkCvrPge", "Print RTF Cover Page:", kOption, kOptRtfCover, Rule::ViewPrint,
      "Selecting this option will print the RTF Cover Page.  You may also change the cover page "
      "in the Job Properties dialog box available from File menu"},
-    {"chkFmtOrphan",
+    {"chkPrtTpl", "Print QM Documents selected below:", kOption, kOptOtherDocuments, Rule::Own},
+    {"chkNoTplHdr", "Omit header and footer for Other Documents", kFormat, kFmtOmitOtherHeaderFooter,
+     Rule::ViewPrint},
+    {"chkShowDte", "Section Dates", kFormat, kFmtNoSectionDates, Rule::None},
+    {"chkShowRev", "Revisions", kFormat, kFmtNoRevisions, Rule::None},
+    {"chkShowNte", "Notes", kFormat, kFmtNoNotes, Rule::None},
+    {"chkShowTag", "Tags", kFormat, kFmtNoTags, Rule::None},
+    {"chkShowColor", "Color (when using a color printer)", kFormat, kFmtBlackOnly, Rule::None},
+    {"chkRestPgNum", "Restart for each Section", kFormat, kFmtRestartPages, Rule::None},
+    {"chkFmtOrphan", "Use orphan control", kFormat, kFmtNoOrphanControl, Rule::None,
      "Checking this option will improve print performance slightly and reduce uneven bottom "
      "page margins, but will permit some paragraph titles to appear alone without any  text"},
-    {"chkPDFKeep",
+    {"chkPDFCopy", "Save copies to PDF sub folder:", kFormat, kFmtPdfAmendmentCopies, Rule::None},
+    {"chkPDFKeep", "Retain existing PDF files unless replaced with newer versions", kFormat,
+     kFmtKeepPdfFiles, Rule::None,
      "Selecting this option will cause existing PDF files to be deleted only if they are being "
      "replaced by newer versions"},
+    {"chkBookmark", "Bookmark Sections", kFormat, kFmtBookmarkSections, Rule::Own},
+    {"chkSCNinSEC", "Add Section number to Section bookmark", kFormat, kFmtNumberSectionBookmark,
+     Rule::None},
+    {"chkSCNinSTOC", "Add Section number to Section table of contents bookmark", kFormat,
+     kFmtNumberTocBookmark, Rule::None},
+    {"chkPublish", "Combine processed Sections into one PDF document (publish.pdf)", kFormat,
+     kFmtCombinePdf, Rule::Own},
+    {"chkConvertToWord", "Publish Document(s) to Word", kNoWord, 0u, Rule::Own},
+    {"chkCombineAllSections", "Combine all MS Word converted sections into one document (JF.DOC)",
+     kNoWord, 0u, Rule::None},
+    {"optIncPTOC0", "Include Project table of contents in combined PDF document", kFormat,
+     kFmtTocInCombinedPdf, Rule::Own},
+    {"optIncPTOC1", "Create a separate PDF file for the Project table of contents", kFormat,
+     kFmtTocInCombinedPdf, Rule::Own},
+    {"optAllSect", "All Sections", kNoWord, 0u, Rule::Own},
+    {"optSomeSect", "Some Sections", kNoWord, 0u, Rule::Own},
+    // The units buttons: the Format bit each one sets (Both: neither).
+    {"optEng", "English", kFormat, kFmtEnglishOnly, Rule::Own},
+    {"optMet", "Metric", kFormat, kFmtMetricOnly, Rule::Own},
+    {"optBoth", "Both", kFormat, 0u, Rule::Own},
+    {"optPrintAll", "All Pages", kNoWord, 0u, Rule::Own},
+    {"optPrintRng", "From", kNoWord, 0u, Rule::Own},
+
+    {"btnPrint", "&Process and Print", kNoWord, 0u, Rule::None},
+    {"btnView", "P&rocess Only", kNoWord, 0u, Rule::None},
+    {"btnSaveSett", "&Save Settings", kNoWord, 0u, Rule::None},
+    {"btnCancel", "Cancel", kNoWord, 0u, Rule::None},
+    {"btnHelp", "&Help", kNoWord, 0u, Rule::None},
+    {"btnRepSel", "", kNoWord, 0u, Rule::None},
+    {"btnRepUns", "", kNoWord, 0u, Rule::None},
+    {"btnAddVar", "", kNoWord, 0u, Rule::None},
+    {"btnRemVar", "", kNoWord, 0u, Rule::None},
+    {"btnPrtSetup", "", kNoWord, 0u, Rule::None},
+    {"cbPrinter", "", kNoWord, 0u, Rule::None, "Please select a printer from the list provided."},
+    {"cbTableBorders", "", kNoWord, 0u, Rule::None},
+    {"frPrinterSelection", "Printer", kNoWord, 0u, Rule::None},
+    {"frPTOC", "", kNoWord, 0u, Rule::None},
+    {"frmPDF", "PDF Documents", kNoWord, 0u, Rule::None,
+     "PDF options are available only if you have selected Acrobat PDFWriter as your current "
+     "printer"},
+    {"txtPDFAmd", "", kNoWord, 0u, Rule::None},
+    {"tbPgFrm", "", kNoWord, 0u, Rule::None},
+    {"tbPgTo", "", kNoWord, 0u, Rule::None},
+    {"tbStrtPgNum", "", kNoWord, 0u, Rule::None},
+    {"tbHdr1", "", kNoWord, 0u, Rule::None},
+    {"tbHdr2", "", kNoWord, 0u, Rule::None},
+    {"tbHdrLinNum", "", kNoWord, 0u, Rule::None},
+    {"tbFtr1", "", kNoWord, 0u, Rule::None},
+    {"tbFtr2", "", kNoWord, 0u, Rule::None},
+    {"tbFtrLinNum", "", kNoWord, 0u, Rule::None},
+    {"lvPrtTpl", "", kNoWord, 0u, Rule::None},
+    {"lbDivSec", "", kNoWord, 0u, Rule::None},
+    {"sldTableFontInc", "", kNoWord, 0u, Rule::None},
+    {"lblSmallTabFont", "Smallest", kNoWord, 0u, Rule::None,
+     "Move slider this way if Quillmark table fonts are too large."},
+    {"lblDefaultTabFont", "Default", kNoWord, 0u, Rule::None},
+    {"lblLargeTabFont", "Largest", kNoWord, 0u, Rule::None,
+     "Move slider this way if Quillmark table fonts are too small"},
+    {"lblFontSize", "Font Size:", kNoWord, 0u, Rule::None},
+    {"tabPage0", "Sections", kNoWord, 0u, Rule::None},
+    {"tabPage1", "Reports", kNoWord, 0u, Rule::None},
+    {"tabPage2", "Other Documents", kNoWord, 0u, Rule::None},
+    {"tabPage3", "Options", kNoWord, 0u, Rule::None},
+    {"tabPage4", "Header/Footer", kNoWord, 0u, Rule::None},
+    {"tabPage5", "PDF Publish", kNoWord, 0u, Rule::None},
+    {"tabPage6", "Word Publish", kNoWord, 0u, Rule::None},
 };
 
-// The other controls and their captions.
-const std::pair<const char*, const char*> kControls[] = {
-    {"btnPrint", "&Process and Print"},
-    {"btnView", "P&rocess Only"},
-    {"btnSaveSett", "&Save Settings"},
-    {"btnCancel", "Cancel"},
-    {"btnHelp", "&Help"},
-    {"frPrinterSelection", "Printer"},
-    {"frmPDF", "PDF Documents"},
-    {"txtPDFAmd", ""},
-    {"tbPgFrm", ""},
-    {"tbPgTo", ""},
-    {"lvPrtTpl", ""},
-    {"lbDivSec", ""},
-    {"sldTableFontInc", ""},
-    {"lblSmallTabFont", "Smallest"},
-    {"lblDefaultTabFont", "Default"},
-    {"lblLargeTabFont", "Largest"},
-    {"lblFontSize", "Font Size:"},
-    {"tabPage0", "Sections"},
-    {"tabPage1", "Reports"},
-    {"tabPage2", "Other Documents"},
-    {"tabPage3", "Options"},
-    {"tabPage4", "Header/Footer"},
-    {"tabPage5", "PDF Publish"},
-    {"tabPage6", "Word Publish"},
-};
+bool IsBoxName(std::string_view name) { return name.starts_with("chk") || name.starts_with("opt"); }
+
+const ControlRow& Row(std::string_view name) {
+    for (const ControlRow& row : kControls)
+        if (name == row.name) return row;
+    throw std::out_of_range("no print dialog control " + std::string(name));
+}
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -161,6 +220,9 @@ std::string Lower(std::string text) {
 
 bool IsDivisionRow(const std::string& row) { return row.compare(0, 5, "Divis") == 0; }
 
+// The units buttons in the order of UnitsClick's argument.
+const char* const kUnitsButtons[] = {"optEng", "optMet", "optBoth"};
+
 }  // namespace
 
 bool IsDistillingPrinterName(std::string_view device) {
@@ -168,7 +230,8 @@ bool IsDistillingPrinterName(std::string_view device) {
            device.find("Adobe PDF") != std::string_view::npos;
 }
 
-OptionBox::OptionBox(std::string name, std::string caption) : name_(std::move(name)) {
+OptionBox::OptionBox(std::string name, std::string caption, ClickGuard& clicks)
+    : name_(std::move(name)), clicks_(&clicks) {
     this->caption = std::move(caption);
 }
 
@@ -183,6 +246,12 @@ void OptionBox::SetEnabled(bool value) { enabled = value; }
 std::string OptionBox::Name() const { return name_; }
 
 void OptionBox::Click() { SetChecked(!checked_); }
+
+struct PrintOptions::Bound {
+    OptionBox& box;
+    std::int32_t& word;
+    std::int32_t bit;
+};
 
 PrintOptions::PrintOptions(PrintFormat& format, const PrintDialogInputs& inputs,
                            PrintDialogHost& host)
@@ -203,78 +272,38 @@ PrintOptions::PrintOptions(PrintFormat& format, const PrintDialogInputs& inputs,
     SetCBox(in_.currentPrinter);
 }
 
-void PrintOptions::MakeControls() {
-    for (const auto& [name, caption] : kBoxes) boxes_.try_emplace(name, name, caption);
-    for (const auto& [name, caption] : kControls) controls_[name].caption = caption;
-    controls_["cbPrinter"].toolTip = "Please select a printer from the list provided.";
-    for (const auto& [name, tip] : kBoxTips) Box(name).toolTip = tip;
-    controls_["lblSmallTabFont"].toolTip =
-        "Move slider this way if Quillmark table fonts are too large.";
-    controls_["lblLargeTabFont"].toolTip =
-        "Move slider this way if Quillmark table fonts are too small";
-    controls_["frmPDF"].toolTip =
-        "PDF options are available only if you have selected Acrobat PDFWriter as your current "
-        "printer";
-    texts_["txtPDFAmd"] = "A";
-    Box("chkSTOCS").enabled = false;
-    Box("chkCombineAllSections").enabled = false;
-    Box("optIncPTOC0").enabled = false;
-    Box("optIncPTOC1").enabled = false;
+PrintOptions::Bound PrintOptions::Bind(const std::string& name) {
+    const ControlRow& row = Row(name);
+    const std::int32_t bit = row.bit.input != nullptr ? in_.*row.bit.input : Signed(row.bit.fixed);
+    return {Box(name), row.word == Word::Format ? format_ : option_, bit};
+}
 
-    const auto opt = [this](const char* name, std::int32_t mask, std::function<void()> after) {
-        Box(name).onClick = [this, name, mask, after] { OptionClick(name, false, mask, after); };
-    };
-    const auto fmt = [this](const char* name, std::int32_t mask, std::function<void()> after) {
-        Box(name).onClick = [this, name, mask, after] { OptionClick(name, true, mask, after); };
-    };
-    const auto viewPrint = [this] { SetViewPrint(); };
-    const auto report = [this] { SetReportFlag(true); };
-    const auto stage3 = [this] { SetOptions(3); };
-    const auto recon = [this](std::int32_t mask) {
-        return [this, mask] {
-            if ((option_ & mask) == 0) return;
-            CheckOption(Box("chkPrtSec"), option_, kSections);
-            SetViewPrint();
-        };
-    };
-    opt("chkRenPar", 0x800000, nullptr);
-    opt("chkRecAdd", 0x80, recon(0x80));
-    opt("chkRecRef", 0x20, recon(0x20));
-    opt("chkRecSub", 0x40, recon(0x40));
-    opt("chkAddVer", 0x20000, report);
-    opt("chkRefVer", 0x200, report);
-    opt("chkSecVer", 0x800, report);
-    opt("chkBrkVer", 0x400, report);
-    opt("chkSubVer", 0x100, report);
-    opt("chkTstLst", 0x1000, report);
-    opt("chkSubLst", 0x8000, report);
-    opt("chkRefLst", 0x2000, stage3);
-    opt("chkSubReg", in_.subRegOpt, stage3);
-    opt("chkSTOC", kStoc, [this] { SetOptions(0); SetViewPrint(); });
-    opt("chkSTOCS", kStocs, [this] { SetOptions(0); SetViewPrint(); });
-    opt("chkSecTOC", kSecToc, nullptr);
-    opt("chkCvrPge", kCoverPage, viewPrint);
-    fmt("chkNoTplHdr", 0x1000, viewPrint);
-    fmt("chkInclD00", 0x40000, nullptr);
-    fmt("chkLstUnDiv", 0x80, nullptr);
-    fmt("chkShowDte", 0x10, nullptr);
-    fmt("chkShowNte", 0x1, nullptr);
-    fmt("chkShowRev", 0x8, nullptr);
-    fmt("chkShowTag", 0x20, nullptr);
-    fmt("chkShowColor", 0x100000, nullptr);
-    fmt("chkRestPgNum", 0x40, nullptr);
-    fmt("chkFmtOrphan", 0x80000, nullptr);
-    fmt("chkSCNinSEC", 0x20000, nullptr);
-    fmt("chkSCNinSTOC", 0x10000, nullptr);
-    fmt("chkPDFCopy", 0x400, nullptr);
-    fmt("chkPDFKeep", 0x800, nullptr);
+template <class Helper, class... More>
+void PrintOptions::Apply(Helper helper, const std::string& name, More... more) {
+    const Bound bound = Bind(name);
+    helper(bound.box, bound.word, bound.bit, more...);
+}
+
+void PrintOptions::MakeControls() {
+    for (const ControlRow& row : kControls) {
+        ControlState& state = IsBoxName(row.name)
+                                  ? boxes_.try_emplace(row.name, row.name, row.caption, clicks_).first->second
+                                  : controls_[row.name];
+        state.caption = row.caption;
+        state.toolTip = row.toolTip;
+    }
+    texts_["txtPDFAmd"] = "A";
+    for (const char* name : {"chkSTOCS", "chkCombineAllSections", "optIncPTOC0", "optIncPTOC1"})
+        Box(name).enabled = false;
+    for (const ControlRow& row : kControls)
+        if (row.word != Word::None && row.rule != Rule::Own) BindRule(row.name);
 
     Box("chkPrtSec").onClick = [this] { PrtSecClick(); };
     Box("chkPTOC").onClick = [this] { PtocClick("chkPTOC"); };
     Box("chkPTOCS").onClick = [this] { PtocClick("chkPTOCS"); };
     Box("chkPrtTpl").onClick = [this] {
-        if (!bIgnoreOptClick) {
-            ToggleOption(option_, kOtherDocs);
+        if (!clicks_.Raised()) {
+            ToggleOption(option_, Signed(kOptOtherDocuments));
             SetViewPrint();
         }
         const bool checked = Box("chkPrtTpl").Checked();
@@ -286,7 +315,7 @@ void PrintOptions::MakeControls() {
     Box("chkBookmark").onClick = [this] { BookmarkClick(); };
     Box("chkPublish").onClick = [this] { PublishClick(); };
     Box("chkConvertToWord").onClick = [this] {
-        if (!bIgnoreOptClick && Box("chkConvertToWord").Checked() && tableFontInc_ != 0) {
+        if (!clicks_.Raised() && Box("chkConvertToWord").Checked() && tableFontInc_ != 0) {
             host_.MsgBox(kTableFontText, "Table Font Sizes");
         }
         SetCommonOptions();
@@ -309,40 +338,69 @@ void PrintOptions::MakeControls() {
     const auto units = [this](const char* name, int which) {
         Box(name).onClick = [this, name, which] {
             if (!Box(name).Checked()) return;
-            for (const char* other : {"optEng", "optMet", "optBoth"}) {
+            for (const char* other : kUnitsButtons) {
                 if (std::string(other) != name) Box(other).SetChecked(false);
             }
             UnitsClick(which);
             StoreWords();
         };
     };
-    units("optEng", 0);
-    units("optMet", 1);
-    units("optBoth", 2);
+    for (int which = 0; which < 3; ++which) units(kUnitsButtons[which], which);
     {
-        IgnoreClicks ignore;
+        IgnoreClicks ignore(clicks_);
         Box("optAllSect").SetChecked(true);
+    }
+}
+
+// A click flips the box's bit unless clicks are ignored, then its rule runs.
+void PrintOptions::BindRule(const std::string& name) {
+    Box(name).onClick = [this, name] {
+        if (clicks_.Raised()) return;
+        const Bound bound = Bind(name);
+        ToggleOption(bound.word, bound.bit);
+        RunRule(name);
+        StoreWords();
+    };
+}
+
+void PrintOptions::RunRule(const std::string& name) {
+    switch (Row(name).rule) {
+        case Rule::ViewPrint:
+            SetViewPrint();
+            break;
+        case Rule::Report:
+            SetReportFlag(true);
+            break;
+        case Rule::Reports:
+            SetOptions(3);
+            break;
+        case Rule::Reconcile:
+            if ((option_ & Bind(name).bit) == 0) return;
+            Apply(CheckOption, "chkPrtSec");
+            SetViewPrint();
+            break;
+        case Rule::SectionToc:
+            SetOptions(0);
+            SetViewPrint();
+            break;
+        case Rule::None:
+        case Rule::Own:
+            break;
     }
 }
 
 OptionBox& PrintOptions::Box(const std::string& name) { return boxes_.at(name); }
 
-ControlState& PrintOptions::Control(const std::string& name) { return controls_[name]; }
+ControlState& PrintOptions::Control(const std::string& name) { return controls_.at(name); }
 
-std::string& PrintOptions::Text(const std::string& name) { return texts_[name]; }
+std::string& PrintOptions::Text(const std::string& name) {
+    Row(name);  // only a control of the dialog holds a text
+    return texts_[name];
+}
 
 void PrintOptions::StoreWords() {
     record_.Option = static_cast<std::uint32_t>(option_);
     record_.Format = static_cast<std::uint32_t>(format_);
-}
-
-void PrintOptions::OptionClick(const std::string& name, bool formatWord, std::int32_t mask,
-                               const std::function<void()>& after) {
-    static_cast<void>(name);
-    if (bIgnoreOptClick) return;
-    ToggleOption(formatWord ? format_ : option_, mask);
-    if (after) after();
-    StoreWords();
 }
 
 bool PrintOptions::Distilling() const {
@@ -355,7 +413,7 @@ bool PrintOptions::PdfOutput() {
 }
 
 void PrintOptions::Load() {
-    IgnoreClicks ignore;
+    IgnoreClicks ignore(clicks_);
     SetOptions(1);
 }
 
@@ -372,27 +430,24 @@ void PrintOptions::SetOptions(std::int16_t stage) {
 void PrintOptions::SetAllOptions() {
     if (in_.otherDocuments > 0) {
         Control("tabPage2").visible = true;
-        ActivateOption(Box("chkPrtTpl"), option_, kOtherDocs);
-        CheckIfOption(Box("chkNoTplHdr"), format_, 0x1000, false);
+        Apply(ActivateOption, "chkPrtTpl");
+        Apply(CheckIfOption, "chkNoTplHdr", false);
         Box("chkNoTplHdr").enabled = Box("chkPrtTpl").Checked();
     } else {
         Control("tabPage2").visible = false;
-        DisableOption(Box("chkPrtTpl"), option_, kOtherDocs);
-        DisableOption(Box("chkNoTplHdr"), format_, 0x1000);
+        Apply(DisableOption, "chkPrtTpl");
+        Apply(DisableOption, "chkNoTplHdr");
         Control("lvPrtTpl").enabled = false;
     }
-    ActivateOption(Box("chkPTOC"), option_, in_.ptocOpt);
-    ActivateOption(Box("chkPTOCS"), option_, in_.ptocsOpt);
-    ActivateOption(Box("chkSTOC"), option_, kStoc);
-    ActivateOption(Box("chkSTOCS"), option_, kStocs);
+    for (const char* name : {"chkPTOC", "chkPTOCS", "chkSTOC", "chkSTOCS"}) Apply(ActivateOption, name);
 
     const std::string coverFile = MyTrim(in_.coverFile);
     if (MyTrim(in_.coverFlag) != "1" || Lower(Lib::GetFileExt(coverFile)) != ".rtf" ||
         !in_.isJob) {
-        DisableOption(Box("chkCvrPge"), option_, kCoverPage);
+        Apply(DisableOption, "chkCvrPge");
         return;
     }
-    ActivateOption(Box("chkCvrPge"), option_, kCoverPage);
+    Apply(ActivateOption, "chkCvrPge");
     std::string name = FileNameFromPath(coverFile, 0, 0);
     if (name.size() > 35) name = name.substr(0, 32) + "...";
     Box("chkCvrPge").caption = "Print Cover Page " + name;
@@ -400,44 +455,39 @@ void PrintOptions::SetAllOptions() {
 }
 
 void PrintOptions::SetReportOptions() {
-    ActivateOption(Box("chkAddVer"), option_, 0x20000);
-    ActivateOption(Box("chkRefLst"), option_, 0x2000);
-    if ((option_ & 0x2000) != 0) {
-        CheckAndDisableOption(Box("chkRefVer"), option_, 0x200);
+    Apply(ActivateOption, "chkAddVer");
+    Apply(ActivateOption, "chkRefLst");
+    if ((option_ & kOptReferenceLocationList) != 0) {
+        Apply(CheckAndDisableOption, "chkRefVer");
     } else {
-        ActivateOption(Box("chkRefVer"), option_, 0x200);
+        Apply(ActivateOption, "chkRefVer");
     }
-    ActivateOption(Box("chkSecVer"), option_, 0x800);
-    ActivateOption(Box("chkBrkVer"), option_, 0x400);
-    ActivateOption(Box("chkTstLst"), option_, 0x1000);
-    ActivateOption(Box("chkSubLst"), option_, 0x8000);
-    ActivateOption(Box("chkSubReg"), option_, in_.subRegOpt);
+    for (const char* name : {"chkSecVer", "chkBrkVer", "chkTstLst", "chkSubLst", "chkSubReg"})
+        Apply(ActivateOption, name);
     if ((option_ & in_.subRegOpt) != 0) {
-        CheckAndDisableOption(Box("chkSubVer"), option_, 0x100);
+        Apply(CheckAndDisableOption, "chkSubVer");
     } else {
-        ActivateOption(Box("chkSubVer"), option_, 0x100);
+        Apply(ActivateOption, "chkSubVer");
     }
     SetReportFlag(false);
 }
 
 void PrintOptions::SetReconOptions() {
-    const std::pair<const char*, std::int32_t> recon[] = {
-        {"chkRecAdd", 0x80}, {"chkRecRef", 0x20}, {"chkRecSub", 0x40}};
-    for (const auto& [name, mask] : recon) {
+    for (const char* name : {"chkRecAdd", "chkRecRef", "chkRecSub"}) {
         if (!in_.isJob) {
-            DisableOption(Box(name), option_, mask);
-        } else if ((option_ & kSections) != 0) {
-            ActivateOption(Box(name), option_, mask);
+            Apply(DisableOption, name);
+        } else if ((option_ & kOptSections) != 0) {
+            Apply(ActivateOption, name);
         } else {
-            UnCheckOption(Box(name), option_, mask);
+            Apply(UnCheckOption, name);
         }
     }
-    ActivateOption(Box("chkPrtSec"), option_, kSections);
+    Apply(ActivateOption, "chkPrtSec");
 }
 
 void PrintOptions::SetCommonOptions() {
     const auto& statuses = LoadData::ReviewStatusList();
-    if (bIgnoreOptClick) {
+    if (clicks_.Raised()) {
         std::string& amd = Text("txtPDFAmd");
         if (!in_.isJob) {
             amd.clear();
@@ -459,27 +509,27 @@ void PrintOptions::SetCommonOptions() {
         }
     }
     if (Distilling()) {
-        ActivateOption(Box("chkPublish"), format_, kFmtPublish);
-        ActivateOption(Box("chkBookmark"), format_, kFmtBookmark);
+        Apply(ActivateOption, "chkPublish");
+        Apply(ActivateOption, "chkBookmark");
         Box("chkPublish").toolTip = kPublishTip;
         Box("chkBookmark").toolTip.clear();
     } else {
-        UnCheckOption(Box("chkPublish"), format_, kFmtPublish);
-        UnCheckOption(Box("chkBookmark"), format_, kFmtBookmark);
+        Apply(UnCheckOption, "chkPublish");
+        Apply(UnCheckOption, "chkBookmark");
         Box("chkPublish").toolTip = kPublishNeedsTip;
         Box("chkBookmark").toolTip = kBookmarkNeedsTip;
     }
     const bool sectionToc = Box("chkSTOC").Checked() || Box("chkSTOCS").Checked();
     if (Box("chkBookmark").Checked()) {
-        ActivateOption(Box("chkSCNinSEC"), format_, 0x20000);
+        Apply(ActivateOption, "chkSCNinSEC");
         if (sectionToc) {
-            ActivateOption(Box("chkSCNinSTOC"), format_, 0x10000);
+            Apply(ActivateOption, "chkSCNinSTOC");
         } else {
-            DisableOption(Box("chkSCNinSTOC"), format_, 0x10000);
+            Apply(DisableOption, "chkSCNinSTOC");
         }
     } else {
-        DisableOption(Box("chkSCNinSEC"), format_, 0x20000);
-        DisableOption(Box("chkSCNinSTOC"), format_, 0x10000);
+        Apply(DisableOption, "chkSCNinSEC");
+        Apply(DisableOption, "chkSCNinSTOC");
     }
     OptionBox& inc0 = Box("optIncPTOC0");
     OptionBox& inc1 = Box("optIncPTOC1");
@@ -490,33 +540,33 @@ void PrintOptions::SetCommonOptions() {
         if (!inc0.Checked() && !inc1.Checked()) inc0.SetChecked(true);
     }
     if (!projectToc) {
-        IgnoreClicks ignore;
+        IgnoreClicks ignore(clicks_);
         inc0.SetChecked(false);
         inc1.SetChecked(false);
     }
     if (in_.isJob) Box("chkPDFCopy").toolTip = kPdfCopyTip;
 
     if (PdfOutput()) {
-        SetOption(option_, kPdfOutput);
-        ActivateOption(Box("chkPDFKeep"), format_, 0x800);
+        SetOption(option_, Signed(kOptPdf));
+        Apply(ActivateOption, "chkPDFKeep");
         if (in_.isJob) {
             Control("frmPDF").toolTip.clear();
-            ActivateOption(Box("chkPDFCopy"), format_, 0x400);
+            Apply(ActivateOption, "chkPDFCopy");
             SetTxtPDF(in_.reviewStatus == kAmendmentStatus);
         } else {
-            DisableOption(Box("chkPDFCopy"), format_, 0x400);
+            Apply(DisableOption, "chkPDFCopy");
             SetTxtPDF(false);
         }
     } else {
-        ClearOption(option_, kPdfOutput);
-        CheckIfOption(Box("chkPDFKeep"), format_, 0x800, false);
+        ClearOption(option_, Signed(kOptPdf));
+        Apply(CheckIfOption, "chkPDFKeep", false);
         Box("chkPDFKeep").enabled = false;
         SetTxtPDF(false);
         if (in_.isJob) {
-            CheckIfOption(Box("chkPDFCopy"), format_, 0x400, false);
+            Apply(CheckIfOption, "chkPDFCopy", false);
             Box("chkPDFCopy").enabled = false;
         } else {
-            DisableOption(Box("chkPDFCopy"), format_, 0x400);
+            Apply(DisableOption, "chkPDFCopy");
         }
         Control("frmPDF").toolTip = kPdfFrameTip;
     }
@@ -530,7 +580,7 @@ void PrintOptions::SetCommonOptions() {
     } else {
         Box("chkCombineAllSections").enabled = false;
         {
-            IgnoreClicks ignore;
+            IgnoreClicks ignore(clicks_);
             Box("chkCombineAllSections").SetChecked(false);
         }
         Control("frPrinterSelection").visible = true;
@@ -538,47 +588,47 @@ void PrintOptions::SetCommonOptions() {
     }
 
     OptionBox& secToc = Box("chkSecTOC");
-    if ((option_ & kSections) != 0 && (option_ & (kStoc | kStocs)) != 0) {
-        if ((option_ & kPdfOutput) != 0) {
-            IgnoreClicks ignore;
+    if ((option_ & kOptSections) != 0 && (option_ & (kOptSectionToc | kOptSectionTocScope)) != 0) {
+        if ((option_ & kOptPdf) != 0) {
+            IgnoreClicks ignore(clicks_);
             secToc.SetChecked(true);
             secToc.enabled = false;
         } else {
             secToc.enabled = true;
-            CheckIfOption(secToc, option_, kSecToc, false);
+            Apply(CheckIfOption, "chkSecTOC", false);
         }
     } else {
-        DisableOption(secToc, option_, kSecToc);
+        Apply(DisableOption, "chkSecTOC");
     }
 
     if ((option_ & (in_.ptocOpt | in_.ptocsOpt)) != 0) {
         Box("chkInclD00").enabled = true;
-        CheckIfOption(Box("chkInclD00"), format_, 0x40000, false);
+        Apply(CheckIfOption, "chkInclD00", false);
         if (in_.isJob) {
             Box("chkLstUnDiv").enabled = true;
-            CheckIfOption(Box("chkLstUnDiv"), format_, 0x80, false);
+            Apply(CheckIfOption, "chkLstUnDiv", false);
         } else {
-            DisableOption(Box("chkLstUnDiv"), format_, 0x80);
+            Apply(DisableOption, "chkLstUnDiv");
         }
     } else {
-        DisableOption(Box("chkInclD00"), format_, 0x40000);
-        DisableOption(Box("chkLstUnDiv"), format_, 0x80);
+        Apply(DisableOption, "chkInclD00");
+        Apply(DisableOption, "chkLstUnDiv");
     }
 
     if (!in_.submittalSection) {
-        DisableOption(Box("chkRecSub"), option_, 0x40);
-        DisableOption(Box("chkSubLst"), option_, 0x8000);
+        Apply(DisableOption, "chkRecSub");
+        Apply(DisableOption, "chkSubLst");
     }
     if (!in_.addressSection) {
-        DisableOption(Box("chkRecAdd"), option_, 0x80);
-        DisableOption(Box("chkAddVer"), option_, 0x20000);
+        Apply(DisableOption, "chkRecAdd");
+        Apply(DisableOption, "chkAddVer");
     }
     SetViewPrint();
 
     if (in_.isJob) {
-        CheckIfOption(Box("chkRenPar"), option_, 0x800000, false);
+        Apply(CheckIfOption, "chkRenPar", false);
     } else {
-        DisableOption(Box("chkRenPar"), option_, 0x800000);
+        Apply(DisableOption, "chkRenPar");
     }
     if (Box("optAllSect").Checked()) {
         AllSectionsClick();
@@ -611,29 +661,26 @@ void PrintOptions::SetSecondaryOptions() {
         Text("tbPgFrm") = std::to_string(record_.From);
         Text("tbPgTo") = std::to_string(record_.To);
     }
-    const std::pair<const char*, std::int32_t> shown[] = {{"chkShowDte", 0x10},
-                                                          {"chkShowNte", 0x1},
-                                                          {"chkShowTag", 0x20},
-                                                          {"chkShowRev", 0x8},
-                                                          {"chkShowColor", 0x100000},
-                                                          {"chkFmtOrphan", 0x80000}};
-    for (const auto& [name, mask] : shown) CheckIfOption(Box(name), format_, mask, true);
-    ActivateOption(Box("chkRestPgNum"), format_, 0x40);
-    Control("cbTableBorders").caption = (format_ & 0x20000000) != 0   ? "Use no borders"
-                                        : (format_ & 0x40000000) != 0 ? "Use thin borders for all tables"
-                                                                      : "Use borders specified in Section files";
+    // The boxes show the opposite of these Format bits, which hide what they name.
+    for (const char* name :
+         {"chkShowDte", "chkShowNte", "chkShowTag", "chkShowRev", "chkShowColor", "chkFmtOrphan"})
+        Apply(CheckIfOption, name, true);
+    Apply(ActivateOption, "chkRestPgNum");
+    Control("cbTableBorders").caption = (format_ & kFmtNoBorders) != 0     ? "Use no borders"
+                                        : (format_ & kFmtThinBorders) != 0 ? "Use thin borders for all tables"
+                                                                           : "Use borders specified in Section files";
     Box("optBoth").enabled = true;
-    Box((format_ & 0x4) != 0 ? "optMet" : (format_ & 0x2) != 0 ? "optEng" : "optBoth")
+    Box((format_ & kFmtMetricOnly) != 0 ? "optMet" : (format_ & kFmtEnglishOnly) != 0 ? "optEng" : "optBoth")
         .SetChecked(true);
 }
 
 void PrintOptions::SetTxtPDF(bool enable) { Control("txtPDFAmd").enabled = enable; }
 
 void PrintOptions::SetReportFlag(bool refresh) {
-    if ((option_ & (in_.subRegOpt | kReportBits | kReprintedReports)) != 0) {
-        SetOption(option_, kReports);
+    if ((option_ & (in_.subRegOpt | Signed(kOptSelectableReports | kReprintedReports))) != 0) {
+        SetOption(option_, Signed(kOptReports));
     } else {
-        ClearOption(option_, kReports);
+        ClearOption(option_, Signed(kOptReports));
     }
     if (refresh) SetViewPrint();
 }
@@ -641,7 +688,7 @@ void PrintOptions::SetReportFlag(bool refresh) {
 void PrintOptions::SetViewPrint() {
     ControlState& print = Control("btnPrint");
     ControlState& view = Control("btnView");
-    if ((option_ & kPrintable) != 0) {
+    if ((option_ & kOptAnything) != 0) {
         print.enabled = true;
         view.enabled = !in_.processedFilesExist;
     } else {
@@ -653,14 +700,14 @@ void PrintOptions::SetViewPrint() {
 }
 
 void PrintOptions::PrtSecClick() {
-    if (bIgnoreOptClick) return;
-    ToggleOption(option_, kSections);
+    if (clicks_.Raised()) return;
+    ToggleOption(option_, Signed(kOptSections));
     SetOptions(5);
-    if ((option_ & kSections) == 0) {
-        const bool publish = (format_ & kFmtPublish) != 0;
-        const bool bookmark = (format_ & kFmtBookmark) != 0;
-        if (publish) UnCheckOption(Box("chkPublish"), format_, kFmtPublish);
-        if (bookmark) UnCheckOption(Box("chkBookmark"), format_, kFmtBookmark);
+    if ((option_ & kOptSections) == 0) {
+        const bool publish = (format_ & kFmtCombinePdf) != 0;
+        const bool bookmark = (format_ & kFmtBookmarkSections) != 0;
+        if (publish) Apply(UnCheckOption, "chkPublish");
+        if (bookmark) Apply(UnCheckOption, "chkBookmark");
         if (publish && bookmark) {
             host_.MsgBox("Cannot add PDF bookmarks or combine PDF files into one document when "
                          "not printing Section files. These PDF options are no longer selected.",
@@ -680,8 +727,8 @@ void PrintOptions::PrtSecClick() {
 }
 
 void PrintOptions::PtocClick(const std::string& clicked) {
-    if (!bIgnoreOptClick) {
-        ToggleOption(option_, clicked == "chkPTOC" ? in_.ptocOpt : in_.ptocsOpt);
+    if (!clicks_.Raised()) {
+        ToggleOption(option_, Bind(clicked).bit);
         SetOptions(0);
         SetViewPrint();
     }
@@ -697,32 +744,32 @@ void PrintOptions::PtocClick(const std::string& clicked) {
 }
 
 void PrintOptions::BookmarkClick() {
-    if (!bIgnoreOptClick) {
-        ToggleOption(format_, kFmtBookmark);
+    if (!clicks_.Raised()) {
+        ToggleOption(format_, Signed(kFmtBookmarkSections));
         optStage_ = -1;
-        if ((format_ & kFmtBookmark) != 0 && (option_ & kSections) == 0) {
+        if ((format_ & kFmtBookmarkSections) != 0 && (option_ & kOptSections) == 0) {
             host_.MsgBox("Section files must be printed when bookmarking Sections.  Printing of "
                          "Sections Selected.",
                          Startup::AppTitle());
-            CheckOption(Box("chkPrtSec"), option_, kSections);
+            Apply(CheckOption, "chkPrtSec");
             SetViewPrint();
         }
     }
     if (Box("chkBookmark").Checked() && pdfPrnIdx_ != -1 && comboIndex_ != pdfPrnIdx_) {
         SelectNewPrinter(pdfPrnIdx_);
     }
-    if (!bIgnoreOptClick && optStage_ == -1) SetOptions(0);
+    if (!clicks_.Raised() && optStage_ == -1) SetOptions(0);
     StoreWords();
 }
 
 void PrintOptions::PublishClick() {
-    if (bIgnoreOptClick) return;
-    ToggleOption(format_, kFmtPublish);
-    if ((format_ & kFmtPublish) != 0 && (option_ & kSections) == 0) {
+    if (clicks_.Raised()) return;
+    ToggleOption(format_, Signed(kFmtCombinePdf));
+    if ((format_ & kFmtCombinePdf) != 0 && (option_ & kOptSections) == 0) {
         host_.MsgBox("Section files must be printed when combining processed files into one "
                      "document.  Printing of Sections Selected.",
                      Startup::AppTitle());
-        CheckOption(Box("chkPrtSec"), option_, kSections);
+        Apply(CheckOption, "chkPrtSec");
         SetViewPrint();
     }
     if (Box("chkPublish").Checked() && pdfPrnIdx_ != -1 && comboIndex_ != pdfPrnIdx_) {
@@ -734,7 +781,7 @@ void PrintOptions::PublishClick() {
 
 void PrintOptions::SelectNewPrinter(int index) {
     comboIndex_ = index;
-    if (!bIgnoreOptClick) PrinterChosen(in_.printers[static_cast<std::size_t>(index)]);
+    if (!clicks_.Raised()) PrinterChosen(in_.printers[static_cast<std::size_t>(index)]);
     host_.BeepAndFlash();
 }
 
@@ -764,18 +811,19 @@ void PrintOptions::PrinterChosen(const std::string& comboText) {
 }
 
 void PrintOptions::SelectAllReports() {
-    SetOption(option_, in_.subRegOpt | kReportBits);
+    SetOption(option_, in_.subRegOpt | Signed(kOptSelectableReports));
     SetOptions(3);
 }
 
 void PrintOptions::UnselectAllReports() {
-    ClearOption(option_, in_.subRegOpt | kReportBits);
+    ClearOption(option_, in_.subRegOpt | Signed(kOptSelectableReports));
     SetOptions(3);
 }
 
 void PrintOptions::UnitsClick(int which) {
-    if (bIgnoreOptClick) return;
-    format_ = (format_ & ~0x6) | (which == 0 ? 0x2 : which == 1 ? 0x4 : 0);
+    if (clicks_.Raised()) return;
+    const char* button = which == 0 ? "optEng" : which == 1 ? "optMet" : "optBoth";
+    format_ = (format_ & ~Signed(kUnitsBits)) | Bind(button).bit;
     if (which == 2 && in_.isJob) host_.MsgBox(kBothUnitsText, "Incompatible Units of Measure");
 }
 
@@ -813,11 +861,11 @@ void PrintOptions::UpdateWordBoxForRows() {
 }
 
 void PrintOptions::IncPtocClick(int index) {
-    if (bIgnoreOptClick) return;
+    if (clicks_.Raised()) return;
     if (index == 0) {
-        SetOption(format_, kFmtIncPtoc);
+        SetOption(format_, Signed(kFmtTocInCombinedPdf));
     } else {
-        ClearOption(format_, kFmtIncPtoc);
+        ClearOption(format_, Signed(kFmtTocInCombinedPdf));
     }
 }
 

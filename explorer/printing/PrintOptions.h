@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "explorer/startup/Print_OptionBits.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "libs/abi/print_format_bits.h"
 #include "libs/abi/records.h"
 
 namespace Print {
@@ -24,14 +25,14 @@ struct ControlState {
 };
 
 // A check box (or option button) of the model. SetChecked raises the Click handler when the
-// value changes, as setting a box's value does; the handler reads bIgnoreOptClick itself.
+// value changes, as setting a box's value does; the handler reads the dialog's guard itself.
 class OptionBox final : public OptionControl, public ControlState {
   public:
-    OptionBox() = default;
-    OptionBox(std::string name, std::string caption);
+    OptionBox(std::string name, std::string caption, ClickGuard& clicks);
     void SetChecked(bool checked) override;
     void SetEnabled(bool enabled) override;
     std::string Name() const override;
+    ClickGuard& Clicks() override { return *clicks_; }
     bool Checked() const { return checked_; }
     // The user's click: the value flips and the handler runs.
     void Click();
@@ -39,6 +40,7 @@ class OptionBox final : public OptionControl, public ControlState {
 
   private:
     std::string name_;
+    ClickGuard* clicks_;
     bool checked_ = false;
 };
 
@@ -56,11 +58,11 @@ struct PrintDialogInputs {
     std::int16_t reviewStatus = 0;      // 0..6
     std::string amendmentLevel;
     // The Option bits of the project table of contents without and with scope and of the
-    // submittal register edition (a master's TOC bits are 0x4000000 and 0x8000000); all 0
-    // when processed files are printed again.
-    std::int32_t ptocOpt = 0x8;            // PTOCOpt
-    std::int32_t ptocsOpt = 0x40000;       // PTOCSOpt
-    std::int32_t subRegOpt = 0x100000;     // SubRegOpt
+    // submittal register edition (a master's TOC bits are kOptMasterToc and
+    // kOptMasterTocScope); all 0 when processed files are printed again.
+    std::int32_t ptocOpt = print_bits::kOptProjectToc;                 // PTOCOpt
+    std::int32_t ptocsOpt = print_bits::kOptProjectTocScope;           // PTOCSOpt
+    std::int32_t subRegOpt = print_bits::kOptRegisterFirstAgency;      // SubRegOpt
     std::vector<std::string> sectionRows;  // lbDivSec: "Divis..." headings and section rows
 };
 
@@ -83,6 +85,9 @@ class PrintDialogHost {
 class PrintOptions {
   public:
     PrintOptions(PrintFormat& format, const PrintDialogInputs& inputs, PrintDialogHost& host);
+    // The boxes' handlers hold the model itself.
+    PrintOptions(const PrintOptions&) = delete;
+    PrintOptions& operator=(const PrintOptions&) = delete;
 
     // The load's rule run (stage 1, clicks ignored throughout).
     void Load();
@@ -118,10 +123,14 @@ class PrintOptions {
     std::int32_t Format() const { return format_; }
 
     // The option controls by name ("chkPrtSec", "optIncPTOC0", ...), the other controls
-    // ("btnPrint", "btnView", "frPrinterSelection", "txtPDFAmd", "tabPage5", ...).
+    // ("btnPrint", "btnView", "frPrinterSelection", "txtPDFAmd", "tabPage5", ...); an unknown
+    // name is a fault of the caller (std::out_of_range).
     OptionBox& Box(const std::string& name);
     ControlState& Control(const std::string& name);
-    std::string& Text(const std::string& name);  // text boxes: txtPDFAmd, tbPgFrm, tbPgTo
+    // The guard the boxes' Click handlers obey.
+    ClickGuard& Clicks() { return clicks_; }
+    // The text of a text box (txtPDFAmd, tbPgFrm, tbPgTo, ...); an unknown name throws too.
+    std::string& Text(const std::string& name);
     int ComboIndex() const { return comboIndex_; }
     // PDFPrnIdx and PDFWriterIdx: the last distilling printer and the last PDFWriter of the
     // combo, -1 when none.
@@ -134,7 +143,15 @@ class PrintOptions {
     std::function<void()> unselectDocuments;
 
   private:
+    struct Bound;
     void MakeControls();
+    void BindRule(const std::string& name);
+    void RunRule(const std::string& name);
+    // The box with the word and bit of its row in the control table.
+    Bound Bind(const std::string& name);
+    // Runs an option helper (ActivateOption, ...) on the box with its word and bit.
+    template <class Helper, class... More>
+    void Apply(Helper helper, const std::string& name, More... more);
     bool Distilling() const;
     bool PdfOutput();
     void StoreWords();
@@ -142,8 +159,6 @@ class PrintOptions {
     void PublishClick();
     void PrtSecClick();
     void PtocClick(const std::string& clicked);
-    void OptionClick(const std::string& name, bool formatWord, std::int32_t mask,
-                     const std::function<void()>& after);
     void IncPtocClick(int index);
     void SetCBox(const std::string& text);
     bool AnyRowSelected() const;
@@ -153,6 +168,7 @@ class PrintOptions {
     PrintFormat& record_;
     PrintDialogInputs in_;
     PrintDialogHost& host_;
+    ClickGuard clicks_;
     std::int32_t option_ = 0;
     std::int32_t format_ = 0;
     std::int16_t optStage_ = 0;

@@ -3,15 +3,15 @@
 #include <string_view>
 #include <utility>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Tools_TextPrompt.h"
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/startup/DebugTrace.h"
-#include "explorer/startup/PrinterInfo.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/file_io.h"
 #include "platform/vb_error.h"
 

@@ -3,8 +3,8 @@
 #include "explorer/common/Lib_Help.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/WrdQuill.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/vb_error.h"
 
 namespace WordPublishing {

@@ -5,17 +5,18 @@
 #include <memory>
 #include <optional>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/printing/WordPublisher.h"
-#include "explorer/startup/DebugTrace.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_FileOps.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/file_io.h"
 #include "platform/ui.h"
@@ -369,8 +370,8 @@ private:
 }  // namespace
 
 bool& PublishingToWord() {
-    static bool publishing = false;
-    return publishing;
+    static ModuleState<bool> publishing;
+    return *publishing;
 }
 
 std::int16_t ConvertSecToWord(const PublishRequest& request, std::int16_t& StartPage) {

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/projects/TracedProperty.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/TracedProperty.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -192,8 +193,8 @@ CnMasters::Enumerator CnMasters::end() const {
 namespace Projects {
 
 std::shared_ptr<CnMasters>& gCnMasters() {
-    static std::shared_ptr<CnMasters> masters = std::make_shared<CnMasters>();
-    return masters;
+    static ModuleState<std::shared_ptr<CnMasters>> masters([] { return std::make_shared<CnMasters>(); });
+    return *masters;
 }
 
 }  // namespace Projects

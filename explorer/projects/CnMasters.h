@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 
 class ConnectedMaster {
 public:

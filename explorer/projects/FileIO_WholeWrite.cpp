@@ -1,6 +1,6 @@
 #include "explorer/projects/FileIO_WholeWrite.h"
 
-#include "explorer/startup/FileIO.h"
+#include "explorer/base/FileIO.h"
 #include "platform/file_io.h"
 
 namespace FileIO {

@@ -1,6 +1,6 @@
 #include "explorer/projects/FolderEntries.h"
 
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 
 namespace ProjectFolders {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/drive_map.h"
 #include "platform/paths.h"
 #include "platform/text.h"

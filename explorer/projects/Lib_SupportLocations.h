@@ -2,7 +2,7 @@
 // Where the explorer finds the support files the user may place elsewhere: the
 // supplemental reference list ("Supp Ref Path"), the initialisation files ("Ini Files
 // Path") and the ORXL list ("ORXL Path"), choosing a new place and moving the files there.
-// Moving the ORXL list itself is Lib::MoveORXLFile (explorer/startup/Lib_SupportFiles.h).
+// Moving the ORXL list itself is Lib::MoveORXLFile (explorer/base/Lib_SupportFiles.h).
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -1,12 +1,13 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -14,8 +15,8 @@
 namespace Projects {
 
 std::vector<std::string>& gWorkDirs() {
-    static std::vector<std::string> workDirs;
-    return workDirs;
+    static ModuleState<std::vector<std::string>> workDirs;
+    return *workDirs;
 }
 
 }  // namespace Projects

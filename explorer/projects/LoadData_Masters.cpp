@@ -2,16 +2,17 @@
 
 #include <functional>
 
-#include "explorer/boundary/ExternalPrograms_Windows.h"
-#include "explorer/common/Screen.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/Screen.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -136,8 +137,8 @@ void ConnectIniMaster(const std::string& key, const std::string& value, bool mes
 namespace Projects {
 
 std::string& sDefMaster() {
-    static std::string name;
-    return name;
+    static ModuleState<std::string> name;
+    return *name;
 }
 
 }  // namespace Projects

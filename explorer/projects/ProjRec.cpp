@@ -1,5 +1,7 @@
 #include "explorer/projects/ProjRec.h"
 
+#include "explorer/base/ModuleState.h"
+
 namespace Projects {
 namespace {
 
@@ -9,8 +11,8 @@ struct Holders {
 };
 
 Holders& TheHolders() {
-    static Holders holders;
-    return holders;
+    static ModuleState<Holders> holders;
+    return *holders;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 
 struct ProjRec {
     std::string Name;             // folder name; empty when the variable holds no project

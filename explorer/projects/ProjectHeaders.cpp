@@ -4,18 +4,19 @@
 #include <optional>
 #include <type_traits>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/FileIO_WholeWrite.h"
 #include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/startup/FileIO.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/Lib_Text.h"
-#include "explorer/startup/PrinterInfo.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/FileIO.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_Text.h"
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -181,8 +182,8 @@ std::string SubmittalFormatName(std::string_view code) {
 
 namespace Projects {
 bool& bDefaultViewPrefs() {
-    static bool flag = false;
-    return flag;
+    static ModuleState<bool> flag;
+    return *flag;
 }
 }  // namespace Projects
 

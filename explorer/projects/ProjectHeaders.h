@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/Print_Trim.h"
+#include "explorer/base/Print_Trim.h"
 #include "libs/abi/records.h"
 
 // A wmaster.hdr shorter than this holds no ViewPrefs.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "explorer/projects/ProjRec.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 
 // One line of a pull table; Section is 14 characters, padded with blanks.
 struct PullTblEntry {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "explorer/projects/ProjRec.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 #include "libs/abi/records.h"
 
 namespace FileIO {

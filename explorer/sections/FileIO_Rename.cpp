@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/MainWindowCalls.h"
-#include "explorer/common/Screen.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/Screen.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/PullTable.h"
@@ -13,9 +13,9 @@
 #include "explorer/sections/FileIO_Merge.h"
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/sections/SectionForms.h"
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
 #include "platform/shell_desktop.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 
 namespace FileIO {
 

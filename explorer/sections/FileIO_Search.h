@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 #include "platform/win_types.h"
 
 namespace FileIO {

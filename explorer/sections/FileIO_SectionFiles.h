@@ -6,7 +6,7 @@
 #include <string>
 
 #include "explorer/projects/ProjRec.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 #include "platform/win_types.h"
 
 namespace FileIO {

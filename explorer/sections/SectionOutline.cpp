@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "explorer/sections/FileIO_TaggedText.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/FileIO_TaggedText.h"
+#include "explorer/base/TraceScope.h"
 
 namespace FileIO {
 

@@ -1,13 +1,19 @@
 // Quillmark32 on a fresh machine, the way a user goes: the start-up's questions set up a
 // working directory and connect the demo master, the master is chosen in the tree, and
 // Process and Print prints it on the built-in PDF printer. The PDF files hold the
-// sections' text and the master's node shows them afterwards.
+// sections laid out as specifications are (centred number and title, parts, articles,
+// indented paragraphs), the reports list their findings, and the master's node shows the
+// files afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "explorer/tests/explorer_run.h"
+#include "testkit/golden.h"
 
 namespace {
 
@@ -18,9 +24,69 @@ class ExplorerMainRoad : public ExplorerRun {
     std::string PdfText(const std::string& name) const {
         const fs::path pdf = folder / "Masters" / "DEMO" / "prntdata" / "pdf" / name;
         if (!fs::exists(pdf)) return "(no " + pdf.string() + ")";
-        return testkit::RunProgram("/usr/bin/pdftotext", {pdf.string(), "-"}).out;
+        return testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out;
     }
 };
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Trimmed(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+// Where the line that holds exactly `text` is centred, in columns (-1 when no such line).
+double CentreOf(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (Trimmed(line) == text) return line.find_first_not_of(' ') + text.size() / 2.0;
+    return -1;
+}
+
+// The line's words with one blank between them.
+std::string Words(const std::string& line) {
+    std::istringstream in(line);
+    std::string words;
+    for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+// Whether a line holds these words (one blank between them in `words`), starting at the
+// left margin or indented.
+bool HasLine(const std::vector<std::string>& lines, const std::string& words, bool indented) {
+    for (const std::string& line : lines)
+        if (!line.empty() && (line[0] == ' ') == indented && Words(line).rfind(words, 0) == 0 &&
+            (indented || Words(line) == words))
+            return true;
+    return false;
+}
+
+// A printed section's layout: its number and title on lines of their own, centred as the
+// page footer is (the last line of the page); its
+// parts starting lines; an article title on a line of its own; paragraphs indented.
+void ExpectSectionLayout(const std::string& text, const std::string& number, const std::string& title,
+                         const std::string& article) {
+    SCOPED_TRACE(number);
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GT(lines.size(), 10u) << text;
+    std::string footer;
+    for (const std::string& line : lines)
+        if (line.find("Page 1") != std::string::npos) footer = Trimmed(line);
+    const double middle = CentreOf(lines, footer);
+    EXPECT_GT(middle, 30) << text;
+    EXPECT_NEAR(middle, CentreOf(lines, "SECTION " + number), 1.5) << text;
+    EXPECT_NEAR(middle, CentreOf(lines, title), 1.5) << text;
+    for (const char* part : {"PART 1 GENERAL", "PART 2 PRODUCTS", "PART 3 EXECUTION"})
+        EXPECT_TRUE(HasLine(lines, part, false)) << part << "\n" << text;
+    EXPECT_TRUE(HasLine(lines, article, false)) << article << "\n" << text;
+    EXPECT_TRUE(HasLine(lines, "A. ", true)) << text;
+    EXPECT_EQ(text.find("<"), std::string::npos) << text;
+}
 
 TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart) {
     // The demo master ships as a master is made: with its print folder.
@@ -36,16 +102,43 @@ TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart)
     EXPECT_NE(Log().find("Form\tPrint Processing for Master DEMO\t\tfrmPrint"), std::string::npos)
         << Log();
 
-    const std::string summary = PdfText("01010.pdf");
-    EXPECT_NE(summary.find("SUMMARY OF WORK"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("small demonstration building"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("SECTION 01010"), std::string::npos) << summary;
-    // The tag definition files were set up at the first start, so no tag is printed.
-    EXPECT_EQ(summary.find("<SEC>"), std::string::npos) << summary;
-    const std::string report = PdfText("SECTVER.pdf");
-    EXPECT_NE(report.find("SECTION VERIFICATION REPORT"), std::string::npos) << report;
-    EXPECT_EQ(report.find("<DOC"), std::string::npos) << report;
-    EXPECT_NE(PdfText("09900.pdf").find("PAINTING"), std::string::npos);
+    ExpectSectionLayout(PdfText("01010.pdf"), "01010", "SUMMARY OF WORK", "1.1 SUMMARY");
+    ExpectSectionLayout(PdfText("03300.pdf"), "03300", "CAST-IN-PLACE CONCRETE", "1.2 REFERENCES");
+    ExpectSectionLayout(PdfText("08710.pdf"), "08710", "DOOR HARDWARE", "2.2 HARDWARE SETS");
+    ExpectSectionLayout(PdfText("09900.pdf"), "09900", "PAINTING", "3.2 APPLICATION");
+
+    // A page kept beside the tests to be looked at, made again with the goldens.
+    if (testkit::GoldenUpdate()) {
+        const fs::path pdf = folder / "Masters" / "DEMO" / "prntdata" / "pdf" / "03300.pdf";
+        const fs::path png = testkit::SourcePath("explorer/tests/demo_03300_page1");
+        testkit::RunProgram("/usr/bin/pdftoppm",
+                            {"-r", "60", "-png", "-f", "1", "-l", "1", "-singlefile", pdf.string(), png.string()});
+    }
+
+    // Each report lists what the master's sections leave to be checked.
+    struct ReportRow {
+        const char* pdf;
+        const char* title;
+        const char* row;
+    };
+    for (const ReportRow& report : {
+             ReportRow{"SECTVER.pdf", "SECTION VERIFICATION REPORT", "01010 1.1 02200"},
+             ReportRow{"REFVER.pdf", "REFERENCE VERIFICATION REPORT", "05120 2.2 BSFG 360"},
+             ReportRow{"ADDRVER.pdf", "ADDRESS VERIFICATION REPORT", "07210 PELLINGHAM INSULATION INSTITUTE (PII)"},
+             ReportRow{"BRKTVER.pdf", "BRACKET VERIFICATION REPORT", "16050 2.1 Missing end bracket"},
+             ReportRow{"TTLDIFFS.pdf", "REFERENCE TITLE REPORT", "05120 TMTB S 104 Steel Bars for Reinforcing"},
+             ReportRow{"SUBMVER.pdf", "SUBMITTAL VERIFICATION REPORT", "03300 1.3 Reinforcement Placing Drawings"},
+         }) {
+        const std::string text = PdfText(report.pdf);
+        EXPECT_NE(text.find(report.title), std::string::npos) << text;
+        EXPECT_TRUE(HasLine(Lines(text), report.row, true)) << report.row << "\n" << text;
+        EXPECT_EQ(text.find("<"), std::string::npos) << text;
+    }
+
+    // The window as it closed, kept to be looked at: toolbar and tree pictures.
+    fs::create_directories(QM_SCREENSHOT_DIR);
+    fs::copy_file(box.Root() / "shot.png", fs::path(QM_SCREENSHOT_DIR) / "explorer-demo-master.png",
+                  fs::copy_options::overwrite_existing);
 
     // The run's end chose the master's PDF Files node, which lists what was printed.
     const std::string shot = Shot();

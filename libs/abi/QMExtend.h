@@ -15,6 +15,12 @@ QM_EXPORT int32_t QMAPI ZeroFile(const char* lpszFileName);
 // GetTickCount, read as a signed number).
 QM_EXPORT int32_t QMAPI QMGetTickCount32();
 
+// Downloads the address to the file at that full path, silently. Only https addresses are
+// fetched, with the server's certificate and name checked; redirects stay on https. The
+// bytes stream into a temporary file beside the target, which becomes the target only when
+// whole. Nonzero when the file was downloaded, 0 otherwise.
+QM_EXPORT int32_t QMAPI DownloadURLToFile(const char* url, const char* fileName);
+
 // Downloads the address to the file at that full path while a progress window with Cancel
 // shows the address and the bytes received. Only https addresses are fetched, with the
 // server's certificate and name checked; redirects stay on https. The file is written

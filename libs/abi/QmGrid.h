@@ -1,7 +1,8 @@
 #pragma once
-// The exports of libQmGrid.so that printing binds by name: a grid made from a table's
-// workbook block, printed one grid page at a time into the box the layout gives, and
-// destroyed. The table fields of the scan state cross as GridTableState.
+// The exports of libQmGrid.so: a grid made from a table's workbook block, printed one grid
+// page at a time into the box the layout gives, and destroyed (printing binds these by
+// name); a file's tables saved as spreadsheet files (the explorer). The table fields of
+// the printing library's scan state cross as GridTableState.
 #include <cstdint>
 
 #include "libs/abi/qmapi.h"
@@ -18,6 +19,7 @@ struct GridTableState {
     const void* srf;
     const void* rid;
     int32_t count;
+    const void* stack;  // the printing library's open elements (a tagformat::FormatStack), read only
 };
 
 QM_EXPORT void* QMAPI CreateGridFromBuffer(uint32_t hInstance, uint32_t hWnd, uint32_t hdc, const char* text,
@@ -28,3 +30,22 @@ QM_EXPORT void* QMAPI CreateGridFromBuffer(uint32_t hInstance, uint32_t hWnd, ui
 // A nonzero flag lays the page out without drawing; it is set from the grid after it.
 QM_EXPORT int32_t QMAPI PrintQMGrid(void* grid, int32_t page, int32_t* flag);
 QM_EXPORT int32_t QMAPI DestroyQMGrid(void* grid);
+
+// A grid read from a spreadsheet file (no options record).
+QM_EXPORT void* QMAPI CreateGridFromFile(uint32_t hInstance, uint32_t hWnd, uint32_t hdc, const char* path,
+                                         uint32_t format, int32_t columnTop, int32_t bottom, int32_t bottomDepth,
+                                         int32_t left, int32_t rightDepth, int32_t startY, int32_t right);
+// Lays a grid out for printing in the box given in points; `measureOnly` draws nothing.
+QM_EXPORT void QMAPI SetUpGrid(uint32_t hdc, void* grid, uint32_t format, int32_t columnTop, int32_t bottomDepth,
+                               int32_t left, int32_t rightDepth, int32_t bottom, int32_t startY, int32_t right,
+                               int32_t measureOnly);
+// Saves each table of the file as "<folder>\<file>_T%03d_%05d_%05d.xml": the number of
+// tables found; 0 for a missing argument or a file name that is not a bare name.
+QM_EXPORT int32_t QMAPI SaveTablesToXMLSpreadSheet(uint32_t hWnd, const char* fileOnly, const char* path,
+                                                   const char* folder);
+// One table's spreadsheet file: 1, or 0 when it could not be made.
+QM_EXPORT int32_t QMAPI CreateGridsSaveSpreadSheets(uint32_t hWnd, int32_t table, GridTableState* state,
+                                                    const char* text, const char* fileOnly, const char* folder);
+// The font-family callback of the tag format module.
+QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* metric, uint32_t fontType,
+                                        intptr_t owner);

@@ -1,14 +1,18 @@
 #include "libs/prep/export_run.h"
 
+#include "platform/state.h"
+
 namespace qmprep {
 
 bool& ExportRunning() {
-    static bool running = false;
+    thread_local bool running = false;
+    static const win::ModuleState reset([] { running = {}; });  // the test's thread
     return running;
 }
 
 unsigned& ExportRunNumber() {
-    static unsigned number = 0;
+    thread_local unsigned number = 0;
+    static const win::ModuleState reset([] { number = {}; });
     return number;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// The library's exports share one module-global state, so one runs at a time (see
-// qmcommon::RunExclusive).
+// The library's exports share one module-global state, so one runs at a time on each
+// thread (see qmcommon::RunExclusive): an export re-entered on its own thread fails, one
+// called from another thread (a reference list loader) runs beside it. What they load
+// lazily is loaded once, under a lock.
 #include "libs/common/exclusive_export.h"
 
 namespace qmprep {
 
-// True while an export runs.
+// True while an export runs on this thread.
 bool& ExportRunning();
 
-// Counts the export runs begun; what is looked up once a run (the settings file's path)
+// Counts the export runs begun on this thread; what is looked up once a run (the settings file's path)
 // is kept with the number of its run.
 unsigned& ExportRunNumber();
 

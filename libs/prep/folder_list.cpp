@@ -8,6 +8,7 @@
 #include "libs/common/format.h"
 #include "platform/files.h"
 #include "platform/find.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 // The list grows with the folder: a folder of more than 2,000 names is listed whole.
 std::vector<std::string>& Names() {
     static std::vector<std::string> names;
+    static const win::ModuleState reset([] { names = {}; });
     return names;
 }
 

@@ -15,6 +15,7 @@
 #include "libs/prep/submittals.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/text_pool.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -84,6 +85,7 @@ void DeleteOldPrintFiles(const char* printFolder) {
 
 std::vector<std::string>& PullTableList() {
     static std::vector<std::string> names;
+    static const win::ModuleState reset([] { names = {}; });
     return names;
 }
 
@@ -109,11 +111,13 @@ int32_t LoadPullTable(const char* sourceFolder) {
 
 std::array<SubmittalEntry, kSubmittalNumbers + 1>& SubmittalTable() {
     static std::array<SubmittalEntry, kSubmittalNumbers + 1> table;
+    static const win::ModuleState reset([] { table = {}; });
     return table;
 }
 
 bool& SubmittalSectionFound() {
     static bool found = false;
+    static const win::ModuleState reset([] { found = {}; });
     return found;
 }
 
@@ -132,6 +136,7 @@ void LoadSubmittalTable(const char* sourceFolder, uint32_t format) {
 
 std::vector<AddressEntry>& AddressTable() {
     static std::vector<AddressEntry> table;
+    static const win::ModuleState reset([] { table = {}; });
     return table;
 }
 

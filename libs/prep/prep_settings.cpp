@@ -6,6 +6,7 @@
 #include "libs/prep/export_run.h"
 #include "libs/prep/shared/ini_path.h"
 #include "platform/profile.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -38,9 +39,14 @@ const SettingRow& RowOf(Setting setting) {
 }  // namespace
 
 // Resolved once an export run: the utility library's lookup reads the registry each time.
+// Kept per thread, as the runs are.
 std::string MainSettingsFile() {
-    static unsigned run = 0;
-    static std::string cached;
+    thread_local unsigned run = 0;
+    thread_local std::string cached;
+    static const win::ModuleState reset([] {
+        run = {};
+        cached = {};
+    });
     if (ExportRunning() && run == ExportRunNumber() && !cached.empty()) return cached;
     char path[261] = {};
     cached = ResolveIniPath(path, sizeof path, "QUILLSGML.INI");
@@ -68,6 +74,7 @@ int32_t ReadSetting(Setting setting) {
 
 FormFlags& Flags() {
     static FormFlags flags;
+    static const win::ModuleState reset([] { flags = {}; });
     return flags;
 }
 

@@ -12,6 +12,7 @@
 #include "libs/prep/tag_fields.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/tagged_writer.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -37,11 +38,13 @@ struct Place {
 
 std::map<std::string, TitleEntry>& Titles() {
     static std::map<std::string, TitleEntry> titles;
+    static const win::ModuleState reset([] { titles = {}; });
     return titles;
 }
 
 std::map<std::string, std::vector<Place>>& Locations() {
     static std::map<std::string, std::vector<Place>> locations;
+    static const win::ModuleState reset([] { locations = {}; });
     return locations;
 }
 
@@ -93,11 +96,13 @@ bool NamesReferenceSources(const char* name) {
 
 ReferenceTree& SupplementalReferences() {
     static ReferenceTree tree;
+    static const win::ModuleState reset([] { tree = {}; });
     return tree;
 }
 
 ReferenceTree& SectionReferences() {
     static ReferenceTree tree;
+    static const win::ModuleState reset([] { tree = {}; });
     return tree;
 }
 

@@ -9,6 +9,7 @@
 #include "libs/prep/tag_fields.h"
 #include "libs/prep/tag_strip.h"
 #include "libs/prep/tag_table.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -23,6 +24,7 @@ constexpr char kWalkStops[] = {'<', '[', ']', static_cast<char>(kMaskedOpen), st
 // unmasking walk will meet inside a region, whether the masking set its bit.
 std::map<std::string, std::vector<std::vector<bool>>>& Maskings() {
     static std::map<std::string, std::vector<std::vector<bool>>> maskings;
+    static const win::ModuleState reset([] { maskings = {}; });
     return maskings;
 }
 

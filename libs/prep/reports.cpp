@@ -26,6 +26,7 @@
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/tagged_writer.h"
 #include "libs/prep/text_search.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -80,6 +81,7 @@ const ReportDef kReports[] = {
 // The reports open in this job, by file name.
 std::map<std::string, std::unique_ptr<PrintFile>>& OpenReports() {
     static std::map<std::string, std::unique_ptr<PrintFile>> reports;
+    static const win::ModuleState reset([] { reports.clear(); });
     return reports;
 }
 
@@ -136,6 +138,7 @@ std::string Cleaned(char* text, std::size_t size) {
 
 ReportFlags& Findings() {
     static ReportFlags flags;
+    static const win::ModuleState reset([] { flags = {}; });
     return flags;
 }
 

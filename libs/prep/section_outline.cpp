@@ -4,12 +4,14 @@
 
 #include "libs/prep/renumber.h"
 #include "libs/prep/subpart_index.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
 
 std::vector<IndexEntryView>& Views() {
     static std::vector<IndexEntryView> views;
+    static const win::ModuleState reset([] { views = {}; });
     return views;
 }
 

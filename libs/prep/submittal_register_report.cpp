@@ -6,6 +6,7 @@
 
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/tagged_writer.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -44,6 +45,7 @@ struct PageState {
 
 PageState& Page() {
     static PageState state;
+    static const win::ModuleState reset([] { state = {}; });
     return state;
 }
 

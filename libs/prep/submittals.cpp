@@ -20,6 +20,7 @@
 #include "libs/prep/tagged_writer.h"
 #include "libs/prep/text_search.h"
 #include "libs/prep/xml_entities.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -504,6 +505,7 @@ void WriteDataLine(std::FILE* stream, const char* section, const std::string& pa
 
 SubmittalList& Submittals() {
     static SubmittalList list;
+    static const win::ModuleState reset([] { list = {}; });
     return list;
 }
 

@@ -9,6 +9,7 @@
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/prep/subpart_title.h"
 #include "libs/prep/tag_strip.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -107,11 +108,13 @@ void VisitSubpart(IndexWalk& walk, std::size_t at) {
 
 OutlineNumberState& NumberState() {
     static OutlineNumberState state{};
+    static const win::ModuleState reset([] { state = {}; });
     return state;
 }
 
 SubpartIndex& Index() {
     static SubpartIndex index;
+    static const win::ModuleState reset([] { index = {}; });
     return index;
 }
 

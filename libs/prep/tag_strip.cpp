@@ -7,6 +7,7 @@
 #include "libs/prep/tag_table.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/xml_entities.h"
+#include "platform/state.h"
 
 namespace qmprep {
 namespace {
@@ -78,16 +79,26 @@ void RemoveTagLeaveText(char* text, const char* name) {
 
 NormalizeCache& NormalizeSettings() {
     static NormalizeCache cache;
+    static const win::ModuleState reset([] {
+        std::lock_guard lock(cache.mutex);
+        cache.convertBreaks = -1;
+        cache.xmlFormRead = false;
+    });
     return cache;
 }
 
 int32_t StripTagsAndNormalize(char* text, int32_t size, int32_t xml) {
     NormalizeCache& cache = NormalizeSettings();
-    if (cache.convertBreaks == -1) cache.convertBreaks = ReadSetting(Setting::ConvertBreaks, 0);
-    if (xml == -1) {
-        if (!cache.xmlFormRead) Flags().xmlForm = ReadSetting(Setting::UseXmlFormat);
-        cache.xmlFormRead = true;
-        xml = Flags().xmlForm;
+    bool convertBreaks = false;
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.convertBreaks == -1) cache.convertBreaks = ReadSetting(Setting::ConvertBreaks, 0);
+        convertBreaks = cache.convertBreaks != 0;
+        if (xml == -1) {
+            if (!cache.xmlFormRead) Flags().xmlForm = ReadSetting(Setting::UseXmlFormat);
+            cache.xmlFormRead = true;
+            xml = Flags().xmlForm;
+        }
     }
     if (text == nullptr || size < 1) return 0;
     StripTags(text);
@@ -96,7 +107,7 @@ int32_t StripTagsAndNormalize(char* text, int32_t size, int32_t xml) {
         return 1;
     }
     ConvertXMLEntities(text, 3);
-    return CreateXMLEntities(text, size, cache.convertBreaks != 0, false);
+    return CreateXMLEntities(text, size, convertBreaks, false);
 }
 
 int32_t HasTextOrDigits(const char* text) {

@@ -2,6 +2,7 @@
 // Removal of tags, revision spans and white space from tagged text, in place in the
 // caller's buffer.
 #include <cstdint>
+#include <mutex>
 
 namespace qmprep {
 
@@ -30,6 +31,7 @@ int32_t StripTagsAndNormalize(char* text, int32_t size, int32_t xml);
 struct NormalizeCache {
     int32_t convertBreaks = -1;
     bool xmlFormRead = false;
+    std::mutex mutex;  // loader threads normalize beside the user-interface thread
 };
 NormalizeCache& NormalizeSettings();
 

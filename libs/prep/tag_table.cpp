@@ -1,58 +1,21 @@
 #include "libs/prep/tag_table.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "libs/common/tag_defaults.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/prep/shared/ini_path.h"
-#include "platform/profile.h"
+#include "platform/state.h"
+#include "tagformat/tag_definition_file.h"
 
 namespace qmprep {
 namespace {
 
 constexpr std::size_t kPathSize = 273;
-constexpr std::size_t kKeyListSize = 410;
-constexpr std::size_t kDefinitionRead = 254;
-constexpr std::size_t kRulesRead = 79;
+constexpr int kTagListSize = 410;
 constexpr int kSectionDefaults = 21000;
-
-// The sections the fields of a default definition go to, after its CODES value.
-constexpr const char* kFieldSections[] = {"MARGINS", "FONTS", "COLORS", "ATTRIBUTES"};
-
-void WriteValue(const char* section, const std::string& key, std::string_view value, const char* path) {
-    if (!value.empty()) win::WritePrivateProfileString(section, key.c_str(), std::string(value).c_str(), path);
-}
-
-// Writes one default definition ("NAME=codes|margins|fonts|colors|attributes|entities",
-// the entry ending at its first missing "|") and its rules.
-void WriteDefault(std::string_view definition, const std::string& rules, const char* path) {
-    const std::size_t equals = definition.find('=');
-    const std::string name(definition.substr(0, equals));
-    std::string_view rest = equals == std::string_view::npos ? std::string_view() : definition.substr(equals + 1);
-    std::size_t bar = rest.find('|');
-    win::WritePrivateProfileString("CODES", name.c_str(), std::string(rest.substr(0, bar)).c_str(), path);
-    WriteValue("RULES", name, rules, path);
-    for (const char* section : kFieldSections) {
-        if (bar == std::string_view::npos) return;
-        rest.remove_prefix(bar + 1);
-        bar = rest.find('|');
-        WriteValue(section, name, rest.substr(0, bar), path);
-    }
-    if (bar != std::string_view::npos) WriteValue("ENTITIES", name, rest.substr(bar + 1), path);
-}
-
-void WriteDefaults(const char* path) {
-    for (int i = 1; i <= qmcommon::DefaultTagCount(); ++i) {
-        const std::string definition = qmcommon::DefaultTagDefinition(kSectionDefaults, i).substr(0, kDefinitionRead);
-        WriteDefault(definition, qmcommon::DefaultTagRules(kSectionDefaults, i).substr(0, kRulesRead), path);
-    }
-}
-
-void ReadKeys(char* keys, const char* path) {
-    win::GetPrivateProfileString("CODES", nullptr, "", keys, kKeyListSize, path);
-}
 
 // The number of the table's first name that begins `name`.
 int32_t MatchName(const char* name) {
@@ -65,7 +28,10 @@ int32_t MatchName(const char* name) {
     return 0;
 }
 
+// Loaded once, by the first thread that asks; the others wait for it under the lock.
 void EnsureLoaded() {
+    static std::mutex loading;
+    std::lock_guard lock(loading);
     TagTable& table = Tags();
     if (table.count == -1) table.count = LoadTagTable(table.names, table.definitions);
 }
@@ -74,24 +40,30 @@ void EnsureLoaded() {
 
 TagTable& Tags() {
     static TagTable table;
+    static const win::ModuleState reset([] { table = {}; });
     return table;
 }
 
 int32_t LoadTagTable(char (*names)[kTagNameSize], char (*definitions)[kTagDefinitionSize]) {
     if (names == nullptr) return 0;
-    char path[kPathSize] = {};
-    ResolveIniPath(path, sizeof path, "section.ini");
-    char keys[kKeyListSize] = {};
-    ReadKeys(keys, path);
-    if (keys[0] == '\0') {
-        WriteDefaults(path);
-        ReadKeys(keys, path);
+    char resolved[kPathSize] = {};
+    ResolveIniPath(resolved, sizeof resolved, "section.ini");
+    const std::string path = resolved;
+    std::vector<std::string> keys = tagformat::ReadTagNames(path, kTagListSize);
+    if (keys.empty()) {
+        tagformat::WriteDefaultTags(path, kSectionDefaults);
+        keys = tagformat::ReadTagNames(path, kTagListSize);
     }
     int32_t count = 0;
-    for (const char* key = keys; *key != '\0' && count < kMaxTags; key += std::strlen(key) + 1, ++count) {
-        BoundedCopy(names[count], key, kTagNameSize);
-        if (definitions != nullptr)
-            win::GetPrivateProfileString("CODES", names[count], "", definitions[count], kTagDefinitionSize, path);
+    for (const std::string& key : keys) {
+        if (count == kMaxTags) break;
+        BoundedCopy(names[count], key.c_str(), kTagNameSize);
+        if (definitions != nullptr) {
+            const std::string value =
+                tagformat::ReadTagValue(path, "CODES", names[count], kTagDefinitionSize);
+            BoundedCopy(definitions[count], value.c_str(), kTagDefinitionSize);
+        }
+        ++count;
     }
     return count;
 }

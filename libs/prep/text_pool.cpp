@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "platform/state.h"
 #include "platform/ui.h"
 
 namespace qmprep {
@@ -22,6 +23,9 @@ struct Chunk {
 
 std::array<Chunk, kChunkTableSize>& Table() {
     static std::array<Chunk, kChunkTableSize> table;
+    static const win::ModuleState reset([] {
+        for (int32_t i = 0; i < kChunkTableSize; ++i) FreePoolChunk(i);
+    });
     return table;
 }
 
@@ -111,6 +115,7 @@ void FreePool(int32_t pool) {
 
 JobPools& Pools() {
     static JobPools pools;
+    static const win::ModuleState reset([] { pools = {}; });
     return pools;
 }
 

@@ -8,7 +8,7 @@
 #include "libs/print/job_driver.h"
 #include "libs/print/print_error.h"
 #include "libs/print/printer_select.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 QM_DEFINE_LIBRARY_ENTRY()
 
@@ -81,7 +81,7 @@ QM_EXPORT void QMAPI SetDeviceJ(uint32_t, PrinterInfo* info, int32_t copies, int
 QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* textMetric,
                                         uint32_t fontType, intptr_t ownerWindow) {
     return ExportGuard<int32_t>(0, [&] {
-        return tables::EnumFontFamProc(static_cast<const win::LOGFONTA*>(logFont),
+        return tagformat::EnumFontFamProc(static_cast<const win::LOGFONTA*>(logFont),
                                        static_cast<const win::TEXTMETRICA*>(textMetric), fontType,
                                        ownerWindow);
     });

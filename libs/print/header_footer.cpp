@@ -10,6 +10,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/state.h"
 
 namespace qmprint {
 namespace {
@@ -24,6 +25,7 @@ constexpr std::array<const char*, 7> kDays = {"Sunday",   "Monday", "Tuesday", "
 
 LocalClock& Clock() {
     static LocalClock clock = &win::GetLocalTime;
+    static const win::ModuleState reset([] { clock = &win::GetLocalTime; });
     return clock;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "platform/state.h"
 #include "platform/ui.h"
 #include "platform/ui_dialogs.h"
 #include "platform/window.h"
@@ -70,6 +71,11 @@ struct PrintJobState {
 PrintJobState g_job;
 bool g_colourAllowed = false;  // kept across jobs: PrintDiskFile prints with the last job's
 bool g_running = false;
+// The job itself is released where it ends (ResetState), its libraries unloaded there.
+const win::ModuleState g_flagsReset([] {
+    g_colourAllowed = false;
+    g_running = false;
+});
 
 void Note(int32_t code) {
     if (code < 0 && g_job.firstError == 0) g_job.firstError = code;

@@ -11,7 +11,7 @@
 
 namespace qmprint::layout {
 
-using tables::TagFormat;
+using tagformat::TagFormat;
 
 // The three walks over tokens: the page's own, a table head laid out again at the top of a
 // page, and the look-ahead that draws nothing.
@@ -32,7 +32,7 @@ struct Layout {
     int32_t pageLeft = 0, pageTop = 0, pageRight = 0, pageBottom = 0;
     int32_t columnLeft = 0, columnTop = 0, columnRight = 0, bottom = 0;
     int32_t x = 0, y = 0;
-    tables::TextLine pending;
+    tagformat::TextLine pending;
     int justify = 0;
     win::COLORREF colour = 0;
     int32_t shift = 0;
@@ -41,7 +41,7 @@ struct Layout {
     win::HFONT runFont = 0;
     win::HFONT baseFont = 0;
     win::HGDIOBJ replacedFont = 0;
-    tables::FontCache cache;
+    tagformat::FontCache cache;
     bool fontChanged = false;
     bool newElement = false;
     BookmarkOutputs bookmarks;
@@ -56,12 +56,12 @@ struct Layout {
     win::COLORREF startColour = 0;
     IncludeLevel levels[kMaxIncludeLevels];
     int level = 0;
-    tables::TagFormatTable formats;
+    tagformat::TagFormatTable formats;
     TagScanState scan;
     qmprep::OutlineNumberState numbering{};
     qmprep::OutlineNumberState savedNumbering{};
     const TagFormat* tabFormat = nullptr;
-    tables::RevisionColours revisions{};
+    tagformat::RevisionColours revisions{};
     int savedDc = 0;
     bool open = false;
     std::string styleFile;

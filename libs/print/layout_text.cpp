@@ -21,18 +21,18 @@ void ReplaceComposedFont(Layout& l, const win::LOGFONTA& font) {
 }
 
 void DrawPending(Layout& l, int32_t height) {
-    switch (tables::LineJustification(l.pending)) {
+    switch (tagformat::LineJustification(l.pending)) {
     case 0:
-        tables::DrawRuns(l.cache, l.pending, l.y, height, l.colours, l.suppress);
+        tagformat::DrawRuns(l.cache, l.pending, l.y, height, l.colours, l.suppress);
         return;
     case 1:
-        tables::TrimLineEnd(l.cache, l.pending);
-        tables::DrawRunsAt(l.cache, l.pending, (l.columnLeft + l.columnRight - tables::LineWidth(l.pending)) / 2, l.y,
+        tagformat::TrimLineEnd(l.cache, l.pending);
+        tagformat::DrawRunsAt(l.cache, l.pending, (l.columnLeft + l.columnRight - tagformat::LineWidth(l.pending)) / 2, l.y,
                            height, l.colours, l.suppress);
         return;
     default:
-        tables::TrimLineEnd(l.cache, l.pending);
-        tables::DrawRunsAt(l.cache, l.pending, l.columnRight - tables::LineWidth(l.pending), l.y, height, l.colours,
+        tagformat::TrimLineEnd(l.cache, l.pending);
+        tagformat::DrawRunsAt(l.cache, l.pending, l.columnRight - tagformat::LineWidth(l.pending), l.y, height, l.colours,
                            l.suppress);
     }
 }
@@ -51,7 +51,7 @@ bool IsPrintable(std::string_view text) {
     });
 }
 
-win::SIZE Measure(Layout& l, std::string_view text) { return tables::MeasureText(l.cache, l.composedFont, text); }
+win::SIZE Measure(Layout& l, std::string_view text) { return tagformat::MeasureText(l.cache, l.composedFont, text); }
 
 // Places one piece on the pending line; false when no font can be had.
 bool PlacePiece(Layout& l, const std::string& text, win::SIZE size, Walk walk) {
@@ -59,7 +59,7 @@ bool PlacePiece(Layout& l, const std::string& text, win::SIZE size, Walk walk) {
         l.runFont = walk == Walk::kLookAhead ? l.composedFont : l.cache.Find(l.composed, l.pending);
         if (l.runFont == 0) return false;
     }
-    tables::TextRun piece;
+    tagformat::TextRun piece;
     piece.text = text;
     piece.justify = l.justify;
     piece.x = l.x;
@@ -69,7 +69,7 @@ bool PlacePiece(Layout& l, const std::string& text, win::SIZE size, Walk walk) {
     piece.bookmarkStart = l.bookmarks.start;
     piece.nesting = l.scan.nesting;
     piece.colour = l.colour;
-    tables::AppendTextRun(l.pending, piece, !l.newElement);
+    tagformat::AppendTextRun(l.pending, piece, !l.newElement);
     l.x += size.cx;
     l.newElement = l.fontChanged = false;
     if (l.bookmarks.start && IsPrintable(text)) {
@@ -97,16 +97,16 @@ bool WiderThanColumn(Layout& l, const std::string& text) {
 
 }  // namespace
 
-void ComposeFont(Layout& l) { ReplaceComposedFont(l, tables::ComposeLogFont(l.scan.stack, l.composed)); }
+void ComposeFont(Layout& l) { ReplaceComposedFont(l, tagformat::ComposeLogFont(l.scan.stack, l.composed)); }
 
 bool GivesFont(const TagFormat* format, uint32_t entryFlags) {
-    return (format->formatFlags & tables::kFormatOwnFont) != 0 || (entryFlags & tables::kFormatOwnFont) != 0;
+    return (format->formatFlags & tagformat::kFormatOwnFont) != 0 || (entryFlags & tagformat::kFormatOwnFont) != 0;
 }
 
 int32_t OutputLine(Layout& l, bool draw) {
     int32_t height = 0;
     if (!l.pending.empty()) {
-        height = tables::LineHeight(l.pending);
+        height = tagformat::LineHeight(l.pending);
         if (draw) {
             l.lastLineHeight = height;
             DrawPending(l, height);
@@ -124,17 +124,17 @@ int32_t OutputLine(Layout& l, bool draw) {
 
 void SetTextBox(Layout& l, bool opening, float firstLine) {
     double left = 0, right = 0;
-    const tables::FormatStack& stack = l.scan.stack;
+    const tagformat::FormatStack& stack = l.scan.stack;
     for (int i = 0; i < stack.depth; ++i) {
         const TagFormat* format = stack.entries[i].format;
-        if (format == nullptr || (format->formatFlags & tables::kFormatMargins) == 0) continue;
+        if (format == nullptr || (format->formatFlags & tagformat::kFormatMargins) == 0) continue;
         left += format->leftMargin;
         right += format->rightMargin;
     }
     if (l.scan.numberingOn && l.alphanumeric) {
         left += l.numbering.indent;
         for (int i = 0; i < stack.depth; ++i)
-            if (stack.entries[i].format != nullptr && (stack.entries[i].format->kindFlags & tables::kKindNumbered) != 0)
+            if (stack.entries[i].format != nullptr && (stack.entries[i].format->kindFlags & tagformat::kKindNumbered) != 0)
                 left += l.numbering.numberWidth;
     }
     const int32_t oldLeft = l.columnLeft;

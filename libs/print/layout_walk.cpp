@@ -53,46 +53,46 @@ void CloseIncludeLevel(Layout& l) {
 }
 
 bool IsNumbered(const Layout& l, const TagFormat* format) {
-    if ((format->kindFlags & (tables::kKindPart | tables::kKindSubpart)) == 0 || !l.scan.numberingOn) return false;
+    if ((format->kindFlags & (tagformat::kKindPart | tagformat::kKindSubpart)) == 0 || !l.scan.numberingOn) return false;
     return !(IsInsideDeleted(l.scan) && (l.format & print_bits::kFmtNoRevisions) != 0);
 }
 
 void TakeJustificationAndColour(Layout& l, const TagFormat* format, uint32_t entryFlags, const TagFormat* opened) {
-    if ((format->formatFlags & tables::kFormatCentred) != 0 || (entryFlags & tables::kFormatJustify) != 0)
-        l.justify = tables::CurrentJustification(l.scan.stack);
-    if (l.colours && (format->kindFlags & tables::kKindColours) != 0)
-        l.colour = tables::CurrentTextColour(l.scan.stack, opened, l.revisions);
+    if ((format->formatFlags & tagformat::kFormatCentred) != 0 || (entryFlags & tagformat::kFormatJustify) != 0)
+        l.justify = tagformat::CurrentJustification(l.scan.stack);
+    if (l.colours && (format->kindFlags & tagformat::kKindColours) != 0)
+        l.colour = tagformat::CurrentTextColour(l.scan.stack, opened, l.revisions);
 }
 
 void OpeningEvent(Layout& l) {
     const TagFormat* format = l.scan.tag;
-    const tables::FormatStackEntry& entry = l.scan.stack.entries[l.scan.stack.depth - 1];
+    const tagformat::FormatStackEntry& entry = l.scan.stack.entries[l.scan.stack.depth - 1];
     l.newElement = true;
-    if ((format->kindFlags & tables::kKindSubscript) != 0) {
+    if ((format->kindFlags & tagformat::kKindSubscript) != 0) {
         win::TEXTMETRICA metrics{};
         win::GetTextMetrics(l.dc, &metrics);
         l.shift = -metrics.tmDescent;
-    } else if ((format->kindFlags & tables::kKindSuperscript) != 0) {
+    } else if ((format->kindFlags & tagformat::kKindSuperscript) != 0) {
         l.shift = -l.composed.lfHeight / 2;
     }
     if (GivesFont(format, entry.flags)) ComposeFont(l);
     if (IsNumbered(l, format) &&
-        qmprep::NextOutlineNumber((format->kindFlags & tables::kKindPart) != 0, false, &l.numbering) == 1) {
+        qmprep::NextOutlineNumber((format->kindFlags & tagformat::kKindPart) != 0, false, &l.numbering) == 1) {
         l.scan.token += l.numbering.display;
         if (l.scan.token.size() > kMaxNumberedToken) l.scan.token.resize(kMaxNumberedToken);
     }
-    if ((format->formatFlags & tables::kFormatMargins) != 0 || (entry.flags & tables::kFormatMargins) != 0)
+    if ((format->formatFlags & tagformat::kFormatMargins) != 0 || (entry.flags & tagformat::kFormatMargins) != 0)
         SetTextBox(l, true, entry.indent);
     TakeJustificationAndColour(l, format, entry.flags, format);
 }
 
-void ClosingEvent(Layout& l, const TagFormat* format, const tables::FormatStackEntry& closed) {
+void ClosingEvent(Layout& l, const TagFormat* format, const tagformat::FormatStackEntry& closed) {
     l.newElement = true;
     l.shift = 0;
     if (GivesFont(format, closed.flags)) ComposeFont(l);
     if (IsNumbered(l, format))
-        qmprep::NextOutlineNumber((format->kindFlags & tables::kKindPart) != 0, true, &l.numbering);
-    if ((format->formatFlags & tables::kFormatMargins) != 0 || (closed.flags & tables::kFormatMargins) != 0)
+        qmprep::NextOutlineNumber((format->kindFlags & tagformat::kKindPart) != 0, true, &l.numbering);
+    if ((format->formatFlags & tagformat::kFormatMargins) != 0 || (closed.flags & tagformat::kFormatMargins) != 0)
         SetTextBox(l, false, 0);
     TakeJustificationAndColour(l, format, closed.flags, nullptr);
 }
@@ -172,7 +172,7 @@ bool Walker::EndOfText(std::size_t& position) {
     position = l_.levels[l_.level].position;
     for (int i = l_.scan.stack.depth - 1; i >= 0; --i) {
         if (l_.scan.stack.entries[i].format != include) continue;
-        const tables::FormatStackEntry closed = l_.scan.stack.entries[i];
+        const tagformat::FormatStackEntry closed = l_.scan.stack.entries[i];
         l_.scan.stack.Remove(include);
         ClosingEvent(l_, include, closed);
         break;
@@ -213,7 +213,7 @@ bool Walker::Token(std::size_t& position, std::size_t next, WalkResult& result) 
     bool includeOpened = false;
     if (format != nullptr && !scan.closing) {
         OpeningEvent(l_);
-        if ((format->kindFlags & tables::kKindInclude) != 0 && walk_ == Walk::kMain)
+        if ((format->kindFlags & tagformat::kKindInclude) != 0 && walk_ == Walk::kMain)
             includeOpened = OpenIncludeFile(l_, format, scan.tagText, next);
         if (format == l_.tabFormat && (!scan.token.empty() || !l_.pending.empty())) {
             if (scan.gridPage > 0) scan.token.clear();
@@ -226,7 +226,7 @@ bool Walker::Token(std::size_t& position, std::size_t next, WalkResult& result) 
     }
     if (format != nullptr && scan.closing) {
         ClosingEvent(l_, format, scan.closedEntry);
-        if ((format->kindFlags & tables::kKindInclude) != 0 && walk_ == Walk::kMain && l_.level > 0 &&
+        if ((format->kindFlags & tagformat::kKindInclude) != 0 && walk_ == Walk::kMain && l_.level > 0 &&
             l_.levels[l_.level].include == format) {
             CloseIncludeLevel(l_);
             next = l_.levels[l_.level].position;
@@ -281,7 +281,7 @@ struct SavedLayout {
     win::HFONT runFont;
     TagScanState scan;
     int32_t columnLeft, columnRight, columnTop, bottom, x, y;
-    tables::TextLine pending;
+    tagformat::TextLine pending;
     int justify;
     win::COLORREF colour;
     int32_t shift;
@@ -358,7 +358,7 @@ void RepeatTableHead(Layout& l) {
     if (kept == kNoPosition || scan.headEnd > kept) return;
     const int32_t left = l.columnLeft, right = l.columnRight, bottom = l.bottom;
     const int justify = l.justify;
-    tables::TextLine pending = std::move(l.pending);
+    tagformat::TextLine pending = std::move(l.pending);
     l.pending.clear();
     std::size_t position = scan.headStart;
     Walker walker(l, Walk::kHead, scan.headEnd);

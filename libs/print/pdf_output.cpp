@@ -297,13 +297,13 @@ void WritePdfLink(PdfJobState& pdf, win::HDC dc, const LayoutLine& line) {
     std::size_t start = 0;
     if (line.bookmarkReady) {
         const auto marked = std::find_if(line.runs.begin(), line.runs.end(),
-                                         [](const tables::TextRun& run) { return run.bookmarkStart; });
+                                         [](const tagformat::TextRun& run) { return run.bookmarkStart; });
         if (marked != line.runs.end()) start = std::size_t(marked - line.runs.begin());
     }
     std::string text;
     for (std::size_t i = start; i < line.runs.size(); ++i) text += line.runs[i].text;
     text.resize(std::min(text.size(), kMaxLineText));
-    const tables::TextRun& first = line.runs[start];
+    const tagformat::TextRun& first = line.runs[start];
     if (pdf.tocLinkMode) {
         const std::string number = LineSectionNumber(text);
         if (ValidSection(pdf, number)) {

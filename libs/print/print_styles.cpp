@@ -15,10 +15,10 @@ constexpr std::size_t kMaxAttributeName = 80;
 }  // namespace
 
 void LoadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format,
-                     tables::TagFormatTable& table) {
-    tables::LoadFontNames(owner);
+                     tagformat::TagFormatTable& table) {
+    tagformat::LoadFontNames(owner);
     table.count = 0;
-    tables::LoadTagFormats(PrintStrings(), styleFile, format, 0, table);
+    tagformat::LoadTagFormats(PrintStrings(), styleFile, format, 0, table);
 }
 
 int32_t TextWidth(win::HDC dc, const char* text) {

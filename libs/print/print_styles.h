@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "platform/win_types.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 namespace qmprint {
 
 // Loads the installed font names and the tag formats of a style file with the Format
 // word's hiding switches and no font scaling.
 void LoadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format,
-                     tables::TagFormatTable& table);
+                     tagformat::TagFormatTable& table);
 
 // The width in logical units of the text in the device context's selected font.
 int32_t TextWidth(win::HDC dc, const char* text);

@@ -13,7 +13,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_job.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 namespace qmprint {
 namespace {
@@ -476,9 +476,9 @@ int CountRegisterPages(const RegisterJob& job, const RegisterForm& form, const s
 }
 
 int PrintSubmittalRegister(const RegisterJob& job, const std::string& data) {
-    tables::LoadFontNames(job.owner);
+    tagformat::LoadFontNames(job.owner);
     const auto makeFont = [](int height, int weight) {
-        win::LOGFONTA lf = tables::FindLoadedFont("Arial");
+        win::LOGFONTA lf = tagformat::FindLoadedFont("Arial");
         lf.lfHeight = -height;
         lf.lfWeight = weight;
         lf.lfItalic = lf.lfUnderline = lf.lfStrikeOut = 0;

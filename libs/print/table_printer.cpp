@@ -14,7 +14,7 @@ constexpr int kMaxGap = 40;
 
 GridTableState ToGrid(const TagScanState& s) {
     return GridTableState{s.gridPage, s.headerRows, s.borders, s.borderStyle, s.tableFontStep,
-                          s.formats, s.add, s.del, s.srf, s.rid, s.count};
+                          s.formats, s.add, s.del, s.srf, s.rid, s.count, &s.stack};
 }
 
 void FromGrid(TagScanState& s, const GridTableState& g) {
@@ -70,13 +70,13 @@ void* MakeGrid(TableRequest& r, win::HDC dc, const TableGrid& grid, GridTableSta
 }
 
 // The file's own tag formats back in the state, since the grid points it at its own.
-void RestoreFormats(TagScanState& state, const tables::TagFormat* formats, int count) {
+void RestoreFormats(TagScanState& state, const tagformat::TagFormat* formats, int count) {
     state.formats = formats;
     state.count = count;
-    state.add = tables::FindTagFormat("ADD", formats, count);
-    state.del = tables::FindTagFormat("DEL", formats, count);
-    state.srf = tables::FindTagFormat("SRF", formats, count);
-    state.rid = tables::FindTagFormat("RID", formats, count);
+    state.add = tagformat::FindTagFormat("ADD", formats, count);
+    state.del = tagformat::FindTagFormat("DEL", formats, count);
+    state.srf = tagformat::FindTagFormat("SRF", formats, count);
+    state.rid = tagformat::FindTagFormat("RID", formats, count);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ int PrintTable(TableRequest& request, win::HDC dc, const TableGrid& grid) {
         request.text == nullptr)
         return kPrintGeneral;
     TagScanState& state = *request.state;
-    const tables::TagFormat* formats = state.formats;
+    const tagformat::TagFormat* formats = state.formats;
     const int count = state.count;
     GridTableState fields = ToGrid(state);
     if (state.grid == nullptr) {

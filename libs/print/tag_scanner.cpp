@@ -6,7 +6,7 @@ namespace qmprint {
 
 namespace {
 
-using tables::TagFormat;
+using tagformat::TagFormat;
 
 constexpr char kTab = 19;
 constexpr char kLineBreak = 20;
@@ -18,11 +18,11 @@ bool IsKind(const TagFormat* format, uint32_t kind) {
 }
 
 bool IsPartOrSubpart(const TagFormat* format) {
-    return IsKind(format, tables::kKindPart | tables::kKindSubpart);
+    return IsKind(format, tagformat::kKindPart | tagformat::kKindSubpart);
 }
 
 bool IsTitle(const TagFormat* format) {
-    return IsKind(format, tables::kKindTitle | tables::kKindOrganisation);
+    return IsKind(format, tagformat::kKindTitle | tagformat::kKindOrganisation);
 }
 
 bool IsOpen(const TagScanState& state, const TagFormat* format) {
@@ -51,7 +51,7 @@ std::size_t ExtractWord(const std::string& text, std::size_t position, TagScanSt
     while (end < text.size() && !IsWordEnd(text[end], blanksJoin)) ++end;
     while (end < text.size() && (text[end] == ' ' || text[end] == kNoBreakSpace)) ++end;
     end = std::min(end, position + kMaxTokenText);
-    state.token = tables::DecodeEntities(text.substr(position, end - position));
+    state.token = tagformat::DecodeEntities(text.substr(position, end - position));
     return end;
 }
 
@@ -66,7 +66,7 @@ std::string ShownTag(const std::string& tagText) {
     std::string shown = "<";
     for (char c : tagText)
         if (c != '"') shown += c;
-    return tables::DecodeEntities(shown + ">");
+    return tagformat::DecodeEntities(shown + ">");
 }
 
 // The numbering state saved at the first part inside deleted text comes back at the next
@@ -78,7 +78,7 @@ void RestoreNumbering(TagScanState& state) {
 }
 
 void OpeningOutsideDeleted(TagScanState& state, const TagFormat* format, BookmarkOutputs* bookmarks) {
-    if (IsKind(format, tables::kKindSectionTitle) && bookmarks != nullptr) {
+    if (IsKind(format, tagformat::kKindSectionTitle) && bookmarks != nullptr) {
         bookmarks->title = true;
         bookmarks->start = true;
     }
@@ -86,7 +86,7 @@ void OpeningOutsideDeleted(TagScanState& state, const TagFormat* format, Bookmar
     ++state.nesting;
     if (bookmarks != nullptr) {
         bookmarks->start = true;
-        if (IsKind(format, tables::kKindPart)) bookmarks->part = true;
+        if (IsKind(format, tagformat::kKindPart)) bookmarks->part = true;
     }
     RestoreNumbering(state);
 }
@@ -99,7 +99,7 @@ void OpeningInsideDeleted(TagScanState& state, const TagFormat* format) {
 
 void ReportEvent(TagScanState& state, const TagFormat* format, uint32_t entryFlags, bool closing,
                  const std::string& tagText, const ScanOptions& options) {
-    if (!tables::ChangesFormat(*format, entryFlags, options.colours)) return;
+    if (!tagformat::ChangesFormat(*format, entryFlags, options.colours)) return;
     state.tag = format;
     state.closing = closing;
     state.tagText = tagText;
@@ -112,7 +112,7 @@ void EndTag(std::string& text, std::size_t after, TagScanState& state, const Tag
         if (state.nesting != -1) --state.nesting;
         RestoreNumbering(state);
     }
-    if (IsKind(format, tables::kKindTable)) {
+    if (IsKind(format, tagformat::kKindTable)) {
         state.headStart = state.headEnd = kNoPosition;
         state.tableOpen = state.tableHeadSeen = false;
     }
@@ -128,29 +128,29 @@ void EndTag(std::string& text, std::size_t after, TagScanState& state, const Tag
             }
         if (state.stack.Remove(format)) ReportEvent(state, format, state.closedEntry.flags, true, tagText, options);
     }
-    if (IsKind(format, tables::kKindTableHead)) state.headEnd = after;
+    if (IsKind(format, tagformat::kKindTableHead)) state.headEnd = after;
 }
 
 void StartTag(const std::string& text, std::size_t position, std::size_t after, TagScanState& state,
               const TagFormat* format, const std::string& tagText, const ScanOptions& options) {
-    if (IsKind(format, tables::kKindTable)) {
+    if (IsKind(format, tagformat::kKindTable)) {
         state.tableOpen = true;
         state.tableHeadSeen = false;
         state.headStart = state.headEnd = kNoPosition;
     }
-    if (IsKind(format, tables::kKindTableHead)) {
+    if (IsKind(format, tagformat::kKindTableHead)) {
         state.headStart = after;
         state.tableHeadSeen = true;
     }
     if (IsTitle(format)) ++state.titlesOpened;
-    if (IsKind(format, tables::kKindMeta) &&
+    if (IsKind(format, tagformat::kKindMeta) &&
         text.compare(position, std::strlen(qmprep::kAutoNumberTrue), qmprep::kAutoNumberTrue) == 0) {
         state.numberingOn = true;
         if (state.numbering != nullptr) state.numbering->enabled = 1;
     }
-    if (IsKind(format, tables::kKindEmpty)) {
-        if (IsKind(format, tables::kKindNeed)) state.need = true;
-        if (IsKind(format, tables::kKindPageBreak)) state.pageBreak = true;
+    if (IsKind(format, tagformat::kKindEmpty)) {
+        if (IsKind(format, tagformat::kKindNeed)) state.need = true;
+        if (IsKind(format, tagformat::kKindPageBreak)) state.pageBreak = true;
         return;
     }
     if (!state.stack.Push(tagText, format)) {
@@ -175,11 +175,11 @@ std::size_t Tag(std::string& text, std::size_t position, TagScanState& state, co
     const std::size_t close = TagEnd(text, position);
     if (close == kNoPosition) return ExtractWord(text, position, state);
     const std::string tagText = text.substr(position + 1, close - position - 1);
-    const TagFormat* format = tables::FindTagFormat(tagText, state.formats, state.count);
+    const TagFormat* format = tagformat::FindTagFormat(tagText, state.formats, state.count);
     if (format == nullptr) return ExtractWord(text, position, state);
     const std::size_t after = close + 1;
     const bool closing = tagText[0] == '/';
-    if (!closing && (format->formatFlags & tables::kFormatHidden) != 0) {
+    if (!closing && (format->formatFlags & tagformat::kFormatHidden) != 0) {
         const std::size_t skipped = SkipElement(text, after, format->name);
         if (skipped != kNoPosition) return skipped;
     }
@@ -191,7 +191,7 @@ std::size_t Tag(std::string& text, std::size_t position, TagScanState& state, co
     }
     if (options.showTags)
         state.token = ShownTag(tagText);
-    else if (IsKind(format, tables::kKindEntity))
+    else if (IsKind(format, tagformat::kKindEntity))
         state.token = format->entityText;
     if (closing)
         EndTag(text, after, state, format, tagText, options);
@@ -202,16 +202,16 @@ std::size_t Tag(std::string& text, std::size_t position, TagScanState& state, co
 
 }  // namespace
 
-void TagScanState::UseFormats(const tables::TagFormatTable& table) {
+void TagScanState::UseFormats(const tagformat::TagFormatTable& table) {
     formats = table.formats;
     count = table.count;
-    add = tables::FindTagFormat("ADD", table);
-    del = tables::FindTagFormat("DEL", table);
-    srf = tables::FindTagFormat("SRF", table);
-    rid = tables::FindTagFormat("RID", table);
+    add = tagformat::FindTagFormat("ADD", table);
+    del = tagformat::FindTagFormat("DEL", table);
+    srf = tagformat::FindTagFormat("SRF", table);
+    rid = tagformat::FindTagFormat("RID", table);
 }
 
-bool IsInsideDeleted(const TagScanState& state) { return state.stack.HasKind(tables::kKindDeleted); }
+bool IsInsideDeleted(const TagScanState& state) { return state.stack.HasKind(tagformat::kKindDeleted); }
 
 std::size_t SkipElement(const std::string& text, std::size_t from, const std::string& name) {
     const std::string open = "<" + name;
@@ -249,7 +249,7 @@ std::size_t NextTagToken(std::string& text, std::size_t position, TagScanState& 
     case '\r':
         return position + 1;
     case kTab:
-        state.token = tables::TabText();
+        state.token = tagformat::TabText();
         return position + 1;
     case kLineBreak:
         state.lineBreak = true;

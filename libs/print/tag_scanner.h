@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "libs/prep/shared/outline_number.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 namespace qmprint {
 
@@ -20,12 +20,12 @@ constexpr std::size_t kMaxTagText = 209;
 // The scanner's state record; cleared when a file opens.
 struct TagScanState {
     std::string token;                       // text of the last token
-    const tables::TagFormat* tag = nullptr;  // format of the last tag event, none for text
+    const tagformat::TagFormat* tag = nullptr;  // format of the last tag event, none for text
     std::string tagText;                     // the last reported tag, without "<" and ">"
-    tables::FormatStack stack;
-    tables::FormatStackEntry closedEntry;  // the entry the last end tag took off the stack
+    tagformat::FormatStack stack;
+    tagformat::FormatStackEntry closedEntry;  // the entry the last end tag took off the stack
     // Elements opened past the stack's depth, innermost last: their end tags pop nothing.
-    std::vector<const tables::TagFormat*> overflow;
+    std::vector<const tagformat::TagFormat*> overflow;
     bool lineBreak = false;
     bool closing = false;
     bool pageBreak = false;
@@ -49,15 +49,15 @@ struct TagScanState {
     int tableFontStep = 0;
     void* grid = nullptr;
     // The file's tag formats and four of them looked up at open.
-    const tables::TagFormat* formats = nullptr;
+    const tagformat::TagFormat* formats = nullptr;
     int count = 0;
-    const tables::TagFormat* add = nullptr;
-    const tables::TagFormat* del = nullptr;
-    const tables::TagFormat* srf = nullptr;
-    const tables::TagFormat* rid = nullptr;
+    const tagformat::TagFormat* add = nullptr;
+    const tagformat::TagFormat* del = nullptr;
+    const tagformat::TagFormat* srf = nullptr;
+    const tagformat::TagFormat* rid = nullptr;
 
     // Points the record at a table and looks up ADD, DEL, SRF and RID in it.
-    void UseFormats(const tables::TagFormatTable& table);
+    void UseFormats(const tagformat::TagFormatTable& table);
 };
 
 // How a call reads: tags shown, measuring only (the look-ahead: no bookmark outputs),

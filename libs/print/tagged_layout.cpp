@@ -62,7 +62,7 @@ int StartTaggedPage(Layout& l, int page, const PrintFormat& format) {
     l.x = l.columnLeft;
     l.y = l.columnTop;
     RepeatTableHead(l);
-    if (!l.pending.empty()) l.x = l.columnLeft + tables::LineWidth(l.pending);
+    if (!l.pending.empty()) l.x = l.columnLeft + tagformat::LineWidth(l.pending);
     return 1;
 }
 
@@ -101,10 +101,10 @@ double StyleInches(const std::string& stylePath, const char* key) {
 // Margins and base font from the root element's format; a root without one keeps one-inch
 // margins and a 10-point Courier New.
 void SetUpPage(Layout& l, const std::string& root) {
-    const TagFormat* format = tables::FindTagFormat(root, l.formats);
+    const TagFormat* format = tagformat::FindTagFormat(root, l.formats);
     win::LOGFONTA font{};
     if (format != nullptr) {
-        const std::string path = tables::LocateIniFile(l.styleFile);
+        const std::string path = tagformat::LocateIniFile(l.styleFile);
         const double top = StyleInches(path, "TOP"), bot = StyleInches(path, "BOT");
         l.pageTop = std::max(0, static_cast<int32_t>(top * 72) - l.page.offsetY);
         l.pageBottom = static_cast<int32_t>(l.page.height - bot * 72 + l.page.offsetY);
@@ -115,7 +115,7 @@ void SetUpPage(Layout& l, const std::string& root) {
         l.pageTop = l.pageLeft = 72;
         l.pageBottom = l.page.height - 72;
         l.pageRight = l.page.width - 72;
-        font = tables::FindLoadedFont("Courier New");
+        font = tagformat::FindLoadedFont("Courier New");
         font.lfHeight = -10;
     }
     l.baseFont = win::CreateFontIndirect(&font);
@@ -182,8 +182,8 @@ void LoadStyles(Layout& l, LayoutJob& job, const PrintFormat& format) {
                                                                              : qmprep::kAutoNumberDecimal;
     l.scan.numbering = &l.numbering;
     l.scan.saved = &l.savedNumbering;
-    l.tabFormat = tables::FindTagFormat("TAB", l.formats);
-    l.revisions = tables::TakeRevisionColours(l.formats, tables::kPrintRevisionDefaults);
+    l.tabFormat = tagformat::FindTagFormat("TAB", l.formats);
+    l.revisions = tagformat::TakeRevisionColours(l.formats, tagformat::kPrintRevisionDefaults);
 }
 
 void TakeSwitches(Layout& l, const LayoutJob& job, const PrintFormat& format) {

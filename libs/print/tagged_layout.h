@@ -15,7 +15,7 @@
 #include "libs/abi/records.h"
 #include "libs/print/tag_scanner.h"
 #include "platform/win_types.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 
 namespace qmprint {
 
@@ -36,7 +36,7 @@ struct PageGeometry {
 // One output line as the PDF line callback sees it: its runs, top and height, and the
 // layout's bookmark flags (the callback clears those it used).
 struct LayoutLine {
-    const tables::TextLine& runs;
+    const tagformat::TextLine& runs;
     int32_t top;
     int32_t height;
     bool& bookmarkReady;
@@ -85,7 +85,7 @@ struct LayoutJob {
     // The styles read in this job, by style file and format word: each is read once a job
     // (reading the style file and the installed fonts for every file cost more than laying
     // the file out).
-    std::map<std::pair<std::string, uint32_t>, tables::TagFormatTable> styles;
+    std::map<std::pair<std::string, uint32_t>, tagformat::TagFormatTable> styles;
     // A document starts: the bookmark list of the last one is dropped.
     std::function<void(LayoutJob&)> documentStarting;
     // The PDF line callback, after each output line while outputFile is set.

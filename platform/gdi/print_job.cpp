@@ -4,6 +4,7 @@
 
 #include "platform/gdi/dc_object.h"
 #include "platform/last_error.h"
+#include "platform/state.h"
 
 namespace win {
 
@@ -21,6 +22,17 @@ int Abort(gdi::DeviceContext& dc) {
     return SP_APPABORT;
 }
 
+// Print job identifiers count up from 1 in each process, as a spooler's do from its start.
+int& JobCount() {
+    static int jobs = 0;
+    return jobs;
+}
+
+const bool kJobsRegistered = [] {
+    RegisterStateReset([] { JobCount() = 0; });
+    return true;
+}();
+
 }  // namespace
 
 int StartDoc(HDC hdc, const DOCINFOA* doc) {
@@ -33,8 +45,7 @@ int StartDoc(HDC hdc, const DOCINFOA* doc) {
     if (result <= 0) return result;
     dc->docOpen = true;
     dc->pages = 0;
-    static int jobs = 0;
-    return ++jobs;
+    return ++JobCount();
 }
 
 int StartPage(HDC hdc) {

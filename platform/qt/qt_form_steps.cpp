@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
@@ -118,7 +119,14 @@ private:
 
     void Set(const Step& step, QObject* control) {
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            // The step ends as leaving the box does, so its check on leaving runs.
             edit->setText(toQt(step.text));
+            emit edit->editingFinished();
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            bool number = false;
+            const int value = toQt(step.text).toInt(&number);
+            if (!number) Fail(step, "not a number");
+            spin->setValue(value);
         } else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable()) {
             combo->setEditText(toQt(step.text));
         } else if (combo) {

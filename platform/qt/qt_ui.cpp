@@ -10,6 +10,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form_steps.h"
+#include "platform/qt/qt_help_browser.h"
 #include "platform/qt/qt_run.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
@@ -198,6 +199,7 @@ void InstallQtUi() {
     InstallQtEventLoop();
     InstallQtClipboard();
     InstallFormSteps();
+    InstallQtHelpBrowser();
     if (!InstallScriptFromEnvironment()) SetHandler(std::make_shared<QtUiHandler>());
 }
 

@@ -92,6 +92,9 @@ public:
     void Flash() override {
         if (widget_) QApplication::alert(widget_);
     }
+    void Close() override {
+        if (widget_ && widget_->isWindow()) widget_->close();
+    }
 
     int ItemCount() const override {
         auto* list = qobject_cast<QListWidget*>(widget_.data());

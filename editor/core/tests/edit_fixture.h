@@ -20,7 +20,11 @@ class Records : public editor::UndoRecorder {
 public:
     void AddString(int p, std::string_view t) override { Log("AddString", p, std::string(t)); }
     void DelString(std::string_view t, int from, int) override { Log("DelString", from, std::string(t)); }
-    void AddTag(int p, std::string_view t, const editor::StackEntry*) override { Log("AddTag", p, std::string(t)); }
+    // The marker recorded, shown as its tag.
+    void AddTag(int p, std::string_view t, const editor::StackEntry*) override {
+        const editor::StackEntry* e = t.size() == editor::kMarkerLength ? editor::DecodeMarker(std::string(t).c_str()) : nullptr;
+        Log("AddTag", p, e != nullptr ? e->FormatTag(false) : "not a marker: " + std::string(t));
+    }
     void DelTag(int p, editor::StackEntry* e) override {
         Log("DelTag", p, e->FormatTag(false));
         kept.emplace_back(e);

@@ -44,6 +44,15 @@ TEST_F(EditorElementListTest, PairsTextInsideTheRoot) {
     EXPECT_EQ(e[3], e[0]->mate);
 }
 
+TEST_F(EditorElementListTest, EmptyElementsLieInsideTheOpenElement) {
+    auto e = Push({"<SEC>", "<MTA NAME=SUBFORMAT CONTENT=NEW>", "<PRT>", "<PGE>", "</PRT>", "<&END>", "</SEC>"});
+    EXPECT_EQ(e[0], e[1]->parent);
+    EXPECT_EQ(e[2], e[3]->parent);
+    EXPECT_EQ(e[0], e[5]->parent);
+    EXPECT_EQ(nullptr, e[1]->mate);
+    EXPECT_EQ(e[4], e[2]->mate);
+}
+
 TEST_F(EditorElementListTest, MisnestedEndMatesBelowTheTop) {
     auto e = Push({"<SEC>", "<PRT>", "<TXT>", "</PRT>", "</TXT>", "</SEC>"});
     EXPECT_EQ(e[1], e[3]->mate);

@@ -63,6 +63,11 @@ TEST_F(EditorBindingsTest, MissingTagLibGivesEveryFailureValue) {
 }
 
 TEST_F(EditorBindingsTest, SpellEngineLoadsWithoutAMessage) {
+    {
+        editor::CSpellEngineDll spell;
+        EXPECT_TRUE(spell.IsLoaded());
+    }
+    program.Remove("libSSCE5332.so");
     editor::CSpellEngineDll spell;
     EXPECT_FALSE(spell.IsLoaded());
     EXPECT_TRUE(box.Ui().Prompts().empty());

@@ -22,14 +22,19 @@
 #include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/view/qt/editor_view_widget.h"
+#include "editor/view/qt/margins_qt.h"
+#include "editor/view/qt/spell_dialog_qt.h"
+#include "editor/view/qt/tailoring_qt.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
+#include "editor/shell/qt/quest_chek.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/fault.h"
+#include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui.h"
@@ -43,14 +48,27 @@ namespace {
 constexpr const char* kPaneWidths[] = {"TAGSHERETAGSHERETAGSHERETAGSHERETAGS", "PAGEROWCOLUM", "DAYTIME!",
                                        "CAP", "NUM", "OVR"};
 
-QStyle::StandardPixmap ToolbarIcon(int command) {
-    switch (command) {
-        case kFileNew: return QStyle::SP_FileIcon;
-        case kFileOpen: return QStyle::SP_DialogOpenButton;
-        case kFileSave: return QStyle::SP_DialogSaveButton;
-        case kHelp: return QStyle::SP_DialogHelpButton;
-        default: return QStyle::SP_CustomBase;
-    }
+// The standard icon names of the main toolbar's pictures; "change-case", which no theme
+// holds, shows a drawn picture.
+constexpr std::pair<int, const char*> kToolbarPictures[] = {
+    {kFileNew, "document-new"},        {kFileOpen, "document-open"},
+    {kFileSave, "document-save"},      {kFilePrintDraft, "document-print"},
+    {kEditUndo, "edit-undo"},          {kEditRedo, "edit-redo"},
+    {kEditCut, "edit-cut"},            {kEditCopy, "edit-copy"},
+    {kEditPaste, "edit-paste"},        {kEditFind, "edit-find"},
+    {kEditFindTags, "system-search"},  {kEditReplace, "edit-find-replace"},
+    {kEditBracketReplacement, "insert-text"}, {kEditNext, "go-next"},
+    {kEditRevisions, "format-text-strikethrough"}, {kViewTags, "insert-object"},
+    {kViewNotes, "view-reveal"},       {kViewRevisions, "edit-clear-all"},
+    {kViewMarks, "format-text-underline"}, {kViewZoomIn, "zoom-in"},
+    {kViewZoomOut, "zoom-out"},        {kToolsChangeCase, "change-case"},
+    {kToolsToggleIndentation, "format-indent-more"}, {kToolsSpellCheck, "tools-check-spelling"},
+    {kToolsValidate, "emblem-ok"},     {kHelp, "help-browser"}};
+
+const char* ToolbarPicture(int command) {
+    for (const auto& [id, name] : kToolbarPictures)
+        if (id == command) return name;
+    return nullptr;
 }
 
 }  // namespace
@@ -76,13 +94,19 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     });
     // The idle step runs whenever the event queue is empty, until it wants no more time.
     InstallConvertDialog(this, [this](int context) { CallHelp(1, context); });
+    view::RegisterTailoringDialogs([this](int context) { CallHelp(1, context); }, [this] { OnOptions(); });
+    view::RegisterSpellDialog([this](int context) { CallHelp(1, context); });
+    view::RegisterMarginsDialog([this](int context) { CallHelp(1, context); });
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();
     });
+    WireReferenceLists();
 }
 
 CMainFrame::~CMainFrame() {
+    SetFrameRefLists(nullptr);
+    view::SetDocumentViewOpener(nullptr);
     editor::SetConvertDialogRunner(nullptr);
     // The views end while the frame whose panes they write is whole.
     for (auto& [doc, child] : children_) {
@@ -138,11 +162,24 @@ bool CMainFrame::Create(const std::string& commandLine, CQmTagLibDll& tagLib) {
     return true;
 }
 
+// A menu of the bar, or with "menu/submenu" a submenu of one.
+QMenu* CMainFrame::AddMenu(std::map<std::string, QMenu*>& menus, const std::string& path) {
+    const std::size_t slash = path.find('/');
+    if (slash == std::string::npos) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(path.c_str()));
+        connect(menu, &QMenu::aboutToShow, this, [this] { ShowViewCommands(); });
+        return menu;
+    }
+    QMenu*& parent = menus[path.substr(0, slash)];
+    if (parent == nullptr) parent = AddMenu(menus, path.substr(0, slash));
+    return parent->addMenu(QString::fromLatin1(path.substr(slash + 1).c_str()));
+}
+
 void CMainFrame::CreateMenus() {
     std::map<std::string, QMenu*> menus;
     for (const Command& c : kCommands) {
         QMenu*& menu = menus[c.menu];
-        if (menu == nullptr) menu = menuBar()->addMenu(QString::fromLatin1(c.menu));
+        if (menu == nullptr) menu = AddMenu(menus, c.menu);
         if (c.caption == nullptr) {
             menu->addSeparator();
             continue;
@@ -177,8 +214,7 @@ void CMainFrame::CreateBars() {
             continue;
         }
         QAction* a = actions_.at(id);
-        const QStyle::StandardPixmap icon = ToolbarIcon(id);
-        if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
+        if (const char* picture = ToolbarPicture(id)) a->setIcon(ui::ThemePicture(picture));
         toolbar_->addAction(a);
     }
     addToolBarBreak();
@@ -295,7 +331,7 @@ bool CMainFrame::IdleWork() {
 bool CMainFrame::CallHelp(int kind, int context) {
     ui::BusyCursor busy;
     return app_.Help().QmCallRoboHelp(ui::HandleOf(this), app_.HelpFile().c_str(), kind == 1 ? 15 : 1,
-                                      static_cast<std::uint32_t>(context), 0) != 0;
+                                      static_cast<std::uint32_t>(context), values.options.ieHelpOptions) != 0;
 }
 
 void CMainFrame::Run(int command) {
@@ -349,6 +385,24 @@ void CMainFrame::RunEditCommand(int command) {
         case kToolsValidate:
             view.OnToolsValidate();
             break;
+        case kToolsCheckReference:
+            view.OnCheckReference();
+            break;
+        case kInsertAddTailoring:
+            view.OnAddTailoringOptions();
+            break;
+        case kInsertRemoveTailoring:
+            view.OnRemoveTailoringOptions();
+            break;
+        case kViewTailoringOptions:
+            view.OnTailoringOptions();
+            break;
+        case kToolsSpellCheck:
+            view.OnSpellCheck();
+            break;
+        case kFormatMargins:
+            view.OnFormatMargins();
+            break;
         default:
             view.OnViewOption(command);
             break;
@@ -359,17 +413,31 @@ void CMainFrame::RunEditCommand(int command) {
 // options show as the active view has them.
 void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
-    for (int command : {kEditGoToPage, kInsertFile, kViewZoomIn, kViewZoomOut, kViewTags,
-                        kViewNotes, kViewRevisions, kViewMarks}) {
+    for (int command : {kEditGoToPage, kInsertFile, kToolsSpellCheck, kFormatMargins, kViewZoomIn,
+                        kViewZoomOut, kViewTags, kViewNotes, kViewRevisions, kViewMarks,
+                        kToolsCheckReference}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
     actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
+    ShowToolCommands(widget);
     const view::DisplayOptions shown =
         widget != nullptr ? widget->View().Options() : view::DisplayOptions{};
     actions_.at(kViewTags)->setChecked(shown.tags != 0);
     actions_.at(kViewNotes)->setChecked(shown.notes != 0);
     actions_.at(kViewRevisions)->setChecked(shown.revisions != 0);
     actions_.at(kViewMarks)->setChecked(shown.marks != 0);
+}
+
+// The editor tools follow their rules over the active view.
+void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
+    using Rule = bool (view::CQMEditorView::*)() const;
+    static constexpr std::pair<int, Rule> kRules[] = {
+        {kInsertAddTailoring, &view::CQMEditorView::OnUpdateAddTailoringOptions},
+        {kInsertRemoveTailoring, &view::CQMEditorView::OnUpdateRemoveTailoringOptions},
+        {kViewTailoringOptions, &view::CQMEditorView::OnUpdateTailoringOptions},
+    };
+    for (const auto& [command, rule] : kRules)
+        actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());
 }
 
 CQMEditorDoc* CMainFrame::ActiveDocument() const {
@@ -507,13 +575,7 @@ bool CMainFrame::EnableOrxlUpdates() {
                         "Use ORXL?", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
         return true;
     }
-    // The question's "Don't ask again" box comes with the editor tools' question dialog.
-    if (found == 0) {
-        CheckOrxlUpdate(list, app_.Extend(), values.options, addresses, [](bool&) {
-            return ui::ShowMessage("A newer Orvex Reference Ledger (ORXL) is available.  Download it now?",
-                                   "Download Newer ORXL?", win::MB_YESNO | win::MB_ICONQUESTION);
-        });
-    }
+    if (found == 0) CheckOrxlUpdate(list);
     const win::DWORD attributes = win::GetFileAttributes(list.c_str());
     if (attributes == win::INVALID_FILE_ATTRIBUTES || (attributes & win::FILE_ATTRIBUTE_READONLY) != 0) {
         ui::ShowMessage("The new reference list file " + list +
@@ -523,7 +585,40 @@ bool CMainFrame::EnableOrxlUpdates() {
     }
     values.options.masterReferenceFile = kOrxlName;
     values.options.referenceFilePath = list;
+    refLists_.Reload(list);
     return true;
+}
+
+bool CMainFrame::CheckOrxlUpdate(const std::string& list) {
+    return shell::CheckOrxlUpdate(list, app_.Extend(), values.options, addresses, [this](bool& dontAsk) {
+        CQuestChek question(this);
+        const int answer = ui::ShowModal(question);
+        dontAsk = question.CheckState() != 0;
+        return answer == win::IDOK ? win::IDYES : win::IDNO;
+    });
+}
+
+void CMainFrame::WireReferenceLists() {
+    RefListHooks hooks;
+    hooks.openDocumentList = [this](const std::string& path, bool wait) -> QmRef* {
+        CQMEditorDoc* doc = app_.FindOpenDocument(path);
+        return doc == nullptr ? nullptr : doc->GetArticleReferences(wait, !wait);
+    };
+    hooks.checkForNewOrxl = [this] { return values.options.checkForNewOrxl != 0; };
+    hooks.orxlPath = [this] {
+        char path[261] = {};
+        app_.TagLib().GetORXLPath(path, sizeof path);
+        return std::string(path);
+    };
+    hooks.checkOrxlUpdate = [this](const std::string& path) { CheckOrxlUpdate(path); };
+    refLists_.SetHooks(std::move(hooks));
+    SetFrameRefLists(&refLists_);
+    view::SetDocumentViewOpener([this](const std::string& path) -> view::CQMEditorView* {
+        CQMEditorDoc* doc = app_.OpenDocumentFile(path);
+        auto child = doc != nullptr ? children_.find(doc) : children_.end();
+        auto* frame = child != children_.end() ? dynamic_cast<CChildFrame*>(child->second) : nullptr;
+        return frame != nullptr && frame->View() != nullptr ? &frame->View()->View() : nullptr;
+    });
 }
 
 void CMainFrame::OnViewTagsBar() {

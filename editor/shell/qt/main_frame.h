@@ -60,6 +60,8 @@ public:
     void OnOptions();
     // Whether automatic updates of the agencies' list can stay on.
     bool EnableOrxlUpdates();
+    // The agencies' list update check for the list at that path; true when a new list came.
+    bool CheckOrxlUpdate(const std::string& list);
     // Every open view takes the frame's edit options again.
     void RefreshAllViews();
     // Sets USEREFDLG, saves the Edit group and refreshes the views.
@@ -89,7 +91,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The cache's hooks into the frame, and the cache made known to the views and tools.
+    void WireReferenceLists();
     void CreateMenus();
+    QMenu* AddMenu(std::map<std::string, QMenu*>& menus, const std::string& path);
+    void ShowToolCommands(view::EditorViewWidget* widget);
     void CreateBars();
     // The recent files go into the File menu above Exit each time it opens.
     void ListRecentFiles();

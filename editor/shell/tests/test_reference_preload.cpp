@@ -22,9 +22,9 @@ constexpr const char* kIni = "C:\\QMSGML\\Settings\\QUILLSGML.INI";
 constexpr const char* kMasterList = "C:\\QMSGML\\Masters\\QM Master\\Master.ref";
 constexpr const char* kSupplemental = "C:\\QMSGML\\supp.ref";
 
-class RecordingCache : public RefListCache {
+class RecordingCache : public editor::RefListCache {
 public:
-    const void* Load(const std::string& path, int kind, bool wait, bool force) override {
+    editor::QmRef* Load(const std::string& path, int kind, bool wait, bool force) override {
         loads.emplace_back(path, kind);
         EXPECT_FALSE(wait);
         EXPECT_FALSE(force);

@@ -62,6 +62,10 @@ TEST_F(EditorShellWindowed, TheExplorerFindsTheEditorInTheProgramFolder) {
 }
 
 TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
+    // The agencies' list is preloaded at the first idle moment; its update check would
+    // download, so it stays off here.
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
     const fs::path snapshot = box.Root() / "snapshot";
     const testkit::RunResult run = Start(std::string(kFile) + " /f/t/u1/aa",
                                          {{"QM_EXIT_AFTER_START", "700"}, {"QM_SNAPSHOT", snapshot.string()}},

@@ -73,6 +73,17 @@ bool EditorViewWidget::Show(CQMEditorDoc& doc, ViewFrameValues* frame) {
 
 win::HDC EditorViewWidget::CreateClientDC() { return win::GetDC(Handle()); }
 
+// The commands the view posts to itself.
+void EditorViewWidget::PostCommand(int command) {
+    static constexpr std::pair<int, void (CQMEditorView::*)()> kPosted[] = {
+        {kViewTailoringOptions, &CQMEditorView::OnTailoringOptions},
+    };
+    for (const auto& [id, handler] : kPosted) {
+        if (id != command) continue;
+        QTimer::singleShot(0, this, [this, handler = handler] { (view_.*handler)(); });
+    }
+}
+
 void EditorViewWidget::ReleaseClientDC(win::HDC hdc) { win::ReleaseDC(Handle(), hdc); }
 
 void EditorViewWidget::Invalidate(const win::RECT* rect, bool erase) {

@@ -52,6 +52,7 @@ public:
     void StopTimer(int id) override;
     bool PromptForFileName(std::string& path, int maximum, const std::string& filter) override;
     void SetToolTip(const std::string& text) override;
+    void PostCommand(int command) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/view/qt/rid_check_dialog.h"
 #include "editor/view/view_dialogs.h"
 #include "platform/qt/qt_text.h"
 
@@ -84,6 +85,7 @@ int RunClipView(CClipView& form) {
 void RegisterViewDialogs() {
     static const bool registered = (SetViewDialogRunners(RunGoTo, RunClipView), true);
     (void)registered;
+    RegisterRidCheck();
 }
 
 }  // namespace editor::view

@@ -55,7 +55,7 @@ const TipCase kTipCases[] = {
     {"Hyperlink", "see <URL HREF=\"http://a.b/c\">site</URL> now", "site", "Hyperlink: http://a.b/c", true},
     {"HyperlinkWithoutAddress", "see <URL>site</URL> now", "site", "Hyperlink: ite", true},
     {"TailoringOption", "a <TAI OPT=\"Steel\">beams</TAI> b", "beams", "Tailoring Option: Steel", false},
-    {"ReferenceIdentifier", "per <RID>ASTM A36</RID> now", "ASTM", "Reference = NOT FOUND", false},
+    {"ReferenceIdentifier", "per <RID>AMTB A36</RID> now", "AMTB", "Reference = NOT FOUND", false},
     {"PartTitle", "<TTL>General</TTL><TXT>x</TXT>", "General", "Part: 1", false},
     {"SectionReferenceHasNoTip", "see <SRF>05 12 00</SRF> now", "05 12", "", true},
 };
@@ -96,9 +96,9 @@ TEST_F(EditorViewToolTipTest, DescribeReferenceNeedsAnIdentifierAndRoom) {
     Show("<SEC><PRT><TXT>x</TXT></PRT></SEC>");
     std::string text = "kept";
     EXPECT_FALSE(view->DescribeReference("", text, 100));
-    EXPECT_FALSE(view->DescribeReference("ASTM A36", text, 40));
+    EXPECT_FALSE(view->DescribeReference("AMTB A36", text, 40));
     EXPECT_EQ("kept", text);
-    EXPECT_FALSE(view->DescribeReference("ASTM A36", text, 41));
+    EXPECT_FALSE(view->DescribeReference("AMTB A36", text, 41));
     EXPECT_EQ("Reference = NOT FOUND", text);
 }
 

@@ -1,6 +1,6 @@
 #include "explorer/common/forms/CommonFormsQt.h"
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 #include "explorer/common/forms/dlgConfirmOverwrite.h"
 #include "explorer/common/forms/frmHitSections.h"
 #include "explorer/common/forms/frmInput.h"

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "explorer/startup/Lib.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 

@@ -3,9 +3,9 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/common/Lib_ListDates.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 
 namespace Lib {

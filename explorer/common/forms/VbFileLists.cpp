@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "explorer/startup/Lib_Paths.h"
+#include "explorer/base/Lib_Paths.h"
 #include "platform/cp1252.h"
 #include "platform/drive_map.h"
 #include "platform/files.h"

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/Lib_ListView.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 

@@ -2,15 +2,15 @@
 
 #include <QKeyEvent>
 
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/Lib_Controls.h"
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/FileIO.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/FileIO.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"

@@ -6,8 +6,8 @@
 #include "explorer/common/Lib_ConfirmHits.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/Twips.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 

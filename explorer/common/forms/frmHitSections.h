@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QDialog>
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 
 class frmHitSections : public QDialog, public CommonForms::HitSectionsForm {
 public:

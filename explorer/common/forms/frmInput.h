@@ -12,8 +12,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "explorer/common/CommonForms.h"
-#include "explorer/sections/forms/BlinkingReminder.h"
+#include "explorer/base/CommonForms.h"
+#include "explorer/common/forms/BlinkingReminder.h"
 
 class frmInput : public QDialog, public CommonForms::InputForm {
 public:

@@ -1,7 +1,7 @@
 #include "explorer/common/forms/frmOkAll.h"
 
 #include "explorer/common/forms/Twips.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 
 using DebugTrace::TraceScope;

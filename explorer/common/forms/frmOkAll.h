@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 
 class frmOkAll : public QDialog, public CommonForms::OkAllForm {
 public:

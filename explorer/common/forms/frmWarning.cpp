@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 
 #include "explorer/common/forms/Twips.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 #include "explorer/common/WarningLayout.h"
 
 class frmWarning : public QDialog, public CommonForms::WarningForm {

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/qt/qt_clipboard.h"

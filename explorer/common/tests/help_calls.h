@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 
 namespace {
 

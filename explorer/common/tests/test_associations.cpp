@@ -7,7 +7,7 @@
 
 #include "explorer/common/Lib_Associations.h"
 #include "explorer/common/tests/registry_values.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/fault.h"
 #include "platform/ui.h"
 #include "testkit/row_name.h"

@@ -5,10 +5,10 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 

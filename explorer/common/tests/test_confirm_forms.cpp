@@ -9,7 +9,7 @@
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/frmHitSections.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 

@@ -7,7 +7,7 @@
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/forms/frmColumns.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
 
 namespace {

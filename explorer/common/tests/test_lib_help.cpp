@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "explorer/common/Lib_Help.h"
-#include "explorer/common/Screen.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Screen.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/vb_error.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"

@@ -11,7 +11,7 @@
 #include <QUrl>
 
 #include "explorer/common/Lib_ListDates.h"
-#include "explorer/common/forms/Lib_Clipboard.h"
+#include "explorer/common/Lib_Clipboard.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/tests/forms_fixture.h"

@@ -10,12 +10,12 @@
 #include <QMenuBar>
 #include <memory>
 
-#include "explorer/boundary/tests/boundary_test.h"
+#include "explorer/base/boundary/tests/boundary_test.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/QMHelp_MenuFilter.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_ui.h"
 #include "testkit/row_name.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "explorer/boundary/tests/boundary_test.h"
+#include "explorer/base/boundary/tests/boundary_test.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/tests/registry_values.h"
 #include "platform/paths.h"

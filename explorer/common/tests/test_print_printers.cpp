@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/boundary/tests/boundary_test.h"
+#include "explorer/base/boundary/tests/boundary_test.h"
 #include "explorer/common/Print_Printers.h"
 #include "platform/profile.h"
 #include "testkit/golden.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "explorer/common/Screen.h"
+#include "explorer/base/Screen.h"
 #include "platform/ui.h"
 #include "testkit/sandbox.h"
 

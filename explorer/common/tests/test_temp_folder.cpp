@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/startup/tests/file_ops_fixture.h"
+#include "explorer/base/tests/file_ops_fixture.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 

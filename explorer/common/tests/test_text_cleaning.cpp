@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/common/Tools_TextPrompt.h"
-#include "explorer/startup/tests/trace_fixture.h"
+#include "explorer/base/tests/trace_fixture.h"
 #include "testkit/row_name.h"
 
 namespace {

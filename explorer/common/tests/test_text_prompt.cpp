@@ -3,8 +3,8 @@
 #include "explorer/common/Tools_TextPrompt.h"
 #include "explorer/common/forms/frmInput.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "testkit/program_runner.h"
 
 namespace {

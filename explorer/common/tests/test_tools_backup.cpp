@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 #include "explorer/common/Tools_BackupPrompt.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/vb_error.h"

@@ -2,15 +2,15 @@
 
 #include <optional>
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/Tools_BackupPrompt.h"
-#include "explorer/common/Tools_OkAll.h"
+#include "explorer/base/Tools_OkAll.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/frmOkAll.h"
 #include "explorer/common/forms/frmWarning.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/fault.h"
 #include "testkit/row_name.h"
 

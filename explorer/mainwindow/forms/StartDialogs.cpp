@@ -8,7 +8,7 @@
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/forms/FormControls.h"
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_text.h"
 

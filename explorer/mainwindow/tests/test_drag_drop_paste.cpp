@@ -11,7 +11,7 @@
 #include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/clipboard.h"
 #include "testkit/row_name.h"
 

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/PrinterInfo.h"
 #include "platform/paths.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"

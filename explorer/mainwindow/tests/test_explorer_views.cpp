@@ -7,8 +7,8 @@
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/Lib_Paths.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/SortCollection.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -68,14 +68,18 @@ TEST_F(MainWindowExplorer, ClickOnAMasterListsItsPullTableAndMakesItCurrent) {
     MainWindow::tvProjects_NodeClick(state, view, *Node("Masters").children[0]);
     EXPECT_EQ(state.list.tag, "Sections");
     EXPECT_EQ(Rows(), (std::vector<std::string>{
-                          "01010|SUMMARY OF WORK", "01500|TEMPORARY FACILITIES AND CONTROLS",
-                          "03300|CAST-IN-PLACE CONCRETE", "04200|UNIT MASONRY",
-                          "06100|ROUGH CARPENTRY", "08710|DOOR HARDWARE", "09900|PAINTING"}));
-    EXPECT_EQ(state.list.reserved, 8);
+                          "01010|SUMMARY OF WORK", "01330|SUBMITTAL PROCEDURES", "01420|REFERENCES",
+                          "01500|TEMPORARY FACILITIES AND CONTROLS", "01770|CLOSEOUT PROCEDURES",
+                          "03300|CAST-IN-PLACE CONCRETE", "04200|UNIT MASONRY", "05120|STRUCTURAL STEEL",
+                          "06100|ROUGH CARPENTRY", "07210|BUILDING INSULATION",
+                          "07620|SHEET METAL FLASHING AND TRIM", "08110|STEEL DOORS AND FRAMES",
+                          "08710|DOOR HARDWARE", "09250|GYPSUM BOARD", "09900|PAINTING",
+                          "16050|BASIC ELECTRICAL MATERIALS AND METHODS"}));
+    EXPECT_EQ(state.list.reserved, 17);
     EXPECT_EQ(state.list.rows[0].tag, ".sec");
     EXPECT_EQ(state.list.rows[0].icon, 26);
     EXPECT_EQ(Projects::CurProj().Name, "DEMO");
-    EXPECT_EQ(Projects::CurProj().SecCount, 7);
+    EXPECT_EQ(Projects::CurProj().SecCount, 16);
     EXPECT_EQ(state.caption, "Quillmark - DEMO");
     EXPECT_EQ(state.panelTitle, "Demonstration Master");
     EXPECT_EQ(state.listCaption, "Contents of 'DEMO - Demonstration Master'");
@@ -197,7 +201,7 @@ TEST_F(MainWindowExplorer, SectionNamesWithoutAViewEndInNuls) {
     SortCollection filter;
     filter.Add("03300", 0);
     filter.Add("09900", 0);
-    EXPECT_EQ(LoadData::LoadSections(demo, nullptr, 0, false, &text, &filter), 7);
+    EXPECT_EQ(LoadData::LoadSections(demo, nullptr, 0, false, &text, &filter), 16);
     EXPECT_EQ(text, std::string("03300\0" "09900\0\0\0", 14));
 }
 

@@ -17,7 +17,7 @@
 #include "explorer/mainwindow/forms/frmAbout.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/sections/forms/frmDuplicate.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
 #include "platform/registry.h"
 

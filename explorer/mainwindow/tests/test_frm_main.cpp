@@ -9,15 +9,21 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
 #include "explorer/common/tests/help_calls.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/IconColors.h"
+#include "explorer/mainwindow/MainMenus.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -61,10 +67,10 @@ TEST_F(MainWindowForm, TheDemoMasterChosenShowsItsCaptionTreeAndSections) {
     ASSERT_EQ(demo->childCount(), 1);
     EXPECT_EQ(ui::fromQt(demo->child(0)->text(0)), "Processed Files");
     EXPECT_EQ(ui::fromQt(window->lvDetails->property("Tag").toString()), "Sections");
-    ASSERT_EQ(window->lvDetails->topLevelItemCount(), 7);
+    ASSERT_EQ(window->lvDetails->topLevelItemCount(), 16);
     EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(0)->text(0)), "01010");
     EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(0)->text(1)), "SUMMARY OF WORK");
-    EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(6)->text(1)), "PAINTING");
+    EXPECT_EQ(ui::fromQt(window->lvDetails->topLevelItem(14)->text(1)), "PAINTING");
     EXPECT_EQ(ui::fromQt(window->lblTitle1->text()), "Contents of 'DEMO - Demonstration Master'");
     EXPECT_EQ(ui::fromQt(window->panelTitle->text()), "Demonstration Master");
 }
@@ -78,15 +84,46 @@ TEST_F(MainWindowForm, TheMenusAndToolbarFollowTheChosenMaster) {
     EXPECT_TRUE(window->toolButtons.at("AddSections")->isEnabled());
     EXPECT_FALSE(window->toolButtons.at("Edit")->isEnabled());
     EXPECT_EQ(ui::fromQt(window->toolButtons.at("Print")->toolTip()), "Process & Print/Publish");
-    window->lvDetails->setCurrentItem(window->lvDetails->topLevelItem(3));
+    window->lvDetails->setCurrentItem(window->lvDetails->topLevelItem(6));
     EXPECT_EQ(ItemText("mnuSectionsEdit"), "on &Edit 04200");
     EXPECT_EQ(ItemText("mnuSectionsRightOpen"), "on &Edit 04200");
     EXPECT_TRUE(window->toolButtons.at("Edit")->isEnabled());
 }
 
+// The hue of the most saturated pixel of a picture at its small size.
+int HueOf(const QIcon& picture) {
+    const QImage image = picture.pixmap(16, 16).toImage();
+    QColor best;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 0 && image.pixelColor(x, y).hslSaturation() > best.hslSaturation())
+                best = image.pixelColor(x, y);
+    return best.hslHue();
+}
+
+TEST_F(MainWindowForm, ToolbarButtonsShowPicturesNamedByTipsAndFoldersShowTheirColours) {
+    for (QAction* action : window->tbToolBar->actions()) {
+        SCOPED_TRACE(ui::fromQt(action->objectName()));
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_FALSE(action->toolTip().isEmpty());
+        auto* button = qobject_cast<QToolButton*>(window->tbToolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    // Jobs light green (about 95 degrees), masters blue (about 215); the job button shows
+    // the job folder colour.
+    EXPECT_NEAR(HueOf(window->tvProjects->topLevelItem(0)->icon(0)), 95, 15);
+    EXPECT_NEAR(HueOf(window->tvProjects->topLevelItem(1)->icon(0)), 215, 15);
+    EXPECT_NEAR(HueOf(window->toolButtons.at("Job")->icon()), 95, 15);
+    window->SetToolbarButtonImage(1, MainWindow::ToolbarPicture(6));
+    EXPECT_NEAR(HueOf(window->toolButtons.at("Job")->icon()), 0, 15);
+    // Section files in their default colour, turquoise.
+    EXPECT_NEAR(HueOf(window->lvDetails->topLevelItem(0)->icon(0)), 178, 15);
+}
+
 TEST_F(MainWindowForm, SelectAllChoosesEverySectionAndTheStatusBarSwitchHidesIt) {
     window->findChild<QAction*>("mnuSectionsSelAll")->trigger();
-    EXPECT_EQ(window->lvDetails->selectedItems().size(), 7);
+    EXPECT_EQ(window->lvDetails->selectedItems().size(), 16);
     EXPECT_EQ(ItemText("mnuSectionsUnsAll"), "on &Unselect All");
     window->findChild<QAction*>("mnuSectionsUnsAll")->trigger();
     EXPECT_TRUE(window->lvDetails->selectedItems().isEmpty());
@@ -102,7 +139,7 @@ TEST_F(MainWindowForm, TheSingleButtonShowsTheTabbedListsAndExplorerComesBack) {
     EXPECT_FALSE(window->tvProjects->isVisible());
     EXPECT_FALSE(window->lvDetails->isVisible());
     EXPECT_TRUE(window->fraSingle->isVisible());
-    EXPECT_EQ(window->lvSingle[0]->topLevelItemCount(), 7);
+    EXPECT_EQ(window->lvSingle[0]->topLevelItemCount(), 16);
     EXPECT_TRUE(window->tabSingle->isTabVisible(1));
     EXPECT_FALSE(window->tabSingle->isTabVisible(2));
     EXPECT_TRUE(window->toolButtons.at("Single")->isChecked());
@@ -165,6 +202,56 @@ TEST_F(MainWindowForm, F1OnTheHighlightedAddSectionsItemAsksForItsTopic) {
     EXPECT_NE(HelpCallLines()[0].find("uCommand = [15]  dwData = [2000]"), std::string::npos)
         << HelpCallLines()[0];
     EXPECT_EQ(QMHelp::State().previousProc, nullptr);
+}
+
+// The enabled, visible menu items that have no command yet: a click on one writes a trace line
+// and does nothing else. An item leaves the list when its command is built.
+const std::set<std::string> kItemsNotBuiltYet = {
+    // No part of the system gives these two a command.
+    "mnuProjectOpen",
+    "mnuSectionsRightCvtSpec",
+    // The column chooser over the lists (views and columns).
+    "mnuViewColumns",
+    "mnuProjectsRightCols",
+    "mnuSectionsRightColHeaders",
+    // Editing a section as a Word document (e-mail and Word editing), enabled only where Word is.
+    "mnuSectionsRightEditAsWQuill",
+};
+
+// The items a user can reach: enabled and visible, in menus that are; the two pop-up menus,
+// hidden in the menu bar, are shown where they are wanted.
+std::set<std::string> ReachableItems() {
+    std::map<std::string, const MainWindow::MenuDesign*> byName;
+    std::set<std::string> parents;
+    for (const MainWindow::MenuDesign& item : MainWindow::MenuDesigns()) {
+        if (*item.name != '\0') byName[item.name] = &item;
+        parents.insert(item.parent);
+    }
+    const auto reachable = [&](const MainWindow::MenuDesign* item) {
+        for (; item != nullptr; item = *item->parent ? byName.at(item->parent) : nullptr) {
+            const std::string name = item->name;
+            const bool popup = name == "mnuProjectsRightClick" || name == "mnuSectionsRightClick";
+            if (!popup && (!item->visible || !item->enabled)) return false;
+        }
+        return true;
+    };
+    std::set<std::string> items;
+    for (const auto& [name, item] : byName)
+        if (std::string(item->caption) != "-" && parents.count(name) == 0 && reachable(item)) items.insert(name);
+    return items;
+}
+
+TEST_F(MainWindowForm, EveryEnabledVisibleMenuItemHasACommandOrIsListedAsNotBuiltYet) {
+    const std::vector<std::string> commands = window->Commands().Items();
+    const std::set<std::string> items = ReachableItems();
+    for (const std::string& name : items) {
+        const bool hasCommand = std::find(commands.begin(), commands.end(), name) != commands.end();
+        EXPECT_NE(hasCommand, kItemsNotBuiltYet.count(name) > 0)
+            << name << (hasCommand ? " has a command but is listed as not built yet"
+                                   : " has no command and is not listed as not built yet");
+    }
+    for (const std::string& name : kItemsNotBuiltYet)
+        EXPECT_EQ(items.count(name), 1u) << name << " is no enabled, visible item of the menus";
 }
 
 }  // namespace

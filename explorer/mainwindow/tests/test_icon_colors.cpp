@@ -186,3 +186,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The colour each picture of the tree and the lists shows, and the folder a toolbar picture
+// shows, for the colour items of the two "Icon Colors" menus.
+TEST(MainWindowIconColors, PicturesShowTheColoursTheMenusName) {
+    struct Row {
+        std::int16_t picture;
+        std::int32_t colour;
+    };
+    for (const Row& row : {Row{0, -1}, Row{2, -1}, Row{3, 0x2a6fd6}, Row{7, 0xd12f2f}, Row{12, 0x7cc242},
+                           Row{23, 0x1fb5b0}, Row{24, -1}, Row{26, 0x1fb5b0}, Row{30, 0xe8c21a},
+                           Row{32, 0x202020}, Row{33, -1}})
+        EXPECT_EQ(row.colour, MainWindow::PictureColour(row.picture)) << row.picture;
+    EXPECT_TRUE(MainWindow::IsOpenFolderPicture(13));
+    EXPECT_FALSE(MainWindow::IsOpenFolderPicture(12));
+    EXPECT_FALSE(MainWindow::IsOpenFolderPicture(14));
+    for (std::int16_t code = 3; code <= 21; code += 3)
+        EXPECT_EQ(code, MainWindow::FolderOfToolbarPicture(MainWindow::ToolbarPicture(code)));
+}

@@ -2,7 +2,7 @@
 // box is narrower, sent as LB_SETHORIZONTALEXTENT.
 #include <gtest/gtest.h>
 
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "platform/window_memory.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"

@@ -9,8 +9,8 @@
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/startup/BlankTrim.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/StartupGlobals.h"
 #include "testkit/row_name.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/Lib_SupportLocations.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/profile.h"
 #include "testkit/row_name.h"
 
@@ -65,7 +65,8 @@ TEST_F(MainWindowStartup, FirstRunGoesThroughTheDialogsToTheDemoMaster) {
     EXPECT_EQ(browsed.front(), "Specify New Working Directory||c:\\qmsgml");
     EXPECT_EQ(GetSetting("Working Directories", "Active0"), "c:\\qmsgml");
     EXPECT_EQ(GetSetting("Working Directories", "Default Directory"), "c:\\qmsgml");
-    EXPECT_EQ(GetSetting("Masters", "DEMO"), "C:\\PROGRAM FILES\\QUILLMARK\\MASTERS\\DEMO,n,n,n");
+    // The demo master holds a submittal procedures and a references section.
+    EXPECT_EQ(GetSetting("Masters", "DEMO"), "C:\\PROGRAM FILES\\QUILLMARK\\MASTERS\\DEMO,y,y,n");
     EXPECT_EQ(GetSetting("Masters", "Default Master"), "DEMO");
     EXPECT_EQ(Projects::sDefMaster(), "DEMO");
     EXPECT_NE(state.tree.Find("C:\\PROGRAM FILES\\QUILLMARK\\MASTERS\\DEMO"), nullptr);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "explorer/common/Lib_Help.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/mainwindow/InitMain.h"
 #include "explorer/mainwindow/tests/recording_view.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/tests/file_ops_fixture.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/tests/file_ops_fixture.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 

@@ -9,7 +9,7 @@
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 #include "testkit/row_name.h"
 
 namespace {

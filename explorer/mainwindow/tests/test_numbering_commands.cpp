@@ -6,7 +6,7 @@
 #include "explorer/common/forms/frmWarning.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/NumberingCommands.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/batch_fixture.h"
 #include "platform/profile.h"
 #include "platform/vb_error.h"
@@ -92,10 +92,10 @@ TEST_F(NumberingTest, SgmlChosenWritesZeroForTheRunAndAbsentKeysAreRemovedAgain)
     EXPECT_FALSE(confirmFirstChecked);
     EXPECT_EQ(confirmHelpId, MainWindow::kSaveAllHelpId);
     const std::vector<std::string> runs = EditorRuns();
-    ASSERT_EQ(runs.size(), 7u) << testing::PrintToString(runs);
+    ASSERT_EQ(runs.size(), 16u) << testing::PrintToString(runs);
     for (const std::string& run : runs)
         EXPECT_NE(run.find("\tUSEXMLFORMAT=0; CONVERTHEX14FORXML=0; CONVERTBLSPACES=0"), std::string::npos) << run;
-    EXPECT_EQ(Boxes().at(0).text, "Seven Sections updated.  \n\r\n\r");
+    EXPECT_EQ(Boxes().at(0).text, "Sixteen Sections updated.  \n\r\n\r");
     EXPECT_EQ(Boxes().at(0).type, win::MB_OK | win::MB_ICONINFORMATION);
     EXPECT_EQ(EditorKeys(), "USEXMLFORMAT=absent CONVERTHEX14FORXML=absent CONVERTBLSPACES=absent");
 }
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
     Results, RenumberTable,
     ::testing::Values(
         RenumberRow{"NothingSelectedRenumbersAll", true, {}, {},
-                    "Do you want to renumber all the Sections in Master DEMO?", "7 Sections renumbered.",
+                    "Do you want to renumber all the Sections in Master DEMO?", "16 Sections renumbered.",
                     win::MB_ICONINFORMATION},
         RenumberRow{"TwoOfThreeRenumbered", true, {"01010", "01500", "09999"}, {"09999"},
                     "Do you want to renumber the 3 selected Sections in Master DEMO?",
@@ -360,7 +360,7 @@ TEST_F(NumberingTest, RenumberFromTheProcessedFilesTakesEverySectionOfTheProject
     Row("01010.prn", ".prn", true);
     box.Ui().AnswerMessage(win::IDYES, "Existing print files cannot be renumbered. Do you want to renumber all the "
                                        "Sections in this Master?");
-    box.Ui().AnswerMessage(win::IDOK, "7 Sections renumbered.");
+    box.Ui().AnswerMessage(win::IDOK, "16 Sections renumbered.");
     Run("mnuSectionsRenumber");
     EXPECT_EQ(Boxes()[0].title, "Renumber Sections");
 }

@@ -15,7 +15,7 @@
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/Print_OptionBits.h"
+#include "explorer/base/Print_OptionBits.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -42,7 +42,7 @@ protected:
         box.Ui().AnswerForm("frmProjProps", [=, this](ui::ModalForm& form) {
             auto& props = dynamic_cast<ProjectForms::ProjPropsForm&>(form);
             propsSeen = std::to_string(props.Mode) + " " + std::to_string(props.PType) +
-                        (Print::bIgnoreOptClick ? " ignoring" : "");
+                        (Print::SharedClicks().Raised() ? " ignoring" : "");
             props.OK = ok;
             props.bOverrideOK = overrideOK;
             if (!made.empty()) {
@@ -89,7 +89,7 @@ TEST_P(ProjectCommandsNewJob, OpensTheWizardOnlyAfterAPlainOK) {
     if (row.wizard) AnswerAdd(true);
     Run("mnuProjectNewJob");
     EXPECT_EQ(propsSeen, "0 1 ignoring");
-    EXPECT_FALSE(Print::bIgnoreOptClick);
+    EXPECT_FALSE(Print::SharedClicks().Raised());
     EXPECT_EQ(addSeen, row.wizard ? "sections into CLINIC from ''" : "");
     EXPECT_EQ(state.tree.Find("C:\\QM\\JOBS\\CLINIC") != nullptr, row.ok);
     // The wizard empties the target when it closes; without it the new job stays the target.

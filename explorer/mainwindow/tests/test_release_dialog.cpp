@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
@@ -20,6 +20,7 @@
 #include "explorer/sections/tests/screenshot.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
 
 namespace {
@@ -262,8 +263,10 @@ TEST_F(MainWindowReleaseDialog, HelpOpensItsTopic) {
     MakeMasterCurrent();
     Write(Startup::Globals().sProgramFolder + "\\WebHelp\\QM4.htm", "<html/>");
     frmRelease& f = Loaded();
-    // The sandbox has no help viewer: the call is made, then its failure shown.
-    box.Ui().AnswerMessage(win::IDOK, "could not load the help file");
+    // The help library opens the page through the desktop's opener, here a recording one.
+    ScopedEnv opener;
+    opener.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
+    opener.Set("QM_ECHO_OUT", (box.Root() / "opened.txt").string());
     f.btnHelp->click();
     bool asked = false;
     for (const std::string& line : Traced()) asked = asked || line.find("dwData = [7100]") != std::string::npos;

@@ -2,7 +2,7 @@
 // division's specifier, each read only when the list shows its column.
 #include <gtest/gtest.h>
 
-#include "explorer/common/Lib_ColumnLayout.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"

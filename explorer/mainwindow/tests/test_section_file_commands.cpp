@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/common/CommonForms.h"
+#include "explorer/base/CommonForms.h"
 #include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"

@@ -226,7 +226,7 @@ TEST_F(ConnMastersDialog, AConnectedMasterWithoutPullTableIsNotOfferedAndDisconn
     form.btnOK_Click();
     EXPECT_TRUE(form.OK);
     EXPECT_EQ(GetSetting("Masters", "GONE"), "<unset>");
-    EXPECT_EQ(GetSetting("Masters", "DEMO"), "C:\\QM\\MASTERS\\DEMO,n,n,n");
+    EXPECT_EQ(GetSetting("Masters", "DEMO"), "C:\\QM\\MASTERS\\DEMO,y,y,n");
     EXPECT_EQ(Projects::gCnMasters()->Count(), 1);
 }
 

@@ -16,7 +16,7 @@
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_EditorLaunch.h"
 #include "platform/paths.h"
 #include "platform/vb_datetime.h"
 #include "testkit/program_runner.h"

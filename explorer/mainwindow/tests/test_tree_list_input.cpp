@@ -15,9 +15,9 @@
 
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/forms/TreeListInput.h"
-#include "explorer/mainwindow/frmMain.h"
+#include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/clipboard.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_text.h"

@@ -37,14 +37,14 @@ TEST_F(MainWindowViews, TheSingleViewListsTheCurrentProjectsSectionsAndProcessed
     EXPECT_TRUE(state.tree.Empty());
     EXPECT_TRUE(state.list.rows.empty());
     EXPECT_TRUE(state.singleShown);
-    EXPECT_EQ(state.single[0].rows.size(), 7u);
+    EXPECT_EQ(state.single[0].rows.size(), 16u);
     EXPECT_EQ(state.single[0].rows[0].subItems[0], "SUMMARY OF WORK");
     ASSERT_EQ(state.single[1].rows.size(), 1u);
     EXPECT_EQ(state.single[1].rows[0].text, "DEMO.prn");
     EXPECT_TRUE(state.menus.Button("Single").pressed);
     EXPECT_FALSE(state.menus.Button("Explorer").pressed);
     EXPECT_EQ(Count("LayOut"), 2);
-    EXPECT_EQ(state.panelCount, "7 Files");
+    EXPECT_EQ(state.panelCount, "16 Files");
     EXPECT_TRUE(state.menus.Item("mnuProjectOpen").enabled);
 }
 

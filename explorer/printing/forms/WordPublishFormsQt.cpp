@@ -4,7 +4,7 @@
 
 #include "explorer/common/forms/Twips.h"
 #include "explorer/printing/forms/frmRTF.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/vb_error.h"
 

@@ -19,13 +19,13 @@
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Twips.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/common/Print_Printers.h"
-#include "explorer/startup/Print_OptionBits.h"
-#include "explorer/startup/Print_Trim.h"
-#include "explorer/startup/PrinterInfo.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -324,7 +324,7 @@ void frmPrint::Build() {
     Place(cbPrinter, 780, 270, 5700, kRow);
     cbPrinter->installEventFilter(this);
     connect(cbPrinter, &QComboBox::activated, this, [this](int) {
-        if (drawing_ || Print::bIgnoreOptClick) return;
+        if (drawing_ || session_.Model().Clicks().Raised()) return;
         session_.Model().PrinterChosen(ui::fromQt(cbPrinter->currentText()));
         Sync();
     });

@@ -10,14 +10,14 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/printing/RtfPrint.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/PrinterInfo.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "platform/file_io.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/mainwindow/LoadData_Views.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/printing/PrintOptions.h"
 #include "testkit/sandbox.h"
 
@@ -54,7 +54,7 @@ class PrintOptionsTest : public ::testing::Test {
         record.Format = format;
         model = std::make_unique<Print::PrintOptions>(record, inputs, host);
         if (word) {
-            Print::IgnoreClicks ignore;
+            Print::IgnoreClicks ignore(model->Clicks());
             model->Box("chkConvertToWord").SetChecked(true);
         }
         model->Load();

@@ -5,21 +5,21 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_EditorLaunch.h"
 
 namespace {
 
 constexpr const char* kPrint = "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\";
 constexpr const char* kWord = "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word";
 
-class PublishingTest : public ExplorerTest {
+class PublishingTest : public DemoWorkDirTest {
 protected:
     void Install(WordPublishing::PublisherFactory publisher) {
-        ExplorerTest::SetUp();
+        DemoWorkDirTest::SetUp();
         MakeWorkDir();
         ProjRec& proj = Projects::CurProj();
         proj.Name = "HOSPITAL";
@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         WordPublishing::SetPublisher(previous_);
         Lib::EditorContext().lCurrentViewPrefs = 0;
-        ExplorerTest::TearDown();
+        DemoWorkDirTest::TearDown();
     }
     bool Exists(const std::string& winPath) const { return std::filesystem::exists(Host(winPath)); }
     std::string Value(const char* name) {

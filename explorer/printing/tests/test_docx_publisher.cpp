@@ -14,8 +14,8 @@
 #include "platform/zip.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
-#include "tables/tag_format.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "tagformat/tag_format.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         Install(nullptr);
         Docx::InstallPublisher();
-        testkit::Sandbox::WriteHost(box.HostOf(tables::LocateIniFile("SECTION.INI")),
+        testkit::Sandbox::WriteHost(box.HostOf(tagformat::LocateIniFile("SECTION.INI")),
                                     testkit::Sandbox::ReadHost(testkit::SourcePath("data/IniFiles/SECTION.INI")));
         const std::string prn = testkit::Sandbox::ReadHost(Fixture("01010.prn"));
         Write(std::string(kPrint) + "01010.prn", prn);
@@ -111,17 +111,12 @@ TEST_F(DocxPublisherTest, TheRootFontIsTheDefaultAndScriptsAreRaisedOrLowered) {
               styles.find("<w:sz w:val=\"16\"/><w:vertAlign w:val=\"subscript\"/></w:rPr>"));
 }
 
-// The suite's profile goes into the sandbox, never into the real home.
-TEST_F(DocxPublisherTest, AnOfficeSuiteConvertsThePublishedDocumentToPdfWithItsText) {
+// The text of a published document as an office suite converts it to PDF; its profile
+// goes into the sandbox, never into the real home. Empty when no suite is installed.
+std::string OfficeText(const testkit::Sandbox& box, const std::filesystem::path& docx) {
     const std::filesystem::path office = "/usr/bin/soffice";
     const std::filesystem::path pdfText = "/usr/bin/pdftotext";
-    if (!std::filesystem::exists(office) || !std::filesystem::exists(pdfText))
-        GTEST_SKIP() << "no office suite or PDF text reader installed";
-    request.PrintFiles = {"01010.prn"};
-    box.Ui().AnswerMessage(win::IDOK, "truncated");
-    std::int16_t start = 1;
-    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
-    const std::filesystem::path docx = Host(std::string(kWord) + "\\01010.docx");
+    if (!std::filesystem::exists(office) || !std::filesystem::exists(pdfText)) return {};
     const std::filesystem::path out = box.Root() / "pdf";
     testkit::RunOptions options;
     options.timeout = std::chrono::minutes(3);
@@ -130,13 +125,22 @@ TEST_F(DocxPublisherTest, AnOfficeSuiteConvertsThePublishedDocumentToPdfWithItsT
         {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
          "--convert-to", "pdf", "--outdir", out.string(), docx.string()},
         options);
-    ASSERT_EQ(0, converted.exitCode) << converted.err;
-    const std::filesystem::path pdf = out / "01010.pdf";
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << converted.out << converted.err;
-    const testkit::RunResult text =
-        testkit::RunProgram(pdfText, {pdf.string(), (box.Root() / "01010.txt").string()});
-    ASSERT_EQ(0, text.exitCode) << text.err;
-    const std::string words = testkit::Sandbox::ReadHost(box.Root() / "01010.txt");
+    EXPECT_EQ(0, converted.exitCode) << converted.err;
+    const std::filesystem::path pdf = out / (docx.stem().string() + ".pdf");
+    EXPECT_TRUE(std::filesystem::exists(pdf)) << converted.out << converted.err;
+    const std::filesystem::path txt = box.Root() / (docx.stem().string() + ".txt");
+    const testkit::RunResult text = testkit::RunProgram(pdfText, {pdf.string(), txt.string()});
+    EXPECT_EQ(0, text.exitCode) << text.err;
+    return testkit::Sandbox::ReadHost(txt);
+}
+
+TEST_F(DocxPublisherTest, AnOfficeSuiteConvertsThePublishedDocumentToPdfWithItsText) {
+    request.PrintFiles = {"01010.prn"};
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 1;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::string words = OfficeText(box, Host(std::string(kWord) + "\\01010.docx"));
+    if (words.empty()) GTEST_SKIP() << "no office suite or PDF text reader installed";
     EXPECT_NE(std::string::npos, words.find("SECTION 01010")) << words;
     EXPECT_NE(std::string::npos, words.find("SUMMARY & SCOPE")) << words;
 }
@@ -148,6 +152,52 @@ TEST_F(DocxPublisherTest, ALongFileCountsMorePages) {
     EXPECT_EQ(1, Docx::MeasurePages(std::string(kPrint) + "01010.prn", 0, false));
     EXPECT_LT(3, Docx::MeasurePages(std::string(kPrint) + "LONG.prn", 0, false));
     EXPECT_EQ(-1, Docx::MeasurePages(std::string(kPrint) + "MISSING.prn", 0, false));
+}
+
+// A print file holding a table publishes it as a Word table read from the spreadsheet file
+// the grid library saves beside it, which goes again afterwards.
+TEST_F(DocxPublisherTest, ATableBecomesAWordTableWithItsMergesAndHeaderRows) {
+    const std::string table =
+        "<TAB HEADERROWS=\"1\" BORDERS=\"3\">\r\n<WBK>\r\n<STS/>\r\n<TDA COLUMNCOUNT=\"3\" ROWCOUNT=\"3\">\r\n"
+        "<COL AUTOWIDTH=\"0\" WIDTH=\"90.00\"/>\r\n"
+        "<ROW><CEL><DTA TYPE=\"STRING\">Item</DTA></CEL><CEL MERGEACROSS=\"1\"><DTA TYPE=\"STRING\">Finish &amp; "
+        "colour</DTA></CEL></ROW>\r\n"
+        "<ROW><CEL MERGEDOWN=\"1\"><DTA TYPE=\"STRING\">Oak<BRK/>panel</DTA></CEL><CEL><DTA "
+        "TYPE=\"STRING\">Oiled</DTA></CEL><CEL><DTA TYPE=\"STRING\">Natural \xE9</DTA></CEL></ROW>\r\n"
+        "<ROW><CEL INDEX=\"2\"><DTA TYPE=\"STRING\">Waxed</DTA></CEL></ROW>\r\n"
+        "</TDA>\r\n</WBK>\r\n<BRL/></TAB>";
+    Write(std::string(kPrint) + "TABLE.prn",
+          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>Before the table.</TXT>" + table +
+              "<TXT>After the table.</TXT></SEC>");
+    request.PrintFiles = {"TABLE.prn"};
+    request.hWnd = 1;
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 1;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::string document = Part(std::string(kWord) + "\\TABLE.docx", "word/document.xml");
+    for (const char* piece : {"<w:tbl>", "<w:tblGrid><w:gridCol w:w=", "<w:tblHeader/>", "<w:gridSpan w:val=\"2\"/>",
+                              "<w:vMerge w:val=\"restart\"/>", "<w:vMerge/>", "Finish &amp; colour", "Oak</w:t><w:br/>",
+                              "Natural \xC3\xA9", "<w:tcBorders>"})
+        EXPECT_NE(std::string::npos, document.find(piece)) << piece << "\n" << document;
+    EXPECT_LT(document.find("Before the table."), document.find("<w:tbl>"));
+    EXPECT_LT(document.find("</w:tbl>"), document.find("After the table."));
+    for (const auto& entry : std::filesystem::directory_iterator(Host(kPrint)))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find("_T0")) << entry.path();
+    const std::string words = OfficeText(box, Host(std::string(kWord) + "\\TABLE.docx"));
+    if (words.empty()) GTEST_SKIP() << "no office suite or PDF text reader installed";
+    for (const char* text : {"Finish & colour", "Oiled", "Waxed", "Natural \xC3\xA9"})
+        EXPECT_NE(std::string::npos, words.find(text)) << text << "\n" << words;
+}
+
+TEST_F(DocxPublisherTest, ATableWithoutItsSpreadsheetFileFailsTheDocument) {
+    Write(std::string(kPrint) + "TABLE.prn",
+          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TAB><WBK></WBK></TAB></SEC>");
+    request.PrintFiles = {"TABLE.prn"};
+    request.hWnd = 0;  // the grid library saves nothing without a window
+    box.Ui().AnswerMessage(win::IDOK, "has no spreadsheet file");
+    std::int16_t start = 1;
+    EXPECT_EQ(0, WrdQuill::ConvertSecToWord(request, start));
+    EXPECT_FALSE(Exists(std::string(kWord) + "\\TABLE.docx"));
 }
 
 struct CombineCase {

@@ -20,23 +20,24 @@
 
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/common/tests/help_calls.h"
-#include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace {
 
-class FrmPrintTest : public ExplorerTest {
+class FrmPrintTest : public DemoWorkDirTest {
   protected:
     void SetUp() override {
-        ExplorerTest::SetUp();
+        DemoWorkDirTest::SetUp();
         MakeWorkDir();
         // The print folders the main window makes when a project is chosen.
         MakeFolder("C:\\QM\\Masters\\DEMO\\prntdata");
@@ -51,7 +52,7 @@ class FrmPrintTest : public ExplorerTest {
     void TearDown() override {
         form.reset();
         Printing::Lists() = Printing::PrintLists{};
-        ExplorerTest::TearDown();
+        DemoWorkDirTest::TearDown();
     }
     void Open(bool job) {
         MakeCurrent(job);
@@ -119,8 +120,9 @@ TEST_F(FrmPrintTest, OnlyTheShownPagesFrameIsEnabledAndHeaderFooterFocusesTheFir
 TEST_F(FrmPrintTest, F1AndHelpAskForTheTopicOfTheShownPage) {
     Write("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm", "<html/>");
     Open(true);
-    // The help library is not in the program folder: each call ends in the help message.
-    for (int i = 0; i < 2; ++i) box.Ui().AnswerMessage(win::IDOK, "could not load the help file");
+    // The help library opens the page through the desktop's opener, here a recording one.
+    env_.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
+    env_.Set("QM_ECHO_OUT", (box.Root() / "opened.txt").string());
     HelpCallLines().clear();
     const DeclareTable::TraceSink previous = DeclareTable::SetTraceSink(&NoteHelpCall);
     form->tabPrint->setCurrentIndex(3);

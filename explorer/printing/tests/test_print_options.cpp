@@ -1,6 +1,7 @@
 // The print dialog's option rules on the model: the rule table by control and printer, and
 // the handlers that re-run them.
 #include <sstream>
+#include <stdexcept>
 
 #include "explorer/printing/tests/print_options_fixture.h"
 #include "testkit/row_name.h"
@@ -232,6 +233,17 @@ TEST_F(PrintOptionsTest, ControlsStartWithTheirToolTips) {
     EXPECT_EQ(m.Control("lblLargeTabFont").toolTip,
               "Move slider this way if Quillmark table fonts are too small");
     EXPECT_EQ(m.Control("cbPrinter").toolTip, "Please select a printer from the list provided.");
+}
+
+TEST_F(PrintOptionsTest, AnUnknownControlNameThrows) {
+    Print::PrintOptions& m = Load(0x1, 0);
+    EXPECT_THROW(m.Box("chkPrtSecs"), std::out_of_range);
+    EXPECT_THROW(m.Box("btnPrint"), std::out_of_range);
+    EXPECT_THROW(m.Control("btnPrnt"), std::out_of_range);
+    EXPECT_THROW(m.Control("chkPrtSec"), std::out_of_range);
+    EXPECT_THROW(m.Text("tbPgFrom"), std::out_of_range);
+    EXPECT_NO_THROW(m.Control("tbPgFrm"));
+    EXPECT_NO_THROW(m.Text("tbPgFrm"));
 }
 
 TEST_F(PrintOptionsTest, ReferenceListLocksVerificationUntilUnchecked) {

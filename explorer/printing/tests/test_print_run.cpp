@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
-#include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "explorer/printing/DocxPublisher.h"
 #include "explorer/printing/PrintDialogSession.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/printing/tests/fake_publisher.h"
 #include "explorer/projects/Lib_OutputFolders.h"
-#include "explorer/startup/Lib_Paths.h"
+#include "explorer/base/Lib_Paths.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/profile.h"
 #include "testkit/ipp_printer.h"
@@ -42,10 +42,10 @@ class Members : public Printing::PrintDialog {
     void Show() override {}
 };
 
-class PrintRunTest : public ExplorerTest {
+class PrintRunTest : public DemoWorkDirTest {
   protected:
     void SetUp() override {
-        ExplorerTest::SetUp();
+        DemoWorkDirTest::SetUp();
         MakeWorkDir();
         MakeFolder(kMaster + "\\prntdata");
         Printing::Lists() = Printing::PrintLists{};
@@ -57,7 +57,7 @@ class PrintRunTest : public ExplorerTest {
     void TearDown() override {
         session.reset();
         Printing::Lists() = Printing::PrintLists{};
-        ExplorerTest::TearDown();
+        DemoWorkDirTest::TearDown();
     }
     void Open(bool job, bool prntExist = false) {
         MakeCurrent(job);
@@ -122,7 +122,7 @@ TEST_F(PrintRunTest, PublishingToWordWritesADocumentForEachSectionAndTheCombined
     EXPECT_TRUE(closed);
     EXPECT_EQ(members.ProcessedFiles, 5);
     const std::string word = Lib::QmWQUILLDir(Projects::CurProj());
-    EXPECT_EQ(Count(word, ".docx"), 8u);
+    EXPECT_EQ(Count(word, ".docx"), 17u);
     EXPECT_TRUE(Exists(Lib::WithTrailingBackslash(word) + "DEMOJF.docx"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(PrintRunTest, ProcessOnlyOnAMasterKeepsItsConfigurationAndStoresTheRun) {
     EXPECT_FALSE(members.needRefresh);
     EXPECT_FALSE(Exists(kMaster + "\\prntdata\\OLD.PRN"));
     EXPECT_EQ(testkit::Sandbox::ReadHost(Host(kMaster + "\\prntdata\\wmaster.dft")), config);
-    EXPECT_EQ(Count(kMaster + "\\prntdata", ".prn"), 7u);
+    EXPECT_EQ(Count(kMaster + "\\prntdata", ".prn"), 16u);
     const std::string last = testkit::Sandbox::ReadHost(Host(kMaster + "\\prntdata\\LASTPRNT.DFT"));
     ASSERT_EQ(last.size(), sizeof(::PrintFormat));
     EXPECT_EQ(std::memcmp(last.data(), &Print::ThePFormat(), sizeof(::PrintFormat)), 0);
@@ -174,7 +174,7 @@ TEST_P(PrintRunNoSections, TheAnswerDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PrintRunNoSections,
-                         ::testing::Values(NoSectionsCase{"YesProcessesAll", win::IDYES, true, 7},
+                         ::testing::Values(NoSectionsCase{"YesProcessesAll", win::IDYES, true, 16},
                                            NoSectionsCase{"NoProcessesNoSection", win::IDNO, true, 0},
                                            NoSectionsCase{"CancelStaysOpen", win::IDCANCEL, false, 0}),
                          testkit::RowName());
@@ -437,7 +437,7 @@ TEST_F(PrintRunTest, AMastersThirdRegisterEditionClearsTheOtherTwoRegisterBits) 
 
 TEST_F(PrintRunTest, WithAPublisherTheDialogPublishesInsteadOfPrinting) {
     FakeWord word;
-    word.pages = std::vector<std::int16_t>(7, 2);
+    word.pages = std::vector<std::int16_t>(16, 2);
     const WordPublishing::PublisherFactory previous =
         WordPublishing::SetPublisher([&word] { return std::make_unique<FakeApplication>(word); });
     Open(false);
@@ -453,7 +453,7 @@ TEST_F(PrintRunTest, WithAPublisherTheDialogPublishesInsteadOfPrinting) {
     EXPECT_EQ(shown, 1);
     // The master restarts its page numbers for each section: every document starts at 1.
     ASSERT_TRUE(Box("chkRestPgNum").Checked());
-    EXPECT_EQ(std::count(word.calls.begin(), word.calls.end(), "QMCmdCnvtM 1"), 7);
+    EXPECT_EQ(std::count(word.calls.begin(), word.calls.end(), "QMCmdCnvtM 1"), 16);
     EXPECT_EQ(Count(Lib::QmPDFDir(Projects::CurProj()), ".pdf"), 0u);
 }
 

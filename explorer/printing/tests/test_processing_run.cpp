@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/printing/ProcessingRun.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/vb_error.h"
@@ -41,16 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CombineCase{"NoTocsUnchanged", 0x2000001, true, false, 0x2000001}),
     testkit::RowName());
 
-class ProcessingRunTest : public ExplorerTest {
+class ProcessingRunTest : public DemoWorkDirTest {
 public:
     void SetUp() override {
-        ExplorerTest::SetUp();
+        DemoWorkDirTest::SetUp();
         MakeWorkDir();
         Printing::Lists() = Printing::PrintLists{};
     }
     void TearDown() override {
         Printing::Lists() = Printing::PrintLists{};
-        ExplorerTest::TearDown();
+        DemoWorkDirTest::TearDown();
     }
     bool Exists(const std::string& winPath) const { return std::filesystem::exists(Host(winPath)); }
 };

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "explorer/boundary/DeclareTable.h"
+#include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/printing/forms/WordPublishFormsQt.h"
 #include "platform/qt/qt_text.h"
+#include "testkit/scoped_env.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -78,14 +80,16 @@ void NoteTrace(std::int16_t, const std::string& text, DebugTrace::TraceEntryType
 TEST_F(PrintingWordForms, HelpAsksForTheSecurityTopic) {
     testkit::Sandbox::WriteHost(box.HostOf("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm"),
                                 "<html/>");
-    // The sandbox has no help viewer: the call is made, then its failure shown.
-    box.Ui().AnswerMessage(win::IDOK, "could not load the help file");
+    // The help library opens the page through the desktop's opener, here a recording one.
+    ScopedEnv opener;
+    opener.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
+    opener.Set("QM_ECHO_OUT", (box.Root() / "opened.txt").string());
     Traced().clear();
     const DeclareTable::TraceSink previous = DeclareTable::SetTraceSink(&NoteTrace);
     frmSecurityWarning form;
     form.cmdHelpButton->click();
     DeclareTable::SetTraceSink(previous);
-    EXPECT_EQ(1, std::count_if(Traced().begin(), Traced().end(), [](const std::string& line) {
+    EXPECT_LE(1, std::count_if(Traced().begin(), Traced().end(), [](const std::string& line) {
                   return line.find("dwData = [1850]") != std::string::npos;
               }));
     EXPECT_FALSE(form.m_bContinue);

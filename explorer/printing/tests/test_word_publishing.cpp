@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
-#include "explorer/printing/ProcessAndPrint.h"
+#include "explorer/printing/PrintDialog.h"
 #include "explorer/printing/ProcessingRun.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/printing/tests/fake_publisher.h"
@@ -19,9 +19,9 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/startup/DebugTrace.h"
-#include "explorer/startup/Lib_EditorLaunch.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "testkit/golden.h"
 #include "testkit/row_name.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/paths.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"

@@ -7,7 +7,7 @@
 
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/startup/tests/file_ops_fixture.h"
+#include "explorer/base/tests/file_ops_fixture.h"
 #include "platform/vb_error.h"
 #include "testkit/row_name.h"
 

@@ -3,7 +3,7 @@
 // folders, outside folders and duplicating a project.
 #include <gtest/gtest.h>
 
-#include "explorer/startup/PrinterInfo.h"
+#include "explorer/base/PrinterInfo.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "explorer/startup/tests/trace_fixture.h"
+#include "explorer/base/tests/trace_fixture.h"
 #include "platform/vb_error.h"
 #include "testkit/sandbox.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "explorer/projects/Lib_SupportLocations.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/Tools_SettingsStore.h"
-#include "explorer/startup/tests/file_ops_fixture.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/tests/file_ops_fixture.h"
 #include "platform/paths.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-#include "explorer/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/boundary/ExternalPrograms_Windows.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/forms/Lib_Controls.h"
@@ -12,9 +12,9 @@
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/startup/StartupGlobals.h"
-#include "explorer/startup/TraceScope.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"

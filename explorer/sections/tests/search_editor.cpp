@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/processes.h"

@@ -13,11 +13,11 @@
 #include <tuple>
 #include <vector>
 
-#include "explorer/common/CommonForms.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/CommonForms.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/projects/SortCollection.h"
+#include "explorer/base/SortCollection.h"
 #include "explorer/projects/tests/prep_fixture.h"
 #include "platform/file_io.h"
 #include "testkit/golden.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/sections/FileIO_Merge.h"
@@ -17,9 +17,9 @@
 #include "explorer/sections/FileIO_Revisions.h"
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/sections/FileIO_SectionFiles.h"
-#include "explorer/sections/Lib_TagScan.h"
+#include "explorer/base/Lib_TagScan.h"
 #include "explorer/sections/SectionProperties.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/ui.h"
 
 namespace {

@@ -9,14 +9,14 @@
 
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/sections/tests/screenshot.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Rename.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/sections/forms/frmRename.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 

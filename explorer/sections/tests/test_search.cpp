@@ -10,7 +10,7 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/sections/tests/sections_fixture.h"
-#include "explorer/startup/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/ui.h"
 #include "testkit/row_name.h"
 #include "testkit/scoped_env.h"

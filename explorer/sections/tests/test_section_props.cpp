@@ -15,8 +15,8 @@
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/sections/forms/frmRename.h"
 #include "explorer/sections/forms/frmSecProps.h"
-#include "explorer/mainwindow/MainWindowSettings.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
 
 namespace {

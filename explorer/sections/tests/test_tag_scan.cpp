@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "explorer/sections/tests/sections_fixture.h"
-#include "explorer/sections/Lib_TagScan.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/Lib_TagScan.h"
+#include "explorer/base/StartupGlobals.h"
 #include "platform/ui.h"
 #include "testkit/row_name.h"
 

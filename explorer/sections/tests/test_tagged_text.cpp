@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "explorer/projects/tests/prep_fixture.h"
-#include "explorer/sections/FileIO_TaggedText.h"
-#include "explorer/startup/FileIO_DocumentKind.h"
-#include "explorer/startup/StartupGlobals.h"
+#include "explorer/base/FileIO_TaggedText.h"
+#include "explorer/base/FileIO_DocumentKind.h"
+#include "explorer/base/StartupGlobals.h"
 #include "testkit/row_name.h"
 
 namespace {

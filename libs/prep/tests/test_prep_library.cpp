@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -71,6 +74,50 @@ TEST_F(PrepLibrary, AnExportCalledWhileOneRunsFailsAtOnce) {
     EXPECT_EQ(-1, inner);
     EXPECT_EQ(3, RunExport(3, []() -> int { throw std::runtime_error("x"); }));
     EXPECT_FALSE(ExportRunning());
+}
+
+TEST_F(PrepLibrary, AnExportRunningOnAnotherThreadDoesNotMakeOneFail) {
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::thread other([&] {
+        RunExport(0, [&] {
+            entered.set_value();
+            release.get_future().wait();
+            return 1;
+        });
+    });
+    entered.get_future().wait();
+    EXPECT_FALSE(ExportRunning());
+    EXPECT_EQ(9, RunExport(-1, [] { return 9; }));
+    release.set_value();
+    other.join();
+}
+
+// Reference list loaders parse on several threads at once: each gets what one alone gets.
+TEST_F(PrepLibrary, TextExportsGiveTheSameFromSeveralThreads) {
+    auto getWord = QM_BIND(lib_, GetWord);
+    auto normalize = QM_BIND(lib_, StripTagsAndNormalize);
+    auto trim = QM_BIND(lib_, TrimWS);
+    auto parse = [&] {
+        char text[] = "<REF><ORG> <TXT>Acme</TXT> &amp; Sons\x14</ORG><RID>A-1</RID></REF>";
+        char out[100] = {};
+        if (getWord(text, out, "<ORG>", "</ORG>", "</REF>", 99, 1, 0) == nullptr) return std::string("none");
+        normalize(out, sizeof out, 0);
+        trim(out);
+        return std::string(out);
+    };
+    const std::string alone = parse();
+    EXPECT_EQ("Acme & Sons", alone);
+    std::atomic<int> wrong{0};
+    auto work = [&] {
+        for (int i = 0; i < 300; ++i) {
+            if (parse() != alone) ++wrong;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(0, wrong.load());
 }
 
 TEST_F(PrepLibrary, TheProgressWindowShowsItsFieldsAndKeepsItsCancelFlag) {

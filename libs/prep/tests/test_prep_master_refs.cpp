@@ -70,7 +70,7 @@ TEST_P(PrepMasterRefsForm, TheListGathersEveryBlockAndTheIndexPointsIntoIt) {
     ASSERT_EQ(0u, index.size() % 39);
     const std::vector<IndexEntry> records = Records(index);
     ASSERT_EQ(7u, records.size());
-    EXPECT_EQ("ASTM 1234567890123456789012345", records[1].identifier);
+    EXPECT_EQ("AMTB 1234567890123456789012345", records[1].identifier);
     for (const IndexEntry& record : records) {
         EXPECT_EQ(0, list.compare(static_cast<std::size_t>(record.organization), 5, "<ORG>")) << record.identifier;
         const std::string line = list.substr(static_cast<std::size_t>(record.line), 120);

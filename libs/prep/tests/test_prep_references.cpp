@@ -23,26 +23,26 @@ protected:
 };
 
 TEST_F(PrepReferences, BlocksAreReadByOrganisationWithWholeIdentifiersAndTitles) {
-    const std::string longIdentifier = "ASTM " + std::string(40, 'X');
-    std::string text = "<REF><ORG> ASTM </ORG><RID>ASTM A 36</RID><RTL>Steel</RTL><RID>ASTM A 36</RID><RTL>Steel</RTL>"
-                       "<RID>ASTM A 36</RID><RTL>STEEL</RTL><RID>" + longIdentifier + "</RID><RID></RID></REF>"
-                       "<REF><RID>NO ORG</RID><RTL>x</RTL></REF><REF><ORG>ACI</ORG><RID>ACI 301</RID></REF>";
+    const std::string longIdentifier = "AMTB " + std::string(40, 'X');
+    std::string text = "<REF><ORG> AMTB </ORG><RID>AMTB A 36</RID><RTL>Steel</RTL><RID>AMTB A 36</RID><RTL>Steel</RTL>"
+                       "<RID>AMTB A 36</RID><RTL>STEEL</RTL><RID>" + longIdentifier + "</RID><RID></RID></REF>"
+                       "<REF><RID>NO ORG</RID><RTL>x</RTL></REF><REF><ORG>ACN</ORG><RID>ACN 301</RID></REF>";
     LoadReferenceArticles(text.data(), ReferenceTarget::Section, "03300");
     const ReferenceTree& tree = SectionReferences();
     ASSERT_EQ(2u, tree.size());
-    EXPECT_EQ("ACI", tree.begin()->first);
-    const auto& astm = tree.at("ASTM").identifiers;
-    ASSERT_EQ(3u, astm.size());
-    auto at = astm.begin();
-    EXPECT_EQ(std::make_pair(std::string("ASTM A 36"), std::string("STEEL")), (at++)->first);
-    EXPECT_EQ(std::make_pair(std::string("ASTM A 36"), std::string("Steel")), (at++)->first);
+    EXPECT_EQ("ACN", tree.begin()->first);
+    const auto& amtb = tree.at("AMTB").identifiers;
+    ASSERT_EQ(3u, amtb.size());
+    auto at = amtb.begin();
+    EXPECT_EQ(std::make_pair(std::string("AMTB A 36"), std::string("STEEL")), (at++)->first);
+    EXPECT_EQ(std::make_pair(std::string("AMTB A 36"), std::string("Steel")), (at++)->first);
     EXPECT_EQ(std::make_pair(longIdentifier, std::string("-- Title Not Found --")), at->first);
-    EXPECT_EQ(1u, tree.at("ACI").identifiers.count({"ACI 301", "-- Title Not Found --"}));
+    EXPECT_EQ(1u, tree.at("ACN").identifiers.count({"ACN 301", "-- Title Not Found --"}));
 }
 
 TEST_F(PrepReferences, OnlyTheFirstEqualIdentifierIsMarkedAndLongOnesStayApart) {
-    const std::string first = "ASTM " + std::string(40, 'A');
-    const std::string second = "ASTM " + std::string(40, 'B');
+    const std::string first = "AMTB " + std::string(40, 'A');
+    const std::string second = "AMTB " + std::string(40, 'B');
     std::string text = "<REF><ORG>B</ORG><RID>X 1</RID><RTL>t</RTL></REF><REF><ORG>A</ORG><RID>X 1</RID><RTL>t</RTL>"
                        "<RID>" + first + "</RID><RTL>a</RTL><RID>" + second + "</RID><RTL>b</RTL></REF>";
     LoadReferenceArticles(text.data(), ReferenceTarget::Supplemental, nullptr);

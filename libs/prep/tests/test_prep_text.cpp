@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrepTextSearch, CompareAlphanumericIgnoresCaseAndOtherCharacters) {
-    EXPECT_EQ(0, CompareAlphanumeric("A.S.T.M.", "astm"));
-    EXPECT_EQ(-1, CompareAlphanumeric("ASTM", "ASTM Intl"));
+    EXPECT_EQ(0, CompareAlphanumeric("A.M.T.B.", "amtb"));
+    EXPECT_EQ(-1, CompareAlphanumeric("AMTB", "AMTB Intl"));
     EXPECT_EQ(0, CompareAlphanumeric(nullptr, nullptr));
     EXPECT_EQ(-1, CompareAlphanumeric(nullptr, ""));
     EXPECT_EQ(0, CompareAlphanumeric("--", ""));
@@ -177,11 +177,11 @@ TEST(PrepStreamText, TagTextNotClosedWithinTwoLinesIsNotFound) {
 }
 
 TEST(PrepStreamText, TextAcrossLinesIsJoinedAndTheStreamStandsAfterTheClosingTag) {
-    Stream s("<RID>ASTM\n   C 150</RID><RTL>next\n");
+    Stream s("<RID>AMTB\n   C 150</RID><RTL>next\n");
     char line[256] = {};
     ASSERT_NE(nullptr, std::fgets(line, sizeof line, s.get()));
     ASSERT_EQ(1, ReadTagTextAcrossLines(s.get(), line, sizeof line, "<RID>", "</RID>", "</REF>", 100, true));
-    EXPECT_STREQ("ASTM C 150", line);
+    EXPECT_STREQ("AMTB C 150", line);
     char rest[64] = {};
     ASSERT_NE(nullptr, std::fgets(rest, sizeof rest, s.get()));
     EXPECT_STREQ("<RTL>next\n", rest);

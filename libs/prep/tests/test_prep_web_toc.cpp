@@ -66,13 +66,13 @@ protected:
             "01 10 00 01 AB^ METAL\r\nA1010^ FOUNDATIONS\r\n*****\r\n");
         const auto section = [&](const std::string& fields) { return xml ? XmlSection(fields) : SgmlSection(fields); };
         Put("NOTES.sec", section("<STL>GENERAL NOTES</STL>"));
-        Put("00 01 10.sec", section("<DTE>2026-03</DTE><PRA>USACE</PRA><STL>TABLE OF CONTENTS</STL>"));
-        Put("01 10 00.sec", section(xml ? "<DTE>03 &amp; 04</DTE><PRA>NAVFAC</PRA><STL>SUMMARY &lt;WORK&gt; "
+        Put("00 01 10.sec", section("<DTE>2026-03</DTE><PRA>HAZEL</PRA><STL>TABLE OF CONTENTS</STL>"));
+        Put("01 10 00.sec", section(xml ? "<DTE>03 &amp; 04</DTE><PRA>WILLOW</PRA><STL>SUMMARY &lt;WORK&gt; "
                                           "&amp; \"SCOPE\"</STL><SCP>Covers &lt;all&gt; &amp; more</SCP>"
-                                        : "<DTE>03 & 04</DTE><PRA>NAVFAC</PRA><STL>SUMMARY <WORK> & \"SCOPE\"</STL>"
+                                        : "<DTE>03 & 04</DTE><PRA>WILLOW</PRA><STL>SUMMARY <WORK> & \"SCOPE\"</STL>"
                                           "<SCP>Covers \"all\" & more</SCP>"));
         Put("01 20 00.sec", section("<STL>PRICE AND PAYMENT, \"UNIT\" PRICES</STL>"));
-        Put("01 10 00 01 AB.sec", section("<PRA>NASA</PRA><STL>METAL BUILDING SYSTEMS</STL>"));
+        Put("01 10 00 01 AB.sec", section("<PRA>OAKS</PRA><STL>METAL BUILDING SYSTEMS</STL>"));
         Put("A1010.sec", section("<STL>STANDARD FOUNDATIONS</STL>"));
         Setting("USEXMLFORMAT", xml ? "1" : "0");
     }

@@ -14,7 +14,7 @@
 #include "libs/print/job_driver.h"
 #include "libs/print/printer_select.h"
 #include "platform/files.h"
-#include "tables/tag_format.h"
+#include "tagformat/tag_format.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "platform/window_memory.h"
@@ -79,7 +79,7 @@ protected:
     virtual fs::path CaseFolder() const = 0;
 
     void Install() {
-        testkit::Sandbox::WriteHost(sandbox_.HostOf(tables::LocateIniFile("SECTION.INI")),
+        testkit::Sandbox::WriteHost(sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")),
                                     testkit::Sandbox::ReadHost(testkit::SourcePath("data/IniFiles/SECTION.INI")));
         for (const auto& entry : fs::directory_iterator(CaseFolder() / "input"))
             testkit::Sandbox::WriteHost(sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\" +
@@ -193,6 +193,37 @@ TEST_F(PrintJobFaults, AFailedFileEndsTheCombinedDocumentAndIsReportedOnce) {
     sandbox_.Ui().AnswerMessage(1, "'02000.PRN' not printed.\nError encountered during print.");
     EXPECT_EQ(Run(0x1, 0x4020, "02000,01000"), -1);
     EXPECT_FALSE(Wrote("PUBLISH.pdf"));
+    EXPECT_TRUE(sandbox_.Ui().Done());
+}
+
+// A table longer than a page, printed through the grid library: every row once, the header
+// row on every page of the table.
+TEST_F(PrintJobFaults, ALongTablePrintsEachRowOnceWithItsHeaderOnEveryPage) {
+    std::string table = "<TAB HEADERROWS=\"1\">\r\n<WBK>\r\n<STS/>\r\n<TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"90\">\r\n"
+                        "<ROW><CEL><DTA TYPE=\"STRING\">Heading one</DTA></CEL><CEL><DTA TYPE=\"STRING\">Heading "
+                        "two</DTA></CEL></ROW>\r\n";
+    for (int row = 2; row <= 90; ++row)
+        table += "<ROW><CEL><DTA TYPE=\"STRING\">Item " + std::to_string(row) + "</DTA></CEL><CEL><DTA TYPE=\"STRING\">Mark " +
+                 std::to_string(row) + "</DTA></CEL></ROW>\r\n";
+    table += "</TDA>\r\n</WBK>\r\n<BRL/></TAB>";
+    testkit::Sandbox::WriteHost(sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\02000.PRN"),
+                                "<!DOCTYPE SEC \"SECTION.INI\">\r\n<SEC><STL>TABLES</STL><BRK/>Before." + table +
+                                    "After.</SEC>\r\n");
+    ASSERT_EQ(Run(0x1, 0x4020, "02000"), 1);
+    ASSERT_TRUE(Wrote("PUBLISH.pdf"));
+    const std::string pdf = sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\pdf\\PUBLISH.pdf").string();
+    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (int row = 2; row <= 90; ++row) EXPECT_EQ(1, count("Mark " + std::to_string(row) + "\n") + count("Mark " + std::to_string(row) + " ")) << row << "\n" << text;
+    const int pages = count("\f");
+    EXPECT_GE(pages, 2) << text;
+    EXPECT_GE(count("Heading one"), 2) << "the header row opens every page of the table\n" << text;
+    EXPECT_LE(count("Heading one"), pages);
+    EXPECT_EQ(1, count("After."));
     EXPECT_TRUE(sandbox_.Ui().Done());
 }
 

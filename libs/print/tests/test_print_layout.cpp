@@ -78,7 +78,7 @@ protected:
     void Install() {
         const fs::path styles = CaseFolder() / "input" / "SECTION.INI";
         const fs::path style = fs::exists(styles) ? styles : testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI");
-        testkit::Sandbox::WriteHost(sandbox_.HostOf(tables::LocateIniFile("SECTION.INI")), testkit::Sandbox::ReadHost(style));
+        testkit::Sandbox::WriteHost(sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")), testkit::Sandbox::ReadHost(style));
         for (const auto& entry : fs::directory_iterator(CaseFolder() / "input"))
             if (entry.path().filename() != "SECTION.INI")
                 testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\print\\" + entry.path().filename().string()),
@@ -219,7 +219,7 @@ TEST(PrintLayoutFile, IsCutAfterTheRootsEndTag) {
 
 TEST(PrintLayoutPages, LieWithinOneAndFortyThousandAndWithinTheRange) {
     testkit::Sandbox sandbox;
-    testkit::Sandbox::WriteHost(sandbox.HostOf(tables::LocateIniFile("SECTION.INI")),
+    testkit::Sandbox::WriteHost(sandbox.HostOf(tagformat::LocateIniFile("SECTION.INI")),
                                 testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI")));
     testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\a.sec"), "<!DOCTYPE SEC \"SECTION.INI\"><SEC>x</SEC>");
     std::string drawn;

@@ -67,7 +67,7 @@ protected:
     }
     void Line(const std::string& text, int32_t top, bool ready = false, bool title = false, bool part = false) {
         win::TextOut(dc_, 72, top, text.c_str(), int(text.size()));
-        tables::TextLine runs(1);
+        tagformat::TextLine runs(1);
         runs[0].text = text;
         runs[0].x = 72;
         runs[0].height = 14;

@@ -158,10 +158,10 @@ protected:
     }
     void Line(const std::vector<std::string>& texts, int32_t top, bool ready = false, bool part = false,
               bool title = false, int nesting = 0) {
-        tables::TextLine runs;
+        tagformat::TextLine runs;
         int32_t x = 72;
         for (const std::string& t : texts) {
-            tables::TextRun run;
+            tagformat::TextRun run;
             run.text = t;
             run.x = x;
             run.width = int32_t(t.size()) * 6;

@@ -75,7 +75,7 @@ protected:
 
     testkit::Sandbox sandbox_;
     TableGrid grid_{Create, GridPrint, Destroy, 0};
-    tables::TagFormatTable formats_;
+    tagformat::TagFormatTable formats_;
     TagScanState state_;
     PrintFormat format_{};
     std::string text_;

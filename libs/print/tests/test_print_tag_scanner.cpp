@@ -16,10 +16,10 @@ using namespace qmprint;
 class PrintTagScanner : public ::testing::Test {
 protected:
     void Load(uint32_t format = 0) {
-        testkit::Sandbox::WriteHost(sandbox_.HostOf(tables::LocateIniFile("SECTION.INI")),
+        testkit::Sandbox::WriteHost(sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")),
                                     testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI")));
         table_.count = 0;
-        tables::LoadTagFormats(PrintStrings(), "SECTION.INI", format, 0, table_);
+        tagformat::LoadTagFormats(PrintStrings(), "SECTION.INI", format, 0, table_);
         state_ = TagScanState{};
         state_.UseFormats(table_);
         state_.numbering = &numbering_;
@@ -42,7 +42,7 @@ protected:
     }
 
     testkit::Sandbox sandbox_;
-    tables::TagFormatTable table_;
+    tagformat::TagFormatTable table_;
     TagScanState state_;
     BookmarkOutputs bookmarks_;
     qmprep::OutlineNumberState numbering_{};
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanRow{"UnknownTagIsText", "<XYZ>a", false, 0, "\"<XYZ>a\" "},
         ScanRow{"TagWithASecondOpenIsText", "<TXT<b", false, 0, "\"<TXT\" \"<b\" "},
         ScanRow{"PlainTagHasNoEvent", "<SRF>x</SRF>", false, 0, "\"x\" "},
-        ScanRow{"ReferenceKeepsItsBlanks", "<RID>ASTM A 36</RID> next", false, 0,
-                "+RID \"ASTM A 36\" -RID \" \" \"next\" "},
+        ScanRow{"ReferenceKeepsItsBlanks", "<RID>AMTB A 36</RID> next", false, 0,
+                "+RID \"AMTB A 36\" -RID \" \" \"next\" "},
         ScanRow{"NotesHiddenSkipNestedNotes", "a<NTE>b<NTE>c</NTE>d</NTE>e", false, 0x1, "\"a\" \"e\" "},
         ScanRow{"NotesShown", "<NTE>b</NTE>", false, 0, "+NTE \"b\" -NTE "},
         ScanRow{"UnclosedHiddenElementPrints", "<NTE>b", false, 0x1, "+NTE \"b\" "},

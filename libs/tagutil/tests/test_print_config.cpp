@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kJobWork[] = "C:\\QMSGML\\Jobs\\HOSPITAL";
-constexpr char kMasterWork[] = "C:\\QMSGML\\Masters\\ARMY";
+constexpr char kMasterWork[] = "C:\\QMSGML\\Masters\\DALE";
 constexpr char kSaveError[] = "Error Opening Print Config File For Write!";
 
 std::string Text(const char* field, size_t width) {
@@ -96,7 +96,7 @@ TEST_F(PrintConfig, NewJobStoresTheJobDefaultsAndSetsTheStatusAfterwards) {
 
 TEST_F(PrintConfig, NewMasterStoresTheMasterDefaultsUnderPrntdata) {
     PrintFormat record{};
-    readPrntCnfg(0, 1, "ARMY", "C:\\QMSGML\\Masters\\ARMY", kMasterWork, &record, &printer, nullptr,
+    readPrntCnfg(0, 1, "DALE", "C:\\QMSGML\\Masters\\DALE", kMasterWork, &record, &printer, nullptr,
                  "LASTPRNT.DFT", nullptr);
 
     EXPECT_TRUE(testkit::MatchesGolden(
@@ -285,20 +285,20 @@ TEST_F(PrintConfig, ProjectFieldsOfAMasterClearTitleAndStatus) {
     testkit::Sandbox::WriteHost(MasterFile(), Bytes(stored));
 
     PrintFormat record{};
-    readPrntCnfg(0, 1, "ARMY-MASTER-LONG-NAME", "C:\\QMSGML\\Masters\\ARMY", kMasterWork, &record,
+    readPrntCnfg(0, 1, "DALE-MASTER-LONG-NAME", "C:\\QMSGML\\Masters\\DALE", kMasterWork, &record,
                  &printer, &job, nullptr, "ignored");
     EXPECT_EQ("", TEXT(record.Title));
     EXPECT_EQ("", TEXT(record.Status));
     EXPECT_EQ("kept", TEXT(record.Contract));
-    EXPECT_EQ("ARMY-MASTER-L", TEXT(record.ShortName));
-    EXPECT_EQ("ARMY-MASTER-LONG", TEXT(record.Name));
-    EXPECT_EQ("C:\\QMSGML\\Masters\\ARMY", TEXT(record.path));
+    EXPECT_EQ("DALE-MASTER-L", TEXT(record.ShortName));
+    EXPECT_EQ("DALE-MASTER-LONG", TEXT(record.Name));
+    EXPECT_EQ("C:\\QMSGML\\Masters\\DALE", TEXT(record.path));
 }
 
 TEST_F(PrintConfig, DefaultHeaderOfAMaster) {
     PrintFormat record;
     std::memset(&record, 0x7F, sizeof record);
-    EXPECT_EQ(0, defaultHeader(0, "ARMY", "C:\\QMSGML\\Masters\\ARMY", &record, &printer, &job, 0));
+    EXPECT_EQ(0, defaultHeader(0, "DALE", "C:\\QMSGML\\Masters\\DALE", &record, &printer, &job, 0));
     EXPECT_EQ(0x00020F03u, record.Option);
     EXPECT_EQ(0x40068u, record.Format);
     EXPECT_EQ("", TEXT(record.Title));  // a master takes nothing from a job header
@@ -310,7 +310,7 @@ TEST_F(PrintConfig, DefaultHeaderOfAMaster) {
 TEST_F(PrintConfig, DefaultHeaderAddsOptionsAndThePdfWriterBit) {
     const PrinterInfo pdf = Printer("Acrobat PDFWriter on LPT1:");
     PrintFormat record{};
-    EXPECT_EQ(1, defaultHeader(0, "ARMY", "C:\\A", &record, &pdf, nullptr, 0x8));
+    EXPECT_EQ(1, defaultHeader(0, "DALE", "C:\\A", &record, &pdf, nullptr, 0x8));
     EXPECT_EQ(0x00020F03u | 0x8u | 0x2000000u, record.Option);
     EXPECT_EQ(0, defaultHeader(1, "HOSPITAL", "C:\\H", &record, &printer, nullptr, 0x2000000));
     EXPECT_EQ(0x00820FE3u, record.Option);  // cleared for another printer even when asked

@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kWindow = 0x1234;
 constexpr char kSupPath[] = "C:\\QMSGML\\supp.ref";
-constexpr char kRefPath[] = "C:\\QMSGML\\Masters\\ARMY\\MASTER.REF";
+constexpr char kRefPath[] = "C:\\QMSGML\\Masters\\DALE\\MASTER.REF";
 constexpr char kTitle[] = "Generate Supplemental Reference List";
 
 class SuppRefs : public ::testing::Test {
   protected:
-    SuppRefs() { fs::create_directories(box.HostOf("C:\\QMSGML\\Masters\\ARMY")); }
+    SuppRefs() { fs::create_directories(box.HostOf("C:\\QMSGML\\Masters\\DALE")); }
 
     fs::path Host(const char* winPath) const { return box.HostOf(winPath); }
     std::string List() const { return testkit::Sandbox::ReadHost(Host(kSupPath)); }
@@ -179,8 +179,8 @@ TEST_P(Derive, DropsTitlesAndShrinksBlankRuns) {
     EXPECT_EQ(testkit::Visible(GetParam().want), testkit::Visible(List()));
 }
 
-const std::string kRef = "<REF><ORG>ASTM</ORG>";
-const std::string kRid = "<RID>ASTM A 36</RID>";
+const std::string kRef = "<REF><ORG>AMTB</ORG>";
+const std::string kRid = "<RID>AMTB A 36</RID>";
 const std::string kRtl = "<RTL>(2004) Carbon Structural Steel</RTL>";
 const std::string kBlank = "\x14\x0A\x0D";  // what a blank CR LF line becomes
 

@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -170,6 +172,26 @@ TEST_F(EditorShellMainFrame, NoNewSwitchDisablesNewAndSaveAs) {
     Start("/e/aa");
     EXPECT_FALSE(frame->Action(57600)->isEnabled());
     EXPECT_FALSE(frame->Action(57604)->isEnabled());
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, MainToolbarButtonsShowPicturesWithTheirNamesAsTips) {
+    Start("/aa");
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("mainToolbar"));
+    ASSERT_NE(nullptr, toolbar);
+    int buttons = 0;
+    for (QAction* action : toolbar->actions()) {
+        if (action->isSeparator()) continue;
+        ++buttons;
+        SCOPED_TRACE(action->toolTip().toStdString());
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_FALSE(action->toolTip().isEmpty());
+        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(Qt::ToolButtonIconOnly, button->toolButtonStyle());
+    }
+    EXPECT_EQ(26, buttons);
+    EXPECT_EQ(QStringLiteral("Validate"), frame->Action(kToolsValidate)->toolTip());
     Stop();
 }
 

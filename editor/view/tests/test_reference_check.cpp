@@ -1,0 +1,275 @@
+// Check Reference over every branch: the candidate chosen by its difference from the
+// article, the boxes shown, and the article edits made (sorted insertions, a new
+// REFERENCES subpart, replaced titles, with and without revision marking).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/core/library_bindings.h"
+#include "editor/core/ref_list_cache.h"
+#include "editor/view/rid_check.h"
+#include "editor/view/tests/view_fixture.h"
+#include "testkit/row_name.h"
+
+namespace {
+
+using namespace editor::view;
+
+constexpr const char* kMaster = "C:\\Masters\\QM\\master.ref";
+constexpr const char* kSupplemental = "C:\\QMSGML\\supp.ref";
+
+// The difference dialog as the test answers it: what it showed, and Yes with flags or No.
+struct DialogAnswer {
+    bool yes = false;
+    bool title = true;
+    bool organization = true;
+};
+
+struct Shown {
+    std::string caption, group, masterOrg, masterTitle, explanation;
+    int index = -1;
+    bool yesEnabled = false;
+};
+
+class EditorViewReferenceCheck : public editor_view_test::ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        editor::CQMEditorApp::SetPrep(&prep);
+        editor::CQMEditorApp::SetTagLib(&tagLib);
+        Write(kMaster,
+              "<REF><ORG>Alpha Board (AB)</ORG><RID>AB 1</RID><RTL>Walls</RTL><RID>AB 2</RID><RTL>Floors</RTL>"
+              "</REF><REF><ORG>Beta Guild</ORG><RID>AB 1</RID><RTL>Walls Revised</RTL><RID>BG 5</RID>"
+              "<RTL>Roofs</RTL></REF><REF><ORG>Gamma Society</ORG><RID>GS 3</RID><RTL>Doors</RTL></REF>");
+        Write(kSupplemental, "<REF><ORG>Zeta Works</ORG><RID>ZW 9</RID><RTL>Paint</RTL></REF>");
+        tagLib.WriteRegistryString("FrontEnd", "Settings", "Supp Ref Path", kSupplemental);
+        frame.options.preloadReferenceFile = 1;
+        frame.options.masterReferenceFile = "QM Master";
+        frame.options.referenceFilePath = kMaster;
+        editor::SetFrameRefLists(cache.get());
+        // As the frame's start-up preload does.
+        cache->Load(kMaster, 1, false, false);
+        cache->Load(kSupplemental, 1, false, false);
+        SetRidCheckRunner([this](RidCheckState& state) {
+            Shown s{state.Caption(), state.MasterGroup(), state.MasterOrganization(), state.MasterTitle(),
+                    state.Explanation(), state.Shown(), state.YesEnabled()};
+            shown.push_back(s);
+            if (!answer.yes) return win::IDCANCEL;
+            state.OnYes(answer.title && state.TitleDiffers(), answer.organization && state.OrganizationDiffers());
+            return win::IDOK;
+        });
+    }
+    void TearDown() override {
+        SetRidCheckRunner(nullptr);
+        editor::SetFrameRefLists(nullptr);
+        cache.reset();
+        editor::CQMEditorApp::SetTagLib(nullptr);
+        editor::CQMEditorApp::SetPrep(nullptr);
+        ViewTest::TearDown();
+    }
+    void Write(const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(box.HostOf(path).parent_path());
+        testkit::Sandbox::WriteHost(box.HostOf(path), bytes);
+    }
+    // The prompts shown, one line each: caption, type in hex and text.
+    std::vector<std::string> Boxes() {
+        std::vector<std::string> out;
+        for (const ui::Prompt& p : box.Ui().Prompts()) {
+            char type[16];
+            std::snprintf(type, sizeof type, "%x", p.type);
+            out.push_back(p.title + "|" + type + "|" + p.text);
+        }
+        return out;
+    }
+
+    editor::CQmPrep32Dll prep;
+    editor::CQmTagLibDll tagLib;
+    std::unique_ptr<editor::RefListCache> cache = std::make_unique<editor::RefListCache>();
+    DialogAnswer answer;
+    std::vector<Shown> shown;
+};
+
+const std::string kArticle =
+    "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Alpha Board (AB)</ORG><RID>AB 1</RID><RTL>Walls</RTL>"
+    "</REF><REF><ORG>Gamma Society</ORG><RID>GS 3</RID><RTL>Doors</RTL></REF></SPT><SPT><TTL>1.2   USE</TTL>"
+    "<TXT>See <RID>AB 2</RID>.</TXT></SPT></PRT></SEC>";
+
+TEST_F(EditorViewReferenceCheck, APerfectSingleMatchOnlyInforms) {
+    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Gamma Society</ORG><RID>GS 3</RID><RTL>Doors</RTL>"
+         "</REF></SPT></PRT></SEC>");
+    box.Ui().AnswerMessage(win::IDOK);
+    EXPECT_EQ(0, view->CheckReference(nullptr, nullptr, nullptr, "gs 3"));
+    EXPECT_EQ(std::vector<std::string>{"Reference Matches|40|The Reference Title and Organization in the Master "
+                                       "Reference List (QM Master) match the Title and Organization in the Reference "
+                                       "Article of this Section."},
+              Boxes());
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(EditorViewReferenceCheck, APerfectMatchAmongSeveralOffersTheOthers) {
+    Show(kArticle);
+    box.Ui().AnswerMessage(win::IDYES, "Multiple matching Reference Identifers appear");
+    EXPECT_EQ(0, view->CheckReference(nullptr, nullptr, nullptr, "AB 1"));
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ(static_cast<win::UINT>(win::MB_YESNO | win::MB_ICONQUESTION), box.Ui().Prompts()[0].type);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("AB 1 (2 Occurences in Master)", shown[0].caption);
+    EXPECT_EQ("Reference in QM Master Master Reference List:", shown[0].group);
+    EXPECT_EQ(0, shown[0].index);
+    EXPECT_FALSE(shown[0].yesEnabled);
+    EXPECT_EQ("The Master Reference Title and Organization shown match the Reference Title and Organization in the "
+              "Reference Article of this Section.  Scroll to see other occurrences of AB 1.",
+              shown[0].explanation);
+}
+
+TEST_F(EditorViewReferenceCheck, AnOrganizationMatchWinsAndTheTitleIsReplaced) {
+    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Beta Guild</ORG><RID>AB 1</RID><RTL>Walls</RTL>"
+         "</REF></SPT></PRT></SEC>");
+    answer.yes = true;
+    box.Ui().AnswerMessage(win::IDOK, "Reference Article updated.");
+    EXPECT_EQ(1, view->CheckReference(nullptr, nullptr, nullptr, "AB 1"));
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(1, shown[0].index);
+    EXPECT_EQ("Walls Revised", shown[0].masterTitle);
+    EXPECT_EQ("The Master Reference Title shown differs from the Reference Title in the Reference Article of this "
+              "Section.  Scroll to see other occurrences of AB 1.",
+              shown[0].explanation);
+    EXPECT_EQ("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Beta Guild</ORG><RID>AB 1</RID>"
+              "<RTL>Walls Revised</RTL></REF></SPT></PRT></SEC>",
+              Written().substr(0, Written().find("</SEC>") + 6));
+}
+
+TEST_F(EditorViewReferenceCheck, ATitleMatchWinsOverNothingAndBothPartsAreReplacedUnderRevisionMarking) {
+    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Delta Union</ORG><RID>AB 2</RID><RTL>Floors</RTL>"
+         "</REF></SPT></PRT></SEC>");
+    doc->SetRevisionMarking(true);
+    answer.yes = true;
+    box.Ui().AnswerMessage(win::IDOK, "Reference Article updated.");
+    EXPECT_EQ(1, view->CheckReference(nullptr, nullptr, nullptr, "AB 2"));
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("AB 2", shown[0].caption);
+    const std::string written = Written();
+    EXPECT_NE(std::string::npos, written.find("<DEL><ORG>Delta Union</ORG></DEL>")) << written;
+    EXPECT_NE(std::string::npos, written.find("<ADD><ORG>Alpha Board (AB)</ORG></ADD>")) << written;
+}
+
+struct InsertCase {
+    const char* name;
+    std::string body;
+    const char* rid;
+    std::string written;  // what the section as saved holds around the insertion
+};
+
+class EditorViewReferenceInsert : public EditorViewReferenceCheck, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(EditorViewReferenceInsert, AddsTheReferenceAtItsSortedPlace) {
+    Show(GetParam().body);
+    box.Ui().AnswerMessage(win::IDYES, "This Reference is not in this Section's Reference Article.  Would you like");
+    box.Ui().AnswerMessage(win::IDOK, "Reference Article updated.");
+    EXPECT_EQ(1, view->CheckReference(nullptr, nullptr, nullptr, GetParam().rid));
+    const std::string written = Written();
+    EXPECT_NE(std::string::npos, written.find(GetParam().written)) << written;
+}
+
+const InsertCase kInsertCases[] = {
+    {"IdentifierAfterTheLastKey", kArticle, "AB 2",
+     "<REF><ORG>Alpha Board (AB)</ORG><RID>AB 1</RID><RTL>Walls</RTL><RID>AB 2</RID><RTL>Floors</RTL>\x14\r\n\x14"
+     "</REF>\r\n<REF><ORG>Gamma Society</ORG>"},
+    {"IdentifierBeforeTheNextKey",
+     "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Alpha Board (AB)</ORG><RID>AB 2</RID><RTL>Floors</RTL>"
+     "</REF></SPT></PRT></SEC>",
+     "AB 1", "<ORG>Alpha Board (AB)</ORG><RID>AB 1</RID><RTL>Walls</RTL>\x14\r\n\x14\r\n<RID>AB 2</RID>"},
+    {"OrganizationBeforeTheNextOne", kArticle, "BG 5",
+     "<RTL>Walls</RTL></REF><REF><ORG>Beta Guild</ORG>\x14\r\n\x14\r\n<RID>BG 5</RID><RTL>Roofs</RTL>\x14\r\n\x14"
+     "</REF>\r\n<REF><ORG>Gamma Society</ORG>"},
+    {"OrganizationAfterTheLastOne",
+     "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Alpha Board (AB)</ORG><RID>AB 2</RID><RTL>Floors</RTL>"
+     "</REF></SPT><SPT><TTL>1.2   USE</TTL></SPT></PRT></SEC>",
+     "GS 3", "<RTL>Floors</RTL></REF><REF><ORG>Gamma Society</ORG>\x14\r\n\x14\r\n<RID>GS 3</RID><RTL>Doors</RTL>"
+     "\x14\r\n\x14</REF>\r\n</SPT><SPT><TTL>1.2   USE</TTL>"},
+    {"NewSubpartBeforeTheFirstNumberedOne",
+     "<SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   SUMMARY</TTL><TXT>See <RID>GS 3</RID>.</TXT></SPT>"
+     "</PRT></SEC>",
+     "GS 3",
+     "<SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   REFERENCES</TTL>\x14\r\n<NTE>\x14\r\n<&AST>\x14\r\n"
+     "<NPR>NOTE:  This paragraph lists"},
+    {"NewSubpartHoldsTheReference",
+     "<SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   SUMMARY</TTL><TXT>See <RID>GS 3</RID>.</TXT></SPT>"
+     "</PRT></SEC>",
+     "GS 3",
+     "<REF><ORG>Gamma Society</ORG>\x14\r\n\x14\r\n<RID>GS 3</RID><RTL>Doors</RTL>\x14\r\n\x14</REF>\r\n</SPT>"
+     "<SPT><TTL>1.1   SUMMARY</TTL>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, EditorViewReferenceInsert, ::testing::ValuesIn(kInsertCases), testkit::RowName());
+
+TEST_F(EditorViewReferenceCheck, AReferenceInNoListIsReported) {
+    Show(kArticle);
+    box.Ui().AnswerMessage(win::IDOK);
+    EXPECT_EQ(0, view->CheckReference(nullptr, nullptr, nullptr, "QQ 7"));
+    EXPECT_EQ(std::vector<std::string>{"Reference Not Found|30|This Reference is not in this Section's Reference "
+                                       "Article or the Master Reference List (QM Master)."},
+              Boxes());
+}
+
+TEST_F(EditorViewReferenceCheck, AnArticleOnlyReferenceInAJobOffersTheSupplementalList) {
+    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Omega Trust</ORG><RID>OT 4</RID><RTL>Glass</RTL>"
+         "</REF></SPT></PRT></SEC>");
+    box.Ui().AnswerMessage(win::IDNO);
+    EXPECT_EQ(0, view->CheckReference(nullptr, nullptr, nullptr, "OT 4"));
+    EXPECT_EQ(std::vector<std::string>{"Reference Not Found|24|This Reference is not in the Master Reference List "
+                                       "(QM Master) or your Supplemental Reference List.\n\nWould you like to add it "
+                                       "to your Supplemental Reference List?"},
+              Boxes());
+}
+
+TEST_F(EditorViewReferenceCheck, AnArticleOnlyReferenceIsAddedToTheSupplementalListAndSaved) {
+    Write(kSupplemental, std::string(editor_view_test::kSectionHead) +
+                             "<SEC><REF><ORG>Zeta Works</ORG><RID>ZW 9</RID><RTL>Paint</RTL></REF></SEC>");
+    cache->Reload(kSupplemental);
+    std::unique_ptr<editor::CQMEditorDoc> listDoc;
+    std::unique_ptr<editor::view::BareViewHost> listHost;
+    std::unique_ptr<CQMEditorView> listView;
+    SetDocumentViewOpener([&](const std::string& path) -> CQMEditorView* {
+        listDoc = std::make_unique<editor::CQMEditorDoc>();
+        if (listDoc->OpenFile(path.c_str()) != 1) return nullptr;
+        listHost = std::make_unique<editor::view::BareViewHost>(win::gdi::MakeRecordingSurface(drawn), 600, 240);
+        listView = std::make_unique<CQMEditorView>();
+        return listView->OnInitialUpdate(*listDoc, *listHost) ? listView.get() : nullptr;
+    });
+    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Omega Trust</ORG><RID>OT 4</RID><RTL>Glass</RTL>"
+         "</REF></SPT></PRT></SEC>");
+    box.Ui().AnswerMessage(win::IDYES, "Would you like to add it to your Supplemental Reference List?");
+    box.Ui().AnswerMessage(win::IDOK, "Supplemental Reference List updated and saved.");
+    EXPECT_EQ(0, view->CheckReference(nullptr, nullptr, nullptr, "OT 4"));
+    SetDocumentViewOpener(nullptr);
+    const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kSupplemental));
+    EXPECT_NE(std::string::npos, saved.find("<REF><ORG>Omega Trust</ORG>")) << saved;
+    EXPECT_LT(saved.find("Omega Trust"), saved.find("Zeta Works")) << saved;
+    EXPECT_EQ(1, frame.options.validate);
+    int count = 0;
+    ASSERT_NE(nullptr, cache->GetList(kSupplemental, true));
+    EXPECT_NE(nullptr, cache->GetList(kSupplemental, true)->FindReference("OT 4", nullptr, &count));
+    listView.reset();
+}
+
+TEST_F(EditorViewReferenceCheck, TheSupplementalListAnswersForASectionInAJob) {
+    Show(kArticle);
+    box.Ui().AnswerMessage(win::IDNO, "Would you like to add it?");
+    EXPECT_EQ(0, view->CheckReference(nullptr, nullptr, nullptr, "ZW 9"));
+}
+
+TEST_F(EditorViewReferenceCheck, WithoutARidAtTheCaretNothingIsChecked) {
+    Show(kArticle);
+    view->SetCaretOffset(At("See") + 1);
+    box.Ui().AnswerMessage(win::IDOK);
+    view->OnCheckReference();
+    EXPECT_EQ(std::vector<std::string>{"Unable to Check Reference|10|Reference Identifier (RID) could not be "
+                                       "located. Unable to check Reference."},
+              Boxes());
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// A spreadsheet file of any bytes read into a grid and written as a spreadsheet: what is
+// written parses as XML and reads back into the same cells.
+#include <cstdint>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "fuzz/scratch.h"
+#include "platform/file_io.h"
+#include "platform/modules.h"
+#include "tables/table_grid.h"
+#include "tables/xml_parser.h"
+
+// Kept loaded: the writer loads the print-preparation library (and it the tag library) for each save, and the fuzzer
+// reads the coverage counters of every library it has seen, also after an unload.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::Root();
+    qmfuzz::KeepTagLibraryLoaded();
+    win::LoadLibrary("QmPrep32.dll");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qmfuzz::Root();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (!win::ReplaceFileBytes("C:\\in.xml", bytes)) return 0;
+    tables::TableGrid grid;
+    tables::QMCXMLParser parser;
+    parser.SetGrid(&grid);
+    if (!parser.LoadSpreadsheet("C:\\in.xml")) return 0;
+    long long cells = 0;
+    for (int sheet = 0; sheet < grid.GetNumberSheets(); ++sheet) {
+        grid.SetSheetNumber(sheet);
+        cells += static_cast<long long>(grid.GetNumberCols()) * grid.GetNumberRows();
+    }
+    grid.SetSheetNumber(0);
+    if (cells > 100000) return 0;
+    parser.SetVocabulary(0);
+    if (!parser.SaveSpreadsheet("C:\\out.xml", 0)) return 0;
+    const auto written = win::ReadFileBytes("C:\\out.xml");
+    pugi::xml_document document;
+    if (!written || !document.load_buffer(written->data(), written->size()))
+        qmfuzz::Finding("a written spreadsheet does not parse", written.value_or(""));
+    tables::TableGrid again;
+    tables::QMCXMLParser reader;
+    reader.SetGrid(&again);
+    if (!reader.LoadSpreadsheet("C:\\out.xml")) qmfuzz::Finding("a written spreadsheet does not read", *written);
+    for (int sheet = 0; sheet < grid.GetNumberSheets(); ++sheet) {
+        grid.SetSheetNumber(sheet);
+        again.SetSheetNumber(sheet);
+        for (int row = 0; row < grid.GetNumberRows(); ++row)
+            for (int col = 0; col < grid.GetNumberCols(); ++col) {
+                if (grid.IsJoinedCell(col, row)) continue;
+                std::string text = grid.QuickGetText(col, row);
+                tables::QMCXMLParser::ConvertForSpreadsheet(text);
+                std::string back = again.QuickGetText(col, row);
+                tables::QMCXMLParser::ConvertForSpreadsheet(back);
+                if (text != back) qmfuzz::Finding("a cell reads back otherwise", text + " / " + back);
+            }
+    }
+    return 0;
+}

@@ -1,0 +1,198 @@
+#include "libs/spell/spell_session.h"
+
+#include <hunspell/hunspell.hxx>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+
+namespace ssce {
+
+
+Session::~Session() = default;
+
+namespace {
+
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+bool IsAllCaps(const std::string& word) {
+    return word.size() > 1 && std::all_of(word.begin(), word.end(), [](char c) {
+               return !IsLetter(c) || std::isupper(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+bool HasNonAlpha(const std::string& word) { return !std::all_of(word.begin(), word.end(), IsLetter); }
+
+// "name.example" or "name@example": letters on both sides of a dot or an at sign.
+bool IsDomainName(const std::string& word) {
+    const std::size_t at = word.find_first_of(".@");
+    return at != std::string::npos && at > 0 && at + 1 < word.size() && word.find(' ') == std::string::npos;
+}
+
+// A user word is also accepted with a capital first letter, and in any case when case
+// does not matter.
+bool UserHolds(const Session& s, const std::string& word) {
+    if (s.user.words.count(word) != 0) return true;
+    if (std::isupper(static_cast<unsigned char>(word[0])) != 0) {
+        std::string lower = word;
+        lower[0] = win::LowerChar(lower[0]);
+        if (s.user.words.count(lower) != 0) return true;
+    }
+    return !s.switches.caseSensitive && s.foldedWords.count(win::FoldCase(word)) != 0;
+}
+
+bool MainHolds(Session& s, const std::string& word) {
+    const std::string utf8 = win::Cp1252ToUtf8(word);
+    if (s.main->spell(utf8)) return true;
+    return !s.switches.caseSensitive && s.main->spell(win::Cp1252ToUtf8(win::LowerCase(word)));
+}
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+void ReadUserLexicons(Session& s, const std::string& folder, const std::string& files) {
+    std::size_t from = 0;
+    while (from <= files.size()) {
+        std::size_t comma = files.find(',', from);
+        if (comma == std::string::npos) comma = files.size();
+        const std::string name = files.substr(from, comma - from);
+        from = comma + 1;
+        if (name.empty() || name.find_first_of("\\/:") != std::string::npos) continue;
+        const std::string path = folder + "\\" + name;
+        if (s.addFile.empty()) s.addFile = path;
+        if (const std::optional<std::string> bytes = win::ReadFileBytes(path)) ReadLexicon(*bytes, s.user);
+    }
+}
+
+}  // namespace
+
+// The library may be unloaded, so its state is not registered with the platform's
+// resets: a new settings tree starts it afresh instead (SSCE_SetRegTreeName).
+Engine& TheEngine() {
+    static Engine engine;
+    return engine;
+}
+
+std::string TreeString(const std::string& tree, const char* name, const std::string& def) {
+    win::HKEY key = 0;
+    if (win::RegOpenKeyEx(win::HKEY_CURRENT_USER, tree.c_str(), 0, win::KEY_READ, &key) != win::ERROR_SUCCESS)
+        return def;
+    char buffer[1024] = {};
+    win::DWORD type = 0;
+    win::DWORD size = sizeof buffer - 1;
+    const bool read = win::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<win::BYTE*>(buffer), &size) ==
+                          win::ERROR_SUCCESS &&
+                      type == win::REG_SZ;
+    win::RegCloseKey(key);
+    return read ? std::string(buffer, strnlen(buffer, size)) : def;
+}
+
+int TreeNumber(const std::string& tree, const char* name, int def) {
+    win::HKEY key = 0;
+    if (win::RegOpenKeyEx(win::HKEY_CURRENT_USER, tree.c_str(), 0, win::KEY_READ, &key) != win::ERROR_SUCCESS)
+        return def;
+    win::DWORD value = 0;
+    win::DWORD type = 0;
+    win::DWORD size = sizeof value;
+    const bool read = win::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<win::BYTE*>(&value), &size) ==
+                          win::ERROR_SUCCESS &&
+                      type == win::REG_DWORD;
+    win::RegCloseKey(key);
+    return read ? static_cast<int>(value) : def;
+}
+
+void WriteTreeNumber(const std::string& tree, const char* name, int value) {
+    win::HKEY key = 0;
+    if (win::RegCreateKey(win::HKEY_CURRENT_USER, tree.c_str(), &key) != win::ERROR_SUCCESS) return;
+    const win::DWORD v = static_cast<win::DWORD>(value);
+    win::RegSetValueEx(key, name, 0, win::REG_DWORD, reinterpret_cast<const win::BYTE*>(&v), sizeof v);
+    win::RegCloseKey(key);
+}
+
+Switches ReadSwitches(const std::string& tree) {
+    Switches s;
+    for (const SwitchName& sw : kSwitchNames) s.*sw.member = TreeNumber(tree, sw.name, s.*sw.member ? 1 : 0) != 0;
+    s.minSuggestDepth = TreeNumber(tree, "MinSuggestDepth", s.minSuggestDepth);
+    return s;
+}
+
+bool OpenSession(Engine& engine) {
+    engine.session.reset();
+    auto session = std::make_unique<Session>();
+    const std::string folder = !engine.mainLexPath.empty() ? engine.mainLexPath : TreeString(engine.tree, "MainLexPath", "");
+    std::string mainFile = TreeString(engine.tree, "MainLexFiles", "en_US");
+    mainFile = mainFile.substr(0, mainFile.find(','));
+    if (folder.empty() || mainFile.empty() || mainFile.find_first_of("\\/:") != std::string::npos) return false;
+    const std::filesystem::path aff = win::HostPath(folder + "\\" + mainFile + ".aff");
+    const std::filesystem::path dic = win::HostPath(folder + "\\" + mainFile + ".dic");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(aff, error) || !std::filesystem::is_regular_file(dic, error)) return false;
+    session->main = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
+    session->switches = ReadSwitches(engine.tree);
+    ReadUserLexicons(*session, TreeString(engine.tree, "UserLexPath", ""),
+                     TreeString(engine.tree, "UserLexFiles", ""));
+    for (const std::string& word : session->user.words) session->foldedWords.insert(win::FoldCase(word));
+    session->id = engine.lastId = static_cast<int16_t>(engine.lastId % 30000 + 1);
+    engine.session = std::move(session);
+    return true;
+}
+
+int16_t CheckWordIn(Session& s, const std::string& word, std::string& replacement) {
+    if (word.empty()) return 0;
+    if (s.ignoreAll.count(word) != 0) return 0;
+    if (auto it = s.changeAll.find(word); it != s.changeAll.end()) {
+        replacement = it->second;
+        return 2;
+    }
+    if (auto it = s.user.changes.find(word); it != s.user.changes.end()) {
+        replacement = it->second;
+        return 2;
+    }
+    if (s.switches.ignoreAllCaps && IsAllCaps(word)) return 0;
+    if (s.switches.ignoreDomainNames && IsDomainName(word)) return 0;
+    if (s.switches.ignoreNonAlpha && HasNonAlpha(word)) return 0;
+    if (UserHolds(s, word) || MainHolds(s, word)) return 0;
+    return 1;
+}
+
+std::vector<std::string> Suggest(Session& s, const std::string& word) {
+    std::vector<std::string> out;
+    const std::size_t most = static_cast<std::size_t>(std::clamp(s.switches.minSuggestDepth / 5, 1, 20));
+    for (const std::string& utf8 : s.main->suggest(win::Cp1252ToUtf8(word))) {
+        const std::string suggestion = win::Utf8ToCp1252(utf8);
+        if (!s.switches.suggestSplit && suggestion.find_first_of(" -") != std::string::npos) continue;
+        if (!s.switches.phonetic && EditDistance(win::FoldCase(suggestion), win::FoldCase(word)) > 2) continue;
+        out.push_back(suggestion);
+        if (out.size() == most) break;
+    }
+    return out;
+}
+
+bool AddWord(Session& s, const std::string& word) {
+    if (!IsStorableWord(word) || s.addFile.empty()) return false;
+    const std::string old = win::ReadFileBytes(s.addFile).value_or(std::string());
+    if (!win::ReplaceFileBytes(s.addFile, WithWordAdded(old, word))) return false;
+    s.user.words.insert(word);
+    s.foldedWords.insert(win::FoldCase(word));
+    return true;
+}
+
+}  // namespace ssce

@@ -1,0 +1,63 @@
+#pragma once
+// The engine's state: the registry tree of its settings, the main lexicon folder, and the
+// one open session (hunspell over the main lexicon, the user lexicons, the words ignored
+// and changed for the rest of the check).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "libs/spell/lexicon.h"
+#include "libs/spell/switches.h"
+
+class Hunspell;
+
+namespace ssce {
+
+
+struct Session {
+    int16_t id = -1;
+    std::unique_ptr<Hunspell> main;
+    Lexicon user;
+    std::set<std::string> foldedWords;  // the user words after the case fold
+    std::string addFile;  // the Windows path Add writes to (the first user lexicon)
+    std::set<std::string> ignoreAll;
+    std::map<std::string, std::string> changeAll;
+    Switches switches;
+    ~Session();
+};
+
+struct Engine {
+    std::string tree;
+    std::string mainLexPath;  // set by SetMainLexPath; the tree's value otherwise
+    std::string helpFile;
+    int dialogX = -1;
+    int dialogY = -1;
+    int16_t lastId = 0;
+    std::unique_ptr<Session> session;
+};
+
+// The engine of this process (reset with the platform's state).
+Engine& TheEngine();
+
+// A value of the settings tree; the default when missing.
+std::string TreeString(const std::string& tree, const char* name, const std::string& def);
+int TreeNumber(const std::string& tree, const char* name, int def);
+void WriteTreeNumber(const std::string& tree, const char* name, int value);
+Switches ReadSwitches(const std::string& tree);
+
+// Opens a new session from the settings; false when the main lexicon cannot be opened.
+bool OpenSession(Engine& engine);
+
+// The status of a word in the session, with the replacement of a change entry.
+int16_t CheckWordIn(Session& session, const std::string& word, std::string& replacement);
+
+// The main lexicon's suggestions for a word, as the switches allow.
+std::vector<std::string> Suggest(Session& session, const std::string& word);
+
+// Adds the word to the first user lexicon (through the atomic writer) and to the session.
+bool AddWord(Session& session, const std::string& word);
+
+}  // namespace ssce

@@ -1,0 +1,251 @@
+#include "tables/multi_font_cell.h"
+
+#include <cstdlib>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/ui.h"
+#include "tables/table_grid.h"
+
+namespace tables {
+namespace {
+
+constexpr win::COLORREF kWhite = 0xFFFFFF;
+constexpr win::COLORREF kBlack = 0x000000;
+
+// The cell's border sides: their bits per weight (thin, medium, thick).
+struct Side {
+    int bits[3];
+};
+constexpr Side kLeftSide{{0x1, 0x10, 0x100}};
+constexpr Side kTopSide{{0x2, 0x20, 0x200}};
+constexpr Side kRightSide{{0x4, 0x40, 0x400}};
+constexpr Side kBottomSide{{0x8, 0x80, 0x800}};
+
+// The pen width of a side: 0 none, else 1 to 3 by weight.
+int SideWidth(int border, const Side& side) {
+    for (int weight = 2; weight >= 0; --weight)
+        if (border & side.bits[weight]) return weight + 1;
+    return 0;
+}
+
+int JustifyOf(const GridCell& cell) {
+    if (!cell.Has(kCellAlignment)) return 0;
+    if (cell.alignment & kAlignCenter) return 1;
+    if (cell.alignment & kAlignRight) return 2;
+    return 0;
+}
+
+bool StartsWithPunctuation(const std::string& token) {
+    return !token.empty() && std::string_view(".,;:?!").find(token[0]) != std::string_view::npos;
+}
+
+}  // namespace
+
+QMCUGMultiFontType::QMCUGMultiFontType(const TableGrid* grid, const win::LOGFONTA& defaultFont, bool coloursOn,
+                                       const tagformat::TagFormatTable* formats, int percentage, std::string_view rootTag)
+    : grid_(grid), defaultFont_(defaultFont), coloursOn_(coloursOn) {
+    SetPercentage(percentage);
+    BindFormats(formats);
+    if (formats != nullptr && rootTag.size() >= 3) PushTagFormat(rootTag.substr(0, 3), nullptr, true);
+}
+
+QMCUGMultiFontType::~QMCUGMultiFontType() {
+    cache_.Release();
+    if (baseFont_ != 0) win::DeleteObject(baseFont_);
+}
+
+void QMCUGMultiFontType::BindFormats(const tagformat::TagFormatTable* formats) {
+    formats_ = formats;
+    if (formats == nullptr) {
+        base_.UseFormats(nullptr, 0);
+        return;
+    }
+    base_.UseFormats(formats->formats, formats->count);
+    revisions_ = tagformat::TakeRevisionColours(*formats, tagformat::kEditorRevisionDefaults);
+}
+
+void QMCUGMultiFontType::SetPercentage(int percentage) {
+    percentage_ = percentage < 5 || percentage > 500 ? 100 : percentage;
+}
+
+int QMCUGMultiFontType::PushTagFormat(std::string_view tagText, const tagformat::TagFormat* format, bool reset) {
+    if (reset) base_.stack.depth = 0;
+    if (tagText.empty()) return 0;
+    if (format == nullptr) format = tagformat::FindTagFormat(tagText, base_.formats, base_.count);
+    if (format == nullptr) return 0;
+    return base_.stack.Push(tagText, format) ? 1 : 0;
+}
+
+void QMCUGMultiFontType::BeginDevice(win::HDC dc) {
+    cache_.Release();
+    if (baseFont_ == 0) baseFont_ = win::CreateFontIndirect(&defaultFont_);
+    cache_.Reset(dc, baseFont_);
+    win::SelectObject(dc, baseFont_);
+    cache_.Select(baseFont_);
+}
+
+void QMCUGMultiFontType::FillBackground(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected,
+                                        bool printing) const {
+    (void)printing;
+    win::COLORREF colour = kWhite;
+    if (selected) colour = kBlack;
+    else if (coloursOn_ && cell.Has(kCellBackColour)) colour = cell.backColour;
+    const win::HBRUSH brush = win::CreateSolidBrush(colour);
+    win::FillRect(dc, &rect, brush);
+    win::DeleteObject(brush);
+}
+
+void QMCUGMultiFontType::DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell) const {
+    if (!cell.Has(kCellBorder) || cell.border == 0) return;
+    const win::COLORREF colour = cell.Has(kCellBorderColour) ? cell.borderColour : grid_ != nullptr ? grid_->BorderPen() : kBlack;
+    struct Line {
+        const Side& side;
+        int x0, y0, x1, y1;
+    } lines[] = {
+        {kLeftSide, rect.left, rect.top, rect.left, rect.bottom},
+        {kTopSide, rect.left, rect.top, rect.right, rect.top},
+        {kRightSide, rect.right, rect.top, rect.right, rect.bottom},
+        {kBottomSide, rect.left, rect.bottom, rect.right, rect.bottom},
+    };
+    for (const Line& line : lines) {
+        const int width = SideWidth(cell.border, line.side);
+        if (width == 0) continue;
+        const win::HPEN pen = win::CreatePen(win::PS_SOLID, width, colour);
+        const win::HGDIOBJ old = win::SelectObject(dc, pen);
+        win::MoveToEx(dc, line.x0, line.y0, nullptr);
+        win::LineTo(dc, line.x1, line.y1);
+        win::SelectObject(dc, old);
+        win::DeleteObject(pen);
+    }
+}
+
+win::LOGFONTA QMCUGMultiFontType::FontFor(const CellTokenState& state, bool printing) const {
+    win::LOGFONTA font = tagformat::ComposeLogFont(state.stack, defaultFont_, printing ? percentage_ : 0);
+    if (printing) font.lfHeight = static_cast<win::LONG>(font.lfHeight * printScale_);
+    return font;
+}
+
+void QMCUGMultiFontType::DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y) {
+    if (line.empty()) {
+        if (lastLineHeight_ == 0) {
+            win::TEXTMETRICA metrics{};
+            win::GetTextMetrics(cache_.Dc(), &metrics);
+            lastLineHeight_ = metrics.tmHeight;
+        }
+        y += lastLineHeight_;
+        return;
+    }
+    const int height = LineHeight(line);
+    const int justify = tagformat::LineJustification(line);
+    if (justify == 0) {
+        tagformat::DrawRuns(cache_, line, y, height, true);
+    } else {
+        tagformat::TrimLineEnd(cache_, line);
+        const int width = LineWidth(line);
+        const int x = justify == 1 ? (rect.left + rect.right - width) / 2 : rect.right - width;
+        tagformat::DrawRunsAt(cache_, line, x, y, height, true);
+    }
+    y += height;
+    lastLineHeight_ = height;
+    line.clear();
+}
+
+win::COLORREF QMCUGMultiFontType::TextColour(const CellTokenState& state, const GridCell& cell, bool selected,
+                                             const tagformat::TagFormat* opened) const {
+    if (selected) return kWhite;
+    const win::COLORREF own = cell.Has(kCellTextColour) ? cell.textColour : kBlack;
+    if (!coloursOn_) return kBlack;
+    const win::COLORREF tag = tagformat::CurrentTextColour(state.stack, opened, revisions_);
+    return tag != kBlack ? tag : own;
+}
+
+int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected,
+                               bool printing) {
+    if (dc != cache_.Dc() || baseFont_ == 0) BeginDevice(dc);
+    const int saved = win::SaveDC(dc);
+    FillBackground(dc, rect, cell, selected, printing);
+    const bool lines = grid_ == nullptr || (grid_->Borders() & (printing ? 0x2 : 0x1)) != 0;
+    if (lines) DrawBorder(dc, rect, cell);
+    if (!printing) win::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    win::SetBkMode(dc, win::TRANSPARENT);
+
+    CellTokenState state = base_;
+    lastLineHeight_ = 0;
+    win::LOGFONTA logFont = FontFor(state, printing);
+    tagformat::TextLine line;
+    win::HFONT font = cache_.Find(logFont, line);
+    if (font == 0) {
+        win::MessageBox(0, "Unable to obtain font necessary for screen display.", "Font Unavailable.", win::MB_OK);
+        win::RestoreDC(dc, saved);
+        return rect.top;
+    }
+    cache_.Select(font);
+    int justify = JustifyOf(cell);
+    int shift = 0;
+    win::COLORREF colour = TextColour(state, cell, selected, nullptr);
+    const int left = rect.left + 3;
+    int x = left, y = rect.top + 1;
+    const std::string& text = cell.text;
+    std::size_t position = 0;
+    bool merge = true;
+    const auto recompute = [&](const tagformat::TagFormat* opened) {
+        const win::LOGFONTA wanted = FontFor(state, printing);
+        const win::HFONT next = cache_.Find(wanted, line);
+        if (next != 0) {
+            font = next;
+            logFont = wanted;
+        }
+        colour = TextColour(state, cell, selected, opened);
+        if (const int stackJustify = tagformat::CurrentJustification(state.stack); stackJustify != 0) justify = stackJustify;
+        merge = false;
+        return next != 0;
+    };
+    while (position != std::string::npos && y < rect.bottom) {
+        position = NextCellToken(text, position, state, showTags_);
+        if (state.changed != nullptr && !state.closing) {
+            if (state.changed->kindFlags & tagformat::kKindSubscript) {
+                win::TEXTMETRICA metrics{};
+                win::GetTextMetrics(dc, &metrics);
+                shift = metrics.tmDescent;
+            } else if (state.changed->kindFlags & tagformat::kKindSuperscript) {
+                shift = -std::abs(static_cast<int>(logFont.lfHeight)) / 2;
+            }
+            if (!recompute(state.changed)) break;
+        }
+        if (!state.token.empty()) {
+            const win::SIZE size = tagformat::MeasureText(cache_, font, state.token);
+            if (!line.empty() && x + size.cx > rect.right && !StartsWithPunctuation(state.token)) {
+                DrawLine(line, rect, y);
+                x = left;
+            }
+            tagformat::TextRun piece;
+            piece.text = state.token;
+            piece.justify = justify;
+            piece.x = x;
+            piece.font = font;
+            piece.width = size.cx;
+            piece.height = size.cy + std::abs(shift);
+            piece.colour = colour;
+            tagformat::AppendTextRun(line, piece, merge);
+            merge = true;
+            x += size.cx;
+        }
+        if (state.changed != nullptr && state.closing) {
+            shift = 0;
+            if (!recompute(nullptr)) break;
+        }
+        if (state.lineBreak) {
+            DrawLine(line, rect, y);
+            x = left;
+        }
+    }
+    if (!line.empty()) DrawLine(line, rect, y);
+    cache_.Select(baseFont_);
+    win::RestoreDC(dc, saved);
+    return y;
+}
+
+}  // namespace tables

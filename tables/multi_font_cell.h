@@ -1,0 +1,73 @@
+#pragma once
+// The cell type that draws a cell's tagged text in mixed fonts, colours and justification
+// into the cell's rectangle on a device context, breaking it into lines that fit, with
+// the cell's border lines and background.
+#include <string>
+#include <string_view>
+
+#include "tables/cell_tokens.h"
+#include "tables/grid_model.h"
+#include "tagformat/tag_format.h"
+
+namespace tables {
+
+class TableGrid;
+
+class QMCUGMultiFontType {
+public:
+    // `grid` (none: lines always drawn) gives BORDERS; the table's root element (its first
+    // three characters) opens every cell when the table has it. A percentage outside 5 to
+    // 500 is 100.
+    QMCUGMultiFontType(const TableGrid* grid, const win::LOGFONTA& defaultFont, bool coloursOn,
+                       const tagformat::TagFormatTable* formats, int percentage, std::string_view rootTag);
+    ~QMCUGMultiFontType();
+    QMCUGMultiFontType(const QMCUGMultiFontType&) = delete;
+    QMCUGMultiFontType& operator=(const QMCUGMultiFontType&) = delete;
+
+    static const char* GetName() { return "Multi-Font"; }
+    static const char* GetUGID() { return "{84D7F189-7C25-4421-854D-D060C01A408F}"; }
+
+    // Pushes a tag's element onto the stack every cell starts from (emptied first with
+    // `reset`); without a format the tag text is looked up. 0 for no text or no such tag.
+    int PushTagFormat(std::string_view tagText, const tagformat::TagFormat* format, bool reset);
+    void BindFormats(const tagformat::TagFormatTable* formats);
+    // Starts drawing on a device context (its fonts made anew).
+    void BeginDevice(win::HDC dc);
+
+    void SetShowTags(bool on) { showTags_ = on; }
+    bool ShowTags() const { return showTags_; }
+    void SetColoursOn(bool on) { coloursOn_ = on; }
+    bool ColoursOn() const { return coloursOn_; }
+    void SetPercentage(int percentage);
+    int Percentage() const { return percentage_; }
+    // Logical units per grid pixel on paper: printed font heights are scaled by it.
+    void SetPrintScale(double scale) { printScale_ = scale > 0 ? scale : 1; }
+
+    // Draws the cell in the rectangle; `printing` selects paper's rules (white background
+    // unless the cell sets one, BORDERS bit 0x2, the size percentage). The y below the
+    // last line drawn.
+    int OnDraw(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing);
+
+private:
+    void DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell) const;
+    void FillBackground(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing) const;
+    win::LOGFONTA FontFor(const CellTokenState& state, bool printing) const;
+    void DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y);
+    win::COLORREF TextColour(const CellTokenState& state, const GridCell& cell, bool selected,
+                             const tagformat::TagFormat* opened) const;
+
+    const TableGrid* grid_;
+    win::LOGFONTA defaultFont_;
+    bool coloursOn_;
+    bool showTags_ = false;
+    int percentage_ = 100;
+    double printScale_ = 1;
+    const tagformat::TagFormatTable* formats_ = nullptr;
+    tagformat::RevisionColours revisions_ = tagformat::kEditorRevisionDefaults;
+    CellTokenState base_;
+    tagformat::FontCache cache_;
+    win::HFONT baseFont_ = 0;
+    int lastLineHeight_ = 0;
+};
+
+}  // namespace tables

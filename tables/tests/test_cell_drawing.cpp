@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/recording_surface.h"
+#include "tables/multi_font_cell.h"
+#include "tables/table_grid.h"
+#include "tables/table_print_engine.h"
+#include "testkit/golden.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+using tables::GridCell;
+using tagformat::TagFormatTable;
+
+// A small tag table: SEC, bold B, centred CTR, superscript SUP, references RID and SRF,
+// hidden-capable DEL, ADD, an EMPTY PGE.
+tagformat::TagFormatTable MakeTable(uint32_t options = 0) {
+    struct Tag {
+        const char* name;
+        const char* codes;
+        const char* font;
+        const char* margins;
+    } tags[] = {
+        {"SEC", "", "Arial,10", nullptr}, {"B", "", "Inherit,0,BOLD,INHERIT", nullptr},
+        {"CTR", "", nullptr, "CENTER"},   {"SUP", "", "Inherit,6,SUPERSCRIPT", nullptr},
+        {"RID", "", nullptr, nullptr},    {"SRF", "", nullptr, nullptr},
+        {"DEL", "", "Inherit,0,STRIKEOUT", nullptr}, {"ADD", "", "Inherit,0,UNDERLINE", nullptr},
+        {"PGE", "EMPTY", nullptr, nullptr},
+    };
+    tagformat::TagFormatTable table;
+    for (const Tag& tag : tags) {
+        tagformat::TagFormat& f = table.formats[table.count++];
+        f = tagformat::TagFormat{};
+        tagformat::SetTagKindFlags(tag.name, tag.codes, f, options);
+        if (tag.font) tagformat::ParseTagFont(tag.font, f, (options & tagformat::kHideRevisions) != 0, 0);
+        if (tag.margins) tagformat::ParseTagMargins(tag.margins, f);
+    }
+    return table;
+}
+
+win::LOGFONTA Arial() {
+    win::LOGFONTA font{};
+    font.lfHeight = -10;
+    font.lfWeight = 400;
+    std::strcpy(font.lfFaceName, "Arial");
+    return font;
+}
+
+class TablesCellDrawing : public ::testing::Test {
+protected:
+    std::string Draw(const std::string& text, int width = 200, uint32_t options = 0, bool showTags = false,
+                     int alignment = 0) {
+        table_ = MakeTable(options);
+        tables::QMCUGMultiFontType type(nullptr, Arial(), true, &table_, 100, "SEC");
+        type.SetShowTags(showTags);
+        std::string out;
+        const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(out));
+        GridCell cell;
+        cell.SetText(text);
+        if (alignment) cell.SetAlignment(alignment);
+        type.OnDraw(dc, win::RECT{0, 0, width, 200}, cell, false, true);
+        win::DeleteDC(dc);
+        std::string texts;
+        for (std::size_t at = out.find("text ("); at != std::string::npos; at = out.find("text (", at + 1))
+            texts += out.substr(at, out.find('\n', at) - at) + "\n";
+        return texts;
+    }
+    testkit::Sandbox sandbox_;
+    tagformat::TagFormatTable table_;
+};
+
+TEST_F(TablesCellDrawing, CellsGoldenOfMixedFontsBreaksAndJustification) {
+    std::string all;
+    for (const char* text : {"plain <B>bold</B> text", "one<BRK/>two\x14three", "a long line of words that wraps here",
+                             "<CTR>centred   </CTR>", "x<SUP>2</SUP> high", "<RID>ABC 123 456 789</RID> ref",
+                             "<ZZ>unknown</ZZ>", "kept<PGE/>after", "wide, comma"})
+        all += std::string("# ") + text + "\n" + Draw(text, 90);
+    EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("tables/tests/cases/cell_drawing/expected"), all));
+}
+
+TEST_F(TablesCellDrawing, HiddenRevisionsDrawNothingWhateverTheTags) {
+    EXPECT_EQ(std::string::npos, Draw("kept<DEL>gone</DEL>", 200, tagformat::kHideRevisions, true).find("gone"));
+    const std::string shown = Draw("<B>b</B>", 200, 0, true);
+    EXPECT_NE(std::string::npos, shown.find("\"<B>b</B>\"")) << shown;
+}
+
+TEST_F(TablesCellDrawing, ReferencesAreNeverBrokenAtBlanks) {
+    const std::string drawn = Draw("<RID>ABC 123 456</RID>", 20);
+    EXPECT_NE(std::string::npos, drawn.find("\"ABC 123 456\"")) << drawn;
+}
+
+TEST_F(TablesCellDrawing, TagsPastTheStackDepthAreCounted) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "<B>";
+    text += "deep";
+    for (int i = 0; i < 40; ++i) text += "</B>";
+    text += " after";
+    const std::string drawn = Draw(text, 400);
+    EXPECT_NE(std::string::npos, drawn.find("deep")) << drawn;
+    EXPECT_NE(std::string::npos, drawn.find("after")) << drawn;
+}
+
+// The print engine on a recording letter page (816 x 1056 at 96 dpi).
+class TablesPrintEngine : public ::testing::Test {
+protected:
+    TablesPrintEngine() : type_(&grid_, Arial(), true, &table_, 100, "SEC"), engine_(grid_, type_) {
+        table_ = MakeTable();
+        type_.BindFormats(&table_);
+        type_.PushTagFormat("SEC", nullptr, true);
+        dc_ = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(out_));
+        for (int option : {3, 4, 5, 6, 14, 16}) engine_.SetOption(option, 10);
+    }
+    ~TablesPrintEngine() override { win::DeleteDC(dc_); }
+    void Make(int cols, int rows, int width, int height) {
+        grid_.SetNumberCols(cols);
+        grid_.SetNumberRows(rows);
+        for (int c = 0; c < cols; ++c) grid_.SetColWidth(c, width);
+        for (int r = 0; r < rows; ++r) {
+            grid_.SetRowHeight(r, height);
+            grid_.QuickSetText(0, r, "row" + std::to_string(r));
+        }
+    }
+    int Init() { return engine_.PrintInit(dc_, 0, 0, grid_.GetNumberCols() - 1, grid_.GetNumberRows() - 1); }
+
+    testkit::Sandbox sandbox_;
+    tagformat::TagFormatTable table_;
+    tables::TableGrid grid_;
+    tables::QMCUGMultiFontType type_;
+    tables::TablePrintEngine engine_;
+    std::string out_;
+    win::HDC dc_ = 0;
+};
+
+TEST_F(TablesPrintEngine, WideAndLongTablesSplitAcrossThenDown) {
+    // Printable: (215 - 20) mm x 3.79 = 739 pixels across, (279 - 20) x 3.78 = 979 down.
+    Make(3, 50, 300, 49);
+    ASSERT_EQ(6, Init());
+    int c0, c1, r0, r1;
+    ASSERT_EQ(0, engine_.GetPage(2, c0, c1, r0, r1));
+    EXPECT_EQ(2, c0);
+    EXPECT_EQ(2, c1);
+    EXPECT_EQ(0, r0);
+    ASSERT_EQ(0, engine_.GetPage(3, c0, c1, r0, r1));
+    EXPECT_EQ(0, c0);
+    EXPECT_EQ(1, c1);
+    const int band2Last = r1;
+    ASSERT_EQ(0, engine_.GetPage(5, c0, c1, r0, r1));
+    EXPECT_EQ(band2Last + 1, r0);
+    EXPECT_EQ(1, engine_.PrintPage(dc_, 7));
+}
+
+TEST_F(TablesPrintEngine, HeaderRowsRepeatAndJoinedRowsMoveWhole) {
+    Make(1, 40, 100, 49);
+    grid_.SetHeaderRows(2);
+    engine_.SetOption(tables::TablePrintEngine::kRepeatHeaders, 1);
+    grid_.JoinCells(0, 18, 0, 21);
+    const int pages = Init();
+    ASSERT_GE(pages, 2);
+    int c0, c1, r0, r1;
+    engine_.GetPage(1, c0, c1, r0, r1);
+    EXPECT_LT(r1, 18) << "the joined block moves whole to the next page";
+    out_.clear();
+    EXPECT_EQ(0, engine_.PrintPage(dc_, 2));
+    EXPECT_NE(std::string::npos, out_.find("\"row0\"")) << "the header rows open every page";
+    EXPECT_NE(std::string::npos, out_.find("\"row1\""));
+    EXPECT_EQ(std::string::npos, out_.find("\"row19\"")) << "joined cells print once, from their start";
+}
+
+TEST_F(TablesPrintEngine, LastPageReportsTheHeightUsed) {
+    Make(1, 10, 100, 49);  // 490 of 979 pixels
+    ASSERT_EQ(1, Init());
+    const int used = engine_.PrintPage(dc_, 1);
+    EXPECT_GT(used, 4500);
+    EXPECT_LT(used, 5500);
+}
+
+TEST_F(TablesPrintEngine, ThickBordersCloseEveryPageButTheLastWithThreeLines) {
+    Make(1, 30, 100, 49);
+    engine_.SetOption(tables::TablePrintEngine::kBorderStyle, 2);
+    engine_.SetOption(tables::TablePrintEngine::kFrame, 0);
+    ASSERT_EQ(2, Init());
+    out_.clear();
+    grid_.SetBorders(0);  // cells draw no lines of their own here
+    EXPECT_EQ(0, engine_.PrintPage(dc_, 1));
+    EXPECT_EQ(3, [&] {
+        int n = 0;
+        for (std::size_t at = out_.find("line ("); at != std::string::npos; at = out_.find("line (", at + 1)) ++n;
+        return n;
+    }()) << out_;
+}
+
+TEST_F(TablesPrintEngine, NoRoomBetweenTheMarginsHoldsNoTable) {
+    Make(1, 1, 100, 20);
+    for (int option : {3, 5}) engine_.SetOption(option, 200);
+    EXPECT_EQ(-1, Init());
+}
+
+}  // namespace

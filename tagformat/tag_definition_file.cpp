@@ -1,0 +1,108 @@
+#include "tagformat/tag_definition_file.h"
+
+#include <cstring>
+
+#include "libs/common/tag_defaults.h"
+#include "platform/profile.h"
+
+namespace tagformat {
+namespace {
+
+constexpr std::size_t kDefinitionRead = 254;
+constexpr std::size_t kRulesRead = 79;
+
+// The sections of a built-in definition's fields after its CODES value, in field order;
+// RULES comes from a string of its own.
+constexpr const char* kFieldSections[] = {"MARGINS", "FONTS", "COLORS", "ATTRIBUTES", "ENTITIES"};
+constexpr const char* kDetailSections[] = {"RULES",  "MARGINS",    "FONTS",
+                                           "COLORS", "ATTRIBUTES", "ENTITIES"};
+
+void WriteValue(const std::string& path, const char* section, const std::string& tag,
+                std::string_view value) {
+    if (!value.empty())
+        win::WritePrivateProfileString(section, tag.c_str(), std::string(value).c_str(),
+                                       path.c_str());
+}
+
+// The "|"-separated fields of a definition after its name: the CODES value, then one per
+// field section; the entity text is everything after the fifth "|", not split further.
+std::vector<std::string_view> DefinitionFields(std::string_view rest) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t bar =
+            fields.size() == std::size(kFieldSections) ? std::string_view::npos : rest.find('|');
+        fields.push_back(rest.substr(0, bar));
+        if (bar == std::string_view::npos) return fields;
+        rest.remove_prefix(bar + 1);
+    }
+}
+
+void WriteDefinition(const std::string& path, std::string_view definition, const std::string& rules,
+                     const char* onlyTag) {
+    const std::size_t equals = definition.find('=');
+    const std::string tag(definition.substr(0, equals));
+    if (onlyTag != nullptr && tag != onlyTag) return;
+    const std::string_view rest =
+        equals == std::string_view::npos ? std::string_view() : definition.substr(equals + 1);
+    const std::vector<std::string_view> fields = DefinitionFields(rest);
+    win::WritePrivateProfileString("CODES", tag.c_str(), std::string(fields[0]).c_str(),
+                                   path.c_str());
+    if (onlyTag != nullptr)
+        for (const char* section : kDetailSections)
+            win::WritePrivateProfileString(section, tag.c_str(), nullptr, path.c_str());
+    WriteValue(path, "RULES", tag, rules);
+    for (std::size_t i = 1; i < fields.size(); ++i)
+        WriteValue(path, kFieldSections[i - 1], tag, fields[i]);
+}
+
+}  // namespace
+
+std::vector<std::string> ReadTagNames(const std::string& path, int size) {
+    std::vector<char> buffer(std::size_t(size) + 2, '\0');
+    win::GetPrivateProfileString("CODES", nullptr, "", buffer.data(), win::DWORD(size),
+                                 path.c_str());
+    std::vector<std::string> names;
+    for (const char* p = buffer.data(); *p != '\0'; p += std::strlen(p) + 1) names.emplace_back(p);
+    return names;
+}
+
+std::string ReadTagValue(const std::string& path, const char* section, std::string_view tag,
+                         int size) {
+    std::vector<char> buffer(std::size_t(size) + 1, '\0');
+    const std::string key(tag);
+    win::GetPrivateProfileString(section, key.c_str(), "", buffer.data(), win::DWORD(size),
+                                 path.c_str());
+    return buffer.data();
+}
+
+TagValues ReadTagValues(const std::string& path, std::string_view tag, const TagReadSizes& sizes) {
+    const auto read = [&](const char* section, int size) {
+        return size > 0 ? ReadTagValue(path, section, tag, size) : std::string();
+    };
+    return TagValues{std::string(tag),
+                     read("CODES", sizes.codes),
+                     read("ENTITIES", sizes.entities),
+                     read("FONTS", sizes.fonts),
+                     read("COLORS", sizes.colors),
+                     read("MARGINS", sizes.margins),
+                     read("ATTRIBUTES", sizes.attributes),
+                     read("RULES", sizes.rules)};
+}
+
+int ReadTabBlanks(const std::string& path, int fallback) {
+    return static_cast<int>(win::GetPrivateProfileInt("DESKTOP", "TABS", fallback, path.c_str()));
+}
+
+void WriteDefaultTags(const std::string& path, int base, const char* onlyTag, bool reset) {
+    if (reset)
+        for (const char* section : kDetailSections)
+            win::WritePrivateProfileSection(section, nullptr, path.c_str());
+    for (int i = 1; i <= qmcommon::DefaultTagCount(); ++i) {
+        const std::string definition =
+            qmcommon::DefaultTagDefinition(base, i).substr(0, kDefinitionRead);
+        WriteDefinition(path, definition, qmcommon::DefaultTagRules(base, i).substr(0, kRulesRead),
+                        onlyTag);
+    }
+}
+
+}  // namespace tagformat

@@ -1,0 +1,294 @@
+// qm_test_runner: how CTest runs the GoogleTest executables. Starting a sanitized test
+// executable costs about a second, more than most cases take, so each suite runs in one
+// process and each case still gets a CTest test and result of its own:
+//   list  <exe> <listing> ...          lists the executables' cases, all at once
+//   group <folder> <exe> <suite>       runs the suite, recording each case (case_results.h);
+//                                      fails only when the process ended badly beyond its
+//                                      cases (a leak report, a crash after the last case)
+//   result <folder> <exe> <case>       the case's result from its suite's run; a case the
+//                                      run did not finish runs again on its own
+// Suites whose cases need a process each are listed in cmake/IsolatedSuites.txt and keep
+// one process per case.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A case that prints nothing and ends nothing for this long counts as hung.
+constexpr auto kCaseSilence = std::chrono::seconds(240);
+constexpr auto kListingTimeout = std::chrono::seconds(60);
+constexpr int kListingTries = 3;
+
+struct Exit {
+    bool signaled = false;
+    int value = 0;
+};
+
+// Starts `argv` with its output into `output` (both streams; none when -1) and the
+// extra environment entries.
+pid_t Start(const std::vector<std::string>& argv, int output, const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    env.insert(env.end(), extra.begin(), extra.end());
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
+        posix_spawn_file_actions_adddup2(&actions, output, 2);
+    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+Exit Wait(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) return {true, WTERMSIG(status)};
+    return {false, WEXITSTATUS(status)};
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteWhole(const fs::path& path, const std::string& text) {
+    const fs::path temporary = path.string() + ".part";
+    std::ofstream(temporary, std::ios::binary) << text;
+    fs::rename(temporary, path);
+}
+
+// ---- list ----
+
+// One executable's listing into `listing`, else its failures into `listing`.error.
+void ListOne(const std::string& exe, const fs::path& listing) {
+    std::string failures;
+    for (int attempt = 1; attempt <= kListingTries; ++attempt) {
+        const fs::path out = listing.string() + ".out";
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const pid_t pid = Start({exe, "--gtest_list_tests"}, fd, {});
+        ::close(fd);
+        bool done = false;
+        Exit exit;
+        for (const auto deadline = Clock::now() + kListingTimeout; pid > 0 && Clock::now() < deadline;) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                exit = WIFSIGNALED(status) ? Exit{true, WTERMSIG(status)} : Exit{false, WEXITSTATUS(status)};
+                done = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (pid > 0 && !done) {
+            ::kill(pid, SIGKILL);
+            Wait(pid);
+        }
+        if (done && !exit.signaled && exit.value == 0) {
+            fs::rename(out, listing);
+            fs::remove(listing.string() + ".error");
+            return;
+        }
+        failures += "try " + std::to_string(attempt) + ": " +
+                    (pid <= 0 ? std::string("could not start")
+                     : !done  ? std::string("no list within 60 s")
+                              : (exit.signaled ? "signal " : "exit ") + std::to_string(exit.value)) +
+                    "\n" + Read(out);
+    }
+    WriteWhole(listing.string() + ".error", failures);
+}
+
+int List(int argc, char** argv) {
+    std::vector<std::pair<std::string, fs::path>> work;
+    for (int i = 2; i + 1 < argc; i += 2) work.emplace_back(argv[i], argv[i + 1]);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    const unsigned count = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
+                                                           static_cast<unsigned>(work.size())));
+    for (unsigned t = 0; t < count; ++t)
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = next++) < work.size();) ListOne(work[i].first, work[i].second);
+        });
+    for (auto& t : threads) t.join();
+    return 0;
+}
+
+// ---- group ----
+
+int Judge(const fs::path& folder);
+
+// Runs the suite with its output and results in `folder`; waits, killing it when a case
+// stays silent too long; records how it ended, then judges the end.
+int Group(const fs::path& folder, const std::string& exe, const std::string& suite) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path output = folder / "output", results = folder / "results";
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    const pid_t pid = Start({exe, "--gtest_filter=" + suite + ".*"}, fd,
+                            {"QM_TEST_RESULTS=" + results.string()});
+    ::close(fd);
+    if (pid < 0) {
+        WriteWhole(folder / "status", "unstarted\n");
+        return Judge(folder);
+    }
+    auto lastChange = Clock::now();
+    std::uintmax_t lastSize = 0;
+    while (true) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            const std::string text = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                         : "exit " + std::to_string(WEXITSTATUS(status));
+            WriteWhole(folder / "status", text + "\n");
+            return Judge(folder);
+        }
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(results, ec) + fs::file_size(output, ec);
+        if (size != lastSize) {
+            lastSize = size;
+            lastChange = Clock::now();
+        } else if (Clock::now() - lastChange > kCaseSilence) {
+            ::kill(pid, SIGKILL);
+            Wait(pid);
+            WriteWhole(folder / "status", "hung\n");
+            return Judge(folder);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// ---- result, end ----
+
+struct CaseRecord {
+    std::optional<long long> start, end;
+    std::string outcome;
+};
+
+std::map<std::string, CaseRecord> ReadResults(const fs::path& folder, std::string* lastStarted) {
+    std::map<std::string, CaseRecord> cases;
+    std::istringstream lines(Read(folder / "results"));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        for (std::size_t at = 0, tab; at <= line.size(); at = tab + 1) {
+            tab = line.find('\t', at);
+            if (tab == std::string::npos) tab = line.size();
+            f.push_back(line.substr(at, tab - at));
+        }
+        if (f.size() == 3 && f[0] == "START") {
+            cases[f[1]].start = std::atoll(f[2].c_str());
+            if (lastStarted != nullptr) *lastStarted = f[1];
+        } else if (f.size() == 4 && f[0] == "END") {
+            cases[f[1]].end = std::atoll(f[3].c_str());
+            cases[f[1]].outcome = f[2];
+        }
+    }
+    return cases;
+}
+
+[[noreturn]] void RunAlone(const std::string& exe, const std::string& name, const char* why) {
+    std::printf("%s; running it on its own:\n", why);
+    std::fflush(stdout);
+    const std::string filter = "--gtest_filter=" + name;
+    ::execl(exe.c_str(), exe.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+    std::printf("cannot start %s: %s\n", exe.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+int Result(const fs::path& folder, const std::string& exe, const std::string& name) {
+    const auto cases = ReadResults(folder, nullptr);
+    const auto it = cases.find(name);
+    if (it == cases.end() || !it->second.start)
+        RunAlone(exe, name, "This case did not run with the other cases of its suite");
+    if (!it->second.end)
+        RunAlone(exe, name, "This case ended its suite's process (a crash, an exit or a hang)");
+    const std::string output = Read(folder / "output");
+    const auto from = static_cast<std::size_t>(std::min<long long>(*it->second.start, output.size()));
+    const auto to = static_cast<std::size_t>(std::clamp<long long>(*it->second.end, from, output.size()));
+    std::printf("[ RUN      ] %s\n", name.c_str());
+    std::fwrite(output.data() + from, 1, to - from, stdout);
+    if (it->second.outcome == "PASS") {
+        std::printf("[       OK ] %s\n", name.c_str());
+        return 0;
+    }
+    if (it->second.outcome == "SKIP") {
+        std::printf("[  SKIPPED ] %s\n", name.c_str());
+        return 0;
+    }
+    std::printf("[  FAILED  ] %s\n\nIt ran in one process with the other cases of its suite (%s). "
+                "If it passes on its own (%s --gtest_filter=%s), its suite shares state between "
+                "cases: reset that state, or list the suite in cmake/IsolatedSuites.txt.\n",
+                name.c_str(), folder.c_str(), exe.c_str(), name.c_str());
+    return 1;
+}
+
+// The suite's process must end as its cases say: 1 when one failed, else 0, and nothing
+// reported after the last case. A process a case ended is that case's to report. A
+// failure here keeps CTest from reading the cases' results, so it is only for what no
+// case can show.
+int Judge(const fs::path& folder) {
+    std::string lastStarted;
+    const auto cases = ReadResults(folder, &lastStarted);
+    const std::string status = Read(folder / "status");
+    const auto last = cases.find(lastStarted);
+    if (last != cases.end() && !last->second.end) return 0;  // the case's own test reports it
+    const bool anyFailed = std::any_of(cases.begin(), cases.end(),
+                                       [](const auto& c) { return c.second.outcome == "FAIL"; });
+    const std::string output = Read(folder / "output");
+    long long tail = 0;
+    for (const auto& c : cases) tail = std::max(tail, c.second.end.value_or(0));
+    const std::string after = output.substr(static_cast<std::size_t>(std::min<long long>(tail, output.size())));
+    const bool reported = after.find("Sanitizer") != std::string::npos ||
+                          after.find("outside their sandbox") != std::string::npos;
+    if (status == (anyFailed ? "exit 1\n" : "exit 0\n") && !reported) return 0;
+    std::printf("The suite's process ended with \"%s\" after its cases; its last output:\n%s\n",
+                status.empty() ? "no status" : status.substr(0, status.size() - 1).c_str(),
+                after.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "list") return List(argc, argv);
+    if (mode == "group" && argc == 5) return Group(argv[2], argv[3], argv[4]);
+    if (mode == "result" && argc == 5) return Result(argv[2], argv[3], argv[4]);
+    std::fprintf(stderr,
+                 "usage: qm_test_runner list <exe> <listing> ... | group <folder> <exe> <suite> |"
+                 " result <folder> <exe> <case>\n");
+    return 2;
+}
