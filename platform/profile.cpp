@@ -505,6 +505,15 @@ BOOL WritePrivateProfileSection(const char* app, const char* lines, const char* 
     return EditProfile(file, [&](Lines& l) { return ReplaceSection(l, app, body); });
 }
 
+BOOL WritePrivateProfileEntries(const std::vector<ProfileEntry>& entries, const char* file) {
+    return EditProfile(file, [&](Lines& l) {
+        bool changed = false;
+        for (const ProfileEntry& e : entries)
+            changed |= e.value ? SetValue(l, e.app, e.key, *e.value) : DeleteKey(l, e.app, e.key);
+        return changed;
+    });
+}
+
 DWORD GetProfileString(const char* app, const char* key, const char* def, char* buf, DWORD size) {
     return GetPrivateProfileString(app, key, def, buf, size, kWindowsProfile);
 }
