@@ -2,9 +2,10 @@
 // ProcessJob, against xmllint --noout over the same section files in the same run.
 //   prep_job_bench [sections] [option]   700 sections and the check bits when not given
 // Prints the peak resident size after half the job, the whole job and repeated runs (it
-// should not grow with sections or runs). Last two lines, for the check bits and for them
-// with the reference, submittal and address checks:
-// "process 0x<bits>: <MB/s> MB/s (<ms> ms), xmllint: <ms> ms, ratio <r>".
+// should not grow with sections or runs), then for the check bits and for them with the
+// reference, submittal and address checks:
+// "process 0x<bits>: <MB/s> MB/s (<ms> ms), xmllint: <ms> ms, ratio <r>", the system calls
+// per section of one more run of each under strace, and the goals with their figures.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -13,11 +14,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_job.h"
 #include "bench/bench_world.h"
+#include "bench/goal.h"
+#include "bench/syscall_count.h"
 #include "bench/xmllint_anchor.h"
 #include "libs/abi/QmPrep32.h"
 #include "platform/modules.h"
@@ -106,7 +111,30 @@ int main(int argc, char** argv) {
     std::printf("sections: %d, %ju bytes\n", sections, bytes);
     std::printf("peak RSS: %ld KiB after %d sections, %ld KiB after %d, %ld KiB after three runs\n", halfPeak,
                 sections / 2, wholePeak, sections, repeatedPeak);
-    figure(option, std::min(first, again));
+    const double fastest = std::min(first, again);
+    figure(option, fastest);
     figure(option | kMoreChecks, more);
+    // The calls of one more run of each: what the job costs on any machine.
+    const auto counted = [&](uint32_t bits) -> std::optional<bench::SyscallCounts> {
+        record.Option = bits;
+        const auto counts = bench::CountSyscalls([&] { run(sections); });
+        return counts ? std::optional(bench::Per(*counts, sections)) : std::nullopt;
+    };
+    const auto plain = counted(option), checked = counted(option | kMoreChecks);
+    char label[64];
+    for (const auto& [bits, counts] : {std::pair{option, plain}, std::pair{option | kMoreChecks, checked}}) {
+        std::snprintf(label, sizeof label, "process 0x%X", bits);
+        bench::PrintCounts(label, counts);
+        if (!counts) continue;
+        bench::PrintGoal(std::string(label) + " stat-type calls per section", counts->stats, 10);
+        bench::PrintGoal(std::string(label) + " opens per section", counts->opens, 4);
+    }
+    if (lint > 0) {
+        std::snprintf(label, sizeof label, "process 0x%X to xmllint", option);
+        bench::PrintGoal(label, fastest / lint, 2);
+        std::snprintf(label, sizeof label, "process 0x%X to xmllint", option | kMoreChecks);
+        bench::PrintGoal(label, more / lint, 3);
+    }
+    bench::PrintGoal("peak RSS MiB", repeatedPeak / 1024.0, 25);
     return 0;
 }

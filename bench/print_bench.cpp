@@ -6,8 +6,9 @@
 //   print_bench [sections]   700 when not given
 // Prints "pages:", "ours pages/s:", "raw pages/s:", "ratio to raw:", "LibreOffice pages/s:"
 // and "ratio to LibreOffice:" (or "LibreOffice: skipped" without soffice, "LibreOffice:
-// failed" when it fails), and "peak RSS MiB:" of the print run in a child process, at half
-// the sections and at all of them.
+// failed" when it fails), "peak RSS MiB:" of the print run in a child process, at half
+// the sections and at all of them, the system calls per section of one more print run
+// under strace, and the goal against pango with its figure.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,13 +18,16 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/bench_job.h"
 #include "bench/bench_world.h"
+#include "bench/goal.h"
 #include "bench/pango_anchor.h"
 #include "bench/raw_print.h"
+#include "bench/syscall_count.h"
 #include "bench/xmllint_anchor.h"
 #include "libs/abi/QmPrep32.h"
 #include "libs/abi/QmPrint32.h"
@@ -72,8 +76,9 @@ std::vector<std::string> FileBases(int sections) {
     return bases;
 }
 
-// The child: PrintJob over the first n sections; prints "<ms> <peak KiB>".
-int PrintChild(int sections) {
+// The child: PrintJob over the first n sections; prints "<ms> <peak KiB>", or with `count`
+// the run's system calls instead: "<stat-type> <opens> <all>" (nothing when not counted).
+int PrintChild(int sections, bool count) {
     ui::SetHandler(ui::MakeBatchHandler());
     auto* printJob = win::ProcAs<decltype(&PrintJob)>(win::LoadLibrary("QmPrint32.dll"), "PrintJob");
     if (printJob == nullptr) return 1;
@@ -84,8 +89,15 @@ int PrintChild(int sections) {
     info.Status = -2;
     PrintFormat format = JobFormat();
     const std::string list = bench::SectionList(sections);
+    int32_t result = 0;
+    const auto print = [&] { result = printJob(1, &info, &format, list.c_str(), "\0", 1, nullptr); };
+    if (count) {
+        if (const auto counts = bench::CountSyscalls(print))
+            std::printf("%.0f %.0f %.0f\n", counts->stats, counts->opens, counts->all);
+        return result == 1 ? 0 : 1;
+    }
     const auto start = std::chrono::steady_clock::now();
-    const int32_t result = printJob(1, &info, &format, list.c_str(), "\0", 1, nullptr);
+    print();
     const double ms = bench::Milliseconds(std::chrono::steady_clock::now() - start);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -93,20 +105,38 @@ int PrintChild(int sections) {
     return result == 1 ? 0 : 1;
 }
 
+// The output of a child run; empty when it failed.
+std::string RunChild(int sections, bool count) {
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return {};
+    const std::string command = "'" + std::string(self, std::size_t(length)) + "' " + (count ? "--count" : "--print") +
+                                " " + std::to_string(sections);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return {};
+    std::string output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, pipe.get()) != nullptr) output += chunk;
+    return pclose(pipe.release()) == 0 ? output : std::string();
+}
+
 struct ChildRun {
     double ms = -1;
     long peakKiB = 0;
 };
 
-ChildRun RunChild(int sections) {
-    char self[4096] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return {};
-    const std::string command = "'" + std::string(self, std::size_t(length)) + "' --print " + std::to_string(sections);
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+ChildRun TimedChild(int sections) {
     ChildRun run;
-    if (!pipe || std::fscanf(pipe.get(), "%lf %ld", &run.ms, &run.peakKiB) != 2) return {};
-    return pclose(pipe.release()) == 0 ? run : ChildRun{};
+    if (std::sscanf(RunChild(sections, false).c_str(), "%lf %ld", &run.ms, &run.peakKiB) != 2) return {};
+    return run;
+}
+
+// The calls of the child's print run per section; nothing when they were not counted.
+std::optional<bench::SyscallCounts> CountedChild(int sections) {
+    bench::SyscallCounts counts;
+    if (std::sscanf(RunChild(sections, true).c_str(), "%lf %lf %lf", &counts.stats, &counts.opens, &counts.all) != 3)
+        return std::nullopt;
+    return bench::Per(counts, sections);
 }
 
 // The sections processed into print files by the preparation library.
@@ -124,7 +154,8 @@ bool ProcessSections(int sections) {
 
 int main(int argc, char** argv) {
     setenv("QM_PROGRAM_DIR", QM_BUILT_PROGRAM_DIR, 0);
-    if (argc == 3 && std::strcmp(argv[1], "--print") == 0) return PrintChild(std::atoi(argv[2]));
+    for (const char* mode : {"--print", "--count"})
+        if (argc == 3 && std::strcmp(argv[1], mode) == 0) return PrintChild(std::atoi(argv[2]), mode[2] == 'c');
     const int sections = argc > 1 ? std::atoi(argv[1]) : 700;
     if (sections < 2) return 2;
     bench::World world;
@@ -135,8 +166,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "print_bench: ProcessJob failed\n");
         return 1;
     }
-    const ChildRun half = RunChild(sections / 2);
-    const ChildRun whole = RunChild(sections);
+    const ChildRun half = TimedChild(sections / 2);
+    const ChildRun whole = TimedChild(sections);
     const int pages = bench::PdfPages(PrintFolder() + "\\pdf\\PUBLISH.pdf");
     const std::vector<DrawnPage> drawn = bench::RecordLines(JobFormat(), PrintFolder(), FileBases(sections));
     const double raw = bench::RawMs(drawn, PrintFolder() + "\\raw.pdf");
@@ -153,10 +184,12 @@ int main(int argc, char** argv) {
     std::printf("ours pages/s: %.0f (%.0f ms)\n", ours, whole.ms);
     std::printf("raw pages/s: %.0f (%.0f ms)\n", rawRate, raw);
     std::printf("ratio to raw: %.2f\n", ours / rawRate);
-    if (pango >= 0) std::printf("pango pages/s: %.0f, ratio to pango: %.2f\n", perSecond(drawn.size(), pango),
-                                ours / perSecond(drawn.size(), pango));
+    const double pangoRate = pango > 0 ? perSecond(drawn.size(), pango) : 0;
+    if (pango > 0) std::printf("pango pages/s: %.0f, ratio to pango: %.2f\n", pangoRate, ours / pangoRate);
     bench::PrintLibreOffice(bench::LibreOfficeMs(drawn, PrintFolder() + "\\office"), drawn.size(), ours);
     std::printf("peak RSS MiB: %.1f (%d sections: %.1f, growth %+.0f%%)\n", whole.peakKiB / 1024.0, sections / 2,
                 half.peakKiB / 1024.0, 100.0 * (whole.peakKiB - half.peakKiB) / double(half.peakKiB));
+    bench::PrintCounts("print", CountedChild(sections));
+    if (pango > 0) bench::PrintGoal("print rate to pango", ours / pangoRate, 0.9, bench::Bound::AtLeast);
     return 0;
 }

@@ -1,13 +1,17 @@
 // The explorer's processing run headless on a job: the job's defaults plus All Sections, the
 // project table of contents without scope, section bookmarks with their numbers and one
-// combined publish.pdf on the built-in PDF printer; then the same print files published to
-// one combined .docx. Against, in the same run, the raw loop drawing the lines of the job's
-// section print files on the PDF surface, and soffice converting their text when it is there.
+// combined publish.pdf on the built-in PDF printer, as Process and Print runs it; then its
+// steps on their own: Process Only, the processed files printed again, and the same print
+// files published to one combined .docx. Against, in the same run, the raw loop drawing the
+// lines of the job's section print files on the PDF surface, and soffice converting their
+// text when it is there.
 //   process_bench [--master DIR] [--sections N] [--keep DIR]
 // --master takes the sections and pull.tbl of a master folder; without it N generated XML
 // sections (700 when not given). --keep copies the job folder to DIR at the end.
-// Prints "process s:", "print pages/s:" (pages of publish.pdf over the whole run), "raw
-// pages/s:", "ratio to raw:", the LibreOffice lines, "publish s:" and "peak RSS MiB:".
+// Prints "process and print s:", "process s:", "print s:", "print pages/s:" (pages of
+// publish.pdf over the print step), "raw pages/s:", "ratio to raw:", the LibreOffice lines,
+// "publish s:", "peak RSS MiB:", the system calls per section of each step run once more
+// under strace, and the goals with their figures.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -16,13 +20,16 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "bench/bench_job.h"
 #include "bench/bench_world.h"
+#include "bench/goal.h"
 #include "bench/raw_print.h"
+#include "bench/syscall_count.h"
 #include "bench/xmllint_anchor.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/printing/DocxPublisher.h"
@@ -108,9 +115,9 @@ class Members : public Printing::PrintDialog {
     void Show() override {}
 };
 
-// Process and Print from the dialog's session with the bench's choices; milliseconds, -1
-// when the run did not print.
-double ProcessAndPrintMs() {
+// The dialog's session with the bench's choices: Process and Print (print) or Process Only;
+// milliseconds, -1 unless the run ends with `processed` files.
+double SessionMs(bool print, int processed) {
     Members members;
     Print::ExplorerPrintHost host;
     Print::PrintDialogSession session(members, host);
@@ -120,26 +127,41 @@ double ProcessAndPrintMs() {
     for (const char* box : {"optAllSect", "chkPTOC", "chkBookmark", "chkSCNinSEC", "chkPublish"})
         model.Box(box).SetChecked(true);
     const auto start = std::chrono::steady_clock::now();
-    const bool closed = session.Process(true);
+    const bool closed = session.Process(print);
     const double ms = bench::Milliseconds(std::chrono::steady_clock::now() - start);
-    return closed && members.ProcessedFiles == 4 ? ms : -1;
+    return closed && members.ProcessedFiles == processed ? ms : -1;
 }
 
-// The same print files published with Combine all; milliseconds, -1 when no document came.
+double ProcessAndPrintMs() { return SessionMs(true, 4); }
+
+// The processing step of the run alone.
+double ProcessOnlyMs() { return SessionMs(false, 2); }
+
+// A run over the processed files as they are; milliseconds, -1 unless it ends with
+// `processed` files.
+double ExistingFilesMs(Printing::RunChoices choices, int processed) {
+    choices.prntExist = true;
+    choices.window = kWindow;
+    const auto start = std::chrono::steady_clock::now();
+    const Printing::RunOutcome outcome = Printing::Process(choices, true);
+    const double ms = bench::Milliseconds(std::chrono::steady_clock::now() - start);
+    return outcome.ProcessedFiles == processed ? ms : -1;
+}
+
+// The processed files printed again, as the run prints them: the printing step alone.
+double PrintExistingMs() { return ExistingFilesMs({}, 4); }
+
+// The same print files published with Combine all; -1 also when no document came.
 double PublishMs() {
     Tools::QMSaveSetting("Quillmark", "Show Warnings", "Word Publishing", "7");
     Docx::InstallPublisher();
     Printing::RunChoices choices;
-    choices.prntExist = true;
-    choices.window = kWindow;
     choices.word.publish = true;
     choices.word.combine = true;
     choices.word.unitsMacro = "QMCmdCnvtE";
-    const auto start = std::chrono::steady_clock::now();
-    const Printing::RunOutcome outcome = Printing::Process(choices, true);
-    const double ms = bench::Milliseconds(std::chrono::steady_clock::now() - start);
+    const double ms = ExistingFilesMs(choices, 5);
     const fs::path combined = win::HostPath(Lib::QmWQUILLDir(Projects::CurProj()) + "\\BENCHJF.docx");
-    return outcome.ProcessedFiles == 5 && fs::exists(combined) ? ms : -1;
+    return ms >= 0 && fs::exists(combined) ? ms : -1;
 }
 
 // The print files of the run's sections, without their extension.
@@ -164,10 +186,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "process_bench: the job could not be made\n");
         return 1;
     }
-    const double process = ProcessAndPrintMs();
+    const double processAndPrint = ProcessAndPrintMs();
+    const double process = ProcessOnlyMs();
+    const double print = PrintExistingMs();
     const std::string pdfDir = Lib::QmPDFDir(Projects::CurProj());
     const int pages = bench::PdfPages(pdfDir + "\\PUBLISH.pdf");
-    if (process < 0 || pages <= 0) {
+    if (processAndPrint < 0 || process < 0 || print < 0 || pages <= 0) {
         std::fprintf(stderr, "process_bench: Process and Print failed\n");
         return 1;
     }
@@ -180,11 +204,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto perSecond = [](std::size_t count, double ms) { return count * 1000.0 / ms; };
-    const double ours = perSecond(std::size_t(pages), process);
+    const double ours = perSecond(std::size_t(pages), print);
     const double rawRate = perSecond(drawn.size(), raw);
-    std::printf("sections: %zu, pages: %d, recorded section pages: %zu\n", Printing::Lists().colPRNFiles.size(),
-                pages, drawn.size());
+    const std::size_t sections = Printing::Lists().colPRNFiles.size();
+    std::printf("sections: %zu, pages: %d, recorded section pages: %zu\n", sections, pages, drawn.size());
+    std::printf("process and print s: %.2f\n", processAndPrint / 1000.0);
     std::printf("process s: %.2f\n", process / 1000.0);
+    std::printf("print s: %.2f\n", print / 1000.0);
     std::printf("print pages/s: %.0f\n", ours);
     std::printf("raw pages/s: %.0f (%.0f ms)\n", rawRate, raw);
     std::printf("ratio to raw: %.2f\n", ours / rawRate);
@@ -194,6 +220,21 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak RSS MiB: %.1f\n", usage.ru_maxrss / 1024.0);
+    // Each step once more under strace: what it costs on any machine.
+    const auto perSection = [&](auto step) -> std::optional<bench::SyscallCounts> {
+        const auto counts = bench::CountSyscalls(step);
+        return counts ? std::optional(bench::Per(*counts, double(sections))) : std::nullopt;
+    };
+    const auto processCalls = perSection([] { ProcessOnlyMs(); });
+    bench::PrintCounts("process", processCalls);
+    bench::PrintCounts("print", perSection([] { PrintExistingMs(); }));
+    if (publish >= 0) bench::PrintCounts("publish", perSection([] { PublishMs(); }));
+    if (processCalls) {
+        bench::PrintGoal("process stat-type calls per section", processCalls->stats, 10);
+        bench::PrintGoal("process opens per section", processCalls->opens, 4);
+    }
+    bench::PrintGoal("process s for " + std::to_string(sections) + " sections", process / 1000.0, 1.5);
+    if (publish >= 0) bench::PrintGoal("publish s to print s", publish / print, 1);
     if (!options.keep.empty()) {
         std::error_code ec;
         fs::copy(win::HostPath(kJob), options.keep, fs::copy_options::recursive, ec);

@@ -36,62 +36,88 @@ bool ModeWrites(const char* mode) {
     return std::strpbrk(mode, "wa+") != nullptr;
 }
 
-// A stream on a drive with a capacity: writes stop where the drive is full.
-struct BoundedStream {
-    std::FILE* file;
-    std::uint64_t budget;
+// The open flags of a C library mode: its letter, with or without "+" ("b" has no meaning
+// here); nothing for a mode the C library refuses.
+std::optional<int> OpenFlagsOf(const char* mode) {
+    struct ModeFlags {
+        char letter;
+        int alone;
+        int plus;
+    };
+    static constexpr ModeFlags kModes[] = {{'r', O_RDONLY, O_RDWR},
+                                           {'w', O_WRONLY | O_CREAT | O_TRUNC, O_RDWR | O_CREAT | O_TRUNC},
+                                           {'a', O_WRONLY | O_CREAT | O_APPEND, O_RDWR | O_CREAT | O_APPEND}};
+    for (const ModeFlags& m : kModes)
+        if (mode[0] == m.letter) return (std::strchr(mode, '+') != nullptr ? m.plus : m.alone) | O_CLOEXEC;
+    return std::nullopt;
+}
+
+// The stream OpenFile gives: a buffer of its own over the file's descriptor, since a plain
+// stream would stat the file to size its buffer; on a drive with a capacity, writes stop
+// where the drive is full.
+struct HostStream {
+    int fd;
+    std::optional<std::uint64_t> budget;
 };
 
-ssize_t BoundedWrite(void* cookie, const char* data, size_t size) {
-    auto* s = static_cast<BoundedStream*>(cookie);
-    if (size > s->budget) {
+ssize_t StreamWrite(void* cookie, const char* data, size_t size) {
+    auto* s = static_cast<HostStream*>(cookie);
+    if (s->budget && size > *s->budget) {
         SetLastError(ERROR_DISK_FULL);
         errno = ENOSPC;
         return -1;
     }
-    size_t n = std::fwrite(data, 1, size, s->file);
-    s->budget -= n;
-    return n == size ? static_cast<ssize_t>(n) : -1;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(s->fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
+        done += static_cast<std::size_t>(n);
+    }
+    if (s->budget) *s->budget -= done;
+    return static_cast<ssize_t>(done);
 }
 
-ssize_t BoundedRead(void* cookie, char* data, size_t size) {
-    auto* s = static_cast<BoundedStream*>(cookie);
-    size_t n = std::fread(data, 1, size, s->file);
-    return n == 0 && std::ferror(s->file) ? -1 : static_cast<ssize_t>(n);
+ssize_t StreamRead(void* cookie, char* data, size_t size) {
+    auto* s = static_cast<HostStream*>(cookie);
+    ssize_t n;
+    while ((n = ::read(s->fd, data, size)) < 0 && errno == EINTR) {
+    }
+    return n;
 }
 
-int BoundedSeek(void* cookie, off64_t* offset, int whence) {
-    auto* s = static_cast<BoundedStream*>(cookie);
-    if (fseeko(s->file, *offset, whence) != 0) return -1;
-    *offset = ftello(s->file);
+int StreamSeek(void* cookie, off64_t* offset, int whence) {
+    auto* s = static_cast<HostStream*>(cookie);
+    const off64_t at = ::lseek64(s->fd, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
     return 0;
 }
 
-int BoundedClose(void* cookie) {
-    auto* s = static_cast<BoundedStream*>(cookie);
-    int rc = std::fclose(s->file);
+int StreamClose(void* cookie) {
+    auto* s = static_cast<HostStream*>(cookie);
+    const int rc = ::close(s->fd);
     delete s;
     return rc;
 }
 
-std::FILE* WrapBounded(std::FILE* file, std::uint64_t budget, const char* mode) {
-    cookie_io_functions_t io{BoundedRead, BoundedWrite, BoundedSeek, BoundedClose};
-    auto* s = new BoundedStream{file, budget};
-    std::FILE* wrapped = fopencookie(s, mode, io);
-    if (wrapped == nullptr) {
-        std::fclose(file);
+std::FILE* StreamOn(int fd, std::optional<std::uint64_t> budget, const char* mode) {
+    auto* s = new HostStream{fd, budget};
+    std::FILE* stream = fopencookie(s, mode, cookie_io_functions_t{StreamRead, StreamWrite, StreamSeek, StreamClose});
+    if (stream == nullptr) {
+        ::close(fd);
         delete s;
     }
-    return wrapped;
+    return stream;
 }
 
 // Temporary files are ".<target name>.qmtmp-<process id>-<six letters or digits>".
 constexpr std::string_view kTempMark = ".qmtmp-";
 constexpr std::size_t kTempSuffix = 6;
 
-// The id of the process that made a temporary file of ours, from its host name; 0 for
-// any other name.
-pid_t TempOwner(std::string_view hostLeaf) {
+}  // namespace
+
+pid_t WorkFileOwner(std::string_view hostLeaf) {
     const std::size_t mark = hostLeaf.rfind(kTempMark);
     if (hostLeaf.empty() || hostLeaf[0] != '.' || mark == std::string_view::npos || mark < 2) return 0;
     const std::string_view rest = hostLeaf.substr(mark + kTempMark.size());
@@ -104,16 +130,22 @@ pid_t TempOwner(std::string_view hostLeaf) {
     return ec == std::errc() && end == rest.data() + dash && pid > 0 ? pid : 0;
 }
 
+namespace {
+
 bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Removes the temporary files that writers killed before their commit left in the folder;
-// those of a live process (another writer at work) stay.
-void RemoveLeftovers(const fs::path& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const pid_t owner = TempOwner(it->path().filename().native());
-        if (owner != 0 && owner != ::getpid() && ProcessGone(owner)) ::unlink(it->path().c_str());
+// those of a live process (another writer at work) stay. True when one was removed.
+bool RemoveLeftovers(const fs::path& folder) {
+    bool removed = false;
+    for (const std::string& name : ForeignWorkFiles(folder, ::getpid())) {
+        const fs::path file = folder / name;
+        NameChange change(folder);
+        if (!ProcessGone(WorkFileOwner(name)) || ::unlink(file.c_str()) != 0) continue;
+        change.Removed(file);
+        removed = true;
     }
+    return removed;
 }
 
 // Creates a new temporary file beside the target with the given mode (the umask applies,
@@ -145,22 +177,32 @@ std::uint64_t SizeOf(const fs::path& host) {
 
 }  // namespace
 
+bool IsReadOnlyFile(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0; }
+
+bool DriveTakesWrites(const Drive& drive) {
+    if (drive.readOnly || drive.kind == DriveKind::CdRom) return Fail(ERROR_WRITE_PROTECT);
+    return true;
+}
+
 bool IsWorkFileName(std::string_view hostLeaf) {
     const bool lock = hostLeaf.size() > kLockFileSuffix.size() + 1 && hostLeaf[0] == '.' &&
                       hostLeaf.ends_with(kLockFileSuffix);
-    return lock || TempOwner(hostLeaf) != 0;
+    return lock || WorkFileOwner(hostLeaf) != 0;
+}
+
+bool MayWrite(const Drive& drive, const HostLookup& found) {
+    if (!DriveTakesWrites(drive)) return false;
+    struct stat st {};
+    if (found.leaf != Presence::Missing && ::stat(found.host.c_str(), &st) == 0 && IsReadOnlyFile(st))
+        return Fail(ERROR_ACCESS_DENIED);
+    return true;
 }
 
 bool MayWrite(std::string_view winPath) {
     std::string full = FullWindowsPath(winPath);
     const Drive* drive = full.empty() ? nullptr : FindDrive(full[0]);
     if (drive == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
-    if (drive->readOnly || drive->kind == DriveKind::CdRom) return Fail(ERROR_WRITE_PROTECT);
-    struct stat st {};
-    fs::path host = HostPath(full);
-    if (::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
-        return Fail(ERROR_ACCESS_DENIED);
-    return true;
+    return DriveTakesWrites(*drive) && MayWrite(*drive, LookUpHost(*drive, full));
 }
 
 bool MayGrow(std::string_view winPath, std::uint64_t bytes) {
@@ -173,41 +215,75 @@ bool MayGrow(std::string_view winPath, std::uint64_t bytes) {
 }
 
 std::FILE* OpenFile(std::string_view winPath, const char* mode) {
-    bool writes = ModeWrites(mode);
-    if (writes && !MayWrite(winPath)) {
-        errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EROFS;
-        return nullptr;
-    }
-    fs::path host = HostPath(winPath);
-    if (host.empty()) {
+    const std::string full = FullWindowsPath(winPath);
+    const Drive* drive = full.empty() ? nullptr : FindDrive(full[0]);
+    if (drive == nullptr) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         errno = ENOENT;
         return nullptr;
     }
-    std::uint64_t oldSize = mode[0] == 'w' ? SizeOf(host) : 0;
-    NameChange change(host.parent_path());
-    std::FILE* file = std::fopen(host.c_str(), mode);
-    if (file == nullptr) {
+    const bool writes = ModeWrites(mode);
+    if (writes && !DriveTakesWrites(*drive)) {
+        errno = EROFS;
+        return nullptr;
+    }
+    const HostLookup found = LookUpHost(*drive, full);
+    if (writes && !MayWrite(*drive, found)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    const fs::path& host = found.host;
+    const bool bounded = writes && drive->capacity;
+    std::uint64_t oldSize = bounded && mode[0] == 'w' && found.leaf != Presence::Missing ? SizeOf(host) : 0;
+    // Only a new name changes the folder; opening an existing file leaves its listing be.
+    std::optional<NameChange> change;
+    if (writes && found.leaf != Presence::Present) change.emplace(host.parent_path(), found.folderStamp);
+    const std::optional<int> flags = OpenFlagsOf(mode);
+    const int fd = flags ? ::open(host.c_str(), *flags, 0666) : -1;
+    if (fd < 0) {
+        if (!flags) errno = EINVAL;
         SetLastError(ErrorFromErrno(errno));
         return nullptr;
     }
-    if (writes) change.Made(host);
-    const Drive* drive = FindDrive(FullWindowsPath(winPath)[0]);
-    auto free = writes && drive != nullptr ? DriveFreeBytes(*drive) : std::nullopt;
+    if (change) change->Made(host);
+    // As the C library does, a stream that only appends starts at the end, for ftell.
+    if (mode[0] == 'a' && std::strchr(mode, '+') == nullptr) ::lseek64(fd, 0, SEEK_END);
+    auto free = bounded ? DriveFreeBytes(*drive) : std::nullopt;
     // Truncating frees the old content, which the drive then counts as free again.
-    return free ? WrapBounded(file, *free + oldSize, mode) : file;
+    return StreamOn(fd, free ? std::optional(*free + oldSize) : std::nullopt, mode);
 }
 
-std::optional<std::string> ReadFileBytes(std::string_view winPath) {
-    std::FILE* file = OpenFile(winPath, "rb");
-    if (file == nullptr) return std::nullopt;
+std::optional<std::string> ReadFileBytes(std::string_view winPath, std::size_t limit) {
+    const std::string full = FullWindowsPath(winPath);
+    const Drive* drive = full.empty() ? nullptr : FindDrive(full[0]);
+    if (drive == nullptr) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    return ReadHostFileBytes(LookUpHost(*drive, full).host, limit);
+}
+
+// Read straight from the descriptor: a stream would stat the file for its buffer.
+std::optional<std::string> ReadHostFileBytes(const fs::path& host, std::size_t limit) {
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return std::nullopt;
+    }
     std::string bytes;
     char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    if (!ok) return std::nullopt;
+    ssize_t n = 0;
+    while (bytes.size() < limit && (n = ::read(fd, chunk, std::min(sizeof chunk, limit - bytes.size()))) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    const int error = n < 0 ? errno : 0;
+    ::close(fd);
+    if (error != 0) {
+        SetLastError(ErrorFromErrno(error));
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -217,19 +293,25 @@ bool ReplaceFileBytes(std::string_view winPath, std::string_view bytes) {
 }
 
 AtomicWriter::AtomicWriter(std::string_view winPath) : target_(FullWindowsPath(winPath)) {
-    if (target_.empty() || !MayWrite(target_)) {
-        if (target_.empty()) SetLastError(ERROR_PATH_NOT_FOUND);
+    const Drive* drive = target_.empty() ? nullptr : FindDrive(target_[0]);
+    if (drive == nullptr || !DriveTakesWrites(*drive)) {
+        if (drive == nullptr) SetLastError(ERROR_PATH_NOT_FOUND);
         return;
     }
-    fs::path host = HostPath(target_);
+    const HostLookup found = LookUpHost(*drive, target_);
+    const fs::path& host = found.host;
     targetHost_ = host.string();
-    RemoveLeftovers(host.parent_path());
     // A new file gets the usual bits (0666 less the umask, which the kernel applies); the
     // new version of an existing file stays private until Commit gives it the old bits.
     struct stat st {};
-    keepMode_ = ::stat(targetHost_.c_str(), &st) == 0;
+    keepMode_ = found.leaf != Presence::Missing && ::stat(targetHost_.c_str(), &st) == 0;
+    if (keepMode_ && IsReadOnlyFile(st)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return;
+    }
     if (keepMode_) mode_ = st.st_mode & 07777;
-    NameChange change(host.parent_path());
+    const bool removed = RemoveLeftovers(host.parent_path());
+    NameChange change(host.parent_path(), removed ? std::nullopt : found.folderStamp);
     const int fd = CreateTemp(host, keepMode_ ? 0600 : 0666, tempHost_);
     if (fd < 0) {
         // A missing folder is a missing path, as Windows reports it.
@@ -295,8 +377,7 @@ bool AtomicWriter::Commit() {
         Discard();
         return false;
     }
-    change.Removed(tempHost_);
-    change.Made(targetHost_);
+    change.Renamed(tempHost_, targetHost_);
     tempHost_.clear();
     return true;
 }

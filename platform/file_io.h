@@ -6,12 +6,16 @@
 // file in the same folder, renamed over the old one, keeping its permission bits.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/drive_map.h"
+#include "platform/folder_cache.h"
 #include "platform/win_types.h"
 
 namespace win {
@@ -20,22 +24,44 @@ namespace win {
 // Windows path; false sets the last error.
 bool MayWrite(std::string_view winPath);
 
+// Whether the drive takes writes at all: not read-only, not a CD-ROM; false sets
+// ERROR_WRITE_PROTECT.
+bool DriveTakesWrites(const Drive& drive);
+
+// Whether a host file's bits refuse writes, as a Windows read-only file does (a folder's
+// bits never do).
+bool IsReadOnlyFile(const struct stat& st);
+
+// The same for a path already looked up on its drive: a name the lookup found missing
+// has no bits of its own to refuse the write.
+bool MayWrite(const Drive& drive, const HostLookup& found);
+
 // Whether the drive of the path can take `bytes` more bytes; false sets ERROR_DISK_FULL.
 bool MayGrow(std::string_view winPath, std::uint64_t bytes);
 
 // fopen by Windows path, with the C library's modes ("r", "wb", "a+", ...). A mode that
 // writes is refused as above; on a drive with a capacity the stream stops at the limit.
-// Null with errno and the last error set on failure.
+// The stream keeps its descriptor to itself (fileno gives -1). Null with errno and the
+// last error set on failure.
 std::FILE* OpenFile(std::string_view winPath, const char* mode);
 
-// The whole content of a file, or nothing when it cannot be read.
-std::optional<std::string> ReadFileBytes(std::string_view winPath);
+// The content of a file, whole or up to `limit` bytes from its start; nothing when it
+// cannot be read.
+std::optional<std::string> ReadFileBytes(std::string_view winPath, std::size_t limit = std::string::npos);
+
+// The same for a host file.
+std::optional<std::string> ReadHostFileBytes(const std::filesystem::path& host,
+                                             std::size_t limit = std::string::npos);
 
 // Replaces (or creates) a file with these bytes through AtomicWriter.
 bool ReplaceFileBytes(std::string_view winPath, std::string_view bytes);
 
 // The lock file beside an INI file being rewritten is "." + its folded name + this.
 constexpr std::string_view kLockFileSuffix = ".qmlock";
+
+// The process that made a temporary file of an AtomicWriter, from its host name; 0 for
+// any other name.
+pid_t WorkFileOwner(std::string_view hostLeaf);
 
 // Whether a host file name is one of the layer's work files: an AtomicWriter's temporary
 // file or an INI lock file. Folder listings leave them out, as Windows never shows a
@@ -45,8 +71,8 @@ bool IsWorkFileName(std::string_view hostLeaf);
 // Writes a new version of a file beside it and puts it in place on Commit; a writer
 // dropped before Commit leaves the old file as it was. The new version is a temporary
 // file ".<name>.qmtmp-<process id>-<six characters>" in the target's folder; a writer
-// first removes those of processes that are gone (killed while writing), leaving those
-// of live ones. The process's umask is never changed: a new file is created with the
+// first removes those of processes that are gone (killed while writing) that the
+// folder's listing shows, leaving those of live ones. The process's umask is never changed: a new file is created with the
 // usual bits, which the kernel masks. Fault points: "atomic.write" fails the Write,
 // "atomic.rename" fails the Commit.
 class AtomicWriter {

@@ -38,11 +38,13 @@ BOOL FailErrno() {
     return Fail(ErrorFromErrno(errno));
 }
 
-// A path argument resolved: its full Windows form, its host path and its drive.
+// A path argument resolved: its full Windows form, its host path, its drive and what the
+// lookup found.
 struct Target {
     std::string win;
     fs::path host;
     const Drive* drive;
+    HostLookup found;
 };
 
 std::optional<Target> Resolve(const char* path) {
@@ -56,17 +58,26 @@ std::optional<Target> Resolve(const char* path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return std::nullopt;
     }
-    return Target{full, HostPath(full), drive};
+    HostLookup found = LookUpHost(*drive, full);
+    fs::path host = found.host;
+    return Target{std::move(full), std::move(host), drive, std::move(found)};
 }
+
+// What is at a host path, a link followed where it leads anywhere; nothing when no entry
+// has the name.
+std::optional<struct stat> Look(const fs::path& host) {
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) != 0) return std::nullopt;
+    struct stat followed {};
+    if (S_ISLNK(st.st_mode) && ::stat(host.c_str(), &followed) == 0) return followed;
+    return st;
+}
+
+bool IsFolderStat(const std::optional<struct stat>& st) { return st && S_ISDIR(st->st_mode); }
 
 std::string_view LeafOf(std::string_view winPath) {
     auto slash = winPath.find_last_of('\\');
     return slash == std::string_view::npos ? winPath : winPath.substr(slash + 1);
-}
-
-bool Exists(const fs::path& host) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(host, ec));
 }
 
 bool IsFolder(const fs::path& host) {
@@ -77,12 +88,6 @@ bool IsFolder(const fs::path& host) {
 // Windows tells a missing file from a missing folder on its way.
 DWORD MissingError(const fs::path& host) {
     return IsFolder(host.parent_path()) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-}
-
-// Whether the drive of a path takes writes at all (not read-only, not a CD-ROM),
-// whatever the file's own write bits: the check of the drive's root folder.
-bool DriveTakesWrites(const Target& t) {
-    return MayWrite(t.win.substr(0, 3));
 }
 
 bool DriveIsReadOnly(const Drive& drive) {
@@ -264,25 +269,30 @@ int OpenFlags(DWORD access, Act act) {
     return flags;
 }
 
-// Why CreateFile may not take that act on the path, or ERROR_SUCCESS.
-DWORD OpenRefusal(const Target& t, bool exists, Act act) {
-    if (exists && IsFolder(t.host)) return ERROR_ACCESS_DENIED;
+// Why CreateFile may not take that act on the path (`existing` what is there), or
+// ERROR_SUCCESS.
+DWORD OpenRefusal(const Target& t, const std::optional<struct stat>& existing, Act act) {
+    if (IsFolderStat(existing)) return ERROR_ACCESS_DENIED;
     if (act == Act::FailExists) return ERROR_FILE_EXISTS;
     if (act == Act::FailMissing) return MissingError(t.host);
-    if (act == Act::Create && !IsFolder(t.host.parent_path())) return ERROR_PATH_NOT_FOUND;
+    if (act == Act::Create && !t.found.folderExists) return ERROR_PATH_NOT_FOUND;
     return ERROR_SUCCESS;
 }
 
 // The act for this path, or nothing with the last error set.
 std::optional<Act> PlanOpen(const Target& t, DWORD access, const DispositionRule& rule,
-                            bool exists) {
-    Act act = exists ? rule.ifExists : rule.ifMissing;
-    if (DWORD refusal = OpenRefusal(t, exists, act); refusal != ERROR_SUCCESS) {
+                            const std::optional<struct stat>& existing) {
+    Act act = existing ? rule.ifExists : rule.ifMissing;
+    if (DWORD refusal = OpenRefusal(t, existing, act); refusal != ERROR_SUCCESS) {
         SetLastError(refusal);
         return std::nullopt;
     }
     bool writes = (access & GENERIC_WRITE) != 0 || act != Act::Open;
-    if (writes && !MayWrite(t.win)) return std::nullopt;
+    if (writes && !DriveTakesWrites(*t.drive)) return std::nullopt;
+    if (writes && existing && IsReadOnlyFile(*existing)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
     return act;
 }
 
@@ -339,12 +349,12 @@ fs::path MoveDestination(const Target& from, const Target& to) {
     return from.host.parent_path() / Cp1252ToUtf8(LeafOf(to.win));
 }
 
-// Why a move may not be made, or ERROR_SUCCESS.
-DWORD MoveRefusal(const Target& from, const Target& to, DWORD flags, bool folder) {
-    bool replaces = to.host != from.host && Exists(to.host);
-    if (replaces && (flags & MOVEFILE_REPLACE_EXISTING) == 0) return ERROR_ALREADY_EXISTS;
-    if (replaces && (folder || IsFolder(to.host))) return ERROR_ACCESS_DENIED;
-    if (!IsFolder(to.host.parent_path())) return ERROR_PATH_NOT_FOUND;
+// Why a move may not be made (`replaced` what the target has there), or ERROR_SUCCESS.
+DWORD MoveRefusal(const Target& from, const Target& to, DWORD flags, bool folder,
+                  const std::optional<struct stat>& replaced) {
+    if (replaced && (flags & MOVEFILE_REPLACE_EXISTING) == 0) return ERROR_ALREADY_EXISTS;
+    if (replaced && (folder || IsFolderStat(replaced))) return ERROR_ACCESS_DENIED;
+    if (!to.found.folderExists) return ERROR_PATH_NOT_FOUND;
     bool acrossDrives = from.drive->letter != to.drive->letter;
     if (acrossDrives && (folder || (flags & MOVEFILE_COPY_ALLOWED) == 0))
         return ERROR_NOT_SAME_DEVICE;
@@ -390,10 +400,10 @@ bool HostFileData(const fs::path& host, const Drive& drive, std::string_view win
 BOOL CreateDirectory(const char* path, void*) {
     auto t = Resolve(path);
     if (!t) return FALSE;
-    if (Exists(t->host)) return Fail(ERROR_ALREADY_EXISTS);
-    if (!IsFolder(t->host.parent_path())) return Fail(ERROR_PATH_NOT_FOUND);
-    if (!MayWrite(t->win)) return FALSE;
-    NameChange change(t->host.parent_path());
+    if (Look(t->host)) return Fail(ERROR_ALREADY_EXISTS);
+    if (!t->found.folderExists) return Fail(ERROR_PATH_NOT_FOUND);
+    if (!DriveTakesWrites(*t->drive)) return FALSE;
+    NameChange change(t->host.parent_path(), t->found.folderStamp);
     if (::mkdir(t->host.c_str(), 0777) != 0) return FailErrno();
     change.FolderMade(t->host);
     return TRUE;
@@ -402,10 +412,11 @@ BOOL CreateDirectory(const char* path, void*) {
 BOOL RemoveDirectory(const char* path) {
     auto t = Resolve(path);
     if (!t) return FALSE;
-    if (!Exists(t->host)) return Fail(MissingError(t->host));
-    if (!IsFolder(t->host)) return Fail(ERROR_DIRECTORY);
-    if (!MayWrite(t->win)) return FALSE;
-    NameChange change(t->host.parent_path());
+    const std::optional<struct stat> st = Look(t->host);
+    if (!st) return Fail(MissingError(t->host));
+    if (!S_ISDIR(st->st_mode)) return Fail(ERROR_DIRECTORY);
+    if (!DriveTakesWrites(*t->drive)) return FALSE;
+    NameChange change(t->host.parent_path(), t->found.folderStamp);
     if (::rmdir(t->host.c_str()) != 0) return FailErrno();
     change.Removed(t->host);
     return TRUE;
@@ -414,13 +425,37 @@ BOOL RemoveDirectory(const char* path) {
 BOOL DeleteFile(const char* path) {
     auto t = Resolve(path);
     if (!t) return FALSE;
-    if (!Exists(t->host)) return Fail(MissingError(t->host));
-    if (IsFolder(t->host)) return Fail(ERROR_ACCESS_DENIED);
-    if (!MayWrite(t->win)) return FALSE;
-    NameChange change(t->host.parent_path());
+    const std::optional<struct stat> st = Look(t->host);
+    if (!st) return Fail(MissingError(t->host));
+    if (S_ISDIR(st->st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (!DriveTakesWrites(*t->drive)) return FALSE;
+    if (IsReadOnlyFile(*st)) return Fail(ERROR_ACCESS_DENIED);
+    NameChange change(t->host.parent_path(), t->found.folderStamp);
     if (::unlink(t->host.c_str()) != 0) return FailErrno();
     change.Removed(t->host);
     return TRUE;
+}
+
+// Renames within one drive; the folders' listings follow.
+BOOL RenameOnDrive(const Target& from, const Target& to, bool folder) {
+    const fs::path destination = MoveDestination(from, to);
+    const fs::path leavingFolder = from.host.parent_path(), arrivingFolder = destination.parent_path();
+    const bool oneFolder = leavingFolder == arrivingFolder;
+    NameChange leaving(leavingFolder, from.found.folderStamp);
+    std::optional<NameChange> arriving;
+    if (!oneFolder) arriving.emplace(arrivingFolder, to.found.folderStamp);
+    if (::rename(from.host.c_str(), destination.c_str()) == 0) {
+        if (oneFolder) {
+            leaving.Renamed(from.host, destination);
+        } else {
+            leaving.Removed(from.host);
+            arriving->Made(destination);
+        }
+        return TRUE;
+    }
+    // One drive may span host file systems; to Windows it is still one volume.
+    if (errno == EXDEV && !folder) return MoveAcross(from, to);
+    return FailErrno();
 }
 
 BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
@@ -428,25 +463,21 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
     if (!from) return FALSE;
     auto to = Resolve(target);
     if (!to) return FALSE;
-    if (!Exists(from->host)) return Fail(MissingError(from->host));
-    bool folder = IsFolder(from->host);
-    if (DWORD refusal = MoveRefusal(*from, *to, flags, folder); refusal != ERROR_SUCCESS)
+    const std::optional<struct stat> source = Look(from->host);
+    if (!source) return Fail(MissingError(from->host));
+    const bool folder = S_ISDIR(source->st_mode);
+    // A replacing move may trust the lookup that found no such name; one that must not
+    // replace asks the disk.
+    const bool replacesOther = to->host != from->host;
+    const bool mayExist = to->found.leaf != Presence::Missing || (flags & MOVEFILE_REPLACE_EXISTING) == 0;
+    const std::optional<struct stat> replaced = replacesOther && mayExist ? Look(to->host) : std::nullopt;
+    if (DWORD refusal = MoveRefusal(*from, *to, flags, folder, replaced); refusal != ERROR_SUCCESS)
         return Fail(refusal);
     // The source is renamed, not written: its drive must take writes, its bits do not count.
-    bool replacesOther = to->host != from->host;
-    if (!DriveTakesWrites(*from) || (replacesOther && !MayWrite(to->win))) return FALSE;
+    if (!DriveTakesWrites(*from->drive) || (replacesOther && !DriveTakesWrites(*to->drive))) return FALSE;
+    if (replaced && IsReadOnlyFile(*replaced)) return Fail(ERROR_ACCESS_DENIED);
     if (from->drive->letter != to->drive->letter) return MoveAcross(*from, *to);
-    const fs::path destination = MoveDestination(*from, *to);
-    NameChange leaving(from->host.parent_path());
-    NameChange arriving(destination.parent_path());
-    if (::rename(from->host.c_str(), destination.c_str()) == 0) {
-        leaving.Removed(from->host);
-        arriving.Made(destination);
-        return TRUE;
-    }
-    // One drive may span host file systems; to Windows it is still one volume.
-    if (errno == EXDEV && !folder) return MoveAcross(*from, *to);
-    return FailErrno();
+    return RenameOnDrive(*from, *to, folder);
 }
 
 BOOL MoveFile(const char* existing, const char* target) {
@@ -458,13 +489,15 @@ BOOL CopyFile(const char* existing, const char* target, BOOL failIfExists) {
     if (!from) return FALSE;
     auto to = Resolve(target);
     if (!to) return FALSE;
-    if (!Exists(from->host)) return Fail(MissingError(from->host));
-    if (IsFolder(from->host)) return Fail(ERROR_ACCESS_DENIED);
+    const std::optional<struct stat> source = Look(from->host);
+    if (!source) return Fail(MissingError(from->host));
+    if (S_ISDIR(source->st_mode)) return Fail(ERROR_ACCESS_DENIED);
     // Windows holds the source open while it writes the target.
     if (to->host == from->host) return Fail(ERROR_SHARING_VIOLATION);
-    if (Exists(to->host) && failIfExists) return Fail(ERROR_FILE_EXISTS);
-    if (IsFolder(to->host)) return Fail(ERROR_ACCESS_DENIED);
-    if (!IsFolder(to->host.parent_path())) return Fail(ERROR_PATH_NOT_FOUND);
+    const std::optional<struct stat> old = Look(to->host);
+    if (old && failIfExists) return Fail(ERROR_FILE_EXISTS);
+    if (IsFolderStat(old)) return Fail(ERROR_ACCESS_DENIED);
+    if (!to->found.folderExists) return Fail(ERROR_PATH_NOT_FOUND);
     return CopyContent(*from, *to);
 }
 
@@ -489,7 +522,7 @@ BOOL SetFileAttributes(const char* path, DWORD attributes) {
     if (!t) return FALSE;
     struct stat st {};
     if (::stat(t->host.c_str(), &st) != 0) return Fail(MissingError(t->host));
-    if (!DriveTakesWrites(*t)) return FALSE;
+    if (!DriveTakesWrites(*t->drive)) return FALSE;
     if (!S_ISREG(st.st_mode)) return TRUE;  // a folder keeps no read-only state here
     mode_t mode = st.st_mode & 07777;
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
@@ -509,8 +542,9 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void*, DWORD 
     }
     auto t = Resolve(path);
     if (!t) return INVALID_HANDLE_VALUE;
-    bool existed = Exists(t->host);
-    std::optional<Act> act = PlanOpen(*t, access, *rule, existed);
+    const std::optional<struct stat> existing = Look(t->host);
+    const bool existed = existing.has_value();
+    std::optional<Act> act = PlanOpen(*t, access, *rule, existing);
     if (!act) return INVALID_HANDLE_VALUE;
     // The share check comes before the open, so a refused open truncates nothing.
     HostFd lock(existed ? ::open(t->host.c_str(), O_RDONLY | O_CLOEXEC) : -1);
@@ -519,7 +553,7 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void*, DWORD 
         return INVALID_HANDLE_VALUE;
     }
     mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    NameChange change(t->host.parent_path());
+    NameChange change(t->host.parent_path(), t->found.folderStamp);
     int fd = ::open(t->host.c_str(), OpenFlags(access, *act), mode);
     if (fd < 0) {
         FailErrno();

@@ -12,6 +12,7 @@
 #include "platform/drive_map.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/folder_cache.h"
 #include "platform/handles.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
@@ -78,6 +79,23 @@ bool Step(const PatternToken& t, std::string_view name, std::size_t j, std::size
     return false;
 }
 
+// Whether the tokens of a pattern match the whole name.
+bool Matches(const std::vector<PatternToken>& tokens, std::string_view name) {
+    std::size_t lastDot = name.rfind('.');
+    // rest[j]: whether the tokens from i + 1 on match the name from j; built from the end.
+    std::vector<char> rest(name.size() + 1, 0), cur(name.size() + 1, 0);
+    rest[name.size()] = 1;
+    for (std::size_t i = tokens.size(); i-- > 0;) {
+        for (std::size_t j = name.size() + 1; j-- > 0;) {
+            bool after = j < name.size() && rest[j + 1];
+            bool again = j < name.size() && cur[j + 1];
+            cur[j] = Step(tokens[i], name, j, lastDot, rest[j], after, again);
+        }
+        std::swap(rest, cur);
+    }
+    return rest[0] != 0;
+}
+
 // The object behind a search handle: every match, found at FindFirstFile.
 struct Search : HandleObject {
     std::vector<WIN32_FIND_DATA> entries;
@@ -100,20 +118,19 @@ std::optional<WIN32_FIND_DATA> Record(const fs::path& host, const Drive& drive,
     return r;
 }
 
-// The entries of a folder whose Windows names match, in NTFS order.
-std::vector<WIN32_FIND_DATA> ListMatches(const fs::path& folder, const Drive& drive,
-                                         std::string_view leaf, bool driveRoot) {
+// The entries of a folder (its host names given) whose Windows names match, in NTFS order.
+std::vector<WIN32_FIND_DATA> ListMatches(const fs::path& folder, const std::vector<std::string>& hostNames,
+                                         const Drive& drive, std::string_view leaf, bool driveRoot) {
     std::vector<std::pair<std::string, WIN32_FIND_DATA>> found;
-    std::error_code ec;
+    const std::vector<PatternToken> pattern = Tokens(leaf);
     // Names are matched first; only the entries that match are looked at on the disk.
     const bool programFolder = IsProgramHostFolder(folder);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string hostName = it->path().filename().string();
+    for (const std::string& hostName : hostNames) {
         if (IsWorkFileName(hostName)) continue;
         std::string name =
             programFolder ? WindowsLeafName(folder, hostName) : Utf8ToCp1252(hostName);
-        if (!MatchesPattern(leaf, name)) continue;
-        if (auto r = Record(it->path(), drive, name)) found.emplace_back(FoldCase(name), *r);
+        if (!Matches(pattern, name)) continue;
+        if (auto r = Record(folder / hostName, drive, name)) found.emplace_back(FoldCase(name), *r);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first
@@ -159,22 +176,7 @@ HANDLE FailSearch(DWORD code) {
 
 }  // namespace
 
-bool MatchesPattern(std::string_view pattern, std::string_view name) {
-    std::vector<PatternToken> tokens = Tokens(pattern);
-    std::size_t lastDot = name.rfind('.');
-    // rest[j]: whether the tokens from i + 1 on match the name from j; built from the end.
-    std::vector<char> rest(name.size() + 1, 0), cur(name.size() + 1, 0);
-    rest[name.size()] = 1;
-    for (std::size_t i = tokens.size(); i-- > 0;) {
-        for (std::size_t j = name.size() + 1; j-- > 0;) {
-            bool after = j < name.size() && rest[j + 1];
-            bool again = j < name.size() && cur[j + 1];
-            cur[j] = Step(tokens[i], name, j, lastDot, rest[j], after, again);
-        }
-        std::swap(rest, cur);
-    }
-    return rest[0] != 0;
-}
+bool MatchesPattern(std::string_view pattern, std::string_view name) { return Matches(Tokens(pattern), name); }
 
 HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* data) {
     if (pattern == nullptr || data == nullptr) return FailSearch(ERROR_INVALID_PARAMETER);
@@ -184,12 +186,17 @@ HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* data) {
     const Drive* drive = folder.empty() ? nullptr : FindDrive(folder[0]);
     if (drive == nullptr) return FailSearch(ERROR_PATH_NOT_FOUND);
     fs::path host = HostPath(folder);
-    std::error_code ec;
-    if (!fs::is_directory(host, ec)) return FailSearch(ERROR_PATH_NOT_FOUND);
-    bool wildcards = parts.leaf.find_first_of("*?") != std::string::npos;
     auto search = std::make_shared<Search>();
-    search->entries = wildcards ? ListMatches(host, *drive, parts.leaf, folder.size() == 3)
-                                : FindNamed(folder, parts.leaf, *drive);
+    if (parts.leaf.find_first_of("*?") != std::string::npos) {
+        // The folder's names come from its listing, kept by the layer while it is current.
+        std::optional<std::vector<std::string>> names = FolderNames(host);
+        if (!names) return FailSearch(ERROR_PATH_NOT_FOUND);
+        search->entries = ListMatches(host, *names, *drive, parts.leaf, folder.size() == 3);
+    } else {
+        std::error_code ec;
+        if (!fs::is_directory(host, ec)) return FailSearch(ERROR_PATH_NOT_FOUND);
+        search->entries = FindNamed(folder, parts.leaf, *drive);
+    }
     if (search->entries.empty()) return FailSearch(ERROR_FILE_NOT_FOUND);
     *data = search->entries[search->next++];
     return AddHandle(HandleKind::FindSearch, search);

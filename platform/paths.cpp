@@ -10,13 +10,13 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <system_error>
 #include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/drive_map.h"
 #include "platform/file_io.h"
+#include "platform/folder_cache.h"
 #include "platform/last_error.h"
 #include "platform/modules.h"
 #include "platform/read_cache.h"
@@ -29,21 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> SplitComponents(std::string_view path) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '\\') {
-            if (!cur.empty()) parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) parts.push_back(cur);
-    return parts;
-}
-
 // Windows drops trailing dots and blanks of a path component ("name." is "name").
 std::string StripTrailing(std::string part) {
     if (part == "." || part == "..") return part;
@@ -53,7 +38,7 @@ std::string StripTrailing(std::string part) {
 
 // Joins the components of `rest` onto the stack of an absolute path.
 void Resolve(std::vector<std::string>& stack, std::string_view rest) {
-    for (std::string part : SplitComponents(rest)) {
+    for (std::string part : PathComponents(rest)) {
         part = StripTrailing(part);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
@@ -78,143 +63,13 @@ std::string CurrentWindowsDirectory() {
     return WindowsPath(fs::current_path(ec));
 }
 
-// A folder's entries by their folded Windows-1252 names, each with its host names in
-// byte order, with what showed the folder unchanged when it was listed. A listing the
-// layer has since brought up to date with its own changes is not yet verified: it is
-// trusted only while the folder's stamp is too recent to be settled, then listed again.
-struct Listing {
-    FileStamp stamp;
-    std::uint64_t nameChanges = 0;
-    bool verified = true;
-    std::unordered_map<std::string, std::vector<std::string>> byFolded;
-
-    void Add(const std::string& entry) {
-        auto& names = byFolded[FoldCase(Utf8ToCp1252(entry))];
-        auto at = std::lower_bound(names.begin(), names.end(), entry);
-        if (at == names.end() || *at != entry) names.insert(at, entry);
-    }
-    void Remove(const std::string& entry) {
-        auto it = byFolded.find(FoldCase(Utf8ToCp1252(entry)));
-        if (it == byFolded.end()) return;
-        std::erase(it->second, entry);
-        if (it->second.empty()) byFolded.erase(it);
-    }
-};
-
-Listing ListFolder(const fs::path& folder) {
-    Listing listing;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        listing.Add(it->path().filename().string());
-    return listing;
-}
-
-std::optional<std::string> Lookup(const Listing& listing, const std::string& utf8Name) {
-    auto it = listing.byFolded.find(FoldCase(Utf8ToCp1252(utf8Name)));
-    if (it == listing.byFolded.end()) return std::nullopt;
-    return it->second.front();
-}
-
-// The listings of the folders looked into, by host path, while their stamps and the
-// layer's count of unplaced name changes stay as they were when they were taken; and the
-// stamps folders had just after the layer's own last change to them, which show a folder
-// too recently changed to be settled as changed by this process alone.
-struct ListingCache {
-    static constexpr std::size_t kFolders = 512;
-    std::mutex mutex;
-    std::unordered_map<std::string, Listing> folders;
-    std::unordered_map<std::string, FileStamp> ownStamps;
-
-    void Keep(const fs::path& folder, Listing listing) {
-        if (folders.size() >= kFolders) folders.clear();
-        folders.insert_or_assign(folder.native(), std::move(listing));
-    }
-    void NoteOwnStamp(const fs::path& folder, const FileStamp& stamp) {
-        if (ownStamps.size() >= kFolders) ownStamps.clear();
-        ownStamps.insert_or_assign(folder.native(), stamp);
-    }
-    bool LastChangedHere(const fs::path& folder, const FileStamp& stamp) const {
-        auto it = ownStamps.find(folder.native());
-        return it != ownStamps.end() && it->second == stamp;
-    }
-};
-
-ListingCache& TheListings() {
-    static ListingCache cache;
-    return cache;
-}
-
-const bool kListingsRegistered = [] {
-    RegisterStateReset([] {
-        auto& cache = TheListings();
-        std::lock_guard lock(cache.mutex);
-        cache.folders.clear();
-        cache.ownStamps.clear();
-    });
-    return true;
-}();
-
-bool Current(const Listing& listing, const FileStamp& stamp, std::uint64_t changes) {
-    return listing.stamp == stamp && listing.nameChanges == changes &&
-           (listing.verified || !IsSettled(stamp));
-}
-
-std::optional<std::string> CachedMatch(const fs::path& folder, const std::string& utf8Name) {
-    const std::uint64_t changes = NameChangeCount();
-    std::optional<FileStamp> stamp = StampOf(folder);
-    if (!stamp) return std::nullopt;
-    auto& cache = TheListings();
-    {
-        std::lock_guard lock(cache.mutex);
-        auto it = cache.folders.find(folder.native());
-        if (it != cache.folders.end() && Current(it->second, *stamp, changes))
-            return Lookup(it->second, utf8Name);
-    }
-    Listing listing = ListFolder(folder);
-    listing.stamp = *stamp;
-    listing.nameChanges = changes;
-    std::optional<std::string> match = Lookup(listing, utf8Name);
-    if (StampOf(folder) != stamp) return match;
-    listing.verified = IsSettled(*stamp);
-    std::lock_guard lock(cache.mutex);
-    if (listing.verified || cache.LastChangedHere(folder, *stamp))
-        cache.Keep(folder, std::move(listing));
-    return match;
-}
-
-// Forgets the listings of `host` and of every folder below it.
-void DropListingsBelow(const fs::path& host) {
-    const std::string& top = host.native();
-    auto& cache = TheListings();
-    std::lock_guard lock(cache.mutex);
-    std::erase_if(cache.folders, [&](const auto& kept) {
-        const std::string& key = kept.first;
-        return key.compare(0, top.size(), top) == 0 &&
-               (key.size() == top.size() || key[top.size()] == '/');
-    });
-}
-
-// The entry of `folder` whose Windows name equals `name` without case: the exact name
-// first, else the lowest matching name in byte order.
-std::optional<std::string> MatchEntry(const fs::path& folder, const std::string& utf8Name) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(folder / utf8Name, ec))) return utf8Name;
-    if (ReadCaching()) return CachedMatch(folder, utf8Name);
-    return Lookup(ListFolder(folder), utf8Name);
-}
-
-// In the program folder "X.exe" is the host file "X" and "X.dll" is "libX.so".
-std::optional<std::string> ProgramFileEntry(const fs::path& folder, const std::string& name) {
-    std::string stem = name.substr(0, name.size() - 4);
-    if (EndsWithNoCase(name, ".exe")) return MatchEntry(folder, stem);
-    if (EndsWithNoCase(name, ".dll")) return MatchEntry(folder, "lib" + stem + ".so");
-    return std::nullopt;
-}
-
-
+// The program folder, its identity on the host and its Windows path, found once.
 struct ProgramFolderState {
     std::mutex mutex;
     std::optional<fs::path> folder;
+    std::optional<FileStamp> identity;
+    std::string windowsPath;
+    bool windowsFolderMade = false;
 };
 
 ProgramFolderState& TheProgramFolder() {
@@ -227,6 +82,9 @@ const bool kRegistered = [] {
         auto& s = TheProgramFolder();
         std::lock_guard lock(s.mutex);
         s.folder.reset();
+        s.identity.reset();
+        s.windowsPath.clear();
+        s.windowsFolderMade = false;
     });
     return true;
 }();
@@ -284,19 +142,7 @@ fs::path HostPath(std::string_view winPath) {
     if (full.empty()) return {};
     const Drive* drive = FindDrive(full[0]);
     if (drive == nullptr) return {};
-    fs::path host = drive->folder;
-    auto parts = SplitComponents(full.substr(2));
-    bool matching = true;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::string name = Cp1252ToUtf8(parts[i]);
-        std::optional<std::string> entry;
-        if (matching) entry = MatchEntry(host, name);
-        if (matching && !entry && i + 1 == parts.size() && IsProgramHostFolder(host))
-            entry = ProgramFileEntry(host, name);
-        if (!entry) matching = false;
-        host /= entry ? *entry : name;
-    }
-    return host;
+    return LookUpHost(*drive, full).host;
 }
 
 bool IsSameFile(std::string_view a, std::string_view b) {
@@ -307,14 +153,14 @@ bool IsSameFile(std::string_view a, std::string_view b) {
 }
 
 std::string WindowsLeafName(const fs::path& hostFolder, const std::string& hostLeaf) {
-    if (IsProgramHostFolder(hostFolder)) {
-        if (hostLeaf.size() > 6 && hostLeaf.rfind("lib", 0) == 0 &&
-            hostLeaf.compare(hostLeaf.size() - 3, 3, ".so") == 0)
-            return Utf8ToCp1252(hostLeaf.substr(3, hostLeaf.size() - 6)) + ".dll";
+    const bool library = hostLeaf.size() > 6 && hostLeaf.rfind("lib", 0) == 0 &&
+                         hostLeaf.compare(hostLeaf.size() - 3, 3, ".so") == 0;
+    const bool program = hostLeaf.find('.') == std::string::npos;
+    if ((library || program) && IsProgramHostFolder(hostFolder)) {
+        if (library) return Utf8ToCp1252(hostLeaf.substr(3, hostLeaf.size() - 6)) + ".dll";
         std::error_code ec;
         fs::path file = hostFolder / hostLeaf;
-        if (hostLeaf.find('.') == std::string::npos && fs::is_regular_file(file, ec) &&
-            ::access(file.c_str(), X_OK) == 0)
+        if (fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0)
             return Utf8ToCp1252(hostLeaf) + ".exe";
     }
     return Utf8ToCp1252(hostLeaf);
@@ -338,9 +184,19 @@ std::string WindowsPath(const fs::path& host) {
     return Join(drive->letter, stack);
 }
 
+// The program folder by its path, else by its identity on the host (a link to it).
 bool IsProgramHostFolder(const fs::path& hostFolder) {
-    std::error_code ec;
-    return fs::equivalent(hostFolder, ProgramHostFolder(), ec);
+    const fs::path program = ProgramHostFolder();
+    if (hostFolder.lexically_normal() == program) return true;
+    std::optional<FileStamp> identity;
+    {
+        auto& s = TheProgramFolder();
+        std::lock_guard lock(s.mutex);
+        if (!s.identity) s.identity = StampOf(program);
+        identity = s.identity;
+    }
+    const std::optional<FileStamp> folder = StampOf(hostFolder);
+    return identity && folder && identity->SameFile(*folder);
 }
 
 fs::path ProgramHostFolder() {
@@ -354,12 +210,32 @@ fs::path ProgramHostFolder() {
     return *s.folder;
 }
 
-std::string ProgramFolder() { return WindowsPath(ProgramHostFolder()); }
+std::string ProgramFolder() {
+    auto& s = TheProgramFolder();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.windowsPath.empty()) return s.windowsPath;
+    }
+    std::string path = WindowsPath(ProgramHostFolder());
+    std::lock_guard lock(s.mutex);
+    s.windowsPath = path;
+    return path;
+}
 
 UINT GetWindowsDirectory(char* buffer, UINT size) {
     const std::string folder = "C:\\WINDOWS";
-    std::error_code ec;
-    if (fs::create_directories(HostPath(folder), ec)) NoteNameChange();
+    auto& s = TheProgramFolder();
+    bool made = false;
+    {
+        std::lock_guard lock(s.mutex);
+        made = s.windowsFolderMade;
+    }
+    if (!made) {
+        std::error_code ec;
+        if (fs::create_directories(HostPath(folder), ec)) NoteNameChange();
+        std::lock_guard lock(s.mutex);
+        s.windowsFolderMade = true;
+    }
     return CopyOut(folder, buffer, size);
 }
 
@@ -485,54 +361,6 @@ LONG SHGetFolderPath(HWND, int folder, HANDLE, DWORD, char* path) {
     if (win.empty() || win.size() >= MAX_PATH) return E_FAIL;
     std::memcpy(path, win.c_str(), win.size() + 1);
     return S_OK;
-}
-
-NameChange::NameChange(const fs::path& folder) : folder_(folder), before_(StampOf(folder)) {}
-
-// The kept listing is changed only when it shows the folder as it was before this change
-// or as it is now; the folder's new stamp becomes its own. A change made by another within
-// the same clock tick is seen once the stamp settles and the folder is listed again.
-template <typename Change>
-void PlaceNameChange(const fs::path& folder, std::optional<FileStamp>& before, Change change) {
-    std::optional<FileStamp> now = StampOf(folder);
-    auto& cache = TheListings();
-    std::lock_guard lock(cache.mutex);
-    if (now) cache.NoteOwnStamp(folder, *now);
-    auto it = cache.folders.find(folder.native());
-    if (it != cache.folders.end()) {
-        Listing& listing = it->second;
-        if (now && (listing.stamp == before || listing.stamp == now)) {
-            change(listing);
-            listing.stamp = *now;
-            listing.verified = false;
-        } else {
-            cache.folders.erase(it);
-        }
-    }
-    before = now;
-}
-
-void NameChange::Made(const fs::path& host) {
-    PlaceNameChange(folder_, before_, [&](Listing& l) { l.Add(host.filename().string()); });
-}
-
-void NameChange::Removed(const fs::path& host) {
-    PlaceNameChange(folder_, before_, [&](Listing& l) { l.Remove(host.filename().string()); });
-    DropListingsBelow(host);
-}
-
-void NameChange::FolderMade(const fs::path& host) {
-    Made(host);
-    std::optional<FileStamp> stamp = StampOf(host);
-    if (!stamp || !ReadCaching()) return;
-    Listing empty;
-    empty.stamp = *stamp;
-    empty.nameChanges = NameChangeCount();
-    empty.verified = false;
-    auto& cache = TheListings();
-    std::lock_guard lock(cache.mutex);
-    cache.NoteOwnStamp(host, *stamp);
-    cache.Keep(host, std::move(empty));
 }
 
 }  // namespace win

@@ -26,6 +26,7 @@
 #include "platform/last_error.h"
 #include "platform/modules.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 
 extern char** environ;
 
@@ -92,6 +93,8 @@ bool ReapedLocked(Process& p) {
         // Reaped elsewhere (a parent that left SIGCHLD ignored): ended, its code lost.
         else if (r < 0 && errno == ECHILD)
             p.exitCode = 0;
+        // What the program wrote is read afresh, even within a read run.
+        if (p.exitCode) NoteOutsideWriter();
     }
     return p.exitCode.has_value();
 }
@@ -240,6 +243,7 @@ HANDLE StartHostProgram(const fs::path& program, const std::vector<std::string>&
     int rc =
         ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
     if (rc != 0) return Fail(SpawnError(rc));
+    NoteOutsideWriter();
     auto p = std::make_shared<Process>();
     p->pid = pid;
     p->pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));  // -1 on a kernel without it

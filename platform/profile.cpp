@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "platform/drive_map.h"
 #include "platform/file_io.h"
+#include "platform/folder_cache.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/read_cache.h"
@@ -245,7 +247,8 @@ std::string ProfilePath(const char* file) {
 // from (device, inode, size, change time); a read that finds the same stamp again (the
 // usual case when a file's keys are read one by one) neither reads nor parses the file.
 // Every rewrite renames a new file over the old one, so it shows as a new stamp; a write
-// of this process drops the entry at once.
+// of this process drops the entry at once. Within a read run a file is stamped once, at
+// its first read in the run.
 using Parsed = std::shared_ptr<const Lines>;
 
 struct ParsedCache {
@@ -253,6 +256,8 @@ struct ParsedCache {
     struct File {
         FileStamp stamp;
         Parsed lines;
+        bool settled = false;   // the stamp was settled when read, so it shows the next change
+        std::uint64_t run = 0;  // the read run that trusts it unchecked
     };
     std::mutex mutex;
     std::unordered_map<std::string, File> files;  // by Windows path
@@ -277,29 +282,46 @@ void DropParsed(const std::string& winPath) {
     cache.files.erase(winPath);
 }
 
-Parsed ParseFile(const std::string& winPath) {
-    std::optional<std::string> bytes = ReadFileBytes(winPath);
+Parsed ParseBytes(const std::optional<std::string>& bytes) {
     return std::make_shared<const Lines>(bytes ? Parse(*bytes) : Lines{});
 }
 
+Parsed ParseFile(const std::string& winPath) { return ParseBytes(ReadFileBytes(winPath)); }
+
+// The kept lines the read run in force trusts, or those whose stamp is unchanged and was
+// settled when read (then trusted by the run); null when there are none.
+Parsed KeptLines(const std::string& winPath, const std::optional<FileStamp>& stamp, std::uint64_t run) {
+    ParsedCache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    auto it = cache.files.find(winPath);
+    if (it == cache.files.end()) return nullptr;
+    ParsedCache::File& file = it->second;
+    if (run != 0 && file.run == run) return file.lines;
+    if (!stamp || file.stamp != *stamp || !file.settled) return nullptr;
+    file.run = run;
+    return file.lines;
+}
+
 // The lines of a profile file for reading; reads need no lock since a rewrite is atomic.
-// A file changed so lately that a later change could keep its stamp is not kept.
+// A file changed so lately that a later change could keep its stamp is kept only for the
+// read run in force.
 Parsed ReadProfile(const std::string& winPath) {
     if (!ReadCaching()) return ParseFile(winPath);
-    const fs::path host = HostPath(winPath);
-    std::optional<FileStamp> stamp = host.empty() ? std::nullopt : StampOf(host);
+    const std::uint64_t run = CurrentReadRun();
+    if (Parsed kept = KeptLines(winPath, std::nullopt, run)) return kept;
+    const Drive* drive = FindDrive(winPath[0]);
+    const HostLookup found = drive != nullptr ? LookUpHost(*drive, winPath) : HostLookup{};
+    std::optional<FileStamp> stamp;
+    if (found.leaf != Presence::Missing && !found.host.empty()) stamp = StampOf(found.host);
     if (!stamp) return std::make_shared<const Lines>();
+    if (Parsed kept = KeptLines(winPath, stamp, run)) return kept;
+    Parsed lines = ParseBytes(ReadHostFileBytes(found.host));
+    const bool settled = IsSettled(*stamp);
+    if ((!settled && run == 0) || StampOf(found.host) != stamp) return lines;
     ParsedCache& cache = TheCache();
-    {
-        std::lock_guard lock(cache.mutex);
-        auto it = cache.files.find(winPath);
-        if (it != cache.files.end() && it->second.stamp == *stamp) return it->second.lines;
-    }
-    Parsed lines = ParseFile(winPath);
-    if (!IsSettled(*stamp) || StampOf(host) != stamp) return lines;
     std::lock_guard lock(cache.mutex);
     if (cache.files.size() >= ParsedCache::kFiles) cache.files.clear();
-    cache.files.insert_or_assign(winPath, ParsedCache::File{*stamp, lines});
+    cache.files.insert_or_assign(winPath, ParsedCache::File{*stamp, lines, settled, run});
     return lines;
 }
 
@@ -481,6 +503,15 @@ BOOL WritePrivateProfileSection(const char* app, const char* lines, const char* 
     if (lines == nullptr) return EditProfile(file, [&](Lines& l) { return DeleteSection(l, app); });
     Lines body = ListLines(lines);
     return EditProfile(file, [&](Lines& l) { return ReplaceSection(l, app, body); });
+}
+
+BOOL WritePrivateProfileEntries(const std::vector<ProfileEntry>& entries, const char* file) {
+    return EditProfile(file, [&](Lines& l) {
+        bool changed = false;
+        for (const ProfileEntry& e : entries)
+            changed |= e.value ? SetValue(l, e.app, e.key, *e.value) : DeleteKey(l, e.app, e.key);
+        return changed;
+    });
 }
 
 DWORD GetProfileString(const char* app, const char* key, const char* def, char* buf, DWORD size) {

@@ -8,6 +8,10 @@
 // file's device, inode, size and change time stay the same, so a change by any process
 // is seen unless it keeps all four (a program that sets the times back, a file system
 // with coarse times such as FAT).
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/win_types.h"
 
 namespace win {
@@ -43,6 +47,18 @@ BOOL WritePrivateProfileString(const char* app, const char* key, const char* val
 // WritePrivateProfileSection: replaces the section's entries with the lines of a list of
 // "key=value" texts (NUL-separated, two NULs at the end); NULL deletes the section.
 BOOL WritePrivateProfileSection(const char* app, const char* lines, const char* file);
+
+// One key's change for WritePrivateProfileEntries: a value to set, or none to delete the key.
+struct ProfileEntry {
+    std::string app;
+    std::string key;
+    std::optional<std::string> value;
+};
+
+// The changes of WritePrivateProfileString for each entry, in order, with one read and one
+// rewrite of the file: for writing many keys at once (a file's built-in defaults). Either
+// every change reaches the file or none does.
+BOOL WritePrivateProfileEntries(const std::vector<ProfileEntry>& entries, const char* file);
 
 // GetProfileString / GetProfileInt / WriteProfileString: the same on WIN.INI in the
 // Windows folder.

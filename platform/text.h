@@ -1,8 +1,10 @@
 #pragma once
 // Pieces of texts and Windows paths that every layer cuts the same way: trimming, the
 // leaf and the folder of a path, and its trailing backslash.
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win {
 
@@ -11,6 +13,17 @@ inline std::string_view TrimChars(std::string_view text, std::string_view set) {
     const std::size_t first = text.find_first_not_of(set);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(set) - first + 1);
+}
+
+// The components of a Windows path between its backslashes, empty ones left out.
+inline std::vector<std::string> PathComponents(std::string_view path) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start < path.size();) {
+        const std::size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
 }
 
 // The leaf of a Windows path: all after its last backslash, the whole text without one.

@@ -17,11 +17,10 @@ constexpr const char* kFieldSections[] = {"MARGINS", "FONTS", "COLORS", "ATTRIBU
 constexpr const char* kDetailSections[] = {"RULES",  "MARGINS",    "FONTS",
                                            "COLORS", "ATTRIBUTES", "ENTITIES"};
 
-void WriteValue(const std::string& path, const char* section, const std::string& tag,
-                std::string_view value) {
-    if (!value.empty())
-        win::WritePrivateProfileString(section, tag.c_str(), std::string(value).c_str(),
-                                       path.c_str());
+using Entries = std::vector<win::ProfileEntry>;
+
+void AddValue(Entries& out, const char* section, const std::string& tag, std::string_view value) {
+    if (!value.empty()) out.push_back({section, tag, std::string(value)});
 }
 
 // The "|"-separated fields of a definition after its name: the CODES value, then one per
@@ -37,22 +36,19 @@ std::vector<std::string_view> DefinitionFields(std::string_view rest) {
     }
 }
 
-void WriteDefinition(const std::string& path, std::string_view definition, const std::string& rules,
-                     const char* onlyTag) {
+// The keys one built-in definition sets (and, when it alone is written, clears) in the file.
+void AddDefinition(Entries& out, std::string_view definition, const std::string& rules, const char* onlyTag) {
     const std::size_t equals = definition.find('=');
     const std::string tag(definition.substr(0, equals));
     if (onlyTag != nullptr && tag != onlyTag) return;
     const std::string_view rest =
         equals == std::string_view::npos ? std::string_view() : definition.substr(equals + 1);
     const std::vector<std::string_view> fields = DefinitionFields(rest);
-    win::WritePrivateProfileString("CODES", tag.c_str(), std::string(fields[0]).c_str(),
-                                   path.c_str());
+    out.push_back({"CODES", tag, std::string(fields[0])});
     if (onlyTag != nullptr)
-        for (const char* section : kDetailSections)
-            win::WritePrivateProfileString(section, tag.c_str(), nullptr, path.c_str());
-    WriteValue(path, "RULES", tag, rules);
-    for (std::size_t i = 1; i < fields.size(); ++i)
-        WriteValue(path, kFieldSections[i - 1], tag, fields[i]);
+        for (const char* section : kDetailSections) out.push_back({section, tag, std::nullopt});
+    AddValue(out, "RULES", tag, rules);
+    for (std::size_t i = 1; i < fields.size(); ++i) AddValue(out, kFieldSections[i - 1], tag, fields[i]);
 }
 
 }  // namespace
@@ -97,12 +93,12 @@ void WriteDefaultTags(const std::string& path, int base, const char* onlyTag, bo
     if (reset)
         for (const char* section : kDetailSections)
             win::WritePrivateProfileSection(section, nullptr, path.c_str());
+    Entries entries;
     for (int i = 1; i <= qmcommon::DefaultTagCount(); ++i) {
-        const std::string definition =
-            qmcommon::DefaultTagDefinition(base, i).substr(0, kDefinitionRead);
-        WriteDefinition(path, definition, qmcommon::DefaultTagRules(base, i).substr(0, kRulesRead),
-                        onlyTag);
+        const std::string definition = qmcommon::DefaultTagDefinition(base, i).substr(0, kDefinitionRead);
+        AddDefinition(entries, definition, qmcommon::DefaultTagRules(base, i).substr(0, kRulesRead), onlyTag);
     }
+    win::WritePrivateProfileEntries(entries, path.c_str());
 }
 
 }  // namespace tagformat

@@ -54,9 +54,10 @@ TagValues ReadTagValues(const std::string& path, std::string_view tag, const Tag
 int ReadTabBlanks(const std::string& path, int fallback);
 
 // Writes the built-in definitions of a string-table base (qmcommon::DefaultTagBase) into
-// the file: per tag its CODES value, its RULES, then MARGINS, FONTS, COLORS, ATTRIBUTES and
-// ENTITIES, each only when not empty. `onlyTag` writes that tag alone, its keys of the other
-// sections deleted first; `reset` deletes those sections before anything is written.
+// the file in one rewrite: per tag its CODES value, its RULES, then MARGINS, FONTS, COLORS,
+// ATTRIBUTES and ENTITIES, each only when not empty. `onlyTag` writes that tag alone, its
+// keys of the other sections deleted first; `reset` deletes those sections before anything
+// is written.
 void WriteDefaultTags(const std::string& path, int base, const char* onlyTag = nullptr,
                       bool reset = false);
 

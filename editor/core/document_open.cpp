@@ -11,6 +11,7 @@
 #include "platform/fault.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/read_cache.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
 
@@ -297,6 +298,8 @@ bool CQMEditorDoc::ReserveWorkBuffer(std::string& buffer) {
 }
 
 int CQMEditorDoc::OpenFile(const char* path) {
+    // The open reads the tag file's settings for every element: it stamps the file once.
+    const win::ReadRun reads;
     const std::string p = path != nullptr ? path : "";
     std::string names;
     if (!ReserveWorkBuffer(names)) return 0;

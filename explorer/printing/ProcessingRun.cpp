@@ -28,6 +28,7 @@
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/printers.h"
+#include "platform/read_cache.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
@@ -276,6 +277,8 @@ void RunSteps(RunChoices& choices, bool print, std::string& phrase, RunOutcome& 
 RunOutcome Process(RunChoices& choices, bool print) {
     DebugTrace::TraceScope trace(3, "frmPrint:Sub Process");
     const ui::BusyCursor hourglass;
+    // A run of work: each settings file and folder is checked once in it.
+    const win::ReadRun reads;
     RunOutcome outcome;
     std::string phrase;
     try {

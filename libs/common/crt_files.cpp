@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 
 namespace qmcommon {
 
@@ -49,13 +51,18 @@ ssize_t TextRead(void* cookie, char* data, size_t size) {
     return n == 0 && std::ferror(file) ? -1 : static_cast<ssize_t>(n);
 }
 
+// Writes the text between line ends as it is, each LF after a CR.
 ssize_t TextWrite(void* cookie, const char* data, size_t size) {
     auto* file = static_cast<std::FILE*>(cookie);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n' && std::fputc('\r', file) == EOF) return -1;
-        if (std::fputc(static_cast<unsigned char>(data[i]), file) == EOF) return -1;
+    for (size_t at = 0; at < size;) {
+        const void* lf = std::memchr(data + at, '\n', size - at);
+        const size_t end = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+        if (std::fwrite(data + at, 1, end - at, file) != end - at) return -1;
+        if (end < size && std::fwrite("\r\n", 1, 2, file) != 2) return -1;
+        at = end + 1;
     }
-    return static_cast<ssize_t>(size);
+    // What the text stream passes on reaches the file, so its fflush does as a file's does.
+    return std::fflush(file) == 0 ? static_cast<ssize_t>(size) : -1;
 }
 
 int TextSeek(void* cookie, off64_t* offset, int whence) {
@@ -98,7 +105,12 @@ int32_t Open(const char* path, int32_t flags, int32_t permission) {
         return -1;
     }
     const bool writable = permission == 0 || (permission & crt::kSWrite) != 0;
-    return ::open(host.c_str(), HostOpenFlags(flags), writable ? 0666 : 0444);
+    // A file it creates is a new name in its folder, which the layer's listings learn of.
+    std::optional<win::NameChange> change;
+    if ((flags & crt::kCreat) != 0) change.emplace(host.parent_path());
+    const int fd = ::open(host.c_str(), HostOpenFlags(flags), writable ? 0666 : 0444);
+    if (fd >= 0 && change) change->Made(host);
+    return fd;
 }
 
 std::FILE* TextStream(std::FILE* binary, const char* mode) {

@@ -104,11 +104,19 @@ void AppendStrings(const char* fileName, Block ids) {
     AppendTo(fileName, [&](std::FILE* stream) { WriteStrings(stream, ids); });
 }
 
+// An open report read from its start; its stream is closed first, so it takes no more
+// appends (a part copied into another report is dropped after).
+std::FILE* ReadReport(const char* fileName) {
+    const auto found = OpenReports().find(fileName);
+    if (found == OpenReports().end() || found->second->TemporaryPath().empty()) return nullptr;
+    found->second->CloseStream();
+    return OpenFileAt("r", nullptr, found->second->TemporaryPath().c_str(), nullptr);
+}
+
 // Copies one open report line by line to the end of another.
 void AppendReportTo(const char* sourceName, const char* targetName) {
-    std::FILE* source = OpenReport(sourceName);
+    std::FILE* source = ReadReport(sourceName);
     if (source == nullptr) return;
-    std::rewind(source);
     AppendTo(targetName, [&](std::FILE* target) {
         char line[255];
         while (ReadSgmlLine(line, sizeof line, source) != nullptr) WriteTagged(target, "%s", line);
@@ -134,10 +142,51 @@ ReportFlags& Findings() {
     return flags;
 }
 
+namespace {
+
+// A check's stream on a file kept open for the job: its writes go through to the file's
+// own stream, and closing it leaves that stream open, so the checks of a section open no
+// file.
+ssize_t ViewWrite(void* kept, const char* data, std::size_t size) {
+    return std::fwrite(data, 1, size, static_cast<std::FILE*>(kept)) == size ? static_cast<ssize_t>(size) : -1;
+}
+
+int ViewClose(void*) { return 0; }
+
+// A data file's view puts what it took on the disk as it closes, so the file is whole after
+// each section, as if it had been opened and closed for it.
+int FlushingClose(void* kept) { return std::fflush(static_cast<std::FILE*>(kept)); }
+
+std::FILE* ViewOf(std::FILE* kept, bool flushes = false) {
+    return fopencookie(kept, "w", cookie_io_functions_t{nullptr, ViewWrite, nullptr, flushes ? FlushingClose : ViewClose});
+}
+
+struct CloseStream {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+
+// The data files open in this job, by Windows path.
+std::map<std::string, std::unique_ptr<std::FILE, CloseStream>>& OpenData() {
+    static std::map<std::string, std::unique_ptr<std::FILE, CloseStream>> files;
+    return files;
+}
+
+}  // namespace
+
 std::FILE* OpenReport(const char* fileName) {
     const auto found = OpenReports().find(fileName);
-    if (found == OpenReports().end()) return nullptr;
-    return OpenFileAt("a+", nullptr, found->second->TemporaryPath().c_str(), nullptr);
+    if (found == OpenReports().end() || !found->second->IsOpen()) return nullptr;
+    return ViewOf(found->second->Stream());
+}
+
+std::FILE* OpenJobData(const std::string& path) {
+    auto found = OpenData().find(path);
+    if (found == OpenData().end()) {
+        std::FILE* stream = OpenFileAt("a+", nullptr, path.c_str(), nullptr);
+        if (stream == nullptr) return nullptr;
+        found = OpenData().emplace(path, stream).first;
+    }
+    return ViewOf(found->second.get(), true);
 }
 
 void InitReports(const char* printFolder, uint32_t option, bool isJob) {
@@ -150,7 +199,6 @@ void InitReports(const char* printFolder, uint32_t option, bool isJob) {
         if (!file->Open(qmcommon::Format("%s\\%s", printFolder, report.file))) continue;
         if (report.head) WriteHead(file->Stream());
         WriteStrings(file->Stream(), isJob ? report.job : report.master);
-        file->CloseStream();
         OpenReports()[report.file] = std::move(file);
     }
     for (const auto& [bit, name] : {std::pair{0x100000u, "DRET4710.TXT"}, std::pair{0x200000u, "BEXO4710.TXT"},
@@ -242,10 +290,12 @@ void CloseReports(uint32_t option, bool isJob) {
         AppendStrings("TSTRQLST.RPT", found.testRequirementsFound ? Block{kTrailer} : Block{494, kTrailer});
     for (auto& [name, file] : OpenReports()) file->Commit();
     OpenReports().clear();
+    OpenData().clear();
 }
 
 void DiscardReports() {
     OpenReports().clear();
+    OpenData().clear();
 }
 
 void VerifySectionReferences(const char* name, IndexView index) {

@@ -30,11 +30,16 @@ struct ReportFlags {
 };
 ReportFlags& Findings();
 
-// The stream of an open report (by its file name, such as "SECTVER.RPT") for appending;
-// null when the report is not open in this job or cannot be opened.
+// A stream appending to an open report (by its file name, such as "SECTVER.RPT"), to be
+// closed when written; null when the report is not open in this job.
 std::FILE* OpenReport(const char* fileName);
 
-// Appends to an open report and closes it again.
+// A stream appending to a data file of the print folder (the submittal register's data)
+// that the checks of every section add to: the file is opened at its first append in the
+// job and closed with the reports. Null when it cannot be opened.
+std::FILE* OpenJobData(const std::string& path);
+
+// Appends to an open report and closes the stream again.
 template <class Body>
 void AppendTo(const char* fileName, Body&& body) {
     if (std::FILE* stream = OpenReport(fileName)) {
@@ -67,10 +72,11 @@ void WalkEntries(IndexView index, Find&& find) {
 // Creates the reports the Option word asks for, with their heads and title blocks.
 void InitReports(const char* printFolder, uint32_t option, bool isJob);
 
-// Writes the closing sentences and trailers and puts every report in place.
+// Writes the closing sentences and trailers, puts every report in place and closes the
+// data files.
 void CloseReports(uint32_t option, bool isJob);
 
-// Drops the reports of a job that could not close them.
+// Drops the reports of a job that could not close them; its data files close as they are.
 void DiscardReports();
 
 // The checks of one section.

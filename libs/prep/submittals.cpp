@@ -448,7 +448,7 @@ void SectionSubmittals::WriteData(const char* printFolder) {
                                              "VORA4710.TXT"};
     const RegisterEdition edition = EditionOf(option_);
     if (edition == RegisterEdition::None) return;
-    std::FILE* stream = OpenFileAt("a+", "%s\\%s", printFolder, kFiles[static_cast<int>(edition)]);
+    std::FILE* stream = OpenJobData(PathAt("%s\\%s", printFolder, kFiles[static_cast<int>(edition)]));
     if (stream == nullptr) return;
     for (const SubmittalGroup& group : groups_) {
         const std::string number =

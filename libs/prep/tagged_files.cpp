@@ -1,7 +1,10 @@
 #include "libs/prep/tagged_files.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "libs/abi/QmTagLib.h"
@@ -84,20 +87,20 @@ std::string PathAt(const char* format, const char* first, const char* second) {
 char* LoadTextFile(const char* format, const char* first, const char* second, int32_t* size, bool convert) {
     const std::string path = PathAt(format, first, second);
     if (path.empty()) return nullptr;
-    std::FILE* file = win::OpenFile(path, "rb");
-    if (file == nullptr) return nullptr;
-    std::fseek(file, 0, SEEK_END);
-    const long length = std::max(0L, std::ftell(file));
-    std::fseek(file, 0, SEEK_SET);
+    // A size asked for caps the buffer, so no more than that is read.
+    const std::optional<std::string> bytes =
+        win::ReadFileBytes(path, size != nullptr && *size > 0 ? static_cast<std::size_t>(*size) : std::string::npos);
+    if (!bytes) return nullptr;
+    const long length = static_cast<long>(std::min<std::size_t>(bytes->size(), LONG_MAX));
     const std::size_t bufferSize = BufferSize(length, size);
     char* buffer = AllocGlobalBuffer(bufferSize + 1);
     if (buffer != nullptr) {
-        const std::size_t got = std::fread(buffer, 1, std::min(bufferSize, static_cast<std::size_t>(length)), file);
+        const std::size_t got = std::min(bufferSize, bytes->size());
+        std::memcpy(buffer, bytes->data(), got);
         buffer[got] = '\0';
         if (convert) BreakTagsToMarkers(buffer);
         if (size != nullptr) *size = static_cast<int32_t>(std::min<std::size_t>(bufferSize, INT32_MAX));
     }
-    std::fclose(file);
     return buffer;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/fault.h"
 #include "platform/last_error.h"
@@ -78,7 +80,9 @@ TEST_P(RefusedWrite, RefusesAndKeepsTheFile) {
     EXPECT_EQ(c.error, win::GetLastError());
     EXPECT_EQ(nullptr, win::OpenFile("R:\\x.ini", "ab"));
     EXPECT_EQ("kept", testkit::Sandbox::ReadHost(folder / "x.ini"));
-    EXPECT_NE(nullptr, win::OpenFile("R:\\x.ini", "rb")) << "reading stays allowed";
+    std::FILE* read = win::OpenFile("R:\\x.ini", "rb");
+    EXPECT_NE(nullptr, read) << "reading stays allowed";
+    if (read != nullptr) std::fclose(read);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,10 +113,64 @@ TEST_F(FileIo, AFullDriveStopsWritesAtItsCapacity) {
     EXPECT_EQ(100u, fs::file_size(folder / "old.txt"));
 }
 
-TEST_F(FileIo, ReadsWholeFiles) {
-    testkit::Sandbox::WriteHost(box.DriveFolder('C') / "A.txt", std::string("a\0b\r\n", 5));
-    EXPECT_EQ(std::string("a\0b\r\n", 5), win::ReadFileBytes("c:\\a.TXT").value());
+TEST_F(FileIo, ReadsWholeFilesOrTheirHead) {
+    const std::string whole("a\0b\r\n", 5);
+    testkit::Sandbox::WriteHost(box.DriveFolder('C') / "A.txt", whole);
+    EXPECT_EQ(whole, win::ReadFileBytes("c:\\a.TXT").value());
+    EXPECT_EQ(std::string("a\0b", 3), win::ReadFileBytes("c:\\a.TXT", 3).value());
+    EXPECT_EQ(whole, win::ReadFileBytes("c:\\a.TXT", 100).value());
     EXPECT_FALSE(win::ReadFileBytes("C:\\missing.txt").has_value());
+}
+
+// A stream in each C library mode on a file holding "old text": what it reads from its
+// start, what it writes, the file after and the size a seek to its end finds.
+struct StreamCase {
+    const char* name;
+    const char* mode;
+    const char* reads;
+    const char* writes;
+    const char* after;
+};
+
+class Streams : public FileIo, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(Streams, KeepTheModesOfTheCLibrary) {
+    const StreamCase& c = GetParam();
+    const fs::path host = box.DriveFolder('C') / "stream.txt";
+    testkit::Sandbox::WriteHost(host, "old text");
+    std::FILE* f = win::OpenFile("C:\\STREAM.TXT", c.mode);
+    ASSERT_NE(nullptr, f);
+    char read[16] = {};
+    EXPECT_EQ(std::strlen(c.reads), std::fread(read, 1, std::strlen(c.reads), f));
+    EXPECT_STREQ(c.reads, read);
+    std::rewind(f);
+    EXPECT_EQ(std::strlen(c.writes), std::fwrite(c.writes, 1, std::strlen(c.writes), f));
+    ASSERT_EQ(0, std::fseek(f, 0, SEEK_END));
+    EXPECT_EQ(static_cast<long>(std::strlen(c.after)), std::ftell(f));
+    EXPECT_EQ(0, std::fclose(f));
+    EXPECT_EQ(c.after, testkit::Sandbox::ReadHost(host));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Streams,
+                         ::testing::Values(StreamCase{"Read", "rb", "old", "", "old text"},
+                                           StreamCase{"Write", "wb", "", "new", "new"},
+                                           StreamCase{"Append", "a", "", "+1", "old text+1"},
+                                           StreamCase{"AppendAndRead", "a+", "old", "+2", "old text+2"},
+                                           StreamCase{"Update", "r+b", "old", "NEW", "NEW text"}),
+                         testkit::RowName());
+
+TEST_F(FileIo, AnAppendingStreamTellsTheEndFirst) {
+    testkit::Sandbox::WriteHost(box.DriveFolder('C') / "log.txt", "old text");
+    std::FILE* f = win::OpenFile("C:\\LOG.TXT", "a");
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ(8, std::ftell(f));
+    EXPECT_EQ(0, std::fclose(f));
+}
+
+TEST_F(FileIo, AModeTheCLibraryRefusesOpensNothing) {
+    testkit::Sandbox::WriteHost(box.DriveFolder('C') / "x.txt", "x");
+    EXPECT_EQ(nullptr, win::OpenFile("C:\\x.txt", "q"));
+    EXPECT_EQ(EINVAL, errno);
 }
 
 }  // namespace

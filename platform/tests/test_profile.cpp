@@ -241,6 +241,19 @@ TEST_F(Profile, SectionWrittenWhole) {
               testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
 }
 
+TEST_F(Profile, EntriesWrittenInOrderInOneRewrite) {
+    testkit::Sandbox::WriteHost(WindowsFolder() / "edit.ini", "[Main]\r\nA=1\r\nB=2\r\n");
+    const std::vector<win::ProfileEntry> entries = {
+        {"main", "a", "9"}, {"New", "K", "v"}, {"Main", "B", std::nullopt}, {"New", "K", "w"}};
+    win::fault::Arm("atomic.rename");
+    EXPECT_EQ(win::FALSE, win::WritePrivateProfileEntries(entries, "edit.ini"));
+    EXPECT_EQ("[Main]\r\nA=1\r\nB=2\r\n", testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"))
+        << "a failed rewrite changes no key";
+    EXPECT_EQ(win::TRUE, win::WritePrivateProfileEntries(entries, "edit.ini"));
+    EXPECT_EQ("[Main]\r\nA=9\r\n\r\n[New]\r\nK=w\r\n",
+              testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
+}
+
 TEST_F(Profile, WindowsProfileIsWinIniInTheWindowsFolder) {
     EXPECT_EQ(win::TRUE, win::WriteProfileString("devices", "PDF", "winspool,Ne00:"));
     EXPECT_EQ("[devices]\r\nPDF=winspool,Ne00:\r\n",
