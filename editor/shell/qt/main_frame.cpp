@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -39,6 +40,8 @@
 #include "platform/qt/qt_ui.h"
 #include "platform/ui.h"
 #include "platform/ui_dialogs.h"
+#include "platform/toggle_keys.h"
+#include "platform/window.h"
 
 namespace editor::shell {
 
@@ -234,8 +237,24 @@ void CMainFrame::CreateBars() {
         panes_[static_cast<std::size_t>(i)] = pane;
     }
     panes_[0]->setObjectName(QStringLiteral("pane0"));
-    panes_[4]->setText(QStringLiteral("CAP"));
-    panes_[5]->setText(QStringLiteral("NUM"));
+    UpdateLockPanes();
+    // The lock keys reach whichever control has the focus: watched application-wide.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void CMainFrame::UpdateLockPanes() {
+    SetStatusText(4, (win::GetKeyState(win::VK_CAPITAL) & 1) != 0 ? "CAP" : "");
+    SetStatusText(5, (win::GetKeyState(win::VK_NUMLOCK) & 1) != 0 ? "NUM" : "");
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // After the event loop has counted the key's toggle.
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            QTimer::singleShot(0, this, [this] { UpdateLockPanes(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::ListRecentFiles() {
@@ -320,6 +339,7 @@ bool CMainFrame::IdleWork() {
     // A fault point lets tests throw from inside the event loop.
     if (win::fault::Fire("editor.idle.text")) throw std::string("Fault injected at the idle step.");
     if (win::fault::Fire("editor.idle")) throw 1;
+    UpdateLockPanes();
     if (UpdateClock()) return true;
     // The view's own idle step comes with the view's background work.
     if (refListsTried_) return false;
