@@ -57,8 +57,9 @@ const tagformat::TagFormat* FormatOf(const tagformat::TagFormatTable& styles, co
     return nullptr;
 }
 
-// The run properties of a tag, in the order the schema gives them.
-std::string FontProperties(const tagformat::TagFormat& format) {
+// The run properties of a tag, in the order the schema gives them; struck through within
+// deleted text, as on paper.
+std::string FontProperties(const tagformat::TagFormat& format, bool deleted = false) {
     std::string out;
     if (format.font.lfFaceName[0] != '\0' && (format.formatFlags & tagformat::kFormatFaceInherited) == 0) {
         const std::string face = Escaped(format.font.lfFaceName);
@@ -66,6 +67,7 @@ std::string FontProperties(const tagformat::TagFormat& format) {
     }
     if (format.font.lfWeight >= 700 || (format.formatFlags & tagformat::kStyleBold) != 0) out += "<w:b/>";
     if (format.font.lfItalic != 0 || (format.formatFlags & tagformat::kStyleItalic) != 0) out += "<w:i/>";
+    if (format.font.lfStrikeOut != 0 || deleted) out += "<w:strike/>";
     if (format.font.lfHeight != 0) out += "<w:sz w:val=\"" + std::to_string(2 * std::abs(format.font.lfHeight)) + "\"/>";
     if (format.font.lfUnderline != 0 || (format.formatFlags & tagformat::kStyleUnderline) != 0)
         out += "<w:u w:val=\"single\"/>";
@@ -83,10 +85,11 @@ std::string Justification(std::uint32_t flags) {
     return {};
 }
 
-// Elements whose content a published document leaves out.
-bool Hidden(const std::string& name, Units units) {
-    if (name == "DEL" || name == "NTE" || name == "HDR" || name == "TAB") return true;
-    return (units == Units::English && name == "MET") || (units == Units::Metric && name == "ENG");
+// Elements whose content a published document leaves out: what the print leaves out (the
+// other units, and notes, revisions or dates when the job hides them), and the table text
+// a Word table stands for.
+bool Hidden(const std::string& name, const tagformat::TagFormat* format) {
+    return name == "TAB" || (format != nullptr && (format->formatFlags & tagformat::kFormatHidden) != 0);
 }
 
 // The print file's own marks: a line break and a tab.
@@ -168,7 +171,7 @@ private:
             afterBreak_ = false;
         }
         // An element left out whose end never comes is printed, so it is written too.
-        if (!tag.closing && Hidden(tag.name, options_.units) &&
+        if (!tag.closing && Hidden(tag.name, format) &&
             rest.find("</" + tag.name + ">") != std::string_view::npos) {
             skipName_ = tag.name;
             skipDepth_ = 1;
@@ -233,13 +236,22 @@ private:
     void AddText(const std::string& text) {
         if (!open_) StartParagraph();
         std::string properties;
-        if (!stack_.empty() && stack_.back() != style_)
-            if (const tagformat::TagFormat* format = FormatOf(styles_, stack_.back()))
-                properties = "<w:rPr>" + FontProperties(*format) + "</w:rPr>";
+        const bool deleted = InsideDeleted();
+        const tagformat::TagFormat* format = stack_.empty() ? nullptr : FormatOf(styles_, stack_.back());
+        if (format != nullptr && (deleted || stack_.back() != style_))
+            properties = "<w:rPr>" + FontProperties(*format, deleted) + "</w:rPr>";
+        else if (deleted)
+            properties = "<w:rPr><w:strike/></w:rPr>";
         if (properties == "<w:rPr></w:rPr>") properties.clear();
         out_ += Run((tab_ ? "\t" : "") + prefix_ + text, properties);
         prefix_.clear();
         tab_ = false;
+    }
+
+    bool InsideDeleted() const {
+        for (const std::string& name : stack_)
+            if (IsKind(FormatOf(styles_, name), tagformat::kKindDeleted)) return true;
+        return false;
     }
 
     // A paragraph takes the style of the element its first text stands in.

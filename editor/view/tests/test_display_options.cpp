@@ -129,6 +129,8 @@ TEST_F(EditorViewOptionsTest, ZoomStaysBetween72And240) {
 
 TEST_F(EditorViewOptionsTest, TheCaretFollowsTheZoom) {
     Open(kBody, nullptr);
+    view->OnSetFocus();
+    view->MoveCaretRight(true);
     const int height = host->caretHeight;
     const int x = host->caret.x;
     ASSERT_GT(height, 0);

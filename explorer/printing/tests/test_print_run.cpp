@@ -173,13 +173,23 @@ std::vector<DocxParagraph> ReadDocxFolder(const fs::path& folder) {
     return paragraphs;
 }
 
-// Blanks collapsed, so that lines wrapped apart compare as the text they hold.
+// Blanks collapsed, so that lines wrapped apart compare as the text they hold; a line
+// broken after a hyphen joins without a blank.
 std::string Collapsed(const std::string& text) {
     std::string out;
+    bool lineEnd = false;
     for (const char c : text) {
         const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
+        if (blank) {
+            lineEnd = lineEnd || c == '\n' || c == '\f';
+            if (!out.empty() && out.back() == ' ' && lineEnd && out.size() >= 2 && out[out.size() - 2] == '-')
+                out.pop_back();
+            if (out.empty() || out.back() == ' ' || (lineEnd && out.back() == '-')) continue;
+            out += ' ';
+            continue;
+        }
+        lineEnd = false;
+        out += c;
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
@@ -192,9 +202,11 @@ std::string Collapsed(const std::string& text) {
 // reads it.
 TEST_F(PrintRunTest, ANewUsersFirstStartPrintsAndPublishesDemoWithoutTags) {
     StartupGlobals& g = Startup::Globals();
-    for (const char* folder : {"IniFiles", "Templates"})
+    for (const char* folder : {"IniFiles", "Templates"}) {
+        fs::create_directories(Host(g.sProgramFolder + "\\" + folder));
         fs::copy(testkit::SourcePath(std::string("data/") + folder), Host(g.sProgramFolder + "\\" + folder),
                  fs::copy_options::recursive);
+    }
     g.bNewVersion = true;
     ASSERT_TRUE(Sw::CheckIniFiles(false));
 
@@ -282,7 +294,9 @@ TEST_F(PrintRunTest, TheCombinedPdfIsTitledForTheJob) {
         if (Lower(entry.path().filename().string()) == "publish.pdf") combined = entry.path();
     ASSERT_FALSE(combined.empty());
     const testkit::RunResult info = testkit::RunProgram("/usr/bin/pdfinfo", {combined.string()});
-    EXPECT_NE(std::string::npos, info.out.find("Title:          DEMO\n")) << info.out << info.err;
+    const std::size_t title = info.out.find("Title:");
+    ASSERT_NE(std::string::npos, title) << info.out << info.err;
+    EXPECT_EQ("DEMO", Collapsed(info.out.substr(title + 6, info.out.find('\n', title) - title - 6)));
 }
 
 TEST_F(PrintRunTest, ProcessOnlyOnAMasterKeepsItsConfigurationAndStoresTheRun) {
