@@ -26,11 +26,7 @@ void ReportMissingReferenceList(EditorOptions& options) {
     options.referenceFilePath.clear();
     options.masterReferenceFile.clear();
     options.preloadReferenceFile = 0;
-    if (answer != win::IDNO) return;
-    // A choice never made would be made afresh at the next start, taking up the primary
-    // master's list and asking again: No settles it as "this list", which is none.
-    if (options.preloadReferenceOpt == 0) options.preloadReferenceOpt = 1;
-    SaveOptions(options, kPreloadOptions | kReferenceListOptions);
+    if (answer == win::IDNO) SaveOptions(options, kPreloadOptions | kReferenceListOptions);
 }
 
 }  // namespace
