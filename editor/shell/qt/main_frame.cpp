@@ -230,9 +230,12 @@ void CMainFrame::CreateBars() {
     for (int i = 1; i < 7; ++i) {
         QLabel* pane = new QLabel(bar);
         pane->setObjectName(QStringLiteral("pane%1").arg(i));
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(kPaneWidths[i - 1])));
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
+        // The width text and a blank inside the sunken frame, so no text of the pane is cut.
+        const QFontMetrics metrics = pane->fontMetrics();
+        pane->setMinimumWidth(metrics.horizontalAdvance(QString::fromLatin1(kPaneWidths[i - 1])) +
+                              metrics.horizontalAdvance(QLatin1Char(' ')) + 2 * pane->frameWidth());
         bar->addPermanentWidget(pane);
         panes_[static_cast<std::size_t>(i)] = pane;
     }
