@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "platform/cp1252.h"
 #include "platform/fault.h"
 #include "platform/file_io.h"
+#include "platform/file_links.h"
 #include "platform/handles.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
@@ -102,6 +104,33 @@ DWORD AttributesOf(mode_t mode, const Drive& drive, std::string_view name) {
         attributes |= FILE_ATTRIBUTE_READONLY;
     if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes;
+}
+
+// The entry itself first: a link is one, as a Windows symbolic link is a reparse point;
+// its data are those of what it points to.
+bool StatHost(const fs::path& host, struct statx& sx, bool& link) {
+    if (::statx(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kStatxMask, &sx) != 0)
+        return false;
+    link = S_ISLNK(sx.stx_mode);
+    return !link || ::statx(AT_FDCWD, host.c_str(), AT_STATX_SYNC_AS_STAT, kStatxMask, &sx) == 0;
+}
+
+// The kernel's own file systems (processes, devices, control groups) hold no user files:
+// their mount points show as hidden system folders, as Windows shows its own.
+bool IsPseudoFileSystem(const fs::path& host, const struct statx& sx) {
+    if (!S_ISDIR(sx.stx_mode) || (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) == 0 ||
+        (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) == 0)
+        return false;
+    struct statfs fs {};
+    if (::statfs(host.c_str(), &fs) != 0) return false;
+    constexpr decltype(fs.f_type) kPseudo[] = {0x9fa0 /* proc */,      0x62656572 /* sysfs */,
+                                               0x27e0eb /* cgroup */,  0x63677270 /* cgroup2 */,
+                                               0x1cd1 /* devpts */,    0x64626720 /* debugfs */,
+                                               0x74726163 /* tracefs */, 0x73636673 /* securityfs */};
+    for (const auto type : kPseudo)
+        if (fs.f_type == type) return true;
+    // The device folder, whether devtmpfs or a plain tmpfs as in containers.
+    return host == "/dev";
 }
 
 FILETIME Stamp(const statx_timestamp& t) {
@@ -382,13 +411,16 @@ constexpr bool (*kClosers[])(HANDLE) = {CloseFileHandle, CloseProcess, CloseFind
 bool HostFileData(const fs::path& host, const Drive& drive, std::string_view windowsName,
                   WIN32_FILE_ATTRIBUTE_DATA& data) {
     struct statx sx {};
-    if (::statx(AT_FDCWD, host.c_str(), AT_STATX_SYNC_AS_STAT, kStatxMask, &sx) != 0) {
+    bool link = false;
+    if (!StatHost(host, sx, link)) {
         bool missing = errno == ENOENT || errno == ENOTDIR;
         SetLastError(missing ? MissingError(host) : ErrorFromErrno(errno));
         return false;
     }
     std::uint64_t size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
     data.dwFileAttributes = AttributesOf(sx.stx_mode, drive, windowsName);
+    if (link) data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    if (IsPseudoFileSystem(host, sx)) data.dwFileAttributes |= FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     data.ftCreationTime = CreationOf(sx);
     data.ftLastAccessTime = Stamp(sx.stx_atime);
     data.ftLastWriteTime = Stamp(sx.stx_mtime);

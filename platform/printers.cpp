@@ -84,6 +84,16 @@ std::vector<Entry> QueueEntries(const HostPrinters& queues) {
     return entries;
 }
 
+// The print system's queues, then every listed printer that is not one of its queues (a
+// printer the user added with a port of its own, the PDF printer), in their listed order.
+std::vector<Entry> MergedEntries(const HostPrinters& queues, const std::vector<Entry>& listed) {
+    std::vector<Entry> entries = QueueEntries(queues);
+    const std::string queuePort = DeviceValue(kCupsPrinterPort);
+    for (const Entry& e : listed)
+        if (!EqualNoCase(e.second, queuePort) && !Listed(entries, e.first)) entries.push_back(e);
+    return entries;
+}
+
 bool WriteDevices(const std::vector<Entry>& entries) {
     std::string lines;
     for (const auto& [key, value] : entries) lines += key + "=" + value + '\0';
@@ -137,7 +147,7 @@ std::optional<HostPrinters> CupsPrinters() {
 bool UpdatePrinterProfile() {
     std::optional<HostPrinters> queues = InstalledPrinters();
     const std::vector<Entry> listed = ProfileDevices();
-    std::vector<Entry> entries = queues ? QueueEntries(*queues) : listed;
+    std::vector<Entry> entries = queues ? MergedEntries(*queues, listed) : listed;
     if (!Listed(entries, kPdfPrinterName))
         entries.emplace_back(kPdfPrinterName, DeviceValue(kPdfPrinterPort));
     if (entries != listed && !WriteDevices(entries)) return false;

@@ -34,7 +34,8 @@ PrinterSource SetPrinterSource(PrinterSource source);
 std::optional<HostPrinters> CupsPrinters();
 
 // Brings WIN.INI up to the installed printers: with the print system reachable [devices]
-// lists exactly its queues and the PDF printer; without it the entries stay and the PDF
+// lists its queues, then the listed entries on other ports (the PDF printer, printers the
+// user added), a queue that went being dropped; without it the entries stay and the PDF
 // printer is added when missing. [windows] device becomes the print system's default, else
 // stays while it names a listed printer, else names the PDF printer. False when WIN.INI
 // could not be written.

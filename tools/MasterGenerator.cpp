@@ -48,7 +48,7 @@ std::string GeneratedXmlSection(const std::string& title, std::size_t bytes) {
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC "
         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
         "xsi:noNamespaceSchemaLocation=\"http://www.quillmark.com/qmdownloads/xml/quillmarkSEC.xsd\">"
-        "<STL>" + title + "</STL>\r\n";
+        "<MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\"/><STL>" + title + "</STL>\r\n";
     for (int part = 1; text.size() < bytes; ++part) {
         text += "<PRT><TTL>PART " + std::to_string(part) + "   PART</TTL>\r\n";
         for (int sub = 1; sub <= 20 && text.size() < bytes; ++sub) {

@@ -133,6 +133,9 @@ void CQMEditorView::OnViewZoomIn() {
     ReleaseClientDC(true);
     ResetLayoutState();
     CountVisibleLines();
+    // The caret is made again at the new scale, at its place in the text.
+    caretHeight_ = 0;
+    PlaceCaret();
 }
 
 void CQMEditorView::OnViewZoomOut() {
@@ -141,6 +144,8 @@ void CQMEditorView::OnViewZoomOut() {
     ReleaseClientDC(true);
     ResetLayoutState();
     CountVisibleLines();
+    caretHeight_ = 0;
+    PlaceCaret();
 }
 
 bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {

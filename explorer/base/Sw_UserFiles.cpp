@@ -96,6 +96,7 @@ bool CopySuppRef(const std::string& source, const std::string& newFile, const st
 }
 
 std::string ProgramCopies() { return G().sProgramFolder + "\\IniFiles\\"; }
+std::string ProgramList() { return G().sProgramFolder + "\\ORXL\\ORXL.REF"; }
 
 // Joins folder and file, leaving out the backslash where the folder ends with one.
 std::string Join(const std::string& folder, const std::string& file) {
@@ -136,7 +137,11 @@ bool RelocateForNewVersion() {
     const bool fixed = W::GetDriveType_ZZ(drive) == static_cast<std::int32_t>(win::DRIVE_FIXED);
     const bool workstation = Lib::ExistsFile(G().sProgramFolder + "\\verdll.lib");
     const bool orxlChanged = HasUserEverChangedTheLocationOfORXLFile();
-    if (fixed && !workstation && !orxlChanged && !RelocateORXLFile()) return false;
+    // A list that an earlier start already moved out of the program folder leaves nothing to
+    // move; the tag definition files must still be set up for this user.
+    const bool listShipped = Lib::ExistsFile(ProgramList());
+    if (!listShipped) Note(ProgramList() + " doesn't exist, so there is no list to move.");
+    if (fixed && !workstation && !orxlChanged && listShipped && !RelocateORXLFile()) return false;
     if (!EmptyOut_INI_FilesOrCreateIfMissing()) return false;
     SaveTheNewQuillmarkVersionNumberToRegistry();
     return true;
@@ -243,7 +248,7 @@ bool RelocateORXLFile() {
     TraceScope trace(3, "SW:Function RelocateORXLFile()");
     std::string appData;
     if (!AppData(appData, std::string(kAppDataFailure) + " (2)")) return false;
-    const std::string oldFile = G().sProgramFolder + "\\ORXL\\ORXL.REF";
+    const std::string oldFile = ProgramList();
     if (!Lib::ExistsFile(oldFile)) return false;
     const std::string newFolder = appData + "\\Quillmark\\ORXL";
     const std::string newFile = newFolder + "\\ORXL.REF";

@@ -13,6 +13,7 @@
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
+#include "platform/file_links.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -48,7 +49,11 @@ std::vector<std::string> VisibleSubFolders(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : ProjectFolders::ListFolder(folder + "*")) {
         if (!entry.IsFolder()) continue;
-        if ((entry.attributes & (win::FILE_ATTRIBUTE_HIDDEN | win::FILE_ATTRIBUTE_SYSTEM)) != 0)
+        // A link to a folder is never followed: it may lead back up the tree or into
+        // another drive. Hidden and system folders (the kernel's own among them) hold no
+        // masters.
+        if ((entry.attributes & (win::FILE_ATTRIBUTE_HIDDEN | win::FILE_ATTRIBUTE_SYSTEM |
+                                 win::FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
             continue;
         names.push_back(entry.name);
     }

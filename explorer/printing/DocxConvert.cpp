@@ -57,8 +57,9 @@ const tagformat::TagFormat* FormatOf(const tagformat::TagFormatTable& styles, co
     return nullptr;
 }
 
-// The run properties of a tag, in the order the schema gives them.
-std::string FontProperties(const tagformat::TagFormat& format) {
+// The run properties of a tag, in the order the schema gives them; struck through within
+// deleted text, as on paper.
+std::string FontProperties(const tagformat::TagFormat& format, bool deleted = false) {
     std::string out;
     if (format.font.lfFaceName[0] != '\0' && (format.formatFlags & tagformat::kFormatFaceInherited) == 0) {
         const std::string face = Escaped(format.font.lfFaceName);
@@ -66,6 +67,7 @@ std::string FontProperties(const tagformat::TagFormat& format) {
     }
     if (format.font.lfWeight >= 700 || (format.formatFlags & tagformat::kStyleBold) != 0) out += "<w:b/>";
     if (format.font.lfItalic != 0 || (format.formatFlags & tagformat::kStyleItalic) != 0) out += "<w:i/>";
+    if (format.font.lfStrikeOut != 0 || deleted) out += "<w:strike/>";
     if (format.font.lfHeight != 0) out += "<w:sz w:val=\"" + std::to_string(2 * std::abs(format.font.lfHeight)) + "\"/>";
     if (format.font.lfUnderline != 0 || (format.formatFlags & tagformat::kStyleUnderline) != 0)
         out += "<w:u w:val=\"single\"/>";
@@ -83,11 +85,17 @@ std::string Justification(std::uint32_t flags) {
     return {};
 }
 
-// Elements whose content a published document leaves out.
-bool Hidden(const std::string& name, Units units) {
-    if (name == "DEL" || name == "MTA" || name == "NTE" || name == "HDR" || name == "TAB") return true;
-    return (units == Units::English && name == "MET") || (units == Units::Metric && name == "ENG");
+// Elements whose content a published document leaves out: what the print leaves out (the
+// other units, and notes, revisions or dates when the job hides them), and the table text
+// a Word table stands for.
+bool Hidden(const std::string& name, const tagformat::TagFormat* format) {
+    return name == "TAB" || (format != nullptr && (format->formatFlags & tagformat::kFormatHidden) != 0);
 }
+
+// The print file's own marks: a line break and a tab.
+constexpr char kLineBreak = 20;
+constexpr char kPrintTab = 19;
+constexpr std::string_view kBreakTag = "<BRK/>";
 
 struct Tag {
     std::string name;
@@ -110,7 +118,13 @@ Tag ReadTag(std::string_view text) {
     return tag;
 }
 
-// The walk of a tagged text that writes the paragraphs.
+bool IsKind(const tagformat::TagFormat* format, std::uint32_t kind) {
+    return format != nullptr && (format->kindFlags & kind) != 0;
+}
+
+// The walk of a tagged text that writes the paragraphs. As on paper, a line ends only at a
+// line break (the marker or <BRK/>), a page break or a table: one paragraph per printed
+// line, an empty one for each empty printed line.
 class BodyWriter {
 public:
     BodyWriter(const ConvertOptions& options, const tagformat::TagFormatTable& styles, const TableSource& tables)
@@ -119,14 +133,15 @@ public:
     }
 
     std::string Write(const std::string& text) {
+        const std::string_view all(text);
         std::size_t pos = text.find('<');
-        if (pos != std::string::npos) Text(std::string_view(text).substr(0, pos));
+        if (pos != std::string::npos) Text(all.substr(0, pos));
         while (pos != std::string::npos) {
             const std::size_t close = text.find('>', pos);
             if (close == std::string::npos) break;
-            Element(ReadTag(std::string_view(text).substr(pos, close - pos + 1)));
+            Element(ReadTag(all.substr(pos, close - pos + 1)), all.substr(close + 1));
             const std::size_t next = text.find('<', close + 1);
-            Text(std::string_view(text).substr(close + 1, next == std::string::npos ? std::string::npos : next - close - 1));
+            Text(all.substr(close + 1, next == std::string::npos ? std::string::npos : next - close - 1));
             pos = next;
         }
         EndParagraph();
@@ -134,21 +149,30 @@ public:
     }
 
 private:
-    void Element(const Tag& tag) {
+    void Element(const Tag& tag, std::string_view rest) {
         if (tag.name.empty() || tag.name[0] == '!' || tag.name[0] == '?') return;
         if (skipDepth_ > 0) {
             if (tag.name == skipName_ && !tag.empty) skipDepth_ += tag.closing ? -1 : 1;
             return;
         }
+        if (tag.text == kBreakTag) return LineBreak();
+        const tagformat::TagFormat* format = FormatOf(styles_, tag.name);
         if (tag.name == "MTA" && tag.text.find("\"AUTONUMBER\" CONTENT=\"TRUE\"") != std::string_view::npos)
             numbering_.enabled = 1;
-        if (tag.empty) return Empty(tag.name);
+        // An EMPTY tag of the definitions ends where it stands, with or without its "/".
+        if (tag.empty || IsKind(format, tagformat::kKindEmpty)) {
+            if (!tag.closing) Empty(tag.name, format);
+            return;
+        }
         if (!tag.closing && tag.name == "TAB" && tables_) {
             // A Word table needs a paragraph after it.
             EndParagraph();
             out_ += tables_(++tableCount_, HeaderRowsOf(tag.text)) + "<w:p/>";
+            afterBreak_ = false;
         }
-        if (!tag.closing && Hidden(tag.name, options_.units)) {
+        // An element left out whose end never comes is printed, so it is written too.
+        if (!tag.closing && Hidden(tag.name, format) &&
+            rest.find("</" + tag.name + ">") != std::string_view::npos) {
             skipName_ = tag.name;
             skipDepth_ = 1;
             return;
@@ -157,61 +181,95 @@ private:
         if (tag.closing) {
             if (part || tag.name == "SPT") qmprep::NextOutlineNumber(part, true, &numbering_);
             if (options_.units == Units::Both && tag.name == "ENG") AddText(")");
-            if (open_ && stack_.size() == owner_) EndParagraph();
             if (!stack_.empty()) stack_.pop_back();
             return;
         }
         stack_.push_back(tag.name);
+        // An element with margins of its own that starts within a line stands apart on
+        // paper, at its margin: a tab keeps it apart here.
+        if (open_ && format != nullptr && (format->formatFlags & tagformat::kFormatMargins) != 0) tab_ = true;
         if ((part || tag.name == "SPT") && qmprep::NextOutlineNumber(part, false, &numbering_) == 1)
             prefix_ += numbering_.display;
         if (options_.units == Units::Both && tag.name == "ENG") AddText("(");
     }
 
-    void Empty(const std::string& name) {
-        if (name == "BRK") {
-            if (open_)
-                EndParagraph();
-            else
-                out_ += "<w:p/>";
-        } else if (name == "PGE") {
+    void Empty(const std::string& name, const tagformat::TagFormat* format) {
+        if (name == "BRK") return LineBreak();
+        if (name == "PGE" || IsKind(format, tagformat::kKindPageBreak)) {
             EndParagraph();
             out_ += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+            afterBreak_ = false;
+            return;
         }
+        if (IsKind(format, tagformat::kKindEntity)) AddText(format->entityText);
+    }
+
+    // The end of a printed line: its paragraph, or an empty one when the line held nothing.
+    void LineBreak() {
+        if (open_)
+            EndParagraph();
+        else if (afterBreak_)
+            out_ += "<w:p/>";
+        afterBreak_ = true;
     }
 
     void Text(std::string_view raw) {
         if (skipDepth_ > 0) return;
         std::string text;
-        for (const char c : raw)
-            if (c != '\r' && c != '\n') text += c;
-        text = tagformat::DecodeEntities(text);
+        for (const char c : raw) {
+            if (c == kLineBreak) {
+                Words(text);
+                text.clear();
+                LineBreak();
+            } else if (c != '\r' && c != '\n') {
+                text += c == kPrintTab ? '\t' : c;
+            }
+        }
+        Words(text);
+    }
+
+    void Words(const std::string& text) {
         if (!open_ && text.find_first_not_of(" \t") == std::string::npos) return;
-        AddText(text);
+        AddText(tagformat::DecodeEntities(text));
     }
 
     void AddText(const std::string& text) {
         if (!open_) StartParagraph();
         std::string properties;
-        if (stack_.size() > owner_)
-            if (const tagformat::TagFormat* format = FormatOf(styles_, stack_.back()))
-                properties = "<w:rPr>" + FontProperties(*format) + "</w:rPr>";
+        const bool deleted = InsideDeleted();
+        const tagformat::TagFormat* format = stack_.empty() ? nullptr : FormatOf(styles_, stack_.back());
+        if (format != nullptr && (deleted || stack_.back() != style_))
+            properties = "<w:rPr>" + FontProperties(*format, deleted) + "</w:rPr>";
+        else if (deleted)
+            properties = "<w:rPr><w:strike/></w:rPr>";
         if (properties == "<w:rPr></w:rPr>") properties.clear();
-        out_ += Run(prefix_ + text, properties);
+        out_ += Run((tab_ ? "\t" : "") + prefix_ + text, properties);
         prefix_.clear();
+        tab_ = false;
     }
 
+    bool InsideDeleted() const {
+        for (const std::string& name : stack_)
+            if (IsKind(FormatOf(styles_, name), tagformat::kKindDeleted)) return true;
+        return false;
+    }
+
+    // A paragraph takes the style of the element its first text stands in.
     void StartParagraph() {
         open_ = true;
-        owner_ = stack_.size();
+        style_.clear();
         out_ += "<w:p>";
-        if (!stack_.empty() && FormatOf(styles_, stack_.back()) != nullptr)
-            out_ += "<w:pPr><w:pStyle w:val=\"" + stack_.back() + "\"/></w:pPr>";
+        if (!stack_.empty() && FormatOf(styles_, stack_.back()) != nullptr) {
+            style_ = stack_.back();
+            out_ += "<w:pPr><w:pStyle w:val=\"" + style_ + "\"/></w:pPr>";
+        }
     }
 
     void EndParagraph() {
         if (!open_) return;
         out_ += "</w:p>";
         open_ = false;
+        tab_ = false;
     }
 
     // HEADERROWS of a TAB start tag, quoted or bare: 1 when missing, at most 8.
@@ -231,10 +289,13 @@ private:
     std::vector<std::string> stack_;
     std::string out_;
     std::string prefix_;
+    std::string style_;
     std::string skipName_;
     int skipDepth_ = 0;
     bool open_ = false;
-    std::size_t owner_ = 0;
+    bool tab_ = false;
+    // The last line ended at a line break (an empty line then follows another break).
+    bool afterBreak_ = true;
     qmprep::OutlineNumberState numbering_{};
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The WordprocessingML of a print file, as the publishing template makes it: one paragraph
-// per element that holds text, styled after its tag, with the units of the macro, the
+// per printed line, styled after the tag its text stands in, with the units of the macro, the
 // paragraph numbers of a numbered section, and headers and footers from the lines of the
 // exchange file, whose {page} is a page number field.
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +84,16 @@ std::vector<std::string> WordFiles(const std::string& folder, const std::string&
     return names;
 }
 
+// What the job's print run leaves out (notes, revisions, dates: the Format word of the
+// print folder's LASTPRNT.DFT) the published files leave out too.
+std::uint32_t PrintedHides(const std::string& printFolder) {
+    const std::optional<std::string> bytes = win::ReadFileBytes(printFolder + "\\LASTPRNT.DFT");
+    ::PrintFormat format{};
+    if (!bytes || bytes->size() < offsetof(::PrintFormat, Format) + sizeof format.Format) return 0;
+    std::memcpy(&format.Format, bytes->data() + offsetof(::PrintFormat, Format), sizeof format.Format);
+    return format.Format & (print_bits::kFmtNoNotes | print_bits::kFmtNoRevisions | print_bits::kFmtNoSectionDates);
+}
+
 void SaveBytes(const std::string& path, const std::optional<std::string>& bytes) {
     if (!bytes || !win::ReplaceFileBytes(path, *bytes))
         throw vb::Error(kWordCannotSave, "The document could not be saved as " + path + ".", kSource);
@@ -122,7 +134,7 @@ private:
                                           : units == Units::Metric ? print_bits::kFmtMetricOnly
                                                                    : 0;
         auto styles = std::make_unique<tagformat::TagFormatTable>();
-        qmprint::LoadPrintStyles(0, styleFile, unitsFormat, *styles);
+        qmprint::LoadPrintStyles(0, styleFile, unitsFormat | PrintedHides(printFolder_), *styles);
         const std::vector<std::string> lines = ExchangeLines(printFolder_);
         LineFit fit;
         const std::string section = NameOf(path_);

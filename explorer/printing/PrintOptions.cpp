@@ -145,7 +145,7 @@ const ControlRow kControls[] = {
     {"chkPublish", "Combine processed Sections into one PDF document (publish.pdf)", kFormat,
      kFmtCombinePdf, Rule::Own},
     {"chkConvertToWord", "Publish Document(s) to Word", kNoWord, 0u, Rule::Own},
-    {"chkCombineAllSections", "Combine all MS Word converted sections into one document (JF.DOC)",
+    {"chkCombineAllSections", "Combine all MS Word converted sections into one document (JF.docx)",
      kNoWord, 0u, Rule::None},
     {"optIncPTOC0", "Include Project table of contents in combined PDF document", kFormat,
      kFmtTocInCombinedPdf, Rule::Own},

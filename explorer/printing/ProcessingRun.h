@@ -20,7 +20,7 @@ namespace Printing {
 struct WordChoices {
     bool publish = false;    // "Publish Document(s) to Word"
     std::string unitsMacro;  // "QMCmdCnvtE", "QMCmdCnvtM", "QMCmdCnvtB" or empty
-    bool combine = false;    // "Combine all MS Word converted sections into one document (JF.DOC)"
+    bool combine = false;    // "Combine all MS Word converted sections into one document (JF.docx)"
     bool restart = false;    // "Restart for each Section"
     std::int16_t startPage = 1;
     std::function<void()> showTab;

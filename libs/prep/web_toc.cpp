@@ -38,10 +38,12 @@ struct WebField {
     const char* skippedList;
 };
 
-constexpr WebField kDate{"DTE", kWebDate, 33, "??", "??", "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;", " "};
-constexpr WebField kActivity{"PRA", kWebActivity, 32, "RVDM&nbsp;&nbsp;", "RVDM",
-                             "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;", " "};
-constexpr WebField kTitle{"STL", kWebTitle, 257, "No Section Title", " ", "&nbsp;", " "};
+// The page is XHTML, read by XML parsers too: the no-break space is written as its number,
+// since "&nbsp;" is no entity of XML.
+constexpr WebField kDate{"DTE", kWebDate, 33, "??", "??", "&#160;&#160;&#160;&#160;&#160;", " "};
+constexpr WebField kActivity{"PRA", kWebActivity, 32, "RVDM&#160;&#160;", "RVDM",
+                             "&#160;&#160;&#160;&#160;&#160;&#160;", " "};
+constexpr WebField kTitle{"STL", kWebTitle, 257, "No Section Title", " ", "&#160;", " "};
 constexpr WebField kScope{"SCP", kWebScope, 2049, "No Section Scope", "", "", ""};
 
 // The page or the list being made, in memory until it is written whole.
@@ -77,17 +79,17 @@ void WriteHead(WebPage& page) {
     page.Put(WithTextIn(job.titleFormat != nullptr ? job.titleFormat : "<title>%s Master Table of Contents</title>\n",
                         master));
     page.Put(LibraryString(kStringWebStyleSheet, ""));
-    page.Put(LibraryString(kStringWebBody, "</head>\n<body bgcolor=\"#FFFFFF\">\n\n"));
+    page.Put(LibraryString(kStringWebBody, "</head>\n<body bgcolor=\"#FFFFFF\">\n\n<div class=\"altColor\">\n"));
     page.Put(WithTextIn(job.headingFormat != nullptr
                             ? job.headingFormat
                             : "\n<p align=\"center\"><font size=\"7\"><b>%s</b></font></p>\n\n<p align=\"center\"><font "
                               "size=\"5\"><b>Ravendel Guide Masters</b></font></p>\n\n",
                         master));
-    page.Put("<p align=\"center\"><b>Updated: <i>" + Today() + "</i></b></p>\n\n<p>&nbsp;</p>\n\n");
+    page.Put("<p align=\"center\"><b>Updated: <i>" + Today() + "</i></b></p>\n\n<p>&#160;</p>\n\n");
     page.Put(job.introduction != nullptr ? job.introduction
                                          : "<p align=\"center\">The sections of this master set, by division, with "
                                            "their downloads.</p>\n");
-    page.Put("</div><br>\n");
+    page.Put("</div><br />\n");
 }
 
 void WriteDivisionHeader(WebPage& page, int32_t division) {
@@ -96,9 +98,16 @@ void WriteDivisionHeader(WebPage& page, int32_t division) {
     page.Put("<table border=\"0\" class=\"divHead\" width=\"100%\">\n\t<tr>\n");
     if (!(page.flags & kWebNoDownloads))
         page.Put("\t\t<td><a href=\"zip/" + PercentEncoded(page.job.master) + "D" + code +
-                 ".zip\"><img src=\"download.gif\" alt=\"Download\"></a></td>\n\n");
+                 ".zip\"><img src=\"download.gif\" alt=\"Download\" /></a></td>\n\n");
     page.Put("\t\t<th align=\"center\" colspan=\"4\"><a name=\"" + code + "\">" + title + "</a></th>\n");
     page.Put("\t</tr>\n</table>\n<table border=\"0\" class=\"Sections\" width=\"100%\">\n");
+}
+
+// Control characters (the line-break marker among them) are no text of XML: blanks instead.
+std::string WithoutControls(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32 && c != '\t') c = ' ';
+    return text;
 }
 
 // A field of the section for the page (HTML text, escaped once) or the list (plain text).
@@ -115,8 +124,9 @@ std::string FieldOf(const WebPage& page, char* text, const WebField& field) {
     if (page.list) {
         ConvertXMLEntities(value.data(), 0);
         value.resize(std::strlen(value.c_str()));
+        return value;
     }
-    return value;
+    return WithoutControls(value);
 }
 
 // A list field between double quotation marks, those inside doubled.
@@ -143,23 +153,23 @@ void WritePageRow(WebPage& page, const std::string& name, char* text) {
     const std::string link = PercentEncoded(name);
     page.Put((page.flags & kWebColoured) ? "\t<tr class=\"altColor\">\n" : "\t<tr>\n");
     if (!(page.flags & kWebNoDownloads))
-        page.Put("\t\t<td><a href=\"zip/" + link + ".zip\"><img src=\"download.gif\" alt=\"Download\"></a></td>\n");
+        page.Put("\t\t<td><a href=\"zip/" + link + ".zip\"><img src=\"download.gif\" alt=\"Download\" /></a></td>\n");
     page.Put("\t\t<td class=\"nowrap\"><a href=\"" + page.linkFolder + "/" + link + "." + page.linkExtension + "\">" +
              HtmlEscaped(name) + "</a>");
-    for (std::size_t n = name.size(); n < kNamePadding; ++n) page.Put("&nbsp;");
+    for (std::size_t n = name.size(); n < kNamePadding; ++n) page.Put("&#160;");
     page.Put("</td>\n");
     for (const WebField* field : {&kActivity, &kDate, &kTitle}) page.Put("\t\t<td>" + FieldOf(page, text, *field) + "</td>\n");
     page.Put("\t</tr>\n");
     if (page.flags & kWebScope)
-        page.Put("\t<tr>\n\t\t<td>&nbsp;</td>\n\t\t<td>&nbsp;</td>\n\t\t<td colspan=\"3\">" + FieldOf(page, text, kScope) +
-                 "</td>\n   </tr>\n   <tr>\n\t\t<td>&nbsp;</td>\n\t</tr>\n");
+        page.Put("\t<tr>\n\t\t<td>&#160;</td>\n\t\t<td>&#160;</td>\n\t\t<td colspan=\"3\">" +
+                 FieldOf(page, text, kScope) + "</td>\n   </tr>\n   <tr>\n\t\t<td>&#160;</td>\n\t</tr>\n");
 }
 
 void WriteSection(WebPage& page, const std::string& folder, const std::string& name) {
     if (!page.list) {
         const int32_t division = DivisionNumber(name.c_str());
         if (division >= 0 && division != page.division) {
-            if (page.division != kNoDivision) page.Put("</table>\n\n<br>\n");
+            if (page.division != kNoDivision) page.Put("</table>\n\n<br />\n");
             WriteDivisionHeader(page, division);
             page.division = division;
             page.flags |= kWebColoured;
@@ -218,7 +228,7 @@ std::string HtmlEscaped(std::string_view text) {
             default: out += c;
         }
     }
-    return out;
+    return WithoutControls(out);
 }
 
 std::string PercentEncoded(std::string_view name) {
@@ -260,9 +270,10 @@ int32_t WriteWebTableOfContents(win::HWND owner, const WebJob& job) {
             WriteSection(page, folder, name);
             ++visited;
         }
+        // A master without any division has no table to close.
         if (!cancelled && !page.list)
-            page.Put("</table>\n\n<br>\n" + std::string(job.endText != nullptr ? job.endText : "<p>-- End --</p>\n\n") +
-                     "</body>\n\n</html>\n");
+            page.Put(std::string(page.division != kNoDivision ? "</table>\n\n" : "") + "<br />\n" +
+                     (job.endText != nullptr ? job.endText : "<p>-- End --</p>\n\n") + "</body>\n\n</html>\n");
         if (!cancelled && page.list) page.Put("*****\n");
         // A cancelled page is not put in place: the old file stays whole.
         written = !cancelled && file.IsOpen() && file.Write(WithCrLf(page.text)) && file.Commit();

@@ -154,7 +154,11 @@ bool PrepareDocument(Layout& l, LayoutJob& job, const char* path, const PrintFor
     l.startColour = win::SetTextColor(l.dc, 0);
     win::SetTextColor(l.dc, l.startColour);
     const std::string fileName = BaseName(path);
-    job.docName = format.Type == -1 ? fileName : qmcommon::Format("%.17s - [%s]", format.Name, fileName.c_str());
+    // A combined document holds the whole job: it is named for the job, not its first file.
+    const bool combined = job.publishMode && !job.separateDocument;
+    job.docName = format.Type == -1 ? fileName
+                  : combined        ? qmcommon::Format("%.17s", format.Name)
+                                    : qmcommon::Format("%.17s - [%s]", format.Name, fileName.c_str());
     const bool starts = !job.publishMode || job.firstFileOfDocument || job.separateDocument;
     if (!starts) return false;
     if (l.savedDc != 0) win::RestoreDC(l.dc, l.savedDc);

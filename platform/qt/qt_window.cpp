@@ -17,6 +17,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/toggle_keys.h"
 
 namespace ui {
 
@@ -168,6 +169,7 @@ int VirtualKeyOf(const QKeyEvent& event) {
         case Qt::Key_Control: return win::VK_CONTROL;
         case Qt::Key_Alt: return win::VK_MENU;
         case Qt::Key_CapsLock: return win::VK_CAPITAL;
+        case Qt::Key_NumLock: return win::VK_NUMLOCK;
         case Qt::Key_Return: case Qt::Key_Enter: return win::VK_RETURN;
         case Qt::Key_Escape: return win::VK_ESCAPE;
         default: return 0;

@@ -51,7 +51,7 @@ class UpdatePrinterProfile : public ::testing::TestWithParam<ProfileCase> {
     win::PrinterSource previous_;
 };
 
-TEST_P(UpdatePrinterProfile, ListsTheQueuesAndThePdfPrinter) {
+TEST_P(UpdatePrinterProfile, ListsTheQueuesAndKeepsOtherPrinters) {
     EXPECT_TRUE(win::UpdatePrinterProfile());
     EXPECT_EQ(Section("devices"), GetParam().devices);
     EXPECT_EQ(DefaultDevice(), GetParam().device);
@@ -65,10 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UpdatePrinterProfile,
     ::testing::Values(
         ProfileCase{
-            "QueuesReplaceTheList",
+            "QueuesComeFirstAndOwnPortsStay",
             kTwoOld,
             win::HostPrinters{{"Laser", true}, {"Inkjet", false}},
-            {"Laser=winspool,CUPS:", "Inkjet=winspool,CUPS:", "Quillmark PDF=winspool,PDF:"},
+            {"Laser=winspool,CUPS:", "Inkjet=winspool,CUPS:", "Printer A=winspool,Ne01:",
+             "Printer B=winspool,Ne02:", "Quillmark PDF=winspool,PDF:"},
+            "Laser,winspool,CUPS:"},
+        ProfileCase{
+            "AQueueThatWentIsDroppedAnAddedPrinterStays",
+            "[devices]\r\nGone=winspool,CUPS:\r\nQuillmark PDF=winspool,PDF:\r\n"
+            "Plotter=winspool,ipp://plotter.local/ipp/print\r\n",
+            win::HostPrinters{{"Laser", true}},
+            {"Laser=winspool,CUPS:", "Quillmark PDF=winspool,PDF:",
+             "Plotter=winspool,ipp://plotter.local/ipp/print"},
             "Laser,winspool,CUPS:"},
         ProfileCase{
             "UnreachableKeepsTheList",
@@ -82,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Quillmark PDF=winspool,PDF:"},
                     "Quillmark PDF,winspool,PDF:"},
         ProfileCase{"NoQueues",
-                    kTwoOld,
+                    "[devices]\r\nPrinter A=winspool,CUPS:\r\n",
                     win::HostPrinters{},
                     {"Quillmark PDF=winspool,PDF:"},
                     "Quillmark PDF,winspool,PDF:"},

@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -41,6 +42,8 @@
 #include "platform/qt/qt_ui.h"
 #include "platform/ui.h"
 #include "platform/ui_dialogs.h"
+#include "platform/toggle_keys.h"
+#include "platform/window.h"
 
 namespace editor::shell {
 
@@ -238,15 +241,34 @@ void CMainFrame::CreateBars() {
     for (int i = 1; i < 7; ++i) {
         QLabel* pane = new QLabel(bar);
         pane->setObjectName(QStringLiteral("pane%1").arg(i));
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(kPaneWidths[i - 1])));
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
+        // The width text and a blank inside the sunken frame, so no text of the pane is cut.
+        const QFontMetrics metrics = pane->fontMetrics();
+        pane->setMinimumWidth(metrics.horizontalAdvance(QString::fromLatin1(kPaneWidths[i - 1])) +
+                              metrics.horizontalAdvance(QLatin1Char(' ')) + 2 * pane->frameWidth());
         bar->addPermanentWidget(pane);
         panes_[static_cast<std::size_t>(i)] = pane;
     }
     panes_[0]->setObjectName(QStringLiteral("pane0"));
-    panes_[4]->setText(QStringLiteral("CAP"));
-    panes_[5]->setText(QStringLiteral("NUM"));
+    UpdateLockPanes();
+    // The lock keys reach whichever control has the focus: watched application-wide.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void CMainFrame::UpdateLockPanes() {
+    SetStatusText(4, (win::GetKeyState(win::VK_CAPITAL) & 1) != 0 ? "CAP" : "");
+    SetStatusText(5, (win::GetKeyState(win::VK_NUMLOCK) & 1) != 0 ? "NUM" : "");
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // After the event loop has counted the key's toggle.
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            QTimer::singleShot(0, this, [this] { UpdateLockPanes(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::ListRecentFiles() {
@@ -331,6 +353,7 @@ bool CMainFrame::IdleWork() {
     // A fault point lets tests throw from inside the event loop.
     if (win::fault::Fire("editor.idle.text")) throw std::string("Fault injected at the idle step.");
     if (win::fault::Fire("editor.idle")) throw 1;
+    UpdateLockPanes();
     if (UpdateClock()) return true;
     if (view::EditorViewWidget* widget = ActiveView(); widget != nullptr && widget->View().OnIdleUpdate() != 0) {
         return true;

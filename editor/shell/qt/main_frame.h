@@ -49,8 +49,11 @@ public:
     // Writes the clock when its minute changed and arms the minute timer; true when it
     // did something.
     bool UpdateClock();
-    // The idle step: the clock, then once the reference-list preload.
+    // The idle step: the lock panes and the clock, then once the reference-list preload.
     bool IdleWork();
+    // Panes 4 and 5: "CAP" and "NUM" while Caps Lock and Num Lock are on, else empty.
+    void UpdateLockPanes();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Timed backups of the open documents.
     void AutoBackupDocuments();
     bool CallHelp(int kind, int context);

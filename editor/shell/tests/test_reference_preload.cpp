@@ -127,4 +127,22 @@ INSTANTIATE_TEST_SUITE_P(Answers, EditorShellMissingReferenceList,
                                            MissingRow{"NoForgetsThemForGood", win::IDNO, "0", ""}),
                          testkit::RowName());
 
+// No is remembered for good: the next start neither asks again nor takes up the primary
+// master's list in place of the one forgotten.
+TEST_F(EditorShellReferencePreload, NoIsRememberedAtTheNextStart) {
+    tagLib.WriteRegistryString("FrontEnd", "Masters", "Default Master", "QM Master");
+    tagLib.WriteRegistryString("FrontEnd", "Masters", "QM Master", "C:\\QMSGML\\Masters\\QM Master,n,n,n");
+    editor::CQMEditorApp::SetTagLib(&tagLib);
+    box.Ui().AnswerMessage(win::IDNO, "Unable to load reference list");
+    for (int start = 0; start < 2; ++start) {
+        editor::EditorOptions read;
+        editor::LoadOptions(read);
+        PreloadReferenceLists(read, tagLib, cache);
+    }
+    editor::CQMEditorApp::SetTagLib(nullptr);
+    EXPECT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_TRUE(cache.loads.empty());
+    EXPECT_EQ("0", Key("Preload Reference File"));
+}
+
 }  // namespace

@@ -87,7 +87,8 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     EXPECT_EQ((std::vector<std::string>{"", "Pg:1 Rw:1 Cl:2"}),
               std::vector<std::string>(lines.begin() + 2, lines.begin() + 4));
     EXPECT_TRUE(lines[4].ends_with(" am") || lines[4].ends_with(" pm")) << lines[4];
-    EXPECT_EQ((std::vector<std::string>{"CAP", "NUM", ""}), std::vector<std::string>(lines.begin() + 5, lines.end()));
+    // Caps Lock and Num Lock are off.
+    EXPECT_EQ((std::vector<std::string>{"", "", ""}), std::vector<std::string>(lines.begin() + 5, lines.end()));
 
     const QImage shot(QString::fromStdString(snapshot.string() + ".png"));
     ASSERT_FALSE(shot.isNull());

@@ -127,6 +127,22 @@ TEST_F(EditorViewOptionsTest, ZoomStaysBetween72And240) {
     EXPECT_EQ(72, view->Zoom());
 }
 
+TEST_F(EditorViewOptionsTest, TheCaretFollowsTheZoom) {
+    Open(kBody, nullptr);
+    view->OnSetFocus();
+    view->MoveCaretRight(true);
+    const int height = host->caretHeight;
+    const int x = host->caret.x;
+    ASSERT_GT(height, 0);
+    view->OnViewZoomIn();
+    view->OnViewZoomIn();
+    EXPECT_NEAR(height * 120 / 96, host->caretHeight, 1);
+    EXPECT_NEAR(x * 120 / 96, host->caret.x, 1);
+    view->OnViewZoomOut();
+    view->OnViewZoomOut();
+    EXPECT_NEAR(height, host->caretHeight, 1);
+}
+
 }  // namespace
 
 namespace {

@@ -158,14 +158,30 @@ TEST_F(UserFilesTest, WorkstationInstallationLeavesReferenceListInPlace) {
     EXPECT_EQ("4.5.0.887", Setting("Quillmark Version"));
 }
 
-TEST_F(UserFilesTest, MissingReferenceListFailsWithoutRecordingVersion) {
+// An earlier start (another user, a reset settings folder) took the list out of the
+// program folder: this user still gets the tag definition files.
+TEST_F(UserFilesTest, MissingReferenceListStillSetsUpTheTagFiles) {
     fs::remove(programDir_ / "ORXL" / "ORXL.REF");
-    EXPECT_FALSE(Start());
-    EXPECT_EQ("4.4.0.800", Setting("Quillmark Version"));
-    EXPECT_EQ("", Startup::Globals().sKnownTags);
-    // The next start tries again and fails the same way.
-    EXPECT_FALSE(Start());
-    EXPECT_TRUE(Startup::Globals().bNewVersion);
+    EXPECT_TRUE(Start());
+    for (const char* name : {"section.ini", "document.ini", "other.ini"})
+        EXPECT_EQ(Fixture(fs::path("program/IniFiles") / name), Read(IniFolder() + "\\" + name)) << name;
+    EXPECT_EQ("<none>", Setting("ORXL Path"));
+    EXPECT_EQ("4.5.0.887", Setting("Quillmark Version"));
+    EXPECT_NE("", Startup::Globals().sKnownTags);
+    EXPECT_TRUE(Start());
+    EXPECT_FALSE(Startup::Globals().bNewVersion);
+}
+
+// An installed copy on a drive that cannot be written keeps its list; the user gets a copy.
+TEST_F(UserFilesTest, ReadOnlyProgramFolderCopiesTheListWithoutABox) {
+    box_.AddDrive('P', {.type = "fixed", .readOnly = true}, programDir_);
+    Startup::Globals().sProgramFolder = "P:";
+    EXPECT_TRUE(Start());
+    const std::string orxl = appData_ + "\\Quillmark\\ORXL\\ORXL.REF";
+    EXPECT_EQ(orxl, Setting("ORXL Path"));
+    EXPECT_EQ(Fixture("program/ORXL/ORXL.REF"), Read(orxl));
+    EXPECT_TRUE(Exists(Program() + "\\ORXL\\ORXL.REF"));
+    EXPECT_EQ(Fixture("program/IniFiles/section.ini"), Read(IniFolder() + "\\section.ini"));
 }
 
 TEST_F(UserFilesTest, ClearTagsBarDeletesTheSectionOfTheMainSettingsFile) {

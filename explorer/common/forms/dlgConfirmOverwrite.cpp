@@ -3,6 +3,7 @@
 #include <QStyle>
 
 #include "explorer/common/ConfirmOverwrite.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
 
@@ -47,6 +48,21 @@ dlgConfirmOverwrite::dlgConfirmOverwrite() {
     btnYesAll = new QPushButton(QStringLiteral("Yes to &All"), this);
     btnNo = new QPushButton(QStringLiteral("&No"), this);
     btnNoAll = new QPushButton(QStringLiteral("N&o to All"), this);
+    FormNames::Name(*this, "dlgConfirmOverwrite",
+                    {{imgIcon, "imgIcon"},
+                     {lblHeader, "lblHeader"},
+                     {lblQuestion, "lblQuestion"},
+                     {lblOldSource, "lblOldSource"},
+                     {lblOldDate, "lblOldDate"},
+                     {lblOldTitle, "lblOldTitle"},
+                     {lblWithThis, "lblWithThis"},
+                     {lblNewSource, "lblNewSource"},
+                     {lblNewDate, "lblNewDate"},
+                     {lblNewTitle, "lblNewTitle"},
+                     {btnYes, "btnYes"},
+                     {btnYesAll, "btnYesAll"},
+                     {btnNo, "btnNo"},
+                     {btnNoAll, "btnNoAll"}});
     btnYes->setDefault(true);
     const std::pair<QPushButton*, std::int16_t> buttons[] = {
         {btnYes, ConfirmOverwrite::kYes}, {btnYesAll, ConfirmOverwrite::kYesToAll},

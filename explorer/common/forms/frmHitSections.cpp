@@ -5,6 +5,7 @@
 
 #include "explorer/common/Lib_ConfirmHits.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
@@ -61,6 +62,16 @@ frmHitSections::frmHitSections() {
     Twips::Place(btnOK, 1200, kButtonsTop, 1095, 375);
     Twips::Place(btnCancel, 2460, kButtonsTop, 1095, 375);
     Twips::Place(btnHelp, 3720, kButtonsTop, 1095, 375);
+    FormNames::Name(*this, "frmHitSections",
+                    {{lblPrompt, "lblPrompt"},
+                     {lstSections, "lstSections"},
+                     {lblNote, "lblNote"},
+                     {fraOptions, "fraOptions"},
+                     {btnRadio1, "btnRadio1"},
+                     {btnRadio2, "btnRadio2"},
+                     {btnOK, "btnOK"},
+                     {btnCancel, "btnCancel"},
+                     {btnHelp, "btnHelp"}});
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });

@@ -1,9 +1,12 @@
 #include "explorer/common/forms/frmInput.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/MainWindowCalls.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
@@ -44,6 +47,8 @@ constexpr OptionSetting kOptions[] = {
     {&frmInput::chkMarkRevisions, "Mark Revisions", 1},
 };
 
+constexpr int kPromptHeight = 255;
+
 QPlainTextEdit* NewField(QWidget* parent) {
     auto* field = new QPlainTextEdit(parent);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -53,6 +58,19 @@ QPlainTextEdit* NewField(QWidget* parent) {
         if (text.size() > kMaxText) field->setPlainText(text.left(kMaxText));
     });
     return field;
+}
+
+// The prompt wraps within its width and takes the lines it needs (one at least, as
+// designed); the controls below it move down by as much and the form grows with them.
+void FitPrompt(QDialog& form, QLabel& prompt) {
+    prompt.setWordWrap(true);
+    const int wanted = std::max(Twips::Pixels(kPromptHeight), prompt.heightForWidth(prompt.width()));
+    const int delta = wanted - prompt.height();
+    if (delta == 0) return;
+    for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != &prompt && child->y() > prompt.y()) child->move(child->x(), child->y() + delta);
+    prompt.resize(prompt.width(), wanted);
+    form.setFixedHeight(form.height() + delta);
 }
 
 }  // namespace
@@ -84,7 +102,7 @@ frmInput::frmInput()
     coTags = new QComboBox(this);
     coTags->setEnabled(false);
     coTags->hide();
-    Twips::Place(lblPrmpt, 120, 120, 4335, 255);
+    Twips::Place(lblPrmpt, 120, 120, 4335, kPromptHeight);
     Twips::Place(lblSearch, 120, 480, 4335, 255);
     Twips::Place(txtInp, 120, 750, 4335, 855);
     Twips::Place(lblReplace, 120, 1725, 4335, 255);
@@ -99,6 +117,23 @@ frmInput::frmInput()
     }
     Twips::Place(cmdBackup, 120, 4410, 1020, 375);
     Twips::Place(sb1, 0, 4830, 4755, 300);
+    FormNames::Name(*this, "frmInput",
+                    {{lblPrmpt, "lblPrmpt"},
+                     {lblSearch, "lblSearch"},
+                     {txtInp, "txtInp"},
+                     {lblReplace, "lblReplace"},
+                     {txtReplace, "txtReplace"},
+                     {chkCase, "chkCase"},
+                     {chkWholeWord, "chkWholeWord"},
+                     {chkMarkRevisions, "chkMarkRevisions"},
+                     {btnFind, "btnFind"},
+                     {btnReplace, "btnReplace"},
+                     {btnCancel, "btnCancel"},
+                     {btnHelp, "btnHelp"},
+                     {cmdBackup, "cmdBackup"},
+                     {coTags, "coTags"},
+                     {sb1, "sb1"},
+                     {Timer1, "Timer1"}});
     connect(btnFind, &QPushButton::clicked, this, [this] { btnFind_Click(); });
     connect(btnReplace, &QPushButton::clicked, this, [this] { btnReplace_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
@@ -165,7 +200,10 @@ void frmInput::Form_Unload() {
     }
 }
 
-void frmInput::SetPrompt(const std::string& text) { lblPrmpt->setText(toQt(text)); }
+void frmInput::SetPrompt(const std::string& text) {
+    lblPrmpt->setText(toQt(text));
+    FitPrompt(*this, *lblPrmpt);
+}
 void frmInput::SetCaption(const std::string& text) { setWindowTitle(toQt(text)); }
 void frmInput::SetSearchText(const std::string& text) { txtInp->setPlainText(toQt(text)); }
 void frmInput::ClearTags() { coTags->clear(); }

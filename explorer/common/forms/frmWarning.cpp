@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
@@ -42,6 +43,17 @@ frmWarning::frmWarning() {
     btnNo->hide();
     btnCancel->hide();
     Place(WarningLayout::Design(WarningLayout::kMessageLineHeight, 240));
+    FormNames::Name(*this, "frmWarning",
+                    {{lblSubTitle, "lblSubTitle"},
+                     {Message, "Message"},
+                     {chkDontShowAgain, "chkDontShowAgain"},
+                     {btnOK, "btnOK"},
+                     {btnNo, "btnNo"},
+                     {btnCancel, "btnCancel"},
+                     {imgQuest, "imgQuest"},
+                     {imgCrit, "imgCrit"},
+                     {imgExclam, "imgExclam"},
+                     {imgInfo, "imgInfo"}});
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnNo, &QPushButton::clicked, this, [this] { btnNo_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });

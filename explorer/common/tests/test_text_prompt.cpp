@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "explorer/common/Tools_TextPrompt.h"
+#include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/frmInput.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/base/StartupGlobals.h"
@@ -47,6 +50,25 @@ TEST_F(TextPrompt, EmptyArgumentsKeepTheDialogsOwnTextsAndCancelGivesNothing) {
     EXPECT_TRUE(wholeWord);
     EXPECT_TRUE(markRevisions);
     EXPECT_EQ(Tools::QMGetSetting("Quillmark", "Settings", "Search Whole Word", ""), "1");
+}
+
+// The search prompt shows whole: the label takes the lines it needs and what lies below it
+// moves down.
+TEST_F(TextPrompt, ALongPromptShowsWhole) {
+    box.Ui().AnswerForm("frmInput", [](ui::ModalForm& f) {
+        auto& form = dynamic_cast<frmInput&>(f);
+        const QLabel& label = *form.lblPrmpt;
+        EXPECT_GE(label.height(), label.heightForWidth(label.width()));
+        EXPECT_GT(label.height(), Twips::Pixels(255));
+        EXPECT_GT(form.lblSearch->y(), label.geometry().bottom());
+        EXPECT_LE(form.btnHelp->geometry().bottom(), form.height());
+        std::filesystem::create_directories(QM_SCREENSHOT_DIR);
+        EXPECT_TRUE(form.grab().save(QStringLiteral(QM_SCREENSHOT_DIR "/search_prompt.png")));
+        form.btnCancel->click();
+        return 0;
+    });
+    Ask("Please enter the text that you wish to search for within the selected Section files:",
+        "Enter Search Text", "");
 }
 
 TEST_F(TextPrompt, FindAndReplaceHandBackTheirTexts) {

@@ -1,5 +1,7 @@
 #include "explorer/mainwindow/forms/StartDialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QShowEvent>
@@ -149,20 +151,28 @@ frmNoMaster::frmNoMaster() {
         {optConnect, "optConnect",
          "Connect a Quillmark Master that is already accessible to this computer on a local or "
          "mapped network drive"}};
+    // Each option is as wide as its text, however the fonts measure it; the buttons and
+    // the dialog make room for the widest.
+    int widest = 7000;
     int top = 720;
     for (const Option& option : options) {
         option.button = new QRadioButton(QString::fromLatin1(option.caption), this);
         option.button->setObjectName(QString::fromLatin1(option.name));
-        Twips::Place(option.button, 240, top, 7000, 330);
+        widest = std::max(widest, Twips::FromPixels(option.button->sizeHint().width()));
+    }
+    for (const Option& option : options) {
+        Twips::Place(option.button, 240, top, widest, 330);
         top += 420;
     }
+    const int buttonsLeft = 240 + widest + 200;
+    setFixedWidth(Twips::Pixels(buttonsLeft + 1215 + 135));
     optDownload->setChecked(true);
     btnOK = Button(this, "btnOK", "OK");
     btnOK->setDefault(true);
     btnCancel = Button(this, "btnCancel", "Cancel");
-    Twips::Place(lblPrompt, 240, 120, 8300, 540);
-    Twips::Place(btnOK, 7440, 720, 1215, 375);
-    Twips::Place(btnCancel, 7440, 1200, 1215, 375);
+    Twips::Place(lblPrompt, 240, 120, buttonsLeft + 1215 - 240, 540);
+    Twips::Place(btnOK, buttonsLeft, 720, 1215, 375);
+    Twips::Place(btnCancel, buttonsLeft, 1200, 1215, 375);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         bOk = true;
         iWhich = optDownload->isChecked() ? 1 : optRestore->isChecked() ? 2 : 3;
@@ -189,6 +199,7 @@ frmConnMasters::frmConnMasters() {
     lblDM = Label(this, "lblDM", "&Primary Master:");
     cbDefMaster_ = new QComboBox(this);
     cbDefMaster_->setObjectName(QStringLiteral("cbDefMaster"));
+    lblDM->setBuddy(cbDefMaster_);
     btnScan = Button(this, "btnScan", "&Scan...");
     btnScan->setToolTip(QStringLiteral("Scan for Masters not found in the initial search"));
     btnOK = Button(this, "btnOK", "OK");

@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,6 +26,7 @@
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainMenus.h"
+#include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "platform/qt/qt_text.h"
@@ -252,6 +256,23 @@ TEST_F(MainWindowForm, EveryEnabledVisibleMenuItemHasACommandOrIsListedAsNotBuil
     }
     for (const std::string& name : kItemsNotBuiltYet)
         EXPECT_EQ(items.count(name), 1u) << name << " is no enabled, visible item of the menus";
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up dialogs show their option texts whole, and a label's mnemonic leads to its
+// control rather than showing its "&".
+TEST_F(MainWindowForm, StartDialogsShowTheirTextsWholeAndTheirMnemonics) {
+    MainWindowForms::frmNoMaster noMaster;
+    for (QRadioButton* option : {noMaster.optDownload, noMaster.optRestore, noMaster.optConnect}) {
+        EXPECT_GE(option->width(), option->sizeHint().width()) << ui::fromQt(option->text());
+        EXPECT_LE(option->geometry().right(), noMaster.btnOK->geometry().left()) << ui::fromQt(option->text());
+    }
+    EXPECT_LE(noMaster.btnOK->geometry().right(), noMaster.width());
+    MainWindowForms::frmConnMasters masters;
+    EXPECT_EQ(masters.lblDM->buddy(), masters.cbDefMaster_);
 }
 
 }  // namespace

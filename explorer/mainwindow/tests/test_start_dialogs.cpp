@@ -3,10 +3,13 @@
 // the search for masters, its sort and merge, and the primary master.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "platform/fault.h"
+#include "platform/files.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -248,6 +251,25 @@ TEST_F(ConnMastersDialog, AScanOfTheSameFolderMergesToOneCheckedEntry) {
     browserAnswers = {"C:\\QM\\Masters"};
     form.btnScan_Click();
     EXPECT_EQ(Folders(), (std::vector<std::string>{"C:\\QM\\MASTERS\\DEMO+", "C:\\QM\\MASTERS\\OTHER-"}));
+}
+
+// A scan of a whole drive never follows a link to a folder (it may lead back up the tree)
+// and never walks the kernel's own folders.
+TEST_F(ConnMastersDialog, AScanFollowsNoLinkToAFolder) {
+    MakeWorkDir();
+    MakeMaster("C:\\Scan\\Masters\\REAL", "01010^ X\r\n*****\r\n");
+    std::filesystem::create_directory_symlink(Host("C:\\QM"), Host("C:\\Scan\\Elsewhere"));
+    std::filesystem::create_directory_symlink(Host("C:\\Scan"), Host("C:\\Scan\\Masters\\REAL\\Loop"));
+    Projects::sDefMaster() = "DEMO";
+    Search();
+    browserAnswers = {"C:\\Scan"};
+    form.btnScan_Click();
+    EXPECT_EQ(Folders(), (std::vector<std::string>{"C:\\QM\\MASTERS\\DEMO+", "C:\\QM\\MASTERS\\OTHER-",
+                                                   "C:\\SCAN\\MASTERS\\REAL-"}));
+    for (const char* kernel : {"Z:\\proc", "Z:\\sys"})
+        EXPECT_EQ(win::GetFileAttributes(kernel) & (win::FILE_ATTRIBUTE_HIDDEN | win::FILE_ATTRIBUTE_SYSTEM),
+                  win::FILE_ATTRIBUTE_HIDDEN | win::FILE_ATTRIBUTE_SYSTEM)
+            << kernel;
 }
 
 TEST_F(ConnMastersDialog, ASecondCheckedMasterOfOneNameIsRefused) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "explorer/printing/DocxConvert.h"
 #include "explorer/printing/DocxPublisher.h"
 #include "explorer/printing/tests/publishing_fixture.h"
 #include "explorer/printing/WordPublisher.h"
@@ -15,6 +17,7 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/base/Lib_EditorLaunch.h"
+#include "libs/print/print_styles.h"
 #include "tagformat/tag_format.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
@@ -110,6 +113,93 @@ TEST_F(DocxPublisherTest, TheRootFontIsTheDefaultAndScriptsAreRaisedOrLowered) {
     EXPECT_NE(std::string::npos,
               styles.find("<w:sz w:val=\"16\"/><w:vertAlign w:val=\"subscript\"/></w:rPr>"));
 }
+
+// The paragraphs of a body, each as its style, "|" and its text; an empty one as "|".
+std::vector<std::string> Paragraphs(const std::string& body) {
+    std::vector<std::string> paragraphs;
+    for (std::size_t at = body.find("<w:p"); at != std::string::npos; at = body.find("<w:p", at + 1)) {
+        if (body.compare(at, 6, "<w:p/>") == 0) {
+            paragraphs.emplace_back("|");
+            continue;
+        }
+        if (body.compare(at, 5, "<w:p>") != 0) continue;
+        const std::size_t end = body.find("</w:p>", at);
+        const std::string p = body.substr(at, end - at);
+        std::string line;
+        const std::size_t style = p.find("<w:pStyle w:val=\"");
+        if (style != std::string::npos) line = p.substr(style + 17, p.find('"', style + 17) - style - 17);
+        line += "|";
+        for (std::size_t t = p.find("<w:t xml:space=\"preserve\">"); t != std::string::npos;
+             t = p.find("<w:t xml:space=\"preserve\">", t + 1))
+            line += p.substr(t + 26, p.find("</w:t>", t) - t - 26);
+        paragraphs.push_back(line);
+    }
+    return paragraphs;
+}
+
+std::unique_ptr<tagformat::TagFormatTable> ShippedStyles(testkit::Sandbox& box, const std::string& file) {
+    testkit::Sandbox::WriteHost(box.HostOf(tagformat::LocateIniFile(file)),
+                                testkit::Sandbox::ReadHost(testkit::SourcePath("data/IniFiles/" + file)));
+    auto styles = std::make_unique<tagformat::TagFormatTable>();
+    qmprint::LoadPrintStyles(0, file, 0, *styles);
+    return styles;
+}
+
+// Each EMPTY tag of the shipped tag definitions ends where it stands, also written without
+// its "/" as the new-format mark of our masters is: the text after it is published.
+TEST_F(DocxPublisherTest, EachEmptyTagOfTheShippedDefinitionsEndsWhereItStands) {
+    for (const std::string file : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {
+        const auto styles = ShippedStyles(box, file);
+        int empties = 0;
+        for (int i = 0; i < styles->count; ++i) {
+            const tagformat::TagFormat& tag = styles->formats[i];
+            if ((tag.kindFlags & tagformat::kKindEmpty) == 0) continue;
+            ++empties;
+            const std::string body = Docx::BodyXml(
+                std::string("<SEC><") + tag.name + " NAME=SUBFORMAT CONTENT=NEW><TXT>Kept words.</TXT>\x14</SEC>", {},
+                *styles);
+            EXPECT_NE(std::string::npos, body.find("Kept words.")) << file << " " << tag.name << "\n" << body;
+            if (tag.kindFlags & tagformat::kKindEntity) {
+                EXPECT_NE(std::string::npos, body.find(tag.entityText)) << file << " " << tag.name;
+            }
+        }
+        EXPECT_EQ(9, empties) << file;
+    }
+}
+
+struct LineFormCase {
+    const char* name;
+    const char* text;
+};
+
+class DocxLineForms : public DocxPublisherTest, public ::testing::WithParamInterface<LineFormCase> {};
+
+// A section publishes one paragraph per printed line, an empty one for each empty printed
+// line, each in the style of the element its text stands in; in either form.
+TEST_P(DocxLineForms, OneParagraphPerPrintedLine) {
+    const auto styles = ShippedStyles(box, "SECTION.INI");
+    EXPECT_EQ((std::vector<std::string>{"SCN|SECTION 01010", "STL|SUMMARY OF WORK", "|", "TTL|PART 1   GENERAL", "|",
+                                        "TTL|1.1   SUMMARY", "|", "TXT|A.   The Work consists of the construction.",
+                                        "|", "RID|TMTB M 90Load-Bearing Units"}),
+              Paragraphs(Docx::BodyXml(GetParam().text, {}, *styles)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DocxLineForms,
+    ::testing::Values(
+        LineFormCase{"Sgml",
+                     "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><MTA NAME=SUBFORMAT CONTENT=NEW><SCN>SECTION "
+                     "01010</SCN>\x14\r\n<STL>SUMMARY OF WORK</STL>\x14\r\n\x14\r\n<PRT><TTL>PART 1   "
+                     "GENERAL</TTL>\x14\r\n\x14\r\n<SPT><TTL>1.1   SUMMARY</TTL>\x14\r\n\x14\r\n<TXT>A.   The Work "
+                     "consists of the \r\nconstruction.</TXT>\x14\r\n\x14\r\n<REF><RID>TMTB M 90</RID><RTL>Load-Bearing "
+                     "Units</RTL></REF>\x14</SPT></PRT></SEC>"},
+        LineFormCase{"Xml",
+                     "<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC><MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\"/>"
+                     "<SCN>SECTION 01010</SCN><BRK/>\r\n<STL>SUMMARY OF WORK</STL><BRK/>\r\n<BRK/>\r\n<PRT><TTL>PART 1  "
+                     " GENERAL</TTL><BRK/>\r\n<BRK/>\r\n<SPT><TTL>1.1   SUMMARY</TTL><BRK/>\r\n<BRK/>\r\n<TXT>A.   The "
+                     "Work consists of the \r\nconstruction.</TXT><BRK/>\r\n<BRK/>\r\n<REF><RID>TMTB M 90</RID><RTL>"
+                     "Load-Bearing Units</RTL></REF><BRK/></SPT></PRT></SEC>"}),
+    testkit::RowName());
 
 // The text of a published document as an office suite converts it to PDF; its profile
 // goes into the sandbox, never into the real home. Empty when no suite is installed.

@@ -3,9 +3,14 @@
 // "No Sections Selected" answers, a cancelled preparation, PDF output and amendment copies.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Print_Printers.h"
@@ -19,8 +24,11 @@
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/base/PrinterInfo.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Sw_UserFiles.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/profile.h"
+#include "testkit/golden.h"
 #include "testkit/ipp_printer.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
@@ -124,6 +132,171 @@ TEST_F(PrintRunTest, PublishingToWordWritesADocumentForEachSectionAndTheCombined
     const std::string word = Lib::QmWQUILLDir(Projects::CurProj());
     EXPECT_EQ(Count(word, ".docx"), 17u);
     EXPECT_TRUE(Exists(Lib::WithTrailingBackslash(word) + "DEMOJF.docx"));
+    // The option names the file it makes.
+    EXPECT_EQ(Box("chkCombineAllSections").caption,
+              "Combine all MS Word converted sections into one document (JF.docx)");
+}
+
+// The paragraphs of each published file as python-docx reads them, one line each:
+// file, style, alignment and left indent (its style's when the paragraph sets none), text.
+constexpr const char* kReadDocx = R"(
+import docx, pathlib, sys
+for path in sorted(pathlib.Path(sys.argv[1]).glob('*.docx')):
+    for p in docx.Document(str(path)).paragraphs:
+        f = p.style.paragraph_format
+        align = p.alignment if p.alignment is not None else f.alignment
+        indent = p.paragraph_format.left_indent or f.left_indent or 0
+        print('\t'.join([path.name, p.style.name, str(align), str(int(indent)), p.text]))
+)";
+
+struct DocxParagraph {
+    std::string file, style, alignment, text;
+    long indent = 0;
+};
+
+std::vector<DocxParagraph> ReadDocxFolder(const fs::path& folder) {
+    const testkit::RunResult run = testkit::RunProgram("/usr/bin/python3", {"-c", kReadDocx, folder.string()});
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    std::vector<DocxParagraph> paragraphs;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = fields.size() < 4 ? line.find('\t', start) : std::string::npos;
+            fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        fields.resize(5);
+        paragraphs.push_back({fields[0], fields[1], fields[2], fields[4], std::atol(fields[3].c_str())});
+    }
+    return paragraphs;
+}
+
+// Blanks collapsed, so that lines wrapped apart compare as the text they hold; a line
+// broken after a hyphen joins without a blank.
+std::string Collapsed(const std::string& text) {
+    std::string out;
+    bool lineEnd = false;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if (blank) {
+            lineEnd = lineEnd || c == '\n' || c == '\f';
+            if (!out.empty() && out.back() == ' ' && lineEnd && out.size() >= 2 && out[out.size() - 2] == '-')
+                out.pop_back();
+            if (out.empty() || out.back() == ' ' || (lineEnd && out.back() == '-')) continue;
+            out += ' ';
+            continue;
+        }
+        lineEnd = false;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// A new user's road: the first start with a fresh settings folder, from a program folder
+// whose reference list an earlier start moved out; then Process and Print of DEMO to PDF,
+// and Publish to Word. No tag in any PDF; every published file holds its text in
+// paragraphs of their own, centred and indented as their tags say, as an office suite
+// reads it.
+TEST_F(PrintRunTest, ANewUsersFirstStartPrintsAndPublishesDemoWithoutTags) {
+    StartupGlobals& g = Startup::Globals();
+    for (const char* folder : {"IniFiles", "Templates"}) {
+        fs::create_directories(Host(g.sProgramFolder + "\\" + folder));
+        fs::copy(testkit::SourcePath(std::string("data/") + folder), Host(g.sProgramFolder + "\\" + folder),
+                 fs::copy_options::recursive);
+    }
+    g.bNewVersion = true;
+    ASSERT_TRUE(Sw::CheckIniFiles(false));
+
+    Open(false);
+    ASSERT_TRUE(session->Process(true));
+    const std::string pdfs = Lib::QmPDFDir(Projects::CurProj());
+    std::size_t read = 0;
+    for (const auto& entry : fs::directory_iterator(Host(pdfs))) {
+        if (Lower(entry.path().extension().string()) != ".pdf") continue;
+        const testkit::RunResult text = testkit::RunProgram("/usr/bin/pdftotext", {entry.path().string(), "-"});
+        ++read;
+        for (const char* tag : {"<SEC", "<SCN", "<STL", "<TXT", "<DOC", "<TBL", "<HL3"})
+            EXPECT_EQ(std::string::npos, text.out.find(tag)) << entry.path() << "\n" << text.out;
+    }
+    EXPECT_GE(read, 16u);
+
+    const WordPublishing::PublisherFactory previous = WordPublishing::SetPublisher(nullptr);
+    Docx::InstallPublisher();
+    Open(false);
+    Box("chkConvertToWord").SetChecked(true);
+    Box("optBoth").SetChecked(true);
+    Box("chkCombineAllSections").SetChecked(true);
+    box.Ui().AnswerForm("frmWordPublishWarning", [](ui::ModalForm& form) {
+        dynamic_cast<WordPublishing::CombineWarningForm&>(form).cmdOK_Click();
+        return win::IDOK;
+    });
+    const bool published = session->Process(true);
+    WordPublishing::SetPublisher(previous);
+    ASSERT_TRUE(published);
+    const fs::path word = Host(Lib::QmWQUILLDir(Projects::CurProj()));
+    std::map<std::string, int> texts;
+    bool centredNumber = false, indentedText = false;
+    for (const DocxParagraph& p : ReadDocxFolder(word)) {
+        if (!p.text.empty()) ++texts[p.file];
+        EXPECT_EQ(std::string::npos, p.text.find('<')) << p.file << ": " << p.text;
+        // A run-on paragraph holds the section number and the text after it.
+        if (p.text.rfind("SECTION ", 0) == 0) {
+            EXPECT_LT(p.text.size(), 20u) << p.file << ": " << p.text;
+            centredNumber = centredNumber || p.alignment.find("CENTER") != std::string::npos;
+        }
+        indentedText = indentedText || (p.style == "TXT" && p.indent > 0);
+    }
+    EXPECT_EQ(17u, texts.size());
+    for (const auto& [file, count] : texts) EXPECT_GE(count, 5) << file;
+    EXPECT_TRUE(centredNumber);
+    EXPECT_TRUE(indentedText);
+
+    // The office suite's PDF of a published section holds every line of its printed PDF's
+    // body (the running headers and footers differ).
+    if (!fs::exists("/usr/bin/soffice")) GTEST_SKIP() << "no office suite installed";
+    testkit::RunOptions options;
+    options.timeout = std::chrono::minutes(3);
+    const fs::path out = box.Root() / "office";
+    const testkit::RunResult converted = testkit::RunProgram(
+        "/usr/bin/soffice", {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
+                             "--convert-to", "pdf", "--outdir", out.string(), (word / "01010.docx").string()},
+        options);
+    ASSERT_EQ(0, converted.exitCode) << converted.err;
+    const std::string office =
+        Collapsed(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", (out / "01010.pdf").string(), "-"}).out);
+    fs::path printed;
+    for (const auto& entry : fs::directory_iterator(Host(pdfs)))
+        if (entry.path().filename().string().rfind("01010", 0) == 0) printed = entry.path();
+    ASSERT_FALSE(printed.empty());
+    std::istringstream lines(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", printed.string(), "-"}).out);
+    std::size_t body = 0, found = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string text = Collapsed(line);
+        if (text.empty() || text.find("DEMO") != std::string::npos || text.find("Page") != std::string::npos) continue;
+        ++body;
+        if (office.find(text) != std::string::npos) ++found;
+        else ADD_FAILURE() << "not in the published file: " << text;
+    }
+    EXPECT_GE(body, 20u);
+    EXPECT_EQ(body, found) << office;
+}
+
+// The combined PDF document holds the whole job: its title is the job's, not its first file's.
+TEST_F(PrintRunTest, TheCombinedPdfIsTitledForTheJob) {
+    Open(false);
+    Box("chkPublish").SetChecked(true);
+    ASSERT_TRUE(session->Process(true));
+    fs::path combined;
+    for (const auto& entry : fs::directory_iterator(Host(Lib::QmPDFDir(Projects::CurProj()))))
+        if (Lower(entry.path().filename().string()) == "publish.pdf") combined = entry.path();
+    ASSERT_FALSE(combined.empty());
+    const testkit::RunResult info = testkit::RunProgram("/usr/bin/pdfinfo", {combined.string()});
+    const std::size_t title = info.out.find("Title:");
+    ASSERT_NE(std::string::npos, title) << info.out << info.err;
+    EXPECT_EQ("DEMO", Collapsed(info.out.substr(title + 6, info.out.find('\n', title) - title - 6)));
 }
 
 TEST_F(PrintRunTest, ProcessOnlyOnAMasterKeepsItsConfigurationAndStoresTheRun) {

@@ -3,6 +3,7 @@
 // whole when the page cannot be written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/profile.h"
 #include "testkit/golden.h"
 #include "testkit/library.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
@@ -46,9 +48,9 @@ struct WebRow {
     const char* introduction;
 };
 
-class PrepWebToc : public ::testing::TestWithParam<WebRow> {
+class WebTocMaster : public ::testing::Test {
 protected:
-    PrepWebToc() {
+    WebTocMaster() {
         fs::create_directories(sandbox_.HostOf(kMaster));
         fs::create_directories(sandbox_.HostOf("C:\\Web"));
     }
@@ -65,7 +67,7 @@ protected:
             "NOTES^ NOTES\r\n00 01 10^ CONTENTS\r\n01 10 00^ SUMMARY\r\n01 20 00^ PRICE\r\n01 30 00^ GONE\r\n"
             "01 10 00 01 AB^ METAL\r\nA1010^ FOUNDATIONS\r\n*****\r\n");
         const auto section = [&](const std::string& fields) { return xml ? XmlSection(fields) : SgmlSection(fields); };
-        Put("NOTES.sec", section("<STL>GENERAL NOTES</STL>"));
+        Put("NOTES.sec", section("<STL>GENERAL NOTES, CAF\xC9S</STL>"));
         Put("00 01 10.sec", section("<DTE>2026-03</DTE><PRA>HAZEL</PRA><STL>TABLE OF CONTENTS</STL>"));
         Put("01 10 00.sec", section(xml ? "<DTE>03 &amp; 04</DTE><PRA>WILLOW</PRA><STL>SUMMARY &lt;WORK&gt; "
                                           "&amp; \"SCOPE\"</STL><SCP>Covers &lt;all&gt; &amp; more</SCP>"
@@ -82,6 +84,9 @@ protected:
     testkit::Library lib_{"QmPrep32"};
 };
 
+class PrepWebToc : public WebTocMaster, public ::testing::WithParamInterface<WebRow> {};
+class PrepWebTocBrowser : public WebTocMaster {};
+
 TEST_P(PrepWebToc, WritesThePageOrListOfTheMaster) {
     const WebRow& row = GetParam();
     MakeMaster(row.xml);
@@ -91,6 +96,30 @@ TEST_P(PrepWebToc, WritesThePageOrListOfTheMaster) {
     EXPECT_EQ(visited, 7);
     EXPECT_TRUE(testkit::MatchesGolden(
         testkit::SourcePath("libs/prep/tests/fixtures/web_toc/" + std::string(row.label) + ".htm"), Masked(Output())));
+    if ((row.flags & 0x200) == 0) {
+        const testkit::RunResult lint =
+            testkit::RunProgram("/usr/bin/xmllint", {"--noout", sandbox_.HostOf(kOutput).string()});
+        EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    }
+}
+
+// A browser reads the page in its declared character set, the titles as they were written.
+TEST_F(PrepWebTocBrowser, ReadsTheTitlesBack) {
+    MakeMaster(false);
+    ASSERT_EQ(QM_BIND(lib_, ProcessWebJob)(0, 0xF, "GUIDE & CO", kMaster, kOutput, nullptr, nullptr, nullptr, nullptr),
+              7);
+    EXPECT_NE(Output().find("charset=windows-1252"), std::string::npos);
+    testkit::RunOptions options;
+    options.timeout = std::chrono::milliseconds(120000);
+    const testkit::RunResult run = testkit::RunProgram(
+        "/usr/bin/chromium-headless-shell",
+        {"--no-sandbox", "--user-data-dir=" + (sandbox_.Root() / "profile").string(), "--virtual-time-budget=3000",
+         "--dump-dom", "file://" + sandbox_.HostOf(kOutput).string()},
+        options);
+    for (const char* text : {"<title>GUIDE &amp; CO Master Table of Contents</title>",
+                             "SUMMARY &lt;WORK&gt; &amp; \"SCOPE\"", "GENERAL NOTES, CAF\xC3\x89S",
+                             "Covers \"all\" &amp; more", "STANDARD FOUNDATIONS"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -161,10 +161,33 @@ TEST_F(EditorShellMainFrame, ShowsTheSevenPanesTheClockAndTheMenusOfTheCommands)
     EXPECT_GE(frame->ClockInterval(), 2000);
     EXPECT_LE(frame->ClockInterval(), 61000);
     EXPECT_EQ("", frame->StatusText(1));
-    EXPECT_EQ("CAP", frame->StatusText(4));
+    EXPECT_EQ("", frame->StatusText(4));  // Caps Lock is off
     EXPECT_TRUE(frame->Action(57601)->isEnabled());
     EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+O")), frame->Action(57601)->shortcut());
     EXPECT_FALSE(frame->Action(57636)->isEnabled());  // Find needs a document window
+    Stop();
+}
+
+// The lock panes follow the lock keys, whichever control has the focus.
+TEST_F(EditorShellMainFrame, TheLockPanesShowTheLockKeysStates) {
+    NoPreload();
+    Start();
+    frame->resize(700, 500);
+    frame->show();
+    auto states = [this] { return std::vector<std::string>{frame->StatusText(4), frame->StatusText(5)}; };
+    EXPECT_EQ((std::vector<std::string>{"", ""}), states());
+    QTest::keyClick(frame.get(), Qt::Key_CapsLock);
+    QTest::keyClick(frame.get(), Qt::Key_NumLock);
+    QCoreApplication::processEvents();
+    EXPECT_EQ((std::vector<std::string>{"CAP", "NUM"}), states());
+    fs::create_directories(QM_SCREENSHOT_DIR);
+    EXPECT_TRUE(frame->statusBar()->grab().save(QStringLiteral(QM_SCREENSHOT_DIR "/editor_status_bar_locks.png")));
+    QTest::keyClick(frame.get(), Qt::Key_CapsLock);
+    QCoreApplication::processEvents();
+    EXPECT_EQ((std::vector<std::string>{"", "NUM"}), states());
+    QTest::keyClick(frame.get(), Qt::Key_NumLock);
+    QCoreApplication::processEvents();
+    EXPECT_EQ((std::vector<std::string>{"", ""}), states());
     Stop();
 }
 
