@@ -25,6 +25,7 @@
 #include "editor/view/qt/font_dialog_qt.h"
 #include "editor/view/qt/margins_qt.h"
 #include "editor/view/qt/ref_wizard_dialog.h"
+#include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
 #include "editor/shell/qt/cust_tool.h"
@@ -101,6 +102,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     view::RegisterMarginsDialog([this](int context) { CallHelp(1, context); });
     view::RegisterFontDialog([this](int context) { CallHelp(1, context); });
     view::RegisterRefWizard([this](int context) { CallHelp(1, context); });
+    view::RegisterTablePropertiesDialog([this](int context) { CallHelp(1, context); });
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();

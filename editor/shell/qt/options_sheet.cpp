@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -49,6 +50,7 @@ bool FileExists(const std::string& path) {
 }
 
 constexpr std::size_t kMaxCaption = 260;
+constexpr int kListWidth = 360;
 
 }  // namespace
 
@@ -152,6 +154,9 @@ void COptRefPage::OnInitDialog() {
     }
     SetupListCtrl(lists_);
     SetListColumns(lists_, "Source", "Path", 45);
+    // The page may start before its list is laid out: the columns take the sheet's width.
+    lists_->setColumnWidth(0, std::max(lists_->viewport()->width(), kListWidth) * 45 / 107);
+    lists_->header()->setStretchLastSection(true);
     AddRows();
     if (!primaryExists_) choice_ = 1;
     if (choice_ == 1) {

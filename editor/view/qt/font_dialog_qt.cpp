@@ -65,8 +65,10 @@ CFmtFontWindow::CFmtFontWindow(CFmtFont& dialog, QWidget* parent, std::function<
     setWindowTitle(QStringLiteral("Fonts"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("&Name:"), this));
+    auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    top->addWidget(nameLabel);
     tags_ = new QComboBox(this);
+    nameLabel->setBuddy(tags_);
     tags_->setObjectName(QStringLiteral("c1580"));
     for (const CFmtFont::Entry& e : dialog.Entries()) tags_->addItem(ui::toQt(e.def->Description()));
     tags_->setCurrentIndex(-1);
@@ -96,11 +98,15 @@ CFmtFontWindow::CFmtFontWindow(CFmtFont& dialog, QWidget* parent, std::function<
     layout->addLayout(grid);
 
     auto* colours = new QGridLayout;
-    colours->addWidget(new QLabel(QStringLiteral("&Foreground Color:"), this), 0, 0);
+    auto* foregroundLabel = new QLabel(QStringLiteral("&Foreground Color:"), this);
+    colours->addWidget(foregroundLabel, 0, 0);
     foreground_ = Colours(this, 1583);
+    foregroundLabel->setBuddy(foreground_);
     colours->addWidget(foreground_, 0, 1);
-    colours->addWidget(new QLabel(QStringLiteral("&Background Color:"), this), 1, 0);
+    auto* backgroundLabel = new QLabel(QStringLiteral("&Background Color:"), this);
+    colours->addWidget(backgroundLabel, 1, 0);
     background_ = Colours(this, 1584);
+    backgroundLabel->setBuddy(background_);
     background_->setEnabled(false);
     colours->addWidget(background_, 1, 1);
     layout->addLayout(colours);

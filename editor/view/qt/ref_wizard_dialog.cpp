@@ -104,7 +104,9 @@ CTRef::CTRef(RefWizard& wizard, std::string& markup, int& flags, QWidget* parent
     list_->setSortingEnabled(true);
     list_->sortByColumn(0, Qt::AscendingOrder);
     list_->setHeaderLabels({QStringLiteral("Source"), QStringLiteral("Title")});
-    panes->setSizes({30, 60});
+    panes->setStretchFactor(0, 1);
+    panes->setStretchFactor(1, 2);
+    panes->setSizes({kDesignedWidth * 30 / 100, kDesignedWidth * 60 / 100});
     layout->addWidget(panes, 1);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("c4010"));

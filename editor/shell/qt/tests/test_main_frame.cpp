@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -444,6 +445,11 @@ TEST_F(EditorShellMainFrame, ReferencesPageListsTheMastersAndIsTakenOnlyWhenShow
         EXPECT_EQ(QStringLiteral("c:\\masters\\guide\\master.ref"),
                   page->findChild<QLabel*>(QStringLiteral("c4031"))->text());
         checking->click();
+        sheet.show();
+        QApplication::processEvents();
+        const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(sheet.grab().save(QString::fromStdString((folder / "editor-COptionsSheet.png").string()), "PNG"));
         return QDialog::Accepted;
     });
     frame->OnOptions();

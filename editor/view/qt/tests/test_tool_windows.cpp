@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "editor/view/qt/font_dialog_qt.h"
 #include "editor/view/qt/margins_qt.h"
 #include "editor/view/qt/ref_wizard_dialog.h"
+#include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
 #include "platform/cp1252.h"
@@ -279,6 +281,33 @@ TEST_F(ToolWindowsTest, ReferenceWizardBuildsOneReferenceOfTheIdentifiersChosen)
     EXPECT_EQ(3, flags);
     EXPECT_EQ("", markup);
     editor::CQMEditorApp::SetPrep(nullptr);
+}
+
+class ThreeRows : public TablePropertyGrid {
+public:
+    int GetNumberRows() const override { return 3; }
+    int GetRowBlockEnd(int row) const override { return row; }
+};
+
+TEST_F(ToolWindowsTest, TablePropertiesWindowKeepsOneRowThatIsNoHeader) {
+    ThreeRows grid;
+    COptTablePage dialog(grid);
+    dialog.width = 50;
+    dialog.OnInitDialog();
+    COptTablePageWindow window(dialog, nullptr, nullptr);
+    EXPECT_EQ(50, Child<QSpinBox>(window, "c4021")->value());
+    EXPECT_EQ(3, Child<QComboBox>(window, "c4022")->currentIndex());
+    Screenshot(window, "COptTablePage");
+    Child<QSpinBox>(window, "c4020")->setValue(3);
+    box.Ui().AnswerMessage(win::IDOK, "You may not specify more than 2 header rows");
+    Child<QPushButton>(window, "c1")->click();
+    EXPECT_NE(QDialog::Accepted, window.result());
+    Child<QSpinBox>(window, "c4020")->setValue(2);
+    Child<QComboBox>(window, "c4030")->setCurrentIndex(2);
+    Child<QPushButton>(window, "c1")->click();
+    EXPECT_EQ(QDialog::Accepted, window.result());
+    EXPECT_EQ(2, dialog.headerRows);
+    EXPECT_EQ(2, dialog.borderStyle);
 }
 
 }  // namespace
