@@ -68,7 +68,8 @@ win::LOGFONTA ComposeElementFont(std::span<const FontLayer> layers, uint32_t tex
     const FontLayer* face = OwnFace(layers);
     const FontLayer* size = OwnSize(layers);
     if (face != nullptr) {
-        std::strncpy(lf.lfFaceName, face->font->lfFaceName, win::LF_FACESIZE - 1);
+        // The face name is NUL-terminated within its field; the copy keeps the last byte 0.
+        std::memcpy(lf.lfFaceName, face->font->lfFaceName, win::LF_FACESIZE - 1);
         lf.lfHeight = face->font->lfHeight;
         lf.lfWidth = face->font->lfWidth;
     }

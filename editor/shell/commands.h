@@ -73,7 +73,7 @@ constexpr std::array<Command, 49> kCommands = {{
     {kFileSaveAs, "&File", "Save &As...", "Save As", false, true},
     {0, "&File", nullptr, nullptr, false, false},
     {kFilePrintDraft, "&File", "&Print Draft...\tCtrl+P", "Print Draft", false, true},
-    {kFilePrintPreview, "&File", "&Draft Print Preview", "Draft Print Preview", false, false},
+    {kFilePrintPreview, "&File", "&Draft Print Preview", "Draft Print Preview", false, true},
     {kFilePrintSetup, "&File", "P&rint Setup...", "Print Setup", false, false},
     {0, "&File", nullptr, nullptr, false, false},
     {kAppExit, "&File", "E&xit", "Exit", false, true},

@@ -8,10 +8,12 @@
 #include "editor/view/draft_printer.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/gdi/device_context.h"
+
 #include "platform/gdi/print_dialog.h"
 #include "platform/gdi/print_job.h"
 #include "platform/memory.h"
 #include "platform/printers.h"
+#include "platform/state.h"
 #include "platform/ui.h"
 
 namespace editor::view {
@@ -30,6 +32,16 @@ std::string ChosenPrinter(const win::PRINTDLGA& dialog) {
     return device;
 }
 
+std::function<bool(CQMEditorView&)>& PreviewRunner() {
+    static std::function<bool(CQMEditorView&)> runner;
+    static const bool registered = [] {
+        win::RegisterModuleStateReset([] { runner = nullptr; });
+        return true;
+    }();
+    (void)registered;
+    return runner;
+}
+
 void FreeDialogBlocks(win::PRINTDLGA& dialog) {
     if (dialog.hDevMode != nullptr) win::GlobalFree(dialog.hDevMode);
     if (dialog.hDevNames != nullptr) win::GlobalFree(dialog.hDevNames);
@@ -37,10 +49,16 @@ void FreeDialogBlocks(win::PRINTDLGA& dialog) {
 
 }  // namespace
 
+void SetPreviewRunner(std::function<bool(CQMEditorView&)> runner) { PreviewRunner() = std::move(runner); }
+
+int CQMEditorView::CaretPage() const {
+    const int line = std::clamp(caretLine_, 0, std::max(0, lines_.Count() - 1));
+    return lines_.Count() > 0 ? std::max(1, lines_[line].pageNumber) : 1;
+}
+
 bool CQMEditorView::OnPreparePrinting(CPrintInfo& info) {
     printer_ = std::make_unique<DraftPrinter>();
-    const int line = std::clamp(caretLine_, 0, std::max(0, lines_.Count() - 1));
-    info.currentPage = lines_.Count() > 0 ? std::max(1, lines_[line].pageNumber) : 1;
+    info.currentPage = CaretPage();
     info.flags |= win::PD_HIDEPRINTTOFILE;
     return true;
 }
@@ -131,6 +149,27 @@ void CQMEditorView::RunPrintJob(win::HDC dc, const std::string& device, CPrintIn
     progress.Close();
     if (cancelled) win::AbortDoc(dc);
     else win::EndDoc(dc);
+}
+
+void CQMEditorView::OnFilePrintPreview() {
+    if (doc_ == nullptr || !PreviewRunner()) return;
+    caretRedraw_ = false;
+    const bool print = PreviewRunner()(*this);
+    caretRedraw_ = true;
+    if (print) OnFilePrint();
+}
+
+int CQMEditorView::PreviewPage(win::HDC dc, int page) {
+    if (doc_ == nullptr) return 0;
+    CPrintInfo info;
+    info.preview = true;
+    printer_ = std::make_unique<DraftPrinter>();
+    OnBeginPrinting(dc, info);
+    info.currentPage = std::max(1, page);
+    OnPrint(dc, info);
+    const int last = info.maxPage <= info.currentPage ? info.maxPage : 0;
+    OnEndPrinting(dc, info);
+    return last;
 }
 
 }  // namespace editor::view

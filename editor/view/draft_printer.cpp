@@ -99,7 +99,7 @@ void DraftPrinter::PrintPage() {
     const bool outside = info_->currentPage < info_->minPage || info_->currentPage > info_->maxPage;
     if (stop == Stop::kEnd || outside) {
         FlushLine();
-        info_->maxPage = info_->currentPage;
+        info_->maxPage = std::min(info_->maxPage, info_->currentPage);
     }
     FinishPage();
     if (info_->preview && !measuring_) position_ = start_;

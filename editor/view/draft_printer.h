@@ -4,6 +4,7 @@
 // printer context with 72 logical units to the inch, each page closed by a centred
 // "Page %s". Pages that are not output are laid out in measuring mode, without drawing.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ class StackEntry;
 namespace editor::view {
 
 class CQMEditorView;
+
+// The preview window's runner (the Qt layer installs it): true when Print was chosen in it.
+void SetPreviewRunner(std::function<bool(CQMEditorView&)> runner);
 
 // What the print loop knows of the job: the dialog's page range and the page at hand.
 struct CPrintInfo {

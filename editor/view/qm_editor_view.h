@@ -341,6 +341,13 @@ public:
     // The print loop on a printer context of the named printer: the built-in PDF printer
     // asks for its file first.
     void RunPrintJob(win::HDC dc, const std::string& device, CPrintInfo& info);
+    // Draft Print Preview (57609): the preview window from the caret's page.
+    void OnFilePrintPreview();
+    // Draft Print Preview's drawing of one page on the context, laid out from the start of
+    // the text as printing lays it out: the page number when the text ends on it, else 0.
+    int PreviewPage(win::HDC dc, int page);
+    // The page the caret's line lies on.
+    int CaretPage() const;
 
 private:
     friend class LineWalker;

@@ -24,6 +24,7 @@
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/view/qt/font_dialog_qt.h"
 #include "editor/view/qt/margins_qt.h"
+#include "editor/view/qt/preview_view.h"
 #include "editor/view/qt/ref_wizard_dialog.h"
 #include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/spell_dialog_qt.h"
@@ -103,6 +104,7 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     view::RegisterFontDialog([this](int context) { CallHelp(1, context); });
     view::RegisterRefWizard([this](int context) { CallHelp(1, context); });
     view::RegisterTablePropertiesDialog([this](int context) { CallHelp(1, context); });
+    view::RegisterPreviewView();
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();
@@ -415,6 +417,9 @@ void CMainFrame::RunEditCommand(int command) {
         case kFilePrintDraft:
             view.OnFilePrint();
             break;
+        case kFilePrintPreview:
+            view.OnFilePrintPreview();
+            break;
         default:
             view.OnViewOption(command);
             break;
@@ -425,7 +430,8 @@ void CMainFrame::RunEditCommand(int command) {
 // options show as the active view has them.
 void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
-    for (int command : {kEditGoToPage, kInsertFile, kToolsSpellCheck, kFormatMargins, kFormatFont, kFilePrintDraft, kViewZoomIn,
+    for (int command : {kEditGoToPage, kInsertFile, kToolsSpellCheck, kFormatMargins, kFormatFont, kFilePrintDraft,
+                        kFilePrintPreview, kViewZoomIn,
                         kViewZoomOut, kViewTags, kViewNotes, kViewRevisions, kViewMarks,
                         kToolsCheckReference}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);

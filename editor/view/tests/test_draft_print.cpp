@@ -105,4 +105,18 @@ TEST_F(DraftPrintTest, ANeedTagMovesWhatDoesNotFitToTheNextPage) {
     EXPECT_GT(printed.find("kept three"), printed.find("Page 1"));
 }
 
+TEST_F(DraftPrintTest, APreviewPageIsLaidOutFromTheStartAsPrinted) {
+    Show(kFourPages);
+    std::string shown;
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(shown));
+    EXPECT_EQ(0, view->PreviewPage(dc, 2));
+    EXPECT_NE(std::string::npos, shown.find("bravo page")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("Page 2")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("alpha")) << shown;
+    shown.clear();
+    EXPECT_EQ(4, view->PreviewPage(dc, 4));
+    EXPECT_NE(std::string::npos, shown.find("delta page")) << shown;
+    win::DeleteDC(dc);
+}
+
 }  // namespace

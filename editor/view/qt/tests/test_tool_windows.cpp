@@ -23,11 +23,14 @@
 #include "editor/core/tests/editor_fixture.h"
 #include "editor/view/qt/font_dialog_qt.h"
 #include "editor/view/qt/margins_qt.h"
+#include "editor/view/qm_editor_view.h"
+#include "editor/view/qt/preview_view.h"
 #include "editor/view/qt/ref_wizard_dialog.h"
 #include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
 #include "platform/cp1252.h"
+#include "platform/gdi/recording_surface.h"
 #include "platform/paths.h"
 
 namespace {
@@ -308,6 +311,35 @@ TEST_F(ToolWindowsTest, TablePropertiesWindowKeepsOneRowThatIsNoHeader) {
     EXPECT_EQ(QDialog::Accepted, window.result());
     EXPECT_EQ(2, dialog.headerRows);
     EXPECT_EQ(2, dialog.borderStyle);
+}
+
+TEST_F(ToolWindowsTest, PreviewShowsThePagesUpToTheLast) {
+    Open("<SEC><PRT><TXT>first page<PGE>second page</TXT></PRT></SEC>");
+    std::string drawn;
+    BareViewHost host(win::gdi::MakeRecordingSurface(drawn), 600, 240);
+    CQMEditorView view;
+    ASSERT_TRUE(view.OnInitialUpdate(*doc, host));
+    CPreviewView window(view, nullptr);
+    // It opens on the caret's page.
+    while (Child<QPushButton>(window, "prev")->isEnabled()) Child<QPushButton>(window, "prev")->click();
+    EXPECT_EQ(1, window.Page());
+    EXPECT_TRUE(Child<QPushButton>(window, "next")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(window, "prev")->isEnabled());
+    const QImage first = Child<QLabel>(window, "page1")->pixmap().toImage();
+    ASSERT_FALSE(first.isNull());
+    int dark = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) dark += qGray(first.pixel(x, y)) < 110 ? 1 : 0;
+    EXPECT_GT(dark, 20);
+    Child<QPushButton>(window, "next")->click();
+    EXPECT_EQ(2, window.Page());
+    EXPECT_EQ(2, window.LastPage());
+    EXPECT_FALSE(Child<QPushButton>(window, "next")->isEnabled());
+    Child<QPushButton>(window, "zoomIn")->click();
+    EXPECT_GT(Child<QLabel>(window, "page1")->pixmap().width(), first.width());
+    Screenshot(window, "CPreviewView");
+    Child<QPushButton>(window, "print")->click();
+    EXPECT_TRUE(window.PrintChosen());
 }
 
 }  // namespace
