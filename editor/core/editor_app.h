@@ -3,9 +3,11 @@
 // functions that resolve a bare settings file name in it.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace editor {
 
+class CQMEditorDoc;
 class CQmPrep32Dll;
 class CQmTagLibDll;
 
@@ -24,6 +26,8 @@ public:
     virtual ~DocumentFiles() = default;
     virtual bool CloseDocumentFile(const std::string& path) = 0;
     virtual void OpenDocumentFile(const std::string& path) = 0;
+    // The open documents in the order they were opened.
+    virtual std::vector<CQMEditorDoc*> OpenDocuments() const { return {}; }
 };
 
 class CQMEditorApp {

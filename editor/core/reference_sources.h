@@ -2,12 +2,28 @@
 // Where a section's references are looked up beside its own Reference Article: the
 // frame's checking list, and for a section in a job the user's supplemental list.
 #include <string>
+#include <vector>
 
 #include "editor/core/ref_list_cache.h"
 
 namespace editor {
 
 inline constexpr const char* kSupplementalListName = "Supplemental Reference List";
+inline constexpr const char* kOrxlListName = "Orvex Reference Ledger";
+
+// A reference list within reach: its label, the folder it lies in and its file.
+struct ReferenceSource {
+    std::string name;
+    std::string folder;
+    std::string path;
+};
+
+// The masters of FrontEnd\Masters ("Default Master" skipped) whose folder holds
+// master.ref, sorted by name; folders and paths lower-cased.
+std::vector<ReferenceSource> MasterReferenceLists();
+
+// The agencies' list's path from the utility library; empty when it knows none.
+std::string OrxlListPath();
 
 // Whether the document's path lies in a job folder ("\jobs\" in it, without case).
 bool IsInJobFolder(const std::string& path);

@@ -14,6 +14,7 @@ enum CommandId : int {
     kFileSaveAs = 57604,
     kFilePrintSetup = 57606,
     kFilePrintDraft = 57607,
+    kFilePrintPreview = 57609,
     kAppExit = 57665,
     kFileMruFirst = 57616,  // the recent files, one command each
     kEditUndo = 57643,
@@ -47,6 +48,7 @@ enum CommandId : int {
     kInsertAddTailoring = 34511,
     kInsertRemoveTailoring = 34512,
     kFormatMargins = 34701,
+    kFormatFont = 57696,
     kToolsChangeCase = 34703,
     kToolsToggleIndentation = 34705,
     kToolsSpellCheck = 34802,
@@ -70,14 +72,15 @@ struct Command {
 };
 
 // In menu order; a command with a null caption is a separator of its menu.
-constexpr std::array<Command, 55> kCommands = {{
+constexpr std::array<Command, 57> kCommands = {{
     {kFileNew, "&File", "&New\tCtrl+N", "New", false, true},
     {kFileOpen, "&File", "&Open...\tCtrl+O", "Open", false, true},
     {kFileClose, "&File", "&Close", "Close", false, true},
     {kFileSave, "&File", "&Save\tCtrl+S", "Save", false, true},
     {kFileSaveAs, "&File", "Save &As...", "Save As", false, true},
     {0, "&File", nullptr, nullptr, false, false},
-    {kFilePrintDraft, "&File", "Print &Draft...", "Print Draft", false, false},
+    {kFilePrintDraft, "&File", "&Print Draft...\tCtrl+P", "Print Draft", false, true},
+    {kFilePrintPreview, "&File", "&Draft Print Preview", "Draft Print Preview", false, true},
     {kFilePrintSetup, "&File", "P&rint Setup...", "Print Setup", false, false},
     {0, "&File", nullptr, nullptr, false, false},
     {kAppExit, "&File", "E&xit", "Exit", false, true},
@@ -117,6 +120,7 @@ constexpr std::array<Command, 55> kCommands = {{
     {kInsertAddTailoring, "&Insert/T&ailoring", "&Add Tailoring Options...", "Insert Tailoring", false, true},
     {kInsertRemoveTailoring, "&Insert/T&ailoring", "&Remove Tailoring Options...", "Remove Tailoring", false,
      true},
+    {kFormatFont, "F&ormat", "&Font...\tAlt+C", "Font", false, true},
     {kFormatMargins, "F&ormat", "&Margins...\tAlt+D", "Margins", false, true},
     {kToolsChangeCase, "&Tools", "&Change Case...\tAlt+K", "Change Case", false, true},
     {kToolsToggleIndentation, "&Tools", "Toggle &Indentation", "Toggle Indentation", false, false},

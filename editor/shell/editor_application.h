@@ -103,6 +103,11 @@ private:
         explicit Files(CQMEditorApp& app) : app_(app) {}
         bool CloseDocumentFile(const std::string& path) override { return app_.CloseDocumentFile(path); }
         void OpenDocumentFile(const std::string& path) override { app_.OpenDocumentFile(path); }
+        std::vector<CQMEditorDoc*> OpenDocuments() const override {
+            std::vector<CQMEditorDoc*> docs;
+            for (const OpenDocument& open : app_.documents_) docs.push_back(open.doc.get());
+            return docs;
+        }
 
     private:
         CQMEditorApp& app_;

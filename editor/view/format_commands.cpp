@@ -1,5 +1,6 @@
-// The view's Format commands: Margins.
+// The view's Format commands: Margins and Font.
 #include "editor/core/entry_format.h"
+#include "editor/view/font_dialog.h"
 #include "editor/view/margins.h"
 #include "editor/view/qm_editor_view.h"
 
@@ -27,6 +28,15 @@ void CQMEditorView::OnFormatMargins() {
     GetRootMargins(*doc_, rootLeft_, rootRight_, justification, kUnitsPerInch);
     GetPrinterPageSize(pageHeight_, pageWidth_);
     ReformatFrom(0);
+}
+
+void CQMEditorView::OnFormatFont() {
+    if (doc_ == nullptr) return;
+    CFmtFont dialog(*doc_);
+    caretRedraw_ = false;
+    const int result = dialog.DoModal();
+    caretRedraw_ = true;
+    if (result == win::IDOK) ReformatFrom(0);
 }
 
 }  // namespace editor::view

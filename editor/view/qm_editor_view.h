@@ -16,6 +16,7 @@
 #include "editor/core/reference_list.h"
 #include "editor/view/reference_strings.h"
 #include "editor/core/undo_manager.h"
+#include "editor/view/draft_printer.h"
 #include "editor/view/view_frame.h"
 #include "editor/view/view_host.h"
 
@@ -323,6 +324,33 @@ public:
 
     // Format, Margins (34701): page margins, tab width and the tags' margins.
     void OnFormatMargins();
+    // Format, Font (57696): fonts and foreground colours of the tags.
+    void OnFormatFont();
+
+    // The Reference Wizard for a tag of the mode (0 REF, 1 ORG, 2 RID, 3 RTL) at the caret:
+    // IDOK with the markup to insert and its flags word (1 empty tags, 2 do not show the
+    // wizard again); in mode 2 outside a REF the chosen records. IDCANCEL otherwise.
+    int RunReferenceWizard(int mode, std::string& markup, int& flags, const KEYRECORD** key,
+                           const ORGRECORD** organization);
+
+    // Print Draft (57607): the print dialog, then the pages asked for on its printer.
+    void OnFilePrint();
+    // The print overrides the print loop calls, in its order.
+    bool OnPreparePrinting(CPrintInfo& info);
+    void OnBeginPrinting(win::HDC dc, CPrintInfo& info);
+    void OnPrepareDC(win::HDC dc, CPrintInfo* info);
+    void OnPrint(win::HDC dc, CPrintInfo& info);
+    void OnEndPrinting(win::HDC dc, CPrintInfo& info);
+    // The print loop on a printer context of the named printer: the built-in PDF printer
+    // asks for its file first.
+    void RunPrintJob(win::HDC dc, const std::string& device, CPrintInfo& info);
+    // Draft Print Preview (57609): the preview window from the caret's page.
+    void OnFilePrintPreview();
+    // Draft Print Preview's drawing of one page on the context, laid out from the start of
+    // the text as printing lays it out: the page number when the text ends on it, else 0.
+    int PreviewPage(win::HDC dc, int page);
+    // The page the caret's line lies on.
+    int CaretPage() const;
 
     // Find (57636), Replace (57641) and Next (34108), and the search service the editor
     // core and link following call. FindString: 1 found (selected, caret at its start),
@@ -568,6 +596,7 @@ private:
     int caretColumn_ = 0;
     int caretHeight_ = 0;
     bool caretRedraw_ = true;
+    std::unique_ptr<DraftPrinter> printer_;
     bool keyboardSelecting_ = false;
     int repeat_ = 0;
     int pauseCursorForTags_ = 1;

@@ -64,6 +64,8 @@ public:
     // Posts a command to the view (PostMessage of WM_COMMAND): it runs once the current
     // message is done. By default it is dropped.
     virtual void PostCommand(int /*command*/) {}
+    // The window that owns the view's dialogs (0 without one).
+    virtual win::HWND OwnerWindow() const { return 0; }
 };
 
 // A host without a window: a client area of a fixed size drawn on a given surface (a

@@ -23,9 +23,13 @@
 #include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/convert_dialog_qt.h"
 #include "editor/view/qt/editor_view_widget.h"
+#include "editor/view/qt/font_dialog_qt.h"
 #include "editor/view/qt/margins_qt.h"
 #include "editor/view/qt/search_dialogs_qt.h"
 #include "editor/view/tag_dialog.h"
+#include "editor/view/qt/preview_view.h"
+#include "editor/view/qt/ref_wizard_dialog.h"
+#include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
 #include "editor/shell/qt/cust_tool.h"
@@ -103,6 +107,10 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
     view::RegisterSpellDialog([this](int context) { CallHelp(1, context); });
     view::RegisterMarginsDialog([this](int context) { CallHelp(1, context); });
     view::RegisterSearchDialogs([this](int context) { CallHelp(1, context); });
+    view::RegisterFontDialog([this](int context) { CallHelp(1, context); });
+    view::RegisterRefWizard([this](int context) { CallHelp(1, context); });
+    view::RegisterTablePropertiesDialog([this](int context) { CallHelp(1, context); });
+    view::RegisterPreviewView();
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (!IdleWork()) idle_.stop();
@@ -460,6 +468,15 @@ void CMainFrame::RunEditCommand(int command) {
         case kFormatMargins:
             view.OnFormatMargins();
             break;
+        case kFormatFont:
+            view.OnFormatFont();
+            break;
+        case kFilePrintDraft:
+            view.OnFilePrint();
+            break;
+        case kFilePrintPreview:
+            view.OnFilePrintPreview();
+            break;
         default:
             view.OnViewOption(command);
             break;
@@ -470,7 +487,8 @@ void CMainFrame::RunEditCommand(int command) {
 // options show as the active view has them.
 void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
-    for (int command : {kEditGoToPage, kInsertFile, kToolsSpellCheck, kFormatMargins, kViewZoomIn,
+    for (int command : {kEditGoToPage, kInsertFile, kToolsSpellCheck, kFormatMargins, kFormatFont, kFilePrintDraft,
+                        kFilePrintPreview, kViewZoomIn,
                         kViewZoomOut, kViewTags, kViewNotes, kViewRevisions, kViewMarks,
                         kToolsCheckReference, kEditFind, kEditReplace, kEditBracketReplacement,
                         kEditRevisions, kEditExecuteRevisions, kEditUndeleteRevisions,
@@ -579,7 +597,7 @@ void CMainFrame::OnOptions() {
     const OptionsPages page = sheet.Values();
     EditorOptions chosen = page.options;
     int groups = kSaveOptions | kEditOptions | kPreloadOptions;
-    if (page.referencesChanged) {
+    if (page.referencesShown) {
         const std::string& path = chosen.referenceFilePath;
         if (path.empty() || win::GetFileAttributes(path.c_str()) == win::INVALID_FILE_ATTRIBUTES) {
             chosen.masterReferenceFile.clear();

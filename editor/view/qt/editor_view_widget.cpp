@@ -9,6 +9,7 @@
 #include "editor/view/qt/view_dialogs_qt.h"
 #include "platform/gdi/window_dc.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
 
 namespace editor::view {
 
@@ -279,5 +280,7 @@ void EditorViewWidget::focusOutEvent(QFocusEvent* event) {
     ui::SurfaceWidget::focusOutEvent(event);
     view_.OnKillFocus();
 }
+
+win::HWND EditorViewWidget::OwnerWindow() const { return ui::HandleOf(window()); }
 
 }  // namespace editor::view

@@ -53,6 +53,7 @@ public:
     bool PromptForFileName(std::string& path, int maximum, const std::string& filter) override;
     void SetToolTip(const std::string& text) override;
     void PostCommand(int command) override;
+    win::HWND OwnerWindow() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@
 
 #include "editor/core/library_bindings.h"
 #include "editor/core/ref_list_cache.h"
+#include "editor/view/ref_wizard.h"
 #include "editor/view/rid_check.h"
 #include "editor/view/tests/view_fixture.h"
 #include "testkit/row_name.h"
@@ -270,6 +271,107 @@ TEST_F(EditorViewReferenceCheck, WithoutARidAtTheCaretNothingIsChecked) {
     EXPECT_EQ(std::vector<std::string>{"Unable to Check Reference|10|Reference Identifier (RID) could not be "
                                        "located. Unable to check Reference."},
               Boxes());
+}
+
+}  // namespace
+
+namespace {
+
+using editor::view::RefWizard;
+
+class EditorViewReferenceWizard : public EditorViewReferenceCheck {
+protected:
+    void SetUp() override {
+        EditorViewReferenceCheck::SetUp();
+        tagLib.WriteRegistryString("FrontEnd", "Masters", "QM Master", "C:\\Masters\\QM,1");
+    }
+    const editor::ORGRECORD& Org(const editor::QmRef& list, const std::string& name) {
+        for (const editor::ORGRECORD& org : list.Organizations())
+            if (org.name == name) return org;
+        ADD_FAILURE() << name;
+        return list.Organizations().front();
+    }
+};
+
+TEST_F(EditorViewReferenceWizard, ListsTheFilesMastersAndOtherListsWithTheirPictures) {
+    Show(kArticle);
+    RefWizard wizard(doc.get(), 0, RefWizard::kReference, {});
+    EXPECT_EQ("Reference Wizard - Select Reference", wizard.Caption());
+    ASSERT_EQ(3u, wizard.Items().size());
+    EXPECT_EQ("This File", wizard.Items()[0].label);
+    EXPECT_EQ("QM Master", wizard.Items()[1].label);
+    EXPECT_EQ(RefWizard::kImageChecking, wizard.Items()[1].image);
+    EXPECT_EQ("Supplemental Reference List", wizard.Items()[2].label);
+    EXPECT_EQ(RefWizard::kImageChecking, wizard.Items()[2].image);  // the section lies in a job
+    EXPECT_TRUE(wizard.OpenOtherFiles());
+    EXPECT_EQ(1, wizard.InitialItem());
+    std::string status;
+    const editor::QmRef* master = wizard.ListOf(1, status);
+    ASSERT_NE(nullptr, master);
+    EXPECT_EQ("3 Organizations Found in file c:\\masters\\qm\\master.ref",
+              RefWizard::OrganizationsStatus(3, master));
+    EXPECT_EQ("1 Reference Identifier Found for Gamma Society",
+              RefWizard::IdentifiersStatus(1, Org(*master, "Gamma Society")));
+    EXPECT_EQ("1 File Found", RefWizard::FilesStatus(1));
+    const editor::QmRef* own = wizard.ListOf(0, status);
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(2u, own->Organizations().size());
+}
+
+TEST_F(EditorViewReferenceWizard, MarkupByModeAndSelection) {
+    Show(kArticle);
+    std::string status;
+    RefWizard whole(doc.get(), 0, RefWizard::kReference, {});
+    const editor::QmRef* master = whole.ListOf(1, status);
+    ASSERT_NE(nullptr, master);
+    const editor::ORGRECORD& alpha = Org(*master, "Alpha Board (AB)");
+    const std::vector<const editor::KEYRECORD*> keys = {&alpha.keys[0], &alpha.keys[1], &alpha.keys[0]};
+    EXPECT_EQ("<REF><ORG>Alpha Board (AB)</ORG>\x14\x14<RID>AB 1</RID><RTL>Walls</RTL>\x14\x14"
+              "<RID>AB 2</RID><RTL>Floors</RTL>\x14\x14<RID>AB 1</RID><RTL>Walls</RTL>\x14\x14</REF>",
+              whole.BuildMarkup(&alpha, keys));
+    EXPECT_EQ("<REF><ORG>Alpha Board (AB)</ORG>\x14\x14<RID>Ref Id</RID><RTL>Ref Title</RTL>\x14\x14\x14</REF>",
+              whole.BuildMarkup(&alpha, {}));
+    EXPECT_EQ("<ORG>Alpha Board (AB)</ORG>", RefWizard(doc.get(), 0, RefWizard::kOrganization, {}).BuildMarkup(&alpha, {}));
+    EXPECT_EQ("<RTL>Floors</RTL>\x14", RefWizard(doc.get(), 0, RefWizard::kTitle, {}).BuildMarkup(&alpha, {&alpha.keys[1]}));
+
+    // Outside a REF an identifier inserts its RID alone and hands its records back.
+    RefWizard outside(doc.get(), At("See ") + 2, RefWizard::kIdentifier, {});
+    EXPECT_FALSE(outside.InsideReference());
+    EXPECT_FALSE(outside.MultipleIdentifiers());
+    EXPECT_EQ("<RID>AB 2</RID>", outside.BuildMarkup(&alpha, {&alpha.keys[1]}));
+    EXPECT_EQ(&alpha.keys[1], outside.ChosenKey());
+    EXPECT_EQ(&alpha, outside.ChosenOrganization());
+}
+
+TEST_F(EditorViewReferenceWizard, AnotherOrganizationThanTheReferencesIsAskedAbout) {
+    Show(kArticle);
+    RefWizard inside(doc.get(), At("Walls"), RefWizard::kIdentifier, {});
+    ASSERT_TRUE(inside.InsideReference());
+    EXPECT_EQ("Alpha Board (AB)", inside.ReferenceOrganization());
+    std::string status;
+    const editor::QmRef* master = inside.ListOf(1, status);
+    const editor::ORGRECORD& beta = Org(*master, "Beta Guild");
+    box.Ui().AnswerMessage(win::IDNO, "The organization\nBeta Guild\nfor a reference you have chosen (BG 5) does not "
+                                      "match the reference organization\nAlpha Board (AB)\ncurrently active");
+    EXPECT_EQ("", inside.BuildMarkup(&beta, {&beta.keys[1]}));
+    EXPECT_EQ("Conflicting Reference Organizations|34|The organization\nBeta Guild\nfor a reference you have chosen "
+              "(BG 5) does not match the reference organization\nAlpha Board (AB)\ncurrently active in this "
+              "document.\n\nDo you wish to use it anyway?",
+              Boxes().back());
+    const editor::ORGRECORD& alpha = Org(*master, "Alpha Board (AB)");
+    EXPECT_EQ("<RID>AB 2</RID><RTL>Floors</RTL>\x14\x14", inside.BuildMarkup(&alpha, {&alpha.keys[1]}));
+    box.Ui().AnswerMessage(win::IDOK, "You have not selected a reference title yet. Please select one now.");
+    RefWizard(doc.get(), 0, RefWizard::kTitle, {}).ShowNoSelection();
+}
+
+TEST_F(EditorViewReferenceWizard, PlacementNarrowerThanTheDialogIsIgnored) {
+    RefWizard::StorePlacement({10, 20, 300, 400});
+    EXPECT_FALSE(RefWizard::StoredPlacement(560).has_value());
+    RefWizard::StorePlacement({10, 20, 700, 500});
+    const auto stored = RefWizard::StoredPlacement(560);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(700, stored->right);
+    EXPECT_EQ("700", editor::CQMEditorApp::GetProfileString("QMEditor", "Ref_right", "", 16, "quillsgml.ini"));
 }
 
 }  // namespace

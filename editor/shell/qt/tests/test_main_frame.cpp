@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -85,6 +88,8 @@ protected:
     }
     void Stop() {
         frame->close();
+        // The closed document windows go now, while the application they count is whole.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frame.reset();
         app.reset();
     }
@@ -416,6 +421,65 @@ TEST_F(EditorShellMainFrame, OptionsSheetWritesSmartHighlightingOffAndOn) {
     box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm&) { return QDialog::Rejected; });
     frame->OnOptions();
     EXPECT_EQ("5", Ini("QMEditor", "SLOWHILIGHT"));
+    Stop();
+}
+
+TEST_F(EditorShellMainFrame, ReferencesPageListsTheMastersAndIsTakenOnlyWhenShown) {
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[QMEditor]\r\nPreload Reference File=0\r\nPreload Reference Opt=1\r\n"
+                                "Master Reference File To Load=Old\r\nReference File Path To Load=c:\\old.ref\r\n");
+    Start();
+    for (const char* master : {"GUIDE", "ALPHA"}) {
+        const std::string folder = std::string("C:\\Masters\\") + master;
+        fs::create_directories(box.HostOf(folder));
+        testkit::Sandbox::WriteHost(box.HostOf(folder + "\\master.ref"), "");
+    }
+    fs::create_directories(box.HostOf("C:\\Masters\\BETA"));
+    editor::CQmTagLibDll& tags = app->TagLib();
+    tags.WriteRegistryString("FrontEnd", "Masters", "Default Master", "Guide");
+    tags.WriteRegistryString("FrontEnd", "Masters", "Guide", "C:\\Masters\\GUIDE,1");
+    tags.WriteRegistryString("FrontEnd", "Masters", "Beta", "C:\\Masters\\BETA,1");
+    tags.WriteRegistryString("FrontEnd", "Masters", "Alpha", "C:\\Masters\\ALPHA,1");
+
+    // Not shown: the list choice stays as it was.
+    box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm&) { return QDialog::Accepted; });
+    frame->OnOptions();
+    EXPECT_EQ("Old", Ini("QMEditor", "Master Reference File To Load"));
+
+    box.Ui().AnswerForm("COptionsSheet", [](ui::ModalForm& f) {
+        auto& sheet = dynamic_cast<COptionsSheet&>(f);
+        EXPECT_EQ(COptEditPage::kHelpContext, (sheet.Pages()->setCurrentIndex(1), sheet.HelpContext()));
+        sheet.Pages()->setCurrentIndex(2);
+        EXPECT_EQ(34822, sheet.HelpContext());
+        QWidget* page = sheet.Pages()->widget(2);
+        auto* lists = page->findChild<QTreeWidget*>(QStringLiteral("c4002"));
+        EXPECT_EQ(2, lists->topLevelItemCount());
+        EXPECT_EQ(QStringLiteral("Alpha"), lists->topLevelItem(0)->text(0));
+        EXPECT_EQ(QStringLiteral("c:\\masters\\guide\\master.ref"), lists->topLevelItem(1)->text(1));
+        auto* primary = page->findChild<QRadioButton*>(QStringLiteral("c4027"));
+        EXPECT_EQ(QStringLiteral("Use Reference list of QM Primary Master (Guide)"), primary->text());
+        EXPECT_TRUE(page->findChild<QRadioButton*>(QStringLiteral("c4028"))->isChecked());
+        EXPECT_FALSE(lists->isEnabled());  // checking is off
+        auto* checking = page->findChild<QCheckBox*>(QStringLiteral("c4012"));
+        checking->click();
+        EXPECT_TRUE(lists->isEnabled());
+        primary->click();
+        EXPECT_FALSE(lists->isEnabled());
+        EXPECT_EQ(QStringLiteral("c:\\masters\\guide\\master.ref"),
+                  page->findChild<QLabel*>(QStringLiteral("c4031"))->text());
+        checking->click();
+        sheet.show();
+        QApplication::processEvents();
+        const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(sheet.grab().save(QString::fromStdString((folder / "editor-COptionsSheet.png").string()), "PNG"));
+        return QDialog::Accepted;
+    });
+    frame->OnOptions();
+    EXPECT_EQ("Guide", Ini("QMEditor", "Master Reference File To Load"));
+    EXPECT_EQ("c:\\masters\\guide\\master.ref", Ini("QMEditor", "Reference File Path To Load"));
+    EXPECT_EQ("2", Ini("QMEditor", "Preload Reference Opt"));
+    EXPECT_EQ("0", Ini("QMEditor", "Preload Reference File"));
     Stop();
 }
 

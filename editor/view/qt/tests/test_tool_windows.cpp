@@ -11,16 +11,26 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "editor/core/editor_app.h"
+#include "editor/core/library_bindings.h"
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/tests/editor_fixture.h"
+#include "editor/view/qt/font_dialog_qt.h"
 #include "editor/view/qt/margins_qt.h"
+#include "editor/view/qm_editor_view.h"
+#include "editor/view/qt/preview_view.h"
+#include "editor/view/qt/ref_wizard_dialog.h"
+#include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
+#include "platform/cp1252.h"
+#include "platform/gdi/recording_surface.h"
 #include "platform/paths.h"
 
 namespace {
@@ -149,6 +159,187 @@ TEST_F(ToolWindowsTest, MarginsWindowChecksOnLeavingAndStoresOnOk) {
     Child<QPushButton>(window, "c1")->click();
     EXPECT_EQ("1.01", Key("MARGINS", "TOP"));
     EXPECT_DOUBLE_EQ(1.01, top);
+}
+
+// The Name list's index of a tag.
+int TagIndex(const CFmtFont& dialog, const std::string& name) {
+    for (std::size_t i = 0; i < dialog.Entries().size(); ++i)
+        if (dialog.Entries()[i].def->Name() == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Pick(QListWidget* list, const char* text) {
+    const auto found = list->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text;
+    list->setCurrentItem(found.front());
+}
+
+TEST_F(ToolWindowsTest, FontWindowWritesInheritedStylesAndColoursOnOk) {
+    Open("<SEC><PRT>Part one</PRT></SEC>");
+    CFmtFont dialog(*doc);
+    dialog.OnInitDialog();
+    EXPECT_EQ(-1, TagIndex(dialog, "PGE"));  // empty tags are not offered
+    CFmtFontWindow window(dialog, nullptr, nullptr);
+    auto* faces = Child<QListWidget>(window, "c1581");
+    EXPECT_FALSE(faces->isEnabled());
+    EXPECT_EQ(QStringLiteral("(Inherit)"), faces->item(0)->text());
+    EXPECT_EQ(QStringLiteral("  8"), Child<QListWidget>(window, "c1582")->item(1)->text());
+    Child<QComboBox>(window, "c1580")->setCurrentIndex(TagIndex(dialog, "PRT"));
+    EXPECT_EQ(QStringLiteral("PRT"), Child<QLabel>(window, "c4035")->text());
+    Pick(faces, "(Inherit)");
+    Pick(Child<QListWidget>(window, "c1582"), "(Inherit)");
+    Child<QCheckBox>(window, "c1590")->click();
+    // Superscript and subscript exclude each other.
+    Child<QCheckBox>(window, "c1595")->click();
+    Child<QCheckBox>(window, "c1594")->click();
+    EXPECT_FALSE(Child<QCheckBox>(window, "c1595")->isChecked());
+    Child<QCheckBox>(window, "c1594")->click();
+    Child<QComboBox>(window, "c1583")->setCurrentIndex(3);
+    Screenshot(window, "CFmtFont");
+    Child<QPushButton>(window, "c1")->click();
+    EXPECT_EQ("Inherit,0,BOLD,INHERIT", Key("FONTS", "PRT"));
+    EXPECT_EQ("RED,WHITE", Key("COLORS", "PRT"));
+
+    // Black on white deletes the colours; "(Inherit)" without styles deletes the font.
+    CFmtFont again(*doc);
+    again.OnInitDialog();
+    again.ShowTagFont(TagIndex(again, "PRT"));
+    EXPECT_EQ(3, again.ForegroundIndex());
+    EXPECT_TRUE(again.State().bold);
+    again.Toggle(CFmtFont::Style::kBold);
+    again.OnForeground(0);
+    again.OnOK();
+    EXPECT_EQ("(none)", Key("FONTS", "PRT"));
+    EXPECT_EQ("(none)", Key("COLORS", "PRT"));
+}
+
+TEST_F(ToolWindowsTest, FontCancelRestoresFontsUnlessDefaultsWereRestored) {
+    Open("<SEC><PRT>Part one</PRT></SEC>");
+    CFmtFont dialog(*doc);
+    dialog.OnInitDialog();
+    const int prt = TagIndex(dialog, "PRT");
+    dialog.ShowTagFont(prt);
+    const auto before = dialog.Entries()[static_cast<std::size_t>(prt)].def->FontRecord();
+    dialog.ApplyFont("Courier New", " 20");
+    EXPECT_EQ(-20, dialog.Entries()[static_cast<std::size_t>(prt)].def->FontRecord()->height);
+    EXPECT_EQ(win::IDCANCEL, dialog.OnCancel());
+    const auto after = dialog.Entries()[static_cast<std::size_t>(prt)].def->FontRecord();
+    ASSERT_EQ(before.has_value(), after.has_value());
+    if (before && after) {
+        EXPECT_EQ(before->height, after->height);
+    }
+    dialog.OnDefaultAll();
+    EXPECT_EQ(win::IDOK, dialog.OnCancel());
+}
+
+TEST_F(ToolWindowsTest, FontFaceListFindsFacesIgnoringCaseAndFallsBackToTheFirst) {
+    editor::FontFaceList faces;
+    ASSERT_GT(faces.Count(), 0u);
+    EXPECT_EQ(nullptr, faces.GetFaceName(faces.Count()));
+    const std::string last = faces.GetFaceName(faces.Count() - 1);
+    EXPECT_EQ(last, faces.GetLogFont(win::LowerCase(last)).lfFaceName);
+    EXPECT_STREQ(faces.GetFaceName(0), faces.GetLogFont("No Such Face").lfFaceName);
+}
+
+TEST_F(ToolWindowsTest, ReferenceWizardBuildsOneReferenceOfTheIdentifiersChosen) {
+    editor::CQmPrep32Dll prep;
+    editor::CQMEditorApp::SetPrep(&prep);
+    Open("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Alpha Board (AB)</ORG><RID>AB 1</RID><RTL>Walls</RTL>"
+         "<RID>AB 2</RID><RTL>Floors</RTL></REF></SPT></PRT></SEC>");
+    RefWizard wizard(doc.get(), 0, RefWizard::kReference, {});
+    std::string markup;
+    int flags = 0;
+    {
+        CTRef window(wizard, markup, flags, nullptr, nullptr);
+        EXPECT_EQ(QStringLiteral("Reference Wizard - Select Reference"), window.windowTitle());
+        QTreeWidget* tree = window.Tree();
+        ASSERT_EQ(3, tree->topLevelItemCount());
+        EXPECT_EQ(QStringLiteral("Other Files"), tree->topLevelItem(2)->text(0));
+        ASSERT_NE(nullptr, tree->currentItem());
+        EXPECT_EQ(QStringLiteral("This File"), tree->currentItem()->text(0));
+        EXPECT_TRUE(Child<QLabel>(window, "c4010")->text().startsWith(QStringLiteral("1 Organization Found")));
+        ASSERT_EQ(1, window.List()->topLevelItemCount());
+        EXPECT_EQ(QStringLiteral("AB"), window.List()->topLevelItem(0)->text(0));
+        tree->setCurrentItem(tree->currentItem()->child(0));
+        ASSERT_EQ(2, window.List()->topLevelItemCount());
+        EXPECT_EQ(QStringLiteral("2 Reference Identifiers Found for Alpha Board (AB)"),
+                  Child<QLabel>(window, "c4010")->text());
+        window.List()->selectAll();
+        Screenshot(window, "CTRef");
+        Child<QPushButton>(window, "c1")->click();
+        EXPECT_EQ(QDialog::Accepted, window.result());
+    }
+    EXPECT_EQ("<REF><ORG>Alpha Board (AB)</ORG>\x14\x14<RID>AB 1</RID><RTL>Walls</RTL>\x14\x14<RID>AB 2</RID>"
+              "<RTL>Floors</RTL>\x14\x14</REF>",
+              markup);
+    EXPECT_EQ(0, flags);
+
+    // Don't Show ticks Use Empty Tags, and OK closes without a selection.
+    CTRef again(wizard, markup, flags, nullptr, nullptr);
+    again.Tree()->setCurrentItem(again.Tree()->topLevelItem(0));
+    Child<QCheckBox>(again, "c4012")->click();
+    EXPECT_TRUE(Child<QCheckBox>(again, "c4013")->isChecked());
+    Child<QPushButton>(again, "c1")->click();
+    EXPECT_EQ(QDialog::Accepted, again.result());
+    EXPECT_EQ(3, flags);
+    EXPECT_EQ("", markup);
+    editor::CQMEditorApp::SetPrep(nullptr);
+}
+
+class ThreeRows : public TablePropertyGrid {
+public:
+    int GetNumberRows() const override { return 3; }
+    int GetRowBlockEnd(int row) const override { return row; }
+};
+
+TEST_F(ToolWindowsTest, TablePropertiesWindowKeepsOneRowThatIsNoHeader) {
+    ThreeRows grid;
+    COptTablePage dialog(grid);
+    dialog.width = 50;
+    dialog.OnInitDialog();
+    COptTablePageWindow window(dialog, nullptr, nullptr);
+    EXPECT_EQ(50, Child<QSpinBox>(window, "c4021")->value());
+    EXPECT_EQ(3, Child<QComboBox>(window, "c4022")->currentIndex());
+    Screenshot(window, "COptTablePage");
+    Child<QSpinBox>(window, "c4020")->setValue(3);
+    box.Ui().AnswerMessage(win::IDOK, "You may not specify more than 2 header rows");
+    Child<QPushButton>(window, "c1")->click();
+    EXPECT_NE(QDialog::Accepted, window.result());
+    Child<QSpinBox>(window, "c4020")->setValue(2);
+    Child<QComboBox>(window, "c4030")->setCurrentIndex(2);
+    Child<QPushButton>(window, "c1")->click();
+    EXPECT_EQ(QDialog::Accepted, window.result());
+    EXPECT_EQ(2, dialog.headerRows);
+    EXPECT_EQ(2, dialog.borderStyle);
+}
+
+TEST_F(ToolWindowsTest, PreviewShowsThePagesUpToTheLast) {
+    Open("<SEC><PRT><TXT>first page<PGE>second page</TXT></PRT></SEC>");
+    std::string drawn;
+    BareViewHost host(win::gdi::MakeRecordingSurface(drawn), 600, 240);
+    CQMEditorView view;
+    ASSERT_TRUE(view.OnInitialUpdate(*doc, host));
+    CPreviewView window(view, nullptr);
+    // It opens on the caret's page.
+    while (Child<QPushButton>(window, "prev")->isEnabled()) Child<QPushButton>(window, "prev")->click();
+    EXPECT_EQ(1, window.Page());
+    EXPECT_TRUE(Child<QPushButton>(window, "next")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(window, "prev")->isEnabled());
+    const QImage first = Child<QLabel>(window, "page1")->pixmap().toImage();
+    ASSERT_FALSE(first.isNull());
+    int dark = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) dark += qGray(first.pixel(x, y)) < 110 ? 1 : 0;
+    EXPECT_GT(dark, 20);
+    Child<QPushButton>(window, "next")->click();
+    EXPECT_EQ(2, window.Page());
+    EXPECT_EQ(2, window.LastPage());
+    EXPECT_FALSE(Child<QPushButton>(window, "next")->isEnabled());
+    Child<QPushButton>(window, "zoomIn")->click();
+    EXPECT_GT(Child<QLabel>(window, "page1")->pixmap().width(), first.width());
+    Screenshot(window, "CPreviewView");
+    Child<QPushButton>(window, "print")->click();
+    EXPECT_TRUE(window.PrintChosen());
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "editor/view/qt/table_properties_qt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_text.h"
+
+namespace editor::view {
+
+namespace {
+
+QSpinBox* Number(QWidget* parent, int id, int low, int high, int value) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QStringLiteral("c%1").arg(id));
+    box->setRange(low, high);
+    box->setValue(value);
+    return box;
+}
+
+template <std::size_t N>
+QComboBox* Choice(QWidget* parent, int id, const char* const (&items)[N], int index) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("c%1").arg(id));
+    for (const char* item : items) box->addItem(QString::fromLatin1(item));
+    box->setCurrentIndex(index);
+    return box;
+}
+
+}  // namespace
+
+COptTablePageWindow::COptTablePageWindow(COptTablePage& dialog, QWidget* parent, std::function<void(int)> help)
+    : QDialog(parent), dialog_(dialog) {
+    setObjectName(QStringLiteral("COptTablePage"));
+    setWindowTitle(QStringLiteral("Table Properties"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    // The spin stops at the grid's rows less one; OK checks what is typed beyond it.
+    header_ = Number(this, 4020, 0, COptTablePage::kMostHeaderRows, dialog.headerRows);
+    width_ = Number(this, 4021, COptTablePage::kLeastWidth, COptTablePage::kMostWidth, dialog.width);
+    borders_ = Choice(this, 4022, COptTablePage::kBorderItems, dialog.borders);
+    style_ = Choice(this, 4030, COptTablePage::kStyleItems, dialog.borderStyle);
+    form->addRow(QStringLiteral("Number of header rows (printed on every page):"), header_);
+    form->addRow(QStringLiteral("Width as a percentage of available page width:"), width_);
+    form->addRow(QStringLiteral("Show borders:"), borders_);
+    form->addRow(QStringLiteral("Border style:"), style_);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (auto [id, text] : {std::pair{1, "OK"}, std::pair{2, "Cancel"}, std::pair{9, "Help"}}) {
+        auto* button = new QPushButton(QString::fromLatin1(text), this);
+        button->setObjectName(QStringLiteral("c%1").arg(id));
+        buttons->addWidget(button);
+        if (id == 1) connect(button, &QPushButton::clicked, this, &COptTablePageWindow::accept);
+        if (id == 2) connect(button, &QPushButton::clicked, this, &QDialog::reject);
+        if (id == 9) connect(button, &QPushButton::clicked, this, [help] {
+            if (help) help(COptTablePage::kHelpContext);
+        });
+    }
+    layout->addLayout(buttons);
+}
+
+void COptTablePageWindow::accept() {
+    if (!dialog_.OnOK(ui::fromQt(header_->text()), ui::fromQt(width_->text()))) return;
+    dialog_.borders = borders_->currentIndex();
+    dialog_.borderStyle = style_->currentIndex();
+    QDialog::accept();
+}
+
+void RegisterTablePropertiesDialog(std::function<void(int)> help) {
+    SetTablePropertiesRunner([help](COptTablePage& dialog) {
+        COptTablePageWindow window(dialog, QApplication::activeWindow(), help);
+        return ui::ShowModal(window);
+    });
+}
+
+}  // namespace editor::view

@@ -1,0 +1,87 @@
+#include "editor/view/table_properties.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "libs/common/format.h"
+#include "platform/state.h"
+
+namespace editor::view {
+
+namespace {
+
+std::function<int(COptTablePage&)>& Runner() {
+    static std::function<int(COptTablePage&)> runner;
+    static const bool registered = [] {
+        win::RegisterModuleStateReset([] { runner = nullptr; });
+        return true;
+    }();
+    (void)registered;
+    return runner;
+}
+
+// The data exchange's reading of a number box: digits after an optional sign, none for
+// anything else.
+bool ReadNumber(const std::string& text, int& value) {
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return false;
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str() + at, &end, 10);
+    if (end == text.c_str() + at || std::string(end).find_first_not_of(' ') != std::string::npos) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// The data exchange's range message; false when the value lies outside.
+bool InRange(const std::string& text, int low, int high, int& value) {
+    if (ReadNumber(text, value) && value >= low && value <= high) return true;
+    ui::ShowMessage(qmcommon::Format("Please enter an integer between %d and %d.", low, high), "QMEditor",
+                    win::MB_OK | win::MB_ICONEXCLAMATION);
+    return false;
+}
+
+}  // namespace
+
+void SetTablePropertiesRunner(std::function<int(COptTablePage&)> runner) { Runner() = std::move(runner); }
+
+int COptTablePage::DoModal() {
+    OnInitDialog();
+    if (Runner()) return Runner()(*this);
+    return ui::ShowModal(*this);
+}
+
+void COptTablePage::OnInitDialog() {
+    const int rows = grid_.GetNumberRows();
+    headerHigh_ = rows <= kMostHeaderRows ? std::max(0, rows - 1) : kMostHeaderRows;
+    if (borders < 0 || borders > 3) borders = 3;
+    if (borderStyle < 0 || borderStyle > 2) borderStyle = 0;
+}
+
+bool COptTablePage::OnOK(const std::string& headerText, const std::string& widthText) {
+    const int rows = grid_.GetNumberRows();
+    const int asked = std::atoi(headerText.c_str());
+    if (asked > rows - 1) {
+        ui::ShowMessage(qmcommon::Format("You may not specify more than %d header rows for this table. This table "
+                                         "currently has only %d rows, and at least one row must not be a header row.",
+                                         rows - 1, rows),
+                        "Too Many Header Rows", win::MB_OK | win::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (asked >= 1 && grid_.GetRowBlockEnd(asked - 1) > asked - 1) {
+        ui::ShowMessage(qmcommon::Format("This table cannot have %d header row%s, because a header row would be merged "
+                                         "with a non-header row below it.  To make this change, you must first unmerge "
+                                         "cells that would be merged between header rows and non-header rows.",
+                                         asked, asked == 1 ? "" : "s"),
+                        "Cannot Set Header Rows", win::MB_OK | win::MB_ICONINFORMATION);
+        return false;
+    }
+    int header = 0;
+    int percent = 0;
+    if (!InRange(headerText.empty() ? "0" : headerText, 0, kMostHeaderRows, header)) return false;
+    if (!InRange(widthText, kLeastWidth, kMostWidth, percent)) return false;
+    headerRows = header;
+    width = percent;
+    return true;
+}
+
+}  // namespace editor::view

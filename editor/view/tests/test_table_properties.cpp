@@ -1,0 +1,88 @@
+// Table Properties: the header rows a grid can take and the ranges of the boxes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "editor/view/table_properties.h"
+#include "testkit/row_name.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+using editor::view::COptTablePage;
+
+// A grid of some rows whose merged blocks end at the rows given.
+class FakeGrid : public editor::view::TablePropertyGrid {
+public:
+    FakeGrid(int rows, std::set<int> joinedDown) : rows_(rows), joinedDown_(std::move(joinedDown)) {}
+    int GetNumberRows() const override { return rows_; }
+    int GetRowBlockEnd(int row) const override {
+        while (joinedDown_.count(row) != 0) ++row;
+        return row;
+    }
+
+private:
+    int rows_;
+    std::set<int> joinedDown_;
+};
+
+struct HeaderCase {
+    const char* name;
+    int rows;
+    std::set<int> joinedDown;  // rows merged with the row below
+    const char* header;
+    const char* width;
+    bool taken;
+    const char* message;  // the start of the box shown, or ""
+};
+
+class TablePropertiesTest : public ::testing::TestWithParam<HeaderCase> {
+protected:
+    testkit::Sandbox box;
+};
+
+TEST_P(TablePropertiesTest, HeaderRowsAndWidth) {
+    const HeaderCase& c = GetParam();
+    FakeGrid grid(c.rows, c.joinedDown);
+    COptTablePage page(grid);
+    page.OnInitDialog();
+    if (*c.message != '\0') box.Ui().AnswerMessage(win::IDOK, c.message);
+    EXPECT_EQ(c.taken, page.OnOK(c.header, c.width));
+    if (c.taken) {
+        EXPECT_EQ(std::atoi(c.header), page.headerRows);
+    }
+}
+
+const HeaderCase kCases[] = {
+    {"ThreeRowsTakeTwo", 3, {}, "2", "100", true, ""},
+    {"ThreeRowsRefuseThree", 3, {}, "3", "100", false,
+     "You may not specify more than 2 header rows for this table. This table currently has only 3 rows, and at "
+     "least one row must not be a header row."},
+    {"AnEmptyBoxIsNone", 3, {}, "", "50", true, ""},
+    {"AHeaderMergedWithTheRowBelow", 5, {1}, "2", "100", false,
+     "This table cannot have 2 header rows, because a header row would be merged with a non-header row below it."},
+    {"OneHeaderMerged", 5, {0}, "1", "100", false, "This table cannot have 1 header row, because"},
+    {"MergedAboveTheLastHeaderRow", 5, {0}, "2", "100", true, ""},
+    {"NineOfTwentyIsOutOfRange", 20, {}, "9", "100", false, "Please enter an integer between 0 and 8."},
+    {"WidthBelowTen", 20, {}, "1", "9", false, "Please enter an integer between 10 and 100."},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, TablePropertiesTest, ::testing::ValuesIn(kCases), testkit::RowName());
+
+TEST(TablePropertiesRanges, SmallGridsLimitTheSpinAndOddIndexesShowTheDefaults) {
+    FakeGrid small(3, {});
+    COptTablePage page(small);
+    page.borders = 7;
+    page.borderStyle = -1;
+    page.OnInitDialog();
+    EXPECT_EQ(2, page.HeaderRowsHigh());
+    EXPECT_EQ(3, page.borders);
+    EXPECT_EQ(0, page.borderStyle);
+    FakeGrid large(12, {});
+    COptTablePage wide(large);
+    wide.OnInitDialog();
+    EXPECT_EQ(8, wide.HeaderRowsHigh());
+}
+
+}  // namespace
