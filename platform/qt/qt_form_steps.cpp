@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QPointer>
 #include <QTimer>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <vector>
@@ -174,6 +175,7 @@ private:
 
     void Select(const Step& step, QObject* control) {
         if (auto* combo = qobject_cast<QComboBox*>(control)) return SelectInCombo(step, combo);
+        if (auto* tabs = qobject_cast<QTabWidget*>(control)) return SelectPage(step, tabs);
         if (auto* list = qobject_cast<QListWidget*>(control)) {
             for (int i = 0; i < list->count(); ++i) {
                 if (!list->item(i)->text().startsWith(toQt(step.text))) continue;
@@ -191,6 +193,16 @@ private:
         if (item == nullptr) Fail(step, "no such item");
         tree->setCurrentItem(item);
         emit tree->itemClicked(item, 0);
+    }
+
+    // A tab control's page whose caption begins with the text (its "&" marks left out).
+    void SelectPage(const Step& step, QTabWidget* tabs) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->tabText(i).remove(QLatin1Char('&')).startsWith(toQt(step.text))) continue;
+            tabs->setCurrentIndex(i);
+            return;
+        }
+        Fail(step, "no such page");
     }
 
     // A list view's row beginning with the text.
