@@ -1,6 +1,7 @@
 #include "explorer/backup/forms/frmBackup.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -19,6 +20,7 @@
 #include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
@@ -32,6 +34,7 @@
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -131,7 +134,7 @@ void frmBackup::BuildBackupPage() {
     QWidget* page = Backup_frame;
     tabProjects = new QTabWidget(page);
     for (const char* caption : {"Masters", "Jobs", "Other Files"}) tabProjects->addTab(new QWidget, QString::fromLatin1(caption));
-    Twips::Place(tabProjects, 120, 120, 5000, 330);
+    Twips::Place(tabProjects, 120, 120, 4800, 330);
     lvProjects = new QTreeWidget(page);
     lvProjects->setRootIsDecorated(false);
     Lib::SetFullRowSelect(*lvProjects);
@@ -143,13 +146,13 @@ void frmBackup::BuildBackupPage() {
         chkInclude[i] = new QCheckBox(QString::fromLatin1(includes[i]), frmInclude);
         Twips::Place(chkInclude[i], 120 + i * 1600, 240, 1500, 255);
     }
-    Twips::Place(frmInclude, 120, 3420, 5000, 600);
+    Twips::Place(frmInclude, 120, 3420, 4800, 600);
     frmOtherFiles = new QGroupBox(QStringLiteral("Other Files to Backup:"), page);
     optSupRef = new QRadioButton(QStringLiteral("Supplemental Reference File"), frmOtherFiles);
     optSecTpl = new QRadioButton(QStringLiteral("Section Template(s) Selected Below:"), frmOtherFiles);
     Twips::Place(optSupRef, 120, 240, 4700, 255);
     Twips::Place(optSecTpl, 120, 520, 4700, 255);
-    Twips::Place(frmOtherFiles, 120, 480, 5000, 720);
+    Twips::Place(frmOtherFiles, 120, 480, 4800, 720);
     auto* typeFrame = new QGroupBox(QStringLiteral("Backup Type"), page);
     optType[0] = new QRadioButton(QStringLiteral("Normal Format"), typeFrame);
     optType[0]->setToolTip(QStringLiteral("If created at the root level of a removable disk, will be compatible with all "
@@ -160,8 +163,8 @@ void frmBackup::BuildBackupPage() {
     chkDelAll->setToolTip(QStringLiteral("Use this option with great caution."));
     Twips::Place(optType[0], 120, 240, 2800, 255);
     Twips::Place(optType[1], 120, 520, 2800, 255);
-    Twips::Place(chkDelAll, 120, 800, 2900, 255);
-    Twips::Place(typeFrame, 5240, 120, 3060, 1140);
+    Twips::Place(chkDelAll, 60, 800, 3180, 255);
+    Twips::Place(typeFrame, 5040, 120, 3300, 1140);
     auto* destination = new QGroupBox(QStringLiteral("Backup To (Destination)"), page);
     drvBackup = new DriveListBox(destination);
     dirBackup = new DirListBox(destination);
@@ -169,7 +172,7 @@ void frmBackup::BuildBackupPage() {
     Twips::Place(drvBackup, 120, 240, 2800, 330);
     Twips::Place(dirBackup, 120, 640, 2800, 2400);
     Twips::Place(txtDir, 120, 3120, 2800, 330);
-    Twips::Place(destination, 5240, 1320, 3060, 3600);
+    Twips::Place(destination, 5040, 1320, 3300, 3600);
 }
 
 void frmBackup::BuildRestorePage() {
@@ -204,7 +207,9 @@ void frmBackup::BuildRestorePage() {
     const char* actions[] = {"Overwrite Existing", "Merge with Existing", "E Mail"};
     for (int i = 0; i < 3; ++i) {
         optOver[i] = new QRadioButton(QString::fromLatin1(actions[i]), Frame5);
-        Twips::Place(optOver[i], 120 + i * 1600, 660, 1550, 255);
+        const int lefts[] = {120, 1900, 3800};
+        const int widths[] = {1750, 1850, 1100};
+        Twips::Place(optOver[i], lefts[i], 660, widths[i], 255);
     }
     optOver[0]->setChecked(true);
     auto* dirCaption = new QLabel(QStringLiteral("Directory:"), Frame5);
@@ -555,7 +560,7 @@ void frmBackup::tabProjects_Click() {
     else FillProjects(tab);
     frmInclude->setVisible(!other);
     frmOtherFiles->setVisible(other);
-    Twips::Place(lvProjects, 120, other ? 1200 : 480, 5000, other ? 2895 : 2655);
+    Twips::Place(lvProjects, 120, other ? 1200 : 480, 4800, other ? 2895 : 2655);
     lvProjects->setSelectionMode(other ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     CheckBckEnabled();
 }
