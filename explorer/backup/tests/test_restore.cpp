@@ -224,6 +224,29 @@ TEST_F(Restore, TheNextStartRemovesStagingOfAGoneProcessOnly) {
     EXPECT_TRUE(fs::exists(Host(Backup::StagingFolder("C:\\QM\\Jobs\\XYZ"))));
 }
 
+// A zip merge keeps the existing pull table lines the archive lacks; an existing section
+// is replaced only after its own question.
+TEST_F(Restore, AZipMergeAddsBackTheLinesTheArchiveLacks) {
+    const std::string sections = std::string(backup_test::kJob) + "\\pulldata\\";
+    Put(sections + "pull.tbl", "01 10 00^X\r\n01 20 00^Y\r\n*****\r\n");
+    fs::remove(Host(sections + "01 30 00.sec"));
+    WriteArchive(Host("C:\\bk\\ABC_J.zip"), {{"ABC_J.QMB", "info"},
+                                              {"pulldata/pull.tbl", "01 20 00^Y\r\n01 30 00^Z\r\n*****\r\n"},
+                                              {"pulldata/01 20 00.sec", SectionText("Y new")},
+                                              {"pulldata/01 30 00.sec", SectionText("Z")}});
+    Backup::RestoreRequest request = Request("ABC", "ABC_J.zip", "Zip");
+    request.overwrite = false;
+    sandbox_.Ui().AnswerMessage(win::IDYES, "If you proceed, any matching files in this Job will be overwritten.");
+    sandbox_.Ui().AnswerMessage(win::IDYES, "exists, do you want to overwrite it?");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
+    ASSERT_TRUE(Restored(request));
+    const std::string pull = Get(sections + "pull.tbl");
+    for (const char* section : {"01 10 00", "01 20 00", "01 30 00"}) EXPECT_NE(pull.find(section), std::string::npos) << pull;
+    EXPECT_EQ(Get(sections + "01 20 00.sec"), SectionText("Y new"));
+    EXPECT_EQ(Get(sections + "01 10 00.sec"), SectionText("Title 01 10 00"));
+    EXPECT_TRUE(Exists(sections + "pull_tbl.tmp"));
+}
+
 class RestoreInfoFile : public BackupTest {};
 
 TEST_F(RestoreInfoFile, ReadsTheInformationFileOutOfAnArchive) {
