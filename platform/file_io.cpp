@@ -198,6 +198,15 @@ bool MayWrite(const Drive& drive, const HostLookup& found) {
     return true;
 }
 
+bool IsLeftoverOfGoneProcess(std::string_view hostLeaf) {
+    const pid_t owner = TempOwner(hostLeaf);
+    return owner != 0 && owner != ::getpid() && ProcessGone(owner);
+}
+
+std::string WorkNameFor(std::string_view hostLeaf, std::string_view suffix6) {
+    return "." + std::string(hostLeaf) + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::string(suffix6);
+}
+
 bool MayWrite(std::string_view winPath) {
     std::string full = FullWindowsPath(winPath);
     const Drive* drive = full.empty() ? nullptr : FindDrive(full[0]);

@@ -68,6 +68,15 @@ pid_t WorkFileOwner(std::string_view hostLeaf);
 // write in progress.
 bool IsWorkFileName(std::string_view hostLeaf);
 
+// Whether a host name is such a work name made by a process that is gone (killed before it
+// finished), so whatever holds the name may go.
+bool IsLeftoverOfGoneProcess(std::string_view hostLeaf);
+
+// A work name of this process for a file or folder beside `hostLeaf`, ending in the six
+// letters or digits given: listings leave it out, and a later process removes it once
+// this one is gone.
+std::string WorkNameFor(std::string_view hostLeaf, std::string_view suffix6);
+
 // Writes a new version of a file beside it and puts it in place on Commit; a writer
 // dropped before Commit leaves the old file as it was. The new version is a temporary
 // file ".<name>.qmtmp-<process id>-<six characters>" in the target's folder; a writer

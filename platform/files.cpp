@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -514,6 +515,31 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
 
 BOOL MoveFile(const char* existing, const char* target) {
     return MoveFileEx(existing, target, MOVEFILE_COPY_ALLOWED);
+}
+
+BOOL ExchangeFolders(const char* first, const char* second) {
+    auto a = Resolve(first);
+    if (!a) return FALSE;
+    auto b = Resolve(second);
+    if (!b) return FALSE;
+    if (!IsFolder(a->host) || !IsFolder(b->host)) return Fail(ERROR_PATH_NOT_FOUND);
+    if (a->drive->letter != b->drive->letter) return Fail(ERROR_NOT_SAME_DEVICE);
+    if (!DriveTakesWrites(*a)) return FALSE;
+    NameChange changeA(a->host.parent_path());
+    NameChange changeB(b->host.parent_path());
+    if (::renameat2(AT_FDCWD, a->host.c_str(), AT_FDCWD, b->host.c_str(), RENAME_EXCHANGE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) return FailErrno();
+        const fs::path aside = a->host.parent_path() / ("." + a->host.filename().string() + ".exchange");
+        if (::rename(a->host.c_str(), aside.c_str()) != 0) return FailErrno();
+        if (::rename(b->host.c_str(), a->host.c_str()) != 0) {
+            ::rename(aside.c_str(), a->host.c_str());
+            return FailErrno();
+        }
+        if (::rename(aside.c_str(), b->host.c_str()) != 0) return FailErrno();
+    }
+    changeA.Made(a->host);
+    changeB.Made(b->host);
+    return TRUE;
 }
 
 BOOL CopyFile(const char* existing, const char* target, BOOL failIfExists) {

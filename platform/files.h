@@ -76,6 +76,12 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags);
 // MoveFile: MoveFileEx with MOVEFILE_COPY_ALLOWED.
 BOOL MoveFile(const char* existing, const char* target);
 
+// Swaps the names of two existing folders of one drive: in one step where the host file
+// system offers it (renameat2 with RENAME_EXCHANGE), else by three renames through a
+// hidden name beside the first. Not a Windows call: a restore puts a finished copy in
+// place of a project with it, so the project is never missing or half written.
+BOOL ExchangeFolders(const char* first, const char* second);
+
 // CopyFile: copies a file's bytes, its attributes (a read-only file gives a read-only
 // copy) and its last-write time; with failIfExists an existing target gives
 // ERROR_FILE_EXISTS. The target is written as a whole or not at all.

@@ -78,6 +78,10 @@ void ScriptedUi::AnswerMessage(int id, std::string textPart) {
     answers_.push_back(Answer{ui::PromptKind::MessageBox, std::move(textPart), id, {}, {}});
 }
 
+void ScriptedUi::AnswerMessageAfter(int id, std::string textPart, std::function<void()> step) {
+    answers_.push_back(Answer{ui::PromptKind::MessageBox, std::move(textPart), id, {}, {}, {}, std::move(step)});
+}
+
 void ScriptedUi::AnswerInput(std::optional<std::string> value, std::string promptPart) {
     answers_.push_back(
         Answer{ui::PromptKind::InputBox, std::move(promptPart), 0, std::move(value), {}});
@@ -156,6 +160,7 @@ std::optional<ScriptedUi::Answer> ScriptedUi::Next(const ui::Prompt& prompt) {
 int ScriptedUi::MessageBox(const ui::Prompt& prompt) {
     std::optional<Answer> answer = Next(prompt);
     if (!answer) return ui::DefaultAnswer(prompt.type);
+    if (answer->before) answer->before();
     if (!OnBox(prompt, answer->id)) {
         ADD_FAILURE() << "scripted answer " << answer->id
                       << " is not a button of: " << Shown(prompt);

@@ -24,6 +24,8 @@ public:
     // Queues the answer to the next message box (win::IDOK ...). When `textPart` is
     // given, the box's text must contain it.
     void AnswerMessage(int id, std::string textPart = {});
+    // The same, running `step` first when the box comes (a disk swapped before OK).
+    void AnswerMessageAfter(int id, std::string textPart, std::function<void()> step);
     // Queues the answer to the next input box; nothing means Cancel.
     void AnswerInput(std::optional<std::string> value, std::string promptPart = {});
     // Queues the handling of the next modal form of that name: the function works the
@@ -85,6 +87,7 @@ private:
         std::optional<std::string> text;
         std::function<int(ui::ModalForm&)> work;
         std::any value;  // a dialog's choice; empty for Cancel
+        std::function<void()> before;  // run when the box comes, before it is answered
     };
     std::optional<Answer> Next(const ui::Prompt& prompt);
     void Queue(ui::PromptKind kind, std::string match, std::any value);

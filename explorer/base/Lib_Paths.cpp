@@ -404,7 +404,8 @@ std::int16_t CheckSpaceAndCopy(const std::string& source, const std::string& des
                 result = AskForDisk(destination, errorPrefix, title, extraPrompt, pattern1,
                                     pattern2, cleanupFolder, remembered);
         }
-        if (result != 0) Tools::XFerFiles(source, destination, 2, 0, "");
+        // A copy the shell could not finish is no copy, whatever room there was.
+        if (result != 0 && Tools::XFerFiles(source, destination, 2, 0, "") != 0) throw vb::Error(75);
         TraceMsg(3, "RESULT = " + std::to_string(result), DATA);
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "explorer/backup/RestoreProject.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Associations.h"
 #include "explorer/base/Lib_ColumnLayout.h"
@@ -153,6 +154,8 @@ std::int16_t InitWorkingDirs(bool& bForcedSetup, std::int16_t iImportMode, MainW
         Lib::MyErr(" while attempting to initialize working directories");
     }
     (void)view;
+    // A restore killed before it finished left its staging folder beside the project.
+    Backup::RemoveStaleStaging();
     const auto count = static_cast<std::int16_t>(dirs.size());
     return imported ? static_cast<std::int16_t>(-count) : count;
 }

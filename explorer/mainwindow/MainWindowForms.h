@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/backup/BackupForm.h"
 #include "platform/ui.h"
 #include "platform/win_types.h"
 
@@ -145,20 +146,8 @@ private:
     bool stop_ = false;
 };
 
-// frmBackup as start-up and the backup entry use it: opened on its Restore/Manage tab, or
-// on a preset restore (sRestoreFolder, sRestoreFile) that bClickOK starts unasked; after it
-// closed, bRefresh tells that a restore changed the projects, txtName the name restored.
-class BackupForm : public ui::ModalForm {
-public:
-    std::string FormName() const override { return "frmBackup"; }
-    std::string FormTitle() const override { return "Backup/Restore/Manage"; }
-    int tabBackups = 0;
-    std::string sRestoreFolder;
-    std::string sRestoreFile;
-    bool bClickOK = false;
-    bool bRefresh = false;
-    std::string txtName;
-};
+// frmBackup, built with backup and restore.
+using BackupForm = Backup::BackupForm;
 
 // frmTailorProject: the tailoring dialog over the listed sections of the current project.
 class TailorProjectForm : public ui::ModalForm {

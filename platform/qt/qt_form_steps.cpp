@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QPointer>
 #include <QTimer>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <vector>
@@ -219,6 +220,16 @@ private:
         if (item == nullptr) Fail(step, "no such item");
         tree->setCurrentItem(item);
         emit tree->itemClicked(item, 0);
+    }
+
+    // A tab control's page whose caption begins with the text (its "&" marks left out).
+    void SelectPage(const Step& step, QTabWidget* tabs) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->tabText(i).remove(QLatin1Char('&')).startsWith(toQt(step.text))) continue;
+            tabs->setCurrentIndex(i);
+            return;
+        }
+        Fail(step, "no such page");
     }
 
     // A list view's row beginning with the text.

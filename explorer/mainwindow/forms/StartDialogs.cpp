@@ -6,9 +6,13 @@
 #include <QFontMetrics>
 #include <QShowEvent>
 
+#include "explorer/backup/forms/frmBackup.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/forms/FormControls.h"
 #include "explorer/projects/LoadData_Views.h"
 #include "platform/qt/qt_ui.h"
@@ -259,11 +263,32 @@ void frmConnMasters::ModelChanged() {
     btnOK->setDefault(!searching);
 }
 
+namespace {
+
+// The backup dialog's "E Mail": the mail dialog, then the backup file sent attached.
+bool MailBackupFile(const std::string& path) {
+    std::unique_ptr<MailForm> mail = NewMail();
+    ui::ShowModal(*mail);
+    if (!mail->isOk) return false;
+    MailMessage message;
+    message.sender = textutil::TrimBlanks(Tools::QMGetSetting(Tools::kAppName, "Change Request", "Email", ""));
+    message.recipient = mail->whoto;
+    message.subject = mail->txtSub;
+    message.message = mail->txtMess;
+    message.singleFile = path;
+    message.addresses = mail->addrss;
+    Send_Mail(message);
+    return true;
+}
+
+}  // namespace
+
 void RegisterStartDialogs() {
     Makers makers;
     makers.frmWorkDirs = [] { return std::make_unique<frmWorkDirs>(); };
     makers.frmNoMaster = [] { return std::make_unique<frmNoMaster>(); };
     makers.frmConnMasters = [] { return std::make_unique<frmConnMasters>(); };
+    makers.frmBackup = [] { return BackupForms::NewFrmBackup(MailBackupFile); };
     RegisterMakers(std::move(makers));
 }
 

@@ -1,0 +1,290 @@
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "explorer/backup/BackupDestination.h"
+#include "explorer/backup/BackupInfoFile.h"
+#include "explorer/backup/BackupLabel.h"
+#include "explorer/backup/RestoreInfo.h"
+#include "explorer/backup/RestoreProject.h"
+#include "explorer/base/FileIO.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/common/Tools_BackupPrompt.h"
+#include "explorer/common/Tools_Zip.h"
+#include "explorer/projects/FileIO_ProjectDirs.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/PullTable.h"
+#include "explorer/sections/FileIO_Merge.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "platform/vb_error.h"
+#include "platform/zip.h"
+
+namespace Backup {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TypeLetter(const std::string& kind) {
+    if (kind == "Job") return "J";
+    if (kind == "Master") return "M";
+    return win::FoldCase(kind).find("SUPP") != std::string::npos ? "S" : "T";
+}
+
+struct DiskFile {
+    std::string name;  // upper case
+    bool link = false;
+};
+
+// The files directly in the folder, hidden, system and read-only ones too.
+std::vector<DiskFile> FilesOf(const std::string& folder) {
+    std::vector<DiskFile> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(win::HostPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string leaf = it->path().filename().native();
+        if (win::IsWorkFileName(leaf)) continue;
+        const bool link = it->is_symlink(ec);
+        if (!link && !it->is_regular_file(ec)) continue;
+        files.push_back({win::FoldCase(win::WindowsPath(it->path()).substr(folder.size())), link});
+    }
+    return files;
+}
+
+// The answers the section merge keeps across every section of every disk.
+struct MergeState {
+    std::int16_t submittalAnswer = 0;
+    std::int16_t overwriteAnswer = 0;
+    JobOthInfo jobOth{};
+};
+
+bool RestoreOneFile(const ProjRec& proj, const std::string& folder, const DiskFile& file, bool overwrite,
+                    MergeState& merge, SortCollection& pull, SortCollection& outline) {
+    // A link in a backup folder could stand for anything outside it: it is never copied.
+    if (file.link) return false;
+    const std::string section = Print::FileNameMinusExt(file.name);
+    const std::string ext = win::LowerCase(file.name.substr(section.size()));
+    if (ext == ".sec" && !overwrite && ExternalPrograms_Quillmark::IsValidSectionName_ZZ(section) != 0) {
+        const bool job = proj.PType == Projects::kJob;
+        return FileIO::MergeOneSection(merge.submittalAnswer, proj, merge.jobOth, folder, section, "restored", "UNKNOWN",
+                                       pull, job ? &outline : nullptr, merge.overwriteAnswer) != -1;
+    }
+    return Tools::XFerFiles(folder + file.name, Lib::GetSectionsDir(proj, true), 2, 0, "") == 0;
+}
+
+// One disk: its print and old Word folders, then its files; 0 after a cancel.
+std::int16_t RestoreDisk(Session& session, const ProjRec& proj, const std::string& kind, const std::string& folder,
+                         bool overwrite, MergeState& merge, SortCollection& pull, SortCollection& outline,
+                         bool& anyFailed) {
+    bool foundSubfolder = false;
+    if (Lib::ExistsFolder(folder + "Prntdata")) {
+        std::string from = folder + "Prntdata";
+        FileIO::CopyFolderContents(from, proj.path + "\\Prntdata", foundSubfolder, "", true, false, 2, false);
+    }
+    session.Pump();
+    if (!session.bCancel && Lib::ExistsFolder(folder + "WordQuill")) {
+        std::string from = folder + "WordQuill";
+        FileIO::MkAllDirs(proj.path + "\\prntdata\\Word");
+        FileIO::CopyFolderContents(from, proj.path + "\\prntdata\\Word", foundSubfolder, "", true, false, 2, false);
+    }
+    for (const DiskFile& file : FilesOf(folder)) {
+        session.Status("Restoring file " + file.name);
+        session.Pump();
+        if (!RestoreOneFile(proj, folder, file, overwrite, merge, pull, outline)) {
+            ui::ShowMessage("Error restoring file " + file.name + ".  Quillmark will attempt to continue with other files.",
+                            Startup::AppTitle(), win::MB_OK);
+            anyFailed = true;
+        }
+        session.Status("");
+        session.Pump();
+        if (session.bCancel) {
+            ui::ShowMessage("Backup cancelled by request.  " + kind + " " + proj.Name + " is missing some data, and may be unusable.",
+                            "Backup Cancelled", win::MB_OK | win::MB_ICONEXCLAMATION);
+            return kNotRestored;
+        }
+    }
+    return anyFailed ? kRestoredInPart : kRestored;
+}
+
+// Whether more disks follow the one in the drive. Off a removable drive a missing
+// "LastDisk" means the last disk: a folder is one disk.
+bool MoreDisks(const std::string& backupName, const std::string& kind, const std::string& folder, bool labelOnly,
+               bool previous) {
+    if (labelOnly) {
+        std::string label = Lib::GetVolLabel(folder), name, type;
+        std::int16_t disk = 0;
+        bool more = previous;
+        return QMBLabelInfo(label, name, type, disk, more) ? more : previous;
+    }
+    std::string info;
+    const std::string last = GetRestoreData(info, "LastDisk", folder + GetBackFileName(backupName, TypeLetter(kind)), false);
+    if (last.empty() && !OnRemovable(folder)) return false;
+    return last != "Yes";
+}
+
+// Asks for the disk until it is in the drive; false after Cancel.
+bool NextDiskInserted(const std::string& backupName, const std::string& kind, const std::string& folder,
+                      std::int16_t disk, bool labelOnly) {
+    std::string text = "Please insert disk number " + std::to_string(disk) + " of this backup, and then select 'OK' to continue.";
+    for (;;) {
+        if (ui::ShowMessage(text, "Insert Next Disk", win::MB_OKCANCEL) != win::IDOK) return false;
+        if (ChkNextDisk(backupName, folder, disk, labelOnly, kind)) return true;
+        text = "The current disk is not the next disk in this backup.   Please insert disk number " + std::to_string(disk) +
+               " and then select 'OK' to continue.";
+    }
+}
+
+// The merged tables of a Normal Format merge: the outline takes the source masters the
+// backup's own outline gives its sections.
+void WriteMergedTables(const ProjRec& proj, SortCollection& pull, SortCollection& outline) {
+    if (proj.PType == Projects::kJob) {
+        SortCollection restoredPull;
+        SortCollection restoredOutline;
+        if (FileIO::GetPullTableAndOutlineCollections(proj, restoredPull, &restoredOutline, false) != 0) {
+            for (const SortObjectRef& record : restoredOutline) {
+                auto row = std::dynamic_pointer_cast<SOJobOutRec>(record);
+                for (const SortObjectRef& mergedRecord : outline) {
+                    auto merged = std::dynamic_pointer_cast<SOJobOutRec>(mergedRecord);
+                    if (row && merged && merged->Section() == row->Section()) merged->Source(row->Source());
+                }
+            }
+        }
+        std::vector<JobOtlEntry> unused;
+        std::string master;
+        FileIO::SetJobOutline(proj, unused, &outline, master, false);
+    }
+    FileIO::SetPullTable(proj, &pull, "");
+}
+
+bool HasSection(const SortCollection& collection, const std::string& section) {
+    for (const SortObjectRef& record : collection)
+        if (record->SValue() == section) return true;
+    return false;
+}
+
+// The existing lines the archive's tables lack, added back (outline lines with status 1).
+bool MergeArchiveTables(const ProjRec& proj, SortCollection& pull, SortCollection& outline) {
+    const bool job = proj.PType == Projects::kJob;
+    SortCollection restoredPull;
+    SortCollection restoredOutline;
+    const std::int16_t read = FileIO::GetPullTableAndOutlineCollections(proj, restoredPull, job ? &restoredOutline : nullptr, true);
+    if (read == 0) return false;
+    if (read < 0) return true;
+    for (const SortObjectRef& record : pull) {
+        auto line = std::dynamic_pointer_cast<SOPullTblRec>(record);
+        if (line && !HasSection(restoredPull, line->Section()))
+            std::dynamic_pointer_cast<SOPullTblRec>(restoredPull.Add(line->Section(), 2))->Title(line->Title());
+    }
+    FileIO::SetPullTable(proj, &restoredPull, "");
+    if (!job) return true;
+    for (const SortObjectRef& record : outline) {
+        auto line = std::dynamic_pointer_cast<SOJobOutRec>(record);
+        if (!line || HasSection(restoredOutline, line->Section())) continue;
+        auto added = std::dynamic_pointer_cast<SOJobOutRec>(restoredOutline.Add(line->Section(), 1));
+        added->Source(line->Source());
+        added->Title(line->Title());
+        added->Status(1);
+    }
+    std::vector<JobOtlEntry> unused;
+    std::string master;
+    FileIO::SetJobOutline(proj, unused, &restoredOutline, master, false);
+    return true;
+}
+
+std::int16_t AnswerUnzipQuestion(Session& session, win::zip::Question& question) {
+    if (question.messageId == 0 && question.first == -1) return 1;
+    if (question.messageId == 11 && question.first == 48) return 1;
+    if (question.messageId != win::zip::kOverwriteMessage || question.boxType != win::zip::kOverwriteBoxType) return 0;
+    session.Pump();
+    question.title = "Confirm Section Overwrite";
+    const std::size_t at = question.text.find(" exists, do you want to overwrite");
+    if (at != std::string::npos && win::LowerCase(Lib::GetFileExt(question.text.substr(0, at))) == ".sec") return 0;
+    return 6;
+}
+
+}  // namespace
+
+bool ChkNextDisk(const std::string& backupName, const std::string& folder, std::int16_t disk, bool labelOnly,
+                 const std::string& kind) {
+    DebugTrace::TraceScope trace(3, "frmBackup:Function ChkNextDisk");
+    if (labelOnly) {
+        std::string label = Lib::GetVolLabel(folder), name, type;
+        std::int16_t found = 0;
+        bool more = false;
+        return QMBLabelInfo(label, name, type, found, more) && name == backupName && found == disk;
+    }
+    const std::string type = TypeLetter(kind);
+    const std::string file = Lib::WithTrailingBackslash(folder) + GetBackFileName(backupName, type);
+    std::string info;
+    const std::string name = GetRestoreData(info, "Name", file, false);
+    if (name.empty()) return false;
+    const std::string count = Tools::GetMeta(info, "Count", file, false);
+    return name == backupName && Tools::GetMeta(info, "Type", file, false) == type &&
+           std::atoi(count.c_str()) == disk;
+}
+
+std::int16_t RestoreNormalJMFiles(Session& session, const ProjRec& proj, const std::string& kind,
+                                  const std::string& backupName, const std::string& folder, bool overwrite,
+                                  std::int16_t subType, bool labelOnly, SortCollection& pull, SortCollection& outline) {
+    DebugTrace::TraceScope trace(3, "frmBackup:Function RestoreNormalJMFiles");
+    MergeState merge;
+    merge.jobOth.SubType = subType;
+    bool anyFailed = false;
+    bool more = true;
+    std::int16_t disk = 1;
+    std::int16_t result = kNotRestored;
+    try {
+        for (;;) {
+            result = RestoreDisk(session, proj, kind, folder, overwrite, merge, pull, outline, anyFailed);
+            if (result == kNotRestored) return result;
+            more = MoreDisks(backupName, kind, folder, labelOnly, more);
+            if (!more) break;
+            ++disk;
+            if (!NextDiskInserted(backupName, kind, folder, disk, labelOnly)) return kNotRestored;
+        }
+        if (!overwrite) WriteMergedTables(proj, pull, outline);
+        return result;
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while attempting to restore " + kind + " " + proj.Name);
+        return kNotRestored;
+    }
+}
+
+std::int16_t RestoreZippedJMFiles(Session& session, const ProjRec& proj, const std::string& kind,
+                                  const std::string& folder, const std::string& file, bool overwrite,
+                                  SortCollection& pull, SortCollection& outline) {
+    DebugTrace::TraceScope trace(3, "frmBackup:Function RestoreZippedJMFiles");
+    try {
+        win::zip::UnzipControl unzip;
+        unzip.onQuestion = [&session](win::zip::Question& question) { return AnswerUnzipQuestion(session, question); };
+        unzip.onProgress = [&session, &unzip](const std::string& item, std::int16_t) -> std::int16_t {
+            if (session.bCancel && (unzip.GetShort(win::zip::UnzipControl::UnZipSubOptions) & 2) != 0) {
+                ui::ShowMessage("Restore operation cancelled by request.", "Restore Cancelled", win::MB_OK | win::MB_ICONEXCLAMATION);
+                return -1;
+            }
+            session.Status(item);
+            session.Pump();
+            return 0;
+        };
+        if (Tools::UnZIPFiles(unzip, Lib::WithTrailingBackslash(folder) + file, proj.path, "*.*", true, true, false) != 0)
+            return kNotRestored;
+        if (!overwrite && !MergeArchiveTables(proj, pull, outline)) return kNotRestored;
+        return kRestored;
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        Lib::MyErr(" while attempting to restore " + kind + " " + proj.Name);
+        return kNotRestored;
+    }
+}
+
+}  // namespace Backup

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "explorer/backup/BackupProject.h"
+#include "explorer/backup/RestoreInfo.h"
+#include "explorer/backup/RestoreOther.h"
+#include "explorer/backup/RestoreProject.h"
+#include "explorer/backup/tests/backup_fixture.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "testkit/row_name.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using backup_test::BackupTest;
+using backup_test::Tree;
+
+// The files below a folder under folded names, as Windows compares them.
+std::map<std::string, std::string> Folded(const std::map<std::string, std::string>& tree) {
+    std::map<std::string, std::string> folded;
+    for (const auto& [name, bytes] : tree) folded[win::FoldCase(name)] = bytes;
+    return folded;
+}
+
+// An archive of members written with libzip; a member whose bytes start with "->" is a
+// link to the rest.
+void WriteArchive(const fs::path& host, const std::vector<std::pair<std::string, std::string>>& members) {
+    int error = 0;
+    zip_t* zip = zip_open(host.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, bytes] : members) {
+        const bool link = bytes.rfind("->", 0) == 0;
+        const std::string content = link ? bytes.substr(2) : bytes;
+        char* copy = static_cast<char*>(malloc(content.size() + 1));
+        std::memcpy(copy, content.data(), content.size());
+        zip_source_t* source = zip_source_buffer(zip, copy, content.size(), 1);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << name;
+        if (link)
+            zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+class Restore : public BackupTest {
+protected:
+    void SetUp() override {
+        BackupTest::SetUp();
+        original = Folded(Tree(Host(backup_test::kJob)));
+    }
+    void ZipTheJob() {
+        sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+        ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", false)));
+    }
+    Backup::RestoreRequest Request(const std::string& name, const std::string& file, const std::string& format) const {
+        return {.name = name, .backupName = "ABC", .kind = "Job", .workDir = "C:\\QM", .folder = "C:\\bk", .file = file,
+                .format = format};
+    }
+    // The job folder as it was, and nothing of ours beside it.
+    void ExpectJobUnchanged() {
+        EXPECT_EQ(Folded(Tree(Host(backup_test::kJob))), original);
+        std::vector<std::string> beside;
+        for (const fs::directory_entry& entry : fs::directory_iterator(Host("C:\\QM\\Jobs"))) beside.push_back(entry.path().filename());
+        EXPECT_EQ(beside, std::vector<std::string>{"ABC"});
+    }
+    // The sections folder file for file the original's.
+    void ExpectSectionsOfTheOriginal(const std::map<std::string, std::string>& restored) const {
+        for (const auto& [name, bytes] : original) {
+            if (name.rfind("PULLDATA/", 0) != 0) continue;
+            EXPECT_EQ(restored.count(name) ? restored.at(name) : "<missing>", bytes) << name;
+        }
+    }
+    bool Restored(Backup::RestoreRequest request) {
+        bool refresh = false;
+        const bool done = Backup::RestoreJobMaster(session, request, refresh);
+        EXPECT_EQ(refresh, done);
+        return done;
+    }
+
+    std::map<std::string, std::string> original;
+};
+
+TEST_F(Restore, AZipUnderANewNameGivesTheSectionsBackWithoutInformationFiles) {
+    ZipTheJob();
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Job \"NEW\" successfully restored to working directory C:\\QM.");
+    ASSERT_TRUE(Restored(Request("NEW", "ABC_J.zip", "Zip")));
+    const auto restored = Folded(Tree(Host("C:\\QM\\Jobs\\NEW")));
+    ExpectSectionsOfTheOriginal(restored);
+    for (const auto& [name, bytes] : restored) EXPECT_FALSE(win::EndsWithNoCase(name, ".qmb")) << name;
+    EXPECT_EQ(restored.count("PRNTDATA/PDF/A/A.PDF"), 1u);
+}
+
+TEST_F(Restore, OverwritingAJobReplacesItWholeAndSendsTheOldToTheTrash) {
+    ZipTheJob();
+    Put(std::string(backup_test::kJob) + "\\pulldata\\01 40 00.sec", SectionText("Added later"));
+    sandbox_.Ui().AnswerMessage(win::IDYES, "The Job ABC already exists.  If you proceed, the existing Job will be overwritten.");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
+    ASSERT_TRUE(Restored(Request("ABC", "ABC_J.zip", "Zip")));
+    EXPECT_FALSE(Exists(std::string(backup_test::kJob) + "\\pulldata\\01 40 00.sec"));
+    EXPECT_TRUE(Exists(std::string(backup_test::kJob) + "\\pulldata\\01 10 00.sec"));
+    bool inTrash = false;
+    for (const auto& [name, bytes] : Tree(sandbox_.Root() / "data" / "Trash" / "files"))
+        inTrash = inTrash || win::EndsWithNoCase(name, "01 40 00.sec");
+    EXPECT_TRUE(inTrash);
+}
+
+TEST_F(Restore, NoToTheOverwriteQuestionIsAConflict) {
+    ZipTheJob();
+    sandbox_.Ui().AnswerMessage(win::IDNO, "Do you wish to continue? ");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "The name \"ABC\" is already is use as a Job name.  Job ABC not restored.");
+    EXPECT_FALSE(Restored(Request("ABC", "ABC_J.zip", "Zip")));
+    ExpectJobUnchanged();
+}
+
+struct HostileRow {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> members;  // empty: bytes that are no zip
+};
+
+class HostileArchive : public Restore, public ::testing::WithParamInterface<HostileRow> {};
+
+TEST_P(HostileArchive, LosesNothingOfTheJob) {
+    const fs::path archive = Host("C:\\bk\\ABC_J.zip");
+    if (GetParam().members.empty())
+        testkit::Sandbox::WriteHost(archive, "PK\x03\x04 this is no archive");
+    else
+        WriteArchive(archive, GetParam().members);
+    sandbox_.Ui().AnswerMessage(win::IDYES, "already exists");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Errors encountered during restore.  Job ABC not fully restored");
+    EXPECT_FALSE(Restored(Request("ABC", "ABC_J.zip", "Zip")));
+    ExpectJobUnchanged();
+    EXPECT_FALSE(fs::exists(Host("C:\\QM\\evil.sec")));
+    EXPECT_FALSE(fs::exists(Host("C:\\evil.sec")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, HostileArchive,
+    ::testing::Values(HostileRow{"Corrupt", {}},
+                      HostileRow{"ParentMember", {{"pulldata/01 10 00.sec", "new"}, {"../../evil.sec", "x"}}},
+                      HostileRow{"AbsoluteMember", {{"pulldata/01 10 00.sec", "new"}, {"/evil.sec", "x"}}},
+                      HostileRow{"LinkMember", {{"pulldata/01 10 00.sec", "new"}, {"pulldata/out.sec", "->/etc/passwd"}}}),
+    testkit::RowName());
+
+TEST_F(Restore, ANormalFormatFolderRestoresItsFiles) {
+    sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+    ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Job \"NEW\" successfully restored to working directory C:\\QM.");
+    ASSERT_TRUE(Restored(Request("NEW", "ABC_J.QMB", "Normal")));
+    const auto restored = Folded(Tree(Host("C:\\QM\\Jobs\\NEW")));
+    ExpectSectionsOfTheOriginal(restored);
+    EXPECT_EQ(restored.count("PULLDATA/ABC_J.QMB"), 0u);
+}
+
+// A disk set cut short (no LastDisk on a removable drive) and cancelled at the prompt.
+TEST_F(Restore, ACancelledDiskPromptLeavesTheJobAsItWas) {
+    const fs::path disk = sandbox_.AddDrive('A', {.type = "removable", .free = 10000000});
+    testkit::Sandbox::WriteHost(disk / "01 10 00.SEC", "from the disk");
+    testkit::Sandbox::WriteHost(disk / "ABC_J.QMB", "<BACKUP NAME=\"ABC\"/>\r\n    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n");
+    Backup::RestoreRequest request = Request("ABC", "ABC_J.QMB", "Normal");
+    request.folder = "A:\\";
+    sandbox_.Ui().AnswerMessage(win::IDYES, "already exists");
+    sandbox_.Ui().AnswerMessage(win::IDCANCEL, "Please insert disk number 2 of this backup");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Errors encountered during restore.");
+    EXPECT_FALSE(Restored(request));
+    ExpectJobUnchanged();
+}
+
+TEST_F(Restore, AFolderWithoutLastDiskIsOneDisk) {
+    Put("C:\\bk\\01 10 00.SEC", "from the folder");
+    Put("C:\\bk\\ABC_J.QMB", "<BACKUP NAME=\"ABC\"/>\r\n    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
+    ASSERT_TRUE(Restored(Request("NEW", "ABC_J.QMB", "Normal")));
+    EXPECT_EQ(Get("C:\\QM\\Jobs\\NEW\\pulldata\\01 10 00.SEC"), "from the folder");
+}
+
+TEST_F(Restore, DiskThreeBeforeDiskTwoIsRefused) {
+    const fs::path disk1 = sandbox_.AddDrive('A', {.type = "removable", .free = 10000000});
+    auto info = [](int count, const char* last) {
+        return "<BACKUP NAME=\"ABC\"/>\r\n    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n    <META NAME=\"Type\" DATA=\"J\"/>\r\n"
+               "    <META NAME=\"Count\" DATA=\"" + std::to_string(count) + "\"/>\r\n    <META NAME=\"LastDisk\" DATA=\"" + last + "\"/>\r\n";
+    };
+    testkit::Sandbox::WriteHost(disk1 / "ABC_J.QMB", info(1, "No"));
+    testkit::Sandbox::WriteHost(disk1 / "01 10 00.SEC", "one");
+    auto insert = [this, &info](int count, const char* last, const char* file) {
+        const fs::path folder = sandbox_.Root() / ("disk" + std::to_string(count));
+        fs::create_directories(folder);
+        testkit::Sandbox::WriteHost(folder / "ABC_J.QMB", info(count, last));
+        testkit::Sandbox::WriteHost(folder / file, "x");
+        sandbox_.AddDrive('A', {.type = "removable", .free = 10000000}, folder);
+    };
+    Backup::RestoreRequest request = Request("NEW", "ABC_J.QMB", "Normal");
+    request.folder = "A:\\";
+    sandbox_.Ui().AnswerMessageAfter(win::IDOK, "Please insert disk number 2 of this backup", [&] { insert(3, "Yes", "01 30 00.SEC"); });
+    sandbox_.Ui().AnswerMessageAfter(win::IDOK,
+                                     "The current disk is not the next disk in this backup.   Please insert disk number 2 and then",
+                                     [&] { insert(2, "No", "01 20 00.SEC"); });
+    sandbox_.Ui().AnswerMessageAfter(win::IDOK, "Please insert disk number 3 of this backup", [&] { insert(3, "Yes", "01 30 00.SEC"); });
+    sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
+    ASSERT_TRUE(Restored(request));
+    std::vector<std::string> sections;
+    for (const auto& [name, bytes] : Tree(Host("C:\\QM\\Jobs\\NEW\\pulldata")))
+        if (win::EndsWithNoCase(name, ".sec")) sections.push_back(name);
+    EXPECT_EQ(sections, (std::vector<std::string>{"01 10 00.SEC", "01 20 00.SEC", "01 30 00.SEC"}));
+}
+
+TEST_F(Restore, TheNextStartRemovesStagingOfAGoneProcessOnly) {
+    const std::string gone = ".ABC.qmtmp-999999999-rstore";
+    MakeFolder("C:\\QM\\Jobs\\" + gone);
+    MakeFolder(Backup::StagingFolder("C:\\QM\\Jobs\\XYZ"));
+    Backup::RemoveStaleStaging();
+    EXPECT_FALSE(fs::exists(Host("C:\\QM\\Jobs") / gone));
+    EXPECT_TRUE(fs::exists(Host(Backup::StagingFolder("C:\\QM\\Jobs\\XYZ"))));
+}
+
+// A zip merge keeps the existing pull table lines the archive lacks; an existing section
+// is replaced only after its own question.
+TEST_F(Restore, AZipMergeAddsBackTheLinesTheArchiveLacks) {
+    const std::string sections = std::string(backup_test::kJob) + "\\pulldata\\";
+    Put(sections + "pull.tbl", "01 10 00^X\r\n01 20 00^Y\r\n*****\r\n");
+    fs::remove(Host(sections + "01 30 00.sec"));
+    WriteArchive(Host("C:\\bk\\ABC_J.zip"), {{"ABC_J.QMB", "info"},
+                                              {"pulldata/pull.tbl", "01 20 00^Y\r\n01 30 00^Z\r\n*****\r\n"},
+                                              {"pulldata/01 20 00.sec", SectionText("Y new")},
+                                              {"pulldata/01 30 00.sec", SectionText("Z")}});
+    Backup::RestoreRequest request = Request("ABC", "ABC_J.zip", "Zip");
+    request.overwrite = false;
+    sandbox_.Ui().AnswerMessage(win::IDYES, "If you proceed, any matching files in this Job will be overwritten.");
+    sandbox_.Ui().AnswerMessage(win::IDYES, "exists, do you want to overwrite it?");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
+    ASSERT_TRUE(Restored(request));
+    const std::string pull = Get(sections + "pull.tbl");
+    for (const char* section : {"01 10 00", "01 20 00", "01 30 00"}) EXPECT_NE(pull.find(section), std::string::npos) << pull;
+    EXPECT_EQ(Get(sections + "01 20 00.sec"), SectionText("Y new"));
+    EXPECT_EQ(Get(sections + "01 10 00.sec"), SectionText("Title 01 10 00"));
+    EXPECT_TRUE(Exists(sections + "pull_tbl.tmp"));
+}
+
+class RestoreInfoFile : public BackupTest {};
+
+TEST_F(RestoreInfoFile, ReadsTheInformationFileOutOfAnArchive) {
+    WriteArchive(Host("C:\\bk\\ABC_J1.zip"), {{"ABC_J.QMB", "    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n"}});
+    std::string info;
+    EXPECT_EQ(Backup::GetRestoreData(info, "Name", "C:\\bk\\ABC_J1.zip", false), "ABC");
+    std::string none;
+    fs::copy_file(Host("C:\\bk\\ABC_J1.zip"), Host("C:\\bk\\ABCJ.zip"));
+    EXPECT_EQ(Backup::GetRestoreData(none, "Name", "C:\\bk\\ABCJ.zip", false), "");
+}
+
+TEST_F(RestoreInfoFile, AStaleCopyInTheTemporaryFolderIsAskedAbout) {
+    WriteArchive(Host("C:\\bk\\ABC_J.zip"), {{"ABC_J.QMB", "    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n"}});
+    const fs::path stale = fs::path(std::getenv("TMPDIR")) / "ABC_J.QMB";
+    testkit::Sandbox::WriteHost(stale, "    <META NAME=\"Name\" DATA=\"OLD\"/>\r\n");
+    sandbox_.Ui().AnswerMessage(win::IDNO, "An existing Quillmark backup file (ABC_J.QMB) was found in temporary folder");
+    std::string info;
+    EXPECT_EQ(Backup::GetRestoreData(info, "Name", "C:\\bk\\ABC_J.zip", false), "");
+    EXPECT_TRUE(fs::exists(stale));
+    sandbox_.Ui().AnswerMessage(win::IDYES, "An existing Quillmark backup file");
+    EXPECT_EQ(Backup::GetRestoreData(info, "Name", "C:\\bk\\ABC_J.zip", false), "ABC");
+    EXPECT_FALSE(fs::exists(stale));
+}
+
+class RestoreOther : public BackupTest {
+protected:
+    Backup::OtherRestore Templates(const std::string& format, const std::string& file = {}) const {
+        return {.folder = "C:\\bk", .file = file, .format = format, .type = "Template", .workDir = "C:\\QM"};
+    }
+};
+
+TEST_F(RestoreOther, TemplatesOfAFolderAreTheTplFilesOnly) {
+    Put("C:\\bk\\A.tpl", "a");
+    Put("C:\\bk\\SECTION_T.QMB", "info");
+    Put("C:\\bk\\other.txt", "x");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Section Template files successfully restored to working directory C:\\QM.");
+    EXPECT_TRUE(Backup::RestoreTemplates(session, Templates("Normal")));
+    EXPECT_EQ(Tree(Host("C:\\QM\\Template\\wsection")), (std::map<std::string, std::string>{{"A.tpl", "a"}}));
+}
+
+TEST_F(RestoreOther, TemplatesOfAnArchiveAreItsTplMembersOnly) {
+    WriteArchive(Host("C:\\bk\\SECTION_T.zip"), {{"SECTION_T.QMB", "info"}, {"B.tpl", "b"}});
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Section Template files successfully restored");
+    EXPECT_TRUE(Backup::RestoreTemplates(session, Templates("Zip", "SECTION_T.zip")));
+    EXPECT_EQ(Tree(Host("C:\\QM\\Template\\wsection")), (std::map<std::string, std::string>{{"B.tpl", "b"}}));
+}
+
+TEST_F(RestoreOther, TheReferenceFileReplacesTheOneInUse) {
+    Tools::QMSaveSetting(Tools::kAppName, "Settings", "Supp Ref Path", "C:\\ref\\OWN.REF");
+    Put("C:\\ref\\OWN.REF", "old");
+    Put("C:\\bk\\supp.ref", "new");
+    Backup::OtherRestore request{.folder = "C:\\bk", .format = "Normal", .type = "Supplemental Reference"};
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Supplemental reference file successfully restored to directory c:\\ref\\.");
+    EXPECT_TRUE(Backup::RestoreSupRef(session, request));
+    EXPECT_EQ(Get("C:\\ref\\OWN.REF"), "new");
+    fs::remove(Host("C:\\bk\\supp.ref"));
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Supplemental reference file not found at C:\\bk\\.");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring supplemental reference file to c:\\ref\\.");
+    EXPECT_FALSE(Backup::RestoreSupRef(session, request));
+    EXPECT_EQ(Get("C:\\ref\\OWN.REF"), "new");
+}
+
+}  // namespace
