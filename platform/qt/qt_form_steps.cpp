@@ -14,7 +14,6 @@
 #include <QSpinBox>
 #include <QPointer>
 #include <QTimer>
-#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <vector>
@@ -155,11 +154,12 @@ private:
         QCoreApplication::sendEvent(box, &leave);
     }
 
-    // The first visible page whose caption, trimmed, begins with the text, made current as
-    // a click on its tab does.
+    // The first visible page whose caption, trimmed and without its "&" marks, begins with
+    // the text, made current as a click on its tab does.
     void SelectPage(const Step& step, QTabWidget* tabs) {
         for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabVisible(i) || !tabs->tabText(i).trimmed().startsWith(toQt(step.text))) continue;
+            const QString caption = tabs->tabText(i).remove(QLatin1Char('&')).trimmed();
+            if (!tabs->isTabVisible(i) || !caption.startsWith(toQt(step.text))) continue;
             tabs->setCurrentIndex(i);
             return;
         }
@@ -220,16 +220,6 @@ private:
         if (item == nullptr) Fail(step, "no such item");
         tree->setCurrentItem(item);
         emit tree->itemClicked(item, 0);
-    }
-
-    // A tab control's page whose caption begins with the text (its "&" marks left out).
-    void SelectPage(const Step& step, QTabWidget* tabs) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->tabText(i).remove(QLatin1Char('&')).startsWith(toQt(step.text))) continue;
-            tabs->setCurrentIndex(i);
-            return;
-        }
-        Fail(step, "no such page");
     }
 
     // A list view's row beginning with the text.
