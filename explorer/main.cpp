@@ -21,6 +21,7 @@
 #include "explorer/printing/forms/WordPublishFormsQt.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
+#include "explorer/support/forms/frmVerInfo.h"
 #include "explorer/base/Sw_Main.h"
 #include "explorer/base/forms/frmSplash.h"
 #include "platform/cp1252.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     ProjectsForms::InstallDirBrowser();
     MainWindowForms::RegisterStartDialogs();
     MainWindowForms::RegisterReleaseDialog();
+    SupportForms::RegisterVerInfoDialog();
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
     ProjectFormsQt::RegisterProjectForms();
