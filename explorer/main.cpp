@@ -21,6 +21,7 @@
 #include "explorer/printing/forms/WordPublishFormsQt.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
+#include "explorer/support/forms/frmUserCount.h"
 #include "explorer/support/forms/frmVerInfo.h"
 #include "explorer/base/Sw_Main.h"
 #include "explorer/base/forms/frmSplash.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     MainWindowForms::RegisterStartDialogs();
     MainWindowForms::RegisterReleaseDialog();
     SupportForms::RegisterVerInfoDialog();
+    SupportForms::RegisterUserCountDialog();
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
     ProjectFormsQt::RegisterProjectForms();

@@ -12,17 +12,14 @@
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/sections/tests/screenshot.h"
 #include "explorer/support/forms/frmVerInfo.h"
+#include "explorer/support/tests/qt_forms.h"
 #include "explorer/support/tests/support_fixture.h"
 #include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
-#include "testkit/qt_environment.h"
 
 namespace {
 
 using SupportForms::frmVerInfo;
-
-::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] {}));
 
 constexpr const char* kMessage =
     "Your Quillmark software (version 4.1.0.610) is older than the current web release (version 4.2.0.1).\r\n"
