@@ -22,6 +22,10 @@
 #include "explorer/printing/forms/WordPublishFormsQt.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
+#include "explorer/mainwindow/ToolsForms.h"
+#include "explorer/support/forms/frmMail.h"
+#include "explorer/support/forms/frmUserCount.h"
+#include "explorer/support/forms/frmVerInfo.h"
 #include "explorer/base/Sw_Main.h"
 #include "explorer/base/forms/frmSplash.h"
 #include "platform/cp1252.h"
@@ -94,6 +98,9 @@ int main(int argc, char** argv) {
     MainWindowForms::RegisterStartDialogs();
     MainWindowForms::RegisterReleaseDialog();
     MainWindowForms::RegisterReportForms();
+    SupportForms::RegisterVerInfoDialog();
+    SupportForms::RegisterUserCountDialog();
+    MainWindowForms::RegisterToolsMakers({.frmMail = [] { return std::make_unique<SupportForms::frmMail>(); }});
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
     ProjectFormsQt::RegisterProjectForms();

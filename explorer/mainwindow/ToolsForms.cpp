@@ -25,7 +25,11 @@ std::unique_ptr<OptionsForm> NewOptions() { return Make(Registered().frmOptions)
 std::unique_ptr<SWChangeForm> NewSWChange() { return Make(Registered().frmSWChange); }
 std::unique_ptr<CalendarForm> NewCalendar() { return Make(Registered().frmCalendar); }
 std::unique_ptr<TemplatesForm> NewTemplates() { return Make(Registered().frmTemplates); }
-std::unique_ptr<MailForm> NewMail() { return Make(Registered().frmMail); }
+std::unique_ptr<MailForm> NewMail() {
+    std::unique_ptr<MailForm> form = Make(Registered().frmMail);
+    form->Form_Load();
+    return form;
+}
 
 void Send_Mail(const MailMessage& message) {
     if (Registered().sendMail) return Registered().sendMail(message);

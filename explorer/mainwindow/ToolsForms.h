@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/support/MailDialog.h"
 #include "platform/ui.h"
 
 namespace MainWindowForms {
@@ -47,17 +48,8 @@ public:
     std::int16_t TempType = 0;
 };
 
-// frmMail, "Send To": the recipients and texts of one message; isOk after Send.
-class MailForm : public ui::ModalForm {
-public:
-    std::string FormName() const override { return "frmMail"; }
-    std::string FormTitle() const override { return "Send To"; }
-    bool isOk = false;
-    std::string whoto;
-    std::vector<std::string> addrss;
-    std::string txtSub;
-    std::string txtMess;
-};
+// frmMail, "Send To": the recipients and texts of one message; isOk after OK.
+using MailForm = Support::MailForm;
 
 // One message for Lib.Send_Mail: each attachment is folder + "\" + name (".sec" added to
 // a name without an extension), or the single file when one is named.

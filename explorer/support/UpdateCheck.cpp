@@ -28,40 +28,9 @@ using DebugTrace::TraceScope;
 namespace Support {
 
 namespace {
-
-std::function<std::unique_ptr<VerInfoForm>()>& Maker() {
-    static std::function<std::unique_ptr<VerInfoForm>()> maker;
-    return maker;
-}
-
-}  // namespace
-
-void RegisterVerInfoForm(std::function<std::unique_ptr<VerInfoForm>()> maker) { Maker() = std::move(maker); }
-
-}  // namespace Support
-
-namespace Tools {
-
-namespace {
-
-namespace fs = std::filesystem;
-using Support::UpdateKeys;
-
-constexpr const char* kPages = "/qmdownloads/qmversion/";
-constexpr const char* kTitle = "QM Version Information";
 constexpr const char* kMasterName = "RVDM";
-constexpr std::int32_t kTempRoom = 100000;
 constexpr std::int16_t kReadOnlyFlag = 4;
-constexpr std::int32_t kDeleteQuietly = 0x414;
-constexpr std::int32_t kShowNormal = 1;
-constexpr const char* kUnverifiable =
-    "  Quillmark cannot verify the current web version's archive, so it cannot obtain it.";
-
-struct MasterCheck {
-    std::int16_t result = 0;
-    std::string message = "You are not currently using a RVDM Master.";
-    std::string folder;  // the connected RVDM master's folder, when one is
-};
+}  // namespace
 
 // Step 2 of the master set: a job or a connected master named RVDM.
 MasterCheck CheckRvdmMaster() {
@@ -71,7 +40,7 @@ MasterCheck CheckRvdmMaster() {
     if (Lib::ProjNameInUse(kMasterName, true, pType, workFolder, projPath) == 0) return check;
     if (pType == Projects::kJob) {
         check = {-1, "You already have a Job named 'RVDM.'  Quillmark will not be able to obtain a new RVDM Master "
-                     "unless you first rename this Job.", ""};
+                     "unless you first rename this Job.", "", true};
         return check;
     }
     bool exists = false;
@@ -80,6 +49,24 @@ MasterCheck CheckRvdmMaster() {
     return {-1, "You have a RVDM Master, but Quillmark cannot update it.  It may be on a read-only device, or you "
                 "may not have sufficient privileges.", projPath};
 }
+
+}  // namespace Support
+
+namespace Tools {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Support::MasterCheck;
+using Support::UpdateKeys;
+
+constexpr const char* kPages = "/qmdownloads/qmversion/";
+constexpr const char* kTitle = "QM Version Information";
+constexpr std::int32_t kTempRoom = 100000;
+constexpr std::int32_t kDeleteQuietly = 0x414;
+constexpr std::int32_t kShowNormal = 1;
+constexpr const char* kUnverifiable =
+    "  Quillmark cannot verify the current web version's archive, so it cannot obtain it.";
 
 // Step 7: the date of the last installed master against the web date.
 void CompareMasterDates(const MasterCheck& master, const std::string& webDate, const std::string& display,
@@ -142,15 +129,14 @@ struct Check {
 // Shows frmVerInfo and opens what the user picked; the update value after it.
 std::int16_t AskUser(win::HWND frm, const Check& check, const std::string& message, bool differ, std::int16_t update,
                      std::int16_t lines, bool& result) {
-    std::unique_ptr<Support::VerInfoForm> form =
-        Support::Maker() ? Support::Maker()() : std::make_unique<Support::VerInfoForm>();
+    std::unique_ptr<Support::VerInfoForm> form = Support::NewVerInfo();
     form->sVerStr = message;
     form->bReadme = form->bWeb = differ;
     form->bGetRVDM = update > 0;
-    if (update < 0 || !check.checkMasters) form->chkRVDMEnabled = false;
+    if (update < 0 || !check.checkMasters) form->chkRVDM.enabled = false;
     if (check.pending) {
         form->bGetRVDM = true;
-        form->chkRVDMEnabled = false;
+        form->chkRVDM.enabled = false;
         result = true;
     }
     form->bKELDOR = false;
@@ -249,7 +235,7 @@ bool RunCheck(win::HWND frm, bool bShowAlways, bool bShowProgress, Check& check,
 std::int16_t GetRVDMUpdateInfo(const std::string& sVersionText, std::string& sMsg, std::string& sURL,
                                std::int32_t& lSize, std::int16_t& iAdjust) {
     TraceScope trace(3, "Tools:Function GetRVDMUpdateInfo");
-    const MasterCheck master = CheckRvdmMaster();
+    const MasterCheck master = Support::CheckRvdmMaster();
     sMsg = master.message;
     lSize = 0;
     std::int16_t result = master.result;

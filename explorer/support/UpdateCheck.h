@@ -8,31 +8,20 @@
 #include <memory>
 #include <string>
 
+#include "explorer/support/VerInfoDialog.h"
 #include "platform/ui.h"
 
 namespace Support {
 
-// frmVerInfo, "Quillmark Version Information", as the check fills and reads it. Until its
-// window is registered the stand-in shows the message in a box and answers Cancel.
-class VerInfoForm : public ui::ModalForm {
-public:
-    std::string FormName() const override { return "frmVerInfo"; }
-    std::string FormTitle() const override { return "Quillmark Version Information"; }
-    int RunModal() override {
-        ui::ShowMessage(sVerStr, FormTitle(), win::MB_OK | win::MB_ICONINFORMATION);
-        return win::IDCANCEL;
-    }
-
-    std::string sVerStr;
-    bool bReadme = false;
-    bool bWeb = false;
-    bool bKELDOR = false;
-    bool bGetRVDM = false;
-    std::int16_t iAdjustLines = 0;
-    bool chkRVDMEnabled = true;
+// What step 2 of the master set finds: a job or a connected master named RVDM; the result
+// -1 (no new master can be had), 0 (none connected) or 1 (one that can be replaced).
+struct MasterCheck {
+    std::int16_t result = 0;
+    std::string message = "You are not currently using a RVDM Master.";
+    std::string folder;  // the connected RVDM master's folder, when one is
+    bool isJob = false;
 };
-
-void RegisterVerInfoForm(std::function<std::unique_ptr<VerInfoForm>()> maker);
+MasterCheck CheckRvdmMaster();
 
 // The main window's pending master download, which the check reads and sets.
 struct PendingDownload {

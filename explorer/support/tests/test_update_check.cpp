@@ -120,7 +120,7 @@ TEST_F(SupportUpdateCheck, TheAboutBoxSeesTheDialogWithTheVersionsCompared) {
     EXPECT_TRUE(seen.bReadme);
     EXPECT_TRUE(seen.bWeb);
     EXPECT_FALSE(seen.bGetRVDM);
-    EXPECT_TRUE(seen.chkRVDMEnabled);
+    EXPECT_TRUE(seen.chkRVDM.enabled);
     EXPECT_EQ(1, seen.iAdjustLines);
 }
 
