@@ -1,5 +1,6 @@
 #include "tables/multi_font_cell.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/gdi/device_context.h"
@@ -36,6 +37,16 @@ int JustifyOf(const GridCell& cell) {
     if (cell.alignment & kAlignCenter) return 1;
     if (cell.alignment & kAlignRight) return 2;
     return 0;
+}
+
+// The quoted value after `key` in a tag text, cut at its closing quote.
+std::string QuotedValue(std::string_view tag, std::string_view key, std::size_t max) {
+    const std::size_t at = tag.find(key);
+    if (at == std::string_view::npos) return {};
+    std::size_t from = at + key.size();
+    if (from < tag.size() && tag[from] == '"') ++from;
+    const std::size_t end = tag.find('"', from);
+    return std::string(tag.substr(from, std::min(end == std::string_view::npos ? tag.size() - from : end - from, max)));
 }
 
 bool StartsWithPunctuation(const std::string& token) {
@@ -162,6 +173,34 @@ win::COLORREF QMCUGMultiFontType::TextColour(const CellTokenState& state, const 
     return tag != kBlack ? tag : own;
 }
 
+// A link entry for the element just opened: a hyperlink's address, a tailoring option's
+// names, a reference's drawn text (filled as it draws), or a title's empty text.
+void QMCUGMultiFontType::OpenLink(const CellTokenState& state) {
+    if (links_->links.size() >= CellLinkRegions::kMaxLinks || links_->saved.size() >= CellLinkRegions::kMaxSaved) return;
+    const uint32_t kind = state.changed->kindFlags;
+    CellLinkRegions::Link link;
+    if (kind & tagformat::kKindLink) link.text = "Hyperlink: " + QuotedValue(state.tagText, "HREF=", CellLinkRegions::kMaxText);
+    else if (kind & tagformat::kKindTailoring) link.text = "Tailoring Option: " + QuotedValue(state.tagText, "OPT=", CellLinkRegions::kMaxText);
+    else if (kind & tagformat::kKindReferenceId) link.reference = true;
+    links_->saved.push_back(links_->current);
+    links_->current = static_cast<int>(links_->links.size());
+    links_->links.push_back(std::move(link));
+}
+
+void QMCUGMultiFontType::CloseLink() {
+    if (links_->saved.empty()) return;
+    links_->current = links_->saved.back();
+    links_->saved.pop_back();
+}
+
+void QMCUGMultiFontType::RecordRun(const tagformat::TextRun& run, int y) {
+    if (links_->current < 0) return;
+    CellLinkRegions::Link& link = links_->links[static_cast<std::size_t>(links_->current)];
+    if (link.reference && link.text.size() + run.text.size() < CellLinkRegions::kMaxText) link.text += run.text;
+    if (links_->regions.size() < CellLinkRegions::kMaxRegions)
+        links_->regions.push_back({win::RECT{run.x, y, run.x + run.width, y + run.height}, links_->current});
+}
+
 int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected,
                                bool printing) {
     if (dc != cache_.Dc() || baseFont_ == 0) BeginDevice(dc);
@@ -203,8 +242,12 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
         merge = false;
         return next != 0;
     };
-    while (position != std::string::npos && y < rect.bottom) {
-        position = NextCellToken(text, position, state, showTags_);
+    const bool recordLinks = links_ != nullptr && !printing;
+    if (recordLinks) links_->Clear();
+    while (position != std::string::npos && (y < rect.bottom || layoutToEnd_)) {
+        position = NextCellToken(text, position, state, showTags_ && !layoutToEnd_, tailoringOptions_);
+        const bool linkLike = recordLinks && state.changed != nullptr && (state.changed->kindFlags & tagformat::kKindLinkLike);
+        if (linkLike && !state.closing) OpenLink(state);
         if (state.changed != nullptr && !state.closing) {
             if (state.changed->kindFlags & tagformat::kKindSubscript) {
                 win::TEXTMETRICA metrics{};
@@ -229,10 +272,12 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
             piece.width = size.cx;
             piece.height = size.cy + std::abs(shift);
             piece.colour = colour;
+            if (recordLinks) RecordRun(piece, y);
             tagformat::AppendTextRun(line, piece, merge);
             merge = true;
             x += size.cx;
         }
+        if (linkLike && state.closing) CloseLink();
         if (state.changed != nullptr && state.closing) {
             shift = 0;
             if (!recompute(nullptr)) break;

@@ -4,6 +4,7 @@
 // the cell's border lines and background.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/cell_tokens.h"
 #include "tables/grid_model.h"
@@ -12,6 +13,28 @@
 namespace tables {
 
 class TableGrid;
+
+// Where a cell's link-like elements were drawn on the screen, for the grid's tool tips:
+// hyperlinks, tailoring options, references (their drawn identifier) and titles.
+struct CellLinkRegions {
+    static constexpr std::size_t kMaxLinks = 8;
+    static constexpr std::size_t kMaxRegions = 100;
+    static constexpr std::size_t kMaxSaved = 6;
+    static constexpr std::size_t kMaxText = 350;
+    struct Link {
+        std::string text;
+        bool reference = false;  // the text is the drawn identifier, its description not looked up yet
+    };
+    struct Region {
+        win::RECT rect;
+        int link;
+    };
+    std::vector<Link> links;
+    std::vector<Region> regions;
+    int current = -1;
+    std::vector<int> saved;
+    void Clear() { *this = CellLinkRegions{}; }
+};
 
 class QMCUGMultiFontType {
 public:
@@ -43,6 +66,15 @@ public:
     // Logical units per grid pixel on paper: printed font heights are scaled by it.
     void SetPrintScale(double scale) { printScale_ = scale > 0 ? scale : 1; }
 
+    // The editor's additions. TAI elements none of whose options are among these (comma
+    // separated) draw nothing; empty: every one draws.
+    void SetTailoringOptions(std::string options) { tailoringOptions_ = std::move(options); }
+    // While set (the cell being edited) the text is laid out to its end, past the
+    // rectangle, with its tags hidden: OnDraw's result then tells the height it needs.
+    void SetLayoutToEnd(bool on) { layoutToEnd_ = on; }
+    // Where link-like elements are drawn on the screen is recorded here (none: not).
+    void SetLinkRegions(CellLinkRegions* regions) { links_ = regions; }
+
     // Draws the cell in the rectangle; `printing` selects paper's rules (white background
     // unless the cell sets one, BORDERS bit 0x2, the size percentage). The y below the
     // last line drawn.
@@ -55,6 +87,9 @@ private:
     void DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y);
     win::COLORREF TextColour(const CellTokenState& state, const GridCell& cell, bool selected,
                              const tagformat::TagFormat* opened) const;
+    void OpenLink(const CellTokenState& state);
+    void CloseLink();
+    void RecordRun(const tagformat::TextRun& run, int y);
 
     const TableGrid* grid_;
     win::LOGFONTA defaultFont_;
@@ -68,6 +103,9 @@ private:
     tagformat::FontCache cache_;
     win::HFONT baseFont_ = 0;
     int lastLineHeight_ = 0;
+    std::string tailoringOptions_;
+    bool layoutToEnd_ = false;
+    CellLinkRegions* links_ = nullptr;
 };
 
 }  // namespace tables

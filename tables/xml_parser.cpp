@@ -109,11 +109,34 @@ int QMCXMLParser::LoadTableMarkup(const char* text) {
     return 1;
 }
 
+// The columns and rows the rows and cells of a table reach, merges included: the size of a
+// table whose file leaves its counts out.
+void QMCXMLParser::ContentExtent(const XmlObject& table, int& columns, int& rows) const {
+    columns = rows = 0;
+    int row = 0;
+    for (const auto& child : table.children) {
+        if (child->kind != XmlObject::kElement || child->name != NameOf(kRow)) continue;
+        row = IntAttribute(*child, NameOf(kIndex), Advance(row, 1));
+        int col = 0, previousMerge = 0;
+        for (const auto& cell : child->children) {
+            if (cell->kind != XmlObject::kElement || cell->name != NameOf(kCell)) continue;
+            col = IntAttribute(*cell, NameOf(kIndex), Advance(col, 1LL + std::max(previousMerge, 0)));
+            previousMerge = IntAttribute(*cell, NameOf(kMergeAcross), 0);
+            columns = std::max(columns, Advance(col, std::max(previousMerge, 0)));
+            rows = std::max(rows, Advance(row, std::max(IntAttribute(*cell, NameOf(kMergeDown), 0), 0)));
+        }
+        rows = std::max(rows, row);
+    }
+}
+
 void QMCXMLParser::ReadTable(const XmlObject& table, const XmlObject* styles) {
-    if (table.Attribute(NameOf(kColumnCount)))
-        grid_->SetNumberCols(std::clamp(IntAttribute(table, NameOf(kColumnCount), 0), 0, kMaxColumns));
-    if (table.Attribute(NameOf(kRowCount)))
-        grid_->SetNumberRows(std::clamp(IntAttribute(table, NameOf(kRowCount), 0), 0, kMaxRows));
+    // A spreadsheet file may leave its counts out: the table then takes its content's size.
+    int columns = -1, rows = -1;
+    if (!markup_) ContentExtent(table, columns, rows);
+    if (table.Attribute(NameOf(kColumnCount))) columns = IntAttribute(table, NameOf(kColumnCount), 0);
+    if (table.Attribute(NameOf(kRowCount))) rows = IntAttribute(table, NameOf(kRowCount), 0);
+    if (columns >= 0) grid_->SetNumberCols(std::clamp(columns, 0, kMaxColumns));
+    if (rows >= 0) grid_->SetNumberRows(std::clamp(rows, 0, kMaxRows));
     int column = 0, row = 0;
     for (const auto& child : table.children) {
         if (child->kind != XmlObject::kElement) continue;
@@ -155,12 +178,28 @@ void QMCXMLParser::ReadRow(const XmlObject& element, int& running, const XmlObje
     ReadRowCells(element, row, styles);
 }
 
+int QMCXMLParser::PastMergesFromAbove(int row, int running) const {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const CellRange& join : grid_->Joins()) {
+            if (join.startRow < row && join.Contains(running - 1, row)) {
+                running = Advance(join.endCol, 2);
+                moved = true;
+            }
+        }
+    }
+    return running;
+}
+
 void QMCXMLParser::ReadRowCells(const XmlObject& element, int row, const XmlObject* styles) {
     int running = 0, previousMerge = 0;
     for (const auto& child : element.children) {
         if (child->kind != XmlObject::kElement) continue;
         const XmlObject& cellElement = *child;
         running = IntAttribute(cellElement, NameOf(kIndex), Advance(running, 1LL + std::max(previousMerge, 0)));
+        // A cell without an index passes over the columns a merge from a row above covers,
+        // as spreadsheet programs write such rows.
+        if (!markup_ && !cellElement.Attribute(NameOf(kIndex))) running = PastMergesFromAbove(row, running);
         const int col = Advance(running, -1);
         const int across = IntAttribute(cellElement, NameOf(kMergeAcross), 0);
         const int down = IntAttribute(cellElement, NameOf(kMergeDown), 0);

@@ -106,6 +106,9 @@ public:
 private:
     // Reading.
     void ReadTable(const XmlObject& table, const XmlObject* styles);
+    void ContentExtent(const XmlObject& table, int& columns, int& rows) const;
+    // The 1-based running column moved past the joins of rows above that cover it.
+    int PastMergesFromAbove(int row, int running) const;
     void ReadColumn(const XmlObject& column, int& running, const XmlObject* styles);
     void ReadRow(const XmlObject& row, int& running, const XmlObject* styles);
     void ReadRowCells(const XmlObject& row, int rowIndex, const XmlObject* styles);

@@ -76,6 +76,19 @@ bool QMCXMLParser::SaveSpreadsheet(std::string_view fileName, int mode) {
     return !text.empty() && win::ReplaceFileBytes(fileName, markup_ ? text : win::Cp1252ToUtf8(text));
 }
 
+namespace {
+
+// Element names written with the spreadsheet namespace's prefix ("ss:Worksheet", as some
+// programs write them) read as the bare names.
+void DropSpreadsheetPrefix(XmlObject& object) {
+    constexpr std::string_view kPrefix = "ss:";
+    if (object.kind == XmlObject::kElement && object.name.compare(0, kPrefix.size(), kPrefix) == 0)
+        object.name.erase(0, kPrefix.size());
+    for (auto& child : object.children) DropSpreadsheetPrefix(*child);
+}
+
+}  // namespace
+
 bool QMCXMLParser::LoadSpreadsheet(std::string_view fileName) {
     if (grid_ == nullptr) return false;
     SetVocabulary(0);
@@ -84,6 +97,7 @@ bool QMCXMLParser::LoadSpreadsheet(std::string_view fileName) {
         const std::string text = win::Utf8ToCp1252(*bytes);
         tree.Parse(text.c_str());
         lastError_ = tree.Error();
+        DropSpreadsheetPrefix(tree.Root());
     }
     const XmlObject* workbook = tree.RootElement(NameOf(kWorkbook));
     if (workbook == nullptr) {

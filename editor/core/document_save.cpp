@@ -116,11 +116,12 @@ int CQMEditorDoc::SaveFile(const std::string& path) {
         bytes = old->substr(0, static_cast<std::size_t>(head));
     }
     const bool wasXml = IsXmlForm();
+    tableWriteFailed_ = false;
     const int newHead = WriteBody(bytes, head, 0);
     // The new version goes beside the file and is renamed over it; a failure leaves the
     // old file whole.
     win::AtomicWriter writer(path);
-    if (!writer.IsOpen() || !writer.Write(bytes) || !writer.Commit()) {
+    if (tableWriteFailed_ || !writer.IsOpen() || !writer.Write(bytes) || !writer.Commit()) {
         SetXmlForm(wasXml);
         SaveError("Error Saving File.", "File Save");
         return 0;

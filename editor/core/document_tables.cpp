@@ -22,10 +22,11 @@ int AttributeOr(const StackEntry* entry, std::string_view name, int fallback) {
     return entry->GetAttributeInt(name, value, false) ? value : fallback;
 }
 
-// The "<BRL/>" lines before the table's end, at least 1.
+// The reserved lines before the table's end, at least 1: "<BRL/>" markers, and the bytes
+// 0x05 that the SGML form writes for them, so a file saved in that form reads back alike.
 int ReservedLines(std::string_view after) {
     const std::string_view table = after.substr(0, after.find(kTableEnd));
-    int lines = 0;
+    int lines = static_cast<int>(std::count(table.begin(), table.end(), kTableLine));
     for (std::size_t at = table.find(kReservedLine); at != std::string_view::npos;
          at = table.find(kReservedLine, at + kReservedLine.size())) {
         ++lines;
@@ -51,6 +52,12 @@ int CQMEditorDoc::UnregisterTable(QMCug* grid) {
 QMCug* CQMEditorDoc::GridOf(const StackEntry* entry) const {
     const auto it = gridOf_.find(entry);
     return it != gridOf_.end() ? it->second.get() : nullptr;
+}
+
+bool CQMEditorDoc::ValidateTableCells(const StackEntry* table,
+                                      const std::function<void(const std::string&, int, int)>& report) {
+    QMCug* grid = GridOf(table);
+    return grid == nullptr || grid->ValidateTable(report);
 }
 
 bool CQMEditorDoc::HasTableContent(const StackEntry* entry) const {
@@ -96,6 +103,8 @@ std::string CQMEditorDoc::WriteTable(const StackEntry* entry) const {
         grid->FitRowsToLines(1);
         std::string markup = grid->SaveTableMarkup();
         grid->RestoreRowHeights();
+        // A table whose markup cannot be written fails the save rather than vanish.
+        if (markup.empty()) tableWriteFailed_ = true;
         return markup;
     }
     const auto block = tables_.find(entry);

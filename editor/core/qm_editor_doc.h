@@ -137,6 +137,8 @@ public:
     int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
     QMCug* GridOf(const StackEntry* entry) const;
     bool HasTableContent(const StackEntry* entry) const;
+    bool ValidateTableCells(const StackEntry* table,
+                            const std::function<void(const std::string&, int, int)>& report) override;
 
     // Structure services: searches that pass over hidden elements, the last visible
     // element of a kind, hidden positions, outline comparison, the tailoring option table,
@@ -250,6 +252,7 @@ private:
     std::string openingPath_;
     std::map<const StackEntry*, std::string> tables_;
     std::map<const StackEntry*, std::unique_ptr<QMCug>> gridOf_;
+    mutable bool tableWriteFailed_ = false;  // a grid wrote no markup during WriteBody
     std::map<const StackEntry*, Include> includes_;
     const StackEntry* includeEnd_ = nullptr;
     std::vector<TailoringOptionEntry> tailoringOptions_;

@@ -3,6 +3,7 @@
 // is a 10-byte marker naming its entry of the element list, with line breaks (0x14),
 // reserved table lines (0x05) and tabs (0x13) as single bytes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,13 @@ public:
     // Checks the elements against their content models and the section rules and writes
     // the findings into the log: 1 valid (no log kept), 0 findings, -1 no log possible.
     int Validate(const std::string& logPath, const std::string& docPath);
+    // The cells of a table element, checked by its grid: true when valid (no grid: true).
+    virtual bool ValidateTableCells(const StackEntry* table,
+                                    const std::function<void(const std::string&, int, int)>& report) {
+        (void)table;
+        (void)report;
+        return true;
+    }
 
     void OnNumberingChanged() override { RenumberParagraphs(false); }
 

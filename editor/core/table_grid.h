@@ -36,6 +36,13 @@ public:
                                  int command) = 0;
     virtual void SetReservedLines(int lines) = 0;
     virtual void SetHeaderRows(int rows) = 0;
+    // Checks the tags of the cells, each finding reported with its row and column (from
+    // 0): true when every cell is valid.
+    using CellFinding = std::function<void(const std::string& message, int row, int column)>;
+    virtual bool ValidateTable(const CellFinding& report) {
+        (void)report;
+        return true;
+    }
 
     StackEntry* entry = nullptr;  // the TAB begin entry the grid shows
 };

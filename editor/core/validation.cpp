@@ -225,6 +225,12 @@ int TSGMLBuffer::Validate(const std::string& logPath, const std::string& docPath
             rids += name == "RID";
             rtls += name == "RTL";
         }
+        if (e->IsTable() && e->IsBegin()) {
+            ValidateTableCells(e, [&run](const std::string& message, int row, int column) {
+                run.Finding(run.Location() + " - " + message + " in table at row " + std::to_string(row + 1) +
+                            ", column " + std::to_string(column + 1) + ".");
+            });
+        }
         StackEntry* visible = e->GetVisibleParent();
         if (visible != nullptr) {
             if (!e->IsTransparent() && !visible->tagDef->AllowsChild(name)) {

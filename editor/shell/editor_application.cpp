@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "editor/shell/frame_helpers.h"
+#include "editor/table/qm_cug_grid.h"
 #include "libs/common/format.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
@@ -113,6 +114,8 @@ void CQMEditorApp::InitHelpAndRecentFiles() {
 bool CQMEditorApp::InitInstance(EditorFrame& frame, const std::string& commandLine) {
     SetMainFrame(nullptr);
     SetTagLib(&tagLib_);
+    // Tables of the documents opened from here are edited as grids.
+    editor::table::InstallGridMaker();
     InitIniFolder();
     LoadIconColors();
     InitHelpAndRecentFiles();

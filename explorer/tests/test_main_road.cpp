@@ -106,6 +106,12 @@ TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart)
     ExpectSectionLayout(PdfText("03300.pdf"), "03300", "CAST-IN-PLACE CONCRETE", "1.2 REFERENCES");
     ExpectSectionLayout(PdfText("08710.pdf"), "08710", "DOOR HARDWARE", "2.2 HARDWARE SETS");
     ExpectSectionLayout(PdfText("09900.pdf"), "09900", "PAINTING", "3.2 APPLICATION");
+    // The painting section's table of paint systems prints its cells, header row first.
+    const std::string painting = PdfText("09900.pdf");
+    for (const char* cell : {"Surface", "Finish coats", "Exposed steel", "after cleaning", "Touch up the shop"})
+        EXPECT_NE(painting.find(cell), std::string::npos) << cell << "\n" << painting;
+    EXPECT_LT(painting.find("Finish coats"), painting.find("Exposed steel")) << painting;
+    EXPECT_EQ(Log().find("Error encountered during print."), std::string::npos) << Log();
 
     // A page kept beside the tests to be looked at, made again with the goldens.
     if (testkit::GoldenUpdate()) {

@@ -104,6 +104,70 @@ TEST_F(TablesCellDrawing, TagsPastTheStackDepthAreCounted) {
     EXPECT_NE(std::string::npos, drawn.find("after")) << drawn;
 }
 
+// The editor's form of the cell type, on the screen: link entries with the places their
+// runs were drawn, tailoring options filtered, and a cell being edited laid out to its end.
+class TablesEditorCell : public ::testing::Test {
+protected:
+    TablesEditorCell() {
+        for (const char* name : {"SEC", "URL", "TAI", "RID"}) {
+            tagformat::TagFormat& f = table_.formats[table_.count++];
+            f = tagformat::TagFormat{};
+            tagformat::SetTagKindFlags(name, "", f, 0);
+        }
+    }
+    // The texts drawn, and the height the drawing reached.
+    std::string Draw(tables::QMCUGMultiFontType& type, const std::string& text, int height, int& bottom) {
+        std::string out;
+        const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(out));
+        GridCell cell;
+        cell.SetText(text);
+        bottom = type.OnDraw(dc, win::RECT{0, 0, 120, height}, cell, false, false);
+        win::DeleteDC(dc);
+        return out;
+    }
+    testkit::Sandbox sandbox_;
+    tagformat::TagFormatTable table_;
+};
+
+TEST_F(TablesEditorCell, LinksAreRecordedWhereTheyAreDrawn) {
+    tables::QMCUGMultiFontType type(nullptr, Arial(), true, &table_, 100, "SEC");
+    tables::CellLinkRegions links;
+    type.SetLinkRegions(&links);
+    int bottom = 0;
+    Draw(type, "see <URL HREF=\"http://example.test/a\">site</URL> and <RID>XY 12</RID>", 200, bottom);
+    ASSERT_EQ(2u, links.links.size());
+    EXPECT_EQ("Hyperlink: http://example.test/a", links.links[0].text);
+    EXPECT_FALSE(links.links[0].reference);
+    EXPECT_EQ("XY 12", links.links[1].text);
+    EXPECT_TRUE(links.links[1].reference);
+    ASSERT_GE(links.regions.size(), 2u);
+    EXPECT_EQ(0, links.regions.front().link);
+    EXPECT_EQ(1, links.regions.back().link);
+    EXPECT_LT(links.regions.front().rect.left, links.regions.back().rect.left);
+    EXPECT_EQ(-1, links.current) << "every entry closed";
+}
+
+TEST_F(TablesEditorCell, TailoringOptionsNotInForceDrawNothing) {
+    tables::QMCUGMultiFontType type(nullptr, Arial(), true, &table_, 100, "SEC");
+    type.SetTailoringOptions("Oak,Elm");
+    int bottom = 0;
+    const std::string drawn = Draw(type, "a<TAI OPT=\"Pine\">pine</TAI><TAI OPT=\"Ash,Oak\">oak</TAI>b", 200, bottom);
+    EXPECT_EQ(std::string::npos, drawn.find("pine")) << drawn;
+    EXPECT_NE(std::string::npos, drawn.find("oak")) << drawn;
+}
+
+TEST_F(TablesEditorCell, CellBeingEditedIsLaidOutPastItsRectangle) {
+    tables::QMCUGMultiFontType type(nullptr, Arial(), true, &table_, 100, "SEC");
+    const std::string text = "one<BRK/>two<BRK/>three<BRK/>four<BRK/>five<BRK/>six";
+    int clipped = 0;
+    Draw(type, text, 20, clipped);
+    type.SetLayoutToEnd(true);
+    int needed = 0;
+    const std::string drawn = Draw(type, text, 20, needed);
+    EXPECT_NE(std::string::npos, drawn.find("six")) << drawn;
+    EXPECT_GT(needed, clipped + 40);
+}
+
 // The print engine on a recording letter page (816 x 1056 at 96 dpi).
 class TablesPrintEngine : public ::testing::Test {
 protected:

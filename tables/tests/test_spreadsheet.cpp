@@ -103,6 +103,26 @@ TEST_F(TablesSpreadsheet, ImportedTextCannotEndTheBlock) {
     EXPECT_EQ("7", grid.QuickGetText(2, 0));
 }
 
+// As an office suite writes the format: the namespace prefix on the sheet, no counts, and a
+// cell under a merge from the row above without its index.
+TEST_F(TablesSpreadsheet, FileWithoutCountsTakesTheSizeOfItsContent) {
+    testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\suite.xml"),
+                                "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?><Workbook>"
+                                "<ss:Worksheet ss:Name=\"Suite\"><Table><Row><Cell ss:MergeDown=\"1\"><Data "
+                                "ss:Type=\"String\">a</Data></Cell><Cell><Data ss:Type=\"String\">b</Data></Cell></Row>"
+                                "<Row><Cell><Data ss:Type=\"String\">c</Data></Cell></Row></Table></ss:Worksheet></Workbook>");
+    TableGrid grid;
+    QMCXMLParser reader;
+    reader.SetGrid(&grid);
+    ASSERT_TRUE(reader.LoadSpreadsheet("C:\\suite.xml"));
+    EXPECT_EQ("Suite", grid.GetTabLabel(0));
+    EXPECT_EQ(2, grid.GetNumberCols());
+    EXPECT_EQ(2, grid.GetNumberRows());
+    EXPECT_EQ("b", grid.QuickGetText(1, 0));
+    EXPECT_EQ("c", grid.QuickGetText(1, 1));
+    EXPECT_TRUE(grid.IsJoinedCell(0, 1));
+}
+
 TEST_F(TablesSpreadsheet, MarkupFileImportsAsOneSheet) {
     testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\block.xml"),
                                 "<WBK><STS/><TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1\"><ROW><CEL><DTA>a<BRK/>b</DTA></CEL></ROW></TDA></WBK>");

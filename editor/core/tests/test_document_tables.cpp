@@ -24,7 +24,7 @@ public:
         log_.push_back("load " + block_);
         return !fail;
     }
-    std::string SaveTableMarkup() override { return "<WBK>saved</WBK>"; }
+    std::string SaveTableMarkup() override { return noMarkup ? std::string() : "<WBK>saved</WBK>"; }
     void FitRowsToLines(int mode) override { log_.push_back("fit " + std::to_string(mode)); }
     void RestoreRowHeights() override { log_.push_back("restore"); }
     std::string GetTabbedText() override { return "x\ty\r\n"; }
@@ -35,6 +35,7 @@ public:
     void SetReservedLines(int lines) override { log_.push_back("lines " + std::to_string(lines)); }
     void SetHeaderRows(int rows) override { log_.push_back("headers " + std::to_string(rows)); }
     bool fail = false;
+    bool noMarkup = false;
 
 private:
     std::vector<std::string>& log_;
@@ -50,6 +51,7 @@ protected:
                           std::to_string(r.controlId));
             auto grid = std::make_unique<StandInGrid>(log);
             grid->fail = failLoad;
+            grid->noMarkup = noMarkup;
             return grid;
         });
     }
@@ -59,6 +61,7 @@ protected:
     }
     std::vector<std::string> log;
     bool failLoad = false;
+    bool noMarkup = false;
 };
 
 TEST_F(EditorTablesTest, BlockIsLoadedIntoAGridAndItsMarkupWritten) {
@@ -108,6 +111,19 @@ TEST_F(EditorTablesTest, GridThatCannotLoadLeavesTheBlockAsRead) {
     const editor::StackEntry* tab = doc->EntryAt(Pos("<TAB BORDERS=1 BSTYLE=2 HEADERROWS=12>"));
     EXPECT_EQ(nullptr, doc->GridOf(tab));
     EXPECT_NE(std::string::npos, Written().find("\r\n<WBK><ROW>x</ROW></WBK>c\x05"));
+}
+
+// A grid that writes no markup fails the save: the old file stays whole and the document
+// keeps its changes.
+TEST_F(EditorTablesTest, GridWithoutMarkupFailsTheSave) {
+    noMarkup = true;
+    Open(kTable, false);
+    const std::string before = testkit::Sandbox::ReadHost(box.HostOf(editor_test::kPath));
+    doc->SetModifiedFlag(true);
+    box.Ui().AnswerMessage(win::IDOK, "Error Saving File.");
+    EXPECT_EQ(0, doc->SaveFile(editor_test::kPath));
+    EXPECT_EQ(before, testkit::Sandbox::ReadHost(box.HostOf(editor_test::kPath)));
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(EditorTablesTest, WithoutTableCodeTheBlockIsKept) {

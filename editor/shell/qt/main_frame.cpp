@@ -36,6 +36,7 @@
 #include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
 #include "editor/shell/qt/quest_chek.h"
+#include "editor/table/qm_cug_grid.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
@@ -754,6 +755,7 @@ std::string CMainFrame::SnapshotText() const {
     std::string text = ui::fromQt(windowTitle()) + "\n";
     for (QMdiSubWindow* w : mdi_->subWindowList()) text += ui::fromQt(w->windowTitle()) + "\n";
     for (int pane = 1; pane <= 6; ++pane) text += StatusText(pane) + "\n";
+    if (const CQMEditorDoc* doc = ActiveDocument()) text += editor::table::GridSnapshot(*doc);
     return text;
 }
 

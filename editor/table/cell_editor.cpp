@@ -1,0 +1,245 @@
+#include "editor/table/cell_editor.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace editor::table {
+namespace {
+
+constexpr std::size_t kShortSelection = 5;
+constexpr std::string_view kDelBegin = "<DEL>";
+constexpr std::string_view kDelEnd = "</DEL>";
+
+// A pattern cut after the tag's name: "<TAI OPT=" is looked for as "<TAI".
+std::string_view PatternName(std::string_view pattern) {
+    const std::size_t cut = pattern.find_first_of("> /\"", 1);
+    return pattern.substr(0, cut);
+}
+
+std::string NameOf(std::string_view beginTag) {
+    if (beginTag.empty() || beginTag[0] != '<') return {};
+    const std::size_t end = beginTag.find_first_of("> /\"", 1);
+    return std::string(beginTag.substr(1, (end == std::string_view::npos ? beginTag.size() : end) - 1));
+}
+
+}  // namespace
+
+void QMCUGEdit::SetText(std::string editing) {
+    text_ = std::move(editing);
+    SetSel(0, 0);
+}
+
+void QMCUGEdit::SetSel(std::size_t start, std::size_t end) {
+    start_ = std::min(start, text_.size());
+    end_ = std::min(end, text_.size());
+    if (start_ > end_) std::swap(start_, end_);
+    UpdateOpenTags();
+}
+
+bool QMCUGEdit::UpdateOpenTags() {
+    openAtStart_ = start_ >= kShortSelection ? UnmatchedTags(std::string_view(text_).substr(0, start_)) : std::string();
+    openAtEnd_ = end_ - start_ < kShortSelection ? openAtStart_ : UnmatchedTags(std::string_view(text_).substr(0, end_));
+    return !openAtStart_.empty() || !openAtEnd_.empty();
+}
+
+int QMCUGEdit::IsInsideTag(std::string_view pattern) const {
+    const std::string_view name = PatternName(pattern);
+    return (openAtStart_.find(name) != std::string::npos ? 1 : 0) + (openAtEnd_.find(name) != std::string::npos ? 2 : 0);
+}
+
+std::size_t QMCUGEdit::TagEndAt(std::size_t at) const {
+    if (at >= text_.size() || text_[at] != '<') return std::string::npos;
+    const std::size_t edge = TagSpanAt(text_, at + 1, known_);
+    if (edge == at + 1) return std::string::npos;
+    return text_.find('>', at) + 1;
+}
+
+std::size_t QMCUGEdit::TagStartBefore(std::size_t at) const {
+    if (at >= text_.size() || text_[at] != '>' || at == 0) return std::string::npos;
+    const std::size_t lt = text_.rfind('<', at);
+    return lt != std::string::npos && TagEndAt(lt) == at + 1 ? lt : std::string::npos;
+}
+
+void QMCUGEdit::Replace(std::size_t from, std::size_t to, std::string_view with) {
+    text_.replace(from, to - from, with);
+}
+
+void QMCUGEdit::OnChar(char c) {
+    if (IsInsideTag("<DEL") != 0) return;
+    if ((c == kBackspace || static_cast<unsigned char>(c) >= 32) && HasSelection()) {
+        DeleteSelection();
+        if (c == kBackspace) return;
+    }
+    if (c == kBackspace) {
+        if (start_ == 0) return;
+        const std::size_t tag = TagStartBefore(start_ - 1);
+        SetSel(tag != std::string::npos ? tag : start_ - 1, tag != std::string::npos ? tag : start_ - 1);
+        backspace_ = true;
+        if (!DeleteAtCaret()) Replace(start_, start_ + 1, "");
+        backspace_ = false;
+        UpdateOpenTags();
+        return;
+    }
+    // Typed text with revision marking on always ends up inside an ADD element: the tags
+    // open at the caret decide, each time.
+    if (marking_ && static_cast<unsigned char>(c) >= 32 && IsInsideTag("<ADD") == 0) {
+        Replace(start_, end_, "<ADD>" + std::string(1, c) + "</ADD>");
+        SetSel(start_ + 6, start_ + 6);
+        return;
+    }
+    Replace(start_, end_, std::string(1, c));
+    SetSel(start_ + 1, start_ + 1);
+}
+
+void QMCUGEdit::OnDelete() {
+    if (!DeleteAtCaret() && start_ < text_.size()) {
+        Replace(start_, start_ + 1, "");
+        UpdateOpenTags();
+    }
+}
+
+void QMCUGEdit::OnLeft(bool shift) {
+    const std::size_t from = shift ? start_ : end_;
+    const std::size_t tag = from > 0 ? TagStartBefore(from - 1) : std::string::npos;
+    const std::size_t to = tag != std::string::npos ? tag : from > 0 ? from - 1 : 0;
+    if (shift) SetSel(to, end_);
+    else SetSel(to, to);
+}
+
+void QMCUGEdit::OnRight(bool shift) {
+    const std::size_t tagEnd = TagEndAt(end_);
+    const std::size_t to = tagEnd != std::string::npos ? tagEnd : std::min(end_ + 1, text_.size());
+    if (shift) SetSel(start_, to);
+    else SetSel(to, to);
+}
+
+bool QMCUGEdit::DeleteAtCaret() {
+    if (HasSelection()) {
+        DeleteSelection();
+        return true;
+    }
+    if (IsInsideTag("<DEL") != 0) {
+        beeped = true;
+        return true;
+    }
+    const std::size_t at = start_;
+    if (at >= text_.size()) return backspace_;
+    const std::size_t tagEnd = TagEndAt(at);
+    const bool insideAdd = IsInsideTag("<ADD") != 0;
+    if (marking_ && !insideAdd) {
+        if (tagEnd == std::string::npos) {
+            const char c = text_[at];
+            if (!backspace_ && at >= kDelEnd.size() && text_.compare(at - kDelEnd.size(), kDelEnd.size(), kDelEnd) == 0) {
+                Replace(at - kDelEnd.size(), at + 1, std::string(1, c) + std::string(kDelEnd));
+                SetSel(at + 1, at + 1);
+            } else if (backspace_ && text_.compare(at + 1, kDelBegin.size(), kDelBegin) == 0) {
+                Replace(at, at + 1 + kDelBegin.size(), std::string(kDelBegin) + c);
+                SetSel(at, at);
+            } else {
+                SetSel(at, at + 1);
+                InsertTag(kDelBegin, true);
+                const std::size_t after = text_.find(kDelEnd, at) + kDelEnd.size();
+                SetSel(backspace_ ? at : after, backspace_ ? at : after);
+            }
+        } else {
+            SetSel(at, tagEnd);
+            InsertTag(kDelBegin, true);
+            SetSel(backspace_ ? at : tagEnd, backspace_ ? at : tagEnd);
+        }
+        return true;
+    }
+    if (marking_ && tagEnd != std::string::npos && NameOf(text_.substr(at, tagEnd - at)) == "ADD") {
+        SetSel(backspace_ ? at : tagEnd, backspace_ ? at : tagEnd);
+        return true;
+    }
+    if (tagEnd == std::string::npos) return false;
+    const std::size_t partner = FindMatchingTag(text_, at);
+    const std::size_t partnerEnd = partner != std::string::npos ? text_.find('>', partner) : std::string::npos;
+    if (partner != std::string::npos && partnerEnd != std::string::npos) {
+        const std::size_t first = std::min(at, partner);
+        if (partner > at) {
+            Replace(partner, partnerEnd + 1, "");
+            Replace(at, tagEnd, "");
+        } else {
+            Replace(at, tagEnd, "");
+            Replace(partner, partnerEnd + 1, "");
+        }
+        SetSel(first, first);
+    } else {
+        Replace(at, tagEnd, "");
+        SetSel(at, at);
+    }
+    return true;
+}
+
+void QMCUGEdit::DeleteAddedRevisions() {
+    std::string selected = text_.substr(start_, end_ - start_);
+    for (std::size_t at = selected.find("<ADD>"); at != std::string::npos; at = selected.find("<ADD>", at)) {
+        const std::size_t close = selected.find("</ADD>", at);
+        if (close == std::string::npos) break;
+        selected.erase(at, close + 6 - at);
+    }
+    Replace(start_, end_, selected);
+    end_ = start_ + selected.size();
+}
+
+void QMCUGEdit::DeleteSelection() {
+    if (!HasSelection() || IsInsideTag("<DEL") != 0) return;
+    if (marking_) {
+        DeleteAddedRevisions();
+        if (HasSelection()) {
+            const std::size_t from = start_;
+            InsertTag(kDelBegin, true);
+            SetSel(from, from);
+        } else {
+            UpdateOpenTags();
+        }
+        return;
+    }
+    const std::string kept = UnmatchedTags(std::string_view(text_).substr(start_, end_ - start_));
+    Replace(start_, end_, kept);
+    SetSel(start_, start_);
+}
+
+bool QMCUGEdit::InsertTag(std::string_view beginTag, bool merge) {
+    const std::string name = NameOf(beginTag);
+    if (name.empty()) return false;
+    const std::string endTag = "</" + name + ">";
+    if (!HasSelection()) {
+        Replace(start_, start_, std::string(beginTag) + endTag);
+        SetSel(start_ + beginTag.size(), start_ + beginTag.size());
+        return true;
+    }
+    std::string out;
+    std::string pending;
+    const auto wrap = [&] {
+        if (!pending.empty()) out += std::string(beginTag) + pending + endTag;
+        pending.clear();
+    };
+    for (std::size_t at = start_; at < end_;) {
+        const std::size_t tagEnd = TagEndAt(at);
+        if (tagEnd == std::string::npos || tagEnd > end_) {
+            pending += text_[at++];
+            continue;
+        }
+        const std::string tag = text_.substr(at, tagEnd - at);
+        const bool empty = tag.size() >= 2 && tag[tag.size() - 2] == '/';
+        const std::size_t partner = empty ? at : FindMatchingTag(text_, at);
+        const bool partnerInside = partner != std::string::npos && partner >= start_ && partner < end_;
+        if (empty || partnerInside) {
+            const bool same = tag[1] == '/' ? tag == endTag : NameOf(tag) == name;
+            if (!(merge && !empty && same)) pending += tag;
+        } else {
+            wrap();
+            out += tag;
+        }
+        at = tagEnd;
+    }
+    wrap();
+    const std::size_t from = start_;
+    Replace(start_, end_, out);
+    SetSel(from, from + out.size());
+    return true;
+}
+
+}  // namespace editor::table

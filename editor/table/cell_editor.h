@@ -1,0 +1,73 @@
+#pragma once
+// The in-cell editor's logic on a text and selection model, in the editing form of the
+// cell text: the caret kept out of tags, typing and deleting marked as ADD and DEL while
+// revisions are marked, tags put around the selection, the tags open at the selection.
+// A window shows the text; this class decides what the keys do to it.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "editor/table/cell_text.h"
+
+namespace editor::table {
+
+class QMCUGEdit {
+public:
+    static constexpr char kBackspace = 8;
+
+    explicit QMCUGEdit(KnownTag known) : known_(std::move(known)) {}
+
+    void SetText(std::string editing);
+    const std::string& Text() const { return text_; }
+    // The selection (start <= end after the call); equal ends are the caret.
+    void SetSel(std::size_t start, std::size_t end);
+    std::size_t SelStart() const { return start_; }
+    std::size_t SelEnd() const { return end_; }
+    void SetRevisionMarking(bool on) { marking_ = on; }
+    bool RevisionMarking() const { return marking_; }
+    // Set by Delete inside deleted text (where a window would beep); cleared by the caller.
+    bool beeped = false;
+
+    // 1 when the tag pattern (cut after its name) is open at the selection start, plus 2
+    // when it is open at its end.
+    int IsInsideTag(std::string_view pattern) const;
+    // Recomputes the tags open at both ends of the selection: whether any is open.
+    bool UpdateOpenTags();
+
+    // A typed character (kBackspace for Backspace).
+    void OnChar(char c);
+    // The Delete key: what DeleteAtCaret leaves to the edit control is deleted plainly.
+    void OnDelete();
+    // Left and Right jump over a known tag next to the caret.
+    void OnLeft(bool shift);
+    void OnRight(bool shift);
+    // Handles a Delete at the caret (revision marks, tags and their partners): false when
+    // a plain character is left for the edit control to delete.
+    bool DeleteAtCaret();
+    void DeleteSelection();
+    // Puts the begin tag and its end tag around the selection (or at the caret), closing
+    // and reopening them around tags whose partners lie outside it; with `merge` tags of
+    // the same name inside are dropped. False for a tag without a name.
+    bool InsertTag(std::string_view beginTag, bool merge);
+
+private:
+    bool HasSelection() const { return end_ > start_; }
+    // The end of the known tag starting at `at`, or npos when none starts there.
+    std::size_t TagEndAt(std::size_t at) const;
+    // The start of the known tag whose last character is at `at`, or npos.
+    std::size_t TagStartBefore(std::size_t at) const;
+    void Replace(std::size_t from, std::size_t to, std::string_view with);
+    void DeleteAddedRevisions();
+
+    KnownTag known_;
+    std::string text_;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+    bool marking_ = false;
+    bool backspace_ = false;
+    std::string openAtStart_;
+    std::string openAtEnd_;
+};
+
+}  // namespace editor::table

@@ -1,0 +1,232 @@
+#include "editor/table/qm_cug_grid.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "editor/core/editor_app.h"
+#include "editor/core/library_bindings.h"
+#include "editor/core/main_frame_values.h"
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/stack_entry.h"
+#include "tables/ox_parser.h"
+
+namespace editor::table {
+namespace {
+
+constexpr int kDefaultRowHeight = 34;
+constexpr int kDefaultColumnWidth = 90;
+// The border pen: red 0, green 220, blue 220.
+constexpr win::COLORREF kBorderPen = 0xDCDC00;
+constexpr int kMarkupMode = 2;
+constexpr double kFontScale = 1.31;
+constexpr std::size_t kCellTagListSize = 200;
+constexpr const char* kDefaultCellTags = ",RID,SRF,SUB";
+
+int InRangeOr(int value, int low, int high, int fallback) { return value < low || value > high ? fallback : value; }
+
+bool Covered(const tables::GridModel& grid, int col, int row) {
+    int startCol = col;
+    int startRow = row;
+    return grid.GetJoinStartCell(col, row, startCol, startRow) == tables::kGridSuccess &&
+           (startCol != col || startRow != row);
+}
+
+}  // namespace
+
+QMCugGrid::QMCugGrid(CQMEditorDoc* document, int columns, int rows, int borders, int borderStyle)
+    : document_(document), initialColumns_(InRangeOr(columns, 1, 30, 2)), initialRows_(InRangeOr(rows, 1, 400, 2)) {
+    grid_.SetHost(this);
+    grid_.SetBorders(borders);
+    grid_.SetBorderStyle(borderStyle);
+    grid_.SetBorderPen(kBorderPen);
+    // The default cell: left aligned, the left and top lines of the border style when
+    // cell borders are drawn.
+    tables::GridCell defaults;
+    defaults.SetAlignment(tables::kAlignLeft);
+    if (grid_.Borders() & 0x1) defaults.SetBorder(tables::BorderBitsOf(grid_.BorderStyle()).leftTop);
+    grid_.SetGridDefault(defaults);
+    grid_.SetTH_Height(0);
+    grid_.SetSH_Width(0);
+    grid_.SetDefRowHeight(kDefaultRowHeight);
+    grid_.SetDefColWidth(kDefaultColumnWidth);
+    grid_.SetNumberCols(initialColumns_);
+    grid_.SetNumberRows(initialRows_);
+    parser_.SetGrid(&grid_, this);
+}
+
+bool QMCugGrid::LoadTableMarkup(std::string_view block) {
+    parser_.SetVocabulary(1);
+    return parser_.LoadTableMarkup(std::string(block).c_str()) == 1;
+}
+
+std::string QMCugGrid::SaveTableMarkup() {
+    parser_.SetGrid(&grid_, this);
+    return parser_.SaveTableMarkup(kMarkupMode);
+}
+
+void QMCugGrid::FitRowsToLines(int mode) { grid_.FitRowsToLines(reservedLines_, mode != 0); }
+
+void QMCugGrid::RestoreRowHeights() { grid_.RestoreRowHeights(); }
+
+std::string QMCugGrid::TabbedCells(const tables::GridModel& grid, std::size_t size) {
+    std::string out;
+    const auto room = [&] { return size - std::min(size, out.size()); };
+    for (int row = 0; row < grid.GetNumberRows(); ++row) {
+        for (int col = 0; col < grid.GetNumberCols(); ++col) {
+            if (!Covered(grid, col, row)) {
+                std::string text = grid.QuickGetText(col, row);
+                std::replace(text.begin(), text.end(), '\t', ' ');
+                if (text.size() + 1 < room()) out += text;
+            }
+            if (room() > 1) out += '\t';
+        }
+        if (room() > 2) out += "\r\n";
+    }
+    return out;
+}
+
+std::string QMCugGrid::GetTabbedText() {
+    std::string text = TabbedCells(grid_, std::string::npos);
+    CQmPrep32Dll* prep = CQMEditorApp::Prep();
+    if (prep == nullptr || text.empty()) return text;
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    prep->StripTagsAndNormalize(buffer.data(), static_cast<int>(buffer.size()), 0);
+    return std::string(buffer.data(), std::strlen(buffer.data()));
+}
+
+void QMCugGrid::RemoveRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow, int command) {
+    if (firstColumn < 0) firstColumn = 0;
+    if (firstRow < 0) firstRow = 0;
+    if (lastColumn < 0 || lastColumn >= grid_.GetNumberCols()) lastColumn = grid_.GetNumberCols() - 1;
+    if (lastRow < 0 || lastRow >= grid_.GetNumberRows()) lastRow = grid_.GetNumberRows() - 1;
+    bool changed = false;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstColumn; col <= lastColumn; ++col) {
+            const std::string old = grid_.QuickGetText(col, row);
+            std::string text = old;
+            if (!RemoveCellRevisions(text, command)) continue;
+            grid_.QuickSetText(col, row, text);
+            if (document_ != nullptr) document_->AddCellEditUndo(this, col, row, old);
+            changed = true;
+        }
+    }
+    if (changed) SetModified();
+}
+
+void QMCugGrid::AddTableUndo(int kind, tables::SavedCells cells, int col, int row, int endCol, int endRow,
+                             tables::SavedSizes sizes) {
+    (void)cells;
+    (void)sizes;
+    if (document_ != nullptr) document_->AddTableUndo(this, kind, {}, col, row, endCol, endRow, {});
+}
+
+void QMCugGrid::SetModified() {
+    if (document_ != nullptr) document_->SetModifiedFlag(!document_->IsReadOnly());
+}
+
+int QMCugGrid::HeaderRowsAttribute() const {
+    int value = 1;
+    if (entry == nullptr || !entry->GetAttributeInt("HEADERROWS", value, false)) return 1;
+    return value;
+}
+
+void QMCugGrid::SetHeaderRowsAttribute(int value) {
+    if (entry != nullptr) entry->SetAttribute("HEADERROWS", std::to_string(value));
+}
+
+bool QMCugGrid::SaveAllTableCells() const {
+    const MainFrameValues* frame = MainFrame();
+    return frame != nullptr && frame->options.saveAllTableCells != 0;
+}
+
+bool QMCugGrid::HasHiddenOptions() const {
+    if (document_ == nullptr) return false;
+    const auto& options = document_->TailoringOptions();
+    return std::any_of(options.begin(), options.end(), [](const TailoringOptionEntry& t) { return t.selected == 0; });
+}
+
+std::string QMCugGrid::RemoveHiddenOptions(std::string_view options, bool& removed) const {
+    removed = false;
+    if (document_ == nullptr) return std::string(options);
+    std::string kept;
+    document_->RemoveHiddenOptions(options, &kept, &removed);
+    return kept;
+}
+
+std::string QMCugGrid::TagFile() const {
+    return document_ != nullptr && !document_->TagFile().empty() ? document_->TagFile() : "SECTION.INI";
+}
+
+const tagformat::TagFormatTable& QMCugGrid::TagFormats() {
+    if (formats_ == nullptr) {
+        formats_ = std::make_unique<tagformat::TagFormatTable>();
+        tagformat::LoadTagFormats({}, CQMEditorApp::ResolveFile(TagFile()), 0, kFontScale, *formats_);
+    }
+    return *formats_;
+}
+
+bool QMCugGrid::IsCellTag(const tagformat::TagFormat& format) {
+    const std::string name = format.name;
+    if ((format.kindFlags & tagformat::kKindTransparent) && name.find("INC") == std::string::npos) return true;
+    if (cellTags_.empty()) {
+        const std::string list = CQMEditorApp::GetProfileString("RULES", "TAB", "", kCellTagListSize, TagFile());
+        cellTags_ = "," + (list.empty() ? std::string(kDefaultCellTags + 1) : list) + ",";
+    }
+    return name == "SUB" || cellTags_.find("," + name + ",") != std::string::npos;
+}
+
+bool QMCugGrid::ValidateCellText(const std::string& text, const std::function<void(const std::string&)>& log) {
+    tables::QMCOXParser parser;
+    bool valid = parser.ParseText(text);
+    if (!valid) log(parser.Error().text);
+    const tagformat::TagFormatTable& formats = TagFormats();
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        const std::size_t gt = text.find('>', at);
+        if (gt == std::string::npos) break;
+        const tagformat::TagFormat* format = tagformat::FindTagFormat(std::string_view(text).substr(at + 1, gt - at), formats);
+        if (format == nullptr || text[at + 1] == '/' || IsCellTag(*format)) continue;
+        log(std::string("Rules Violation: Table Cells Cannot Contain '") + format->name + "'");
+        valid = false;
+    }
+    return valid;
+}
+
+bool QMCugGrid::ValidateTable(const CellFinding& report) {
+    bool valid = true;
+    for (int row = 0; row < grid_.GetNumberRows(); ++row) {
+        for (int col = 0; col < grid_.GetNumberCols(); ++col) {
+            const std::string text = grid_.QuickGetText(col, row);
+            if (text.empty() || Covered(grid_, col, row)) continue;
+            if (!ValidateCellText(text, [&](const std::string& message) { report(message, row, col); })) valid = false;
+        }
+    }
+    return valid;
+}
+
+std::unique_ptr<QMCug> MakeTableGrid(const GridRequest& request) {
+    auto grid = std::make_unique<QMCugGrid>(request.document, 0, 0, request.borders, request.borderStyle);
+    grid->SetControlId(request.controlId);
+    return grid;
+}
+
+void InstallGridMaker() { SetGridMaker(MakeTableGrid); }
+
+std::string GridSnapshot(const CQMEditorDoc& document) {
+    std::string out;
+    for (const StackEntry* e = document.Head(); e != nullptr; e = e->next) {
+        const auto* grid = e->IsTable() && e->IsBegin() ? dynamic_cast<const QMCugGrid*>(document.GridOf(e)) : nullptr;
+        if (grid == nullptr) continue;
+        const tables::TableGrid& cells = grid->Grid();
+        out += "grid grid" + std::to_string(grid->ControlId()) + " " + std::to_string(cells.GetNumberCols()) + "x" +
+               std::to_string(cells.GetNumberRows()) + "\n";
+        for (int row = 0; row < cells.GetNumberRows(); ++row) {
+            for (int col = 0; col < cells.GetNumberCols(); ++col) out += (col > 0 ? "\t" : "") + cells.QuickGetText(col, row);
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace editor::table

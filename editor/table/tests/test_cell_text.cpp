@@ -1,0 +1,166 @@
+// A cell's text between its stored and editing forms, and the tag geometry the in-cell
+// editor works on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/table/cell_editor.h"
+#include "editor/table/cell_text.h"
+#include "testkit/row_name.h"
+
+namespace {
+
+using namespace editor::table;
+
+// The tags of a small table: ADD, DEL, B, BRK, and a name of 50 letters.
+const std::string kLongName(50, 'N');
+bool Known(std::string_view tag) {
+    if (!tag.empty() && tag[0] == '/') tag.remove_prefix(1);
+    const std::string_view name = tag.substr(0, tag.find_first_of(" />"));
+    return name == "ADD" || name == "DEL" || name == "B" || name == "BRK" || name == kLongName;
+}
+
+struct StoredRow {
+    const char* name;
+    const char* editing;
+    const char* stored;
+};
+
+class CellStoredForm : public ::testing::TestWithParam<StoredRow> {};
+
+TEST_P(CellStoredForm, EditingTextIsStoredSo) { EXPECT_EQ(GetParam().stored, ToStoredText(GetParam().editing, Known)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CellStoredForm,
+    ::testing::Values(StoredRow{"BreakAndAmpersand", "a\r\nb & c", "a<BRK/>b &amp; c"},
+                      StoredRow{"NeighbouringAddsJoin", "<ADD>a</ADD><ADD>b</ADD>", "<ADD>ab</ADD>"},
+                      StoredRow{"NeighbouringDelsJoin", "<DEL>a</DEL><DEL>b</DEL>", "<DEL>ab</DEL>"},
+                      StoredRow{"EmptyElementGoes", "<B></B>x", "x"},
+                      StoredRow{"NestedEmptyElementsGo", "<ADD><B></B></ADD>x", "x"},
+                      StoredRow{"BreakInsideAddStays", "<ADD>a<BRK/></ADD>", "<ADD>a<BRK/></ADD>"},
+                      StoredRow{"UnknownTagIsText", "a<ZZQ>b", "a&lt;ZZQ&gt;b"},
+                      StoredRow{"ShortTailIsText", "x<B>", "x&lt;B&gt;"},
+                      StoredRow{"LoneCrStays", "a\rb", "a\rb"},
+                      StoredRow{"AngleWithoutEnd", "1 < 2 > 0", "1 &lt; 2 &gt; 0"},
+                      StoredRow{"TypedEntityIsEscapedAgain", "&amp;", "&amp;amp;"}),
+    testkit::RowName());
+
+TEST(CellEditingForm, StoredTextShowsAndGoesBackUnchanged) {
+    const std::string stored = "a<BRK/>b &amp; c &lt;d&gt;<ADD>e</ADD>";
+    const std::string editing = ToEditingText(stored);
+    EXPECT_EQ("a\r\nb & c <d><ADD>e</ADD>", editing);
+    EXPECT_EQ("a<BRK/>b &amp; c &lt;d&gt;<ADD>e</ADD>", ToStoredText(editing, Known));
+}
+
+struct SpanRow {
+    const char* name;
+    const char* text;
+    std::size_t position;
+    std::size_t edge;
+};
+
+class CellTagSpan : public ::testing::TestWithParam<SpanRow> {};
+
+TEST_P(CellTagSpan, PositionInsideATagGoesToItsNearerEdge) {
+    EXPECT_EQ(GetParam().edge, TagSpanAt(GetParam().text, GetParam().position, Known));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CellTagSpan,
+                         ::testing::Values(SpanRow{"NearStart", "x<ADD>y", 2, 1}, SpanRow{"NearEnd", "x<ADD>y", 5, 6},
+                                           SpanRow{"MiddleGoesToStart", "x<BRK/>y", 4, 1},
+                                           SpanRow{"PlainText", "x<ADD>y", 6, 6}, SpanRow{"UnknownTag", "x<ZZ>y", 2, 2},
+                                           SpanRow{"StartOfText", "<B>", 0, 0}),
+                         testkit::RowName());
+
+TEST(CellTagGeometry, UnmatchedTagsAreTheOnesOpenOrClosedOutside) {
+    EXPECT_EQ("<ADD><B>", UnmatchedTags("<ADD>a<B>b<DEL>c</DEL>"));
+    EXPECT_EQ("</B><ADD>", UnmatchedTags("x</B>y<ADD>z<BRK/>"));
+    EXPECT_EQ("<ADD>", UnmatchedTags("<ADD>a<B>b", "ADD"));
+    EXPECT_EQ("", UnmatchedTags("<B>a</B>"));
+}
+
+TEST(CellTagGeometry, MatchingTagsPassOverNestedElementsOfTheName) {
+    const std::string text = "<B>a<B>b</B>c</B>";
+    EXPECT_EQ(13u, FindMatchingTag(text, 0));
+    EXPECT_EQ(0u, FindMatchingTag(text, 13));
+    EXPECT_EQ(8u, FindMatchingTag(text, 4));
+    EXPECT_EQ(std::string::npos, FindMatchingTag("<B>open", 0));
+    // Names longer than 48 letters match on their first 48.
+    const std::string longer = "<" + kLongName + ">x</" + kLongName.substr(0, 48) + "Q>";
+    EXPECT_EQ(kLongName.size() + 3, FindMatchingTag(longer, 0));
+}
+
+// Keys in the in-cell editor: typed characters, "\b" for Backspace and "\x7f" for Delete.
+struct KeyRow {
+    const char* name;
+    const char* text;
+    std::size_t selStart;
+    std::size_t selEnd;
+    bool marking;
+    const char* keys;
+    const char* result;
+};
+
+class CellEditorKeys : public ::testing::TestWithParam<KeyRow> {};
+
+TEST_P(CellEditorKeys, KeysChangeTheTextSo) {
+    const KeyRow& row = GetParam();
+    QMCUGEdit edit(Known);
+    edit.SetText(row.text);
+    edit.SetRevisionMarking(row.marking);
+    edit.SetSel(row.selStart, row.selEnd);
+    for (const char* key = row.keys; *key != '\0'; ++key) {
+        if (*key == '\x7f') edit.OnDelete();
+        else edit.OnChar(*key);
+    }
+    EXPECT_EQ(row.result, edit.Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CellEditorKeys,
+    ::testing::Values(KeyRow{"TypingIsAddedText", "", 0, 0, true, "xy", "<ADD>xy</ADD>"},
+                      KeyRow{"TypingAfterLeavingAnAddStartsANewOne", "<ADD>x</ADD>", 12, 12, true, "z",
+                             "<ADD>x</ADD><ADD>z</ADD>"},
+                      KeyRow{"TypingWithoutMarking", "ab", 1, 1, false, "x", "axb"},
+                      KeyRow{"DeleteExtendsADeletionBefore", "a</DEL>bc", 7, 7, true, "\x7f", "ab</DEL>c"},
+                      KeyRow{"BackspaceExtendsADeletionAfter", "ab<DEL>c", 2, 2, true, "\b", "a<DEL>bc"},
+                      KeyRow{"DeleteMarksAPlainCharacter", "abc", 1, 1, true, "\x7f", "a<DEL>b</DEL>c"},
+                      KeyRow{"DeleteAtATagTakesItsPartnerToo", "x<B>y</B>z", 1, 1, false, "\x7f", "xyz"},
+                      KeyRow{"DeleteAtAnEndTagTakesItsBeginToo", "x<B>y</B>z", 5, 5, false, "\x7f", "xyz"},
+                      KeyRow{"DeletePlainCharacter", "abc", 1, 1, false, "\x7f", "ac"},
+                      KeyRow{"BackspaceAtTheStartChangesNothing", "abc", 0, 0, true, "\b", "abc"},
+                      KeyRow{"BackspaceOverATagWithoutMarking", "x<B>y</B>", 4, 4, false, "\b", "xy"},
+                      KeyRow{"TypingInsideDeletedTextIsIgnored", "<DEL>abc</DEL>", 6, 6, true, "x", "<DEL>abc</DEL>"},
+                      KeyRow{"SelectionWithoutMarkingKeepsItsUnmatchedTags", "a<B>bc</B>d", 1, 5, false, "\x7f",
+                             "a<B>c</B>d"},
+                      KeyRow{"SelectionWithMarkingIsMarkedDeleted", "abcd", 1, 3, true, "\x7f", "a<DEL>bc</DEL>d"},
+                      KeyRow{"AddedTextInASelectionGoesForGood", "a<ADD>b</ADD>c", 0, 14, true, "\x7f",
+                             "<DEL>ac</DEL>"}),
+    testkit::RowName());
+
+TEST(CellEditorTags, TagGoesAroundTheSelectionClosedAtTagsWhosePartnerIsOutside) {
+    QMCUGEdit edit(Known);
+    edit.SetText("a<B>bc</B>d");
+    edit.SetSel(0, 5);
+    ASSERT_TRUE(edit.InsertTag("<ADD>", false));
+    EXPECT_EQ("<ADD>a</ADD><B><ADD>b</ADD>c</B>d", edit.Text());
+    edit.SetText("<DEL>a</DEL>b");
+    edit.SetSel(0, 13);
+    ASSERT_TRUE(edit.InsertTag("<DEL>", true));
+    EXPECT_EQ("<DEL>ab</DEL>", edit.Text());
+    EXPECT_FALSE(edit.InsertTag("<>", false));
+}
+
+TEST(CellEditorTags, OpenTagsAreSeenAtBothEndsOfTheSelection) {
+    QMCUGEdit edit(Known);
+    edit.SetText("<ADD>abc</ADD> plain <DEL>xyz</DEL>");
+    edit.SetSel(6, 6);
+    EXPECT_EQ(3, edit.IsInsideTag("<ADD>")) << "a short selection has the tags of its start at its end";
+    edit.SetSel(6, 30);
+    EXPECT_EQ(1, edit.IsInsideTag("<ADD"));
+    EXPECT_EQ(2, edit.IsInsideTag("<DEL>"));
+    edit.SetSel(2, 2);
+    EXPECT_EQ(0, edit.IsInsideTag("<ADD")) << "nothing is open before the fifth character";
+}
+
+}  // namespace
