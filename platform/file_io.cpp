@@ -199,7 +199,7 @@ bool MayWrite(const Drive& drive, const HostLookup& found) {
 }
 
 bool IsLeftoverOfGoneProcess(std::string_view hostLeaf) {
-    const pid_t owner = TempOwner(hostLeaf);
+    const pid_t owner = WorkFileOwner(hostLeaf);
     return owner != 0 && owner != ::getpid() && ProcessGone(owner);
 }
 

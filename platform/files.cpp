@@ -524,7 +524,7 @@ BOOL ExchangeFolders(const char* first, const char* second) {
     if (!b) return FALSE;
     if (!IsFolder(a->host) || !IsFolder(b->host)) return Fail(ERROR_PATH_NOT_FOUND);
     if (a->drive->letter != b->drive->letter) return Fail(ERROR_NOT_SAME_DEVICE);
-    if (!DriveTakesWrites(*a)) return FALSE;
+    if (!DriveTakesWrites(*a->drive)) return FALSE;
     NameChange changeA(a->host.parent_path());
     NameChange changeB(b->host.parent_path());
     if (::renameat2(AT_FDCWD, a->host.c_str(), AT_FDCWD, b->host.c_str(), RENAME_EXCHANGE) != 0) {
@@ -537,8 +537,11 @@ BOOL ExchangeFolders(const char* first, const char* second) {
         }
         if (::rename(aside.c_str(), b->host.c_str()) != 0) return FailErrno();
     }
-    changeA.Made(a->host);
-    changeB.Made(b->host);
+    // Each name now holds the other folder's contents: what was kept below either goes.
+    for (auto [change, host] : {std::pair{&changeA, a->host}, std::pair{&changeB, b->host}}) {
+        change->Removed(host);
+        change->Made(host);
+    }
     return TRUE;
 }
 
