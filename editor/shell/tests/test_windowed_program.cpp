@@ -84,7 +84,7 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     ASSERT_EQ(8u, lines.size());
     EXPECT_EQ("QMEditor - [" + title + "]", lines[0]);
     EXPECT_EQ(title, lines[1]);
-    EXPECT_EQ((std::vector<std::string>{"", "Pg:1 Rw:1 Cl:2"}),
+    EXPECT_EQ((std::vector<std::string>{"SEC", "Pg:1 Rw:1 Cl:2"}),
               std::vector<std::string>(lines.begin() + 2, lines.begin() + 4));
     EXPECT_TRUE(lines[4].ends_with(" am") || lines[4].ends_with(" pm")) << lines[4];
     // Caps Lock and Num Lock are off.
