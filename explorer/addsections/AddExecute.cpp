@@ -241,11 +241,7 @@ void AfterSteps(const ContentsList& contents, const ExecuteTarget& target, const
 
 }  // namespace
 
-std::string PendingFile(const ProjRec& proj) {
-    std::string path = proj.path;
-    std::int32_t pType = proj.PType;
-    return win::NoTrailingBackslash(Lib::QmWorkDir(proj, path, pType, true)) + "\\ADDSECS.PND";
-}
+std::string PendingFile(const ProjRec& proj) { return win::NoTrailingBackslash(proj.path) + "\\ADDSECS.PND"; }
 
 bool AddItemsFromOutline(ContentsList& contents, const ExecuteTarget& target, SortCollection& added,
                          SortCollection& changed) {

@@ -8,7 +8,7 @@
 // list's order, and an overwrite or replacement first checks its source, puts a copy of
 // the old file in the Trash and lets the new file replace it in one rename, so a failure
 // leaves the old section whole. Before the first row the rows are written to ADDSECS.PND
-// in the project's work folder; the file goes once the after-steps are done, and a start
+// in the project's folder; the file goes once the after-steps are done, and a start
 // that finds it rebuilds the project's lists from the files present (RecoverInterruptedAdd).
 #include <string>
 #include <vector>
@@ -34,7 +34,8 @@ bool AddItemsFromOutline(ContentsList& contents, const ExecuteTarget& target, So
 // after-steps. False after "Some actions were not successful".
 bool CarryOut(ContentsList& contents, const ExecuteTarget& target);
 
-// The record of an OK in progress, in the project's work folder.
+// The record of an OK in progress, in the project's own folder (a job's or writable
+// master's work folder; OK cannot write into a read-only master, so it never needs one).
 std::string PendingFile(const ProjRec& proj);
 // Called when a project becomes current: an OK that was interrupted leaves its record; the
 // pull table is then made from the sections present, a job's outline written again and

@@ -7,11 +7,13 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "platform/cp1252.h"
+#include "platform/text.h"
 
 namespace AddSecs {
 
@@ -44,6 +46,17 @@ std::vector<ProjectRow> LoadSourceProjects(std::int32_t pType, bool withExtras, 
                        row.subItems.size() > 1 ? row.subItems[1] : "", row.key, row.tag};
         if (pType == Projects::kMaster && withExtras) out.tag += "," + Lib::GetMasterExtras(row.key);
         rows.push_back(std::move(out));
+    }
+    return rows;
+}
+
+std::vector<TemplateRow> LoadTemplates(int kind) {
+    TraceScope trace(3, kind == 1 ? "LoadData:Function LoadSecTemplates" : "LoadData:Function LoadOthDocTemplates");
+    std::vector<TemplateRow> rows;
+    for (const std::string& dir : Projects::gWorkDirs()) {
+        const std::string folder = win::NoTrailingBackslash(dir) + (kind == 1 ? "\\TEMPLATE\\WSECTION" : "\\TEMPLATE\\WFORMAT");
+        for (const std::string& name : GetFileList(folder, ".tpl"))
+            rows.push_back({name, Lib::GetSecTitle(folder + "\\" + name + ".tpl", "", ""), folder});
     }
     return rows;
 }

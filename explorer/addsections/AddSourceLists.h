@@ -71,6 +71,15 @@ struct ProjectRow {
 // jobs of the active working directories, less the row whose key is ownKey.
 std::vector<ProjectRow> LoadSourceProjects(std::int32_t pType, bool withExtras, const std::string& ownKey);
 
+// LoadSecTemplates (kind 1) and LoadOthDocTemplates (kind 2): the ".tpl" files of the
+// template folder of every active working directory, with their titles.
+struct TemplateRow {
+    std::string name;
+    std::string title;
+    std::string folder;
+};
+std::vector<TemplateRow> LoadTemplates(int kind);
+
 // True for a number the tag library takes as a section number (and no path element).
 bool IsSectionNumber(const std::string& number);
 
