@@ -129,8 +129,8 @@ frmAdd::frmAdd()
 }
 
 void frmAdd::BuildPages() {
-    static const char* kCaptions[4] = {"Masters", "Jobs", "Templates", "Browse"};
-    static const char* kFrames[4] = {"Masters_frame", "Jobs_frame", "Templates_frame", "frameBrowse"};
+    static const char* const kCaptions[4] = {"Masters", "Jobs", "Templates", "Browse"};
+    static const char* const kFrames[4] = {"Masters_frame", "Jobs_frame", "Templates_frame", "frameBrowse"};
     for (std::size_t i = 0; i < 4; ++i) {
         auto* page = new QWidget;
         frames[i] = Named(new QFrame(page), kFrames[i]);
