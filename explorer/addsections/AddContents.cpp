@@ -195,12 +195,11 @@ void ContentsList::LoadSecContents(const ContentsTarget& target) {
         if (entry.Status == FileIO::kStatusDrop) continue;
         OutlineRow row{ActionOfStatus(entry.Status), entry.Source, Print::MyTrim(entry.Section), entry.Title, ""};
         // A stored addition or overwrite takes its file from the project its Source names,
-        // else it only shows what the project holds.
+        // a stored deletion needs the project's file; else the row only shows what is there.
         if (row.Action == kAddSection || row.Action == kOverwriteSection) {
             row.Origin = OriginOfSource(Print::MyTrim(row.Source), row.Section);
             if (row.Origin.empty()) row.Action.clear();
-        } else if (row.Action == kDelete && OriginOfSource(Print::MyTrim(row.Source), row.Section).empty() &&
-                   !Lib::ExistsFile(folder + "\\" + row.Section + ".sec")) {
+        } else if (row.Action == kDelete && !Lib::ExistsFile(folder + "\\" + row.Section + ".sec")) {
             row.Action.clear();
         }
         rows.push_back(std::move(row));

@@ -80,7 +80,7 @@ frmAdd::frmAdd()
       mnuUndoOutlineAction(mnuRight_lvOutline->addAction(QStringLiteral("&Undo Action"))) {
     Twips::FixedDialog(this, QStringLiteral("Add Sections"), 12540, 6900);
     Twips::Place(frameAdd, 120, 60, 6000, 6060);
-    Twips::Place(tabAdd, 120, 240, 5760, 1000);
+    Twips::Place(tabAdd, 120, 240, 5760, 1140);
     Twips::Place(btnBack, 120, 5520, 1500, 375);
     Twips::Place(btnSelect, 2250, 5520, 1500, 375);
     Twips::Place(btnNext, 4380, 5520, 1500, 375);
@@ -97,7 +97,7 @@ frmAdd::frmAdd()
     const char* names[3] = {"lvAdd(0)", "lvAdd(1)", "lvAdd(2)"};
     for (int i = 0; i < 3; ++i) {
         lvAdd[static_cast<std::size_t>(i)] = ListView(frameAdd, names[i], headers[i]);
-        Twips::Place(lvAdd[static_cast<std::size_t>(i)], 120, 1260, 5760, 3795);
+        Twips::Place(lvAdd[static_cast<std::size_t>(i)], 120, 1440, 5760, 3615);
         connect(lvAdd[static_cast<std::size_t>(i)], &QTreeWidget::itemClicked, this, [this, i] { EnableNextFromList(i); });
         connect(lvAdd[static_cast<std::size_t>(i)], &QTreeWidget::itemDoubleClicked, this, [this] { btnNext_Click(); });
     }
@@ -134,7 +134,7 @@ void frmAdd::BuildPages() {
     for (std::size_t i = 0; i < 4; ++i) {
         auto* page = new QWidget;
         frames[i] = Named(new QFrame(page), kFrames[i]);
-        Twips::Place(frames[i], 0, 0, 5700, 700);
+        Twips::Place(frames[i], 0, 0, 5700, 780);
         tabAdd->addTab(page, QString::fromLatin1(kCaptions[i]));
     }
     btnConnect = Named(new QPushButton(QStringLiteral("Find more Masters..."), frames[0]), "btnConnect");
@@ -162,17 +162,17 @@ void frmAdd::BuildTemplatesPage(QWidget* page) {
     optMF04 = Named(new QRadioButton(QStringLiteral("2010"), page), "optMF04");
     cbMF2004Lev = Named(new QComboBox(page), "cbMF2004Lev");
     btnTemps = Named(new QPushButton(QStringLiteral("Modify &Templates..."), page), "btnTemps");
-    lblChsTemplate = Named(new QLabel(QStringLiteral("Choose Section Template:"), page), "lblChsTemplate");
+    lblChsTemplate = Named(new QLabel(QStringLiteral("Choose Section Template:"), frameAdd), "lblChsTemplate");
     lvTemplates = ListView(frameAdd, "lvTemplates", {"Name", "Title", "Path"});
     lvTemplates->setSelectionMode(QAbstractItemView::SingleSelection);
-    Twips::Place(lblTTInstrc, 60, 60, 2000, 255);
-    Twips::Place(txtSection, 2100, 30, 1500, 315);
-    Twips::Place(optMF95, 60, 400, 800, 255);
-    Twips::Place(optMF04, 900, 400, 800, 255);
-    Twips::Place(cbMF2004Lev, 1800, 380, 1500, 315);
-    Twips::Place(btnTemps, 3700, 380, 1900, 330);
-    Twips::Place(lblChsTemplate, 120, 1260, 3000, 255);
-    Twips::Place(lvTemplates, 120, 1560, 5760, 3495);
+    Twips::Place(lblTTInstrc, 60, 90, 2300, 255);
+    Twips::Place(txtSection, 2400, 60, 1500, 315);
+    Twips::Place(optMF95, 60, 430, 800, 255);
+    Twips::Place(optMF04, 900, 430, 800, 255);
+    Twips::Place(cbMF2004Lev, 1800, 400, 1500, 315);
+    Twips::Place(btnTemps, 3700, 400, 1900, 330);
+    Twips::Place(lblChsTemplate, 120, 1440, 3000, 255);
+    Twips::Place(lvTemplates, 120, 1720, 5760, 3335);
     optMF04->setToolTip(QStringLiteral("Example: 03 30 10"));
     optMF95->setChecked(true);
     connect(txtSection, &QLineEdit::textChanged, this, [this] { ChekTPLEnable(); });
@@ -196,9 +196,9 @@ void frmAdd::BuildBrowsePage(QWidget* page) {
     fileBrowse = Named(new FileListBox(frameAdd), "fileBrowse");
     lblBTSections = Named(new QLabel(QStringLiteral("Sections"), frameAdd), "lblBTSections");
     Twips::Place(driveBrowse, 60, 60, 2700, 315);
-    Twips::Place(dirBrowse, 120, 1260, 2760, 3795);
-    Twips::Place(lblBTSections, 3000, 1260, 2760, 255);
-    Twips::Place(fileBrowse, 3000, 1560, 2880, 3495);
+    Twips::Place(dirBrowse, 120, 1440, 2760, 3615);
+    Twips::Place(lblBTSections, 3000, 1440, 2760, 255);
+    Twips::Place(fileBrowse, 3000, 1720, 2880, 3335);
     fileBrowse->setSelectionMode(QAbstractItemView::ExtendedSelection);
     driveBrowse->onChange = [this] { dirBrowse->SetPath(driveBrowse->Drive()); };
     dirBrowse->onChange = [this] {
@@ -329,9 +329,7 @@ int frmAdd::Visible() const {
 void frmAdd::FillProjects() {
     const bool masters = tabAdd->currentIndex() == kMasters;
     projects = AddSecs::LoadSourceProjects(masters ? Projects::kMaster : Projects::kJob, true, proj_.path);
-    lvAdd[0]->clear();
-    for (std::size_t i = 0; i < projects.size(); ++i)
-        Row(lvAdd[0], {projects[i].name, projects[i].title, projects[i].path}, static_cast<int>(i), false);
+    ShowProjects();
     const std::string wanted = masters ? (proj_.PType == Projects::kJob && !primaryMaster_.empty() ? primaryMaster_
                                                                                                     : Projects::sDefMaster())
                                        : std::string();
@@ -574,22 +572,26 @@ std::int32_t frmAdd::HelpContext() const {
 
 void frmAdd::btnHelp_Click() { QMHelp::DisplayHelp(0, HelpContext()); }
 
-void frmAdd::btnConnect_Click() {
-    if (!calls.connMasters || !calls.connMasters()) return;
-    projects = AddSecs::LoadSourceProjects(Projects::kMaster, false, "");
-    lvAdd[0]->clear();
-    for (std::size_t i = 0; i < projects.size(); ++i)
-        Row(lvAdd[0], {projects[i].name, projects[i].title, projects[i].path}, static_cast<int>(i), false);
+// After "Find more...": the list loaded again, without extras, preselection or the removal
+// of the current project's row.
+void frmAdd::ReloadProjects(std::int32_t pType) {
+    projects = AddSecs::LoadSourceProjects(pType, false, "");
+    ShowProjects();
     EnableNextFromList(0);
 }
 
-void frmAdd::btnWDirs_Click() {
-    if (!calls.workDirs || !calls.workDirs()) return;
-    projects = AddSecs::LoadSourceProjects(Projects::kJob, false, "");
+void frmAdd::ShowProjects() {
     lvAdd[0]->clear();
     for (std::size_t i = 0; i < projects.size(); ++i)
         Row(lvAdd[0], {projects[i].name, projects[i].title, projects[i].path}, static_cast<int>(i), false);
-    EnableNextFromList(0);
+}
+
+void frmAdd::btnConnect_Click() {
+    if (calls.connMasters && calls.connMasters()) ReloadProjects(Projects::kMaster);
+}
+
+void frmAdd::btnWDirs_Click() {
+    if (calls.workDirs && calls.workDirs()) ReloadProjects(Projects::kJob);
 }
 
 void frmAdd::btnTemps_Click() {

@@ -118,6 +118,8 @@ private:
     void ShowList(int index);
     void ShowOutline();
     void FillProjects();
+    void ShowProjects();
+    void ReloadProjects(std::int32_t pType);
     void FillDivisions();
     void FillItems();
     void ReadSelection();
