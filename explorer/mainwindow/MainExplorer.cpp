@@ -1,5 +1,6 @@
 #include "explorer/mainwindow/MainExplorer.h"
 
+#include "explorer/addsections/AddExecute.h"
 #include "explorer/base/ModuleState.h"
 #include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/projects/LoadData_Views.h"
@@ -189,6 +190,9 @@ void SetCurProj(const TreeNode& node) {
         }
     }
     proj.SecCount = -1;
+    // An add of sections that was cut short leaves its record; the project's lists are
+    // then rebuilt from the files it holds.
+    AddSecs::RecoverInterruptedAdd(proj);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "explorer/base/boundary/DeclareTable.h"
+#include "libs/abi/QmPrep32.h"
 #include "libs/abi/QmTagLib.h"
 #include "libs/abi/records.h"
 
@@ -60,8 +61,11 @@ inline Wrap<void(Buffer<"lpBuf">, Number<"iStart">)> ConvertXMLEntities_ZZ{
 inline Wrap<Long(Buffer<"lpBuf">, Number<"iSize">, Number<"bHex14ToBRK">, Number<"bLeaveTags">)>
     CreateXMLEntities_ZZ{"CreateXMLEntities_ZZ (QmPrep32)", "QmPrep32", "CreateXMLEntities",
                          {.argLevel = 11}};
+// Bound by its declared type: the texts are const, which a call through the plain form's
+// pointer type would not match.
 inline Wrap<void(Text<"SrcDir">, Text<"DstDir">, Number<"updAbrDlg">, Number<"isMaster">,
-                 Number<"lOpt">)>
+                 Number<"lOpt">),
+            decltype(&::GenPullTable)>
     GenPullTable_ZZ{"GenPullTable_ZZ (QmPrep32)", "QmPrep32", "GenPullTable"};
 inline Wrap<Long(Buffer<"lpBuf">, Number<"iLen">)> GetAllTokens_ZZ{
     "GetAllTokens_ZZ (QmPrep32)", "QmPrep32", "GetAllTokens"};

@@ -3,6 +3,7 @@
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
+#include "explorer/addsections/forms/frmAdd.h"
 #include "explorer/mainwindow/forms/frmAbout.h"
 #include "explorer/properties/forms/frmCalendar.h"
 #include "explorer/properties/forms/frmProjProps.h"
@@ -58,6 +59,39 @@ public:
     }
 };
 
+// The add-sections wizard, its find-more dialogs and template manager those of the main
+// window; the opener's mode goes in before the load and OK comes back after it.
+class AddDialog : public frmAdd, public ProjectForms::AddForm {
+public:
+    AddDialog() {
+        calls.connMasters = [] {
+            auto form = MainWindowForms::NewConnMasters();
+            ui::ShowModal(*form);
+            return form->OK;
+        };
+        calls.workDirs = [] {
+            auto form = MainWindowForms::NewWorkDirs();
+            ui::ShowModal(*form);
+            return form->OK;
+        };
+        calls.templates = [](int kind) {
+            auto form = MainWindowForms::NewTemplates();
+            form->TempType = static_cast<std::int16_t>(kind);
+            ui::ShowModal(*form);
+        };
+    }
+    std::string FormName() const override { return "frmAdd"; }
+    std::string FormTitle() const override { return "Add Sections"; }
+    int RunModal() override {
+        frmAdd::AddingSections = ProjectForms::AddForm::AddingSections;
+        frmAdd::AddingOthDocs = ProjectForms::AddForm::AddingOthDocs;
+        Form_Load();
+        const int result = exec();
+        ProjectForms::AddForm::OK = frmAdd::OK;
+        return result;
+    }
+};
+
 // The date picker of Tools > Calendar.
 class ToolsCalendar : public frmCalendar, public MainWindowForms::CalendarForm {
 public:
@@ -73,6 +107,7 @@ void RegisterProjectForms() {
     MainWindowForms::RegisterToolsMakers({.frmCalendar = [] { return std::make_unique<ToolsCalendar>(); }});
     ProjectForms::RegisterMakers({
         .frmProjProps = [] { return std::make_unique<ProjPropsDialog>(); },
+        .frmAdd = [] { return std::make_unique<AddDialog>(); },
         .frmDuplicate = [] { return std::make_unique<DuplicateDialog>(); },
         .frmAbout = [] { return std::make_unique<frmAbout>(); },
     });

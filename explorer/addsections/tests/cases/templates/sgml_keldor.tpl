@@ -1,0 +1,3 @@
+<!DOCTYPE SEC SYSTEM "SECTION.INI"><SEC><MTA NAME=SUBFORMAT CONTENT=NEW><HDR><&AST>DEPARTMENT OF THE BEXO                    WXKN-?????AKELDOR BUILDINGS                          dd mmmm yyyySUPPORT DIRECTORATE                       --------------------------------GUIDE SPECIFICATION                       Superseding WXKN-????? (mm/yy)<&AST></HDR><SCN>00 00 00.00 00</SCN>
+
+<STL>[]</STL><DTE>mm/yy</DTE><NTE><&AST><NPR>NOTE:  This specification covers the requirements for <SCP>[]</SCP>.</NPR><&AST></NTE><PRT><TTL>PART 1   GENERAL</TTL></PRT><PRT><TTL>PART 2   PRODUCTS</TTL></PRT><PRT><TTL>PART 3   EXECUTION</TTL></PRT>   <&END></SEC>

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "explorer/addsections/AddExecute.h"
+#include "explorer/addsections/tests/addsections_fixture.h"
+#include "explorer/projects/PullTable.h"
+
+namespace {
+
+using addsections_test::AddSectionsTest;
+using addsections_test::kMaster2Path;
+using AddSecs::ContentsList;
+using AddSecs::OutlineColumn;
+
+class AddExecute : public AddSectionsTest {
+protected:
+    AddSecs::ExecuteTarget Exec() const { return {job_, true, "MAST1"}; }
+    std::string JobFile(const std::string& name) const { return std::string(sections_test::kJobSections) + "\\" + name; }
+    std::vector<std::string> PullNumbers() {
+        std::vector<PullTblEntry> pull;
+        FileIO::ReadPullTable(sections_test::kJobSections, pull, nullptr);
+        std::vector<std::string> out;
+        for (const PullTblEntry& entry : pull) out.push_back(Print::MyTrim(entry.Section));
+        return out;
+    }
+    // A job holding 01100 from MAST1; MAST2 offers a new 01100 and 01200.
+    ContentsList Replacement(OutlineColumn order) {
+        Lay(sections_test::kJobSections, {{"01100", "OLD"}});
+        Lay(kMaster2Path, {{"01100", "NEW"}, {"01200", "ADDED"}});
+        ContentsList list;
+        list.SaveItem("Delete", "MAST1", "01100", "ZZ OLD", "");
+        list.SaveItem("Add Section", "MAST2", "01100", "AA NEW", kMaster2Path);
+        list.SaveItem("Add Section", "MAST2", "01200", "ADDED", kMaster2Path);
+        list.ColumnClick(order);
+        return list;
+    }
+};
+
+// In every order of the list the deletion of a number goes before its addition.
+TEST_F(AddExecute, AReplacementFromAnotherMasterHoldsInEverySortOrder) {
+    for (OutlineColumn order : {OutlineColumn::Action, OutlineColumn::Source, OutlineColumn::Section,
+                                OutlineColumn::Title}) {
+        ContentsList list = Replacement(order);
+        ASSERT_TRUE(AddSecs::CarryOut(list, Exec())) << static_cast<int>(order);
+        EXPECT_NE(Get(JobFile("01100.sec")).find("<STL>NEW</STL>"), std::string::npos);
+        EXPECT_TRUE(Exists(JobFile("01200.sec")));
+        EXPECT_EQ(list.rows.size(), 2u);
+        for (const AddSecs::OutlineRow& row : list.rows) EXPECT_EQ(row.Action, "Done");
+        EXPECT_EQ(PullNumbers(), (std::vector<std::string>{"01100", "01200"}));
+        std::vector<JobOtlEntry> outline;
+        FileIO::ReadJobOutline(sections_test::kJobSections, outline, nullptr);
+        ASSERT_EQ(outline.size(), 2u);
+        EXPECT_EQ(Print::MyTrim(outline[0].Source), "MAST2");
+        EXPECT_FALSE(Exists(AddSecs::PendingFile(job_)));
+    }
+}
+
+TEST_F(AddExecute, AnOverwriteWhoseSourceVanishedKeepsTheOldSection) {
+    Lay(sections_test::kJobSections, {{"01100", "OLD"}, {"01300", "KEPT"}});
+    const std::string pullBefore = Get(JobFile("pull.tbl"));
+    ContentsList list;
+    list.SaveItem("Overwrite Section", "MAST2", "01100", "OLD", kMaster2Path);
+    list.SaveItem("", "MAST1", "01300", "KEPT", "");
+    Answer(win::IDOK, "Error: Could not find Section file C:\\QM\\Masters\\MAST2\\01100.sec.");
+    Answer(win::IDOK, "Some actions were not successful");
+    EXPECT_FALSE(AddSecs::CarryOut(list, Exec()));
+    EXPECT_NE(Get(JobFile("01100.sec")).find("<STL>OLD</STL>"), std::string::npos);
+    EXPECT_EQ(list.rows[0].Action, "Error");
+    EXPECT_EQ(Get(JobFile("pull.tbl")), pullBefore);
+    // A second OK has nothing left to do and runs the after-steps.
+    EXPECT_TRUE(AddSecs::CarryOut(list, Exec()));
+    EXPECT_EQ(PullNumbers(), (std::vector<std::string>{"01100", "01300"}));
+}
+
+TEST_F(AddExecute, RowsWhoseNamesWouldLeaveTheFolderFail) {
+    Lay(kMaster2Path, {{"01100", "NEW"}});
+    Put("C:\\QM\\Jobs\\victim.sec", Sec("01100", "VICTIM"));
+    ContentsList list;
+    list.SaveItem("Delete", "MAST1", "..\\..\\victim", "", "");
+    list.SaveItem("Add Section", "MAST2", "..\\01100", "", kMaster2Path);
+    Answer(win::IDOK, "Some actions were not successful");
+    EXPECT_FALSE(AddSecs::CarryOut(list, Exec()));
+    EXPECT_TRUE(Exists("C:\\QM\\Jobs\\victim.sec"));
+    EXPECT_EQ(Actions(list), (std::vector<std::string>{"Error|MAST1|..\\..\\victim", "Error|MAST2|..\\01100"}));
+}
+
+TEST_F(AddExecute, AnInterruptedAddIsRecoveredAtTheNextStart) {
+    Lay(sections_test::kJobSections, {{"01100", "ONE"}});
+    Put(JobFile("01200.sec"), Sec("01200", "COPIED BEFORE THE KILL"));
+    Put(AddSecs::PendingFile(job_), "\tMAST1\t01100\tONE\t\r\nAdd Section\tMAST2\t01200\tTWO\tC:\\QM\\Masters\\MAST2\r\n");
+    Answer(win::IDOK, "Adding Sections to Job HOSPITAL was interrupted. Its list of Sections now shows the Sections "
+                      "it holds; use Add Sections to add any that are missing.");
+    EXPECT_TRUE(AddSecs::RecoverInterruptedAdd(job_));
+    EXPECT_EQ(PullNumbers(), (std::vector<std::string>{"01100", "01200"}));
+    std::vector<JobOtlEntry> outline;
+    FileIO::ReadJobOutline(sections_test::kJobSections, outline, nullptr);
+    ASSERT_EQ(outline.size(), 2u);
+    EXPECT_EQ(Print::MyTrim(outline[1].Source), "MAST2");
+    EXPECT_FALSE(Exists(AddSecs::PendingFile(job_)));
+    EXPECT_FALSE(AddSecs::RecoverInterruptedAdd(job_));
+}
+
+}  // namespace
