@@ -16,6 +16,7 @@
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/forms/ReportFormsQt.h"
+#include "explorer/mainwindow/forms/TailorFormsQt.h"
 #include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/DocxPublisher.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     MainWindowForms::RegisterStartDialogs();
     MainWindowForms::RegisterReleaseDialog();
     MainWindowForms::RegisterReportForms();
+    MainWindowForms::RegisterTailorForms();
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
     ProjectFormsQt::RegisterProjectForms();

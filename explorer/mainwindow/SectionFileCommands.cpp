@@ -49,8 +49,9 @@ bool ChoosableList(const ExplorerList& list) { return list.tag != "Masters" && l
 
 void ShowTailor(const std::vector<std::string>& sections, int helpId) {
     std::unique_ptr<MainWindowForms::TailorProjectForm> form = MainWindowForms::NewTailorProject();
-    form->Sections = sections;
+    for (const std::string& section : sections) form->Sections.Add(section, 0);
     form->HelpID = helpId;
+    form->Load();
     ui::ShowModal(*form);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "explorer/base/SortCollection.h"
+#include "platform/ui.h"
 #include "platform/win_types.h"
 
 namespace Tailoring {
@@ -92,6 +93,15 @@ private:
     std::string InstructionText() const;
     std::string FileOf(const std::string& name) const;
     bool fromPrintFiles_ = false;
+};
+
+// The dialog as its openers see it: created, given its members, loaded (Load fills the list),
+// shown or not, read back and unloaded.
+class TailorProjectForm : public ui::ModalForm, public TailorProjectDialog {
+public:
+    std::string FormName() const override { return "frmTailorProject"; }
+    std::string FormTitle() const override { return "Tailor Project"; }
+    virtual void Load() { Form_Load(); }
 };
 
 }  // namespace Tailoring

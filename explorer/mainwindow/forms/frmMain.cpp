@@ -428,10 +428,12 @@ void frmMain::InstallSectionSeams() {
     MainWindowCalls::SetShowBackup([](win::HWND) { ui::ShowModal(*MainWindowForms::NewBackup()); });
     MainWindowCalls::SetTailorProject([](const std::vector<std::string>& sections, int helpId, bool newOnly) {
         std::unique_ptr<MainWindowForms::TailorProjectForm> form = MainWindowForms::NewTailorProject();
-        form->Sections = sections;
+        for (const std::string& section : sections) form->Sections.Add(section, 0);
         form->HelpID = helpId;
         form->bNewSectsOnly = newOnly;
-        ui::ShowModal(*form);
+        form->Load();
+        // After sections were added, the dialog shows only when one of them has options.
+        if (!newOnly || form->loadCount > 0) ui::ShowModal(*form);
     });
 }
 

@@ -318,7 +318,7 @@ TEST_F(SectionFileCommandsTest, TailorTakesTheChosenSectionsAndTheProjectsTailor
     const auto answer = [&](ui::ModalForm& form) {
         auto& tailor = dynamic_cast<MainWindowForms::TailorProjectForm&>(form);
         std::string line = std::to_string(tailor.HelpID);
-        for (const std::string& section : tailor.Sections) line += " " + section;
+        for (const SortObjectRef& section : tailor.Sections) line += " " + section->SValue();
         seen.push_back(line);
         return 0;
     };
