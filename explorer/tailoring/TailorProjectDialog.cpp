@@ -16,6 +16,7 @@
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/tailoring/TaiMarkup.h"
+#include "explorer/tailoring/TailorReport.h"
 #include "explorer/tailoring/TailorRewrite.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -212,6 +213,20 @@ void TailorProjectDialog::btnCancel_Click() {
     TAIdOK = false;
     if (bNewSectsOnly) SaveTailorAdded(chkTailorAdded);
     HideForm();
+}
+
+void TailorProjectDialog::ReplaceInstructions(const std::string& text) {
+    lblInstructions = text;
+    ModelChanged();
+}
+
+void TailorProjectDialog::Print_cmd_Click() { PrintTailorReport(rows, Window()); }
+
+void TailorProjectDialog::ExportToWeb_cmd_Click() {
+    if (!WriteOptionData(rows)) return;
+    // The export dialog that turns the work file into pages and mail comes with the export.
+    ui::ShowMessage("The dialog \"Export Tailoring Options\" is not available yet.", Startup::AppTitle(),
+                    win::MB_OK | win::MB_ICONINFORMATION);
 }
 
 void TailorProjectDialog::btnHelp_Click() { QMHelp::DisplayHelp(Window(), HelpID); }

@@ -78,6 +78,10 @@ public:
     void btnOK_Click();
     void btnCancel_Click();
     void btnHelp_Click();
+    void Print_cmd_Click();
+    void ExportToWeb_cmd_Click();
+    // An opener's own instructions in place of the loaded ones.
+    void ReplaceInstructions(const std::string& text);
     // Rewrites the sections of the unchecked options; their count.
     std::int32_t ProcessTailorOptions(bool HideMsg);
 

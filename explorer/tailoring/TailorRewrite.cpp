@@ -12,7 +12,7 @@
 #include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/tailoring/TaiMarkup.h"
-#include "platform/file_io.h"
+#include "explorer/tailoring/TailorFiles.h"
 #include "platform/vb_error.h"
 
 namespace Tailoring {
@@ -142,8 +142,8 @@ RewriteResult ProcessSectionForTailorOptions(const std::string& path, SortCollec
         const std::optional<std::string> tailored = TailorSectionText(text, sectionOptions);
         if (!tailored) return RewriteResult::Unclosed;
         if (*tailored == text) return RewriteResult::Unchanged;
-        if (win::ReplaceFileBytes(path, *tailored)) return RewriteResult::Rewritten;
-        FileIO::PendWriteError();
+        ReplaceOrRaise(path, *tailored);
+        return RewriteResult::Rewritten;
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
     }

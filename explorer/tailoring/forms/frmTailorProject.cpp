@@ -42,9 +42,6 @@ frmTailorProject::frmTailorProject() {
     btnOK = button("btnOK", "OK");
     btnCancel = button("btnCancel", "Cancel");
     btnHelp = button("btnHelp", "&Help");
-    // The report and the export of the options are not part of this dialog yet.
-    Print_cmd->setEnabled(false);
-    ExportToWeb_cmd->setEnabled(false);
     lblParen = new QLabel("( ) Number of occurences of option in Section", this);
     lblParen->setObjectName("lblParen");
     frmNewSec = new QGroupBox(this);
@@ -75,6 +72,8 @@ void frmTailorProject::Connect() {
     });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
+    connect(Print_cmd, &QPushButton::clicked, this, [this] { Print_cmd_Click(); });
+    connect(ExportToWeb_cmd, &QPushButton::clicked, this, [this] { ExportToWeb_cmd_Click(); });
 }
 
 void frmTailorProject::Load() {
