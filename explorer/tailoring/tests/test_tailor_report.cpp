@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "explorer/tailoring/tests/tailoring_fixture.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "tagformat/tag_format.h"
 #include "testkit/golden.h"
+#include "testkit/program_runner.h"
 
 namespace {
 
@@ -25,6 +28,9 @@ const std::vector<OptionRow> kTwoSections = {{"01 10 00", "SUMMARY", "A", "2"},
 fs::path Golden(const std::string& name) {
     return testkit::SourcePath("explorer/tailoring/tests/cases/report/" + name);
 }
+
+// A window handle for the printing library, which refuses to print without an owner.
+constexpr win::HWND kOwner = 5;
 
 class TailoringReport : public TailoringTest {
 protected:
@@ -74,6 +80,25 @@ TEST_F(TailoringReport, CancelledSetUpLeavesTheReportAndShowsNoBox) {
     sandbox_.Ui().AnswerPrint(std::nullopt);
     Tailoring::PrintTailorReport(kTwoSections, 0);
     EXPECT_EQ(Get(PrintFolder() + "TAILOR.RPT"), Tailoring::TailorReportText(kTwoSections, false));
+}
+
+TEST_F(TailoringReport, PrintedOnThePdfPrinter) {
+    MakeFolder(PrintFolder());
+    Put(tagformat::LocateIniFile("DOCUMENT.INI"),
+        testkit::Sandbox::ReadHost(testkit::SourcePath("data/IniFiles/DOCUMENT.INI")));
+    MainWindow::Settings().bUseXMLFormat = false;
+    sandbox_.Ui().AnswerPrint(ui::PrintSetup{.printer = "Quillmark PDF"});
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Quillmark printed the Tailoring Options report on printer Quillmark PDF.");
+    Tailoring::PrintTailorReport(kTwoSections, kOwner);
+    std::vector<fs::path> pdfs;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sandbox_.Root()))
+        if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path());
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string text = testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdfs[0].string(), "-"}).out;
+    // The option and its count stand apart by the two blanks, widened by the layout.
+    for (const char* shown : {"TAILORING OPTIONS", "SECTION: +01 10 00 +SUMMARY", "A {2,}\\(2\\)", "C {2,}\\(1\\)",
+                              "Page 1"})
+        EXPECT_TRUE(std::regex_search(text, std::regex(shown))) << shown << "\n" << text;
 }
 
 TEST_F(TailoringReport, AReportHeldOpenIsNamedAsOpenInTheEditor) {
