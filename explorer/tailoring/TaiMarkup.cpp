@@ -6,6 +6,7 @@
 #include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
 #include "platform/vb_error.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxTagSpan = 200;
 constexpr std::size_t kMinListOffset = 9;  // the length of "<TAI OPT="
-
-std::string TrimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Entities back into characters through the print-preparation library, which works in
 // place on the buffer, which ends at its first NUL.
@@ -49,13 +44,11 @@ std::optional<TaiList> FindTaiList(const std::string& text, std::size_t at) {
 }
 
 std::string TrimQuotesCvtEnts(const std::string& item) {
-    std::string name = TrimBlanks(item);
+    // Cutting at a NUL before the quotes go gives the same name as cutting after them.
+    std::string name = Print::MyTrim(item);
     if (!name.empty() && name.front() == '"') name.erase(0, 1);
     if (!name.empty() && name.back() == '"') name.pop_back();
-    name = ConvertEntities(name);
-    const std::size_t nul = name.find('\0');
-    if (nul != std::string::npos) name.resize(nul);
-    return TrimBlanks(name);
+    return Print::MyTrim(ConvertEntities(name));
 }
 
 std::vector<std::string> ParseTaiTagForOptions(std::size_t at, const std::string& text) {

@@ -6,6 +6,7 @@
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Text.h"
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
@@ -28,12 +29,6 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 
 std::string Plural(std::int32_t count) { return count == 1 ? "" : "s"; }
-
-std::string TrimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The line's text up to and including the first blank of its count marker: lines equal
 // here name the same option, whatever their counts.
@@ -238,7 +233,7 @@ std::int32_t TailorProjectDialog::ProcessTailorOptions(bool HideMsg) {
     std::vector<std::string> unclosed;
     std::size_t line = 0;
     while (line < lbxOptions.size()) {
-        const std::string name = FileIO::ExtractSecNo(TrimBlanks(lbxOptions[line].text.substr(0, 14)));
+        const std::string name = FileIO::ExtractSecNo(Print::MyTrim(lbxOptions[line].text.substr(0, 14)));
         SortCollection options;
         bool anyRemoved = false;
         for (++line; line < lbxOptions.size() && IsOptionLine(lbxOptions[line].text); ++line) {

@@ -4,6 +4,7 @@
 #include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/PrinterInfo.h"
+#include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Print_Printers.h"
@@ -26,12 +27,6 @@ std::string Quoted(const std::string& field) {
     std::string out = "\"";
     for (const char c : field) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
-}
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string Head(bool xml) {
@@ -132,7 +127,7 @@ void PrintTailorReport(const std::vector<OptionRow>& rows, win::HWND owner) {
         const std::string device = Print::SetUpPrinter(owner, nullptr, Print::ThePrinterInfo());
         if (device.empty()) return;
         const ProjRec& proj = Projects::CurProj();
-        const bool printed = Print::PrintSGMLFile(owner, path, Trimmed(proj.Title) + "||" + Trimmed(proj.Name),
+        const bool printed = Print::PrintSGMLFile(owner, path, Print::MyTrim(proj.Title) + "||" + Print::MyTrim(proj.Name),
                                                   "{month dd, yyyy}||{hh:mm}", " ", "|Page {page}|");
         if (printed)
             ui::ShowMessage("Quillmark printed the Tailoring Options report on printer " + device + ".", kTitle,
