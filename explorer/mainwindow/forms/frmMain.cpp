@@ -24,6 +24,7 @@
 #include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuHelpIds.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/SectionFileCommands.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/mainwindow/forms/TreeListInput.h"
@@ -426,15 +427,7 @@ void frmMain::InstallSectionSeams() {
         {.get = [this](const std::string& panel) { return ui::fromQt(PanelLabel(panel)->text()); },
          .set = [this](const std::string& panel, const std::string& text) { SetStatusPanel(panel, text); }});
     MainWindowCalls::SetShowBackup([](win::HWND) { ui::ShowModal(*MainWindowForms::NewBackup()); });
-    MainWindowCalls::SetTailorProject([](const std::vector<std::string>& sections, int helpId, bool newOnly) {
-        std::unique_ptr<MainWindowForms::TailorProjectForm> form = MainWindowForms::NewTailorProject();
-        for (const std::string& section : sections) form->Sections.Add(section, 0);
-        form->HelpID = helpId;
-        form->bNewSectsOnly = newOnly;
-        form->Load();
-        // After sections were added, the dialog shows only when one of them has options.
-        if (!newOnly || form->loadCount > 0) ui::ShowModal(*form);
-    });
+    MainWindowCalls::SetTailorProject(MainWindow::ShowTailorProject);
 }
 
 void frmMain::BringForward() {
