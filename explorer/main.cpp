@@ -16,6 +16,7 @@
 #include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/forms/ReportFormsQt.h"
+#include "explorer/mainwindow/forms/TailorFormsQt.h"
 #include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/DocxPublisher.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     SupportForms::RegisterVerInfoDialog();
     SupportForms::RegisterUserCountDialog();
     MainWindowForms::RegisterToolsMakers({.frmMail = [] { return std::make_unique<SupportForms::frmMail>(); }});
+    MainWindowForms::RegisterTailorForms();
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
     ProjectFormsQt::RegisterProjectForms();

@@ -1,5 +1,7 @@
 #include "explorer/mainwindow/MainWindowForms.h"
 
+#include <utility>
+
 #include "explorer/base/StartupGlobals.h"
 
 namespace MainWindowForms {
@@ -18,7 +20,7 @@ void ShowNotAvailable(const std::string& title) {
                     win::MB_OK | win::MB_ICONINFORMATION);
 }
 
-void RegisterMakers(Makers makers) { Registered() = std::move(makers); }
+Makers RegisterMakers(Makers makers) { return std::exchange(Registered(), std::move(makers)); }
 
 std::unique_ptr<WorkDirsForm> NewWorkDirs() { return Make(Registered().frmWorkDirs); }
 std::unique_ptr<NoMasterForm> NewNoMaster() { return Make(Registered().frmNoMaster); }

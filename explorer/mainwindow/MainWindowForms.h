@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "explorer/backup/BackupForm.h"
+#include "explorer/tailoring/TailorProjectDialog.h"
 #include "platform/ui.h"
 #include "platform/win_types.h"
 
@@ -150,14 +151,7 @@ private:
 using BackupForm = Backup::BackupForm;
 
 // frmTailorProject: the tailoring dialog over the listed sections of the current project.
-class TailorProjectForm : public ui::ModalForm {
-public:
-    std::string FormName() const override { return "frmTailorProject"; }
-    std::string FormTitle() const override { return "Tailor Project"; }
-    std::vector<std::string> Sections;
-    int HelpID = 0;
-    bool bNewSectsOnly = false;
-};
+using TailorProjectForm = Tailoring::TailorProjectForm;
 
 struct Makers {
     std::function<std::unique_ptr<WorkDirsForm>()> frmWorkDirs;
@@ -167,8 +161,9 @@ struct Makers {
     std::function<std::unique_ptr<TailorProjectForm>()> frmTailorProject;
 };
 
-// Installs the makers; a maker left empty gives the stand-in.
-void RegisterMakers(Makers makers);
+// Installs the makers and gives back those installed before; a maker left empty gives the
+// stand-in.
+Makers RegisterMakers(Makers makers);
 
 std::unique_ptr<WorkDirsForm> NewWorkDirs();
 std::unique_ptr<NoMasterForm> NewNoMaster();

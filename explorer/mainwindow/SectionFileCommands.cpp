@@ -47,14 +47,17 @@ ExplorerList& SectionsList(ExplorerState& state) {
 
 bool ChoosableList(const ExplorerList& list) { return list.tag != "Masters" && list.tag != "Jobs"; }
 
-void ShowTailor(const std::vector<std::string>& sections, int helpId) {
-    std::unique_ptr<MainWindowForms::TailorProjectForm> form = MainWindowForms::NewTailorProject();
-    form->Sections = sections;
-    form->HelpID = helpId;
-    ui::ShowModal(*form);
-}
-
 }  // namespace
+
+void ShowTailorProject(const std::vector<std::string>& sections, int helpId, bool newOnly) {
+    std::unique_ptr<MainWindowForms::TailorProjectForm> form = MainWindowForms::NewTailorProject();
+    for (const std::string& section : sections) form->Sections.Add(section, 0);
+    form->HelpID = helpId;
+    form->bNewSectsOnly = newOnly;
+    form->Load();
+    // After sections were added, the dialog shows only when one of them has options.
+    if (!newOnly || form->loadCount > 0) ui::ShowModal(*form);
+}
 
 void mnuSectionsDelete_Click(ExplorerState& state, MainWindowView& view) {
     if (Projects::CurProj().Name.empty()) {
@@ -164,7 +167,7 @@ void mnuSectionsTailor_Click(ExplorerState& state, MainWindowView&) {
     std::vector<std::string> sections;
     std::string folder;
     GetSelections(state, &sections, nullptr, nullptr, folder, false);
-    ShowTailor(sections, 3600);
+    ShowTailorProject(sections, 3600, false);
 }
 
 void mnuProjectTailorSec_Click(ExplorerState& state, MainWindowView&) {
@@ -172,7 +175,7 @@ void mnuProjectTailorSec_Click(ExplorerState& state, MainWindowView&) {
     std::vector<std::string> sections;
     for (const ListRow& row : state.list.rows)
         if (row.tag == ".sec") sections.push_back(row.text);
-    ShowTailor(sections, 3500);
+    ShowTailorProject(sections, 3500, false);
 }
 
 void mnuSectionsSelAll_Click(ExplorerState& state, MainWindowView& view) {

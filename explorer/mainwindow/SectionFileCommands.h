@@ -3,6 +3,9 @@
 // the source masters, section properties, rename, tailoring, and choosing all or none.
 #include "explorer/mainwindow/MainExplorer.h"
 
+#include <string>
+#include <vector>
+
 namespace MainWindow {
 
 class CommandTable;
@@ -26,5 +29,9 @@ void mnuSectionsSelAll_Click(ExplorerState& state, MainWindowView& view);
 void mnuSectionsUnsAll_Click(ExplorerState& state, MainWindowView& view);
 
 void AddSectionFileCommands(CommandTable& table);
+
+// frmTailorProject over the sections of the current project, loaded, then shown modally;
+// opened after sections were added (newOnly), shown only when one of them has options.
+void ShowTailorProject(const std::vector<std::string>& sections, int helpId, bool newOnly);
 
 }  // namespace MainWindow

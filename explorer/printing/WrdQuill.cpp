@@ -38,6 +38,17 @@ constexpr std::int32_t kCannotCreateObject = 429;
 constexpr int kWordRetries = 3;
 constexpr const char* kTemplateName = "WrdQll_4_B.dot";
 constexpr const char* kFixedTemplateFolder = "c:\\Program Files\\quillmark\\";
+constexpr const char* kTailorInstructions =
+    "Tailoring Options, will adversely affect the conversion to Word.  For this reason, any Tailoring Options "
+    "selections should be made at this time.  Please uncheck all Tailoring Options that should be removed from "
+    "the Section(s).  These options and all other Tailoring tags  will be removed by the conversion process.  "
+    "Once the conversion is complete, any remaining Tailoring options will be treated as ordinary text.";
+
+ModuleState<TailorPrintFilesFn>& TailorSeam() {
+    static ModuleState<TailorPrintFilesFn> seam;
+    return seam;
+}
+
 constexpr const char* kWordExtension = ".docx";
 constexpr const char* kXmlHead = "<?xml version=";
 constexpr const char* kSwappedHead = "<?yml version=";
@@ -369,6 +380,8 @@ private:
 
 }  // namespace
 
+void SetTailorPrintFiles(TailorPrintFilesFn tailor) { *TailorSeam() = std::move(tailor); }
+
 bool& PublishingToWord() {
     static ModuleState<bool> publishing;
     return *publishing;
@@ -388,9 +401,10 @@ std::vector<std::string> SelectTAIOPTsForConvt(const std::vector<std::string>& f
         const std::string path = HasColon(entry) ? entry : folder + entry;
         if (HasTAI(path)) tailored.push_back(Print::QMSecFromPath(path));
     }
-    // The tailoring dialog is not built: its options stay as the files hold them, which is
-    // what settling them silently keeps when nobody unchecks one.
-    if (!tailored.empty() && !silent) return {};
+    if (tailored.empty()) return files;
+    const TailorPrintFilesFn& tailor = *TailorSeam();
+    const bool ok = tailor && tailor(tailored, kTailorInstructions, silent);
+    if (!ok && !silent) return {};
     return files;
 }
 

@@ -51,6 +51,13 @@ bool& PublishingToWord();
 // unless page numbers restart.
 std::int16_t ConvertSecToWord(const PublishRequest& request, std::int16_t& StartPage);
 
+// The tailoring dialog as publishing uses it, installed by the main window: loaded over the
+// print files of the sections, its instructions replaced, OK enabled; silent settles the
+// options as loaded without showing it (true), else it is shown and tells whether OK ended it.
+using TailorPrintFilesFn =
+    std::function<bool(const std::vector<std::string>& sections, const std::string& instructions, bool silent)>;
+void SetTailorPrintFiles(TailorPrintFilesFn tailor);
+
 // The tailoring options of the listed files settled before publishing; the files to publish.
 std::vector<std::string> SelectTAIOPTsForConvt(const std::vector<std::string>& files,
                                                const std::string& folder, bool silent);

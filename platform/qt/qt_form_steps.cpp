@@ -183,8 +183,13 @@ private:
         if (list == nullptr) Fail(step, "not a check list");
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem* item = list->item(i);
-            if (!item->text().startsWith(toQt(step.text))) continue;
+            // Indented lines (options under a heading) match after their leading blanks too.
+            const QString text = item->text();
+            if (!text.startsWith(toQt(step.text)) && !text.trimmed().startsWith(toQt(step.text))) continue;
+            // As a click on the box does: the check changes (itemChanged), then the click.
+            list->setCurrentRow(i);
             item->setCheckState(step.verb == "check" ? Qt::Checked : Qt::Unchecked);
+            emit list->itemClicked(item);
             return;
         }
         Fail(step, "no such item");

@@ -24,6 +24,7 @@
 #include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuHelpIds.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/SectionFileCommands.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/mainwindow/forms/TreeListInput.h"
@@ -426,13 +427,7 @@ void frmMain::InstallSectionSeams() {
         {.get = [this](const std::string& panel) { return ui::fromQt(PanelLabel(panel)->text()); },
          .set = [this](const std::string& panel, const std::string& text) { SetStatusPanel(panel, text); }});
     MainWindowCalls::SetShowBackup([](win::HWND) { ui::ShowModal(*MainWindowForms::NewBackup()); });
-    MainWindowCalls::SetTailorProject([](const std::vector<std::string>& sections, int helpId, bool newOnly) {
-        std::unique_ptr<MainWindowForms::TailorProjectForm> form = MainWindowForms::NewTailorProject();
-        form->Sections = sections;
-        form->HelpID = helpId;
-        form->bNewSectsOnly = newOnly;
-        ui::ShowModal(*form);
-    });
+    MainWindowCalls::SetTailorProject(MainWindow::ShowTailorProject);
 }
 
 void frmMain::BringForward() {

@@ -12,6 +12,7 @@
 #include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"
+#include "explorer/mainwindow/SectionFileCommands.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
@@ -318,7 +319,7 @@ TEST_F(SectionFileCommandsTest, TailorTakesTheChosenSectionsAndTheProjectsTailor
     const auto answer = [&](ui::ModalForm& form) {
         auto& tailor = dynamic_cast<MainWindowForms::TailorProjectForm&>(form);
         std::string line = std::to_string(tailor.HelpID);
-        for (const std::string& section : tailor.Sections) line += " " + section;
+        for (const SortObjectRef& section : tailor.Sections) line += " " + section->SValue();
         seen.push_back(line);
         return 0;
     };
@@ -329,6 +330,25 @@ TEST_F(SectionFileCommandsTest, TailorTakesTheChosenSectionsAndTheProjectsTailor
     state.list.tag = "Files";
     Run("mnuProjectTailorSec");
     EXPECT_EQ(seen, (std::vector<std::string>{"3600 01 20 00", "3500 01 10 00 01 20 00"}));
+}
+
+// After sections were added the dialog is loaded on them and shown only when one has options.
+TEST_F(SectionFileCommandsTest, AddedSectionsShowTheTailoringDialogOnlyWithOptions) {
+    MakeJobFiles();
+    Projects::CurProj() = {.Name = "HOSPITAL", .PType = Projects::kJob, .path = "C:\\QM\\Jobs\\HOSPITAL"};
+    Write(kJobSections + "\\01 20 00.sec", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><TAI OPT=\"A\">x</TAI> </SEC>\r\n");
+    Write(kJobSections + "\\01 30 00.sec", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC>plain</SEC>\r\n");
+    MainWindow::ShowTailorProject({"01 30 00"}, 3600, true);
+    int loaded = -1;
+    box.Ui().AnswerForm("frmTailorProject", [&](ui::ModalForm& form) {
+        auto& tailor = dynamic_cast<MainWindowForms::TailorProjectForm&>(form);
+        loaded = tailor.loadCount;
+        EXPECT_TRUE(tailor.bNewSectsOnly);
+        EXPECT_EQ(tailor.btnCancelCaption, "Continue");
+        return 0;
+    });
+    MainWindow::ShowTailorProject({"01 20 00", "01 30 00"}, 3600, true);
+    EXPECT_EQ(loaded, 1);
 }
 
 TEST_F(SectionFileCommandsTest, SelectAllTakesTheSectionsOnlyAndLeavesListsOfProjects) {

@@ -487,3 +487,31 @@ TEST(WordPublishingPipes, ALineIsCutBeforeItsThirdPipe) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tailoring dialog over the print files that hold tailoring tags: their sections, the
+// publishing instructions, loaded and settled without being shown when silent.
+TEST_F(WordPublishingTest, TailoringTagsOfThePrintFilesGoToTheDialog) {
+    Write(std::string(kPrint) + "02200.prn", "<SEC><TAI OPT=\"A\">x</TAI></SEC>");
+    std::vector<std::string> seen;
+    bool answer = false;
+    WrdQuill::SetTailorPrintFiles([&](const std::vector<std::string>& sections, const std::string& text, bool silent) {
+        seen = sections;
+        seen.push_back(text.substr(0, 24) + (silent ? " silent" : " shown"));
+        return answer;
+    });
+    const std::vector<std::string> files = {std::string(kPrint) + "01010.prn", "02200.prn"};
+    EXPECT_EQ(WrdQuill::SelectTAIOPTsForConvt(files, kPrint, true), files);
+    EXPECT_EQ(seen, (std::vector<std::string>{"02200", "Tailoring Options, will  silent"}));
+    EXPECT_EQ(WrdQuill::SelectTAIOPTsForConvt(files, kPrint, false), std::vector<std::string>{});
+    answer = true;
+    EXPECT_EQ(WrdQuill::SelectTAIOPTsForConvt(files, kPrint, false), files);
+    seen.clear();
+    EXPECT_EQ(WrdQuill::SelectTAIOPTsForConvt({std::string(kPrint) + "01010.prn"}, kPrint, false),
+              std::vector<std::string>{std::string(kPrint) + "01010.prn"});
+    EXPECT_TRUE(seen.empty());
+    WrdQuill::SetTailorPrintFiles({});
+}
+
+}  // namespace

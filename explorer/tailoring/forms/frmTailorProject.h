@@ -1,0 +1,42 @@
+#pragma once
+// The tailoring dialog on Qt: the check list of the sections' options and its buttons,
+// drawn from the headless model, their clicks handed back to it.
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "explorer/tailoring/TailorProjectDialog.h"
+
+namespace TailoringForms {
+
+class frmTailorProject : public QDialog, public Tailoring::TailorProjectForm {
+public:
+    frmTailorProject();
+    int RunModal() override { return exec(); }
+    void Load() override;
+
+    QLabel* lblInstructions_;
+    QCheckBox* cbApplyAll_;
+    QListWidget* lbxOptions_;
+    QPushButton *btnMarkAll, *btnClearAll, *Print_cmd, *ExportToWeb_cmd, *btnOK, *btnCancel, *btnHelp;
+    QLabel* lblParen;
+    QGroupBox* frmNewSec;
+    QCheckBox* chkTailorAdded_;
+
+protected:
+    void ModelChanged() override;
+    void HideForm() override { hide(); }
+    win::HWND Window() const override;
+    void reject() override { btnCancel_Click(); }
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Connect();
+    void Form_Resize();
+    bool drawing_ = false;
+};
+
+}  // namespace TailoringForms

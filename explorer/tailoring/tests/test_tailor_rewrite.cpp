@@ -1,0 +1,120 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "explorer/tailoring/TaiMarkup.h"
+#include "explorer/tailoring/TailorRewrite.h"
+#include "explorer/tailoring/tests/tailoring_fixture.h"
+#include "platform/ui.h"
+#include "testkit/golden.h"
+#include "testkit/row_name.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tailoring::RewriteResult;
+using tailoring_test::Section;
+using tailoring_test::TailoringTest;
+
+// The section's options, those named dropped.
+void MarkDropped(SortCollection& options, const std::string& text, const std::vector<std::string>& dropped) {
+    Tailoring::GatherTailorOptions(text, options);
+    for (const std::string& name : dropped) {
+        const std::int16_t at = options.Match(name, false);
+        if (at > 0) options.ItemAs<SOTaiOptRec>(at)->Remove(true);
+    }
+}
+
+struct GoldenRow {
+    const char* name;
+    std::vector<std::string> dropped;
+};
+
+class TailoringRewriteCases : public TailoringTest, public ::testing::WithParamInterface<GoldenRow> {};
+
+TEST_P(TailoringRewriteCases, RewritesTheSection) {
+    const fs::path folder = testkit::SourcePath("explorer/tailoring/tests/cases/" + std::string(GetParam().name));
+    const std::string input = testkit::Sandbox::ReadHost(folder / "input");
+    Put(MasterSection("03 30 00"), input);
+    SortCollection options;
+    MarkDropped(options, input, GetParam().dropped);
+    EXPECT_EQ(Tailoring::ProcessSectionForTailorOptions(MasterSection("03 30 00"), options), RewriteResult::Rewritten);
+    EXPECT_TRUE(testkit::MatchesGolden(folder / "expected", Get(MasterSection("03 30 00"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TailoringRewriteCases,
+    ::testing::Values(GoldenRow{"BlockBetweenWords", {"A"}}, GoldenRow{"BlockAcrossTwoParts", {"A"}},
+                      GoldenRow{"NestedBlockGoesWithItsOuter", {"A"}}, GoldenRow{"OuterKeepsSomeOptions", {"B"}},
+                      GoldenRow{"TwoTagsOneOption", {"A"}}, GoldenRow{"QuotedDropA", {"A"}},
+                      GoldenRow{"QuotedDropB", {"B"}}, GoldenRow{"QuotedDropC", {"C"}},
+                      GoldenRow{"QuotedDropAC", {"A", "C"}}, GoldenRow{"QuotedDropBC", {"B", "C"}},
+                      GoldenRow{"UnquotedDropB", {"B"}}, GoldenRow{"UnquotedDropAC", {"A", "C"}}),
+    testkit::RowName());
+
+struct LeftRow {
+    const char* name;
+    std::string body;
+    std::vector<std::string> dropped;
+    RewriteResult result;
+};
+
+class TailoringRewriteLeaves : public TailoringTest, public ::testing::WithParamInterface<LeftRow> {};
+
+TEST_P(TailoringRewriteLeaves, LeavesTheFileWhole) {
+    const std::string text = Section(GetParam().body);
+    Put(MasterSection("03 30 00"), text);
+    SortCollection options;
+    MarkDropped(options, text, GetParam().dropped);
+    EXPECT_EQ(Tailoring::ProcessSectionForTailorOptions(MasterSection("03 30 00"), options), GetParam().result);
+    EXPECT_EQ(Get(MasterSection("03 30 00")), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TailoringRewriteLeaves,
+    ::testing::Values(LeftRow{"NothingDropped", "<TAI OPT=\"A\">x</TAI>", {}, RewriteResult::Unchanged},
+                      LeftRow{"OnlyUnlistedNames", "<TAI OPT=\"Q\">x</TAI>", {"A"}, RewriteResult::Unchanged},
+                      LeftRow{"DroppedCaseDiffers", "<TAI OPT=\"a\">x</TAI><TAI OPT=\"A\">y", {"A"},
+                              RewriteResult::Unclosed},
+                      LeftRow{"NoEndTag", "<TAI OPT=\"A\">x", {"A"}, RewriteResult::Unclosed}),
+    testkit::RowName());
+
+class TailoringRewrite : public TailoringTest {};
+
+TEST_F(TailoringRewrite, AnEndTagEndingTheTextStopsTheRewrite) {
+    SortCollection options;
+    MarkDropped(options, "<TAI OPT=\"A\">x</TAI>", {"A"});
+    EXPECT_EQ(Tailoring::TailorSectionText("<TAI OPT=\"A\">x</TAI>", options), std::nullopt);
+    EXPECT_EQ(Tailoring::TailorSectionText("<TAI OPT=\"A\">x</TAI> ", options), " ");
+}
+
+TEST_F(TailoringRewrite, MissingAndPlainFilesAreLeft) {
+    Put(MasterSection("02"), "<TAI OPT=\"A\">x</TAI> text");
+    SortCollection options;
+    MarkDropped(options, "<TAI OPT=\"A\">x</TAI>", {"A"});
+    EXPECT_EQ(Tailoring::ProcessSectionForTailorOptions(MasterSection("01"), options), RewriteResult::Unchanged);
+    EXPECT_EQ(Tailoring::ProcessSectionForTailorOptions(MasterSection("02"), options), RewriteResult::Unchanged);
+    EXPECT_EQ(Get(MasterSection("02")), "<TAI OPT=\"A\">x</TAI> text");
+}
+
+TEST_F(TailoringRewrite, AReadOnlyDriveRefusesWithTheOldFileWhole) {
+    const std::string text = Section("<PRT>a<TAI OPT=\"A\">b</TAI></PRT>");
+    const fs::path drive = sandbox_.AddDrive('R', testkit::DriveSpec{});
+    testkit::Sandbox::WriteHost(drive / "03.sec", text);
+    sandbox_.SetDrive('R', {.readOnly = true});
+    SortCollection options;
+    MarkDropped(options, text, {"A"});
+    sandbox_.Ui().AnswerMessage(win::IDOK, "while attempting to process tailoring options in Section R:\\03.sec");
+    EXPECT_EQ(Tailoring::ProcessSectionForTailorOptions("R:\\03.sec", options), RewriteResult::Failed);
+    EXPECT_EQ(Get("R:\\03.sec"), text);
+}
+
+TEST_F(TailoringRewrite, ResolvingKeepsTheTagsCrossingTheBlock) {
+    EXPECT_EQ(Tailoring::ResolveInterlinkedTags("<TAI OPT=\"A\">a</TXT><BRK/>b<HLS>c</HLS><PRT>d</TAI>"),
+              "</TXT><PRT>");
+    EXPECT_EQ(Tailoring::ResolveInterlinkedTags("<TAI OPT=\"A\"><TXT>a</PRT></TAI>"), "<TXT></PRT>");
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Quillmark32 tailoring a job the way a user does: the job chosen in the tree, Tailor...,
+// a section line and an option unchecked (the option in every section at once), OK. The
+// sections then hold the kept options only.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "explorer/tests/explorer_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Section(const std::string& body) {
+    return "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>TITLE</STL>\r\n" + body + "</SEC>\r\n";
+}
+
+class ExplorerTailorRoad : public ExplorerRun {
+protected:
+    fs::path Pulldata() const { return box.DriveFolder('C') / "qmsgml" / "Jobs" / "TAIL" / "pulldata"; }
+    void MakeJob() const {
+        fs::create_directories(Pulldata());
+        fs::create_directories(Pulldata().parent_path() / "prntdata");
+        testkit::Sandbox::WriteHost(Pulldata() / "wjob.hdr", std::string(16, '\0'));
+        testkit::Sandbox::WriteHost(Pulldata() / "wjob.drv", std::string(17, '\0'));
+        testkit::Sandbox::WriteHost(Pulldata() / "pull.tbl",
+                                    "01100^ SUMMARY\r\n03300^ CONCRETE\r\n04400^ MASONRY\r\n*****\r\n");
+        testkit::Sandbox::WriteHost(Pulldata() / "01100.sec",
+                                    Section("<PRT><TAI OPT=\"A, B\">x</TAI><TAI OPT=\"C\">c</TAI></PRT>"));
+        testkit::Sandbox::WriteHost(Pulldata() / "03300.sec", Section("<PRT><TAI OPT=\"A\">y</TAI> z</PRT>"));
+        testkit::Sandbox::WriteHost(Pulldata() / "04400.sec", Section("<PRT><TAI OPT=\"D\">d</TAI>e</PRT>"));
+    }
+    std::string Read(const char* name) const { return testkit::Sandbox::ReadHost(Pulldata() / name); }
+    testkit::RunResult StartAndWait(const std::string& script) const {
+        testkit::Sandbox::WriteHost(box.Root() / "ui.txt", script);
+        testkit::RunOptions options;
+        options.env["QM_PROGRAM_DIR"] = folder.string();
+        options.env["QM_UI_SCRIPT"] = (box.Root() / "ui.txt").string();
+        options.env["QM_EXIT_AFTER_START"] = "6000";
+        options.timeout = std::chrono::milliseconds(90000);
+        return testkit::RunProgram(folder / "Quillmark32", {}, options);
+    }
+};
+
+TEST_F(ExplorerTailorRoad, UncheckedOptionsLeaveTheSections) {
+    MakeJob();
+    std::string start = FirstStart();
+    start.erase(start.find("Yes\n"), 4);
+    const testkit::RunResult run = StartAndWait(
+        start +
+        "main: select tvProjects Jobs/TAIL; click mnuProjectTailorSec\n"
+        "form frmTailorProject: uncheck lbxOptions 04400; click cbApplyAll; uncheck lbxOptions A; click btnOK\n"
+        "OK\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err << Log();
+    EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Three Sections Tailored"), std::string::npos) << Log();
+    EXPECT_EQ(Read("01100.sec"), Section("<PRT><TAI OPT=\" B\">x</TAI><TAI OPT=\"C\">c</TAI></PRT>"));
+    EXPECT_EQ(Read("03300.sec"), Section("<PRT> z</PRT>"));
+    EXPECT_EQ(Read("04400.sec"), Section("<PRT>e</PRT>"));
+}
+
+}  // namespace
