@@ -68,7 +68,8 @@ win::LOGFONTA ComposeElementFont(std::span<const FontLayer> layers, uint32_t tex
     const FontLayer* face = OwnFace(layers);
     const FontLayer* size = OwnSize(layers);
     if (face != nullptr) {
-        std::strncpy(lf.lfFaceName, face->font->lfFaceName, win::LF_FACESIZE - 1);
+        const char* name = face->font->lfFaceName;  // lf is zeroed: the copy stays terminated
+        std::memcpy(lf.lfFaceName, name, strnlen(name, win::LF_FACESIZE - 1));
         lf.lfHeight = face->font->lfHeight;
         lf.lfWidth = face->font->lfWidth;
     }
