@@ -392,6 +392,23 @@ public:
     void DeleteAddedText();
     void UndeleteRedlinedText();
 
+    // Following links (the double click, the context menu's "Open Referenced Section" and
+    // "Browse to Hyperlink"): an SRF's section in the section folder, a URL's address, the
+    // file and part a log's or lookup document's line names. Each gives 1 when it acted.
+    int FollowLinkAtCaret(bool hyperlinks);
+    int FollowElementLink(bool hyperlinks);
+    int BuildReferencedSectionPath(StackEntry* srf, std::string& path, std::size_t size) const;
+    int ParseLookupLine(std::string& file, std::string& part, std::string& search, bool folderMode);
+    int ParseLogLine(std::string& file, std::string& part) const;
+    int FindSectionReferenceOnLine(std::string& path, std::size_t size, bool folderMode, int& srfAt) const;
+    int ExtractParagraphNumber(int from, std::string& part) const;
+    static bool IsLetterLabel(std::string_view token);
+    int OpenLinkedSection(std::string path, const std::string& part, bool addMissing, const std::string& search,
+                          bool offerEquivalent);
+    int FindEquivalentSection(std::string& path);
+    int AddMissingSection(const std::string& path, bool addMissing);
+    void GoToPart(const std::string& part, bool searchMode);
+
     // The enabling rules of the view's commands.
     bool OnUpdateChangeCase() const;
     bool OnUpdateInsertTag() const;

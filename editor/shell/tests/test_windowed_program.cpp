@@ -73,8 +73,8 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     // The program folder holds the agencies' reference list, so a first start finds one.
     EXPECT_EQ(std::string::npos, Log().find("Reference List Not Found")) << Log();
-    // The window's title, the document window's title, then panes 1 to 6 (the view's
-    // caret place in 2, the clock in 3).
+    // The window's title, the document window's title, then panes 1 to 6 (the open tags at
+    // the caret in 1, the view's caret place in 2, the clock in 3).
     std::vector<std::string> lines;
     std::istringstream text(testkit::Sandbox::ReadHost(snapshot.string() + ".txt"));
     for (std::string line; std::getline(text, line);) lines.push_back(line);
@@ -82,7 +82,7 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     ASSERT_EQ(8u, lines.size());
     EXPECT_EQ("QMEditor - [" + title + "]", lines[0]);
     EXPECT_EQ(title, lines[1]);
-    EXPECT_EQ((std::vector<std::string>{"", "Pg:1 Rw:1 Cl:2"}),
+    EXPECT_EQ((std::vector<std::string>{"SEC", "Pg:1 Rw:1 Cl:2"}),
               std::vector<std::string>(lines.begin() + 2, lines.begin() + 4));
     EXPECT_TRUE(lines[4].ends_with(" am") || lines[4].ends_with(" pm")) << lines[4];
     EXPECT_EQ((std::vector<std::string>{"CAP", "NUM", ""}), std::vector<std::string>(lines.begin() + 5, lines.end()));
