@@ -44,10 +44,6 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool OpenInEditorWindow(const std::string& path, void* context) {
-    return static_cast<ViewHost*>(context)->OpenDocumentView(path) != nullptr;
-}
-
 void ShowFileNotFound(const std::string& path, const std::string& masterFolder, bool masterKnown) {
     std::string text = "Could not find file " + path + ".";
     if (masterKnown) {
@@ -96,7 +92,7 @@ int CQMEditorView::FollowElementLink(bool hyperlinks) {
         int at = 0;
         address = Trim(e->GetContentText(*doc_, at, 1, nullptr, 0).value_or(""));
     }
-    return OpenHyperlink(address, &OpenInEditorWindow, host_);
+    return OpenHyperlink(address);
 }
 
 int CQMEditorView::BuildReferencedSectionPath(StackEntry* srf, std::string& path, std::size_t size) const {
@@ -243,7 +239,7 @@ int CQMEditorView::OpenLinkedSection(std::string path, const std::string& part, 
     }
     const bool forceTags = doc_->IsValidationLog() && frame_ != nullptr;
     if (forceTags) frame_->showTagsInNextDocument = true;
-    CQMEditorView* view = host_->OpenDocumentView(path);
+    CQMEditorView* view = OpenDocumentView(path);
     if (forceTags) frame_->showTagsInNextDocument = false;
     if (view == nullptr) {
         ui::ShowMessage("Could not open file " + path + ".\n", "Error Opening File", win::MB_OK | win::MB_ICONERROR);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "editor/view/qm_editor_view.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -54,8 +55,7 @@ bool FileExists(const std::string& path) {
 
 bool IsEditorFileKind(std::string_view path) { return HasKind(path, kEditorKinds); }
 
-int OpenHyperlink(std::string_view address, bool (*openInEditor)(const std::string& path, void* context),
-                  void* context) {
+int OpenHyperlink(std::string_view address) {
     const std::string text(win::TrimChars(address, " \t\r\n"));
     for (std::string_view scheme : kWebSchemes) {
         if (StartsWithNoCase(text, scheme) && text.size() > scheme.size()) {
@@ -70,7 +70,7 @@ int OpenHyperlink(std::string_view address, bool (*openInEditor)(const std::stri
     }
     std::string question = "Open the file " + text + "?";
     if (ui::ShowMessage(question, "Browse to Hyperlink", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) return 0;
-    if (editorKind) return openInEditor != nullptr && openInEditor(text, context) ? 1 : 0;
+    if (editorKind) return OpenDocumentView(text) != nullptr ? 1 : 0;
     return win::OpenWithOtherApplication(text.c_str()) > 32 ? 1 : 0;
 }
 

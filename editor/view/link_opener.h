@@ -19,9 +19,8 @@ bool IsEditorFileKind(std::string_view path);
 
 // Opens a hyperlink's address: http, https and mailto addresses through the shell's
 // "open"; an existing file of a document kind after Yes to "Open the file %s?" (the
-// editor's kinds through `openInEditor`, the others with another application). 1 when
+// editor's kinds in an editor window, the others with another application). 1 when
 // something was opened, 0 when it was refused, declined or could not be opened.
-int OpenHyperlink(std::string_view address, bool (*openInEditor)(const std::string& path, void* context),
-                  void* context);
+int OpenHyperlink(std::string_view address);
 
 }  // namespace editor::view

@@ -110,6 +110,8 @@ class CQMEditorView;
 // The Qt layer's opening of a file with a view (the supplemental list Check Reference adds
 // to): the view, or null when the file could not be opened.
 void SetDocumentViewOpener(std::function<CQMEditorView*(const std::string&)> opener);
+// Opens the file (or finds its open window) through that opener: its view, or null.
+CQMEditorView* OpenDocumentView(const std::string& path);
 
 class CQMEditorView : public CEditorView {
 public:

@@ -2,7 +2,6 @@
 // The window services the editor view asks of the window that hosts it: the client device
 // context, invalidation, scroll bars, the caret, the cursor and the frame's status panes.
 // The Qt widget implements it over a screen surface; batch runs and tests use BareViewHost.
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,8 +12,6 @@
 #include "platform/win_types.h"
 
 namespace editor::view {
-
-class CQMEditorView;
 
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
@@ -67,9 +64,6 @@ public:
     // Posts a command to the view (PostMessage of WM_COMMAND): it runs once the current
     // message is done. By default it is dropped.
     virtual void PostCommand(int /*command*/) {}
-    // Opens a file in the application (or finds its open window) and answers the view
-    // that shows it; null when it could not be opened. By default nothing is opened.
-    virtual CQMEditorView* OpenDocumentView(const std::string& /*path*/) { return nullptr; }
 };
 
 // A host without a window: a client area of a fixed size drawn on a given surface (a
@@ -101,10 +95,6 @@ public:
     void SetToolTip(const std::string& text) override { toolTip = text; }
     win::DWORD TickCount() const override { return ticks; }
     void PostCommand(int command) override { posted.push_back(command); }
-    CQMEditorView* OpenDocumentView(const std::string& path) override {
-        openedDocuments.push_back(path);
-        return openDocument ? openDocument(path) : nullptr;
-    }
 
     void Resize(int width, int height) { width_ = width, height_ = height; }
 
@@ -127,8 +117,6 @@ public:
     std::string toolTip;
     win::DWORD ticks = 0;
     std::vector<int> posted;  // the commands posted, in order
-    std::vector<std::string> openedDocuments;  // the files asked for, in order
-    std::function<CQMEditorView*(const std::string&)> openDocument;
 
 private:
     std::shared_ptr<win::gdi::Surface> surface_;

@@ -31,12 +31,16 @@ protected:
         win::ResetPlatformState();
     }
     void TearDown() override {
+        SetDocumentViewOpener(nullptr);
         EXPECT_TRUE(box.Ui().Done());
         ViewTest::TearDown();
     }
     void ShowAt(const std::string& body, const char* path = editor_view_test::kSectionPath) {
         Show("<SEC><PRT><TXT>" + body + "</TXT></PRT></SEC>", DisplayOptions{0, 0, 1, 3}, 600, 240, path);
-        host->openDocument = [](const std::string&) { return nullptr; };
+        SetDocumentViewOpener([this](const std::string& path) -> CQMEditorView* {
+            opened.push_back(path);
+            return nullptr;
+        });
     }
     // The addresses the opener was given, one a line, once it has run.
     std::string Opened(std::size_t lines) {
@@ -49,6 +53,7 @@ protected:
     }
     void Touch(const char* path) { testkit::Sandbox::WriteHost(box.HostOf(path), "x"); }
 
+    std::vector<std::string> opened;  // the files the editor was asked to open
     std::filesystem::path opened_;
     ScopedEnv env_;
 };
@@ -59,8 +64,8 @@ TEST_F(LinkTest, ASectionReferenceOpensItsFileInTheSameFolder) {
     view->SetCaretOffset(At("40"));
     box.Ui().AnswerMessage(win::IDOK, "Could not open file C:\\JOBS\\0 40 00.sec.");
     EXPECT_EQ(0, view->FollowLinkAtCaret(true));
-    ASSERT_EQ(1u, host->openedDocuments.size());
-    EXPECT_EQ("C:\\JOBS\\0 40 00.sec", host->openedDocuments[0]);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ("C:\\JOBS\\0 40 00.sec", opened[0]);
     // No view of it could be had: the user is told, the link counts as not followed.
     EXPECT_EQ("Error Opening File", box.Ui().Prompts().back().title);
 }
@@ -79,7 +84,7 @@ TEST_P(RefusedSectionNameTest, IsReportedMissingAndNothingOpens) {
     view->SetCaretOffset(At(GetParam().text) + 1);
     box.Ui().AnswerMessage(win::IDOK, "Could not find file");
     EXPECT_EQ(0, view->FollowLinkAtCaret(true));
-    EXPECT_TRUE(host->openedDocuments.empty());
+    EXPECT_TRUE(opened.empty());
     EXPECT_EQ("File Not Found", box.Ui().Prompts().back().title);
 }
 
@@ -140,8 +145,8 @@ TEST_F(LinkTest, ADocumentFileOpensAfterYes) {
     view->SetCaretOffset(At("two") + 1);
     box.Ui().AnswerMessage(win::IDYES, "Open the file C:\\Jobs\\B.SEC?");
     EXPECT_EQ(0, view->FollowLinkAtCaret(true));
-    ASSERT_EQ(1u, host->openedDocuments.size());
-    EXPECT_EQ("C:\\Jobs\\B.SEC", host->openedDocuments[0]);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ("C:\\Jobs\\B.SEC", opened[0]);
 }
 
 TEST_F(LinkTest, ALogLineOpensTheValidatedFileAtItsSubpartWithLabel) {
@@ -156,8 +161,8 @@ TEST_F(LinkTest, ALogLineOpensTheValidatedFileAtItsSubpartWithLabel) {
     view->SetCaretOffset(At("line"));
     box.Ui().AnswerMessage(win::IDOK, "Could not open file C:\\Jobs\\B.SEC.");
     EXPECT_EQ(1, view->FollowLinkAtCaret(true));
-    ASSERT_EQ(1u, host->openedDocuments.size());
-    EXPECT_EQ("C:\\Jobs\\B.SEC", host->openedDocuments[0]);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ("C:\\Jobs\\B.SEC", opened[0]);
 }
 
 TEST_F(LinkTest, ALogNamingNoExistingDocumentOpensNothing) {
@@ -166,7 +171,7 @@ TEST_F(LinkTest, ALogNamingNoExistingDocumentOpensNothing) {
     view->SetCaretOffset(At("line"));
     box.Ui().AnswerMessage(win::IDOK, "Could not find file C:\\Jobs\\run.exe.");
     EXPECT_EQ(1, view->FollowLinkAtCaret(true));
-    EXPECT_TRUE(host->openedDocuments.empty());
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST(LinkNames, PlainSectionNamesAndLetterLabels) {
