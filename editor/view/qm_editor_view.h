@@ -18,6 +18,7 @@
 #include "editor/core/undo_manager.h"
 #include "editor/view/view_frame.h"
 #include "editor/view/view_host.h"
+#include "platform/ui_menu.h"
 
 namespace editor::view {
 
@@ -231,6 +232,9 @@ public:
     void OnLButtonUp(int x, int y);
     void OnLButtonDblClk(int x, int y);
     void OnRButtonDown(int x, int y);
+    // The context menu for the caret's place, shown at the point and its command posted.
+    void OnRButtonUp(int x, int y);
+    std::vector<ui::MenuItem> BuildContextMenu();
     void OnMouseMove(int x, int y);
     void OnTimer(int id);
     void PositionCaretAtPoint(int x, int y);
@@ -398,6 +402,8 @@ public:
     // "Browse to Hyperlink"): an SRF's section in the section folder, a URL's address, the
     // file and part a log's or lookup document's line names. Each gives 1 when it acted.
     int FollowLinkAtCaret(bool hyperlinks);
+    void OnOpenReferencedSection() { FollowLinkAtCaret(false); }
+    void OnBrowseHyperlink() { FollowLinkAtCaret(true); }
     int FollowElementLink(bool hyperlinks);
     int BuildReferencedSectionPath(StackEntry* srf, std::string& path, std::size_t size) const;
     int ParseLookupLine(std::string& file, std::string& part, std::string& search, bool folderMode);
@@ -523,6 +529,10 @@ private:
     int ListEndPlace() const;
     int ArticleEndPlace(RefTemplate& format);
     std::string SubpartTitle(StackEntry& spt) const;
+
+    // The context menu's parts.
+    void AppendSelectionItems(std::vector<ui::MenuItem>& menu);
+    void AppendElementItems(std::vector<ui::MenuItem>& menu);
 
     // Tag insertion.
     void AfterTagInserted(const std::string& tagText, bool wrapped);

@@ -64,6 +64,8 @@ public:
     // Posts a command to the view (PostMessage of WM_COMMAND): it runs once the current
     // message is done. By default it is dropped.
     virtual void PostCommand(int /*command*/) {}
+    // A point of the client area on the screen (ClientToScreen); by default unchanged.
+    virtual win::POINT ClientToScreen(win::POINT point) const { return point; }
 };
 
 // A host without a window: a client area of a fixed size drawn on a given surface (a

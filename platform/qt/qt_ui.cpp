@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "platform/qt/qt_run.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
+#include "platform/ui_menu.h"
 
 namespace ui {
 
@@ -189,6 +191,33 @@ QWidget* WindowOf(win::HWND hwnd) {
     return WidgetOf(hwnd);
 }
 
+namespace {
+
+void FillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.separator) {
+            menu.addSeparator();
+        } else if (!item.submenu.empty()) {
+            FillMenu(*menu.addMenu(toQt(item.caption)), item.submenu);
+        } else {
+            QAction* action = menu.addAction(toQt(item.caption));
+            action->setData(item.command);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+        }
+    }
+}
+
+// A QMenu at the point, run until an item is chosen or it is dismissed.
+int QtPopupMenu(const std::vector<MenuItem>& items, win::POINT screen) {
+    QMenu menu;
+    FillMenu(menu, items);
+    const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+}  // namespace
+
 void InstallQtUi() {
     QCoreApplication* app = QCoreApplication::instance();
     if (app->findChild<QObject*>(kRegistrarName, Qt::FindDirectChildrenOnly) == nullptr) {
@@ -200,7 +229,10 @@ void InstallQtUi() {
     InstallQtClipboard();
     InstallFormSteps();
     InstallQtHelpBrowser();
-    if (!InstallScriptFromEnvironment()) SetHandler(std::make_shared<QtUiHandler>());
+    if (!InstallScriptFromEnvironment()) {
+        SetHandler(std::make_shared<QtUiHandler>());
+        SetMenuHandler(&QtPopupMenu);
+    }
 }
 
 }  // namespace ui
