@@ -63,7 +63,9 @@ int OpenHyperlink(std::string_view address) {
         }
     }
     const bool editorKind = IsEditorFileKind(text);
-    if (text.find('*') != std::string::npos || text.find('?') != std::string::npos ||
+    // A file is named by its full path: a relative name would depend on the current folder.
+    const bool full = (text.size() > 2 && text[1] == ':' && text[2] == '\\') || text.rfind("\\\\", 0) == 0;
+    if (!full || text.find('*') != std::string::npos || text.find('?') != std::string::npos ||
         !(editorKind || HasKind(text, kOtherDocumentKinds)) || !FileExists(text)) {
         Refuse(text);
         return 0;

@@ -115,6 +115,7 @@ class RefusedAddressTest : public LinkTest, public ::testing::WithParamInterface
 TEST_P(RefusedAddressTest, IsNotOpened) {
     Touch("C:\\Jobs\\run.exe");
     Touch("C:\\Jobs\\run.sh");
+    Touch("C:\\Jobs\\notes.txt");
     ShowAt(std::string("<URL HREF=\"") + GetParam().href + "\">go</URL>");
     view->SetCaretOffset(At("go") + 1);
     box.Ui().AnswerMessage(win::IDOK, "This hyperlink is not opened: ");
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, RefusedAddressTest,
                                            RefusedAddress{"Script", "C:\\Jobs\\run.sh"},
                                            RefusedAddress{"OtherScheme", "ftp://example.test/x"},
                                            RefusedAddress{"MissingDocument", "C:\\Jobs\\none.txt"},
-                                           RefusedAddress{"BareScheme", "https://"}),
+                                           RefusedAddress{"BareScheme", "https://"},
+                                           RefusedAddress{"RelativeName", "notes.txt"}),
                          testkit::RowName());
 
 TEST_F(LinkTest, ADocumentFileOpensAfterYes) {
