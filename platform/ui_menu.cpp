@@ -58,6 +58,7 @@ int TrackPopupMenu(const std::vector<MenuItem>& items, win::POINT screen) {
         handler = slot.handler;
     }
     if (handler) return handler(items, screen);
+    if (const std::optional<int> scripted = ScriptMenuAnswer(items)) return *scripted;
     const std::string line = "ui: PopupMenu\n" + MenuCaptions(items) + "-> 0\n";
     std::fputs(win::Cp1252ToUtf8(line).c_str(), stderr);
     return 0;

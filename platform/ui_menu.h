@@ -4,6 +4,7 @@
 // that shows them; without one (batch runs) the menu is logged as "PopupMenu" with its
 // captions in order, one a line, and answers 0.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ int TrackPopupMenu(const std::vector<MenuItem>& items, win::POINT screen);
 
 // Installs the handler that shows menus (none: the batch answer); returns the one before.
 MenuHandler SetMenuHandler(MenuHandler handler);
+
+// While a script file answers the prompts: its next line, "menu:<command>" (an item of
+// the menu) or "menu:cancel" (0), the menu logged as "PopupMenu" and its captions; a
+// line that does not fit ends the program as any unexpected prompt does. Nothing when no
+// script is in force.
+std::optional<int> ScriptMenuAnswer(const std::vector<MenuItem>& items);
 
 // The captions in order, one a line, a submenu's indented by a tab; "-" for a separator.
 std::string MenuCaptions(const std::vector<MenuItem>& items);
