@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "platform/ui_modeless.h"
 #include "platform/help_browser.h"
+#include "platform/ui_menu.h"
 
 namespace ui {
 
@@ -108,6 +109,23 @@ std::optional<PrintSetup> PrintAnswer(std::string_view text, const PrintRequest&
     return setup;
 }
 
+bool HasCommand(const std::vector<MenuItem>& items, int command) {
+    return std::any_of(items.begin(), items.end(), [&](const MenuItem& item) {
+        return (!item.separator && item.submenu.empty() && item.command == command) || HasCommand(item.submenu, command);
+    });
+}
+
+// "menu:cancel" (0) or "menu:<command>" of one of the items.
+std::optional<int> MenuAnswer(std::string_view answer, const std::vector<MenuItem>& items) {
+    constexpr std::string_view kMenu = "menu:";
+    if (answer.substr(0, kMenu.size()) != kMenu) return std::nullopt;
+    const std::string_view choice = answer.substr(kMenu.size());
+    if (win::EqualNoCase(choice, "cancel")) return 0;
+    const std::optional<int> command = Number(choice);
+    if (!command || *command == 0 || !HasCommand(items, *command)) return std::nullopt;
+    return command;
+}
+
 // "progress" or "progress:cancel:<N>": the field change at which Cancel is pressed, 0 for
 // never.
 std::optional<int> ProgressAnswer(std::string_view answer) {
@@ -194,6 +212,15 @@ public:
     }
 
     void Note(const std::string& line) const { Log(line); }
+
+    int PopupMenu(const std::vector<MenuItem>& items) {
+        std::lock_guard lock(mutex_);
+        const std::string shown = "PopupMenu\n" + MenuCaptions(items);
+        const std::optional<int> answer = Take([&](std::string_view a) { return MenuAnswer(a, items); });
+        if (!answer) Fail(shown);
+        Log(shown);
+        return *answer;
+    }
 
     [[noreturn]] void Fail(const std::string& text) {
         std::string line = "UNEXPECTED\t" + text + "\n";
@@ -327,6 +354,11 @@ std::optional<std::string> TakeMainSteps() {
 std::optional<std::string> TakeModelessFormSteps(const std::string& formName, const std::string& title) {
     auto* script = dynamic_cast<ScriptFileHandler*>(HandlerInForce().get());
     return script ? script->TakeModeless(formName, title) : std::nullopt;
+}
+
+std::optional<int> ScriptMenuAnswer(const std::vector<MenuItem>& items) {
+    auto* script = dynamic_cast<ScriptFileHandler*>(HandlerInForce().get());
+    return script ? std::optional<int>(script->PopupMenu(items)) : std::nullopt;
 }
 
 void ScriptNote(const std::string& line) {

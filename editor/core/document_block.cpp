@@ -126,7 +126,7 @@ int CQMEditorDoc::InsertString(int position, std::string_view text, bool insert,
     }
     insertText(rest);
     RenumberWhenFlagged();
-    MarkRevisionRanges();
+    RefreshRevisionRanges();
     return inserted;
 }
 

@@ -70,7 +70,17 @@ bool CQMEditorDoc::IsInDeletedText(int position) const {
     return e != nullptr && ((e->IsDeleted() && e->IsBegin()) || (e->state & kInsideDel) != 0);
 }
 
+void CQMEditorDoc::RefreshRevisionRanges() {
+    if (StructureGeneration() != markedGeneration_ || NumberingStyle() != markedStyle_) MarkRevisionRanges();
+}
+
 void CQMEditorDoc::MarkRevisionRanges() {
+    MarkRevisionFlags();
+    markedGeneration_ = StructureGeneration();
+    markedStyle_ = NumberingStyle();
+}
+
+void CQMEditorDoc::MarkRevisionFlags() {
     for (StackEntry* e = Head(); e != nullptr; e = e->next) {
         if (e->tagDef == nullptr || !e->IsRevision() || e->IsEnd() || e->mate == nullptr) {
             e->state &= ~(kInsideAdd | kInsideDel);
@@ -131,6 +141,7 @@ void CQMEditorDoc::ClearInsideFlags(StackEntry* entry) {
     StackEntry* from = entry->IsBegin() ? entry : entry->mate;
     StackEntry* to = entry->IsBegin() ? entry->mate : entry;
     const bool deleted = entry->IsDeleted();
+    TouchStructure();
     for (StackEntry* e = from->next; e != nullptr && e != to; e = e->next) {
         e->state &= ~(kInsideAdd | kInsideDel);
         if (!deleted || e->tagDef == nullptr) continue;

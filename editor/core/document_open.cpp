@@ -315,6 +315,7 @@ int CQMEditorDoc::OpenFile(const char* path) {
         return 0;
     }
     int inAdd = 0, inDel = 0;
+    TouchStructure();
     for (StackEntry* e = Head(); e != nullptr; e = e->next) {
         if (e->IsAdded()) inAdd += e->IsBegin() ? 1 : -1;
         if (e->IsDeleted()) inDel += e->IsBegin() ? 1 : -1;

@@ -96,6 +96,8 @@ public:
     bool IsInAddedText(int position) const;
     bool IsInDeletedText(int position) const;
     void MarkRevisionRanges();
+    // Marks them again only when the element list changed since they were last marked.
+    void RefreshRevisionRanges();
     int EncloseInTags(const std::string& beginTag, const std::string& endTag, int position,
                       int endPosition, bool notify);
     int RemoveTag(int& position, bool undo, bool notify);
@@ -265,6 +267,7 @@ private:
     int MarkerPosition(const StackEntry* entry) const;
     void MarkModified();
     void ClearInsideFlags(StackEntry* entry);
+    void MarkRevisionFlags();
     void RenumberWhenFlagged();
     StackEntry* InsertTagAt(int position, std::string& tag, bool notify);
     int InsertTagPair(const std::string& beginTag, int& start, int& end);
@@ -289,6 +292,8 @@ private:
     bool hasTables_ = false;
     int stopLineMoves_ = 0;
     bool revisionMarking_ = false;
+    std::uint64_t markedGeneration_ = ~std::uint64_t{0};
+    int markedStyle_ = -1;
     bool referencesValid_ = false;
     std::unique_ptr<QmRef> references_;
     std::string sectionTitle_;

@@ -148,6 +148,7 @@ int CQMEditorDoc::InsertTagPair(const std::string& beginTag, int& start, int& en
     StackEntry* begin = EntryAt(start);
     if (begin == nullptr || begin->mate == nullptr) return 1;
     if (begin->IsDeleted()) {
+        TouchStructure();
         for (StackEntry* e = begin->next; e != nullptr && e != begin->mate; e = e->next) {
             e->state = (e->state & ~kInsideAdd) | kInsideDel;
             if (e->tagDef == nullptr) continue;

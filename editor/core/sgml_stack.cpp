@@ -34,6 +34,7 @@ void SetMainFrame(MainFrameValues* frame) { FrameRecord() = frame; }
 TSGMLStack::~TSGMLStack() { Clear(); }
 
 void TSGMLStack::Clear() {
+    TouchStructure();
     for (StackEntry* e = head_; e != nullptr; e = head_) {
         head_ = e->next;
         e->mate = nullptr;
@@ -66,6 +67,7 @@ StackEntry* TSGMLStack::MakeEntry(std::string& tagText, StackEntry* previous, St
     if (def == nullptr) return nullptr;
     auto* entry = new StackEntry(def, end, attributes.c_str(), previous, next);
     entry->owner = this;
+    TouchStructure();
     tagText = entry->GetMarker();
     return entry;
 }
@@ -93,6 +95,7 @@ StackEntry* TSGMLStack::InsertTagBefore(StackEntry* before, std::string& tagText
 }
 
 void TSGMLStack::LinkEntry(StackEntry* previous, StackEntry* entry, StackEntry* next) {
+    TouchStructure();
     entry->previous = previous;
     entry->next = next;
     entry->owner = this;
@@ -113,6 +116,7 @@ void TSGMLStack::LinkEntry(StackEntry* previous, StackEntry* entry, StackEntry* 
 void TSGMLStack::LinkMates() {
     constexpr std::size_t kDepth = 200;
     std::vector<StackEntry*> open;
+    TouchStructure();
     for (StackEntry* e = head_; e != nullptr; e = e->next) e->mate = e->parent = nullptr;
     for (StackEntry* e = head_; e != nullptr; e = e->next) {
         if (e->IsBegin()) {
@@ -146,11 +150,13 @@ bool TSGMLStack::ContainsEntry(const StackEntry* entry) const {
 }
 
 void TSGMLStack::FindTail() {
+    TouchStructure();
     tail_ = head_;
     while (tail_ != nullptr && tail_->next != nullptr) tail_ = tail_->next;
 }
 
 void TSGMLStack::EntryRemoved(StackEntry* entry, StackEntry* previous, StackEntry* next) {
+    TouchStructure();
     if (head_ == entry) head_ = next;
     if (tail_ == entry) tail_ = previous;
     if (cursor_ == entry) cursor_ = previous;
@@ -178,6 +184,7 @@ int TSGMLStack::CollectTailoringOptions(std::string& list, std::size_t size) con
 
 void TSGMLStack::FilterTailoringElements(const std::vector<TailoringOptionEntry>& options,
                                          bool rebuild) {
+    TouchStructure();
     for (StackEntry* e = head_; e != nullptr; e = e->next) {
         if (!e->IsTailoring()) continue;
         e->flags |= kFilteredOut;

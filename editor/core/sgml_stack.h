@@ -53,6 +53,11 @@ public:
     bool IsXmlForm() const { return xmlForm_; }
     void SetXmlForm(bool xml) { xmlForm_ = xml; }
 
+    // Counts changes of the list's links, pairs and attributes, so that what is derived
+    // from the whole list is derived again only after it changed.
+    std::uint64_t StructureGeneration() const { return generation_; }
+    void TouchStructure() { ++generation_; }
+
     // Keeps head, tail and cursor right when an entry leaves the list.
     void EntryRemoved(StackEntry* entry, StackEntry* previous, StackEntry* next);
     // The numbering changed with an AUTONUMBER meta tag; the buffer renumbers.
@@ -73,6 +78,7 @@ private:
     bool xmlForm_ = false;
     StackEntry* head_ = nullptr;
     StackEntry* tail_ = nullptr;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace editor

@@ -128,6 +128,7 @@ bool StackEntry::FontBit(std::uint32_t bits) const {
 }
 
 void StackEntry::LinkParent() {
+    if (owner != nullptr) owner->TouchStructure();
     if (IsEnd()) {
         if (FindMate() == nullptr) return;
         mate->mate = this;
@@ -366,6 +367,7 @@ bool StackEntry::SetAttribute(std::string_view name, std::string_view value) {
     if (a == nullptr || a->second.empty()) growth += static_cast<int>(name.size()) + 2;
     else growth -= static_cast<int>(a->second.size());
     if (!WithinTagSize(growth)) return false;
+    if (owner != nullptr) owner->TouchStructure();
     if (a != nullptr) a->second = value;
     else attributes_.emplace_back(std::string(name.substr(0, 60)), std::string(value));
     return true;
@@ -533,6 +535,7 @@ bool StackEntry::HasOwnFont() const {
 
 StackEntry* DeleteStackEntry(StackEntry* entry, bool alsoMate) {
     if (entry == nullptr) return nullptr;
+    if (entry->owner != nullptr) entry->owner->TouchStructure();
     if (entry->IsBegin()) entry->ReparentChildren();
     StackEntry* mate = entry->mate;
     StackEntry* before = entry->previous;

@@ -55,6 +55,10 @@ enum CommandId : int {
     kToolsValidate = 34805,
     kToolsOptions = 34813,
     kToolsCheckReference = 34830,
+    // The context menu's link commands (a log's line, a section reference, a hyperlink).
+    kOpenLoggedSection = 34970,
+    kOpenReferencedSection = 34971,
+    kBrowseHyperlink = 34972,
     kWindowCascade = 57650,
     kWindowTile = 57651,
     kHelp = 34900,

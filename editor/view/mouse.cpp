@@ -223,6 +223,7 @@ void CQMEditorView::OnLButtonDblClk(int x, int y) {
     if (doc_ == nullptr || lines_.Count() == 0) return;
     dragging_ = false;
     host_->SetCapture(false);
+    if (FollowLinkAtCaret(true) != 0) return;
     if (clickEnd_ > clickStart_ && SelectEnclosingElement()) {
         UpdateSelection(0, false);
         return;

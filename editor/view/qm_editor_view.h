@@ -19,6 +19,7 @@
 #include "editor/view/draft_printer.h"
 #include "editor/view/view_frame.h"
 #include "editor/view/view_host.h"
+#include "platform/ui_menu.h"
 
 namespace editor::view {
 
@@ -111,6 +112,8 @@ class CQMEditorView;
 // The Qt layer's opening of a file with a view (the supplemental list Check Reference adds
 // to): the view, or null when the file could not be opened.
 void SetDocumentViewOpener(std::function<CQMEditorView*(const std::string&)> opener);
+// Opens the file (or finds its open window) through that opener: its view, or null.
+CQMEditorView* OpenDocumentView(const std::string& path);
 
 class CQMEditorView : public CEditorView {
 public:
@@ -230,6 +233,9 @@ public:
     void OnLButtonUp(int x, int y);
     void OnLButtonDblClk(int x, int y);
     void OnRButtonDown(int x, int y);
+    // The context menu for the caret's place, shown at the point and its command posted.
+    void OnRButtonUp(int x, int y);
+    std::vector<ui::MenuItem> BuildContextMenu();
     void OnMouseMove(int x, int y);
     void OnTimer(int id);
     void PositionCaretAtPoint(int x, int y);
@@ -420,6 +426,25 @@ public:
     void DeleteAddedText();
     void UndeleteRedlinedText();
 
+    // Following links (the double click, the context menu's "Open Referenced Section" and
+    // "Browse to Hyperlink"): an SRF's section in the section folder, a URL's address, the
+    // file and part a log's or lookup document's line names. Each gives 1 when it acted.
+    int FollowLinkAtCaret(bool hyperlinks);
+    void OnOpenReferencedSection() { FollowLinkAtCaret(false); }
+    void OnBrowseHyperlink() { FollowLinkAtCaret(true); }
+    int FollowElementLink(bool hyperlinks);
+    int BuildReferencedSectionPath(StackEntry* srf, std::string& path, std::size_t size) const;
+    int ParseLookupLine(std::string& file, std::string& part, std::string& search, bool folderMode);
+    int ParseLogLine(std::string& file, std::string& part) const;
+    int FindSectionReferenceOnLine(std::string& path, std::size_t size, bool folderMode, int& srfAt) const;
+    int ExtractParagraphNumber(int from, std::string& part) const;
+    static bool IsLetterLabel(std::string_view token);
+    int OpenLinkedSection(std::string path, const std::string& part, bool addMissing, const std::string& search,
+                          bool offerEquivalent);
+    int FindEquivalentSection(std::string& path);
+    int AddMissingSection(const std::string& path, bool addMissing);
+    void GoToPart(const std::string& part, bool searchMode);
+
     // The enabling rules of the view's commands.
     bool OnUpdateChangeCase() const;
     bool OnUpdateInsertTag() const;
@@ -532,6 +557,10 @@ private:
     int ListEndPlace() const;
     int ArticleEndPlace(RefTemplate& format);
     std::string SubpartTitle(StackEntry& spt) const;
+
+    // The context menu's parts.
+    void AppendSelectionItems(std::vector<ui::MenuItem>& menu);
+    void AppendElementItems(std::vector<ui::MenuItem>& menu);
 
     // Tag insertion.
     void AfterTagInserted(const std::string& tagText, bool wrapped);

@@ -44,6 +44,8 @@ void SetDocumentViewOpener(std::function<CQMEditorView*(const std::string&)> ope
     ViewOpener() = std::move(opener);
 }
 
+CQMEditorView* OpenDocumentView(const std::string& path) { return ViewOpener() ? ViewOpener()(path) : nullptr; }
+
 int CQMEditorView::ElementBegin(const StackEntry& e) const {
     int at = 0;
     return doc_->FindMarker(e.GetMarker(), at, 1) != 0 ? at : -1;
@@ -240,7 +242,7 @@ int CQMEditorView::InsertReferenceText(int position, const KEYRECORD& key, const
 
 int CQMEditorView::AddToSupplementalList(const KEYRECORD& key, const ORGRECORD& org, const std::string& path) {
     SetBusyCursor(host_, true);
-    CQMEditorView* view = ViewOpener() ? ViewOpener()(path) : nullptr;
+    CQMEditorView* view = OpenDocumentView(path);
     CQMEditorDoc* list = view != nullptr ? view->GetDocument() : nullptr;
     int saved = 0;
     if (list == nullptr) {

@@ -66,6 +66,8 @@ public:
     virtual void PostCommand(int /*command*/) {}
     // The window that owns the view's dialogs (0 without one).
     virtual win::HWND OwnerWindow() const { return 0; }
+    // A point of the client area on the screen (ClientToScreen); by default unchanged.
+    virtual win::POINT ClientToScreen(win::POINT point) const { return point; }
 };
 
 // A host without a window: a client area of a fixed size drawn on a given surface (a

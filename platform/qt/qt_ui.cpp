@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 #include "platform/ui_password.h"
+#include "platform/ui_menu.h"
 
 namespace ui {
 
@@ -192,6 +194,33 @@ QWidget* WindowOf(win::HWND hwnd) {
     return WidgetOf(hwnd);
 }
 
+namespace {
+
+void FillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.separator) {
+            menu.addSeparator();
+        } else if (!item.submenu.empty()) {
+            FillMenu(*menu.addMenu(toQt(item.caption)), item.submenu);
+        } else {
+            QAction* action = menu.addAction(toQt(item.caption));
+            action->setData(item.command);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+        }
+    }
+}
+
+// A QMenu at the point, run until an item is chosen or it is dismissed.
+int QtPopupMenu(const std::vector<MenuItem>& items, win::POINT screen) {
+    QMenu menu;
+    FillMenu(menu, items);
+    const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+}  // namespace
+
 void InstallQtUi() {
     QCoreApplication* app = QCoreApplication::instance();
     if (app->findChild<QObject*>(kRegistrarName, Qt::FindDirectChildrenOnly) == nullptr) {
@@ -203,7 +232,10 @@ void InstallQtUi() {
     InstallQtClipboard();
     InstallFormSteps();
     InstallQtHelpBrowser();
-    if (!InstallScriptFromEnvironment()) SetHandler(std::make_shared<QtUiHandler>());
+    if (!InstallScriptFromEnvironment()) {
+        SetHandler(std::make_shared<QtUiHandler>());
+        SetMenuHandler(&QtPopupMenu);
+    }
 }
 
 }  // namespace ui

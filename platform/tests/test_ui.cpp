@@ -6,6 +6,7 @@
 
 #include "platform/last_error.h"
 #include "platform/ui.h"
+#include "platform/ui_menu.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
@@ -200,6 +201,23 @@ TEST_F(UiTest, ScriptFileAnswersInOrderAndLogsEachPrompt) {
               "MessageBox\tQuillmark\tSave?\\r\\nNow\t0x3\n"
               "Form\tSubmittal Format Conflict\t\tfrmOkAll\n"
               "MessageBox\tError\tRetry?\t0x5\n");
+}
+
+TEST_F(UiTest, PopupMenusAreAnsweredByTheScriptAndZeroInBatchRuns) {
+    const std::vector<ui::MenuItem> menu{{"&Find...\tCtrl+F", 57636}, {.separator = true},
+                                         {"&Attributes", 0, false, false, {{"&Bold", 34960, true}}}};
+    ui::SetHandler(ui::MakeBatchHandler());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ui::TrackPopupMenu(menu, {5, 5}), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "ui: PopupMenu\n&Find...\tCtrl+F\n-\n&Attributes\n\t&Bold\n-> 0\n");
+    const std::string script = (sandbox.Root() / "answers.txt").string();
+    Sandbox::WriteHost(script, "menu:34960\nmenu:cancel\n");
+    ui::SetHandler(ui::MakeScriptFileHandler(script));
+    EXPECT_EQ(ui::TrackPopupMenu(menu, {5, 5}), 34960);
+    EXPECT_EQ(ui::TrackPopupMenu(menu, {5, 5}), 0);
+    EXPECT_EQ(Sandbox::ReadHost(script + ".log"), "PopupMenu\n&Find...\tCtrl+F\n-\n&Attributes\n\t&Bold\n"
+                                                  "PopupMenu\n&Find...\tCtrl+F\n-\n&Attributes\n\t&Bold\n");
 }
 
 TEST_F(UiTest, ScriptFromEnvironmentIsInstalledOnlyWhenSet) {

@@ -424,6 +424,9 @@ void CMainFrame::RunEditCommand(int command) {
         {kInsertTags, &view::CQMEditorView::OnInsertTags},
         {kEditRemoveTags, &view::CQMEditorView::OnRemoveTags},
         {kInsertPageBreak, &view::CQMEditorView::OnPageBreak},
+        {kOpenLoggedSection, &view::CQMEditorView::OnBrowseHyperlink},
+        {kOpenReferencedSection, &view::CQMEditorView::OnOpenReferencedSection},
+        {kBrowseHyperlink, &view::CQMEditorView::OnBrowseHyperlink},
     };
     for (const auto& [id, run] : kViewCommands) {
         if (id != command) continue;
@@ -720,6 +723,7 @@ void CMainFrame::DocumentOpened(CQMEditorDoc& doc, const CQMMultiDocTemplate& ow
     const int icon = owner.Resource() == 130 ? icons.section : owner.Resource() == 131 ? icons.document : icons.other;
     auto* child = new CChildFrame(app_, doc, icon, mdi_);
     child->View()->statusText = [this](int pane, const std::string& text) { SetStatusText(pane, text); };
+    child->View()->commandSink = [this](int command) { RunEditCommand(command); };
     child->View()->fileNamePrompt = [](std::string& path, int maximum, const std::string& filter) {
         return PromptForFileName(path, maximum, "", filter, "", 0, false);
     };

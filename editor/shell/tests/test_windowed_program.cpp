@@ -75,8 +75,8 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     // The program folder holds the agencies' reference list, so a first start finds one.
     EXPECT_EQ(std::string::npos, Log().find("Reference List Not Found")) << Log();
-    // The window's title, the document window's title, then panes 1 to 6 (the view's
-    // caret place in 2, the clock in 3).
+    // The window's title, the document window's title, then panes 1 to 6 (the open tags at
+    // the caret in 1, the view's caret place in 2, the clock in 3).
     std::vector<std::string> lines;
     std::istringstream text(testkit::Sandbox::ReadHost(snapshot.string() + ".txt"));
     for (std::string line; std::getline(text, line);) lines.push_back(line);

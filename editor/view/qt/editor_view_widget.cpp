@@ -82,7 +82,9 @@ void EditorViewWidget::PostCommand(int command) {
     for (const auto& [id, handler] : kPosted) {
         if (id != command) continue;
         QTimer::singleShot(0, this, [this, handler = handler] { (view_.*handler)(); });
+        return;
     }
+    if (commandSink) QTimer::singleShot(0, this, [this, command] { commandSink(command); });
 }
 
 void EditorViewWidget::ReleaseClientDC(win::HDC hdc) { win::ReleaseDC(Handle(), hdc); }
@@ -252,6 +254,12 @@ void EditorViewWidget::mousePressEvent(QMouseEvent* event) {
 void EditorViewWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) view_.OnLButtonUp(p.x(), p.y());
+    if (event->button() == Qt::RightButton) view_.OnRButtonUp(p.x(), p.y());
+}
+
+win::POINT EditorViewWidget::ClientToScreen(win::POINT point) const {
+    const QPoint global = mapToGlobal(QPoint(point.x, point.y));
+    return {global.x(), global.y()};
 }
 
 void EditorViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -54,6 +54,9 @@ public:
     void SetToolTip(const std::string& text) override;
     void PostCommand(int command) override;
     win::HWND OwnerWindow() const override;
+    win::POINT ClientToScreen(win::POINT point) const override;
+    // Where posted commands the view does not run itself go (the frame's command table).
+    std::function<void(int command)> commandSink;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -37,11 +37,11 @@ protected:
         Show(body, editor::view::DisplayOptions{tags ? 1 : 0}, width, height);
     }
     void Show(const std::string& body, const editor::view::DisplayOptions& options, int width,
-              int height) {
+              int height, const char* path = kSectionPath) {
         view.reset();
-        testkit::Sandbox::WriteHost(box.HostOf(kSectionPath), std::string(kSectionHead) + body);
+        testkit::Sandbox::WriteHost(box.HostOf(path), std::string(kSectionHead) + body);
         doc = std::make_unique<editor::CQMEditorDoc>();
-        ASSERT_EQ(1, doc->OpenFile(kSectionPath));
+        ASSERT_EQ(1, doc->OpenFile(path));
         host = std::make_unique<editor::view::BareViewHost>(win::gdi::MakeRecordingSurface(drawn), width, height);
         view = std::make_unique<editor::view::CQMEditorView>();
         ASSERT_TRUE(view->OnInitialUpdate(*doc, *host));
