@@ -12,13 +12,12 @@
 namespace bench {
 
 class World {
-  public:
+public:
     World() {
         const char* base = getenv("TMPDIR");
         std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/qm-bench-XXXXXX";
         root_ = mkdtemp(pattern.data());
-        for (const char* dir : {"home", "config", "data", "tmp"})
-            std::filesystem::create_directories(root_ / dir);
+        for (const char* dir : {"home", "config", "data", "tmp"}) std::filesystem::create_directories(root_ / dir);
         setenv("HOME", (root_ / "home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
@@ -33,7 +32,7 @@ class World {
     World& operator=(const World&) = delete;
     std::filesystem::path DriveC() const { return root_ / "data" / "Quillmark" / "drive_c"; }
 
-  private:
+private:
     std::filesystem::path root_;
 };
 

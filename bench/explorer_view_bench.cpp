@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "explorer/projects/LoadData_Views.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/PullTable.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Print_Trim.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     });
     std::printf("masters connected: %zu, sections of the clicked master: %zu\n", folders.size(),
                 state.list.rows.size());
-    std::printf("refresh: %.0f ms\nmasters: %.0f ms\nsections: %.0f ms\nanchor: %.0f ms\n", refresh,
-                masters, sections, anchor);
+    std::printf("refresh: %.0f ms\nmasters: %.0f ms\nsections: %.0f ms\nanchor: %.0f ms\n", refresh, masters, sections,
+                anchor);
     const double total = refresh + masters + sections;
     std::printf("first three together: %.0f ms (goal at most 1000 ms), ratio to anchor %.1f\n", total,
                 anchor > 0 ? total / anchor : 0.0);

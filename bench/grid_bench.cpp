@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
+#include "bench/pango_anchor.h"
 #include "bench/raw_print.h"
 #include "bench/xmllint_anchor.h"
 #include "libs/abi/QmGrid.h"
@@ -24,7 +25,6 @@
 #include "platform/modules.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "bench/pango_anchor.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ using bench::DrawnPage;
 constexpr int kColumns = 8;
 
 std::string Block(int rows) {
-    std::string block = "<WBK>\r\n   <STS/>\r\n   <TDA COLUMNCOUNT=\"8\" ROWCOUNT=\"" + std::to_string(rows) + "\">\r\n";
+    std::string block =
+        "<WBK>\r\n   <STS/>\r\n   <TDA COLUMNCOUNT=\"8\" ROWCOUNT=\"" + std::to_string(rows) + "\">\r\n";
     for (int r = 1; r <= rows; ++r) {
         block += "      <ROW>\r\n";
         const bool merged = r > 2 && r % 40 == 0;

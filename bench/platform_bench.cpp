@@ -41,16 +41,14 @@ void WriteMasterIni(const fs::path& file) {
     std::ofstream out(file, std::ios::binary);
     for (int s = 0; s < kSections; ++s) {
         out << "[" << SectionNumber(s) << "]\r\n";
-        for (int k = 0; k < kKeysPerSection; ++k)
-            out << kKeys[k] << "=value " << s << "." << k << "\r\n";
+        for (int k = 0; k < kKeysPerSection; ++k) out << kKeys[k] << "=value " << s << "." << k << "\r\n";
         out << "\r\n";
     }
 }
 
 void WriteSectionFiles(const fs::path& folder) {
     fs::create_directories(folder);
-    for (int s = 0; s < kSections; ++s)
-        std::ofstream(folder / (SectionNumber(s) + ".sec")) << "<SEC>";
+    for (int s = 0; s < kSections; ++s) std::ofstream(folder / (SectionNumber(s) + ".sec")) << "<SEC>";
 }
 
 double CallsPerSecond(const std::function<void(int)>& call) {
@@ -67,16 +65,15 @@ bool Measure(const char* what, const std::function<std::string(int)>& call) {
     const double off = CallsPerSecond([&](int i) { anchor[i] = call(i); });
     win::SetReadCaching(true);
     const double on = CallsPerSecond([&](int i) { cached[i] = call(i); });
-    std::printf("%-44s uncached %10.0f calls/s   cached %10.0f calls/s   ratio %7.1f\n", what, off,
-                on, on / off);
+    std::printf("%-44s uncached %10.0f calls/s   cached %10.0f calls/s   ratio %7.1f\n", what, off, on, on / off);
     return anchor == cached;
 }
 
 std::string ReadKey(int i) {
     const int s = (i * 7919) % kSections;
     char value[64] = {};
-    win::GetPrivateProfileString(SectionNumber(s).c_str(), kKeys[i % kKeysPerSection], "", value,
-                                 sizeof value, "C:\\QMSGML\\Masters\\DEMO\\QuillSGML.ini");
+    win::GetPrivateProfileString(SectionNumber(s).c_str(), kKeys[i % kKeysPerSection], "", value, sizeof value,
+                                 "C:\\QMSGML\\Masters\\DEMO\\QuillSGML.ini");
     return value;
 }
 

@@ -31,6 +31,8 @@
 #include "bench/raw_print.h"
 #include "bench/syscall_count.h"
 #include "bench/xmllint_anchor.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/printing/DocxPublisher.h"
 #include "explorer/printing/PrintDialogSession.h"
@@ -39,8 +41,6 @@
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/paths.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
@@ -111,7 +111,7 @@ bool MakeCurrent(bool xmlSections) {
 }
 
 class Members : public Printing::PrintDialog {
-  public:
+public:
     void Show() override {}
 };
 

@@ -50,8 +50,8 @@ public:
     }
     void SetClip(const std::optional<win::RECT>&) override {}
     void Text(const win::gdi::TextRun& run) override {
-        pages_.back().push_back({fonts_.at(run.font), run.origin, std::string(run.text), run.colour, run.opaque,
-                                 run.background, run.clip});
+        pages_.back().push_back(
+            {fonts_.at(run.font), run.origin, std::string(run.text), run.colour, run.opaque, run.background, run.clip});
     }
     void Line(win::POINT, win::POINT, const win::gdi::PenSpec&) override {}
     void Fill(const win::RECT&, win::COLORREF) override {}

@@ -11,24 +11,24 @@
 #include <string>
 
 #include "explorer/base/Screen.h"
+#include "explorer/base/Sw_Main.h"
+#include "explorer/base/forms/frmSplash.h"
 #include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/forms/ProjectFormsQt.h"
-#include "explorer/mainwindow/forms/StartDialogs.h"
-#include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/forms/ReportFormsQt.h"
+#include "explorer/mainwindow/forms/StartDialogs.h"
 #include "explorer/mainwindow/forms/TailorFormsQt.h"
 #include "explorer/mainwindow/forms/frmMain.h"
-#include "explorer/printing/forms/frmPrint.h"
+#include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/printing/DocxPublisher.h"
 #include "explorer/printing/forms/WordPublishFormsQt.h"
+#include "explorer/printing/forms/frmPrint.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
-#include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/support/forms/frmMail.h"
 #include "explorer/support/forms/frmUserCount.h"
 #include "explorer/support/forms/frmVerInfo.h"
-#include "explorer/base/Sw_Main.h"
-#include "explorer/base/forms/frmSplash.h"
 #include "platform/cp1252.h"
 #include "platform/fonts.h"
 #include "platform/instance.h"
@@ -120,11 +120,14 @@ int main(int argc, char** argv) {
     // then closes it.
     const bool closeAfterForward = std::getenv("QM_EXIT_AFTER_FORWARD") != nullptr;
     instance.OnActivate([forward = QPointer<frmMain>(window), closeAfterForward] {
-        QMetaObject::invokeMethod(qApp, [forward, closeAfterForward] {
-            if (!forward) return;
-            forward->BringForward();
-            if (closeAfterForward) forward->close();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [forward, closeAfterForward] {
+                if (!forward) return;
+                forward->BringForward();
+                if (closeAfterForward) forward->close();
+            },
+            Qt::QueuedConnection);
     });
     SnapshotWhenAsked(window);
     // A script's "main:" line works the main window first; the close after start counts

@@ -38,13 +38,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t caret = editing.empty() ? 0 : input->pick % (editing.size() + 1);
     edit.SetSel(caret, (input->pick & 2) != 0 ? editing.size() : caret);
     switch (input->pick >> 5) {
-        case 0: edit.OnDelete(); break;
-        case 1: edit.OnChar(QMCUGEdit::kBackspace); break;
-        case 2: edit.OnChar('x'); break;
-        case 3: edit.InsertTag("<B>", (input->pick & 4) != 0); break;
-        case 4: edit.OnLeft((input->pick & 4) != 0); break;
-        case 5: edit.OnRight((input->pick & 4) != 0); break;
-        default: edit.DeleteSelection(); break;
+        case 0:
+            edit.OnDelete();
+            break;
+        case 1:
+            edit.OnChar(QMCUGEdit::kBackspace);
+            break;
+        case 2:
+            edit.OnChar('x');
+            break;
+        case 3:
+            edit.InsertTag("<B>", (input->pick & 4) != 0);
+            break;
+        case 4:
+            edit.OnLeft((input->pick & 4) != 0);
+            break;
+        case 5:
+            edit.OnRight((input->pick & 4) != 0);
+            break;
+        default:
+            edit.DeleteSelection();
+            break;
     }
     if (edit.SelEnd() > edit.Text().size()) __builtin_trap();
     return 0;

@@ -88,15 +88,21 @@ void Run(CQMEditorView& view, editor::CQMEditorDoc& doc, std::uint8_t pick, cons
     doc.SetRevisionMarking((pick & 4) != 0);
     view.SetSelection(10, std::max(10, doc.Length() / 2));
     switch (pick & 3) {
-        case 0: view.ReplaceString(search, replacement, (pick & 8) != 0, true, false, true, true, false); break;
+        case 0:
+            view.ReplaceString(search, replacement, (pick & 8) != 0, true, false, true, true, false);
+            break;
         case 1:
             g_choice = static_cast<std::uint8_t>(pick >> 4);
             g_dialogs = 0;
             view.SetCaretOffset(0);
             view.OnEditBracketReplacement();
             break;
-        case 2: view.RemoveRevisions(kRevisionCommands[(pick >> 3) % 3]); break;
-        default: view.ChangeSelectionCase(1 + (pick >> 3) % 5); break;
+        case 2:
+            view.RemoveRevisions(kRevisionCommands[(pick >> 3) % 3]);
+            break;
+        default:
+            view.ChangeSelectionCase(1 + (pick >> 3) % 5);
+            break;
     }
 }
 

@@ -10,8 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const win::gdi::PdfMark& mark : win::gdi::ParsePdfMarks(bytes)) {
-        if (mark.rect && mark.rect->size() != 4) qmfuzz::Finding("link rectangle of other than four numbers", std::string(bytes));
-        if (mark.title.size() > size || mark.dest.size() > size) qmfuzz::Finding("mark text longer than its input", std::string(bytes));
+        if (mark.rect && mark.rect->size() != 4)
+            qmfuzz::Finding("link rectangle of other than four numbers", std::string(bytes));
+        if (mark.title.size() > size || mark.dest.size() > size)
+            qmfuzz::Finding("mark text longer than its input", std::string(bytes));
     }
     return 0;
 }

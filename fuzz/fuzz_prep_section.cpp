@@ -18,8 +18,7 @@ constexpr const char* kJobPath = "C:\\JOBS\\FUZZ";
 constexpr const char* kWorkDir = "C:\\WORK";
 
 // Print files, tables of contents, scope, renumbering, combined files and the checks.
-constexpr std::array<uint32_t, 8> kOptions{0x1,       0x11,      0x80011,   0x1080011,
-                                           0x800001,  0x1C1B,    0x1001C1F, 0x8000001};
+constexpr std::array<uint32_t, 8> kOptions{0x1, 0x11, 0x80011, 0x1080011, 0x800001, 0x1C1B, 0x1001C1F, 0x8000001};
 constexpr std::array<uint32_t, 4> kFormats{0x0, 0x2, 0x4, 0x10000000};
 
 void WriteForm(bool xml) {
@@ -67,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const auto& entry : qmfuzz::fs::recursive_directory_iterator(qmfuzz::DriveC()))
         if (entry.is_regular_file() && !qmfuzz::Inside(entry.path(), print) && !qmfuzz::Inside(entry.path(), jobs) &&
-            !qmfuzz::Inside(entry.path(), qmfuzz::DriveC() / "WINDOWS") && !qmfuzz::Inside(entry.path(), qmfuzz::DriveC() / "QMSGML"))
+            !qmfuzz::Inside(entry.path(), qmfuzz::DriveC() / "WINDOWS") &&
+            !qmfuzz::Inside(entry.path(), qmfuzz::DriveC() / "QMSGML"))
             qmfuzz::Finding("a file written outside the print folder", entry.path().string());
     return 0;
 }

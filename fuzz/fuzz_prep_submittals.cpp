@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qmprep::MaskRegion(section.text, "<DEL>", "</DEL>");
         qmprep::BeginSectionNumbering(section.text, record.Option);
         qmprep::BuildIndex(section);
-        qmprep::ProcessSubmittals(section.text, "01330", qmprep::CurrentIndex(), qmprep::Index(),
-                                  record, (pick & 0x80) != 0, kFolder);
+        qmprep::ProcessSubmittals(section.text, "01330", qmprep::CurrentIndex(), qmprep::Index(), record,
+                                  (pick & 0x80) != 0, kFolder);
         qmprep::FreeIndex();
         qmprep::FreeGlobalBuffer(section.text);
     }

@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& bytes = input->rest;
     const std::size_t split = bytes.find('\0');
     qmfuzz::WriteHost(qmfuzz::DriveC() / "print" / "main.sec", bytes.substr(0, split));
-    qmfuzz::WriteHost(qmfuzz::DriveC() / "print" / "inc.sec", split == std::string::npos ? "" : bytes.substr(split + 1));
+    qmfuzz::WriteHost(qmfuzz::DriveC() / "print" / "inc.sec",
+                      split == std::string::npos ? "" : bytes.substr(split + 1));
 
     std::string drawn;
     qmprint::LayoutJob job;
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     format.PgStart = 1;
     format.HdrLine = 4;
     format.FtrLine = 62;
-    format.Format = (pick & 0x4 ? 0x1u : 0) | (pick & 0x8 ? 0x8u : 0) | (pick & 0x10 ? 0x20u : 0) |
-                    (pick & 0x20 ? 0x80000u : 0);
+    format.Format =
+        (pick & 0x4 ? 0x1u : 0) | (pick & 0x8 ? 0x8u : 0) | (pick & 0x10 ? 0x20u : 0) | (pick & 0x20 ? 0x80000u : 0);
     format.Option = pick & 0x4 ? 0x40000000u : 0;
     int result = qmprint::PrintTaggedFile(job, 0, "C:\\print\\main.sec", format);
     int page = 1;

@@ -43,8 +43,7 @@ void ReadValues(const std::string& section) {
             std::vector<char> value(size);
             const win::DWORD length =
                 win::GetPrivateProfileString(section.c_str(), key.c_str(), "def", value.data(), size, kFile);
-            if (length >= size || value[length] != '\0')
-                qmfuzz::Finding("value not terminated at its length", key);
+            if (length >= size || value[length] != '\0') qmfuzz::Finding("value not terminated at its length", key);
         }
         win::GetPrivateProfileInt(section.c_str(), key.c_str(), 7, kFile);
     }

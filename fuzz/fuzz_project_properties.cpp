@@ -38,12 +38,10 @@ protected:
 // What a load shows of the saved fields, each cut at a NUL and trimmed as saving trims it.
 std::string Shown(const Properties::ProjProps& dialog) {
     std::string shown;
-    auto add = [&](const std::string& text) {
-        shown += textutil::TrimBlanks(qmfuzz::UpToNul(text)) + "\n";
-    };
+    auto add = [&](const std::string& text) { shown += textutil::TrimBlanks(qmfuzz::UpToNul(text)) + "\n"; };
     const bool job = dialog.PType == Projects::kJob;
     for (const char* name : job ? std::initializer_list<const char*>{"txtJTitle", "txtContract", "txtLocation",
-                                                                      "txtDisc", "medDate", "txtAmdLev"}
+                                                                     "txtDisc", "medDate", "txtAmdLev"}
                                 : std::initializer_list<const char*>{"txtMTitle", "txtVersion", "txtMDisc"})
         add(dialog.C(name).text);
     for (int i = 0; i < Properties::kDivisions; ++i) add(dialog.C(Properties::ProjProps::Indexed("cbSpec", i)).text);
@@ -79,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (job)
         for (const char* file : {"pulldata/wjob.hdr", "pulldata/wjob.drv", "pulldata/wjob2.hdr"})
             qmfuzz::WriteHost(first / file, input->rest);
-    else
-        qmfuzz::WriteHost(first / "wmaster.hdr", input->rest);
+    else qmfuzz::WriteHost(first / "wmaster.hdr", input->rest);
     Projects::gCnMasters() = std::make_shared<CnMasters>();
     const std::int32_t type = job ? Projects::kJob : Projects::kMaster;
     Properties::ProjProps loaded;

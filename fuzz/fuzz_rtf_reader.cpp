@@ -18,8 +18,7 @@ void CheckPictures(const Rtf::Document& document, std::string_view bytes) {
             const std::optional<win::SIZE> size = Rtf::SizeTwips(*run.picture);
             if (size && (size->cx <= 0 || size->cy <= 0 || size->cx > Rtf::kMaxPictureTwips ||
                          size->cy > Rtf::kMaxPictureTwips))
-                qmfuzz::Finding("a picture's size is outside the page's bounds",
-                                std::string(bytes));
+                qmfuzz::Finding("a picture's size is outside the page's bounds", std::string(bytes));
         }
 }
 

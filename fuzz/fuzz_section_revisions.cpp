@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/Lib_TagScan.h"
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/sections/FileIO_Revisions.h"
 #include "explorer/sections/FileIO_Search.h"
-#include "explorer/base/Lib_TagScan.h"
 #include "explorer/sections/SectionOutline.h"
 #include "explorer/sections/SectionProperties.h"
-#include "explorer/base/StartupGlobals.h"
 #include "fuzz/scratch.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -36,8 +36,7 @@ fs::path MakeRoot() {
     // The libraries bound by name are found in the program folder of the preset.
     ::setenv("QM_PROGRAM_DIR", QM_FUZZ_PROGRAM_DIR, 0);
     // A capacity on C: makes an archive that expands beyond it a quick refusal.
-    WriteHost(root / "config/Quillmark/drives.ini",
-              "[C]\nfolder=" + (root / "drive_c").string() + "\nfree=67108864\n");
+    WriteHost(root / "config/Quillmark/drives.ini", "[C]\nfolder=" + (root / "drive_c").string() + "\nfree=67108864\n");
     win::ResetPlatformState();
     return root;
 }
@@ -85,8 +84,8 @@ void EmptyFolder(const fs::path& folder) {
 void AnchorArguments(int* argc, char*** argv) {
     static std::vector<std::string> texts;
     static std::vector<char*> pointers;
-    static const std::string_view pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=",
-                                                 "-dict=", "-seed_inputs="};
+    static const std::string_view pathFlags[] = {
+        "-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-seed_inputs="};
     texts.assign(*argv, *argv + *argc);
     for (std::size_t i = 1; i < texts.size(); ++i) {
         std::string& arg = texts[i];
@@ -127,8 +126,6 @@ std::optional<PickedInput> SplitPick(const std::uint8_t* data, std::size_t size)
     return PickedInput{data[0], std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
 }
 
-std::string UpToNul(std::string_view text) {
-    return std::string(text.substr(0, text.find('\0')));
-}
+std::string UpToNul(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
 
 }  // namespace qmfuzz

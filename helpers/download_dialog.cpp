@@ -22,8 +22,7 @@ namespace {
 constexpr const char* kTitle = "Quillmark File Download";
 constexpr const char* kInvalidResource = "Invalid web resource file.  Please contact Quillmark support.";
 constexpr const char* kThreadFailed = "Error creating download thread.  Please contact Quillmark support.";
-constexpr const char* kCancelled =
-    "Download canceled by user.  Quillmark was unable to obtain the requested file.";
+constexpr const char* kCancelled = "Download canceled by user.  Quillmark was unable to obtain the requested file.";
 
 // Dialog units of the layout to pixels of the dialog's font (MS Sans Serif 8 point).
 QRect Units(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
@@ -41,9 +40,7 @@ W* Place(QWidget* parent, const char* name, QRect where, const char* text = null
     return widget;
 }
 
-void Message(const char* text, win::UINT icon) {
-    win::MessageBox(0, text, kTitle, win::MB_OK | icon);
-}
+void Message(const char* text, win::UINT icon) { win::MessageBox(0, text, kTitle, win::MB_OK | icon); }
 
 }  // namespace
 
@@ -57,8 +54,9 @@ DownloadDialog::DownloadDialog(std::string url, std::string target, Fetcher fetc
     address_ = Place<QLabel>(this, "lblUrl", Units(6, 14, 240, 8), "URL");
     bar_ = Place<QProgressBar>(this, "progress", Units(6, 28, 240, 10));
     bar_->setTextVisible(false);
-    bar_->setStyleSheet("QProgressBar { background: #FFFFFF; border: 1px solid gray; }"
-                        "QProgressBar::chunk { background: rgb(100, 240, 100); }");
+    bar_->setStyleSheet(
+        "QProgressBar { background: #FFFFFF; border: 1px solid gray; }"
+        "QProgressBar::chunk { background: rgb(100, 240, 100); }");
     completed_ = Place<QLabel>(this, "lblCompleted", Units(6, 42, 240, 8), "Completed");
     cancel_ = Place<QPushButton>(this, "cancel", Units(100, 60, 50, 14), "Cancel");
     ok_ = Place<QPushButton>(this, "ok", Units(200, 60, 50, 14), "OK");
@@ -89,11 +87,13 @@ void DownloadDialog::StartDownload() {
     try {
         worker_ = std::thread([this] {
             const win::DownloadResult result = fetch_(url_, target_, [this](std::uint64_t done, std::uint64_t total) {
-                QMetaObject::invokeMethod(this, [this, done, total] { OnProgress(done, total); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, done, total] { OnProgress(done, total); }, Qt::QueuedConnection);
                 return !cancelled_;
             });
             result_ = result;
-            QMetaObject::invokeMethod(this, [this] { OnDownloadDone(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { OnDownloadDone(); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
         Message(kThreadFailed, win::MB_ICONERROR);

@@ -16,8 +16,8 @@ std::optional<std::string> DefaultDownloads() {
     if (tagLib == 0) return std::nullopt;
     auto read = win::ProcAs<decltype(&ReadRegistryString)>(tagLib, "ReadRegistryString");
     char buffer[kMaxPath] = {};
-    const bool found = read != nullptr && read("FrontEnd", "Working Directories", "Default Directory", buffer,
-                                                sizeof buffer) != 0;
+    const bool found =
+        read != nullptr && read("FrontEnd", "Working Directories", "Default Directory", buffer, sizeof buffer) != 0;
     win::FreeLibrary(tagLib);
     if (!found) return std::nullopt;
     const std::string folder = std::string(buffer) + "\\Downloads";

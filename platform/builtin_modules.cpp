@@ -204,22 +204,18 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"PrintDlgA", Proc(&PrintDlg)},
     };
     static const BuiltinExport advapi32[] = {
-        {"GetUserNameA", Proc(&GetUserName)},
-        {"RegCloseKey", Proc(&RegCloseKey)},          {"RegCreateKeyA", Proc(&RegCreateKey)},
-        {"RegCreateKeyExA", Proc(&RegCreateKeyEx)},   {"RegDeleteKeyA", Proc(&RegDeleteKey)},
-        {"RegDeleteValueA", Proc(&RegDeleteValue)},   {"RegEnumKeyA", Proc(&RegEnumKey)},
-        {"RegEnumKeyExA", Proc(&RegEnumKeyEx)},       {"RegEnumValueA", Proc(&RegEnumValue)},
-        {"RegOpenKeyA", Proc(&RegOpenKey)},           {"RegOpenKeyExA", Proc(&RegOpenKeyEx)},
-        {"RegQueryInfoKeyA", Proc(&RegQueryInfoKey)}, {"RegQueryValueExA", Proc(&RegQueryValueEx)},
-        {"RegSetValueExA", Proc(&RegSetValueEx)},
+        {"GetUserNameA", Proc(&GetUserName)},         {"RegCloseKey", Proc(&RegCloseKey)},
+        {"RegCreateKeyA", Proc(&RegCreateKey)},       {"RegCreateKeyExA", Proc(&RegCreateKeyEx)},
+        {"RegDeleteKeyA", Proc(&RegDeleteKey)},       {"RegDeleteValueA", Proc(&RegDeleteValue)},
+        {"RegEnumKeyA", Proc(&RegEnumKey)},           {"RegEnumKeyExA", Proc(&RegEnumKeyEx)},
+        {"RegEnumValueA", Proc(&RegEnumValue)},       {"RegOpenKeyA", Proc(&RegOpenKey)},
+        {"RegOpenKeyExA", Proc(&RegOpenKeyEx)},       {"RegQueryInfoKeyA", Proc(&RegQueryInfoKey)},
+        {"RegQueryValueExA", Proc(&RegQueryValueEx)}, {"RegSetValueExA", Proc(&RegSetValueEx)},
     };
     static const BuiltinExport shell32[] = {
-        {"DragQueryFileA", Proc(&DragQueryFile)},
-        {"FindExecutableA", Proc(&FindExecutable)},
-        {"SHAddToRecentDocs", Proc(&SHAddToRecentDocs)},
-        {"SHFileOperationA", Proc(&SHFileOperation)},
-        {"SHGetFolderPathA", Proc(&SHGetFolderPath)},
-        {"ShellExecuteA", Proc(&ShellExecute)},
+        {"DragQueryFileA", Proc(&DragQueryFile)},        {"FindExecutableA", Proc(&FindExecutable)},
+        {"SHAddToRecentDocs", Proc(&SHAddToRecentDocs)}, {"SHFileOperationA", Proc(&SHFileOperation)},
+        {"SHGetFolderPathA", Proc(&SHGetFolderPath)},    {"ShellExecuteA", Proc(&ShellExecute)},
     };
     static const BuiltinExport shfolder[] = {
         {"SHGetFolderPathA", Proc(&SHGetFolderPath)},
@@ -228,10 +224,9 @@ std::span<const BuiltinModule> BuiltinModules() {
         {"SHDeleteKeyA", Proc(&SHDeleteKey)},
     };
     static const BuiltinModule modules[] = {
-        {"kernel32.dll", kernel32}, {"user32.dll", user32},   {"gdi32.dll", gdi32},
-        {"advapi32.dll", advapi32}, {"shell32.dll", shell32}, {"shfolder.dll", shfolder},
-        {"shlwapi.dll", shlwapi},   {"comdlg32.dll", comdlg32}, {"winspool.drv", winspool},
-        {"version.dll", {}},        {"ole32.dll", {}},
+        {"kernel32.dll", kernel32}, {"user32.dll", user32},     {"gdi32.dll", gdi32},     {"advapi32.dll", advapi32},
+        {"shell32.dll", shell32},   {"shfolder.dll", shfolder}, {"shlwapi.dll", shlwapi}, {"comdlg32.dll", comdlg32},
+        {"winspool.drv", winspool}, {"version.dll", {}},        {"ole32.dll", {}},
     };
     return modules;
 }

@@ -85,8 +85,7 @@ std::optional<std::vector<std::string>> DropNames(const std::string& bytes) {
     DropFilesHeader header{};
     if (bytes.size() < sizeof header) return std::nullopt;
     std::memcpy(&header, bytes.data(), sizeof header);
-    if (header.fWide != FALSE || header.pFiles < sizeof header || header.pFiles > bytes.size())
-        return std::nullopt;
+    if (header.fWide != FALSE || header.pFiles < sizeof header || header.pFiles > bytes.size()) return std::nullopt;
     std::vector<std::string> names;
     std::size_t at = header.pFiles;
     while (at < bytes.size() && bytes[at] != '\0') {

@@ -44,9 +44,7 @@ Civil CivilFromDays(std::int64_t z) {
     return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0), m, d};
 }
 
-bool IsLeap(unsigned y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+bool IsLeap(unsigned y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 unsigned DaysInMonth(unsigned y, unsigned m) {
     static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -55,8 +53,8 @@ unsigned DaysInMonth(unsigned y, unsigned m) {
 
 bool ValidSystemTime(const SYSTEMTIME& t) {
     return t.wYear >= 1601 && t.wYear <= 30827 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
-           t.wDay <= DaysInMonth(t.wYear, t.wMonth) && t.wHour < 24 && t.wMinute < 60 &&
-           t.wSecond < 60 && t.wMilliseconds < 1000;
+           t.wDay <= DaysInMonth(t.wYear, t.wMonth) && t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60 &&
+           t.wMilliseconds < 1000;
 }
 
 BOOL InvalidParameter() {
@@ -93,15 +91,13 @@ FILETIME FileTimeFromTicks(std::uint64_t ticks) {
 FILETIME FileTimeFromUnix(std::int64_t seconds, std::uint32_t nanoseconds) {
     std::int64_t since1601 = seconds + kSecondsTo1970;
     if (since1601 < 0) return FILETIME{0, 0};
-    return FileTimeFromTicks(static_cast<std::uint64_t>(since1601) * kTicksPerSecond +
-                             nanoseconds / 100);
+    return FileTimeFromTicks(static_cast<std::uint64_t>(since1601) * kTicksPerSecond + nanoseconds / 100);
 }
 
 timespec TimespecFromFileTime(const FILETIME& time) {
     std::uint64_t ticks = FileTimeTicks(time);
     timespec ts{};
-    ts.tv_sec =
-        static_cast<time_t>(static_cast<std::int64_t>(ticks / kTicksPerSecond) - kSecondsTo1970);
+    ts.tv_sec = static_cast<time_t>(static_cast<std::int64_t>(ticks / kTicksPerSecond) - kSecondsTo1970);
     ts.tv_nsec = static_cast<long>(ticks % kTicksPerSecond) * 100;
     return ts;
 }
@@ -109,8 +105,7 @@ timespec TimespecFromFileTime(const FILETIME& time) {
 DWORD GetTickCount() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    auto ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000 +
-              static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000;
+    auto ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000 + static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000;
     return static_cast<DWORD>(ms);
 }
 
@@ -169,8 +164,7 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime) {
 }
 
 BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, FILETIME* fileTime) {
-    if (systemTime == nullptr || fileTime == nullptr || !ValidSystemTime(*systemTime))
-        return InvalidParameter();
+    if (systemTime == nullptr || fileTime == nullptr || !ValidSystemTime(*systemTime)) return InvalidParameter();
     const SYSTEMTIME& t = *systemTime;
     auto days = static_cast<std::uint64_t>(DaysFromCivil(t.wYear, t.wMonth, t.wDay) + kDaysTo1970);
     std::uint64_t seconds = days * 86'400 + t.wHour * 3600u + t.wMinute * 60u + t.wSecond;

@@ -28,9 +28,7 @@ std::string Stem(std::string_view extension) {
     return LowerCase(extension);
 }
 
-fs::path MimeFolder() {
-    return DataHome() / "mime";
-}
+fs::path MimeFolder() { return DataHome() / "mime"; }
 
 fs::path PackageFile(std::string_view extension) {
     return MimeFolder() / "packages" / ("quillmark-" + Stem(extension) + ".xml");
@@ -45,13 +43,10 @@ std::string ProgramName(std::string_view winProgram) {
 }
 
 fs::path EntryFile(std::string_view winProgram) {
-    return DataHome() / "applications" /
-           ("quillmark-" + LowerCase(ProgramName(winProgram)) + ".desktop");
+    return DataHome() / "applications" / ("quillmark-" + LowerCase(ProgramName(winProgram)) + ".desktop");
 }
 
-std::string ReadHost(const fs::path& file) {
-    return ReadFileBytes(WindowsPath(file)).value_or(std::string());
-}
+std::string ReadHost(const fs::path& file) { return ReadFileBytes(WindowsPath(file)).value_or(std::string()); }
 
 bool WriteHost(const fs::path& file, const std::string& bytes) {
     std::error_code ec;
@@ -119,13 +114,11 @@ std::vector<std::string> EntryTypes(const std::string& entry) {
     return types;
 }
 
-std::string EntryText(const std::string& name, const std::string& hostProgram,
-                      const std::vector<std::string>& types) {
+std::string EntryText(const std::string& name, const std::string& hostProgram, const std::vector<std::string>& types) {
     std::string list;
     for (const std::string& type : types) list += type + ";";
-    return "[Desktop Entry]\nType=Application\nName=" + name +
-           "\nExec=" + ExecArgument(hostProgram) + " " + std::string(kHostPathArgument) +
-           " %f\nMimeType=" + list + "\nNoDisplay=true\n";
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + ExecArgument(hostProgram) + " " +
+           std::string(kHostPathArgument) + " %f\nMimeType=" + list + "\nNoDisplay=true\n";
 }
 
 bool WriteEntry(std::string_view extension, std::string_view winProgram) {
@@ -142,8 +135,7 @@ bool WriteEntry(std::string_view extension, std::string_view winProgram) {
 std::vector<fs::path> DataFolders() {
     std::vector<fs::path> folders{DataHome()};
     const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::istringstream list(dirs != nullptr && *dirs != '\0' ? dirs
-                                                             : "/usr/local/share:/usr/share");
+    std::istringstream list(dirs != nullptr && *dirs != '\0' ? dirs : "/usr/local/share:/usr/share");
     for (std::string folder; std::getline(list, folder, ':');)
         if (!folder.empty()) folders.emplace_back(folder);
     return folders;
@@ -175,25 +167,21 @@ void RefreshDatabase() {
 
 }  // namespace
 
-std::string DesktopMimeType(std::string_view extension) {
-    return std::string(kTypePrefix) + Stem(extension);
-}
+std::string DesktopMimeType(std::string_view extension) { return std::string(kTypePrefix) + Stem(extension); }
 
 std::string DesktopTypeOfExtension(std::string_view extension) {
     std::error_code ec;
     if (fs::exists(PackageFile(extension), ec)) return DesktopMimeType(extension);
     std::string pattern = "*." + Stem(extension);
     for (const fs::path& folder : DataFolders())
-        if (std::string type = GlobType(folder / "mime" / "globs2", pattern); !type.empty())
-            return type;
+        if (std::string type = GlobType(folder / "mime" / "globs2", pattern); !type.empty()) return type;
     return {};
 }
 
-bool RegisterDesktopType(std::string_view extension, std::string_view description,
-                         std::string_view winProgram, bool takeOver) {
+bool RegisterDesktopType(std::string_view extension, std::string_view description, std::string_view winProgram,
+                         bool takeOver) {
     if (Stem(extension).empty() || winProgram.empty()) return false;
-    if (!WriteHost(PackageFile(extension), PackageXml(extension, description, takeOver)))
-        return false;
+    if (!WriteHost(PackageFile(extension), PackageXml(extension, description, takeOver))) return false;
     bool written = WriteEntry(extension, winProgram);
     RefreshDatabase();
     return written;

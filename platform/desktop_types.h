@@ -20,7 +20,7 @@ std::string DesktopTypeOfExtension(std::string_view extension);
 // (its glob weighted to win over other types when takeOver), adds the type to the program's
 // desktop entry and refreshes the desktop's MIME database when update-mime-database is
 // there. True when package and entry were written.
-bool RegisterDesktopType(std::string_view extension, std::string_view description,
-                         std::string_view winProgram, bool takeOver);
+bool RegisterDesktopType(std::string_view extension, std::string_view description, std::string_view winProgram,
+                         bool takeOver);
 
 }  // namespace win

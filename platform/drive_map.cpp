@@ -25,9 +25,7 @@ fs::path EnvFolder(const char* name, const char* fallbackBelowHome) {
     return fs::path(home != nullptr ? home : "/") / fallbackBelowHome;
 }
 
-std::string Trim(const std::string& s) {
-    return std::string(TrimChars(s, " \t\r\n"));
-}
+std::string Trim(const std::string& s) { return std::string(TrimChars(s, " \t\r\n")); }
 
 DriveKind KindFromName(const std::string& name) {
     std::string n = FoldCase(name);
@@ -175,8 +173,7 @@ char DriveLetterOf(std::string_view winPath) {
 std::uint64_t DriveUsedBytes(const Drive& drive) {
     std::uint64_t used = 0;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(drive.folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(drive.folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code sec;
         if (it->is_regular_file(sec)) used += it->file_size(sec);
     }

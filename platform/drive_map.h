@@ -25,10 +25,10 @@ namespace win {
 enum class DriveKind { Removable, Fixed, Network, CdRom };
 
 struct Drive {
-    char letter = 'C';                 // upper case
-    std::filesystem::path folder;      // host folder of the root
+    char letter = 'C';             // upper case
+    std::filesystem::path folder;  // host folder of the root
     DriveKind kind = DriveKind::Fixed;
-    std::string label;                 // Windows-1252
+    std::string label;  // Windows-1252
     DWORD serial = 0;
     bool readOnly = false;
     std::optional<std::uint64_t> capacity;  // "free" of the map

@@ -32,9 +32,7 @@ bool Fail(DWORD code) {
     return false;
 }
 
-bool ModeWrites(const char* mode) {
-    return std::strpbrk(mode, "wa+") != nullptr;
-}
+bool ModeWrites(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
 
 // The open flags of a C library mode: its letter, with or without "+" ("b" has no meaning
 // here); nothing for a mode the C library refuses.
@@ -123,7 +121,8 @@ pid_t WorkFileOwner(std::string_view hostLeaf) {
     const std::string_view rest = hostLeaf.substr(mark + kTempMark.size());
     const std::size_t dash = rest.find('-');
     if (dash == std::string_view::npos || rest.size() - dash - 1 != kTempSuffix) return 0;
-    if (!std::all_of(rest.begin() + dash + 1, rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+    if (!std::all_of(rest.begin() + dash + 1, rest.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         return 0;
     pid_t pid = 0;
     auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
@@ -185,8 +184,8 @@ bool DriveTakesWrites(const Drive& drive) {
 }
 
 bool IsWorkFileName(std::string_view hostLeaf) {
-    const bool lock = hostLeaf.size() > kLockFileSuffix.size() + 1 && hostLeaf[0] == '.' &&
-                      hostLeaf.ends_with(kLockFileSuffix);
+    const bool lock =
+        hostLeaf.size() > kLockFileSuffix.size() + 1 && hostLeaf[0] == '.' && hostLeaf.ends_with(kLockFileSuffix);
     return lock || WorkFileOwner(hostLeaf) != 0;
 }
 
@@ -204,7 +203,8 @@ bool IsLeftoverOfGoneProcess(std::string_view hostLeaf) {
 }
 
 std::string WorkNameFor(std::string_view hostLeaf, std::string_view suffix6) {
-    return "." + std::string(hostLeaf) + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::string(suffix6);
+    return "." + std::string(hostLeaf) + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+           std::string(suffix6);
 }
 
 bool MayWrite(std::string_view winPath) {
@@ -357,8 +357,7 @@ void AtomicWriter::Discard() {
 
 bool AtomicWriter::Write(std::string_view bytes) {
     if (stream_ == nullptr || failed_) return false;
-    if (fault::Fire("atomic.write") ||
-        std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
+    if (fault::Fire("atomic.write") || std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
         failed_ = true;
         SetLastError(ERROR_WRITE_FAULT);
         return false;
@@ -380,8 +379,7 @@ bool AtomicWriter::Commit() {
     std::fclose(stream_);
     stream_ = nullptr;
     NameChange change(fs::path(targetHost_).parent_path());
-    if (ok && ::rename(tempHost_.c_str(), targetHost_.c_str()) != 0)
-        ok = Fail(ErrorFromErrno(errno));
+    if (ok && ::rename(tempHost_.c_str(), targetHost_.c_str()) != 0) ok = Fail(ErrorFromErrno(errno));
     if (!ok) {
         Discard();
         return false;

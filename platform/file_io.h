@@ -50,8 +50,7 @@ std::FILE* OpenFile(std::string_view winPath, const char* mode);
 std::optional<std::string> ReadFileBytes(std::string_view winPath, std::size_t limit = std::string::npos);
 
 // The same for a host file.
-std::optional<std::string> ReadHostFileBytes(const std::filesystem::path& host,
-                                             std::size_t limit = std::string::npos);
+std::optional<std::string> ReadHostFileBytes(const std::filesystem::path& host, std::size_t limit = std::string::npos);
 
 // Replaces (or creates) a file with these bytes through AtomicWriter.
 bool ReplaceFileBytes(std::string_view winPath, std::string_view bytes);
@@ -81,9 +80,9 @@ std::string WorkNameFor(std::string_view hostLeaf, std::string_view suffix6);
 // dropped before Commit leaves the old file as it was. The new version is a temporary
 // file ".<name>.qmtmp-<process id>-<six characters>" in the target's folder; a writer
 // first removes those of processes that are gone (killed while writing) that the
-// folder's listing shows, leaving those of live ones. The process's umask is never changed: a new file is created with the
-// usual bits, which the kernel masks. Fault points: "atomic.write" fails the Write,
-// "atomic.rename" fails the Commit.
+// folder's listing shows, leaving those of live ones. The process's umask is never changed: a new file is created with
+// the usual bits, which the kernel masks. Fault points: "atomic.write" fails the Write, "atomic.rename" fails the
+// Commit.
 class AtomicWriter {
 public:
     explicit AtomicWriter(std::string_view winPath);

@@ -21,8 +21,8 @@
 #include "platform/handles.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
-#include "platform/read_cache.h"
 #include "platform/processes.h"
+#include "platform/read_cache.h"
 
 namespace win {
 
@@ -37,9 +37,7 @@ BOOL Fail(DWORD code) {
     return FALSE;
 }
 
-BOOL FailErrno() {
-    return Fail(ErrorFromErrno(errno));
-}
+BOOL FailErrno() { return Fail(ErrorFromErrno(errno)); }
 
 // A path argument resolved: its full Windows form, its host path, its drive and what the
 // lookup found.
@@ -93,16 +91,13 @@ DWORD MissingError(const fs::path& host) {
     return IsFolder(host.parent_path()) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
-bool DriveIsReadOnly(const Drive& drive) {
-    return drive.readOnly || drive.kind == DriveKind::CdRom;
-}
+bool DriveIsReadOnly(const Drive& drive) { return drive.readOnly || drive.kind == DriveKind::CdRom; }
 
 DWORD AttributesOf(mode_t mode, const Drive& drive, std::string_view name) {
     bool folder = S_ISDIR(mode);
     DWORD attributes = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     // A folder's write bits do not make it read-only, as on Windows.
-    if (DriveIsReadOnly(drive) || (!folder && (mode & 0222) == 0))
-        attributes |= FILE_ATTRIBUTE_READONLY;
+    if (DriveIsReadOnly(drive) || (!folder && (mode & 0222) == 0)) attributes |= FILE_ATTRIBUTE_READONLY;
     if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes;
 }
@@ -124,19 +119,16 @@ bool IsPseudoFileSystem(const fs::path& host, const struct statx& sx) {
         return false;
     struct statfs fs {};
     if (::statfs(host.c_str(), &fs) != 0) return false;
-    constexpr decltype(fs.f_type) kPseudo[] = {0x9fa0 /* proc */,      0x62656572 /* sysfs */,
-                                               0x27e0eb /* cgroup */,  0x63677270 /* cgroup2 */,
-                                               0x1cd1 /* devpts */,    0x64626720 /* debugfs */,
-                                               0x74726163 /* tracefs */, 0x73636673 /* securityfs */};
+    constexpr decltype(fs.f_type) kPseudo[] = {
+        0x9fa0 /* proc */,   0x62656572 /* sysfs */,   0x27e0eb /* cgroup */,    0x63677270 /* cgroup2 */,
+        0x1cd1 /* devpts */, 0x64626720 /* debugfs */, 0x74726163 /* tracefs */, 0x73636673 /* securityfs */};
     for (const auto type : kPseudo)
         if (fs.f_type == type) return true;
     // The device folder, whether devtmpfs or a plain tmpfs as in containers.
     return host == "/dev";
 }
 
-FILETIME Stamp(const statx_timestamp& t) {
-    return FileTimeFromUnix(t.tv_sec, t.tv_nsec);
-}
+FILETIME Stamp(const statx_timestamp& t) { return FileTimeFromUnix(t.tv_sec, t.tv_nsec); }
 
 // The birth time where the host file system records one, else the last write.
 FILETIME CreationOf(const struct statx& sx) {
@@ -161,8 +153,7 @@ struct HostFd {
 // The object behind a file handle; `shareLock` holds the handle's share-mode locks.
 struct FileObject : HandleObject {
     FileObject(int fd, std::string path, DWORD accessMask, char letter, int lockFd)
-        : host(fd), winPath(std::move(path)), access(accessMask), driveLetter(letter),
-          shareLock(lockFd) {}
+        : host(fd), winPath(std::move(path)), access(accessMask), driveLetter(letter), shareLock(lockFd) {}
     HostFd host;
     std::string winPath;
     DWORD access;
@@ -278,10 +269,8 @@ struct DispositionRule {
 };
 
 constexpr DispositionRule kDispositions[] = {
-    {CREATE_NEW, Act::FailExists, Act::Create, false},
-    {CREATE_ALWAYS, Act::Truncate, Act::Create, true},
-    {OPEN_EXISTING, Act::Open, Act::FailMissing, false},
-    {OPEN_ALWAYS, Act::Open, Act::Create, true},
+    {CREATE_NEW, Act::FailExists, Act::Create, false},           {CREATE_ALWAYS, Act::Truncate, Act::Create, true},
+    {OPEN_EXISTING, Act::Open, Act::FailMissing, false},         {OPEN_ALWAYS, Act::Open, Act::Create, true},
     {TRUNCATE_EXISTING, Act::Truncate, Act::FailMissing, false},
 };
 
@@ -328,13 +317,11 @@ std::optional<Act> PlanOpen(const Target& t, DWORD access, const DispositionRule
 
 // Gives a fresh copy the source's permission bits (read-only when the source reads as
 // read-only) and its last-write time, as Windows copies attributes and that time.
-BOOL KeepAttributesAndTime(const struct statx& source, DWORD sourceAttributes,
-                           const fs::path& copy) {
+BOOL KeepAttributesAndTime(const struct statx& source, DWORD sourceAttributes, const fs::path& copy) {
     mode_t mode = source.stx_mode & 07777;
     if ((sourceAttributes & FILE_ATTRIBUTE_READONLY) != 0) mode &= ~0222;
     timespec times[2] = {{0, UTIME_OMIT}, TimespecFromFileTime(Stamp(source.stx_mtime))};
-    if (::chmod(copy.c_str(), mode) != 0 || ::utimensat(AT_FDCWD, copy.c_str(), times, 0) != 0)
-        return FailErrno();
+    if (::chmod(copy.c_str(), mode) != 0 || ::utimensat(AT_FDCWD, copy.c_str(), times, 0) != 0) return FailErrno();
     return TRUE;
 }
 
@@ -360,8 +347,7 @@ BOOL CopyContent(const Target& from, const Target& to) {
         if (!writer.Write(std::string_view(chunk, static_cast<std::size_t>(n)))) return FALSE;
     if (n < 0) return FailErrno();
     if (!writer.Commit()) return FALSE;
-    return KeepAttributesAndTime(sx, AttributesOf(sx.stx_mode, *from.drive, LeafOf(from.win)),
-                                 to.host);
+    return KeepAttributesAndTime(sx, AttributesOf(sx.stx_mode, *from.drive, LeafOf(from.win)), to.host);
 }
 
 // A move between drives: a copy, then the source removed.
@@ -386,22 +372,15 @@ DWORD MoveRefusal(const Target& from, const Target& to, DWORD flags, bool folder
     if (replaced && (folder || IsFolderStat(replaced))) return ERROR_ACCESS_DENIED;
     if (!to.found.folderExists) return ERROR_PATH_NOT_FOUND;
     bool acrossDrives = from.drive->letter != to.drive->letter;
-    if (acrossDrives && (folder || (flags & MOVEFILE_COPY_ALLOWED) == 0))
-        return ERROR_NOT_SAME_DEVICE;
+    if (acrossDrives && (folder || (flags & MOVEFILE_COPY_ALLOWED) == 0)) return ERROR_NOT_SAME_DEVICE;
     return ERROR_SUCCESS;
 }
 
-bool CloseFileHandle(HANDLE handle) {
-    return RemoveHandle(HandleKind::File, handle);
-}
+bool CloseFileHandle(HANDLE handle) { return RemoveHandle(HandleKind::File, handle); }
 
-bool CloseFindHandle(HANDLE handle) {
-    return RemoveHandle(HandleKind::FindSearch, handle);
-}
+bool CloseFindHandle(HANDLE handle) { return RemoveHandle(HandleKind::FindSearch, handle); }
 
-bool CloseProcess(HANDLE handle) {
-    return CloseProcessHandle(handle) != FALSE;
-}
+bool CloseProcess(HANDLE handle) { return CloseProcessHandle(handle) != FALSE; }
 
 // Each kind of object CloseHandle closes, tried in turn; a closer answers false for a
 // handle that is not of its kind. A new kind of kernel object adds its closer here.
@@ -513,9 +492,7 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
     return RenameOnDrive(*from, *to, folder);
 }
 
-BOOL MoveFile(const char* existing, const char* target) {
-    return MoveFileEx(existing, target, MOVEFILE_COPY_ALLOWED);
-}
+BOOL MoveFile(const char* existing, const char* target) { return MoveFileEx(existing, target, MOVEFILE_COPY_ALLOWED); }
 
 BOOL ExchangeFolders(const char* first, const char* second) {
     auto a = Resolve(first);
@@ -565,8 +542,7 @@ BOOL CopyFile(const char* existing, const char* target, BOOL failIfExists) {
 DWORD GetFileAttributes(const char* path) {
     auto t = Resolve(path);
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!t || !HostFileData(t->host, *t->drive, LeafOf(t->win), data))
-        return INVALID_FILE_ATTRIBUTES;
+    if (!t || !HostFileData(t->host, *t->drive, LeafOf(t->win), data)) return INVALID_FILE_ATTRIBUTES;
     return data.dwFileAttributes;
 }
 
@@ -586,16 +562,14 @@ BOOL SetFileAttributes(const char* path, DWORD attributes) {
     if (!DriveTakesWrites(*t->drive)) return FALSE;
     if (!S_ISREG(st.st_mode)) return TRUE;  // a folder keeps no read-only state here
     mode_t mode = st.st_mode & 07777;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        mode &= ~0222;
-    else if ((mode & 0222) == 0)
-        mode |= S_IWUSR;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) mode &= ~0222;
+    else if ((mode & 0222) == 0) mode |= S_IWUSR;
     if (::chmod(t->host.c_str(), mode) != 0) return FailErrno();
     return TRUE;
 }
 
-HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void*, DWORD disposition,
-                  DWORD flagsAndAttributes, HANDLE) {
+HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void*, DWORD disposition, DWORD flagsAndAttributes,
+                  HANDLE) {
     const DispositionRule* rule = RuleOf(disposition);
     if (rule == nullptr || (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -621,11 +595,10 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void*, DWORD 
         return INVALID_HANDLE_VALUE;
     }
     if (!existed) change.Made(t->host);
-    int lockFd = lock.fd >= 0 ? std::exchange(lock.fd, -1)
-                              : ::open(t->host.c_str(), O_RDONLY | O_CLOEXEC);
+    int lockFd = lock.fd >= 0 ? std::exchange(lock.fd, -1) : ::open(t->host.c_str(), O_RDONLY | O_CLOEXEC);
     if (lockFd >= 0) TakeShareMarks(lockFd, access, shareMode);
-    HANDLE handle = AddHandle(HandleKind::File, std::make_shared<FileObject>(
-                                                    fd, t->win, access, t->drive->letter, lockFd));
+    HANDLE handle =
+        AddHandle(HandleKind::File, std::make_shared<FileObject>(fd, t->win, access, t->drive->letter, lockFd));
     SetLastError(existed && rule->reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
 }
@@ -661,12 +634,10 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
         return INVALID_SET_FILE_POINTER;
     }
     auto low = static_cast<std::uint32_t>(distance);
-    std::int64_t move =
-        distanceHigh == nullptr
-            ? distance
-            : static_cast<std::int64_t>(
-                  (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
-                  low);
+    std::int64_t move = distanceHigh == nullptr
+                            ? distance
+                            : static_cast<std::int64_t>(
+                                  (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) | low);
     // FILE_BEGIN, FILE_CURRENT and FILE_END are SEEK_SET, SEEK_CUR and SEEK_END.
     off_t pos = ::lseek(f->host.fd, move, static_cast<int>(method));
     if (pos < 0) {
@@ -721,13 +692,10 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME
     return TRUE;
 }
 
-BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* lastAccess,
-                 const FILETIME* lastWrite) {
+BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite) {
     auto f = WritableFileOf(file);
     if (f == nullptr) return FALSE;
-    auto host = [](const FILETIME* t) {
-        return t != nullptr ? TimespecFromFileTime(*t) : timespec{0, UTIME_OMIT};
-    };
+    auto host = [](const FILETIME* t) { return t != nullptr ? TimespecFromFileTime(*t) : timespec{0, UTIME_OMIT}; };
     timespec times[2] = {host(lastAccess), host(lastWrite)};
     if (::futimens(f->host.fd, times) != 0) return FailErrno();
     return TRUE;

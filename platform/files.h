@@ -107,8 +107,8 @@ BOOL GetFileAttributesEx(const char* path, GET_FILEEX_INFO_LEVELS level, void* i
 // CREATE_ALWAYS and OPEN_ALWAYS on an existing file set ERROR_ALREADY_EXISTS;
 // FILE_ATTRIBUTE_READONLY in the flags makes a new file read-only. A folder gives
 // ERROR_ACCESS_DENIED. INVALID_HANDLE_VALUE on failure.
-HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void* security,
-                  DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile);
+HANDLE CreateFile(const char* path, DWORD access, DWORD shareMode, void* security, DWORD disposition,
+                  DWORD flagsAndAttributes, HANDLE templateFile);
 
 // ReadFile: reads up to `count` bytes at the file pointer; at the end of the file it
 // succeeds with 0 bytes read. The overlapped argument is ignored.
@@ -135,8 +135,7 @@ BOOL FlushFileBuffers(HANDLE file);
 // file; a null pointer leaves that time alone. SetFileTime needs GENERIC_WRITE. The host
 // cannot change a file's creation time, so a creation time given is ignored.
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
-BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess,
-                 const FILETIME* lastWrite);
+BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess, const FILETIME* lastWrite);
 
 // CloseHandle: closes a file, process or other kernel-object handle of the layer;
 // ERROR_INVALID_HANDLE for a handle that is not open.
@@ -145,7 +144,7 @@ BOOL CloseHandle(HANDLE handle);
 // The attributes, times and size Windows reports for the host file or folder `host`
 // named `windowsName` on `drive` (also used for find results). False with the last
 // error set when it cannot be read.
-bool HostFileData(const std::filesystem::path& host, const Drive& drive,
-                  std::string_view windowsName, WIN32_FILE_ATTRIBUTE_DATA& data);
+bool HostFileData(const std::filesystem::path& host, const Drive& drive, std::string_view windowsName,
+                  WIN32_FILE_ATTRIBUTE_DATA& data);
 
 }  // namespace win

@@ -45,10 +45,8 @@ std::vector<PatternToken> Tokens(std::string_view pattern) {
                 tokens.push_back({Token::AnyChar});
                 break;
             case '.':
-                if (next == '*' || next == '?' || next == '\0')
-                    tokens.push_back({Token::DotOrEnd});
-                else
-                    tokens.push_back({Token::Literal, '.'});
+                if (next == '*' || next == '?' || next == '\0') tokens.push_back({Token::DotOrEnd});
+                else tokens.push_back({Token::Literal, '.'});
                 break;
             default:
                 tokens.push_back({Token::Literal, FoldChar(pattern[i])});
@@ -60,8 +58,8 @@ std::vector<PatternToken> Tokens(std::string_view pattern) {
 // Whether token `t` at name position `j` leads to a match, given whether the rest of
 // the pattern matches from j (`here`) and from j + 1 (`after`), and whether this token
 // matches from j + 1 (`again`, for the stars).
-bool Step(const PatternToken& t, std::string_view name, std::size_t j, std::size_t lastDot,
-          bool here, bool after, bool again) {
+bool Step(const PatternToken& t, std::string_view name, std::size_t j, std::size_t lastDot, bool here, bool after,
+          bool again) {
     bool end = j == name.size();
     char c = end ? '\0' : name[j];
     switch (t.kind) {
@@ -102,11 +100,9 @@ struct Search : HandleObject {
     std::size_t next = 0;
 };
 
-std::optional<WIN32_FIND_DATA> Record(const fs::path& host, const Drive& drive,
-                                      const std::string& name) {
+std::optional<WIN32_FIND_DATA> Record(const fs::path& host, const Drive& drive, const std::string& name) {
     WIN32_FILE_ATTRIBUTE_DATA info{};
-    if (name.empty() || name.size() >= MAX_PATH || !HostFileData(host, drive, name, info))
-        return std::nullopt;
+    if (name.empty() || name.size() >= MAX_PATH || !HostFileData(host, drive, name, info)) return std::nullopt;
     WIN32_FIND_DATA r{};
     r.dwFileAttributes = info.dwFileAttributes;
     r.ftCreationTime = info.ftCreationTime;
@@ -127,14 +123,12 @@ std::vector<WIN32_FIND_DATA> ListMatches(const fs::path& folder, const std::vect
     const bool programFolder = IsProgramHostFolder(folder);
     for (const std::string& hostName : hostNames) {
         if (IsWorkFileName(hostName)) continue;
-        std::string name =
-            programFolder ? WindowsLeafName(folder, hostName) : Utf8ToCp1252(hostName);
+        std::string name = programFolder ? WindowsLeafName(folder, hostName) : Utf8ToCp1252(hostName);
         if (!Matches(pattern, name)) continue;
         if (auto r = Record(folder / hostName, drive, name)) found.emplace_back(FoldCase(name), *r);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first
-                                  : std::strcmp(a.second.cFileName, b.second.cFileName) < 0;
+        return a.first != b.first ? a.first < b.first : std::strcmp(a.second.cFileName, b.second.cFileName) < 0;
     });
     std::vector<WIN32_FIND_DATA> out;
     // The file system puts its "." and ".." first in every folder but a root.
@@ -147,8 +141,7 @@ std::vector<WIN32_FIND_DATA> ListMatches(const fs::path& folder, const std::vect
 }
 
 // The one entry a pattern without wildcards names, found as every path is.
-std::vector<WIN32_FIND_DATA> FindNamed(const std::string& folder, std::string_view leaf,
-                                       const Drive& drive) {
+std::vector<WIN32_FIND_DATA> FindNamed(const std::string& folder, std::string_view leaf, const Drive& drive) {
     fs::path host = HostPath(folder + "\\" + std::string(leaf));
     auto r = Record(host, drive, WindowsLeafName(host.parent_path(), host.filename().string()));
     if (!r) return {};
@@ -164,8 +157,7 @@ PatternParts SplitPattern(std::string_view pattern) {
     auto slash = pattern.find_last_of("\\/");
     if (slash != std::string_view::npos)
         return {std::string(pattern.substr(0, slash + 1)), std::string(pattern.substr(slash + 1))};
-    if (DriveLetterOf(pattern) != 0)
-        return {std::string(pattern.substr(0, 2)), std::string(pattern.substr(2))};
+    if (DriveLetterOf(pattern) != 0) return {std::string(pattern.substr(0, 2)), std::string(pattern.substr(2))};
     return {".", std::string(pattern)};
 }
 

@@ -370,7 +370,8 @@ HostLookup LookUpHost(const Drive& drive, std::string_view fullWinPath) {
 std::optional<std::vector<std::string>> FolderNames(const fs::path& folder) {
     std::vector<std::string> names;
     const auto collect = [&](const Listing& listing) {
-        for (const auto& [folded, hostNames] : listing.byFolded) names.insert(names.end(), hostNames.begin(), hostNames.end());
+        for (const auto& [folded, hostNames] : listing.byFolded)
+            names.insert(names.end(), hostNames.begin(), hostNames.end());
         return Match{};
     };
     Match match;

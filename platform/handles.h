@@ -12,7 +12,17 @@
 namespace win {
 
 enum class HandleKind {
-    Window, RegKey, Module, File, FindSearch, Process, GlobalMemory, Marker, DeviceContext, GdiObject, Printer
+    Window,
+    RegKey,
+    Module,
+    File,
+    FindSearch,
+    Process,
+    GlobalMemory,
+    Marker,
+    DeviceContext,
+    GdiObject,
+    Printer
 };
 
 // The object behind a handle; each service derives its own.

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,10 +29,9 @@ constexpr auto kRetryPause = std::chrono::milliseconds(10);
 // folder with the user id in its name.
 std::string ClaimFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime != nullptr && *runtime != '\0'
-                           ? std::string(runtime)
-                           : std::filesystem::temp_directory_path().string() + "/quillmark-" +
-                                 std::to_string(::getuid());
+    std::string base = runtime != nullptr && *runtime != '\0' ? std::string(runtime)
+                                                              : std::filesystem::temp_directory_path().string() +
+                                                                    "/quillmark-" + std::to_string(::getuid());
     std::string folder = base + "/Quillmark";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
@@ -54,8 +53,7 @@ int Listen(const std::string& path) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 4) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
         ::close(fd);
         return -1;
     }
@@ -84,8 +82,7 @@ int ConnectBefore(const sockaddr_un& address, std::chrono::steady_clock::time_po
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
         const int error = errno;
         ::close(fd);
-        if ((error != ENOENT && error != ECONNREFUSED) || std::chrono::steady_clock::now() >= deadline)
-            return -1;
+        if ((error != ENOENT && error != ECONNREFUSED) || std::chrono::steady_clock::now() >= deadline) return -1;
         std::this_thread::sleep_for(kRetryPause);
     }
 }

@@ -1,10 +1,10 @@
 #include "platform/mail.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -47,8 +47,7 @@ std::string Base64(std::string_view bytes) {
         std::uint32_t group = 0;
         for (std::size_t k = 0; k < 3; ++k)
             group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k)
-            out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 0x3F] : '=';
     }
     return out;
 }
@@ -118,8 +117,8 @@ std::string TextPart(std::string_view text) {
 std::string AttachmentPart(const Attachment& file) {
     const std::string name = Quoted(file.name);
     return std::string("--").append(kBoundary) + "\r\nContent-Type: application/octet-stream; name=" + name +
-           "\r\nContent-Disposition: attachment; filename=" + name +
-           "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + Base64Lines(file.bytes);
+           "\r\nContent-Disposition: attachment; filename=" + name + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+           Base64Lines(file.bytes);
 }
 
 // Now as an RFC 5322 date in UTC, with English names whatever the locale.
@@ -178,7 +177,8 @@ bool MailServer::AddAttachment(const std::string& winPath) {
     std::optional<std::string> bytes = ReadFileBytes(winPath);
     if (!bytes) return false;
     const std::size_t slash = winPath.find_last_of("\\/:");
-    message_.attachments.push_back({slash == std::string::npos ? winPath : winPath.substr(slash + 1), std::move(*bytes)});
+    message_.attachments.push_back(
+        {slash == std::string::npos ? winPath : winPath.substr(slash + 1), std::move(*bytes)});
     return true;
 }
 
@@ -186,8 +186,7 @@ SendOutcome MailServer::Send(const Account& account) const {
     if (message_.to.empty()) return {SendResult::Failed, "The message has no recipient."};
     for (const std::string& recipient : message_.to)
         if (!IsMailAddress(recipient)) return {SendResult::Failed, recipient + " is not an e-mail address."};
-    if (!IsMailAddress(account.address))
-        return {SendResult::Failed, account.address + " is not an e-mail address."};
+    if (!IsMailAddress(account.address)) return {SendResult::Failed, account.address + " is not an e-mail address."};
     const Envelope envelope{account.server, account.user, account.password, account.address, message_.to};
     return InForce()(envelope, Compose(message_, account, RfcDate()));
 }

@@ -81,14 +81,12 @@ HGLOBAL ReAllocFixed(GlobalBlocks& blocks, HGLOBAL block, std::size_t bytes, UIN
     return moved;
 }
 
-HGLOBAL ReAllocMovable(GlobalBlocks& blocks, HGLOBAL block, MovableBlock& m, std::size_t bytes,
-                       UINT flags) {
+HGLOBAL ReAllocMovable(GlobalBlocks& blocks, HGLOBAL block, MovableBlock& m, std::size_t bytes, UINT flags) {
     if (bytes <= m.size) {
         m.size = bytes;
         return block;
     }
-    if (m.locks > 0 && (flags & GMEM_MOVEABLE) == 0)
-        return Refused<HGLOBAL>(nullptr, ERROR_NOT_ENOUGH_MEMORY);
+    if (m.locks > 0 && (flags & GMEM_MOVEABLE) == 0) return Refused<HGLOBAL>(nullptr, ERROR_NOT_ENOUGH_MEMORY);
     void* moved = Resize(m.data, m.size, bytes, (flags & GMEM_ZEROINIT) != 0);
     if (moved == nullptr) return nullptr;
     blocks.movableData.erase(m.data);
@@ -184,13 +182,9 @@ DWORD GlobalHandleValue(HGLOBAL block) {
     return value <= 0xFFFFFFFFu ? static_cast<DWORD>(value) : 0;
 }
 
-HGLOBAL GlobalFromHandleValue(DWORD value) {
-    return reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(value));
-}
+HGLOBAL GlobalFromHandleValue(DWORD value) { return reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(value)); }
 
-HLOCAL LocalAlloc(UINT flags, std::size_t bytes) {
-    return Allocate((flags & LMEM_ZEROINIT) != 0, bytes);
-}
+HLOCAL LocalAlloc(UINT flags, std::size_t bytes) { return Allocate((flags & LMEM_ZEROINIT) != 0, bytes); }
 
 HLOCAL LocalFree(HLOCAL block) {
     std::free(block);

@@ -107,8 +107,7 @@ std::pair<std::string, std::string> SplitLeaf(std::string_view name) {
 const BuiltinModule* FindBuiltin(std::string_view name) {
     for (const BuiltinModule& m : BuiltinModules()) {
         std::string_view file = m.fileName;
-        if (EqualNoCase(name, file) || EqualNoCase(name, file.substr(0, file.rfind('.'))))
-            return &m;
+        if (EqualNoCase(name, file) || EqualNoCase(name, file.substr(0, file.rfind('.')))) return &m;
     }
     return nullptr;
 }
@@ -170,8 +169,7 @@ FARPROC OwnSymbol(const Module& m, const char* name) {
     void* sym = ::dlsym(m.dl, name);
     Dl_info info{};
     link_map* owner = nullptr;
-    if (sym == nullptr ||
-        ::dladdr1(sym, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 ||
+    if (sym == nullptr || ::dladdr1(sym, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 ||
         owner != m.map)
         return nullptr;
     return reinterpret_cast<FARPROC>(sym);
@@ -181,8 +179,7 @@ FARPROC OwnSymbol(const Module& m, const char* name) {
 
 fs::path ProgramFileHostPath(std::string_view winPath) {
     auto [folder, leaf] = SplitLeaf(winPath);
-    if (EndsWithNoCase(leaf, ".dll"))
-        return HostPath(folder + "lib" + leaf.substr(0, leaf.size() - 4) + ".so");
+    if (EndsWithNoCase(leaf, ".dll")) return HostPath(folder + "lib" + leaf.substr(0, leaf.size() - 4) + ".so");
     if (EndsWithNoCase(leaf, ".exe")) return HostPath(folder + leaf.substr(0, leaf.size() - 4));
     return HostPath(winPath);
 }
@@ -222,9 +219,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    FARPROC proc = name == nullptr ? nullptr
-                   : m->builtin    ? BuiltinExportOf(*m->builtin, name)
-                                   : OwnSymbol(*m, name);
+    FARPROC proc = name == nullptr ? nullptr : m->builtin ? BuiltinExportOf(*m->builtin, name) : OwnSymbol(*m, name);
     if (proc == nullptr) SetLastError(ERROR_PROC_NOT_FOUND);
     return proc;
 }

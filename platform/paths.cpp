@@ -153,15 +153,14 @@ bool IsSameFile(std::string_view a, std::string_view b) {
 }
 
 std::string WindowsLeafName(const fs::path& hostFolder, const std::string& hostLeaf) {
-    const bool library = hostLeaf.size() > 6 && hostLeaf.rfind("lib", 0) == 0 &&
-                         hostLeaf.compare(hostLeaf.size() - 3, 3, ".so") == 0;
+    const bool library =
+        hostLeaf.size() > 6 && hostLeaf.rfind("lib", 0) == 0 && hostLeaf.compare(hostLeaf.size() - 3, 3, ".so") == 0;
     const bool program = hostLeaf.find('.') == std::string::npos;
     if ((library || program) && IsProgramHostFolder(hostFolder)) {
         if (library) return Utf8ToCp1252(hostLeaf.substr(3, hostLeaf.size() - 6)) + ".dll";
         std::error_code ec;
         fs::path file = hostFolder / hostLeaf;
-        if (fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0)
-            return Utf8ToCp1252(hostLeaf) + ".exe";
+        if (fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0) return Utf8ToCp1252(hostLeaf) + ".exe";
     }
     return Utf8ToCp1252(hostLeaf);
 }
@@ -204,8 +203,8 @@ fs::path ProgramHostFolder() {
     std::lock_guard lock(s.mutex);
     if (!s.folder) {
         const char* env = std::getenv("QM_PROGRAM_DIR");
-        s.folder = env != nullptr && *env != '\0' ? fs::path(env).lexically_normal()
-                                                  : ExecutableHostFile().parent_path();
+        s.folder =
+            env != nullptr && *env != '\0' ? fs::path(env).lexically_normal() : ExecutableHostFile().parent_path();
     }
     return *s.folder;
 }
@@ -260,9 +259,7 @@ DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size) {
     return CopyOut(path, buffer, size);
 }
 
-DWORD GetCurrentDirectory(DWORD size, char* buffer) {
-    return CopyOut(CurrentWindowsDirectory(), buffer, size);
-}
+DWORD GetCurrentDirectory(DWORD size, char* buffer) { return CopyOut(CurrentWindowsDirectory(), buffer, size); }
 
 BOOL SetCurrentDirectory(const char* winPath) {
     if (winPath == nullptr) {
@@ -348,10 +345,17 @@ LONG SHGetFolderPath(HWND, int folder, HANDLE, DWORD, char* path) {
     const char* home = std::getenv("HOME");
     fs::path host;
     switch (folder & 0xFF) {
-        case CSIDL_APPDATA: host = ConfigHome(); break;
-        case CSIDL_LOCAL_APPDATA: host = DataHome(); break;
-        case CSIDL_PERSONAL: host = fs::path(home != nullptr ? home : "/"); break;
-        default: return E_INVALIDARG;
+        case CSIDL_APPDATA:
+            host = ConfigHome();
+            break;
+        case CSIDL_LOCAL_APPDATA:
+            host = DataHome();
+            break;
+        case CSIDL_PERSONAL:
+            host = fs::path(home != nullptr ? home : "/");
+            break;
+        default:
+            return E_INVALIDARG;
     }
     std::error_code ec;
     // The per-user folders always exist on Windows, so they are made here when missing.

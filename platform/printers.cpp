@@ -62,8 +62,8 @@ std::vector<Entry> ProfileDevices() {
 
 // A queue name that an INI key can hold: no "=", no leading "[" or ";", no line breaks.
 bool UsableKey(std::string_view name) {
-    return !name.empty() && name.find_first_of("=\r\n") == std::string_view::npos &&
-           name.front() != '[' && name.front() != ';';
+    return !name.empty() && name.find_first_of("=\r\n") == std::string_view::npos && name.front() != '[' &&
+           name.front() != ';';
 }
 
 bool Listed(const std::vector<Entry>& entries, std::string_view name) {
@@ -72,15 +72,12 @@ bool Listed(const std::vector<Entry>& entries, std::string_view name) {
     return false;
 }
 
-std::string DeviceValue(const char* port) {
-    return std::string(kPrinterDriver) + "," + port;
-}
+std::string DeviceValue(const char* port) { return std::string(kPrinterDriver) + "," + port; }
 
 std::vector<Entry> QueueEntries(const HostPrinters& queues) {
     std::vector<Entry> entries;
     for (const HostPrinter& q : queues)
-        if (UsableKey(q.name) && !Listed(entries, q.name))
-            entries.emplace_back(q.name, DeviceValue(kCupsPrinterPort));
+        if (UsableKey(q.name) && !Listed(entries, q.name)) entries.emplace_back(q.name, DeviceValue(kCupsPrinterPort));
     return entries;
 }
 
@@ -103,8 +100,8 @@ bool WriteDevices(const std::vector<Entry>& entries) {
 
 // The default printer: the print system's, else the profile's while listed, else the PDF
 // printer. `device` is the present [windows] device ("name,driver,port").
-std::string ChosenDefault(const std::optional<HostPrinters>& queues,
-                          const std::vector<Entry>& entries, const std::string& device) {
+std::string ChosenDefault(const std::optional<HostPrinters>& queues, const std::vector<Entry>& entries,
+                          const std::string& device) {
     if (queues)
         for (const HostPrinter& q : *queues)
             if (q.isDefault && Listed(entries, q.name)) return q.name;
@@ -112,8 +109,7 @@ std::string ChosenDefault(const std::optional<HostPrinters>& queues,
     return Listed(entries, current) ? current : std::string(kPdfPrinterName);
 }
 
-bool WriteDefault(const std::string& name, const std::vector<Entry>& entries,
-                  const std::string& device) {
+bool WriteDefault(const std::string& name, const std::vector<Entry>& entries, const std::string& device) {
     for (const auto& [key, value] : entries) {
         if (!EqualNoCase(key, name)) continue;
         std::string chosen = key + "," + value;
@@ -138,8 +134,7 @@ std::optional<HostPrinters> CupsPrinters() {
     if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return std::nullopt;
     HostPrinters printers;
     for (int i = 0; i < count; ++i)
-        if (dests[i].instance == nullptr)
-            printers.push_back({Utf8ToCp1252(dests[i].name), dests[i].is_default != 0});
+        if (dests[i].instance == nullptr) printers.push_back({Utf8ToCp1252(dests[i].name), dests[i].is_default != 0});
     cupsFreeDests(count, dests);
     return printers;
 }
@@ -148,8 +143,7 @@ bool UpdatePrinterProfile() {
     std::optional<HostPrinters> queues = InstalledPrinters();
     const std::vector<Entry> listed = ProfileDevices();
     std::vector<Entry> entries = queues ? MergedEntries(*queues, listed) : listed;
-    if (!Listed(entries, kPdfPrinterName))
-        entries.emplace_back(kPdfPrinterName, DeviceValue(kPdfPrinterPort));
+    if (!Listed(entries, kPdfPrinterName)) entries.emplace_back(kPdfPrinterName, DeviceValue(kPdfPrinterPort));
     if (entries != listed && !WriteDevices(entries)) return false;
     const std::string device = ProfileValue(kWindows, "device");
     return WriteDefault(ChosenDefault(queues, entries, device), entries, device);

@@ -91,8 +91,7 @@ bool ReapedLocked(Process& p) {
         pid_t r = ::waitpid(p.pid, &status, WNOHANG);
         if (r == p.pid) p.exitCode = ExitCodeOf(status, p.terminateCode);
         // Reaped elsewhere (a parent that left SIGCHLD ignored): ended, its code lost.
-        else if (r < 0 && errno == ECHILD)
-            p.exitCode = 0;
+        else if (r < 0 && errno == ECHILD) p.exitCode = 0;
         // What the program wrote is read afresh, even within a read run.
         if (p.exitCode) NoteOutsideWriter();
     }
@@ -122,8 +121,7 @@ struct SpawnSetup {
     explicit SpawnSetup(const fs::path& workingDir) {
         ::posix_spawn_file_actions_init(&actions);
         ::posix_spawnattr_init(&attr);
-        if (!workingDir.empty())
-            ::posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+        if (!workingDir.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
         ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
         sigset_t none, all;
         sigemptyset(&none);
@@ -140,9 +138,7 @@ struct SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
-DWORD SpawnError(int err) {
-    return err == ENOEXEC ? ERROR_BAD_EXE_FORMAT : ErrorFromErrno(err);
-}
+DWORD SpawnError(int err) { return err == ENOEXEC ? ERROR_BAD_EXE_FORMAT : ErrorFromErrno(err); }
 
 // The folders a bare program name is looked for in: the program folder, then $PATH.
 std::vector<std::string> SearchFolders() {
@@ -197,8 +193,7 @@ std::string EnvironmentValue(const fs::path& file, std::string_view name) {
     std::ifstream in(file, std::ios::binary);
     std::string entry;
     while (std::getline(in, entry, '\0'))
-        if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
-            entry[name.size()] == '=')
+        if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=')
             return entry.substr(name.size() + 1);
     return {};
 }
@@ -208,15 +203,14 @@ std::string EnvironmentValue(const fs::path& file, std::string_view name) {
 std::optional<ProcessEntry> ReadProcess(const fs::path& dir) {
     std::string leaf = dir.filename().string();
     struct stat st {};
-    if (leaf.find_first_not_of("0123456789") != std::string::npos ||
-        ::stat(dir.c_str(), &st) != 0 || st.st_uid != ::geteuid())
+    if (leaf.find_first_not_of("0123456789") != std::string::npos || ::stat(dir.c_str(), &st) != 0 ||
+        st.st_uid != ::geteuid())
         return std::nullopt;
     std::error_code ec;
     std::string exe = fs::read_symlink(dir / "exe", ec).string();
     if (ec || exe.empty()) return std::nullopt;
     constexpr std::string_view kDeleted = " (deleted)";  // the file was replaced since
-    if (exe.size() > kDeleted.size() &&
-        exe.compare(exe.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+    if (exe.size() > kDeleted.size() && exe.compare(exe.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
         exe.resize(exe.size() - kDeleted.size());
     ProcessEntry e;
     e.pid = static_cast<DWORD>(std::stoul(leaf));
@@ -231,8 +225,7 @@ std::optional<ProcessEntry> ReadProcess(const fs::path& dir) {
 HANDLE StartHostProgram(const fs::path& program, const std::vector<std::string>& hostArgs,
                         const fs::path& hostWorkingDir) {
     std::error_code ec;
-    if (!hostWorkingDir.empty() && !fs::is_directory(hostWorkingDir, ec))
-        return Fail(ERROR_DIRECTORY);
+    if (!hostWorkingDir.empty() && !fs::is_directory(hostWorkingDir, ec)) return Fail(ERROR_DIRECTORY);
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), hostArgs.begin(), hostArgs.end());
     std::vector<char*> argv;
@@ -240,8 +233,7 @@ HANDLE StartHostProgram(const fs::path& program, const std::vector<std::string>&
     argv.push_back(nullptr);
     SpawnSetup setup(hostWorkingDir);
     pid_t pid = 0;
-    int rc =
-        ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
     if (rc != 0) return Fail(SpawnError(rc));
     NoteOutsideWriter();
     auto p = std::make_shared<Process>();
@@ -254,8 +246,7 @@ HANDLE StartProgram(const std::string& winProgramPath, const std::vector<std::st
                     const std::string& winWorkingDir) {
     std::error_code ec;
     fs::path program = ProgramHostFile(winProgramPath);
-    if (!program.empty() && !fs::is_directory(program.parent_path(), ec))
-        return Fail(ERROR_PATH_NOT_FOUND);
+    if (!program.empty() && !fs::is_directory(program.parent_path(), ec)) return Fail(ERROR_PATH_NOT_FOUND);
     if (program.empty() || !fs::is_regular_file(program, ec)) return Fail(ERROR_FILE_NOT_FOUND);
     fs::path workingDir = winWorkingDir.empty() ? fs::path() : HostPath(winWorkingDir);
     if (!winWorkingDir.empty() && workingDir.empty()) return Fail(ERROR_DIRECTORY);
@@ -274,16 +265,14 @@ fs::path FindHostProgram(std::string_view name) {
         // Relative entries (the empty one included) would depend on the current folder.
         fs::path folder(rest.substr(0, cut));
         fs::path candidate = folder / name;
-        if (folder.is_absolute() && fs::is_regular_file(candidate, ec) &&
-            ::access(candidate.c_str(), X_OK) == 0)
+        if (folder.is_absolute() && fs::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
         rest.remove_prefix(std::min(cut + 1, rest.size()));
     }
     return {};
 }
 
-HANDLE CreateProcess(const char* applicationName, const char* commandLine,
-                     const char* currentDirectory) {
+HANDLE CreateProcess(const char* applicationName, const char* commandLine, const char* currentDirectory) {
     auto [head, rest] = SplitCommandLine(commandLine != nullptr ? commandLine : "");
     std::string program = applicationName != nullptr ? applicationName : head;
     if (program.empty()) return Fail(ERROR_INVALID_PARAMETER);
@@ -296,10 +285,8 @@ std::string JoinedCommandLine(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) line += ' ';
-        if (argv[i] == kHostPathArgument && i + 1 < argc)
-            line += WindowsPath(fs::absolute(argv[++i]));
-        else
-            line += Utf8ToCp1252(argv[i]);
+        if (argv[i] == kHostPathArgument && i + 1 < argc) line += WindowsPath(fs::absolute(argv[++i]));
+        else line += Utf8ToCp1252(argv[i]);
     }
     return line;
 }
@@ -312,8 +299,7 @@ DWORD WaitForSingleObject(HANDLE process, DWORD ms) {
     while (!Reaped(*p)) {
         long long left = -1;
         if (ms != INFINITE) {
-            left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
-                       .count();
+            left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return WAIT_TIMEOUT;
         }
         AwaitExit(*p, left);
@@ -343,9 +329,7 @@ BOOL CloseProcessHandle(HANDLE process) {
     return RemoveHandle(HandleKind::Process, process) ? TRUE : Refuse(ERROR_INVALID_HANDLE);
 }
 
-DWORD GetCurrentProcessId() {
-    return static_cast<DWORD>(::getpid());
-}
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
 
 std::vector<ProcessEntry> RunningProcesses() {
     std::vector<ProcessEntry> list;
@@ -357,8 +341,7 @@ std::vector<ProcessEntry> RunningProcesses() {
 
 bool IsProgramRunning(std::string_view exeName) {
     auto list = RunningProcesses();
-    return std::any_of(list.begin(), list.end(),
-                       [&](const ProcessEntry& e) { return EqualNoCase(e.name, exeName); });
+    return std::any_of(list.begin(), list.end(), [&](const ProcessEntry& e) { return EqualNoCase(e.name, exeName); });
 }
 
 }  // namespace win

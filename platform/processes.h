@@ -32,8 +32,7 @@ HANDLE StartProgram(const std::string& winProgramPath, const std::vector<std::st
 
 // StartProgram for a host program with host (UTF-8) arguments, for host tools such as
 // xdg-open that take host file names.
-HANDLE StartHostProgram(const std::filesystem::path& program,
-                        const std::vector<std::string>& hostArgs,
+HANDLE StartHostProgram(const std::filesystem::path& program, const std::vector<std::string>& hostArgs,
                         const std::filesystem::path& hostWorkingDir = {});
 
 // The host program of that name (a bare file name) along the absolute folders of $PATH: the
@@ -44,8 +43,7 @@ std::filesystem::path FindHostProgram(std::string_view name);
 // else the head of `commandLine`; the rest of the command line after its head and the
 // blanks that follow is the one argument. Returns the process handle (in place of the
 // PROCESS_INFORMATION record), 0 with the last error set when the program cannot start.
-HANDLE CreateProcess(const char* applicationName, const char* commandLine,
-                     const char* currentDirectory);
+HANDLE CreateProcess(const char* applicationName, const char* commandLine, const char* currentDirectory);
 
 // The argument before a host file name that the desktop hands a program (the desktop
 // entries of desktop_types.h pass "--host-path <file>").

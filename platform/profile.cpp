@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cp1252.h"
@@ -37,9 +37,7 @@ constexpr std::string_view kBlanks = " \t";
 constexpr const char* kWindowsProfile = "WIN.INI";
 constexpr std::size_t kNone = std::string_view::npos;
 
-std::string_view Trim(std::string_view s) {
-    return TrimChars(s, kBlanks);
-}
+std::string_view Trim(std::string_view s) { return TrimChars(s, kBlanks); }
 
 std::string_view TrimEnd(std::string_view s) {
     std::size_t end = s.find_last_not_of(kBlanks);
@@ -129,15 +127,12 @@ const std::string* FindValue(const Lines& lines, std::string_view app, std::stri
 }
 
 std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
-        return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.substr(1, v.size() - 2);
     return v;
 }
 
 // A profile list: each text followed by its NUL (the closing NUL is added on copying).
-void AddToList(std::string& list, std::string_view text) {
-    (list += text) += '\0';
-}
+void AddToList(std::string& list, std::string_view text) { (list += text) += '\0'; }
 
 // Adds a name unless the list holds it already (names compare without case).
 void AddNameOnce(std::vector<std::string>& names, std::string_view name) {
@@ -175,8 +170,7 @@ std::string KeyList(const Lines& lines, std::string_view app) {
 
 std::string EntryList(const Lines& lines, std::string_view app) {
     std::string list;
-    ForEachEntry(lines, app,
-                 [&](const Line& line) { AddToList(list, line.name + "=" + line.value); });
+    ForEachEntry(lines, app, [&](const Line& line) { AddToList(list, line.name + "=" + line.value); });
     return list;
 }
 
@@ -351,8 +345,8 @@ private:
     bool StillNamed(int fd) const {
         struct stat held {};
         struct stat named {};
-        return ::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-               held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+        return ::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+               held.st_ino == named.st_ino;
     }
 
     // Without a lock file to be had (no folder, no rights) the write goes on unlocked and
@@ -439,8 +433,7 @@ bool DeleteSection(Lines& lines, std::string_view app) {
 bool ReplaceSection(Lines& lines, std::string_view app, const Lines& body) {
     std::size_t header = FindOrAppendSection(lines, app);
     auto first = lines.begin() + static_cast<std::ptrdiff_t>(header + 1);
-    auto at =
-        lines.erase(first, lines.begin() + static_cast<std::ptrdiff_t>(BodyEnd(lines, header)));
+    auto at = lines.erase(first, lines.begin() + static_cast<std::ptrdiff_t>(BodyEnd(lines, header)));
     lines.insert(at, body.begin(), body.end());
     return true;
 }
@@ -448,8 +441,7 @@ bool ReplaceSection(Lines& lines, std::string_view app, const Lines& body) {
 // The lines of a list of texts (NUL-separated, ended by an empty text).
 Lines ListLines(const char* list) {
     Lines lines;
-    for (const char* p = list; *p != '\0'; p += std::char_traits<char>::length(p) + 1)
-        lines.push_back(Classify(p));
+    for (const char* p = list; *p != '\0'; p += std::char_traits<char>::length(p) + 1) lines.push_back(Classify(p));
     return lines;
 }
 
@@ -460,8 +452,8 @@ BOOL InvalidParameter() {
 
 }  // namespace
 
-DWORD GetPrivateProfileString(const char* app, const char* key, const char* def, char* buf,
-                              DWORD size, const char* file) {
+DWORD GetPrivateProfileString(const char* app, const char* key, const char* def, char* buf, DWORD size,
+                              const char* file) {
     if (buf == nullptr || size == 0) return 0;
     Parsed lines = ReadProfile(ProfilePath(file));
     if (app == nullptr) return CopyList(SectionList(*lines), buf, size);
@@ -489,12 +481,10 @@ DWORD GetPrivateProfileSection(const char* app, char* buf, DWORD size, const cha
     return CopyList(EntryList(*ReadProfile(ProfilePath(file)), app), buf, size);
 }
 
-BOOL WritePrivateProfileString(const char* app, const char* key, const char* value,
-                               const char* file) {
+BOOL WritePrivateProfileString(const char* app, const char* key, const char* value, const char* file) {
     if (app == nullptr) return key == nullptr && value == nullptr ? TRUE : InvalidParameter();
     if (key == nullptr) return EditProfile(file, [&](Lines& l) { return DeleteSection(l, app); });
-    if (value == nullptr)
-        return EditProfile(file, [&](Lines& l) { return DeleteKey(l, app, key); });
+    if (value == nullptr) return EditProfile(file, [&](Lines& l) { return DeleteKey(l, app, key); });
     return EditProfile(file, [&](Lines& l) { return SetValue(l, app, key, value); });
 }
 

@@ -21,8 +21,8 @@ namespace win {
 // Cut to the buffer, the return then being size-1. A NULL key lists the section's keys,
 // a NULL section the file's sections: NUL-separated with two NULs at the end; a list cut
 // to the buffer ends its last name short with two NULs and returns size-2.
-DWORD GetPrivateProfileString(const char* app, const char* key, const char* def, char* buf,
-                              DWORD size, const char* file);
+DWORD GetPrivateProfileString(const char* app, const char* key, const char* def, char* buf, DWORD size,
+                              const char* file);
 
 // GetPrivateProfileInt: the number at the head of the value (leading blanks, a sign, "0x"
 // for hexadecimal, up to the first other character), 0 when it has no digits; the default
@@ -41,8 +41,7 @@ DWORD GetPrivateProfileSection(const char* app, char* buf, DWORD size, const cha
 // A NULL value deletes the key, a NULL key the section; all three NULL only flushes (writes
 // are never held back, so there is nothing to flush) and returns TRUE. Lines are written with CR LF; comments and lines
 // that are no entries stay as they were.
-BOOL WritePrivateProfileString(const char* app, const char* key, const char* value,
-                               const char* file);
+BOOL WritePrivateProfileString(const char* app, const char* key, const char* value, const char* file);
 
 // WritePrivateProfileSection: replaces the section's entries with the lines of a list of
 // "key=value" texts (NUL-separated, two NULs at the end); NULL deletes the section.

@@ -22,9 +22,7 @@ std::atomic<bool> theCaching{true};
 std::atomic<int> theRunDepth{0};
 std::atomic<std::uint64_t> theRunNumber{0};
 
-std::int64_t Nanoseconds(const timespec& t) {
-    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
+std::int64_t Nanoseconds(const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
 }  // namespace
 
@@ -41,7 +39,7 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& host) {
 }
 
 bool IsSettled(const FileStamp& stamp) {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return Nanoseconds(now) - stamp.changedNs >= theSettleNs;
 }

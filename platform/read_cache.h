@@ -42,7 +42,7 @@ std::uint64_t NameChangeCount();
 // another program's change made meanwhile is seen by the first read after the run. Runs
 // nest and hold for the whole process.
 class ReadRun {
-  public:
+public:
     ReadRun();
     ~ReadRun();
     ReadRun(const ReadRun&) = delete;
@@ -64,7 +64,7 @@ void NoteOutsideWriter();
 // folder's own listings and those below it are dropped; a folder just made is known to be
 // empty. Within a read run no stamp is read: the run's listing follows the change.
 class NameChange {
-  public:
+public:
     explicit NameChange(const std::filesystem::path& folder, std::optional<FileStamp> known = std::nullopt);
     void Made(const std::filesystem::path& host);
     void Removed(const std::filesystem::path& host);
@@ -72,7 +72,7 @@ class NameChange {
     void Renamed(const std::filesystem::path& from, const std::filesystem::path& to);
     void FolderMade(const std::filesystem::path& host);
 
-  private:
+private:
     std::filesystem::path folder_;
     std::optional<FileStamp> before_;
     std::uint64_t run_;

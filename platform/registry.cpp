@@ -71,9 +71,7 @@ void Check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK) throw DbError(sqlite3_errmsg(db));
 }
 
-void Exec(sqlite3* db, const char* sql) {
-    Check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
-}
+void Exec(sqlite3* db, const char* sql) { Check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)); }
 
 // Switching a new database to WAL does not wait for a busy handler, so processes that
 // open it together retry here within the busy timeout.
@@ -155,8 +153,7 @@ public:
     // An empty blob is bound through a non-null pointer, else it would become NULL.
     Stmt& BindBytes(std::string_view b) {
         const char* p = b.empty() ? "" : b.data();
-        Check(db_,
-              sqlite3_bind_blob(stmt_, ++bound_, p, static_cast<int>(b.size()), SQLITE_TRANSIENT));
+        Check(db_, sqlite3_bind_blob(stmt_, ++bound_, p, static_cast<int>(b.size()), SQLITE_TRANSIENT));
         return *this;
     }
     bool Step() {
@@ -208,8 +205,7 @@ DbPtr OpenDatabase(const fs::path& file) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbPtr db(raw);
     if (rc != SQLITE_OK) throw DbError(raw ? sqlite3_errmsg(raw) : "cannot open registry");
     // WAL lets readers run beside one writer; the busy timeout makes writers of other
@@ -255,8 +251,7 @@ enum class Mode { Read, Write };
 // can fail or kill it with its changes made but not committed.
 class Transaction {
 public:
-    Transaction(sqlite3* db, Mode mode)
-        : db_(db), mode_(mode), changesBefore_(sqlite3_total_changes(db)) {
+    Transaction(sqlite3* db, Mode mode) : db_(db), mode_(mode), changesBefore_(sqlite3_total_changes(db)) {
         Exec(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
     }
     ~Transaction() {
@@ -338,9 +333,8 @@ const Root* FindRoot(HKEY key) {
 DWORD Granted(DWORD samDesired) {
     constexpr DWORD kGenericExecute = 0x20000000, kGenericAll = 0x10000000;
     constexpr std::pair<DWORD, DWORD> kGeneric[] = {
-        {GENERIC_READ, KEY_READ},          {GENERIC_WRITE, KEY_WRITE},
-        {kGenericExecute, KEY_EXECUTE},    {kGenericAll, KEY_ALL_ACCESS},
-        {MAXIMUM_ALLOWED, KEY_ALL_ACCESS},
+        {GENERIC_READ, KEY_READ},      {GENERIC_WRITE, KEY_WRITE},        {kGenericExecute, KEY_EXECUTE},
+        {kGenericAll, KEY_ALL_ACCESS}, {MAXIMUM_ALLOWED, KEY_ALL_ACCESS},
     };
     DWORD out = samDesired & KEY_ALL_ACCESS;
     for (auto [generic, rights] : kGeneric)
@@ -448,9 +442,7 @@ struct Value {
     std::string data;
 };
 
-Value ValueFromRow(const Stmt& s) {
-    return {s.Bytes(0), static_cast<DWORD>(s.Int(1)), s.Bytes(2)};
-}
+Value ValueFromRow(const Stmt& s) { return {s.Bytes(0), static_cast<DWORD>(s.Int(1)), s.Bytes(2)}; }
 
 std::optional<Value> FindValue(sqlite3* db, KeyId key, std::string_view name) {
     Stmt s(db, "SELECT name, type, data FROM vals WHERE key = ? AND fold = ?");
@@ -501,8 +493,7 @@ void EraseTree(sqlite3* db, KeyId key) {
     constexpr const char* kTree =
         "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL "
         "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) ";
-    for (const char* del :
-         {"DELETE FROM vals WHERE key IN tree", "DELETE FROM keys WHERE id IN tree"}) {
+    for (const char* del : {"DELETE FROM vals WHERE key IN tree", "DELETE FROM keys WHERE id IN tree"}) {
         Stmt s(db, (std::string(kTree) + del).c_str());
         s.Bind(key);
         s.Step();
@@ -534,13 +525,10 @@ void Put(DWORD* out, sqlite3_int64 v) {
     if (out != nullptr) *out = static_cast<DWORD>(v);
 }
 
-std::string_view NameOf(const char* name) {
-    return name == nullptr ? "" : name;
-}
+std::string_view NameOf(const char* name) { return name == nullptr ? "" : name; }
 
 // Opens or creates the key a path names; `*result` and `*created` are set on success.
-LONG OpenPath(HKEY key, const char* subKey, DWORD samDesired, bool create, HKEY* result,
-              bool* created) {
+LONG OpenPath(HKEY key, const char* subKey, DWORD samDesired, bool create, HKEY* result, bool* created) {
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     *result = 0;
     std::optional<Parts> parts = SplitPath(subKey);
@@ -552,16 +540,14 @@ LONG OpenPath(HKEY key, const char* subKey, DWORD samDesired, bool create, HKEY*
         if (f.error != ERROR_SUCCESS) return f.error;
         Reached r = Follow(ctx.db, f.id, *parts);
         if (r.depth < parts->size() && !create) return ERROR_FILE_NOT_FOUND;
-        if (r.depth < parts->size() && (f.access & KEY_CREATE_SUB_KEY) == 0)
-            return ERROR_ACCESS_DENIED;
+        if (r.depth < parts->size() && (f.access & KEY_CREATE_SUB_KEY) == 0) return ERROR_ACCESS_DENIED;
         *created = CreateRest(ctx.db, r, *parts);
         id = r.id;
         generation = ctx.generation;
         return ERROR_SUCCESS;
     });
     if (rc == ERROR_SUCCESS)
-        *result = AddHandle(HandleKind::RegKey,
-                            std::make_shared<OpenKey>(id, Granted(samDesired), generation));
+        *result = AddHandle(HandleKind::RegKey, std::make_shared<OpenKey>(id, Granted(samDesired), generation));
     return rc;
 }
 
@@ -596,8 +582,8 @@ LONG RegOpenKey(HKEY key, const char* subKey, HKEY* result) {
     return RegOpenKeyEx(key, subKey, 0, MAXIMUM_ALLOWED, result);
 }
 
-LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
-                    DWORD samDesired, const void* security, HKEY* result, DWORD* disposition) {
+LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options, DWORD samDesired,
+                    const void* security, HKEY* result, DWORD* disposition) {
     if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
     bool created = false;
     LONG rc = OpenPath(key, subKey, samDesired, true, result, &created);
@@ -611,8 +597,7 @@ LONG RegCreateKey(HKEY key, const char* subKey, HKEY* result) {
         *result = key;
         return ERROR_SUCCESS;
     }
-    return RegCreateKeyEx(key, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED,
-                          nullptr, result, nullptr);
+    return RegCreateKeyEx(key, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr, result, nullptr);
 }
 
 LONG RegCloseKey(HKEY key) {
@@ -620,10 +605,8 @@ LONG RegCloseKey(HKEY key) {
     return RemoveHandle(HandleKind::RegKey, key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LONG RegQueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
-                     DWORD* cbData) {
-    if (reserved != nullptr || (data != nullptr && cbData == nullptr))
-        return ERROR_INVALID_PARAMETER;
+LONG RegQueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* cbData) {
+    if (reserved != nullptr || (data != nullptr && cbData == nullptr)) return ERROR_INVALID_PARAMETER;
     return Run(Mode::Read, [&](const Ctx& ctx) -> LONG {
         Found f = ResolveFor(ctx, key, Mode::Read, KEY_QUERY_VALUE);
         if (f.error != ERROR_SUCCESS) return f.error;
@@ -634,8 +617,7 @@ LONG RegQueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, B
     });
 }
 
-LONG RegSetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
-                   DWORD cbData) {
+LONG RegSetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data, DWORD cbData) {
     if (data == nullptr && cbData != 0) return ERROR_NOACCESS;
     if (cbData > INT_MAX) return ERROR_INVALID_PARAMETER;
     std::string_view bytes(reinterpret_cast<const char*>(data), data == nullptr ? 0 : cbData);
@@ -647,10 +629,9 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const
     });
 }
 
-LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved, DWORD* type,
-                  BYTE* data, DWORD* cbData) {
-    if (name == nullptr || cchName == nullptr || reserved != nullptr ||
-        (data != nullptr && cbData == nullptr))
+LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved, DWORD* type, BYTE* data,
+                  DWORD* cbData) {
+    if (name == nullptr || cchName == nullptr || reserved != nullptr || (data != nullptr && cbData == nullptr))
         return ERROR_INVALID_PARAMETER;
     return Run(Mode::Read, [&](const Ctx& ctx) -> LONG {
         Found f = ResolveFor(ctx, key, Mode::Read, KEY_QUERY_VALUE);
@@ -663,10 +644,9 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* rese
     });
 }
 
-LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved,
-                  char* keyClass, DWORD* cchClass, FILETIME* lastWriteTime) {
-    if (name == nullptr || cchName == nullptr || reserved != nullptr)
-        return ERROR_INVALID_PARAMETER;
+LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved, char* keyClass, DWORD* cchClass,
+                  FILETIME* lastWriteTime) {
+    if (name == nullptr || cchName == nullptr || reserved != nullptr) return ERROR_INVALID_PARAMETER;
     return Run(Mode::Read, [&](const Ctx& ctx) -> LONG {
         Found f = ResolveFor(ctx, key, Mode::Read, KEY_ENUMERATE_SUB_KEYS);
         if (f.error != ERROR_SUCCESS) return f.error;
@@ -684,9 +664,9 @@ LONG RegEnumKey(HKEY key, DWORD index, char* name, DWORD cchName) {
     return RegEnumKeyEx(key, index, name, &cchName, nullptr, nullptr, nullptr, nullptr);
 }
 
-LONG RegQueryInfoKey(HKEY key, char* keyClass, DWORD* cchClass, DWORD* reserved, DWORD* subKeys,
-                     DWORD* maxSubKeyLen, DWORD* maxClassLen, DWORD* values, DWORD* maxValueNameLen,
-                     DWORD* maxValueLen, DWORD* securityDescriptor, FILETIME* lastWriteTime) {
+LONG RegQueryInfoKey(HKEY key, char* keyClass, DWORD* cchClass, DWORD* reserved, DWORD* subKeys, DWORD* maxSubKeyLen,
+                     DWORD* maxClassLen, DWORD* values, DWORD* maxValueNameLen, DWORD* maxValueLen,
+                     DWORD* securityDescriptor, FILETIME* lastWriteTime) {
     if (reserved != nullptr) return ERROR_INVALID_PARAMETER;
     return Run(Mode::Read, [&](const Ctx& ctx) -> LONG {
         Found f = ResolveFor(ctx, key, Mode::Read, KEY_QUERY_VALUE);
@@ -717,16 +697,11 @@ LONG RegDeleteValue(HKEY key, const char* name) {
     });
 }
 
-LONG RegDeleteKey(HKEY key, const char* subKey) {
-    return DeletePath(key, subKey, false);
-}
+LONG RegDeleteKey(HKEY key, const char* subKey) { return DeletePath(key, subKey, false); }
 
-LONG SHDeleteKey(HKEY key, const char* subKey) {
-    return DeletePath(key, subKey, true);
-}
+LONG SHDeleteKey(HKEY key, const char* subKey) { return DeletePath(key, subKey, true); }
 
-LONG RegReplaceKey(HKEY key, const char* subKey,
-                   const std::vector<std::pair<std::string, std::string>>& textValues) {
+LONG RegReplaceKey(HKEY key, const char* subKey, const std::vector<std::pair<std::string, std::string>>& textValues) {
     if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
     std::optional<Parts> parts = SplitPath(subKey);
     if (!parts) return ERROR_BAD_PATHNAME;

@@ -39,7 +39,6 @@ constexpr DWORD REG_OPTION_VOLATILE = 1;
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
-
 // RegOpenKeyEx: opens a key below an open key (an empty or null path opens the key itself
 // anew) with the access asked for; ERROR_FILE_NOT_FOUND when it does not exist.
 LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, DWORD samDesired, HKEY* result);
@@ -50,8 +49,8 @@ LONG RegOpenKey(HKEY key, const char* subKey, HKEY* result);
 // RegCreateKeyEx: opens the key, creating it and any missing keys above it first;
 // `disposition` (may be null) tells REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY. Class,
 // options and security are accepted and ignored: every key is non-volatile.
-LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
-                    DWORD samDesired, const void* security, HKEY* result, DWORD* disposition);
+LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options, DWORD samDesired,
+                    const void* security, HKEY* result, DWORD* disposition);
 
 // RegCreateKey: RegCreateKeyEx with full access; an empty or null path hands back the key given.
 LONG RegCreateKey(HKEY key, const char* subKey, HKEY* result);
@@ -62,25 +61,23 @@ LONG RegCloseKey(HKEY key);
 // RegQueryValueEx: a value's type and bytes (a null or empty name is the key's default
 // value). With `data` null only the size is given; a buffer too small gives ERROR_MORE_DATA
 // and the size needed in `*cbData`, the buffer left as it was.
-LONG RegQueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
-                     DWORD* cbData);
+LONG RegQueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* cbData);
 
 // RegSetValueEx: stores exactly `cbData` bytes of `data` with the type given, creating the
 // value at the end of the key's value list or overwriting it in its place.
-LONG RegSetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
-                   DWORD cbData);
+LONG RegSetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data, DWORD cbData);
 
 // RegEnumValue: the value at `index` in creation order. `*cchName` is the name buffer's size
 // in characters and receives the name's length without terminator; ERROR_MORE_DATA when the
 // name or the data does not fit (the data size needed goes to `*cbData`), ERROR_NO_MORE_ITEMS
 // past the last value.
-LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved, DWORD* type,
-                  BYTE* data, DWORD* cbData);
+LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved, DWORD* type, BYTE* data,
+                  DWORD* cbData);
 
 // RegEnumKeyEx: the subkey at `index` in name order, with the buffer rules of RegEnumValue.
 // Keys carry no class and no write time here: the class comes back empty, the time zero.
-LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved,
-                  char* keyClass, DWORD* cchClass, FILETIME* lastWriteTime);
+LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved, char* keyClass, DWORD* cchClass,
+                  FILETIME* lastWriteTime);
 
 // RegEnumKey: RegEnumKeyEx with the buffer size given by value.
 LONG RegEnumKey(HKEY key, DWORD index, char* name, DWORD cchName);
@@ -88,9 +85,9 @@ LONG RegEnumKey(HKEY key, DWORD index, char* name, DWORD cchName);
 // RegQueryInfoKey: counts and longest lengths of a key's subkeys and values (name lengths in
 // characters without terminator, data in bytes). Every output may be null; class, security
 // descriptor size and write time come back empty or zero.
-LONG RegQueryInfoKey(HKEY key, char* keyClass, DWORD* cchClass, DWORD* reserved, DWORD* subKeys,
-                     DWORD* maxSubKeyLen, DWORD* maxClassLen, DWORD* values, DWORD* maxValueNameLen,
-                     DWORD* maxValueLen, DWORD* securityDescriptor, FILETIME* lastWriteTime);
+LONG RegQueryInfoKey(HKEY key, char* keyClass, DWORD* cchClass, DWORD* reserved, DWORD* subKeys, DWORD* maxSubKeyLen,
+                     DWORD* maxClassLen, DWORD* values, DWORD* maxValueNameLen, DWORD* maxValueLen,
+                     DWORD* securityDescriptor, FILETIME* lastWriteTime);
 
 // RegDeleteValue: removes one value (null or empty name: the default value).
 LONG RegDeleteValue(HKEY key, const char* name);
@@ -105,7 +102,6 @@ LONG SHDeleteKey(HKEY key, const char* subKey);
 // RegDeleteTree and RegSetValueEx under one transacted key (RegCreateKeyTransacted): the
 // key a path names is replaced by one holding exactly these REG_SZ values, in this order;
 // a failure leaves the old key whole.
-LONG RegReplaceKey(HKEY key, const char* subKey,
-                   const std::vector<std::pair<std::string, std::string>>& textValues);
+LONG RegReplaceKey(HKEY key, const char* subKey, const std::vector<std::pair<std::string, std::string>>& textValues);
 
 }  // namespace win

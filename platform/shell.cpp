@@ -45,27 +45,20 @@ struct Operation {
 // The names of a NUL-separated list ended by an empty name.
 std::vector<std::string> NameList(const char* list) {
     std::vector<std::string> names;
-    for (const char* p = list; p != nullptr && *p != '\0'; p += std::strlen(p) + 1)
-        names.emplace_back(p);
+    for (const char* p = list; p != nullptr && *p != '\0'; p += std::strlen(p) + 1) names.emplace_back(p);
     return names;
 }
 
-bool HasWildcards(std::string_view path) {
-    return LeafName(path).find_first_of("*?") != std::string::npos;
-}
+bool HasWildcards(std::string_view path) { return LeafName(path).find_first_of("*?") != std::string::npos; }
 
-DWORD AttributesOf(const std::string& path) {
-    return GetFileAttributes(path.c_str());
-}
+DWORD AttributesOf(const std::string& path) { return GetFileAttributes(path.c_str()); }
 
 bool IsFolder(const std::string& path) {
     DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    return HostPath(a) == HostPath(b);
-}
+bool SameFile(const std::string& a, const std::string& b) { return HostPath(a) == HostPath(b); }
 
 bool Inside(const std::string& path, const std::string& folder) {
     std::string p = FoldCase(FullWindowsPath(path)), f = FoldCase(folder) + "\\";
@@ -107,8 +100,7 @@ int Expand(Operation& op, const std::string& name, std::vector<Entry>& out) {
     return wildcards && error == ERROR_FILE_NOT_FOUND ? 0 : op.Fail(full, static_cast<int>(error));
 }
 
-int ExpandAll(Operation& op, const std::vector<std::string>& names,
-              std::vector<std::vector<Entry>>& out) {
+int ExpandAll(Operation& op, const std::vector<std::string>& names, std::vector<std::vector<Entry>>& out) {
     out.resize(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         if (int r = Expand(op, names[i], out[i])) return r;
@@ -124,14 +116,13 @@ bool Ask(const std::string& text, const char* title) {
 bool ConfirmDelete(const Operation& op, const std::vector<Entry>& entries) {
     if (op.Has(FOF_NOCONFIRMATION)) return true;
     bool one = entries.size() == 1;
-    std::string what = one ? "'" + LeafName(entries[0].path) + "'"
-                           : "these " + std::to_string(entries.size()) + " items";
+    std::string what =
+        one ? "'" + LeafName(entries[0].path) + "'" : "these " + std::to_string(entries.size()) + " items";
     const char* title = !one                ? "Confirm Multiple File Delete"
                         : entries[0].folder ? "Confirm Folder Delete"
                                             : "Confirm File Delete";
-    return Ask(op.Has(FOF_ALLOWUNDO)
-                   ? "Are you sure you want to send " + what + " to the Recycle Bin?"
-                   : "Are you sure you want to permanently delete " + what + "?",
+    return Ask(op.Has(FOF_ALLOWUNDO) ? "Are you sure you want to send " + what + " to the Recycle Bin?"
+                                     : "Are you sure you want to permanently delete " + what + "?",
                title);
 }
 
@@ -160,8 +151,7 @@ int RemoveTree(Operation& op, const Entry& entry) {
     return RemoveDirectory(entry.path.c_str()) ? 0 : op.LastError(entry.path);
 }
 
-int DeleteAll(Operation& op, const std::vector<std::string>& sources,
-              const std::vector<std::string>&) {
+int DeleteAll(Operation& op, const std::vector<std::string>& sources, const std::vector<std::string>&) {
     std::vector<std::vector<Entry>> found;
     if (int r = ExpandAll(op, sources, found)) return r;
     std::vector<Entry> entries;
@@ -169,8 +159,7 @@ int DeleteAll(Operation& op, const std::vector<std::string>& sources,
     if (entries.empty()) return 0;
     if (!ConfirmDelete(op, entries)) return op.Cancelled();
     for (const Entry& e : entries) {
-        int r = op.Has(FOF_ALLOWUNDO) ? op.Fail(e.path, static_cast<int>(MoveToRecycleBin(e.path)))
-                                      : RemoveTree(op, e);
+        int r = op.Has(FOF_ALLOWUNDO) ? op.Fail(e.path, static_cast<int>(MoveToRecycleBin(e.path))) : RemoveTree(op, e);
         if (r != 0) return r;
     }
     return 0;
@@ -182,8 +171,7 @@ int DeleteAll(Operation& op, const std::vector<std::string>& sources,
 std::string FreeName(const std::string& target, bool folder) {
     std::string leaf = LeafName(target);
     std::size_t dot = folder ? std::string::npos : leaf.rfind('.');
-    std::string stem = leaf.substr(0, dot),
-                extension = dot == std::string::npos ? "" : leaf.substr(dot);
+    std::string stem = leaf.substr(0, dot), extension = dot == std::string::npos ? "" : leaf.substr(dot);
     for (int n = 1;; ++n) {
         std::string name = stem + " - Copy" + (n == 1 ? "" : " (" + std::to_string(n) + ")");
         std::string candidate = JoinPath(ParentFolder(target), name + extension);
@@ -194,9 +182,9 @@ std::string FreeName(const std::string& target, bool folder) {
 int Transfer(Operation& op, const Entry& entry, std::string target);
 
 int TransferFile(Operation& op, const Entry& entry, const std::string& target) {
-    BOOL done = op.Moves() ? MoveFileEx(entry.path.c_str(), target.c_str(),
-                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
-                           : CopyFile(entry.path.c_str(), target.c_str(), FALSE);
+    BOOL done = op.Moves()
+                    ? MoveFileEx(entry.path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
+                    : CopyFile(entry.path.c_str(), target.c_str(), FALSE);
     return done ? 0 : op.LastError(entry.path);
 }
 
@@ -226,8 +214,7 @@ int Transfer(Operation& op, const Entry& entry, std::string target) {
     DWORD there = AttributesOf(target);
     if (there != INVALID_FILE_ATTRIBUTES) {
         bool folderThere = (there & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (folderThere != entry.folder)
-            return op.Fail(entry.path, entry.folder ? DE_FLDDESTISFILE : DE_FILEDESTISFLD);
+        if (folderThere != entry.folder) return op.Fail(entry.path, entry.folder ? DE_FLDDESTISFILE : DE_FILEDESTISFLD);
         if (op.Has(FOF_RENAMEONCOLLISION)) {
             target = FreeName(target, entry.folder);
         } else if (!entry.folder) {
@@ -246,8 +233,7 @@ int Transfer(Operation& op, const Entry& entry, std::string target) {
 int MakeFolder(Operation& op, const std::string& folder) {
     if (IsFolder(folder)) return 0;
     if (!op.Has(FOF_NOCONFIRMATION) && !op.Has(FOF_NOCONFIRMMKDIR) &&
-        !Ask("The folder '" + folder + "' does not exist.\n\nDo you want to create it?",
-             "Confirm Folder Create"))
+        !Ask("The folder '" + folder + "' does not exist.\n\nDo you want to create it?", "Confirm Folder Create"))
         return op.Cancelled();
     std::vector<std::string> missing;
     for (std::string f = folder; !IsFolder(f) && f.size() > 3; f = ParentFolder(f)) missing.push_back(f);
@@ -258,8 +244,7 @@ int MakeFolder(Operation& op, const std::string& folder) {
 
 // Entries to one destination: into it when it is a folder or several entries go there
 // (a pattern counts as several), else to that name.
-int TransferTo(Operation& op, const std::vector<Entry>& entries, const std::string& destination,
-               bool several) {
+int TransferTo(Operation& op, const std::vector<Entry>& entries, const std::string& destination, bool several) {
     if (entries.empty()) return 0;
     std::string dest = FullWindowsPath(destination);
     if (dest.empty()) return op.Fail(destination, ERROR_PATH_NOT_FOUND);
@@ -270,8 +255,7 @@ int TransferTo(Operation& op, const std::vector<Entry>& entries, const std::stri
     return 0;
 }
 
-int TransferAll(Operation& op, const std::vector<std::string>& sources,
-                const std::vector<std::string>& targets) {
+int TransferAll(Operation& op, const std::vector<std::string>& sources, const std::vector<std::string>& targets) {
     bool perSource = op.Has(FOF_MULTIDESTFILES);
     if (perSource && targets.size() < sources.size()) return op.Fail(sources[0], DE_MANYSRC1DEST);
     std::vector<std::vector<Entry>> found;
@@ -292,8 +276,7 @@ int TransferAll(Operation& op, const std::vector<std::string>& sources,
 
 // ---- Rename ----------------------------------------------------------------------------
 
-int Rename(Operation& op, const std::vector<std::string>& sources,
-           const std::vector<std::string>& targets) {
+int Rename(Operation& op, const std::vector<std::string>& sources, const std::vector<std::string>& targets) {
     if (sources.size() != 1 || targets.size() != 1) return op.Fail(sources[0], DE_MANYSRC1DEST);
     std::string from = FullWindowsPath(sources[0]);
     // A bare new name stays in the source's folder.
@@ -305,8 +288,7 @@ int Rename(Operation& op, const std::vector<std::string>& sources,
 
 // ---- The operation ---------------------------------------------------------------------
 
-using Action = int (*)(Operation&, const std::vector<std::string>&,
-                       const std::vector<std::string>&);
+using Action = int (*)(Operation&, const std::vector<std::string>&, const std::vector<std::string>&);
 
 struct OperationKind {
     UINT func;
@@ -347,8 +329,7 @@ std::string ErrorMessage(const OperationKind& kind, const std::string& name, int
     std::string reason = "Error " + std::to_string(code) + ".";
     for (const ErrorText& e : kErrorTexts)
         if (e.code == code) reason = e.text;
-    return "Cannot " + std::string(kind.verb) + (name.empty() ? "" : " " + LeafName(name)) + ": " +
-           reason;
+    return "Cannot " + std::string(kind.verb) + (name.empty() ? "" : " " + LeafName(name)) + ": " + reason;
 }
 
 }  // namespace
@@ -364,8 +345,7 @@ int SHFileOperation(SHFILEOPSTRUCT* record) {
     Operation op{*record};
     int result = kind->act(op, sources, NameList(record->pTo));
     if (result != 0 && result != ERROR_CANCELLED && !op.Has(FOF_NOERRORUI))
-        ui::ShowMessage(ErrorMessage(*kind, op.failedName, result), kind->errorTitle,
-                        MB_OK | MB_ICONERROR);
+        ui::ShowMessage(ErrorMessage(*kind, op.failedName, result), kind->errorTitle, MB_OK | MB_ICONERROR);
     return result;
 }
 

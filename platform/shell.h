@@ -96,8 +96,8 @@ constexpr HINSTANCE SE_ERR_NOASSOC = 31;
 // answer SE_ERR_NOASSOC: the layer keeps no associations for them. A missing
 // file gives SE_ERR_FNF (SE_ERR_PNF when its folder is missing), no opener
 // SE_ERR_NOASSOC. The owner window and the show command have no effect.
-HINSTANCE ShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,
-                       const char* directory, int showCommand);
+HINSTANCE ShellExecute(HWND owner, const char* verb, const char* file, const char* parameters, const char* directory,
+                       int showCommand);
 
 // FindExecutable: the program that "open" of the file would start, into `result`
 // (MAX_PATH bytes): the file itself for "X.exe", QMEditor.exe of the program folder for

@@ -49,10 +49,8 @@ std::string UrlEncoded(const fs::path& host) {
 std::string TimeText(const char* format, bool utc) {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
-    if (utc)
-        ::gmtime_r(&now, &parts);
-    else
-        ::localtime_r(&now, &parts);
+    if (utc) ::gmtime_r(&now, &parts);
+    else ::localtime_r(&now, &parts);
     char text[32];
     std::strftime(text, sizeof text, format, &parts);
     return text;
@@ -101,8 +99,7 @@ TrashSlot TakeSlot(const Trash& trash, const std::string& leaf) {
     for (int n = 1; n < 100000; ++n) {
         std::string name = n == 1 ? leaf : leaf + "." + std::to_string(n);
         if (HostExists(trash.files / name)) continue;
-        int fd = ::open((trash.info / (name + ".trashinfo")).c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = ::open((trash.info / (name + ".trashinfo")).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) return {name, fd};
         if (errno != EEXIST) break;
     }
@@ -160,8 +157,7 @@ std::string_view MimeTypeOf(const fs::path& host) {
 std::string Bookmark(const std::string& uri, std::string_view mime) {
     std::string time = TimeText("%Y-%m-%dT%H:%M:%SZ", true);
     std::string program = ModuleHostFile(0).filename().string();
-    return "  <bookmark href=\"" + uri + "\" added=\"" + time + "\" modified=\"" + time +
-           "\" visited=\"" + time +
+    return "  <bookmark href=\"" + uri + "\" added=\"" + time + "\" modified=\"" + time + "\" visited=\"" + time +
            "\">\n"
            "    <info>\n"
            "      <metadata owner=\"http://freedesktop.org\">\n"
@@ -239,16 +235,15 @@ DWORD PutInTrash(std::string_view winPath, DWORD (*place)(const fs::path&, const
     if (!trash) return ErrorFromErrno(errno);
     TrashSlot slot = TakeSlot(*trash, host.filename().string());
     if (slot.infoFd < 0) return ErrorFromErrno(errno);
-    std::string info = "[Trash Info]\nPath=" + UrlEncoded(host) +
-                       "\nDeletionDate=" + TimeText("%Y-%m-%dT%H:%M:%S", false) + "\n";
+    std::string info =
+        "[Trash Info]\nPath=" + UrlEncoded(host) + "\nDeletionDate=" + TimeText("%Y-%m-%dT%H:%M:%S", false) + "\n";
     bool written = WriteAll(slot.infoFd, info);
     written = ::close(slot.infoFd) == 0 && written;
     fs::path slotFile = trash->files / slot.name;
     DWORD result = written ? place(host, slotFile) : ERROR_WRITE_FAULT;
     NoteNameChange();
     // The info file stays with whatever reached the Trash.
-    if (result != ERROR_SUCCESS && !HostExists(slotFile))
-        ::unlink((trash->info / (slot.name + ".trashinfo")).c_str());
+    if (result != ERROR_SUCCESS && !HostExists(slotFile)) ::unlink((trash->info / (slot.name + ".trashinfo")).c_str());
     return result;
 }
 

@@ -25,8 +25,7 @@ constexpr HINSTANCE kDone = 42;
 constexpr HINSTANCE kBadFormat = 11;  // ERROR_BAD_FORMAT
 
 // The file types the editor opens.
-constexpr std::string_view kEditorTypes[] = {".sec", ".prn", ".tpl", ".rpt",
-                                             ".toc", ".scp", ".ref"};
+constexpr std::string_view kEditorTypes[] = {".sec", ".prn", ".tpl", ".rpt", ".toc", ".scp", ".ref"};
 constexpr std::string_view kAddressSchemes[] = {"http:", "https:", "mailto:"};
 
 struct StartFailure {
@@ -34,15 +33,13 @@ struct StartFailure {
     HINSTANCE result;
 };
 constexpr StartFailure kStartFailures[] = {
-    {ERROR_FILE_NOT_FOUND, SE_ERR_FNF},    {ERROR_PATH_NOT_FOUND, SE_ERR_PNF},
-    {ERROR_DIRECTORY, SE_ERR_PNF},         {ERROR_BAD_EXE_FORMAT, kBadFormat},
-    {ERROR_NOT_ENOUGH_MEMORY, SE_ERR_OOM},
+    {ERROR_FILE_NOT_FOUND, SE_ERR_FNF}, {ERROR_PATH_NOT_FOUND, SE_ERR_PNF},    {ERROR_DIRECTORY, SE_ERR_PNF},
+    {ERROR_BAD_EXE_FORMAT, kBadFormat}, {ERROR_NOT_ENOUGH_MEMORY, SE_ERR_OOM},
 };
 
 bool IsAddress(std::string_view file) {
     for (std::string_view scheme : kAddressSchemes)
-        if (file.size() > scheme.size() && EqualNoCase(file.substr(0, scheme.size()), scheme))
-            return true;
+        if (file.size() > scheme.size() && EqualNoCase(file.substr(0, scheme.size()), scheme)) return true;
     return false;
 }
 
@@ -53,9 +50,7 @@ std::string Extension(std::string_view path) {
     return dot == std::string_view::npos ? std::string() : LowerCase(leaf.substr(dot));
 }
 
-bool IsProgram(std::string_view path) {
-    return Extension(path) == ".exe";
-}
+bool IsProgram(std::string_view path) { return Extension(path) == ".exe"; }
 
 bool IsEditorType(std::string_view path) {
     std::string extension = Extension(path);
@@ -64,15 +59,12 @@ bool IsEditorType(std::string_view path) {
     return false;
 }
 
-std::string EditorProgram() {
-    return ProgramFolder() + "\\QMEditor.exe";
-}
+std::string EditorProgram() { return ProgramFolder() + "\\QMEditor.exe"; }
 
 // The host program that opens other files and addresses: $QM_OPENER, else xdg-open
 // along $PATH; empty when there is none.
 fs::path Opener() {
-    if (const char* named = std::getenv("QM_OPENER"); named != nullptr && *named != '\0')
-        return named;
+    if (const char* named = std::getenv("QM_OPENER"); named != nullptr && *named != '\0') return named;
     return FindHostProgram("xdg-open");
 }
 
@@ -80,8 +72,7 @@ fs::path Opener() {
 std::string DocumentPath(const char* file, const char* directory) {
     std::string name = file;
     bool relative = DriveLetterOf(name) == 0 && name[0] != '\\' && name[0] != '/';
-    if (relative && directory != nullptr && *directory != '\0')
-        name = std::string(directory) + "\\" + name;
+    if (relative && directory != nullptr && *directory != '\0') name = std::string(directory) + "\\" + name;
     return FullWindowsPath(name);
 }
 
@@ -104,9 +95,7 @@ HINSTANCE Started(HANDLE process) {
     return kDone;
 }
 
-std::string Text(const char* text) {
-    return text != nullptr ? text : "";
-}
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 HINSTANCE OpenWithOpener(const std::string& hostArgument, const char* directory) {
     fs::path opener = Opener();
@@ -146,11 +135,9 @@ HINSTANCE PrintDocument(const std::string& path) {
 
 }  // namespace
 
-HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* parameters,
-                       const char* directory, int) {
+HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* parameters, const char* directory, int) {
     if (file == nullptr || *file == '\0') return SE_ERR_FNF;
-    if (EqualNoCase(Text(verb), "find"))
-        return FindInFolder(DocumentPath(file, directory), directory);
+    if (EqualNoCase(Text(verb), "find")) return FindInFolder(DocumentPath(file, directory), directory);
     if (EqualNoCase(Text(verb), "print")) return PrintDocument(DocumentPath(file, directory));
     if (!Text(verb).empty() && !EqualNoCase(verb, "open")) return SE_ERR_NOASSOC;
     if (IsAddress(file)) return OpenWithOpener(Cp1252ToUtf8(file), directory);
@@ -166,8 +153,8 @@ HINSTANCE OpenWithOtherApplication(const char* file) {
     if (HINSTANCE missing = Missing(path)) return missing;
     std::error_code error;
     const fs::perms perms = fs::status(HostPath(path), error).permissions();
-    const bool executable = !error && (perms & (fs::perms::owner_exec | fs::perms::group_exec |
-                                                fs::perms::others_exec)) != fs::perms::none;
+    const bool executable =
+        !error && (perms & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) != fs::perms::none;
     if (IsProgram(path) || Extension(path) == ".desktop" || executable) return SE_ERR_ACCESSDENIED;
     return OpenWithOpener(HostPath(path).string(), nullptr);
 }

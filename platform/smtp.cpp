@@ -53,7 +53,8 @@ void SetOptions(CURL* curl, const Envelope& envelope, Recipients& recipients, Re
         curl_easy_setopt(curl, CURLOPT_PASSWORD, envelope.password.c_str());
     }
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ("<" + envelope.from + ">").c_str());
-    for (const std::string& to : envelope.to) recipients.list = curl_slist_append(recipients.list, ("<" + to + ">").c_str());
+    for (const std::string& to : envelope.to)
+        recipients.list = curl_slist_append(recipients.list, ("<" + to + ">").c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.list);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, Read);
     curl_easy_setopt(curl, CURLOPT_READDATA, &reader);

@@ -27,9 +27,7 @@ inline std::vector<std::string> PathComponents(std::string_view path) {
 }
 
 // The leaf of a Windows path: all after its last backslash, the whole text without one.
-inline std::string LeafName(std::string_view path) {
-    return std::string(path.substr(path.find_last_of('\\') + 1));
-}
+inline std::string LeafName(std::string_view path) { return std::string(path.substr(path.find_last_of('\\') + 1)); }
 
 // The folder holding a full path: "C:\a" for "C:\a\b", "C:\" for "C:\a".
 inline std::string ParentFolder(std::string_view path) {
@@ -37,9 +35,7 @@ inline std::string ParentFolder(std::string_view path) {
     return std::string(path.substr(0, slash <= 2 ? 3 : slash));
 }
 
-inline bool EndsWithBackslash(std::string_view text) {
-    return !text.empty() && text.back() == '\\';
-}
+inline bool EndsWithBackslash(std::string_view text) { return !text.empty() && text.back() == '\\'; }
 
 // The folder with one backslash at its end; an empty text stays empty.
 inline std::string WithTrailingBackslash(std::string folder) {

@@ -34,8 +34,7 @@ LONG DefaultGuiTextWidth(std::string_view text) {
     return width;
 }
 
-double TextHeightPoints(std::string_view face, double points, bool bold, std::string_view text,
-                        double width) {
+double TextHeightPoints(std::string_view face, double points, bool bold, std::string_view text, double width) {
     PangoFontMap* fontMap = pango_cairo_font_map_get_default();  // owned by pango
     if (fontMap == nullptr) return 0;
     PangoContext* context = pango_font_map_create_context(fontMap);

@@ -15,7 +15,6 @@ LONG DefaultGuiTextWidth(std::string_view text);
 // The height in points of a Windows-1252 text set in the font (face, size in points, bold),
 // broken at blanks (or within a word that does not fit) to lines of `width` points, or not
 // broken when `width` is 0 or less; one line for an empty text, 0 when no font can be had.
-double TextHeightPoints(std::string_view face, double points, bool bold, std::string_view text,
-                        double width);
+double TextHeightPoints(std::string_view face, double points, bool bold, std::string_view text, double width);
 
 }  // namespace win

@@ -20,15 +20,13 @@ constexpr std::array<int, 3> kAbortRetryIgnore{IDABORT, IDRETRY, IDIGNORE};
 constexpr std::array<int, 3> kYesNoCancel{IDYES, IDNO, IDCANCEL};
 constexpr std::array<int, 2> kYesNo{IDYES, IDNO};
 constexpr std::array<int, 2> kRetryCancel{IDRETRY, IDCANCEL};
-constexpr std::array<std::span<const int>, 6> kButtonSets{
-    kOk, kOkCancel, kAbortRetryIgnore, kYesNoCancel, kYesNo, kRetryCancel};
+constexpr std::array<std::span<const int>, 6> kButtonSets{kOk,          kOkCancel, kAbortRetryIgnore,
+                                                          kYesNoCancel, kYesNo,    kRetryCancel};
 
-constexpr std::array<std::string_view, 8> kButtonNames{"",      "OK",     "Cancel", "Abort",
-                                                       "Retry", "Ignore", "Yes",    "No"};
+constexpr std::array<std::string_view, 8> kButtonNames{"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
 
-constexpr std::array<std::string_view, 10> kKindNames{
-    "MessageBox", "InputBox", "Form",       "OpenFile",   "SaveFile",
-    "Folder",     "Font",     "Color",      "PrintSetup", "Progress"};
+constexpr std::array<std::string_view, 10> kKindNames{"MessageBox", "InputBox", "Form",  "OpenFile",   "SaveFile",
+                                                      "Folder",     "Font",     "Color", "PrintSetup", "Progress"};
 
 // CR, LF and tab as \r, \n and \t, so that a text stays on its log line.
 std::string Escaped(std::string_view text) {
@@ -99,13 +97,11 @@ public:
     std::optional<ColorChoice> ColorDialog(const ColorRequest& request) override {
         return Cancelled<ColorChoice>(ColorPrompt(request));
     }
-    std::optional<PrintSetup> PrintDialog(const PrintRequest& request,
-                                          const std::vector<std::string>&) override {
+    std::optional<PrintSetup> PrintDialog(const PrintRequest& request, const std::vector<std::string>&) override {
         return Cancelled<PrintSetup>(PrintPrompt(request));
     }
     // The window is not shown and never cancels.
-    std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout&, const std::string& caption,
-                                               HWND) override {
+    std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout&, const std::string& caption, HWND) override {
         Log(ProgressPrompt(caption), "not shown");
         return std::make_unique<HiddenProgress>();
     }
@@ -194,22 +190,19 @@ int EscapeAnswer(UINT type) {
 }
 
 std::string_view ButtonName(int id) {
-    return id > 0 && static_cast<std::size_t>(id) < kButtonNames.size() ? kButtonNames[id]
-                                                                        : std::string_view{};
+    return id > 0 && static_cast<std::size_t>(id) < kButtonNames.size() ? kButtonNames[id] : std::string_view{};
 }
 
 std::string LogLine(const Prompt& prompt) {
-    return std::string(kKindNames[static_cast<std::size_t>(prompt.kind)]) + '\t' +
-           Escaped(prompt.title) + '\t' + Escaped(prompt.text) + '\t' + Detail(prompt);
+    return std::string(kKindNames[static_cast<std::size_t>(prompt.kind)]) + '\t' + Escaped(prompt.title) + '\t' +
+           Escaped(prompt.text) + '\t' + Detail(prompt);
 }
 
 Prompt FormPrompt(const ModalForm& form) {
     return Prompt{.kind = PromptKind::Form, .title = form.FormTitle(), .formName = form.FormName()};
 }
 
-Handler& CurrentHandler() {
-    return *HandlerInForce();
-}
+Handler& CurrentHandler() { return *HandlerInForce(); }
 
 std::shared_ptr<Handler> SetHandler(std::shared_ptr<Handler> handler) {
     Slot& slot = TheSlot();
@@ -218,19 +211,14 @@ std::shared_ptr<Handler> SetHandler(std::shared_ptr<Handler> handler) {
     return handler;
 }
 
-std::shared_ptr<Handler> MakeBatchHandler() {
-    return std::make_shared<BatchHandler>();
-}
+std::shared_ptr<Handler> MakeBatchHandler() { return std::make_shared<BatchHandler>(); }
 
 int ShowMessage(std::string_view text, std::string_view title, UINT type) {
-    return Ask(Prompt{.kind = PromptKind::MessageBox,
-                      .title = std::string(title),
-                      .text = std::string(text),
-                      .type = type});
+    return Ask(
+        Prompt{.kind = PromptKind::MessageBox, .title = std::string(title), .text = std::string(text), .type = type});
 }
 
-std::string InputBox(std::string_view prompt, std::string_view title,
-                     std::string_view defaultText) {
+std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
     Prompt p{.kind = PromptKind::InputBox,
              .title = std::string(title),
              .text = std::string(prompt),
@@ -238,13 +226,9 @@ std::string InputBox(std::string_view prompt, std::string_view title,
     return HandlerInForce()->InputBox(p).value_or(std::string{});
 }
 
-int ShowModal(ModalForm& form) {
-    return HandlerInForce()->ShowModal(form);
-}
+int ShowModal(ModalForm& form) { return HandlerInForce()->ShowModal(form); }
 
-void PumpEvents() {
-    HandlerInForce()->PumpEvents();
-}
+void PumpEvents() { HandlerInForce()->PumpEvents(); }
 
 void SetPointer(Pointer pointer) {
     {
@@ -261,13 +245,9 @@ Pointer CurrentPointer() {
     return state.pointer;
 }
 
-BusyCursor::BusyCursor() : previous_(CurrentPointer()) {
-    SetPointer(Pointer::Wait);
-}
+BusyCursor::BusyCursor() : previous_(CurrentPointer()) { SetPointer(Pointer::Wait); }
 
-BusyCursor::~BusyCursor() {
-    SetPointer(previous_);
-}
+BusyCursor::~BusyCursor() { SetPointer(previous_); }
 
 }  // namespace ui
 

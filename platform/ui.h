@@ -4,8 +4,8 @@
 // the programs install the Qt handler at start (platform/qt), tests a scripted one
 // (testkit), a batch run the batch handler that answers with the default button and logs
 // the text. A prompt may be raised on any thread. Nothing here depends on Qt.
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,7 +52,6 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-
 // MessageBox: shows the text with the caption ("Error" when null, as Windows does) and
 // the buttons and icon of `type` over the owner window; returns the ID of the button
 // chosen, or 0 with ERROR_INVALID_MSGBOX_STYLE for a button set it does not know.
@@ -65,18 +64,7 @@ BOOL MessageBeep(UINT type);
 
 namespace ui {
 
-enum class PromptKind {
-    MessageBox,
-    InputBox,
-    Form,
-    OpenFile,
-    SaveFile,
-    Folder,
-    Font,
-    Color,
-    PrintSetup,
-    Progress
-};
+enum class PromptKind { MessageBox, InputBox, Form, OpenFile, SaveFile, Folder, Font, Color, PrintSetup, Progress };
 
 // One question put to the user, as a handler sees it. Texts are Windows-1252. Every
 // member has a default, so designated initializers name only the ones that matter.
@@ -134,8 +122,7 @@ public:
     virtual std::optional<PrintSetup> PrintDialog(const PrintRequest& request,
                                                   const std::vector<std::string>& printers) = 0;
     // Shows a progress window titled `caption` over `owner`, which it disables meanwhile.
-    virtual std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout& layout,
-                                                       const std::string& caption,
+    virtual std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout& layout, const std::string& caption,
                                                        win::HWND owner) = 0;
     // VB DoEvents: dispatches the pending events.
     virtual void PumpEvents() = 0;
@@ -233,8 +220,8 @@ bool InstallScriptFromEnvironment();
 // the window layer installs); the form's result is what its own modal loop returns. A line
 // "main: <steps>" is taken by the program for its main window (TakeMainSteps). `fail`
 // logs the step that could not be done as UNEXPECTED and ends the program with code 3.
-using FormStepRunner = std::function<int(ModalForm& form, const std::string& steps,
-                                         const std::function<void(const std::string&)>& fail)>;
+using FormStepRunner =
+    std::function<int(ModalForm& form, const std::string& steps, const std::function<void(const std::string&)>& fail)>;
 void SetFormStepRunner(FormStepRunner runner);
 // The steps of a "main:" line when it is the next unread line of the script in force
 // (logged as "Main", a tab and the steps); nothing otherwise.

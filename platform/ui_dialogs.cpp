@@ -93,8 +93,7 @@ std::string Refusal(const std::string& path, DWORD flags, bool save) {
 
 // The choice with full paths, once every path passes the flags and, for a save, the
 // user agreed to replace an existing file; nothing when the dialog must ask again.
-std::optional<FileChoice> Accepted(FileChoice choice, const FileRequest& request, bool save,
-                                   const std::string& title) {
+std::optional<FileChoice> Accepted(FileChoice choice, const FileRequest& request, bool save, const std::string& title) {
     for (std::string& path : choice.paths) {
         path = FullWindowsPath(path);
         std::string refusal = Refusal(path, request.flags, save);
@@ -117,8 +116,7 @@ std::optional<FileChoice> AskFile(const FileRequest& request, bool save) {
         std::optional<FileChoice> choice = HandlerInForce()->FileDialog(request, save);
         if (!choice || choice->paths.empty()) return std::nullopt;
         if (std::optional<FileChoice> accepted = Accepted(*choice, request, save, title)) {
-            if (!(request.flags & OFN_NOCHANGEDIR))
-                SetCurrentDirectory(FolderOf(accepted->paths.front()).c_str());
+            if (!(request.flags & OFN_NOCHANGEDIR)) SetCurrentDirectory(FolderOf(accepted->paths.front()).c_str());
             return accepted;
         }
     }
@@ -129,8 +127,7 @@ std::optional<FileChoice> AskFile(const FileRequest& request, bool save) {
 std::vector<std::string> InstalledPrinters() {
     UpdatePrinterProfile();
     std::string keys(32767, '\0');
-    DWORD length = GetProfileString("devices", nullptr, "", keys.data(),
-                                    static_cast<DWORD>(keys.size()));
+    DWORD length = GetProfileString("devices", nullptr, "", keys.data(), static_cast<DWORD>(keys.size()));
     keys.resize(length);
     std::vector<std::string> printers;
     for (std::string_view key : Split(keys, '\0'))
@@ -141,9 +138,8 @@ std::vector<std::string> InstalledPrinters() {
 // The printer the dialog starts on: the request's when installed, else the default.
 std::string StartingPrinter(const std::string& wanted, const std::vector<std::string>& printers) {
     auto known = [&](std::string_view name) {
-        return std::find_if(printers.begin(), printers.end(), [&](const std::string& p) {
-            return EqualNoCase(p, name);
-        });
+        return std::find_if(printers.begin(), printers.end(),
+                            [&](const std::string& p) { return EqualNoCase(p, name); });
     };
     if (auto it = known(wanted); it != printers.end()) return *it;
     if (auto it = known(DefaultPrinterName()); it != printers.end()) return *it;
@@ -159,8 +155,7 @@ std::vector<FileFilter> ParseFilter(std::string_view filter) {
     std::vector<std::string_view> parts = Split(filter, separator);
     std::vector<FileFilter> filters;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-        if (!parts[i + 1].empty())
-            filters.push_back(FileFilter{std::string(parts[i]), std::string(parts[i + 1])});
+        if (!parts[i + 1].empty()) filters.push_back(FileFilter{std::string(parts[i]), std::string(parts[i + 1])});
     return filters;
 }
 
@@ -210,14 +205,12 @@ Prompt PrintPrompt(const PrintRequest& request) {
                   .owner = request.owner};
 }
 
-Prompt ProgressPrompt(const std::string& caption) {
-    return Prompt{.kind = PromptKind::Progress, .title = caption};
-}
+Prompt ProgressPrompt(const std::string& caption) { return Prompt{.kind = PromptKind::Progress, .title = caption}; }
 
 std::string FontText(const FontChoice& font) {
-    return font.face + ',' + std::to_string(font.pointSize) + ',' + std::to_string(font.weight) +
-           ',' + (font.italic ? '1' : '0') + ',' + (font.underline ? '1' : '0') + ',' +
-           (font.strikeOut ? '1' : '0') + ',' + Hex(font.color);
+    return font.face + ',' + std::to_string(font.pointSize) + ',' + std::to_string(font.weight) + ',' +
+           (font.italic ? '1' : '0') + ',' + (font.underline ? '1' : '0') + ',' + (font.strikeOut ? '1' : '0') + ',' +
+           Hex(font.color);
 }
 
 std::optional<FontChoice> ParseFontText(std::string_view text, const FontChoice& base) {
@@ -232,23 +225,19 @@ std::optional<FontChoice> ParseFontText(std::string_view text, const FontChoice&
         if (value) member = *value;
         return value.has_value();
     };
-    bool ok = set(fields[1], font.pointSize, ReadNumber<int>) &&
-              set(fields[2], font.weight, ReadNumber<int>) &&
+    bool ok = set(fields[1], font.pointSize, ReadNumber<int>) && set(fields[2], font.weight, ReadNumber<int>) &&
               set(fields[3], font.italic, ReadFlag) && set(fields[4], font.underline, ReadFlag) &&
-              set(fields[5], font.strikeOut, ReadFlag) &&
-              set(fields[6], font.color, ReadNumber<COLORREF>);
+              set(fields[5], font.strikeOut, ReadFlag) && set(fields[6], font.color, ReadNumber<COLORREF>);
     if (!ok || font.pointSize <= 0) return std::nullopt;
     return font;
 }
 
 std::string PrintSetupText(const PrintSetup& setup) {
     return "printer=" + setup.printer + ",copies=" + std::to_string(setup.copies) +
-           ",collate=" + (setup.collate ? "1" : "0") +
-           ",selection=" + (setup.selection ? "1" : "0") + ",pages=" +
+           ",collate=" + (setup.collate ? "1" : "0") + ",selection=" + (setup.selection ? "1" : "0") + ",pages=" +
            (setup.pageRange ? std::to_string(setup.fromPage) + '-' + std::to_string(setup.toPage)
                             : std::string("all")) +
-           ",orientation=" + std::to_string(setup.orientation) +
-           ",paper=" + std::to_string(setup.paper);
+           ",orientation=" + std::to_string(setup.orientation) + ",paper=" + std::to_string(setup.paper);
 }
 
 std::optional<PrintSetup> ParsePrintSetupText(std::string_view text, const PrintSetup& base) {
@@ -303,20 +292,14 @@ std::optional<PrintSetup> ParsePrintSetupText(std::string_view text, const Print
     return setup;
 }
 
-std::optional<FileChoice> AskOpenFile(const FileRequest& request) {
-    return AskFile(request, false);
-}
+std::optional<FileChoice> AskOpenFile(const FileRequest& request) { return AskFile(request, false); }
 
-std::optional<FileChoice> AskSaveFile(const FileRequest& request) {
-    return AskFile(request, true);
-}
+std::optional<FileChoice> AskSaveFile(const FileRequest& request) { return AskFile(request, true); }
 
 std::optional<std::string> AskPdfOutput(win::HWND owner, const std::string& printedFile) {
     const std::size_t slash = printedFile.find_last_of('\\');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : printedFile.substr(0, slash);
-    const std::string file =
-        slash == std::string::npos ? printedFile : printedFile.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : printedFile.substr(0, slash);
+    const std::string file = slash == std::string::npos ? printedFile : printedFile.substr(slash + 1);
     const std::size_t dot = file.find_last_of('.');
     const std::string name = (dot == std::string::npos ? file : file.substr(0, dot)) + ".pdf";
     if (!win::IsWindow(owner)) return folder.empty() ? name : folder + "\\" + name;
@@ -325,8 +308,7 @@ std::optional<std::string> AskPdfOutput(win::HWND owner, const std::string& prin
     request.filter = "PDF Files (*.pdf)|*.pdf";
     request.initialFolder = folder;
     request.fileName = name;
-    request.flags = win::OFN_OVERWRITEPROMPT | win::OFN_PATHMUSTEXIST | win::OFN_HIDEREADONLY |
-                    win::OFN_NOCHANGEDIR;
+    request.flags = win::OFN_OVERWRITEPROMPT | win::OFN_PATHMUSTEXIST | win::OFN_HIDEREADONLY | win::OFN_NOCHANGEDIR;
     const std::optional<FileChoice> choice = AskSaveFile(request);
     if (!choice) return std::nullopt;
     return choice->paths.front();
@@ -348,9 +330,7 @@ std::optional<FontChoice> AskFont(const FontRequest& request) {
     return font;
 }
 
-std::optional<ColorChoice> AskColor(const ColorRequest& request) {
-    return HandlerInForce()->ColorDialog(request);
-}
+std::optional<ColorChoice> AskColor(const ColorRequest& request) { return HandlerInForce()->ColorDialog(request); }
 
 std::optional<PrintSetup> AskPrintSetup(const PrintRequest& request) {
     std::vector<std::string> printers = InstalledPrinters();
@@ -370,24 +350,19 @@ ProgressDialog::~ProgressDialog() = default;
 void ProgressDialog::Open(HWND owner, const char* caption) {
     view_.reset();
     cancelled_ = false;
-    view_ = HandlerInForce()->OpenProgress(layout_, caption != nullptr ? caption : layout_.caption,
-                                           owner);
+    view_ = HandlerInForce()->OpenProgress(layout_, caption != nullptr ? caption : layout_.caption, owner);
 }
 
 void ProgressDialog::SetText(int id, std::string_view text) {
     if (!view_) return;
-    if (id == layout_.cancelId)
-        cancelled_ = true;
-    else
-        view_->SetField(id, std::string(text));
+    if (id == layout_.cancelId) cancelled_ = true;
+    else view_->SetField(id, std::string(text));
 }
 
 bool ProgressDialog::CheckCancel() {
     if (cancelled_) return true;
-    if (view_)
-        cancelled_ = view_->Pump();
-    else
-        PumpEvents();
+    if (view_) cancelled_ = view_->Pump();
+    else PumpEvents();
     return cancelled_;
 }
 

@@ -5,10 +5,8 @@
 namespace ui {
 
 std::optional<std::string> PasswordBox(std::string_view prompt, std::string_view title) {
-    const Prompt p{.kind = PromptKind::InputBox,
-                   .title = std::string(title),
-                   .text = std::string(prompt),
-                   .type = kMaskedInput};
+    const Prompt p{
+        .kind = PromptKind::InputBox, .title = std::string(title), .text = std::string(prompt), .type = kMaskedInput};
     return HandlerInForce()->InputBox(p);
 }
 

@@ -8,10 +8,10 @@
 #include <mutex>
 
 #include "platform/cp1252.h"
-#include "platform/ui.h"
-#include "platform/ui_modeless.h"
 #include "platform/help_browser.h"
+#include "platform/ui.h"
 #include "platform/ui_menu.h"
+#include "platform/ui_modeless.h"
 
 namespace ui {
 
@@ -49,8 +49,8 @@ std::optional<unsigned> HexNumber(std::string_view text) {
 // A button of the box, named or numbered.
 std::optional<int> ButtonAnswer(std::string_view answer, win::UINT type) {
     std::span<const int> buttons = MessageButtons(type);
-    auto named = std::find_if(buttons.begin(), buttons.end(),
-                              [&](int id) { return win::EqualNoCase(ButtonName(id), answer); });
+    auto named =
+        std::find_if(buttons.begin(), buttons.end(), [&](int id) { return win::EqualNoCase(ButtonName(id), answer); });
     if (named != buttons.end()) return *named;
     std::optional<int> id = Number(answer);
     if (id && std::find(buttons.begin(), buttons.end(), *id) != buttons.end()) return id;
@@ -85,8 +85,7 @@ std::optional<FileChoice> FileAnswer(std::string_view paths, const FileRequest& 
     for (std::size_t bar; (bar = paths.find('|', start)) != std::string_view::npos; start = bar + 1)
         choice.paths.emplace_back(paths.substr(start, bar - start));
     choice.paths.emplace_back(paths.substr(start));
-    bool blank = std::any_of(choice.paths.begin(), choice.paths.end(),
-                             [](const std::string& p) { return p.empty(); });
+    bool blank = std::any_of(choice.paths.begin(), choice.paths.end(), [](const std::string& p) { return p.empty(); });
     bool several = choice.paths.size() > 1 && !(request.flags & win::OFN_ALLOWMULTISELECT);
     if (blank || several) return std::nullopt;
     return choice;
@@ -101,9 +100,8 @@ std::optional<PrintSetup> PrintAnswer(std::string_view text, const PrintRequest&
                                       const std::vector<std::string>& printers) {
     std::optional<PrintSetup> setup = ParsePrintSetupText(text, request.setup);
     if (!setup) return std::nullopt;
-    auto installed = std::find_if(printers.begin(), printers.end(), [&](const std::string& p) {
-        return win::EqualNoCase(p, setup->printer);
-    });
+    auto installed = std::find_if(printers.begin(), printers.end(),
+                                  [&](const std::string& p) { return win::EqualNoCase(p, setup->printer); });
     if (installed == printers.end()) return std::nullopt;
     setup->printer = *installed;
     return setup;
@@ -111,7 +109,8 @@ std::optional<PrintSetup> PrintAnswer(std::string_view text, const PrintRequest&
 
 bool HasCommand(const std::vector<MenuItem>& items, int command) {
     return std::any_of(items.begin(), items.end(), [&](const MenuItem& item) {
-        return (!item.separator && item.submenu.empty() && item.command == command) || HasCommand(item.submenu, command);
+        return (!item.separator && item.submenu.empty() && item.command == command) ||
+               HasCommand(item.submenu, command);
     });
 }
 
@@ -165,13 +164,11 @@ FormStepRunner& Runner();
 
 class ScriptFileHandler : public Handler {
 public:
-    explicit ScriptFileHandler(const std::string& path)
-        : answers_(ReadAnswers(path)), logPath_(path + ".log") {}
+    explicit ScriptFileHandler(const std::string& path) : answers_(ReadAnswers(path)), logPath_(path + ".log") {}
 
     int MessageBox(const Prompt& prompt) override {
         std::lock_guard lock(mutex_);
-        return Answered(prompt,
-                        Take([&](std::string_view a) { return ButtonAnswer(a, prompt.type); }));
+        return Answered(prompt, Take([&](std::string_view a) { return ButtonAnswer(a, prompt.type); }));
     }
 
     std::optional<std::string> InputBox(const Prompt& prompt) override {
@@ -203,8 +200,7 @@ public:
     std::optional<std::string> TakeMain() {
         std::lock_guard lock(mutex_);
         constexpr std::string_view kMain = "main:";
-        if (answers_.empty() || answers_.front().compare(0, kMain.size(), kMain) != 0)
-            return std::nullopt;
+        if (answers_.empty() || answers_.front().compare(0, kMain.size(), kMain) != 0) return std::nullopt;
         std::string steps(Trimmed(answers_.front().substr(kMain.size())));
         answers_.pop_front();
         Log("Main\t" + steps + "\n");
@@ -231,8 +227,8 @@ public:
     }
 
     std::optional<FileChoice> FileDialog(const FileRequest& request, bool save) override {
-        return Dialog(FilePrompt(request, save), "file:",
-                      [&](std::string_view paths) { return FileAnswer(paths, request); });
+        return Dialog(FilePrompt(request, save),
+                      "file:", [&](std::string_view paths) { return FileAnswer(paths, request); });
     }
 
     std::optional<std::string> FolderDialog(const FolderRequest& request) override {
@@ -240,8 +236,8 @@ public:
     }
 
     std::optional<FontChoice> FontDialog(const FontRequest& request) override {
-        return Dialog(FontPrompt(request), "font:",
-                      [&](std::string_view text) { return ParseFontText(text, request.font); });
+        return Dialog(FontPrompt(request),
+                      "font:", [&](std::string_view text) { return ParseFontText(text, request.font); });
     }
 
     std::optional<ColorChoice> ColorDialog(const ColorRequest& request) override {
@@ -255,17 +251,15 @@ public:
 
     std::optional<PrintSetup> PrintDialog(const PrintRequest& request,
                                           const std::vector<std::string>& printers) override {
-        return Dialog(PrintPrompt(request), "print:", [&](std::string_view text) {
-            return PrintAnswer(text, request, printers);
-        });
+        return Dialog(PrintPrompt(request),
+                      "print:", [&](std::string_view text) { return PrintAnswer(text, request, printers); });
     }
 
-    std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout&, const std::string& caption,
-                                               win::HWND) override {
+    std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout&, const std::string& caption, win::HWND) override {
         std::lock_guard lock(mutex_);
         int cancelAt = Answered(ProgressPrompt(caption), Take(ProgressAnswer));
-        return std::make_unique<ScriptedProgress>(
-            cancelAt, [path = logPath_](const std::string& line) { Append(path, line); });
+        return std::make_unique<ScriptedProgress>(cancelAt,
+                                                  [path = logPath_](const std::string& line) { Append(path, line); });
     }
 
     void PumpEvents() override {}
@@ -273,12 +267,9 @@ public:
 
 private:
     template <class Parse>
-    auto Dialog(const Prompt& prompt, std::string_view prefix, Parse parse)
-        -> decltype(parse(std::string_view{})) {
+    auto Dialog(const Prompt& prompt, std::string_view prefix, Parse parse) -> decltype(parse(std::string_view{})) {
         std::lock_guard lock(mutex_);
-        return Answered(prompt, Take([&](std::string_view answer) {
-                            return DialogAnswer(answer, prefix, parse);
-                        }));
+        return Answered(prompt, Take([&](std::string_view answer) { return DialogAnswer(answer, prefix, parse); }));
     }
 
     static void Append(const std::string& path, const std::string& line) {
@@ -310,14 +301,11 @@ private:
     // for another form does not fit and ends the program.
     std::optional<std::string> TakeFormSteps(const std::string& formName) {
         constexpr std::string_view kForm = "form ";
-        if (answers_.empty() || answers_.front().compare(0, kForm.size(), kForm) != 0)
-            return std::nullopt;
+        if (answers_.empty() || answers_.front().compare(0, kForm.size(), kForm) != 0) return std::nullopt;
         const std::string& line = answers_.front();
         const std::size_t colon = line.find(':');
-        const std::string_view name =
-            Trimmed(std::string_view(line).substr(kForm.size(), colon == std::string::npos
-                                                                     ? std::string::npos
-                                                                     : colon - kForm.size()));
+        const std::string_view name = Trimmed(std::string_view(line).substr(
+            kForm.size(), colon == std::string::npos ? std::string::npos : colon - kForm.size()));
         if (colon == std::string::npos || name != formName) return std::nullopt;
         std::string steps(Trimmed(std::string_view(line).substr(colon + 1)));
         answers_.pop_front();

@@ -69,8 +69,7 @@ CURLcode Fetch(const std::string& url, Transfer& transfer) {
 
 bool IsSecureAddress(const std::string& url) { return url.size() > 8 && EqualNoCase(url.substr(0, 8), "https://"); }
 
-DownloadResult URLDownloadToFile(const std::string& url, const std::string& winPath,
-                                 const DownloadProgress& progress) {
+DownloadResult URLDownloadToFile(const std::string& url, const std::string& winPath, const DownloadProgress& progress) {
     if (!IsSecureAddress(url) || winPath.empty()) return DownloadResult::Refused;
     AtomicWriter file(winPath);
     if (!file.IsOpen()) return DownloadResult::NotWritten;

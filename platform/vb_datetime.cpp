@@ -9,8 +9,7 @@ namespace vb {
 
 std::string ShortDateText(const win::SYSTEMTIME& time) {
     char text[32];
-    std::snprintf(text, sizeof text, "%u/%u/%04u", unsigned{time.wMonth}, unsigned{time.wDay},
-                  unsigned{time.wYear});
+    std::snprintf(text, sizeof text, "%u/%u/%04u", unsigned{time.wMonth}, unsigned{time.wDay}, unsigned{time.wYear});
     return text;
 }
 
@@ -26,15 +25,14 @@ bool FileDateTime(const std::string& path, win::SYSTEMTIME& time) {
     win::WIN32_FILE_ATTRIBUTE_DATA info{};
     win::FILETIME local{};
     return win::GetFileAttributesEx(path.c_str(), win::GetFileExInfoStandard, &info) &&
-           win::FileTimeToLocalFileTime(&info.ftLastWriteTime, &local) &&
-           win::FileTimeToSystemTime(&local, &time);
+           win::FileTimeToLocalFileTime(&info.ftLastWriteTime, &local) && win::FileTimeToSystemTime(&local, &time);
 }
 
 std::string LongTimeText(const win::SYSTEMTIME& time) {
     unsigned hour12 = time.wHour % 12 == 0 ? 12 : time.wHour % 12;
     char text[32];
-    std::snprintf(text, sizeof text, "%u:%02u:%02u %s", hour12, unsigned{time.wMinute},
-                  unsigned{time.wSecond}, time.wHour < 12 ? "AM" : "PM");
+    std::snprintf(text, sizeof text, "%u:%02u:%02u %s", hour12, unsigned{time.wMinute}, unsigned{time.wSecond},
+                  time.wHour < 12 ? "AM" : "PM");
     return text;
 }
 

@@ -65,9 +65,7 @@ std::string StandardDescription(std::int32_t number) {
     return std::string(it->text);
 }
 
-Error DllFileNotFound(const std::string& library) {
-    return Error(53, StandardDescription(53) + ": " + library);
-}
+Error DllFileNotFound(const std::string& library) { return Error(53, StandardDescription(53) + ": " + library); }
 
 // VB names no file in this text.
 Error DllEntryPointNotFound(const std::string& function, const std::string& library) {

@@ -50,8 +50,7 @@ struct ErrObject {
     void Clear();
     // Err.Raise: makes the error pending and throws it; an empty description takes the
     // standard one of the number.
-    [[noreturn]] void Raise(std::int32_t number, std::string source = {},
-                            std::string description = {});
+    [[noreturn]] void Raise(std::int32_t number, std::string source = {}, std::string description = {});
     // What a handler does on entry: the caught error becomes the pending one.
     void SetFrom(const Error& error);
 };

@@ -13,8 +13,7 @@ namespace vb {
 // section's key when it is missing. VB raises run-time error 5 for an empty application,
 // section or key name and an error when the write fails; until the VB error model exists
 // those cases return false.
-bool SaveSetting(std::string_view app, std::string_view section, std::string_view key,
-                 std::string_view value);
+bool SaveSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view value);
 
 // GetSetting: the stored text (up to its first NUL), else `defaultValue` when the key, its
 // section or a text value of that name is missing.
@@ -23,8 +22,7 @@ std::string GetSetting(std::string_view app, std::string_view section, std::stri
 
 // GetAllSettings: (name, text) of every text value of the section in the registry's order;
 // empty where VB returns Empty (no such section, or a section without values).
-std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view app,
-                                                                std::string_view section);
+std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view app, std::string_view section);
 
 // DeleteSetting: removes one key of a section, a whole section, or every section of the
 // application. VB raises run-time error 5 when what is to be deleted does not exist; until

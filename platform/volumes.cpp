@@ -44,8 +44,7 @@ constexpr KindInfo kKinds[] = {
 };
 
 const KindInfo& InfoOf(DriveKind kind) {
-    return *std::find_if(std::begin(kKinds), std::end(kKinds),
-                         [&](const KindInfo& k) { return k.kind == kind; });
+    return *std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindInfo& k) { return k.kind == kind; });
 }
 
 BOOL Fail(DWORD code) {
@@ -53,9 +52,7 @@ BOOL Fail(DWORD code) {
     return FALSE;
 }
 
-char CurrentDriveLetter() {
-    return DriveLetterOf(FullWindowsPath("."));
-}
+char CurrentDriveLetter() { return DriveLetterOf(FullWindowsPath(".")); }
 
 // The drive a root argument names ("C:\", "C:", or null for the current folder's
 // drive), or null when it is no root or the map has no such drive.
@@ -82,8 +79,7 @@ struct Space {
 // A CD-ROM is full; a drive with a capacity has what its folder does not yet hold;
 // any other drive the space of the host file system under its folder.
 std::optional<Space> SpaceOf(const Drive& drive, const fs::path& host) {
-    if (drive.kind == DriveKind::CdRom)
-        return Space{0, drive.capacity ? *drive.capacity : DriveUsedBytes(drive), 0};
+    if (drive.kind == DriveKind::CdRom) return Space{0, drive.capacity ? *drive.capacity : DriveUsedBytes(drive), 0};
     if (auto free = DriveFreeBytes(drive)) return Space{*free, *drive.capacity, *free};
     struct statvfs vfs {};
     if (::statvfs(host.c_str(), &vfs) != 0) return std::nullopt;
@@ -124,16 +120,14 @@ std::string MapSectionOf(char letter, const std::string& mapFile) {
     std::vector<char> names(4096, '\0');
     GetPrivateProfileSectionNames(names.data(), static_cast<DWORD>(names.size()), mapFile.c_str());
     std::string found;
-    for (const char* name = names.data(); *name != '\0';
-         name += std::char_traits<char>::length(name) + 1)
+    for (const char* name = names.data(); *name != '\0'; name += std::char_traits<char>::length(name) + 1)
         if (FoldChar(name[0]) == letter) found = name;
     return found;
 }
 
 // The keys a section for the drive needs: the label alone in a section the file has,
 // the drive's whole record in a new one, so nothing of the drive changes but its label.
-std::vector<std::pair<const char*, std::string>> LabelKeys(const Drive& drive,
-                                                           const std::string& label, bool listed) {
+std::vector<std::pair<const char*, std::string>> LabelKeys(const Drive& drive, const std::string& label, bool listed) {
     std::vector<std::pair<const char*, std::string>> keys{{"label", Cp1252ToUtf8(label)}};
     if (listed) return keys;
     keys.emplace_back("folder", drive.folder.string());
@@ -156,8 +150,7 @@ BOOL WriteDriveLabel(const Drive& drive, const std::string& label) {
     bool listed = !section.empty();
     if (!listed) section = std::string(1, drive.letter);
     for (const auto& [key, value] : LabelKeys(drive, label, listed))
-        if (!WritePrivateProfileString(section.c_str(), key, value.c_str(), mapFile.c_str()))
-            return FALSE;
+        if (!WritePrivateProfileString(section.c_str(), key, value.c_str(), mapFile.c_str())) return FALSE;
     // The map is one of the layer's cached states; dropping them all reloads it.
     ResetPlatformState();
     return TRUE;
@@ -170,9 +163,9 @@ UINT GetDriveType(const char* root) {
     return drive == nullptr ? DRIVE_NO_ROOT_DIR : InfoOf(drive->kind).driveType;
 }
 
-BOOL GetVolumeInformation(const char* root, char* volumeName, DWORD volumeNameSize,
-                          DWORD* serialNumber, DWORD* maxComponentLength, DWORD* fileSystemFlags,
-                          char* fileSystemName, DWORD fileSystemNameSize) {
+BOOL GetVolumeInformation(const char* root, char* volumeName, DWORD volumeNameSize, DWORD* serialNumber,
+                          DWORD* maxComponentLength, DWORD* fileSystemFlags, char* fileSystemName,
+                          DWORD fileSystemNameSize) {
     const Drive* drive = DriveOfRoot(root);
     if (drive == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
     if (!Mounted(*drive)) return Fail(ERROR_NOT_READY);
@@ -183,8 +176,8 @@ BOOL GetVolumeInformation(const char* root, char* volumeName, DWORD volumeNameSi
     if (serialNumber != nullptr) *serialNumber = drive->serial;
     if (maxComponentLength != nullptr) *maxComponentLength = kMaxComponentLength;
     if (fileSystemFlags != nullptr)
-        *fileSystemFlags = FILE_CASE_PRESERVED_NAMES | FILE_UNICODE_ON_DISK |
-                           (cd || drive->readOnly ? FILE_READ_ONLY_VOLUME : 0);
+        *fileSystemFlags =
+            FILE_CASE_PRESERVED_NAMES | FILE_UNICODE_ON_DISK | (cd || drive->readOnly ? FILE_READ_ONLY_VOLUME : 0);
     return TRUE;
 }
 
@@ -207,13 +200,12 @@ BOOL GetDiskFreeSpaceEx(const char* folder, std::uint64_t* freeToCaller, std::ui
     return TRUE;
 }
 
-BOOL GetDiskFreeSpace(const char* root, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
-                      DWORD* freeClusters, DWORD* totalClusters) {
+BOOL GetDiskFreeSpace(const char* root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                      DWORD* totalClusters) {
     auto space = SpaceOfFolder(root);
     if (!space) return FALSE;
     auto clusters = [](std::uint64_t bytes) {
-        return static_cast<DWORD>(std::min(bytes, kClassicCap) /
-                                  (kBytesPerSector * kSectorsPerCluster));
+        return static_cast<DWORD>(std::min(bytes, kClassicCap) / (kBytesPerSector * kSectorsPerCluster));
     };
     if (sectorsPerCluster != nullptr) *sectorsPerCluster = kSectorsPerCluster;
     if (bytesPerSector != nullptr) *bytesPerSector = kBytesPerSector;

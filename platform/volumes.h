@@ -29,9 +29,9 @@ UINT GetDriveType(const char* root);
 // be null; a name that does not fit its buffer fails the call, that buffer emptied.
 // ERROR_PATH_NOT_FOUND for a drive the map does not have, ERROR_NOT_READY when its folder
 // is missing (no disk in the drive).
-BOOL GetVolumeInformation(const char* root, char* volumeName, DWORD volumeNameSize,
-                          DWORD* serialNumber, DWORD* maxComponentLength, DWORD* fileSystemFlags,
-                          char* fileSystemName, DWORD fileSystemNameSize);
+BOOL GetVolumeInformation(const char* root, char* volumeName, DWORD volumeNameSize, DWORD* serialNumber,
+                          DWORD* maxComponentLength, DWORD* fileSystemFlags, char* fileSystemName,
+                          DWORD fileSystemNameSize);
 
 // SetVolumeLabel: gives the drive of a root a new label (null or empty removes it);
 // ERROR_WRITE_PROTECT on a read-only or CD-ROM drive.
@@ -45,8 +45,8 @@ BOOL GetDiskFreeSpaceEx(const char* folder, std::uint64_t* freeToCaller, std::ui
 
 // GetDiskFreeSpace: the same in sectors and clusters (512-byte sectors, 8 to a cluster),
 // each size capped at 2 GB as Windows caps this older call.
-BOOL GetDiskFreeSpace(const char* root, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
-                      DWORD* freeClusters, DWORD* totalClusters);
+BOOL GetDiskFreeSpace(const char* root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                      DWORD* totalClusters);
 
 // GetLogicalDrives: one bit per drive letter of the map, bit 0 for A:.
 DWORD GetLogicalDrives();

@@ -36,8 +36,7 @@ const MessageRow kMessages[] = {
          w.Close();
          return 0;
      }},
-    {LB_GETCOUNT, ControlKind::ListBox,
-     [](WindowObject& w, UINT, WPARAM, LPARAM) -> LRESULT { return w.ItemCount(); }},
+    {LB_GETCOUNT, ControlKind::ListBox, [](WindowObject& w, UINT, WPARAM, LPARAM) -> LRESULT { return w.ItemCount(); }},
     {LB_INSERTSTRING, ControlKind::ListBox,
      [](WindowObject& w, UINT, WPARAM wp, LPARAM lp) -> LRESULT {
          return w.InsertItem(static_cast<int>(wp), lp == 0 ? "" : reinterpret_cast<const char*>(lp));
@@ -78,8 +77,7 @@ LRESULT OwnProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto window = FindWindowObject(hwnd);
     if (!window) return 0;
     for (const MessageRow& row : kMessages)
-        if (row.message == message && row.kind == window->Kind())
-            return row.answer(*window, message, wParam, lParam);
+        if (row.message == message && row.kind == window->Kind()) return row.answer(*window, message, wParam, lParam);
     return 0;
 }
 
@@ -100,8 +98,7 @@ WNDPROC ProcOf(LONG value) {
     Procedures& p = TheProcedures();
     std::lock_guard lock(p.mutex);
     const LONG index = (value - kFirstProcValue) / 16;
-    if (value < kFirstProcValue || (value - kFirstProcValue) % 16 != 0 ||
-        index >= static_cast<LONG>(p.procs.size()))
+    if (value < kFirstProcValue || (value - kFirstProcValue) % 16 != 0 || index >= static_cast<LONG>(p.procs.size()))
         return nullptr;
     return p.procs[static_cast<std::size_t>(index)];
 }
@@ -180,8 +177,7 @@ std::vector<HWND> WindowHandles() { return HandlesOf(HandleKind::Window); }
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     for (HWND hwnd : WindowHandles()) {
         auto w = FindWindowObject(hwnd);
-        if (w && w->TopLevel() && MatchesText(className, w->ClassName()) &&
-            MatchesText(windowName, w->Title()))
+        if (w && w->TopLevel() && MatchesText(className, w->ClassName()) && MatchesText(windowName, w->Title()))
             return hwnd;
     }
     return 0;
@@ -194,11 +190,17 @@ HWND GetWindow(HWND hwnd, UINT command) {
     if (command == GW_CHILD) return FirstChild(hwnd);
     const std::vector<HWND> siblings = Siblings(*window);
     switch (command) {
-        case GW_HWNDFIRST: return siblings.front();
-        case GW_HWNDLAST: return siblings.back();
-        case GW_HWNDNEXT: return Neighbour(siblings, hwnd, 1);
-        case GW_HWNDPREV: return Neighbour(siblings, hwnd, -1);
-        default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+        case GW_HWNDFIRST:
+            return siblings.front();
+        case GW_HWNDLAST:
+            return siblings.back();
+        case GW_HWNDNEXT:
+            return Neighbour(siblings, hwnd, 1);
+        case GW_HWNDPREV:
+            return Neighbour(siblings, hwnd, -1);
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
     }
 }
 
@@ -211,8 +213,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProc(window->procedure, hwnd, message, wParam, lParam);
 }
 
-LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT,
-                           LRESULT* result) {
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT, LRESULT* result) {
     LRESULT answer = 0;
     if (hwnd == HWND_BROADCAST) {
         for (HWND window : WindowHandles()) {
@@ -308,8 +309,6 @@ std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, UINT milliseconds, TIMERPR
     return id;
 }
 
-BOOL KillTimer(HWND hwnd, std::uintptr_t id) {
-    return CurrentLoop()->StopTimer(TimerKey(hwnd, id)) ? TRUE : FALSE;
-}
+BOOL KillTimer(HWND hwnd, std::uintptr_t id) { return CurrentLoop()->StopTimer(TimerKey(hwnd, id)) ? TRUE : FALSE; }
 
 }  // namespace win

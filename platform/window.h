@@ -141,8 +141,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // turn; the procedures run on the calling thread, so none can leave the caller waiting
 // beyond its answer and the timeout never expires. TRUE, with the answer (the last one
 // for a broadcast) in `result` when given; FALSE for a handle that names no window.
-LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
-                           UINT timeout, LRESULT* result);
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                           LRESULT* result);
 
 // PostMessage: delivers the message from the event loop later; FALSE with
 // ERROR_INVALID_WINDOW_HANDLE for a handle that names no window.

@@ -42,9 +42,7 @@ bool MemoryWindow::EditCommand(UINT message) {
     return true;
 }
 
-HWND AddMemoryWindow(std::shared_ptr<MemoryWindow> window) {
-    return AddHandle(HandleKind::Window, std::move(window));
-}
+HWND AddMemoryWindow(std::shared_ptr<MemoryWindow> window) { return AddHandle(HandleKind::Window, std::move(window)); }
 
 void DestroyMemoryWindow(HWND hwnd) { RemoveHandle(HandleKind::Window, hwnd); }
 
@@ -87,9 +85,8 @@ void MemoryEventLoop::Advance(UINT milliseconds) {
     std::unique_lock lock(mutex_);
     const std::uint64_t until = now_ + milliseconds;
     for (;;) {
-        auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
-            return a.second.due < b.second.due;
-        });
+        auto next = std::min_element(timers_.begin(), timers_.end(),
+                                     [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
         if (next == timers_.end() || next->second.due > until) break;
         now_ = next->second.due;
         next->second.due += next->second.interval;

@@ -56,33 +56,41 @@ struct Column {
 
 std::uint8_t HorizontalOf(int alignment) {
     switch (alignment) {
-        case kAlignCenter: return LXW_ALIGN_CENTER;
-        case kAlignLeft: return LXW_ALIGN_LEFT;
-        case kAlignRight: return LXW_ALIGN_RIGHT;
-        default: return LXW_ALIGN_NONE;
+        case kAlignCenter:
+            return LXW_ALIGN_CENTER;
+        case kAlignLeft:
+            return LXW_ALIGN_LEFT;
+        case kAlignRight:
+            return LXW_ALIGN_RIGHT;
+        default:
+            return LXW_ALIGN_NONE;
     }
 }
 
 std::uint8_t VerticalOf(int alignment) {
     switch (alignment) {
-        case kAlignCenter: return LXW_ALIGN_VERTICAL_CENTER;
-        case kAlignBottom: return LXW_ALIGN_VERTICAL_BOTTOM;
-        default: return LXW_ALIGN_NONE;
+        case kAlignCenter:
+            return LXW_ALIGN_VERTICAL_CENTER;
+        case kAlignBottom:
+            return LXW_ALIGN_VERTICAL_BOTTOM;
+        default:
+            return LXW_ALIGN_NONE;
     }
 }
 
 std::uint8_t BorderOf(BorderWeight weight) {
     switch (weight) {
-        case BorderWeight::Thin: return LXW_BORDER_THIN;
-        case BorderWeight::Medium: return LXW_BORDER_MEDIUM;
-        default: return LXW_BORDER_NONE;
+        case BorderWeight::Thin:
+            return LXW_BORDER_THIN;
+        case BorderWeight::Medium:
+            return LXW_BORDER_MEDIUM;
+        default:
+            return LXW_BORDER_NONE;
     }
 }
 
 // A colour number (R + 256 G + 65536 B) as the file's RGB value.
-lxw_color_t RgbOf(std::uint32_t color) {
-    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-}
+lxw_color_t RgbOf(std::uint32_t color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
 
 // A column width in points of text: the width in pixels as the program draws it, less
 // the cell's margins, at 96 pixels to 72 points.
@@ -194,10 +202,8 @@ void Workbook::SetNumber(int row, int col, double value) {
 
 void Workbook::SetValue(int row, int col, const std::string& text) {
     double value = 0;
-    if (ReadsAsNumber(text, value))
-        SetNumber(row, col, value);
-    else
-        SetText(row, col, text);
+    if (ReadsAsNumber(text, value)) SetNumber(row, col, value);
+    else SetText(row, col, text);
 }
 
 void Workbook::Box(const CellRange& r, BorderWeight weight) {
@@ -336,7 +342,9 @@ private:
             case Cell::Kind::Text:
                 worksheet_write_string(ws_, Row(row), Col(col), Cp1252ToUtf8(cell.text).c_str(), format);
                 break;
-            case Cell::Kind::Number: worksheet_write_number(ws_, Row(row), Col(col), cell.number, format); break;
+            case Cell::Kind::Number:
+                worksheet_write_number(ws_, Row(row), Col(col), cell.number, format);
+                break;
             case Cell::Kind::Empty:
                 if (!cell.Plain() || sheet_.InMerge(row, col)) worksheet_write_blank(ws_, Row(row), Col(col), format);
                 break;

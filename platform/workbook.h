@@ -40,10 +40,10 @@ struct PageSetup {
     bool landscape = true;
     int paper = 1;  // letter
     int fitPagesWide = 1;
-    int fitPagesTall = 0;  // as many as needed
-    int printFirstCol = 1, printLastCol = 1;  // whole columns
-    int titleFirstRow = 0, titleLastRow = 0;  // 0: no title rows
-    std::string rightFooter;                  // "&P" page, "&N" pages
+    int fitPagesTall = 0;                                                                   // as many as needed
+    int printFirstCol = 1, printLastCol = 1;                                                // whole columns
+    int titleFirstRow = 0, titleLastRow = 0;                                                // 0: no title rows
+    std::string rightFooter;                                                                // "&P" page, "&N" pages
     double left = 0.25, right = 0.25, top = 0.5, bottom = 0.5, header = 0.3, footer = 0.3;  // inches
 };
 

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -104,9 +104,7 @@ bool IsFolder(const std::string& winPath) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool Exists(const std::string& winPath) {
-    return GetFileAttributes(winPath.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::string& winPath) { return GetFileAttributes(winPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The folder path without trailing backslashes, a drive root ("C:\\") kept whole.
 std::string WithoutTrailingBackslash(std::string winFolder) {
@@ -147,8 +145,8 @@ bool InsideFolder(const fs::path& host, const fs::path& root) {
 
 // Tells the progress handler of the item about to be done (the flag property set); true
 // when it answers cancel.
-bool CancelledAt(const Control& control, DispId statusFlag, const std::string& item,
-                 std::size_t done, std::size_t total) {
+bool CancelledAt(const Control& control, DispId statusFlag, const std::string& item, std::size_t done,
+                 std::size_t total) {
     if (!control.GetBool(statusFlag) || !control.onProgress) return false;
     return control.onProgress(item, static_cast<std::int16_t>(done * 100 / total)) != 0;
 }
@@ -292,8 +290,7 @@ private:
             folder += "\\" + relative.substr(from, end - from);
             from = end + 1;
             if (!made_.insert(FoldCase(folder)).second) continue;
-            if (!IsFolder(folder) && !CreateDirectory(folder.c_str(), nullptr) && !IsFolder(folder))
-                return false;
+            if (!IsFolder(folder) && !CreateDirectory(folder.c_str(), nullptr) && !IsFolder(folder)) return false;
         }
         return true;
     }
@@ -336,8 +333,7 @@ private:
 
     std::int16_t Extract(const Member& member, std::size_t done) {
         const std::string target = destination_ + "\\" + member.path;
-        if (CancelledAt(control_, UnzipControl::MinorStatusFlag, member.path, done, members_.size()))
-            return kCancelled;
+        if (CancelledAt(control_, UnzipControl::MinorStatusFlag, member.path, done, members_.size())) return kCancelled;
         // A link already lying in the destination must not lead the member out of it.
         if (!InsideFolder(HostPath(target), HostPath(destination_))) return kUnsafeMember;
         const std::string folders = member.folder ? member.path : ParentOf(member.path);
@@ -355,14 +351,12 @@ private:
     std::int16_t Write(const Member& member, const std::string& target) {
         AtomicWriter writer(target);
         if (!writer.IsOpen()) return kWriteFailed;
-        if (std::int16_t code = Read(member, [&](std::string_view bytes) { return writer.Write(bytes); }))
-            return code;
+        if (std::int16_t code = Read(member, [&](std::string_view bytes) { return writer.Write(bytes); })) return code;
         if (!writer.Commit()) return kWriteFailed;
         if (member.modified != 0) {
             std::error_code ignored;
             const auto since = std::chrono::system_clock::from_time_t(member.modified);
-            fs::last_write_time(HostPath(target), std::chrono::file_clock::from_sys(since),
-                                ignored);
+            fs::last_write_time(HostPath(target), std::chrono::file_clock::from_sys(since), ignored);
         }
         return kOk;
     }
@@ -379,8 +373,8 @@ private:
         if (control_.GetBool(UnzipControl::MessageCallbackFlag) && control_.onQuestion)
             answer = control_.onQuestion(question);
         if (answer != 0) return answer;
-        return static_cast<std::int16_t>(MessageBox(0, question.text.c_str(), question.title.c_str(),
-                                                    MB_YESNO | MB_ICONQUESTION));
+        return static_cast<std::int16_t>(
+            MessageBox(0, question.text.c_str(), question.title.c_str(), MB_YESNO | MB_ICONQUESTION));
     }
 
     UnzipControl& control_;
@@ -425,8 +419,7 @@ public:
         do {
             const std::string name = data.cFileName;
             if (name == "." || name == "..") continue;
-            if (!search_.hidden && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
-                continue;
+            if (!search_.hidden && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
             const std::string path = folder + "\\" + name;
             if (!StaysInside(HostPath(path))) continue;
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -542,8 +535,7 @@ public:
                                 .rootHost = HostPath(folder)};
         std::vector<Item> items;
         Collector(search, items).Folder(folder, "");
-        if (std::none_of(items.begin(), items.end(), [](const Item& i) { return !i.folder; }))
-            return kNothingMatched;
+        if (std::none_of(items.begin(), items.end(), [](const Item& i) { return !i.folder; })) return kNothingMatched;
         std::string bytes;
         if (std::int16_t code = Build(items, bytes)) return code;
         // Spanning removable disks is not offered: the archive is written whole.
@@ -561,8 +553,7 @@ private:
         const std::int16_t level = std::clamp<std::int16_t>(control_.GetShort(ZipControl::CompressionFactor), 0, 9);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& item = items[i];
-            if (CancelledAt(control_, ZipControl::MinorStatusFlag, item.winPath, i, items.size()))
-                return kCancelled;
+            if (CancelledAt(control_, ZipControl::MinorStatusFlag, item.winPath, i, items.size())) return kCancelled;
             const std::string name = Cp1252ToUtf8(item.member);
             if (item.folder) {
                 if (zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) return kWriteFailed;
@@ -576,8 +567,7 @@ private:
                 return kWriteFailed;
             }
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                     level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                     static_cast<zip_uint32_t>(level));
+                                     level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level));
         }
         return kOk;
     }
@@ -591,15 +581,14 @@ constexpr DispId kUnzipBooleans[] = {5, 19, 20, 18, 8, 6, 22, 7, 10, 11, 12, 9, 
 constexpr DispId kUnzipShorts[] = {34, 24, 16, 23, 33, 28, 29, 30, 27, 25, 26, 50, 49, 3};
 constexpr DispId kUnzipTexts[] = {21, 4, 2, 17, 31, 32, 1, 42};
 
-constexpr DispId kZipBooleans[] = {19, 21, 3,  18, 15, 32, 30, 6, 33, 26, 12, 13, 16,
+constexpr DispId kZipBooleans[] = {19, 21, 3,  18, 15, 32, 30, 6,  33, 26, 12, 13, 16,
                                    24, 29, 14, 4,  35, 5,  28, 17, 23, 10, 9,  7,  51};
 constexpr DispId kZipShorts[] = {39, 8, 36, 37, 38};
 constexpr DispId kZipTexts[] = {20, 22, 34, 27, 25, 2, 31, 11, 1, 53, 57};
 
 }  // namespace
 
-Control::Control(const PropertyTypes& types, DispId action, DispId errorCode)
-    : action_(action), errorCode_(errorCode) {
+Control::Control(const PropertyTypes& types, DispId action, DispId errorCode) : action_(action), errorCode_(errorCode) {
     for (DispId id : types.booleans) values_[id] = false;
     for (DispId id : types.shorts) values_[id] = std::int16_t{0};
     for (DispId id : types.texts) values_[id] = std::string();
@@ -624,8 +613,7 @@ bool Control::GetBool(DispId id) const { return ToBool(Get(id)); }
 std::int16_t Control::GetShort(DispId id) const { return ToShort(Get(id)); }
 std::string Control::GetText(DispId id) const { return ToText(Get(id)); }
 
-UnzipControl::UnzipControl()
-    : Control({kUnzipBooleans, kUnzipShorts, kUnzipTexts}, ActionDZ, ErrorCode) {}
+UnzipControl::UnzipControl() : Control({kUnzipBooleans, kUnzipShorts, kUnzipTexts}, ActionDZ, ErrorCode) {}
 
 std::int16_t UnzipControl::Run(std::int16_t action) {
     if (action == kCheck) {

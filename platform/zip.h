@@ -119,17 +119,17 @@ class UnzipControl : public Control {
 public:
     UnzipControl();
 
-    static constexpr DispId ZIPFile = 1;               // the archive
-    static constexpr DispId Filespec = 2;              // member patterns, separated by blanks
-    static constexpr DispId UnZIPIndex = 3;            // kept, not interpreted
-    static constexpr DispId Destination = 4;           // the folder to extract into
-    static constexpr DispId MinorStatusFlag = 7;       // per-file progress to onProgress
-    static constexpr DispId OverwriteFlag = 10;        // replace existing files unasked
-    static constexpr DispId NoDirectoryNamesFlag = 13; // drop the members' folder names
-    static constexpr DispId RecurseFlag = 14;          // kept, not interpreted
-    static constexpr DispId NoDirectoryItemsFlag = 15; // make no folders of folder members
-    static constexpr DispId MessageCallbackFlag = 22;  // questions to onQuestion
-    static constexpr DispId UnZipSubOptions = 23;      // kept, not interpreted
+    static constexpr DispId ZIPFile = 1;                // the archive
+    static constexpr DispId Filespec = 2;               // member patterns, separated by blanks
+    static constexpr DispId UnZIPIndex = 3;             // kept, not interpreted
+    static constexpr DispId Destination = 4;            // the folder to extract into
+    static constexpr DispId MinorStatusFlag = 7;        // per-file progress to onProgress
+    static constexpr DispId OverwriteFlag = 10;         // replace existing files unasked
+    static constexpr DispId NoDirectoryNamesFlag = 13;  // drop the members' folder names
+    static constexpr DispId RecurseFlag = 14;           // kept, not interpreted
+    static constexpr DispId NoDirectoryItemsFlag = 15;  // make no folders of folder members
+    static constexpr DispId MessageCallbackFlag = 22;   // questions to onQuestion
+    static constexpr DispId UnZipSubOptions = 23;       // kept, not interpreted
     static constexpr DispId ErrorCode = 24;
     static constexpr DispId ActionDZ = 34;
 
@@ -145,16 +145,16 @@ class ZipControl : public Control {
 public:
     ZipControl();
 
-    static constexpr DispId ZIPFile = 1;                  // the archive to write
-    static constexpr DispId ItemList = 2;                 // folder + "\" + file pattern
-    static constexpr DispId MinorStatusFlag = 7;          // per-file progress to onProgress
-    static constexpr DispId CompressionFactor = 8;        // 0 (stored) to 9
-    static constexpr DispId MessageCallbackFlag = 10;     // kept: the zip asks nothing
-    static constexpr DispId IncludeSysandHiddenFlag = 12; // take hidden and system files too
-    static constexpr DispId NoDirectoryNamesFlag = 13;    // store the file names only
-    static constexpr DispId RecurseFlag = 14;             // take the sub-folders too
-    static constexpr DispId MultiVolumeControl = 36;      // kept: no disk spanning
-    static constexpr DispId ZipSubOptions = 37;           // kept, not interpreted
+    static constexpr DispId ZIPFile = 1;                   // the archive to write
+    static constexpr DispId ItemList = 2;                  // folder + "\" + file pattern
+    static constexpr DispId MinorStatusFlag = 7;           // per-file progress to onProgress
+    static constexpr DispId CompressionFactor = 8;         // 0 (stored) to 9
+    static constexpr DispId MessageCallbackFlag = 10;      // kept: the zip asks nothing
+    static constexpr DispId IncludeSysandHiddenFlag = 12;  // take hidden and system files too
+    static constexpr DispId NoDirectoryNamesFlag = 13;     // store the file names only
+    static constexpr DispId RecurseFlag = 14;              // take the sub-folders too
+    static constexpr DispId MultiVolumeControl = 36;       // kept: no disk spanning
+    static constexpr DispId ZipSubOptions = 37;            // kept, not interpreted
     static constexpr DispId ErrorCode = 38;
     static constexpr DispId ActionDZ = 39;
 

@@ -48,7 +48,8 @@ bool MatchesOptionList(std::string_view tag, std::string_view options) {
     const std::size_t open = tag.find('"');
     if (open == std::string_view::npos) return false;
     const std::size_t close = tag.find('"', open + 1);
-    std::string_view values = tag.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+    std::string_view values =
+        tag.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
     const auto listed = [&](std::string_view value) {
         std::size_t start = 0;
         while (start <= options.size()) {
@@ -96,8 +97,10 @@ std::size_t ReadTag(std::string_view text, std::size_t after, std::string_view t
     const bool end = tag[0] == '/';
     state.tagText = std::string(tag);
     if (!end) {
-        const bool tailoringHidden = (format->kindFlags & tagformat::kKindTailoring) && !options.empty() && !MatchesOptionList(tag, options);
-        if ((format->formatFlags & tagformat::kFormatHidden) || tailoringHidden) return SkipElement(text, after, TagName(tag));
+        const bool tailoringHidden =
+            (format->kindFlags & tagformat::kKindTailoring) && !options.empty() && !MatchesOptionList(tag, options);
+        if ((format->formatFlags & tagformat::kFormatHidden) || tailoringHidden)
+            return SkipElement(text, after, TagName(tag));
         if (!(format->kindFlags & tagformat::kKindEmpty)) {
             if (state.stack.Push(tag, format)) {
                 const tagformat::FormatStackEntry& entry = state.stack.entries[state.stack.depth - 1];

@@ -24,8 +24,8 @@ struct CellTokenState {
     std::string token;
     bool lineBreak = false;
     const tagformat::TagFormat* changed = nullptr;  // a tag that can change the drawing, else none
-    bool closing = false;                // that tag was an end tag
-    std::string tagText;                 // the last tag, without "<" and ">"
+    bool closing = false;                           // that tag was an end tag
+    std::string tagText;                            // the last tag, without "<" and ">"
 
     // Points the state at a table, looking SRF and RID up.
     void UseFormats(const tagformat::TagFormat* table, int tableCount);

@@ -217,7 +217,8 @@ int GridModel::JoinCells(int startCol, int startRow, int endCol, int endRow) {
 
 int GridModel::UnJoinCells(int col, int row) {
     std::vector<CellRange>& joins = Sheet().joins;
-    const auto found = std::find_if(joins.begin(), joins.end(), [&](const CellRange& r) { return r.Contains(col, row); });
+    const auto found =
+        std::find_if(joins.begin(), joins.end(), [&](const CellRange& r) { return r.Contains(col, row); });
     if (found == joins.end()) return kGridError;
     joins.erase(found);
     return kGridSuccess;

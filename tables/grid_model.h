@@ -166,7 +166,10 @@ public:
 
     // ---- Selection, painting, the window
     void SelectRange(int startCol, int startRow, int endCol, int endRow);
-    void ClearSelections() { selection_ = {}; hasSelection_ = false; }
+    void ClearSelections() {
+        selection_ = {};
+        hasSelection_ = false;
+    }
     bool GetSelectedBlock(CellRange& block) const;
     int GetCurrentCol() const { return currentCol_; }
     int GetCurrentRow() const { return currentRow_; }

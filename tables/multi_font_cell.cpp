@@ -56,7 +56,8 @@ bool StartsWithPunctuation(const std::string& token) {
 }  // namespace
 
 QMCUGMultiFontType::QMCUGMultiFontType(const TableGrid* grid, const win::LOGFONTA& defaultFont, bool coloursOn,
-                                       const tagformat::TagFormatTable* formats, int percentage, std::string_view rootTag)
+                                       const tagformat::TagFormatTable* formats, int percentage,
+                                       std::string_view rootTag)
     : grid_(grid), defaultFont_(defaultFont), coloursOn_(coloursOn) {
     SetPercentage(percentage);
     BindFormats(formats);
@@ -111,7 +112,9 @@ void QMCUGMultiFontType::FillBackground(win::HDC dc, const win::RECT& rect, cons
 
 void QMCUGMultiFontType::DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell) const {
     if (!cell.Has(kCellBorder) || cell.border == 0) return;
-    const win::COLORREF colour = cell.Has(kCellBorderColour) ? cell.borderColour : grid_ != nullptr ? grid_->BorderPen() : kBlack;
+    const win::COLORREF colour = cell.Has(kCellBorderColour) ? cell.borderColour
+                                 : grid_ != nullptr          ? grid_->BorderPen()
+                                                             : kBlack;
     struct Line {
         const Side& side;
         int x0, y0, x1, y1;
@@ -176,11 +179,14 @@ win::COLORREF QMCUGMultiFontType::TextColour(const CellTokenState& state, const 
 // A link entry for the element just opened: a hyperlink's address, a tailoring option's
 // names, a reference's drawn text (filled as it draws), or a title's empty text.
 void QMCUGMultiFontType::OpenLink(const CellTokenState& state) {
-    if (links_->links.size() >= CellLinkRegions::kMaxLinks || links_->saved.size() >= CellLinkRegions::kMaxSaved) return;
+    if (links_->links.size() >= CellLinkRegions::kMaxLinks || links_->saved.size() >= CellLinkRegions::kMaxSaved)
+        return;
     const uint32_t kind = state.changed->kindFlags;
     CellLinkRegions::Link link;
-    if (kind & tagformat::kKindLink) link.text = "Hyperlink: " + QuotedValue(state.tagText, "HREF=", CellLinkRegions::kMaxText);
-    else if (kind & tagformat::kKindTailoring) link.text = "Tailoring Option: " + QuotedValue(state.tagText, "OPT=", CellLinkRegions::kMaxText);
+    if (kind & tagformat::kKindLink)
+        link.text = "Hyperlink: " + QuotedValue(state.tagText, "HREF=", CellLinkRegions::kMaxText);
+    else if (kind & tagformat::kKindTailoring)
+        link.text = "Tailoring Option: " + QuotedValue(state.tagText, "OPT=", CellLinkRegions::kMaxText);
     else if (kind & tagformat::kKindReferenceId) link.reference = true;
     links_->saved.push_back(links_->current);
     links_->current = static_cast<int>(links_->links.size());
@@ -201,8 +207,7 @@ void QMCUGMultiFontType::RecordRun(const tagformat::TextRun& run, int y) {
         links_->regions.push_back({win::RECT{run.x, y, run.x + run.width, y + run.height}, links_->current});
 }
 
-int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected,
-                               bool printing) {
+int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing) {
     if (dc != cache_.Dc() || baseFont_ == 0) BeginDevice(dc);
     const int saved = win::SaveDC(dc);
     FillBackground(dc, rect, cell, selected, printing);
@@ -238,7 +243,8 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
             logFont = wanted;
         }
         colour = TextColour(state, cell, selected, opened);
-        if (const int stackJustify = tagformat::CurrentJustification(state.stack); stackJustify != 0) justify = stackJustify;
+        if (const int stackJustify = tagformat::CurrentJustification(state.stack); stackJustify != 0)
+            justify = stackJustify;
         merge = false;
         return next != 0;
     };
@@ -246,7 +252,8 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
     if (recordLinks) links_->Clear();
     while (position != std::string::npos && (y < rect.bottom || layoutToEnd_)) {
         position = NextCellToken(text, position, state, showTags_ && !layoutToEnd_, tailoringOptions_);
-        const bool linkLike = recordLinks && state.changed != nullptr && (state.changed->kindFlags & tagformat::kKindLinkLike);
+        const bool linkLike =
+            recordLinks && state.changed != nullptr && (state.changed->kindFlags & tagformat::kKindLinkLike);
         if (linkLike && !state.closing) OpenLink(state);
         if (state.changed != nullptr && !state.closing) {
             if (state.changed->kindFlags & tagformat::kKindSubscript) {

@@ -258,9 +258,7 @@ bool COXParser::ParseTag(XmlObject& parent, int level) {
     return ParseContent(element, level + 1);
 }
 
-bool COXParser::ParseContent(XmlObject& element, int level) {
-    return ParseObjects(element, level, element.name);
-}
+bool COXParser::ParseContent(XmlObject& element, int level) { return ParseObjects(element, level, element.name); }
 
 bool COXParser::ReadAttributes(XmlObject& element, bool& empty) {
     while (true) {
@@ -346,17 +344,17 @@ void COXParser::Put(std::string_view piece) {
 void COXParser::WriteObject(const XmlObject& object, int level) {
     const std::string indent(static_cast<std::size_t>(level) * 3, ' ');
     switch (object.kind) {
-    case XmlObject::kText:
-    case XmlObject::kRawText:
-        WriteText(object.text, object.kind == XmlObject::kRawText, level);
-        return;
-    case XmlObject::kInstruction:
-        Put(indent);
-        Put("<?" + object.text + "?>");
-        Put("\r\n");
-        return;
-    case XmlObject::kElement:
-        break;
+        case XmlObject::kText:
+        case XmlObject::kRawText:
+            WriteText(object.text, object.kind == XmlObject::kRawText, level);
+            return;
+        case XmlObject::kInstruction:
+            Put(indent);
+            Put("<?" + object.text + "?>");
+            Put("\r\n");
+            return;
+        case XmlObject::kElement:
+            break;
     }
     Put(indent);
     Put("<" + object.name);

@@ -67,7 +67,10 @@ protected:
     // Reads an element's content up to its end tag; false on an error.
     virtual bool ParseContent(XmlObject& element, int level);
     // Whether a child element keeps its content as raw text.
-    virtual bool IsRawTextElement(const XmlObject& element) const { (void)element; return false; }
+    virtual bool IsRawTextElement(const XmlObject& element) const {
+        (void)element;
+        return false;
+    }
     // Reads a raw-text element's content up to "</name".
     std::unique_ptr<XmlObject> ParseRawText(std::string_view name);
     void ReportError(int code, std::string text);
@@ -107,9 +110,7 @@ public:
     static const char* GetRawTextElement(const XmlObject& object);
 
 protected:
-    bool IsRawTextElement(const XmlObject& element) const override {
-        return GetRawTextElement(element) != nullptr;
-    }
+    bool IsRawTextElement(const XmlObject& element) const override { return GetRawTextElement(element) != nullptr; }
 };
 
 // The print-preparation library held loaded while a write runs, its functions bound once,

@@ -23,37 +23,75 @@ constexpr int kScaledPercentage = 85;
 
 void TablePrintEngine::SetOption(int option, int value) {
     switch (option) {
-    case kRepeatHeaders: repeatHeaders_ = value != 0; break;
-    case kSideHeadings: sideHeadings_ = value != 0; break;
-    case kLeftMargin: marginLeft_ = value; break;
-    case kTopMargin: marginTop_ = value; break;
-    case kRightMargin: marginRight_ = value; break;
-    case kBottomMargin: marginBottom_ = value; break;
-    case kFrame: frame_ = value != 0; break;
-    case kBorders: borders_ = value; break;
-    case kBorderStyle: borderStyle_ = value; break;
-    case kFirstTop: firstTopMm_ = value; break;
-    case kFirstBottom: firstBottomMm_ = value; break;
-    case kDraw: draw_ = value != 0; break;
-    default: break;  // the kit's other options have no part here
+        case kRepeatHeaders:
+            repeatHeaders_ = value != 0;
+            break;
+        case kSideHeadings:
+            sideHeadings_ = value != 0;
+            break;
+        case kLeftMargin:
+            marginLeft_ = value;
+            break;
+        case kTopMargin:
+            marginTop_ = value;
+            break;
+        case kRightMargin:
+            marginRight_ = value;
+            break;
+        case kBottomMargin:
+            marginBottom_ = value;
+            break;
+        case kFrame:
+            frame_ = value != 0;
+            break;
+        case kBorders:
+            borders_ = value;
+            break;
+        case kBorderStyle:
+            borderStyle_ = value;
+            break;
+        case kFirstTop:
+            firstTopMm_ = value;
+            break;
+        case kFirstBottom:
+            firstBottomMm_ = value;
+            break;
+        case kDraw:
+            draw_ = value != 0;
+            break;
+        default:
+            break;  // the kit's other options have no part here
     }
 }
 
 int TablePrintEngine::GetOption(int option) const {
     switch (option) {
-    case kRepeatHeaders: return repeatHeaders_;
-    case kSideHeadings: return sideHeadings_;
-    case kLeftMargin: return marginLeft_;
-    case kTopMargin: return marginTop_;
-    case kRightMargin: return marginRight_;
-    case kBottomMargin: return marginBottom_;
-    case kFrame: return frame_;
-    case kBorders: return borders_;
-    case kBorderStyle: return borderStyle_;
-    case kFirstTop: return firstTopMm_;
-    case kFirstBottom: return firstBottomMm_;
-    case kDraw: return draw_;
-    default: return 0;
+        case kRepeatHeaders:
+            return repeatHeaders_;
+        case kSideHeadings:
+            return sideHeadings_;
+        case kLeftMargin:
+            return marginLeft_;
+        case kTopMargin:
+            return marginTop_;
+        case kRightMargin:
+            return marginRight_;
+        case kBottomMargin:
+            return marginBottom_;
+        case kFrame:
+            return frame_;
+        case kBorders:
+            return borders_;
+        case kBorderStyle:
+            return borderStyle_;
+        case kFirstTop:
+            return firstTopMm_;
+        case kFirstBottom:
+            return firstBottomMm_;
+        case kDraw:
+            return draw_;
+        default:
+            return 0;
     }
 }
 
@@ -211,7 +249,8 @@ void TablePrintEngine::PrintRows(win::HDC dc, const std::vector<PrintedRow>& row
             const bool firstRow = i == 0 || rows[i - 1].row < range.startRow || rows[i - 1].row + 1 != row;
             if (!firstColumn || !firstRow) continue;
             std::size_t lastCol = c;
-            while (lastCol + 1 < cols.size() && cols[lastCol + 1] == cols[lastCol] + 1 && cols[lastCol + 1] <= range.endCol)
+            while (lastCol + 1 < cols.size() && cols[lastCol + 1] == cols[lastCol] + 1 &&
+                   cols[lastCol + 1] <= range.endCol)
                 ++lastCol;
             std::size_t lastRow = i;
             while (lastRow + 1 < rows.size() && rows[lastRow + 1].row == rows[lastRow].row + 1 &&

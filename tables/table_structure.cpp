@@ -151,9 +151,10 @@ int TableGrid::InsertTableRow(int row, bool recordUndo, int height) {
     if (row < rows && headers > 0 && row < headers) {
         const bool grown = headers < kMaxHeaderRows && SetHeaderRows(headers + 1, 1) == 1;
         if (!grown && headers > 1 && GetRowBlockEnd(headers - 2) > headers - 2) {
-            ShowMessage("Cannot insert a new header row. To insert a row here, you must first reduce the number of "
-                        "header rows in this table.",
-                        "Cannot Insert Header Row", win::MB_OK | win::MB_ICONINFORMATION);
+            ShowMessage(
+                "Cannot insert a new header row. To insert a row here, you must first reduce the number of "
+                "header rows in this table.",
+                "Cannot Insert Header Row", win::MB_OK | win::MB_ICONINFORMATION);
             return kGridError;
         }
     }
@@ -176,7 +177,8 @@ int TableGrid::InsertTableRow(int row, bool recordUndo, int height) {
     FitToWindowSize(0x1);
     if (HeaderRows() != headers) {
         char text[96];
-        std::snprintf(text, sizeof text, "Quillmark increased the number of header rows in this table to %d.", HeaderRows());
+        std::snprintf(text, sizeof text, "Quillmark increased the number of header rows in this table to %d.",
+                      HeaderRows());
         ShowMessage(text, "Header Row Added", win::MB_OK | win::MB_ICONINFORMATION);
     }
     Marked();
@@ -188,9 +190,10 @@ int TableGrid::DeleteTableRow(int row, bool recordUndo, bool fit) {
     // A row past the last one is no row to delete.
     if (rows <= 1 || row < 0 || row >= rows) return kGridError;
     if (HeaderRows() >= rows - 1 && row == rows - 1) {
-        ShowMessage("You cannot delete this row because it is the only non-header row in this table.  You must "
-                    "first decrease the number of header rows.",
-                    "Cannot Delete Row", win::MB_OK | win::MB_ICONINFORMATION);
+        ShowMessage(
+            "You cannot delete this row because it is the only non-header row in this table.  You must "
+            "first decrease the number of header rows.",
+            "Cannot Delete Row", win::MB_OK | win::MB_ICONINFORMATION);
         return kGridError;
     }
     SaveRowJoins(row, true, recordUndo);
@@ -281,15 +284,16 @@ bool TableGrid::MergeSelectedCells() {
     };
     if (crossesHeader()) {
         const int answer = host_ == nullptr ? win::IDNO
-                                            : ShowMessage("You cannot merge header rows with non-header rows. To merge "
-                                                          "these cells, you must first increase or decrease the number "
-                                                          "of header rows in this table. Do you want to do this now?",
-                                                          "Change Table Properties?",
-                                                          win::MB_YESNO | win::MB_ICONQUESTION);
+                                            : ShowMessage(
+                                                  "You cannot merge header rows with non-header rows. To merge "
+                                                  "these cells, you must first increase or decrease the number "
+                                                  "of header rows in this table. Do you want to do this now?",
+                                                  "Change Table Properties?", win::MB_YESNO | win::MB_ICONQUESTION);
         if (answer != win::IDYES || !host_->RunTableProperties() || crossesHeader()) {
-            ShowMessage("You cannot merge header rows with non-header rows. To merge these cells, you must first "
-                        "change the number of header rows in this table.",
-                        "Cannot Merge Cells", win::MB_OK | win::MB_ICONINFORMATION);
+            ShowMessage(
+                "You cannot merge header rows with non-header rows. To merge these cells, you must first "
+                "change the number of header rows in this table.",
+                "Cannot Merge Cells", win::MB_OK | win::MB_ICONINFORMATION);
             return false;
         }
     }

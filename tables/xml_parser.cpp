@@ -9,24 +9,84 @@
 namespace tables {
 namespace {
 
-constexpr const char* kMarkupNames[kNameCount] = {
-    "WBK", "SHE", "STS", "STY", "NAME", "SID", "TDA", "COLUMNCOUNT", "ROWCOUNT", "COL",
-    "ROW", "INDEX", "SPAN", "WIDTH", "AUTOWIDTH", "STYLEID", "HEIGHT", "AUTOHEIGHT", "CEL", "MERGEACROSS",
-    "MERGEDOWN", "DTA", "TYPE", "STRING", "NUMBER", "DATETIME", "DEFAULT", "SPARENT", "ALN", "HORIZONTAL",
-    "LEFT", "RIGHT", "CENTER", "VERTICAL", "TOP", "BOTTOM", "FNT", "FONTNAME", "FAMILY", "CHARSET",
-    "SIZE", "BOLD", "ITALIC", "UNDERLINE", "COLOR", "INT", "PATTERN", "SOLID", "NFM", "FORMAT",
-    "FIXED", "SWISS", "ROMAN", "SCRIPT", "MODERN", "", "", "", "", "",
-    ""};
+constexpr const char* kMarkupNames[kNameCount] = {"WBK",       "SHE",        "STS",       "STY",
+                                                  "NAME",      "SID",        "TDA",       "COLUMNCOUNT",
+                                                  "ROWCOUNT",  "COL",        "ROW",       "INDEX",
+                                                  "SPAN",      "WIDTH",      "AUTOWIDTH", "STYLEID",
+                                                  "HEIGHT",    "AUTOHEIGHT", "CEL",       "MERGEACROSS",
+                                                  "MERGEDOWN", "DTA",        "TYPE",      "STRING",
+                                                  "NUMBER",    "DATETIME",   "DEFAULT",   "SPARENT",
+                                                  "ALN",       "HORIZONTAL", "LEFT",      "RIGHT",
+                                                  "CENTER",    "VERTICAL",   "TOP",       "BOTTOM",
+                                                  "FNT",       "FONTNAME",   "FAMILY",    "CHARSET",
+                                                  "SIZE",      "BOLD",       "ITALIC",    "UNDERLINE",
+                                                  "COLOR",     "INT",        "PATTERN",   "SOLID",
+                                                  "NFM",       "FORMAT",     "FIXED",     "SWISS",
+                                                  "ROMAN",     "SCRIPT",     "MODERN",    "",
+                                                  "",          "",           "",          "",
+                                                  ""};
 
-constexpr const char* kSpreadsheetNames[kNameCount] = {
-    "Workbook", "Worksheet", "Styles", "Style", "ss:Name", "ss:ID", "Table", "ss:ExpandedColumnCount",
-    "ss:ExpandedRowCount", "Column", "Row", "ss:Index", "ss:Span", "ss:Width", "ss:AutoFitWidth", "ss:StyleID",
-    "ss:Height", "ss:AutoFitHeight", "Cell", "ss:MergeAcross", "ss:MergeDown", "Data", "ss:Type", "String",
-    "Number", "DateTime", "Default", "ss:Parent", "Alignment", "ss:Horizontal", "Left", "Right", "Center",
-    "ss:Vertical", "Top", "Bottom", "Font", "ss:FontName", "x:Family", "x:CharSet", "ss:Size", "ss:Bold",
-    "ss:Italic", "ss:Underline", "ss:Color", "Interior", "ss:Pattern", "Solid", "NumberFormat", "ss:Format",
-    "Fixed", "Swiss", "Roman", "Script", "Modern", "Borders", "Border", "ss:Position", "ss:LineStyle",
-    "Continuous", "ss:Weight"};
+constexpr const char* kSpreadsheetNames[kNameCount] = {"Workbook",
+                                                       "Worksheet",
+                                                       "Styles",
+                                                       "Style",
+                                                       "ss:Name",
+                                                       "ss:ID",
+                                                       "Table",
+                                                       "ss:ExpandedColumnCount",
+                                                       "ss:ExpandedRowCount",
+                                                       "Column",
+                                                       "Row",
+                                                       "ss:Index",
+                                                       "ss:Span",
+                                                       "ss:Width",
+                                                       "ss:AutoFitWidth",
+                                                       "ss:StyleID",
+                                                       "ss:Height",
+                                                       "ss:AutoFitHeight",
+                                                       "Cell",
+                                                       "ss:MergeAcross",
+                                                       "ss:MergeDown",
+                                                       "Data",
+                                                       "ss:Type",
+                                                       "String",
+                                                       "Number",
+                                                       "DateTime",
+                                                       "Default",
+                                                       "ss:Parent",
+                                                       "Alignment",
+                                                       "ss:Horizontal",
+                                                       "Left",
+                                                       "Right",
+                                                       "Center",
+                                                       "ss:Vertical",
+                                                       "Top",
+                                                       "Bottom",
+                                                       "Font",
+                                                       "ss:FontName",
+                                                       "x:Family",
+                                                       "x:CharSet",
+                                                       "ss:Size",
+                                                       "ss:Bold",
+                                                       "ss:Italic",
+                                                       "ss:Underline",
+                                                       "ss:Color",
+                                                       "Interior",
+                                                       "ss:Pattern",
+                                                       "Solid",
+                                                       "NumberFormat",
+                                                       "ss:Format",
+                                                       "Fixed",
+                                                       "Swiss",
+                                                       "Roman",
+                                                       "Script",
+                                                       "Modern",
+                                                       "Borders",
+                                                       "Border",
+                                                       "ss:Position",
+                                                       "ss:LineStyle",
+                                                       "Continuous",
+                                                       "ss:Weight"};
 
 // Screen pixels per inch of the grid's sizes.
 constexpr int kScreenDpi = 96;
@@ -428,7 +488,8 @@ XmlObject* QMCXMLParser::WriteRowCells(XmlObject& table, int row) {
         const bool joined = grid_->GetJoinRange(col, row, range) == kGridSuccess;
         if (joined && (range.startCol != col || range.startRow != row)) continue;
         std::string id;
-        if (const uint32_t flags = CompareToDefault(defaults, cell); flags != 0 || !markup_) id = GetStyleId(cell, flags);
+        if (const uint32_t flags = CompareToDefault(defaults, cell); flags != 0 || !markup_)
+            id = GetStyleId(cell, flags);
         if (id.empty() && !cell.HasText() && !joined && !(markup_ && writeAllCells_)) continue;
         if (rowElement == nullptr) rowElement = &table.AddElement(NameOf(kRow));
         XmlObject& cellElement = rowElement->AddElement(NameOf(kCell));
@@ -525,8 +586,10 @@ StyleEntry QMCXMLParser::DescribeStyle(const GridCell& cell, uint32_t flags) con
     if (flags & kDiffBackColour) t[StyleEntry::kBackColour] = FormatColor(cell.backColour);
     if (flags & kDiffDecimals) {
         const int decimals = cell.decimals;
-        t[StyleEntry::kNumberFormatText] =
-            decimals <= 0 ? "0" : decimals == 2 ? NameOf(kFixed) : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+        t[StyleEntry::kNumberFormatText] = decimals <= 0 ? "0"
+                                           : decimals == 2
+                                               ? NameOf(kFixed)
+                                               : "0." + std::string(static_cast<std::size_t>(decimals), '0');
     }
     return e;
 }
@@ -612,7 +675,8 @@ std::string QMCXMLParser::DropHiddenOptions(const std::string& source) const {
         if (listEnd == std::string::npos) listEnd = text.size();
         listEnd = std::min(listEnd, listStart + 210);
         bool removed = false;
-        const std::string kept = host_->RemoveHiddenOptions(std::string_view(text).substr(listStart, listEnd - listStart), removed);
+        const std::string kept =
+            host_->RemoveHiddenOptions(std::string_view(text).substr(listStart, listEnd - listStart), removed);
         const std::size_t tagEnd = text.find('>', at);
         if (!removed || tagEnd == std::string::npos) {
             at += kOpen.size();

@@ -31,13 +31,68 @@ public:
 
 // The slots of the name tables.
 enum XmlName : int {
-    kWorkbook, kWorksheet, kStyles, kStyle, kName, kStyleIdDef, kTable, kColumnCount, kRowCount, kColumn,
-    kRow, kIndex, kSpan, kWidth, kAutoWidth, kStyleId, kHeight, kAutoHeight, kCell, kMergeAcross,
-    kMergeDown, kData, kType, kString, kNumber, kDateTime, kDefault, kParent, kAlignment, kHorizontal,
-    kLeft, kRight, kCenter, kVertical, kTop, kBottom, kFont, kFontName, kFamily, kCharSet,
-    kSize, kBold, kItalic, kUnderline, kColor, kInterior, kPattern, kSolid, kNumberFormat, kFormat,
-    kFixed, kSwiss, kRoman, kScript, kModern, kBorders, kBorder, kPosition, kLineStyle, kContinuous,
-    kWeight, kNameCount
+    kWorkbook,
+    kWorksheet,
+    kStyles,
+    kStyle,
+    kName,
+    kStyleIdDef,
+    kTable,
+    kColumnCount,
+    kRowCount,
+    kColumn,
+    kRow,
+    kIndex,
+    kSpan,
+    kWidth,
+    kAutoWidth,
+    kStyleId,
+    kHeight,
+    kAutoHeight,
+    kCell,
+    kMergeAcross,
+    kMergeDown,
+    kData,
+    kType,
+    kString,
+    kNumber,
+    kDateTime,
+    kDefault,
+    kParent,
+    kAlignment,
+    kHorizontal,
+    kLeft,
+    kRight,
+    kCenter,
+    kVertical,
+    kTop,
+    kBottom,
+    kFont,
+    kFontName,
+    kFamily,
+    kCharSet,
+    kSize,
+    kBold,
+    kItalic,
+    kUnderline,
+    kColor,
+    kInterior,
+    kPattern,
+    kSolid,
+    kNumberFormat,
+    kFormat,
+    kFixed,
+    kSwiss,
+    kRoman,
+    kScript,
+    kModern,
+    kBorders,
+    kBorder,
+    kPosition,
+    kLineStyle,
+    kContinuous,
+    kWeight,
+    kNameCount
 };
 
 // Differences of a cell from the grid default cell.
@@ -56,8 +111,22 @@ enum StyleDifference : uint32_t {
 
 // One style of a write: its id and its thirteen texts (empty when unused).
 struct StyleEntry {
-    enum Text { kHorizontalWord, kVerticalWord, kFace, kFamilyWord, kCharSetText, kSizeText, kBoldText,
-                kItalicText, kUnderlineText, kTextColour, kBackColour, kPatternWord, kNumberFormatText, kTexts };
+    enum Text {
+        kHorizontalWord,
+        kVerticalWord,
+        kFace,
+        kFamilyWord,
+        kCharSetText,
+        kSizeText,
+        kBoldText,
+        kItalicText,
+        kUnderlineText,
+        kTextColour,
+        kBackColour,
+        kPatternWord,
+        kNumberFormatText,
+        kTexts
+    };
     std::string id;
     std::string texts[kTexts];
     bool SameAs(const StyleEntry& other) const;

@@ -51,19 +51,17 @@ uint32_t StylesOf(const win::LOGFONTA& font) {
     return styles;
 }
 
-win::LOGFONTA ComposeStackFont(std::span<const FontLayer> layers, const win::LOGFONTA& previous,
-                               int percentage) {
+win::LOGFONTA ComposeStackFont(std::span<const FontLayer> layers, const win::LOGFONTA& previous, int percentage) {
     win::LOGFONTA lf = previous;
     if (const FontLayer* face = OwnFace(layers)) lf = *face->font;
     if (const FontLayer* size = OwnSize(layers)) lf.lfHeight = size->font->lfHeight;
-    if (percentage > 0 && percentage != 100)
-        lf.lfHeight = win::LONG(lf.lfHeight * percentage * 0.01);
+    if (percentage > 0 && percentage != 100) lf.lfHeight = win::LONG(lf.lfHeight * percentage * 0.01);
     ApplyStyles(lf, StackStyles(layers));
     return lf;
 }
 
-win::LOGFONTA ComposeElementFont(std::span<const FontLayer> layers, uint32_t textStyles,
-                                 bool textInherits, uint32_t extraStyles) {
+win::LOGFONTA ComposeElementFont(std::span<const FontLayer> layers, uint32_t textStyles, bool textInherits,
+                                 uint32_t extraStyles) {
     win::LOGFONTA lf{};
     const FontLayer* face = OwnFace(layers);
     const FontLayer* size = OwnSize(layers);

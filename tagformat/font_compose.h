@@ -30,15 +30,14 @@ struct FontLayer {
 
 // The stack rule, starting from `previous` (kept where no layer gives a face); a
 // percentage above 0 and other than 100 scales the height.
-win::LOGFONTA ComposeStackFont(std::span<const FontLayer> layers, const win::LOGFONTA& previous,
-                               int percentage);
+win::LOGFONTA ComposeStackFont(std::span<const FontLayer> layers, const win::LOGFONTA& previous, int percentage);
 
 // The element rule, starting from an empty record: `textStyles` are the styles of the
 // element the text is in, `textInherits` whether the text's own tag INHERITs, `extraStyles`
 // are added last (the revision styles). A layer's face, height and width are taken, not the
 // rest of its record.
-win::LOGFONTA ComposeElementFont(std::span<const FontLayer> layers, uint32_t textStyles,
-                                 bool textInherits, uint32_t extraStyles);
+win::LOGFONTA ComposeElementFont(std::span<const FontLayer> layers, uint32_t textStyles, bool textInherits,
+                                 uint32_t extraStyles);
 
 // The FontStyle bits of a record: bold for a weight other than 400.
 uint32_t StylesOf(const win::LOGFONTA& font);

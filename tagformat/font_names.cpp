@@ -32,8 +32,7 @@ bool IsWanted(const char* face) {
 void AddWantedFacesOf(const char* file) {
     const std::string path = LocateIniFile(file);
     for (const std::string& name : ReadTagNames(path, kFormatReads.tagList)) {
-        const FontValue font =
-            ParseFontValue(ReadTagValue(path, "FONTS", name, kFormatReads.fonts));
+        const FontValue font = ParseFontValue(ReadTagValue(path, "FONTS", name, kFormatReads.fonts));
         if (!font.sized || IsInheritedFace(font.face) || IsWanted(font.face.c_str())) continue;
         if (g_wanted.size() < std::size_t(kMaxWantedFonts)) g_wanted.push_back(font.face);
     }
@@ -51,18 +50,16 @@ void LoadFontNames(win::HWND owner) {
     g_wanted.clear();
 }
 
-int EnumFontFamProc(const win::LOGFONTA* logFont, const win::TEXTMETRICA* metric,
-                    win::DWORD fontType, win::LPARAM owner) {
+int EnumFontFamProc(const win::LOGFONTA* logFont, const win::TEXTMETRICA* metric, win::DWORD fontType,
+                    win::LPARAM owner) {
     if (g_loaded.size() >= std::size_t(kMaxLoadedFonts)) {
-        win::MessageBox(static_cast<win::HWND>(owner),
-                        "Maximum number of fonts loaded. Needed fonts may be missing.",
+        win::MessageBox(static_cast<win::HWND>(owner), "Maximum number of fonts loaded. Needed fonts may be missing.",
                         kFontNamesCaption, win::MB_ICONERROR);
         return 0;
     }
     if (g_loaded.size() >= g_wanted.size()) return 0;
     if (logFont == nullptr) return 1;
-    const bool trueType = (metric != nullptr && metric->tmPitchAndFamily == 4) ||
-                          fontType == win::TRUETYPE_FONTTYPE;
+    const bool trueType = (metric != nullptr && metric->tmPitchAndFamily == 4) || fontType == win::TRUETYPE_FONTTYPE;
     if (trueType && IsWanted(logFont->lfFaceName)) g_loaded.push_back(*logFont);
     return 1;
 }

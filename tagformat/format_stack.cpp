@@ -10,9 +10,7 @@
 namespace tagformat {
 namespace {
 
-bool Contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 bool OwnFont(const FormatStackEntry& entry) {
     return entry.format != nullptr && (entry.format->formatFlags & kFormatOwnFont) != 0;
@@ -22,8 +20,7 @@ bool OwnFont(const FormatStackEntry& entry) {
 // styles of that font, and its STYLE attribute.
 FontLayer LayerOf(const FormatStackEntry& entry) {
     FontLayer layer;
-    if (entry.flags & kFormatOwnFont)
-        layer.elementStyles = entry.flags & (kStyleBold | kStyleItalic | kStyleUnderline);
+    if (entry.flags & kFormatOwnFont) layer.elementStyles = entry.flags & (kStyleBold | kStyleItalic | kStyleUnderline);
     if (!OwnFont(entry)) return layer;
     const uint32_t flags = entry.format->formatFlags;
     layer.font = entry.format->font;
@@ -118,8 +115,7 @@ RevisionColours TakeRevisionColours(const TagFormatTable& table, RevisionColours
     return *taken;
 }
 
-win::COLORREF CurrentTextColour(const FormatStack& stack, const TagFormat* opened,
-                                const RevisionColours& revisions) {
+win::COLORREF CurrentTextColour(const FormatStack& stack, const TagFormat* opened, const RevisionColours& revisions) {
     if (stack.HasKind(kKindAdded)) return revisions.added;
     if (stack.HasKind(kKindDeleted)) return revisions.deleted;
     if (opened != nullptr && (opened->kindFlags & kKindColours)) return opened->foreground;

@@ -14,8 +14,7 @@ constexpr std::size_t kRulesRead = 79;
 // The sections of a built-in definition's fields after its CODES value, in field order;
 // RULES comes from a string of its own.
 constexpr const char* kFieldSections[] = {"MARGINS", "FONTS", "COLORS", "ATTRIBUTES", "ENTITIES"};
-constexpr const char* kDetailSections[] = {"RULES",  "MARGINS",    "FONTS",
-                                           "COLORS", "ATTRIBUTES", "ENTITIES"};
+constexpr const char* kDetailSections[] = {"RULES", "MARGINS", "FONTS", "COLORS", "ATTRIBUTES", "ENTITIES"};
 
 using Entries = std::vector<win::ProfileEntry>;
 
@@ -28,8 +27,7 @@ void AddValue(Entries& out, const char* section, const std::string& tag, std::st
 std::vector<std::string_view> DefinitionFields(std::string_view rest) {
     std::vector<std::string_view> fields;
     for (;;) {
-        const std::size_t bar =
-            fields.size() == std::size(kFieldSections) ? std::string_view::npos : rest.find('|');
+        const std::size_t bar = fields.size() == std::size(kFieldSections) ? std::string_view::npos : rest.find('|');
         fields.push_back(rest.substr(0, bar));
         if (bar == std::string_view::npos) return fields;
         rest.remove_prefix(bar + 1);
@@ -41,8 +39,7 @@ void AddDefinition(Entries& out, std::string_view definition, const std::string&
     const std::size_t equals = definition.find('=');
     const std::string tag(definition.substr(0, equals));
     if (onlyTag != nullptr && tag != onlyTag) return;
-    const std::string_view rest =
-        equals == std::string_view::npos ? std::string_view() : definition.substr(equals + 1);
+    const std::string_view rest = equals == std::string_view::npos ? std::string_view() : definition.substr(equals + 1);
     const std::vector<std::string_view> fields = DefinitionFields(rest);
     out.push_back({"CODES", tag, std::string(fields[0])});
     if (onlyTag != nullptr)
@@ -55,19 +52,16 @@ void AddDefinition(Entries& out, std::string_view definition, const std::string&
 
 std::vector<std::string> ReadTagNames(const std::string& path, int size) {
     std::vector<char> buffer(std::size_t(size) + 2, '\0');
-    win::GetPrivateProfileString("CODES", nullptr, "", buffer.data(), win::DWORD(size),
-                                 path.c_str());
+    win::GetPrivateProfileString("CODES", nullptr, "", buffer.data(), win::DWORD(size), path.c_str());
     std::vector<std::string> names;
     for (const char* p = buffer.data(); *p != '\0'; p += std::strlen(p) + 1) names.emplace_back(p);
     return names;
 }
 
-std::string ReadTagValue(const std::string& path, const char* section, std::string_view tag,
-                         int size) {
+std::string ReadTagValue(const std::string& path, const char* section, std::string_view tag, int size) {
     std::vector<char> buffer(std::size_t(size) + 1, '\0');
     const std::string key(tag);
-    win::GetPrivateProfileString(section, key.c_str(), "", buffer.data(), win::DWORD(size),
-                                 path.c_str());
+    win::GetPrivateProfileString(section, key.c_str(), "", buffer.data(), win::DWORD(size), path.c_str());
     return buffer.data();
 }
 
@@ -91,8 +85,7 @@ int ReadTabBlanks(const std::string& path, int fallback) {
 
 void WriteDefaultTags(const std::string& path, int base, const char* onlyTag, bool reset) {
     if (reset)
-        for (const char* section : kDetailSections)
-            win::WritePrivateProfileSection(section, nullptr, path.c_str());
+        for (const char* section : kDetailSections) win::WritePrivateProfileSection(section, nullptr, path.c_str());
     Entries entries;
     for (int i = 1; i <= qmcommon::DefaultTagCount(); ++i) {
         const std::string definition = qmcommon::DefaultTagDefinition(base, i).substr(0, kDefinitionRead);

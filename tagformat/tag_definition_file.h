@@ -44,8 +44,7 @@ struct TagValues {
 std::vector<std::string> ReadTagNames(const std::string& path, int size);
 
 // A tag's value in a section with an empty default, read into `size` bytes.
-std::string ReadTagValue(const std::string& path, const char* section, std::string_view tag,
-                         int size);
+std::string ReadTagValue(const std::string& path, const char* section, std::string_view tag, int size);
 
 // Every value of the tag that `sizes` reads.
 TagValues ReadTagValues(const std::string& path, std::string_view tag, const TagReadSizes& sizes);
@@ -58,7 +57,6 @@ int ReadTabBlanks(const std::string& path, int fallback);
 // ATTRIBUTES and ENTITIES, each only when not empty. `onlyTag` writes that tag alone, its
 // keys of the other sections deleted first; `reset` deletes those sections before anything
 // is written.
-void WriteDefaultTags(const std::string& path, int base, const char* onlyTag = nullptr,
-                      bool reset = false);
+void WriteDefaultTags(const std::string& path, int base, const char* onlyTag = nullptr, bool reset = false);
 
 }  // namespace tagformat

@@ -21,15 +21,13 @@ struct NamedKind {
     uint32_t kind;
 };
 constexpr NamedKind kNamedKinds[] = {
-    {"INC", kKindInclude},      {"&INC", kKindInclude},       {"NED", kKindNeed},
-    {"DEL", kKindDeleted},      {"ADD", kKindAdded},          {"PGE", kKindPageBreak},
-    {"NTE", kKindNote},         {"HDR", kKindNote},           {"TAI", kKindTailoring},
-    {"TBL", kKindTable},        {"THD", kKindTableHead},      {"PRT", kKindPart},
-    {"SPT", kKindSubpart},      {"STL", kKindSectionTitle},   {"TTL", kKindTitle},
-    {"ORG", kKindOrganisation}, {"RID", kKindReferenceId},    {"SUB", kKindSubmittal},
-    {"TAB", kKindGrid},         {"URL", kKindLink},           {"MET", kKindMetric},
-    {"ENG", kKindEnglish},      {"MTA", kKindMeta},           {"TXT", kKindNumbered},
-    {"LST", kKindNumbered},     {"ITM", kKindNumbered},
+    {"INC", kKindInclude},     {"&INC", kKindInclude},     {"NED", kKindNeed},      {"DEL", kKindDeleted},
+    {"ADD", kKindAdded},       {"PGE", kKindPageBreak},    {"NTE", kKindNote},      {"HDR", kKindNote},
+    {"TAI", kKindTailoring},   {"TBL", kKindTable},        {"THD", kKindTableHead}, {"PRT", kKindPart},
+    {"SPT", kKindSubpart},     {"STL", kKindSectionTitle}, {"TTL", kKindTitle},     {"ORG", kKindOrganisation},
+    {"RID", kKindReferenceId}, {"SUB", kKindSubmittal},    {"TAB", kKindGrid},      {"URL", kKindLink},
+    {"MET", kKindMetric},      {"ENG", kKindEnglish},      {"MTA", kKindMeta},      {"TXT", kKindNumbered},
+    {"LST", kKindNumbered},    {"ITM", kKindNumbered},
 };
 
 void CopyName(char* target, std::size_t size, std::string_view text) {
@@ -43,12 +41,11 @@ void ReadTabText(const std::string& path) {
     g_tabText.assign(std::size_t(std::clamp(blanks, 0, kMaxTabBlanks)), ' ');
 }
 
-void ReadRecord(qmcommon::StringTable colourNames, const TagValues& values, uint32_t loadOptions,
-                double scale, TagFormat& record) {
+void ReadRecord(qmcommon::StringTable colourNames, const TagValues& values, uint32_t loadOptions, double scale,
+                TagFormat& record) {
     record = TagFormat{};
     SetTagKindFlags(values.name, values.codes, record, loadOptions);
-    if (!values.fonts.empty())
-        ParseTagFont(values.fonts, record, (loadOptions & kHideRevisions) != 0, scale);
+    if (!values.fonts.empty()) ParseTagFont(values.fonts, record, (loadOptions & kHideRevisions) != 0, scale);
     if (!values.margins.empty()) ParseTagMargins(values.margins, record);
     if (!values.colors.empty()) ParseTagColors(colourNames, values.colors, record);
     if (!values.entities.empty()) {
@@ -66,8 +63,8 @@ std::string LocateIniFile(std::string_view bareName) {
     return buffer;
 }
 
-void LoadTagFormats(qmcommon::StringTable colourNames, std::string_view fileName,
-                    uint32_t loadOptions, double scale, TagFormatTable& table) {
+void LoadTagFormats(qmcommon::StringTable colourNames, std::string_view fileName, uint32_t loadOptions, double scale,
+                    TagFormatTable& table) {
     const std::string path = LocateIniFile(fileName);
     ReadTabText(path);
     const std::vector<std::string> names = ReadTagNames(path, kFormatReads.tagList);
@@ -83,8 +80,7 @@ void LoadTagFormats(qmcommon::StringTable colourNames, std::string_view fileName
     }
 }
 
-void SetTagKindFlags(std::string_view tagName, std::string_view codes, TagFormat& record,
-                     uint32_t loadOptions) {
+void SetTagKindFlags(std::string_view tagName, std::string_view codes, TagFormat& record, uint32_t loadOptions) {
     CopyName(record.name, sizeof record.name, tagName);
     for (const NamedKind& named : kNamedKinds)
         if (tagName == named.name) record.kindFlags |= named.kind;
@@ -114,8 +110,7 @@ void ParseTagFont(std::string_view value, TagFormat& record, bool revisionsHidde
         record.font = FindLoadedFont(font.face);
     }
     record.formatFlags |= kFormatOwnFont;
-    win::LONG height =
-        (scale > 0.02 && scale < 99) ? -win::LONG(std::trunc(font.size * scale)) : -font.size;
+    win::LONG height = (scale > 0.02 && scale < 99) ? -win::LONG(std::trunc(font.size * scale)) : -font.size;
     if (height == 0) record.formatFlags |= kFormatSizeInherited;
     if (height > 0) height = -height;
     win::LOGFONTA& lf = record.font;
@@ -148,8 +143,7 @@ void ParseTagColors(qmcommon::StringTable colourNames, std::string_view value, T
     record.kindFlags |= kKindColours;
     const ColourValue colours = ParseColourValue(value, BackgroundPiece::kSecond);
     record.foreground = TagColorFromName(colourNames, colours.text, "BLACK");
-    if (colours.background)
-        record.background = TagColorFromName(colourNames, *colours.background, "WHITE");
+    if (colours.background) record.background = TagColorFromName(colourNames, *colours.background, "WHITE");
 }
 
 const TagFormat* FindTagFormat(std::string_view tagText, const TagFormat* table, int count) {

@@ -31,29 +31,29 @@ enum TagKind : uint32_t {
     kKindSuperscript = 0x1,
     kKindSubscript = 0x2,
     kKindColours = 0x8,
-    kKindInclude = 0x10,      // INC, &INC
-    kKindNeed = 0x20,         // NED
-    kKindDeleted = 0x40,      // DEL
-    kKindAdded = 0x80,        // ADD
-    kKindPageBreak = 0x100,   // PGE
-    kKindNote = 0x200,        // NTE, HDR
-    kKindTailoring = 0x400,   // TAI
-    kKindTable = 0x800,       // TBL
-    kKindTableHead = 0x1000,  // THD
-    kKindPart = 0x2000,       // PRT
-    kKindSubpart = 0x4000,    // SPT
-    kKindSectionTitle = 0x8000,  // STL
-    kKindTitle = 0x10000,        // TTL
-    kKindOrganisation = 0x20000, // ORG
-    kKindReferenceId = 0x40000,  // RID
-    kKindSubmittal = 0x80000,    // SUB
-    kKindGrid = 0x100000,        // TAB
-    kKindLink = 0x200000,        // URL
-    kKindMetric = 0x400000,      // MET
-    kKindEnglish = 0x800000,     // ENG
-    kKindMeta = 0x1000000,       // MTA
-    kKindNumbered = 0x2000000,   // TXT, LST, ITM
-    kKindLinkLike = 0x4000000,   // URL, RID, TTL, TAI
+    kKindInclude = 0x10,          // INC, &INC
+    kKindNeed = 0x20,             // NED
+    kKindDeleted = 0x40,          // DEL
+    kKindAdded = 0x80,            // ADD
+    kKindPageBreak = 0x100,       // PGE
+    kKindNote = 0x200,            // NTE, HDR
+    kKindTailoring = 0x400,       // TAI
+    kKindTable = 0x800,           // TBL
+    kKindTableHead = 0x1000,      // THD
+    kKindPart = 0x2000,           // PRT
+    kKindSubpart = 0x4000,        // SPT
+    kKindSectionTitle = 0x8000,   // STL
+    kKindTitle = 0x10000,         // TTL
+    kKindOrganisation = 0x20000,  // ORG
+    kKindReferenceId = 0x40000,   // RID
+    kKindSubmittal = 0x80000,     // SUB
+    kKindGrid = 0x100000,         // TAB
+    kKindLink = 0x200000,         // URL
+    kKindMetric = 0x400000,       // MET
+    kKindEnglish = 0x800000,      // ENG
+    kKindMeta = 0x1000000,        // MTA
+    kKindNumbered = 0x2000000,    // TXT, LST, ITM
+    kKindLinkLike = 0x4000000,    // URL, RID, TTL, TAI
     kKindEntity = 0x8000000,
     kKindEmpty = 0x10000000,
     kKindTransparent = 0x20000000,
@@ -113,8 +113,8 @@ struct TagFormatTable {
 void LoadFontNames(win::HWND owner);
 
 // The font-family callback of LoadFontNames: 1 to go on, 0 to stop.
-int EnumFontFamProc(const win::LOGFONTA* logFont, const win::TEXTMETRICA* metric,
-                    win::DWORD fontType, win::LPARAM owner);
+int EnumFontFamProc(const win::LOGFONTA* logFont, const win::TEXTMETRICA* metric, win::DWORD fontType,
+                    win::LPARAM owner);
 
 // The loaded font whose face equals the name ignoring case, else the first loaded one
 // (when none is loaded, a plain record of the face asked for).
@@ -134,12 +134,11 @@ std::string LocateIniFile(std::string_view bareName);
 // passes 0 (one point, one unit). A file without CODES leaves table and count alone.
 // `colourNames` is the module's string table holding string 320 (empty: every colour
 // black).
-void LoadTagFormats(qmcommon::StringTable colourNames, std::string_view fileName,
-                    uint32_t loadOptions, double scale, TagFormatTable& table);
+void LoadTagFormats(qmcommon::StringTable colourNames, std::string_view fileName, uint32_t loadOptions, double scale,
+                    TagFormatTable& table);
 
 // The parts of LoadTagFormats, for callers that build a record of their own.
-void SetTagKindFlags(std::string_view tagName, std::string_view codes, TagFormat& record,
-                     uint32_t loadOptions);
+void SetTagKindFlags(std::string_view tagName, std::string_view codes, TagFormat& record, uint32_t loadOptions);
 void ParseTagFont(std::string_view value, TagFormat& record, bool revisionsHidden, double scale);
 void ParseTagMargins(std::string_view value, TagFormat& record);
 void ParseTagColors(qmcommon::StringTable colourNames, std::string_view value, TagFormat& record);
@@ -189,8 +188,7 @@ bool ChangesFormat(const TagFormat& format, uint32_t entryFlags, bool coloursOn)
 
 // The font of the stack's text by the stack rule (font_compose.h), from `previous`; a
 // percentage above 0 and other than 100 scales the height.
-win::LOGFONTA ComposeLogFont(const FormatStack& stack, const win::LOGFONTA& previous,
-                             int percentage = 0);
+win::LOGFONTA ComposeLogFont(const FormatStack& stack, const win::LOGFONTA& previous, int percentage = 0);
 
 // The justification of the stack: 0 left, 1 centred, 2 right.
 int CurrentJustification(const FormatStack& stack);
@@ -208,8 +206,7 @@ RevisionColours TakeRevisionColours(const TagFormatTable& table, RevisionColours
 // The text colour of the stack: ADD, else DEL colour inside those elements; else the
 // foreground of `opened` (the element just opened) when it has colours; else of the
 // innermost entry with colours; else black.
-win::COLORREF CurrentTextColour(const FormatStack& stack, const TagFormat* opened,
-                                const RevisionColours& revisions);
+win::COLORREF CurrentTextColour(const FormatStack& stack, const TagFormat* opened, const RevisionColours& revisions);
 
 // "&amp;" "&lt;" "&gt;" "&apos;" "&quot;" decoded and 0xA0 made a blank, in that order,
 // every occurrence.
@@ -288,10 +285,10 @@ void TrimLineEnd(FontCache& cache, TextLine& line);
 
 // Draws each run at its own x, bottom-aligned on a line of `lineHeight` from `top`; with
 // colours each run in its colour. Nothing is drawn when `suppress` is set.
-void DrawRuns(FontCache& cache, const TextLine& line, int32_t top, int32_t lineHeight,
-              bool colours, bool suppress = false);
+void DrawRuns(FontCache& cache, const TextLine& line, int32_t top, int32_t lineHeight, bool colours,
+              bool suppress = false);
 // The same, the runs side by side from x.
-void DrawRunsAt(FontCache& cache, const TextLine& line, int32_t x, int32_t top,
-                int32_t lineHeight, bool colours, bool suppress = false);
+void DrawRunsAt(FontCache& cache, const TextLine& line, int32_t x, int32_t top, int32_t lineHeight, bool colours,
+                bool suppress = false);
 
 }  // namespace tagformat

@@ -12,9 +12,7 @@ namespace {
 constexpr std::string_view kEndOfSection = "-- End of Section --";
 constexpr int kColourNamesString = 320;
 
-bool Contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 std::vector<std::string_view> SplitCommas(std::string_view value) {
     std::vector<std::string_view> pieces;
@@ -26,9 +24,7 @@ std::vector<std::string_view> SplitCommas(std::string_view value) {
     }
 }
 
-double Number(std::string_view piece) {
-    return std::atof(std::string(piece).c_str());
-}
+double Number(std::string_view piece) { return std::atof(std::string(piece).c_str()); }
 
 struct StyleWord {
     std::string_view word;
@@ -72,8 +68,7 @@ TagCodes ParseTagCodes(std::string_view value, CodesScope scope) {
     const std::string_view flags = scope == CodesScope::kWholeValue  ? value
                                    : comma == std::string_view::npos ? std::string_view()
                                                                      : value.substr(comma + 1);
-    return TagCodes{std::string(value.substr(0, comma)), Contains(flags, "EMPTY"),
-                    Contains(flags, "TRANSPARENT")};
+    return TagCodes{std::string(value.substr(0, comma)), Contains(flags, "EMPTY"), Contains(flags, "TRANSPARENT")};
 }
 
 std::string ShownEndOfSection(std::string text) {
@@ -97,9 +92,7 @@ FontValue ParseFontValue(std::string_view value) {
     return font;
 }
 
-bool IsInheritedFace(std::string_view face) {
-    return win::EqualNoCase(face, "Inherit");
-}
+bool IsInheritedFace(std::string_view face) { return win::EqualNoCase(face, "Inherit"); }
 
 MarginValue ParseMarginValue(std::string_view value, MarginPieces pieces) {
     std::vector<std::string_view> numbers = SplitCommas(value);
@@ -116,8 +109,7 @@ ColourValue ParseColourValue(std::string_view value, BackgroundPiece piece) {
     ColourValue colours{value.substr(0, comma), std::nullopt};
     if (comma == std::string_view::npos) return colours;
     const std::string_view rest = value.substr(comma + 1);
-    colours.background =
-        piece == BackgroundPiece::kRestOfValue ? rest : rest.substr(0, rest.find(','));
+    colours.background = piece == BackgroundPiece::kRestOfValue ? rest : rest.substr(0, rest.find(','));
     return colours;
 }
 
@@ -128,8 +120,7 @@ win::COLORREF ColorFromName(std::string_view name, std::string_view fallback) {
     return 0;
 }
 
-win::COLORREF TagColorFromName(qmcommon::StringTable colourNames, std::string_view name,
-                               std::string_view defaultName) {
+win::COLORREF TagColorFromName(qmcommon::StringTable colourNames, std::string_view name, std::string_view defaultName) {
     if (name.empty()) return 0;
     const std::vector<std::string> names = StringTableColourNames(colourNames);
     int index = ColourIndex(names, name);

@@ -85,9 +85,8 @@ MarginValue ParseMarginValue(std::string_view value, MarginPieces pieces);
 
 // The 16 colour names in the order of string 320, and their values (0x00BBGGRR).
 constexpr std::array<std::string_view, 16> kColourNames = {
-    "BLACK",     "BLUE",         "GREEN",       "RED",       "ORANGE",    "CYAN",
-    "MAGENTA",   "YELLOW",       "GRAY",        "LIGHTGRAY", "LIGHTBLUE", "LIGHTRED",
-    "LIGHTCYAN", "LIGHTMAGENTA", "LIGHTYELLOW", "WHITE",
+    "BLACK", "BLUE",      "GREEN",     "RED",      "ORANGE",    "CYAN",         "MAGENTA",     "YELLOW",
+    "GRAY",  "LIGHTGRAY", "LIGHTBLUE", "LIGHTRED", "LIGHTCYAN", "LIGHTMAGENTA", "LIGHTYELLOW", "WHITE",
 };
 constexpr std::array<win::COLORREF, 16> kColourValues = {
     0x000000, 0x7F0000, 0x007F00, 0x00007F, 0x004FEC, 0x7F7F00, 0x7F007F, 0x007F7F,
@@ -114,7 +113,6 @@ win::COLORREF ColorFromName(std::string_view name, std::string_view fallback);
 // The cells' and printing's colour of a name among the 16 of string 320 of the module's
 // string table (ignoring case), else of the default name, else black; an empty name, or a
 // module without string 320, gives black.
-win::COLORREF TagColorFromName(qmcommon::StringTable colourNames, std::string_view name,
-                               std::string_view defaultName);
+win::COLORREF TagColorFromName(qmcommon::StringTable colourNames, std::string_view name, std::string_view defaultName);
 
 }  // namespace tagformat

@@ -62,8 +62,8 @@ win::HFONT FontCache::Find(const win::LOGFONTA& font, const TextLine& pending) {
         }
     for (Slot& slot : slots_) {
         if (target != nullptr) break;
-        const bool used = std::any_of(pending.begin(), pending.end(),
-                                      [&](const TextRun& run) { return run.font == slot.font; });
+        const bool used =
+            std::any_of(pending.begin(), pending.end(), [&](const TextRun& run) { return run.font == slot.font; });
         if (!used) target = &slot;
     }
     if (target == nullptr) return 0;
@@ -127,14 +127,13 @@ void DrawRun(FontCache& cache, const TextRun& run, int32_t x, int32_t top, int32
 
 }  // namespace
 
-void DrawRuns(FontCache& cache, const TextLine& line, int32_t top, int32_t lineHeight, bool colours,
-              bool suppress) {
+void DrawRuns(FontCache& cache, const TextLine& line, int32_t top, int32_t lineHeight, bool colours, bool suppress) {
     if (suppress) return;
     for (const TextRun& run : line) DrawRun(cache, run, run.x, top, lineHeight, colours);
 }
 
-void DrawRunsAt(FontCache& cache, const TextLine& line, int32_t x, int32_t top, int32_t lineHeight,
-                bool colours, bool suppress) {
+void DrawRunsAt(FontCache& cache, const TextLine& line, int32_t x, int32_t top, int32_t lineHeight, bool colours,
+                bool suppress) {
     if (suppress) return;
     for (const TextRun& run : line) {
         DrawRun(cache, run, x, top, lineHeight, colours);

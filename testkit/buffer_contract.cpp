@@ -37,8 +37,7 @@ std::string WholeText(const BufferContract& row) {
 void CheckBufferContract(const BufferContract& row, const BufferFit& fit) {
     const std::string text = WholeText(row);
     ASSERT_FALSE(text.empty());
-    const auto size =
-        static_cast<std::uint32_t>(static_cast<int>(text.size()) + 1 + row.slack + fit.extra);
+    const auto size = static_cast<std::uint32_t>(static_cast<int>(text.size()) + 1 + row.slack + fit.extra);
     GuardedBuffer buffer(size);
     const std::int64_t result = row.call(buffer.Data(), size);
     EXPECT_TRUE(buffer.Intact());

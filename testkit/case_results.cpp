@@ -48,8 +48,7 @@ void RecordCaseResults(std::function<bool()> homeUntouched) {
     // Programs the cases start (this executable again among them) record nothing here.
     ::unsetenv("QM_TEST_RESULTS");
     if (results == nullptr) return;
-    ::testing::UnitTest::GetInstance()->listeners().Append(
-        new CaseResults(results, std::move(homeUntouched)));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CaseResults(results, std::move(homeUntouched)));
 }
 
 }  // namespace testkit

@@ -65,15 +65,13 @@ std::string Visible(std::string_view bytes) {
     std::size_t lineE = 0, lineA = 0;
     std::string e = LineAt(expected, std::min(at, expected.size()), lineE);
     std::string a = LineAt(actual, std::min(at, actual.size()), lineA);
-    return ::testing::AssertionFailure()
-           << "bytes differ at offset " << at << " (expected " << expected.size()
-           << " bytes, got " << actual.size() << ")\n"
-           << "  expected line " << lineE << ": " << Visible(e) << "\n"
-           << "  actual   line " << lineA << ": " << Visible(a);
+    return ::testing::AssertionFailure() << "bytes differ at offset " << at << " (expected " << expected.size()
+                                         << " bytes, got " << actual.size() << ")\n"
+                                         << "  expected line " << lineE << ": " << Visible(e) << "\n"
+                                         << "  actual   line " << lineA << ": " << Visible(a);
 }
 
-::testing::AssertionResult MatchesGolden(const std::filesystem::path& golden,
-                                         std::string_view actual) {
+::testing::AssertionResult MatchesGolden(const std::filesystem::path& golden, std::string_view actual) {
     bool ok = false;
     std::string expected = ReadAll(golden, ok);
     if (ok && expected == actual) return ::testing::AssertionSuccess();

@@ -15,8 +15,7 @@ namespace testkit {
 // Compares a produced file with a golden file. When the run asked for it (QM_UPDATE_GOLDEN=1
 // as the run started) a golden file that differs is rewritten instead, and the comparison
 // fails naming the file it rewrote, so an update never passes unseen.
-::testing::AssertionResult MatchesGolden(const std::filesystem::path& golden,
-                                         std::string_view actual);
+::testing::AssertionResult MatchesGolden(const std::filesystem::path& golden, std::string_view actual);
 
 // Whether golden files that differ are rewritten. The test main sets it from the
 // environment the run started with; sandboxes clear QM_UPDATE_GOLDEN, so nothing a test

@@ -26,8 +26,6 @@ std::string GuardedBuffer::Text() const {
     return std::string(inside, strnlen(inside, size_));
 }
 
-std::string GuardedBuffer::Bytes() const {
-    return std::string(bytes_.data() + kGuard, size_);
-}
+std::string GuardedBuffer::Bytes() const { return std::string(bytes_.data() + kGuard, size_); }
 
 }  // namespace testkit

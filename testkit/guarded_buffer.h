@@ -9,7 +9,7 @@
 namespace testkit {
 
 class GuardedBuffer {
-  public:
+public:
     static constexpr std::size_t kGuard = 32;
     static constexpr char kCanary = '\xA5';
 
@@ -26,7 +26,7 @@ class GuardedBuffer {
     // The buffer's bytes, all of them.
     std::string Bytes() const;
 
-  private:
+private:
     std::size_t size_;
     char fill_;
     std::vector<char> bytes_;

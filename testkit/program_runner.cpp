@@ -45,8 +45,7 @@ bool Drain(int outFd, int errFd, RunResult& result, std::chrono::steady_clock::t
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     while (open > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
         for (int i = 0; i < 2; ++i) {
@@ -66,18 +65,15 @@ bool Drain(int outFd, int errFd, RunResult& result, std::chrono::steady_clock::t
 
 }  // namespace
 
-RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args,
-                     const RunOptions& options) {
+RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args, const RunOptions& options) {
     int outPipe[2], errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
+    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (!options.workingDir.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
+    if (!options.workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = Environment(options.env);
@@ -128,8 +124,7 @@ fs::path MakeProgramFolder(const fs::path& where) {
         }
         std::error_code ec;
         // Binaries are linked, data files copied, so a test may change its data freely.
-        bool binary = ::access(entry.path().c_str(), X_OK) == 0 ||
-                      entry.path().extension() == ".so";
+        bool binary = ::access(entry.path().c_str(), X_OK) == 0 || entry.path().extension() == ".so";
         if (binary) fs::create_hard_link(entry.path(), target, ec);
         if (!binary || ec) fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
     }

@@ -15,15 +15,15 @@
 namespace testkit {
 
 struct RunResult {
-    int exitCode = -1;       // the exit code; 128 + signal when killed
+    int exitCode = -1;  // the exit code; 128 + signal when killed
     bool timedOut = false;
     std::string out;
     std::string err;
 };
 
 struct RunOptions {
-    std::filesystem::path workingDir;                 // default: the current folder
-    std::map<std::string, std::string> env;           // added to the environment
+    std::filesystem::path workingDir;        // default: the current folder
+    std::map<std::string, std::string> env;  // added to the environment
     std::chrono::milliseconds timeout{30000};
 };
 

@@ -11,10 +11,8 @@ namespace testkit {
 struct RowName {
     template <class Row>
     std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
-        if constexpr (requires { info.param.label; })
-            return std::string(info.param.label);
-        else
-            return std::string(info.param.name);
+        if constexpr (requires { info.param.label; }) return std::string(info.param.label);
+        else return std::string(info.param.name);
     }
 };
 

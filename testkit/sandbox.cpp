@@ -13,10 +13,10 @@ namespace testkit {
 namespace {
 
 // Every variable the sandbox replaces, and restores when it ends.
-const char* const kManagedEnv[] = {"HOME",          "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                   "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR",
-                                   "QM_UI_SCRIPT",  "QM_FAULT",        "TZ",
-                                   "LC_ALL",        "QM_UPDATE_GOLDEN", "QM_WEB_HOST"};
+const char* const kManagedEnv[] = {"HOME",           "XDG_CONFIG_HOME",  "XDG_DATA_HOME",
+                                   "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",  "TMPDIR",
+                                   "QM_UI_SCRIPT",   "QM_FAULT",         "TZ",
+                                   "LC_ALL",         "QM_UPDATE_GOLDEN", "QM_WEB_HOST"};
 
 // The maker's web host of every test: a closed loopback port, so no test leaves the machine.
 constexpr const char* kClosedWebHost = "https://127.0.0.1:1";

@@ -6,16 +6,14 @@
 #include <string>
 
 class ScopedEnv {
-  public:
+public:
     ScopedEnv() = default;
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
     ~ScopedEnv() {
         for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
         }
     }
     void Set(const std::string& name, const std::string& value) {
@@ -26,6 +24,6 @@ class ScopedEnv {
         ::setenv(name.c_str(), value.c_str(), 1);
     }
 
-  private:
+private:
     std::map<std::string, std::optional<std::string>> saved_;
 };

@@ -10,19 +10,14 @@ namespace testkit {
 
 namespace {
 
-constexpr std::string_view kKindNames[] = {"message box", "input box",   "form",
-                                           "open dialog", "save dialog", "folder dialog",
-                                           "font dialog", "colour dialog", "print dialog",
-                                           "progress window"};
+constexpr std::string_view kKindNames[] = {"message box",  "input box",      "form",        "open dialog",
+                                           "save dialog",  "folder dialog",  "font dialog", "colour dialog",
+                                           "print dialog", "progress window"};
 
-std::string_view KindName(ui::PromptKind kind) {
-    return kKindNames[static_cast<int>(kind)];
-}
+std::string_view KindName(ui::PromptKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
 // The prompt as a readable line of the failure message.
-std::string Shown(const ui::Prompt& prompt) {
-    return win::Cp1252ToUtf8(ui::LogLine(prompt));
-}
+std::string Shown(const ui::Prompt& prompt) { return win::Cp1252ToUtf8(ui::LogLine(prompt)); }
 
 bool Fits(const ui::Prompt& prompt, const std::string& match) {
     switch (prompt.kind) {
@@ -70,8 +65,8 @@ bool OnBox(const ui::Prompt& prompt, int id) {
 
 ScriptedUi::~ScriptedUi() {
     for (const Answer& a : answers_)
-        ADD_FAILURE() << "scripted answer never used: " << KindName(a.kind) << " \""
-                      << win::Cp1252ToUtf8(a.match) << "\"";
+        ADD_FAILURE() << "scripted answer never used: " << KindName(a.kind) << " \"" << win::Cp1252ToUtf8(a.match)
+                      << "\"";
 }
 
 void ScriptedUi::AnswerMessage(int id, std::string textPart) {
@@ -83,8 +78,7 @@ void ScriptedUi::AnswerMessageAfter(int id, std::string textPart, std::function<
 }
 
 void ScriptedUi::AnswerInput(std::optional<std::string> value, std::string promptPart) {
-    answers_.push_back(
-        Answer{ui::PromptKind::InputBox, std::move(promptPart), 0, std::move(value), {}});
+    answers_.push_back(Answer{ui::PromptKind::InputBox, std::move(promptPart), 0, std::move(value), {}});
 }
 
 void ScriptedUi::AnswerForm(std::string formName, std::function<int(ui::ModalForm&)> work) {
@@ -95,8 +89,7 @@ void ScriptedUi::Queue(ui::PromptKind kind, std::string match, std::any value) {
     answers_.push_back(Answer{kind, std::move(match), 0, {}, {}, std::move(value)});
 }
 
-void ScriptedUi::AnswerOpenFile(std::optional<std::vector<std::string>> paths,
-                                std::string titlePart) {
+void ScriptedUi::AnswerOpenFile(std::optional<std::vector<std::string>> paths, std::string titlePart) {
     Queue(ui::PromptKind::OpenFile, std::move(titlePart), paths ? std::any(*paths) : std::any());
 }
 
@@ -113,19 +106,15 @@ void ScriptedUi::AnswerFont(std::optional<ui::FontChoice> font) {
     Queue(ui::PromptKind::Font, {}, font ? std::any(*font) : std::any());
 }
 
-void ScriptedUi::AnswerColor(std::optional<win::COLORREF> color,
-                             std::optional<ui::CustomColors> custom) {
-    Queue(ui::PromptKind::Color, {},
-          color ? std::any(std::make_pair(*color, custom)) : std::any());
+void ScriptedUi::AnswerColor(std::optional<win::COLORREF> color, std::optional<ui::CustomColors> custom) {
+    Queue(ui::PromptKind::Color, {}, color ? std::any(std::make_pair(*color, custom)) : std::any());
 }
 
 void ScriptedUi::AnswerPrint(std::optional<ui::PrintSetup> setup, std::string titlePart) {
     Queue(ui::PromptKind::PrintSetup, std::move(titlePart), setup ? std::any(*setup) : std::any());
 }
 
-void ScriptedUi::CancelProgressAt(int fieldChange) {
-    cancelAt_ = fieldChange;
-}
+void ScriptedUi::CancelProgressAt(int fieldChange) { cancelAt_ = fieldChange; }
 
 void ScriptedUi::OnPump(std::function<void()> step) {
     std::lock_guard lock(mutex_);
@@ -143,13 +132,13 @@ std::optional<ScriptedUi::Answer> ScriptedUi::Next(const ui::Prompt& prompt) {
     }
     const Answer& next = answers_.front();
     if (next.kind != prompt.kind) {
-        ADD_FAILURE() << "expected " << KindName(next.kind) << ", got " << KindName(prompt.kind)
-                      << ": " << Shown(prompt);
+        ADD_FAILURE() << "expected " << KindName(next.kind) << ", got " << KindName(prompt.kind) << ": "
+                      << Shown(prompt);
         return std::nullopt;
     }
     if (!Fits(prompt, next.match)) {
-        ADD_FAILURE() << "expected " << KindName(next.kind) << " with \""
-                      << win::Cp1252ToUtf8(next.match) << "\", got: " << Shown(prompt);
+        ADD_FAILURE() << "expected " << KindName(next.kind) << " with \"" << win::Cp1252ToUtf8(next.match)
+                      << "\", got: " << Shown(prompt);
         return std::nullopt;
     }
     Answer answer = std::move(answers_.front());
@@ -162,8 +151,7 @@ int ScriptedUi::MessageBox(const ui::Prompt& prompt) {
     if (!answer) return ui::DefaultAnswer(prompt.type);
     if (answer->before) answer->before();
     if (!OnBox(prompt, answer->id)) {
-        ADD_FAILURE() << "scripted answer " << answer->id
-                      << " is not a button of: " << Shown(prompt);
+        ADD_FAILURE() << "scripted answer " << answer->id << " is not a button of: " << Shown(prompt);
         return ui::DefaultAnswer(prompt.type);
     }
     return answer->id;
@@ -174,9 +162,7 @@ std::optional<std::string> ScriptedUi::InputBox(const ui::Prompt& prompt) {
     return answer ? answer->text : std::nullopt;
 }
 
-void ScriptedUi::Beep() {
-    ++beeps_;
-}
+void ScriptedUi::Beep() { ++beeps_; }
 
 // The form's controls are worked by the test; its own modal loop never runs.
 int ScriptedUi::ShowModal(ui::ModalForm& form) {
@@ -217,15 +203,13 @@ std::optional<ui::PrintSetup> ScriptedUi::PrintDialog(const ui::PrintRequest& re
                                                       const std::vector<std::string>& printers) {
     std::optional<ui::PrintSetup> setup = Chosen<ui::PrintSetup>(ui::PrintPrompt(request));
     if (setup && std::find(printers.begin(), printers.end(), setup->printer) == printers.end()) {
-        ADD_FAILURE() << "scripted printer \"" << win::Cp1252ToUtf8(setup->printer)
-                      << "\" is not installed";
+        ADD_FAILURE() << "scripted printer \"" << win::Cp1252ToUtf8(setup->printer) << "\" is not installed";
         return std::nullopt;
     }
     return setup;
 }
 
-std::unique_ptr<ui::ProgressView> ScriptedUi::OpenProgress(const ui::ProgressLayout&,
-                                                           const std::string& caption,
+std::unique_ptr<ui::ProgressView> ScriptedUi::OpenProgress(const ui::ProgressLayout&, const std::string& caption,
                                                            win::HWND owner) {
     std::lock_guard lock(mutex_);
     Progress& record = progresses_.emplace_back(Progress{.caption = caption, .owner = owner});

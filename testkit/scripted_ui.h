@@ -38,8 +38,7 @@ public:
     void AnswerSaveFile(std::optional<std::string> path, std::string titlePart = {});
     void AnswerFolder(std::optional<std::string> folder, std::string titlePart = {});
     void AnswerFont(std::optional<ui::FontChoice> font);
-    void AnswerColor(std::optional<win::COLORREF> color,
-                     std::optional<ui::CustomColors> custom = std::nullopt);
+    void AnswerColor(std::optional<win::COLORREF> color, std::optional<ui::CustomColors> custom = std::nullopt);
     void AnswerPrint(std::optional<ui::PrintSetup> setup, std::string titlePart = {});
     // The next progress window presses Cancel at its Nth field change.
     void CancelProgressAt(int fieldChange);
@@ -73,8 +72,7 @@ public:
     std::optional<ui::ColorChoice> ColorDialog(const ui::ColorRequest& request) override;
     std::optional<ui::PrintSetup> PrintDialog(const ui::PrintRequest& request,
                                               const std::vector<std::string>& printers) override;
-    std::unique_ptr<ui::ProgressView> OpenProgress(const ui::ProgressLayout& layout,
-                                                   const std::string& caption,
+    std::unique_ptr<ui::ProgressView> OpenProgress(const ui::ProgressLayout& layout, const std::string& caption,
                                                    win::HWND owner) override;
     void PumpEvents() override;
     void ShowPointer(ui::Pointer pointer) override;
@@ -86,7 +84,7 @@ private:
         int id = 0;
         std::optional<std::string> text;
         std::function<int(ui::ModalForm&)> work;
-        std::any value;  // a dialog's choice; empty for Cancel
+        std::any value;                // a dialog's choice; empty for Cancel
         std::function<void()> before;  // run when the box comes, before it is answered
     };
     std::optional<Answer> Next(const ui::Prompt& prompt);

@@ -8,13 +8,13 @@
 namespace testkit {
 
 class StampsSettledAtOnce {
-  public:
+public:
     StampsSettledAtOnce() : previous_(win::SetSettleMargin(0)) {}
     ~StampsSettledAtOnce() { win::SetSettleMargin(previous_); }
     StampsSettledAtOnce(const StampsSettledAtOnce&) = delete;
     StampsSettledAtOnce& operator=(const StampsSettledAtOnce&) = delete;
 
-  private:
+private:
     std::int64_t previous_;
 };
 

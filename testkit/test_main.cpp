@@ -78,9 +78,12 @@ private:
                 fs::remove_all(entry.path(), ec);
     }
 
-    static constexpr std::pair<const char*, const char*> kFolders[] = {
-        {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "run"}};
+    static constexpr std::pair<const char*, const char*> kFolders[] = {{"HOME", "home"},
+                                                                       {"XDG_CONFIG_HOME", "config"},
+                                                                       {"XDG_DATA_HOME", "data"},
+                                                                       {"XDG_CACHE_HOME", "cache"},
+                                                                       {"XDG_STATE_HOME", "state"},
+                                                                       {"XDG_RUNTIME_DIR", "run"}};
     fs::path root_;
 };
 

@@ -138,8 +138,8 @@ int List(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; i += 2) work.emplace_back(argv[i], argv[i + 1]);
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
-    const unsigned count = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
-                                                           static_cast<unsigned>(work.size())));
+    const unsigned count =
+        std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(work.size())));
     for (unsigned t = 0; t < count; ++t)
         threads.emplace_back([&] {
             for (std::size_t i; (i = next++) < work.size();) ListOne(work[i].first, work[i].second);
@@ -159,8 +159,7 @@ int Group(const fs::path& folder, const std::string& exe, const std::string& sui
     fs::create_directories(folder);
     const fs::path output = folder / "output", results = folder / "results";
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-    const pid_t pid = Start({exe, "--gtest_filter=" + suite + ".*"}, fd,
-                            {"QM_TEST_RESULTS=" + results.string()});
+    const pid_t pid = Start({exe, "--gtest_filter=" + suite + ".*"}, fd, {"QM_TEST_RESULTS=" + results.string()});
     ::close(fd);
     if (pid < 0) {
         WriteWhole(folder / "status", "unstarted\n");
@@ -233,8 +232,7 @@ int Result(const fs::path& folder, const std::string& exe, const std::string& na
     const auto it = cases.find(name);
     if (it == cases.end() || !it->second.start)
         RunAlone(exe, name, "This case did not run with the other cases of its suite");
-    if (!it->second.end)
-        RunAlone(exe, name, "This case ended its suite's process (a crash, an exit or a hang)");
+    if (!it->second.end) RunAlone(exe, name, "This case ended its suite's process (a crash, an exit or a hang)");
     const std::string output = Read(folder / "output");
     const auto from = static_cast<std::size_t>(std::min<long long>(*it->second.start, output.size()));
     const auto to = static_cast<std::size_t>(std::clamp<long long>(*it->second.end, from, output.size()));
@@ -248,10 +246,11 @@ int Result(const fs::path& folder, const std::string& exe, const std::string& na
         std::printf("[  SKIPPED ] %s\n", name.c_str());
         return 0;
     }
-    std::printf("[  FAILED  ] %s\n\nIt ran in one process with the other cases of its suite (%s). "
-                "If it passes on its own (%s --gtest_filter=%s), its suite shares state between "
-                "cases: reset that state, or list the suite in cmake/IsolatedSuites.txt.\n",
-                name.c_str(), folder.c_str(), exe.c_str(), name.c_str());
+    std::printf(
+        "[  FAILED  ] %s\n\nIt ran in one process with the other cases of its suite (%s). "
+        "If it passes on its own (%s --gtest_filter=%s), its suite shares state between "
+        "cases: reset that state, or list the suite in cmake/IsolatedSuites.txt.\n",
+        name.c_str(), folder.c_str(), exe.c_str(), name.c_str());
     return 1;
 }
 
@@ -265,18 +264,17 @@ int Judge(const fs::path& folder) {
     const std::string status = Read(folder / "status");
     const auto last = cases.find(lastStarted);
     if (last != cases.end() && !last->second.end) return 0;  // the case's own test reports it
-    const bool anyFailed = std::any_of(cases.begin(), cases.end(),
-                                       [](const auto& c) { return c.second.outcome == "FAIL"; });
+    const bool anyFailed =
+        std::any_of(cases.begin(), cases.end(), [](const auto& c) { return c.second.outcome == "FAIL"; });
     const std::string output = Read(folder / "output");
     long long tail = 0;
     for (const auto& c : cases) tail = std::max(tail, c.second.end.value_or(0));
     const std::string after = output.substr(static_cast<std::size_t>(std::min<long long>(tail, output.size())));
-    const bool reported = after.find("Sanitizer") != std::string::npos ||
-                          after.find("outside their sandbox") != std::string::npos;
+    const bool reported =
+        after.find("Sanitizer") != std::string::npos || after.find("outside their sandbox") != std::string::npos;
     if (status == (anyFailed ? "exit 1\n" : "exit 0\n") && !reported) return 0;
     std::printf("The suite's process ended with \"%s\" after its cases; its last output:\n%s\n",
-                status.empty() ? "no status" : status.substr(0, status.size() - 1).c_str(),
-                after.c_str());
+                status.empty() ? "no status" : status.substr(0, status.size() - 1).c_str(), after.c_str());
     return 1;
 }
 

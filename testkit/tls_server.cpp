@@ -36,7 +36,8 @@ X509* MakeCertificate(EVP_PKEY* key) {
     X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
+                               0);
     X509_set_issuer_name(cert, name);
     AddExtension(cert, NID_basic_constraints, "critical,CA:TRUE");
     AddExtension(cert, NID_key_usage, "critical,digitalSignature,keyCertSign");
@@ -162,7 +163,8 @@ std::string TlsServer::Reply(const std::string& request) {
     requests_.push_back(plain_ ? request : target);
     if (plain_) {
         std::string head = "HTTP/1.1 " + plainReply_.status + "\r\nContent-Length: 2\r\nConnection: close\r\n";
-        if (head.size() < plainReply_.headerBytes) head += "X-Pad: " + std::string(plainReply_.headerBytes - head.size(), 'p') + "\r\n";
+        if (head.size() < plainReply_.headerBytes)
+            head += "X-Pad: " + std::string(plainReply_.headerBytes - head.size(), 'p') + "\r\n";
         return head + "\r\nok";
     }
     const auto it = bodies_.find(path);

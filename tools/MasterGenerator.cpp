@@ -35,8 +35,7 @@ void MakeMasters(const std::filesystem::path& workDir, int masters, int sections
             const std::string number = SectionNumber(s);
             pull << number << "^ GENERATED SECTION " << s << "\r\n";
             std::ofstream(folder / (number + ".sec"), std::ios::binary)
-                << "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><STL>GENERATED SECTION " << s
-                << "</STL></SEC>\r\n";
+                << "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><STL>GENERATED SECTION " << s << "</STL></SEC>\r\n";
         }
         pull << "*****\r\n";
         WriteHeader(folder / "wmaster.hdr", std::string("Generated master ") + name);
@@ -48,15 +47,17 @@ std::string GeneratedXmlSection(const std::string& title, std::size_t bytes) {
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC "
         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
         "xsi:noNamespaceSchemaLocation=\"http://www.quillmark.com/qmdownloads/xml/quillmarkSEC.xsd\">"
-        "<MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\"/><STL>" + title + "</STL>\r\n";
+        "<MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\"/><STL>" +
+        title + "</STL>\r\n";
     for (int part = 1; text.size() < bytes; ++part) {
         text += "<PRT><TTL>PART " + std::to_string(part) + "   PART</TTL>\r\n";
         for (int sub = 1; sub <= 20 && text.size() < bytes; ++sub) {
             text += "<SPT><TTL>" + std::to_string(part) + "." + std::to_string(sub) + "   TITLE</TTL>\r\n";
-            text += "<TXT>Provide materials &amp; labour as specified in <SRF>01 10 00</SRF>, with "
-                    "&lt;care&gt;.<BRK/>\r\nSecond line of the paragraph.</TXT>\r\n"
-                    "<TAI OPT=\"Option A,Option B\"><TXT>Tailored text for option A.</TXT></TAI>\r\n"
-                    "<TXT STYLE=\"BOLD\">Bold paragraph <HL1>underlined</HL1> text.</TXT>\r\n</SPT>\r\n";
+            text +=
+                "<TXT>Provide materials &amp; labour as specified in <SRF>01 10 00</SRF>, with "
+                "&lt;care&gt;.<BRK/>\r\nSecond line of the paragraph.</TXT>\r\n"
+                "<TAI OPT=\"Option A,Option B\"><TXT>Tailored text for option A.</TXT></TAI>\r\n"
+                "<TXT STYLE=\"BOLD\">Bold paragraph <HL1>underlined</HL1> text.</TXT>\r\n</SPT>\r\n";
         }
         text += "</PRT>\r\n";
     }

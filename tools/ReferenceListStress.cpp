@@ -17,12 +17,12 @@ std::string GeneratedReferenceList(int identifiers, int seed) {
         const int org = i / 40;
         if (i % 40 == 0) {
             if (i > 0) text += "</REF>\n";
-            text += "<REF><ORG>Org " + std::to_string((org * 7919 + seed) % 100000) + " <TXT>Testing</TXT> &amp; Board (OB" +
-                    std::to_string(org) + ")</ORG><BRK/>\n";
+            text += "<REF><ORG>Org " + std::to_string((org * 7919 + seed) % 100000) +
+                    " <TXT>Testing</TXT> &amp; Board (OB" + std::to_string(org) + ")</ORG><BRK/>\n";
         }
         text += "<RID>OB" + std::to_string(org) + " " + std::to_string((i * 104729 + seed) % 1000000) +
-                "</RID><RTL>Method of test<BRK/>number " + std::to_string(i) + " &lt;rev. " +
-                std::to_string(seed) + "&gt;</RTL><BRK/>\n";
+                "</RID><RTL>Method of test<BRK/>number " + std::to_string(i) + " &lt;rev. " + std::to_string(seed) +
+                "&gt;</RTL><BRK/>\n";
     }
     if (identifiers > 0) text += "</REF>\n";
     return text + "</DOC>\n";
@@ -88,10 +88,11 @@ struct Round {
 StressOutcome RunReferenceListStress(const std::vector<std::string>& lists, const std::vector<std::string>& documents,
                                      double seconds, int minRounds) {
     std::vector<std::string> expected;
-    for (const std::string& path : lists) expected.push_back(editor::DumpReferenceList(editor::QmRef(path, 300, true, 1)));
+    for (const std::string& path : lists)
+        expected.push_back(editor::DumpReferenceList(editor::QmRef(path, 300, true, 1)));
     StressOutcome outcome;
-    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(seconds));
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (outcome.mismatch.empty() && (outcome.rounds < minRounds || Clock::now() < end)) {
         Round round{lists, documents, expected, {}, {}};
         round.Run(outcome.rounds);

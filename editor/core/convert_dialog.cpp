@@ -16,8 +16,8 @@ ConvertDialogRunner& Runner() {
 }  // namespace
 
 int ProposedKind(const std::string& fileName, bool* convert) {
-    static constexpr std::pair<const char*, int> kEndings[] = {
-        {".sec", 1}, {".tpl", 1}, {".prn", 1}, {".rpt", 2}, {".toc", 2}, {".oth", 3}};
+    static constexpr std::pair<const char*, int> kEndings[] = {{".sec", 1}, {".tpl", 1}, {".prn", 1},
+                                                               {".rpt", 2}, {".toc", 2}, {".oth", 3}};
     const std::string lower = win::LowerCase(fileName);
     const std::string ending = lower.size() >= 4 ? lower.substr(lower.size() - 4) : lower;
     for (const auto& [known, kind] : kEndings) {
@@ -37,9 +37,7 @@ CCnvtEdit::CCnvtEdit(std::string fileName, int* kind, std::string program)
 
 void SetConvertDialogRunner(ConvertDialogRunner runner) { Runner() = std::move(runner); }
 
-int CCnvtEdit::RunModal() {
-    return Runner() ? Runner()(*this) : win::IDCANCEL;
-}
+int CCnvtEdit::RunModal() { return Runner() ? Runner()(*this) : win::IDCANCEL; }
 
 void CCnvtEdit::OnInitDialog() {
     if (!program_.empty()) openText_ = "Open this file with another application (" + program_ + ")";

@@ -15,8 +15,7 @@ namespace editor {
 class CCnvtEdit : public ui::ModalForm {
 public:
     // The kind names of list 4002, in list order (kinds 1 to 3).
-    static constexpr std::array<const char*, 3> kKindNames = {"QM Section File", "QM Document File",
-                                                               "QM Other File"};
+    static constexpr std::array<const char*, 3> kKindNames = {"QM Section File", "QM Document File", "QM Other File"};
     static constexpr int kHelpContext = 35230;
 
     // The file name shown, the caller's kind variable and the other application's name;

@@ -14,8 +14,7 @@ constexpr std::size_t kBlankRun = 80;
 // Whether the element matters for printing: its own font, margins, justification, a
 // table, or colours when printing in colour.
 bool ChangesFormat(const StackEntry* e, bool colours) {
-    return e->HasOwnFont() || e->HasMargins() || e->HasJustification() || e->IsTable() ||
-           (colours && e->HasColors());
+    return e->HasOwnFont() || e->HasMargins() || e->HasJustification() || e->IsTable() || (colours && e->HasColors());
 }
 
 }  // namespace

@@ -11,9 +11,7 @@ constexpr int kMinTagText = 3;
 constexpr int kLargeBlock = 50001;
 constexpr int kDeletingField = 1000;
 
-bool StartsWith(std::string_view text, std::string_view head) {
-    return text.substr(0, head.size()) == head;
-}
+bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
 // Whether a tag text ends an element whose change calls for renumbering.
 bool EndsNumberedElement(std::string_view tag, int numberingStyle) {
@@ -54,8 +52,7 @@ private:
 
 }  // namespace
 
-std::optional<std::string_view> CQMEditorDoc::SplitAtKnownTag(std::string_view& text,
-                                                               std::string& tag) {
+std::optional<std::string_view> CQMEditorDoc::SplitAtKnownTag(std::string_view& text, std::string& tag) {
     for (std::size_t gt = text.find('>'); gt != std::string_view::npos; gt = text.find('>', gt + 1)) {
         const std::size_t lt = text.rfind('<', gt);
         if (lt == std::string_view::npos) continue;
@@ -137,7 +134,8 @@ void CQMEditorDoc::PutString(int position, std::string& text, bool insert) {
     }
     std::string old;
     if (position >= 0 && position < Length()) {
-        old.assign(Text() + position, std::min<std::size_t>(text.size(), static_cast<std::size_t>(Length() - position)));
+        old.assign(Text() + position,
+                   std::min<std::size_t>(text.size(), static_cast<std::size_t>(Length() - position)));
     }
     TSGMLBuffer::InsertString(position, text, false, true, nullptr);
     text = old;
@@ -167,8 +165,8 @@ int CQMEditorDoc::Undo() { return undo_ != nullptr ? undo_->Undo(*this) : 0; }
 
 int CQMEditorDoc::Redo() { return undo_ != nullptr ? undo_->Redo(*this) : 0; }
 
-void CQMEditorDoc::AddTableUndo(QMCug* grid, int kind, std::string_view cells, int column, int row,
-                                int column2, int row2, std::string_view cells2) {
+void CQMEditorDoc::AddTableUndo(QMCug* grid, int kind, std::string_view cells, int column, int row, int column2,
+                                int row2, std::string_view cells2) {
     if (undo_ != nullptr) undo_->AddTable(grid, kind, cells, column, row, column2, row2, cells2);
     MarkModified();
 }

@@ -43,8 +43,7 @@ void CQMEditorDoc::RenumberWhenFlagged() {
     SetNumberingRefresh(false);
 }
 
-StackEntry* CQMEditorDoc::FindEnclosingEntry(const StackEntry::Predicate& predicate,
-                                             int position) const {
+StackEntry* CQMEditorDoc::FindEnclosingEntry(const StackEntry::Predicate& predicate, int position) const {
     for (StackEntry* e = ElementAt(position); e != nullptr; e = e->parent) {
         if (e->tagDef != nullptr && predicate(*e)) return e;
     }
@@ -52,8 +51,7 @@ StackEntry* CQMEditorDoc::FindEnclosingEntry(const StackEntry::Predicate& predic
 }
 
 StackEntry* CQMEditorDoc::FindEnclosingTag(std::string_view name, int position) const {
-    return FindEnclosingEntry([name](const StackEntry& e) { return e.GetTagName() == name; },
-                              position);
+    return FindEnclosingEntry([name](const StackEntry& e) { return e.GetTagName() == name; }, position);
 }
 
 bool CQMEditorDoc::IsInsideTag(std::string_view name, int position) const {
@@ -116,8 +114,8 @@ StackEntry* CQMEditorDoc::CreateEntryAt(int position, std::string tagText, bool 
     return entry;
 }
 
-int CQMEditorDoc::EncloseInTags(const std::string& beginTag, const std::string& endTag,
-                                int position, int endPosition, bool notify) {
+int CQMEditorDoc::EncloseInTags(const std::string& beginTag, const std::string& endTag, int position, int endPosition,
+                                bool notify) {
     StackEntry* begin = CreateEntryAt(position, beginTag, notify);
     if (begin == nullptr) return position;
     position += kMarkerLength;
@@ -264,8 +262,7 @@ int CQMEditorDoc::DeleteChar(int& position, bool undo, int key, bool notify) {
 }
 
 int CQMEditorDoc::LeaveDeletedElement(int from) const {
-    StackEntry* outer = FindEnclosingEntry(
-        [](const StackEntry& e) { return (e.state & kInsideDel) == 0; }, from);
+    StackEntry* outer = FindEnclosingEntry([](const StackEntry& e) { return (e.state & kInsideDel) == 0; }, from);
     if (outer != nullptr && outer->IsDeleted() && outer->mate != nullptr) {
         const int end = MarkerPosition(outer->mate);
         if (end >= 0) return end + kMarkerLength;
@@ -273,8 +270,7 @@ int CQMEditorDoc::LeaveDeletedElement(int from) const {
     return from;
 }
 
-int CQMEditorDoc::CopyTextWithoutTags(char* buffer, int size, int from, int to,
-                                      bool terminate) const {
+int CQMEditorDoc::CopyTextWithoutTags(char* buffer, int size, int from, int to, bool terminate) const {
     from = LeaveDeletedElement(from);
     if (to > Length()) to = Length();
     int n = 0;

@@ -18,8 +18,8 @@ constexpr int kSectionReportKind = 5;  // "sectver.rpt"
 
 }  // namespace
 
-std::optional<std::string> StackEntry::GetContentText(const CQMEditorDoc& doc, int& offset,
-                                                      int direction, int* start, int size) const {
+std::optional<std::string> StackEntry::GetContentText(const CQMEditorDoc& doc, int& offset, int direction, int* start,
+                                                      int size) const {
     if (IsEmptyTag() || mate == nullptr) return std::nullopt;
     if (doc.FindMarker(GetMarker(), offset, direction) == 0) return std::nullopt;
     int end = offset;

@@ -26,14 +26,13 @@ constexpr const char* kReports =
 
 bool Readable(const std::string& path) {
     win::DWORD attributes = win::GetFileAttributes(path.c_str());
-    return attributes != win::INVALID_FILE_ATTRIBUTES &&
-           (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool Writable(const std::string& path) {
     win::DWORD attributes = win::GetFileAttributes(path.c_str());
-    return attributes != win::INVALID_FILE_ATTRIBUTES &&
-           (attributes & win::FILE_ATTRIBUTE_READONLY) == 0 && win::MayWrite(path);
+    return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_READONLY) == 0 &&
+           win::MayWrite(path);
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -41,17 +40,13 @@ std::string FileNameOf(const std::string& path) {
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-int Box(const std::string& text, const char* title, win::UINT type) {
-    return ui::ShowMessage(text, title, type);
-}
+int Box(const std::string& text, const char* title, win::UINT type) { return ui::ShowMessage(text, title, type); }
 
 }  // namespace
 
 CQMEditorDoc::CQMEditorDoc() : file_(win::INVALID_HANDLE_VALUE), lastBackup_(std::time(nullptr)) {
     const EditorOptions& o = Options();
-    escapeSet_ = o.useXmlFormat != 0 && o.convertHex14ForXml != 0
-                     ? std::string("&<>\x14\x05")
-                     : std::string("&<>");
+    escapeSet_ = o.useXmlFormat != 0 && o.convertHex14ForXml != 0 ? std::string("&<>\x14\x05") : std::string("&<>");
 }
 
 CQMEditorDoc::~CQMEditorDoc() {
@@ -93,9 +88,7 @@ void CQMEditorDoc::CloseFile() {
     file_ = win::INVALID_HANDLE_VALUE;
 }
 
-void CQMEditorDoc::SetAccess(bool writable) {
-    access_ = writable ? kReadWrite : win::GENERIC_READ;
-}
+void CQMEditorDoc::SetAccess(bool writable) { access_ = writable ? kReadWrite : win::GENERIC_READ; }
 
 void CQMEditorDoc::ReadReportOptions(const std::string& path) {
     const std::string lower = win::LowerCase(path);
@@ -114,8 +107,8 @@ void CQMEditorDoc::ReadReportOptions(const std::string& path) {
     CQmTagLibDll* tagLib = CQMEditorApp::TagLib();
     if (tagLib == nullptr) return;
     PrintFormat record{};
-    tagLib->ReadPrntCnfg(type, path.substr(start, end - start).c_str(), path.substr(0, end).c_str(),
-                         &record, "lastprnt.dft");
+    tagLib->ReadPrntCnfg(type, path.substr(start, end - start).c_str(), path.substr(0, end).c_str(), &record,
+                         "lastprnt.dft");
     reportOptions_ = {record.Option, record.Format};
 }
 
@@ -145,8 +138,7 @@ void CQMEditorDoc::ClassifyFileName(const std::string& path) {
     }
 }
 
-int CQMEditorDoc::GetValidationLogPath(const std::string& path, std::string& out,
-                                       std::size_t size) {
+int CQMEditorDoc::GetValidationLogPath(const std::string& path, std::string& out, std::size_t size) {
     if (path.empty()) return 0;
     std::size_t slash = path.rfind('\\');
     if (slash == std::string::npos) {
@@ -180,8 +172,8 @@ int CQMEditorDoc::NewFile(const std::string& path) {
 
 int CQMEditorDoc::LockFile(const std::string& path) {
     if (Readable(path)) {
-        win::HANDLE trial = win::CreateFile(path.c_str(), win::GENERIC_READ, 0, nullptr,
-                                            win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, 0);
+        win::HANDLE trial = win::CreateFile(path.c_str(), win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING,
+                                            win::FILE_ATTRIBUTE_NORMAL, 0);
         if (trial == win::INVALID_HANDLE_VALUE) backupsEnabled_ = false;
         else win::CloseHandle(trial);
     }
@@ -194,14 +186,13 @@ int CQMEditorDoc::LockFile(const std::string& path) {
     if (file_ != win::INVALID_HANDLE_VALUE) return length;
     const bool batchSave = Frame().batch;
     if (!IsReadOnly() && !batchSave) {
-        file_ = win::CreateFile(path.c_str(), win::GENERIC_READ,
-                                win::FILE_SHARE_READ | win::FILE_SHARE_WRITE, nullptr,
+        file_ = win::CreateFile(path.c_str(), win::GENERIC_READ, win::FILE_SHARE_READ | win::FILE_SHARE_WRITE, nullptr,
                                 win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, 0);
     }
     if (file_ == win::INVALID_HANDLE_VALUE) {
         if (!batchSave) {
-            Box("Could not open file " + path + ". It may already be in use by another program.",
-                "File Open", win::MB_OK | win::MB_ICONERROR);
+            Box("Could not open file " + path + ". It may already be in use by another program.", "File Open",
+                win::MB_OK | win::MB_ICONERROR);
         }
         return -1;
     }
@@ -308,8 +299,7 @@ int CQMEditorDoc::OpenFile(const char* path) {
     if (p.empty() || !Readable(p)) return NewFile(p);
     if (LockFile(p) < 0) return 0;
     bool controlBytes = false;
-    if (ReadHead(p) == 0 || ReadBody(p, controlBytes) == 0 ||
-        FinishLoad(p, controlBytes, !Frame().batch) == 0) {
+    if (ReadHead(p) == 0 || ReadBody(p, controlBytes) == 0 || FinishLoad(p, controlBytes, !Frame().batch) == 0) {
         CloseFile();
         backupState_ = backupState_ == 0 ? 2 : backupState_;
         return 0;
@@ -369,10 +359,10 @@ int CQMEditorDoc::ConvertPlainFile(const std::string& path, int kind) {
     std::string lower = win::LowerCase(path);
     std::size_t dot = lower.rfind('.');
     std::size_t slash = lower.rfind('\\');
-    std::string backup = (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
-                          lower.substr(dot) == ".bak")
-                             ? lower + ".bak"
-                             : lower.substr(0, dot) + ".bak";
+    std::string backup =
+        (dot == std::string::npos || (slash != std::string::npos && dot < slash) || lower.substr(dot) == ".bak")
+            ? lower + ".bak"
+            : lower.substr(0, dot) + ".bak";
     if (win::GetFileAttributes(backup.c_str()) != win::INVALID_FILE_ATTRIBUTES) {
         if (Box("Quillmark needs to make a backup copy of the file, but a backup file (" + backup +
                     ") already exists. Would you like to overwrite this file?",

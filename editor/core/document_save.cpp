@@ -5,9 +5,9 @@
 #include "editor/core/editor_app.h"
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
-#include "platform/paths.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 namespace editor {
@@ -16,9 +16,7 @@ namespace {
 
 constexpr win::DWORD kReadWrite = win::GENERIC_READ | win::GENERIC_WRITE;
 
-void SaveError(const char* text, const char* title) {
-    ui::ShowMessage(text, title, win::MB_OK | win::MB_ICONERROR);
-}
+void SaveError(const char* text, const char* title) { ui::ShowMessage(text, title, win::MB_OK | win::MB_ICONERROR); }
 
 // The file name after the last "\" or ":".
 std::string FileTitle(const std::string& path) {
@@ -55,9 +53,9 @@ int CQMEditorDoc::OnSaveDocument(const char* path) {
         GetValidationLogPath(target, log, 310);
         const int valid = ValidateIntoLog(target, log);
         if (valid < 0) {
-            ui::ShowMessage("Cannot validate file " + target +
-                                " with log file open. File will be saved without validation.",
-                            "Unable to Validate", win::MB_OK | win::MB_ICONWARNING);
+            ui::ShowMessage(
+                "Cannot validate file " + target + " with log file open. File will be saved without validation.",
+                "Unable to Validate", win::MB_OK | win::MB_ICONWARNING);
         } else if (valid == 0 && AskToSeeValidationLog(target, log)) {
             logToShow = log;
         }
@@ -67,10 +65,11 @@ int CQMEditorDoc::OnSaveDocument(const char* path) {
     const bool hidden = std::any_of(tailoringOptions_.begin(), tailoringOptions_.end(),
                                     [](const TailoringOptionEntry& t) { return t.selected == 0; });
     if (hidden && o.stripHiddenTai == 1) {
-        drop = ui::ShowMessage("You have hidden Tailoring Options in this document. These options will "
-                               "be deleted unless you choose 'No' to retain them in the saved "
-                               "document.\n\nDelete hidden Tailoring Options?",
-                               title, win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
+        drop = ui::ShowMessage(
+                   "You have hidden Tailoring Options in this document. These options will "
+                   "be deleted unless you choose 'No' to retain them in the saved "
+                   "document.\n\nDelete hidden Tailoring Options?",
+                   title, win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
     }
     std::vector<StackEntry*> shown;
     std::vector<TailoringOptionEntry> saved = tailoringOptions_;
@@ -103,8 +102,7 @@ int CQMEditorDoc::SaveFile(const std::string& path) {
     const EditorOptions& o = Options();
     const bool xml = o.useXmlFormat != 0;
     int head = saveAs ? 0 : headLength_;
-    const bool keepHead = head != 0 && IsXmlForm() == xml && (xml ? head != 35 : head == 35) &&
-                          !Frame().batch;
+    const bool keepHead = head != 0 && IsXmlForm() == xml && (xml ? head != 35 : head == 35) && !Frame().batch;
     if (!keepHead) head = 0;
     std::string bytes;
     if (keepHead) {
@@ -127,8 +125,8 @@ int CQMEditorDoc::SaveFile(const std::string& path) {
         return 0;
     }
     CloseFile();
-    file_ = win::CreateFile(path.c_str(), kReadWrite, win::FILE_SHARE_READ, nullptr,
-                            win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, 0);
+    file_ = win::CreateFile(path.c_str(), kReadWrite, win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING,
+                            win::FILE_ATTRIBUTE_NORMAL, 0);
     SetAccess(true);
     headLength_ = newHead;
     if (backupState_ != 0) {
@@ -188,8 +186,8 @@ int CQMEditorDoc::CheckForBackup(const std::string& path) {
     const char* title = "Automatic Backup";
     std::size_t dot = path.rfind('.');
     std::size_t slash = path.rfind('\\');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
-        dot + 1 < path.size() && (path.back() == '$' || path.back() == '!')) {
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size() &&
+        (path.back() == '$' || path.back() == '!')) {
         ui::ShowMessage("Unable to open file " + path +
                             ".\nFinal character of file extension must not be a dollar sign ($) or "
                             "an exclamation mark (!).",
@@ -207,14 +205,15 @@ int CQMEditorDoc::CheckForBackup(const std::string& path) {
             "previously editing an automatic backup copy of the file.  Is this correct?",
             title, win::MB_YESNO | win::MB_ICONQUESTION);
         if (answer != win::IDYES) {
-            ui::ShowMessage("Unable to determine which file is current.  Please contact QUILLMARK "
-                            "for assistance.",
-                            "Too Many Backup Files", win::MB_OK | win::MB_ICONERROR);
+            ui::ShowMessage(
+                "Unable to determine which file is current.  Please contact QUILLMARK "
+                "for assistance.",
+                "Too Many Backup Files", win::MB_OK | win::MB_ICONERROR);
         }
         return answer == win::IDYES;
     };
-    int answer = ui::ShowMessage("Automatic backup copy of this file has been found.  Load the backup copy?",
-                                 title, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+    int answer = ui::ShowMessage("Automatic backup copy of this file has been found.  Load the backup copy?", title,
+                                 win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
     if (answer == win::IDCANCEL) {
         backupState_ = 2;
         return 1;
@@ -237,8 +236,7 @@ int CQMEditorDoc::CheckForBackup(const std::string& path) {
         }
         CloseFile();
         if (!win::ReplaceFileBytes(path, *text)) {
-            ui::ShowMessage("Could not create " + path + ". Check file access.", title,
-                            win::MB_OK | win::MB_ICONERROR);
+            ui::ShowMessage("Could not create " + path + ". Check file access.", title, win::MB_OK | win::MB_ICONERROR);
             return 1;
         }
         backupState_ = 1;

@@ -48,8 +48,8 @@ int CQMEditorDoc::IsInHiddenElement(int& position, bool move) const {
     return 0;
 }
 
-int CQMEditorDoc::FindText(std::string_view search, int offset, int* endOffset,
-                           std::uint32_t options, bool* inDeleted) {
+int CQMEditorDoc::FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options,
+                           bool* inDeleted) {
     const SearchPointer busy(*this);
     for (int from = offset;;) {
         const int hit = TSGMLBuffer::FindText(search, from, endOffset, options, inDeleted);
@@ -162,10 +162,9 @@ bool CQMEditorDoc::RemoveHiddenOptions(std::string_view list, std::string* out, 
         const std::string_view option = list.substr(start, comma - start);
         start = comma + 1;
         if (option.empty()) continue;
-        const bool hidden = std::any_of(tailoringOptions_.begin(), tailoringOptions_.end(),
-                                        [&](const TailoringOptionEntry& t) {
-                                            return t.selected == 0 && win::EqualNoCase(t.name, option);
-                                        });
+        const bool hidden = std::any_of(
+            tailoringOptions_.begin(), tailoringOptions_.end(),
+            [&](const TailoringOptionEntry& t) { return t.selected == 0 && win::EqualNoCase(t.name, option); });
         if (hidden) {
             if (removed != nullptr) *removed = true;
             continue;

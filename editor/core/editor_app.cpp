@@ -98,9 +98,10 @@ void CQMEditorApp::LoadIconColors() {
 void* CQMEditorApp::AllocMemory(std::size_t size, bool zero) {
     void* block = zero ? std::calloc(size == 0 ? 1 : size, 1) : std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) {
-        ui::ShowMessage("Error allocating memory. The Quillmark Editor may experience instability. If "
-                        "possible, please save your work before proceeding",
-                        "Resource Allocation Failure", win::MB_OK | win::MB_ICONERROR);
+        ui::ShowMessage(
+            "Error allocating memory. The Quillmark Editor may experience instability. If "
+            "possible, please save your work before proceeding",
+            "Resource Allocation Failure", win::MB_OK | win::MB_ICONERROR);
     }
     return block;
 }
@@ -113,10 +114,10 @@ bool CQMEditorApp::IsFolderWritable(const std::string& folder) {
     }
     static std::atomic<unsigned> counter{0};
     const std::string probe = folder + (folder.back() == '\\' ? "" : "\\") + "qmz5qpr547fgh59z-" +
-                              std::to_string(win::GetCurrentProcessId()) + "-" +
-                              std::to_string(counter.fetch_add(1)) + ".txt";
-    win::HANDLE h = win::CreateFile(probe.c_str(), win::GENERIC_READ | win::GENERIC_WRITE, 0, nullptr,
-                                    win::CREATE_NEW, 0, 0);
+                              std::to_string(win::GetCurrentProcessId()) + "-" + std::to_string(counter.fetch_add(1)) +
+                              ".txt";
+    win::HANDLE h =
+        win::CreateFile(probe.c_str(), win::GENERIC_READ | win::GENERIC_WRITE, 0, nullptr, win::CREATE_NEW, 0, 0);
     if (h == win::INVALID_HANDLE_VALUE) return false;
     win::CloseHandle(h);
     win::DeleteFile(probe.c_str());
@@ -139,24 +140,21 @@ std::string CQMEditorApp::ResolveFile(std::string_view file) {
     return path.empty() ? std::string(file) : path;
 }
 
-std::string CQMEditorApp::GetProfileString(const char* section, const char* key,
-                                           const char* def, std::size_t size,
+std::string CQMEditorApp::GetProfileString(const char* section, const char* key, const char* def, std::size_t size,
                                            std::string_view file) {
     std::vector<char> buf(size + 2, '\0');
     std::string path = ResolveFile(file);
-    win::DWORD n = win::GetPrivateProfileString(section, key, def, buf.data(),
-                                                static_cast<win::DWORD>(size), path.c_str());
+    win::DWORD n =
+        win::GetPrivateProfileString(section, key, def, buf.data(), static_cast<win::DWORD>(size), path.c_str());
     return std::string(buf.data(), n);
 }
 
-int CQMEditorApp::GetProfileInt(const char* section, const char* key, int def,
-                                std::string_view file) {
+int CQMEditorApp::GetProfileInt(const char* section, const char* key, int def, std::string_view file) {
     std::string path = ResolveFile(file);
     return static_cast<int>(win::GetPrivateProfileInt(section, key, def, path.c_str()));
 }
 
-bool CQMEditorApp::WriteProfileString(const char* section, const char* key,
-                                      const char* value, std::string_view file) {
+bool CQMEditorApp::WriteProfileString(const char* section, const char* key, const char* value, std::string_view file) {
     std::string path = ResolveFile(file);
     std::string quoted;
     if (value != nullptr && value[0] != '\0') {
@@ -169,8 +167,7 @@ bool CQMEditorApp::WriteProfileString(const char* section, const char* key,
     return win::WritePrivateProfileString(section, key, value, path.c_str()) != 0;
 }
 
-bool CQMEditorApp::WriteProfileSection(const char* section, const char* lines,
-                                       std::string_view file) {
+bool CQMEditorApp::WriteProfileSection(const char* section, const char* lines, std::string_view file) {
     std::string path = ResolveFile(file);
     return win::WritePrivateProfileSection(section, lines, path.c_str()) != 0;
 }

@@ -47,8 +47,7 @@ public:
     static bool GetMasterFolder(std::string_view master, std::string& out, std::size_t size = 261);
     // The default master's name and, when asked, its folder with the suffix appended when
     // the whole stays shorter than the folder size.
-    static bool GetDefaultMaster(std::string& name, std::string* folder, std::size_t folderSize,
-                                 const char* suffix);
+    static bool GetDefaultMaster(std::string& name, std::string* folder, std::size_t folderSize, const char* suffix);
     static FileIcons& Icons();
     // The icons from section "IconColors": each value plus 160 when that lies in 186..192.
     static void LoadIconColors();
@@ -67,17 +66,14 @@ public:
     // whole fits in size-1 characters; else empty.
     static std::string MakeIniPath(std::string_view name, std::size_t size = 310);
 
-    static std::string GetProfileString(const char* section, const char* key, const char* def,
-                                        std::size_t size, std::string_view file);
-    static int GetProfileInt(const char* section, const char* key, int def,
-                             std::string_view file);
+    static std::string GetProfileString(const char* section, const char* key, const char* def, std::size_t size,
+                                        std::string_view file);
+    static int GetProfileInt(const char* section, const char* key, int def, std::string_view file);
     // A non-empty value with a blank at either end is written in double quotes; a null
     // value deletes the key, a null key the section.
-    static bool WriteProfileString(const char* section, const char* key, const char* value,
-                                   std::string_view file);
+    static bool WriteProfileString(const char* section, const char* key, const char* value, std::string_view file);
     // Replaces (or with null lines deletes) a whole section.
-    static bool WriteProfileSection(const char* section, const char* lines,
-                                    std::string_view file);
+    static bool WriteProfileSection(const char* section, const char* lines, std::string_view file);
 
     // The path the profile functions use for a file: its settings-folder path
     // (MakeIniPath), else the name as given.

@@ -40,8 +40,7 @@ constexpr Setting Number(const char* key, int EditorOptions::*field, int def, in
 constexpr Setting XmlNumber(const char* key, int EditorOptions::*field, int def, int notXml) {
     return {key, field, nullptr, nullptr, static_cast<double>(def), 0, true, static_cast<double>(notXml), false};
 }
-constexpr Setting Reference(const char* key, int EditorOptions::*number, std::string EditorOptions::*text,
-                            int group) {
+constexpr Setting Reference(const char* key, int EditorOptions::*number, std::string EditorOptions::*text, int group) {
     return {key, number, nullptr, text, 0, group, false, 0, true};
 }
 
@@ -72,8 +71,7 @@ constexpr Setting kSettings[] = {
     {"Alternate Display", nullptr, nullptr, &EditorOptions::alternateDisplay, 0, 0, true, 0, false},
     Reference("Preload Reference File", &EditorOptions::preloadReferenceFile, nullptr, kPreloadOptions),
     Number("CHECKFORNEWORXL", &EditorOptions::checkForNewOrxl, 1, kPreloadOptions),
-    Reference("Master Reference File To Load", nullptr, &EditorOptions::masterReferenceFile,
-              kReferenceListOptions),
+    Reference("Master Reference File To Load", nullptr, &EditorOptions::masterReferenceFile, kReferenceListOptions),
     Reference("Reference File Path To Load", nullptr, &EditorOptions::referenceFilePath, kReferenceListOptions),
     Reference("Preload Reference Opt", &EditorOptions::preloadReferenceOpt, nullptr, kReferenceListOptions),
 };

@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::uint32_t kStyleBits = kFontBold | kFontItalic | kFontUnderline | kFontStrikeout;
 
-bool OwnFontNotPlain(const TagDef* def) {
-    return def != nullptr && def->Font(kFontOwn) && !def->Font(kFontPlain);
-}
+bool OwnFontNotPlain(const TagDef* def) { return def != nullptr && def->Font(kFontOwn) && !def->Font(kFontPlain); }
 
 std::uint32_t FontFlagsOf(const StackEntry& e) {
     return OwnFontNotPlain(e.tagDef) ? (e.tagDef->FontFlags() & kStyleBits) : (e.flags & kStyleBits);
@@ -71,11 +69,9 @@ win::COLORREF RevisionColour(StackEntry& entry, bool added) {
 
 }  // namespace
 
-void ComputeIndentation(StackEntry& entry, int& indent, int& hanging, int& justification,
-                        double scale) {
+void ComputeIndentation(StackEntry& entry, int& indent, int& hanging, int& justification, double scale) {
     indent = hanging = justification = 0;
-    for (StackEntry* e = entry.GetContainingElement(); e != nullptr && e->parent != nullptr;
-         e = e->parent) {
+    for (StackEntry* e = entry.GetContainingElement(); e != nullptr && e->parent != nullptr; e = e->parent) {
         if (e->tagDef == nullptr) continue;
         int first = 0;
         int second = 0;
@@ -88,8 +84,7 @@ void ComputeIndentation(StackEntry& entry, int& indent, int& hanging, int& justi
     }
 }
 
-void GetRootMargins(const TSGMLStack& stack, int& left, int& right, int& justification,
-                    double scale) {
+void GetRootMargins(const TSGMLStack& stack, int& left, int& right, int& justification, double scale) {
     left = right = justification = 0;
     const StackEntry* root = stack.Head();
     if (root == nullptr || root->tagDef == nullptr) return;
@@ -104,8 +99,8 @@ win::LOGFONTA GetLogFont(StackEntry& entry, bool showRevisions) {
     for (StackEntry* e = start; e != nullptr; e = e->parent)
         if (e->tagDef != nullptr && TakesPart(*e, entry)) layers.push_back(LayerOf(*e));
     const bool inherit = entry.tagDef != nullptr && entry.tagDef->Font(kFontInherit);
-    return tagformat::ComposeElementFont(layers, start != nullptr ? FontFlagsOf(*start) : 0,
-                                         inherit, showRevisions ? RevisionStyles(entry) : 0);
+    return tagformat::ComposeElementFont(layers, start != nullptr ? FontFlagsOf(*start) : 0, inherit,
+                                         showRevisions ? RevisionStyles(entry) : 0);
 }
 
 win::COLORREF GetTextColor(StackEntry& entry, bool tagText) {

@@ -11,12 +11,10 @@ class TSGMLStack;
 
 // The scaled margins of every enclosing element but the root, with the extra indents of
 // tags whose margins are set, and the first justification found from the element out.
-void ComputeIndentation(StackEntry& entry, int& indent, int& hanging, int& justification,
-                        double scale);
+void ComputeIndentation(StackEntry& entry, int& indent, int& hanging, int& justification, double scale);
 
 // The margins of the root element (the first entry's tag); zero for an empty list.
-void GetRootMargins(const TSGMLStack& stack, int& left, int& right, int& justification,
-                    double scale);
+void GetRootMargins(const TSGMLStack& stack, int& left, int& right, int& justification, double scale);
 
 // The font in force at the entry as a LOGFONT whose height is in points, by the element
 // rule of tagformat/font_compose.h.

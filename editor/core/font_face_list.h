@@ -26,8 +26,7 @@ public:
 
     // The enumeration's callback: a family counts when its pitch-and-family byte is 4 or
     // it is a TrueType font; 0 stops at the 500th.
-    static int Enumerate(const win::LOGFONTA* font, const win::TEXTMETRICA* metric, win::DWORD type,
-                         win::LPARAM list);
+    static int Enumerate(const win::LOGFONTA* font, const win::TEXTMETRICA* metric, win::DWORD type, win::LPARAM list);
 
 private:
     std::vector<std::unique_ptr<win::LOGFONTA>> faces_;

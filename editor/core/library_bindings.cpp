@@ -15,8 +15,7 @@ R CallOr(Bound& bound, const Lib& lib, R missing, A... args) {
 
 }  // namespace
 
-LibraryBinding::LibraryBinding(const char* fileName, const char* message)
-    : module_(win::LoadLibrary(fileName)) {
+LibraryBinding::LibraryBinding(const char* fileName, const char* message) : module_(win::LoadLibrary(fileName)) {
     if (module_ == 0 && message != nullptr) {
         ui::ShowMessage(message, "File Unavailable", win::MB_OK | win::MB_ICONERROR);
     }
@@ -32,9 +31,7 @@ CQmTagLibDll::CQmTagLibDll()
                      "support.") {}
 
 int CQmTagLibDll::QMMakePath(const char* path) { return CallOr(makePath_, *this, 0, path); }
-int CQmTagLibDll::IsValid2004SectionName(const char* name) {
-    return CallOr(isValid2004_, *this, 0, name);
-}
+int CQmTagLibDll::IsValid2004SectionName(const char* name) { return CallOr(isValid2004_, *this, 0, name); }
 int CQmTagLibDll::QMSetSameFileTime(const char* fileToChange, const char* fileWithTimes) {
     return CallOr(sameFileTime_, *this, 0, fileToChange, fileWithTimes);
 }
@@ -44,22 +41,18 @@ int CQmTagLibDll::QMRegFolder(const char* app, const char* folder, char* buf, in
 char* CQmTagLibDll::QMGetUserSettings(const char* app, const char* folder) {
     return CallOr(userSettings_, *this, static_cast<char*>(nullptr), app, folder);
 }
-int CQmTagLibDll::ReadRegistryString(const char* app, const char* folder, const char* name,
-                                     char* buf, int size) {
+int CQmTagLibDll::ReadRegistryString(const char* app, const char* folder, const char* name, char* buf, int size) {
     return CallOr(readString_, *this, 0, app, folder, name, buf, size);
 }
-int CQmTagLibDll::WriteRegistryString(const char* app, const char* folder, const char* name,
-                                      const char* value) {
+int CQmTagLibDll::WriteRegistryString(const char* app, const char* folder, const char* name, const char* value) {
     return CallOr(writeString_, *this, 0, app, folder, name, value);
 }
-int CQmTagLibDll::WriteRegistryValue(const char* app, const char* folder, const char* name,
-                                     const void* data, uint32_t type, uint32_t len) {
+int CQmTagLibDll::WriteRegistryValue(const char* app, const char* folder, const char* name, const void* data,
+                                     uint32_t type, uint32_t len) {
     return CallOr(writeValue_, *this, 0, app, folder, name, data, type, len);
 }
 int CQmTagLibDll::GetORXLPath(char* buf, int size) { return CallOr(orxlPath_, *this, -1, buf, size); }
-int CQmTagLibDll::GetSupRefPath(char* buf, int size) {
-    return CallOr(supRefPath_, *this, -1, buf, size);
-}
+int CQmTagLibDll::GetSupRefPath(char* buf, int size) { return CallOr(supRefPath_, *this, -1, buf, size); }
 int CQmTagLibDll::GetIniPath(const char* name, char* buf, int size) {
     return CallOr(iniPath_, *this, 0, name, buf, size);
 }
@@ -75,8 +68,8 @@ int CQmTagLibDll::GenSuppNoMstr(uint32_t owner, const char* listPath, const char
 int CQmTagLibDll::GetProjectViewPrefs(const char* folder, int isJob) {
     return CallOr(viewPrefs_, *this, 0, folder, isJob);
 }
-void CQmTagLibDll::ReadPrntCnfg(int16_t type, const char* name, const char* projectPath,
-                                PrintFormat* record, const char* file) {
+void CQmTagLibDll::ReadPrntCnfg(int16_t type, const char* name, const char* projectPath, PrintFormat* record,
+                                const char* file) {
     PrinterInfo info{};
     if (auto fn = readConfig_.Get(*this)) {
         fn(type, 1, name, projectPath, projectPath, record, &info, nullptr, file, nullptr);
@@ -88,8 +81,7 @@ CQmPrep32Dll::CQmPrep32Dll()
                      "Unable to load Quillmark file qmprep32.dll.  Please contact Quillmark "
                      "support.") {}
 
-int CQmPrep32Dll::GenPullTable(const char* source, const char* target, int progress,
-                               int isMaster) {
+int CQmPrep32Dll::GenPullTable(const char* source, const char* target, int progress, int isMaster) {
     auto fn = pullTable_.Get(*this);
     if (fn == nullptr) return 0;
     fn(source, target, progress, isMaster, 0);
@@ -117,10 +109,10 @@ int CQmPrep32Dll::ConvertXMLEntities(char* buffer, int start) {
     fn(buffer, start);
     return 1;
 }
-char* CQmPrep32Dll::GetWord(char* text, char* out, const char* openTag, const char* closeTag,
-                            const char* stopTag, int maxLen, int flatten, int joinLines) {
-    return CallOr(getWord_, *this, static_cast<char*>(nullptr), text, out, openTag, closeTag,
-                  stopTag, maxLen, flatten, joinLines);
+char* CQmPrep32Dll::GetWord(char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag,
+                            int maxLen, int flatten, int joinLines) {
+    return CallOr(getWord_, *this, static_cast<char*>(nullptr), text, out, openTag, closeTag, stopTag, maxLen, flatten,
+                  joinLines);
 }
 
 CQmPrint32Dll::CQmPrint32Dll()
@@ -133,8 +125,7 @@ CQmHtmHlpDll::CQmHtmHlpDll()
                      "Unable to load Quillmark file QmHtmHlp.dll.  Editor help will not be "
                      "available.") {}
 
-int CQmHtmHlpDll::QmCallRoboHelp(uint32_t owner, const char* helpFile, uint32_t command,
-                                 uint32_t data, int browser) {
+int CQmHtmHlpDll::QmCallRoboHelp(uint32_t owner, const char* helpFile, uint32_t command, uint32_t data, int browser) {
     return CallOr(help_, *this, 0, owner, helpFile, command, data, browser);
 }
 

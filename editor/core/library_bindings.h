@@ -59,12 +59,10 @@ public:
     int QMSetSameFileTime(const char* fileToChange, const char* fileWithTimes);
     int QMRegFolder(const char* app, const char* folder, char* buf, int32_t* len);
     char* QMGetUserSettings(const char* app, const char* folder);
-    int ReadRegistryString(const char* app, const char* folder, const char* name, char* buf,
-                           int size);
-    int WriteRegistryString(const char* app, const char* folder, const char* name,
-                            const char* value);
-    int WriteRegistryValue(const char* app, const char* folder, const char* name,
-                           const void* data, uint32_t type, uint32_t len);
+    int ReadRegistryString(const char* app, const char* folder, const char* name, char* buf, int size);
+    int WriteRegistryString(const char* app, const char* folder, const char* name, const char* value);
+    int WriteRegistryValue(const char* app, const char* folder, const char* name, const void* data, uint32_t type,
+                           uint32_t len);
     int GetORXLPath(char* buf, int size);
     int GetSupRefPath(char* buf, int size);
     int GetIniPath(const char* name, char* buf, int size);
@@ -74,8 +72,7 @@ public:
     int GetProjectViewPrefs(const char* folder, int isJob);
     // Loads a project's print configuration file whole (load mode 1, no job record or
     // status); without the function the record stays as it was.
-    void ReadPrntCnfg(int16_t type, const char* name, const char* projectPath, PrintFormat* record,
-                      const char* file);
+    void ReadPrntCnfg(int16_t type, const char* name, const char* projectPath, PrintFormat* record, const char* file);
 
 private:
     BoundFunction<&::QMMakePath> makePath_{"QMMakePath"};
@@ -107,8 +104,8 @@ public:
     int StripTagsAndNormalize(char* buffer, int size, int xml);
     int RemoveTagLeaveText(char* buffer, const char* tag);
     int ConvertXMLEntities(char* buffer, int start);
-    char* GetWord(char* text, char* out, const char* openTag, const char* closeTag,
-                  const char* stopTag, int maxLen, int flatten, int joinLines);
+    char* GetWord(char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag, int maxLen,
+                  int flatten, int joinLines);
 
 private:
     BoundFunction<&::GenPullTable> pullTable_{"GenPullTable"};
@@ -131,8 +128,7 @@ public:
 class CQmHtmHlpDll : public LibraryBinding {
 public:
     CQmHtmHlpDll();
-    int QmCallRoboHelp(uint32_t owner, const char* helpFile, uint32_t command, uint32_t data,
-                       int browser);
+    int QmCallRoboHelp(uint32_t owner, const char* helpFile, uint32_t command, uint32_t data, int browser);
 
 private:
     BoundFunction<&::QmCallRoboHelp> help_{"QmCallRoboHelp"};

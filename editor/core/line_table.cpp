@@ -13,8 +13,8 @@ LineEntry& LineTable::At(int i) {
 
 int LineTable::FindLine(int offset) const {
     const auto end = entries_.begin() + count_;
-    auto it = std::upper_bound(entries_.begin(), end, offset,
-                               [](int o, const LineEntry& e) { return o < e.endOffset; });
+    auto it =
+        std::upper_bound(entries_.begin(), end, offset, [](int o, const LineEntry& e) { return o < e.endOffset; });
     return it == end ? -1 : static_cast<int>(it - entries_.begin());
 }
 

@@ -59,8 +59,8 @@ constexpr int kFirstGridId = 7777;
 struct MainFrameValues {
     EditorOptions options;
     int nextGridId = kFirstGridId;  // counted up by each grid made
-    int numberingStyle = 2;  // 12 with the switch "/aa"
-    bool batch = false;      // "/s", "/y" or "/z": no boxes on opening and saving
+    int numberingStyle = 2;         // 12 with the switch "/aa"
+    bool batch = false;             // "/s", "/y" or "/z": no boxes on opening and saving
     // Numbering indents in inches: subparts of level 2 and deeper, paragraphs of level 1
     // and deeper.
     double subpartIndent2 = 0.52;

@@ -98,8 +98,8 @@ public:
     void MarkRevisionRanges();
     // Marks them again only when the element list changed since they were last marked.
     void RefreshRevisionRanges();
-    int EncloseInTags(const std::string& beginTag, const std::string& endTag, int position,
-                      int endPosition, bool notify);
+    int EncloseInTags(const std::string& beginTag, const std::string& endTag, int position, int endPosition,
+                      bool notify);
     int RemoveTag(int& position, bool undo, bool notify);
     int PutChar(int position, char c, bool insert) override;
     int DeleteChar(int& position, bool undo, int key, bool notify);
@@ -118,18 +118,16 @@ public:
     StackEntry* RemoveEntryAt(int position, int length, const char* expectedMarker);
     int Undo();
     int Redo();
-    void AddTableUndo(QMCug* grid, int kind, std::string_view cells, int column, int row,
-                      int column2, int row2, std::string_view cells2);
+    void AddTableUndo(QMCug* grid, int kind, std::string_view cells, int column, int row, int column2, int row2,
+                      std::string_view cells2);
     void AddCellEditUndo(QMCug* grid, int column, int row, std::string_view oldText);
 
     // Range tagging: wrapping a range in a tag pair, taking pairs of a tag out of a range
     // and deleting whole elements of a tag in it.
-    int WrapRangeInTag(const std::string& beginTag, int& start, int& end, bool repeat,
-                       bool invalidate);
-    int UnwrapTagInRange(const std::string& beginTag, int& start, int& end, bool repeat,
-                         bool search);
-    int DeleteElementsInRange(const std::string& beginTag, int& start, int& end, bool repeat,
-                              bool invalidate, bool tables);
+    int WrapRangeInTag(const std::string& beginTag, int& start, int& end, bool repeat, bool invalidate);
+    int UnwrapTagInRange(const std::string& beginTag, int& start, int& end, bool repeat, bool search);
+    int DeleteElementsInRange(const std::string& beginTag, int& start, int& end, bool repeat, bool invalidate,
+                              bool tables);
     bool CompareBeginTag(const StackEntry* entry, const std::string& beginTag) const;
 
     // Tables: the workbook block after a TAB begin tag read into a grid (kept as read
@@ -145,8 +143,7 @@ public:
     // Structure services: searches that pass over hidden elements, the last visible
     // element of a kind, hidden positions, outline comparison, the tailoring option table,
     // the table grids and showing everything before a save.
-    int FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options,
-                 bool* inDeleted) override;
+    int FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options, bool* inDeleted) override;
     int FindAnyOf(std::string_view set, int offset) override;
     int FindAnyOfBackward(std::string_view set, int from, int to) override;
     int FindLastMatchingTag(const StackEntry::Predicate& predicate, bool afterMarker) const;
@@ -219,8 +216,7 @@ private:
 
     // Reading.
     int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
-    void AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd,
-                std::size_t& resume, int depth);
+    void AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume, int depth);
     void ReadIncludeFile(const std::string& tag, int depth);
     void KeepInclude(const std::string& name);
 

@@ -29,8 +29,7 @@ bool CQMEditorDoc::CompareBeginTag(const StackEntry* entry, const std::string& b
     return !entry->IsTailoring() || entry->FormatTag(false) == beginTag;
 }
 
-bool CQMEditorDoc::IsEndOf(const StackEntry* entry, const std::string& beginTag,
-                           const StackEntry* begin) const {
+bool CQMEditorDoc::IsEndOf(const StackEntry* entry, const std::string& beginTag, const StackEntry* begin) const {
     if (entry == nullptr || entry->tagDef == nullptr || entry->IsBegin() || entry->mate == nullptr) {
         return false;
     }
@@ -64,8 +63,7 @@ void CQMEditorDoc::RemovePairKeepingText(int at, std::initializer_list<int*> pos
     }
 }
 
-int CQMEditorDoc::UnwrapTagInRange(const std::string& beginTag, int& start, int& end, bool repeat,
-                                   bool search) {
+int CQMEditorDoc::UnwrapTagInRange(const std::string& beginTag, int& start, int& end, bool repeat, bool search) {
     int result = 0;
     for (int from = start;;) {
         int begin = -1;
@@ -153,8 +151,7 @@ int CQMEditorDoc::InsertTagPair(const std::string& beginTag, int& start, int& en
             e->state = (e->state & ~kInsideAdd) | kInsideDel;
             if (e->tagDef == nullptr) continue;
             if (e->IsPart()) SetNumberingRefresh(true);
-            if (e->IsMeta() && e->AttributeHasValue("NAME", "AUTONUMBER") &&
-                e->AttributeHasValue("CONTENT", "TRUE")) {
+            if (e->IsMeta() && e->AttributeHasValue("NAME", "AUTONUMBER") && e->AttributeHasValue("CONTENT", "TRUE")) {
                 SetNumberingStyle(1);
             }
         }
@@ -209,8 +206,8 @@ int CQMEditorDoc::WrapTransparentRange(const std::string& beginTag, int& start, 
     return any ? 1 : 0;
 }
 
-int CQMEditorDoc::DeleteElementsInRange(const std::string& beginTag, int& start, int& end,
-                                        bool repeat, bool invalidate, bool tables) {
+int CQMEditorDoc::DeleteElementsInRange(const std::string& beginTag, int& start, int& end, bool repeat, bool invalidate,
+                                        bool tables) {
     int result = 0;
     for (int m = FirstMarkerFrom(start, end); m >= 0; m = FirstMarkerFrom(m, end)) {
         StackEntry* e = EntryAt(m);
@@ -236,8 +233,7 @@ int CQMEditorDoc::DeleteElementsInRange(const std::string& beginTag, int& start,
     return result;
 }
 
-int CQMEditorDoc::WrapRangeInTag(const std::string& beginTag, int& start, int& end, bool repeat,
-                                 bool invalidate) {
+int CQMEditorDoc::WrapRangeInTag(const std::string& beginTag, int& start, int& end, bool repeat, bool invalidate) {
     if (start == end) return 1;
     if (start > end) std::swap(start, end);
     if (invalidate) OnTextInvalidated(start);
@@ -254,8 +250,8 @@ int CQMEditorDoc::WrapRangeInTag(const std::string& beginTag, int& start, int& e
     const bool transparent = def != nullptr && def->Kind(kKindTransparent);
     int result = 0;
     if (IsRangePaired(start, end, transparent ? def : nullptr)) {
-        const int inserted = transparent ? WrapTransparentRange(beginTag, start, end)
-                                         : InsertTagPair(beginTag, start, end);
+        const int inserted =
+            transparent ? WrapTransparentRange(beginTag, start, end) : InsertTagPair(beginTag, start, end);
         result = inserted != 0 ? 1 : (start == oldStart && end == oldEnd ? 0 : -1);
     } else {
         char text[320];

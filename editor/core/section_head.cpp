@@ -60,8 +60,7 @@ int ParseSectionHead(std::string_view head, SectionHead& out) {
         out.xml = true;
         out.root = root;
         out.tagFile = kTagFiles[kind];
-        for (std::size_t at = head.find("<" + root); at != std::string_view::npos;
-             at = head.find("<" + root, at + 1)) {
+        for (std::size_t at = head.find("<" + root); at != std::string_view::npos; at = head.find("<" + root, at + 1)) {
             char after = at + 4 < head.size() ? head[at + 4] : '\0';
             if ((after == ' ' || after == '>') && IsOneTag(head, at)) {
                 rootAt = at;
@@ -104,8 +103,7 @@ std::string CQMEditorDoc::HeadText(bool xml, bool convertedFile) const {
     if (xml) {
         head = std::string(kXmlDeclaration);
         if (root == "SEC" && Options().xmlUseXsl != 0) {
-            head += "\r\n<?xml-stylesheet type=\"text/xsl\" href=\"" + Options().alternateDisplay +
-                    "\"?>\r\n";
+            head += "\r\n<?xml-stylesheet type=\"text/xsl\" href=\"" + Options().alternateDisplay + "\"?>\r\n";
         }
         if (convertedFile) head += XmlRootTag() + "\x14\n";
     } else {

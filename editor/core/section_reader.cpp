@@ -52,8 +52,7 @@ std::string IncludeName(std::string_view tag) {
 
 // A bare file name: no folder, drive or parent part.
 bool IsBareFileName(std::string_view name) {
-    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name != "." &&
-           name != "..";
+    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name != "." && name != "..";
 }
 
 // The offset of the end tag that closes the root begin tag at the head of the body,
@@ -103,8 +102,7 @@ int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
 
 // Reads the lines of body[from, to): each CR and the byte after it are dropped, each
 // line's tags become entries and markers.
-int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::size_t to,
-                               int depth) {
+int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth) {
     std::size_t i = from;
     while (i < to) {
         std::size_t lineEnd = body.find('\r', i);
@@ -132,8 +130,8 @@ int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::s
     return 1;
 }
 
-void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd,
-                          std::size_t& resume, int depth) {
+void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume,
+                          int depth) {
     if (IsIncludeTag(tag)) {
         ReadIncludeFile(tag, depth);
         return;

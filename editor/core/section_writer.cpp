@@ -32,8 +32,7 @@ bool InsideTableNotReference(const StackEntry* e) {
 
 }  // namespace
 
-std::string CQMEditorDoc::EscapeXmlText(std::string_view text, std::size_t capacity,
-                                        bool blanks) const {
+std::string CQMEditorDoc::EscapeXmlText(std::string_view text, std::size_t capacity, bool blanks) const {
     static constexpr std::string_view kWrite[] = {"&amp;", "&lt;", "&gt;", "<BRK/>", "<BRL/>"};
     std::string out;
     out.reserve(text.size());
@@ -241,8 +240,7 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
                 continue;
             }
             // Tables and includes are never dropped: their content lies outside the text.
-            const bool revision = e->tagDef->Kind(kKindRevisionMark) ||
-                                  (e->state & (kInsideAdd | kInsideDel)) != 0;
+            const bool revision = e->tagDef->Kind(kKindRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
             int breaks = 0;
             int dropped = HasTableContent(e) ? -1 : DroppedEnd(pos, strip && !revision, breaks);
             if (dropped >= 0) {

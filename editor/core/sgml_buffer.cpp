@@ -14,7 +14,6 @@ namespace editor {
 
 namespace {
 
-
 struct Entity {
     std::string_view text;
     char byte;
@@ -22,8 +21,8 @@ struct Entity {
 
 // The read table, tried in this order at each "&" and "<".
 constexpr Entity kReadTable[] = {
-    {"&amp;", '&'},    {"&lt;", '<'},       {"&gt;", '>'},       {"&apos;", '\''},
-    {"&quot;", '"'},   {"<BRK/>", kLineBreak}, {"<BRL/>", kTableLine},
+    {"&amp;", '&'},  {"&lt;", '<'},          {"&gt;", '>'},          {"&apos;", '\''},
+    {"&quot;", '"'}, {"<BRK/>", kLineBreak}, {"<BRL/>", kTableLine},
 };
 
 bool InReference(StackEntry* context) {
@@ -50,12 +49,24 @@ bool FormatOutlineNumber(std::string& out, std::size_t size, int levels, const i
     for (int level = 1; level <= levels; ++level) {
         const int c = counters[level];
         switch (level) {
-        case 1: std::snprintf(part, sizeof part, ".%02d", c); break;
-        case 2: std::snprintf(part, sizeof part, " %s.", LetterForm(c, 'A').c_str()); break;
-        case 4: std::snprintf(part, sizeof part, "%s.", LetterForm(c, 'a').c_str()); break;
-        case 5: std::snprintf(part, sizeof part, "%d)", c); break;
-        case 6: std::snprintf(part, sizeof part, "%s)", LetterForm(c, 'a').c_str()); break;
-        default: std::snprintf(part, sizeof part, "%d.", c); break;
+            case 1:
+                std::snprintf(part, sizeof part, ".%02d", c);
+                break;
+            case 2:
+                std::snprintf(part, sizeof part, " %s.", LetterForm(c, 'A').c_str());
+                break;
+            case 4:
+                std::snprintf(part, sizeof part, "%s.", LetterForm(c, 'a').c_str());
+                break;
+            case 5:
+                std::snprintf(part, sizeof part, "%d)", c);
+                break;
+            case 6:
+                std::snprintf(part, sizeof part, "%s)", LetterForm(c, 'a').c_str());
+                break;
+            default:
+                std::snprintf(part, sizeof part, "%d.", c);
+                break;
         }
         out += part;
     }
@@ -75,9 +86,8 @@ void TSGMLBuffer::ClearText() {
 }
 
 int TSGMLBuffer::Reallocate(int capacity) {
-    char* block = text_ == nullptr
-                      ? static_cast<char*>(std::calloc(static_cast<std::size_t>(capacity), 1))
-                      : static_cast<char*>(std::realloc(text_, static_cast<std::size_t>(capacity)));
+    char* block = text_ == nullptr ? static_cast<char*>(std::calloc(static_cast<std::size_t>(capacity), 1))
+                                   : static_cast<char*>(std::realloc(text_, static_cast<std::size_t>(capacity)));
     if (block == nullptr) return 0;
     text_ = block;
     capacity_ = capacity;
@@ -154,8 +164,7 @@ int TSGMLBuffer::PutChar(int offset, char c, bool insert) {
     return 1;
 }
 
-int TSGMLBuffer::InsertString(int offset, std::string_view s, bool insert, bool notify,
-                              std::string* replaced) {
+int TSGMLBuffer::InsertString(int offset, std::string_view s, bool insert, bool notify, std::string* replaced) {
     const int n = static_cast<int>(s.size());
     if (n == 0 || offset < -1 || offset > length_ || EnsureCapacity(n) == 0) return 0;
     if (offset == -1) {
@@ -195,8 +204,7 @@ int TSGMLBuffer::DeleteCharAt(int offset, bool notify) {
 
 int TSGMLBuffer::DeleteBytes(int offset, int count, bool notify) {
     if (offset < 0 || count <= 0 || offset + count > length_) return 1;
-    std::memmove(text_ + offset, text_ + offset + count,
-                 static_cast<std::size_t>(length_ - offset - count + 1));
+    std::memmove(text_ + offset, text_ + offset + count, static_cast<std::size_t>(length_ - offset - count + 1));
     length_ -= count;
     EnsureCapacity(0);
     if (notify) OnTextMoved(-count, offset);
@@ -214,8 +222,7 @@ int TSGMLBuffer::MoveText(int from, int to, bool notify) {
     return 1;
 }
 
-int TSGMLBuffer::GetNextToken(std::string& token, int& offset, int maxLength, bool bare,
-                              StackEntry* context) {
+int TSGMLBuffer::GetNextToken(std::string& token, int& offset, int maxLength, bool bare, StackEntry* context) {
     punctuationFollows_ = false;
     token.clear();
     if (offset < 0 || offset > length_) return 0;
@@ -306,8 +313,7 @@ void TSGMLBuffer::DecodeEntities() {
     text_[length_] = '\0';
 }
 
-int TSGMLBuffer::FindText(std::string_view search, int offset, int* endOffset,
-                          std::uint32_t options, bool* inDeleted) {
+int TSGMLBuffer::FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options, bool* inDeleted) {
     if (search.empty()) return 0;
     const bool noCase = (options & kFindIgnoreCase) != 0;
     const bool whole = (options & kFindWholeWord) != 0;
@@ -516,9 +522,7 @@ void TSGMLBuffer::RenumberParagraphs(bool) {
                 }
             }
         } else if (e->tagDef->Kind(kKindParagraph) && (style & 0x4) != 0) {
-            e->extraIndent = s.level <= 0 ? 0
-                             : s.level == 1 ? frame.paragraphIndent1
-                                            : frame.paragraphIndentDeeper;
+            e->extraIndent = s.level <= 0 ? 0 : s.level == 1 ? frame.paragraphIndent1 : frame.paragraphIndentDeeper;
             e->state |= kExtraIndentSet;
         }
     }
@@ -606,8 +610,8 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
             result = 1;
             continue;
         }
-        if (e->IsEnd() && e->parent != nullptr && e->previous != nullptr &&
-            e->previous == e->parent->mate && !e->IsDeleted() && !e->previous->IsDeleted()) {
+        if (e->IsEnd() && e->parent != nullptr && e->previous != nullptr && e->previous == e->parent->mate &&
+            !e->IsDeleted() && !e->previous->IsDeleted()) {
             StackEntry* parentEnd = e->previous;
             std::string a = parentEnd->GetMarker(), b = e->GetMarker();
             std::size_t pa = View().find(a), pb = View().find(b);

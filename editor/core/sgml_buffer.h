@@ -51,8 +51,7 @@ public:
     int FindMarker(std::string_view marker, int& offset, int direction) const;
 
     virtual int PutChar(int offset, char c, bool insert);
-    virtual int InsertString(int offset, std::string_view s, bool insert, bool notify,
-                             std::string* replaced);
+    virtual int InsertString(int offset, std::string_view s, bool insert, bool notify, std::string* replaced);
     int InsertStringQuiet(int offset, std::string_view s, bool insert);
     int DeleteCharAt(int offset, bool notify);
     int DeleteBytes(int offset, int count, bool notify);
@@ -60,15 +59,13 @@ public:
     int Reallocate(int capacity);
     int EnsureCapacity(int bytes);
 
-    int GetNextToken(std::string& token, int& offset, int maxLength, bool bare,
-                     StackEntry* context);
+    int GetNextToken(std::string& token, int& offset, int maxLength, bool bare, StackEntry* context);
     // Fills the item with the display item at the offset and returns the offset after
     // it, -1 at the end of the text. Hidden elements are passed over whole.
     int ScanDisplayItem(int offset, DisplayItem& item, bool showTags, bool colours) const;
     void DecodeEntities();
 
-    virtual int FindText(std::string_view search, int offset, int* endOffset,
-                         std::uint32_t options, bool* inDeleted);
+    virtual int FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options, bool* inDeleted);
     int FindLastBefore(std::string_view s, int offset) const;
     virtual int FindAnyOf(std::string_view set, int offset);
     virtual int FindAnyOfBackward(std::string_view set, int from, int to);

@@ -45,8 +45,7 @@ void TSGMLStack::Clear() {
     head_ = tail_ = cursor_ = nullptr;
 }
 
-bool TSGMLStack::ParseTagText(std::string_view text, std::string& name, bool& end,
-                              std::string& attributes) {
+bool TSGMLStack::ParseTagText(std::string_view text, std::string& name, bool& end, std::string& attributes) {
     if (text.empty() || text.front() != '<') return false;
     std::string_view body = text.substr(1);
     if (!body.empty() && body.back() == '>') body.remove_suffix(1);
@@ -82,8 +81,7 @@ StackEntry* TSGMLStack::PushTag(std::string& tagText) {
     return entry;
 }
 
-StackEntry* TSGMLStack::InsertTagBefore(StackEntry* before, std::string& tagText,
-                                        bool linkParent) {
+StackEntry* TSGMLStack::InsertTagBefore(StackEntry* before, std::string& tagText, bool linkParent) {
     if (before == nullptr) return nullptr;
     StackEntry* entry = MakeEntry(tagText, before->previous, before);
     if (entry == nullptr) return nullptr;
@@ -182,8 +180,7 @@ int TSGMLStack::CollectTailoringOptions(std::string& list, std::size_t size) con
     return 1;
 }
 
-void TSGMLStack::FilterTailoringElements(const std::vector<TailoringOptionEntry>& options,
-                                         bool rebuild) {
+void TSGMLStack::FilterTailoringElements(const std::vector<TailoringOptionEntry>& options, bool rebuild) {
     TouchStructure();
     for (StackEntry* e = head_; e != nullptr; e = e->next) {
         if (!e->IsTailoring()) continue;
@@ -213,8 +210,7 @@ void TSGMLStack::SetTailoringFilter(const std::vector<TailoringOptionEntry>* opt
 void TSGMLStack::SetNumberingFromMeta(StackEntry* entry, bool reset) {
     MainFrameValues* frame = MainFrame();
     if (frame != nullptr && entry->AttributeHasValue("NAME", "AUTONUMBER")) {
-        numberingStyle_ =
-            reset || !entry->AttributeHasValue("CONTENT", "TRUE") ? 1 : frame->numberingStyle;
+        numberingStyle_ = reset || !entry->AttributeHasValue("CONTENT", "TRUE") ? 1 : frame->numberingStyle;
     }
     numberingRefresh_ = true;
 }

@@ -65,8 +65,7 @@ public:
 
 protected:
     // Splits a tag text into name, end flag and attribute text; false without a name.
-    static bool ParseTagText(std::string_view text, std::string& name, bool& end,
-                             std::string& attributes);
+    static bool ParseTagText(std::string_view text, std::string& name, bool& end, std::string& attributes);
     StackEntry* MakeEntry(std::string& tagText, StackEntry* previous, StackEntry* next);
 
 private:

@@ -74,8 +74,7 @@ StackEntry* DecodeMarker(const char* marker) {
     return object ? object->entry : nullptr;
 }
 
-StackEntry::StackEntry(TagDef* def, bool end, const char* attributeText, StackEntry* prev,
-                       StackEntry* nxt)
+StackEntry::StackEntry(TagDef* def, bool end, const char* attributeText, StackEntry* prev, StackEntry* nxt)
     : previous(prev), next(nxt), tagDef(def) {
     handle_ = win::AddHandle(win::HandleKind::Marker, std::make_shared<MarkerObject>(this));
     if (end) flags |= kEndTag;
@@ -200,8 +199,7 @@ std::string StackEntry::GetMateMarker() const { return mate != nullptr ? mate->G
 
 StackEntry* StackEntry::FindMate() {
     int count = 1;
-    for (StackEntry* e = IsEnd() ? previous : next; e != nullptr;
-         e = IsEnd() ? e->previous : e->next) {
+    for (StackEntry* e = IsEnd() ? previous : next; e != nullptr; e = IsEnd() ? e->previous : e->next) {
         if (e->tagDef != tagDef) continue;
         count += e->IsEnd() == IsEnd() ? 1 : -1;
         if (count == 0) {
@@ -231,8 +229,7 @@ TagDef* StackEntry::GetContentModelOwner() {
 
 std::vector<StackEntry*> StackEntry::GetAncestors() {
     std::vector<StackEntry*> list;
-    for (StackEntry* e = IsEmptyTag() ? parent : GetContainingElement(); e != nullptr;
-         e = e->parent) {
+    for (StackEntry* e = IsEmptyTag() ? parent : GetContainingElement(); e != nullptr; e = e->parent) {
         list.push_back(e);
     }
     return list;
@@ -262,13 +259,11 @@ StackEntry* StackEntry::FindAncestorWhere(const Predicate& predicate) {
 }
 
 StackEntry* StackEntry::FindAncestorNamed(std::string_view name) {
-    return FindAncestorWhere([name](const StackEntry& e) {
-        return e.tagDef != nullptr && win::EqualNoCase(e.tagDef->Name(), name);
-    });
+    return FindAncestorWhere(
+        [name](const StackEntry& e) { return e.tagDef != nullptr && win::EqualNoCase(e.tagDef->Name(), name); });
 }
 
-StackEntry* StackEntry::FindDescendantWhere(const Predicate& predicate,
-                                            const Predicate& exclusion) {
+StackEntry* StackEntry::FindDescendantWhere(const Predicate& predicate, const Predicate& exclusion) {
     if (IsEnd()) return nullptr;
     for (StackEntry* e = this; e != nullptr && e != mate; e = e->next) {
         if (predicate(*e) && !(exclusion && exclusion(*e))) return e;
@@ -330,9 +325,7 @@ bool StackEntry::GetAttributeInt(std::string_view name, int& value, bool zeroIfM
     return true;
 }
 
-bool StackEntry::HasAttribute(std::string_view name) const {
-    return Begin().FindAttribute(name) != nullptr;
-}
+bool StackEntry::HasAttribute(std::string_view name) const { return Begin().FindAttribute(name) != nullptr; }
 
 bool StackEntry::AttributeHasValue(std::string_view name, std::string_view value) const {
     const Attribute* a = Begin().FindAttribute(name);

@@ -49,8 +49,7 @@ public:
     using Attribute = std::pair<std::string, std::string>;
     using Predicate = std::function<bool(const StackEntry&)>;
 
-    StackEntry(TagDef* def, bool end, const char* attributeText, StackEntry* previous,
-               StackEntry* next);
+    StackEntry(TagDef* def, bool end, const char* attributeText, StackEntry* previous, StackEntry* next);
     ~StackEntry();
     StackEntry(const StackEntry&) = delete;
     StackEntry& operator=(const StackEntry&) = delete;
@@ -93,9 +92,7 @@ public:
     StackEntry* FindAncestorNamed(std::string_view name);
     bool HasAncestorNamed(std::string_view name) { return FindAncestorNamed(name) != nullptr; }
     StackEntry* FindAncestorWhere(const Predicate& predicate);
-    bool HasAncestorWhere(const Predicate& predicate) {
-        return FindAncestorWhere(predicate) != nullptr;
-    }
+    bool HasAncestorWhere(const Predicate& predicate) { return FindAncestorWhere(predicate) != nullptr; }
     StackEntry* FindDescendantWhere(const Predicate& predicate, const Predicate& exclusion);
     std::string GetTagName() const;
     std::string GetTagDescription() const;
@@ -105,8 +102,8 @@ public:
     // (`offset` moved to it), the mate's forward from there; `start` gets the text's
     // offset. At most size - 1 bytes when size is above 0. None for an EMPTY entry or a
     // missing marker.
-    std::optional<std::string> GetContentText(const CQMEditorDoc& doc, int& offset, int direction,
-                                              int* start, int size) const;
+    std::optional<std::string> GetContentText(const CQMEditorDoc& doc, int& offset, int direction, int* start,
+                                              int size) const;
 
     // Attributes.
     std::string GetAttribute(std::string_view name) const;

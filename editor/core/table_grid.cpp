@@ -25,8 +25,7 @@ std::size_t FindBeginTag(const std::string& text, std::string_view name, std::si
 // tags; an element without its end tag keeps its begin tag.
 void RemoveElements(std::string& text, std::string_view name, bool withContent) {
     const std::string close = "</" + std::string(name) + ">";
-    for (std::size_t at = FindBeginTag(text, name, 0); at != std::string::npos;
-         at = FindBeginTag(text, name, at)) {
+    for (std::size_t at = FindBeginTag(text, name, 0); at != std::string::npos; at = FindBeginTag(text, name, at)) {
         const std::size_t gt = text.find('>', at);
         const std::size_t end = text.find(close, gt);
         if (end == std::string::npos) {

@@ -32,8 +32,7 @@ public:
     // The cell texts, tabs between the cells and CR LF after each row.
     virtual std::string GetTabbedText() = 0;
     // Applies a revision command to the cells of the range (-1 for all).
-    virtual void RemoveRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow,
-                                 int command) = 0;
+    virtual void RemoveRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow, int command) = 0;
     virtual void SetReservedLines(int lines) = 0;
     virtual void SetHeaderRows(int rows) = 0;
     // Checks the tags of the cells, each finding reported with its row and column (from

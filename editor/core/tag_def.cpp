@@ -65,10 +65,8 @@ void AddUnique(std::vector<std::string>& list, std::string_view name) {
 
 }  // namespace
 
-TagDef::TagDef(std::string_view name, const char* description, bool empty, bool transparent,
-               const char* entityText)
-    : description_(description != nullptr && *description != '\0' ? description
-                                                                   : std::string(name)),
+TagDef::TagDef(std::string_view name, const char* description, bool empty, bool transparent, const char* entityText)
+    : description_(description != nullptr && *description != '\0' ? description : std::string(name)),
       name_(name),
       entityText_(entityText != nullptr ? entityText : "") {
     for (const NameKind& k : kNameKinds) {
@@ -79,9 +77,7 @@ TagDef::TagDef(std::string_view name, const char* description, bool empty, bool 
     if (transparent) kind_ |= kKindTransparent;
 }
 
-void TagDef::SetFontBit(std::uint32_t bit, bool on) {
-    fontFlags_ = on ? (fontFlags_ | bit) : (fontFlags_ & ~bit);
-}
+void TagDef::SetFontBit(std::uint32_t bit, bool on) { fontFlags_ = on ? (fontFlags_ | bit) : (fontFlags_ & ~bit); }
 
 void TagDef::UpdateFontFlags() {
     fontFlags_ &= ~(kFontBold | kFontItalic | kFontUnderline | kFontStrikeout);
@@ -93,8 +89,8 @@ void TagDef::UpdateFontFlags() {
 }
 
 void TagDef::LoadFont(std::string_view file) {
-    LoadFontValue(tagformat::ReadTagValue(CQMEditorApp::ResolveFile(file), "FONTS", name_,
-                                          tagformat::kEditorReads.fonts));
+    LoadFontValue(
+        tagformat::ReadTagValue(CQMEditorApp::ResolveFile(file), "FONTS", name_, tagformat::kEditorReads.fonts));
 }
 
 void TagDef::LoadFontValue(std::string_view value) {
@@ -139,8 +135,7 @@ void TagDef::SaveFont(std::string_view file) const {
     CQMEditorApp::WriteProfileString("FONTS", name_.c_str(), value.c_str(), file);
 }
 
-void TagDef::SetFont(const LogFont& font, bool inherit, bool persist, bool superscript,
-                     bool subscript) {
+void TagDef::SetFont(const LogFont& font, bool inherit, bool persist, bool superscript, bool subscript) {
     font_ = font;
     if (font_->height > 0) font_->height = -font_->height;
     font_->width = 0;
@@ -161,16 +156,15 @@ void TagDef::ClearFont() {
 }
 
 void TagDef::ColorsFromText(std::string_view text) {
-    const tagformat::ColourValue colours =
-        tagformat::ParseColourValue(text, tagformat::BackgroundPiece::kRestOfValue);
+    const tagformat::ColourValue colours = tagformat::ParseColourValue(text, tagformat::BackgroundPiece::kRestOfValue);
     foreground_ = tagformat::ColorFromName(colours.text, "BLACK");
     if (colours.background) background_ = tagformat::ColorFromName(*colours.background, "WHITE");
     kind_ |= kKindColors;
 }
 
 void TagDef::LoadColors(std::string_view file) {
-    LoadColorsValue(tagformat::ReadTagValue(CQMEditorApp::ResolveFile(file), "COLORS", name_,
-                                            tagformat::kEditorReads.colors));
+    LoadColorsValue(
+        tagformat::ReadTagValue(CQMEditorApp::ResolveFile(file), "COLORS", name_, tagformat::kEditorReads.colors));
 }
 
 void TagDef::LoadColorsValue(std::string_view value) {
@@ -192,8 +186,7 @@ void TagDef::SetColors(std::string_view text) {
 }
 
 void TagDef::SetMarginsFromText(std::string_view text) {
-    const tagformat::MarginValue margins =
-        tagformat::ParseMarginValue(text, tagformat::MarginPieces::kNonEmpty);
+    const tagformat::MarginValue margins = tagformat::ParseMarginValue(text, tagformat::MarginPieces::kNonEmpty);
     if (margins.centred) fontFlags_ = (fontFlags_ | kFontCentred) & ~kFontNotCentred;
     if (margins.first) {
         firstMargin_ = *margins.first;
@@ -236,8 +229,7 @@ void TagDef::SetAttributeNames(std::string_view text) {
 }
 
 bool TagDef::HasAttributeName(std::string_view name) const {
-    return std::find(attributeNames_.begin(), attributeNames_.end(), name) !=
-           attributeNames_.end();
+    return std::find(attributeNames_.begin(), attributeNames_.end(), name) != attributeNames_.end();
 }
 
 void TagDef::SetRules(std::string_view text) {

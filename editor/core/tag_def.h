@@ -79,8 +79,7 @@ constexpr RGB MakeRgb(int r, int g, int b) {
 
 class TagDef {
 public:
-    TagDef(std::string_view name, const char* description, bool empty, bool transparent,
-           const char* entityText);
+    TagDef(std::string_view name, const char* description, bool empty, bool transparent, const char* entityText);
 
     const std::string& Name() const { return name_; }
     const std::string& Description() const { return description_; }
@@ -103,8 +102,7 @@ public:
     void LoadFont(std::string_view file);
     void LoadFontValue(std::string_view value);
     void SaveFont(std::string_view file) const;
-    void SetFont(const LogFont& font, bool inherit, bool persist, bool superscript,
-                 bool subscript);
+    void SetFont(const LogFont& font, bool inherit, bool persist, bool superscript, bool subscript);
     void ClearFont();
     void UpdateFontFlags();
 

@@ -13,10 +13,8 @@ namespace {
 
 // A definition of the table from the tag's values as the editor reads them.
 std::unique_ptr<TagDef> MakeTagDef(const tagformat::TagValues& values) {
-    const tagformat::TagCodes codes =
-        tagformat::ParseTagCodes(values.codes, tagformat::CodesScope::kAfterDescription);
-    auto def = std::make_unique<TagDef>(values.name,
-                                        tagformat::ShownEndOfSection(codes.description).c_str(),
+    const tagformat::TagCodes codes = tagformat::ParseTagCodes(values.codes, tagformat::CodesScope::kAfterDescription);
+    auto def = std::make_unique<TagDef>(values.name, tagformat::ShownEndOfSection(codes.description).c_str(),
                                         codes.empty, codes.transparent, values.entities.c_str());
     def->LoadFontValue(values.fonts);
     def->LoadColorsValue(values.colors);
@@ -51,8 +49,7 @@ void TSGMLArray::Load(std::string_view file) {
 }
 
 void TSGMLArray::WriteDefaults(std::string_view file, const char* tag, bool reset) {
-    tagformat::WriteDefaultTags(CQMEditorApp::ResolveFile(file), qmcommon::DefaultTagBase(file),
-                                tag, reset);
+    tagformat::WriteDefaultTags(CQMEditorApp::ResolveFile(file), qmcommon::DefaultTagBase(file), tag, reset);
 }
 
 int TSGMLArray::FindTagIndex(std::string_view name) {

@@ -8,16 +8,23 @@ namespace editor {
 
 namespace {
 
-enum Kind { kAddString = 1, kAddChar = 2, kDelString = 4, kAddTag = 4, kDelChar = 5, kDelTag = 6,
-            kBackSpace = 7, kOverStrike = 8 };
+enum Kind {
+    kAddString = 1,
+    kAddChar = 2,
+    kDelString = 4,
+    kAddTag = 4,
+    kDelChar = 5,
+    kDelTag = 6,
+    kBackSpace = 7,
+    kOverStrike = 8
+};
 
 bool Printable(char c) { return c >= 32 && c <= 126; }
 
 // Inserted text (a string or a run of typed characters): nothing is stored until undone.
 class UndoAddStringNode : public UndoNode {
 public:
-    UndoAddStringNode(int kind, std::uint32_t position, std::uint32_t length)
-        : UndoNode(kind, position, length) {}
+    UndoAddStringNode(int kind, std::uint32_t position, std::uint32_t length) : UndoNode(kind, position, length) {}
     int Undo(CQMEditorDoc& doc, std::uint32_t& p) override {
         p = position;
         const int at = static_cast<int>(position);
@@ -76,12 +83,8 @@ public:
     ~UndoTagNode() override { delete held_; }
     UndoTagNode(const UndoTagNode&) = delete;
     UndoTagNode& operator=(const UndoTagNode&) = delete;
-    int Undo(CQMEditorDoc& doc, std::uint32_t& p) override {
-        return kind == kDelTag ? Insert(doc, p) : Remove(doc, p);
-    }
-    int Redo(CQMEditorDoc& doc, std::uint32_t& p) override {
-        return kind == kDelTag ? Remove(doc, p) : Insert(doc, p);
-    }
+    int Undo(CQMEditorDoc& doc, std::uint32_t& p) override { return kind == kDelTag ? Insert(doc, p) : Remove(doc, p); }
+    int Redo(CQMEditorDoc& doc, std::uint32_t& p) override { return kind == kDelTag ? Remove(doc, p) : Insert(doc, p); }
 
 private:
     int Insert(CQMEditorDoc& doc, std::uint32_t& p) {

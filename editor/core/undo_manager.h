@@ -15,8 +15,7 @@ namespace editor {
 
 class UndoNode {
 public:
-    UndoNode(int kind, std::uint32_t position, std::uint32_t length)
-        : kind(kind), position(position), length(length) {}
+    UndoNode(int kind, std::uint32_t position, std::uint32_t length) : kind(kind), position(position), length(length) {}
     virtual ~UndoNode() = default;
     // Each reports its position and answers where the caret stands afterwards.
     virtual int Undo(CQMEditorDoc& doc, std::uint32_t& position) = 0;

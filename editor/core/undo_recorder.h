@@ -23,8 +23,8 @@ public:
     virtual void OverStrikeChar(int position, char c) = 0;
     // A table operation of kinds 9 to 15 (insert column, insert row, delete column, delete
     // row, merge, separate, swap columns) with the cells it saved, and a cell edit.
-    virtual void AddTable(QMCug* /*grid*/, int /*kind*/, std::string_view /*cells*/, int /*column*/,
-                          int /*row*/, int /*column2*/, int /*row2*/, std::string_view /*cells2*/) {}
+    virtual void AddTable(QMCug* /*grid*/, int /*kind*/, std::string_view /*cells*/, int /*column*/, int /*row*/,
+                          int /*column2*/, int /*row2*/, std::string_view /*cells2*/) {}
     virtual void EditCell(QMCug* /*grid*/, int /*column*/, int /*row*/, std::string_view /*oldText*/) {}
     // Undoes or redoes the newest group of records on the document; the store's result.
     virtual int Undo(CQMEditorDoc& /*doc*/) { return 0; }

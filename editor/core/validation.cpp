@@ -78,19 +78,18 @@ public:
         if (ok) ok = p < text.size() && (std::isdigit(static_cast<unsigned char>(text[p])) || text[p] == '#');
         if (ok) {
             ++p;
-            while (p < text.size() && (std::isdigit(static_cast<unsigned char>(text[p])) ||
-                                       (!currentIsPart && text[p] == '.'))) {
+            while (p < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[p])) || (!currentIsPart && text[p] == '.'))) {
                 ++p;
             }
             ok = text.compare(p, 3, "   ") == 0 && p + 3 < text.size() &&
                  !std::isspace(static_cast<unsigned char>(text[p + 3]));
         }
         if (ok) return;
-        Finding(Location() + (currentIsPart
-                                  ? " - Rules Violation: Part TTL tags must contain \"PART \", followed "
-                                    "by the part number, 3 spaces, and then the title."
-                                  : " - Rules Violation: Subpart TTL tags must contain subpart number, "
-                                    "3 spaces, and then the title."));
+        Finding(Location() + (currentIsPart ? " - Rules Violation: Part TTL tags must contain \"PART \", followed "
+                                              "by the part number, 3 spaces, and then the title."
+                                            : " - Rules Violation: Subpart TTL tags must contain subpart number, "
+                                              "3 spaces, and then the title."));
     }
 
     TSGMLBuffer& buffer_;
@@ -142,10 +141,11 @@ int TSGMLBuffer::Validate(const std::string& logPath, const std::string& docPath
     const bool xml = frame.options.useXmlFormat != 0;
     ValidationRun run(*this, xml, frame.options.convertHex14ForXml != 0, NumberingStyle());
     if (xml) {
-        run.Print("<?xml version=\"1.0\" encoding=\"windows-1252\"?><DOC "
-                  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                  "xsi:noNamespaceSchemaLocation=\"" +
-                  frame.options.schemaAddress + "quillmarkDOC.xsd\">\x14\r\n");
+        run.Print(
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?><DOC "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+            "xsi:noNamespaceSchemaLocation=\"" +
+            frame.options.schemaAddress + "quillmarkDOC.xsd\">\x14\r\n");
     } else {
         run.Print("<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC>\x14\r\n");
     }
@@ -170,7 +170,8 @@ int TSGMLBuffer::Validate(const std::string& logPath, const std::string& docPath
         if ((e->state & kInsideDel) != 0 || e->tagDef == nullptr) continue;
         const std::string name = e->tagDef->Name();
         if (e->IsBegin() && !e->IsEmptyTag()) noted = name;
-        else if (e->IsEnd() && e->mate != nullptr && e->mate->parent != nullptr) noted = e->mate->parent->tagDef->Name();
+        else if (e->IsEnd() && e->mate != nullptr && e->mate->parent != nullptr)
+            noted = e->mate->parent->tagDef->Name();
         if (name == "TTL" && e->IsBegin()) {
             run.pending.clear();
             run.title = ContentText(*this, e, 320);
@@ -234,15 +235,15 @@ int TSGMLBuffer::Validate(const std::string& logPath, const std::string& docPath
         StackEntry* visible = e->GetVisibleParent();
         if (visible != nullptr) {
             if (!e->IsTransparent() && !visible->tagDef->AllowsChild(name)) {
-                run.Finding(run.Location() + " - Rules Violation: '" + visible->tagDef->Name() +
-                            "' Cannot Contain '" + name + "'.");
+                run.Finding(run.Location() + " - Rules Violation: '" + visible->tagDef->Name() + "' Cannot Contain '" +
+                            name + "'.");
             }
         } else if (e->IsBegin() && name != "SEC" && name != "DOC" && name != "OTH") {
             run.Finding(run.Location() + " - Orphan Tag: '" + name + "' Has No Parent In " + noted);
         }
         if (e->mate == nullptr && !e->IsEmptyTag()) {
-            run.Finding(run.Location() + (e->IsBegin() ? " - Incomplete Tagging: Begin Tag '"
-                                                       : " - Incomplete Tagging: End Tag '") +
+            run.Finding(run.Location() +
+                        (e->IsBegin() ? " - Incomplete Tagging: Begin Tag '" : " - Incomplete Tagging: End Tag '") +
                         name + (e->IsBegin() ? "' Has No End In " : "' Has No Begin In ") + noted);
         }
         if (e->IsBegin() && e->parent != nullptr && !e->IsEmptyTag()) {
@@ -263,8 +264,8 @@ int TSGMLBuffer::Validate(const std::string& logPath, const std::string& docPath
         if (!partsOk || !titleSeen) {
             run.Print("<TXT>\x14Section File Content Errors:\x14\x14</TXT>");
             if (!partsOk) {
-                run.Print(Printf("<LST>%d Part%s found instead of 3.\x14</LST>", parts,
-                                 parts == 1 ? " was" : "s were"));
+                run.Print(
+                    Printf("<LST>%d Part%s found instead of 3.\x14</LST>", parts, parts == 1 ? " was" : "s were"));
             }
             if (!titleSeen) run.Print("<LST>No Section Title Found In File.\x14</LST>");
             run.valid = false;

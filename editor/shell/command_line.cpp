@@ -4,14 +4,11 @@ namespace editor {
 
 namespace {
 
-bool Has(std::string_view line, std::string_view text) {
-    return line.find(text) != std::string_view::npos;
-}
+bool Has(std::string_view line, std::string_view text) { return line.find(text) != std::string_view::npos; }
 
 // "/n" where it does not begin "/nu".
 bool HasNotesSwitch(std::string_view line) {
-    for (std::size_t at = line.find("/n"); at != std::string_view::npos;
-         at = line.find("/n", at + 1)) {
+    for (std::size_t at = line.find("/n"); at != std::string_view::npos; at = line.find("/n", at + 1)) {
         if (line.substr(at, 3) != "/nu") return true;
     }
     return false;

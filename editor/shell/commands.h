@@ -72,7 +72,7 @@ struct Command {
     const char* caption;  // with "\t" and the accelerator
     const char* tip;
     bool checkable;
-    bool built;           // carried out by this program now
+    bool built;  // carried out by this program now
 };
 
 // In menu order; a command with a null caption is a separator of its menu.
@@ -98,8 +98,7 @@ constexpr std::array<Command, 57> kCommands = {{
     {kEditFind, "&Edit", "&Find...\tCtrl+F", "Find", false, true},
     {kEditFindTags, "&Edit", "Find &Tags...", "Find Tags", false, false},
     {kEditReplace, "&Edit", "&Replace...\tCtrl+H", "Replace", false, true},
-    {kEditBracketReplacement, "&Edit", "&Bracket Replacement...\tCtrl+B", "Bracket Replacement", false,
-     true},
+    {kEditBracketReplacement, "&Edit", "&Bracket Replacement...\tCtrl+B", "Bracket Replacement", false, true},
     {kEditNext, "&Edit", "&Next\tF3", "Next", false, true},
     {kEditGoToPage, "&Edit", "&Go To Page...\tCtrl+G", "Go To Page", false, true},
     {kEditRemoveTags, "&Edit", "Re&move Tags...\tCtrl+M", "Remove Tags", false, true},
@@ -122,8 +121,7 @@ constexpr std::array<Command, 57> kCommands = {{
     {kInsertPageBreak, "&Insert", "&Page Break\tCtrl+Enter", "Page Break", false, true},
     {kInsertFile, "&Insert", "&File...", "Insert File", false, true},
     {kInsertAddTailoring, "&Insert/T&ailoring", "&Add Tailoring Options...", "Insert Tailoring", false, true},
-    {kInsertRemoveTailoring, "&Insert/T&ailoring", "&Remove Tailoring Options...", "Remove Tailoring", false,
-     true},
+    {kInsertRemoveTailoring, "&Insert/T&ailoring", "&Remove Tailoring Options...", "Remove Tailoring", false, true},
     {kFormatFont, "F&ormat", "&Font...\tAlt+C", "Font", false, true},
     {kFormatMargins, "F&ormat", "&Margins...\tAlt+D", "Margins", false, true},
     {kToolsChangeCase, "&Tools", "&Change Case...\tAlt+K", "Change Case", false, true},
@@ -140,12 +138,42 @@ constexpr std::array<Command, 57> kCommands = {{
 }};
 
 // The main toolbar (resource 129) in order; 0 is a separator.
-constexpr std::array<int, 36> kMainToolbar = {
-    kFileNew, kFileOpen, kFileSave, 0, kFilePrintDraft, 0, kEditUndo, kEditRedo, 0, kEditCut,
-    kEditCopy, kEditPaste, 0, kEditFind, kEditFindTags, kEditReplace, kEditBracketReplacement,
-    kEditNext, 0, kEditRevisions, 0, kViewTags, kViewNotes, kViewRevisions, kViewMarks, 0,
-    kViewZoomIn, kViewZoomOut, 0, kToolsChangeCase, kToolsToggleIndentation, 0, kToolsSpellCheck,
-    kToolsValidate, 0, kHelp};
+constexpr std::array<int, 36> kMainToolbar = {kFileNew,
+                                              kFileOpen,
+                                              kFileSave,
+                                              0,
+                                              kFilePrintDraft,
+                                              0,
+                                              kEditUndo,
+                                              kEditRedo,
+                                              0,
+                                              kEditCut,
+                                              kEditCopy,
+                                              kEditPaste,
+                                              0,
+                                              kEditFind,
+                                              kEditFindTags,
+                                              kEditReplace,
+                                              kEditBracketReplacement,
+                                              kEditNext,
+                                              0,
+                                              kEditRevisions,
+                                              0,
+                                              kViewTags,
+                                              kViewNotes,
+                                              kViewRevisions,
+                                              kViewMarks,
+                                              0,
+                                              kViewZoomIn,
+                                              kViewZoomOut,
+                                              0,
+                                              kToolsChangeCase,
+                                              kToolsToggleIndentation,
+                                              0,
+                                              kToolsSpellCheck,
+                                              kToolsValidate,
+                                              0,
+                                              kHelp};
 
 constexpr const Command* FindCommand(int id) {
     for (const Command& c : kCommands) {

@@ -69,8 +69,9 @@ std::vector<std::unique_ptr<CQMMultiDocTemplate>> MakeTemplates() {
     templates.push_back(std::make_unique<CQMMultiDocTemplate>(
         130, "\n0000\nQM Section File\nQM Section Files (*.sec, *.prn)\n.sec;.prn\nQMSection\nQM Section File"));
     templates.push_back(std::make_unique<CQMMultiDocTemplate>(
-        131, "\ndoc\nQM Document File\nQM Document Files (*.rpt, *.toc, *.doc, *.ref)\n"
-             ".rpt;.doc;.toc;.ref\nQMDocFile\nQM DocFile"));
+        131,
+        "\ndoc\nQM Document File\nQM Document Files (*.rpt, *.toc, *.doc, *.ref)\n"
+        ".rpt;.doc;.toc;.ref\nQMDocFile\nQM DocFile"));
     templates.push_back(std::make_unique<CQMMultiDocTemplate>(
         132, "\noth\nQM Other File\nQM Other Files (*.oth)\n.oth\nQMOthFile\nQM OthFile"));
     return templates;

@@ -98,8 +98,7 @@ void CQMEditorApp::InitHelpAndRecentFiles() {
     for (int i = 1; i <= 5; ++i) {
         const std::string name = qmcommon::Format("File%d", i);
         char value[300] = {};
-        if (tagLib_.ReadRegistryString("QMEditor", "Recent File List", name.c_str(), value,
-                                       sizeof value) != 0 &&
+        if (tagLib_.ReadRegistryString("QMEditor", "Recent File List", name.c_str(), value, sizeof value) != 0 &&
             value[0] != '\0') {
             return;
         }
@@ -176,8 +175,8 @@ CQMEditorDoc* CQMEditorApp::FindOpenDocument(const std::string& path) const {
 }
 
 void CQMEditorApp::CloseDocument(CQMEditorDoc* doc) {
-    auto it = std::find_if(documents_.begin(), documents_.end(),
-                           [doc](const OpenDocument& d) { return d.doc.get() == doc; });
+    auto it =
+        std::find_if(documents_.begin(), documents_.end(), [doc](const OpenDocument& d) { return d.doc.get() == doc; });
     if (it == documents_.end()) return;
     if (frame_ != nullptr) frame_->DocumentClosing(*doc);
     it->owner->RemoveDocument(doc);
@@ -307,8 +306,7 @@ bool CQMEditorApp::SaveAllModified() {
         if (!doc->IsModified()) continue;
         const int answer = ui::ShowMessage("Save changes to " + doc->GetTitle() + "?", "QMEditor",
                                            win::MB_YESNOCANCEL | win::MB_ICONWARNING);
-        if (answer == win::IDCANCEL ||
-            (answer == win::IDYES && doc->OnSaveDocument(doc->GetPathName().c_str()) == 0)) {
+        if (answer == win::IDCANCEL || (answer == win::IDYES && doc->OnSaveDocument(doc->GetPathName().c_str()) == 0)) {
             ok = false;
             break;
         }
@@ -340,8 +338,7 @@ void CQMEditorApp::RunRegistrySearch(CQMEditorDoc* doc, bool replace) {
                 const bool before = doc->RevisionMarking();
                 doc->SetRevisionMarking(mark);
                 doc->MarkRevisionRanges();
-                found = view->ReplaceString(search, replacement, wholeWord, ignoreCase, false, true,
-                                            true, false);
+                found = view->ReplaceString(search, replacement, wholeWord, ignoreCase, false, true, true, false);
                 doc->SetRevisionMarking(before);
             } else {
                 found = view->FindString(search, wholeWord, ignoreCase, true, true, false);

@@ -13,10 +13,10 @@
 #include "editor/core/spell_engine.h"
 #include "editor/shell/command_line.h"
 #include "editor/shell/doc_template.h"
-#include "editor/shell/web_addresses.h"
 #include "editor/shell/orxl_update.h"
 #include "editor/shell/recent_files.h"
 #include "editor/shell/shell_view.h"
+#include "editor/shell/web_addresses.h"
 
 namespace editor::shell {
 

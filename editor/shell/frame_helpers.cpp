@@ -32,9 +32,9 @@ bool PromptForFileName(std::string& name, int maximum, const std::string& title,
         name = path;
         return true;
     }
-    ui::ShowMessage(qmcommon::Format("Path specified is too long.  Please specify a path shorter than %d characters.",
-                                     maximum),
-                    "Path Too Long", win::MB_OK | win::MB_ICONWARNING);
+    ui::ShowMessage(
+        qmcommon::Format("Path specified is too long.  Please specify a path shorter than %d characters.", maximum),
+        "Path Too Long", win::MB_OK | win::MB_ICONWARNING);
     return false;
 }
 
@@ -54,8 +54,9 @@ char* LoadFileToGlobalMemory(const std::string& name, int size, const char* form
         if (!filled) return nullptr;
         path = *filled;
     }
-    const win::HANDLE file = win::CreateFile(path.c_str(), win::GENERIC_READ, win::FILE_SHARE_READ | win::FILE_SHARE_WRITE,
-                                             nullptr, win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, 0);
+    const win::HANDLE file =
+        win::CreateFile(path.c_str(), win::GENERIC_READ, win::FILE_SHARE_READ | win::FILE_SHARE_WRITE, nullptr,
+                        win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, 0);
     if (file == win::INVALID_HANDLE_VALUE) return nullptr;
     if (terminate || size <= 0) {
         const int length = static_cast<int>(win::GetFileSize(file, nullptr));

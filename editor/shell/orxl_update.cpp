@@ -115,9 +115,9 @@ bool CheckOrxlUpdate(const std::string& listPath, CQMExtendCalls& extend, Editor
             }
             Remove(archive);
             if (!result) {
-                ui::ShowMessage("Quillmark Editor was unable to download a new ORXL file in place of older file " +
-                                    listPath + ".",
-                                "ORXL Not Updated", win::MB_OK | win::MB_ICONWARNING);
+                ui::ShowMessage(
+                    "Quillmark Editor was unable to download a new ORXL file in place of older file " + listPath + ".",
+                    "ORXL Not Updated", win::MB_OK | win::MB_ICONWARNING);
             }
         }
     }

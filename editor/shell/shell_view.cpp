@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "editor/core/qm_editor_doc.h"
+#include "libs/common/format.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
-#include "libs/common/format.h"
 #include "platform/ui.h"
 
 namespace editor::shell {
@@ -82,8 +82,8 @@ std::string ShellView::DisplayText() const {
     return out;
 }
 
-int ShellView::Search(std::string_view text, int from, bool wholeWord, bool ignoreCase,
-                      bool reportRedlined, int& result) {
+int ShellView::Search(std::string_view text, int from, bool wholeWord, bool ignoreCase, bool reportRedlined,
+                      int& result) {
     std::uint32_t flags = 0;
     if (ignoreCase) flags |= kFindIgnoreCase;
     if (wholeWord) flags |= kFindWholeWord;
@@ -105,8 +105,8 @@ int ShellView::Search(std::string_view text, int from, bool wholeWord, bool igno
     }
 }
 
-int ShellView::FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop,
-                          bool reportRedlined, bool showMessages) {
+int ShellView::FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop, bool reportRedlined,
+                          bool showMessages) {
     int result = 0;
     Search(text, fromTop ? 0 : caret_ + 1, wholeWord, ignoreCase, reportRedlined, result);
     if (result != 0 || !showMessages) return result;
@@ -115,8 +115,8 @@ int ShellView::FindString(std::string_view text, bool wholeWord, bool ignoreCase
         ui::ShowMessage("Cannot find " + quoted + ".", "Find", win::MB_OK | win::MB_ICONINFORMATION);
         return 0;
     }
-    const std::string question = "The QUILLMARK Editor has searched to the end of the file and can not find " +
-                                 quoted + ".  Do you wish to start at the beginning of the file?";
+    const std::string question = "The QUILLMARK Editor has searched to the end of the file and can not find " + quoted +
+                                 ".  Do you wish to start at the beginning of the file?";
     if (ui::ShowMessage(question, "Find", win::MB_YESNO | win::MB_ICONINFORMATION) != win::IDYES) return 0;
     caret_ = 0;
     return 2;
@@ -143,9 +143,8 @@ bool ShellView::ReplaceHit(std::string_view replacement) {
     return true;
 }
 
-int ShellView::ReplaceString(std::string_view search, std::string_view replacement,
-                             bool wholeWord, bool ignoreCase, bool confirm, bool fromTop,
-                             bool all, bool interactive) {
+int ShellView::ReplaceString(std::string_view search, std::string_view replacement, bool wholeWord, bool ignoreCase,
+                             bool confirm, bool fromTop, bool all, bool interactive) {
     const std::string text(replacement.substr(0, kSearchMax));
     int replaced = 0;
     int redlined = 0;
@@ -161,8 +160,7 @@ int ShellView::ReplaceString(std::string_view search, std::string_view replaceme
         }
         int answer = win::IDYES;
         if (confirm) {
-            answer = ui::ShowMessage("Replace this occurrence?", "Replace",
-                                     win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+            answer = ui::ShowMessage("Replace this occurrence?", "Replace", win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
         }
         if (answer == win::IDYES) {
             if (ReplaceHit(text)) ++replaced;
@@ -178,11 +176,10 @@ int ShellView::ReplaceString(std::string_view search, std::string_view replaceme
     selStart_ = selEnd_ = caret_;
     if (all && interactive) {
         std::string message = qmcommon::Format("Replace Finished.  There %s %d replacement%s made.",
-                                               replaced == 1 ? "was" : "were", replaced,
-                                               replaced == 1 ? "" : "s");
+                                               replaced == 1 ? "was" : "were", replaced, replaced == 1 ? "" : "s");
         if (redlined > 0) {
-            message += redlined == 1 ? "\nRedlined occurrence was not replaced."
-                                     : "\nRedlined occurrences were not replaced.";
+            message +=
+                redlined == 1 ? "\nRedlined occurrence was not replaced." : "\nRedlined occurrences were not replaced.";
         }
         ui::ShowMessage(message, "Replace", win::MB_OK | win::MB_ICONINFORMATION);
     }

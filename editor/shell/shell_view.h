@@ -40,16 +40,15 @@ public:
     // 1 found (selected, caret at its start), 0 not found, 2 not found from the caret
     // and the user chose to start again at the top, 3 a hit in redlined text (only with
     // reportRedlined while revisions are shown).
-    int FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop,
-                   bool reportRedlined, bool showMessages);
+    int FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop, bool reportRedlined,
+                   bool showMessages);
     // Replaces the hits from the top or from the caret; 1 when at least one was replaced.
     // Under revision marking the old text goes into DEL and the new into ADD after it.
-    int ReplaceString(std::string_view search, std::string_view replacement, bool wholeWord,
-                      bool ignoreCase, bool confirm, bool fromTop, bool all, bool interactive);
+    int ReplaceString(std::string_view search, std::string_view replacement, bool wholeWord, bool ignoreCase,
+                      bool confirm, bool fromTop, bool all, bool interactive);
 
 private:
-    int Search(std::string_view text, int from, bool wholeWord, bool ignoreCase,
-               bool reportRedlined, int& result);
+    int Search(std::string_view text, int from, bool wholeWord, bool ignoreCase, bool reportRedlined, int& result);
     bool ReplaceHit(std::string_view replacement);
 
     CQMEditorDoc& doc_;

@@ -38,13 +38,15 @@ void QMCUGEdit::SetSel(std::size_t start, std::size_t end) {
 
 bool QMCUGEdit::UpdateOpenTags() {
     openAtStart_ = start_ >= kShortSelection ? UnmatchedTags(std::string_view(text_).substr(0, start_)) : std::string();
-    openAtEnd_ = end_ - start_ < kShortSelection ? openAtStart_ : UnmatchedTags(std::string_view(text_).substr(0, end_));
+    openAtEnd_ =
+        end_ - start_ < kShortSelection ? openAtStart_ : UnmatchedTags(std::string_view(text_).substr(0, end_));
     return !openAtStart_.empty() || !openAtEnd_.empty();
 }
 
 int QMCUGEdit::IsInsideTag(std::string_view pattern) const {
     const std::string_view name = PatternName(pattern);
-    return (openAtStart_.find(name) != std::string::npos ? 1 : 0) + (openAtEnd_.find(name) != std::string::npos ? 2 : 0);
+    return (openAtStart_.find(name) != std::string::npos ? 1 : 0) +
+           (openAtEnd_.find(name) != std::string::npos ? 2 : 0);
 }
 
 std::size_t QMCUGEdit::TagEndAt(std::size_t at) const {
@@ -129,7 +131,8 @@ bool QMCUGEdit::DeleteAtCaret() {
     if (marking_ && !insideAdd) {
         if (tagEnd == std::string::npos) {
             const char c = text_[at];
-            if (!backspace_ && at >= kDelEnd.size() && text_.compare(at - kDelEnd.size(), kDelEnd.size(), kDelEnd) == 0) {
+            if (!backspace_ && at >= kDelEnd.size() &&
+                text_.compare(at - kDelEnd.size(), kDelEnd.size(), kDelEnd) == 0) {
                 Replace(at - kDelEnd.size(), at + 1, std::string(1, c) + std::string(kDelEnd));
                 SetSel(at + 1, at + 1);
             } else if (backspace_ && text_.compare(at + 1, kDelBegin.size(), kDelBegin) == 0) {

@@ -185,7 +185,8 @@ bool QMCugGrid::ValidateCellText(const std::string& text, const std::function<vo
     for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
         const std::size_t gt = text.find('>', at);
         if (gt == std::string::npos) break;
-        const tagformat::TagFormat* format = tagformat::FindTagFormat(std::string_view(text).substr(at + 1, gt - at), formats);
+        const tagformat::TagFormat* format =
+            tagformat::FindTagFormat(std::string_view(text).substr(at + 1, gt - at), formats);
         if (format == nullptr || text[at + 1] == '/' || IsCellTag(*format)) continue;
         log(std::string("Rules Violation: Table Cells Cannot Contain '") + format->name + "'");
         valid = false;
@@ -222,7 +223,8 @@ std::string GridSnapshot(const CQMEditorDoc& document) {
         out += "grid grid" + std::to_string(grid->ControlId()) + " " + std::to_string(cells.GetNumberCols()) + "x" +
                std::to_string(cells.GetNumberRows()) + "\n";
         for (int row = 0; row < cells.GetNumberRows(); ++row) {
-            for (int col = 0; col < cells.GetNumberCols(); ++col) out += (col > 0 ? "\t" : "") + cells.QuickGetText(col, row);
+            for (int col = 0; col < cells.GetNumberCols(); ++col)
+                out += (col > 0 ? "\t" : "") + cells.QuickGetText(col, row);
             out += "\n";
         }
     }

@@ -218,7 +218,9 @@ void CQMEditorView::RunBracketDialog(BracketScanState& state) {
     caretRedraw_ = true;
     SetBusyCursor(host_, true);
     switch (state.result) {
-        case kBracketReplace: ReplaceBracketRun(state); break;
+        case kBracketReplace:
+            ReplaceBracketRun(state);
+            break;
         case kBracketIgnore:
             state.scanPosition = last;
             SaveBracketSettings(state);
@@ -233,7 +235,9 @@ void CQMEditorView::RunBracketDialog(BracketScanState& state) {
                 state.scanPosition = first;
             }
             break;
-        default: state.done = true; break;
+        default:
+            state.done = true;
+            break;
     }
 }
 

@@ -50,9 +50,7 @@ void BracketScanState::LoadSettings() {
     }
 }
 
-bool IsBlankItem(const std::string& item) {
-    return item.find_first_not_of(" [_]") == std::string::npos;
-}
+bool IsBlankItem(const std::string& item) { return item.find_first_not_of(" [_]") == std::string::npos; }
 
 CBracket::CBracket(BracketScanState& state, std::vector<std::string> items, bool canUndo)
     : state_(state), items_(std::move(items)), chosen_(items_.size(), false), canUndo_(canUndo) {

@@ -118,8 +118,7 @@ win::RECT PlaceBracketDialog(const BracketScanState& state, const win::RECT& own
 void SaveBracketDialogPosition(BracketScanState& state, const win::RECT& own, int screenWidth, int screenHeight);
 
 // The Qt layer's dialog; by default the headless class.
-using BracketDialogMaker =
-    std::function<std::unique_ptr<CBracket>(BracketScanState&, std::vector<std::string>, bool)>;
+using BracketDialogMaker = std::function<std::unique_ptr<CBracket>(BracketScanState&, std::vector<std::string>, bool)>;
 void SetBracketDialogMaker(BracketDialogMaker maker);
 std::unique_ptr<CBracket> MakeBracketDialog(BracketScanState& state, std::vector<std::string> items, bool canUndo);
 

@@ -316,48 +316,57 @@ void CQMEditorView::OnKillFocus() { RemoveCaret(); }
 // One caret move of a key; false for a key that is no caret key.
 bool CQMEditorView::MoveByKey(int key, bool ctrl) {
     switch (key) {
-    case VK_LEFT: MoveCaretLeft(ctrl); break;
-    case VK_RIGHT: MoveCaretRight(ctrl); break;
-    case VK_UP: MoveCaretUp(); break;
-    case VK_DOWN: MoveCaretDown(); break;
-    case VK_HOME:
-        if (ctrl) {
-            topLine_ = 0;
-            caretOffset_ = 0;
-            ClampCaret();
-            SkipTagsForward(false, true);
+        case VK_LEFT:
+            MoveCaretLeft(ctrl);
+            break;
+        case VK_RIGHT:
+            MoveCaretRight(ctrl);
+            break;
+        case VK_UP:
+            MoveCaretUp();
+            break;
+        case VK_DOWN:
+            MoveCaretDown();
+            break;
+        case VK_HOME:
+            if (ctrl) {
+                topLine_ = 0;
+                caretOffset_ = 0;
+                ClampCaret();
+                SkipTagsForward(false, true);
+                host_->Invalidate(nullptr, true);
+            } else {
+                caretOffset_ = OffsetAtColumn(LineFromOffset(caretOffset_), 0);
+            }
+            break;
+        case VK_END:
+            if (ctrl) {
+                SetBusyCursor(host_, true);
+                if (layoutIncomplete_) LayoutLines(lines_.Count(), INT_MAX);
+                SetBusyCursor(host_, false);
+                topLine_ = std::max(0, lines_.Count() - visibleLines_);
+                caretOffset_ = doc_->Length();
+                ClampCaret();
+                host_->Invalidate(nullptr, true);
+            } else {
+                caretOffset_ = LineEndPosition(LineFromOffset(caretOffset_));
+            }
+            break;
+        case VK_PRIOR:
+        case VK_NEXT: {
+            const int line = LineFromOffset(caretOffset_);
+            const int row = std::max(0, line - topLine_);
+            const int top = key == VK_PRIOR ? ComputePageUpTop() : ComputePageDownTop();
+            topLine_ = top;
+            const int target = std::min(lines_.Count() - 1, top + row);
+            caretOffset_ = lines_.StartOffset(target);
+            caretLine_ = target;
+            if (!StepOverTableLines(key == VK_NEXT, false)) SkipTagsForward(false, false);
             host_->Invalidate(nullptr, true);
-        } else {
-            caretOffset_ = OffsetAtColumn(LineFromOffset(caretOffset_), 0);
+            break;
         }
-        break;
-    case VK_END:
-        if (ctrl) {
-            SetBusyCursor(host_, true);
-            if (layoutIncomplete_) LayoutLines(lines_.Count(), INT_MAX);
-            SetBusyCursor(host_, false);
-            topLine_ = std::max(0, lines_.Count() - visibleLines_);
-            caretOffset_ = doc_->Length();
-            ClampCaret();
-            host_->Invalidate(nullptr, true);
-        } else {
-            caretOffset_ = LineEndPosition(LineFromOffset(caretOffset_));
-        }
-        break;
-    case VK_PRIOR:
-    case VK_NEXT: {
-        const int line = LineFromOffset(caretOffset_);
-        const int row = std::max(0, line - topLine_);
-        const int top = key == VK_PRIOR ? ComputePageUpTop() : ComputePageDownTop();
-        topLine_ = top;
-        const int target = std::min(lines_.Count() - 1, top + row);
-        caretOffset_ = lines_.StartOffset(target);
-        caretLine_ = target;
-        if (!StepOverTableLines(key == VK_NEXT, false)) SkipTagsForward(false, false);
-        host_->Invalidate(nullptr, true);
-        break;
-    }
-    default: return false;
+        default:
+            return false;
     }
     return true;
 }
@@ -464,7 +473,9 @@ void CQMEditorView::FinishSelection() {
 // With tags hidden a selection takes in the tags of the elements it holds whole.
 void CQMEditorView::BalanceSelection() {
     const char* text = doc_->Text();
-    auto markerAt = [&](int p) { return p + kMarkerLength <= doc_->Length() && IsMarkerByte(text[p]) ? DecodeMarker(text + p) : nullptr; };
+    auto markerAt = [&](int p) {
+        return p + kMarkerLength <= doc_->Length() && IsMarkerByte(text[p]) ? DecodeMarker(text + p) : nullptr;
+    };
     auto offsetOf = [&](const StackEntry* e, int from, int direction) {
         int at = from;
         return e != nullptr && doc_->FindMarker(e->GetMarker(), at, direction) != 0 ? at : -1;

@@ -34,12 +34,18 @@ bool IsWordSeparator(char c) {
 char Changed(int mode, char c, bool word, bool sentence) {
     const auto u = static_cast<unsigned char>(c);
     switch (mode) {
-        case kLowerCase: return static_cast<char>(std::tolower(u));
-        case kUpperCase: return static_cast<char>(std::toupper(u));
-        case kOppositeCase: return static_cast<char>(std::isupper(u) ? std::tolower(u) : std::toupper(u));
-        case kTitleCase: return static_cast<char>(word || sentence ? std::toupper(u) : std::tolower(u));
-        case kSentenceCase: return static_cast<char>(sentence ? std::toupper(u) : std::tolower(u));
-        default: return c;
+        case kLowerCase:
+            return static_cast<char>(std::tolower(u));
+        case kUpperCase:
+            return static_cast<char>(std::toupper(u));
+        case kOppositeCase:
+            return static_cast<char>(std::isupper(u) ? std::tolower(u) : std::toupper(u));
+        case kTitleCase:
+            return static_cast<char>(word || sentence ? std::toupper(u) : std::tolower(u));
+        case kSentenceCase:
+            return static_cast<char>(sentence ? std::toupper(u) : std::tolower(u));
+        default:
+            return c;
     }
 }
 
@@ -57,9 +63,7 @@ int LastCaseChange() {
 
 CCase::CCase() : mode(LastCaseChange()) {}
 
-void CCase::OnOK() const {
-    CQMEditorApp::WriteProfileString(kSection, kKey, std::to_string(mode).c_str(), kFile);
-}
+void CCase::OnOK() const { CQMEditorApp::WriteProfileString(kSection, kKey, std::to_string(mode).c_str(), kFile); }
 
 void SetCaseDialogMaker(std::function<std::unique_ptr<CCase>()> maker) { CaseMaker() = std::move(maker); }
 
@@ -92,9 +96,10 @@ void CQMEditorView::OnFormatChangeCase() {
             ChangeSelectionCase(dialog->mode);
         }
     } catch (const std::exception&) {
-        ui::ShowMessage("Unexpected error while changing text case. If this condition persists after closing and "
-                        "restarting the Editor, please contact Quillmark support.",
-                        "Unexpected Condition", win::MB_OK | win::MB_ICONERROR);
+        ui::ShowMessage(
+            "Unexpected error while changing text case. If this condition persists after closing and "
+            "restarting the Editor, please contact Quillmark support.",
+            "Unexpected Condition", win::MB_OK | win::MB_ICONERROR);
         return;
     }
     dialog->OnOK();

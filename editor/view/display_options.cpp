@@ -135,57 +135,58 @@ void CQMEditorView::RelayoutAfterViewOption() {
 bool CQMEditorView::OnViewOption(int command) {
     auto toggle = [](int& option) { option = option != 0 ? 0 : 1; };
     switch (command) {
-    case kViewTags:
-        toggle(options_.tags);
-        host_->CheckTagBarButton(command, options_.tags);
-        host_->SetScrollRange(SB_HORZ, 0, options_.tags != 0 ? 100 : 40);
-        lines_.SetCount(0);
-        layoutIncomplete_ = true;
-        LayoutLines(0, std::max(topLine_, caretLine_) + visibleLines_);
-        caretRedraw_ = true;
-        viewPinned_ = true;
-        host_->Invalidate(nullptr, true);
-        return true;
-    case kViewNotes:
-        toggle(options_.notes);
-        host_->CheckTagBarButton(command, options_.notes);
-        ApplyViewFilters(true);
-        RelayoutAfterViewOption();
-        return true;
-    case kViewRevisions:
-        toggle(options_.revisions);
-        host_->CheckTagBarButton(command, options_.revisions);
-        ApplyViewFilters(true);
-        SyncCellTagVisibility(command, true);
-        RelayoutAfterViewOption();
-        return true;
-    case kViewEnglish:
-    case kViewMetric:
-    case kViewBoth: {
-        const int units = command - kViewEnglish + 1;
-        if (options_.units == units) return true;
-        options_.units = units;
-        ApplyViewFilters(true);
-        SyncCellTagVisibility(command, false);
-        RelayoutAfterViewOption();
-        return true;
-    }
-    case kViewMarks:
-        toggle(options_.marks);
-        host_->CheckTagBarButton(command, options_.marks != 0 ? 8 : 0);
-        host_->Invalidate(nullptr, true);
-        return true;
-    case kViewColors:
-        toggle(options_.colors);
-        host_->Invalidate(nullptr, true);
-        return true;
-    case kViewNumericParagraphs:
-        doc_->SetNumberingStyle(doc_->NumberingStyle() == 2 ? 12 : 2);
-        doc_->SetNumberingRefresh(true);
-        doc_->RenumberParagraphs(false);
-        ReformatFrom(0);
-        return true;
-    default: return false;
+        case kViewTags:
+            toggle(options_.tags);
+            host_->CheckTagBarButton(command, options_.tags);
+            host_->SetScrollRange(SB_HORZ, 0, options_.tags != 0 ? 100 : 40);
+            lines_.SetCount(0);
+            layoutIncomplete_ = true;
+            LayoutLines(0, std::max(topLine_, caretLine_) + visibleLines_);
+            caretRedraw_ = true;
+            viewPinned_ = true;
+            host_->Invalidate(nullptr, true);
+            return true;
+        case kViewNotes:
+            toggle(options_.notes);
+            host_->CheckTagBarButton(command, options_.notes);
+            ApplyViewFilters(true);
+            RelayoutAfterViewOption();
+            return true;
+        case kViewRevisions:
+            toggle(options_.revisions);
+            host_->CheckTagBarButton(command, options_.revisions);
+            ApplyViewFilters(true);
+            SyncCellTagVisibility(command, true);
+            RelayoutAfterViewOption();
+            return true;
+        case kViewEnglish:
+        case kViewMetric:
+        case kViewBoth: {
+            const int units = command - kViewEnglish + 1;
+            if (options_.units == units) return true;
+            options_.units = units;
+            ApplyViewFilters(true);
+            SyncCellTagVisibility(command, false);
+            RelayoutAfterViewOption();
+            return true;
+        }
+        case kViewMarks:
+            toggle(options_.marks);
+            host_->CheckTagBarButton(command, options_.marks != 0 ? 8 : 0);
+            host_->Invalidate(nullptr, true);
+            return true;
+        case kViewColors:
+            toggle(options_.colors);
+            host_->Invalidate(nullptr, true);
+            return true;
+        case kViewNumericParagraphs:
+            doc_->SetNumberingStyle(doc_->NumberingStyle() == 2 ? 12 : 2);
+            doc_->SetNumberingRefresh(true);
+            doc_->RenumberParagraphs(false);
+            ReformatFrom(0);
+            return true;
+        default:
+            return false;
     }
 }
 

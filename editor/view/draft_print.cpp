@@ -68,7 +68,8 @@ void CQMEditorView::OnBeginPrinting(win::HDC dc, CPrintInfo& info) {
 }
 
 void CQMEditorView::OnPrepareDC(win::HDC, CPrintInfo* info) {
-    if (info != nullptr) info->continuePrinting = info->currentPage <= info->maxPage && info->currentPage <= info->toPage;
+    if (info != nullptr)
+        info->continuePrinting = info->currentPage <= info->maxPage && info->currentPage <= info->toPage;
 }
 
 void CQMEditorView::OnPrint(win::HDC, CPrintInfo& info) {

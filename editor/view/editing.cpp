@@ -313,23 +313,24 @@ void CQMEditorView::OnEditKey(int key, bool ctrl) {
         return;
     }
     switch (key) {
-    case VK_INSERT:
-        if (ctrl || shift || doc_->RevisionMarking()) return;
-        RemoveCaret();
-        insertMode_ = insertMode_ != 0 ? 0 : 1;
-        PlaceCaret();
-        return;
-    case VK_DELETE:
-        if (doc_->IsReadOnly()) return;
-        if (shift) {
-            DeleteElementAtCaret(doc_->Text()[caretOffset_]);
-        } else if (ctrl) {
-            DeleteWordAfter();
-        } else {
-            DeleteAtCaret(VK_DELETE);
-        }
-        return;
-    default: return;
+        case VK_INSERT:
+            if (ctrl || shift || doc_->RevisionMarking()) return;
+            RemoveCaret();
+            insertMode_ = insertMode_ != 0 ? 0 : 1;
+            PlaceCaret();
+            return;
+        case VK_DELETE:
+            if (doc_->IsReadOnly()) return;
+            if (shift) {
+                DeleteElementAtCaret(doc_->Text()[caretOffset_]);
+            } else if (ctrl) {
+                DeleteWordAfter();
+            } else {
+                DeleteAtCaret(VK_DELETE);
+            }
+            return;
+        default:
+            return;
     }
 }
 

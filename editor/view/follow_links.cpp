@@ -150,8 +150,7 @@ int CQMEditorView::ParseLogLine(std::string& file, std::string& part) const {
     return file.empty() ? 0 : 1;
 }
 
-int CQMEditorView::FindSectionReferenceOnLine(std::string& path, std::size_t size, bool folderMode,
-                                              int& srfAt) const {
+int CQMEditorView::FindSectionReferenceOnLine(std::string& path, std::size_t size, bool folderMode, int& srfAt) const {
     const std::string_view text = doc_->View();
     const std::size_t lineBreak = text.find_last_of(kLineEnds, static_cast<std::size_t>(std::max(caretOffset_ - 1, 0)));
     const int lineStart = lineBreak == std::string_view::npos ? 0 : static_cast<int>(lineBreak) + 1;
@@ -171,7 +170,8 @@ int CQMEditorView::FindSectionReferenceOnLine(std::string& path, std::size_t siz
             if (docPath.find("MASTERS\\") != std::string::npos) {
                 const std::string holder = win::LeafName(win::NoTrailingBackslash(folder));
                 std::string masterFolder;
-                if (CQMEditorApp::GetMasterFolder(holder, masterFolder)) folder = win::WithTrailingBackslash(masterFolder);
+                if (CQMEditorApp::GetMasterFolder(holder, masterFolder))
+                    folder = win::WithTrailingBackslash(masterFolder);
             } else {
                 folder += "PULLDATA\\";
             }
@@ -313,7 +313,8 @@ int CQMEditorView::AddMissingSection(const std::string& path, bool addMissing) {
     if (ui::ShowMessage(offer, "File Not Found", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) return 0;
     CQmPrep32Dll* prep = CQMEditorApp::Prep();
     if (prep == nullptr || prep->ProcCopySection(masterFile.c_str(), path.c_str()) != 0) {
-        ui::ShowMessage("Could not find file " + masterFile + ".\n", "Error Opening File", win::MB_OK | win::MB_ICONERROR);
+        ui::ShowMessage("Could not find file " + masterFile + ".\n", "Error Opening File",
+                        win::MB_OK | win::MB_ICONERROR);
         return 0;
     }
     tagLib->QMSetSameFileTime(path.c_str(), masterFile.c_str());
@@ -321,8 +322,9 @@ int CQMEditorView::AddMissingSection(const std::string& path, bool addMissing) {
     prep->GenPullTable(sectionFolder.c_str(), sectionFolder.c_str(), 0, 0);
     std::string added = "Section file " + path + " added to Job.";
     if (frame_ != nullptr && frame_->noNewOrSaveAs) {
-        added += "\n\nIn order to see this Section in the Quillmark Explorer, you may need to refresh your view by "
-                 "pressing the F5 key.";
+        added +=
+            "\n\nIn order to see this Section in the Quillmark Explorer, you may need to refresh your view by "
+            "pressing the F5 key.";
     }
     ui::ShowMessage(added, "Section File Added", win::MB_OK | win::MB_ICONINFORMATION);
     return 1;
@@ -342,7 +344,8 @@ void CQMEditorView::GoToPart(const std::string& part, bool searchMode) {
             fromTop = false;
             const int hit = caretOffset_;
             const char before = hit > 0 ? doc_->Text()[hit - 1] : ' ';
-            if (doc_->IsInsideTag("TTL", hit) && !(subpart && (before == '.' || std::isdigit(static_cast<unsigned char>(before))))) {
+            if (doc_->IsInsideTag("TTL", hit) &&
+                !(subpart && (before == '.' || std::isdigit(static_cast<unsigned char>(before))))) {
                 accepted = hit;
                 break;
             }

@@ -91,8 +91,9 @@ std::vector<std::string> CFmtFont::SizeItems() {
 }
 
 CFmtFont::Entry* CFmtFont::Current() {
-    return selected_ >= 0 && selected_ < static_cast<int>(entries_.size()) ? &entries_[static_cast<std::size_t>(selected_)]
-                                                                           : nullptr;
+    return selected_ >= 0 && selected_ < static_cast<int>(entries_.size())
+               ? &entries_[static_cast<std::size_t>(selected_)]
+               : nullptr;
 }
 
 int CFmtFont::ForegroundIndex() const {
@@ -183,10 +184,18 @@ void CFmtFont::Toggle(Style style) {
     if (Current() == nullptr) return;
     Styles& s = state_;
     switch (style) {
-        case Style::kBold: s.bold = !s.bold; break;
-        case Style::kItalic: s.italic = !s.italic; break;
-        case Style::kUnderline: s.underline = !s.underline; break;
-        case Style::kStrikeout: s.strikeout = !s.strikeout; break;
+        case Style::kBold:
+            s.bold = !s.bold;
+            break;
+        case Style::kItalic:
+            s.italic = !s.italic;
+            break;
+        case Style::kUnderline:
+            s.underline = !s.underline;
+            break;
+        case Style::kStrikeout:
+            s.strikeout = !s.strikeout;
+            break;
         case Style::kSuperscript:
             s.superscript = !s.superscript;
             if (s.superscript) s.subscript = false;

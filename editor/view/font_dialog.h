@@ -22,9 +22,8 @@ public:
     static constexpr std::array<int, 13> kSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28};
     // String 105, in the order of the colour table.
     static constexpr std::array<const char*, 16> kColourDisplayNames = {
-        "Black",      "Blue",      "Green",       "Red",           "Orange",       "Cyan",
-        "Magenta",    "Yellow",    "Gray",        "Light Gray",    "Light Blue",   "Light Red",
-        "Light Cyan", "Light Magenta", "Light Yellow", "White"};
+        "Black", "Blue",       "Green",      "Red",       "Orange",     "Cyan",          "Magenta",      "Yellow",
+        "Gray",  "Light Gray", "Light Blue", "Light Red", "Light Cyan", "Light Magenta", "Light Yellow", "White"};
 
     struct Entry {
         TagDef* def = nullptr;

@@ -67,15 +67,18 @@ std::string CleanInsertedText(std::string text, bool& sgml) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '\t': out += kTab; break;
-        case '\n':
-        case '\f':
-            if (!sgml && !xml) out += kLineBreak;
-            break;
-        case '\r': break;
-        default:
-            // Bytes below 32 other than these would pass for markers or reserved lines.
-            if (static_cast<unsigned char>(c) >= 32 || c == kLineBreak || c == kTab) out += c;
+            case '\t':
+                out += kTab;
+                break;
+            case '\n':
+            case '\f':
+                if (!sgml && !xml) out += kLineBreak;
+                break;
+            case '\r':
+                break;
+            default:
+                // Bytes below 32 other than these would pass for markers or reserved lines.
+                if (static_cast<unsigned char>(c) >= 32 || c == kLineBreak || c == kTab) out += c;
         }
     }
     return xml ? DecodeXmlText(out) : out;

@@ -55,8 +55,8 @@ void LineWalker::Start(int from) {
         entry_.height = 0;
         tableCounter_ = element_ != nullptr && element_->IsTable() ? entry_.tableLine + 1 : 0;
         entry_.tableLine = 0;
-        const bool keepNotes = view_.options_.tags != 0 &&
-                               (doc_.IsInsideTag("NTE", offset_) || doc_.IsInsideTag("HDR", offset_));
+        const bool keepNotes =
+            view_.options_.tags != 0 && (doc_.IsInsideTag("NTE", offset_) || doc_.IsInsideTag("HDR", offset_));
         if (offset_ < doc_.Length() && doc_.Text()[offset_] == kBeginKind && !keepNotes) {
             doc_.SkipHiddenForward(offset_);
         }
@@ -218,8 +218,8 @@ std::string LineWalker::ExpandRun(const std::string& run, bool& endsLine) const 
     return run;
 }
 
-void LineWalker::PlaceRun(const std::string& run, int length, int after, int width, int mustFit,
-                          bool endsLine, bool tableLine, bool tagText) {
+void LineWalker::PlaceRun(const std::string& run, int length, int after, int width, int mustFit, bool endsLine,
+                          bool tableLine, bool tagText) {
     if (static_cast<unsigned>(fontHeight_) > static_cast<unsigned>(entry_.height)) {
         entry_.height = fontHeight_;
     }

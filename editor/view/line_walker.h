@@ -15,8 +15,7 @@ public:
     virtual ~LineSink() = default;
     // A finished line: its entry, the runs placed on it and how far justification moved
     // them right of their layout x.
-    virtual void Line(int index, const LineEntry& entry, const std::vector<PlacedRun>& runs,
-                      int shift) = 0;
+    virtual void Line(int index, const LineEntry& entry, const std::vector<PlacedRun>& runs, int shift) = 0;
 };
 
 // The runs of one display line as painting places them.
@@ -54,8 +53,8 @@ private:
     void TextRun(const std::string& token, int length);
     int GluedWidth();
     void PlaceText(const std::string& text, bool tagText);
-    void PlaceRun(const std::string& run, int length, int after, int width, int mustFit,
-                  bool endsLine, bool tableLine, bool tagText);
+    void PlaceRun(const std::string& run, int length, int after, int width, int mustFit, bool endsLine, bool tableLine,
+                  bool tagText);
     void ApplyElementFormat(bool forced);
     void Recompute();
     void Justify();

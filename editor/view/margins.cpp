@@ -39,7 +39,13 @@ std::string Format(const char* pattern, double value) {
 void SetMarginsDialogRunner(std::function<int(CFmtMarg&)> runner) { Runner() = std::move(runner); }
 
 CFmtMarg::CFmtMarg(CQMEditorDoc& doc, double& top, double& bottom, int& tabs, int units)
-    : doc_(doc), outTop_(top), outBottom_(bottom), outTabs_(tabs), top_(top), bottom_(bottom), tabs_(tabs),
+    : doc_(doc),
+      outTop_(top),
+      outBottom_(bottom),
+      outTabs_(tabs),
+      top_(top),
+      bottom_(bottom),
+      tabs_(tabs),
       millimetres_(units == 2) {}
 
 int CFmtMarg::DoModal() {
@@ -64,7 +70,9 @@ std::string CFmtMarg::Shown(double inches) const {
     return Format("%5.2f", millimetres_ ? inches * kToMillimetres : inches);
 }
 
-std::string CFmtMarg::LeftText() const { return TagChosen() ? Shown(tags_[static_cast<std::size_t>(selected_)].left) : ""; }
+std::string CFmtMarg::LeftText() const {
+    return TagChosen() ? Shown(tags_[static_cast<std::size_t>(selected_)].left) : "";
+}
 std::string CFmtMarg::RightText() const {
     return TagChosen() ? Shown(tags_[static_cast<std::size_t>(selected_)].right) : "";
 }

@@ -25,9 +25,8 @@ constexpr win::COLORREF kWhite = 0xFFFFFF;
 constexpr win::COLORREF kBlack = 0;
 
 bool InsideReference(StackEntry* e) {
-    return e != nullptr && e->HasAncestorWhere([](const StackEntry& a) {
-               return a.IsSectionReference() || a.IsReferenceId();
-           });
+    return e != nullptr &&
+           e->HasAncestorWhere([](const StackEntry& a) { return a.IsSectionReference() || a.IsReferenceId(); });
 }
 
 }  // namespace
@@ -48,8 +47,7 @@ public:
         win::DeleteObject(selectionBrush_);
     }
 
-    void Line(int index, const LineEntry& walked, const std::vector<PlacedRun>& runs,
-              int shift) override {
+    void Line(int index, const LineEntry& walked, const std::vector<PlacedRun>& runs, int shift) override {
         const LineTable& table = view_.lines_;
         const LineEntry& laid = index < table.Count() ? table[index] : walked;
         const int height = laid.height;
@@ -205,8 +203,7 @@ private:
         const int lower = level < 0 ? 3 : 0;
         win::RECT r{x, top - tm.tmExternalLeading + lower, x + Width(text, text.size()),
                     top + height + tm.tmExternalLeading + 1 + lower};
-        win::ExtTextOut(hdc_, x, top + lower, win::ETO_OPAQUE, &r, text.data(),
-                        static_cast<win::UINT>(count), nullptr);
+        win::ExtTextOut(hdc_, x, top + lower, win::ETO_OPAQUE, &r, text.data(), static_cast<win::UINT>(count), nullptr);
     }
 
     CQMEditorView& view_;
@@ -264,9 +261,10 @@ void CQMEditorView::OnDraw() {
 
 void CQMEditorView::ShowFirstPaintNotices() {
     if (frame_ != nullptr && frame_->noNewOrSaveAs && doc_->IsReadOnly()) {
-        ui::ShowMessage("This is a read-only document, and the Save As command is currently unavailable. You will "
-                        "not be able to save any changes that you make to this document.",
-                        "WARNING", win::MB_OK | win::MB_ICONSTOP);
+        ui::ShowMessage(
+            "This is a read-only document, and the Save As command is currently unavailable. You will "
+            "not be able to save any changes that you make to this document.",
+            "WARNING", win::MB_OK | win::MB_ICONSTOP);
     }
     if (doc_->IsModified()) {
         ui::ShowMessage("Tagging errors corrected in source document text", "Notice", win::MB_OK);

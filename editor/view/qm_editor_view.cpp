@@ -24,9 +24,7 @@ constexpr int kZoomLeast = 84;  // Zoom Out only from here
 int g_busyCount = 0;
 const win::ModuleState g_busyCountReset([] { g_busyCount = 0; });
 
-std::string FontKey(const win::LOGFONTA& lf) {
-    return std::string(reinterpret_cast<const char*>(&lf), sizeof lf);
-}
+std::string FontKey(const win::LOGFONTA& lf) { return std::string(reinterpret_cast<const char*>(&lf), sizeof lf); }
 
 }  // namespace
 
@@ -225,7 +223,8 @@ void CQMEditorView::Paginate(int from) {
     if (from > 0 && from <= count) {
         page = lines_[from - 1].pageNumber;
         row = lines_[from - 1].row;
-        for (int i = from - 1; i >= 0 && lines_[i].pageFlag == 0; --i) filled += static_cast<unsigned>(lines_[i].height);
+        for (int i = from - 1; i >= 0 && lines_[i].pageFlag == 0; --i)
+            filled += static_cast<unsigned>(lines_[i].height);
     } else {
         from = 0;
     }

@@ -3,10 +3,10 @@
 // pages, draws them through a device context in points (72 logical units to the inch, the
 // zoom changing only the viewport), and keeps the caret, selection, scroll and display
 // options. Qt-free: a ViewHost gives it its window.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +14,9 @@
 #include "editor/core/line_table.h"
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/reference_list.h"
-#include "editor/view/reference_strings.h"
 #include "editor/core/undo_manager.h"
 #include "editor/view/draft_printer.h"
+#include "editor/view/reference_strings.h"
 #include "editor/view/view_frame.h"
 #include "editor/view/view_host.h"
 #include "platform/ui_menu.h"
@@ -367,8 +367,8 @@ public:
     void OnEditFind();
     void OnEditReplace();
     void OnEditNext();
-    int FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop, bool reportRedlined,
-                   bool tags, bool showMessages, bool selectHit);
+    int FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop, bool reportRedlined, bool tags,
+                   bool showMessages, bool selectHit);
     int ReplaceString(std::string_view search, std::string_view replacement, bool wholeWord, bool ignoreCase,
                       bool confirm, bool fromTop, bool changeAll, bool interactive);
     int AskRestartSearch(std::string_view text, bool ask, bool quote);

@@ -78,7 +78,8 @@ RefWizard::RefWizard(CQMEditorDoc* doc, int caret, int mode, std::vector<CQMEdit
     : doc_(doc), mode_(std::clamp(mode, 0, 3)) {
     inJob_ = doc != nullptr && IsInJobFolder(doc->GetPathName());
     const EditorOptions* options = MainFrame() != nullptr ? &MainFrame()->options : nullptr;
-    if (options != nullptr && options->preloadReferenceFile != 0) checkingPath_ = win::LowerCase(options->referenceFilePath);
+    if (options != nullptr && options->preloadReferenceFile != 0)
+        checkingPath_ = win::LowerCase(options->referenceFilePath);
     if (doc != nullptr) FindCaretReference(caret);
     AddItems(openDocuments);
 }
@@ -97,8 +98,7 @@ void RefWizard::FindCaretReference(int caret) {
         if (mode_ != kIdentifier && mode_ != kTitle) return;
         // The first shown, not deleted ORG of the REF before the caret.
         for (StackEntry* o = e->next; o != nullptr && o != e->mate; o = o->next) {
-            if (!o->IsOrganization() || o->IsEnd() || o->IsHidden() || o->IsDeleted() ||
-                (o->state & kInsideDel) != 0)
+            if (!o->IsOrganization() || o->IsEnd() || o->IsHidden() || o->IsDeleted() || (o->state & kInsideDel) != 0)
                 continue;
             int at = begin;
             const int start = MarkerOffset(*doc_, o->GetMarker(), begin);
@@ -118,8 +118,8 @@ void RefWizard::AddItems(const std::vector<CQMEditorDoc*>& openDocuments) {
         items_.push_back({FileName(other->GetPathName()), win::LowerCase(other->GetPathName()), kOpenFiles, other});
     }
     for (const ReferenceSource& master : MasterReferenceLists()) {
-        items_.push_back({master.name, master.path, kMasters, nullptr,
-                          master.path == checkingPath_ ? kImageChecking : kImageList});
+        items_.push_back(
+            {master.name, master.path, kMasters, nullptr, master.path == checkingPath_ ? kImageChecking : kImageList});
     }
     const std::string supplemental = SupplementalListPath();
     if (FileExists(supplemental)) {
@@ -130,7 +130,8 @@ void RefWizard::AddItems(const std::vector<CQMEditorDoc*>& openDocuments) {
     const std::string orxl = OrxlListPath();
     if (FileExists(orxl)) {
         const std::string path = win::LowerCase(orxl);
-        items_.push_back({kOrxlListName, path, kOtherFiles, nullptr, path == checkingPath_ ? kImageChecking : kImageList});
+        items_.push_back(
+            {kOrxlListName, path, kOtherFiles, nullptr, path == checkingPath_ ? kImageChecking : kImageList});
     }
 }
 
@@ -167,10 +168,12 @@ QmRef* RefWizard::ListOf(int index, std::string& status) {
         if (cache != nullptr) {
             item.list = cache->GetList(item.path, false);
             if (item.list == nullptr)
-                item.list = cache->Load(item.path, item.group == kMasters ? kListKindMaster : kListKindOther, true, false);
+                item.list =
+                    cache->Load(item.path, item.group == kMasters ? kListKindMaster : kListKindOther, true, false);
         }
     }
-    if (item.list == nullptr) status = qmcommon::Format("Unable to load references from %.*s", kMostStatusPath, item.label);
+    if (item.list == nullptr)
+        status = qmcommon::Format("Unable to load references from %.*s", kMostStatusPath, item.label);
     return item.list;
 }
 
@@ -182,7 +185,8 @@ std::string RefWizard::OrganizationsStatus(int count, const QmRef* list) {
 }
 
 std::string RefWizard::IdentifiersStatus(int count, const ORGRECORD& organization) {
-    return qmcommon::Format("%d Reference Identifier%s Found%s%.100s", count, Plural(count), " for ", organization.name);
+    return qmcommon::Format("%d Reference Identifier%s Found%s%.100s", count, Plural(count), " for ",
+                            organization.name);
 }
 
 std::string RefWizard::LoadingStatus(const std::string& path) {
@@ -200,7 +204,8 @@ std::string RefWizard::BuildMarkup(const ORGRECORD* organization, const std::vec
     switch (mode_) {
         case kReference:
             if (key != nullptr)
-                markup = qmcommon::Format("<REF><ORG>%s</ORG>\x14\x14<RID>%s</RID><RTL>%s</RTL>\x14\x14</REF>", name, id, title);
+                markup = qmcommon::Format("<REF><ORG>%s</ORG>\x14\x14<RID>%s</RID><RTL>%s</RTL>\x14\x14</REF>", name,
+                                          id, title);
             else if (organization != nullptr)
                 markup = qmcommon::Format(
                     "<REF><ORG>%s</ORG>\x14\x14<RID>Ref Id</RID><RTL>Ref Title</RTL>\x14\x14\x14</REF>", name);
@@ -229,8 +234,8 @@ std::string RefWizard::BuildMarkup(const ORGRECORD* organization, const std::vec
             "The organization\n%s\nfor a reference you have chosen (%s) does not match the reference organization\n%s\n"
             "currently active in this document.\n\nDo you wish to use it anyway?",
             name, id, refOrg_);
-        if (ui::ShowMessage(question, "Conflicting Reference Organizations",
-                            win::MB_YESNO | win::MB_ICONEXCLAMATION) == win::IDNO) {
+        if (ui::ShowMessage(question, "Conflicting Reference Organizations", win::MB_YESNO | win::MB_ICONEXCLAMATION) ==
+            win::IDNO) {
             markup.clear();
         }
     }
@@ -245,9 +250,9 @@ std::string RefWizard::BuildMarkup(const ORGRECORD* organization, const std::vec
 }
 
 void RefWizard::ShowNoSelection() const {
-    ui::ShowMessage(qmcommon::Format("You have not selected a reference%s yet. Please select one now.",
-                                     kSelectionWords[mode_]),
-                    "No Selection Made", win::MB_OK | win::MB_ICONERROR);
+    ui::ShowMessage(
+        qmcommon::Format("You have not selected a reference%s yet. Please select one now.", kSelectionWords[mode_]),
+        "No Selection Made", win::MB_OK | win::MB_ICONERROR);
 }
 
 std::optional<win::RECT> RefWizard::StoredPlacement(int designedWidth) {
@@ -270,7 +275,8 @@ void RefWizard::StorePlacement(const win::RECT& rect) {
 int CQMEditorView::RunReferenceWizard(int mode, std::string& markup, int& flags, const KEYRECORD** key,
                                       const ORGRECORD** organization) {
     DocumentFiles* files = CQMEditorApp::Files();
-    RefWizard wizard(doc_, caretOffset_, mode, files != nullptr ? files->OpenDocuments() : std::vector<CQMEditorDoc*>{});
+    RefWizard wizard(doc_, caretOffset_, mode,
+                     files != nullptr ? files->OpenDocuments() : std::vector<CQMEditorDoc*>{});
     caretRedraw_ = false;
     const int result = RunRefWizard(wizard, markup, flags);
     caretRedraw_ = true;

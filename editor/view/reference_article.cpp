@@ -34,8 +34,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 void ShowUnableToUpdate(const char* action, const char* where, const char* what, const char* whose) {
-    ui::ShowMessage(RefString205(action, where, what, whose), kUnableCaption,
-                    win::MB_OK | win::MB_ICONERROR);
+    ui::ShowMessage(RefString205(action, where, what, whose), kUnableCaption, win::MB_OK | win::MB_ICONERROR);
 }
 
 }  // namespace
@@ -246,8 +245,7 @@ int CQMEditorView::AddToSupplementalList(const KEYRECORD& key, const ORGRECORD& 
     CQMEditorDoc* list = view != nullptr ? view->GetDocument() : nullptr;
     int saved = 0;
     if (list == nullptr) {
-        ui::ShowMessage(RefString213(path, "", ""), kSupplementalCaption,
-                        win::MB_OK | win::MB_ICONINFORMATION);
+        ui::ShowMessage(RefString213(path, "", ""), kSupplementalCaption, win::MB_OK | win::MB_ICONINFORMATION);
     } else if (list->IsReadOnly()) {
         ui::ShowMessage(RefString213(path,
                                      " It may be in use by another application, or you may not have sufficient "

@@ -130,9 +130,9 @@ int CQMEditorView::CompareWithArticle(const std::vector<RefPair>& candidates, in
     if (best == 0) {
         if (source == kSourceChosen) return 0;
         const bool several = candidates.size() >= 2;
-        const std::string text = ReferenceMatchText({"Reference Title and Organization in the Master Reference List",
-                                                     "(", listName, ")", " match", "Title and Organization",
-                                                     several ? kMultipleMatches : "", "", ""});
+        const std::string text =
+            ReferenceMatchText({"Reference Title and Organization in the Master Reference List", "(", listName, ")",
+                                " match", "Title and Organization", several ? kMultipleMatches : "", "", ""});
         const win::UINT type = several ? win::MB_YESNO | win::MB_ICONQUESTION : win::MB_OK | win::MB_ICONINFORMATION;
         if (ui::ShowMessage(text, kMatchesCaption, type) != win::IDYES) return 0;
     }

@@ -169,9 +169,8 @@ bool CQMEditorView::WholeDocumentScope(int command) {
     const auto* text = std::find_if(std::begin(kScopeTexts), std::end(kScopeTexts),
                                     [command](const ScopeText& t) { return t.command == command; });
     if (text == std::end(kScopeTexts)) return false;
-    const std::string question =
-        qmcommon::Format("This will %s from your document, by removing all %s.  Do you wish to continue?",
-                         text->action, text->what);
+    const std::string question = qmcommon::Format(
+        "This will %s from your document, by removing all %s.  Do you wish to continue?", text->action, text->what);
     if (ui::ShowMessage(question, "Remove Revisions", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
         return false;
     }

@@ -30,8 +30,8 @@ const std::string& TitleOf(const KEYRECORD* key) {
 }  // namespace
 
 std::string ReferenceMatchText(const std::string (&p)[9]) {
-    return qmcommon::Format("The %s %s%s%s%s the %s in the Reference Article of this Section.%s%s%s", p[0], p[1],
-                            p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
+    return qmcommon::Format("The %s %s%s%s%s the %s in the Reference Article of this Section.%s%s%s", p[0], p[1], p[2],
+                            p[3], p[4], p[5], p[6], p[7], p[8]);
 }
 
 int ReferenceDifference(const RefPair& candidate, const KEYRECORD* articleKey, const ORGRECORD* articleOrg) {
@@ -80,10 +80,13 @@ std::string RidCheckState::Explanation() const {
                                                           : title      ? "Title"
                                                           : org        ? "Organization"
                                                                        : "Title and Organization");
-    const std::string verb = !title && !org ? " shown match" : title && org ? " shown differ from" : " shown differs from";
+    const std::string verb = !title && !org ? " shown match"
+                             : title && org ? " shown differ from"
+                                            : " shown differs from";
     std::string more;
     if (Count() >= 2) {
-        const std::string key = Current().key != nullptr ? Current().key->key : std::string("this Reference Identifier");
+        const std::string key =
+            Current().key != nullptr ? Current().key->key : std::string("this Reference Identifier");
         more = "  Scroll to see other occurrences of " + key + ".";
     }
     return ReferenceMatchText({"Master", part, "", "", verb, part, more, "", ""});

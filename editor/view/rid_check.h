@@ -28,8 +28,8 @@ public:
     static constexpr int kUpdateTitle = 1;
     static constexpr int kUpdateOrganization = 2;
 
-    RidCheckState(std::vector<RefPair> candidates, int shown, const KEYRECORD* articleKey,
-                  const ORGRECORD* articleOrg, std::string listName, int source);
+    RidCheckState(std::vector<RefPair> candidates, int shown, const KEYRECORD* articleKey, const ORGRECORD* articleOrg,
+                  std::string listName, int source);
 
     std::string Caption() const;
     std::string MasterGroup() const;   // 4006

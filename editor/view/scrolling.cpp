@@ -103,16 +103,29 @@ void CQMEditorView::PageStep(int top) {
 
 void CQMEditorView::OnVScroll(int code, int position) {
     switch (code) {
-    case SB_LINEUP: ScrollUpLines(1); break;
-    case SB_LINEDOWN: ScrollDownLines(1); break;
-    case SB_PAGEUP: PageStep(ComputePageUpTop()); break;
-    case SB_PAGEDOWN: PageStep(ComputePageDownTop()); break;
-    case SB_THUMBPOSITION: JumpTo(std::min(position, lines_.Count() - visibleLines_)); break;
-    case SB_TOP:
-        if (topLine_ != 0) JumpTo(0);
-        break;
-    case SB_BOTTOM: JumpTo(lines_.Count() - visibleLines_); break;
-    default: break;
+        case SB_LINEUP:
+            ScrollUpLines(1);
+            break;
+        case SB_LINEDOWN:
+            ScrollDownLines(1);
+            break;
+        case SB_PAGEUP:
+            PageStep(ComputePageUpTop());
+            break;
+        case SB_PAGEDOWN:
+            PageStep(ComputePageDownTop());
+            break;
+        case SB_THUMBPOSITION:
+            JumpTo(std::min(position, lines_.Count() - visibleLines_));
+            break;
+        case SB_TOP:
+            if (topLine_ != 0) JumpTo(0);
+            break;
+        case SB_BOTTOM:
+            JumpTo(lines_.Count() - visibleLines_);
+            break;
+        default:
+            break;
     }
     host_->SetScrollPos(SB_VERT, topLine_);
 }

@@ -39,11 +39,12 @@ int CQMEditorView::AskRestartSearch(std::string_view text, bool ask, bool quote)
     const char* q = quote ? "'" : "";
     const std::string what(text);
     const std::string message =
-        ask ? qmcommon::Format("The QUILLMARK Editor has searched to the end of the file and can not find %s%s%s.  "
-                               "Do you wish to start at the beginning of the file?",
-                               q, what.c_str(), q)
-            : qmcommon::Format("The QUILLMARK Editor has searched to the end of the file and can not find %s%s%s.",
-                               q, what.c_str(), q);
+        ask ? qmcommon::Format(
+                  "The QUILLMARK Editor has searched to the end of the file and can not find %s%s%s.  "
+                  "Do you wish to start at the beginning of the file?",
+                  q, what.c_str(), q)
+            : qmcommon::Format("The QUILLMARK Editor has searched to the end of the file and can not find %s%s%s.", q,
+                               what.c_str(), q);
     if (!ask) {
         ui::ShowMessage(message, "Find", win::MB_OK | win::MB_ICONINFORMATION);
         return 0;
@@ -53,9 +54,8 @@ int CQMEditorView::AskRestartSearch(std::string_view text, bool ask, bool quote)
     return 1;
 }
 
-int CQMEditorView::FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop,
-                              bool reportRedlined, bool /*tags: the view's own option counts*/, bool showMessages,
-                              bool selectHit) {
+int CQMEditorView::FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop, bool reportRedlined,
+                              bool /*tags: the view's own option counts*/, bool showMessages, bool selectHit) {
     return FindFrom(text, fromTop ? 0 : caretOffset_ + 1, fromTop, SearchFlags(wholeWord, ignoreCase), reportRedlined,
                     showMessages, selectHit);
 }
@@ -109,9 +109,7 @@ void CQMEditorView::ShowHit() {
     host_->Invalidate(nullptr, false);
 }
 
-void CQMEditorView::StepCaretOn() {
-    caretOffset_ = selStart_ + (doc_->IsMarkerAt(selStart_) ? kMarkerLength : 1);
-}
+void CQMEditorView::StepCaretOn() { caretOffset_ = selStart_ + (doc_->IsMarkerAt(selStart_) ? kMarkerLength : 1); }
 
 std::string CQMEditorView::ProposedSearchText() const {
     if (!selectionShown_ || doc_ == nullptr) return {};
@@ -164,11 +162,14 @@ void CQMEditorView::OnEditNext() {
         case kSearchReplace:
             if (text.empty()) return;
             ReplaceString(text, settings.replace.empty() ? std::string() : settings.replace.front(),
-                          settings.wholeWord != 0, settings.ignoreCase != 0, settings.confirmChanges != 0, false,
-                          false, true);
+                          settings.wholeWord != 0, settings.ignoreCase != 0, settings.confirmChanges != 0, false, false,
+                          true);
             break;
-        case kSearchBrackets: OnEditBracketReplacement(); break;
-        default: break;
+        case kSearchBrackets:
+            OnEditBracketReplacement();
+            break;
+        default:
+            break;
     }
 }
 
@@ -209,8 +210,8 @@ bool CQMEditorView::ReplaceHit(const std::string& text) {
     return true;
 }
 
-int CQMEditorView::ReplaceString(std::string_view search, std::string_view replacement, bool wholeWord,
-                                 bool ignoreCase, bool confirm, bool fromTop, bool changeAll, bool interactive) {
+int CQMEditorView::ReplaceString(std::string_view search, std::string_view replacement, bool wholeWord, bool ignoreCase,
+                                 bool confirm, bool fromTop, bool changeAll, bool interactive) {
     if (doc_ == nullptr || search.empty()) return 0;
     const std::string text(replacement.substr(0, kSearchTextMax));
     const bool busy = !confirm && changeAll;

@@ -31,11 +31,10 @@ void WriteInt(const char* key, int value) {
 }
 
 SearchDialogMakers DefaultMakers() {
-    return {[](std::string proposed) { return std::make_unique<CFind>(std::move(proposed)); },
-            [](std::string proposed, bool revisions) {
-                return std::make_unique<CReplace>(std::move(proposed), revisions);
-            },
-            [](const win::RECT& hit, const win::RECT& client) { return std::make_unique<CReplaceMes>(hit, client); }};
+    return {
+        [](std::string proposed) { return std::make_unique<CFind>(std::move(proposed)); },
+        [](std::string proposed, bool revisions) { return std::make_unique<CReplace>(std::move(proposed), revisions); },
+        [](const win::RECT& hit, const win::RECT& client) { return std::make_unique<CReplaceMes>(hit, client); }};
 }
 
 SearchDialogMakers& Makers() {

@@ -39,7 +39,7 @@ std::function<int(CSpell&)>& Runner() {
 bool IsWordLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The values written the first time, besides the folders.
-constexpr const char* kSwitches[] = {"CaseSensitive", "IgnoreAllCapsWords", "IgnoreNonAlphaWords",
+constexpr const char* kSwitches[] = {"CaseSensitive",     "IgnoreAllCapsWords",  "IgnoreNonAlphaWords",
                                      "SuggestSplitWords", "PhoneticSuggestions", "IgnoreDomainNames"};
 
 // The user's lexicon folder: "lex" beside the user's settings, so that the program folder

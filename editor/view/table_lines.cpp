@@ -61,9 +61,10 @@ bool CQMEditorView::StepOverTableLines(bool forward, bool moveView) {
         return true;
     }
     if (e != nullptr) {
-        ui::ShowMessage("The Quillmark Editor encountered an unexpected tag adjacent to a table. If this recurs, "
-                        "please contact Quillmark support.",
-                        "Unexpected Tag", win::MB_OK | win::MB_ICONWARNING);
+        ui::ShowMessage(
+            "The Quillmark Editor encountered an unexpected tag adjacent to a table. If this recurs, "
+            "please contact Quillmark support.",
+            "Unexpected Tag", win::MB_OK | win::MB_ICONWARNING);
     }
     return true;
 }

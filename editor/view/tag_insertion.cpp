@@ -75,8 +75,8 @@ int CQMEditorView::RefuseTag(const std::string& text, const char* title) {
 
 int CQMEditorView::CheckTagAllowed(const std::string& name) {
     if (doc_ == nullptr || doc_->IsReadOnly() || CollectOpenTags() == 0) return 0;
-    const auto governing = std::find_if(openTags_.begin(), openTags_.end(),
-                                        [](const TagDef* d) { return !d->Kind(kKindTransparent); });
+    const auto governing =
+        std::find_if(openTags_.begin(), openTags_.end(), [](const TagDef* d) { return !d->Kind(kKindTransparent); });
     const TagDef* owner = governing != openTags_.end() ? *governing : openTags_.back();
     const TagDef* def = doc_->FindTagDef(name);
     const bool transparent = def != nullptr && def->Kind(kKindTransparent);
@@ -85,9 +85,9 @@ int CQMEditorView::CheckTagAllowed(const std::string& name) {
             return RefuseTag(qmcommon::Format("'%s' tags cannot be contained within tables (TAB tags).", name.c_str()),
                              kRules);
         }
-        return RefuseTag(qmcommon::Format("'%s' tags cannot be contained within '%s' tags.", name.c_str(),
-                                          within->Name().c_str()),
-                         kRules);
+        return RefuseTag(
+            qmcommon::Format("'%s' tags cannot be contained within '%s' tags.", name.c_str(), within->Name().c_str()),
+            kRules);
     };
     if (name == "MTA") {
         const StackEntry* e = ElementBeforeCaret();
@@ -98,9 +98,10 @@ int CQMEditorView::CheckTagAllowed(const std::string& name) {
         }
     }
     if (name == "TAB" && selectionShown_) {
-        return RefuseTag("You cannot place table tags around existing text.  To insert a new table, you must first "
-                         "un-select any selected (highlighted) text.",
-                         kRules);
+        return RefuseTag(
+            "You cannot place table tags around existing text.  To insert a new table, you must first "
+            "un-select any selected (highlighted) text.",
+            kRules);
     }
     if (!owner->AllowsChild(name) && !transparent) return refuse(owner);
     if (!selectionShown_ || transparent) {
@@ -295,8 +296,8 @@ void CQMEditorView::OnRemoveTags() {
         return;
     }
     int close = p;
-    const bool endBefore = e->mate != nullptr && doc_->FindMarker(e->GetMateMarker(), close, 1) != 0 &&
-                           close < caretOffset_;
+    const bool endBefore =
+        e->mate != nullptr && doc_->FindMarker(e->GetMateMarker(), close, 1) != 0 && close < caretOffset_;
     const int back = endBefore ? 2 * kMarkerLength : kMarkerLength;
     const int line = std::max(0, lines_.FindLine(p) - 1);
     int at = p;

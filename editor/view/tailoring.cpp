@@ -110,7 +110,13 @@ bool RewriteTailorFile(const std::string& path, const std::vector<std::string>& 
 
 CAddTailor::CAddTailor(CQMEditorDoc& doc, std::string& out, int x, int y, StackEntry* element, int mode,
                        const char* cellOptions)
-    : doc_(doc), out_(out), x_(x), y_(y), element_(element), mode_(mode), hasCell_(cellOptions != nullptr),
+    : doc_(doc),
+      out_(out),
+      x_(x),
+      y_(y),
+      element_(element),
+      mode_(mode),
+      hasCell_(cellOptions != nullptr),
       cell_(cellOptions != nullptr ? cellOptions : "") {}
 
 int CAddTailor::DoModal() {
@@ -208,22 +214,23 @@ int CAddTailor::OnOK() {
     if (text.empty()) return win::IDCANCEL;
     std::string tooLong;
     switch (NormalizeOptions(text, &tooLong)) {
-    case kNormalEmpty:
-        return win::IDCANCEL;
-    case kNormalBadCharacter:
-        ShowError("Tailoring Options cannot contain the characters <, =, \", or >", "Error Adding Tailoring Tag");
-        return kStayOpen;
-    case kNormalTooLong: {
-        char message[400];
-        std::snprintf(message, sizeof message,
-                      "Specified option %s not %s. Length of this option (%d) exceeds maximum allowed length of %d.",
-                      tooLong.c_str(), mode_ == kRemove ? "found" : "added", static_cast<int>(tooLong.size()),
-                      static_cast<int>(kMaxOptionLength));
-        ShowError(message, "Error Specifying Tailoring Tag");
-        return kStayOpen;
-    }
-    default:
-        break;
+        case kNormalEmpty:
+            return win::IDCANCEL;
+        case kNormalBadCharacter:
+            ShowError("Tailoring Options cannot contain the characters <, =, \", or >", "Error Adding Tailoring Tag");
+            return kStayOpen;
+        case kNormalTooLong: {
+            char message[400];
+            std::snprintf(
+                message, sizeof message,
+                "Specified option %s not %s. Length of this option (%d) exceeds maximum allowed length of %d.",
+                tooLong.c_str(), mode_ == kRemove ? "found" : "added", static_cast<int>(tooLong.size()),
+                static_cast<int>(kMaxOptionLength));
+            ShowError(message, "Error Specifying Tailoring Tag");
+            return kStayOpen;
+        }
+        default:
+            break;
     }
     out_ = text;
     if (mode_ == kAdd) RewriteTailorFile(TailorFilePath(), SplitOptions(text));

@@ -19,7 +19,8 @@ constexpr const char* kAddTitle = "Error Adding Tailoring Tag";
 void ReportTailoringLimit(const char* insertion) {
     char text[200];
     std::snprintf(text, sizeof text,
-                  "Maximum number of tailoring tags reached.%s \nPlease contact QUILLMARK customer support.", insertion);
+                  "Maximum number of tailoring tags reached.%s \nPlease contact QUILLMARK customer support.",
+                  insertion);
     ui::ShowMessage(text, kAddTitle, win::MB_OK | win::MB_ICONERROR);
 }
 
@@ -86,9 +87,7 @@ bool CQMEditorView::OnUpdateRemoveTailoringOptions() const {
     return !selectionShown_ && doc_->IsInsideTag("TAI", caretOffset_) && !doc_->IsInDeletedText(caretOffset_);
 }
 
-bool CQMEditorView::OnUpdateTailoringOptions() const {
-    return doc_ != nullptr && doc_->GetTailoringOptionCount() > 0;
-}
+bool CQMEditorView::OnUpdateTailoringOptions() const { return doc_ != nullptr && doc_->GetTailoringOptionCount() > 0; }
 
 void CQMEditorView::OnAddTailoringOptions() {
     if (doc_ == nullptr) return;
@@ -167,9 +166,9 @@ bool CQMEditorView::RemoveTailoringNames(StackEntry* element, const std::vector<
         const std::string value = element->GetAttribute("OPT");
         if (win::EqualNoCase(value, name) || value.find(',') == std::string::npos) {
             if (!removed.empty() && !shownSince) ShowTailoringElement(element);
-            const int answer = ui::ShowMessage(
-                "Removing this tailoring option would remove the entire tag. Do you want to continue?",
-                "Remove Tailoring Tag?", win::MB_YESNO | win::MB_ICONQUESTION);
+            const int answer =
+                ui::ShowMessage("Removing this tailoring option would remove the entire tag. Do you want to continue?",
+                                "Remove Tailoring Tag?", win::MB_YESNO | win::MB_ICONQUESTION);
             if (answer != win::IDYES) {
                 for (const std::string& back : removed) element->AddAttributeValue("OPT", back);
                 RefilterTailoring();

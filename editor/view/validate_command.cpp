@@ -33,20 +33,22 @@ void CQMEditorView::OnToolsValidate() {
     } else {
         LayoutLines();
         switch (doc_->ValidateIntoLog(path, log)) {
-        case 1: Tell("This file is valid.", "Valid File", win::MB_ICONINFORMATION); break;
-        case -1:
-            Tell("Unable to validate file. Could not open validation log file " + log + ".", "Unable to Validate",
-                 win::MB_ICONWARNING);
-            break;
-        case -2:
-            Tell("Cannot validate file " + path + " with log file open.", "Unable to Validate",
-                 win::MB_ICONINFORMATION);
-            break;
-        default:
-            SetBusyCursor(host_, false);
-            showLog = CQMEditorDoc::AskToSeeValidationLog(path, log);
-            SetBusyCursor(host_, true);
-            break;
+            case 1:
+                Tell("This file is valid.", "Valid File", win::MB_ICONINFORMATION);
+                break;
+            case -1:
+                Tell("Unable to validate file. Could not open validation log file " + log + ".", "Unable to Validate",
+                     win::MB_ICONWARNING);
+                break;
+            case -2:
+                Tell("Cannot validate file " + path + " with log file open.", "Unable to Validate",
+                     win::MB_ICONINFORMATION);
+                break;
+            default:
+                SetBusyCursor(host_, false);
+                showLog = CQMEditorDoc::AskToSeeValidationLog(path, log);
+                SetBusyCursor(host_, true);
+                break;
         }
     }
     SetBusyCursor(host_, false);

@@ -11,8 +11,7 @@ namespace editor::view {
 namespace {
 
 constexpr int kTokenLimit = 80;
-constexpr const char* kAdjacentNote =
-    "---------------------------- (adjacent note) -----------------------------";
+constexpr const char* kAdjacentNote = "---------------------------- (adjacent note) -----------------------------";
 
 std::function<int(CGoTo&)>& GoToRunner() {
     static std::function<int(CGoTo&)> runner;

@@ -1,7 +1,7 @@
 #include "editor/view/view_host.h"
 
-#include "platform/gdi/device_context.h"
 #include "platform/clock.h"
+#include "platform/gdi/device_context.h"
 #include "platform/ui.h"
 
 namespace editor::view {

@@ -21,10 +21,14 @@ using DebugTrace::TraceScope;
 
 const std::string& Field(const OutlineRow& row, OutlineColumn column) {
     switch (column) {
-        case OutlineColumn::Action: return row.Action;
-        case OutlineColumn::Source: return row.Source;
-        case OutlineColumn::Section: return row.Section;
-        case OutlineColumn::Title: return row.Title;
+        case OutlineColumn::Action:
+            return row.Action;
+        case OutlineColumn::Source:
+            return row.Source;
+        case OutlineColumn::Section:
+            return row.Section;
+        case OutlineColumn::Title:
+            return row.Title;
     }
     return row.Section;
 }
@@ -67,8 +71,8 @@ std::vector<JobOtlEntry> OutlineFromPullTable(const std::vector<PullTblEntry>& p
 void CleanJobOtlList(std::vector<JobOtlEntry>& outline, const std::vector<PullTblEntry>& pull,
                      const std::string& folder) {
     for (JobOtlEntry& entry : outline) {
-        const bool listed = std::any_of(pull.begin(), pull.end(),
-                                        [&](const PullTblEntry& p) { return p.Section == entry.Section; });
+        const bool listed =
+            std::any_of(pull.begin(), pull.end(), [&](const PullTblEntry& p) { return p.Section == entry.Section; });
         if (!listed) entry.Status = FileIO::kStatusDrop;
     }
     const std::size_t known = outline.size();
@@ -182,12 +186,9 @@ void ContentsList::LoadSecContents(const ContentsTarget& target) {
     std::vector<JobOtlEntry> outline;
     if (target.proj.PType == Projects::kJob) {
         const bool haveOutline = FileIO::ReadJobOutline(folder, outline, nullptr);
-        if (haveOutline && havePull)
-            CleanJobOtlList(outline, pull, folder);
-        else if (havePull)
-            outline = OutlineFromPullTable(pull, folder, "Unknown");
-        else if (!haveOutline)
-            AddDefaultSections(target);
+        if (haveOutline && havePull) CleanJobOtlList(outline, pull, folder);
+        else if (havePull) outline = OutlineFromPullTable(pull, folder, "Unknown");
+        else if (!haveOutline) AddDefaultSections(target);
     } else if (havePull) {
         outline = OutlineFromPullTable(pull, folder, "");
     }

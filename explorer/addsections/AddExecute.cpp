@@ -11,8 +11,8 @@
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Merge.h"
@@ -138,10 +138,8 @@ void CarryOutDelete(Walk& walk, std::size_t at) {
         return;
     }
     const std::string ext = walk.target.addingSections ? ".sec" : row.Origin;
-    if (Tools::DeleteFileCollection(walk.folder + "\\", {row.Section}, ext, kTrashFlags))
-        walk.removed[at] = true;
-    else
-        Mark(walk, row, false);
+    if (Tools::DeleteFileCollection(walk.folder + "\\", {row.Section}, ext, kTrashFlags)) walk.removed[at] = true;
+    else Mark(walk, row, false);
 }
 
 // The other row of a deletion and its addition, if the list holds it.
@@ -167,10 +165,8 @@ void CarryOutReplacement(Walk& walk, std::size_t deletion, std::size_t addition)
         return;
     }
     CarryOutAddition(walk, add, true);
-    if (add.Action == kDone)
-        walk.removed[deletion] = true;
-    else
-        Mark(walk, del, false);
+    if (add.Action == kDone) walk.removed[deletion] = true;
+    else Mark(walk, del, false);
 }
 
 void CarryOutRow(Walk& walk, std::size_t at) {
@@ -179,10 +175,8 @@ void CarryOutRow(Walk& walk, std::size_t at) {
     const int partner = Partner(walk, at);
     if (row.Action == kDelete)
         partner >= 0 ? CarryOutReplacement(walk, at, static_cast<std::size_t>(partner)) : CarryOutDelete(walk, at);
-    else if (partner >= 0)
-        CarryOutReplacement(walk, static_cast<std::size_t>(partner), at);
-    else
-        CarryOutAddition(walk, row, false);
+    else if (partner >= 0) CarryOutReplacement(walk, static_cast<std::size_t>(partner), at);
+    else CarryOutAddition(walk, row, false);
 }
 
 std::string PendingText(const ContentsList& contents) {

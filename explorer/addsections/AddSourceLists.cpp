@@ -35,10 +35,8 @@ std::vector<ProjectRow> LoadSourceProjects(std::int32_t pType, bool withExtras, 
     MainWindow::ExplorerList list;
     list.columns = Lib::ParseColumnLayout("Name,1500,Title,3000,Path,2000");
     const LoadData::ProjectView view{nullptr, &list, nullptr};
-    if (pType == Projects::kMaster)
-        LoadData::LoadMasters(view);
-    else
-        LoadData::LoadProjects(Projects::kJob, view);
+    if (pType == Projects::kMaster) LoadData::LoadMasters(view);
+    else LoadData::LoadProjects(Projects::kJob, view);
     std::vector<ProjectRow> rows;
     for (const MainWindow::ListRow& row : list.rows) {
         if (!ownKey.empty() && row.key == win::FoldCase(ownKey)) continue;
@@ -54,7 +52,8 @@ std::vector<TemplateRow> LoadTemplates(int kind) {
     TraceScope trace(3, kind == 1 ? "LoadData:Function LoadSecTemplates" : "LoadData:Function LoadOthDocTemplates");
     std::vector<TemplateRow> rows;
     for (const std::string& dir : Projects::gWorkDirs()) {
-        const std::string folder = win::NoTrailingBackslash(dir) + (kind == 1 ? "\\TEMPLATE\\WSECTION" : "\\TEMPLATE\\WFORMAT");
+        const std::string folder =
+            win::NoTrailingBackslash(dir) + (kind == 1 ? "\\TEMPLATE\\WSECTION" : "\\TEMPLATE\\WFORMAT");
         for (const std::string& name : GetFileList(folder, ".tpl"))
             rows.push_back({name, Lib::GetSecTitle(folder + "\\" + name + ".tpl", "", ""), folder});
     }
@@ -96,9 +95,12 @@ void AddDivisionRows(std::vector<DivisionRow>& list, const SourceProject& projec
         if (!IsSectionNumber(number)) continue;
         const std::int16_t division = Lib::GetDivNumber(number);
         if (list.empty() || division != previous || list.back().project != project.name) {
-            list.push_back({project.name, Lib::GetDivNumStr(division),
-                            Lib::GetDivTitle(division, project.masterFormatBit), project.sectionFolder,
-                            project.readOnly, {}});
+            list.push_back({project.name,
+                            Lib::GetDivNumStr(division),
+                            Lib::GetDivTitle(division, project.masterFormatBit),
+                            project.sectionFolder,
+                            project.readOnly,
+                            {}});
         }
         list.back().sections.push_back({number, Print::MyTrim(entry.Title)});
         previous = division;

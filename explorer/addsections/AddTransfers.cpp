@@ -47,8 +47,8 @@ bool RefusedAlternate(const ContentsList& contents, const std::string& n, const 
     if (label.empty()) return false;
     std::string found = contents.HoldsSection(alt1) ? alt1 : contents.HoldsSection(alt2) ? alt2 : "";
     if (found.empty()) return false;
-    ui::ShowMessage("Cannot add " + label + " " + n + ", because you already have a " + label + " " + found +
-                        " in " + ProjectWords(proj) + ". You cannot have two " + label + "s in the same " +
+    ui::ShowMessage("Cannot add " + label + " " + n + ", because you already have a " + label + " " + found + " in " +
+                        ProjectWords(proj) + ". You cannot have two " + label + "s in the same " +
                         Lib::ProjType(proj, false) + ".",
                     "Duplicate " + label, win::MB_OK | win::MB_ICONEXCLAMATION);
     return true;
@@ -99,8 +99,8 @@ Outcome ApplySectionRules(ContentsList& contents, OutlineRow& row, const Candida
              rules.messageTitle);
         return Outcome::Next;
     }
-    run.lastAnswer = CO::Confirmed(c.S, c.N, c.T, row.Source, row.Section, row.Title, newFile, oldFile,
-                                   rules.typeWord, run.lastAnswer, 0);
+    run.lastAnswer = CO::Confirmed(c.S, c.N, c.T, row.Source, row.Section, row.Title, newFile, oldFile, rules.typeWord,
+                                   run.lastAnswer, 0);
     if (!Agreed(run.lastAnswer)) return Outcome::Next;
     if (checkMasterFormat) {
         const std::int16_t format = Lib::CheckMasterFormat(target.proj, c.N);
@@ -185,13 +185,11 @@ bool TransferSelectedSections(ContentsList& contents, std::vector<ItemRow>& item
         const std::string newFile = c.G + "\\" + c.N + ".sec";
         if (RefusedAlternate(contents, c.N, target.proj)) continue;
         if (!SubmittalFits(target, c.N, newFile, run)) continue;
-        OutlineRow* row = item.marker == "*"
-                              ? contents.Matching([&](const std::string& s) { return s == item.name; })
-                              : nullptr;
+        OutlineRow* row =
+            item.marker == "*" ? contents.Matching([&](const std::string& s) { return s == item.name; }) : nullptr;
         if (row != nullptr) {
             const std::string oldFile = target.sectionFolder + "\\" + Print::MyTrim(row->Section) + ".sec";
-            if (ApplySectionRules(contents, *row, c, kListRules, oldFile, newFile, target, run, true) ==
-                Outcome::Stop)
+            if (ApplySectionRules(contents, *row, c, kListRules, oldFile, newFile, target, run, true) == Outcome::Stop)
                 break;
             continue;
         }

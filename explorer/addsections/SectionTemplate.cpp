@@ -47,9 +47,10 @@ void InsertHeaderVORA(Writer& w) {
 }
 
 void InsertHeaderBexo(Writer& w) {
-    HeaderLines(w, {Columns("DEPARTMENT OF THE BEXO", "WXKN-?????A", 43), Columns("KELDOR BUILDINGS", "dd mmmm yyyy", 43),
-                    Columns("SUPPORT DIRECTORATE", std::string(32, '-'), 43),
-                    Columns("GUIDE SPECIFICATION", "Superseding WXKN-????? (mm/yy)", 43)});
+    HeaderLines(w,
+                {Columns("DEPARTMENT OF THE BEXO", "WXKN-?????A", 43), Columns("KELDOR BUILDINGS", "dd mmmm yyyy", 43),
+                 Columns("SUPPORT DIRECTORATE", std::string(32, '-'), 43),
+                 Columns("GUIDE SPECIFICATION", "Superseding WXKN-????? (mm/yy)", 43)});
 }
 
 void InsertHeaderDret(Writer& w) {
@@ -81,11 +82,16 @@ void InsertHeaderRVDM(Writer& w) {
 
 void InsertHeader(Writer& w) {
     switch (w.spec.header) {
-        case HeaderStyle::None: return;
-        case HeaderStyle::Vora: return InsertHeaderVORA(w);
-        case HeaderStyle::Keldor: return InsertHeaderBexo(w);
-        case HeaderStyle::Dolma: return InsertHeaderDret(w);
-        case HeaderStyle::Rvdm: return InsertHeaderRVDM(w);
+        case HeaderStyle::None:
+            return;
+        case HeaderStyle::Vora:
+            return InsertHeaderVORA(w);
+        case HeaderStyle::Keldor:
+            return InsertHeaderBexo(w);
+        case HeaderStyle::Dolma:
+            return InsertHeaderDret(w);
+        case HeaderStyle::Rvdm:
+            return InsertHeaderRVDM(w);
     }
 }
 
@@ -121,7 +127,8 @@ void InsertSecEnd(Writer& w) { w.text += std::string(w.spec.xml ? "   <END/>" : 
 
 void InsertDocStart(Writer& w) {
     const auto& g = Startup::Globals();
-    w.text += w.spec.xml ? g.sXmlDeclaration + g.sXmlDocRoot : std::string("<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC>");
+    w.text +=
+        w.spec.xml ? g.sXmlDeclaration + g.sXmlDocRoot : std::string("<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC>");
 }
 
 void InsertDocEnd(Writer& w) {
@@ -134,7 +141,8 @@ void Warn(const std::string& text, win::UINT icon) { ui::ShowMessage(text, Start
 }  // namespace
 
 std::string TemplateFolder(const std::string& workDir, int kind) {
-    return win::NoTrailingBackslash(workDir) + (kind == kSectionTemplate ? "\\Template\\wSection" : "\\Template\\wFormat");
+    return win::NoTrailingBackslash(workDir) +
+           (kind == kSectionTemplate ? "\\Template\\wSection" : "\\Template\\wFormat");
 }
 
 std::string TemplateText(const TemplateSpec& spec) {
@@ -162,8 +170,10 @@ bool WriteNewTemplate(const std::string& workDir, const std::string& name, const
     const std::string folder = TemplateFolder(root, spec.kind);
     for (const std::string& path : {root + "\\Template", folder}) {
         if (Lib::ExistsFolder(path) || Lib::MakePath(path)) continue;
-        Warn("The folder " + path + " does not exist and can not be created.\r\n\r\nCorrect the problem or try a "
-             "different Working Directory.", win::MB_ICONEXCLAMATION);
+        Warn("The folder " + path +
+                 " does not exist and can not be created.\r\n\r\nCorrect the problem or try a "
+                 "different Working Directory.",
+             win::MB_ICONEXCLAMATION);
         return false;
     }
     const std::string file = folder + "\\" + name + ".tpl";

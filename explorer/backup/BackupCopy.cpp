@@ -77,8 +77,7 @@ std::int16_t BackupFile(CopyRun& run, const std::string& file, const std::string
     return result;
 }
 
-bool HandleBackupFileReturns(CopyRun& run, std::int16_t result, const std::string& file, bool moreDisks,
-                             bool prompt) {
+bool HandleBackupFileReturns(CopyRun& run, std::int16_t result, const std::string& file, bool moreDisks, bool prompt) {
     switch (result) {
         case kCopiedOnNewDisk: {
             ++run.info.disk;
@@ -92,8 +91,10 @@ bool HandleBackupFileReturns(CopyRun& run, std::int16_t result, const std::strin
             ui::ShowMessage("Error backing up file " + file + ".", "File Backup Error",
                             win::MB_OK | win::MB_ICONEXCLAMATION);
             return false;
-        case kCancelled: return false;
-        default: return true;
+        case kCancelled:
+            return false;
+        default:
+            return true;
     }
 }
 

@@ -13,9 +13,9 @@ namespace Backup {
 // One backup run as its copy steps see it.
 struct CopyRun {
     Session& session;
-    BackupInfo info;           // name, type, title, size, subtype, MasterFormat; disk counts
-    bool atRoot = false;       // the backup root is the drive's root: disks get labels
-    std::string backupRoot;    // where the information file lies, ending with "\"
+    BackupInfo info;         // name, type, title, size, subtype, MasterFormat; disk counts
+    bool atRoot = false;     // the backup root is the drive's root: disks get labels
+    std::string backupRoot;  // where the information file lies, ending with "\"
     // The texts of the disk prompts.
     std::string errorPrefix;
     std::string title;
@@ -37,8 +37,7 @@ std::int16_t BackupFile(CopyRun& run, const std::string& file, const std::string
 
 // HandleBackupFileReturns: true to go on; a new disk is counted, labelled at the drive's
 // root and given its information file.
-bool HandleBackupFileReturns(CopyRun& run, std::int16_t result, const std::string& file, bool moreDisks,
-                             bool prompt);
+bool HandleBackupFileReturns(CopyRun& run, std::int16_t result, const std::string& file, bool moreDisks, bool prompt);
 
 // BackupFolderContents: the files of `from` whose names end in `ext` (every file when
 // empty; with sectionsOnly only those named like sections) into `to`, and with copyDirs

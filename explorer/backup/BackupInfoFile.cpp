@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
-#include "explorer/base/Lib_Paths.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
 #include "platform/ui.h"
@@ -27,8 +27,9 @@ std::string DateText(const win::SYSTEMTIME& now) {
 }
 
 bool AskOverwrite(const std::string& path) {
-    return ui::ShowMessage("Backup file " + path + " already exists, and will be overwritten.  Select 'OK' to continue.",
-                           "Overwrite Existing Backup File", win::MB_OKCANCEL) == win::IDOK;
+    return ui::ShowMessage(
+               "Backup file " + path + " already exists, and will be overwritten.  Select 'OK' to continue.",
+               "Overwrite Existing Backup File", win::MB_OKCANCEL) == win::IDOK;
 }
 
 }  // namespace
@@ -52,8 +53,8 @@ std::string BackupInfoText(const BackupInfo& info, const win::SYSTEMTIME& now) {
            Meta("Removable", YesNo(info.removable)) + Meta("Count", std::to_string(info.disk)) +
            Meta("LastDisk", YesNo(!info.moreDisks)) + Meta("Date", DateText(now)) +
            Meta("Time", vb::LongTimeText(now)) + Meta("Software", Startup::AppTitle()) +
-           Meta("Version", Startup::VersionText(Startup::kVersionMajor, Startup::kVersionMinor,
-                                                Startup::kVersionRevision)) +
+           Meta("Version",
+                Startup::VersionText(Startup::kVersionMajor, Startup::kVersionMinor, Startup::kVersionRevision)) +
            Meta("MasterFormat 2004", YesNo(mf)) + Meta("MasterFormat 2010", YesNo(mf));
 }
 
@@ -65,8 +66,7 @@ std::string CreateBckDatFile(const BackupInfo& info, const std::string& folder, 
         win::SYSTEMTIME now{};
         win::GetLocalTime(&now);
         // The new text replaces an old file in one step, so a failure leaves it whole.
-        if (!win::ReplaceFileBytes(path, BackupInfoText(info, now)))
-            throw vb::Error(75, "Path/File access error");
+        if (!win::ReplaceFileBytes(path, BackupInfoText(info, now))) throw vb::Error(75, "Path/File access error");
         return path;
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);

@@ -10,14 +10,14 @@ namespace Backup {
 
 // What one information file says of its backup.
 struct BackupInfo {
-    std::string name;           // the backup name: a project's name, "SUPP" or "SECTION"
+    std::string name;  // the backup name: a project's name, "SUPP" or "SECTION"
     std::string title;
-    std::string type;           // "J", "M", "S" or "T"
-    std::int64_t size = 0;      // the estimate in bytes
-    bool normal = true;         // Normal Format (else zip)
+    std::string type;       // "J", "M", "S" or "T"
+    std::int64_t size = 0;  // the estimate in bytes
+    bool normal = true;     // Normal Format (else zip)
     bool removable = false;
-    std::int16_t disk = 1;      // the disk that holds this copy of the file
-    bool moreDisks = false;     // false on the last disk
+    std::int16_t disk = 1;   // the disk that holds this copy of the file
+    bool moreDisks = false;  // false on the last disk
     std::int16_t subType = 0;
     std::int32_t masterFormat = 0;  // the project's MasterFormat flag, 0 for none
 };

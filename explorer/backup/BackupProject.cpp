@@ -60,22 +60,29 @@ BackupInfo Describe(const Selection& selection) {
             info.masterFormat = FileIO::GetProjectMF(project);
             break;
         }
-        case Kind::SuppRef: info = {.name = "SUPP", .title = "Supplemental Reference File", .type = "S"}; break;
+        case Kind::SuppRef:
+            info = {.name = "SUPP", .title = "Supplemental Reference File", .type = "S"};
+            break;
         case Kind::Templates:
             if (!selection.templates.empty())
                 info = {.name = "SECTION", .title = "Section Template Files", .type = "T"};
             break;
-        case Kind::None: break;
+        case Kind::None:
+            break;
     }
     return info;
 }
 
 std::string KindTitle(Kind kind) {
     switch (kind) {
-        case Kind::Job: return "Job Backup";
-        case Kind::Master: return "Master Backup";
-        case Kind::SuppRef: return "Supplemental Reference Backup";
-        default: return "Templates Backup";
+        case Kind::Job:
+            return "Job Backup";
+        case Kind::Master:
+            return "Master Backup";
+        case Kind::SuppRef:
+            return "Supplemental Reference Backup";
+        default:
+            return "Templates Backup";
     }
 }
 
@@ -96,12 +103,14 @@ bool CopyProject(CopyRun& run, const Selection& selection, bool zip) {
         std::int32_t type = 0;
         ok = CopyFolder(run, Lib::QmWorkDir(project, path, type, true), root, "");
     }
-    if (ok && selection.processed) ok = CopyFolder(run, Lib::QmPrintDir(project, false), root + "prntdata\\", "prntdata");
-    if (ok && selection.pdf) ok = CopyFolder(run, Lib::QmPDFDir(project), root + "prntdata\\pdf\\", "prntdata\\pdf", {}, true);
+    if (ok && selection.processed)
+        ok = CopyFolder(run, Lib::QmPrintDir(project, false), root + "prntdata\\", "prntdata");
+    if (ok && selection.pdf)
+        ok = CopyFolder(run, Lib::QmPDFDir(project), root + "prntdata\\pdf\\", "prntdata\\pdf", {}, true);
     if (ok && selection.word) {
         const bool inSections = WordIsSections(project);
-        ok = CopyFolder(run, Lib::QmWQUILLDir(project), root + "prntdata\\Word\\", "WordQuill", inSections ? ".DOC" : "",
-                        false, inSections);
+        ok = CopyFolder(run, Lib::QmWQUILLDir(project), root + "prntdata\\Word\\", "WordQuill",
+                        inSections ? ".DOC" : "", false, inSections);
     }
     return ok;
 }
@@ -116,11 +125,13 @@ bool CopySuppRef(CopyRun& run) {
     run.errorPrefix = saved[0], run.title = saved[1], run.warning = saved[2];
     if (first == kNotCopied || first == kCancelled) {
         if (first == kNotCopied)
-            ui::ShowMessage("Error backing up file " + path + ".", "File Backup Error", win::MB_OK | win::MB_ICONEXCLAMATION);
+            ui::ShowMessage("Error backing up file " + path + ".", "File Backup Error",
+                            win::MB_OK | win::MB_ICONEXCLAMATION);
         return false;
     }
     const std::string copied = run.backupRoot + Lib::GetFileFromPath(path, false);
-    if (!win::EqualNoCase(Lib::GetFileFromPath(path, false), "SUPP.REF") && !Lib::MoveFile(copied, run.backupRoot + "SUPP.REF"))
+    if (!win::EqualNoCase(Lib::GetFileFromPath(path, false), "SUPP.REF") &&
+        !Lib::MoveFile(copied, run.backupRoot + "SUPP.REF"))
         return false;
     const std::string index = Lib::WithTrailingBackslash(SuppFolder()) + "SUPP.WKY";
     if (!Lib::ExistsFile(index)) return true;
@@ -143,7 +154,8 @@ bool CopyByKind(CopyRun& run, const Selection& selection, bool zip) {
 }
 
 std::int16_t AnswerZipQuestion(const win::zip::Question& question) {
-    const bool yes = (question.messageId == 0 && question.first == -1) || (question.messageId == 11 && question.first == 9);
+    const bool yes =
+        (question.messageId == 0 && question.first == -1) || (question.messageId == 11 && question.first == 9);
     return yes ? 1 : 0;
 }
 
@@ -178,14 +190,15 @@ bool SendFilesToZip(CopyRun& run, const std::string& folder, const std::string& 
 // The archive name when the one asked for is taken: after No, or when it cannot go.
 std::string FreeArchiveName(const std::string& zipFolder, const BackupInfo& info, std::string newName) {
     if (!Lib::ExistsFile(zipFolder + newName)) return newName;
-    const int answer = ui::ShowMessage("A backup file named " + newName + " already exists in folder " + zipFolder +
-                                           ".  Do you want to overwrite this file (select 'No' to create a new backup file)?",
-                                       "Overwrite Existing File?", win::MB_YESNO | win::MB_ICONQUESTION);
+    const int answer =
+        ui::ShowMessage("A backup file named " + newName + " already exists in folder " + zipFolder +
+                            ".  Do you want to overwrite this file (select 'No' to create a new backup file)?",
+                        "Overwrite Existing File?", win::MB_YESNO | win::MB_ICONQUESTION);
     if (answer == win::IDYES) {
         Tools::DeleteFiles(zipFolder + newName, 0, "");
         if (Lib::ExistsFile(zipFolder + newName))
-            ui::ShowMessage("Could Not delete file " + newName + ".  A new backup file will be created.", "Overwrite Failed",
-                            win::MB_OK);
+            ui::ShowMessage("Could Not delete file " + newName + ".  A new backup file will be created.",
+                            "Overwrite Failed", win::MB_OK);
     }
     for (int count = 1; Lib::ExistsFile(zipFolder + newName) && count <= 32767; ++count)
         newName = info.name + "_" + info.type + std::to_string(count) + ".zip";
@@ -271,7 +284,8 @@ std::int64_t GetBackSize(const Selection& selection) {
                 size += FileSize(Lib::WithTrailingBackslash(item.folder) + item.name + ".tpl");
             return size;
         }
-        case Kind::None: break;
+        case Kind::None:
+            break;
     }
     return 0;
 }
@@ -295,16 +309,20 @@ bool BackupData(Session& session, const Request& request, std::int64_t size, std
     try {
         if (!request.normal) {
             run.info.removable = false;
-            const auto minFree = static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+            const auto minFree =
+                static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
             tempFolder = Tools::QMTempDir(minFree, true);
             if (tempFolder.empty())
-                throw vb::Error(kNoTempSpace, "Failed to locate necessary temporary storage space (" + std::to_string(size) +
-                                                  " bytes were needed)", "Backup.BackupData");
+                throw vb::Error(kNoTempSpace,
+                                "Failed to locate necessary temporary storage space (" + std::to_string(size) +
+                                    " bytes were needed)",
+                                "Backup.BackupData");
             run.backupRoot = Lib::WithTrailingBackslash(tempFolder);
             run.warning = "All existing files in directory " + run.backupRoot + " will be deleted.";
         }
         if (run.info.name.empty()) {
-            ui::ShowMessage("Error: No files selected for backup.", "File Backup Error", win::MB_OK | win::MB_ICONEXCLAMATION);
+            ui::ShowMessage("Error: No files selected for backup.", "File Backup Error",
+                            win::MB_OK | win::MB_ICONEXCLAMATION);
         } else {
             result = RunBackup(run, request, zipFolder, keptRemovable, newName);
         }
@@ -322,12 +340,12 @@ bool BackupData(Session& session, const Request& request, std::int64_t size, std
 namespace {
 
 bool ConfirmExisting(const std::string& destination, bool atRoot, bool removable, bool deleteAll) {
-    std::string text = atRoot ? "The disk in drive " + Lib::GetDriveFromPath(destination, false) + "\\" + " is not empty, and "
-                              : "The folder " + destination + " is not empty, and ";
+    std::string text =
+        atRoot ? "The disk in drive " + Lib::GetDriveFromPath(destination, false) + "\\" + " is not empty, and "
+               : "The folder " + destination + " is not empty, and ";
     if (deleteAll || removable)
         text += std::string("ALL existing files ") + (atRoot ? "on this disk" : "in this folder") + " will be deleted.";
-    else
-        text += "the existing files may cause problems when you attempt to restore the backup.";
+    else text += "the existing files may cause problems when you attempt to restore the backup.";
     text += "\r\n\r\nDo you wish to continue (select 'NO' to specify a different folder for the backup)?";
     return ui::ShowMessage(text, "Existing Files Found", win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
 }

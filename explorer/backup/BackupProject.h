@@ -27,9 +27,9 @@ struct Selection {
 };
 
 struct Request {
-    std::string destination;  // the "Backup Path:" text
-    bool normal = true;       // Normal Format, else Archive (Zip) Format
-    bool deleteAll = false;   // "Delete Existing Files in Backup Directory"
+    std::string destination;     // the "Backup Path:" text
+    bool normal = true;          // Normal Format, else Archive (Zip) Format
+    bool deleteAll = false;      // "Delete Existing Files in Backup Directory"
     bool cannedRestore = false;  // a canned restore is preset: "Backup Dir" is not stored
     Selection selection;
 };

@@ -6,8 +6,8 @@
 
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/TraceScope.h"
-#include "platform/paths.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/volumes.h"
 
@@ -19,13 +19,9 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kMegabyte = 1048576;
 
-std::int64_t Rounded(std::uintmax_t bytes) {
-    return static_cast<std::int64_t>((bytes + 511) / 512 * 512);
-}
+std::int64_t Rounded(std::uintmax_t bytes) { return static_cast<std::int64_t>((bytes + 511) / 512 * 512); }
 
-bool Counted(const fs::directory_entry& entry) {
-    return !win::IsWorkFileName(entry.path().filename().native());
-}
+bool Counted(const fs::directory_entry& entry) { return !win::IsWorkFileName(entry.path().filename().native()); }
 
 // Half to even, as the conversion of a fraction to a whole number rounds.
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
@@ -43,10 +39,11 @@ bool FitsFreeSpace(const std::string& destination, bool normal, std::int64_t siz
     if (normal) return false;
     if (size < 2 * free) return true;
     if (size >= 6 * free) return false;
-    return ui::ShowMessage("You might run out of disk space if you attempt to continue with this backup, causing your "
-                           "system to become unstable.  If you choose to continue, Quillmark MAY be able to compress "
-                           "files sufficiently to avoid this problem.\r\n\r\n  Do you wish to continue?",
-                           "Continue Anyway?", win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
+    return ui::ShowMessage(
+               "You might run out of disk space if you attempt to continue with this backup, causing your "
+               "system to become unstable.  If you choose to continue, Quillmark MAY be able to compress "
+               "files sufficiently to avoid this problem.\r\n\r\n  Do you wish to continue?",
+               "Continue Anyway?", win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ bool RestoreOneFile(const ProjRec& proj, const std::string& folder, const DiskFi
     const std::string ext = win::LowerCase(file.name.substr(section.size()));
     if (ext == ".sec" && !overwrite && ExternalPrograms_Quillmark::IsValidSectionName_ZZ(section) != 0) {
         const bool job = proj.PType == Projects::kJob;
-        return FileIO::MergeOneSection(merge.submittalAnswer, proj, merge.jobOth, folder, section, "restored", "UNKNOWN",
-                                       pull, job ? &outline : nullptr, merge.overwriteAnswer) != -1;
+        return FileIO::MergeOneSection(merge.submittalAnswer, proj, merge.jobOth, folder, section, "restored",
+                                       "UNKNOWN", pull, job ? &outline : nullptr, merge.overwriteAnswer) != -1;
     }
     return Tools::XFerFiles(folder + file.name, Lib::GetSectionsDir(proj, true), 2, 0, "") == 0;
 }
@@ -100,14 +100,16 @@ std::int16_t RestoreDisk(Session& session, const ProjRec& proj, const std::strin
         session.Status("Restoring file " + file.name);
         session.Pump();
         if (!RestoreOneFile(proj, folder, file, overwrite, merge, pull, outline)) {
-            ui::ShowMessage("Error restoring file " + file.name + ".  Quillmark will attempt to continue with other files.",
-                            Startup::AppTitle(), win::MB_OK);
+            ui::ShowMessage(
+                "Error restoring file " + file.name + ".  Quillmark will attempt to continue with other files.",
+                Startup::AppTitle(), win::MB_OK);
             anyFailed = true;
         }
         session.Status("");
         session.Pump();
         if (session.bCancel) {
-            ui::ShowMessage("Backup cancelled by request.  " + kind + " " + proj.Name + " is missing some data, and may be unusable.",
+            ui::ShowMessage("Backup cancelled by request.  " + kind + " " + proj.Name +
+                                " is missing some data, and may be unusable.",
                             "Backup Cancelled", win::MB_OK | win::MB_ICONEXCLAMATION);
             return kNotRestored;
         }
@@ -126,7 +128,8 @@ bool MoreDisks(const std::string& backupName, const std::string& kind, const std
         return QMBLabelInfo(label, name, type, disk, more) ? more : previous;
     }
     std::string info;
-    const std::string last = GetRestoreData(info, "LastDisk", folder + GetBackFileName(backupName, TypeLetter(kind)), false);
+    const std::string last =
+        GetRestoreData(info, "LastDisk", folder + GetBackFileName(backupName, TypeLetter(kind)), false);
     if (last.empty() && !OnRemovable(folder)) return false;
     return last != "Yes";
 }
@@ -134,12 +137,13 @@ bool MoreDisks(const std::string& backupName, const std::string& kind, const std
 // Asks for the disk until it is in the drive; false after Cancel.
 bool NextDiskInserted(const std::string& backupName, const std::string& kind, const std::string& folder,
                       std::int16_t disk, bool labelOnly) {
-    std::string text = "Please insert disk number " + std::to_string(disk) + " of this backup, and then select 'OK' to continue.";
+    std::string text =
+        "Please insert disk number " + std::to_string(disk) + " of this backup, and then select 'OK' to continue.";
     for (;;) {
         if (ui::ShowMessage(text, "Insert Next Disk", win::MB_OKCANCEL) != win::IDOK) return false;
         if (ChkNextDisk(backupName, folder, disk, labelOnly, kind)) return true;
-        text = "The current disk is not the next disk in this backup.   Please insert disk number " + std::to_string(disk) +
-               " and then select 'OK' to continue.";
+        text = "The current disk is not the next disk in this backup.   Please insert disk number " +
+               std::to_string(disk) + " and then select 'OK' to continue.";
     }
 }
 
@@ -176,7 +180,8 @@ bool MergeArchiveTables(const ProjRec& proj, SortCollection& pull, SortCollectio
     const bool job = proj.PType == Projects::kJob;
     SortCollection restoredPull;
     SortCollection restoredOutline;
-    const std::int16_t read = FileIO::GetPullTableAndOutlineCollections(proj, restoredPull, job ? &restoredOutline : nullptr, true);
+    const std::int16_t read =
+        FileIO::GetPullTableAndOutlineCollections(proj, restoredPull, job ? &restoredOutline : nullptr, true);
     if (read == 0) return false;
     if (read < 0) return true;
     for (const SortObjectRef& record : pull) {
@@ -228,8 +233,7 @@ bool ChkNextDisk(const std::string& backupName, const std::string& folder, std::
     const std::string name = GetRestoreData(info, "Name", file, false);
     if (name.empty()) return false;
     const std::string count = Tools::GetMeta(info, "Count", file, false);
-    return name == backupName && Tools::GetMeta(info, "Type", file, false) == type &&
-           std::atoi(count.c_str()) == disk;
+    return name == backupName && Tools::GetMeta(info, "Type", file, false) == type && std::atoi(count.c_str()) == disk;
 }
 
 std::int16_t RestoreNormalJMFiles(Session& session, const ProjRec& proj, const std::string& kind,
@@ -269,14 +273,16 @@ std::int16_t RestoreZippedJMFiles(Session& session, const ProjRec& proj, const s
         unzip.onQuestion = [&session](win::zip::Question& question) { return AnswerUnzipQuestion(session, question); };
         unzip.onProgress = [&session, &unzip](const std::string& item, std::int16_t) -> std::int16_t {
             if (session.bCancel && (unzip.GetShort(win::zip::UnzipControl::UnZipSubOptions) & 2) != 0) {
-                ui::ShowMessage("Restore operation cancelled by request.", "Restore Cancelled", win::MB_OK | win::MB_ICONEXCLAMATION);
+                ui::ShowMessage("Restore operation cancelled by request.", "Restore Cancelled",
+                                win::MB_OK | win::MB_ICONEXCLAMATION);
                 return -1;
             }
             session.Status(item);
             session.Pump();
             return 0;
         };
-        if (Tools::UnZIPFiles(unzip, Lib::WithTrailingBackslash(folder) + file, proj.path, "*.*", true, true, false) != 0)
+        if (Tools::UnZIPFiles(unzip, Lib::WithTrailingBackslash(folder) + file, proj.path, "*.*", true, true, false) !=
+            0)
             return kNotRestored;
         if (!overwrite && !MergeArchiveTables(proj, pull, outline)) return kNotRestored;
         return kRestored;

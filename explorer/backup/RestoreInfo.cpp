@@ -15,12 +15,13 @@ namespace Backup {
 namespace {
 
 bool MayReplaceStale(const std::string& name, const std::string& folder) {
-    return ui::ShowMessage("An existing Quillmark backup file (" + name + ") was found in temporary folder " + folder +
-                               ".  Continuing will delete this file, although it is quite possibly an unneeded temporary "
-                               "file.  If you have previously created a normal (not zip) format backup with this name "
-                               "in this temporary folder, you may wish to move the backup files to another folder before "
-                               "proceeding.\r\n\r\nDo you want to continue?",
-                           "Continue?", win::MB_YESNO | win::MB_ICONEXCLAMATION) == win::IDYES;
+    return ui::ShowMessage(
+               "An existing Quillmark backup file (" + name + ") was found in temporary folder " + folder +
+                   ".  Continuing will delete this file, although it is quite possibly an unneeded temporary "
+                   "file.  If you have previously created a normal (not zip) format backup with this name "
+                   "in this temporary folder, you may wish to move the backup files to another folder before "
+                   "proceeding.\r\n\r\nDo you want to continue?",
+               "Continue?", win::MB_YESNO | win::MB_ICONEXCLAMATION) == win::IDYES;
 }
 
 }  // namespace
@@ -33,8 +34,7 @@ std::string InfoNameOfArchive(const std::string& archiveName) {
 
 std::string GetRestoreData(std::string& info, const std::string& key, const std::string& path, bool raise) {
     DebugTrace::TraceScope trace(3, "frmBackup:Function GetRestoreData");
-    if (!info.empty() || win::FoldCase(Lib::GetFileExt(path)) != ".ZIP")
-        return Tools::GetMeta(info, key, path, raise);
+    if (!info.empty() || win::FoldCase(Lib::GetFileExt(path)) != ".ZIP") return Tools::GetMeta(info, key, path, raise);
     const std::string temp = Tools::QMTempDir(10000, false);
     if (temp.empty()) {
         ui::ShowMessage("Failed to locate necessary temporary storage space", "Error Creating temporary File",

@@ -28,7 +28,8 @@ std::vector<std::string> FilesEndingIn(const std::string& folder, const std::vec
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(win::HostPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_symlink(ec) || !it->is_regular_file(ec) || win::IsWorkFileName(it->path().filename().native())) continue;
+        if (it->is_symlink(ec) || !it->is_regular_file(ec) || win::IsWorkFileName(it->path().filename().native()))
+            continue;
         const std::string name = win::WindowsPath(it->path()).substr(Lib::WithTrailingBackslash(folder).size());
         for (const std::string& ext : extensions)
             if (win::EndsWithNoCase(name, ext)) names.push_back(name);
@@ -66,7 +67,8 @@ bool ExtractAndInstall(Session& session, const std::string& archive, const std::
     win::zip::UnzipControl unzip;
     unzip.onProgress = [&session, &unzip](const std::string& item, std::int16_t) -> std::int16_t {
         if (session.bCancel && (unzip.GetShort(win::zip::UnzipControl::UnZipSubOptions) & 2) != 0) {
-            ui::ShowMessage("Restore operation cancelled by request.", "Restore Cancelled", win::MB_OK | win::MB_ICONEXCLAMATION);
+            ui::ShowMessage("Restore operation cancelled by request.", "Restore Cancelled",
+                            win::MB_OK | win::MB_ICONEXCLAMATION);
             return -1;
         }
         session.Status(item);
@@ -125,8 +127,8 @@ bool RestoreSupRef(Session& session, const OtherRestore& request) {
         ui::ShowMessage("Supplemental reference file successfully restored to directory " + target + ".",
                         request.type + " Restored", win::MB_OK | win::MB_ICONINFORMATION);
     else
-        ui::ShowMessage("Error restoring supplemental reference file to " + target + ".", request.type + " Restore Error",
-                        win::MB_OK | win::MB_ICONEXCLAMATION);
+        ui::ShowMessage("Error restoring supplemental reference file to " + target + ".",
+                        request.type + " Restore Error", win::MB_OK | win::MB_ICONEXCLAMATION);
     return ok;
 }
 

@@ -10,11 +10,11 @@ namespace Backup {
 
 // The restore page as these restores read it.
 struct OtherRestore {
-    std::string folder;  // dirRestore
-    std::string file;    // filRestore
-    std::string format;  // lblFormat: "Normal", else an archive
-    std::string type;    // lblType: "Template" or "Supplemental Reference"
-    std::string workDir; // cbWDirs, for templates
+    std::string folder;   // dirRestore
+    std::string file;     // filRestore
+    std::string format;   // lblFormat: "Normal", else an archive
+    std::string type;     // lblType: "Template" or "Supplemental Reference"
+    std::string workDir;  // cbWDirs, for templates
 };
 
 bool RestoreTemplates(Session& session, const OtherRestore& request);

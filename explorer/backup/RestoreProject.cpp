@@ -8,15 +8,15 @@
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Tools_Zip.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/FileIO_ProjectDirs.h"
-#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
@@ -75,8 +75,9 @@ bool RJMMergeSetup(const RestoreRequest& request, ProjRec& proj, bool& overwrite
         return true;
     }
     const bool job = proj.PType == Projects::kJob;
-    const std::string instead = "\r\n\r\nDo you want to overwrite the existing Job instead (all existing files will be "
-                                "deleted if you choose 'Yes')?";
+    const std::string instead =
+        "\r\n\r\nDo you want to overwrite the existing Job instead (all existing files will be "
+        "deleted if you choose 'Yes')?";
     if (FileIO::GetPullTableAndOutlineCollections(proj, pull, job ? &outline : nullptr, true) == 0) {
         if (Box("Error reading pull table for " + kindName + ".  Because of this, the two " + request.kind +
                     "s cannot be merged." + instead,
@@ -141,7 +142,8 @@ bool RJMDirectorySetup(Session& session, const RestoreRequest& request, const Pr
     session.Pump();
     if (!overwrite && !session.bCancel) {
         const std::string sections = Lib::GetSectionsDir(stage, true);
-        if (Lib::ExistsFile(sections + "pull.tbl")) Tools::XFerFiles(sections + "pull.tbl", sections + "pull_tbl.tmp", 1, 0, "");
+        if (Lib::ExistsFile(sections + "pull.tbl"))
+            Tools::XFerFiles(sections + "pull.tbl", sections + "pull_tbl.tmp", 1, 0, "");
         if (stage.PType == Projects::kJob && Lib::ExistsFile(sections + "job.otl"))
             Tools::XFerFiles(sections + "job.otl", sections + "job_otl.tmp", 1, 0, "");
     }
@@ -162,7 +164,8 @@ void UpdateStagedFiles(const ProjRec& stage, const ProjRec& proj, const std::str
         const std::string sections = Lib::GetSectionsDir(stage, true);
         for (const char* location : {"QmWQLDir.hdr", "QmPDFDir.hdr"}) RemoveHostFolder(sections + location);
         const std::string word = stage.path + "\\prntdata\\word";
-        if (Lib::ExistsFolder(word)) Lib::Write1LineToFile(word + "\\" + OutputFolders::kReverseFile, proj.path + "\\prntdata");
+        if (Lib::ExistsFolder(word))
+            Lib::Write1LineToFile(word + "\\" + OutputFolders::kReverseFile, proj.path + "\\prntdata");
         if (Lib::ExistsFolder(sections + "WordQuill")) {
             std::string from = sections + "WordQuill";
             bool foundSubfolder = false;
@@ -174,7 +177,8 @@ void UpdateStagedFiles(const ProjRec& stage, const ProjRec& proj, const std::str
             DeleteMatching(stage.path, ".qmb");
         } else {
             RemoveHostFolder(stage.path + "\\Rvdm_Last.qmb");
-            if (Lib::ExistsFile(stage.path + "\\Rvdm_m.qmb")) Lib::MoveFile(stage.path + "\\Rvdm_m.qmb", stage.path + "\\Rvdm_Last.qmb");
+            if (Lib::ExistsFile(stage.path + "\\Rvdm_m.qmb"))
+                Lib::MoveFile(stage.path + "\\Rvdm_m.qmb", stage.path + "\\Rvdm_Last.qmb");
         }
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
@@ -193,8 +197,9 @@ void RegisterRestored(const ProjRec& proj, const std::string& kind) {
         if (Projects::sDefMaster().empty() && masters && masters->Count() == 1) {
             Projects::sDefMaster() = proj.Name;
             FileIO::SaveDefMaster();
-            ui::ShowMessage("Quillmark selected " + proj.Name + " as your primary Master.  You may change this by "
-                            "selecting the 'Connect Masters' menu option on the 'Setup' menu.",
+            ui::ShowMessage("Quillmark selected " + proj.Name +
+                                " as your primary Master.  You may change this by "
+                                "selecting the 'Connect Masters' menu option on the 'Setup' menu.",
                             "Selected " + proj.Name + " as Primary Master", win::MB_OK | win::MB_ICONINFORMATION);
         }
     } catch (const vb::Error& error) {
@@ -245,7 +250,8 @@ std::int16_t RestoreStaged(Session& session, const RestoreRequest& request, Proj
 }
 
 bool Refuse(const std::string& name, const std::string& existing, const std::string& kindName, bool secondForm) {
-    ui::ShowMessage("The name " + std::string(kQuote) + name + kQuote + " is already is use as a " + existing + " name" +
+    ui::ShowMessage("The name " + std::string(kQuote) + name + kQuote + " is already is use as a " + existing +
+                        " name" +
                         (secondForm ? ", and Quillmark cannot overwrite this " + existing + " with " + kindName + ".  "
                                     : std::string(".  ")) +
                         kindName + " not restored.",
@@ -272,7 +278,8 @@ bool MayTouchExisting(const RestoreRequest& request, const ProjRec& proj) {
         text += "\r\n\r\nThe existing " + kindName + " uses MasterFormat " + (existingMF == 0 ? "1995" : "2010") +
                 ", but the one you are restoring uses MasterFormat " + request.masterFormat + ".";
     text += "\r\n\r\nDo you wish to continue? ";
-    if (ui::ShowMessage(text, "Overwrite " + request.kind, win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES) return true;
+    if (ui::ShowMessage(text, "Overwrite " + request.kind, win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES)
+        return true;
     return Refuse(proj.Name, existing, kindName, false);
 }
 
@@ -284,8 +291,9 @@ bool RequestUsable(const RestoreRequest& request) {
     }
     bool exists = false;
     if (!Lib::ExistsWritableFolder(request.workDir, exists)) {
-        ui::ShowMessage("Working directory " + request.workDir + " could not be accessed.  Please contact Quillmark support.",
-                        Startup::AppTitle(), win::MB_OK | win::MB_ICONSTOP);
+        ui::ShowMessage(
+            "Working directory " + request.workDir + " could not be accessed.  Please contact Quillmark support.",
+            Startup::AppTitle(), win::MB_OK | win::MB_ICONSTOP);
         return false;
     }
     if (!Lib::ValidProjName(request.name)) {
@@ -302,7 +310,8 @@ bool RequestUsable(const RestoreRequest& request) {
 
 std::string StagingFolder(const std::string& projectFolder) {
     const std::string folder = Lib::NoTrailingBackslash(projectFolder);
-    return Lib::GetFolderFromPath(folder) + "\\" + win::WorkNameFor(Lib::GetFileFromPath(folder, false), kStagingSuffix);
+    return Lib::GetFolderFromPath(folder) + "\\" +
+           win::WorkNameFor(Lib::GetFileFromPath(folder, false), kStagingSuffix);
 }
 
 void RemoveStaleStaging() {
@@ -347,8 +356,9 @@ bool RestoreJobMaster(Session& session, RestoreRequest& request, bool& bRefresh)
                         request.kind + " Not Restored", win::MB_OK | win::MB_ICONINFORMATION);
         return false;
     }
-    ui::ShowMessage(request.kind + " " + kQuote + request.name + kQuote + " successfully restored to working directory " +
-                        directory + (result == kRestored ? "." : ", although some files could not be restored."),
+    ui::ShowMessage(request.kind + " " + kQuote + request.name + kQuote +
+                        " successfully restored to working directory " + directory +
+                        (result == kRestored ? "." : ", although some files could not be restored."),
                     request.kind + " Restored", win::MB_OK | win::MB_ICONINFORMATION);
     bRefresh = true;
     return true;

@@ -14,16 +14,16 @@ namespace Backup {
 
 // The restore page as a restore reads it.
 struct RestoreRequest {
-    std::string name;        // txtName: the name to restore under; empty takes backupName
-    std::string backupName;  // lblName
-    std::string kind;        // lblType: "Job" or "Master"
-    std::string workDir;     // cbWDirs
-    std::string folder;      // dirRestore: the folder holding the backup
-    std::string file;        // filRestore: the information file or archive; empty for an old disk
-    std::string format;      // lblFormat: "Normal", else the archive is extracted
+    std::string name;                   // txtName: the name to restore under; empty takes backupName
+    std::string backupName;             // lblName
+    std::string kind;                   // lblType: "Job" or "Master"
+    std::string workDir;                // cbWDirs
+    std::string folder;                 // dirRestore: the folder holding the backup
+    std::string file;                   // filRestore: the information file or archive; empty for an old disk
+    std::string format;                 // lblFormat: "Normal", else the archive is extracted
     std::string masterFormat = "1995";  // lblMF
-    bool overwrite = true;   // optOver(0), else optOver(1) "Merge with Existing"
-    std::int16_t subType = 0;  // iBackupSubType
+    bool overwrite = true;              // optOver(0), else optOver(1) "Merge with Existing"
+    std::int16_t subType = 0;           // iBackupSubType
 };
 
 // Results of copying the files.

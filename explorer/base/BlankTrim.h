@@ -6,8 +6,6 @@
 
 namespace textutil {
 
-inline std::string TrimBlanks(const std::string& text) {
-    return std::string(win::TrimChars(text, " "));
-}
+inline std::string TrimBlanks(const std::string& text) { return std::string(win::TrimChars(text, " ")); }
 
 }  // namespace textutil

@@ -56,16 +56,12 @@ void HitSectionsForm::Show(win::HWND owner) {
     ui::ShowModal(*this);
 }
 
-Makers RegisterMakers(Makers makers) {
-    return std::exchange(Registered(), std::move(makers));
-}
+Makers RegisterMakers(Makers makers) { return std::exchange(Registered(), std::move(makers)); }
 
 std::unique_ptr<WarningForm> NewWarning() { return Make(Registered().frmWarning); }
 std::unique_ptr<OkAllForm> NewOkAll() { return Make(Registered().frmOkAll); }
 std::unique_ptr<InputForm> NewInput() { return Make(Registered().frmInput); }
-std::unique_ptr<ConfirmOverwriteForm> NewConfirmOverwrite() {
-    return Make(Registered().dlgConfirmOverwrite);
-}
+std::unique_ptr<ConfirmOverwriteForm> NewConfirmOverwrite() { return Make(Registered().dlgConfirmOverwrite); }
 std::unique_ptr<HitSectionsForm> NewHitSections() { return Make(Registered().frmHitSections); }
 
 }  // namespace CommonForms

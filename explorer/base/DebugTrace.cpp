@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "explorer/base/ModuleState.h"
 #include "explorer/base/Lib.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceCalls.h"
 #include "platform/cp1252.h"
@@ -113,9 +113,7 @@ std::string TwoDigits(int n) {
     return text;
 }
 
-int Box(const std::string& text, win::UINT type) {
-    return ui::ShowMessage(text, Startup::AppTitle(), type);
-}
+int Box(const std::string& text, win::UINT type) { return ui::ShowMessage(text, Startup::AppTitle(), type); }
 
 // ---- the trace file ------------------------------------------------------------------
 
@@ -188,8 +186,8 @@ bool StartTraceFile() {
     WriteTraceDateTime();
     WriteTraceLine(S().settingsEcho);
     if (failure) {
-        Box("Error while trying to start QM debug/trace session" +
-                std::to_string(failure->Number()) + " - " + failure->Description(),
+        Box("Error while trying to start QM debug/trace session" + std::to_string(failure->Number()) + " - " +
+                failure->Description(),
             win::MB_OK | win::MB_ICONSTOP);
     }
     return true;
@@ -218,11 +216,10 @@ bool MakeTraceFolder() {
 
 bool EnsureSettingsFile() {
     if (TraceCalls::Exists(S().settingsFile)) return true;
-    const std::string source =
-        Startup::Globals().sProgramFolder + "\\Trace\\" + "Trace_Settings.ini";
+    const std::string source = Startup::Globals().sProgramFolder + "\\Trace\\" + "Trace_Settings.ini";
     if (TraceCalls::ShellCopy(source, S().settingsFile)) return true;
-    ui::ShowMessage("Error in copying " + source + " to " + S().settingsFile,
-                    "Trace settings file", win::MB_OK | win::MB_ICONEXCLAMATION);
+    ui::ShowMessage("Error in copying " + source + " to " + S().settingsFile, "Trace settings file",
+                    win::MB_OK | win::MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -244,8 +241,7 @@ bool SetTracePaths() {
 
 // ---- settings ------------------------------------------------------------------------
 
-void EchoTraceSetting(const std::string& section, const std::string& key,
-                      const std::string& value) {
+void EchoTraceSetting(const std::string& section, const std::string& key, const std::string& value) {
     TraceState& s = S();
     if (section != s.lastEchoSection) s.settingsEcho += "\r\n[" + section + "]\r\n";
     s.settingsEcho += key + "=" + value + "\r\n";
@@ -254,10 +250,9 @@ void EchoTraceSetting(const std::string& section, const std::string& key,
 
 // One key's trimmed value, or nothing when the read returned none (a key present with an
 // empty value). A missing key reads as its default.
-std::optional<std::string> ReadKey(const std::string& section, const std::string& key,
-                                   const std::string& defaultValue, std::uint32_t chars) {
-    std::string value = CutAndTrim(
-        TraceCalls::ProfileString(section, key, defaultValue, chars + 1, S().settingsFile));
+std::optional<std::string> ReadKey(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                   std::uint32_t chars) {
+    std::string value = CutAndTrim(TraceCalls::ProfileString(section, key, defaultValue, chars + 1, S().settingsFile));
     if (value.empty()) return std::nullopt;
     return value;
 }
@@ -290,8 +285,7 @@ void ResetTraceSettings() {
 
 void ReadLevels() {
     for (int level = 1; level <= kLevels; ++level) {
-        if (auto on = ReadOnFlag(kLevelsSection, "CAPTURE_LEVEL_" + TwoDigits(level)))
-            S().bCaptureLevel[level] = *on;
+        if (auto on = ReadOnFlag(kLevelsSection, "CAPTURE_LEVEL_" + TwoDigits(level))) S().bCaptureLevel[level] = *on;
     }
 }
 
@@ -314,30 +308,25 @@ void ReadTypes() {
 void ReadDepth() {
     auto value = ReadEchoed(kDepthSection, "MAXIMUM_TRACE_NESTING_DEPTH", "99", kValueChars);
     if (!value) return;
-    if (auto depth = WholeNumber(*value, INT16_MIN, INT16_MAX))
-        S().iMaxTraceDepth = static_cast<std::int16_t>(*depth);
+    if (auto depth = WholeNumber(*value, INT16_MIN, INT16_MAX)) S().iMaxTraceDepth = static_cast<std::int16_t>(*depth);
 }
 
 void ReadTriggers() {
     for (std::size_t n = 1; n <= kMaxTriggers; ++n) {
-        auto text = ReadEchoed(kTextTriggersSection, "TRACE_TEXT_TRIGGER_" + TwoDigits(n), "",
-                               kTextTriggerChars);
+        auto text = ReadEchoed(kTextTriggersSection, "TRACE_TEXT_TRIGGER_" + TwoDigits(n), "", kTextTriggerChars);
         if (text) S().sTextTriggers.push_back(win::FoldCase(*text));
     }
     for (std::size_t n = 1; n <= kMaxTriggers; ++n) {
-        auto text = ReadEchoed(kLevelTriggersSection, "TRACE_LEVEL_TRIGGER_" + TwoDigits(n), "",
-                               kLevelTriggerChars);
+        auto text = ReadEchoed(kLevelTriggersSection, "TRACE_LEVEL_TRIGGER_" + TwoDigits(n), "", kLevelTriggerChars);
         auto level = text ? WholeNumber(*text, INT16_MIN, INT16_MAX) : std::nullopt;
         if (level) S().iLevelTriggers.push_back(static_cast<std::int16_t>(*level));
     }
 }
 
 void ReadTurbo() {
-    if (auto turbo = ReadEchoed(kTurboSection, "USE_TURBO_MODE", "0", kValueChars))
-        S().bTurboMode = *turbo == "1";
-    auto interval = ReadEchoed(kTurboSection,
-                               "NUMBER_OF_TRACE_LINES_BEFORE_FLUSHING_BUFFERS_TO_DISK", "99999",
-                               kValueChars);
+    if (auto turbo = ReadEchoed(kTurboSection, "USE_TURBO_MODE", "0", kValueChars)) S().bTurboMode = *turbo == "1";
+    auto interval =
+        ReadEchoed(kTurboSection, "NUMBER_OF_TRACE_LINES_BEFORE_FLUSHING_BUFFERS_TO_DISK", "99999", kValueChars);
     auto number = interval ? WholeNumber(*interval, INT32_MIN, INT32_MAX) : std::nullopt;
     if (number) S().lFlushInterval = static_cast<std::int32_t>(*number);
 }
@@ -360,31 +349,38 @@ bool ReadTraceSettings() {
 
 const char* Prefix(std::int16_t type) {
     switch (type) {
-        case BEG: return "BEG: ";
-        case END: return "END: ";
-        case ERR: return "ERR: ";
-        default: return "";
+        case BEG:
+            return "BEG: ";
+        case END:
+            return "END: ";
+        case ERR:
+            return "ERR: ";
+        default:
+            return "";
     }
 }
 
 bool TypeCaptured(std::int16_t type) {
     const TraceState& s = S();
     switch (type) {
-        case BEG: return s.bCaptureBeg;
-        case END: return s.bCaptureEnd;
-        case DATA: return s.bCaptureData;
-        case ERR: return s.bCaptureErr;
-        default: return true;
+        case BEG:
+            return s.bCaptureBeg;
+        case END:
+            return s.bCaptureEnd;
+        case DATA:
+            return s.bCaptureData;
+        case ERR:
+            return s.bCaptureErr;
+        default:
+            return true;
     }
 }
 
 void WriteEntry(const std::string& text, std::int16_t type) {
     if (type < BEG || type > ERR) return;
     const std::int16_t last = S().iLastTraceType;
-    if ((type == BEG && last != BEG) || ((type == DATA || type == ERR) && last == END))
-        WriteTraceLine("");
-    WriteTraceLine(std::string(static_cast<std::size_t>(S().iTraceDepth - 1) * 5, ' ') +
-                   Prefix(type) + text);
+    if ((type == BEG && last != BEG) || ((type == DATA || type == ERR) && last == END)) WriteTraceLine("");
+    WriteTraceLine(std::string(static_cast<std::size_t>(S().iTraceDepth - 1) * 5, ' ') + Prefix(type) + text);
 }
 
 void MoveDepth(std::int16_t type) {
@@ -417,8 +413,7 @@ void TriggerTrace() {
 bool CheckTraceTriggers(std::int16_t level, const std::string& text) {
     for (std::int16_t trigger : S().iLevelTriggers) {
         if (trigger != level) continue;
-        Box("Tracing has been automatically triggered by encountering a level " +
-                std::to_string(level) + " trace line",
+        Box("Tracing has been automatically triggered by encountering a level " + std::to_string(level) + " trace line",
             win::MB_OK);
         TriggerTrace();
         return true;
@@ -448,8 +443,7 @@ void TraceMsg(std::int16_t level, const std::string& text, TraceEntryType type) 
         s.stack[s.iTraceDepth] = StackEntry{level, text, type};
     const bool hasTriggers = !s.sTextTriggers.empty() || !s.iLevelTriggers.empty();
     if (!s.bTraceOn && hasTriggers && CheckTraceTriggers(level, text)) return;
-    if (s.bTraceOn && TypeCaptured(type) && s.iTraceDepth <= s.iMaxTraceDepth)
-        WriteEntry(text, type);
+    if (s.bTraceOn && TypeCaptured(type) && s.iTraceDepth <= s.iMaxTraceDepth) WriteEntry(text, type);
     s.iLastTraceType = type;
 }
 

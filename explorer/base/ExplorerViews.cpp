@@ -20,9 +20,7 @@ TreeNode* FindIn(const std::vector<std::unique_ptr<TreeNode>>& nodes, const std:
     return nullptr;
 }
 
-bool SortsBefore(const std::string& a, const std::string& b) {
-    return win::FoldCase(a) < win::FoldCase(b);
-}
+bool SortsBefore(const std::string& a, const std::string& b) { return win::FoldCase(a) < win::FoldCase(b); }
 
 }  // namespace
 
@@ -38,11 +36,9 @@ int TreeNode::Level() const {
     return level;
 }
 
-TreeNode& ExplorerTree::Add(TreeNode* parent, const std::string& key, const std::string& text,
-                            const std::string& tag, std::int16_t image,
-                            std::int16_t selectedImage, bool first) {
-    if (!key.empty() && Find(key) != nullptr)
-        throw vb::Error(kKeyNotUnique, "Key is not unique in collection");
+TreeNode& ExplorerTree::Add(TreeNode* parent, const std::string& key, const std::string& text, const std::string& tag,
+                            std::int16_t image, std::int16_t selectedImage, bool first) {
+    if (!key.empty() && Find(key) != nullptr) throw vb::Error(kKeyNotUnique, "Key is not unique in collection");
     auto node = std::make_unique<TreeNode>();
     node->key = key;
     node->text = text;
@@ -70,8 +66,8 @@ void ExplorerTree::Clear() {
     ++generation_;
 }
 
-ListRow& ExplorerList::Add(const std::string& text, const std::string& key,
-                           const std::string& rowTag, std::int16_t icon) {
+ListRow& ExplorerList::Add(const std::string& text, const std::string& key, const std::string& rowTag,
+                           std::int16_t icon) {
     rows.push_back({.text = text, .key = key, .tag = rowTag, .icon = hasIcons ? icon : std::int16_t(0)});
     return rows.back();
 }

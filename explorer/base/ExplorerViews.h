@@ -32,9 +32,8 @@ class ExplorerTree {
 public:
     // Adds a node under parent (null: a root); first puts a root before the others. Raises
     // vb::Error 35602 ("Key is not unique in collection") for a key already in use.
-    TreeNode& Add(TreeNode* parent, const std::string& key, const std::string& text,
-                  const std::string& tag, std::int16_t image, std::int16_t selectedImage,
-                  bool first = false);
+    TreeNode& Add(TreeNode* parent, const std::string& key, const std::string& text, const std::string& tag,
+                  std::int16_t image, std::int16_t selectedImage, bool first = false);
     // The node of exactly that key, null when none.
     TreeNode* Find(const std::string& key) const;
     const std::vector<std::unique_ptr<TreeNode>>& Roots() const { return roots_; }
@@ -84,8 +83,7 @@ public:
     int sortKey = 0;
     bool sortDescending = false;
 
-    ListRow& Add(const std::string& text, const std::string& key, const std::string& tag,
-                 std::int16_t icon);
+    ListRow& Add(const std::string& text, const std::string& key, const std::string& tag, std::int16_t icon);
     bool HasKey(const std::string& key) const;
     void Clear();
 };

@@ -1,10 +1,10 @@
 #include "explorer/base/FileIO.h"
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "platform/file_io.h"
 #include "platform/last_error.h"
 #include "platform/vb_error.h"
@@ -50,11 +50,18 @@ void ReportWriteError(const std::string& path) {
 void PendWriteError() {
     std::int32_t number = 75;
     switch (win::GetLastError()) {
-        case win::ERROR_PATH_NOT_FOUND: number = 76; break;
+        case win::ERROR_PATH_NOT_FOUND:
+            number = 76;
+            break;
         case win::ERROR_ACCESS_DENIED:
-        case win::ERROR_WRITE_PROTECT: number = 70; break;
-        case win::ERROR_DISK_FULL: number = 61; break;
-        default: break;
+        case win::ERROR_WRITE_PROTECT:
+            number = 70;
+            break;
+        case win::ERROR_DISK_FULL:
+            number = 61;
+            break;
+        default:
+            break;
     }
     vb::Err().SetFrom(vb::Error(number));
 }

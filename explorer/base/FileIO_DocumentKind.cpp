@@ -1,9 +1,9 @@
 #include "explorer/base/FileIO_DocumentKind.h"
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 
 namespace FileIO {
 
@@ -12,9 +12,7 @@ namespace {
 constexpr std::int32_t kHeadBytes = 512;
 constexpr std::size_t kSchemaEndReach = 20;
 
-bool BeginsWith(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
+bool BeginsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
 // The file's first bytes into the head; false when nothing could be read.
 bool ReadHead(const std::string& path, std::string& head) {
@@ -43,15 +41,13 @@ int HasOurDOCTYPE(const std::string& path, const std::string& sgmlHead, const st
     DebugTrace::TraceScope trace(3, "FileIO:Function HasOurDOCTYPE");
     if (head.empty() && !ReadHead(path, head)) return 0;
     if (BeginsWith(head, sgmlHead)) return 1;
-    if (!xmlHead.empty() && BeginsWith(head, xmlHead))
-        return NamesSchema(head, schemaWord, schemaEnd) ? 2 : 0;
+    if (!xmlHead.empty() && BeginsWith(head, xmlHead)) return NamesSchema(head, schemaWord, schemaEnd) ? 2 : 0;
     return 0;
 }
 
 int IsQMSGMLAny(const std::string& path, std::string& head) {
     DebugTrace::TraceScope trace(3, "FileIO:Function IsQMSGMLAny");
-    return HasOurDOCTYPE(path, "<!DOCTYPE ", Startup::Globals().sXmlDeclaration, "quillmark",
-                         ".xsd", head);
+    return HasOurDOCTYPE(path, "<!DOCTYPE ", Startup::Globals().sXmlDeclaration, "quillmark", ".xsd", head);
 }
 
 }  // namespace FileIO

@@ -1,12 +1,12 @@
 #include "explorer/base/FileIO_TaggedText.h"
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/FileIO_DocumentKind.h"
+#include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/vb_error.h"
@@ -20,9 +20,7 @@ using DebugTrace::TraceScope;
 constexpr std::int32_t kPieceSize = 1024;
 constexpr const char* kTaggedKinds = ".sec.prn.rpt.toc.scp.doc";
 
-bool BeginsWith(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
+bool BeginsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
 // "STL", "<STL", "STL>" and "</STL>" all give "<STL>".
 std::string StartTagOf(std::string tag) {
@@ -70,8 +68,8 @@ std::string fgettext(std::int32_t maxChars, TaggedFile& file) {
     return piece;
 }
 
-bool GetTaggedText(const std::string& path, const std::string& tag1, std::string& text1,
-                   const std::string& tag2, std::string& text2) {
+bool GetTaggedText(const std::string& path, const std::string& tag1, std::string& text1, const std::string& tag2,
+                   std::string& text2) {
     TraceScope trace(3, "FileIO:Function GetTaggedText");
     TaggedFile file(path);
     bool found = false;
@@ -89,8 +87,8 @@ bool GetTaggedText(const std::string& path, const std::string& tag1, std::string
     return found;
 }
 
-bool GetContentInTag(const std::string& tag, std::string& content, const std::string& path,
-                     bool revisions, bool strip) {
+bool GetContentInTag(const std::string& tag, std::string& content, const std::string& path, bool revisions,
+                     bool strip) {
     TraceScope trace(8, "FileIO:Function GetContentInTag");
     DebugTrace::TraceMsg(8, "File where tag is located ===========> [" + path + "]", DebugTrace::DATA);
     DebugTrace::TraceMsg(8, "Name of tag to be located ===========> [" + tag + "]", DebugTrace::DATA);
@@ -101,7 +99,8 @@ bool GetContentInTag(const std::string& tag, std::string& content, const std::st
         const std::string end = "</" + start.substr(1);
         TaggedFile file(path);
         std::string piece = fgettext(kPieceSize, file);
-        for (; !piece.empty() && !BeginsWith(piece, start); piece = fgettext(kPieceSize, file)) {}
+        for (; !piece.empty() && !BeginsWith(piece, start); piece = fgettext(kPieceSize, file)) {
+        }
         if (!piece.empty()) {
             found = true;
             content = piece.substr(start.size());
@@ -124,9 +123,8 @@ void StripTagsPlus(std::string& text) {
     text = Print::MyTrim(text);
 }
 
-std::string GetNextWordInString(const std::string& text, const std::string& startDelim,
-                                const std::string& endDelim, std::int32_t& endPos,
-                                std::int32_t start, std::int32_t compare) {
+std::string GetNextWordInString(const std::string& text, const std::string& startDelim, const std::string& endDelim,
+                                std::int32_t& endPos, std::int32_t start, std::int32_t compare) {
     TraceScope trace(3, "FileIO:Function GetNextWordInString");
     const std::size_t open = InStr(start, text, startDelim, compare == 1);
     if (open == 0) return {};

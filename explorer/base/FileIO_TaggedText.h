@@ -33,15 +33,14 @@ std::string fgettext(std::int32_t maxChars, TaggedFile& file);
 // The texts directly behind the first tag and the second (when given) in pieces of 1024
 // characters; a later occurrence replaces an earlier one until the search ends. True when
 // either tag was found.
-bool GetTaggedText(const std::string& path, const std::string& tag1, std::string& text1,
-                   const std::string& tag2, std::string& text2);
+bool GetTaggedText(const std::string& path, const std::string& tag1, std::string& text1, const std::string& tag2,
+                   std::string& text2);
 
 // The content of the element (the tag given as "STL", "<STL", "STL>" or "</STL>"), up to its
 // end tag or a piece that begins with "</SEC>"; revisions executed and tags stripped when
 // asked. A file that is neither of a known kind by name nor recognised by its head is not
 // read. True when the start tag was found.
-bool GetContentInTag(const std::string& tag, std::string& content, const std::string& path,
-                     bool revisions, bool strip);
+bool GetContentInTag(const std::string& tag, std::string& content, const std::string& path, bool revisions, bool strip);
 
 // Known tags and deleted text removed, entities turned back into characters (SGML form),
 // cut at the first NUL and trimmed of blanks.
@@ -50,9 +49,8 @@ void StripTagsPlus(std::string& text);
 // The text between the start delimiter found at or after start (1-based) and the end
 // delimiter found at or after start + 1, trimmed of blanks; "" when either is missing.
 // endPos gets the position behind the end delimiter. compare 1 ignores case.
-std::string GetNextWordInString(const std::string& text, const std::string& startDelim,
-                                const std::string& endDelim, std::int32_t& endPos,
-                                std::int32_t start, std::int32_t compare);
+std::string GetNextWordInString(const std::string& text, const std::string& startDelim, const std::string& endDelim,
+                                std::int32_t& endPos, std::int32_t start, std::int32_t compare);
 
 // A section file (folder + "\" + name, ".sec" added to a name without a dot, when a name is
 // given): 1 SGML form, 2 XML form, 0 neither.

@@ -18,9 +18,9 @@ void MyErr(const std::string& sMsg) {
     const std::string description = vb::Err().Description;
     DebugTrace::TraceScope scope(3, "Lib:MyErr");
     ui::CurrentHandler().Beep();
-    ui::ShowMessage("The following error occurred " + sMsg + "\r\n\r\nError: " +
-                        std::to_string(number) + " - " + description,
-                    Startup::AppTitle(), win::MB_OK | win::MB_ICONEXCLAMATION);
+    ui::ShowMessage(
+        "The following error occurred " + sMsg + "\r\n\r\nError: " + std::to_string(number) + " - " + description,
+        Startup::AppTitle(), win::MB_OK | win::MB_ICONEXCLAMATION);
     DebugTrace::TraceMsg(3, "sMsg = " + sMsg, DebugTrace::DATA);
     DebugTrace::TraceMsg(3, "Err = " + std::to_string(number), DebugTrace::DATA);
     DebugTrace::TraceMsg(3, "Err.Description = " + description, DebugTrace::DATA);
@@ -34,8 +34,6 @@ void TraceExit(const std::string& name, std::int16_t level) {
     DebugTrace::TraceMsg(level, kPrefix + name, DebugTrace::END);
 }
 
-void TraceNoteAlt(const std::string& text, std::int16_t) {
-    DebugTrace::TraceChangedText(kPrefix + text);
-}
+void TraceNoteAlt(const std::string& text, std::int16_t) { DebugTrace::TraceChangedText(kPrefix + text); }
 
 }  // namespace Lib

@@ -35,11 +35,8 @@ const std::vector<ViewOffers>& Offers() {
     static const std::vector<ViewOffers> offers{
         {"Masters", {"Master Title", "Date Created", "Path to Project", "Version"}},
         {"Jobs",
-         {"Job Title", "Date Created", "Location", "Contract", "Path to Project",
-          "Project Status", "Next Due Date"}},
-        {"Sections",
-         {"Title", "Date Modified", "Section Date", "Preparing Activity", "Specifier", "Type",
-          "Division"}},
+         {"Job Title", "Date Created", "Location", "Contract", "Path to Project", "Project Status", "Next Due Date"}},
+        {"Sections", {"Title", "Date Modified", "Section Date", "Preparing Activity", "Specifier", "Type", "Division"}},
         {"Files", {"Title", "Date Modified", "Type"}},
         {"Word Files", {"Title", "Date Modified", "Type"}},
     };
@@ -61,9 +58,8 @@ ColumnLayout ParseColumnLayout(std::string text) {
     for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',')) {
         const std::string header = textutil::TrimBlanks(text.substr(0, comma));
         const std::size_t next = text.find(',', comma + 1);
-        const std::string width = text.substr(comma + 1, next == std::string::npos
-                                                             ? std::string::npos
-                                                             : next - comma - 1);
+        const std::string width =
+            text.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
         columns.push_back({header, WidthOf(width)});
         text = next == std::string::npos ? std::string() : text.substr(next + 1);
     }

@@ -2,15 +2,15 @@
 
 #include <array>
 
-#include "explorer/base/ModuleState.h"
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/FileIO_DocumentKind.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_OptionBits.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
@@ -34,9 +34,9 @@ constexpr std::int16_t kShowHidden = 0;
 
 // The editor program: beside the explorer, else in either usual install folder.
 std::string FindEditor() {
-    const std::array<std::string, 3> candidates{
-        Startup::Globals().sProgramFolder + "\\QMEditor.exe",
-        "E:\\Program Files\\Quillmark\\QMEditor.exe", "C:\\Program Files\\Quillmark\\QMEditor.exe"};
+    const std::array<std::string, 3> candidates{Startup::Globals().sProgramFolder + "\\QMEditor.exe",
+                                                "E:\\Program Files\\Quillmark\\QMEditor.exe",
+                                                "C:\\Program Files\\Quillmark\\QMEditor.exe"};
     for (const std::string& candidate : candidates)
         if (ExistsFile(candidate)) return candidate;
     return {};
@@ -74,20 +74,18 @@ std::string WorkingFolder(const std::string& path) {
     return GetDriveFromPath(path, false) + GetDirectoryFromPath(path);
 }
 
-std::int32_t OpenInEditor(const std::string& editor, const std::string& path,
-                          const std::string& switches, std::int32_t hWnd) {
+std::int32_t OpenInEditor(const std::string& editor, const std::string& path, const std::string& switches,
+                          std::int32_t hWnd) {
     const std::int32_t owner = hWnd != 0 ? hWnd : EditorContext().hMainWindow;
-    return W::ShellExecute_ZZ(owner, "open", editor, path + switches, WorkingFolder(path),
-                              kShowNormal);
+    return W::ShellExecute_ZZ(owner, "open", editor, path + switches, WorkingFolder(path), kShowNormal);
 }
 
-std::int32_t RunEditorAndWait(const std::string& editor, const std::string& path,
-                              const std::string& switches, std::int16_t waitMode) {
+std::int32_t RunEditorAndWait(const std::string& editor, const std::string& path, const std::string& switches,
+                              std::int16_t waitMode) {
     if ((waitMode == 1 || waitMode == 3) && Q::MakeReadWrite_ZZ(path) == 0) return 0;
     std::string head;
     if (FileIO::IsQMSGMLAny(path, head) == 0) return 0;
-    const std::string command =
-        "\"" + editor + "\" " + path + switches + WaitSwitch(waitMode);
+    const std::string command = "\"" + editor + "\" " + path + switches + WaitSwitch(waitMode);
     return Q::LaunchAndWait_ZZ(command, WorkingFolder(path), kShowHidden);
 }
 
@@ -102,8 +100,11 @@ void SetUnits(std::int32_t& viewPrefs, std::int32_t units) {
             Print::SetOption(viewPrefs, kMetricUnits);
             Print::ClearOption(viewPrefs, kEnglishUnits);
             break;
-        case 3: Print::ClearOption(viewPrefs, kEnglishUnits | kMetricUnits); break;
-        default: break;
+        case 3:
+            Print::ClearOption(viewPrefs, kEnglishUnits | kMetricUnits);
+            break;
+        default:
+            break;
     }
 }
 
@@ -127,9 +128,8 @@ std::string EditorSwitches(std::int16_t noNewFiles, std::int16_t viewKind, std::
     return switches + (Print::IsBitSet(currentViewPrefs, kAlphaNumbering) ? "/aa" : "/nu");
 }
 
-std::int32_t RunEditor(const std::string& path, const std::int32_t& hWnd,
-                       const std::int16_t& noNewFiles, const std::int16_t& viewKind,
-                       const std::int32_t& viewPrefs, const std::int16_t& waitMode) {
+std::int32_t RunEditor(const std::string& path, const std::int32_t& hWnd, const std::int16_t& noNewFiles,
+                       const std::int16_t& viewKind, const std::int32_t& viewPrefs, const std::int16_t& waitMode) {
     DebugTrace::TraceScope trace(3, "Lib:RunEditor");
     std::int32_t result = 0;
     std::string editor;
@@ -146,8 +146,8 @@ std::int32_t RunEditor(const std::string& path, const std::int32_t& hWnd,
                                : RunEditorAndWait(editor, path, switches, waitMode);
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
-        MyErr(" while attempting to launch Editor (" + editor + ") for file " + path +
-              " with editing options" + switches);
+        MyErr(" while attempting to launch Editor (" + editor + ") for file " + path + " with editing options" +
+              switches);
     }
     return result;
 }
@@ -155,10 +155,8 @@ std::int32_t RunEditor(const std::string& path, const std::int32_t& hWnd,
 std::int32_t GetEditorDefaults(std::int32_t& viewPrefs) {
     DebugTrace::TraceScope trace(3, "Lib:GetEditorDefaults()");
     const std::string file = CreatePathName(Startup::Globals().sIniFolder, "section.ini");
-    if (W::GetPrivateProfileInt_ZZ("DESKTOP", "REDLINING", 1, file) > 0)
-        Print::SetOption(viewPrefs, kUseRevisions);
-    else
-        Print::ClearOption(viewPrefs, kUseRevisions);
+    if (W::GetPrivateProfileInt_ZZ("DESKTOP", "REDLINING", 1, file) > 0) Print::SetOption(viewPrefs, kUseRevisions);
+    else Print::ClearOption(viewPrefs, kUseRevisions);
     SetUnits(viewPrefs, W::GetPrivateProfileInt_ZZ("DESKTOP", "UNITS", 1, file));
     return viewPrefs;
 }

@@ -21,9 +21,8 @@ EditorLaunchContext& EditorContext();
 // Wait mode 0: start and return; 1 save; 3 replace; other non-zero: search.
 // Result: the shell's answer in mode 0, the launch-and-wait answer in a wait mode, 0 when
 // nothing was started.
-std::int32_t RunEditor(const std::string& path, const std::int32_t& hWnd,
-                       const std::int16_t& noNewFiles, const std::int16_t& viewKind,
-                       const std::int32_t& viewPrefs, const std::int16_t& waitMode);
+std::int32_t RunEditor(const std::string& path, const std::int32_t& hWnd, const std::int16_t& noNewFiles,
+                       const std::int16_t& viewKind, const std::int32_t& viewPrefs, const std::int16_t& waitMode);
 
 // The switch string: one blank, then the switches run together.
 std::string EditorSwitches(std::int16_t noNewFiles, std::int16_t viewKind, std::int32_t viewPrefs,

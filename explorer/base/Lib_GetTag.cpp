@@ -1,7 +1,7 @@
 #include "explorer/base/Lib_GetTag.h"
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 
 namespace Lib {
 

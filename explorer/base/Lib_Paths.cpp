@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
@@ -13,6 +11,8 @@
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -124,8 +124,7 @@ bool ExistsWritableFolder(const std::string& path, bool& folderExists) {
     return true;
 }
 
-bool FolderIsEmpty(std::string folder, const std::string& pattern, std::string& firstName,
-                   bool filesOnly) {
+bool FolderIsEmpty(std::string folder, const std::string& pattern, std::string& firstName, bool filesOnly) {
     TraceScope trace(3, "Lib:FolderIsEmpty");
     vb::Err().Clear();
     bool empty = true;
@@ -139,8 +138,7 @@ bool FolderIsEmpty(std::string folder, const std::string& pattern, std::string& 
         while (found) {
             firstName = win::FoldCase(data.cFileName);
             const std::string name = data.cFileName;
-            if (name != "." && name != ".." &&
-                (!filesOnly || !IsFolderAttr(data.dwFileAttributes))) {
+            if (name != "." && name != ".." && (!filesOnly || !IsFolderAttr(data.dwFileAttributes))) {
                 empty = false;
                 break;
             }
@@ -198,8 +196,7 @@ std::string GetFileTypeFromExt(std::string ext, std::int16_t folderKind) {
     return "Section";
 }
 
-std::int16_t IsSupportedFile(std::int32_t targetType, std::int32_t sourceKind,
-                             const std::string& name) {
+std::int16_t IsSupportedFile(std::int32_t targetType, std::int32_t sourceKind, const std::string& name) {
     TraceScope trace(3, "Lib:IsSupportedFile");
     const std::string ext = win::LowerCase(GetFileExt(name));
     if (targetType == 1) {
@@ -263,8 +260,7 @@ std::string GetVolLabel(const std::string& path) {
     const std::string root = GetDriveFromPath(path, true);
     std::string name(30, ' ');
     std::int32_t serial = 0, maxLength = 0, flags = 0;
-    if (W::GetVolumeInformation_ZZ(root, name, 30, serial, maxLength, flags, nullptr, 0) == 0)
-        return {};
+    if (W::GetVolumeInformation_ZZ(root, name, 30, serial, maxLength, flags, nullptr, 0) == 0) return {};
     return Print::MyTrim(name);
 }
 
@@ -284,8 +280,8 @@ std::string MyDateTime(const std::string& pth) {
     if (vb::FileDateTime(pth, t)) {
         char text[40];
         const int hour = t.wHour % 12 == 0 ? 12 : t.wHour % 12;
-        std::snprintf(text, sizeof text, "%d/%d/%02d %d:%02d %s", t.wMonth, t.wDay, t.wYear % 100,
-                      hour, t.wMinute, t.wHour < 12 ? "am" : "pm");
+        std::snprintf(text, sizeof text, "%d/%d/%02d %d:%02d %s", t.wMonth, t.wDay, t.wYear % 100, hour, t.wMinute,
+                      t.wHour < 12 ? "am" : "pm");
         result = text;
     }
     TraceMsg(3, "pth = " + pth, DATA);
@@ -351,28 +347,24 @@ void WarnInsufficient(const std::string& prefix) {
 
 // One pass of the removable-disk loop (prompt, Cancel, same-disk question, clean-up of the
 // fresh disk); returns the new result code.
-std::int16_t AskForDisk(const std::string& destination, const std::string& prefix,
-                        const std::string& title, const std::string& extraPrompt,
-                        const std::string& pattern1, const std::string& pattern2,
+std::int16_t AskForDisk(const std::string& destination, const std::string& prefix, const std::string& title,
+                        const std::string& extraPrompt, const std::string& pattern1, const std::string& pattern2,
                         const std::string& cleanupFolder, DiskState& remembered) {
     const std::string drive = GetDriveFromPath(destination, false);
     std::string prompt = remembered.freeSpace < 0 ? "The disk in drive " + drive + " is full.  " : "";
     prompt += "Please insert a new disk to continue.";
     if (!extraPrompt.empty()) prompt += "  " + extraPrompt;
-    if (remembered.freeSpace < 0)
-        remembered = {QMGetDiskFreeSpace(destination), GetVolLabel(destination)};
+    if (remembered.freeSpace < 0) remembered = {QMGetDiskFreeSpace(destination), GetVolLabel(destination)};
     if (MsgBox(prompt, win::MB_ICONEXCLAMATION | win::MB_OKCANCEL, title) == win::IDCANCEL) {
         WarnInsufficient(prefix);
         return 0;
     }
     const std::int32_t freeNow = QMGetDiskFreeSpace(destination);
-    const bool sameDisk = GetVolLabel(destination) == remembered.label &&
-                          freeNow == remembered.freeSpace;
+    const bool sameDisk = GetVolLabel(destination) == remembered.label && freeNow == remembered.freeSpace;
     remembered.freeSpace = freeNow;
-    if (sameDisk &&
-        MsgBox("The disk in drive " + drive + " appears to be the same " +
-                   "one just used.  Are you sure you want to use this disk?",
-               win::MB_ICONQUESTION | win::MB_YESNO, "Disk Not Changed?") == win::IDNO)
+    if (sameDisk && MsgBox("The disk in drive " + drive + " appears to be the same " +
+                               "one just used.  Are you sure you want to use this disk?",
+                           win::MB_ICONQUESTION | win::MB_YESNO, "Disk Not Changed?") == win::IDNO)
         return 1;
     const std::string folder = cleanupFolder.empty() ? destination : cleanupFolder;
     if (ExistsFolder(folder)) {
@@ -385,11 +377,9 @@ std::int16_t AskForDisk(const std::string& destination, const std::string& prefi
 
 }  // namespace
 
-std::int16_t CheckSpaceAndCopy(const std::string& source, const std::string& destination,
-                               bool removable, const std::string& errorPrefix,
-                               const std::string& title, const std::string& extraPrompt,
-                               const std::string& pattern1, const std::string& pattern2,
-                               std::string cleanupFolder) {
+std::int16_t CheckSpaceAndCopy(const std::string& source, const std::string& destination, bool removable,
+                               const std::string& errorPrefix, const std::string& title, const std::string& extraPrompt,
+                               const std::string& pattern1, const std::string& pattern2, std::string cleanupFolder) {
     TraceScope trace(3, "Lib:CheckSpaceAndCopy");
     std::int16_t result = 1;
     try {
@@ -401,17 +391,15 @@ std::int16_t CheckSpaceAndCopy(const std::string& source, const std::string& des
                 result = 0;
             }
             while (removable && result == 1)
-                result = AskForDisk(destination, errorPrefix, title, extraPrompt, pattern1,
-                                    pattern2, cleanupFolder, remembered);
+                result = AskForDisk(destination, errorPrefix, title, extraPrompt, pattern1, pattern2, cleanupFolder,
+                                    remembered);
         }
         // A copy the shell could not finish is no copy, whatever room there was.
         if (result != 0 && Tools::XFerFiles(source, destination, 2, 0, "") != 0) throw vb::Error(75);
         TraceMsg(3, "RESULT = " + std::to_string(result), DATA);
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
-        MsgBox("Error copying file from " + source + " to " + destination + ": " +
-                   error.Description(),
-               win::MB_OK);
+        MsgBox("Error copying file from " + source + " to " + destination + ": " + error.Description(), win::MB_OK);
         result = 0;
     }
     return result;

@@ -16,8 +16,7 @@ bool ExistsFolder(const std::string& path);
 bool ExistsWritableFolder(const std::string& path, bool& folderExists);
 // True when no entry of the folder matches the pattern (with filesOnly: no file matches);
 // firstName gets the first entry found, in upper case.
-bool FolderIsEmpty(std::string folder, const std::string& pattern, std::string& firstName,
-                   bool filesOnly);
+bool FolderIsEmpty(std::string folder, const std::string& pattern, std::string& firstName, bool filesOnly);
 bool MoveFile(const std::string& source, const std::string& destination);
 // True when the path's short form, lengthened by extraLength, stays below 122 characters.
 bool Check16BitPath(const std::string& path, std::int16_t extraLength);
@@ -26,8 +25,7 @@ std::string GetFileExt(std::string name);
 // The "Type" column text of an extension; folderKind 1 is a project's sections folder.
 std::string GetFileTypeFromExt(std::string ext, std::int16_t folderKind);
 // 1 copy under its own name, -1 copy as ".tpl", 0 not taken.
-std::int16_t IsSupportedFile(std::int32_t targetType, std::int32_t sourceKind,
-                             const std::string& name);
+std::int16_t IsSupportedFile(std::int32_t targetType, std::int32_t sourceKind, const std::string& name);
 std::string GetFileNameNoExt(std::string path);
 // "c:" or "c:\" for a path with a drive letter, else empty.
 std::string GetDriveFromPath(const std::string& pth, bool withBackslash);
@@ -54,10 +52,8 @@ using win::NoTrailingBackslash;
 using win::WithTrailingBackslash;
 // Copies one file, checking the room on the destination; on a full removable disk asks
 // for further disks. 1 copied, -1 copied after a disk change, 0 not copied.
-std::int16_t CheckSpaceAndCopy(const std::string& source, const std::string& destination,
-                               bool removable, const std::string& errorPrefix,
-                               const std::string& title, const std::string& extraPrompt,
-                               const std::string& pattern1, const std::string& pattern2,
-                               std::string cleanupFolder);
+std::int16_t CheckSpaceAndCopy(const std::string& source, const std::string& destination, bool removable,
+                               const std::string& errorPrefix, const std::string& title, const std::string& extraPrompt,
+                               const std::string& pattern1, const std::string& pattern2, std::string cleanupFolder);
 
 }  // namespace Lib

@@ -18,8 +18,7 @@ constexpr std::int32_t kDeleteQuietly = 0x414;
 
 // Copies the companion into the new folder and, when that worked, deletes the old one. A
 // list that never had a companion has nothing to move, so no copy is tried and no box shown.
-void MoveCompanion(const std::string& oldFolder, const std::string& newFolder,
-                   const std::string& name) {
+void MoveCompanion(const std::string& oldFolder, const std::string& newFolder, const std::string& name) {
     const std::string oldFile = oldFolder + "\\" + name;
     if (ExistsFile(oldFile) && Tools::XFerFiles(oldFile, newFolder, 2, 0, "") == 0)
         Tools::DeleteFiles(oldFile, kDeleteQuietly, "");
@@ -42,8 +41,7 @@ bool MoveORXLFile(std::string oldPath, std::string newPath) {
         Tools::DeleteFiles(oldPath, kDeleteQuietly, "");
         const std::string oldFolder = win::FoldCase(GetFolderFromPath(oldPath));
         const std::string newFolder = win::FoldCase(GetFolderFromPath(newPath));
-        for (const char* name : {"locORXLDate.txt", "orxlOld.ref"})
-            MoveCompanion(oldFolder, newFolder, name);
+        for (const char* name : {"locORXLDate.txt", "orxlOld.ref"}) MoveCompanion(oldFolder, newFolder, name);
         return true;
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);

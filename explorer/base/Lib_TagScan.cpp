@@ -1,14 +1,14 @@
 #include "explorer/base/Lib_TagScan.h"
 
-#include "explorer/base/ModuleState.h"
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/Lib_GetTag.h"
-#include "explorer/base/FileIO_Rewrite.h"
 #include "explorer/base/FileIO.h"
+#include "explorer/base/FileIO_Rewrite.h"
 #include "explorer/base/Lib.h"
+#include "explorer/base/Lib_GetTag.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -28,9 +28,7 @@ std::size_t At(std::int32_t position, const std::string& text) {
     return static_cast<std::size_t>(position) - 1;
 }
 
-std::int32_t PositionOf(std::size_t offset) {
-    return offset == npos ? 0 : static_cast<std::int32_t>(offset + 1);
-}
+std::int32_t PositionOf(std::size_t offset) { return offset == npos ? 0 : static_cast<std::int32_t>(offset + 1); }
 
 void EraseAll(std::string& text, const std::string& what) {
     for (std::size_t at = text.find(what); at != npos; at = text.find(what, at)) text.erase(at, what.size());
@@ -96,8 +94,7 @@ void StripAddBox(const std::string& text) {
 }  // namespace
 
 TagMaps& Maps() {
-    static ModuleState<TagMaps> maps(
-        [] { return TagMaps{{TagMapEntry{}}, {TagMapEntry{}}, {TagMapEntry{}}}; });
+    static ModuleState<TagMaps> maps([] { return TagMaps{{TagMapEntry{}}, {TagMapEntry{}}, {TagMapEntry{}}}; });
     return *maps;
 }
 
@@ -146,8 +143,7 @@ void CreateTagMap(const std::string& path, std::string& text) {
     Maps() = std::move(fresh);
 }
 
-bool EmbeddedInTag(const std::string& regionTag, std::int32_t position, const std::string&,
-                   const std::string& text) {
+bool EmbeddedInTag(const std::string& regionTag, std::int32_t position, const std::string&, const std::string& text) {
     TraceScope trace(3, "Lib:EmbeddedInTag");
     if (regionTag == "<>") {
         for (std::size_t at = std::min(At(position, text), text.size()); at-- > 0;) {
@@ -162,8 +158,7 @@ bool EmbeddedInTag(const std::string& regionTag, std::int32_t position, const st
     return false;
 }
 
-std::int32_t LocateWholeWord(std::int32_t start, const std::string& text, const std::string& word,
-                             bool matchCase) {
+std::int32_t LocateWholeWord(std::int32_t start, const std::string& text, const std::string& word, bool matchCase) {
     TraceScope trace(3, "Lib:LocateWholeWord");
     if (word.empty() || start < 1) return 0;
     const std::string haystack = matchCase ? text : win::FoldCase(text);
@@ -184,8 +179,7 @@ bool IsATagWord(const std::string& word, std::int32_t position, const std::strin
     char lead = text[at - 1];
     if (lead == '/' && position > 2) lead = text[at - 2];
     const std::string probe = lead + text.substr(at, word.size());
-    return EmbeddedInTag("<>", position, word, text) ||
-           Startup::Globals().sKnownTags.find(probe) != npos;
+    return EmbeddedInTag("<>", position, word, text) || Startup::Globals().sKnownTags.find(probe) != npos;
 }
 
 bool ReplaceChar(std::string& text, const std::string& character, const std::string& replacement) {

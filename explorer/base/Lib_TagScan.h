@@ -42,8 +42,7 @@ bool EmbeddedInTag(const std::string& regionTag, std::int32_t position, const st
 
 // The first occurrence of the word at or after start with no ASCII letter or digit on
 // either side; 0 when there is none.
-std::int32_t LocateWholeWord(std::int32_t start, const std::string& text, const std::string& word,
-                             bool matchCase);
+std::int32_t LocateWholeWord(std::int32_t start, const std::string& text, const std::string& word, bool matchCase);
 
 // Whether the word found at position lies inside a tag or is the name of a known tag
 // written after "<" or "</".

@@ -11,10 +11,10 @@ namespace Lib {
 
 namespace {
 
-const std::array<const char*, 20> kUnits = {
-    "",          "one ",     "two ",     "three ",     "four ",     "five ",    "six ",
-    "seven ",    "eight ",   "nine ",    "ten ",       "eleven ",   "twelve ",  "thirteen ",
-    "fourteen ", "fifteen ", "sixteen ", "seventeen ", "eighteen ", "nineteen "};
+const std::array<const char*, 20> kUnits = {"",         "one ",     "two ",       "three ",    "four ",
+                                            "five ",    "six ",     "seven ",     "eight ",    "nine ",
+                                            "ten ",     "eleven ",  "twelve ",    "thirteen ", "fourteen ",
+                                            "fifteen ", "sixteen ", "seventeen ", "eighteen ", "nineteen "};
 const std::array<const char*, 10> kTens = {"",      "",      "twenty",  "thirty", "forty",
                                            "fifty", "sixty", "seventy", "eighty", "ninety"};
 

@@ -15,7 +15,8 @@ public:
     using Release = void (*)(T&);
 
     // The value make() gives; a reset first hands the old value to release, when given.
-    explicit ModuleState(Make make = [] { return T{}; }, Release release = nullptr)
+    explicit ModuleState(
+        Make make = [] { return T{}; }, Release release = nullptr)
         : held_(std::make_shared<Held>(make, release)) {
         win::RegisterModuleStateReset([weak = std::weak_ptr<Held>(held_)] {
             if (const std::shared_ptr<Held> held = weak.lock()) held->Remake();

@@ -3,10 +3,10 @@
 #include <array>
 #include <cctype>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 
 namespace Print {
 
@@ -19,8 +19,7 @@ DebugTrace::TraceScope Sub(const char* name) {
 }
 
 void TraceBox(const OptionControl& optCtl, const std::string& what) {
-    DebugTrace::TraceMsg(kLevel, "optCtl.Name = [" + optCtl.Name() + "] is being " + what,
-                         DebugTrace::DATA);
+    DebugTrace::TraceMsg(kLevel, "optCtl.Name = [" + optCtl.Name() + "] is being " + what, DebugTrace::DATA);
 }
 
 std::string Upper(std::string text) {
@@ -29,8 +28,7 @@ std::string Upper(std::string text) {
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 struct FixedFile {
@@ -137,8 +135,7 @@ void CheckAndDisableOption(OptionControl& optCtl, std::int32_t& word, std::int32
     optCtl.SetEnabled(false);
 }
 
-bool CheckPrintOptions(const std::string& fileName, std::int32_t& option,
-                       std::string& sectionName) {
+bool CheckPrintOptions(const std::string& fileName, std::int32_t& option, std::string& sectionName) {
     DebugTrace::TraceScope scope(kLevel, "Print:Function CheckPrintOptions");
     const std::int32_t onEntry = option;
     const std::string name = Upper(fileName);

@@ -11,10 +11,10 @@ namespace Print {
 // raised, they leave the bit words alone. The print dialog holds its own; the forms without
 // one of their own share SharedClicks().
 class ClickGuard {
-  public:
+public:
     bool Raised() const { return raised_; }
 
-  private:
+private:
     friend class IgnoreClicks;
     bool raised_ = false;
 };
@@ -24,7 +24,7 @@ ClickGuard& SharedClicks();
 
 // A print-option check box. Changing its checked state raises its Click handler.
 class OptionControl {
-  public:
+public:
     virtual ~OptionControl() = default;
     virtual void SetChecked(bool checked) = 0;
     virtual void SetEnabled(bool enabled) = 0;
@@ -36,7 +36,7 @@ class OptionControl {
 // Raises the guard for its lifetime and then puts back the state it found, so nested use
 // keeps it raised until the outermost ends.
 class IgnoreClicks {
-  public:
+public:
     explicit IgnoreClicks(ClickGuard& guard) : guard_(guard), old_(guard.raised_) { guard.raised_ = true; }
     ~IgnoreClicks() { guard_.raised_ = old_; }
     // Lowers the guard inside a raised span (a form's load ends the opener's silence early);
@@ -45,7 +45,7 @@ class IgnoreClicks {
     IgnoreClicks(const IgnoreClicks&) = delete;
     IgnoreClicks& operator=(const IgnoreClicks&) = delete;
 
-  private:
+private:
     ClickGuard& guard_;
     bool old_;
 };

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <exception>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 
 namespace Print {
 
@@ -23,8 +23,7 @@ constexpr std::int32_t kLettered2004 = 4;
 
 }  // namespace
 
-std::string MyTrim(std::string text, std::int16_t stripTrailingCtl, std::int16_t cutAtCtl,
-                   std::int16_t cutAtBlank) {
+std::string MyTrim(std::string text, std::int16_t stripTrailingCtl, std::int16_t cutAtCtl, std::int16_t cutAtBlank) {
     DebugTrace::TraceScope scope(9, "Print:Function MyTrim");
     text = text.substr(0, text.find('\0'));
     if (cutAtCtl != 0 || cutAtBlank != 0) {
@@ -43,8 +42,7 @@ std::string MyTrim(std::string text, std::int16_t stripTrailingCtl, std::int16_t
 std::string FileNameFromPath(std::string path, std::int16_t climb, std::int16_t withoutExt) {
     DebugTrace::TraceScope scope(8, "Print:Function FileNameFromPath");
     std::string text = Lib::NoTrailingBackslash(textutil::TrimBlanks(path));
-    if (const std::size_t colon = text.find(':'); colon != std::string::npos)
-        text.erase(0, colon + 1);
+    if (const std::size_t colon = text.find(':'); colon != std::string::npos) text.erase(0, colon + 1);
     if (!text.empty() && text.front() == '\\') text.erase(0, 1);
     if (text.empty()) return {};
     const std::size_t slash = text.rfind('\\');
@@ -66,8 +64,7 @@ std::string FileNameMinusExt(std::string name) {
         std::string ext = text.substr(dot + 1);
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (ext == "sec") return result;
-        const std::int32_t form =
-            ExternalPrograms_Quillmark::IsValid2004SectionName_ZZ(FileNameFromPath(text, 0, 0));
+        const std::int32_t form = ExternalPrograms_Quillmark::IsValid2004SectionName_ZZ(FileNameFromPath(text, 0, 0));
         if (form == kNumeric2004 || form == kLettered2004) return text;
         return result;
     } catch (const std::exception&) {

@@ -9,13 +9,11 @@ namespace Print {
 namespace {
 
 void ToAnsi(const PrinterText& wide, char (&ansi)[kPrinterTextChars]) {
-    std::transform(wide.begin(), wide.end(), ansi,
-                   [](char16_t c) { return win::WideToCp1252(c); });
+    std::transform(wide.begin(), wide.end(), ansi, [](char16_t c) { return win::WideToCp1252(c); });
 }
 
 void FromAnsi(const char (&ansi)[kPrinterTextChars], PrinterText& wide) {
-    std::transform(ansi, ansi + kPrinterTextChars, wide.begin(),
-                   [](char c) { return win::Cp1252ToWide(c); });
+    std::transform(ansi, ansi + kPrinterTextChars, wide.begin(), [](char c) { return win::Cp1252ToWide(c); });
 }
 
 }  // namespace

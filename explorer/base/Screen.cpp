@@ -25,20 +25,14 @@ ui::Pointer SeamPointer(int pointer) {
 
 }  // namespace
 
-int MousePointer() {
-    return State().pointer;
-}
+int MousePointer() { return State().pointer; }
 
 void SetMousePointer(int pointer) {
     State().pointer = pointer;
-    if (State().display)
-        State().display(pointer);
-    else
-        ui::SetPointer(SeamPointer(pointer));
+    if (State().display) State().display(pointer);
+    else ui::SetPointer(SeamPointer(pointer));
 }
 
-void SetPointerDisplay(std::function<void(int)> display) {
-    State().display = std::move(display);
-}
+void SetPointerDisplay(std::function<void(int)> display) { State().display = std::move(display); }
 
 }  // namespace Screen

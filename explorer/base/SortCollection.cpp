@@ -18,28 +18,31 @@ constexpr std::int32_t kMaxSearched = 16384;
 
 SortObjectRef NewRecord(std::int32_t soType) {
     switch (soType) {
-        case 0: return std::make_shared<SOString>();
-        case 1: return std::make_shared<SOJobOutRec>();
-        case 2: return std::make_shared<SOPullTblRec>();
-        case 3: return std::make_shared<SOTaiOptRec>();
-        case 4: return std::make_shared<SoOrgRec>();
-        default: throw vb::Error(kInvalidCall);
+        case 0:
+            return std::make_shared<SOString>();
+        case 1:
+            return std::make_shared<SOJobOutRec>();
+        case 2:
+            return std::make_shared<SOPullTblRec>();
+        case 3:
+            return std::make_shared<SOTaiOptRec>();
+        case 4:
+            return std::make_shared<SoOrgRec>();
+        default:
+            throw vb::Error(kInvalidCall);
     }
 }
 
 }  // namespace
 
-SortCollection::SortCollection() {
-    DebugTrace::TraceScope trace(3, "SortCollection:Sub Class_Initialize");
-}
+SortCollection::SortCollection() { DebugTrace::TraceScope trace(3, "SortCollection:Sub Class_Initialize"); }
 
 SortCollection::~SortCollection() {
     DebugTrace::TraceScope trace(3, "SortCollection:Sub Class_Terminate");
     items_.clear();
 }
 
-SortObjectRef SortCollection::Add(const std::string& sAdd, std::int32_t soType,
-                                  const std::string& sKey) {
+SortObjectRef SortCollection::Add(const std::string& sAdd, std::int32_t soType, const std::string& sKey) {
     DebugTrace::TraceScope trace(3, "SortCollection:Function Add");
     SortObjectRef record = NewRecord(soType);
     if (Size() >= kMaxCount) throw vb::Error(kOverflow);
@@ -51,10 +54,8 @@ SortObjectRef SortCollection::Add(const std::string& sAdd, std::int32_t soType,
     record->SValue(sAdd);
     record->ObjType(soType);
     Entry entry{record, sKey};
-    if (position == 0)
-        items_.push_back(std::move(entry));
-    else
-        items_.insert(items_.begin() + (position - 1), std::move(entry));
+    if (position == 0) items_.push_back(std::move(entry));
+    else items_.insert(items_.begin() + (position - 1), std::move(entry));
     return record;
 }
 
@@ -77,8 +78,7 @@ std::int16_t SortCollection::GetNextItem(const std::string& key) {
     return result > count ? 0 : static_cast<std::int16_t>(result);
 }
 
-std::int16_t SortCollection::CmpCStr(const std::string& key, std::int16_t lo, std::int16_t hi,
-                                     bool upper) const {
+std::int16_t SortCollection::CmpCStr(const std::string& key, std::int16_t lo, std::int16_t hi, bool upper) const {
     DebugTrace::TraceScope trace(5, "SortCollection:Function CmpCStr");
     auto keyAt = [&](std::int16_t position) {
         const std::string& value = items_[position - 1].record->StoredKey();
@@ -98,8 +98,7 @@ std::int16_t SortCollection::Match(std::string sChek, bool bIgCase) {
         // The list is in case-sensitive order, which its upper-cased keys need not follow
         // ("B" before "a"), so a binary search over them can miss: look at every key.
         for (std::size_t i = items_.size(); i >= 1; --i)
-            if (win::EqualNoCase(items_[i - 1].record->StoredKey(), sChek))
-                return static_cast<std::int16_t>(i);
+            if (win::EqualNoCase(items_[i - 1].record->StoredKey(), sChek)) return static_cast<std::int16_t>(i);
         return 0;
     }
     std::int16_t p = CmpCStr(sChek, 1, static_cast<std::int16_t>(Size()), false) - 1;
@@ -109,8 +108,7 @@ std::int16_t SortCollection::Match(std::string sChek, bool bIgCase) {
 std::size_t PlaceOf(const IndexKey& vntIndexKey, std::size_t count,
                     const std::function<const std::string&(std::size_t)>& keyAt) {
     if (const auto* position = std::get_if<std::int32_t>(&vntIndexKey)) {
-        if (*position < 1 || static_cast<std::size_t>(*position) > count)
-            throw vb::Error(kSubscriptOutOfRange);
+        if (*position < 1 || static_cast<std::size_t>(*position) > count) throw vb::Error(kSubscriptOutOfRange);
         return static_cast<std::size_t>(*position - 1);
     }
     const std::string& key = std::get<std::string>(vntIndexKey);
@@ -120,8 +118,7 @@ std::size_t PlaceOf(const IndexKey& vntIndexKey, std::size_t count,
 }
 
 std::size_t SortCollection::PositionOf(const IndexKey& vntIndexKey) const {
-    return PlaceOf(vntIndexKey, items_.size(),
-                   [this](std::size_t i) -> const std::string& { return items_[i].key; });
+    return PlaceOf(vntIndexKey, items_.size(), [this](std::size_t i) -> const std::string& { return items_[i].key; });
 }
 
 SortObjectRef SortCollection::Item(const IndexKey& vntIndexKey) const {

@@ -156,8 +156,12 @@ public:
     public:
         explicit Iterator(std::vector<Entry>::const_iterator at) : at_(at) {}
         const SortObjectRef& operator*() const { return at_->record; }
-        Iterator& operator++() { ++at_; return *this; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
         bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
     private:
         std::vector<Entry>::const_iterator at_;
     };

@@ -7,8 +7,7 @@ namespace {
 
 constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
-std::string XmlRoot(const StartupGlobals& g, const std::string& element,
-                    const std::string& location) {
+std::string XmlRoot(const StartupGlobals& g, const std::string& element, const std::string& location) {
     return "<" + element + " xmlns:xsi=" + g.sQuote + kSchemaInstance + g.sQuote +
            " xsi:noNamespaceSchemaLocation=" + g.sQuote + location + g.sQuote + ">";
 }
@@ -21,8 +20,7 @@ StartupGlobals& Globals() {
 }
 
 std::string VersionText(int major, int minor, int revision) {
-    return std::to_string(major) + "." + std::to_string(minor) + ".0." +
-           std::to_string(revision);
+    return std::to_string(major) + "." + std::to_string(minor) + ".0." + std::to_string(revision);
 }
 
 void BuildFileTexts(StartupGlobals& g, const std::string& schemaHost) {
@@ -34,8 +32,8 @@ void BuildFileTexts(StartupGlobals& g, const std::string& schemaHost) {
     g.sSgmlSecTrailer = "   <&END>" + g.sLineBreak + "</SEC>";
     g.sSgmlDocHead = "<!DOCTYPE DOC SYSTEM " + g.sQuote + "DOCUMENT.INI" + g.sQuote + ">";
     g.sSgmlDocTrailer = "   <&EOD>" + g.sLineBreak + "</DOC>";
-    g.sXmlDeclaration = "<?xml version=" + g.sQuote + "1.0" + g.sQuote + " encoding=" +
-                        g.sQuote + "windows-1252" + g.sQuote + "?>";
+    g.sXmlDeclaration =
+        "<?xml version=" + g.sQuote + "1.0" + g.sQuote + " encoding=" + g.sQuote + "windows-1252" + g.sQuote + "?>";
     g.sXmlSecRoot = XmlRoot(g, "SEC", schemas + "quillmarkSEC.xsd");
     g.sXmlDocRoot = XmlRoot(g, "DOC", schemas + "quillmarkDOC.xsd");
     g.sXmlSecTrailer = "   <END/>" + g.sLineBreak + "</SEC>";

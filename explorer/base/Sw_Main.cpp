@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cstdint>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/DebugTrace.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
@@ -15,6 +13,8 @@
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/clock.h"
 #include "platform/find.h"
 #include "platform/instance.h"
@@ -70,8 +70,7 @@ void Continuing(Step&& step) {
 std::string TrimmedBuffer(std::string buffer) { return Print::MyTrim(std::move(buffer)); }
 
 // The other installation folders that may hold the editor, in the order they are tried.
-constexpr const char* kInstallFolders[] = {"E:\\Program Files\\Quillmark",
-                                           "C:\\Program Files\\Quillmark"};
+constexpr const char* kInstallFolders[] = {"E:\\Program Files\\Quillmark", "C:\\Program Files\\Quillmark"};
 
 void FindEditorFolder() {
     StartupGlobals& g = Startup::Globals();
@@ -97,10 +96,8 @@ void PlatformCheck() {
         g.bWin32Primitive = Q::CheckWinPrimitive_ZZ() != 0;
     }
     DebugTrace::TraceMsg(3, "winType = " + std::to_string(winType), DebugTrace::DATA);
-    DebugTrace::TraceMsg(3, std::string("bWinNT = ") + (g.bWinNT ? "True" : "False"),
-                         DebugTrace::DATA);
-    DebugTrace::TraceMsg(3, std::string("bWin32Primitive = ") + (g.bWin32Primitive ? "-1" : "0"),
-                         DebugTrace::DATA);
+    DebugTrace::TraceMsg(3, std::string("bWinNT = ") + (g.bWinNT ? "True" : "False"), DebugTrace::DATA);
+    DebugTrace::TraceMsg(3, std::string("bWin32Primitive = ") + (g.bWin32Primitive ? "-1" : "0"), DebugTrace::DATA);
 }
 
 // Puts the Windows 95 variant of the utility library in place of the one that failed to
@@ -125,8 +122,7 @@ bool TraceRequested(const std::string& commandLine) {
     std::size_t from = 0;
     for (;;) {
         const std::size_t blank = commandLine.find(' ', from);
-        std::string word = commandLine.substr(from, blank == std::string::npos ? std::string::npos
-                                                                               : blank - from);
+        std::string word = commandLine.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
         for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (word == "t" || word == "trace") return true;
         if (blank == std::string::npos) return false;
@@ -171,8 +167,9 @@ bool QMWindowsVersion() {
             if (!swapped) return true;
         }
     }
-    Lib::MyErr(" while determining Windows version -- file QmTagLib.dll may be missing or "
-               "corrupted.  Please contact Quillmark customer support.");
+    Lib::MyErr(
+        " while determining Windows version -- file QmTagLib.dll may be missing or "
+        "corrupted.  Please contact Quillmark customer support.");
     return false;
 }
 
@@ -181,8 +178,7 @@ namespace {
 // Steps 3 to 11: the values of start-up up to the program-wide texts.
 void StartValues(bool traceRequested) {
     StartupGlobals& g = Startup::Globals();
-    g.sVersion = Startup::VersionText(Startup::kVersionMajor, Startup::kVersionMinor,
-                                      Startup::kVersionRevision);
+    g.sVersion = Startup::VersionText(Startup::kVersionMajor, Startup::kVersionMinor, Startup::kVersionRevision);
     std::string buffer(kMaxPath, '\0');
     W::GetWindowsDirectory_ZZ(buffer, kMaxPath);
     g.sWindowsFolder = TrimmedBuffer(buffer);
@@ -192,8 +188,7 @@ void StartValues(bool traceRequested) {
 
 void BuildValues() {
     StartupGlobals& g = Startup::Globals();
-    g.sIniFolder = Tools::QMGetSetting(Startup::AppTitle(), "Settings", "Ini Files Path",
-                                       g.sWindowsFolder);
+    g.sIniFolder = Tools::QMGetSetting(Startup::AppTitle(), "Settings", "Ini Files Path", g.sWindowsFolder);
     g.bNewVersion = AreWeUsingNewVersionOfQuillmark();
     CheckIniFiles(false);
     Startup::BuildFileTexts(g, Startup::kDefaultSchemaHost);

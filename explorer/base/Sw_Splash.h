@@ -12,10 +12,10 @@ constexpr int kSplashHeight = 3750;
 constexpr int kSplashMilliseconds = 3000;
 
 struct SplashLayout {
-    int width = 0;           // the window and the picture
+    int width = 0;  // the window and the picture
     int height = 0;
-    int titleTop = 0;        // lblTitle
-    int copyrightTop = 0;    // lblCopyRight
+    int titleTop = 0;      // lblTitle
+    int copyrightTop = 0;  // lblCopyRight
 };
 
 // The layout for a window of that height: twice as wide as high, the labels at their

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
@@ -14,6 +12,8 @@
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -51,8 +51,7 @@ void Warn(const std::string& text, const std::string& title) {
 
 // The data line of a location test, and its result.
 bool Tell(bool changed, const char* what) {
-    Note(std::string(changed ? "User has changed" : "User has NEVER changed") +
-         " the location of the " + what + ".");
+    Note(std::string(changed ? "User has changed" : "User has NEVER changed") + " the location of the " + what + ".");
     return changed;
 }
 
@@ -131,8 +130,7 @@ bool RelocateForNewVersion() {
     if (!HasUserEverChangedTheLocationOf_INI_Files() &&
         (!EstablishNew_INI_FileLocation() || !Relocate_Quillsgml_INI_IfNeeded()))
         return false;
-    if (!HasUserEverChangedTheLocationOfSuppRefFile() && !RelocateSuppRefFileOrCreateFromTemplate())
-        return false;
+    if (!HasUserEverChangedTheLocationOfSuppRefFile() && !RelocateSuppRefFileOrCreateFromTemplate()) return false;
     const std::string drive = Lib::GetDriveFromPath(G().sProgramFolder, true);
     const bool fixed = W::GetDriveType_ZZ(drive) == static_cast<std::int32_t>(win::DRIVE_FIXED);
     const bool workstation = Lib::ExistsFile(G().sProgramFolder + "\\verdll.lib");
@@ -163,8 +161,7 @@ bool CheckIniFiles(bool bClearTagsBar) {
     }
     const bool result = vb::Err().Number == 0;
     if (!result)
-        Warn("Unable to update Quillmark initialization files in Windows directory " +
-                 G().sIniFolder + ".",
+        Warn("Unable to update Quillmark initialization files in Windows directory " + G().sIniFolder + ".",
              "Quillmark Initialization Files");
     vb::Err().Clear();
     G().sKnownTags = KnownTagList();
@@ -174,8 +171,7 @@ bool CheckIniFiles(bool bClearTagsBar) {
 bool AreWeUsingNewVersionOfQuillmark() {
     TraceScope trace(3, "SW:Function AreWeUsingNewVersionOfQuillmark");
     const bool isNew = Tools::QMGetSetting(Tools::kAppName, "Settings", "Quillmark Version", "") != G().sVersion;
-    Note(isNew ? "We are using a new version of Quillmark"
-               : "We are NOT using a new version of Quillmark");
+    Note(isNew ? "We are using a new version of Quillmark" : "We are NOT using a new version of Quillmark");
     return isNew;
 }
 
@@ -191,10 +187,9 @@ bool HasUserEverChangedTheLocationOf_INI_Files() {
 
 bool HasUserEverChangedTheLocationOfSuppRefFile() {
     TraceScope trace(3, "SW:Function HasUserEverChangedTheLocationOfSuppRefFile()");
-    const bool changed =
-        DoesRegistryEntryForPathExist("Supp Ref Path") &&
-        Tools::QMGetSetting(Tools::kAppName, "Settings", "Supp Ref Path", kMissing) !=
-            G().sWindowsFolder + "\\SUPP.REF";
+    const bool changed = DoesRegistryEntryForPathExist("Supp Ref Path") &&
+                         Tools::QMGetSetting(Tools::kAppName, "Settings", "Supp Ref Path", kMissing) !=
+                             G().sWindowsFolder + "\\SUPP.REF";
     return Tell(changed, "supplemental reference file");
 }
 
@@ -237,8 +232,7 @@ bool RelocateSuppRefFileOrCreateFromTemplate() {
     const std::string newFile = newFolder + "\\supp.ref";
     const std::string oldFile = G().sWindowsFolder + "\\supp.ref";
     if (!MakeUserFolder(newFolder)) return false;
-    if (!Lib::ExistsFile(oldFile))
-        return CopySuppRef(G().sProgramFolder + "\\Templates\\Supp.TPL", newFile, "copying");
+    if (!Lib::ExistsFile(oldFile)) return CopySuppRef(G().sProgramFolder + "\\Templates\\Supp.TPL", newFile, "copying");
     if (!CopySuppRef(oldFile, newFile, "moving")) return false;
     Tools::DeleteFiles(oldFile, kDeleteQuietly, "");
     return true;
@@ -261,9 +255,7 @@ bool RelocateORXLFile() {
 bool EmptyOut_INI_FilesOrCreateIfMissing() {
     TraceScope trace(3, "SW:Function EmptyOut_INI_FilesOrCreateIfMissing()");
     for (const char* name : kTagFiles) {
-        if (Lib::ExistsFile(ProgramCopies() + name) &&
-            Q::ZeroFile_ZZ(G().sIniFolder + "\\" + name) == 0)
-            return false;
+        if (Lib::ExistsFile(ProgramCopies() + name) && Q::ZeroFile_ZZ(G().sIniFolder + "\\" + name) == 0) return false;
     }
     return true;
 }
@@ -289,8 +281,7 @@ bool UpdateIniFiles(const std::string& sFil, const std::string& sFrom, const std
     try {
         const std::string target = Join(sTo, sFil);
         const std::string source = Join(sFrom, sFil);
-        result = Lib::ExistsFile(target) ? RefillTagFile(target, source, sFil)
-                                         : CopyTagFile(source, sTo);
+        result = Lib::ExistsFile(target) ? RefillTagFile(target, source, sFil) : CopyTagFile(source, sTo);
         Note("sFil = " + sFil);
         Note("sFrom = " + source);
         Note("sTo = " + sTo);

@@ -13,15 +13,14 @@ constexpr std::int32_t kDefaultFlags = 0x54;
 const std::string kTwoNuls(2, '\0');
 
 // Each name as folder + name + suffix followed by a NUL.
-std::string BuildList(const std::string& folder, const std::vector<std::string>& names,
-                      const std::string& suffix) {
+std::string BuildList(const std::string& folder, const std::vector<std::string>& names, const std::string& suffix) {
     std::string list;
     for (const std::string& name : names) list += folder + name + suffix + '\0';
     return list;
 }
 
-int RunOperation(win::UINT operation, const std::string& from, const std::string* to,
-                 std::int32_t flags, const std::string& title) {
+int RunOperation(win::UINT operation, const std::string& from, const std::string* to, std::int32_t flags,
+                 const std::string& title) {
     win::SHFILEOPSTRUCT op{};
     op.hwnd = 0;
     op.wFunc = operation;
@@ -50,12 +49,11 @@ int SHFileOP(win::SHFILEOPSTRUCT& op) {
 
 int DeleteFiles(const std::string& paths, std::int32_t flags, const std::string& title) {
     DebugTrace::TraceScope trace(3, "Tools:Function DeleteFiles");
-    return RunOperation(win::FO_DELETE, paths + kTwoNuls, nullptr, flags,
-                        title.empty() ? "Deleting Files..." : title);
+    return RunOperation(win::FO_DELETE, paths + kTwoNuls, nullptr, flags, title.empty() ? "Deleting Files..." : title);
 }
 
-int XFerFiles(const std::string& source, const std::string& destination, std::int32_t operation,
-              std::int32_t flags, const std::string& title) {
+int XFerFiles(const std::string& source, const std::string& destination, std::int32_t operation, std::int32_t flags,
+              const std::string& title) {
     DebugTrace::TraceScope trace(3, "Tools:Function XFerFiles");
     const std::string to = destination + kTwoNuls;
     const char* defaultTitle = operation == 2 ? "Copying files..." : "Moving files...";
@@ -63,16 +61,15 @@ int XFerFiles(const std::string& source, const std::string& destination, std::in
                         title.empty() ? defaultTitle : title);
 }
 
-bool DeleteFileCollection(std::string folder, const std::vector<std::string>& names,
-                          const std::string& suffix, std::int32_t flags) {
+bool DeleteFileCollection(std::string folder, const std::vector<std::string>& names, const std::string& suffix,
+                          std::int32_t flags) {
     DebugTrace::TraceScope trace(3, "Tools:Function DeleteFileCollection");
     folder = Lib::WithTrailingBackslash(folder);
     if (names.empty()) return false;
     return DeleteFiles(win::FoldCase(BuildList(folder, names, suffix)), flags, "") == 0;
 }
 
-bool XFerFileCollection(std::string sourceFolder, std::string destFolder,
-                        const std::vector<std::string>& sourceNames,
+bool XFerFileCollection(std::string sourceFolder, std::string destFolder, const std::vector<std::string>& sourceNames,
                         const std::vector<std::string>* destNames, const std::string& sourceSuffix,
                         const std::string& destSuffix, std::int32_t operation, std::int32_t& flags,
                         bool clearReadOnly) {
@@ -87,10 +84,9 @@ bool XFerFileCollection(std::string sourceFolder, std::string destFolder,
         flags |= win::FOF_MULTIDESTFILES;
         destination = BuildList(destFolder, *destNames, destSuffix);
     }
-    const std::string title = std::string(operation == 2 ? "Copying files" : "Moving files") +
-                              " from " + sourceFolder + " to " + destFolder;
-    const bool ok = XFerFiles(win::FoldCase(source), win::FoldCase(destination), operation, flags,
-                              title) == 0;
+    const std::string title =
+        std::string(operation == 2 ? "Copying files" : "Moving files") + " from " + sourceFolder + " to " + destFolder;
+    const bool ok = XFerFiles(win::FoldCase(source), win::FoldCase(destination), operation, flags, title) == 0;
     if (ok && clearReadOnly) {
         // The copies carry the destination names and suffix when a list was used, else
         // the source names and suffix.

@@ -19,22 +19,20 @@ int DeleteFiles(const std::string& paths, std::int32_t flags, const std::string&
 
 // Copies (operation 2) or moves (1) the source paths to the destination (a folder, or
 // with FOF_MULTIDESTFILES a FileOpList of targets); the same defaults.
-int XFerFiles(const std::string& source, const std::string& destination, std::int32_t operation,
-              std::int32_t flags, const std::string& title);
+int XFerFiles(const std::string& source, const std::string& destination, std::int32_t operation, std::int32_t flags,
+              const std::string& title);
 
 // Deletes folder + name + suffix for each name, in upper case; true when the shell
 // reported success, false for no names.
-bool DeleteFileCollection(std::string folder, const std::vector<std::string>& names,
-                          const std::string& suffix, std::int32_t flags);
+bool DeleteFileCollection(std::string folder, const std::vector<std::string>& names, const std::string& suffix,
+                          std::int32_t flags);
 
 // Copies or moves source folder + name + source suffix for each source name to the
 // destination folder, or, when destNames holds as many names, to destination folder + name
 // + destination suffix (FOF_MULTIDESTFILES is then added to flags). With clearReadOnly the
 // copied files lose their read-only attribute. True when the shell reported success.
-bool XFerFileCollection(std::string sourceFolder, std::string destFolder,
-                        const std::vector<std::string>& sourceNames,
+bool XFerFileCollection(std::string sourceFolder, std::string destFolder, const std::vector<std::string>& sourceNames,
                         const std::vector<std::string>* destNames, const std::string& sourceSuffix,
-                        const std::string& destSuffix, std::int32_t operation, std::int32_t& flags,
-                        bool clearReadOnly);
+                        const std::string& destSuffix, std::int32_t operation, std::int32_t& flags, bool clearReadOnly);
 
 }  // namespace Tools

@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/registry.h"
 #include "platform/vb_error.h"
 
@@ -24,17 +24,11 @@ constexpr std::int32_t kFolderChars = 100;
 constexpr std::int32_t kKeyValueChars = 1024;
 constexpr std::int16_t kPadWidth = 15;
 
-void Data(const std::string& text) {
-    DebugTrace::TraceMsg(kLevel, text, DebugTrace::DATA);
-}
+void Data(const std::string& text) { DebugTrace::TraceMsg(kLevel, text, DebugTrace::DATA); }
 
-std::string Padded(const std::string& text) {
-    return SpacePadRight(text, kPadWidth);
-}
+std::string Padded(const std::string& text) { return SpacePadRight(text, kPadWidth); }
 
-std::string Cleaned(const std::string& buffer) {
-    return Print::MyTrim(buffer, 0, 0, 0);
-}
+std::string Cleaned(const std::string& buffer) { return Print::MyTrim(buffer, 0, 0, 0); }
 
 }  // namespace
 
@@ -45,13 +39,11 @@ SettingValue::SettingValue(double number) {
     text_ = out.str();
 }
 
-void QMSaveSetting(const std::string&, const std::string& section, const std::string& key,
-                   const SettingValue& value) {
+void QMSaveSetting(const std::string&, const std::string& section, const std::string& key, const SettingValue& value) {
     DebugTrace::TraceScope scope(kLevel, "Tools:Sub QMSaveSetting");
     const std::string& text = value.Text();
     if (QM::WriteRegistryString_ZZ(kApp, section, key, text) == 0)
-        vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMSaveSetting",
-                        "Could not save Registry Setting");
+        vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMSaveSetting", "Could not save Registry Setting");
     Data("Reg SET+:  " + Padded(section) + "  - " + Padded(key) + "  - " + text);
 }
 
@@ -66,10 +58,8 @@ std::string QMGetSetting(const std::string&, const std::string& section, const s
         return result;
     }
     const std::string& result = defaultValue.Text();
-    if (result.empty())
-        Data("REG GET-:  " + head + "(Return EMPTY String)");
-    else
-        Data("REG GET-:  " + head + "(Return DEFAULT String): " + result);
+    if (result.empty()) Data("REG GET-:  " + head + "(Return EMPTY String)");
+    else Data("REG GET-:  " + head + "(Return DEFAULT String): " + result);
     return result;
 }
 
@@ -102,15 +92,13 @@ std::optional<SettingsTable> ReadSection(const std::string& section) {
     const std::string keyPath = SectionKeyPath(section);
     if (keyPath.empty()) return std::nullopt;
     std::int32_t count = 0, longestName = 0, longestData = 0;
-    if (QM::QueryRegistryKeyInfo_ZZ(kApp, section, count, longestName, longestData) == 0 ||
-        count < 1)
+    if (QM::QueryRegistryKeyInfo_ZZ(kApp, section, count, longestName, longestData) == 0 || count < 1)
         return std::nullopt;
     std::string name(longestName + 1, '\0');
     std::string data(longestData + 1, '\0');
     SettingsTable table(count);
     win::HKEY key = 0;
-    if (W::RegOpenKeyEx_ZZ(win::HKEY_CURRENT_USER, keyPath, 0, win::KEY_READ, key) != 0)
-        return std::nullopt;
+    if (W::RegOpenKeyEx_ZZ(win::HKEY_CURRENT_USER, keyPath, 0, win::KEY_READ, key) != 0) return std::nullopt;
     for (std::int32_t index = 0; index < count; ++index) {
         std::int32_t nameLength = longestName + 1;
         std::int32_t dataLength = longestData + 1;
@@ -134,10 +122,8 @@ void QMReplaceSection(const std::string& section, const SettingsTable& rows) {
     const std::string keyPath = SectionKeyPath(section);
     std::vector<std::pair<std::string, std::string>> values;
     for (const auto& row : rows) values.emplace_back(row[0], row[1]);
-    if (keyPath.empty() ||
-        win::RegReplaceKey(win::HKEY_CURRENT_USER, keyPath.c_str(), values) != win::ERROR_SUCCESS)
-        vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMReplaceSection",
-                        "Could not save Registry Setting");
+    if (keyPath.empty() || win::RegReplaceKey(win::HKEY_CURRENT_USER, keyPath.c_str(), values) != win::ERROR_SUCCESS)
+        vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMReplaceSection", "Could not save Registry Setting");
     for (const auto& row : rows) Data("Reg SET+:  " + Padded(section) + "  - " + Padded(row[0]) + "  - " + row[1]);
 }
 
@@ -171,8 +157,7 @@ std::string QueriedText(const std::string& buffer, std::int32_t size) {
 
 }  // namespace
 
-bool GetKeyValue(std::int32_t root, const std::string& keyPath, const std::string& valueName,
-                 std::string& value) {
+bool GetKeyValue(std::int32_t root, const std::string& keyPath, const std::string& valueName, std::string& value) {
     DebugTrace::TraceScope scope(kLevel, "Tools:Function GetKeyValue");
     win::HKEY key = 0;
     std::string buffer(kKeyValueChars, '\0');
@@ -186,8 +171,7 @@ bool GetKeyValue(std::int32_t root, const std::string& keyPath, const std::strin
         value = QueriedText(buffer, size);
     } else if (type == static_cast<std::int32_t>(win::REG_DWORD) && size >= 4) {
         std::uint32_t number = 0;
-        for (int byte = 3; byte >= 0; --byte)
-            number = number << 8 | static_cast<unsigned char>(buffer[byte]);
+        for (int byte = 3; byte >= 0; --byte) number = number << 8 | static_cast<unsigned char>(buffer[byte]);
         value = std::to_string(number);
     }
     W::RegCloseKey_ZZ(key);

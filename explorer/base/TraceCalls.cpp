@@ -12,18 +12,14 @@ std::int32_t AppDataFolder(std::string& buffer) {
     return win::SHGetFolderPath(0, win::CSIDL_APPDATA, 0, 0, buffer.data());
 }
 
-std::string ProfileString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue, std::uint32_t size,
-                          const std::string& file) {
+std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::uint32_t size, const std::string& file) {
     std::string buffer(size, '\0');
-    win::GetPrivateProfileString(section.c_str(), key.c_str(), defaultValue.c_str(),
-                                 buffer.data(), size, file.c_str());
+    win::GetPrivateProfileString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(), size, file.c_str());
     return buffer;
 }
 
-bool Exists(const std::string& path) {
-    return win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::string& path) { return win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES; }
 
 void MakeFolder(const std::string& path) {
     if (!win::CreateDirectory(path.c_str(), nullptr)) throw vb::Error(75);

@@ -13,9 +13,8 @@ namespace TraceCalls {
 std::int32_t AppDataFolder(std::string& buffer);
 
 // GetPrivateProfileString into a buffer of `size` characters; the buffer as filled.
-std::string ProfileString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue, std::uint32_t size,
-                          const std::string& file);
+std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::uint32_t size, const std::string& file);
 
 // Whether a file or folder exists.
 bool Exists(const std::string& path);

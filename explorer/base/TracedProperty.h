@@ -16,8 +16,7 @@ T TracedGet(const char* className, const char* property, const T& member) {
 }
 
 template <class T>
-void TracedLet(const char* className, const char* property, T& member,
-               std::type_identity_t<T> value) {
+void TracedLet(const char* className, const char* property, T& member, std::type_identity_t<T> value) {
     DebugTrace::TraceScope trace(5, std::string(className) + ":Let " + property);
     member = std::move(value);
 }

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "explorer/base/Screen.h"
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Screen.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/projects/ProjRec.h"
 #include "platform/vb_datetime.h"
 
 namespace ConfirmOverwrite {
@@ -27,9 +27,7 @@ std::string DateLine(const std::string& path) {
     return date.empty() ? "Date:    Unknown" : "Date:      " + date;
 }
 
-std::string TitleLine(const std::string& title) {
-    return "Title:      \"" + title.substr(0, kTitleShown) + "\"";
-}
+std::string TitleLine(const std::string& title) { return "Title:      \"" + title.substr(0, kTitleShown) + "\""; }
 
 // The form's load sets the normal pointer; its unload puts the kept one back.
 class PointerKept {
@@ -54,8 +52,8 @@ struct Question {
 CommonForms::ConfirmOverwriteTexts TextsFor(const Question& q, bool noAll) {
     const ProjRec& proj = Projects::CurProj();
     CommonForms::ConfirmOverwriteTexts t;
-    t.header = std::string(proj.PType != 0 ? "Job " : "Master ") + proj.Name +
-               " already contains a " + q.ftype + " " + q.sOldSection;
+    t.header = std::string(proj.PType != 0 ? "Job " : "Master ") + proj.Name + " already contains a " + q.ftype + " " +
+               q.sOldSection;
     t.question = "Would you like to replace the existing " + q.ftype + " " + q.sOldSection;
     t.oldSource = "Source:  " + q.sOldSource;
     t.oldTitle = TitleLine(q.sOldTitle);
@@ -69,11 +67,10 @@ CommonForms::ConfirmOverwriteTexts TextsFor(const Question& q, bool noAll) {
 
 }  // namespace
 
-std::int16_t Confirmed(const std::string& sNewSource, const std::string& /*sNewSection*/,
-                       const std::string& sNewTitle, const std::string& sOldSource,
-                       const std::string& sOldSection, const std::string& sOldTitle,
-                       const std::string& newPath, const std::string& oldPath,
-                       const std::string& ftype, std::int16_t lastAns, std::int16_t noAll) {
+std::int16_t Confirmed(const std::string& sNewSource, const std::string& /*sNewSection*/, const std::string& sNewTitle,
+                       const std::string& sOldSource, const std::string& sOldSection, const std::string& sOldTitle,
+                       const std::string& newPath, const std::string& oldPath, const std::string& ftype,
+                       std::int16_t lastAns, std::int16_t noAll) {
     // Declared before the trace so that the form is unloaded after the END line.
     std::unique_ptr<CommonForms::ConfirmOverwriteForm> form;
     std::optional<PointerKept> pointer;
@@ -81,9 +78,8 @@ std::int16_t Confirmed(const std::string& sNewSource, const std::string& /*sNewS
     if (lastAns == kYesToAll || lastAns == kNoToAll) return lastAns;
     pointer.emplace();
     form = CommonForms::NewConfirmOverwrite();
-    form->Fill(TextsFor({sNewSource, sNewTitle, sOldSource, sOldSection, sOldTitle, newPath,
-                         oldPath, ftype},
-                        noAll != 0));
+    form->Fill(
+        TextsFor({sNewSource, sNewTitle, sOldSource, sOldSection, sOldTitle, newPath, oldPath, ftype}, noAll != 0));
     form->answer = kNo;
     ui::ShowModal(*form);
     return form->answer;

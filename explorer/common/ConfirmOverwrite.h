@@ -15,10 +15,9 @@ constexpr std::int16_t kNoToAll = -1;
 
 // The answer: lastAns 2 or -1 comes back unasked; else the dialog asks. The incoming
 // section's number is not shown.
-std::int16_t Confirmed(const std::string& sNewSource, const std::string& sNewSection,
-                       const std::string& sNewTitle, const std::string& sOldSource,
-                       const std::string& sOldSection, const std::string& sOldTitle,
-                       const std::string& newPath, const std::string& oldPath,
-                       const std::string& ftype, std::int16_t lastAns, std::int16_t noAll);
+std::int16_t Confirmed(const std::string& sNewSource, const std::string& sNewSection, const std::string& sNewTitle,
+                       const std::string& sOldSource, const std::string& sOldSection, const std::string& sOldTitle,
+                       const std::string& newPath, const std::string& oldPath, const std::string& ftype,
+                       std::int16_t lastAns, std::int16_t noAll);
 
 }  // namespace ConfirmOverwrite

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "platform/desktop_types.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -17,8 +17,7 @@ namespace {
 
 constexpr std::int32_t kClassesRoot = static_cast<std::int32_t>(0x80000000u);
 constexpr std::int32_t kCurrentUser = static_cast<std::int32_t>(0x80000001u);
-constexpr const char* kUserChoices =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\";
+constexpr const char* kUserChoices = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\";
 constexpr const char* kEditor = "QMEditor.exe";
 
 // The types written after ".sec", each with the caller's choice that asks for it.
@@ -29,15 +28,13 @@ struct FileType {
     Choice chosenBy;
 };
 constexpr FileType kChosenTypes[] = {
-    {".prn", "PrintFile", kPrintFiles}, {".tpl", "Template", kTemplates},
-    {".rpt", "Report", kReports},       {".toc", "TOC", kReports},
-    {".scp", "TOCScope", kReports},     {".ref", "Reference", kReferences},
+    {".prn", "PrintFile", kPrintFiles}, {".tpl", "Template", kTemplates}, {".rpt", "Report", kReports},
+    {".toc", "TOC", kReports},          {".scp", "TOCScope", kReports},   {".ref", "Reference", kReferences},
 };
 
-bool WriteText(std::int32_t root, const std::string& key, const std::string& name,
-               const std::string& value) {
-    return ExternalPrograms_Quillmark::WriteReg_ZZ(root, key, name, value,
-                                                   static_cast<std::int32_t>(win::REG_SZ), 0) != 0;
+bool WriteText(std::int32_t root, const std::string& key, const std::string& name, const std::string& value) {
+    return ExternalPrograms_Quillmark::WriteReg_ZZ(root, key, name, value, static_cast<std::int32_t>(win::REG_SZ), 0) !=
+           0;
 }
 
 // The editor's path: the program folder, one backslash, the editor's file name.
@@ -50,18 +47,16 @@ std::string EditorPath(const std::string& editor) {
 // Whether the Windows shell or the desktop already opens the extension with some program.
 bool IsAssociated(const std::string& ext) {
     std::string existing;
-    return GetKeyValue(kClassesRoot, ext, "", existing) ||
-           !win::DesktopTypeOfExtension(ext).empty();
+    return GetKeyValue(kClassesRoot, ext, "", existing) || !win::DesktopTypeOfExtension(ext).empty();
 }
 
-bool WriteAssociation(const std::string& ext, const std::string& typeName,
-                      const std::string& editor, bool force) {
+bool WriteAssociation(const std::string& ext, const std::string& typeName, const std::string& editor, bool force) {
     std::string className = "Quillmark." + typeName;
     std::string description = "Quillmark " + typeName;
     WriteText(kClassesRoot, ext, "", className);
     WriteText(kClassesRoot, className, "", description);
-    bool written = WriteText(kClassesRoot, className + "\\shell\\open\\command", "",
-                             "\"" + EditorPath(editor) + "\" %1");
+    bool written =
+        WriteText(kClassesRoot, className + "\\shell\\open\\command", "", "\"" + EditorPath(editor) + "\" %1");
     written = win::RegisterDesktopType(ext, description, EditorPath(editor), force) && written;
     std::string choice;
     if (GetKeyValue(kCurrentUser, kUserChoices + ext, "Application", choice) &&
@@ -72,8 +67,7 @@ bool WriteAssociation(const std::string& ext, const std::string& typeName,
 
 }  // namespace
 
-bool CheckAndWriteAssoc(const std::string& ext, const std::string& typeName,
-                        const std::string& editor, bool force) {
+bool CheckAndWriteAssoc(const std::string& ext, const std::string& typeName, const std::string& editor, bool force) {
     DebugTrace::TraceScope trace(3, "Tools:Function CheckAndWriteAssoc");
     try {
         if (!force && IsAssociated(ext)) return false;

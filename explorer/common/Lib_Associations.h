@@ -15,7 +15,6 @@ bool QMCreateFileAssoc(bool force, bool printFiles, bool templates, bool reports
 // Writes one association (extension with its dot, type name such as "Section", the editor's
 // file name); true when an entry of it was written. Without force an extension that already
 // has an association is not touched.
-bool CheckAndWriteAssoc(const std::string& ext, const std::string& typeName,
-                        const std::string& editor, bool force);
+bool CheckAndWriteAssoc(const std::string& ext, const std::string& typeName, const std::string& editor, bool force);
 
 }  // namespace Tools

@@ -1,8 +1,8 @@
 #include "explorer/common/Lib_Clipboard.h"
 
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/vb_error.h"
 
 namespace Lib {
@@ -29,8 +29,7 @@ std::string DroppedName(W::Long drop, W::Long index) {
 bool AddClipboardFiles(win::HWND window, std::vector<std::string>& names) {
     bool found = false;
     if (W::OpenClipboard_ZZ(window) == 0) return false;
-    for (W::Long format = W::EnumClipboardFormats_ZZ(0); format != 0;
-         format = W::EnumClipboardFormats_ZZ(format)) {
+    for (W::Long format = W::EnumClipboardFormats_ZZ(0); format != 0; format = W::EnumClipboardFormats_ZZ(format)) {
         if (format != static_cast<W::Long>(win::CF_HDROP)) continue;
         const W::Long drop = W::GetClipboardData_ZZ(format);
         if (drop == 0) continue;

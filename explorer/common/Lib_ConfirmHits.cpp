@@ -7,23 +7,21 @@ namespace Lib {
 
 namespace {
 
-std::string Prompt(const std::string& op, const std::string& word, const std::string& kind,
-                   std::int32_t count, const std::string& appended) {
-    return "Are you sure you want to " + op + word + " the " + kind + (count > 1 ? "s" : "") +
-           " listed below?" + appended;
+std::string Prompt(const std::string& op, const std::string& word, const std::string& kind, std::int32_t count,
+                   const std::string& appended) {
+    return "Are you sure you want to " + op + word + " the " + kind + (count > 1 ? "s" : "") + " listed below?" +
+           appended;
 }
 
 }  // namespace
 
-bool ConfirmHits(win::HWND owner, CommonForms::TextCollectionRef& list, const std::string& op,
-                 const std::string& kind, std::int32_t helpId, const std::string& appended,
-                 SortCollectionRef& soList, const std::string& word, const std::string& frameCap,
-                 const std::string& radio1, const std::string& radio2, std::int16_t& which) {
+bool ConfirmHits(win::HWND owner, CommonForms::TextCollectionRef& list, const std::string& op, const std::string& kind,
+                 std::int32_t helpId, const std::string& appended, SortCollectionRef& soList, const std::string& word,
+                 const std::string& frameCap, const std::string& radio1, const std::string& radio2,
+                 std::int16_t& which) {
     DebugTrace::TraceScope trace(3, "Lib:ConfirmHits");
     const bool useTexts = list && !list->empty();
-    const std::int32_t count = useTexts ? static_cast<std::int32_t>(list->size())
-                               : soList ? soList->Count()
-                                        : 0;
+    const std::int32_t count = useTexts ? static_cast<std::int32_t>(list->size()) : soList ? soList->Count() : 0;
     if (count == 0) return false;
     std::unique_ptr<CommonForms::HitSectionsForm> form = CommonForms::NewHitSections();
     form->sOp = op;
@@ -33,17 +31,13 @@ bool ConfirmHits(win::HWND owner, CommonForms::TextCollectionRef& list, const st
     form->sRadio1 = radio1;
     form->sRadio2 = radio2;
     if (!radio1.empty()) form->iWhich = which;
-    if (useTexts)
-        form->Seclist = list;
-    else
-        form->soSecList = soList;
+    if (useTexts) form->Seclist = list;
+    else form->soSecList = soList;
     form->HelpID = helpId;
     form->Show(owner);
     if (!form->OK) return false;
-    if (useTexts)
-        list = form->Seclist;
-    else
-        soList = form->soSecList;
+    if (useTexts) list = form->Seclist;
+    else soList = form->soSecList;
     if (!radio1.empty()) which = form->FirstOptionSelected() ? 1 : 2;
     return true;
 }

@@ -11,10 +11,10 @@ namespace Lib {
 
 // Shows frmHitSections over the window; true when the user confirmed, the list argument
 // used then holding the confirmed items and which 1 or 2 for the option chosen.
-bool ConfirmHits(win::HWND owner, CommonForms::TextCollectionRef& list, const std::string& op,
-                 const std::string& kind, std::int32_t helpId, const std::string& appended,
-                 SortCollectionRef& soList, const std::string& word, const std::string& frameCap,
-                 const std::string& radio1, const std::string& radio2, std::int16_t& which);
+bool ConfirmHits(win::HWND owner, CommonForms::TextCollectionRef& list, const std::string& op, const std::string& kind,
+                 std::int32_t helpId, const std::string& appended, SortCollectionRef& soList, const std::string& word,
+                 const std::string& frameCap, const std::string& radio1, const std::string& radio2,
+                 std::int16_t& which);
 
 }  // namespace Lib
 
@@ -30,8 +30,7 @@ std::int32_t HelpIdFor(const std::string& sOp, std::int32_t count);
 std::string NothingSelected(const std::string& sType, const std::string& sOp);
 
 // The tool tips of the two options.
-constexpr const char* kRadio1Tip =
-    "The XML format is not compatible with Quillmark software prior to version 4.1";
+constexpr const char* kRadio1Tip = "The XML format is not compatible with Quillmark software prior to version 4.1";
 constexpr const char* kRadio2Tip =
     "The SGML format will work in all Quillmark software, but eventually will be replaced "
     "by the XML format.";

@@ -77,8 +77,7 @@ void Unhook();
 // WM_MENUSELECT (low word of wParam the item identifier) notes the item's id, WM_HELP
 // opens the current id's topic of the menu help file. Errors are swallowed; the message
 // always goes on (the result is 0, what passing it on leaves).
-std::int32_t WindowProc(win::HWND hwnd, std::uint32_t msg, std::int32_t wParam,
-                        std::int32_t lParam);
+std::int32_t WindowProc(win::HWND hwnd, std::uint32_t msg, std::int32_t wParam, std::int32_t lParam);
 
 // The low 16 bits as a signed 16-bit number.
 std::int16_t loWord(const std::int32_t& value);

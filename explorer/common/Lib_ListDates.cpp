@@ -56,10 +56,8 @@ bool ReadTime(const std::vector<Token>& tokens, std::size_t from, win::SYSTEMTIM
     for (std::size_t i = from; i < tokens.size(); ++i) {
         if (tokens[i].number && designator.empty() && count < 3 && tokens[i].digits() <= 2)
             parts[count++] = std::stoi(tokens[i].text);
-        else if (!tokens[i].number && designator.empty() && count > 0)
-            designator = win::FoldCase(tokens[i].text);
-        else
-            return false;
+        else if (!tokens[i].number && designator.empty() && count > 0) designator = win::FoldCase(tokens[i].text);
+        else return false;
     }
     if (count == 0) return from == tokens.size();
     int hour = parts[0];
@@ -82,8 +80,7 @@ bool IsDateColumn(const std::string& header) {
 
 std::optional<win::SYSTEMTIME> ReadDateText(const std::string& text) {
     const std::vector<Token> tokens = Tokens(text);
-    if (tokens.size() < 3 || !tokens[0].number || !tokens[1].number || !tokens[2].number ||
-        tokens[1].digits() > 2)
+    if (tokens.size() < 3 || !tokens[0].number || !tokens[1].number || !tokens[2].number || tokens[1].digits() > 2)
         return std::nullopt;
     const bool yearFirst = tokens[0].digits() == 4;
     if ((yearFirst ? tokens[2] : tokens[0]).digits() > 2) return std::nullopt;
@@ -104,8 +101,7 @@ std::string DateSortForm(const std::string& text) {
     const std::optional<win::SYSTEMTIME> t = ReadDateText(text);
     if (!t) return text;
     char out[40];
-    std::snprintf(out, sizeof out, "%04u/%02u/%02u %02u:%02u", t->wYear, t->wMonth, t->wDay,
-                  t->wHour, t->wMinute);
+    std::snprintf(out, sizeof out, "%04u/%02u/%02u %02u:%02u", t->wYear, t->wMonth, t->wDay, t->wHour, t->wMinute);
     return out;
 }
 
@@ -114,8 +110,8 @@ std::string DateSortedForm(const std::string& text) {
     if (!t) return text;
     const unsigned hour = t->wHour % 12 == 0 ? 12 : t->wHour % 12;
     char out[40];
-    std::snprintf(out, sizeof out, "%02u/%02u/%02u %02u:%02u %s", t->wMonth, t->wDay,
-                  t->wYear % 100u, hour, t->wMinute, t->wHour < 12 ? "AM" : "PM");
+    std::snprintf(out, sizeof out, "%02u/%02u/%02u %02u:%02u %s", t->wMonth, t->wDay, t->wYear % 100u, hour, t->wMinute,
+                  t->wHour < 12 ? "AM" : "PM");
     return out;
 }
 

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "explorer/base/ModuleState.h"
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -28,9 +28,7 @@ constexpr std::int32_t kBufferSize = 255;
 constexpr std::int32_t kFoundAbove = 32;
 constexpr std::int32_t kShowWindow = 5;
 
-void TraceData(const std::string& text) {
-    DebugTrace::TraceMsg(3, text, DebugTrace::DATA);
-}
+void TraceData(const std::string& text) { DebugTrace::TraceMsg(3, text, DebugTrace::DATA); }
 
 // The temporary folder as Windows answers it, asked again with a buffer of the size it
 // needs; empty when it answers nothing.
@@ -88,8 +86,7 @@ std::string fGetAppPath(const std::string& ext) {
         if (target.empty()) return result;
         // The shell writes up to MAX_PATH bytes into the answer, more than 255.
         std::string program(win::MAX_PATH, ' ');
-        if (Windows::FindExecutable_ZZ(target, nullptr, program) > kFoundAbove)
-            result = Print::MyTrim(program);
+        if (Windows::FindExecutable_ZZ(target, nullptr, program) > kFoundAbove) result = Print::MyTrim(program);
         win::DeleteFile(target.c_str());
     } catch (const vb::Error&) {
     }
@@ -140,10 +137,8 @@ std::string QMGetExePath(const std::string& sExeFile) {
     std::string key = kAppPaths + sExeFile;
     std::string value;
     std::string result;
-    if (Tools::GetKeyValue(kLocalMachine, key, "Path", value))
-        result = value + sExeFile;
-    else if (Tools::GetKeyValue(kLocalMachine, key, "", value))
-        result = value;
+    if (Tools::GetKeyValue(kLocalMachine, key, "Path", value)) result = value + sExeFile;
+    else if (Tools::GetKeyValue(kLocalMachine, key, "", value)) result = value;
     TraceData("sExeFile = " + sExeFile);
     TraceData("RESULT = " + result);
     return result;

@@ -1,12 +1,12 @@
 #include "explorer/common/Lib_TempFolder.h"
 
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 
 namespace Tools {
 
@@ -49,8 +49,7 @@ std::string QMTempDir(std::int32_t minFree, bool makeUnique) {
     TraceScope trace(3, "Tools:Function QMTempDir");
     std::string system(kPathBuffer, ' ');
     std::string result;
-    if (W::GetTempPath_ZZ(kPathBuffer, system) > 0)
-        result = QMCheckTempDir(Print::MyTrim(system), minFree, makeUnique);
+    if (W::GetTempPath_ZZ(kPathBuffer, system) > 0) result = QMCheckTempDir(Print::MyTrim(system), minFree, makeUnique);
     for (const std::string& workDir : Projects::gWorkDirs()) {
         if (!result.empty()) break;
         const std::string candidate = workDir + "\\temp\\";

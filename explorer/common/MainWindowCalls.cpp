@@ -24,9 +24,7 @@ Calls& Installed() {
 
 }  // namespace
 
-void SetQMBackup(BackupFn backup) {
-    Installed().backup = std::move(backup);
-}
+void SetQMBackup(BackupFn backup) { Installed().backup = std::move(backup); }
 
 bool QMBackup(const std::string& sCannedRestorePath, bool bClickOK) {
     return Installed().backup ? Installed().backup(sCannedRestorePath, bClickOK) : false;
@@ -38,17 +36,11 @@ void StatusTitle(const std::string& text) {
     if (Installed().statusTitle) Installed().statusTitle(text);
 }
 
-void SetMainWindow(win::HWND hwnd) {
-    Installed().mainWindow = hwnd;
-}
+void SetMainWindow(win::HWND hwnd) { Installed().mainWindow = hwnd; }
 
-win::HWND MainWindow() {
-    return Installed().mainWindow;
-}
+win::HWND MainWindow() { return Installed().mainWindow; }
 
-void SetStatusPanels(StatusPanels panels) {
-    Installed().panels = std::move(panels);
-}
+void SetStatusPanels(StatusPanels panels) { Installed().panels = std::move(panels); }
 
 std::string StatusPanelText(const std::string& panel) {
     if (Installed().panels.get) return Installed().panels.get(panel);
@@ -60,17 +52,13 @@ void SetStatusPanelText(const std::string& panel, const std::string& text) {
     else Installed().panelTexts[panel] = text;
 }
 
-void SetShowBackup(ShowBackupFn show) {
-    Installed().showBackup = std::move(show);
-}
+void SetShowBackup(ShowBackupFn show) { Installed().showBackup = std::move(show); }
 
 void ShowBackup(win::HWND owner) {
     if (Installed().showBackup) Installed().showBackup(owner);
 }
 
-void SetTailorProject(TailorFn tailor) {
-    Installed().tailor = std::move(tailor);
-}
+void SetTailorProject(TailorFn tailor) { Installed().tailor = std::move(tailor); }
 
 void TailorProject(const std::vector<std::string>& sections, int helpId, bool newOnly) {
     if (Installed().tailor) Installed().tailor(sections, helpId, newOnly);

@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/cp1252.h"
 #include "platform/vb_error.h"
 
@@ -30,7 +30,6 @@ constexpr std::array<std::string_view, 18> kOurPdfs = {
     "SUBMVER.PDF", "SUBMLIST.PDF", "SUBMRPRT.PDF", "SUBMREGS.PDF", "TSTRQLST.PDF", "SHELF.PDF",
     "SCOPE.PDF",   "PROJECT.PDF",  "PROJSCP.PDF",  "DUPEREF.PDF",  "REGISTER.PDF", "PUBLISH.PDF"};
 
-
 // Writes a text into a fixed member of the 8-bit record: its characters (cut so that the
 // NUL fits), a NUL, the rest blanks.
 template <std::size_t N>
@@ -49,8 +48,7 @@ std::string_view PrintableLine(const std::string& line) {
 // The [devices] value of the printer, up to its NUL; empty when the profile has none.
 std::string DevicesValue(const std::string& printerName) {
     std::string buffer(kValueBufferSize, '\0');
-    std::int32_t read =
-        Windows::GetProfileString_ZZ(kDevices, printerName, "", buffer, kValueBufferSize);
+    std::int32_t read = Windows::GetProfileString_ZZ(kDevices, printerName, "", buffer, kValueBufferSize);
     return read == 0 ? std::string() : buffer.substr(0, buffer.find('\0'));
 }
 
@@ -68,8 +66,7 @@ auto WithRecord(PrinterInfo& info, Call call) {
 std::int32_t LoadPrinters(PrinterListBox& cboPrinters, const std::string& curPrinter) {
     TraceScope trace(3, "Print:Function LoadPrinters");
     std::string buffer(kListBufferSize, '\0');
-    std::int32_t read =
-        Windows::GetProfileString_ZZ(kDevices, nullptr, "", buffer, kListBufferSize);
+    std::int32_t read = Windows::GetProfileString_ZZ(kDevices, nullptr, "", buffer, kListBufferSize);
     if (read == 0) return cboPrinters.ListCount();
     for (std::size_t at = 0; at < buffer.size();) {
         std::string raw(buffer.c_str() + at);
@@ -102,18 +99,16 @@ bool setPrintInfo(std::uint32_t hWnd, PrinterInfo& info, const std::string& prin
 std::string SetUpPrinter(std::uint32_t hWnd, const void* /*commonDialog*/, PrinterInfo& info) {
     TraceScope trace(3, "Print:Function SetUpPrinter");
     try {
-        std::int32_t chosen = WithRecord(info, [hWnd](::PrinterInfo& record) {
-            return Quillmark::SetQMPrinter_ZZ(hWnd, record);
-        });
+        std::int32_t chosen =
+            WithRecord(info, [hWnd](::PrinterInfo& record) { return Quillmark::SetQMPrinter_ZZ(hWnd, record); });
         if (chosen != 0) return MyTrim(PrinterTextOf(info.Device));
     } catch (const vb::Error&) {
     }
     return {};
 }
 
-bool PrintSGMLFile(std::uint32_t hWnd, const std::string& path, const std::string& header1,
-                   const std::string& header2, const std::string& footer1,
-                   const std::string& footer2) {
+bool PrintSGMLFile(std::uint32_t hWnd, const std::string& path, const std::string& header1, const std::string& header2,
+                   const std::string& footer1, const std::string& footer2) {
     TraceScope trace(3, "Print:Function PrintSGMLFile");
     ::PrintFormat& format = ThePFormat();
     PutMember(format.path, path);

@@ -13,7 +13,7 @@ namespace Print {
 // The drop-down list box that LoadPrinters fills, as the forms hand it over: items are
 // appended, or inserted at an index.
 class PrinterListBox {
-  public:
+public:
     virtual ~PrinterListBox() = default;
     // Adds the item at the end (index -1) or at the index.
     virtual void AddItem(const std::string& item, std::int32_t index = -1) = 0;
@@ -36,9 +36,8 @@ std::string SetUpPrinter(std::uint32_t hWnd, const void* commonDialog, PrinterIn
 
 // Prints one tagged file on ThePrinterInfo with these header and footer lines through the
 // printing library; true when printed.
-bool PrintSGMLFile(std::uint32_t hWnd, const std::string& path, const std::string& header1,
-                   const std::string& header2, const std::string& footer1,
-                   const std::string& footer2);
+bool PrintSGMLFile(std::uint32_t hWnd, const std::string& path, const std::string& header1, const std::string& header2,
+                   const std::string& footer1, const std::string& footer2);
 
 // True when the PDF file name (without folder) is one that processing or publishing writes.
 bool IsOurPDF(const std::string& fileName);

@@ -2,16 +2,16 @@
 
 #include <functional>
 
-#include "explorer/common/BackupInfo.h"
+#include "explorer/base/BlankTrim.h"
 #include "explorer/base/CommonForms.h"
+#include "explorer/base/FileIO.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/common/BackupInfo.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/BlankTrim.h"
-#include "explorer/base/FileIO.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/TraceScope.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/vb_error.h"
 
 namespace Tools {
@@ -21,13 +21,12 @@ namespace {
 constexpr std::int32_t kPathFileAccessError = 75;
 
 // The warning box asks; Yes 1, Cancel -1, No 0.
-std::int16_t AskForBackup(const ProjRec& proj, const std::string& key, const std::string& section,
-                          win::HWND owner) {
+std::int16_t AskForBackup(const ProjRec& proj, const std::string& key, const std::string& section, win::HWND owner) {
     std::unique_ptr<CommonForms::WarningForm> box = CommonForms::NewWarning();
     box->SetCaption("Backup " + Lib::ProjType(proj, true) + proj.Name + "?");
-    box->SetMessage("We strongly recommend that you back up the files in this " +
-                    Lib::ProjType(proj, false) + " before continuing.  Would you like to back up " +
-                    Lib::ProjType(proj, true) + proj.Name + " now?");
+    box->SetMessage("We strongly recommend that you back up the files in this " + Lib::ProjType(proj, false) +
+                    " before continuing.  Would you like to back up " + Lib::ProjType(proj, true) + proj.Name +
+                    " now?");
     box->SetSubTitleVisible(false);
     box->ShowIcon(CommonForms::WarningIcon::Question);
     box->SetNoVisible(true);
@@ -71,29 +70,29 @@ std::int16_t QMPromptBackup(const std::string& key, const std::string& section, 
     } catch (const vb::Error& e) {
         vb::Err().SetFrom(e);
         Lib::MyErr(" while attempting to backup " +
-                   (proj.Name.empty() ? std::string("existing project data")
-                                      : Lib::ProjType(proj, true) + proj.Name));
+                   (proj.Name.empty() ? std::string("existing project data") : Lib::ProjType(proj, true) + proj.Name));
         return 0;
     }
 }
 
-std::string GetMeta(std::string& info, const std::string& key, const std::string& path,
-                    bool raise) {
+std::string GetMeta(std::string& info, const std::string& key, const std::string& path, bool raise) {
     DebugTrace::TraceScope trace(3, "Tools:Function GetMeta");
     vb::Err().Clear();
     std::string value;
     bool retried = false;
-    const bool ok =
-        RunStep([&] {
-            if (info.empty() && !path.empty())
-                info = textutil::TrimBlanks(FileIO::GetFileBuf(path, false));
-        }, retried) &&
-        RunStep([&] {
-            if (!info.empty()) value = BackupDataFile::Value(info, key);
-        }, retried);
+    const bool ok = RunStep(
+                        [&] {
+                            if (info.empty() && !path.empty())
+                                info = textutil::TrimBlanks(FileIO::GetFileBuf(path, false));
+                        },
+                        retried) &&
+                    RunStep(
+                        [&] {
+                            if (!info.empty()) value = BackupDataFile::Value(info, key);
+                        },
+                        retried);
     if (ok) return value;
-    Lib::MyErr(" while reading backup file meta data" + (path.empty() ? "" : " from " + path) +
-               ".");
+    Lib::MyErr(" while reading backup file meta data" + (path.empty() ? "" : " from " + path) + ".");
     if (raise) vb::Err().Raise(vb::vbObjectError + 20, "Backup.GetMeta", "Missing backup data");
     return {};
 }

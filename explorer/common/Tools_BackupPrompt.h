@@ -19,8 +19,7 @@ std::int16_t QMPromptBackup(const std::string& key, const std::string& section, 
 // The value of key in the backup information text; an empty text is read from the file
 // first and handed back for the next call. Empty when the key or its end is missing.
 // With raise, a failure raises 0x80040014 "Missing backup data" after its report.
-std::string GetMeta(std::string& info, const std::string& key, const std::string& path,
-                    bool raise);
+std::string GetMeta(std::string& info, const std::string& key, const std::string& path, bool raise);
 
 // The number in decimal, a positive one padded with leading zeros to the width.
 std::string ZeroPad(std::int32_t number, std::int16_t width);

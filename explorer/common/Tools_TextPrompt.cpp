@@ -12,8 +12,7 @@ namespace {
 // Every known tag that is not "<SEC>" and not an empty tag.
 void FillTagList(CommonForms::InputForm& form, const std::string& known) {
     std::size_t from = 0;
-    for (std::size_t at = known.find('<', from); at != std::string::npos;
-         at = known.find('<', from)) {
+    for (std::size_t at = known.find('<', from); at != std::string::npos; at = known.find('<', from)) {
         const std::string tag = Lib::GetTag(static_cast<std::int32_t>(at + 1), known, true);
         if (tag.empty() || tag == "<SEC>") {
             from = at + 1;
@@ -26,10 +25,9 @@ void FillTagList(CommonForms::InputForm& form, const std::string& known) {
 
 }  // namespace
 
-std::string QmInput(const std::string& prompt, const std::string& caption,
-                    const std::string& initialText, std::int32_t helpId, std::string& replacement,
-                    bool& matchCase, bool& reserved, bool& withReplacement, bool& wholeWord,
-                    bool& markRevisions) {
+std::string QmInput(const std::string& prompt, const std::string& caption, const std::string& initialText,
+                    std::int32_t helpId, std::string& replacement, bool& matchCase, bool& reserved,
+                    bool& withReplacement, bool& wholeWord, bool& markRevisions) {
     DebugTrace::TraceScope trace(3, "Tools:Function QmInput");
     reserved = false;
     std::unique_ptr<CommonForms::InputForm> form = CommonForms::NewInput();

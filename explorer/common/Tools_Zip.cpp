@@ -25,24 +25,22 @@ const Value kEmpty = std::string();
 
 // The known values of the unzip control, in the order they are written.
 const Reset kUnzipReset[] = {
-    {34, kZero},  {5, kFalse},  {19, kFalse}, {21, kEmpty}, {20, kFalse}, {4, kEmpty},
-    {18, kFalse}, {24, kZero},  {2, kEmpty},  {8, kFalse},  {6, kFalse},  {22, kFalse},
-    {7, kFalse},  {15, kTrue},  {13, kTrue},  {10, kFalse}, {11, kFalse}, {14, kTrue},
-    {16, kZero},  {17, kEmpty}, {12, kFalse}, {3, std::int16_t{-1}},      {23, kZero},
-    {9, kFalse},  {33, kZero},  {28, kZero},  {29, kZero},  {30, kZero},  {27, kZero},
-    {31, kEmpty}, {32, kEmpty}, {25, kZero},  {26, kZero},  {1, kEmpty},  {35, kFalse},
-    {42, kEmpty}, {50, kZero},  {49, kZero},
+    {34, kZero},           {5, kFalse},  {19, kFalse}, {21, kEmpty}, {20, kFalse}, {4, kEmpty},  {18, kFalse},
+    {24, kZero},           {2, kEmpty},  {8, kFalse},  {6, kFalse},  {22, kFalse}, {7, kFalse},  {15, kTrue},
+    {13, kTrue},           {10, kFalse}, {11, kFalse}, {14, kTrue},  {16, kZero},  {17, kEmpty}, {12, kFalse},
+    {3, std::int16_t{-1}}, {23, kZero},  {9, kFalse},  {33, kZero},  {28, kZero},  {29, kZero},  {30, kZero},
+    {27, kZero},           {31, kEmpty}, {32, kEmpty}, {25, kZero},  {26, kZero},  {1, kEmpty},  {35, kFalse},
+    {42, kEmpty},          {50, kZero},  {49, kZero},
 };
 
 // The known values of the zip control, in the order they are written.
 const Reset kZipReset[] = {
-    {39, kZero},  {19, kFalse}, {21, kFalse}, {3, kFalse},  {20, kEmpty}, {8, std::int16_t{5}},
-    {18, kFalse}, {22, kEmpty}, {15, kFalse}, {32, kFalse}, {30, kFalse}, {6, kFalse},
-    {34, kEmpty}, {33, kFalse}, {27, kEmpty}, {26, kFalse}, {12, kFalse}, {13, kFalse},
-    {16, kFalse}, {25, kEmpty}, {24, kFalse}, {29, kFalse}, {14, kFalse}, {2, kEmpty},
-    {4, kFalse},  {35, kFalse}, {5, kFalse},  {36, kZero},  {28, kFalse}, {17, kFalse},
-    {23, kFalse}, {10, kFalse}, {9, kFalse},  {7, kFalse},  {31, kEmpty}, {11, kEmpty},
-    {1, kEmpty},  {37, kZero},  {51, kFalse}, {53, kEmpty}, {57, kEmpty},
+    {39, kZero},  {19, kFalse}, {21, kFalse}, {3, kFalse},  {20, kEmpty}, {8, std::int16_t{5}}, {18, kFalse},
+    {22, kEmpty}, {15, kFalse}, {32, kFalse}, {30, kFalse}, {6, kFalse},  {34, kEmpty},         {33, kFalse},
+    {27, kEmpty}, {26, kFalse}, {12, kFalse}, {13, kFalse}, {16, kFalse}, {25, kEmpty},         {24, kFalse},
+    {29, kFalse}, {14, kFalse}, {2, kEmpty},  {4, kFalse},  {35, kFalse}, {5, kFalse},          {36, kZero},
+    {28, kFalse}, {17, kFalse}, {23, kFalse}, {10, kFalse}, {9, kFalse},  {7, kFalse},          {31, kEmpty},
+    {11, kEmpty}, {1, kEmpty},  {37, kZero},  {51, kFalse}, {53, kEmpty}, {57, kEmpty},
 };
 
 void Write(win::zip::Control& control, std::span<const Reset> values) {
@@ -61,9 +59,8 @@ void initZIPCmdStruct(win::zip::ZipControl& control) {
     Write(control, kZipReset);
 }
 
-std::int16_t UnZIPFiles(UnzipControl& control, const std::string& archive,
-                        const std::string& destination, const std::string& filter, bool questions,
-                        bool progress, bool overwrite) {
+std::int16_t UnZIPFiles(UnzipControl& control, const std::string& archive, const std::string& destination,
+                        const std::string& filter, bool questions, bool progress, bool overwrite) {
     TraceScope trace(3, "Tools:Function UnZIPFiles");
     initUNZIPCmdStruct(control);
     control.Put(UnzipControl::ZIPFile, archive);

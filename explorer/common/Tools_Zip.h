@@ -19,8 +19,7 @@ void initZIPCmdStruct(win::zip::ZipControl& control);
 // into the destination folder. questions routes the control's questions to its handler,
 // progress its per-file progress, overwrite replaces existing files without a question.
 // The control's result code: 0 for success.
-std::int16_t UnZIPFiles(win::zip::UnzipControl& control, const std::string& archive,
-                        const std::string& destination, const std::string& filter,
-                        bool questions, bool progress, bool overwrite);
+std::int16_t UnZIPFiles(win::zip::UnzipControl& control, const std::string& archive, const std::string& destination,
+                        const std::string& filter, bool questions, bool progress, bool overwrite);
 
 }  // namespace Tools

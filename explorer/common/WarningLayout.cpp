@@ -14,8 +14,7 @@ void ArrangeRows(const Input& in, Layout& l) {
     int extra = std::max(0, in.messageHeight - kMessageLineHeight);
     if (!in.checkVisible) extra -= l.btnOK.top - l.chkDontShowAgain.top;
     const int shift = in.subTitleVisible ? 0 : l.Message.top - l.lblSubTitle.top;
-    for (Rect* r : {&l.chkDontShowAgain, &l.btnOK, &l.btnNo, &l.btnCancel})
-        MoveDown(*r, extra - shift);
+    for (Rect* r : {&l.chkDontShowAgain, &l.btnOK, &l.btnNo, &l.btnCancel}) MoveDown(*r, extra - shift);
     MoveDown(l.Message, -shift);
     l.outerHeight = l.btnOK.top + kHeightBelowButtons;
 }

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/ui.h"
 
 namespace MainWindow {

@@ -3,9 +3,9 @@
 // rewritten, and the sections of the list to act on; each refusal after a beep.
 #include <string>
 
+#include "explorer/base/SortCollection.h"
 #include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/SortCollection.h"
 
 namespace MainWindow {
 

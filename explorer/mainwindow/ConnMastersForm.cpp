@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/projects/CnMasters.h"
@@ -8,10 +12,6 @@
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Print_Trim.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/file_links.h"
 #include "platform/files.h"
@@ -52,8 +52,8 @@ std::vector<std::string> VisibleSubFolders(const std::string& folder) {
         // A link to a folder is never followed: it may lead back up the tree or into
         // another drive. Hidden and system folders (the kernel's own among them) hold no
         // masters.
-        if ((entry.attributes & (win::FILE_ATTRIBUTE_HIDDEN | win::FILE_ATTRIBUTE_SYSTEM |
-                                 win::FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        if ((entry.attributes &
+             (win::FILE_ATTRIBUTE_HIDDEN | win::FILE_ATTRIBUTE_SYSTEM | win::FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
             continue;
         names.push_back(entry.name);
     }
@@ -95,17 +95,14 @@ std::string ConnMastersForm::ParseMaster(const std::string& entry) {
 }
 
 std::string ConnMastersForm::ComboText() const {
-    return cbDefMasterIndex >= 0 ? cbDefMaster[static_cast<std::size_t>(cbDefMasterIndex)]
-                                 : std::string();
+    return cbDefMasterIndex >= 0 ? cbDefMaster[static_cast<std::size_t>(cbDefMasterIndex)] : std::string();
 }
 
 void ConnMastersForm::AddToCombo(const std::string& name) {
     const std::string selected = ComboText();
     cbDefMaster.insert(std::upper_bound(cbDefMaster.begin(), cbDefMaster.end(), name), name);
     auto at = std::find(cbDefMaster.begin(), cbDefMaster.end(), selected);
-    cbDefMasterIndex = selected.empty() || at == cbDefMaster.end()
-                           ? -1
-                           : static_cast<int>(at - cbDefMaster.begin());
+    cbDefMasterIndex = selected.empty() || at == cbDefMaster.end() ? -1 : static_cast<int>(at - cbDefMaster.begin());
 }
 
 void ConnMastersForm::RemoveFromCombo(const std::string& name) {
@@ -114,9 +111,8 @@ void ConnMastersForm::RemoveFromCombo(const std::string& name) {
     if (at == cbDefMaster.end()) return;
     cbDefMaster.erase(at);
     auto kept = std::find(cbDefMaster.begin(), cbDefMaster.end(), selected);
-    cbDefMasterIndex = selected == name || kept == cbDefMaster.end()
-                           ? -1
-                           : static_cast<int>(kept - cbDefMaster.begin());
+    cbDefMasterIndex =
+        selected == name || kept == cbDefMaster.end() ? -1 : static_cast<int>(kept - cbDefMaster.begin());
 }
 
 void ConnMastersForm::Form_Load() {
@@ -134,15 +130,15 @@ void ConnMastersForm::FindPulls(const std::string& root) {
     if (stop_) return;
     const std::string folder = win::WithTrailingBackslash(root);
     if (!Lib::ExistsFolder(folder)) {
-        ui::ShowMessage(std::string("The following directory cannot be found:") + kTwoBreaks +
-                            folder + kTwoBreaks + "Check that the directory exists and is accessible.",
+        ui::ShowMessage(std::string("The following directory cannot be found:") + kTwoBreaks + folder + kTwoBreaks +
+                            "Check that the directory exists and is accessible.",
                         Startup::AppTitle(), win::MB_OK | win::MB_ICONEXCLAMATION);
         return;
     }
     for (const std::string& name : VisibleSubFolders(folder)) {
         const std::string sub = folder + name;
-        const bool belowMaster = Upper(sub).find("\\MASTERS\\") != std::string::npos &&
-                                 Upper(MasterName(root)) != "MASTERS";
+        const bool belowMaster =
+            Upper(sub).find("\\MASTERS\\") != std::string::npos && Upper(MasterName(root)) != "MASTERS";
         PumpMessages();
         if (stop_) return;
         if (!belowMaster) FindPulls(sub);
@@ -154,9 +150,7 @@ void ConnMastersForm::FindPulls(const std::string& root) {
 void ConnMastersForm::BSort() {
     busy_ = true;
     std::stable_sort(lstMasters.begin(), lstMasters.end(),
-                     [](const CheckedEntry& a, const CheckedEntry& b) {
-                         return Upper(a.text) < Upper(b.text);
-                     });
+                     [](const CheckedEntry& a, const CheckedEntry& b) { return Upper(a.text) < Upper(b.text); });
     if (chk) {
         // After a removal the same place is compared again, so that a run of equal entries
         // leaves one.
@@ -168,10 +162,8 @@ void ConnMastersForm::BSort() {
             lstMasters.erase(lstMasters.begin() + static_cast<long>(lstMasters[i].checked ? i + 1 : i));
         }
         for (std::size_t j = 0; j + 1 < cbDefMaster.size();) {
-            if (cbDefMaster[j] == cbDefMaster[j + 1])
-                RemoveFromCombo(cbDefMaster[j + 1]);
-            else
-                ++j;
+            if (cbDefMaster[j] == cbDefMaster[j + 1]) RemoveFromCombo(cbDefMaster[j + 1]);
+            else ++j;
         }
     }
     busy_ = false;
@@ -181,15 +173,14 @@ void ConnMastersForm::Timer1_Timer() {
     TraceScope trace(3, "frmConnMasters:Sub Timer1_Timer()");
     ui::SetPointer(ui::Pointer::ArrowWait);
     const double start = SecondsSinceMidnight();
-    for (const std::string& dir : Projects::gWorkDirs())
-        FindPulls(win::WithTrailingBackslash(dir) + "Masters\\");
+    for (const std::string& dir : Projects::gWorkDirs()) FindPulls(win::WithTrailingBackslash(dir) + "Masters\\");
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
         const std::string root = std::string(1, letter) + ":\\";
         const win::UINT type = win::GetDriveType(root.c_str());
         if (type != win::DRIVE_REMOTE && type != win::DRIVE_CDROM) continue;
         const std::string label = Lib::GetVolLabel(root);
-        if (Lib::ExistsFolder(root + "qmsgml") && label.compare(0, 3, "DVX") == 0 &&
-            !label.empty() && label.back() == 'A')
+        if (Lib::ExistsFolder(root + "qmsgml") && label.compare(0, 3, "DVX") == 0 && !label.empty() &&
+            label.back() == 'A')
             FindPulls(root + "qmsgml\\masters\\");
     }
     for (const ConnectedMasterRef& master : *Projects::gCnMasters()) {
@@ -218,8 +209,8 @@ void ConnMastersForm::Timer1_Timer() {
                             Startup::AppTitle(), win::MB_OK);
     }
     const long elapsed = static_cast<long>(SecondsSinceMidnight() - start);
-    lblTotal = "Search Time: " + std::to_string(elapsed) + " seconds         Total Found: " +
-               std::to_string(lstMasters.size());
+    lblTotal = "Search Time: " + std::to_string(elapsed) +
+               " seconds         Total Found: " + std::to_string(lstMasters.size());
     btnScanEnabled = true;
     btnCancelCaption = "Cancel";
     searching = false;
@@ -263,18 +254,18 @@ void ConnMastersForm::lstMasters_ItemCheck(int index) {
     const std::string name = EntryName(entry.text);
     if (!entry.checked) {
         if (name == ComboText())
-            ui::ShowMessage("You are disconnecting your Primary Master. You will have to select a "
-                            "new Primary Master.",
-                            Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
+            ui::ShowMessage(
+                "You are disconnecting your Primary Master. You will have to select a "
+                "new Primary Master.",
+                Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
         RemoveFromCombo(name);
         btnOKEnabled = !ComboText().empty();
     } else {
         for (std::size_t i = 0; i < lstMasters.size(); ++i) {
-            if (static_cast<int>(i) == index || !lstMasters[i].checked ||
-                EntryName(lstMasters[i].text) != name)
+            if (static_cast<int>(i) == index || !lstMasters[i].checked || EntryName(lstMasters[i].text) != name)
                 continue;
-            ui::ShowMessage("You cannot select more than one Master with the same name.",
-                            Startup::AppTitle(), win::MB_OK);
+            ui::ShowMessage("You cannot select more than one Master with the same name.", Startup::AppTitle(),
+                            win::MB_OK);
             entry.checked = false;
             ModelChanged();
             return;
@@ -319,8 +310,7 @@ void ConnMastersForm::btnOK_Click() {
             folders.push_back(folder);
             continue;
         }
-        std::string text = "Master name " + name +
-                           " conflicts with an existing Job name, and so cannot be connected.";
+        std::string text = "Master name " + name + " conflicts with an existing Job name, and so cannot be connected.";
         if (Upper(ComboText()) == name) {
             cbDefMasterIndex = -1;
             auto free = std::find_if(cbDefMaster.begin(), cbDefMaster.end(),

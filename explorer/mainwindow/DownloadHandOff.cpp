@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "explorer/mainwindow/MainCommands.h"
-#include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/mainwindow/MainCommands.h"
+#include "explorer/mainwindow/MainWindowForms.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/support/Tools_Downloads.h"
 #include "explorer/support/UpdateCheck.h"
 #include "platform/cp1252.h"
@@ -51,7 +51,8 @@ bool IsAnnouncedArchive(const std::string& archive) {
 
 void RefuseArchive(const std::string& archive) {
     Tools::DeleteFiles(archive, kDeleteToTrash, "");
-    Unable("The downloaded file " + archive + " is not the file announced by the Quillmark web site.  It was not "
+    Unable("The downloaded file " + archive +
+           " is not the file announced by the Quillmark web site.  It was not "
            "installed.");
 }
 
@@ -71,9 +72,9 @@ const std::string kReadyText =
 
 // Installs, keeps or deletes the archive by the answer.
 void HandleArchive(ExplorerState& state, MainWindowView& view, const std::string& archive, bool bPrompt) {
-    const int answer = bPrompt ? ui::ShowMessage(kReadyText, "RVDM Master Ready",
-                                                 win::MB_YESNOCANCEL | win::MB_ICONQUESTION)
-                               : win::IDYES;
+    const int answer =
+        bPrompt ? ui::ShowMessage(kReadyText, "RVDM Master Ready", win::MB_YESNOCANCEL | win::MB_ICONQUESTION)
+                : win::IDYES;
     if (answer == win::IDNO) {
         SavePending(archive, state.sDownloadErrorPath);
         return;

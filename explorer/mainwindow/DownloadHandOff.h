@@ -21,8 +21,7 @@ bool CheckForDownload(ExplorerState& state, MainWindowView& view, bool bPrompt);
 // Shows the backup dialog, on a preset restore of the archive when a path is given (pressing
 // its own OK with bClickOK); true when a restore changed the projects, the explorer then
 // refreshed and the restored project's node clicked.
-bool QMBackup(ExplorerState& state, MainWindowView& view, const std::string& sCannedRestorePath,
-              bool bClickOK);
+bool QMBackup(ExplorerState& state, MainWindowView& view, const std::string& sCannedRestorePath, bool bClickOK);
 
 // Backup/Restore/Manage of the File menu.
 void mnuProjectBackup_Click(ExplorerState& state, MainWindowView& view);

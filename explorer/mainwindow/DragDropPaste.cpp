@@ -2,20 +2,20 @@
 
 #include <memory>
 
+#include "explorer/base/FileIO_TaggedText.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/SortCollection.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/common/Print_Printers.h"
 #include "explorer/common/Lib_Clipboard.h"
+#include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/TreeProjectCommands.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/SortCollection.h"
 #include "explorer/sections/FileIO_Merge.h"
-#include "explorer/base/FileIO_TaggedText.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -58,8 +58,7 @@ bool IsSectionFile(const std::string& path, const std::string& name, const std::
            FileIO::IsQMSGMLSec(path, "", head) != 0;
 }
 
-bool IsDocumentFile(const std::string& path, const std::string& name, const std::string& ext,
-                    const ProjRec& target) {
+bool IsDocumentFile(const std::string& path, const std::string& name, const std::string& ext, const ProjRec& target) {
     std::string head;
     return ext == ".tpl" && target.PType == Projects::kJob && Lib::ValidQMFileName(name) &&
            FileIO::IsQMSGMLDoc(path, head) != 0;
@@ -76,10 +75,8 @@ void TakeSectionsAndDocuments(const std::vector<std::string>& files, const ProjR
     for (const std::string& path : files) {
         const std::string name = Lib::GetFileFromPath(path, true);
         const std::string ext = win::LowerCase(Lib::GetFileExt(path));
-        if (IsSectionFile(path, name, ext))
-            taken.For(path).sections->Add(name, 0);
-        else if (IsDocumentFile(path, name, ext, target))
-            taken.For(path).others.push_back(name + ".tpl");
+        if (IsSectionFile(path, name, ext)) taken.For(path).sections->Add(name, 0);
+        else if (IsDocumentFile(path, name, ext, target)) taken.For(path).others.push_back(name + ".tpl");
     }
 }
 
@@ -116,8 +113,7 @@ std::pair<std::int16_t, std::int16_t> CopyTaken(TakenFiles& taken, const ProjRec
 
 // Shows what was added: the target node clicked and selected, the views refreshed when the
 // current project received the files, a PDF folder's node selected again.
-void ShowAdded(ExplorerState& state, MainWindowView& view, const TreeNode& node, const ProjRec& target,
-               bool pdf) {
+void ShowAdded(ExplorerState& state, MainWindowView& view, const TreeNode& node, const ProjRec& target, bool pdf) {
     TreeNode& shown = const_cast<TreeNode&>(node);
     const std::string subFolder = GetNodeLevel(node) == 3 ? node.text : "";
     tvProjects_NodeClick(state, view, shown);
@@ -126,8 +122,8 @@ void ShowAdded(ExplorerState& state, MainWindowView& view, const TreeNode& node,
     if (pdf) SetToPDF(state, view, subFolder);
 }
 
-void AddFiles(ExplorerState& state, MainWindowView& view, const std::vector<std::string>* files,
-              const TreeNode* node, ProjRec& target) {
+void AddFiles(ExplorerState& state, MainWindowView& view, const std::vector<std::string>* files, const TreeNode* node,
+              ProjRec& target) {
     if (node == nullptr) node = state.tree.dropHighlight;
     if (node == nullptr) node = state.tree.selected;
     if (node == nullptr) return;
@@ -147,10 +143,8 @@ void AddFiles(ExplorerState& state, MainWindowView& view, const std::vector<std:
     if (taken.Empty()) {
         pdfFolder = PdfTargetFolder(*node, target);
         bool exists = false;
-        if (!pdfFolder.empty() && Lib::ExistsWritableFolder(pdfFolder, exists))
-            TakePdfFiles(*files, taken);
-        else
-            pdfFolder.clear();
+        if (!pdfFolder.empty() && Lib::ExistsWritableFolder(pdfFolder, exists)) TakePdfFiles(*files, taken);
+        else pdfFolder.clear();
     }
     const auto [sections, others] = CopyTaken(taken, target, pdfFolder);
     if (sections < 1 && others < 1) {
@@ -213,10 +207,8 @@ void AcceptOleDropFiles(ExplorerState& state, MainWindowView& view, const std::v
 
 void PasteClipboardFiles(ExplorerState& state, MainWindowView& view) {
     std::vector<std::string> files;
-    if (Lib::GetClipboardFiles(view.WindowHandle(), &files))
-        HandleDragPaste(state, view, &files, nullptr);
-    else
-        ui::CurrentHandler().Beep();
+    if (Lib::GetClipboardFiles(view.WindowHandle(), &files)) HandleDragPaste(state, view, &files, nullptr);
+    else ui::CurrentHandler().Beep();
 }
 
 void tvProjects_DragDrop(ExplorerState& state, MainWindowView& view, const std::string& source) {
@@ -232,10 +224,8 @@ void tvProjects_DragDrop(ExplorerState& state, MainWindowView& view, const std::
             std::vector<std::string> others;
             for (const ListRow& row : state.list.rows) {
                 if (!row.selected) continue;
-                if (row.tag == ".sec")
-                    sections.Add(row.text, 0);
-                else
-                    others.push_back(row.text.find('.') == std::string::npos ? row.text + row.tag : row.text);
+                if (row.tag == ".sec") sections.Add(row.text, 0);
+                else others.push_back(row.text.find('.') == std::string::npos ? row.text + row.tag : row.text);
             }
             std::int16_t copied = 0;
             if (sections.Count() > 0) copied = FileIO::MergeSections(Projects::CurProj(), target, sections, "");
@@ -263,12 +253,9 @@ void tvProjects_KeyUp(ExplorerState& state, MainWindowView& view, std::int16_t k
     if (shift != 0) return;
     const TreeNode* node = state.tree.selected;
     const int level = node == nullptr ? -1 : GetNodeLevel(*node);
-    if (level == 1)
-        CheckAndDeleteProj(state, view);
-    else if (level == 3 && node->parent->text == "PDF Files")
-        mnuProjectsRightPDFDelSub_Click(state, view);
-    else if (level != 3)
-        ui::CurrentHandler().Beep();
+    if (level == 1) CheckAndDeleteProj(state, view);
+    else if (level == 3 && node->parent->text == "PDF Files") mnuProjectsRightPDFDelSub_Click(state, view);
+    else if (level != 3) ui::CurrentHandler().Beep();
 }
 
 }  // namespace MainWindow

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/PrinterInfo.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/mainwindow/MainCommands.h"
@@ -10,10 +14,6 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_EditorLaunch.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/PrinterInfo.h"
 #include "platform/vb_error.h"
 
 namespace MainWindow {
@@ -51,9 +51,8 @@ std::int32_t LastPrintFormat(const ProjRec& proj) {
     std::string path;
     std::int32_t pType = proj.PType;
     const std::string workFolder = Lib::QmWorkDir(proj, path, pType, true);
-    ExternalPrograms_Quillmark::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name,
-                                                proj.path, workFolder, format, printer, jobNfo,
-                                                "LASTPRNT.DFT", "");
+    ExternalPrograms_Quillmark::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path,
+                                                workFolder, format, printer, jobNfo, "LASTPRNT.DFT", "");
     Print::FromRecord(printer, Print::ThePrinterInfo());
     return static_cast<std::int32_t>(format.Format);
 }
@@ -73,8 +72,7 @@ EditTarget SectionTarget(const ProjRec& proj, const ListRow& row, std::string& p
     return target;
 }
 
-EditTarget ProcessedTarget(const ExplorerState& state, const ProjRec& proj, const ListRow& row,
-                           std::string& phrase) {
+EditTarget ProcessedTarget(const ExplorerState& state, const ProjRec& proj, const ListRow& row, std::string& phrase) {
     EditTarget target;
     std::string folder;
     if (proj.PType == Projects::kMaster && EndsInDoc(row.text)) {
@@ -90,8 +88,10 @@ EditTarget ProcessedTarget(const ExplorerState& state, const ProjRec& proj, cons
     } else {
         folder = Lib::QmPrintDir(proj, false);
         if (row.tag != ".rpt") {
-            phrase = " while attempting to check last print settings to establish viewing "
-                     "preferences for editing Section " + row.text;
+            phrase =
+                " while attempting to check last print settings to establish viewing "
+                "preferences for editing Section " +
+                row.text;
             target.viewKind = 1;
             target.viewPrefs = LastPrintFormat(proj);
         }
@@ -104,18 +104,16 @@ EditTarget ProcessedTarget(const ExplorerState& state, const ProjRec& proj, cons
 
 // A document the editor doesn't take opens in the desktop's program for it; kind names it
 // in the error phrases ("PDF", "Word").
-void OpenWithShell(const EditTarget& target, const ListRow& row, const std::string& kind,
-                   std::string& phrase) {
+void OpenWithShell(const EditTarget& target, const ListRow& row, const std::string& kind, std::string& phrase) {
     phrase = " while attempting to open " + kind + " document " + row.text;
     const Lib::EditorLaunchContext& context = Lib::EditorContext();
-    ExternalPrograms_Windows::ShellExecute_ZZ(context.hMainWindow, nullptr, target.path, nullptr,
-                                              target.defaultFolder, 1);
+    ExternalPrograms_Windows::ShellExecute_ZZ(context.hMainWindow, nullptr, target.path, nullptr, target.defaultFolder,
+                                              1);
     phrase = " while attempting add " + kind + " document " + row.text + " to recent file list";
     if (context.bPostFiles) ExternalPrograms_Windows::SHAddToRecentDocs_ZZ(2, target.path);
 }
 
-void OpenInEditor(const EditTarget& target, const ProjRec& proj, const ListRow& row,
-                  std::string& phrase) {
+void OpenInEditor(const EditTarget& target, const ProjRec& proj, const ListRow& row, std::string& phrase) {
     phrase = " while attempting to use Quillmark Editor to edit file " + row.text;
     if (row.tag == ".sec") {
         phrase += ".sec";
@@ -197,10 +195,8 @@ void lvDetails_DblClick(ExplorerState& state, MainWindowView& view) {
 }
 
 void mnuSectionsRightOpen_Click(ExplorerState& state, MainWindowView& view) {
-    if (state.iProjectView == 1)
-        mnuSectionsEdit_Click(state);
-    else
-        lvDetails_DblClick(state, view);
+    if (state.iProjectView == 1) mnuSectionsEdit_Click(state);
+    else lvDetails_DblClick(state, view);
 }
 
 void mnuSectionsEditLogFile_Click() {
@@ -217,12 +213,10 @@ void mnuSectionsEditLogFile_Click() {
 }
 
 void AddEditCommands(CommandTable& table) {
-    table.Add({"mnuSectionsEdit"},
-              [](ExplorerState& state, MainWindowView&) { mnuSectionsEdit_Click(state); });
+    table.Add({"mnuSectionsEdit"}, [](ExplorerState& state, MainWindowView&) { mnuSectionsEdit_Click(state); });
     table.Add({"mnuSectionsRightOpen"}, mnuSectionsRightOpen_Click);
-    table.Add(
-        {"mnuSectionsEditLogFile", "mnuProjectsRightEditLogFile", "mnuSectionsRightEditLogFile"},
-        [](ExplorerState&, MainWindowView&) { mnuSectionsEditLogFile_Click(); });
+    table.Add({"mnuSectionsEditLogFile", "mnuProjectsRightEditLogFile", "mnuSectionsRightEditLogFile"},
+              [](ExplorerState&, MainWindowView&) { mnuSectionsEditLogFile_Click(); });
 }
 
 }  // namespace MainWindow

@@ -9,8 +9,7 @@
 namespace MainWindow {
 
 // The captions of the single-project view's tabs, in order.
-inline constexpr const char* kSingleTabCaptions[] = {"Sections", "Processed Files", "Reports",
-                                                     "Documents"};
+inline constexpr const char* kSingleTabCaptions[] = {"Sections", "Processed Files", "Reports", "Documents"};
 
 // The name of the current view's list: the file list's tag, or the current tab's caption.
 std::string CurrentViewName(const ExplorerState& state);

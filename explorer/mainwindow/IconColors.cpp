@@ -52,20 +52,33 @@ constexpr std::array<ColorItem, 8> kFileColorItems{{
 }};
 
 constexpr std::array<ColorItem, 8> kFolderColorItems{{
-    {"mnuProjectsRightFldClrDef", 0},  {"mnuProjectsRightFldClrBlu", 3},
-    {"mnuProjectsRightFldClrRed", 6},  {"mnuProjectsRightFldClrGrn", 9},
-    {"mnuProjectsRightFldClrlGr", 12}, {"mnuProjectsRightFldClrMag", 15},
-    {"mnuProjectsRightFldClrPur", 18}, {"mnuProjectsRightFldClrTur", 21},
+    {"mnuProjectsRightFldClrDef", 0},
+    {"mnuProjectsRightFldClrBlu", 3},
+    {"mnuProjectsRightFldClrRed", 6},
+    {"mnuProjectsRightFldClrGrn", 9},
+    {"mnuProjectsRightFldClrlGr", 12},
+    {"mnuProjectsRightFldClrMag", 15},
+    {"mnuProjectsRightFldClrPur", 18},
+    {"mnuProjectsRightFldClrTur", 21},
 }};
 
 // The colours of the folder codes 0, 3, ... 21 and of the file colours 26 to 32, as their
 // menu items name them; -1 keeps the theme's own colour.
-constexpr std::array<std::int32_t, 8> kFolderColours{
-    -1, 0x2a6fd6 /* blue */, 0xd12f2f /* red */, 0x2e7d32 /* dark green */, 0x7cc242 /* light green */,
-    0xd63ad6 /* magenta */, 0x7b3fb5 /* purple */, 0x1fb5b0 /* turquoise */};
-constexpr std::array<std::int32_t, 7> kFileColours{
-    0x1fb5b0 /* turquoise */, 0xd63ad6 /* magenta */, 0xd12f2f /* red */, 0x2a6fd6 /* blue */,
-    0xe8c21a /* yellow */,    0x2e9d3a /* green */,   0x202020 /* black */};
+constexpr std::array<std::int32_t, 8> kFolderColours{-1,
+                                                     0x2a6fd6 /* blue */,
+                                                     0xd12f2f /* red */,
+                                                     0x2e7d32 /* dark green */,
+                                                     0x7cc242 /* light green */,
+                                                     0xd63ad6 /* magenta */,
+                                                     0x7b3fb5 /* purple */,
+                                                     0x1fb5b0 /* turquoise */};
+constexpr std::array<std::int32_t, 7> kFileColours{0x1fb5b0 /* turquoise */,
+                                                   0xd63ad6 /* magenta */,
+                                                   0xd12f2f /* red */,
+                                                   0x2a6fd6 /* blue */,
+                                                   0xe8c21a /* yellow */,
+                                                   0x2e9d3a /* green */,
+                                                   0x202020 /* black */};
 constexpr std::int16_t kFolderPictures = 24;
 
 std::int16_t CodeOf(const std::array<ColorItem, 8>& items, const std::string& name) {
@@ -87,17 +100,11 @@ std::int32_t PictureColour(std::int16_t picture) {
     return -1;
 }
 
-bool IsOpenFolderPicture(std::int16_t picture) {
-    return picture >= 0 && picture < kFolderPictures && picture % 3 == 1;
-}
+bool IsOpenFolderPicture(std::int16_t picture) { return picture >= 0 && picture < kFolderPictures && picture % 3 == 1; }
 
-std::int16_t FolderOfToolbarPicture(std::int16_t picture) {
-    return static_cast<std::int16_t>((picture - 2) * 3);
-}
+std::int16_t FolderOfToolbarPicture(std::int16_t picture) { return static_cast<std::int16_t>((picture - 2) * 3); }
 
-std::int16_t ToolbarPicture(std::int16_t code) {
-    return static_cast<std::int16_t>(code / 3 + 2);
-}
+std::int16_t ToolbarPicture(std::int16_t code) { return static_cast<std::int16_t>(code / 3 + 2); }
 
 void SetJobColor(IconColors& colors, MainWindowView& view, std::int16_t code) {
     TraceScope trace(5, "frmMain:Sub SetJobColor");
@@ -126,8 +133,7 @@ FileKind FileColorKind(const std::string& itemTag, const std::string& listTag) {
     return FileKind::Sections;
 }
 
-ColorMenuState SetColorMenus(const IconColors& colors, const std::string& itemTag,
-                             const std::string& listTag) {
+ColorMenuState SetColorMenus(const IconColors& colors, const std::string& itemTag, const std::string& listTag) {
     TraceScope trace(5, "frmMain:Sub SetColorMenus");
     const FileKindRow& row = Row(FileColorKind(itemTag, listTag));
     ColorMenuState state{row.caption, {}};
@@ -137,8 +143,7 @@ ColorMenuState SetColorMenus(const IconColors& colors, const std::string& itemTa
     return state;
 }
 
-void SetFolderColor(IconColors& colors, MainWindowView& view, const std::string& menuCaption,
-                    std::int16_t n) {
+void SetFolderColor(IconColors& colors, MainWindowView& view, const std::string& menuCaption, std::int16_t n) {
     TraceScope trace(5, "frmMain:Sub SetFolderColor");
     const std::string head = menuCaption.substr(0, 4);
     if (head == "Jobs") {
@@ -155,8 +160,8 @@ void SetFolderColor(IconColors& colors, MainWindowView& view, const std::string&
     view.Refresh();
 }
 
-void SetIconColor(IconColors& colors, MainWindowView& view, const std::string& itemTag,
-                  const std::string& listTag, std::int16_t n) {
+void SetIconColor(IconColors& colors, MainWindowView& view, const std::string& itemTag, const std::string& listTag,
+                  std::int16_t n) {
     TraceScope trace(5, "frmMain:Sub SetIconColor");
     const FileKindRow& row = Row(FileColorKind(itemTag, listTag));
     colors.*row.color = n >= kFirstFileColor ? n : row.defaultColor;

@@ -42,18 +42,16 @@ struct ColorMenuState {
     std::string caption;
     std::string checkedItem;
 };
-ColorMenuState SetColorMenus(const IconColors& colors, const std::string& itemTag,
-                             const std::string& listTag);
+ColorMenuState SetColorMenus(const IconColors& colors, const std::string& itemTag, const std::string& listTag);
 
 // A folder colour item chosen: by the first four letters of the folder sub-menu's caption,
 // "Jobs" and "Mast" take n (0 their default), "Proc", "PDF " and "Word" store n as it is;
 // then the explorer is refreshed.
-void SetFolderColor(IconColors& colors, MainWindowView& view, const std::string& menuCaption,
-                    std::int16_t n);
+void SetFolderColor(IconColors& colors, MainWindowView& view, const std::string& menuCaption, std::int16_t n);
 
 // A file colour item chosen: the selected item's kind takes n when 26 or more, else its
 // default; then the explorer is refreshed.
-void SetIconColor(IconColors& colors, MainWindowView& view, const std::string& itemTag,
-                  const std::string& listTag, std::int16_t n);
+void SetIconColor(IconColors& colors, MainWindowView& view, const std::string& itemTag, const std::string& listTag,
+                  std::int16_t n);
 
 }  // namespace MainWindow

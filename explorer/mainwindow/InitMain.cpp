@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <variant>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/common/Lib_Help.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/common/Lib_Help.h"
 #include "platform/cp1252.h"
 #include "platform/vb_error.h"
 
@@ -35,8 +35,7 @@ enum class Source { Store, Ini, IniWhileXml };
 // Which reset bit returns the value to its default.
 enum class Group { Options, Colors };
 // What a value does to the window once it is set.
-enum class Effect { None, DragBlocking, Left, Top, Width, Height, State, Splitter, JobColor,
-                    MasterColor, DisMstColor };
+enum class Effect { None, DragBlocking, Left, Top, Width, Height, State, Splitter, JobColor, MasterColor, DisMstColor };
 
 using Target = std::variant<bool S::*, double S::*, std::int16_t S::*, std::int16_t IconColors::*>;
 
@@ -53,47 +52,40 @@ struct SettingRow {
 // The group in the order InitMain reads it.
 const std::array<SettingRow, 31> kSettings{{
     {Source::Ini, "QMEditor", "USEXMLFORMAT", "1", &S::bUseXMLFormat, Group::Options},
-    {Source::IniWhileXml, "QMEditor", "CONVERTHEX14FORXML", "1", &S::bConvertHex14ForXML,
-     Group::Options},
+    {Source::IniWhileXml, "QMEditor", "CONVERTHEX14FORXML", "1", &S::bConvertHex14ForXML, Group::Options},
     {Source::Store, "Settings", "Re-Open Last", "True", &S::bReOpenLast, Group::Options},
     {Source::Store, "Settings", "Post Files", "True", &S::bPostFiles, Group::Options},
     {Source::Store, "Settings", "Allow Drag", "True", &S::bAllowDrag, Group::Options},
     {Source::Store, "Settings", "Keep16Current", "True", &S::bKeep16Current, Group::Options},
     {Source::Store, "Settings", "ForceSource", "False", &S::bForceSource, Group::Options},
     {Source::Store, "Settings", "EnableSaveAll", "True", &S::bEnableSaveAll, Group::Options},
-    {Source::Store, "Settings", "EnableConvertToAutomaticNumbering", "True",
-     &S::bEnableConvertToAutomaticNumbering, Group::Options},
+    {Source::Store, "Settings", "EnableConvertToAutomaticNumbering", "True", &S::bEnableConvertToAutomaticNumbering,
+     Group::Options},
     {Source::Store, "Settings", "ConfirmFileOps", "True", &S::bConfirmFileOps, Group::Options},
     {Source::Store, "Settings", "TailorAddedSecs", "True", &S::bTailorAddedSecs, Group::Options},
     // The drag blocking follows "Allow Drag" once the last option is read.
-    {Source::Store, "Settings", "NoSpecsForUnusedDivs", "True", &S::bNoSpecsForUnusedDivs,
-     Group::Options, Effect::DragBlocking},
+    {Source::Store, "Settings", "NoSpecsForUnusedDivs", "True", &S::bNoSpecsForUnusedDivs, Group::Options,
+     Effect::DragBlocking},
     {Source::Store, "Settings", "MainLeft", "1000", &S::MainLeft, Group::Options, Effect::Left},
     {Source::Store, "Settings", "MainTop", "1000", &S::MainTop, Group::Options, Effect::Top},
     {Source::Store, "Settings", "MainWidth", "6500", &S::MainWidth, Group::Options, Effect::Width},
-    {Source::Store, "Settings", "MainHeight", "6500", &S::MainHeight, Group::Options,
-     Effect::Height},
+    {Source::Store, "Settings", "MainHeight", "6500", &S::MainHeight, Group::Options, Effect::Height},
     {Source::Store, "Settings", "MainState", "0", &S::MainState, Group::Options, Effect::State},
-    {Source::Store, "Settings", "Splitter", "2000", &S::Splitter, Group::Options,
-     Effect::Splitter},
+    {Source::Store, "Settings", "Splitter", "2000", &S::Splitter, Group::Options, Effect::Splitter},
     {Source::Store, "IconColors", "Sections", "26", &IconColors::Sections, Group::Colors},
     {Source::Store, "IconColors", "PrintFiles", "27", &IconColors::PrintFiles, Group::Colors},
     {Source::Store, "IconColors", "Reports", "28", &IconColors::Reports, Group::Colors},
-    {Source::Store, "IconColors", "TableContents", "29", &IconColors::TableContents,
-     Group::Colors},
+    {Source::Store, "IconColors", "TableContents", "29", &IconColors::TableContents, Group::Colors},
     {Source::Store, "IconColors", "OtherDocs", "30", &IconColors::OtherDocs, Group::Colors},
     {Source::Store, "IconColors", "PDFFiles", "32", &IconColors::PDFFiles, Group::Colors},
     {Source::Store, "IconColors", "WordDocs", "31", &IconColors::WordDocs, Group::Colors},
-    {Source::Store, "IconColors", "JobFolders", "12", &IconColors::JobFolders, Group::Colors,
-     Effect::JobColor},
-    {Source::Store, "IconColors", "MasterFolders", "3", &IconColors::MasterFolders,
-     Group::Colors, Effect::MasterColor},
-    {Source::Store, "IconColors", "DisconnectedMasters", "21", &IconColors::DisconnectedMasters,
-     Group::Colors, Effect::DisMstColor},
+    {Source::Store, "IconColors", "JobFolders", "12", &IconColors::JobFolders, Group::Colors, Effect::JobColor},
+    {Source::Store, "IconColors", "MasterFolders", "3", &IconColors::MasterFolders, Group::Colors, Effect::MasterColor},
+    {Source::Store, "IconColors", "DisconnectedMasters", "21", &IconColors::DisconnectedMasters, Group::Colors,
+     Effect::DisMstColor},
     {Source::Store, "IconColors", "PRNFolders", "0", &IconColors::PRNFolders, Group::Colors},
     {Source::Store, "IconColors", "PDFFolders", "0", &IconColors::PDFFolders, Group::Colors},
-    {Source::Store, "IconColors", "WQUILLFolders", "0", &IconColors::WQUILLFolders,
-     Group::Colors},
+    {Source::Store, "IconColors", "WQUILLFolders", "0", &IconColors::WQUILLFolders, Group::Colors},
 }};
 
 // VB's conversion of a text to a number: decimal digits with an optional sign, point and
@@ -139,29 +131,42 @@ void Assign(S& settings, const SettingRow& row, const std::string& text) {
     std::visit(
         [&](auto member) {
             using Member = decltype(member);
-            if constexpr (std::is_same_v<Member, bool S::*>)
-                settings.*member = VbBoolean(text);
-            else if constexpr (std::is_same_v<Member, double S::*>)
-                settings.*member = VbSingle(text);
-            else if constexpr (std::is_same_v<Member, std::int16_t S::*>)
-                settings.*member = VbInteger(text);
-            else
-                settings.colors.*member = VbInteger(text);
+            if constexpr (std::is_same_v<Member, bool S::*>) settings.*member = VbBoolean(text);
+            else if constexpr (std::is_same_v<Member, double S::*>) settings.*member = VbSingle(text);
+            else if constexpr (std::is_same_v<Member, std::int16_t S::*>) settings.*member = VbInteger(text);
+            else settings.colors.*member = VbInteger(text);
         },
         row.target);
 }
 
 void ApplyEffect(S& settings, MainWindowView& view, Effect effect) {
     switch (effect) {
-        case Effect::None: break;
-        case Effect::DragBlocking: view.SetDragBlocked(!settings.bAllowDrag); break;
-        case Effect::Left: view.SetLeft(settings.MainLeft); break;
-        case Effect::Top: view.SetTop(settings.MainTop); break;
-        case Effect::Width: view.SetWidth(settings.MainWidth); break;
-        case Effect::Height: view.SetHeight(settings.MainHeight); break;
-        case Effect::State: view.SetWindowState(settings.MainState); break;
-        case Effect::Splitter: view.SetSplitterLeft(settings.Splitter); break;
-        case Effect::JobColor: SetJobColor(settings.colors, view, settings.colors.JobFolders); break;
+        case Effect::None:
+            break;
+        case Effect::DragBlocking:
+            view.SetDragBlocked(!settings.bAllowDrag);
+            break;
+        case Effect::Left:
+            view.SetLeft(settings.MainLeft);
+            break;
+        case Effect::Top:
+            view.SetTop(settings.MainTop);
+            break;
+        case Effect::Width:
+            view.SetWidth(settings.MainWidth);
+            break;
+        case Effect::Height:
+            view.SetHeight(settings.MainHeight);
+            break;
+        case Effect::State:
+            view.SetWindowState(settings.MainState);
+            break;
+        case Effect::Splitter:
+            view.SetSplitterLeft(settings.Splitter);
+            break;
+        case Effect::JobColor:
+            SetJobColor(settings.colors, view, settings.colors.JobFolders);
+            break;
         case Effect::MasterColor:
             SetMasterColor(settings.colors, view, settings.colors.MasterFolders);
             break;
@@ -171,17 +176,14 @@ void ApplyEffect(S& settings, MainWindowView& view, Effect effect) {
     }
 }
 
-std::string MainIni() {
-    return Lib::CreatePathName(Startup::Globals().sIniFolder, "quillsgml.ini");
-}
+std::string MainIni() { return Lib::CreatePathName(Startup::Globals().sIniFolder, "quillsgml.ini"); }
 
 // The row's stored text: the store's value, or the main settings file's number as text.
 std::string StoredText(const S& settings, const SettingRow& row) {
-    if (row.source == Source::Store)
-        return Tools::QMGetSetting(Tools::kAppName, row.section, row.key, row.defaultText);
+    if (row.source == Source::Store) return Tools::QMGetSetting(Tools::kAppName, row.section, row.key, row.defaultText);
     if (row.source == Source::IniWhileXml && !settings.bUseXMLFormat) return "0";
-    const auto number = ExternalPrograms_Windows::GetPrivateProfileInt_ZZ(
-        row.section, row.key, std::atoi(row.defaultText), MainIni());
+    const auto number =
+        ExternalPrograms_Windows::GetPrivateProfileInt_ZZ(row.section, row.key, std::atoi(row.defaultText), MainIni());
     return std::to_string(number);
 }
 
@@ -208,8 +210,7 @@ void InitMainDefaults(MainWindowSettings& settings, MainWindowView& view, std::i
         ApplyEffect(settings, view, row.effect);
     }
     if ((optSet & kResetOtherSettings) != 0)
-        Tools::QMSaveSetting(Tools::kAppName, "Settings", "AppPath",
-                             Startup::Globals().sProgramFolder);
+        Tools::QMSaveSetting(Tools::kAppName, "Settings", "AppPath", Startup::Globals().sProgramFolder);
     settings.bRefreshAfterProps = false;
 }
 

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <numeric>
 
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_ListDates.h"
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/EditCommands.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/TreeProjectCommands.h"
@@ -14,11 +19,6 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/BlankTrim.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -67,8 +67,9 @@ void lvDetails_Click(ExplorerState& state, MainWindowView& view) {
         MakeListedProjectCurrent(state, *row);
         phrase = " while updating menus after obtaining information in the file pane of the Quillmark Explorer";
         SetMenus(state);
-        phrase = " while updating the status bar after obtaining information in the file pane of the Quillmark "
-                 "Explorer";
+        phrase =
+            " while updating the status bar after obtaining information in the file pane of the Quillmark "
+            "Explorer";
         UpdateSB(state, view);
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
@@ -116,10 +117,8 @@ void lvDetails_AfterLabelEdit(ExplorerState& state, MainWindowView& view, bool& 
 }
 
 void lvDetails_KeyPress(ExplorerState& state, MainWindowView& view, std::int16_t keyAscii) {
-    if (keyAscii == kEnter)
-        lvDetails_DblClick(state, view);
-    else if (keyAscii == kCtrlV)
-        PasteClipboardFiles(state, view);
+    if (keyAscii == kEnter) lvDetails_DblClick(state, view);
+    else if (keyAscii == kCtrlV) PasteClipboardFiles(state, view);
 }
 
 void lvDetails_KeyUp(ExplorerState& state, MainWindowView& view, std::int16_t keyCode, std::int16_t shift) {
@@ -127,8 +126,8 @@ void lvDetails_KeyUp(ExplorerState& state, MainWindowView& view, std::int16_t ke
         SetMenus(state);
     } else if (keyCode == kDelete) {
         const ListRow* row = SelectedRow(state.list);
-        if (shift == 0 && (IsNodeSelected(state, "Masters", 0) || IsNodeSelected(state, "Jobs", 0)) &&
-            row != nullptr && row->selected)
+        if (shift == 0 && (IsNodeSelected(state, "Masters", 0) || IsNodeSelected(state, "Jobs", 0)) && row != nullptr &&
+            row->selected)
             CheckAndDeleteProj(state, view);
     } else {
         Form_KeyUp(state, view, keyCode, shift);
@@ -149,15 +148,13 @@ std::string CellText(const ListRow& row, int column) {
 
 // Rows in the order of the column's texts (compared without regard to case, as the list
 // control does), the selected item following its row.
-void SortRows(ExplorerList& list, int column, bool descending,
-              std::string (*key)(const std::string&)) {
+void SortRows(ExplorerList& list, int column, bool descending, std::string (*key)(const std::string&)) {
     std::vector<std::string> keys;
     for (const ListRow& row : list.rows) keys.push_back(win::FoldCase(key(CellText(row, column))));
     std::vector<std::size_t> order(list.rows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
     std::vector<ListRow> rows;
     int selected = -1;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -168,14 +165,11 @@ void SortRows(ExplorerList& list, int column, bool descending,
     list.selectedItem = selected;
 }
 
-std::string AsShown(const std::string& text) {
-    return text;
-}
+std::string AsShown(const std::string& text) { return text; }
 
 void RewriteColumn(ExplorerList& list, int column, std::string (*form)(const std::string&)) {
     for (ListRow& row : list.rows) {
-        if (column == 0)
-            row.text = form(row.text);
+        if (column == 0) row.text = form(row.text);
         else if (static_cast<std::size_t>(column) <= row.subItems.size())
             row.subItems[static_cast<std::size_t>(column - 1)] =
                 form(row.subItems[static_cast<std::size_t>(column - 1)]);
@@ -186,12 +180,9 @@ void RewriteColumn(ExplorerList& list, int column, std::string (*form)(const std
 
 void SortByColumn(ExplorerList& list, int column) {
     DebugTrace::TraceScope trace(3, "Lib:SetLVSortOrder");
-    if (column < 0 || column >= static_cast<int>(std::max<std::size_t>(list.columns.size(), 1)))
-        return;
-    if (column == list.sortKey)
-        list.sortDescending = !list.sortDescending;
-    else
-        list.sortKey = column;
+    if (column < 0 || column >= static_cast<int>(std::max<std::size_t>(list.columns.size(), 1))) return;
+    if (column == list.sortKey) list.sortDescending = !list.sortDescending;
+    else list.sortKey = column;
     const bool dates = column < static_cast<int>(list.columns.size()) &&
                        Lib::IsDateColumn(list.columns[static_cast<std::size_t>(column)].header);
     SortRows(list, column, list.sortDescending, dates ? &Lib::DateSortForm : &AsShown);

@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Print_Trim.h"
-#include "explorer/base/Tools_SettingsStore.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/vb_error.h"
 
@@ -22,15 +22,16 @@ namespace MainWindow {
 namespace {
 
 bool MailEnabled() {
-    const std::string value = win::FoldCase(Print::MyTrim(Tools::QMGetSetting(Tools::kAppName, "mail", "enabled", "1")));
+    const std::string value =
+        win::FoldCase(Print::MyTrim(Tools::QMGetSetting(Tools::kAppName, "mail", "enabled", "1")));
     return value != "0" && value != "FALSE";
 }
 
 std::string PdfFolder(const ExplorerState& state, const ProjRec& proj) {
     const std::string folder = Lib::QmPDFDir(proj);
     const TreeNode* node = state.tree.selected;
-    const bool subFolder = state.iProjectView != 1 && node != nullptr && node->parent != nullptr &&
-                           node->parent->text == "PDF Files";
+    const bool subFolder =
+        state.iProjectView != 1 && node != nullptr && node->parent != nullptr && node->parent->text == "PDF Files";
     return subFolder ? folder + "\\" + node->text : folder;
 }
 

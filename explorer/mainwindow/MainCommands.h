@@ -16,7 +16,7 @@ namespace MainWindow {
 using CommandHandler = std::function<void(ExplorerState& state, MainWindowView& view)>;
 
 class CommandTable {
-  public:
+public:
     // Every item named runs the handler; an item added twice is a programming error.
     void Add(std::initializer_list<const char*> items, const CommandHandler& handler);
     // Runs the item's command; false when no command has that name.
@@ -24,7 +24,7 @@ class CommandTable {
     // The items that have a command, in name order.
     std::vector<std::string> Items() const;
 
-  private:
+private:
     std::map<std::string, CommandHandler> handlers_;
 };
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "explorer/common/MainWindowCalls.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/MainWindowCalls.h"
 #include "explorer/support/UpdateCheck.h"
 #include "platform/ui.h"
 

@@ -1,20 +1,20 @@
 #include "explorer/mainwindow/MainExplorer.h"
 
 #include "explorer/addsections/AddExecute.h"
-#include "explorer/base/ModuleState.h"
+#include "explorer/base/DebugTrace.h"
 #include "explorer/base/Lib_ColumnLayout.h"
-#include "explorer/projects/LoadData_Views.h"
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/ModuleState.h"
+#include "explorer/base/SortCollection.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/ProjectHeaders.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/SortCollection.h"
-#include "explorer/base/DebugTrace.h"
-#include "explorer/base/TraceScope.h"
 
 namespace MainWindow {
 
@@ -35,8 +35,7 @@ bool UnderJobs(const TreeNode& node) { return TopNode(node)->text == "Jobs"; }
 // Saves the list's columns and builds those of the view, unless the list shows it already.
 void UseColumns(ExplorerList& list, const std::string& viewName) {
     if (!list.columns.empty() && list.tag == viewName) return;
-    if (!list.columns.empty() && !list.tag.empty())
-        Lib::StoreLayout(list.tag, Lib::JoinColumnLayout(list.columns));
+    if (!list.columns.empty() && !list.tag.empty()) Lib::StoreLayout(list.tag, Lib::JoinColumnLayout(list.columns));
     list.columns = Lib::ParseColumnLayout(Lib::StoredLayout(viewName));
     list.tag = viewName;
 }
@@ -79,15 +78,13 @@ void ClickProject(ExplorerState& state, const TreeNode& node) {
     TopNodeColors(state, node);
     UseColumns(state.list, "Sections");
     SetCurProj(node);
-    Projects::CurProj().SecCount =
-        LoadData::LoadSections(Projects::CurProj(), &state.list, 0, true, nullptr, nullptr);
+    Projects::CurProj().SecCount = LoadData::LoadSections(Projects::CurProj(), &state.list, 0, true, nullptr, nullptr);
     state.listCaption = ProjectCaption();
 }
 
 std::string SubNodeColumns(const std::string& text) {
     if (text == "Word Files" || text == "Processed Files") return text;
-    if (text == "Found Files" || text == "Revised Files" || text == "Removed Change Notices")
-        return "Sections";
+    if (text == "Found Files" || text == "Revised Files" || text == "Removed Change Notices") return "Sections";
     return "Files";
 }
 
@@ -140,8 +137,7 @@ void ClickPdfSubFolder(ExplorerState& state, const TreeNode& node) {
 // A sub node's colour code of 0 takes the code of its top node's kind.
 void DefaultColorCode(ExplorerState& state, const TreeNode& node) {
     if (state.folderColorCode != 0) return;
-    state.folderColorCode =
-        UnderJobs(node) ? Settings().colors.JobFolders : Settings().colors.MasterFolders;
+    state.folderColorCode = UnderJobs(node) ? Settings().colors.JobFolders : Settings().colors.MasterFolders;
 }
 
 bool SelectSubNode(ExplorerState& state, const std::string& text) {
@@ -174,8 +170,8 @@ void SetCurProj(const TreeNode& node) {
     proj.ViewPrefs = FileIO::GetProjectViewPrefs(proj, "");
     std::int32_t pType = 0;
     std::string workFolder, projPath;
-    const std::int32_t index = Lib::ProjNameInUse(proj.Name, proj.PType == Projects::kMaster,
-                                                  pType, workFolder, projPath);
+    const std::int32_t index =
+        Lib::ProjNameInUse(proj.Name, proj.PType == Projects::kMaster, pType, workFolder, projPath);
     // The hits of an unconnected master stay empty rather than those of the last project.
     if (index > 0 && pType == proj.PType) {
         if (proj.PType == Projects::kJob) {
@@ -290,8 +286,12 @@ void tvProjects_NodeClick(ExplorerState& state, MainWindowView& view, TreeNode& 
     state.multiSelect = true;
     state.acceptsDrops = true;
     switch (GetNodeLevel(node)) {
-        case 0: ClickRoot(state, node); break;
-        case 1: ClickProject(state, node); break;
+        case 0:
+            ClickRoot(state, node);
+            break;
+        case 1:
+            ClickProject(state, node);
+            break;
         case 2:
             ClickSubNode(state, node);
             DefaultColorCode(state, node);

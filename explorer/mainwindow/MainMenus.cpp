@@ -7,8 +7,7 @@ namespace MainWindow {
 
 namespace {
 
-constexpr MenuDesign M(const char* name, const char* parent, const char* caption,
-                       const char* shortcut = "") {
+constexpr MenuDesign M(const char* name, const char* parent, const char* caption, const char* shortcut = "") {
     return {name, parent, caption, shortcut};
 }
 constexpr MenuDesign Sep(const char* parent, const char* name = "") { return {name, parent, "-"}; }
@@ -276,10 +275,8 @@ std::span<const MenuDesign> MenuDesigns() { return kDesign; }
 MainMenus::MainMenus() {
     for (const MenuDesign& item : kDesign) {
         if (*item.name == '\0') continue;
-        items_[item.name] = MenuItemState{.caption = item.caption,
-                                          .enabled = item.enabled,
-                                          .visible = item.visible,
-                                          .checked = item.checked};
+        items_[item.name] = MenuItemState{
+            .caption = item.caption, .enabled = item.enabled, .visible = item.visible, .checked = item.checked};
     }
     for (const ButtonDesign& button : kButtons)
         buttons_.push_back(ToolButton{.key = button.key, .toolTip = button.toolTip});

@@ -3,29 +3,29 @@
 #include <algorithm>
 
 #include "explorer/backup/RestoreProject.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/common/Lib_Associations.h"
-#include "explorer/base/Lib_ColumnLayout.h"
-#include "explorer/common/Lib_OutsidePrograms.h"
-#include "explorer/common/MainWindowCalls.h"
-#include "explorer/projects/LoadData_Views.h"
-#include "explorer/mainwindow/InitMain.h"
-#include "explorer/mainwindow/MainDownloads.h"
-#include "explorer/mainwindow/ViewCommands.h"
-#include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/projects/CnMasters.h"
-#include "explorer/projects/Lib_OutputFolders.h"
-#include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/LoadData_Masters.h"
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/common/Lib_Associations.h"
+#include "explorer/common/Lib_OutsidePrograms.h"
+#include "explorer/common/MainWindowCalls.h"
+#include "explorer/mainwindow/InitMain.h"
+#include "explorer/mainwindow/MainDownloads.h"
+#include "explorer/mainwindow/MainWindowForms.h"
+#include "explorer/mainwindow/ViewCommands.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
+#include "explorer/projects/LoadData_Views.h"
+#include "explorer/projects/ProjRec.h"
 #include "platform/cp1252.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -63,13 +63,11 @@ bool ReadActiveDirs() {
                                                      WD::kActive.key + std::to_string(dirs.size()), "");
         if (path.empty()) return true;
         bool exists = false;
-        if (Lib::ExistsWritableFolder(path, exists) ||
-            (!exists && Lib::CheckQMWorkDirs(path, false, false))) {
+        if (Lib::ExistsWritableFolder(path, exists) || (!exists && Lib::CheckQMWorkDirs(path, false, false))) {
             dirs.push_back(win::LowerCase(path));
             continue;
         }
-        ui::ShowMessage("Quillmark cannot use specified working directory " + path +
-                            ", because this directory " +
+        ui::ShowMessage("Quillmark cannot use specified working directory " + path + ", because this directory " +
                             (exists ? " cannot be written to." : "does not exist."),
                         "Invalid Working Directory", win::MB_OK | win::MB_ICONSTOP);
         return false;
@@ -82,13 +80,11 @@ bool ImportOldDirs(std::int16_t iImportMode) {
     auto& dirs = Projects::gWorkDirs();
     bool taken = false;
     for (const std::string& value : WD::ReadAllQmWork()) {
-        if (std::any_of(dirs.begin(), dirs.end(),
-                        [&](const std::string& d) { return win::EqualNoCase(d, value); }))
+        if (std::any_of(dirs.begin(), dirs.end(), [&](const std::string& d) { return win::EqualNoCase(d, value); }))
             continue;
         bool exists = false;
         if (!Lib::ExistsWritableFolder(value, exists)) continue;
-        if (iImportMode != 0 && Lib::InUseWDJobs(value + "\\Jobs", true, false, iImportMode == 2))
-            continue;
+        if (iImportMode != 0 && Lib::InUseWDJobs(value + "\\Jobs", true, false, iImportMode == 2)) continue;
         const std::string lower = win::LowerCase(value);
         WD::WriteEntry(WD::kActive, static_cast<std::int32_t>(dirs.size()), lower);
         if (dirs.empty()) WD::SetDefaultDirectory(lower);
@@ -106,7 +102,9 @@ void ShowWorkDirsDialog() {
 
 void RunNoMasterChoice(std::int16_t iWhich) {
     switch (iWhich) {
-        case 1: CheckforNewRVDMandWaitForDownload(Explorer(), true); break;
+        case 1:
+            CheckforNewRVDMandWaitForDownload(Explorer(), true);
+            break;
         case 2: {
             std::unique_ptr<MainWindowForms::BackupForm> backup = MainWindowForms::NewBackup();
             backup->tabBackups = 1;
@@ -119,7 +117,8 @@ void RunNoMasterChoice(std::int16_t iWhich) {
             ui::ShowModal(*connect);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -135,17 +134,17 @@ std::int16_t InitWorkingDirs(bool& bForcedSetup, std::int16_t iImportMode, MainW
         const bool noneRefused = ReadActiveDirs();
         if (dirs.empty() && noneRefused && ImportOldDirs(iImportMode)) {
             imported = true;
-            ui::ShowMessage("One or more Working Directories have been read from the previous "
-                            "version of Quillmark.  Select 'Setup | Working Directories' to "
-                            "review or change them.",
-                            Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
+            ui::ShowMessage(
+                "One or more Working Directories have been read from the previous "
+                "version of Quillmark.  Select 'Setup | Working Directories' to "
+                "review or change them.",
+                Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
         }
         while (dirs.empty()) {
             bForcedSetup = true;
             if (ui::ShowMessage("You have not set up any Working Directories, which you must do "
                                 "before using Quillmark. Please select a working directory now.",
-                                Startup::AppTitle(),
-                                win::MB_OKCANCEL | win::MB_ICONEXCLAMATION) == win::IDCANCEL)
+                                Startup::AppTitle(), win::MB_OKCANCEL | win::MB_ICONEXCLAMATION) == win::IDCANCEL)
                 throw ProgramEnds{};
             ShowWorkDirsDialog();
         }
@@ -172,8 +171,8 @@ void InitMasters(MainWindowView& view) {
             ui::ShowModal(*prompt);
             if (prompt->bOk) RunNoMasterChoice(prompt->iWhich);
             if (Projects::gCnMasters()->Count() == 0) {
-                ui::ShowMessage("Quillmark cannot continue without a connected Master.",
-                                "Quillmark Master Required", win::MB_OK | win::MB_ICONSTOP);
+                ui::ShowMessage("Quillmark cannot continue without a connected Master.", "Quillmark Master Required",
+                                win::MB_OK | win::MB_ICONSTOP);
                 throw ProgramEnds{};
             }
         }
@@ -237,8 +236,7 @@ bool CopySecTemplates() {
     return false;
 }
 
-void InitSupportFiles(std::int16_t iWorkDirResult, bool bNewVersion, ExplorerState& state,
-                      MainWindowView& view) {
+void InitSupportFiles(std::int16_t iWorkDirResult, bool bNewVersion, ExplorerState& state, MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub InitSupportFiles");
     if (LoadData::LookForOldWordQuillFiles() > 0 && bNewVersion) mnuViewRefresh_Click(state, view);
     if (iWorkDirResult < 0 || bNewVersion) {
@@ -292,14 +290,19 @@ void Form_Unload(const MainWindowSettings& settings, ExplorerState& state, const
             }
         }
         const IconColors& c = settings.colors;
-        const std::pair<const char*, std::int16_t> colors[] = {
-            {"Sections", c.Sections},           {"PrintFiles", c.PrintFiles},
-            {"Reports", c.Reports},             {"TableContents", c.TableContents},
-            {"OtherDocs", c.OtherDocs},         {"PDFFiles", c.PDFFiles},
-            {"WordDocs", c.WordDocs},           {"JobFolders", c.JobFolders},
-            {"MasterFolders", c.MasterFolders}, {"DisconnectedMasters", c.DisconnectedMasters},
-            {"PRNFolders", c.PRNFolders},       {"PDFFolders", c.PDFFolders},
-            {"WQUILLFolders", c.WQUILLFolders}};
+        const std::pair<const char*, std::int16_t> colors[] = {{"Sections", c.Sections},
+                                                               {"PrintFiles", c.PrintFiles},
+                                                               {"Reports", c.Reports},
+                                                               {"TableContents", c.TableContents},
+                                                               {"OtherDocs", c.OtherDocs},
+                                                               {"PDFFiles", c.PDFFiles},
+                                                               {"WordDocs", c.WordDocs},
+                                                               {"JobFolders", c.JobFolders},
+                                                               {"MasterFolders", c.MasterFolders},
+                                                               {"DisconnectedMasters", c.DisconnectedMasters},
+                                                               {"PRNFolders", c.PRNFolders},
+                                                               {"PDFFolders", c.PDFFolders},
+                                                               {"WQUILLFolders", c.WQUILLFolders}};
         for (const auto& [key, code] : colors)
             Tools::QMSaveSetting(Tools::kAppName, "IconColors", key, static_cast<int>(code));
         std::size_t nodes = 0;

@@ -4,8 +4,8 @@
 // version and the pending master download; and its close, which writes the settings back.
 #include <cstdint>
 
-#include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/mainwindow/MainWindowView.h"
 
 namespace MainWindow {
@@ -26,8 +26,7 @@ void InitMasters(MainWindowView& view);
 void InitOptions(MainWindowSettings& settings, ExplorerState& state, MainWindowView& view);
 
 // After a new version: file types and section templates.
-void InitSupportFiles(std::int16_t iWorkDirResult, bool bNewVersion, ExplorerState& state,
-                      MainWindowView& view);
+void InitSupportFiles(std::int16_t iWorkDirResult, bool bNewVersion, ExplorerState& state, MainWindowView& view);
 // Copies the program's section templates into the default working directory.
 bool CopySecTemplates();
 // Takes over a pending master download and checks for newer software.

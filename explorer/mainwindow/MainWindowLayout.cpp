@@ -37,8 +37,7 @@ ExplorerLayout LayOutExplorer(const LayoutInput& window, double x) {
     layout.title0Width = layout.treeWidth;
     layout.title1Left = layout.listLeft + kTitleInset;
     if (layout.listWidth) layout.title1Width = Checked(*layout.listWidth - 2 * kTitleInset);
-    layout.treeTop = window.toolbarVisible ? window.toolbarHeight + window.titlesHeight
-                                           : window.titlesHeight;
+    layout.treeTop = window.toolbarVisible ? window.toolbarHeight + window.titlesHeight : window.titlesHeight;
     layout.listTop = layout.treeTop;
     double h = Rounded(window.scaleHeight - (window.titlesTop + window.titlesHeight));
     if (window.statusBarVisible) h -= window.statusBarHeight;
@@ -67,12 +66,9 @@ SingleLayout LayOutSingle(const LayoutInput& window) {
 
 Layout SizeControls(const LayoutInput& window, double x) {
     Layout layout;
-    layout.iToolbarHeight =
-        window.toolbarVisible ? static_cast<std::int16_t>(Rounded(window.toolbarHeight)) : 0;
-    if (window.iProjectView == 1)
-        layout.single = LayOutSingle(window);
-    else
-        layout.explorer = LayOutExplorer(window, x);
+    layout.iToolbarHeight = window.toolbarVisible ? static_cast<std::int16_t>(Rounded(window.toolbarHeight)) : 0;
+    if (window.iProjectView == 1) layout.single = LayOutSingle(window);
+    else layout.explorer = LayOutExplorer(window, x);
     return layout;
 }
 
@@ -82,11 +78,9 @@ bool PaintNeedsLayout(bool toolbarVisible, double toolbarHeight, std::int16_t iT
     return toolbarVisible && toolbarHeight != iToolbarHeight;
 }
 
-SplitterBar SplitterDragStart(double splitterLeft, double splitterTop, double splitterWidth,
-                              double splitterHeight) {
+SplitterBar SplitterDragStart(double splitterLeft, double splitterTop, double splitterWidth, double splitterHeight) {
     const auto halfWidth = static_cast<std::int32_t>(Rounded(splitterWidth)) / 2;
-    return {splitterLeft, splitterTop, static_cast<double>(halfWidth),
-            splitterHeight - kBarShortening};
+    return {splitterLeft, splitterTop, static_cast<double>(halfWidth), splitterHeight - kBarShortening};
 }
 
 double SplitterDragPosition(double splitterLeft, double x, double windowWidth) {

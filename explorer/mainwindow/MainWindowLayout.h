@@ -35,7 +35,7 @@ struct ExplorerLayout {
     double listTop = 0;
     Size listWidth;
     Size listHeight;
-    Size title0Width;  // lblTitle(0)
+    Size title0Width;       // lblTitle(0)
     double title1Left = 0;  // lblTitle(1)
     Size title1Width;
 };
@@ -75,8 +75,7 @@ struct SplitterBar {
     double height = 0;
 };
 // At the press: over the splitter, half its rounded width, 20 twips shorter.
-SplitterBar SplitterDragStart(double splitterLeft, double splitterTop, double splitterWidth,
-                              double splitterHeight);
+SplitterBar SplitterDragStart(double splitterLeft, double splitterTop, double splitterWidth, double splitterHeight);
 // While moving: the bar's left edge for a pointer at x inside the splitter image, kept 500
 // twips from either edge of the window.
 double SplitterDragPosition(double splitterLeft, double x, double windowWidth);

@@ -2,20 +2,20 @@
 
 #include <map>
 
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/SortCollection.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/mainwindow/IconColors.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/SortCollection.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -33,8 +33,7 @@ const char* Flag(bool value) { return value ? "True" : "False"; }
 
 // The list's selected item when it has one.
 const ListRow* SelectedRow(const ExplorerList& list) {
-    if (list.selectedItem < 0 || static_cast<std::size_t>(list.selectedItem) >= list.rows.size())
-        return nullptr;
+    if (list.selectedItem < 0 || static_cast<std::size_t>(list.selectedItem) >= list.rows.size()) return nullptr;
     return &list.rows[static_cast<std::size_t>(list.selectedItem)];
 }
 
@@ -74,8 +73,7 @@ void ReadExplorerView(const ExplorerState& state, Selection& s) {
     s.sSelFile = row->text;
     if (node == nullptr) return;
     ReadItem(s, *row);
-    if (s.bNonSec && !s.bPrn && !s.bPDF && node->parent && node->parent->text == "PDF Files")
-        s.bPDF = true;
+    if (s.bNonSec && !s.bPrn && !s.bPDF && node->parent && node->parent->text == "PDF Files") s.bPDF = true;
     s.bWQuill = StandsForSection(*row, s.bNonSec);
 }
 
@@ -91,8 +89,7 @@ void TraceSelection(const Selection& s) {
 }
 
 // The folder of the chosen files other than sections.
-std::string OtherFilesFolder(const ExplorerState& state, const std::string& listTag, bool pdfSeen,
-                             bool wordSeen) {
+std::string OtherFilesFolder(const ExplorerState& state, const std::string& listTag, bool pdfSeen, bool wordSeen) {
     const ProjRec& proj = Projects::CurProj();
     if (listTag == "Sections") return Lib::GetSectionsDir(proj, false);
     if (listTag == "Processed Files") return Lib::QmPrintDir(proj, false);
@@ -198,8 +195,7 @@ void SetProjectItems(MenuSetter& set, const MenuValues& v, const char* prefix) {
     set.Enable(name("AddSec").c_str(), W);
     set.Enable(name("TailorSec").c_str(), SL && W, "&Tailor" + v.suffix, "&Tailor...");
     set.Enable(name("AddOth").c_str(), W && v.isJob);
-    set.Enable(name("SearchSec").c_str(), SL && P, ProjectSearchCaption(v, true),
-               ProjectSearchCaption(v, false));
+    set.Enable(name("SearchSec").c_str(), SL && P, ProjectSearchCaption(v, true), ProjectSearchCaption(v, false));
     set.Enable(name("RevisionsSec").c_str(), SL && W);
     set.Enable(name("ChangeNoticesSec").c_str(), SL && W);
     const bool saveAll = Settings().bEnableSaveAll && SL && W;
@@ -213,8 +209,7 @@ void SetProjectItems(MenuSetter& set, const MenuValues& v, const char* prefix) {
 
 void SetFileMenu(ExplorerState& state, MenuSetter& set, const MenuValues& v) {
     SetProjectItems(set, v, "mnuProject");
-    const std::string print =
-        v.s.bPrn ? "Print/Publish..." : v.PrintCaption("&Process and Print/Publish...");
+    const std::string print = v.s.bPrn ? "Print/Publish..." : v.PrintCaption("&Process and Print/Publish...");
     set.Enable("mnuProjectPrint", v.s.bSelProj, print, print);
     set.Enable("mnuProjectProperties", v.s.bSelProj);
     set.Button("AddSections", v.writable);
@@ -225,8 +220,7 @@ void SetFileMenu(ExplorerState& state, MenuSetter& set, const MenuValues& v) {
 
 void SetProjectPopup(MenuSetter& set, const MenuValues& v) {
     SetProjectItems(set, v, "mnuProjectsRight");
-    const std::string print =
-        v.s.bPrn ? "&Print/Publish..." : v.PrintCaption("&Process and Print/Publish...");
+    const std::string print = v.s.bPrn ? "&Print/Publish..." : v.PrintCaption("&Process and Print/Publish...");
     set.Enable("mnuProjectsRightPrint", v.s.bSelProj, print, print);
     set.Enable("mnuProjectsRightRelease", v.writable);
     set.Enable("mnuProjectsRightProjProps", v.s.bSelProj);
@@ -237,10 +231,9 @@ void SetProjectPopup(MenuSetter& set, const MenuValues& v) {
 }
 
 // The items of the Sections menu and of the list pop-up that read alike.
-void SetSectionItems(MenuSetter& set, const MenuValues& v, const char* open, const char* search,
-                     const char* tailor, const char* revisions, const char* changeNotices,
-                     const char* saveAll, const char* renumber, const char* overwrite,
-                     const char* properties, const char* email) {
+void SetSectionItems(MenuSetter& set, const MenuValues& v, const char* open, const char* search, const char* tailor,
+                     const char* revisions, const char* changeNotices, const char* saveAll, const char* renumber,
+                     const char* overwrite, const char* properties, const char* email) {
     const Selection& s = v.s;
     const bool sec = !s.bNonSec && s.bSelSec;
     set.Enable(open, s.bSelSec);
@@ -265,13 +258,11 @@ void SetSectionsMenu(MenuSetter& set, const MenuValues& v) {
     const Selection& s = v.s;
     set.Enable("mnuSectionsSelAll", s.bSelProj);
     set.Enable("mnuSectionsUnsAll", s.bSelSec);
-    SetSectionItems(set, v, "mnuSectionsEdit", "mnuSectionsSearch", "mnuSectionsTailor",
-                    "mnuSectionsRevisions", "mnuSectionsChangeNotices", "mnuSectionsSaveAll",
-                    "mnuSectionsRenumber", "mnuSectionsOverwrite", "mnuSectionsProperties",
-                    "mnuSectionsEmail");
+    SetSectionItems(set, v, "mnuSectionsEdit", "mnuSectionsSearch", "mnuSectionsTailor", "mnuSectionsRevisions",
+                    "mnuSectionsChangeNotices", "mnuSectionsSaveAll", "mnuSectionsRenumber", "mnuSectionsOverwrite",
+                    "mnuSectionsProperties", "mnuSectionsEmail");
     set.Enable("mnuSectionsDelete", s.bSelSec && (!v.sectionList || v.writable));
-    set.EnableNaming("mnuSectionsRename", v.sectionList && s.bSelSec && v.isJob,
-                     "&Rename " + s.sSelFile + "...");
+    set.EnableNaming("mnuSectionsRename", v.sectionList && s.bSelSec && v.isJob, "&Rename " + s.sSelFile + "...");
     set.Caption("mnuSectionsPrint", SectionPrintCaption(v));
     set.Button("Edit", s.bSelSec);
     set.Button("SecProperties", !s.bNonSec && s.bSelSec);
@@ -281,11 +272,10 @@ void SetSectionsPopup(MenuSetter& set, const MenuValues& v) {
     const Selection& s = v.s;
     set.Enable("mnuSectionsRightSelAll", s.bSelProj);
     set.Enable("mnuSectionsRightUnsAll", s.bSelSec);
-    SetSectionItems(set, v, "mnuSectionsRightOpen", "mnuSectionsRightSearch",
-                    "mnuSectionsRightTailor", "mnuSectionsRightRevisions",
-                    "mnuSectionsRightChangeNotices", "mnuSectionsRightSaveAll",
-                    "mnuSectionsRightRenumber", "mnuSectionsRightOverwrite",
-                    "mnuSectionsRightSecProps", "mnuSectionsRightEmail");
+    SetSectionItems(set, v, "mnuSectionsRightOpen", "mnuSectionsRightSearch", "mnuSectionsRightTailor",
+                    "mnuSectionsRightRevisions", "mnuSectionsRightChangeNotices", "mnuSectionsRightSaveAll",
+                    "mnuSectionsRightRenumber", "mnuSectionsRightOverwrite", "mnuSectionsRightSecProps",
+                    "mnuSectionsRightEmail");
     set.Caption("mnuSectionsRightPrint", SectionPrintCaption(v));
     set.Enable("mnuSectionsRightDelete", !v.sectionList || v.writable);
     const bool rename = v.sectionList && s.bSelSec && v.isJob;
@@ -298,13 +288,10 @@ void SetProcessMenu(ExplorerState& state, MenuSetter& set, const MenuValues& v) 
     const Selection& s = v.s;
     const bool refProc = s.bSelProj && ((!s.bNonSec && v.sectionList) || !s.bSelSec);
     set.EnableNaming("mnuProcRefProc", refProc,
-                     "&Reference Processing for" +
-                         (s.bSelSec ? std::string(" Selected Section(s)...") : v.suffix));
+                     "&Reference Processing for" + (s.bSelSec ? std::string(" Selected Section(s)...") : v.suffix));
     set.Enable("mnuProcRegister", v.isJob);
-    const bool convert =
-        Settings().bEnableConvertToAutomaticNumbering && v.sectionList && v.writable;
-    set.Enable("mnuProcConvertToAutoNumbering", convert,
-               "Convert" + v.shortSuffix + " to Automatic Numbering...",
+    const bool convert = Settings().bEnableConvertToAutomaticNumbering && v.sectionList && v.writable;
+    set.Enable("mnuProcConvertToAutoNumbering", convert, "Convert" + v.shortSuffix + " to Automatic Numbering...",
                "Convert to Automatic Numbering...");
     state.menus.Item("mnuProcConvertToAutoNumbering").visible = true;
     state.menus.Item("mnuRefBarConvertToAutoNumbering").visible = true;
@@ -334,18 +321,15 @@ Selection GetSelected(const ExplorerState& state) {
     Selection s;
     s.bSelProj = !Projects::CurProj().Name.empty();
     if (s.bSelProj) {
-        if (state.iProjectView == 1)
-            ReadSingleView(state, s);
-        else
-            ReadExplorerView(state, s);
+        if (state.iProjectView == 1) ReadSingleView(state, s);
+        else ReadExplorerView(state, s);
     }
     TraceSelection(s);
     return s;
 }
 
-bool GetSelections(const ExplorerState& state, std::vector<std::string>* sections,
-                   SortCollection* sorted, std::vector<std::string>* others, std::string& folder,
-                   bool all) {
+bool GetSelections(const ExplorerState& state, std::vector<std::string>* sections, SortCollection* sorted,
+                   std::vector<std::string>* others, std::string& folder, bool all) {
     TraceScope trace(3, "frmMain:Function GetSelections");
     const ExplorerList& list = CurrentList(state);
     bool pdfSeen = false, wordSeen = false;
@@ -357,19 +341,14 @@ bool GetSelections(const ExplorerState& state, std::vector<std::string>* section
         } else if (others) {
             others->push_back(row.text.find('.') == std::string::npos ? row.text + row.tag : row.text);
             const std::string tag = win::LowerCase(row.tag);
-            if (tag == ".pdf")
-                pdfSeen = true;
-            else if (IsWordDocumentTag(tag))
-                wordSeen = true;
+            if (tag == ".pdf") pdfSeen = true;
+            else if (IsWordDocumentTag(tag)) wordSeen = true;
         }
     }
     bool collected = false;
-    if (sections)
-        collected = !sections->empty();
-    else if (sorted)
-        collected = sorted->Count() > 0;
-    else if (others)
-        collected = !others->empty();
+    if (sections) collected = !sections->empty();
+    else if (sorted) collected = sorted->Count() > 0;
+    else if (others) collected = !others->empty();
     if (others) folder = OtherFilesFolder(state, list.tag, pdfSeen, wordSeen);
     return collected;
 }
@@ -428,20 +407,13 @@ void mnuHelpContents_Click(MainWindowView& view) {
 
 std::string ToolbarCommand(const std::string& key) {
     static const std::map<std::string, std::string> commands{
-        {"Job", "mnuProjectNewJob"},
-        {"Master", "mnuProjectNewMaster"},
-        {"Print", "mnuProjectPrint"},
-        {"ProjProperties", "mnuProjectProperties"},
-        {"AddSections", "mnuProjectAddSec"},
-        {"SecProperties", "mnuSectionsProperties"},
-        {"Edit", "mnuSectionsEdit"},
-        {"WorkingDirs", "mnuSetupWorking"},
-        {"Single", "mnuViewSingle"},
-        {"Explorer", "mnuViewExplorer"},
-        {"ViewLarge", "mnuListViewMode(0)"},
-        {"ViewSmall", "mnuListViewMode(1)"},
-        {"ViewList", "mnuListViewMode(2)"},
-        {"ViewDetails", "mnuListViewMode(3)"},
+        {"Job", "mnuProjectNewJob"},         {"Master", "mnuProjectNewMaster"},
+        {"Print", "mnuProjectPrint"},        {"ProjProperties", "mnuProjectProperties"},
+        {"AddSections", "mnuProjectAddSec"}, {"SecProperties", "mnuSectionsProperties"},
+        {"Edit", "mnuSectionsEdit"},         {"WorkingDirs", "mnuSetupWorking"},
+        {"Single", "mnuViewSingle"},         {"Explorer", "mnuViewExplorer"},
+        {"ViewLarge", "mnuListViewMode(0)"}, {"ViewSmall", "mnuListViewMode(1)"},
+        {"ViewList", "mnuListViewMode(2)"},  {"ViewDetails", "mnuListViewMode(3)"},
         {"Help", "mnuHelpContents"},
     };
     const auto found = commands.find(key);

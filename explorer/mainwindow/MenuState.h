@@ -31,9 +31,8 @@ Selection GetSelected(const ExplorerState& state);
 // Collects the chosen items (every item with all): sections into sections and sorted, other
 // files (their text, with the tag appended when it holds no ".") into others; each target may
 // be null. With others the folder of the files is set. True when something was collected.
-bool GetSelections(const ExplorerState& state, std::vector<std::string>* sections,
-                   SortCollection* sorted, std::vector<std::string>* others, std::string& folder,
-                   bool all);
+bool GetSelections(const ExplorerState& state, std::vector<std::string>* sections, SortCollection* sorted,
+                   std::vector<std::string>* others, std::string& folder, bool all);
 
 // Fills SectionNameList with the selected (onlySelected non-zero) or every section of the
 // list; the number of names.

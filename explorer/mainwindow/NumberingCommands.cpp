@@ -4,27 +4,27 @@
 #include <memory>
 #include <optional>
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_Text.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_ConfirmHits.h"
 #include "explorer/common/Tools_BackupPrompt.h"
 #include "explorer/mainwindow/BatchChecks.h"
-#include "explorer/projects/LoadData_Views.h"
 #include "explorer/mainwindow/MainCommands.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Search.h"
-#include "explorer/base/Print_Trim.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_EditorLaunch.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Lib_Text.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
@@ -70,10 +70,8 @@ EditorKeyValues ReadEditorKeys() {
 void WriteEditorKeys(const EditorKeyValues& values) {
     const std::string ini = WorkDirSettings::MainIniFile();
     for (std::size_t i = 0; i < kEditorKeys.size(); ++i) {
-        if (values[i])
-            W::WritePrivateProfileString_ZZ(kEditorSection, kEditorKeys[i], *values[i], ini);
-        else
-            W::WritePrivateProfileString_ZZ(kEditorSection, kEditorKeys[i], nullptr, ini);
+        if (values[i]) W::WritePrivateProfileString_ZZ(kEditorSection, kEditorKeys[i], *values[i], ini);
+        else W::WritePrivateProfileString_ZZ(kEditorSection, kEditorKeys[i], nullptr, ini);
     }
 }
 
@@ -106,8 +104,8 @@ std::vector<std::string> SaveSections(MainWindowView& view, const ProjRec& proj,
         view.SetStatusPanel("title", "Updating Section " + names[i]);
         ui::PumpEvents();
         const std::string file = folder + names[i] + ".sec";
-        saved[i] = Lib::ExistsFile(file) && Lib::RunEditor(file, 0, job, 0, 0, 1) != 0 &&
-                   FileIO::WrittenSince(file, started);
+        saved[i] =
+            Lib::ExistsFile(file) && Lib::RunEditor(file, 0, job, 0, 0, 1) != 0 && FileIO::WrittenSince(file, started);
     }
     std::vector<std::string> failed;
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -123,11 +121,11 @@ std::optional<std::pair<std::vector<std::string>, bool>> ChooseSections(const Ex
     if (!sorted) return std::nullopt;
     CommonForms::TextCollectionRef texts;
     std::int16_t which = Settings().bUseXMLFormat ? 1 : 2;
-    const bool confirmed = Lib::ConfirmHits(
-        view.WindowHandle(), texts, "save", "Section", helpId,
-        "  All updated Sections will use the Quillmark file format specified below.\r\n"
-        "PLEASE NOTE: Quillmark versions prior to 4.2 cannot use the current XML file format.",
-        sorted, "", "Quillmark file format to use", "XML", "SGML", which);
+    const bool confirmed =
+        Lib::ConfirmHits(view.WindowHandle(), texts, "save", "Section", helpId,
+                         "  All updated Sections will use the Quillmark file format specified below.\r\n"
+                         "PLEASE NOTE: Quillmark versions prior to 4.2 cannot use the current XML file format.",
+                         sorted, "", "Quillmark file format to use", "XML", "SGML", which);
     if (!confirmed) return std::nullopt;
     std::vector<std::string> names;
     for (const SortObjectRef& record : *sorted) names.push_back(record->SValue());
@@ -162,8 +160,9 @@ void SaveAll(ExplorerState& state, MainWindowView& view, bool all, std::int32_t 
     std::optional<EditorKeyValues> before;
     try {
         if (!WritableProject(proj)) {
-            Refuse("To save all Sections, you must first select a Job or a local Master, and then select the "
-                   "Sections to be updated");
+            Refuse(
+                "To save all Sections, you must first select a Job or a local Master, and then select the "
+                "Sections to be updated");
             return;
         }
         if (Tools::QMPromptBackup(Tools::kBackupPromptSaveAll, "Settings", view.WindowHandle()) < 0) return;
@@ -209,8 +208,8 @@ void ConvertToAutoNumbering(ExplorerState& state, MainWindowView& view) {
             question = "Do you want to convert the " + std::to_string(count) + kind + Plural(count) + " in " +
                        Named(proj) + " to use the automatic numbering format?";
         } else {
-            question = "Do you want to convert all the Sections in " + Named(proj) +
-                       " to use the automatic numbering format?";
+            question =
+                "Do you want to convert all the Sections in " + Named(proj) + " to use the automatic numbering format?";
         }
         if (Box(question, win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) return;
         if (Tools::QMPromptBackup(Tools::kBackupPromptConvert, "Settings", view.WindowHandle()) < 0) return;
@@ -226,8 +225,8 @@ void ConvertToAutoNumbering(ExplorerState& state, MainWindowView& view) {
                 win::MB_OK | win::MB_ICONINFORMATION);
         } else {
             mnuViewRefresh_Click(state, view);
-            std::string text = std::to_string(converted) + " Section" + Plural(converted) +
-                               " converted to use automatic numbering.";
+            std::string text =
+                std::to_string(converted) + " Section" + Plural(converted) + " converted to use automatic numbering.";
             if (converted < count)
                 text += "\r\n\r\n" + std::to_string(count - converted) + " Section" + Plural(count - converted) +
                         " could not be converted to use automatic numbering.  \r\n\r\n" + seeLog;
@@ -249,8 +248,8 @@ void mnuSectionsRenumber_Click(ExplorerState& state, MainWindowView& view) {
     }
     try {
         std::int32_t count = 0;
-        const bool processed = state.iProjectView == 1 ? state.currentTab == 1
-                                                       : IsNodeSelected(state, "Processed Files", 0);
+        const bool processed =
+            state.iProjectView == 1 ? state.currentTab == 1 : IsNodeSelected(state, "Processed Files", 0);
         if (processed) {
             if (Box("Existing print files cannot be renumbered. Do you want to renumber all the Sections in this " +
                         Lib::ProjType(proj, false) + "?",
@@ -290,7 +289,8 @@ void mnuSectionsRenumber_Click(ExplorerState& state, MainWindowView& view) {
         } else if (renumbered > 0) {
             std::string text = std::to_string(renumbered) + " Section" + Plural(renumbered) + " renumbered.";
             if (renumbered < count)
-                text += "  Some Sections could not be renumbered. See " + printDir + "\\Renum.Log for more information.";
+                text +=
+                    "  Some Sections could not be renumbered. See " + printDir + "\\Renum.Log for more information.";
             Box(text, kRenumberTitle, win::MB_OK | win::MB_ICONINFORMATION);
         } else {
             Box("No Sections renumbered.", kRenumberTitle, win::MB_OK | win::MB_ICONINFORMATION);
@@ -302,12 +302,10 @@ void mnuSectionsRenumber_Click(ExplorerState& state, MainWindowView& view) {
 }
 
 void AddNumberingCommands(CommandTable& table) {
-    table.Add({"mnuProjectSaveAll", "mnuProjectsRightSaveAll"}, [](ExplorerState& state, MainWindowView& view) {
-        SaveAll(state, view, true, kSaveAllHelpId);
-    });
-    table.Add({"mnuSectionsSaveAll", "mnuSectionsRightSaveAll"}, [](ExplorerState& state, MainWindowView& view) {
-        SaveAll(state, view, false, kSaveSelectedHelpId);
-    });
+    table.Add({"mnuProjectSaveAll", "mnuProjectsRightSaveAll"},
+              [](ExplorerState& state, MainWindowView& view) { SaveAll(state, view, true, kSaveAllHelpId); });
+    table.Add({"mnuSectionsSaveAll", "mnuSectionsRightSaveAll"},
+              [](ExplorerState& state, MainWindowView& view) { SaveAll(state, view, false, kSaveSelectedHelpId); });
     table.Add({"mnuProcConvertToAutoNumbering"}, ConvertToAutoNumbering);
     table.Add({"mnuSectionsRenumber", "mnuSectionsRightRenumber"}, mnuSectionsRenumber_Click);
 }

@@ -5,22 +5,22 @@
 #include <string_view>
 #include <utility>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/mainwindow/MenuState.h"
-#include "explorer/printing/PrintDialog.h"
-#include "explorer/mainwindow/ProjectCommands.h"
-#include "explorer/mainwindow/ViewCommands.h"
-#include "explorer/projects/Lib_OutputFolders.h"
-#include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/ProjRec.h"
-#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_OptionBits.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/ProjectCommands.h"
+#include "explorer/mainwindow/ViewCommands.h"
+#include "explorer/printing/PrintDialog.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -31,10 +31,10 @@ namespace MainWindow {
 
 namespace {
 
+using Printing::ListHolds;
 using Printing::Lists;
 using Printing::PrintDialog;
 using Printing::PrintLists;
-using Printing::ListHolds;
 
 constexpr int kShowHidden = 0;
 
@@ -62,8 +62,8 @@ void AddSection(std::string& list, const std::string& name, std::int16_t& useLis
 // Prints the file through the shell's "print" verb; a refusal gives its warning.
 void ShellPrint(const std::string& folder, const std::string& item, const std::string& kind) {
     const std::string file = folder + "\\" + item;
-    const std::int32_t result = ExternalPrograms_Windows::ShellExecute_ZZ(
-        0, "print", file, nullptr, folder, kShowHidden);
+    const std::int32_t result =
+        ExternalPrograms_Windows::ShellExecute_ZZ(0, "print", file, nullptr, folder, kShowHidden);
     if (result < 33)
         ui::ShowMessage("Unable to print " + kind + " file " + file + " (Error: " + std::to_string(result) + ").",
                         "Error Printing Document", win::MB_ICONEXCLAMATION | win::MB_OK);
@@ -84,18 +84,15 @@ void LoadLastConfig(const ProjRec& proj, std::int32_t collected, Phrase& phrase)
     PrintFormat& format = Print::ThePFormat();
     format.Option = 0;
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
-    ExternalPrograms_Quillmark::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name,
-                                                proj.path, workFolder, format, printer, jobNfo,
-                                                "LASTPRNT.DFT", "");
+    ExternalPrograms_Quillmark::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path,
+                                                workFolder, format, printer, jobNfo, "LASTPRNT.DFT", "");
     Print::FromRecord(printer, Print::ThePrinterInfo());
     phrase = " while setting print configuration during print initialization";
-    format.Option =
-        (format.Option & print_bits::kOptKeptOnReprint) | static_cast<std::uint32_t>(collected);
+    format.Option = (format.Option & print_bits::kOptKeptOnReprint) | static_cast<std::uint32_t>(collected);
     const std::string printDir = Lib::QmPrintDir(proj, true);
-    const std::pair<const char*, std::uint32_t> registers[] = {
-        {"DRET4710.TXT", print_bits::kOptRegisterFirstAgency},
-        {"BEXO4710.TXT", print_bits::kOptRegisterSecondAgency},
-        {"VORA4710.TXT", print_bits::kOptRegisterMakerAgency}};
+    const std::pair<const char*, std::uint32_t> registers[] = {{"DRET4710.TXT", print_bits::kOptRegisterFirstAgency},
+                                                               {"BEXO4710.TXT", print_bits::kOptRegisterSecondAgency},
+                                                               {"VORA4710.TXT", print_bits::kOptRegisterMakerAgency}};
     for (const auto& [file, bit] : registers)
         if (Lib::ExistsFile(printDir + file)) format.Option |= bit;
 }
@@ -118,8 +115,8 @@ void RefreshAfter(ExplorerState& state, MainWindowView& view, const PrintDialog&
 }
 
 // Steps 5 to 13 once a project is current.
-void RunCommand(ExplorerState& state, MainWindowView& view, bool prntExist,
-                Selection sel, PrintDialog& dialog, Phrase& phrase) {
+void RunCommand(ExplorerState& state, MainWindowView& view, bool prntExist, Selection sel, PrintDialog& dialog,
+                Phrase& phrase) {
     PrintLists& lists = Lists();
     const ProjRec& proj = Projects::CurProj();
     const ExplorerList& list = CurrentList(state);
@@ -127,8 +124,7 @@ void RunCommand(ExplorerState& state, MainWindowView& view, bool prntExist,
     if (sel.bPDF) {
         phrase = " while determining PDF settings during print initialization";
         folder = Lib::QmPDFDir(proj);
-        if (!IsNodeSelected(state, "PDF Files", 0))
-            folder += "\\" + GetSelectedNode(state, 0);
+        if (!IsNodeSelected(state, "PDF Files", 0)) folder += "\\" + GetSelectedNode(state, 0);
     } else if (sel.bWQuill) {
         phrase = " while determining Word settings during print initialization";
         folder = Lib::QmWQUILLDir(proj);
@@ -136,8 +132,8 @@ void RunCommand(ExplorerState& state, MainWindowView& view, bool prntExist,
     bool bSelSec = sel.bSelSec;
     if (sel.bPDF || sel.bWQuill) {
         phrase = " while determining Quillmark view during print initialization";
-        const std::string text = std::string("Are you sure you want to print the selected ") +
-                                 (sel.bPDF ? "PDF" : "Word") + " file(s)?";
+        const std::string text =
+            std::string("Are you sure you want to print the selected ") + (sel.bPDF ? "PDF" : "Word") + " file(s)?";
         if (ui::ShowMessage(text, "Print Selected Files?", win::MB_YESNO | win::MB_ICONQUESTION) == win::IDNO) {
             bSelSec = false;
             prntExist = false;
@@ -253,9 +249,8 @@ void mnuProjectPrint_Click(ExplorerState& state, MainWindowView& view) {
 }
 
 void AddPrintCommands(CommandTable& table) {
-    table.Add(
-        {"mnuProjectPrint", "mnuSectionsPrint", "mnuProjectsRightPrint", "mnuSectionsRightPrint"},
-        mnuProjectPrint_Click);
+    table.Add({"mnuProjectPrint", "mnuSectionsPrint", "mnuProjectsRightPrint", "mnuSectionsRightPrint"},
+              mnuProjectPrint_Click);
 }
 
 }  // namespace MainWindow

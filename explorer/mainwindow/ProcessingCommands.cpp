@@ -3,6 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/SortCollection.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
@@ -16,13 +23,6 @@
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/PullTable.h"
-#include "explorer/base/SortCollection.h"
-#include "explorer/base/BlankTrim.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/PrinterInfo.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/processes.h"
@@ -71,9 +71,9 @@ void WarnOfFloppies(const std::string& drive) {
 ProcessingForms RegisterProcessingForms(ProcessingForms forms) { return std::exchange(Forms(), std::move(forms)); }
 
 std::string RegisterDownloadAddress() {
-    return Lib::WebAddressOrEmpty(Tools::QMGetSetting(Tools::kAppName, "Settings", "RegisterDownloadPage",
-                                                      std::string("https://") + Startup::kDefaultSchemaHost +
-                                                          "/qmdownloads/register/"));
+    return Lib::WebAddressOrEmpty(
+        Tools::QMGetSetting(Tools::kAppName, "Settings", "RegisterDownloadPage",
+                            std::string("https://") + Startup::kDefaultSchemaHost + "/qmdownloads/register/"));
 }
 
 void mnuProjectPrintSetup_Click(ExplorerState&, MainWindowView& view) {

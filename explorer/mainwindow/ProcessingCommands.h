@@ -16,7 +16,7 @@ namespace MainWindow {
 
 // frmRefProc as its opener sets it up.
 class RefProcForm : public ui::ModalForm {
-  public:
+public:
     std::string FormName() const override { return "frmRefProc"; }
     std::string FormTitle() const override { return "Reference Processing"; }
     bool someSect = false;
@@ -26,7 +26,7 @@ class RefProcForm : public ui::ModalForm {
 // frmSubmittalRegister, loaded and then shown without waiting: ShowModeless takes the form
 // over, which deletes itself when it closes.
 class SubmittalRegisterForm {
-  public:
+public:
     virtual ~SubmittalRegisterForm() = default;
     virtual void Load() = 0;
     virtual void ShowModeless() = 0;

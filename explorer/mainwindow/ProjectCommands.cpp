@@ -3,11 +3,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/FileIO.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"
@@ -18,14 +26,6 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/BlankTrim.h"
-#include "explorer/base/FileIO.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Print_OptionBits.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -51,10 +51,8 @@ void Warn(const std::string& text, const std::string& title = Startup::AppTitle(
 
 // The explorer view rebuilds its tree; the single view only shows the project anew.
 void RefreshOrStatus(ExplorerState& state, MainWindowView& view) {
-    if (state.iProjectView == 1)
-        UpdateSB(state, view);
-    else
-        mnuViewRefresh_Click(state, view);
+    if (state.iProjectView == 1) UpdateSB(state, view);
+    else mnuViewRefresh_Click(state, view);
 }
 
 void AddToProject(ExplorerState& state, MainWindowView& view, bool sections) {
@@ -234,18 +232,16 @@ void RenameProj(ExplorerState& state, MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub RenameProj");
     ProjRec& proj = Projects::CurProj();
     if (proj.Name.empty()) return;
-    const std::string answer = ui::InputBox(
-        "Please specify a new name for the " + Lib::ProjType(proj, true) + "\"" + proj.Name +
-            "\".  Valid names may contain up to sixteen letters and numbers with no spaces.",
-        "Rename " + Lib::ProjType(proj, false), proj.Name);
+    const std::string answer =
+        ui::InputBox("Please specify a new name for the " + Lib::ProjType(proj, true) + "\"" + proj.Name +
+                         "\".  Valid names may contain up to sixteen letters and numbers with no spaces.",
+                     "Rename " + Lib::ProjType(proj, false), proj.Name);
     const std::string name = win::FoldCase(textutil::TrimBlanks(answer));
     if (name.empty()) return;
     const std::string oldName = proj.Name;
     if (!RenameProjectTo(proj, name)) return;
-    if (proj.PType == Projects::kJob)
-        OfferDefaultPrintSettings(proj);
-    else
-        CarryMasterOver(view, proj, oldName);
+    if (proj.PType == Projects::kJob) OfferDefaultPrintSettings(proj);
+    else CarryMasterOver(view, proj, oldName);
     RefreshOrStatus(state, view);
 }
 

@@ -19,10 +19,8 @@ void KeepInRecord(const std::function<void(ProjRec&)>& job, const std::function<
     std::string workFolder, projPath;
     const std::int32_t index = Lib::ProjNameInUse(proj.Name, !isJob, pType, workFolder, projPath);
     if (index <= 0 || pType != proj.PType) return;
-    if (isJob)
-        job(Projects::gJobs().at(static_cast<std::size_t>(index)));
-    else
-        master(*Projects::gCnMasters()->Item(index));
+    if (isJob) job(Projects::gJobs().at(static_cast<std::size_t>(index)));
+    else master(*Projects::gCnMasters()->Item(index));
 }
 
 }  // namespace

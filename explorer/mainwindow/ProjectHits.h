@@ -4,8 +4,8 @@
 // Files" or "Revised Files" node.
 #include <string>
 
-#include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/base/SortCollection.h"
+#include "explorer/mainwindow/MainExplorer.h"
 
 namespace MainWindow {
 

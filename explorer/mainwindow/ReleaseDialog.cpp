@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/mainwindow/MainWindowForms.h"
@@ -10,10 +14,6 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Print_OptionBits.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/vb_error.h"
 
 using DebugTrace::TraceScope;
@@ -83,8 +83,9 @@ void ReleaseForm::Form_Load() {
     guard_ = false;
     if (proj.PType == Projects::kJob) {
         for (ReleaseOption* option : {&chkSetMF, &chkTOC, &chkTOCS, &chkMRL, &chkRLL}) *option = {false, false};
-        frameToolTip = "Table of contents, MasterFormat setting, and reference list options are available only "
-                       "for local Masters. Use Print processing to generate Job tables of contents.";
+        frameToolTip =
+            "Table of contents, MasterFormat setting, and reference list options are available only "
+            "for local Masters. Use Print processing to generate Job tables of contents.";
     }
     btnOKEnabled = true;
     OK = false;

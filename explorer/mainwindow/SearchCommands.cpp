@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_ConfirmHits.h"
-#include "explorer/mainwindow/BatchChecks.h"
 #include "explorer/common/Tools_TextPrompt.h"
+#include "explorer/mainwindow/BatchChecks.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectHits.h"
@@ -16,10 +20,6 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Search.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
@@ -35,8 +35,9 @@ constexpr std::int32_t kSearchSelectedHelpId = 4725;
 
 std::string SearchPrompt(bool all, bool foundSelected) {
     return std::string("Please enter the text that you wish to search for within ") +
-           (!all ? "the selected Section files:"
-                 : foundSelected ? "the previous search results:" : "all the Section files");
+           (!all            ? "the selected Section files:"
+            : foundSelected ? "the previous search results:"
+                            : "all the Section files");
 }
 
 }  // namespace
@@ -53,11 +54,10 @@ void SearchFiles(ExplorerState& state, MainWindowView& view, bool all) {
         bool withReplacement = false;
         bool wholeWord = false;
         bool markRevisions = false;
-        const std::string search = Tools::QmInput(
-            SearchPrompt(all, foundSelected), "Enter Search Text",
-            Tools::QMGetSetting(Tools::kAppName, "Settings", "LastSearch", ""),
-            all ? kSearchAllHelpId : kSearchSelectedHelpId, replacement, matchCase, reserved, withReplacement,
-            wholeWord, markRevisions);
+        const std::string search = Tools::QmInput(SearchPrompt(all, foundSelected), "Enter Search Text",
+                                                  Tools::QMGetSetting(Tools::kAppName, "Settings", "LastSearch", ""),
+                                                  all ? kSearchAllHelpId : kSearchSelectedHelpId, replacement,
+                                                  matchCase, reserved, withReplacement, wholeWord, markRevisions);
         if (search.empty()) return;
         ui::SetPointer(ui::Pointer::Wait);
         Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastSearch", search);
@@ -69,8 +69,8 @@ void SearchFiles(ExplorerState& state, MainWindowView& view, bool all) {
         GetSelections(state, nullptr, files.get(), &others, othersFolder, all);
         for (const std::string& name : others) files->Add(name, 0);
         FileIO::GetMatchingSections(folder, kAddSec, search, *files, replacement,
-                                    withReplacement ? FileIO::kSearchReplace : FileIO::kSearchOnly, matchCase,
-                                    false, wholeWord, markRevisions);
+                                    withReplacement ? FileIO::kSearchReplace : FileIO::kSearchOnly, matchCase, false,
+                                    wholeWord, markRevisions);
         ui::SetPointer(ui::Pointer::Default);
         const bool found = files->Count() > 0;
         if (foundSelected || found) {

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/SortCollection.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
 #include "explorer/common/Lib_ConfirmHits.h"
 #include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/SortCollection.h"
 #include "explorer/sections/FileIO_Rename.h"
 #include "explorer/sections/FileIO_SectionFiles.h"
 #include "explorer/sections/SectionForms.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_FileOps.h"
 #include "platform/ui.h"
 
 namespace MainWindow {
@@ -41,9 +41,7 @@ bool Confirm(MainWindowView& view, CommonForms::TextCollectionRef& texts, SortCo
 }
 
 // The list Rename reads: the sections tab's in the single view.
-ExplorerList& SectionsList(ExplorerState& state) {
-    return state.iProjectView == 1 ? state.single[0] : state.list;
-}
+ExplorerList& SectionsList(ExplorerState& state) { return state.iProjectView == 1 ? state.single[0] : state.list; }
 
 bool ChoosableList(const ExplorerList& list) { return list.tag != "Masters" && list.tag != "Jobs"; }
 
@@ -61,9 +59,10 @@ void ShowTailorProject(const std::vector<std::string>& sections, int helpId, boo
 
 void mnuSectionsDelete_Click(ExplorerState& state, MainWindowView& view) {
     if (Projects::CurProj().Name.empty()) {
-        Refuse("To delete sections or files, first select the project, then select the section(s) and/or "
-               "file(s) to delete, then choose delete.",
-               true);
+        Refuse(
+            "To delete sections or files, first select the project, then select the section(s) and/or "
+            "file(s) to delete, then choose delete.",
+            true);
         return;
     }
     auto sections = std::make_shared<SortCollection>();
@@ -131,9 +130,10 @@ void mnuSectionsProperties_Click(ExplorerState& state, MainWindowView& view) {
 
 void mnuSectionsRename_Click(ExplorerState& state, MainWindowView& view) {
     if (state.iProjectView == 1 && state.currentTab != 0) {
-        Refuse("To rename a section, click the 'Sections' tab, select the section you want to rename, then "
-               "select the Rename menu option.",
-               false);
+        Refuse(
+            "To rename a section, click the 'Sections' tab, select the section you want to rename, then "
+            "select the Rename menu option.",
+            false);
         return;
     }
     const ExplorerList& list = SectionsList(state);

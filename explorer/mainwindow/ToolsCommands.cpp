@@ -1,22 +1,22 @@
 #include "explorer/mainwindow/ToolsCommands.h"
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
+#include "explorer/mainwindow/InitMain.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/mainwindow/InitMain.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/printing/WordPublishForms.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_EditorLaunch.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/vb_datetime.h"
 #include "platform/vb_error.h"
 
@@ -156,8 +156,7 @@ void AddToolsCommands(CommandTable& table) {
     table.Add({"mnuToolsRVDMChange"},
               [](ExplorerState&, MainWindowView& view) { OpenWebPage(view, kCriteriaRequestPage); });
     table.Add({"mnuHelpSpecWeb"}, [](ExplorerState&, MainWindowView& view) { OpenHelpPage(view, kProductPage); });
-    table.Add({"mnuHelpHelpCenter"},
-              [](ExplorerState&, MainWindowView& view) { OpenHelpPage(view, kHelpCenterPage); });
+    table.Add({"mnuHelpHelpCenter"}, [](ExplorerState&, MainWindowView& view) { OpenHelpPage(view, kHelpCenterPage); });
     table.Add({"mnuToolsSGML"}, [](ExplorerState&, MainWindowView&) { Lib::RunEditor("", 0, 0, 0, 0, 0); });
     table.Add({"mnuToolsRTF"}, [](ExplorerState&, MainWindowView& view) { mnuToolsRTF_Click(view); });
     table.Add({"mnuToolsCalendar"}, [](ExplorerState&, MainWindowView&) { mnuToolsCalendar_Click(); });

@@ -1,7 +1,7 @@
 #include "explorer/mainwindow/ToolsForms.h"
 
-#include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/support/Lib_Mail.h"
 
 namespace MainWindowForms {
@@ -42,10 +42,8 @@ void Send_Mail(const MailMessage& message) {
 }
 
 void ExistChgReq(bool deleteForms) {
-    if (Registered().existChgReq)
-        Registered().existChgReq(deleteForms);
-    else
-        NotAvailable("The Comment Archive");
+    if (Registered().existChgReq) Registered().existChgReq(deleteForms);
+    else NotAvailable("The Comment Archive");
 }
 
 }  // namespace MainWindowForms

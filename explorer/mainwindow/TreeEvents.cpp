@@ -1,16 +1,16 @@
 #include "explorer/mainwindow/TreeEvents.h"
 
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectCommands.h"
-#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/DebugTrace.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 
@@ -26,10 +26,9 @@ bool tvProjects_AfterLabelEdit(ExplorerState& state, MainWindowView& view, const
     // renames nothing, and the tree keeps the text the folder has.
     if (node == nullptr || proj.Name.empty() || node->key != proj.path) return true;
     if (win::EqualNoCase(node->text, newText)) return true;
-    const std::string question = "Are you sure you want to rename this " + Lib::ProjType(proj, false) +
-                                 " from \"" + node->text + "\" to \"" + newText + "\"?";
-    if (ui::ShowMessage(question, Startup::AppTitle(), win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES)
-        return true;
+    const std::string question = "Are you sure you want to rename this " + Lib::ProjType(proj, false) + " from \"" +
+                                 node->text + "\" to \"" + newText + "\"?";
+    if (ui::ShowMessage(question, Startup::AppTitle(), win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) return true;
     // Project names are upper case, as the name boxes type them.
     const std::string name = win::FoldCase(newText);
     if (!RenameProjectTo(proj, name)) return true;
@@ -41,8 +40,7 @@ bool tvProjects_AfterLabelEdit(ExplorerState& state, MainWindowView& view, const
 void tvProjects_Collapse(ExplorerState& state, MainWindowView& view, TreeNode& node) {
     TraceScope trace(3, "frmMain:Sub tvProjects_Collapse");
     node.expanded = false;
-    if (state.tree.selected && state.tree.selected->text == node.text)
-        tvProjects_NodeClick(state, view, node);
+    if (state.tree.selected && state.tree.selected->text == node.text) tvProjects_NodeClick(state, view, node);
 }
 
 std::string GetNodeToolTip(const TreeNode* node) {

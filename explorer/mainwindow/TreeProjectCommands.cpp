@@ -4,14 +4,20 @@
 #include <functional>
 #include <memory>
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/ProjectCommands.h"
-#include "explorer/mainwindow/ProjectHits.h"
 #include "explorer/mainwindow/ProjectForms.h"
+#include "explorer/mainwindow/ProjectHits.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
@@ -20,12 +26,6 @@
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Revisions.h"
 #include "explorer/sections/FileIO_Search.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Print_OptionBits.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -52,8 +52,10 @@ bool IsReadOnlyMaster(const ProjRec& proj) {
 // be downloaded for it, then made the primary master. True when the delete goes on.
 bool ReplaceOnlyMaster(ExplorerState& state) {
     const std::string name = Projects::CurProj().Name;
-    const std::string only = name + " is your primary Master, and you have no other Masters connected.  You must "
-                                    "connect at least one additional Master before deleting " + name + ".";
+    const std::string only = name +
+                             " is your primary Master, and you have no other Masters connected.  You must "
+                             "connect at least one additional Master before deleting " +
+                             name + ".";
     if (name == "RVDM") {
         Box(only, "Cannot Delete Only Master", win::MB_OK | win::MB_ICONEXCLAMATION);
         return false;
@@ -68,8 +70,9 @@ bool ReplaceOnlyMaster(ExplorerState& state) {
     Projects::sDefMaster() = Projects::CurProj().Name;
     FileIO::SaveDefMaster();
     const std::string primary = Projects::sDefMaster();
-    Box("Quillmark selected " + primary + " as your primary Master.  You may change this by selecting the "
-        "'Connect Masters' menu option on the 'Setup' menu.",
+    Box("Quillmark selected " + primary +
+            " as your primary Master.  You may change this by selecting the "
+            "'Connect Masters' menu option on the 'Setup' menu.",
         "Selected " + primary + " as Primary Master", win::MB_OK | win::MB_ICONINFORMATION);
     Projects::CurProj() = kept;
     return true;
@@ -107,7 +110,8 @@ void ForgetDeleted(ExplorerState& state, MainWindowView& view) {
 
 std::string DeleteFailedText(const ProjRec& proj) {
     return "Quillmark encountered an error while attempting to delete the " + Lib::ProjType(proj, true) + "\"" +
-           proj.Name + "\".\r\nQuillmark was unable to delete some or all of the project.\r\n\r\nPossible causes "
+           proj.Name +
+           "\".\r\nQuillmark was unable to delete some or all of the project.\r\n\r\nPossible causes "
            "are:\r\n     The project is on a read-only device.\r\n     You do not have the rights necessary to "
            "delete files and directories.\r\n     One or more of the files is in use by another user or process.";
 }
@@ -177,10 +181,8 @@ void CheckAndDeleteProj(ExplorerState& state, MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub CheckAndDeleteProj");
     const ProjRec& proj = Projects::CurProj();
     if (proj.Name.empty()) return;
-    if (IsReadOnlyMaster(proj))
-        ui::CurrentHandler().Beep();
-    else
-        mnuProjectDelete_Click(state, view);
+    if (IsReadOnlyMaster(proj)) ui::CurrentHandler().Beep();
+    else mnuProjectDelete_Click(state, view);
 }
 
 void mnuProjectProperties_Click(ExplorerState& state, MainWindowView& view) {
@@ -234,8 +236,7 @@ void ExecuteRevisions(ExplorerState& state, MainWindowView& view, SortCollection
     sections.reset();
 }
 
-void RemoveChangeNotices(ExplorerState& state, MainWindowView&, SortCollectionRef& soSect, std::int16_t iWhich,
-                         bool) {
+void RemoveChangeNotices(ExplorerState& state, MainWindowView&, SortCollectionRef& soSect, std::int16_t iWhich, bool) {
     TraceScope trace(3, "frmMain:Sub RemoveChangeNotices");
     const ProjRec& proj = Projects::CurProj();
     if (soSect && RunsOnProject(state, proj)) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/mainwindow/MainExplorer.h"
 #include "explorer/base/SortCollection.h"
+#include "explorer/mainwindow/MainExplorer.h"
 
 namespace MainWindow {
 
@@ -28,8 +28,8 @@ void ExecuteRevisions(ExplorerState& state, MainWindowView& view, SortCollection
                       const std::string& unused, bool backup);
 // Removes the change (iWhich 1) or highlight tags from the sections. Nothing for a
 // read-only master, whose files cannot be rewritten. The list is released.
-void RemoveChangeNotices(ExplorerState& state, MainWindowView& view, SortCollectionRef& soSect,
-                         std::int16_t iWhich, bool bAll);
+void RemoveChangeNotices(ExplorerState& state, MainWindowView& view, SortCollectionRef& soSect, std::int16_t iWhich,
+                         bool bAll);
 
 void AddTreeProjectCommands(CommandTable& table);
 

@@ -1,13 +1,13 @@
 #include "explorer/mainwindow/ViewCommands.h"
 
 #include "explorer/base/Lib_ColumnLayout.h"
-#include "explorer/projects/LoadData_Views.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectCommands.h"
-#include "explorer/projects/ProjectHeaders.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/TraceScope.h"
+#include "explorer/projects/ProjectHeaders.h"
 
 namespace MainWindow {
 
@@ -36,9 +36,7 @@ void CheckView(ExplorerState& state, bool single) {
     state.iProjectView = single ? 1 : 0;
 }
 
-ExplorerList& CurrentListOf(ExplorerState& state) {
-    return const_cast<ExplorerList&>(CurrentList(state));
-}
+ExplorerList& CurrentListOf(ExplorerState& state) { return const_cast<ExplorerList&>(CurrentList(state)); }
 
 }  // namespace
 
@@ -58,8 +56,7 @@ void mnuViewExplorer_Click(ExplorerState& state, MainWindowView& view) {
 void mnuViewSingle_Click(ExplorerState& state, MainWindowView& view) {
     TraceScope trace(3, "frmMain:Sub mnuViewSingle_Click");
     if (state.menus.Item("mnuViewSingle").checked) return;
-    if (state.tree.selected && state.tree.selected->text == "Processed Files")
-        state.currentTab = kProcessedTab;
+    if (state.tree.selected && state.tree.selected->text == "Processed Files") state.currentTab = kProcessedTab;
     state.tree.Clear();
     state.list.Clear();
     CheckView(state, true);

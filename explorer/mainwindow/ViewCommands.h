@@ -22,8 +22,8 @@ void RefreshSingle(ExplorerState& state, MainWindowView& view);
 void tabSingle_Click(ExplorerState& state, MainWindowView& view, std::int16_t tab);
 
 // The view-mode items by mode: 0 large icons, 1 small icons, 2 list, 3 details.
-inline constexpr const char* kViewModeItems[] = {"mnuListViewMode(0)", "mnuListViewMode(1)",
-                                                 "mnuListViewMode(2)", "mnuListViewMode(3)"};
+inline constexpr const char* kViewModeItems[] = {"mnuListViewMode(0)", "mnuListViewMode(1)", "mnuListViewMode(2)",
+                                                 "mnuListViewMode(3)"};
 
 // The current list's view mode.
 void mnuListViewMode_Click(ExplorerState& state, std::int16_t mode);

@@ -12,10 +12,8 @@ std::int16_t GetWQUILLConverts(const ExplorerList& view, std::vector<std::string
     if (!words && !sections) return 0;
     for (const ListRow& row : view.rows) {
         if (!row.selected && !all) continue;
-        if (words && IsWordDocumentTag(row.tag))
-            result.push_back(row.text);
-        else if (sections && row.tag == ".sec")
-            result.push_back(row.text + ".sec");
+        if (words && IsWordDocumentTag(row.tag)) result.push_back(row.text);
+        else if (sections && row.tag == ".sec") result.push_back(row.text + ".sec");
     }
     if (result.empty()) return 0;
     return words ? 5 : 1;

@@ -1,15 +1,15 @@
 #include <algorithm>
 
-#include "explorer/common/Lib_Help.h"
-#include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/projects/CnMasters.h"
-#include "explorer/projects/LoadData_Masters.h"
-#include "explorer/projects/Lib_SupportLocations.h"
-#include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/Lib_Help.h"
+#include "explorer/mainwindow/MainWindowForms.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_SupportLocations.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
+#include "explorer/projects/ProjRec.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 
@@ -41,15 +41,11 @@ std::string MasterWorkDir(const ConnectedMaster& master) {
     return at == std::string::npos ? upper : upper.substr(0, at);
 }
 
-void Tell(const std::string& text) {
-    ui::ShowMessage(text, Startup::AppTitle(), win::MB_OK);
-}
+void Tell(const std::string& text) { ui::ShowMessage(text, Startup::AppTitle(), win::MB_OK); }
 
 }  // namespace
 
-void WorkDirsForm::SetButtons() {
-    btnRemoveEnabled = btnDefaultEnabled = !lstDirs.empty();
-}
+void WorkDirsForm::SetButtons() { btnRemoveEnabled = btnDefaultEnabled = !lstDirs.empty(); }
 
 void WorkDirsForm::SetDefault() {
     for (const CheckedEntry& entry : lstDirs) {
@@ -149,8 +145,7 @@ void WorkDirsForm::btnRemove_Click() {
     if (listIndex < 0 || listIndex >= static_cast<int>(lstDirs.size())) return;
     const CheckedEntry entry = lstDirs[static_cast<std::size_t>(listIndex)];
     if (entry.checked && !ChkDisMaster(entry.text, false)) return;
-    removedDirs_.insert(std::upper_bound(removedDirs_.begin(), removedDirs_.end(), entry.text),
-                        entry.text);
+    removedDirs_.insert(std::upper_bound(removedDirs_.begin(), removedDirs_.end(), entry.text), entry.text);
     if (win::EqualNoCase(entry.text, lblDefDir)) lblDefDir.clear();
     lstDirs.erase(lstDirs.begin() + listIndex);
     listIndex = -1;
@@ -181,9 +176,10 @@ void WorkDirsForm::lstDirs_ItemCheck(int index) {
     if (lblDefDir.empty()) {
         SetDefault();
         if (lblDefDir.empty())
-            ui::ShowMessage("You no longer have any Working Directories connected. You will be "
-                            "unable to use Quillmark until you reconnect a Working Directory.",
-                            "No Working Directories", win::MB_OK | win::MB_ICONSTOP);
+            ui::ShowMessage(
+                "You no longer have any Working Directories connected. You will be "
+                "unable to use Quillmark until you reconnect a Working Directory.",
+                "No Working Directories", win::MB_OK | win::MB_ICONSTOP);
     }
     bListChanged_ = true;
     ModelChanged();
@@ -205,10 +201,8 @@ bool WorkDirsForm::ChkDisMaster(const std::string& workDir, bool discon) {
                            (plural ? "s:" : ":") + kBreak;
         for (const std::string& name : names) text += std::string(10, ' ') + name + kBreak;
         text += std::string("Disconnecting this Working Directory will also disconnect ") +
-                (plural ? "these Masters." : "this Master.") + kBreak + kBreak +
-                "Do you still want to continue?";
-        return ui::ShowMessage(text, Startup::AppTitle(),
-                               win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
+                (plural ? "these Masters." : "this Master.") + kBreak + kBreak + "Do you still want to continue?";
+        return ui::ShowMessage(text, Startup::AppTitle(), win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
     }
     for (const auto& master : belonging) {
         if (!FileIO::RemoveMaster(master->Master())) {

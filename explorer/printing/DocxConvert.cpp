@@ -24,10 +24,18 @@ std::string Escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 if (static_cast<unsigned char>(c) >= 32 || c == '\t') out += c;
         }
@@ -41,7 +49,8 @@ std::string Run(std::string_view text, const std::string& properties) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t tab = text.find('\t', start);
-        const std::string_view piece = text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        const std::string_view piece =
+            text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
         if (!piece.empty())
             out += "<w:r>" + properties + "<w:t xml:space=\"preserve\">" + Escaped(piece) + "</w:t></w:r>";
         if (tab == std::string_view::npos) break;
@@ -68,13 +77,12 @@ std::string FontProperties(const tagformat::TagFormat& format, bool deleted = fa
     if (format.font.lfWeight >= 700 || (format.formatFlags & tagformat::kStyleBold) != 0) out += "<w:b/>";
     if (format.font.lfItalic != 0 || (format.formatFlags & tagformat::kStyleItalic) != 0) out += "<w:i/>";
     if (format.font.lfStrikeOut != 0 || deleted) out += "<w:strike/>";
-    if (format.font.lfHeight != 0) out += "<w:sz w:val=\"" + std::to_string(2 * std::abs(format.font.lfHeight)) + "\"/>";
+    if (format.font.lfHeight != 0)
+        out += "<w:sz w:val=\"" + std::to_string(2 * std::abs(format.font.lfHeight)) + "\"/>";
     if (format.font.lfUnderline != 0 || (format.formatFlags & tagformat::kStyleUnderline) != 0)
         out += "<w:u w:val=\"single\"/>";
-    if ((format.kindFlags & tagformat::kKindSuperscript) != 0)
-        out += "<w:vertAlign w:val=\"superscript\"/>";
-    if ((format.kindFlags & tagformat::kKindSubscript) != 0)
-        out += "<w:vertAlign w:val=\"subscript\"/>";
+    if ((format.kindFlags & tagformat::kKindSuperscript) != 0) out += "<w:vertAlign w:val=\"superscript\"/>";
+    if ((format.kindFlags & tagformat::kKindSubscript) != 0) out += "<w:vertAlign w:val=\"subscript\"/>";
     return out;
 }
 
@@ -171,8 +179,7 @@ private:
             afterBreak_ = false;
         }
         // An element left out whose end never comes is printed, so it is written too.
-        if (!tag.closing && Hidden(tag.name, format) &&
-            rest.find("</" + tag.name + ">") != std::string_view::npos) {
+        if (!tag.closing && Hidden(tag.name, format) && rest.find("</" + tag.name + ">") != std::string_view::npos) {
             skipName_ = tag.name;
             skipDepth_ = 1;
             return;
@@ -206,10 +213,8 @@ private:
 
     // The end of a printed line: its paragraph, or an empty one when the line held nothing.
     void LineBreak() {
-        if (open_)
-            EndParagraph();
-        else if (afterBreak_)
-            out_ += "<w:p/>";
+        if (open_) EndParagraph();
+        else if (afterBreak_) out_ += "<w:p/>";
         afterBreak_ = true;
     }
 
@@ -240,8 +245,7 @@ private:
         const tagformat::TagFormat* format = stack_.empty() ? nullptr : FormatOf(styles_, stack_.back());
         if (format != nullptr && (deleted || stack_.back() != style_))
             properties = "<w:rPr>" + FontProperties(*format, deleted) + "</w:rPr>";
-        else if (deleted)
-            properties = "<w:rPr><w:strike/></w:rPr>";
+        else if (deleted) properties = "<w:rPr><w:strike/></w:rPr>";
         if (properties == "<w:rPr></w:rPr>") properties.clear();
         out_ += Run((tab_ ? "\t" : "") + prefix_ + text, properties);
         prefix_.clear();
@@ -343,16 +347,18 @@ std::string SectionProperties(const Section& section) {
     std::string out = "<w:sectPr>";
     if (!section.header.empty()) out += "<w:headerReference w:type=\"default\" r:id=\"" + section.header + "\"/>";
     if (!section.footer.empty()) out += "<w:footerReference w:type=\"default\" r:id=\"" + section.footer + "\"/>";
-    out += "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
-           "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:header=\"720\" "
-           "w:footer=\"720\" w:gutter=\"0\"/>";
+    out +=
+        "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+        "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:header=\"720\" "
+        "w:footer=\"720\" w:gutter=\"0\"/>";
     if (section.startPage > 0) out += "<w:pgNumType w:start=\"" + std::to_string(section.startPage) + "\"/>";
     return out + "</w:sectPr>";
 }
 
 std::string Relationship(const std::string& id, const std::string& type, const std::string& target) {
-    return "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" +
-           type + "\" Target=\"" + target + "\"/>";
+    return "<Relationship Id=\"" + id +
+           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + type + "\" Target=\"" +
+           target + "\"/>";
 }
 
 }  // namespace
@@ -389,10 +395,11 @@ std::string HeaderFooterXml(const char* kind, const std::vector<std::string>& li
     std::string out = std::string(kXmlHead) + "<w:" + kind + kNamespaces + ">";
     for (const std::string& line : lines) {
         const std::vector<std::string> parts = FitLine(line, fit);
-        out += "<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"4680\"/><w:tab w:val=\"right\" w:pos=\"9360\"/>"
-               "</w:tabs></w:pPr>" +
-               LineRuns(parts[0], section) + "<w:r><w:tab/></w:r>" + LineRuns(parts[1], section) +
-               "<w:r><w:tab/></w:r>" + LineRuns(parts[2], section) + "</w:p>";
+        out +=
+            "<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"4680\"/><w:tab w:val=\"right\" w:pos=\"9360\"/>"
+            "</w:tabs></w:pPr>" +
+            LineRuns(parts[0], section) + "<w:r><w:tab/></w:r>" + LineRuns(parts[1], section) + "<w:r><w:tab/></w:r>" +
+            LineRuns(parts[2], section) + "</w:p>";
     }
     return out + "</w:" + kind + ">";
 }
@@ -403,34 +410,38 @@ Parts Package(const std::vector<Section>& sections, const Parts& headersAndFoote
         body += sections[i].body;
         if (i + 1 < sections.size()) body += "<w:p><w:pPr>" + SectionProperties(sections[i]) + "</w:pPr></w:p>";
     }
-    const std::string document = std::string(kXmlHead) + "<w:document" + kNamespaces + ">" + kBodyOpen + body +
-                                 (sections.empty() ? SectionProperties(Section{}) : SectionProperties(sections.back())) +
-                                 "</w:body></w:document>";
-    std::string types = std::string(kXmlHead) +
-                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                        "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-                        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-                        "<Override PartName=\"/word/styles.xml\" ContentType=\"application/"
-                        "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>";
+    const std::string document =
+        std::string(kXmlHead) + "<w:document" + kNamespaces + ">" + kBodyOpen + body +
+        (sections.empty() ? SectionProperties(Section{}) : SectionProperties(sections.back())) +
+        "</w:body></w:document>";
+    std::string types =
+        std::string(kXmlHead) +
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "<Override PartName=\"/word/styles.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>";
     std::string rels = std::string(kXmlHead) +
                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
                        Relationship("rIdStyles", "styles", "styles.xml");
     for (const auto& [name, content] : headersAndFooters) {
         const bool header = name.rfind("header", 0) == 0;
-        types += "<Override PartName=\"/word/" + name + "\" ContentType=\"application/"
-                 "vnd.openxmlformats-officedocument.wordprocessingml." + (header ? "header" : "footer") + "+xml\"/>";
+        types += "<Override PartName=\"/word/" + name +
+                 "\" ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.wordprocessingml." +
+                 (header ? "header" : "footer") + "+xml\"/>";
         rels += Relationship(name.substr(0, name.find('.')), header ? "header" : "footer", name);
     }
-    Parts parts = {{"[Content_Types].xml", types + "</Types>"},
-                   {"_rels/.rels",
-                    std::string(kXmlHead) +
-                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-                        Relationship("rIdDocument", "officeDocument", "word/document.xml") + "</Relationships>"},
-                   {"word/document.xml", document},
-                   {"word/_rels/document.xml.rels", rels + "</Relationships>"},
-                   {"word/styles.xml", styles}};
+    Parts parts = {
+        {"[Content_Types].xml", types + "</Types>"},
+        {"_rels/.rels", std::string(kXmlHead) +
+                            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+                            Relationship("rIdDocument", "officeDocument", "word/document.xml") + "</Relationships>"},
+        {"word/document.xml", document},
+        {"word/_rels/document.xml.rels", rels + "</Relationships>"},
+        {"word/styles.xml", styles}};
     for (const auto& [name, content] : headersAndFooters) parts.emplace_back("word/" + name, content);
     return parts;
 }

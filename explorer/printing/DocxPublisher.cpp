@@ -145,8 +145,10 @@ private:
             const std::optional<std::string> file = TableFileOf(path_, number);
             const std::optional<std::string> table = file ? WordTable(*file, headerRows) : std::nullopt;
             if (!table)
-                throw vb::Error(kWordFileNotFound, "The table " + std::to_string(number) + " of " + path_ +
-                                                       " has no spreadsheet file to be read from.", kSource);
+                throw vb::Error(kWordFileNotFound,
+                                "The table " + std::to_string(number) + " of " + path_ +
+                                    " has no spreadsheet file to be read from.",
+                                kSource);
             return *table;
         };
         const Section body{BodyXml(source_, {units, alpha}, *styles, tableSource), "header1", "footer1", page};
@@ -168,12 +170,14 @@ private:
         std::optional<std::string> styles;
         for (const std::string& file : WordFiles(folder, combined)) {
             const std::optional<std::string> bytes = win::ReadFileBytes(folder + "\\" + file);
-            const std::optional<std::string> document = bytes ? win::zip::ReadMember(*bytes, "word/document.xml") : std::nullopt;
+            const std::optional<std::string> document =
+                bytes ? win::zip::ReadMember(*bytes, "word/document.xml") : std::nullopt;
             Section section;
             if (!document || !SplitDocument(*document, section.body, section.startPage)) continue;
             const std::string n = std::to_string(sections.size() + 1);
             for (const char* kind : {"header", "footer"}) {
-                const std::optional<std::string> part = win::zip::ReadMember(*bytes, std::string("word/") + kind + "1.xml");
+                const std::optional<std::string> part =
+                    win::zip::ReadMember(*bytes, std::string("word/") + kind + "1.xml");
                 if (!part) continue;
                 headers.emplace_back(kind + n + ".xml", *part);
                 (kind[0] == 'h' ? section.header : section.footer) = kind + n;
@@ -182,9 +186,8 @@ private:
             if (!styles) styles = win::zip::ReadMember(*bytes, "word/styles.xml");
             sections.push_back(std::move(section));
         }
-        SaveBytes(
-            folder + "\\" + combined,
-            win::zip::PackMembers(Package(sections, headers, styles.value_or(StylesXml({}, "")))));
+        SaveBytes(folder + "\\" + combined,
+                  win::zip::PackMembers(Package(sections, headers, styles.value_or(StylesXml({}, "")))));
     }
 
     std::string path_;
@@ -207,7 +210,8 @@ public:
     }
 
     W::Document& ActiveDocument() override {
-        if (!document_) throw vb::Error(kNoSuchMacro, "This command is not available because no document is open.", kSource);
+        if (!document_)
+            throw vb::Error(kNoSuchMacro, "This command is not available because no document is open.", kSource);
         return *document_;
     }
 

@@ -46,7 +46,7 @@ std::string CellRuns(const std::string& text) {
 
 struct Cell {
     int span = 1;
-    int down = 0;        // rows the cell covers below
+    int down = 0;            // rows the cell covers below
     bool continued = false;  // a covered cell of a vertical merge
     bool lines = false;
     std::string text;
@@ -63,7 +63,8 @@ std::string CellXml(const Cell& cell, int width) {
             properties += std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
         properties += "</w:tcBorders>";
     }
-    return "<w:tc><w:tcPr>" + properties + "</w:tcPr><w:p>" + (cell.continued ? "" : CellRuns(cell.text)) + "</w:p></w:tc>";
+    return "<w:tc><w:tcPr>" + properties + "</w:tcPr><w:p>" + (cell.continued ? "" : CellRuns(cell.text)) +
+           "</w:p></w:tc>";
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ std::optional<std::string> WordTable(const std::string& spreadsheet, int headerR
         if (!column.attribute("ss:Width")) continue;
         for (int c = col; c <= col + span; ++c)
             if (c >= 1 && c <= columns)
-                widths[std::size_t(c - 1)] = static_cast<int>(column.attribute("ss:Width").as_double() * kTwipsPerPoint);
+                widths[std::size_t(c - 1)] =
+                    static_cast<int>(column.attribute("ss:Width").as_double() * kTwipsPerPoint);
     }
 
     // The grid of cells, covered cells of vertical merges marked continued.
@@ -100,7 +102,8 @@ std::optional<std::string> WordTable(const std::string& spreadsheet, int headerR
         if (rowNumber < 1 || rowNumber > rowCount) continue;
         int cellNumber = 0, merge = 0;
         for (const pugi::xml_node cellNode : row.children("Cell")) {
-            cellNumber = cellNode.attribute("ss:Index") ? cellNode.attribute("ss:Index").as_int() : cellNumber + 1 + merge;
+            cellNumber =
+                cellNode.attribute("ss:Index") ? cellNode.attribute("ss:Index").as_int() : cellNumber + 1 + merge;
             merge = std::max(cellNode.attribute("ss:MergeAcross").as_int(), 0);
             if (cellNumber < 1 || cellNumber > columns) continue;
             Cell cell;
@@ -118,7 +121,8 @@ std::optional<std::string> WordTable(const std::string& spreadsheet, int headerR
         }
     }
 
-    std::string out = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
+    std::string out =
+        "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
     for (const int width : widths) out += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
     out += "</w:tblGrid>";
     for (int r = 0; r < rowCount; ++r) {

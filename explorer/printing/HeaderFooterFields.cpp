@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "explorer/printing/PrintOptions.h"
 #include "explorer/base/Print_Trim.h"
+#include "explorer/printing/PrintOptions.h"
 
 namespace Print {
 
@@ -29,8 +29,7 @@ bool ToLong(const std::string& text, std::int32_t& value) {
     const double number = std::strtod(plain.c_str(), &end);
     if (plain.empty() || end != plain.c_str() + plain.size()) return false;
     const double rounded = std::nearbyint(number);
-    if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
-          rounded <= std::numeric_limits<std::int32_t>::max())) {
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max())) {
         return false;
     }
     value = static_cast<std::int32_t>(rounded);
@@ -39,16 +38,15 @@ bool ToLong(const std::string& text, std::int32_t& value) {
 
 }  // namespace
 
-bool ValidateNumber(PrintDialogHost& host, const std::string& text, std::int32_t lowest,
-                    std::int32_t highest, const std::string& word) {
+bool ValidateNumber(PrintDialogHost& host, const std::string& text, std::int32_t lowest, std::int32_t highest,
+                    const std::string& word) {
     const std::string trimmed = MyTrim(text);
     std::int32_t value = 0;
     if (LooksNumeric(trimmed) && ToLong(trimmed, value) && value >= lowest && value <= highest) {
         return false;
     }
-    host.MsgBox("The value you entered is not a valid " + word +
-                    " number.  Acceptable values can range from " + std::to_string(lowest) +
-                    " to " + std::to_string(highest) + ".",
+    host.MsgBox("The value you entered is not a valid " + word + " number.  Acceptable values can range from " +
+                    std::to_string(lowest) + " to " + std::to_string(highest) + ".",
                 "Invalid Number");
     return true;
 }
@@ -60,16 +58,14 @@ std::vector<std::string> HeaderFooterVariables(bool isJob) {
     } else {
         names = {"{mstrname}"};
     }
-    for (const char* name : {"{mm/dd/yy}", "{mmm dd, yyyy}", "{month dd, yyyy}",
-                             "{day month dd, yyyy}", "{hh:mm}", "{hh:mm:ss}", "{page}",
-                             "{section}"}) {
+    for (const char* name : {"{mm/dd/yy}", "{mmm dd, yyyy}", "{month dd, yyyy}", "{day month dd, yyyy}", "{hh:mm}",
+                             "{hh:mm:ss}", "{page}", "{section}"}) {
         names.emplace_back(name);
     }
     return names;
 }
 
-void AddVariable(std::string& line, int& caret, int selLength, int maxLength,
-                 const std::string& variable) {
+void AddVariable(std::string& line, int& caret, int selLength, int maxLength, const std::string& variable) {
     const auto p = static_cast<std::size_t>(std::max(caret, 0));
     if (selLength > 0 && p < line.size()) line.erase(p, static_cast<std::size_t>(selLength));
     line = MyTrim(line);

@@ -38,8 +38,7 @@ bool ListHolds(const std::string& list, const std::string& entry, bool ignoreCas
         const std::size_t end = list.find('\0', start);
         if (end == std::string::npos) return false;
         const std::string_view listed(list.data() + start, end - start);
-        if (!listed.empty() && (ignoreCase ? win::EqualNoCase(listed, entry) : listed == entry))
-            return true;
+        if (!listed.empty() && (ignoreCase ? win::EqualNoCase(listed, entry) : listed == entry)) return true;
         start = end + 1;
     }
     return false;

@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/common/Print_Printers.h"
-#include "explorer/base/ExplorerViews.h"
-#include "explorer/projects/LoadData_Views.h"
-#include "explorer/printing/WordPublisher.h"
-#include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/ProjRec.h"
-#include "explorer/projects/SectionNumbers.h"
 #include "explorer/base/BlankTrim.h"
+#include "explorer/base/ExplorerViews.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/common/Print_Printers.h"
+#include "explorer/printing/WordPublisher.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Views.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/projects/SectionNumbers.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/clock.h"
 #include "platform/ui.h"
@@ -188,8 +188,8 @@ void PrintDialogSession::ReadProject(std::string& phrase) {
     std::int32_t pType = 0;
     const std::string workDir = Lib::QmWorkDir(proj, path, pType, true);
     ::PrinterInfo printer = ToRecord(ThePrinterInfo());
-    Q::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path, workDir,
-                       ThePFormat(), printer, header, "", status);
+    Q::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path, workDir, ThePFormat(), printer,
+                       header, "", status);
     FromRecord(printer, ThePrinterInfo());
     SetSubTOCFormat();
 }
@@ -256,8 +256,7 @@ void PrintDialogSession::Load() {
         model_->unselectDocuments = [this] {
             for (auto& document : documents) document.second = false;
         };
-        model_->Control("tabPage5").visible =
-            model_->PdfPrinterIndex() != -1 || model_->PdfWriterIndex() != -1;
+        model_->Control("tabPage5").visible = model_->PdfPrinterIndex() != -1 || model_->PdfWriterIndex() != -1;
         if (!WordPublishing::PublisherExists()) {
             model_->Control("tabPage6").visible = false;
             model_->Box("chkConvertToWord").SetChecked(false);
@@ -276,8 +275,7 @@ void PrintDialogSession::Load() {
         startPage = members_.prntExist ? 3 : 0;
         // Only with the Sections page shown, so that reprinting without processed files keeps
         // the Word box disabled.
-        if (!members_.prntExist && !model_->Control("lbDivSec").enabled)
-            model_->Box("chkConvertToWord").enabled = true;
+        if (!members_.prntExist && !model_->Control("lbDivSec").enabled) model_->Box("chkConvertToWord").enabled = true;
     } catch (const vb::Error& e) {
         vb::Err().SetFrom(e);
         Lib::MyErr(phrase);
@@ -335,10 +333,10 @@ void PrintDialogSession::SetFinalFormat(bool print, bool prntExist) {
         if (inputs_.isJob && job_.Status == kAmendmentStatus && copy.Checked()) {
             const std::string amendment = textutil::TrimBlanks(model_->Text("txtPDFAmd"));
             if (!amendment.empty() && amendment != MyTrim(job_.AmdLevel)) {
-                const int answer = ui::ShowMessage(
-                    "You have specified a new amendment level, " + amendment +
-                        ", for this Job.  Do you wish to save this as the Job's new Amendment Level?",
-                    "New Job Amendment Level", win::MB_YESNO | win::MB_ICONQUESTION);
+                const int answer =
+                    ui::ShowMessage("You have specified a new amendment level, " + amendment +
+                                        ", for this Job.  Do you wish to save this as the Job's new Amendment Level?",
+                                    "New Job Amendment Level", win::MB_YESNO | win::MB_ICONQUESTION);
                 if (answer == win::IDYES) {
                     job_.AmdLevel = amendment;
                     FileIO::SetJobInfo(Projects::CurProj(), job_);
@@ -374,8 +372,8 @@ void PrintDialogSession::SaveSettings() {
     std::int32_t pType = 0;
     const std::string workDir = Lib::QmWorkDir(proj, path, pType, true);
     Q::SavePrntCnfg_ZZ(proj.Name, workDir, ThePFormat(), "");
-    ui::ShowMessage("The current print screen selections are now saved as your default selections.",
-                    "Defaults Saved", win::MB_OK);
+    ui::ShowMessage("The current print screen selections are now saved as your default selections.", "Defaults Saved",
+                    win::MB_OK);
 }
 
 bool PrintDialogSession::Process(bool print) {
@@ -395,8 +393,8 @@ bool PrintDialogSession::Process(bool print) {
     choices.window = window;
     Printing::WordChoices& word = choices.word;
     word.publish = model_->Box("chkConvertToWord").Checked();
-    word.unitsMacro = model_->Box("optEng").Checked()   ? "QMCmdCnvtE"
-                      : model_->Box("optMet").Checked() ? "QMCmdCnvtM"
+    word.unitsMacro = model_->Box("optEng").Checked()    ? "QMCmdCnvtE"
+                      : model_->Box("optMet").Checked()  ? "QMCmdCnvtM"
                       : model_->Box("optBoth").Checked() ? "QMCmdCnvtB"
                                                          : "";
     word.combine = model_->Box("chkCombineAllSections").Checked();

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "explorer/printing/PrintOptions.h"
 #include "explorer/printing/PrintDialog.h"
+#include "explorer/printing/PrintOptions.h"
 #include "explorer/printing/ProcessingRun.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/win_types.h"
@@ -21,7 +21,7 @@ namespace Print {
 // The explorer's answers to the dialog's questions: message boxes through the UI seam, the
 // printer records through the profile and the printing library.
 class ExplorerPrintHost : public PrintDialogHost {
-  public:
+public:
     void MsgBox(const std::string& text, const std::string& title) override;
     bool PdfWriterIsCurrent(const std::string& device) override;
     bool SetPrintInfo(const std::string& device) override;
@@ -38,7 +38,7 @@ std::int32_t PageHelpId(int page);
 void CheckSectionRows(const std::vector<std::string>& rows, bool& address, bool& submittal);
 
 class PrintDialogSession {
-  public:
+public:
     PrintDialogSession(Printing::PrintDialog& members, PrintDialogHost& host);
 
     // Form_Load for the current project; an error ends it with its phrase reported.
@@ -48,7 +48,7 @@ class PrintDialogSession {
     const std::vector<std::string>& Printers() const { return inputs_.printers; }
 
     std::string caption = "Print Processing";
-    std::vector<std::pair<std::string, bool>> documents;   // lvPrtTpl: name and selection
+    std::vector<std::pair<std::string, bool>> documents;    // lvPrtTpl: name and selection
     std::vector<std::vector<std::string>> documentColumns;  // and its title and date columns
     int startPage = 0;
     win::HWND window = 0;  // the dialog's window, owner of the run's windows
@@ -79,7 +79,7 @@ class PrintDialogSession {
     // "&Process and Print" (print) or "P&rocess Only": true when the dialog closes.
     bool Process(bool print);
 
-  private:
+private:
     void ReadProject(std::string& phrase);
     void SetSubTOCFormat();
     void MakeSomeSelections();

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "explorer/projects/LoadData_Views.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "platform/printers.h"
 
 namespace Print {
@@ -54,7 +54,6 @@ const char* const kBothUnitsText =
     "an inescapable requirement for it, but both the RVDM Working Group and the Quillmark "
     "Tessaly Panel strongly discourage the practice of showing both units of measure in Job "
     "specifications.";
-
 
 // The word of the print format a control's bit lives in; None for a control without one.
 enum class Word { None, Option, Format };
@@ -111,18 +110,16 @@ const ControlRow kControls[] = {
     {"chkPTOCS", "Include with Scope", kOption, &PrintDialogInputs::ptocsOpt, Rule::Own},
     {"chkPTOC", "Include without Scope", kOption, &PrintDialogInputs::ptocOpt, Rule::Own},
     {"chkInclD00", "Include Division 00", kFormat, kFmtDivision00, Rule::None},
-    {"chkLstUnDiv", "List any unused divisions in the project table of contents", kFormat,
-     kFmtUnusedDivisions, Rule::None},
+    {"chkLstUnDiv", "List any unused divisions in the project table of contents", kFormat, kFmtUnusedDivisions,
+     Rule::None},
     {"chkSTOCS", "Include with Scope", kOption, kOptSectionTocScope, Rule::SectionToc},
     {"chkSTOC", "Include without Scope", kOption, kOptSectionToc, Rule::SectionToc},
-    {"chkSecTOC", "Combine sections and section tables of contents", kOption, kOptCombineSectionToc,
-     Rule::None},
+    {"chkSecTOC", "Combine sections and section tables of contents", kOption, kOptCombineSectionToc, Rule::None},
     {"chkCvrPge", "Print RTF Cover Page:", kOption, kOptRtfCover, Rule::ViewPrint,
      "Selecting this option will print the RTF Cover Page.  You may also change the cover page "
      "in the Job Properties dialog box available from File menu"},
     {"chkPrtTpl", "Print QM Documents selected below:", kOption, kOptOtherDocuments, Rule::Own},
-    {"chkNoTplHdr", "Omit header and footer for Other Documents", kFormat, kFmtOmitOtherHeaderFooter,
-     Rule::ViewPrint},
+    {"chkNoTplHdr", "Omit header and footer for Other Documents", kFormat, kFmtOmitOtherHeaderFooter, Rule::ViewPrint},
     {"chkShowDte", "Section Dates", kFormat, kFmtNoSectionDates, Rule::None},
     {"chkShowRev", "Revisions", kFormat, kFmtNoRevisions, Rule::None},
     {"chkShowNte", "Notes", kFormat, kFmtNoNotes, Rule::None},
@@ -133,24 +130,23 @@ const ControlRow kControls[] = {
      "Checking this option will improve print performance slightly and reduce uneven bottom "
      "page margins, but will permit some paragraph titles to appear alone without any  text"},
     {"chkPDFCopy", "Save copies to PDF sub folder:", kFormat, kFmtPdfAmendmentCopies, Rule::None},
-    {"chkPDFKeep", "Retain existing PDF files unless replaced with newer versions", kFormat,
-     kFmtKeepPdfFiles, Rule::None,
+    {"chkPDFKeep", "Retain existing PDF files unless replaced with newer versions", kFormat, kFmtKeepPdfFiles,
+     Rule::None,
      "Selecting this option will cause existing PDF files to be deleted only if they are being "
      "replaced by newer versions"},
     {"chkBookmark", "Bookmark Sections", kFormat, kFmtBookmarkSections, Rule::Own},
-    {"chkSCNinSEC", "Add Section number to Section bookmark", kFormat, kFmtNumberSectionBookmark,
+    {"chkSCNinSEC", "Add Section number to Section bookmark", kFormat, kFmtNumberSectionBookmark, Rule::None},
+    {"chkSCNinSTOC", "Add Section number to Section table of contents bookmark", kFormat, kFmtNumberTocBookmark,
      Rule::None},
-    {"chkSCNinSTOC", "Add Section number to Section table of contents bookmark", kFormat,
-     kFmtNumberTocBookmark, Rule::None},
-    {"chkPublish", "Combine processed Sections into one PDF document (publish.pdf)", kFormat,
-     kFmtCombinePdf, Rule::Own},
+    {"chkPublish", "Combine processed Sections into one PDF document (publish.pdf)", kFormat, kFmtCombinePdf,
+     Rule::Own},
     {"chkConvertToWord", "Publish Document(s) to Word", kNoWord, 0u, Rule::Own},
-    {"chkCombineAllSections", "Combine all MS Word converted sections into one document (JF.docx)",
-     kNoWord, 0u, Rule::None},
-    {"optIncPTOC0", "Include Project table of contents in combined PDF document", kFormat,
-     kFmtTocInCombinedPdf, Rule::Own},
-    {"optIncPTOC1", "Create a separate PDF file for the Project table of contents", kFormat,
-     kFmtTocInCombinedPdf, Rule::Own},
+    {"chkCombineAllSections", "Combine all MS Word converted sections into one document (JF.docx)", kNoWord, 0u,
+     Rule::None},
+    {"optIncPTOC0", "Include Project table of contents in combined PDF document", kFormat, kFmtTocInCombinedPdf,
+     Rule::Own},
+    {"optIncPTOC1", "Create a separate PDF file for the Project table of contents", kFormat, kFmtTocInCombinedPdf,
+     Rule::Own},
     {"optAllSect", "All Sections", kNoWord, 0u, Rule::Own},
     {"optSomeSect", "Some Sections", kNoWord, 0u, Rule::Own},
     // The units buttons: the Format bit each one sets (Both: neither).
@@ -253,8 +249,7 @@ struct PrintOptions::Bound {
     std::int32_t bit;
 };
 
-PrintOptions::PrintOptions(PrintFormat& format, const PrintDialogInputs& inputs,
-                           PrintDialogHost& host)
+PrintOptions::PrintOptions(PrintFormat& format, const PrintDialogInputs& inputs, PrintDialogHost& host)
     : record_(format), in_(inputs), host_(host) {
     option_ = static_cast<std::int32_t>(record_.Option);
     format_ = static_cast<std::int32_t>(record_.Format);
@@ -403,9 +398,7 @@ void PrintOptions::StoreWords() {
     record_.Format = static_cast<std::uint32_t>(format_);
 }
 
-bool PrintOptions::Distilling() const {
-    return IsDistillingPrinterName(in_.currentPrinter);
-}
+bool PrintOptions::Distilling() const { return IsDistillingPrinterName(in_.currentPrinter); }
 
 bool PrintOptions::PdfOutput() {
     if (Box("chkConvertToWord").Checked()) return false;
@@ -442,8 +435,7 @@ void PrintOptions::SetAllOptions() {
     for (const char* name : {"chkPTOC", "chkPTOCS", "chkSTOC", "chkSTOCS"}) Apply(ActivateOption, name);
 
     const std::string coverFile = MyTrim(in_.coverFile);
-    if (MyTrim(in_.coverFlag) != "1" || Lower(Lib::GetFileExt(coverFile)) != ".rtf" ||
-        !in_.isJob) {
+    if (MyTrim(in_.coverFlag) != "1" || Lower(Lib::GetFileExt(coverFile)) != ".rtf" || !in_.isJob) {
         Apply(DisableOption, "chkCvrPge");
         return;
     }
@@ -493,8 +485,7 @@ void PrintOptions::SetCommonOptions() {
             amd.clear();
         } else if (in_.reviewStatus == kAmendmentStatus) {
             amd = MyTrim(in_.amendmentLevel);
-        } else if (in_.reviewStatus >= 0 &&
-                   static_cast<std::size_t>(in_.reviewStatus) < statuses.size()) {
+        } else if (in_.reviewStatus >= 0 && static_cast<std::size_t>(in_.reviewStatus) < statuses.size()) {
             amd = statuses[static_cast<std::size_t>(in_.reviewStatus)];
         }
     }
@@ -636,8 +627,7 @@ void PrintOptions::SetCommonOptions() {
         SomeSectionsClick();
     }
 
-    for (const char* name : {"sldTableFontInc", "lblSmallTabFont", "lblDefaultTabFont",
-                             "lblLargeTabFont"}) {
+    for (const char* name : {"sldTableFontInc", "lblSmallTabFont", "lblDefaultTabFont", "lblLargeTabFont"}) {
         Control(name).enabled = !word;
     }
     Control("lblFontSize").toolTip = word ? kNoWordFontTip : kFontTip;
@@ -662,15 +652,16 @@ void PrintOptions::SetSecondaryOptions() {
         Text("tbPgTo") = std::to_string(record_.To);
     }
     // The boxes show the opposite of these Format bits, which hide what they name.
-    for (const char* name :
-         {"chkShowDte", "chkShowNte", "chkShowTag", "chkShowRev", "chkShowColor", "chkFmtOrphan"})
+    for (const char* name : {"chkShowDte", "chkShowNte", "chkShowTag", "chkShowRev", "chkShowColor", "chkFmtOrphan"})
         Apply(CheckIfOption, name, true);
     Apply(ActivateOption, "chkRestPgNum");
     Control("cbTableBorders").caption = (format_ & kFmtNoBorders) != 0     ? "Use no borders"
                                         : (format_ & kFmtThinBorders) != 0 ? "Use thin borders for all tables"
                                                                            : "Use borders specified in Section files";
     Box("optBoth").enabled = true;
-    Box((format_ & kFmtMetricOnly) != 0 ? "optMet" : (format_ & kFmtEnglishOnly) != 0 ? "optEng" : "optBoth")
+    Box((format_ & kFmtMetricOnly) != 0    ? "optMet"
+        : (format_ & kFmtEnglishOnly) != 0 ? "optEng"
+                                           : "optBoth")
         .SetChecked(true);
 }
 
@@ -709,18 +700,21 @@ void PrintOptions::PrtSecClick() {
         if (publish) Apply(UnCheckOption, "chkPublish");
         if (bookmark) Apply(UnCheckOption, "chkBookmark");
         if (publish && bookmark) {
-            host_.MsgBox("Cannot add PDF bookmarks or combine PDF files into one document when "
-                         "not printing Section files. These PDF options are no longer selected.",
-                         Startup::AppTitle());
+            host_.MsgBox(
+                "Cannot add PDF bookmarks or combine PDF files into one document when "
+                "not printing Section files. These PDF options are no longer selected.",
+                Startup::AppTitle());
         } else if (publish) {
-            host_.MsgBox("Cannot combine processed PDF files into one document when not printing "
-                         "Section files. PDF option for combining processed files is no longer "
-                         "selected.",
-                         Startup::AppTitle());
+            host_.MsgBox(
+                "Cannot combine processed PDF files into one document when not printing "
+                "Section files. PDF option for combining processed files is no longer "
+                "selected.",
+                Startup::AppTitle());
         } else if (bookmark) {
-            host_.MsgBox("Cannot add PDF bookmarks when not printing Section files. PDF option "
-                         "for bookmarking Sections is no longer selected.",
-                         Startup::AppTitle());
+            host_.MsgBox(
+                "Cannot add PDF bookmarks when not printing Section files. PDF option "
+                "for bookmarking Sections is no longer selected.",
+                Startup::AppTitle());
         }
     }
     StoreWords();
@@ -748,9 +742,10 @@ void PrintOptions::BookmarkClick() {
         ToggleOption(format_, Signed(kFmtBookmarkSections));
         optStage_ = -1;
         if ((format_ & kFmtBookmarkSections) != 0 && (option_ & kOptSections) == 0) {
-            host_.MsgBox("Section files must be printed when bookmarking Sections.  Printing of "
-                         "Sections Selected.",
-                         Startup::AppTitle());
+            host_.MsgBox(
+                "Section files must be printed when bookmarking Sections.  Printing of "
+                "Sections Selected.",
+                Startup::AppTitle());
             Apply(CheckOption, "chkPrtSec");
             SetViewPrint();
         }
@@ -766,9 +761,10 @@ void PrintOptions::PublishClick() {
     if (clicks_.Raised()) return;
     ToggleOption(format_, Signed(kFmtCombinePdf));
     if ((format_ & kFmtCombinePdf) != 0 && (option_ & kOptSections) == 0) {
-        host_.MsgBox("Section files must be printed when combining processed files into one "
-                     "document.  Printing of Sections Selected.",
-                     Startup::AppTitle());
+        host_.MsgBox(
+            "Section files must be printed when combining processed files into one "
+            "document.  Printing of Sections Selected.",
+            Startup::AppTitle());
         Apply(CheckOption, "chkPrtSec");
         SetViewPrint();
     }
@@ -802,8 +798,7 @@ void PrintOptions::PrinterChosen(const std::string& comboText) {
     if (host_.SetPrintInfo(newName)) {
         in_.currentPrinter = newName;
     } else {
-        host_.MsgBox("Printer " + comboText + " is not valid. Please select another printer.",
-                     "Invalid Printer");
+        host_.MsgBox("Printer " + comboText + " is not valid. Please select another printer.", "Invalid Printer");
         in_.currentPrinter = host_.SetPrintInfo(oldName) ? oldName : host_.DefaultPrinter();
     }
     SetCBox(MyTrim(in_.currentPrinter));
@@ -856,9 +851,7 @@ bool PrintOptions::AnyRowSelected() const {
     return std::find(rowSelected_.begin(), rowSelected_.end(), true) != rowSelected_.end();
 }
 
-void PrintOptions::UpdateWordBoxForRows() {
-    Box("chkConvertToWord").enabled = AnyRowSelected();
-}
+void PrintOptions::UpdateWordBoxForRows() { Box("chkConvertToWord").enabled = AnyRowSelected(); }
 
 void PrintOptions::IncPtocClick(int index) {
     if (clicks_.Raised()) return;
@@ -870,7 +863,8 @@ void PrintOptions::IncPtocClick(int index) {
 }
 
 void PrintOptions::SelectRow(int row, bool selected) {
-    if (row >= 0 && static_cast<std::size_t>(row) < rowSelected_.size()) rowSelected_[static_cast<std::size_t>(row)] = selected;
+    if (row >= 0 && static_cast<std::size_t>(row) < rowSelected_.size())
+        rowSelected_[static_cast<std::size_t>(row)] = selected;
     UpdateWordBoxForRows();
 }
 

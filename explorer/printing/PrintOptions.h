@@ -27,7 +27,7 @@ struct ControlState {
 // A check box (or option button) of the model. SetChecked raises the Click handler when the
 // value changes, as setting a box's value does; the handler reads the dialog's guard itself.
 class OptionBox final : public OptionControl, public ControlState {
-  public:
+public:
     OptionBox(std::string name, std::string caption, ClickGuard& clicks);
     void SetChecked(bool checked) override;
     void SetEnabled(bool enabled) override;
@@ -38,7 +38,7 @@ class OptionBox final : public OptionControl, public ControlState {
     void Click();
     std::function<void()> onClick;
 
-  private:
+private:
     std::string name_;
     ClickGuard* clicks_;
     bool checked_ = false;
@@ -55,20 +55,20 @@ struct PrintDialogInputs {
     bool processedFilesExist = false;   // prntExist
     std::string coverFlag;              // the job record's cover flag ("1": print a cover page)
     std::string coverFile;
-    std::int16_t reviewStatus = 0;      // 0..6
+    std::int16_t reviewStatus = 0;  // 0..6
     std::string amendmentLevel;
     // The Option bits of the project table of contents without and with scope and of the
     // submittal register edition (a master's TOC bits are kOptMasterToc and
     // kOptMasterTocScope); all 0 when processed files are printed again.
-    std::int32_t ptocOpt = print_bits::kOptProjectToc;                 // PTOCOpt
-    std::int32_t ptocsOpt = print_bits::kOptProjectTocScope;           // PTOCSOpt
-    std::int32_t subRegOpt = print_bits::kOptRegisterFirstAgency;      // SubRegOpt
-    std::vector<std::string> sectionRows;  // lbDivSec: "Divis..." headings and section rows
+    std::int32_t ptocOpt = print_bits::kOptProjectToc;             // PTOCOpt
+    std::int32_t ptocsOpt = print_bits::kOptProjectTocScope;       // PTOCSOpt
+    std::int32_t subRegOpt = print_bits::kOptRegisterFirstAgency;  // SubRegOpt
+    std::vector<std::string> sectionRows;                          // lbDivSec: "Divis..." headings and section rows
 };
 
 // What the dialog asks of its surroundings: message boxes, the PDFWriter test, printer records.
 class PrintDialogHost {
-  public:
+public:
     virtual ~PrintDialogHost() = default;
     virtual void MsgBox(const std::string& text, const std::string& title) = 0;
     // PDFWriterIsCurPrinter for the current printer.
@@ -83,7 +83,7 @@ class PrintDialogHost {
 
 // The print processing dialog's state and rules.
 class PrintOptions {
-  public:
+public:
     PrintOptions(PrintFormat& format, const PrintDialogInputs& inputs, PrintDialogHost& host);
     // The boxes' handlers hold the model itself.
     PrintOptions(const PrintOptions&) = delete;
@@ -102,13 +102,13 @@ class PrintOptions {
     void SetViewPrint();
 
     // Handlers without a check box of their own.
-    void SelectAllReports();    // btnRepSel
-    void UnselectAllReports();  // btnRepUns
-    void UnitsClick(int which); // 0 English, 1 Metric, 2 Both
-    void PrintAllClick();       // optPrintAll
-    void PrintRangeClick();     // optPrintRng
-    void AllSectionsClick();    // optAllSect
-    void SomeSectionsClick();   // optSomeSect
+    void SelectAllReports();     // btnRepSel
+    void UnselectAllReports();   // btnRepUns
+    void UnitsClick(int which);  // 0 English, 1 Metric, 2 Both
+    void PrintAllClick();        // optPrintAll
+    void PrintRangeClick();      // optPrintRng
+    void AllSectionsClick();     // optAllSect
+    void SomeSectionsClick();    // optSomeSect
     // A click on a row of lbDivSec: its selection flips, then the division rules run.
     void SectionRowClick(int row);
     const std::vector<bool>& RowSelection() const { return rowSelected_; }
@@ -142,7 +142,7 @@ class PrintOptions {
     // Unselects every row of lvPrtTpl, whose rows the dialog keeps.
     std::function<void()> unselectDocuments;
 
-  private:
+private:
     struct Bound;
     void MakeControls();
     void BindRule(const std::string& name);
@@ -190,8 +190,8 @@ bool IsDistillingPrinterName(std::string_view device);
 
 // The number check of the page and line fields: true when the text is refused (the message
 // box has been shown through the host).
-bool ValidateNumber(PrintDialogHost& host, const std::string& text, std::int32_t lowest,
-                    std::int32_t highest, const std::string& word);
+bool ValidateNumber(PrintDialogHost& host, const std::string& text, std::int32_t lowest, std::int32_t highest,
+                    const std::string& word);
 
 // The variables the header and footer lines may hold, for a job or a master.
 std::vector<std::string> HeaderFooterVariables(bool isJob);
@@ -199,8 +199,7 @@ std::vector<std::string> HeaderFooterVariables(bool isJob);
 // Add Variable on one header or footer line: the selection (caret, selLength) goes, the line
 // is trimmed and the variable is inserted at the caret while the line stays below maxLength;
 // the caret ends after the variable.
-void AddVariable(std::string& line, int& caret, int selLength, int maxLength,
-                 const std::string& variable);
+void AddVariable(std::string& line, int& caret, int selLength, int maxLength, const std::string& variable);
 // Remove Variable: the line is trimmed and the first occurrence of the variable removed.
 void RemoveVariable(std::string& line, const std::string& variable);
 }  // namespace Print

@@ -3,19 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/common/Lib_OutsidePrograms.h"
-#include "explorer/common/Print_Printers.h"
-#include "explorer/printing/PrintOptions.h"
-#include "explorer/printing/PrintDialog.h"
-#include "explorer/printing/RtfPrint.h"
-#include "explorer/printing/WordPublishForms.h"
-#include "explorer/projects/FileIO_ProjectDirs.h"
-#include "explorer/projects/FolderEntries.h"
-#include "explorer/projects/Lib_OutputFolders.h"
-#include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
@@ -24,6 +11,19 @@
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/common/Lib_OutsidePrograms.h"
+#include "explorer/common/Print_Printers.h"
+#include "explorer/printing/PrintDialog.h"
+#include "explorer/printing/PrintOptions.h"
+#include "explorer/printing/RtfPrint.h"
+#include "explorer/printing/WordPublishForms.h"
+#include "explorer/projects/FileIO_ProjectDirs.h"
+#include "explorer/projects/FolderEntries.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjRec.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -44,8 +44,7 @@ constexpr const char* kMasterConfig = "wmaster.dft";
 // The files (not the sub folders) of the folder that match the wildcard name.
 std::vector<std::string> FileNames(const std::string& folder, const char* wildcard) {
     std::vector<std::string> names;
-    for (const ProjectFolders::FolderEntry& entry :
-         ProjectFolders::ListFolder(folder + "\\" + wildcard))
+    for (const ProjectFolders::FolderEntry& entry : ProjectFolders::ListFolder(folder + "\\" + wildcard))
         if (!entry.IsFolder()) names.push_back(entry.name);
     return names;
 }
@@ -97,11 +96,9 @@ bool GatherLists(RunChoices& choices, PrintLists& lists) {
 // offered to create when it is missing.
 void CopyAmendment(std::string pdfDir, const std::string& amendment, std::uint32_t format) {
     const std::string target = pdfDir + "\\" + amendment;
-    if (!(format & print_bits::kFmtKeepPdfFiles) && Lib::ExistsFolder(target))
-        DeleteOurPDFFiles(target);
+    if (!(format & print_bits::kFmtKeepPdfFiles) && Lib::ExistsFolder(target)) DeleteOurPDFFiles(target);
     bool foundSubfolder = false;
-    if (!FileIO::CopyFolderContents(pdfDir, target, foundSubfolder, ".pdf", false, false,
-                                    FileIO::kCopyFiles, true))
+    if (!FileIO::CopyFolderContents(pdfDir, target, foundSubfolder, ".pdf", false, false, FileIO::kCopyFiles, true))
         ui::ShowMessage("Could not copy PDF files to folder " + target + ".", "Error Copying PDF Files",
                         win::MB_ICONWARNING | win::MB_OK);
 }
@@ -120,7 +117,7 @@ bool CombineWarningAgreed() {
 
 // bPublishingToWord for the length of the publishing, whatever ends it.
 class PublishingScope {
-  public:
+public:
     PublishingScope() { WrdQuill::PublishingToWord() = true; }
     ~PublishingScope() { WrdQuill::PublishingToWord() = false; }
     PublishingScope(const PublishingScope&) = delete;
@@ -138,9 +135,9 @@ void PublishToWord(RunChoices& choices, PrintFormat& format, const ProjRec& proj
         outcome.stayOpen = true;
         return;
     }
-    WrdQuill::PublishRequest request{choices.window, Lists().colPRNFiles, Lib::QmPrintDir(proj, true),
-                                     Lib::QmWQUILLDir(proj), word.view, word.combine, word.restart,
-                                     word.unitsMacro};
+    WrdQuill::PublishRequest request{choices.window,         Lists().colPRNFiles, Lib::QmPrintDir(proj, true),
+                                     Lib::QmWQUILLDir(proj), word.view,           word.combine,
+                                     word.restart,           word.unitsMacro};
     if (WrdQuill::ConvertSecToWord(request, word.startPage) == 0)
         ui::ShowMessage("Word conversion not successful.  Problem encountered.", "ERROR",
                         win::MB_OK | win::MB_ICONINFORMATION);
@@ -161,24 +158,20 @@ void PrintCoverPage(const std::string& sectionsDir, const std::string& coverFile
     if (!document) throw vb::Error(321, "Invalid file format");
     // The built-in PDF printer writes the cover page to a file of the user's choosing.
     std::string output;
-    if (Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device)) ==
-        win::kPdfPrinterName) {
+    if (Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device)) == win::kPdfPrinterName) {
         const std::optional<std::string> chosen = ui::AskPdfOutput(window, file);
         if (!chosen) return;
         output = *chosen;
     }
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
     const std::int32_t dc = Q::GetPrinterDC_ZZ(printer);
-    const bool printed =
-        dc != 0 && Rtf::PrintDocument(static_cast<win::HDC>(dc), *document, coverFile, output);
+    const bool printed = dc != 0 && Rtf::PrintDocument(static_cast<win::HDC>(dc), *document, coverFile, output);
     if (dc != 0) ExternalPrograms_Windows::DeleteDC_ZZ(dc);
     if (!printed) throw vb::Error(482, "Printer error");
 }
 
 void ForcePdfCombine(std::uint32_t& option, bool print, bool prntExist) {
-    if (!(option & print_bits::kOptPdf) || !(option & print_bits::kOptSections) ||
-        !(option & kSectionTocs))
-        return;
+    if (!(option & print_bits::kOptPdf) || !(option & print_bits::kOptSections) || !(option & kSectionTocs)) return;
     if (!print || !prntExist) {
         option |= print_bits::kOptCombineSectionToc;
     } else if (option & 0x10) {
@@ -196,8 +189,7 @@ void EmptyPrintFolder(const std::string& printDir, const std::string& workDir) {
     const std::string kept = printDir + "\\" + kMasterConfig;
     const std::string saved = workDir + "\\" + kMasterConfig;
     if (Lib::ExistsFile(kept)) win::CopyFile(kept.c_str(), saved.c_str(), false);
-    for (const std::string& name : FileNames(printDir, "*.*"))
-        win::DeleteFile((printDir + "\\" + name).c_str());
+    for (const std::string& name : FileNames(printDir, "*.*")) win::DeleteFile((printDir + "\\" + name).c_str());
     if (Lib::ExistsFile(saved)) win::CopyFile(saved.c_str(), kept.c_str(), false);
 }
 
@@ -205,14 +197,12 @@ namespace {
 
 // The printing steps: the cover page, the job through the printing library, the PDF files
 // kept for the main window and copied to the amendment sub folder.
-void PrintProcessed(const RunChoices& choices, const std::string& workDir, std::string& phrase,
-                    RunOutcome& outcome) {
+void PrintProcessed(const RunChoices& choices, const std::string& workDir, std::string& phrase, RunOutcome& outcome) {
     PrintLists& lists = Lists();
     PrintFormat& format = Print::ThePFormat();
     const ProjRec& proj = Projects::CurProj();
     phrase = " while printing the cover page";
-    if (choices.printCover)
-        PrintCoverPage(Lib::GetSectionsDir(proj, false), choices.coverFile, choices.window);
+    if (choices.printCover) PrintCoverPage(Lib::GetSectionsDir(proj, false), choices.coverFile, choices.window);
     phrase = " while deleting PDF files before printing";
     const std::string pdfDir = Lib::QmPDFDir(proj);
     if ((format.Option & print_bits::kOptPdf) && !(format.Format & print_bits::kFmtKeepPdfFiles) &&
@@ -226,8 +216,7 @@ void PrintProcessed(const RunChoices& choices, const std::string& workDir, std::
     Print::FromRecord(printer, Print::ThePrinterInfo());
     format.Format &= ~print_bits::kFmtCombinePdf;
     // A distilling printer's PDF files are written by the printing library itself.
-    if (Print::IsDistillingPrinterName(
-            Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device))))
+    if (Print::IsDistillingPrinterName(Print::MyTrim(Print::PrinterTextOf(Print::ThePrinterInfo().Device))))
         outcome.ProcessedFiles = 4;
     if (format.Option & print_bits::kOptPdf) {
         outcome.needRefresh = true;

@@ -26,12 +26,39 @@ struct State {
 };
 
 // Destinations whose content is no text of the document.
-const std::set<std::string, std::less<>> kSkipped = {
-    "stylesheet", "info",      "header",     "headerl",    "headerr",     "headerf",  "footer",
-    "footerl",    "footerr",   "footerf",    "footnote",   "listtable",   "listoverridetable",
-    "rsidtbl",    "generator", "xmlnstbl",   "themedata",  "colorschememapping", "latentstyles",
-    "datastore",  "pgdsctbl",  "revtbl",     "filetbl",    "fldinst",     "objdata",  "objclass",
-    "nonshppict", "pntext",    "pntxta",     "pntxtb",     "mmathPr",     "userprops", "docvar"};
+const std::set<std::string, std::less<>> kSkipped = {"stylesheet",
+                                                     "info",
+                                                     "header",
+                                                     "headerl",
+                                                     "headerr",
+                                                     "headerf",
+                                                     "footer",
+                                                     "footerl",
+                                                     "footerr",
+                                                     "footerf",
+                                                     "footnote",
+                                                     "listtable",
+                                                     "listoverridetable",
+                                                     "rsidtbl",
+                                                     "generator",
+                                                     "xmlnstbl",
+                                                     "themedata",
+                                                     "colorschememapping",
+                                                     "latentstyles",
+                                                     "datastore",
+                                                     "pgdsctbl",
+                                                     "revtbl",
+                                                     "filetbl",
+                                                     "fldinst",
+                                                     "objdata",
+                                                     "objclass",
+                                                     "nonshppict",
+                                                     "pntext",
+                                                     "pntxta",
+                                                     "pntxtb",
+                                                     "mmathPr",
+                                                     "userprops",
+                                                     "docvar"};
 // Control words of content the document does not keep.
 const std::set<std::string, std::less<>> kPartial = {"trowd", "cell", "row", "intbl", "field", "object", "shp"};
 
@@ -125,15 +152,22 @@ private:
                 pos_ += 2;
                 return Character(static_cast<char>(high * 16 + low));
             }
-            case '*': ignorable_ = true; return;
-            case '~': return Character('\xA0');
-            case '_': return Character('-');
+            case '*':
+                ignorable_ = true;
+                return;
+            case '~':
+                return Character('\xA0');
+            case '_':
+                return Character('-');
             case '\r':
-            case '\n': return Word("par", std::nullopt);
+            case '\n':
+                return Word("par", std::nullopt);
             case '\\':
             case '{':
-            case '}': return Character(c);
-            default: return;
+            case '}':
+                return Character(c);
+            default:
+                return;
         }
     }
 
@@ -224,7 +258,8 @@ private:
         }
         State& state = Current();
         switch (state.destination) {
-            case Destination::Text: return Text(std::string(1, c));
+            case Destination::Text:
+                return Text(std::string(1, c));
             case Destination::FontTable:
                 if (c == ';') {
                     if (tableFont_ >= 0) fonts_[tableFont_] = Trimmed(fontName_);
@@ -242,7 +277,8 @@ private:
             case Destination::Picture:
                 if (HexValue(c) >= 0) hex_ += c;
                 return;
-            case Destination::Skip: return;
+            case Destination::Skip:
+                return;
         }
     }
 
@@ -264,10 +300,8 @@ private:
         if (Current().destination != Destination::Text) return;
         const CharFormat format = Resolved(Current());
         std::vector<Rtf::Run>& runs = paragraph_.runs;
-        if (!runs.empty() && !runs.back().picture && runs.back().format == format)
-            runs.back().text += text;
-        else
-            runs.push_back(Rtf::Run{text, format, std::nullopt});
+        if (!runs.empty() && !runs.back().picture && runs.back().format == format) runs.back().text += text;
+        else runs.push_back(Rtf::Run{text, format, std::nullopt});
     }
 
     void EndParagraph() {
@@ -287,21 +321,16 @@ private:
     // A goal size in twips scaled by its percentage, at most the largest picture.
     static int Scaled(int goal, int percent) {
         if (goal <= 0) return 0;
-        return static_cast<int>(
-            std::min<long long>(static_cast<long long>(goal) * percent / 100, kMaxPictureTwips));
+        return static_cast<int>(std::min<long long>(static_cast<long long>(goal) * percent / 100, kMaxPictureTwips));
     }
 
     void PictureWord(const std::string& word, std::optional<int> param) {
         if (word == "pngblip") picture_.kind = "png";
         else if (word == "jpegblip") picture_.kind = "jpeg";
-        else if (word == "picwgoal")
-            goal_.cx = param.value_or(0);
-        else if (word == "pichgoal")
-            goal_.cy = param.value_or(0);
-        else if (word == "picscalex")
-            scale_.cx = std::clamp(param.value_or(100), 1, 1000);
-        else if (word == "picscaley")
-            scale_.cy = std::clamp(param.value_or(100), 1, 1000);
+        else if (word == "picwgoal") goal_.cx = param.value_or(0);
+        else if (word == "pichgoal") goal_.cy = param.value_or(0);
+        else if (word == "picscalex") scale_.cx = std::clamp(param.value_or(100), 1, 1000);
+        else if (word == "picscaley") scale_.cy = std::clamp(param.value_or(100), 1, 1000);
         else if (word == "bin") Binary(param.value_or(0));
         else if (word.find("blip") != std::string::npos || word == "wmetafile" || word == "macpict" ||
                  word == "dibitmap" || word == "wbitmap")
@@ -412,11 +441,14 @@ std::string Write(const Document& document) {
     for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
         const Paragraph& paragraph = document.paragraphs[i];
         if (i > 0) body += "\\par\n";
-        body += paragraph.align == Align::Centre ? "\\pard\\qc " : paragraph.align == Align::Right ? "\\pard\\qr " : "\\pard\\ql ";
+        body += paragraph.align == Align::Centre  ? "\\pard\\qc "
+                : paragraph.align == Align::Right ? "\\pard\\qr "
+                                                  : "\\pard\\ql ";
         for (const Run& run : paragraph.runs) body += RunText(run, fonts, colours);
     }
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
-    for (std::size_t i = 0; i < fonts.size(); ++i) out += "{\\f" + std::to_string(i) + "\\fnil " + Escaped(fonts[i]) + ";}";
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        out += "{\\f" + std::to_string(i) + "\\fnil " + Escaped(fonts[i]) + ";}";
     out += "}\n{\\colortbl ;";
     for (const win::COLORREF c : colours)
         out += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +

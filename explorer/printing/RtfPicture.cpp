@@ -9,8 +9,7 @@ namespace {
 // The big-endian number of `count` bytes at `at`.
 long BigEndian(std::string_view bytes, std::size_t at, std::size_t count) {
     long value = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+    for (std::size_t i = 0; i < count; ++i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 
@@ -20,8 +19,7 @@ std::optional<win::SIZE> Positive(long width, long height) {
 }
 
 std::optional<win::SIZE> PngSize(std::string_view bytes) {
-    if (bytes.size() < 24 || bytes.substr(0, 8) != "\x89PNG\r\n\x1A\n" ||
-        bytes.substr(12, 4) != "IHDR")
+    if (bytes.size() < 24 || bytes.substr(0, 8) != "\x89PNG\r\n\x1A\n" || bytes.substr(12, 4) != "IHDR")
         return std::nullopt;
     return Positive(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
 }
@@ -46,14 +44,12 @@ std::optional<win::SIZE> JpegSize(std::string_view bytes) {
             at += 2;  // markers without a segment
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA)
-            return std::nullopt;  // the picture's data before any frame
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // the picture's data before any frame
         const long length = BigEndian(bytes, at + 2, 2);
         if (length < 2) return std::nullopt;
         if (StartOfFrame(marker))
-            return at + 9 <= bytes.size()
-                       ? Positive(BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2))
-                       : std::nullopt;
+            return at + 9 <= bytes.size() ? Positive(BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2))
+                                          : std::nullopt;
         at += 2 + static_cast<std::size_t>(length);
     }
     return std::nullopt;

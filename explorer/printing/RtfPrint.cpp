@@ -54,48 +54,46 @@ public:
     bool Finish() { return win::EndPage(dc_) > 0; }
 
 private:
-  bool AddText(const Run& run) {
-      std::size_t start = 0;
-      while (start < run.text.size()) {
-          const std::size_t end = std::min(run.text.find_first_of(" \t\n", start), run.text.size());
-          const bool lineBreak = end < run.text.size() && run.text[end] == '\n';
-          const std::string word =
-              run.text.substr(start, end + (end < run.text.size() && !lineBreak ? 1 : 0) - start);
-          if (!Add({word, &run.format, Measure(word, run.format), Height(run.format)}))
-              return false;
-          if (lineBreak && !Flush()) return false;
-          start = end + 1;
-      }
-      return true;
-  }
+    bool AddText(const Run& run) {
+        std::size_t start = 0;
+        while (start < run.text.size()) {
+            const std::size_t end = std::min(run.text.find_first_of(" \t\n", start), run.text.size());
+            const bool lineBreak = end < run.text.size() && run.text[end] == '\n';
+            const std::string word =
+                run.text.substr(start, end + (end < run.text.size() && !lineBreak ? 1 : 0) - start);
+            if (!Add({word, &run.format, Measure(word, run.format), Height(run.format)})) return false;
+            if (lineBreak && !Flush()) return false;
+            start = end + 1;
+        }
+        return true;
+    }
 
-  // A picture at its size, made smaller to fit the printable area; one whose size is
-  // unknown is left out.
-  bool AddPicture(const Picture& picture, const CharFormat& format) {
-      const std::optional<win::SIZE> twips = SizeTwips(picture);
-      const std::optional<win::SIZE> pixels = PixelSize(picture.kind, picture.bytes);
-      if (!twips || !pixels) return true;
-      const double width = double(twips->cx) * dpiX_ / kTwipsPerInch;
-      const double height = double(twips->cy) * dpiY_ / kTwipsPerInch;
-      const double fit = std::min({1.0, (right_ - left_) / width, (bottom_ - top_) / height});
-      return Add({"", &format, std::max(int(width * fit), 1), std::max(int(height * fit), 1),
-                  &picture, *pixels});
-  }
+    // A picture at its size, made smaller to fit the printable area; one whose size is
+    // unknown is left out.
+    bool AddPicture(const Picture& picture, const CharFormat& format) {
+        const std::optional<win::SIZE> twips = SizeTwips(picture);
+        const std::optional<win::SIZE> pixels = PixelSize(picture.kind, picture.bytes);
+        if (!twips || !pixels) return true;
+        const double width = double(twips->cx) * dpiX_ / kTwipsPerInch;
+        const double height = double(twips->cy) * dpiY_ / kTwipsPerInch;
+        const double fit = std::min({1.0, (right_ - left_) / width, (bottom_ - top_) / height});
+        return Add({"", &format, std::max(int(width * fit), 1), std::max(int(height * fit), 1), &picture, *pixels});
+    }
 
-  bool Add(Piece piece) {
-      if (width_ + piece.width > right_ - left_ && !line_.empty() && !Flush()) return false;
-      width_ += piece.width;
-      line_.push_back(std::move(piece));
-      return true;
-  }
+    bool Add(Piece piece) {
+        if (width_ + piece.width > right_ - left_ && !line_.empty() && !Flush()) return false;
+        width_ += piece.width;
+        line_.push_back(std::move(piece));
+        return true;
+    }
 
-  // Prints the line gathered so far; an empty line takes the height of `empty`'s font.
-  bool Flush(const CharFormat* empty = nullptr) {
-      const bool printed = Output(empty);
-      line_.clear();
-      width_ = 0;
-      return printed;
-  }
+    // Prints the line gathered so far; an empty line takes the height of `empty`'s font.
+    bool Flush(const CharFormat* empty = nullptr) {
+        const bool printed = Output(empty);
+        line_.clear();
+        width_ = 0;
+        return printed;
+    }
 
     void Select(const CharFormat& format) {
         if (current_ == &format) return;
@@ -161,9 +159,8 @@ private:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biCompression = picture.kind == "png" ? win::BI_PNG : win::BI_JPEG;
         info.bmiHeader.biSizeImage = static_cast<win::DWORD>(picture.bytes.size());
-        win::StretchDIBits(dc_, x, top, piece.width, piece.height, 0, 0, piece.pixels.cx,
-                           piece.pixels.cy, picture.bytes.data(), &info, win::DIB_RGB_COLORS,
-                           win::SRCCOPY);
+        win::StretchDIBits(dc_, x, top, piece.width, piece.height, 0, 0, piece.pixels.cx, piece.pixels.cy,
+                           picture.bytes.data(), &info, win::DIB_RGB_COLORS, win::SRCCOPY);
     }
 
     win::HDC dc_;
@@ -178,8 +175,7 @@ private:
 
 }  // namespace
 
-bool PrintDocument(win::HDC dc, const Document& document, const std::string& docName,
-                   const std::string& output) {
+bool PrintDocument(win::HDC dc, const Document& document, const std::string& docName, const std::string& output) {
     win::DOCINFOA info{};
     info.cbSize = sizeof info;
     info.lpszDocName = docName.c_str();

@@ -11,7 +11,6 @@ namespace Rtf {
 
 // Prints the document as one print job named docName, into the output file when one is
 // named (a printer that writes files); false when the device refused it.
-bool PrintDocument(win::HDC dc, const Document& document, const std::string& docName,
-                   const std::string& output = {});
+bool PrintDocument(win::HDC dc, const Document& document, const std::string& docName, const std::string& output = {});
 
 }  // namespace Rtf

@@ -3,15 +3,15 @@
 #include <string_view>
 #include <utility>
 
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Tools_TextPrompt.h"
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/base/DebugTrace.h"
-#include "explorer/base/PrinterInfo.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/file_io.h"
 #include "platform/vb_error.h"
 
@@ -56,8 +56,8 @@ void WriteWordPublishTempFile(PrintFormat& format) {
     std::int32_t pType = 0;
     const std::string workDir = Lib::QmWorkDir(proj, path, pType, true);
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
-    ExternalPrograms_Quillmark::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path,
-                                                workDir, format, printer, jobNfo, "LASTPRNT.DFT", "");
+    ExternalPrograms_Quillmark::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path, workDir,
+                                                format, printer, jobNfo, "LASTPRNT.DFT", "");
     ExternalPrograms_Quillmark::FillInHeaderFooter_ZZ(format, 0, -1, nullptr);
     std::string text = Cleaned(Field(format.Name)) + "\r\n" + Cleaned(Field(format.Title)) + "\r\n";
     const std::pair<const char*, std::string_view> lines[] = {{"ThePFormat.Header1", Field(format.Header1)},

@@ -1,10 +1,10 @@
 #include "explorer/printing/WordPublishForms.h"
 
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/WrdQuill.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/vb_error.h"
 
 namespace WordPublishing {
@@ -76,13 +76,12 @@ void SecurityWarningForm::cmdHelp_Click() { QMHelp::DisplayHelp(0, kSecurityHelp
 std::string UnitsForm::EnglishNote() { return "Removes the English tags and all Metric information"; }
 
 void UnitsForm::Note() {
-    if (optEng)
-        lblNote = EnglishNote();
-    else if (optMet)
-        lblNote = "\r\rRemoves the Metric tags and all English information";
+    if (optEng) lblNote = EnglishNote();
+    else if (optMet) lblNote = "\r\rRemoves the Metric tags and all English information";
     else if (optBoth)
-        lblNote = "Removes all English and Metric tags. English information is dispayed in parentheses and Metric "
-                  "has no markup, example:        1 meter (39 in)";
+        lblNote =
+            "Removes all English and Metric tags. English information is dispayed in parentheses and Metric "
+            "has no markup, example:        1 meter (39 in)";
     ModelChanged();
 }
 

@@ -5,18 +5,18 @@
 #include <memory>
 #include <optional>
 
-#include "explorer/base/ModuleState.h"
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/common/Lib_OutsidePrograms.h"
-#include "explorer/printing/WordPublishForms.h"
-#include "explorer/printing/WordPublisher.h"
 #include "explorer/base/DebugTrace.h"
 #include "explorer/base/Lib_EditorLaunch.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/common/Lib_OutsidePrograms.h"
+#include "explorer/printing/WordPublishForms.h"
+#include "explorer/printing/WordPublisher.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/file_io.h"
 #include "platform/ui.h"
@@ -73,9 +73,7 @@ std::optional<long> ReadNumber(const char* name, std::int32_t bufferChars) {
     return WholeNumber(value);
 }
 
-std::int16_t FlagValue(const char* name) {
-    return static_cast<std::int16_t>(ReadNumber(name, 2).value_or(1));
-}
+std::int16_t FlagValue(const char* name) { return static_cast<std::int16_t>(ReadNumber(name, 2).value_or(1)); }
 
 void WriteOrRaise(const char* name, const std::string& value) {
     if (!WriteValue(name, value))
@@ -213,8 +211,9 @@ private:
             ui::SetPointer(ui::Pointer::Wait);
             return true;
         }
-        Note("User just cancelled from the Microsoft Word security level warning message so we are going to quit "
-             "Microsoft Word.");
+        Note(
+            "User just cancelled from the Microsoft Word security level warning message so we are going to quit "
+            "Microsoft Word.");
         QuitWord();
         Note("Just quit Microsoft Word");
         Note("Just took Microsoft Word object out of memory");
@@ -224,8 +223,7 @@ private:
     // Steps of one print file; the Word file it was saved as.
     std::string Convert(const std::string& units) {
         const std::string path = HasColon(entry_) ? entry_ : request_.PrintDir + entry_;
-        const bool swapped =
-            versionAtStart_ > 10 && Q::FileSwapFirst_ZZ(path, kXmlHead, kSwappedHead, 14) == 1;
+        const bool swapped = versionAtStart_ > 10 && Q::FileSwapFirst_ZZ(path, kXmlHead, kSwappedHead, 14) == 1;
         const std::int32_t tables = ExportTables(path);
         Note("About to open the section in Microsoft Word [" + path + "]");
         Word([&] { app_->Open(path); });
@@ -258,8 +256,8 @@ private:
         Note("About to take the Microsoft word object out of memory");
         if (swapped) Q::FileSwapFirst_ZZ(path, kSwappedHead, kXmlHead, 14);
         if (tables > 0)
-            Tools::DeleteFiles(FolderOf(path) + "\\" + Print::QMSecFromPath(path) + "_T*.xml",
-                               kTableFileDeleteFlags, "");
+            Tools::DeleteFiles(FolderOf(path) + "\\" + Print::QMSecFromPath(path) + "_T*.xml", kTableFileDeleteFlags,
+                               "");
         return wordFile;
     }
 
@@ -328,24 +326,24 @@ private:
     }
 
     void QuitWord() {
-        if (ignoreErrors_)
-            Quietly([&] { app_->Quit(); });
-        else
-            Word([&] { app_->Quit(); });
+        if (ignoreErrors_) Quietly([&] { app_->Quit(); });
+        else Word([&] { app_->Quit(); });
         app_.reset();
     }
 
     void ReportFlags() {
         const char* kTitle = "Publishing to Microsoft Word";
         if (GetWasHeaderOrFooterTruncated() == 1)
-            ui::ShowMessage("Publishing to Microsoft Word has resulted in a portion of a header/footer line(s) being "
-                            "truncated.  Please review the header/footer settings and reduce the total characters "
-                            "to 75.",
-                            kTitle, win::MB_OK);
+            ui::ShowMessage(
+                "Publishing to Microsoft Word has resulted in a portion of a header/footer line(s) being "
+                "truncated.  Please review the header/footer settings and reduce the total characters "
+                "to 75.",
+                kTitle, win::MB_OK);
         else if (GetWasHeaderOrFooterShifted() == 1)
-            ui::ShowMessage("Publishing to Microsoft Word has resulted in the center portion of a header/footer "
-                            "line(s) being shifted to the  left/right .  Please review the header/footer settings.",
-                            kTitle, win::MB_OK);
+            ui::ShowMessage(
+                "Publishing to Microsoft Word has resulted in the center portion of a header/footer "
+                "line(s) being shifted to the  left/right .  Please review the header/footer settings.",
+                kTitle, win::MB_OK);
     }
 
     // The pointer goes back to the arrow whatever the error: the run is over.

@@ -59,8 +59,8 @@ using TailorPrintFilesFn =
 void SetTailorPrintFiles(TailorPrintFilesFn tailor);
 
 // The tailoring options of the listed files settled before publishing; the files to publish.
-std::vector<std::string> SelectTAIOPTsForConvt(const std::vector<std::string>& files,
-                                               const std::string& folder, bool silent);
+std::vector<std::string> SelectTAIOPTsForConvt(const std::vector<std::string>& files, const std::string& folder,
+                                               bool silent);
 // True when the file holds "<TAI OPT=".
 bool HasTAI(const std::string& path);
 // True when a program winword.exe runs.

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "explorer/base/ModuleState.h"
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/base/TracedProperty.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/TracedProperty.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -48,15 +48,12 @@ std::int16_t FlagsFromSuffix(const std::string& attributes) {
     return flags;
 }
 
-const char* Letter(bool set) {
-    return set ? ",y" : ",n";
-}
+const char* Letter(bool set) { return set ? ",y" : ",n"; }
 
 // True when the folder cannot take a file: a CD-ROM drive or a missing root without a
 // probe, otherwise a probe file "xyztemp1" that cannot be created (and is removed again).
 bool FolderIsReadOnly(const std::string& folder) {
-    const auto type =
-        static_cast<win::UINT>(W::GetDriveType_ZZ(Lib::GetDriveFromPath(folder, true)));
+    const auto type = static_cast<win::UINT>(W::GetDriveType_ZZ(Lib::GetDriveFromPath(folder, true)));
     if (type == win::DRIVE_CDROM || type == win::DRIVE_NO_ROOT_DIR) return true;
     const std::string probe = Lib::CreatePathName(folder, "xyztemp1");
     std::FILE* file = win::OpenFile(probe, "wb");
@@ -78,64 +75,28 @@ bool HasSection(HasSectionFn has, const std::string& folder, std::string& sectio
 
 }  // namespace
 
-std::string ConnectedMaster::Master() const {
-    return Get("Master", master_);
-}
-std::string ConnectedMaster::path() const {
-    return Get("path", path_);
-}
-std::string ConnectedMaster::WorkPath() const {
-    return Get("WorkPath", workPath_);
-}
-std::string ConnectedMaster::Title() const {
-    return Get("Title", title_);
-}
-std::int16_t ConnectedMaster::Flags() const {
-    return Get("Flags", flags_);
-}
-bool ConnectedMaster::CheckedTitle() const {
-    return Get("CheckedTitle", checkedTitle_);
-}
-std::string ConnectedMaster::LastFound() const {
-    return Get("LastFound", lastFound_);
-}
-SortCollectionRef ConnectedMaster::FoundFiles() const {
-    return Get("FoundFiles", foundFiles_);
-}
-SortCollectionRef ConnectedMaster::RevisedFiles() const {
-    return Get("RevisedFiles", revisedFiles_);
-}
+std::string ConnectedMaster::Master() const { return Get("Master", master_); }
+std::string ConnectedMaster::path() const { return Get("path", path_); }
+std::string ConnectedMaster::WorkPath() const { return Get("WorkPath", workPath_); }
+std::string ConnectedMaster::Title() const { return Get("Title", title_); }
+std::int16_t ConnectedMaster::Flags() const { return Get("Flags", flags_); }
+bool ConnectedMaster::CheckedTitle() const { return Get("CheckedTitle", checkedTitle_); }
+std::string ConnectedMaster::LastFound() const { return Get("LastFound", lastFound_); }
+SortCollectionRef ConnectedMaster::FoundFiles() const { return Get("FoundFiles", foundFiles_); }
+SortCollectionRef ConnectedMaster::RevisedFiles() const { return Get("RevisedFiles", revisedFiles_); }
 
-void ConnectedMaster::Master(std::string value) {
-    Let("Master", master_, std::move(value));
-}
-void ConnectedMaster::path(std::string value) {
-    Let("path", path_, std::move(value));
-}
-void ConnectedMaster::WorkPath(std::string value) {
-    Let("WorkPath", workPath_, std::move(value));
-}
-void ConnectedMaster::Title(std::string value) {
-    Let("Title", title_, std::move(value));
-}
-void ConnectedMaster::Flags(std::int16_t value) {
-    Let("Flags", flags_, std::move(value));
-}
-void ConnectedMaster::CheckedTitle(bool value) {
-    Let("CheckedTitle", checkedTitle_, std::move(value));
-}
-void ConnectedMaster::LastFound(std::string value) {
-    Let("LastFound", lastFound_, std::move(value));
-}
-void ConnectedMaster::FoundFiles(SortCollectionRef value) {
-    Let("FoundFiles", foundFiles_, std::move(value));
-}
-void ConnectedMaster::RevisedFiles(SortCollectionRef value) {
-    Let("RevisedFiles", revisedFiles_, std::move(value));
-}
+void ConnectedMaster::Master(std::string value) { Let("Master", master_, std::move(value)); }
+void ConnectedMaster::path(std::string value) { Let("path", path_, std::move(value)); }
+void ConnectedMaster::WorkPath(std::string value) { Let("WorkPath", workPath_, std::move(value)); }
+void ConnectedMaster::Title(std::string value) { Let("Title", title_, std::move(value)); }
+void ConnectedMaster::Flags(std::int16_t value) { Let("Flags", flags_, std::move(value)); }
+void ConnectedMaster::CheckedTitle(bool value) { Let("CheckedTitle", checkedTitle_, std::move(value)); }
+void ConnectedMaster::LastFound(std::string value) { Let("LastFound", lastFound_, std::move(value)); }
+void ConnectedMaster::FoundFiles(SortCollectionRef value) { Let("FoundFiles", foundFiles_, std::move(value)); }
+void ConnectedMaster::RevisedFiles(SortCollectionRef value) { Let("RevisedFiles", revisedFiles_, std::move(value)); }
 
-ConnectedMasterRef CnMasters::Add(const std::string& WorkPath, const std::string& path,
-                                  const std::string& Master, const std::string& sKey) {
+ConnectedMasterRef CnMasters::Add(const std::string& WorkPath, const std::string& path, const std::string& Master,
+                                  const std::string& sKey) {
     TraceScope trace(5, "cnMasters:Function Add");
     const std::size_t comma = path.find(',');
     const bool suffixed = comma != std::string::npos && comma != 0;
@@ -149,18 +110,15 @@ ConnectedMasterRef CnMasters::Add(const std::string& WorkPath, const std::string
     record->WorkPath(WorkPath);
     record->path(folder);
     record->Master(Master);
-    if (attributes.size() != folder.size() + kSuffixLength)
-        attributes = Lib::GetMasterExtras(folder);
-    if (attributes.size() == folder.size() + kSuffixLength)
-        record->Flags(FlagsFromSuffix(attributes));
+    if (attributes.size() != folder.size() + kSuffixLength) attributes = Lib::GetMasterExtras(folder);
+    if (attributes.size() == folder.size() + kSuffixLength) record->Flags(FlagsFromSuffix(attributes));
     records_.push_back(record);
     keys_.push_back(sKey);
     return record;
 }
 
 std::size_t CnMasters::PositionOf(const IndexKey& vntIndexKey) const {
-    return PlaceOf(vntIndexKey, keys_.size(),
-                   [this](std::size_t i) -> const std::string& { return keys_[i]; });
+    return PlaceOf(vntIndexKey, keys_.size(), [this](std::size_t i) -> const std::string& { return keys_[i]; });
 }
 
 ConnectedMasterRef CnMasters::Item(const IndexKey& vntIndexKey) const {
@@ -186,9 +144,7 @@ CnMasters::Enumerator CnMasters::begin() const {
     return records_.begin();
 }
 
-CnMasters::Enumerator CnMasters::end() const {
-    return records_.end();
-}
+CnMasters::Enumerator CnMasters::end() const { return records_.end(); }
 
 namespace Projects {
 
@@ -237,8 +193,7 @@ bool CMasterHasAttribute(const std::string& mstr, std::int16_t mask) {
     }
     DebugTrace::TraceMsg(5, "mstr = " + mstr, DebugTrace::DATA);
     DebugTrace::TraceMsg(5, "mask = " + std::to_string(mask), DebugTrace::DATA);
-    DebugTrace::TraceMsg(5, std::string("Result = ") + (result ? "True" : "False"),
-                         DebugTrace::DATA);
+    DebugTrace::TraceMsg(5, std::string("Result = ") + (result ? "True" : "False"), DebugTrace::DATA);
     return result;
 }
 

@@ -50,8 +50,8 @@ class CnMasters {
 public:
     // Appends a master; `path` may carry the six-character attribute suffix (",y,n,y"),
     // which sets Flags without touching the disk; otherwise the attributes are measured.
-    ConnectedMasterRef Add(const std::string& WorkPath, const std::string& path,
-                           const std::string& Master, const std::string& sKey = {});
+    ConnectedMasterRef Add(const std::string& WorkPath, const std::string& path, const std::string& Master,
+                           const std::string& sKey = {});
     ConnectedMasterRef Item(const IndexKey& vntIndexKey) const;
     std::int32_t Count() const;
     // Clears the record's FoundFiles, then removes it.

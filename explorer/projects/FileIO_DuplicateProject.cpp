@@ -1,12 +1,12 @@
 // Duplicating a project, and the output folders that lie outside a project's work folder.
-#include "explorer/projects/FileIO_ProjectDirs.h"
-#include "explorer/projects/Lib_OutputFolders.h"
-#include "explorer/projects/Lib_SafeDelete.h"
-#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/projects/FileIO_ProjectDirs.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/Lib_SafeDelete.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -61,8 +61,7 @@ bool DuplicateProject(const ProjRec& source, const ProjRec& target) {
         if (!MakeProjectDirs(target, path, pType)) throw vb::Error(75);
         std::string from = source.path;
         bool foundSubfolder = false;
-        const bool copied =
-            CopyFolderContents(from, target.path, foundSubfolder, "", true, false, kCopyFiles, false);
+        const bool copied = CopyFolderContents(from, target.path, foundSubfolder, "", true, false, kCopyFiles, false);
         DeleteIfPresent(Lib::QMPDFFile(target));
         DeleteIfPresent(Lib::QMWQUILLFile(target));
         CheckAltDir(source, kPdfFolder, kAltCopy, Lib::QmPDFDir(target));
@@ -76,8 +75,7 @@ bool DuplicateProject(const ProjRec& source, const ProjRec& target) {
     }
 }
 
-bool CheckAltDir(const ProjRec& proj, std::int32_t kind, std::int32_t action,
-                 const std::string& target) {
+bool CheckAltDir(const ProjRec& proj, std::int32_t kind, std::int32_t action, const std::string& target) {
     TraceScope trace(3, "FileIO:Function CheckAltDir");
     const bool isPDF = kind == kPdfFolder;
     const std::string kindText = isPDF ? "PDF" : "Word";
@@ -89,12 +87,12 @@ bool CheckAltDir(const ProjRec& proj, std::int32_t kind, std::int32_t action,
         if (action == kAltDelete) return DeleteOutsideFolder(proj, kindText, folder);
         if (target.empty()) return true;
         bool foundSubfolder = false;
-        return CopyFolderContents(folder, target, foundSubfolder, isPDF ? ".pdf" : ".doc", isPDF,
-                                  !isPDF, action, false);
+        return CopyFolderContents(folder, target, foundSubfolder, isPDF ? ".pdf" : ".doc", isPDF, !isPDF, action,
+                                  false);
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
-        Lib::MyErr(" while attempting to " + std::string(action == kAltDelete ? "delete " : "copy ") +
-                   kindText + " files.");
+        Lib::MyErr(" while attempting to " + std::string(action == kAltDelete ? "delete " : "copy ") + kindText +
+                   " files.");
         return false;
     }
 }

@@ -1,7 +1,5 @@
 #include "explorer/projects/FileIO_ProjectDirs.h"
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/projects/FolderEntries.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
@@ -9,6 +7,8 @@
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/projects/FolderEntries.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
@@ -47,9 +47,8 @@ void MakeMissing(const std::string& path) {
     if (!Lib::ExistsFolder(path)) MkDir(path);
 }
 
-bool Qualifies(const ProjectFolders::FolderEntry& entry, const std::string& full,
-               const std::string& target, const std::string& ending, bool includeSubfolders,
-               bool sectionNamesOnly, bool& foundSubfolder) {
+bool Qualifies(const ProjectFolders::FolderEntry& entry, const std::string& full, const std::string& target,
+               const std::string& ending, bool includeSubfolders, bool sectionNamesOnly, bool& foundSubfolder) {
     // The target itself is no skipped sub folder: it is never moved into itself.
     if (win::EqualNoCase(full, target)) return false;
     const std::string name = win::FoldCase(entry.name);
@@ -68,9 +67,8 @@ bool Qualifies(const ProjectFolders::FolderEntry& entry, const std::string& full
 
 bool EnsureTarget(const std::string& target, bool askBeforeCreating) {
     if (Lib::ExistsFolder(target)) return true;
-    if (!askBeforeCreating ||
-        ui::ShowMessage("Folder " + target + " does not exist. Do you want to create it?",
-                        "Copy Folder", win::MB_ICONQUESTION | win::MB_YESNO) == win::IDYES)
+    if (!askBeforeCreating || ui::ShowMessage("Folder " + target + " does not exist. Do you want to create it?",
+                                              "Copy Folder", win::MB_ICONQUESTION | win::MB_YESNO) == win::IDYES)
         MkAllDirs(target);
     return Lib::ExistsFolder(target);
 }
@@ -105,9 +103,8 @@ bool ChkCreatFolder(const std::string& path) {
     }
 }
 
-bool CopyFolderContents(std::string& source, std::string target, bool& foundSubfolder,
-                        const std::string& nameEnding, bool includeSubfolders,
-                        bool sectionNamesOnly, std::int32_t operation, bool askBeforeCreating) {
+bool CopyFolderContents(std::string& source, std::string target, bool& foundSubfolder, const std::string& nameEnding,
+                        bool includeSubfolders, bool sectionNamesOnly, std::int32_t operation, bool askBeforeCreating) {
     TraceScope trace(3, "FileIO:Function CopyFolderContents");
     foundSubfolder = false;
     bool result = true;
@@ -119,8 +116,7 @@ bool CopyFolderContents(std::string& source, std::string target, bool& foundSubf
         constexpr std::int32_t kFlags = win::FOF_SILENT | win::FOF_NOCONFIRMATION | win::FOF_ALLOWUNDO;
         for (const auto& entry : ProjectFolders::ListFolder(source + "*.*")) {
             const std::string full = source + entry.name;
-            if (!Qualifies(entry, full, target, nameEnding, includeSubfolders, sectionNamesOnly,
-                           foundSubfolder))
+            if (!Qualifies(entry, full, target, nameEnding, includeSubfolders, sectionNamesOnly, foundSubfolder))
                 continue;
             if (Tools::XFerFiles(full, target, operation, kFlags, "") != 0) result = false;
         }
@@ -132,8 +128,7 @@ bool CopyFolderContents(std::string& source, std::string target, bool& foundSubf
     }
 }
 
-bool RenameProjectDir(const std::string& folderPath, const std::string& projName,
-                      const std::string& newName) {
+bool RenameProjectDir(const std::string& folderPath, const std::string& projName, const std::string& newName) {
     TraceScope trace(3, "FileIO:Function RenameProjectDir");
     const std::string newPath = Lib::GetFolderFromPath(folderPath) + "\\" + newName;
     try {
@@ -142,10 +137,11 @@ bool RenameProjectDir(const std::string& folderPath, const std::string& projName
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
         if (error.Number() == 75) {
-            ui::ShowMessage("There has been an Access Violation error while attempting to rename " +
-                                std::string("\"") + projName + "\"" +
+            ui::ShowMessage("There has been an Access Violation error while attempting to rename " + std::string("\"") +
+                                projName + "\"" +
                                 ".  Make sure the project is not on a read-only device and that "
-                                "you have the rights" + " necessary to rename directories.",
+                                "you have the rights" +
+                                " necessary to rename directories.",
                             Startup::AppTitle(), win::MB_ICONSTOP | win::MB_OK);
         } else {
             Lib::MyErr(" while attempting to rename the Project Directory");

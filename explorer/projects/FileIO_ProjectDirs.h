@@ -23,12 +23,10 @@ constexpr std::int32_t kCopyFiles = 2;
 // foundSubfolder), with sectionNamesOnly only entries named like sections. False when a
 // transfer or an error failed; a missing source, or a missing target left uncreated, is
 // no failure.
-bool CopyFolderContents(std::string& source, std::string target, bool& foundSubfolder,
-                        const std::string& nameEnding, bool includeSubfolders,
-                        bool sectionNamesOnly, std::int32_t operation, bool askBeforeCreating);
+bool CopyFolderContents(std::string& source, std::string target, bool& foundSubfolder, const std::string& nameEnding,
+                        bool includeSubfolders, bool sectionNamesOnly, std::int32_t operation, bool askBeforeCreating);
 
 // Renames the project folder in place to the new name; true on success.
-bool RenameProjectDir(const std::string& folderPath, const std::string& projName,
-                      const std::string& newName);
+bool RenameProjectDir(const std::string& folderPath, const std::string& projName, const std::string& newName);
 
 }  // namespace FileIO

@@ -1,16 +1,16 @@
 #include "explorer/projects/Lib_OutputFolders.h"
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/FileIO_ProjectDirs.h"
 #include "explorer/projects/FolderEntries.h"
 #include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Print_Trim.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -27,8 +27,7 @@ std::string WorkFolder(const ProjRec& proj) {
 bool LiesWithin(const std::string& folder, const std::string& outer) {
     const std::string inner = Lib::NoTrailingBackslash(win::FoldCase(folder));
     const std::string base = Lib::NoTrailingBackslash(win::FoldCase(outer));
-    if (base.empty() || inner.size() < base.size() || inner.compare(0, base.size(), base) != 0)
-        return false;
+    if (base.empty() || inner.size() < base.size() || inner.compare(0, base.size(), base) != 0) return false;
     return inner.size() == base.size() || inner[base.size()] == '\\';
 }
 
@@ -74,15 +73,13 @@ enum class Flow { Next, ToWrite, Stop };
 bool IsProjectFolder(const FolderChange& c, const std::string& folder) {
     const ProjRec& proj = Projects::CurProj();
     const std::string upper = win::FoldCase(folder);
-    return upper == win::FoldCase(c.workFolder) ||
-           upper == win::FoldCase(GetSectionsDir(proj, false)) ||
+    return upper == win::FoldCase(c.workFolder) || upper == win::FoldCase(GetSectionsDir(proj, false)) ||
            upper == win::FoldCase(QmPrintDir(proj, false)) || LiesWithin(c.workFolder, folder);
 }
 
 Flow CheckConflict(FolderChange& c) {
     if (!IsProjectFolder(c, c.newFolder)) return Flow::Next;
-    const int answer = Box("Using this folder (" + c.newFolder +
-                               ") may cause conflicts with other Quillmark files.",
+    const int answer = Box("Using this folder (" + c.newFolder + ") may cause conflicts with other Quillmark files.",
                            "Conflicting " + c.kind + " Folder", win::MB_ICONINFORMATION | win::MB_OKCANCEL);
     return answer == win::IDCANCEL ? Flow::Stop : Flow::Next;
 }
@@ -110,8 +107,7 @@ void LeaveOrRemoveOld(const FolderChange& c, bool foundSubfolder) {
     }
     if (W::RemoveDirectory_ZZ(c.oldFolder) == 0)
         Box("Could not delete old folder " + c.oldFolder + "." + "\n\r" + "Some " + c.kind +
-                " files files may not have been moved, or this folder may have contained non-" +
-                c.kind + " files.",
+                " files files may not have been moved, or this folder may have contained non-" + c.kind + " files.",
             "Could Not Delete Folder", win::MB_ICONEXCLAMATION | win::MB_OK);
 }
 
@@ -123,10 +119,11 @@ Flow MoveOldFiles(FolderChange& c) {
     std::string source = c.oldFolder;
     bool foundSubfolder = false;
     if (!FileIO::CopyFolderContents(source, c.newFolder, foundSubfolder, c.isPDF ? ".pdf" : ".doc",
-                                    c.isPDF && !c.oldIsOwnFolder, !c.isPDF && c.oldIsOwnFolder,
-                                    FileIO::kMoveFiles, true)) {
-        Box("Error moving " + c.kind + " files. Some or all of these files will be unavailable to "
-                                       "Quillmark.",
+                                    c.isPDF && !c.oldIsOwnFolder, !c.isPDF && c.oldIsOwnFolder, FileIO::kMoveFiles,
+                                    true)) {
+        Box("Error moving " + c.kind +
+                " files. Some or all of these files will be unavailable to "
+                "Quillmark.",
             "Error Moving " + c.kind + " Files", win::MB_ICONEXCLAMATION | win::MB_OK);
         return Flow::ToWrite;
     }
@@ -142,8 +139,8 @@ Flow WriteLocation(FolderChange& c) {
     const ProjRec& proj = Projects::CurProj();
     const std::string file = c.isPDF ? QMPDFFile(proj) : QMWQUILLFile(proj);
     if (Write1LineToFile(file, c.newFolder)) return Flow::Next;
-    Box("Error changing folder for " + c.kind + " files to " + c.newFolder + ".",
-        c.kind + " Folder Changed", win::MB_ICONEXCLAMATION | win::MB_OK);
+    Box("Error changing folder for " + c.kind + " files to " + c.newFolder + ".", c.kind + " Folder Changed",
+        win::MB_ICONEXCLAMATION | win::MB_OK);
     return Flow::Stop;
 }
 
@@ -201,16 +198,13 @@ std::string QMWQLQMFile(const ProjRec& proj) {
     return folder + OutputFolders::kReverseFile;
 }
 
-void UpdateProjFolder(std::string oldFolder, std::string newFolder, bool isPDF,
-                      bool& oldIsOwnFolder, const std::string& kind,
-                      const std::string& workFolder, bool& changed) {
+void UpdateProjFolder(std::string oldFolder, std::string newFolder, bool isPDF, bool& oldIsOwnFolder,
+                      const std::string& kind, const std::string& workFolder, bool& changed) {
     TraceScope trace(3, "Lib:Sub UpdateProjFolder");
     changed = false;
-    FolderChange change{std::move(oldFolder), std::move(newFolder), isPDF, oldIsOwnFolder,
-                        kind, workFolder, changed};
+    FolderChange change{std::move(oldFolder), std::move(newFolder), isPDF, oldIsOwnFolder, kind, workFolder, changed};
     using Step = Flow (*)(FolderChange&);
-    static constexpr Step kSteps[] = {CheckConflict, MoveOldFiles, WriteLocation,
-                                      Announce,      WriteReverse, MarkChanged};
+    static constexpr Step kSteps[] = {CheckConflict, MoveOldFiles, WriteLocation, Announce, WriteReverse, MarkChanged};
     constexpr std::size_t kWriteStep = 2;
     for (std::size_t step = 0; step < std::size(kSteps); ++step) {
         try {
@@ -223,8 +217,7 @@ void UpdateProjFolder(std::string oldFolder, std::string newFolder, bool isPDF,
                 MyErr(" specifying a new folder for " + kind + " files");
                 return;
             }
-            Box("Unable to open specified folder:" + change.oldFolder, Startup::AppTitle(),
-                win::MB_OK);
+            Box("Unable to open specified folder:" + change.oldFolder, Startup::AppTitle(), win::MB_OK);
         }
     }
 }
@@ -237,8 +230,7 @@ namespace {
 
 bool HoldsSectionDocument(const std::string& folder) {
     for (const auto& entry : ProjectFolders::ListFolder(folder + "\\*.doc"))
-        if (ExternalPrograms_Quillmark::IsValidSectionName_ZZ(Print::QMSecFromPath(entry.name)) != 0)
-            return true;
+        if (ExternalPrograms_Quillmark::IsValidSectionName_ZZ(Print::QMSecFromPath(entry.name)) != 0) return true;
     return false;
 }
 
@@ -260,8 +252,7 @@ std::int32_t LookForOldWordQuillFiles() {
     DebugTrace::TraceScope trace(3, "LoadData:Function LookForOldWordQuillFiles");
     std::vector<std::pair<std::string, std::string>> projects;  // location and work folder
     if (const auto& masters = Projects::gCnMasters())
-        for (const ConnectedMasterRef& master : *masters)
-            projects.emplace_back(master->WorkPath(), master->WorkPath());
+        for (const ConnectedMasterRef& master : *masters) projects.emplace_back(master->WorkPath(), master->WorkPath());
     const std::vector<ProjRec>& jobs = Projects::gJobs();
     for (std::size_t index = 1; index < jobs.size(); ++index)
         projects.emplace_back(jobs[index].path + "\\pulldata", jobs[index].path);
@@ -276,8 +267,7 @@ std::int32_t LookForOldWordQuillFiles() {
     return count;
 }
 
-void Write2WQLLines(const std::string& wordFolder, const std::string& printFolder,
-                    const std::string& locationFolder) {
+void Write2WQLLines(const std::string& wordFolder, const std::string& printFolder, const std::string& locationFolder) {
     DebugTrace::TraceScope trace(3, "LoadData:Sub Write2WQLLines");
     using OutputFolders::kReverseFile;
     using OutputFolders::kWordLocationFile;

@@ -47,9 +47,8 @@ std::string QMWQLQMFile(const ProjRec& proj);
 // Moves the PDF (isPDF) or Word output of CurProj from oldFolder to newFolder (both upper
 // case, no trailing backslash) and records newFolder in its location file; kind is "PDF"
 // or "Word", workFolder the upper-cased work folder; changed tells that it was stored.
-void UpdateProjFolder(std::string oldFolder, std::string newFolder, bool isPDF,
-                      bool& oldIsOwnFolder, const std::string& kind,
-                      const std::string& workFolder, bool& changed);
+void UpdateProjFolder(std::string oldFolder, std::string newFolder, bool isPDF, bool& oldIsOwnFolder,
+                      const std::string& kind, const std::string& workFolder, bool& changed);
 
 }  // namespace Lib
 
@@ -61,8 +60,7 @@ std::int32_t LookForOldWordQuillFiles();
 
 // Writes the Word location file (into locationFolder) and the reverse file (into
 // wordFolder); failures are only warned about.
-void Write2WQLLines(const std::string& wordFolder, const std::string& printFolder,
-                    const std::string& locationFolder);
+void Write2WQLLines(const std::string& wordFolder, const std::string& printFolder, const std::string& locationFolder);
 
 }  // namespace LoadData
 
@@ -83,7 +81,6 @@ bool DuplicateProject(const ProjRec& source, const ProjRec& target);
 
 // Moves, copies or (after asking) deletes the project's PDF (kind 4) or Word folder when it
 // lies outside the work folder; False after a failure.
-bool CheckAltDir(const ProjRec& proj, std::int32_t kind, std::int32_t action,
-                 const std::string& target);
+bool CheckAltDir(const ProjRec& proj, std::int32_t kind, std::int32_t action, const std::string& target);
 
 }  // namespace FileIO

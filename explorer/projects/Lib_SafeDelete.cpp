@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 #include "platform/drive_map.h"
 #include "platform/paths.h"
 #include "platform/text.h"

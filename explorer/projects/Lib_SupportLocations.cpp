@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Lib_SupportFiles.h"
@@ -11,6 +10,7 @@
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -31,13 +31,10 @@ constexpr const char* kOrxlKey = "ORXL Path";
 constexpr const char* kSuppRefTitle = "Specify Supplemental Reference List File Path";
 constexpr const char* kIniFiles[] = {"section.ini", "document.ini", "other.ini", "quillsgml.ini"};
 constexpr std::int32_t kCopy = 2;
-constexpr std::int32_t kDeleteForGood =
-    win::FOF_NOCONFIRMATION | win::FOF_SILENT | win::FOF_NOERRORUI;
+constexpr std::int32_t kDeleteForGood = win::FOF_NOCONFIRMATION | win::FOF_SILENT | win::FOF_NOERRORUI;
 constexpr std::int32_t kShgfpTypeCurrent = 0;
 
-StartupGlobals& G() {
-    return Startup::Globals();
-}
+StartupGlobals& G() { return Startup::Globals(); }
 
 DirBrowser& Browser() {
     static DirBrowser browser;
@@ -47,7 +44,6 @@ DirBrowser& Browser() {
 void Warn(const std::string& text, const std::string& title) {
     ui::ShowMessage(text, title, win::MB_OK | win::MB_ICONEXCLAMATION);
 }
-
 
 // How one choosing procedure asks for its place.
 struct Choice {
@@ -62,8 +58,7 @@ struct Choice {
 DirBrowseRequest RequestFor(const Choice& choice) {
     DirBrowseRequest request;
     request.caption = choice.caption;
-    const std::string folder =
-        choice.currentIsFolder ? choice.current : GetFolderFromPath(choice.current);
+    const std::string folder = choice.currentIsFolder ? choice.current : GetFolderFromPath(choice.current);
     if (!choice.current.empty() && ExistsFolder(folder)) {
         request.dirErrChk = folder;
         request.driveErrChk = GetDriveFromPath(choice.current, true);
@@ -73,8 +68,7 @@ DirBrowseRequest RequestFor(const Choice& choice) {
         request.sForcePath = choice.fallback;
     }
     // The folder list opens on the current place's folder only where that folder exists.
-    const std::string listed =
-        GetDriveFromPath(choice.current, false) + GetDirectoryFromPath(choice.current);
+    const std::string listed = GetDriveFromPath(choice.current, false) + GetDirectoryFromPath(choice.current);
     if (ExistsFolder(listed)) request.dirListPath = listed;
     return request;
 }
@@ -164,14 +158,12 @@ std::string ChangeSuppRefPath(bool moveNow) {
     std::string current;
     try {
         current = win::FoldCase(QMSuppRefPath());
-        const std::string chosen =
-            ChooseNewPlace({"Specify New Supplemental Reference File Folder", current, false,
-                            G().sWindowsFolder, false, "SUPP.REF"});
+        const std::string chosen = ChooseNewPlace(
+            {"Specify New Supplemental Reference File Folder", current, false, G().sWindowsFolder, false, "SUPP.REF"});
         if (chosen.empty() || !moveNow) return chosen;
         return MoveSuppRefFile(current, chosen) ? chosen : std::string();
     } catch (const vb::Error& error) {
-        Warn("Error number " + std::to_string(error.Number()) +
-                 ".  Error message: " + error.Description() +
+        Warn("Error number " + std::to_string(error.Number()) + ".  Error message: " + error.Description() +
                  " in the the Lib:ChangeSuppRefPath function.  Path = " + current +
                  ".  You may have insufficient privileges to access this file.",
              kSuppRefTitle);
@@ -183,10 +175,9 @@ std::string ChangeIniFilesPath(bool moveNow) {
     TraceScope trace(3, "Lib:Function ChangeIniFilesPath");
     std::string current, chosen;
     try {
-        current =
-            win::FoldCase(Tools::QMGetSetting(Tools::kAppName, kSettings, kIniFilesKey, G().sWindowsFolder));
-        chosen = ChooseNewPlace({"Specify Folder for QM Initialization Files", current, true,
-                                 G().sWindowsFolder, false, nullptr});
+        current = win::FoldCase(Tools::QMGetSetting(Tools::kAppName, kSettings, kIniFilesKey, G().sWindowsFolder));
+        chosen = ChooseNewPlace(
+            {"Specify Folder for QM Initialization Files", current, true, G().sWindowsFolder, false, nullptr});
         if (chosen.empty() || !moveNow) return chosen;
         return MoveIniFiles(current, chosen) ? chosen : std::string();
     } catch (const vb::Error& error) {
@@ -206,8 +197,7 @@ bool MoveIniFiles(std::string oldFolder, std::string newFolder) {
         if (!ExistsWritableFolder(newFolder, folderExists)) return false;
         const std::string oldFiles = IniFileList(oldFolder);
         if (Tools::XFerFiles(oldFiles, newFolder, kCopy, 0, "") != 0) {
-            Warn("Error copying Quillmark initialization files from " + oldFolder + " to " +
-                     newFolder,
+            Warn("Error copying Quillmark initialization files from " + oldFolder + " to " + newFolder,
                  "Error Moving Initialization Files");
             return false;
         }
@@ -227,8 +217,8 @@ std::string ChangeORXLFilePath(bool moveNow) {
     std::string current, chosen;
     try {
         current = QMORXLPath();
-        chosen = ChooseNewPlace({"Specify Folder for QM ORXL File", current, false,
-                                 G().sProgramFolder + "\\orxl", true, "orxl.ref"});
+        chosen = ChooseNewPlace(
+            {"Specify Folder for QM ORXL File", current, false, G().sProgramFolder + "\\orxl", true, "orxl.ref"});
         if (chosen.empty() || !moveNow) return chosen;
         return MoveORXLFile(current, chosen) ? chosen : std::string();
     } catch (const vb::Error& error) {

@@ -19,10 +19,10 @@ struct DirBrowseRequest {
     bool ShowHiddenFolders_b_G = true;
     std::string dirListPath;  // drive and folder part of the current place, when it exists
     std::int32_t helpID = 0;
-    bool bDoNotCreate = false;     // the browser offers no folder creation
-    bool pathBoxEnabled = true;    // false: no folder name can be typed
-    std::string drive;             // the drive list's drive as the browser loads ("c:"); one
-                                   // that cannot be selected leaves the browser's own
+    bool bDoNotCreate = false;      // the browser offers no folder creation
+    bool pathBoxEnabled = true;     // false: no folder name can be typed
+    std::string drive;              // the drive list's drive as the browser loads ("c:"); one
+                                    // that cannot be selected leaves the browser's own
     std::string filePattern = ".";  // the disabled file list's pattern ("." lists nothing)
     // Runs with the drive list's text once the browser is loaded, before it is shown.
     std::function<void(const std::string& drive)> beforeShow;

@@ -1,13 +1,13 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 
-#include "explorer/base/ModuleState.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/projects/CnMasters.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/projects/CnMasters.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -35,9 +35,7 @@ std::string Get(const SettingKey& setting) {
 }
 
 // The program folder names its own section of the main settings file.
-std::string ProgramSection() {
-    return Lib::NoTrailingBackslash(Startup::Globals().sProgramFolder);
-}
+std::string ProgramSection() { return Lib::NoTrailingBackslash(Startup::Globals().sProgramFolder); }
 
 bool IsDriveSectionName(const std::string& name) {
     const char letter = name.empty() ? ' ' : name[0];
@@ -64,8 +62,8 @@ std::vector<std::string> ReadList(const SettingKey& list) {
     TraceScope trace(3, "WorkDirSettings:Function ReadList");
     std::vector<std::string> values;
     for (std::int32_t index = 0;; ++index) {
-        std::string value = Tools::QMGetSetting(App(), list.section,
-                                                list.key + std::to_string(index), list.defaultValue);
+        std::string value =
+            Tools::QMGetSetting(App(), list.section, list.key + std::to_string(index), list.defaultValue);
         if (value.empty()) break;
         values.push_back(std::move(value));
     }
@@ -81,10 +79,8 @@ void DeleteAll() { Tools::QMDeleteSetting(App(), kActive.section, ""); }
 void ReplaceAll(const std::vector<std::string>& active, const std::vector<std::string>& inactive,
                 const std::string& defaultDirectory) {
     Tools::SettingsTable rows;
-    for (std::size_t i = 0; i < active.size(); ++i)
-        rows.push_back({kActive.key + std::to_string(i), active[i]});
-    for (std::size_t i = 0; i < inactive.size(); ++i)
-        rows.push_back({kInactive.key + std::to_string(i), inactive[i]});
+    for (std::size_t i = 0; i < active.size(); ++i) rows.push_back({kActive.key + std::to_string(i), active[i]});
+    for (std::size_t i = 0; i < inactive.size(); ++i) rows.push_back({kInactive.key + std::to_string(i), inactive[i]});
     rows.push_back({kDefaultDirectory.key, defaultDirectory});
     Tools::QMReplaceSection(kActive.section, rows);
 }
@@ -99,9 +95,7 @@ bool Keep16Current() {
     return value != "0" && value != "FALSE" && !value.empty();
 }
 
-std::string MainIniFile() {
-    return Lib::CreatePathName(Startup::Globals().sIniFolder, "QUILLSGML.INI");
-}
+std::string MainIniFile() { return Lib::CreatePathName(Startup::Globals().sIniFolder, "QUILLSGML.INI"); }
 
 bool WriteQmWork(const std::string& folder) {
     TraceScope trace(3, "WorkDirSettings:Function WriteQmWork");
@@ -118,8 +112,7 @@ std::vector<std::string> ReadAllQmWork() {
     for (const std::string& section : SplitNulList(sections, length)) {
         if (!IsDriveSectionName(section)) continue;
         std::string value(261, '\0');
-        const std::int32_t got =
-            W::GetPrivateProfileString_ZZ(section, kQmWorkKey, "", value, 261, file);
+        const std::int32_t got = W::GetPrivateProfileString_ZZ(section, kQmWorkKey, "", value, 261, file);
         if (got > 0) folders.push_back(value.substr(0, static_cast<std::size_t>(got)));
     }
     return folders;
@@ -136,11 +129,9 @@ using DebugTrace::TraceMsg;
 using DebugTrace::TraceScope;
 using Projects::gWorkDirs;
 
-
-bool IsReadOnlyMaster(const ProjRec& proj, bool recordSupplied, const std::string& name,
-                      const std::string& path, bool useCnMasters) {
-    if (useCnMasters)
-        return CMasterHasAttribute(recordSupplied ? proj.Name : name, ConnectedMaster::kReadOnly);
+bool IsReadOnlyMaster(const ProjRec& proj, bool recordSupplied, const std::string& name, const std::string& path,
+                      bool useCnMasters) {
+    if (useCnMasters) return CMasterHasAttribute(recordSupplied ? proj.Name : name, ConnectedMaster::kReadOnly);
     // After a failed probe the bare path comes back, whose last letter says nothing.
     const std::string extras = GetMasterExtras(path);
     return extras.size() > path.size() && extras.back() == 'y';
@@ -171,8 +162,8 @@ std::string ShadowWorkDir(const ProjRec& proj, const std::string& name) {
     const std::string head = "Master working directory for " + name + " could not be located among " +
                              "the active Quillmark working directories";
     if (FileIO::MakeProjectDirs(proj, path, pType))
-        ui::ShowMessage(head + ".  New Master working directory created as " + candidate,
-                        Startup::AppTitle(), win::MB_OK);
+        ui::ShowMessage(head + ".  New Master working directory created as " + candidate, Startup::AppTitle(),
+                        win::MB_OK);
     else
         ui::ShowMessage(head + ", and could not be created in default working directory " + defDir +
                             ".  You will likely experience problems using this Master.",
@@ -193,8 +184,7 @@ std::string GetDefDownloadDir(bool trailingBackslash) {
     TraceScope trace(3, "Lib:Function GetDefDownloadDir");
     using WorkDirSettings::kDownloadDir;
     const std::string& app = Startup::AppTitle();
-    std::string folder =
-        Tools::QMGetSetting(app, kDownloadDir.section, kDownloadDir.key, kDownloadDir.defaultValue);
+    std::string folder = Tools::QMGetSetting(app, kDownloadDir.section, kDownloadDir.key, kDownloadDir.defaultValue);
     // Without a default working directory there is no folder to make: "\Downloads" alone
     // would land at the root of whatever drive is current.
     bool makeable = true;
@@ -224,8 +214,7 @@ std::string GetSectionsDir(const ProjRec& proj, bool trailingBackslash) {
     return folder;
 }
 
-std::string QmWorkDir(const ProjRec& proj, std::string& path, std::int32_t& pType,
-                      bool useCnMasters) {
+std::string QmWorkDir(const ProjRec& proj, std::string& path, std::int32_t& pType, bool useCnMasters) {
     TraceScope trace(3, "Lib:Function QmWorkDir");
     const bool recordSupplied = path.empty();
     if (recordSupplied) {
@@ -284,8 +273,8 @@ std::string TrimProjPathToWDir(const std::string& projPath) {
     return projPath.substr(0, before);
 }
 
-std::int32_t ProjNameInUse(const std::string& sProjNameToCheck, bool useCnMasters,
-                           std::int32_t& pType, std::string& workFolder, std::string& projPath) {
+std::int32_t ProjNameInUse(const std::string& sProjNameToCheck, bool useCnMasters, std::int32_t& pType,
+                           std::string& workFolder, std::string& projPath) {
     TraceScope trace(3, "Lib:Function ProjNameInUse");
     if (sProjNameToCheck.empty()) return 0;
     const auto& masters = Projects::gCnMasters();

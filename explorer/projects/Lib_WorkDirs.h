@@ -88,8 +88,7 @@ std::string GetSectionsDir(const ProjRec& proj, bool trailingBackslash);
 // The work folder of a project: an empty path takes the record's path and type (given
 // back through path and pType). A read-only master's work folder is its shadow folder
 // under a working directory, made (and the user told) when none exists yet.
-std::string QmWorkDir(const ProjRec& proj, std::string& path, std::int32_t& pType,
-                      bool useCnMasters);
+std::string QmWorkDir(const ProjRec& proj, std::string& path, std::int32_t& pType, bool useCnMasters);
 
 // The work folder of the record (connected masters consulted) + "\prntdata" (+ "\").
 std::string QmPrintDir(const ProjRec& proj, bool trailingBackslash);
@@ -108,8 +107,7 @@ bool ChkForFolder(const std::string& path, std::string folderName);
 
 // True when a job folder of jobsFolder carries a name already in use; with addToJobList
 // and no name in use, appends its jobs to gJobs.
-bool InUseWDJobs(const std::string& jobsFolder, bool addToJobList, bool showMessage,
-                 bool useCnMasters);
+bool InUseWDJobs(const std::string& jobsFolder, bool addToJobList, bool showMessage, bool useCnMasters);
 
 // The working directory + "\TEMPLATE\WSECTION" (resp. "\TEMPLATE\WFORMAT") when it
 // exists, else "".
@@ -122,7 +120,7 @@ std::string TrimProjPathToWDir(const std::string& projPath);
 // The index of the connected master (consulted first when asked) or of the job in gJobs
 // of that exact name, 0 when the name is free; pType, workFolder and projPath change only
 // on a match.
-std::int32_t ProjNameInUse(const std::string& sProjNameToCheck, bool useCnMasters,
-                           std::int32_t& pType, std::string& workFolder, std::string& projPath);
+std::int32_t ProjNameInUse(const std::string& sProjNameToCheck, bool useCnMasters, std::int32_t& pType,
+                           std::string& workFolder, std::string& projPath);
 
 }  // namespace Lib

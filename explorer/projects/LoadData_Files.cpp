@@ -1,22 +1,22 @@
 #include <optional>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/Screen.h"
-#include "explorer/projects/LoadData_Views.h"
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/FileIO_TaggedText.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/Screen.h"
+#include "explorer/base/SortCollection.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/projects/FolderEntries.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/SortCollection.h"
-#include "explorer/base/FileIO_TaggedText.h"
-#include "explorer/base/BlankTrim.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Print_Trim.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -40,9 +40,7 @@ constexpr std::int16_t kHeadingImage = 34;
 
 const MainWindow::IconColors& Colors() { return MainWindow::Settings().colors; }
 
-bool Contains(const std::string& text, const char* word) {
-    return text.find(word) != std::string::npos;
-}
+bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 // What the rows of one listing share: the section folder, the MasterFormat bit, and the
 // project's specifier list, read at the first row that needs it.
@@ -58,8 +56,8 @@ struct SectionListing {
     }
 };
 
-std::string SectionColumn(const std::string& header, const std::string& title,
-                          const std::string& file, std::int16_t division, SectionListing& listing) {
+std::string SectionColumn(const std::string& header, const std::string& title, const std::string& file,
+                          std::int16_t division, SectionListing& listing) {
     if (Contains(header, "Title")) return title.empty() ? Lib::GetSecTitle(file, "", "") : title;
     if (Contains(header, "Date Modified")) return Lib::MyDateTime(file);
     if (Contains(header, "Section Date")) return GetSecDate(file);
@@ -70,8 +68,8 @@ std::string SectionColumn(const std::string& header, const std::string& title,
     return {};
 }
 
-void AddSectionRow(ExplorerList& list, const std::string& indentText, const std::string& name,
-                   const std::string& title, SectionListing& listing) {
+void AddSectionRow(ExplorerList& list, const std::string& indentText, const std::string& name, const std::string& title,
+                   SectionListing& listing) {
     ListRow& row = list.Add(indentText + name, "", ".sec", Colors().Sections);
     const std::string file = listing.folder + "\\" + name + ".sec";
     const std::int16_t division = Lib::GetDivNumber(name);
@@ -85,10 +83,14 @@ std::string AgencyOfName(const std::string& name, std::int32_t kind) {
     if (name.empty()) return {};
     if (kind == 1) {
         switch (name.back()) {
-            case 'A': return "DOLMA";
-            case 'N': return "KELDOR";
-            case 'S': return "VORA";
-            default: return {};
+            case 'A':
+                return "DOLMA";
+            case 'N':
+                return "KELDOR";
+            case 'S':
+                return "VORA";
+            default:
+                return {};
         }
     }
     if (kind >= 3 && name.size() == 14) {
@@ -104,9 +106,8 @@ std::string AgencyOfName(const std::string& name, std::int32_t kind) {
 void AddHeadingRow(ExplorerList& list, const std::string& divText) {
     ListRow& row = list.Add("Division " + divText, "", "", kHeadingImage);
     for (std::size_t c = 1; c < list.columns.size(); ++c)
-        row.subItems.push_back(Contains(list.columns[c].header, "Title")
-                                   ? "All Division " + divText + " Sections"
-                                   : std::string());
+        row.subItems.push_back(Contains(list.columns[c].header, "Title") ? "All Division " + divText + " Sections"
+                                                                         : std::string());
 }
 
 // The shown name of a file outside the section folder: cut before the first blank from the
@@ -126,10 +127,14 @@ std::string ShownName(const std::string& file, std::int16_t kind) {
 
 std::string FolderOfKind(const ProjRec& proj, std::int16_t kind) {
     switch (kind) {
-        case kSectionFolderKind: return Lib::GetSectionsDir(proj, false);
-        case kPrintFolderKind: return Lib::QmPrintDir(proj, false);
-        case kPdfFolderKind: return Lib::QmPDFDir(proj);
-        case kWordFolderKind: return Lib::QmWQUILLDir(proj);
+        case kSectionFolderKind:
+            return Lib::GetSectionsDir(proj, false);
+        case kPrintFolderKind:
+            return Lib::QmPrintDir(proj, false);
+        case kPdfFolderKind:
+            return Lib::QmPDFDir(proj);
+        case kWordFolderKind:
+            return Lib::QmWQUILLDir(proj);
         default: {
             std::string path = proj.path;
             std::int32_t pType = proj.PType;
@@ -142,19 +147,17 @@ bool IsSectionName(const std::string& file) {
     return ExternalPrograms_Quillmark::IsValidSectionName_ZZ(Print::FileNameMinusExt(file)) > 0;
 }
 
-bool FileTaken(const std::string& file, const std::string& ext, const ProjRec& proj,
-               std::int16_t kind, SortCollection* filter) {
-    if (kind == kWordFolderKind && !win::EndsWithNoCase(file, "JF" + ext) && !IsSectionName(file))
-        return false;
-    if (win::EqualNoCase(ext, ".doc") && proj.PType == Projects::kMaster &&
-        kind == kSectionFolderKind && IsSectionName(file))
+bool FileTaken(const std::string& file, const std::string& ext, const ProjRec& proj, std::int16_t kind,
+               SortCollection* filter) {
+    if (kind == kWordFolderKind && !win::EndsWithNoCase(file, "JF" + ext) && !IsSectionName(file)) return false;
+    if (win::EqualNoCase(ext, ".doc") && proj.PType == Projects::kMaster && kind == kSectionFolderKind &&
+        IsSectionName(file))
         return false;
     return filter == nullptr || filter->Match(file, true) > 0;
 }
 
-std::string FileColumn(const std::string& header, const std::string& path, const std::string& ext,
-                       std::int16_t kind, const std::string& folder, const std::string& secDir,
-                       const std::string& prnDir) {
+std::string FileColumn(const std::string& header, const std::string& path, const std::string& ext, std::int16_t kind,
+                       const std::string& folder, const std::string& secDir, const std::string& prnDir) {
     if (header == "Title") return Lib::GetSecTitle(path, secDir, prnDir);
     if (Contains(header, "Date Modified")) return Lib::MyDateTime(path);
     if (header == "Path") return folder;
@@ -164,13 +167,11 @@ std::string FileColumn(const std::string& header, const std::string& path, const
 
 }  // namespace
 
-std::int16_t LoadSections(const ProjRec& proj, ExplorerList* list, std::int16_t indent,
-                          bool withDocuments, std::string* text, SortCollection* filter) {
+std::int16_t LoadSections(const ProjRec& proj, ExplorerList* list, std::int16_t indent, bool withDocuments,
+                          std::string* text, SortCollection* filter) {
     TraceScope trace(3, "LoadData:Function LoadSections");
     Screen::SetMousePointer(Screen::vbHourglass);
-    SectionListing listing{.proj = proj,
-                           .folder = Lib::GetSectionsDir(proj, false),
-                           .mf = FileIO::GetProjectMF(proj)};
+    SectionListing listing{.proj = proj, .folder = Lib::GetSectionsDir(proj, false), .mf = FileIO::GetProjectMF(proj)};
     const std::string& folder = listing.folder;
     if (list) {
         list->Clear();
@@ -213,8 +214,8 @@ std::int16_t LoadSections(const ProjRec& proj, ExplorerList* list, std::int16_t 
         if (!list && text) {
             *text += std::string(2, '\0');
         } else if (list && withDocuments) {
-            count += LoadFileData(proj.PType == Projects::kJob ? ".tpl" : ".doc", proj, *list,
-                                  false, kSectionFolderKind, "", Colors().OtherDocs, filter);
+            count += LoadFileData(proj.PType == Projects::kJob ? ".tpl" : ".doc", proj, *list, false,
+                                  kSectionFolderKind, "", Colors().OtherDocs, filter);
         }
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
@@ -238,8 +239,7 @@ std::string GetSecPRA(const std::string& file) {
     TraceScope trace(4, "LoadData:Function GetSecPRA");
     try {
         const std::string name = win::FoldCase(Print::MyTrim(Lib::GetFileFromPath(file, true)));
-        const std::string agency =
-            AgencyOfName(name, ExternalPrograms_Quillmark::IsValidSectionName_ZZ(name));
+        const std::string agency = AgencyOfName(name, ExternalPrograms_Quillmark::IsValidSectionName_ZZ(name));
         if (!agency.empty()) return agency;
         constexpr std::int32_t kBufferChars = 64;
         std::string buffer(kBufferChars, '\0');
@@ -255,10 +255,12 @@ std::string GetDivSpecifiers(const ProjRec& proj) {
     std::string joined;
     if (proj.PType == Projects::kJob) {
         JobOthInfo info;
-        if (FileIO::GetJobOthInfo(proj, info, "")) joined = FieldText(info.DivSpecs0to16) + FieldText(info.DivSpecs17to49);
+        if (FileIO::GetJobOthInfo(proj, info, ""))
+            joined = FieldText(info.DivSpecs0to16) + FieldText(info.DivSpecs17to49);
     } else {
         MasterInfo info{};
-        if (FileIO::GetMasterInfo(proj, info, "")) joined = FieldText(info.DivSpecs0to16) + FieldText(info.DivSpecs17to49);
+        if (FileIO::GetMasterInfo(proj, info, ""))
+            joined = FieldText(info.DivSpecs0to16) + FieldText(info.DivSpecs17to49);
     }
     return joined.empty() ? std::string(49, '|') : joined;
 }
@@ -274,9 +276,8 @@ std::string ExtractSpecifier(std::int32_t division, const std::string& list) {
     return list.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
-std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj, ExplorerList& list,
-                          bool clear, std::int16_t kind, const std::string& folder,
-                          std::int16_t icon, SortCollection* filter) {
+std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj, ExplorerList& list, bool clear,
+                          std::int16_t kind, const std::string& folder, std::int16_t icon, SortCollection* filter) {
     TraceScope trace(4, "LoadData:Function LoadFileData");
     Screen::SetMousePointer(Screen::vbHourglass);
     if (clear) list.Clear();
@@ -292,8 +293,7 @@ std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj, ExplorerL
             ListRow& row = list.Add(ShownName(entry.name, kind), "", ext, icon >= 1 ? icon : 0);
             const std::string path = win::WithTrailingBackslash(dir) + entry.name;
             for (std::size_t c = 1; c < list.columns.size(); ++c)
-                row.subItems.push_back(
-                    FileColumn(list.columns[c].header, path, ext, kind, dir, secDir, prnDir));
+                row.subItems.push_back(FileColumn(list.columns[c].header, path, ext, kind, dir, secDir, prnDir));
         }
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
@@ -301,8 +301,7 @@ std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj, ExplorerL
         if (error.Number() == kBadFileNameOrNumber)
             ui::ShowMessage("Error searching for files in " + dir + ".", "Error Loading File Data",
                             win::MB_OK | win::MB_ICONEXCLAMATION);
-        else
-            Lib::MyErr(" while trying to load files from " + dir);
+        else Lib::MyErr(" while trying to load files from " + dir);
         return 0;
     }
     Screen::SetMousePointer(Screen::vbDefault);
@@ -316,8 +315,11 @@ std::int16_t LoadPrntData(const ProjRec& proj, ExplorerList& list) {
         const char* ext;
         std::int16_t icon;
     };
-    const Pass passes[] = {{".rpt", c.Reports}, {".toc", c.TableContents}, {".scp", c.TableContents},
-                           {docs, c.OtherDocs}, {".prn", c.PrintFiles}};
+    const Pass passes[] = {{".rpt", c.Reports},
+                           {".toc", c.TableContents},
+                           {".scp", c.TableContents},
+                           {docs, c.OtherDocs},
+                           {".prn", c.PrintFiles}};
     std::int16_t count = 0;
     bool first = true;
     for (const Pass& pass : passes) {
@@ -332,10 +334,9 @@ std::int16_t LoadPDFData(const ProjRec& proj, ExplorerList& list, const std::str
 }
 
 std::int16_t LoadWQUILLData(const ProjRec& proj, ExplorerList& list, const std::string& folder) {
-    const std::int16_t older = LoadFileData(".doc", proj, list, true, kWordFolderKind, folder,
-                                            Colors().WordDocs, nullptr);
-    return older + LoadFileData(".docx", proj, list, false, kWordFolderKind, folder,
-                                Colors().WordDocs, nullptr);
+    const std::int16_t older =
+        LoadFileData(".doc", proj, list, true, kWordFolderKind, folder, Colors().WordDocs, nullptr);
+    return older + LoadFileData(".docx", proj, list, false, kWordFolderKind, folder, Colors().WordDocs, nullptr);
 }
 
 }  // namespace LoadData

@@ -2,17 +2,17 @@
 
 #include <functional>
 
-#include "explorer/base/ModuleState.h"
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/base/Screen.h"
-#include "explorer/projects/CnMasters.h"
-#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_Trim.h"
+#include "explorer/base/Screen.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -34,9 +34,7 @@ constexpr const char* kIniDefault = "DEFMSTR";
 constexpr std::int32_t kInvalidCall = 5;
 
 // The settings key of a master: its folder name (climbing over "pulldata"), upper-cased.
-std::string MasterKey(const std::string& folder) {
-    return win::FoldCase(Print::FileNameFromPath(folder, 1, 0));
-}
+std::string MasterKey(const std::string& folder) { return win::FoldCase(Print::FileNameFromPath(folder, 1, 0)); }
 
 // A stored value that measured the master read-only: the folder followed by its six
 // attribute characters, the last one "y".
@@ -99,9 +97,7 @@ void EmptyMasters(CnMasters& masters) {
     while (masters.Count() > 0) masters.Remove(1);
 }
 
-void Tell(const std::string& text) {
-    ui::ShowMessage(text, Startup::AppTitle(), win::MB_OK);
-}
+void Tell(const std::string& text) { ui::ShowMessage(text, Startup::AppTitle(), win::MB_OK); }
 
 // Connects one master of the main settings file: stores it and adds it to gCnMasters
 // unless its folder is missing or its name is in use.
@@ -110,8 +106,7 @@ void ConnectIniMaster(const std::string& key, const std::string& value, bool mes
     if (comma == std::string::npos) throw vb::Error(kInvalidCall);
     const std::string folder = value.substr(0, comma);
     if (!Lib::ExistsFolder(folder)) {
-        if (messages)
-            Tell("Error!  The following Connected Master cannot be located:\r\r" + folder);
+        if (messages) Tell("Error!  The following Connected Master cannot be located:\r\r" + folder);
         return;
     }
     const std::string name = MasterKey(folder);
@@ -150,8 +145,7 @@ std::string GetDefMaster() {
     std::string name = Tools::QMGetSetting(Tools::kAppName, kMasters, kDefaultMaster, "");
     if (!name.empty()) return name;
     std::string buffer(12, '\0');
-    W::GetPrivateProfileString_ZZ(kIniInfo, kIniDefault, "", buffer, 12,
-                                  WorkDirSettings::MainIniFile());
+    W::GetPrivateProfileString_ZZ(kIniInfo, kIniDefault, "", buffer, 12, WorkDirSettings::MainIniFile());
     name = Print::MyTrim(buffer);
     if (!name.empty()) Tools::QMSaveSetting(Tools::kAppName, kMasters, kDefaultMaster, name);
     return name;
@@ -163,8 +157,7 @@ bool SaveDefMaster() {
     name = win::FoldCase(name);
     Tools::QMSaveSetting(Tools::kAppName, kMasters, kDefaultMaster, name);
     if (!WorkDirSettings::Keep16Current()) return true;
-    return W::WritePrivateProfileString_ZZ(kIniInfo, kIniDefault, name,
-                                           WorkDirSettings::MainIniFile()) != 0;
+    return W::WritePrivateProfileString_ZZ(kIniInfo, kIniDefault, name, WorkDirSettings::MainIniFile()) != 0;
 }
 
 namespace {
@@ -180,8 +173,7 @@ bool SaveMasterExtras(const std::string& key, const std::string& value) {
     }
     bool iniWritten = true;
     if (WorkDirSettings::Keep16Current())
-        iniWritten = W::WritePrivateProfileString_ZZ(kIniMastersWrite, key, value,
-                                                     WorkDirSettings::MainIniFile()) != 0;
+        iniWritten = W::WritePrivateProfileString_ZZ(kIniMastersWrite, key, value, WorkDirSettings::MainIniFile()) != 0;
     return shadowReady && iniWritten;
 }
 
@@ -198,30 +190,25 @@ bool SaveMasterInfo(const std::string& folder) {
 bool ReplaceMasters(const std::vector<std::string>& folders, const std::string& defaultMaster) {
     TraceScope trace(3, "FileIO:Function ReplaceMasters");
     Tools::SettingsTable rows;
-    for (const std::string& folder : folders)
-        rows.push_back({MasterKey(folder), Lib::GetMasterExtras(folder)});
+    for (const std::string& folder : folders) rows.push_back({MasterKey(folder), Lib::GetMasterExtras(folder)});
     const std::string defMaster = win::FoldCase(defaultMaster);
     if (!defMaster.empty()) rows.push_back({kDefaultMaster, defMaster});
     Tools::QMReplaceSection(kMasters, rows);
     if (!defMaster.empty()) Projects::sDefMaster() = defMaster;
     if (WorkDirSettings::Keep16Current()) {
-        W::WritePrivateProfileString_ZZ(kIniMastersWrite, nullptr, nullptr,
-                                        WorkDirSettings::MainIniFile());
+        W::WritePrivateProfileString_ZZ(kIniMastersWrite, nullptr, nullptr, WorkDirSettings::MainIniFile());
         if (!defMaster.empty())
-            W::WritePrivateProfileString_ZZ(kIniInfo, kIniDefault, defMaster,
-                                            WorkDirSettings::MainIniFile());
+            W::WritePrivateProfileString_ZZ(kIniInfo, kIniDefault, defMaster, WorkDirSettings::MainIniFile());
     }
     bool all = true;
-    for (std::size_t i = 0; i < folders.size(); ++i)
-        all = SaveMasterExtras(rows[i][0], rows[i][1]) && all;
+    for (std::size_t i = 0; i < folders.size(); ++i) all = SaveMasterExtras(rows[i][0], rows[i][1]) && all;
     return all;
 }
 
 bool RemoveMaster(const std::string& name) {
     TraceScope trace(3, "FileIO:Function RemoveMaster");
     const std::string key = win::FoldCase(name);
-    const std::string defaultMaster =
-        win::FoldCase(Tools::QMGetSetting(Tools::kAppName, kMasters, kDefaultMaster, ""));
+    const std::string defaultMaster = win::FoldCase(Tools::QMGetSetting(Tools::kAppName, kMasters, kDefaultMaster, ""));
     if (win::EqualNoCase(defaultMaster, key)) return false;
     // Each step reports its own failure and the next one still runs.
     const auto reported = [&key](const std::function<void()>& step) {
@@ -234,10 +221,8 @@ bool RemoveMaster(const std::string& name) {
     };
     reported([&] { Tools::QMDeleteSetting(Tools::kAppName, kMasters, key); });
     if (WorkDirSettings::Keep16Current())
-        reported([&] {
-            W::WritePrivateProfileString_ZZ(kIniMastersWrite, key, nullptr,
-                                            WorkDirSettings::MainIniFile());
-        });
+        reported(
+            [&] { W::WritePrivateProfileString_ZZ(kIniMastersWrite, key, nullptr, WorkDirSettings::MainIniFile()); });
     return true;
 }
 
@@ -268,8 +253,7 @@ std::int16_t ReadMastersFromINI(std::int16_t showMessages) {
     Hourglass pointer;
     EmptyMasters(*Projects::gCnMasters());
     std::string names(1025, '\0');
-    if (W::GetPrivateProfileString_ZZ(kIniMastersRead, nullptr, "", names, 1024, ini) == 0)
-        return 0;
+    if (W::GetPrivateProfileString_ZZ(kIniMastersRead, nullptr, "", names, 1024, ini) == 0) return 0;
     std::int16_t count = 0;
     for (;;) {
         const std::size_t end = names.find('\0');

@@ -5,8 +5,14 @@
 #include "explorer/base/ModuleState.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 
-#include "explorer/base/Screen.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/Screen.h"
+#include "explorer/base/SortCollection.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/FolderEntries.h"
 #include "explorer/projects/Lib_OutputFolders.h"
@@ -14,12 +20,6 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/SortCollection.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Print_Trim.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -88,10 +88,8 @@ private:
     void Read() {
         if (read_) return;
         read_ = true;
-        if (proj_.PType == Projects::kJob)
-            FileIO::GetJobInfo(proj_, job_);
-        else
-            FileIO::GetMasterInfo(proj_, master_, "");
+        if (proj_.PType == Projects::kJob) FileIO::GetJobInfo(proj_, job_);
+        else FileIO::GetMasterInfo(proj_, master_, "");
     }
     const ProjRec& proj_;
     bool read_ = false;
@@ -106,8 +104,7 @@ std::string Has(const std::string& header, const char* word) {
 std::string ProjectColumn(const std::string& header, ProjRec& proj, RowRecords& records) {
     const bool job = proj.PType == Projects::kJob;
     if (!Has(header, "Title").empty()) {
-        proj.Title = job ? Print::MyTrim(records.Job().Title)
-                         : FieldText(records.Master().Title);
+        proj.Title = job ? Print::MyTrim(records.Job().Title) : FieldText(records.Master().Title);
         proj.CheckedTitle = true;
         return proj.Title;
     }
@@ -122,8 +119,7 @@ std::string ProjectColumn(const std::string& header, ProjRec& proj, RowRecords& 
     if (!Has(header, "Next Due Date").empty()) return records.Job().NextDue;
     if (!Has(header, "Version").empty()) return FieldBytes(records.Master().Version);
     if (!Has(header, "Specifier").empty())
-        return job ? Print::MyTrim(records.Job().pSpecifier)
-                   : FieldText(records.Master().pSpecifier);
+        return job ? Print::MyTrim(records.Job().pSpecifier) : FieldText(records.Master().pSpecifier);
     if (!Has(header, "Location").empty()) return records.Job().Location;
     if (!Has(header, "Contract").empty()) return records.Job().Contract;
     return {};
@@ -171,13 +167,10 @@ std::vector<std::string>& ReviewStatusList() {
     return *stages;
 }
 
-void BuildReviewStatusList() {
-    ReviewStatusList() = {"None", "30%", "60%", "90%", "Final", "Bid", "Amendment"};
-}
+void BuildReviewStatusList() { ReviewStatusList() = {"None", "30%", "60%", "90%", "Final", "Bid", "Amendment"}; }
 
-void AddProjectToView(const ProjectView& view, ProjRec& proj, std::int16_t closedImage,
-                      std::int16_t openImage, std::int16_t processedImage, std::int16_t pdfImage,
-                      std::int16_t wordImage) {
+void AddProjectToView(const ProjectView& view, ProjRec& proj, std::int16_t closedImage, std::int16_t openImage,
+                      std::int16_t processedImage, std::int16_t pdfImage, std::int16_t wordImage) {
     TraceScope trace(4, "LoadData:Sub AddProjectToView");
     if (view.list) {
         AddProjectRow(*view.list, proj, closedImage);
@@ -186,8 +179,7 @@ void AddProjectToView(const ProjectView& view, ProjRec& proj, std::int16_t close
     if (!view.tree) return;
     ExplorerTree& tree = *view.tree;
     TreeNode* root = RootOf(tree, proj.PType);
-    TreeNode& node = tree.Add(root, Upper(proj.path), proj.Name, std::to_string(proj.PType),
-                              closedImage, openImage);
+    TreeNode& node = tree.Add(root, Upper(proj.path), proj.Name, std::to_string(proj.PType), closedImage, openImage);
     tree.Add(&node, "", "Processed Files", "", processedImage, processedImage + 1);
     const std::string pdf = Lib::QmPDFDir(proj);
     if (Lib::ExistsFolder(pdf)) tree.Add(&node, "", "PDF Files", pdf, pdfImage, pdfImage + 1);
@@ -196,8 +188,7 @@ void AddProjectToView(const ProjectView& view, ProjRec& proj, std::int16_t close
     if (proj.FoundFiles) tree.Add(&node, "", "Found Files", "", closedImage, openImage);
 }
 
-bool AddPDFKidsToNode(ExplorerTree& tree, TreeNode& pdfNode, std::int16_t image,
-                      std::int16_t selectedImage) {
+bool AddPDFKidsToNode(ExplorerTree& tree, TreeNode& pdfNode, std::int16_t image, std::int16_t selectedImage) {
     if (!pdfNode.children.empty()) return false;
     const std::string folder = win::WithTrailingBackslash(pdfNode.tag);
     bool added = false;
@@ -208,8 +199,7 @@ bool AddPDFKidsToNode(ExplorerTree& tree, TreeNode& pdfNode, std::int16_t image,
     return added;
 }
 
-std::int16_t AddPDFKids(ExplorerTree& tree, std::int32_t PType, std::int16_t image,
-                        std::int16_t selectedImage) {
+std::int16_t AddPDFKids(ExplorerTree& tree, std::int32_t PType, std::int16_t image, std::int16_t selectedImage) {
     TreeNode* root = RootOf(tree, PType);
     if (root == nullptr) return 0;
     std::int16_t count = 0;
@@ -234,12 +224,11 @@ std::int32_t LoadProjects(std::int32_t PType, const ProjectView& view) {
         if (view.tree) {
             TreeNode* root = nullptr;
             if (jobs) {
-                root = &view.tree->Add(nullptr, "Jobs", "Jobs", "1", Colors().JobFolders + 2,
-                                       kRootSelectedImage, !view.tree->Empty());
+                root = &view.tree->Add(nullptr, "Jobs", "Jobs", "1", Colors().JobFolders + 2, kRootSelectedImage,
+                                       !view.tree->Empty());
             } else if ((root = RootOf(*view.tree, PType)) == nullptr) {
                 Lib::MyErr(" while loading unconnected Masters");
-                root = &view.tree->Add(nullptr, "Masters", "Masters", "0", kLostMastersImage,
-                                       kRootSelectedImage);
+                root = &view.tree->Add(nullptr, "Masters", "Masters", "0", kLostMastersImage, kRootSelectedImage);
             }
             root->sorted = true;
         }
@@ -250,13 +239,12 @@ std::int32_t LoadProjects(std::int32_t PType, const ProjectView& view) {
             for (const auto& entry : ProjectFolders::ListFolder(scan + "*")) {
                 found = true;
                 const std::string name = Upper(entry.name);
-                if (!entry.IsFolder() || !Lib::ExistsFile(scan + name + marker) ||
-                    ViewHasKey(view, scan + name))
+                if (!entry.IsFolder() || !Lib::ExistsFile(scan + name + marker) || ViewHasKey(view, scan + name))
                     continue;
                 ProjRec proj{.Name = name, .PType = PType, .path = scan + name};
                 if (jobs) TakeOverHits(proj, oldJobs);
-                AddProjectToView(view, proj, images.closed, images.closed + 1, images.processed,
-                                 images.pdf, images.word);
+                AddProjectToView(view, proj, images.closed, images.closed + 1, images.processed, images.pdf,
+                                 images.word);
                 if (jobs) newJobs.push_back(proj);
                 ++count;
             }
@@ -281,8 +269,8 @@ std::int16_t LoadMasters(const ProjectView& view) {
     std::int16_t count = 0;
     try {
         if (view.tree) {
-            TreeNode& root = view.tree->Add(nullptr, "Masters", "Masters", "0",
-                                            Colors().MasterFolders + 2, kRootSelectedImage);
+            TreeNode& root =
+                view.tree->Add(nullptr, "Masters", "Masters", "0", Colors().MasterFolders + 2, kRootSelectedImage);
             root.sorted = true;
         }
         for (const ConnectedMasterRef& master : *Projects::gCnMasters()) {
@@ -296,16 +284,14 @@ std::int16_t LoadMasters(const ProjectView& view) {
             ProjRec proj{.Name = name, .PType = Projects::kMaster, .path = master->path()};
             proj.FoundFiles = master->FoundFiles();
             proj.LastFound = master->LastFound();
-            AddProjectToView(view, proj, images.closed, images.closed + 1, images.processed,
-                             images.pdf, images.word);
+            AddProjectToView(view, proj, images.closed, images.closed + 1, images.processed, images.pdf, images.word);
             master->CheckedTitle(proj.CheckedTitle);
             if (proj.CheckedTitle) master->Title(proj.Title);
             ++count;
         }
     } catch (const vb::Error& error) {
         Screen::SetMousePointer(Screen::vbDefault);
-        ui::ShowMessage("LoadMasters error!  " + std::to_string(error.Number()) + ": " +
-                            error.Description(),
+        ui::ShowMessage("LoadMasters error!  " + std::to_string(error.Number()) + ": " + error.Description(),
                         Startup::AppTitle(), win::MB_OK);
         return 0;
     }

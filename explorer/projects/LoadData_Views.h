@@ -33,19 +33,18 @@ std::int32_t LoadProjects(std::int32_t PType, const ProjectView& view);
 // The connected masters; the count added.
 std::int16_t LoadMasters(const ProjectView& view);
 // One project node with its sub nodes, or one row with its columns.
-void AddProjectToView(const ProjectView& view, ProjRec& proj, std::int16_t closedImage,
-                      std::int16_t openImage, std::int16_t processedImage,
-                      std::int16_t pdfImage, std::int16_t wordImage);
+void AddProjectToView(const ProjectView& view, ProjRec& proj, std::int16_t closedImage, std::int16_t openImage,
+                      std::int16_t processedImage, std::int16_t pdfImage, std::int16_t wordImage);
 // The sub folders of the "PDF Files" nodes under the root of PType; the projects that got one.
 std::int16_t AddPDFKids(MainWindow::ExplorerTree& tree, std::int32_t PType, std::int16_t image,
                         std::int16_t selectedImage);
-bool AddPDFKidsToNode(MainWindow::ExplorerTree& tree, MainWindow::TreeNode& pdfNode,
-                      std::int16_t image, std::int16_t selectedImage);
+bool AddPDFKidsToNode(MainWindow::ExplorerTree& tree, MainWindow::TreeNode& pdfNode, std::int16_t image,
+                      std::int16_t selectedImage);
 
 // The project's sections (and documents): pull-table lines read plus documents listed.
 // Without a list the names go into text, each ended by a NUL, then two more NULs.
-std::int16_t LoadSections(const ProjRec& proj, MainWindow::ExplorerList* list, std::int16_t indent,
-                          bool withDocuments, std::string* text, SortCollection* filter);
+std::int16_t LoadSections(const ProjRec& proj, MainWindow::ExplorerList* list, std::int16_t indent, bool withDocuments,
+                          std::string* text, SortCollection* filter);
 // The section file's date (its DTE element, trimmed); empty when it has none.
 std::string GetSecDate(const std::string& file);
 // The agency that prepares the section: from its name, else its PRA header element.
@@ -56,17 +55,14 @@ std::string GetDivSpecifiers(const ProjRec& proj);
 std::string ExtractSpecifier(std::int32_t division, const std::string& list);
 
 // The files of one of the project's folders whose names end with ext; the count listed.
-std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj,
-                          MainWindow::ExplorerList& list, bool clear, std::int16_t kind,
-                          const std::string& folder, std::int16_t icon, SortCollection* filter);
+std::int16_t LoadFileData(const std::string& ext, const ProjRec& proj, MainWindow::ExplorerList& list, bool clear,
+                          std::int16_t kind, const std::string& folder, std::int16_t icon, SortCollection* filter);
 // The processed files (print, reports, tables of contents, scopes).
 std::int16_t LoadPrntData(const ProjRec& proj, MainWindow::ExplorerList& list);
 // The PDF (Word: .doc, then .docx) files of the folder, the project's PDF (Word) folder
 // when empty.
-std::int16_t LoadPDFData(const ProjRec& proj, MainWindow::ExplorerList& list,
-                         const std::string& folder);
-std::int16_t LoadWQUILLData(const ProjRec& proj, MainWindow::ExplorerList& list,
-                            const std::string& folder);
+std::int16_t LoadPDFData(const ProjRec& proj, MainWindow::ExplorerList& list, const std::string& folder);
+std::int16_t LoadWQUILLData(const ProjRec& proj, MainWindow::ExplorerList& list, const std::string& folder);
 
 // The longest item of a list box (the first of equal ones); empty for an empty list.
 std::string GetLongestListBoxString(const std::vector<std::string>& items);

@@ -8,11 +8,11 @@
 #include "explorer/base/SortCollection.h"
 
 struct ProjRec {
-    std::string Name;             // folder name; empty when the variable holds no project
-    std::int32_t PType = 0;       // 0 master, 1 job
+    std::string Name;        // folder name; empty when the variable holds no project
+    std::int32_t PType = 0;  // 0 master, 1 job
     std::string Title;
-    std::string path;             // the project folder, also its tree node's key
-    std::int16_t SecCount = 0;    // -1 while not counted
+    std::string path;           // the project folder, also its tree node's key
+    std::int16_t SecCount = 0;  // -1 while not counted
     bool CheckedTitle = false;
     SortCollectionRef FoundFiles;
     SortCollectionRef RevisedFiles;

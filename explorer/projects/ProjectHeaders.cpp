@@ -4,19 +4,19 @@
 #include <optional>
 #include <type_traits>
 
-#include "explorer/base/ModuleState.h"
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/projects/CnMasters.h"
-#include "explorer/projects/FileIO_WholeWrite.h"
-#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_EditorLaunch.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Lib_Text.h"
+#include "explorer/base/ModuleState.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/FileIO_WholeWrite.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -45,7 +45,7 @@ void FillRecord(std::string_view bytes, R& record) {
 
 // Reads little-endian fields one after another; bytes past the end read as zero.
 class ByteReader {
-  public:
+public:
     explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
     template <std::size_t N>
     void Field(char (&field)[N]) {
@@ -66,7 +66,7 @@ class ByteReader {
         return text;
     }
 
-  private:
+private:
     std::size_t Left() const { return bytes_.size() - std::min(at_, bytes_.size()); }
     void Take(char* out, std::size_t n) {
         const std::size_t have = std::min(n, Left());
@@ -79,7 +79,7 @@ class ByteReader {
 };
 
 class ByteWriter {
-  public:
+public:
     template <std::size_t N>
     void Field(const char (&field)[N]) {
         bytes_.append(field, N);
@@ -93,7 +93,7 @@ class ByteWriter {
     void Text(std::string_view text) { bytes_.append(text); }
     std::string Take() { return std::move(bytes_); }
 
-  private:
+private:
     std::string bytes_;
 };
 
@@ -103,9 +103,7 @@ std::int16_t DigitValue(const char (&field)[1]) {
 }
 
 // The decimal text of a number in a one-character field: its first character only.
-void SetDigit(char (&field)[1], std::int16_t value) {
-    field[0] = std::to_string(value)[0];
-}
+void SetDigit(char (&field)[1], std::int16_t value) { field[0] = std::to_string(value)[0]; }
 
 template <std::size_t N>
 void SetNullPadded(char (&field)[N], const std::string& text) {
@@ -124,8 +122,8 @@ bool WriteOverStart(const std::string& path, std::string bytes) {
 // error's number, the separator and its description.
 void ShowJobWriteError(const std::string& intro, const char* separator) {
     const vb::ErrObject& err = vb::Err();
-    ui::ShowMessage(intro + kCrLf2 + std::to_string(err.Number) + separator + err.Description,
-                    Startup::AppTitle(), win::MB_OK | win::MB_ICONSTOP);
+    ui::ShowMessage(intro + kCrLf2 + std::to_string(err.Number) + separator + err.Description, Startup::AppTitle(),
+                    win::MB_OK | win::MB_ICONSTOP);
 }
 
 // A job header replaced whole. The new record is written beside the header and renamed
@@ -136,11 +134,10 @@ struct JobFileTexts {
     const char* renameName;  // the file's name in the renaming message
 };
 
-constexpr JobFileTexts kJobHdrTexts{
-    "The following error was encountered while writing the job file 'wJob.hdr':", ": ", "wjob.hdr"};
+constexpr JobFileTexts kJobHdrTexts{"The following error was encountered while writing the job file 'wJob.hdr':", ": ",
+                                    "wjob.hdr"};
 constexpr JobFileTexts kJobOthTexts{
-    "The following error was encountered while writing the job file 'WJob2.hdr':", " - ",
-    "Wjob2.hdr"};
+    "The following error was encountered while writing the job file 'WJob2.hdr':", " - ", "Wjob2.hdr"};
 
 bool ReplaceJobFile(const std::string& projPath, const char* file, const std::string& bytes,
                     const JobFileTexts& texts) {
@@ -149,16 +146,14 @@ bool ReplaceJobFile(const std::string& projPath, const char* file, const std::st
     if (result == FileIO::WriteResult::WriteFailed || vb::Err().Number == 61) {
         ShowJobWriteError(texts.writeIntro, texts.separator);
     } else {
-        ui::ShowMessage(std::string("Error while renaming the ") + texts.renameName + " in " +
-                            projPath + "\\pulldata\\" + ". Operation incomplete.",
+        ui::ShowMessage(std::string("Error while renaming the ") + texts.renameName + " in " + projPath +
+                            "\\pulldata\\" + ". Operation incomplete.",
                         Startup::AppTitle(), win::MB_OK);
     }
     return false;
 }
 
-bool IsJob(const ProjRec& proj) {
-    return proj.PType != Projects::kMaster;
-}
+bool IsJob(const ProjRec& proj) { return proj.PType != Projects::kMaster; }
 
 // The work folder of a master (connected masters consulted); may make a shadow folder.
 std::string MasterWorkDir(const ProjRec& proj) {
@@ -189,24 +184,12 @@ bool& bDefaultViewPrefs() {
 
 namespace HeaderBytes {
 
-std::string Encode(const MasterInfo& info) {
-    return RecordBytes(info);
-}
-std::string Encode(const JobHdrInfo& info) {
-    return RecordBytes(info);
-}
-std::string Encode(const JobDrvInfo& info) {
-    return RecordBytes(info);
-}
-void Decode(std::string_view bytes, MasterInfo& info) {
-    FillRecord(bytes, info);
-}
-void Decode(std::string_view bytes, JobHdrInfo& info) {
-    FillRecord(bytes, info);
-}
-void Decode(std::string_view bytes, JobDrvInfo& info) {
-    FillRecord(bytes, info);
-}
+std::string Encode(const MasterInfo& info) { return RecordBytes(info); }
+std::string Encode(const JobHdrInfo& info) { return RecordBytes(info); }
+std::string Encode(const JobDrvInfo& info) { return RecordBytes(info); }
+void Decode(std::string_view bytes, MasterInfo& info) { FillRecord(bytes, info); }
+void Decode(std::string_view bytes, JobHdrInfo& info) { FillRecord(bytes, info); }
+void Decode(std::string_view bytes, JobDrvInfo& info) { FillRecord(bytes, info); }
 
 std::string Encode(const JobOthInfo& info) {
     ByteWriter out;
@@ -248,10 +231,8 @@ bool GetMasterInfo(const ProjRec& proj, MasterInfo& info, const std::string& wor
             std::int32_t viewPrefs = info.ViewPrefs;  // a packed field binds no reference
             info.ViewPrefs = Lib::GetEditorDefaults(viewPrefs);
         }
-        if (MarkerExists(proj, kMF2004Marker))
-            info.ViewPrefs |= ViewPrefs::MF2010;
-        else
-            info.ViewPrefs &= ~ViewPrefs::MF2010;
+        if (MarkerExists(proj, kMF2004Marker)) info.ViewPrefs |= ViewPrefs::MF2010;
+        else info.ViewPrefs &= ~ViewPrefs::MF2010;
         return true;
     } catch (const vb::Error& e) {
         vb::Err().SetFrom(e);
@@ -282,8 +263,7 @@ bool SetMasterInfo(const ProjRec& proj, const MasterInfo& info) {
 
 void GetJobHdrInfo(const ProjRec& proj, JobHdrInfo& jobNfo) {
     DebugTrace::TraceScope trace(3, "FileIO:Sub GetJobHdrInfo");
-    if (const auto bytes = win::ReadFileBytes(proj.path + kJobHdr))
-        HeaderBytes::Decode(*bytes, jobNfo);
+    if (const auto bytes = win::ReadFileBytes(proj.path + kJobHdr)) HeaderBytes::Decode(*bytes, jobNfo);
 }
 
 bool SetJobHdrInfo(const ProjRec& proj, const JobHdrInfo& jobNfo) {
@@ -297,16 +277,14 @@ void GetJobDrvInfo(const ProjRec& proj, JobDrvInfo& info) {
     SetField(info.Spare2, "y", ' ');
     SetField(info.Spare3, "y", ' ');
     SetField(info.SubFmt, "3", ' ');
-    if (const auto bytes = win::ReadFileBytes(proj.path + kJobDrv))
-        HeaderBytes::Decode(*bytes, info);
+    if (const auto bytes = win::ReadFileBytes(proj.path + kJobDrv)) HeaderBytes::Decode(*bytes, info);
 }
 
 bool SetJobDrvInfo(const ProjRec& proj, const JobDrvInfo& info) {
     DebugTrace::TraceScope trace(3, "FileIO:Function SetJobDrvInfo");
     if (WriteOverStart(proj.path + kJobDrv, HeaderBytes::Encode(info))) return true;
     PendWriteError();
-    ShowJobWriteError("The following error was encountered while writing the job file 'WJob.drv':",
-                      " - ");
+    ShowJobWriteError("The following error was encountered while writing the job file 'WJob.drv':", " - ");
     return false;
 }
 
@@ -449,8 +427,7 @@ std::int32_t GetProjectViewPrefs(const ProjRec& proj, const std::string& workFol
         }
     } catch (const vb::Error& e) {
         vb::Err().SetFrom(e);
-        Lib::MyErr("Error reading the ViewPrefs; #: " + std::to_string(e.Number()) + " - " +
-                   e.Description());
+        Lib::MyErr("Error reading the ViewPrefs; #: " + std::to_string(e.Number()) + " - " + e.Description());
     }
     return viewPrefs;
 }
@@ -493,8 +470,8 @@ void RefreshPrintConfig(const ProjRec& proj, const std::string& workFolder, JobH
     namespace Q = ExternalPrograms_Quillmark;
     PrintFormat& format = Print::ThePFormat();
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
-    Q::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path, workFolder,
-                       format, printer, jobNfo, file, "");
+    Q::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path, workFolder, format, printer,
+                       jobNfo, file, "");
     Print::FromRecord(printer, Print::ThePrinterInfo());
     Q::SavePrntCnfg_ZZ(proj.Name, workFolder, format, file);
 }
@@ -504,8 +481,7 @@ void SavePrntHdrInfo(const ProjRec& proj) {
     JobHdrInfo jobNfo{};
     if (proj.PType == Projects::kJob) GetJobHdrInfo(proj, jobNfo);
     RefreshPrintConfig(proj, proj.path, jobNfo, "");
-    if (Lib::ExistsFile(GetLastPrntPath(proj)))
-        RefreshPrintConfig(proj, proj.path, jobNfo, "LASTPRNT.DFT");
+    if (Lib::ExistsFile(GetLastPrntPath(proj))) RefreshPrintConfig(proj, proj.path, jobNfo, "LASTPRNT.DFT");
 }
 
 std::string GetLastPrntPath(const ProjRec& proj) {
@@ -522,8 +498,7 @@ namespace {
 
 // The title of a listed project, read from its header when forced or not checked yet.
 template <class Read>
-std::string RefreshTitle(std::string title, bool checked, bool force, Read read,
-                         const auto& store) {
+std::string RefreshTitle(std::string title, bool checked, bool force, Read read, const auto& store) {
     if (force || (title.empty() && !checked)) {
         title = read();
         store(title);
@@ -572,10 +547,8 @@ std::string UpdateCProjTitle(std::int32_t index, std::int32_t projType, bool for
         return projType != 0 ? JobTitle(index, force) : MasterTitle(index, force);
     } catch (const vb::Error& e) {
         vb::Err().SetFrom(e);
-        if (e.Number() == 9)
-            DebugTrace::TraceMsg(3, "Lib:UpdateCProjTitle - Err.Number = 9", DebugTrace::DATA);
-        else
-            MyErr(" while checking to see if a Job/Master name is in use");
+        if (e.Number() == 9) DebugTrace::TraceMsg(3, "Lib:UpdateCProjTitle - Err.Number = 9", DebugTrace::DATA);
+        else MyErr(" while checking to see if a Job/Master name is in use");
         return {};
     }
 }
@@ -595,30 +568,26 @@ bool SetMasterSubType(const ProjRec& proj, const MasterInfo& info) {
                                  info.SubType == 1 ? "Using unified submittal formatting -" : "");
     } catch (const vb::Error& e) {
         vb::Err().SetFrom(e);
-        MyErr(std::string(" while attempting to write the file ") + kNewSubFmMarker +
-              " for Master " + proj.Name);
+        MyErr(std::string(" while attempting to write the file ") + kNewSubFmMarker + " for Master " + proj.Name);
         return false;
     }
 }
 
 bool SetMasterMF(const ProjRec& proj, std::int32_t viewPrefs) {
     DebugTrace::TraceScope trace(3, "Lib:Function SetMasterMF");
-    return SetMasterFileText(proj, kMF2004Marker,
-                             (viewPrefs & ViewPrefs::MF2010) != 0 ? "MasterFormat 2010 -" : "");
+    return SetMasterFileText(proj, kMF2004Marker, (viewPrefs & ViewPrefs::MF2010) != 0 ? "MasterFormat 2010 -" : "");
 }
 
 bool SetMasterFileText(const ProjRec& proj, const std::string& fileName, const std::string& text) {
     DebugTrace::TraceScope trace(3, "Lib:Function SetMasterFileText");
-    if (proj.Name.empty() || CMasterHasAttribute(proj.Name, ConnectedMaster::kReadOnly))
-        return true;
+    if (proj.Name.empty() || CMasterHasAttribute(proj.Name, ConnectedMaster::kReadOnly)) return true;
     const std::string folder = proj.path.empty() ? GetMasterDir(proj.Name, false) : proj.path;
     if (folder.empty()) return false;
     const std::string marker = CreatePathName(folder, fileName);
     bool ok = true;
     if (!text.empty()) {
         if (!ExistsFile(marker))
-            ok = win::ReplaceFileBytes(marker,
-                                       text + " " + vb::DateText() + " " + vb::TimeText() + "\r\n");
+            ok = win::ReplaceFileBytes(marker, text + " " + vb::DateText() + " " + vb::TimeText() + "\r\n");
     } else if (ExistsFile(marker)) {
         ok = win::DeleteFile(marker.c_str()) != 0;
     }

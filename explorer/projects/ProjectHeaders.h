@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/Print_Trim.h"
+#include "explorer/projects/ProjRec.h"
 #include "libs/abi/records.h"
 
 // A wmaster.hdr shorter than this holds no ViewPrefs.
@@ -58,8 +58,7 @@ struct SubmittalFormat {
     const char* code;
     const char* name;
 };
-constexpr SubmittalFormat kSubmittalFormats[] = {
-    {"1", "Dret"}, {"2", "Bexo"}, {"3", "Vora"}, {"4", "RVDM"}};
+constexpr SubmittalFormat kSubmittalFormats[] = {{"1", "Dret"}, {"2", "Bexo"}, {"3", "Vora"}, {"4", "RVDM"}};
 // The format's name for a code (trimmed), or the empty text for an unknown code.
 std::string SubmittalFormatName(std::string_view code);
 

@@ -2,11 +2,6 @@
 
 #include <optional>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/projects/FileIO_WholeWrite.h"
-#include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/ProjectHeaders.h"
-#include "explorer/projects/SectionNumbers.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
@@ -15,6 +10,11 @@
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/projects/FileIO_WholeWrite.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjectHeaders.h"
+#include "explorer/projects/SectionNumbers.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -67,8 +67,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
 }
 
 // The section title of a row made from a pull table: its own, else the section file's.
-std::string TitleOrSectionTitle(const std::string& title, const std::string& folder,
-                                const std::string& section) {
+std::string TitleOrSectionTitle(const std::string& title, const std::string& folder, const std::string& section) {
     if (!title.empty()) return title;
     return Lib::GetSecTitle(Lib::CreatePathName(folder, section + ".sec"), "", "");
 }
@@ -91,10 +90,8 @@ std::string PullTableText(const SortCollection* collection, bool master) {
             if (name.empty()) throw vb::Error(5);
             if (static_cast<unsigned char>(name[0]) > '9') break;
         }
-        for (std::int32_t i = first; i <= count; ++i)
-            text += PullLine(*collection->ItemAs<SOPullTblRec>(i), master);
-        for (std::int32_t i = 1; i < first; ++i)
-            text += PullLine(*collection->ItemAs<SOPullTblRec>(i), master);
+        for (std::int32_t i = first; i <= count; ++i) text += PullLine(*collection->ItemAs<SOPullTblRec>(i), master);
+        for (std::int32_t i = 1; i < first; ++i) text += PullLine(*collection->ItemAs<SOPullTblRec>(i), master);
     }
     return text + kEndLine + kCrLf;
 }
@@ -121,8 +118,7 @@ std::vector<OutlineRow> RowsOf(const std::vector<JobOtlEntry>& entries, const So
     return rows;
 }
 
-std::string OutlineText(const std::vector<OutlineRow>& rows, const std::string& master,
-                        std::int32_t fmtFlags) {
+std::string OutlineText(const std::vector<OutlineRow>& rows, const std::string& master, std::int32_t fmtFlags) {
     std::string text;
     std::int16_t previous = Lib::kNoDivision;
     for (const OutlineRow& row : rows) {
@@ -165,10 +161,8 @@ bool AddOutlineRecord(SortCollection& collection, const std::string& section, co
 // Rebuilds the rows from the folder's pull table, generated first when it is missing.
 // A pull table longer than a collection holds raises error 6 to the caller's handler
 // before any outline file is touched, rather than leaving sections out of the outline.
-void RegenerateRows(const std::string& folder, std::vector<JobOtlEntry>& entries,
-                    SortCollection* collection) {
-    if (!Lib::ExistsFile(Lib::CreatePathName(folder, kPullTable)))
-        Q::GenPullTable_ZZ(folder, folder, 0, 0, 0);
+void RegenerateRows(const std::string& folder, std::vector<JobOtlEntry>& entries, SortCollection* collection) {
+    if (!Lib::ExistsFile(Lib::CreatePathName(folder, kPullTable))) Q::GenPullTable_ZZ(folder, folder, 0, 0, 0);
     SortCollection pull;
     std::vector<PullTblEntry> unused;
     FileIO::ReadPullTable(folder, unused, &pull);
@@ -222,8 +216,7 @@ std::string SplitPullTableLine(std::string& line) {
     return name;
 }
 
-bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries,
-                   SortCollection* collection) {
+bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries, SortCollection* collection) {
     TraceScope trace(3, "FileIO:Function ReadPullTable");
     const std::string path = Lib::CreatePathName(folder, kPullTable);
     TraceMsg(3, "Pull table = " + path, DATA);
@@ -257,8 +250,7 @@ std::string ExtractSecNo(std::string field) {
     return result;
 }
 
-bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries,
-                    SortCollection* collection) {
+bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries, SortCollection* collection) {
     TraceScope trace(3, "FileIO:Function ReadJobOutline");
     const auto lines = ReadLines(Lib::CreatePathName(folder, kOutline));
     if (!lines) return false;
@@ -266,10 +258,10 @@ bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries
     for (const std::string& line : *lines) {
         if (Mid(line, 11, 10) == ": DIVISION") continue;
         const std::string mark = Mid(line, 2, 1);
-        const std::int32_t status = mark == ">"                 ? kStatusNew
+        const std::int32_t status = mark == ">"                   ? kStatusNew
                                     : mark == " " || mark.empty() ? kStatusPlain
-                                    : mark == "*"               ? kStatusStar
-                                                                : kStatusDrop;
+                                    : mark == "*"                 ? kStatusStar
+                                                                  : kStatusDrop;
         const std::string section = ExtractSecNo(TrimBlanks(Mid(line, 14, 14)));
         const std::string source = TrimBlanks(Mid(line, 3, 8));
         const std::string title = TrimBlanks(Mid(line, 15 + section.size()));
@@ -284,22 +276,25 @@ bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries
 std::string GetStatChar(std::int32_t status) {
     TraceScope trace(5, "FileIO:Function GetStatChar");
     switch (status) {
-        case kStatusNew: return " >";
-        case kStatusPlain: return "  ";
-        case kStatusStar: return " *";
-        default: return {};
+        case kStatusNew:
+            return " >";
+        case kStatusPlain:
+            return "  ";
+        case kStatusStar:
+            return " *";
+        default:
+            return {};
     }
 }
 
-void WriteDivisionLine(std::string& outline, std::int16_t iDiv, const std::string& masterName,
-                       std::int32_t fmtFlags) {
+void WriteDivisionLine(std::string& outline, std::int16_t iDiv, const std::string& masterName, std::int32_t fmtFlags) {
     TraceScope trace(5, "FileIO:Sub WriteDivisionLine");
     outline += " <" + Fixed(masterName, kSourceWidth) + ": DIVISION " + Lib::GetDivNumStr(iDiv) + " " +
                win::FoldCase(Lib::GetDivTitle(iDiv, fmtFlags)) + kCrLf;
 }
 
-bool SetJobOutline(const ProjRec& proj, std::vector<JobOtlEntry>& entries,
-                   SortCollection* collection, std::string& masterName, bool regenerate) {
+bool SetJobOutline(const ProjRec& proj, std::vector<JobOtlEntry>& entries, SortCollection* collection,
+                   std::string& masterName, bool regenerate) {
     TraceScope trace(3, "FileIO:Function SetJobOutline");
     if (proj.PType != Projects::kJob) return false;
     if (masterName.empty()) {
@@ -326,8 +321,7 @@ bool SetJobOutline(const ProjRec& proj, std::vector<JobOtlEntry>& entries,
     return true;
 }
 
-std::int16_t SetPullTable(const ProjRec& proj, const SortCollection* collection,
-                          const std::string& folder) {
+std::int16_t SetPullTable(const ProjRec& proj, const SortCollection* collection, const std::string& folder) {
     TraceScope trace(3, "FileIO:Function SetPullTable");
     const std::string dir = folder.empty() ? Lib::GetSectionsDir(proj, true) : Lib::CreatePathName(folder, "");
     std::string text;
@@ -346,13 +340,14 @@ std::int16_t SetPullTable(const ProjRec& proj, const SortCollection* collection,
             ui::ShowMessage("Error while renaming the pull table in " + dir + ". Operation incomplete.",
                             Startup::AppTitle(), win::MB_OK);
             return 0;
-        case WriteResult::Written: break;
+        case WriteResult::Written:
+            break;
     }
     return static_cast<std::int16_t>(collection == nullptr ? 0 : collection->Count());
 }
 
-std::int16_t GetPullTableAndOutlineCollections(const ProjRec& proj, SortCollection& pullCol,
-                                               SortCollection* outlineCol, bool generate) {
+std::int16_t GetPullTableAndOutlineCollections(const ProjRec& proj, SortCollection& pullCol, SortCollection* outlineCol,
+                                               bool generate) {
     TraceScope trace(3, "FileIO:Function GetPullTableAndOutlineCollections");
     const bool job = proj.PType == Projects::kJob;
     try {
@@ -388,8 +383,7 @@ std::int16_t GetPullTableAndOutlineCollections(const ProjRec& proj, SortCollecti
 
 namespace Lib {
 
-bool UpdateJobOutlineFromPullTable(const ProjRec& proj, SortCollection& outlineCol,
-                                   SortCollection& pullCol) {
+bool UpdateJobOutlineFromPullTable(const ProjRec& proj, SortCollection& outlineCol, SortCollection& pullCol) {
     TraceScope trace(3, "Lib:Function UpdateJobOutlineFromPullTable");
     try {
         for (const SortObjectRef& item : outlineCol)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/SortCollection.h"
+#include "explorer/projects/ProjRec.h"
 
 // One line of a pull table; Section is 14 characters, padded with blanks.
 struct PullTblEntry {
@@ -35,16 +35,14 @@ constexpr std::int32_t kStatusStar = 4;
 // Reads the folder's pull.tbl into the collection (SOPullTblRec records) or, when the
 // collection is null, into the array from index 0 (left as it was when no line is read).
 // True when a section line was read. A full collection ends the reading quietly.
-bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries,
-                   SortCollection* collection);
+bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries, SortCollection* collection);
 // The section name of a pull-table line; the line is left holding the trimmed title.
 std::string SplitPullTableLine(std::string& line);
 
 // Reads the folder's job.otl into the collection (SOJobOutRec records) or, when the
 // collection is null, into the array from index 0 (left as it was when no row is read).
 // True when a row was read. A full collection ends the reading quietly.
-bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries,
-                    SortCollection* collection);
+bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries, SortCollection* collection);
 // The section name at the head of an outline field.
 std::string ExtractSecNo(std::string field);
 
@@ -53,33 +51,30 @@ std::string ExtractSecNo(std::string field);
 // master (returned in it). With regenerate the rows are first rebuilt from the pull
 // table (generated when missing); a pull table longer than a collection holds raises
 // vb::Error 6 before any file is touched. False when nothing was written.
-bool SetJobOutline(const ProjRec& proj, std::vector<JobOtlEntry>& entries,
-                   SortCollection* collection, std::string& masterName, bool regenerate);
+bool SetJobOutline(const ProjRec& proj, std::vector<JobOtlEntry>& entries, SortCollection* collection,
+                   std::string& masterName, bool regenerate);
 // The two-character status field of a row; empty for a status other than 1, 2 and 4.
 std::string GetStatChar(std::int32_t status);
 // Appends one division line to the outline text being written.
-void WriteDivisionLine(std::string& outline, std::int16_t iDiv, const std::string& masterName,
-                       std::int32_t fmtFlags);
+void WriteDivisionLine(std::string& outline, std::int16_t iDiv, const std::string& masterName, std::int32_t fmtFlags);
 
 // Writes pull.tbl into the folder (empty: the project's sections folder) from the
 // collection (null: no section lines). The number of records written, 0 on failure, when
 // the old pull.tbl is left whole.
-std::int16_t SetPullTable(const ProjRec& proj, const SortCollection* collection,
-                          const std::string& folder);
+std::int16_t SetPullTable(const ProjRec& proj, const SortCollection* collection, const std::string& folder);
 
 // Reads the project's pull table into pullCol (generating it first when missing and
 // generate is set) and, for a job, its outline into outlineCol brought in step with it.
 // 1 read as found, -1 generated first, 0 on failure.
-std::int16_t GetPullTableAndOutlineCollections(const ProjRec& proj, SortCollection& pullCol,
-                                               SortCollection* outlineCol, bool generate);
+std::int16_t GetPullTableAndOutlineCollections(const ProjRec& proj, SortCollection& pullCol, SortCollection* outlineCol,
+                                               bool generate);
 
 }  // namespace FileIO
 
 namespace Lib {
 // Marks outline rows missing from the pull table for dropping and adds the pull table's
 // sections missing from the outline. True on success.
-bool UpdateJobOutlineFromPullTable(const ProjRec& proj, SortCollection& outlineCol,
-                                   SortCollection& pullCol);
+bool UpdateJobOutlineFromPullTable(const ProjRec& proj, SortCollection& outlineCol, SortCollection& pullCol);
 }  // namespace Lib
 
 namespace LoadData {

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/base/Tools_OkAll.h"
-#include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/BlankTrim.h"
+#include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Lib_Text.h"
 #include "explorer/base/Print_OptionBits.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_OkAll.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -32,9 +32,7 @@ constexpr std::string_view kMaskChars = " ._";
 constexpr std::int32_t kReportBit = 0x2;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool StartsWith(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
+bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
 std::int32_t SectionKind(const std::string& name) { return Q::IsValidSectionName_ZZ(name); }
 
@@ -77,13 +75,10 @@ std::int16_t DigitCount(std::int16_t levels) {
 
 std::string IllegalNameChars() { return Startup::Globals().sIllegalNameChars; }
 
-std::int16_t OkAllBox(const std::string& message, std::int16_t current) {
-    return Tools::OkAll(message, current);
-}
+std::int16_t OkAllBox(const std::string& message, std::int16_t current) { return Tools::OkAll(message, current); }
 
 // The element's text as the tagged-file reader gives it, or nothing when it has no such element.
-std::optional<std::string> ElementContent(const std::string& tag, const std::string& path, bool revisions,
-                                          bool strip) {
+std::optional<std::string> ElementContent(const std::string& tag, const std::string& path, bool revisions, bool strip) {
     std::string content;
     if (!FileIO::GetContentInTag(tag, content, path, revisions, strip)) return std::nullopt;
     return content;
@@ -91,12 +86,10 @@ std::optional<std::string> ElementContent(const std::string& tag, const std::str
 
 // The file that holds the title of the named file, or nothing; a register has a title
 // of its own, returned in fixedTitle.
-std::optional<std::string> TitleSource(const std::string& file, const std::string& name,
-                                       const std::string& sectionsDir, const std::string& printDir,
-                                       std::string& fixedTitle) {
+std::optional<std::string> TitleSource(const std::string& file, const std::string& name, const std::string& sectionsDir,
+                                       const std::string& printDir, std::string& fixedTitle) {
     std::string section = name;
-    if (section.size() >= 3 && section.compare(section.size() - 3, 3, "SCP") == 0)
-        section.resize(section.size() - 3);
+    if (section.size() >= 3 && section.compare(section.size() - 3, 3, "SCP") == 0) section.resize(section.size() - 3);
     if (SectionKind(section) != 0) return CreatePathName(sectionsDir, section + ".sec");
     std::int32_t option = 0;
     std::string ignored = "Ignore";
@@ -139,14 +132,11 @@ SectionNumberServices& SectionServices() {
 
 std::string ProjType(const ProjRec& proj, bool addBlank) {
     TraceScope trace(5, "Lib:Function ProjType");
-    std::string word = proj.PType == Projects::kMaster ? "Master"
-                       : proj.PType == Projects::kJob  ? "Job"
-                                                       : "";
+    std::string word = proj.PType == Projects::kMaster ? "Master" : proj.PType == Projects::kJob ? "Job" : "";
     return addBlank ? word + " " : word;
 }
 
-void AlternateProcNbrs(const std::string& sSection, std::string& sAlt1, std::string& sAlt2,
-                       std::string& sLabel) {
+void AlternateProcNbrs(const std::string& sSection, std::string& sAlt1, std::string& sAlt2, std::string& sLabel) {
     TraceScope trace(5, "Lib:Sub AlternateProcNbrs");
     sAlt1.clear();
     sAlt2.clear();
@@ -161,16 +151,15 @@ void AlternateProcNbrs(const std::string& sSection, std::string& sAlt1, std::str
 }
 
 bool MatchesJobSubmittalType(const std::string& jobName, std::int32_t PType, std::int32_t SubType,
-                             const std::string& secName, const std::string& secPath,
-                             const std::string& operation, std::int16_t& okAllState) {
+                             const std::string& secName, const std::string& secPath, const std::string& operation,
+                             std::int16_t& okAllState) {
     TraceScope trace(3, "Lib:Function MatchesJobSubmittalType");
     if (PType != Projects::kJob) return true;
     const std::int32_t formatting = Q::SecNewSubmittal_ZZ(secPath) == 1 ? 1 : 0;
     if (formatting == SubType) return true;
-    const std::string text = "Section " + secName + " will not be " + operation +
-                             " because it contains " + (formatting == 1 ? "new" : "old") +
-                             " submittal formatting, which conflicts with the submittal type of Job " +
-                             jobName + ".";
+    const std::string text = "Section " + secName + " will not be " + operation + " because it contains " +
+                             (formatting == 1 ? "new" : "old") +
+                             " submittal formatting, which conflicts with the submittal type of Job " + jobName + ".";
     TraceMsg(3, text, DATA);
     if (okAllState <= 1) okAllState = SectionServices().OkAll(text, okAllState);
     return false;
@@ -182,18 +171,17 @@ std::int16_t CheckMasterFormat(const ProjRec& proj, const std::string& secName) 
     const bool project2010 = (proj.ViewPrefs & kMasterFormat2010) != 0;
     std::string question;
     if (!project2010 && kind > 2)
-        question = secName + " is a MasterFormat " + "2010" + " Section, but " + ProjType(proj, true) +
-                   proj.Name + " uses MasterFormat 1995.  Are you sure you want to continue?";
+        question = secName + " is a MasterFormat " + "2010" + " Section, but " + ProjType(proj, true) + proj.Name +
+                   " uses MasterFormat 1995.  Are you sure you want to continue?";
     else if (project2010 && kind <= 2)
-        question = secName + " is a MasterFormat 1995 Section, but " + ProjType(proj, true) +
-                   proj.Name + " uses MasterFormat " + "2010" + ".  Are you sure you want to continue?";
+        question = secName + " is a MasterFormat 1995 Section, but " + ProjType(proj, true) + proj.Name +
+                   " uses MasterFormat " + "2010" + ".  Are you sure you want to continue?";
     if (question.empty()) return 1;
-    return static_cast<std::int16_t>(ui::ShowMessage(question, "Conflicting MasterFormat",
-                                                     win::MB_YESNOCANCEL | win::MB_ICONQUESTION));
+    return static_cast<std::int16_t>(
+        ui::ShowMessage(question, "Conflicting MasterFormat", win::MB_YESNOCANCEL | win::MB_ICONQUESTION));
 }
 
-std::string GetSecTitle(const std::string& file, const std::string& sectionsDir,
-                        const std::string& printDir) {
+std::string GetSecTitle(const std::string& file, const std::string& sectionsDir, const std::string& printDir) {
     TraceScope trace(3, "Lib:Function GetSecTitle");
     std::string title;
     try {
@@ -250,8 +238,7 @@ std::string GetDivTitle(std::int16_t iDiv, std::int32_t lOpt) {
     return Print::MyTrim(buffer);
 }
 
-std::string cvtSecMF04(std::string sTyped, std::int16_t iLevels, std::int16_t startKind,
-                       std::string sStart) {
+std::string cvtSecMF04(std::string sTyped, std::int16_t iLevels, std::int16_t startKind, std::string sStart) {
     TraceScope trace(5, "Lib:Function cvtSecMF04");
     const std::int16_t digits = DigitCount(iLevels);
     RemoveAllNonSec(sTyped);
@@ -281,8 +268,8 @@ std::optional<SectionMask> MaskOfLevel(int listIndex) {
     return kMasks[static_cast<std::size_t>(listIndex)];
 }
 
-void MF2004LevelProc(const SectionLevelBox& cboLevel, SectionNumberBox& txtBox,
-                     std::int16_t startKind, const std::string& sStart) {
+void MF2004LevelProc(const SectionLevelBox& cboLevel, SectionNumberBox& txtBox, std::int16_t startKind,
+                     const std::string& sStart) {
     TraceScope trace(3, "Lib:Sub MF2004LevelProc");
     try {
         const std::optional<SectionMask> level = MaskOfLevel(cboLevel.ListIndex());
@@ -348,8 +335,7 @@ bool ValidQMFileNameChar(char c, bool showMessage) {
     const std::string illegal = IllegalNameChars();
     if (illegal.find(c) == std::string::npos) return true;
     if (showMessage)
-        ui::ShowMessage("A Quillmark filename cannot contain spaces or\r\nany of the following characters:" +
-                            illegal,
+        ui::ShowMessage("A Quillmark filename cannot contain spaces or\r\nany of the following characters:" + illegal,
                         Startup::AppTitle(), win::MB_OK);
     return false;
 }

@@ -21,15 +21,14 @@ std::string ProjType(const ProjRec& proj, bool addBlank);
 
 // The two other numbers and the label of a procedure section known by three numbers;
 // three empty texts for any other number (compared exactly).
-void AlternateProcNbrs(const std::string& sSection, std::string& sAlt1, std::string& sAlt2,
-                       std::string& sLabel);
+void AlternateProcNbrs(const std::string& sSection, std::string& sAlt1, std::string& sAlt2, std::string& sLabel);
 
 // True when the section's submittal formatting suits the job (only jobs are checked). A
 // conflict is shown with OK / OK to All while okAllState is 1 or less, and okAllState
 // takes the answer; after OK to All later conflicts are refused silently.
 bool MatchesJobSubmittalType(const std::string& jobName, std::int32_t PType, std::int32_t SubType,
-                             const std::string& secName, const std::string& secPath,
-                             const std::string& operation, std::int16_t& okAllState);
+                             const std::string& secName, const std::string& secPath, const std::string& operation,
+                             std::int16_t& okAllState);
 
 // 1 when the section's edition suits the project, else the answer (6 yes, 7 no, 2 cancel)
 // to the "Conflicting MasterFormat" question.
@@ -38,8 +37,7 @@ std::int16_t CheckMasterFormat(const ProjRec& proj, const std::string& secName);
 // The title of a file: read from the path itself when sectionsDir is empty, otherwise
 // from the file that holds it (section, report, table of contents, document), in
 // asterisks; empty when there is none.
-std::string GetSecTitle(const std::string& file, const std::string& sectionsDir,
-                        const std::string& printDir);
+std::string GetSecTitle(const std::string& file, const std::string& sectionsDir, const std::string& printDir);
 
 // The division of a section number: 0..49, 50..56 for A..G, 57 for Z, else 99.
 std::int16_t GetDivNumber(std::string sSection);
@@ -51,8 +49,7 @@ std::string GetDivTitle(std::int16_t iDiv, std::int32_t lOpt);
 
 // The typed number in the MasterFormat 2010 mask of 3, 4 or 5 levels; startKind and
 // sStart are the number the dialog began with and its IsValidSectionName kind.
-std::string cvtSecMF04(std::string sTyped, std::int16_t iLevels, std::int16_t startKind,
-                       std::string sStart);
+std::string cvtSecMF04(std::string sTyped, std::int16_t iLevels, std::int16_t startKind, std::string sStart);
 // The typed number in MasterFormat 1995 form (six characters, a letter only last).
 std::string cvtSecMF95(std::string sTyped, std::int16_t startKind, const std::string& sStart);
 
@@ -87,8 +84,8 @@ std::optional<SectionMask> MaskOfLevel(int listIndex);
 
 // Sets the box's mask, maximum length and text (converted) for the chosen level and
 // selects its whole text.
-void MF2004LevelProc(const SectionLevelBox& cboLevel, SectionNumberBox& txtBox,
-                     std::int16_t startKind, const std::string& sStart);
+void MF2004LevelProc(const SectionLevelBox& cboLevel, SectionNumberBox& txtBox, std::int16_t startKind,
+                     const std::string& sStart);
 
 // Removes blanks, "." and "_" from both ends; returns the remaining length.
 std::int16_t StripLeadingTrailingMask(std::string& text);
@@ -117,8 +114,8 @@ struct SectionNumberServices {
     std::int16_t (*OkAll)(const std::string& message, std::int16_t current);
     // FileIO.GetContentInTag: the element's text (revision marks executed with revisions,
     // inner tags removed with strip), or nothing.
-    std::optional<std::string> (*GetContentInTag)(const std::string& tag, const std::string& path,
-                                                  bool revisions, bool strip);
+    std::optional<std::string> (*GetContentInTag)(const std::string& tag, const std::string& path, bool revisions,
+                                                  bool strip);
 };
 SectionNumberServices& SectionServices();
 

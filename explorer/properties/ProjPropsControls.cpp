@@ -19,29 +19,68 @@ struct ControlRow {
 
 // The dialog's single controls with their design captions and input limits.
 constexpr ControlRow kControls[] = {
-    {"btnPrint", "Print...", 0}, {"btnOK", "OK", 0}, {"btnCancel", "Cancel", 0}, {"Command3", "Help", 0},
-    {"txtJName", "Job Name:", 16}, {"txtJTitle", "Title:", 65}, {"txtContract", "Contract:", 16},
-    {"txtLocation", "Location:", 50}, {"cbSpecs", "Specifier:", 0}, {"txtDisc", "Source:", 21},
-    {"lblDisc", "Source:", 0}, {"cbJDirs", "Path:", 0}, {"cmdJWorkingDirs", "&Working Directories", 0},
-    {"Frame2", "Primary Master", 0}, {"cbMaster", "Name:", 0}, {"cmdMasterList", "Connect &Masters", 0},
-    {"fraFormat", "Submittal Register Format", 0}, {"chkUniformat", "Unified Submittal &Description", 0},
-    {"Frame3", "Cover Page", 0}, {"chkSGMLCover", "&QM Cover Page", 0}, {"chkRCover", "&RTF Cover Page", 0},
-    {"Label13", "File Na&me:", 0}, {"txtCover", "", 256}, {"btnEdit", "New/&Edit...", 0},
-    {"btnCopy", "Select/C&opy...", 0}, {"fraStatus", "Review Status", 0}, {"txtAmdLev", "", 30},
-    {"lblAmdLev", "Level:", 0}, {"medDate", "Next &Due Date:", 0}, {"grdCycle", "Job Cycle", 0},
-    {"btnAdd", "&Add/Change", 0}, {"txtInputDate", "", 10}, {"cmd1Ok", "Add", 0},
-    {"cmdCanDate", "Cancel", 0}, {"btnCalendar", "&Calendar...", 0}, {"tabDivSpecs", "", 0},
-    {"frmSpec", "Frequently Used Specifiers", 0}, {"btnSpAdd", "Add Selected", 0}, {"btnMod", "Modify...", 0},
-    {"Label4", "Job Options", 0}, {"frmMeasure", "Units of Measure", 0},
+    {"btnPrint", "Print...", 0},
+    {"btnOK", "OK", 0},
+    {"btnCancel", "Cancel", 0},
+    {"Command3", "Help", 0},
+    {"txtJName", "Job Name:", 16},
+    {"txtJTitle", "Title:", 65},
+    {"txtContract", "Contract:", 16},
+    {"txtLocation", "Location:", 50},
+    {"cbSpecs", "Specifier:", 0},
+    {"txtDisc", "Source:", 21},
+    {"lblDisc", "Source:", 0},
+    {"cbJDirs", "Path:", 0},
+    {"cmdJWorkingDirs", "&Working Directories", 0},
+    {"Frame2", "Primary Master", 0},
+    {"cbMaster", "Name:", 0},
+    {"cmdMasterList", "Connect &Masters", 0},
+    {"fraFormat", "Submittal Register Format", 0},
+    {"chkUniformat", "Unified Submittal &Description", 0},
+    {"Frame3", "Cover Page", 0},
+    {"chkSGMLCover", "&QM Cover Page", 0},
+    {"chkRCover", "&RTF Cover Page", 0},
+    {"Label13", "File Na&me:", 0},
+    {"txtCover", "", 256},
+    {"btnEdit", "New/&Edit...", 0},
+    {"btnCopy", "Select/C&opy...", 0},
+    {"fraStatus", "Review Status", 0},
+    {"txtAmdLev", "", 30},
+    {"lblAmdLev", "Level:", 0},
+    {"medDate", "Next &Due Date:", 0},
+    {"grdCycle", "Job Cycle", 0},
+    {"btnAdd", "&Add/Change", 0},
+    {"txtInputDate", "", 10},
+    {"cmd1Ok", "Add", 0},
+    {"cmdCanDate", "Cancel", 0},
+    {"btnCalendar", "&Calendar...", 0},
+    {"tabDivSpecs", "", 0},
+    {"frmSpec", "Frequently Used Specifiers", 0},
+    {"btnSpAdd", "Add Selected", 0},
+    {"btnMod", "Modify...", 0},
+    {"Label4", "Job Options", 0},
+    {"frmMeasure", "Units of Measure", 0},
     {"chkViewForPrint", "&Use this setting when printing this Job", 0},
-    {"mfFrame", "CSI MasterFormat Version", 0}, {"optMF95", "MasterFormat 199&5", 0},
-    {"optMF04", "MasterFormat 20&10", 0}, {"chkRevEdit", "Use &Revisions", 0},
-    {"frmFormat", "Paragraph Format for Automatically Numbered Sections", 0}, {"optNumeric", "Numeric", 0},
-    {"optAlphaNum", "Alphanumeric", 0}, {"txtCmnts", "", 0}, {"txtMName", "Master Name:", 16},
-    {"txtMTitle", "Title:", 0}, {"cbMSpecs", "Specifier:", 0}, {"txtVersion", "Version:", 10},
-    {"txtMDisc", "", 0}, {"lblSource", "Source:", 0}, {"lblMPath", "", 0}, {"cbMDirs", "Path:", 0},
-    {"cmdMWorkingDirs", "&Working Directories", 0}, {"framFormat", "Submittal  &Register Format", 0},
-    {"chkMUniformat", "Unified Submttal &Description", 0}, {"txtMComments", "Comments:", 1024},
+    {"mfFrame", "CSI MasterFormat Version", 0},
+    {"optMF95", "MasterFormat 199&5", 0},
+    {"optMF04", "MasterFormat 20&10", 0},
+    {"chkRevEdit", "Use &Revisions", 0},
+    {"frmFormat", "Paragraph Format for Automatically Numbered Sections", 0},
+    {"optNumeric", "Numeric", 0},
+    {"optAlphaNum", "Alphanumeric", 0},
+    {"txtCmnts", "", 0},
+    {"txtMName", "Master Name:", 16},
+    {"txtMTitle", "Title:", 0},
+    {"cbMSpecs", "Specifier:", 0},
+    {"txtVersion", "Version:", 10},
+    {"txtMDisc", "", 0},
+    {"lblSource", "Source:", 0},
+    {"lblMPath", "", 0},
+    {"cbMDirs", "Path:", 0},
+    {"cmdMWorkingDirs", "&Working Directories", 0},
+    {"framFormat", "Submittal  &Register Format", 0},
+    {"chkMUniformat", "Unified Submttal &Description", 0},
+    {"txtMComments", "Comments:", 1024},
 };
 
 constexpr const char* kFormatCaptions[] = {"&Dret", "&Vora", "Be&xo", "&RVDM"};
@@ -49,9 +88,7 @@ constexpr const char* kStatusCaptions[] = {"N&one", "&30%", "&60%", "&90%", "&Fi
 constexpr const char* kUnitCaptions[] = {"&English", "&Metric", "&Both"};
 constexpr const char* kPageCaptions[] = {"General ", "General ", "Schedule", "Specifiers", "Options", "Comments"};
 
-std::string DivisionNumber(int division) {
-    return (division < 10 ? "0" : "") + std::to_string(division);
-}
+std::string DivisionNumber(int division) { return (division < 10 ? "0" : "") + std::to_string(division); }
 
 }  // namespace
 
@@ -66,7 +103,8 @@ ProjProps::ProjProps() {
     }
     AddControls();
     C("btnPrint").toolTip = "Prints a report of all of the properties pertaining to the current job.";
-    C("frmFormat").toolTip = "These options apply only to those Sections designated as using automatic paragraph numbering";
+    C("frmFormat").toolTip =
+        "These options apply only to those Sections designated as using automatic paragraph numbering";
     C("optNumeric").toolTip = "Example: 1.1.1.1  Numeric format IS COMPATIBLE with older Quillmark Sections.";
     C("optAlphaNum").toolTip =
         "Example: 1.01 A.1.  Alphanumeric format IS NOT COMPATIBLE with older Quillmark Sections.";
@@ -194,7 +232,7 @@ void ProjProps::Choose(const std::string& combo, int index) {
     Control& box = C(combo);
     box.listIndex = index;
     box.text = index >= 0 && index < static_cast<int>(box.items.size()) ? box.items[static_cast<std::size_t>(index)]
-                                                                          : std::string();
+                                                                        : std::string();
     struct Reaction {
         const char* combo;
         void (ProjProps::*react)();
@@ -238,9 +276,11 @@ void ProjProps::tabDivSpecs_Click(int page) {
 std::int32_t ProjProps::HelpContext() const {
     // Rows: General, Schedule, Specifiers, Options, Comments; columns: new master, new job,
     // existing master, existing job.
-    static constexpr std::int32_t kContexts[5][4] = {
-        {1050, 1250, 1150, 1350}, {1400, 1400, 1400, 1400}, {1100, 1300, 1200, 1450},
-        {1075, 1575, 1275, 1375}, {1550, 1550, 1500, 1500}};
+    static constexpr std::int32_t kContexts[5][4] = {{1050, 1250, 1150, 1350},
+                                                     {1400, 1400, 1400, 1400},
+                                                     {1100, 1300, 1200, 1450},
+                                                     {1075, 1575, 1275, 1375},
+                                                     {1550, 1550, 1500, 1500}};
     const int row = tabProps <= 1 ? 0 : tabProps - 1;
     const int col = (Mode == 0 ? 0 : 2) + (PType == Projects::kJob ? 1 : 0);
     return kContexts[row][col];

@@ -3,20 +3,20 @@
 #include <cerrno>
 
 #include "explorer/base/BlankTrim.h"
+#include "explorer/base/CommonForms.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_EditorLaunch.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
-#include "explorer/base/CommonForms.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/printing/WordPublishForms.h"
-#include "explorer/projects/LoadData_Lists.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Lists.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/properties/ProjProps.h"
 #include "platform/clock.h"
@@ -125,8 +125,9 @@ void ProjProps::btnEdit_Click() {
         auto box = CommonForms::NewWarning();
         box->SetCaption("Reminder: Save as RTF");
         box->SetSubTitle("NOTE:");
-        box->SetMessage("Quillmark will now launch your default RTF editing application.  Please be sure to save "
-                        "this file using a file type of Rich Text Format (.rtf file extension).");
+        box->SetMessage(
+            "Quillmark will now launch your default RTF editing application.  Please be sure to save "
+            "this file using a file type of Rich Text Format (.rtf file extension).");
         box->SetCheckCaption("Do not show this dialog box again.");
         box->SetCheckVisible(true);
         box->RegKey = "RTFShow";
@@ -141,8 +142,8 @@ void ProjProps::btnCopy_Click() {
     DebugTrace::TraceScope trace(3, "frmProjProps:Sub btnCopy_Click");
     const std::string kind = Checked("chkSGMLCover") ? "TPL" : "RTF";
     const std::string folder = PullDataFolder();
-    const CoverBrowse browse{"Copy " + kind + " Cover Letter", Lib::GetDriveFromPath(folder, true), folder,
-                             "*." + kind, 1600};
+    const CoverBrowse browse{"Copy " + kind + " Cover Letter", Lib::GetDriveFromPath(folder, true), folder, "*." + kind,
+                             1600};
     const auto chosen = calls.browseCover ? calls.browseCover(browse) : std::nullopt;
     if (!chosen || chosen->second.empty()) return;
     // The cover is the chosen file's last name element, so it always lands in PULLDATA.
@@ -168,7 +169,7 @@ void ProjProps::ListSpecifiersOnForm(int mode) {
     if (mode == 2)
         stored = Print::MyTrim(FieldBytes(curMasterInfo.DivSpecs0to16)) +
                  Print::MyTrim(FieldBytes(curMasterInfo.DivSpecs17to49));
-    const std::string lead = mode == 1 ? textutil::TrimBlanks(curJobInfo.pSpecifier)
+    const std::string lead = mode == 1   ? textutil::TrimBlanks(curJobInfo.pSpecifier)
                              : mode == 2 ? FieldText(curMasterInfo.pSpecifier)
                                          : std::string();
     if (!lead.empty()) C(mode == 1 ? "cbSpecs" : "cbMSpecs").text = lead;
@@ -235,9 +236,7 @@ void ProjProps::btnMod_Click() {
 
 void ProjProps::GotFocus(const std::string& box) {
     focus = box;
-    auto selectAll = [&](const std::string& name) {
-        selection = {name, 0, static_cast<int>(C(name).text.size())};
-    };
+    auto selectAll = [&](const std::string& name) { selection = {name, 0, static_cast<int>(C(name).text.size())}; };
     if (box == "txtJName" || box == "txtMName") {
         const char* title = box == "txtJName" ? "txtJTitle" : "txtMTitle";
         if (Mode != 0) {
@@ -252,7 +251,7 @@ void ProjProps::GotFocus(const std::string& box) {
         medDate_GotFocus();
         return;
     }
-    static const char* const kSelectAll[] = {"txtJTitle", "txtMTitle", "txtContract", "txtLocation",
+    static const char* const kSelectAll[] = {"txtJTitle", "txtMTitle",  "txtContract", "txtLocation",
                                              "txtDisc",   "txtVersion", "txtCover"};
     for (const char* name : kSelectAll)
         if (box == name) selectAll(box);
@@ -267,9 +266,7 @@ int ProjProps::KeyPress(const std::string& box, int key) {
         return taken;
     }
     // Backspace is let through, so a full cover name can still be shortened.
-    if (box == "txtCover" && key != kBackspace && key >= 32 &&
-        textutil::TrimBlanks(C(box).text).size() >= 64)
-        return 0;
+    if (box == "txtCover" && key != kBackspace && key >= 32 && textutil::TrimBlanks(C(box).text).size() >= 64) return 0;
     (void)kEnter;
     return key;
 }
@@ -312,7 +309,8 @@ void ProjProps::CommentsClick(const std::string& box) {
     // The time without its seconds, keeping the AM/PM designator where the locale has one.
     std::string shortTime = time;
     const auto seconds = time.rfind(':');
-    if (seconds != std::string::npos) shortTime = time.substr(0, seconds) + time.substr(std::min(time.size(), seconds + 3));
+    if (seconds != std::string::npos)
+        shortTime = time.substr(0, seconds) + time.substr(std::min(time.size(), seconds + 3));
     const std::string stamp = vb::ShortDateText(now) + " " + shortTime + " - ";
     Control& comments = C(box);
     comments.text = stamp + "\r\n\r\n" + comments.text;

@@ -7,9 +7,9 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/projects/FileIO_ProjectDirs.h"
-#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/properties/ProjProps.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -39,7 +39,7 @@ bool BuildInPlace(const ProjRec& proj, Write write) {
     std::string path;
     std::int32_t type = 0;
     const bool done = FileIO::MakeProjectDirs(building, path, type) && write(building) &&
-                win::MoveFileEx(building.path.c_str(), proj.path.c_str(), 0);
+                      win::MoveFileEx(building.path.c_str(), proj.path.c_str(), 0);
     if (!done && Lib::ExistsFolder(building.path)) Tools::DeleteFiles(building.path, kDeleteQuietly, "");
     return done;
 }

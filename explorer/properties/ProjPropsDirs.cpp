@@ -3,9 +3,9 @@
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Lists.h"
 #include "explorer/projects/LoadData_Masters.h"
-#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/properties/ProjProps.h"
 #include "platform/cp1252.h"
 #include "platform/text.h"
@@ -82,10 +82,11 @@ void ProjProps::cmdMasterList_Click() {
     masters.items = ConnectedMasterNames();
     int index = LoadData::FindEntry(masters.items, chosen);
     if (index < 0) {
-        ui::ShowMessage("The Primary Master for this Job has been disconnected and the default Quillmark Primary "
-                        "Master has been selected as the default. You may select  a different Master from the drop "
-                        "down combo box in the Primary Master box.",
-                        "Connect Masters", win::MB_OK | win::MB_ICONINFORMATION);
+        ui::ShowMessage(
+            "The Primary Master for this Job has been disconnected and the default Quillmark Primary "
+            "Master has been selected as the default. You may select  a different Master from the drop "
+            "down combo box in the Primary Master box.",
+            "Connect Masters", win::MB_OK | win::MB_ICONINFORMATION);
         index = LoadData::FindEntry(masters.items, FileIO::GetDefMaster());
     }
     masters.listIndex = index;

@@ -47,18 +47,18 @@ void ProjProps::FormatChosen(const char* group, const char* box, int index) {
         SetCheck(box, checked);
     };
     switch (index) {
-    case 0:
-        if (Mode == 0) checkAndEnable(true);
-        else if (sections != 1) checkAndEnable(false);
-        break;
-    case 1:
-    case 2:
-        if (sections != 0) checkAndEnable(true);
-        break;
-    default:
-        SetCheck(box, true);
-        unified.enabled = false;
-        break;
+        case 0:
+            if (Mode == 0) checkAndEnable(true);
+            else if (sections != 1) checkAndEnable(false);
+            break;
+        case 1:
+        case 2:
+            if (sections != 0) checkAndEnable(true);
+            break;
+        default:
+            SetCheck(box, true);
+            unified.enabled = false;
+            break;
     }
     (void)group;
 }

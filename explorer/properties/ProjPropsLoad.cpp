@@ -11,13 +11,13 @@
 #include "explorer/base/Print_OptionBits.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/projects/LoadData_Lists.h"
-#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Lists.h"
+#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/properties/ProjProps.h"
 #include "platform/clock.h"
 #include "platform/ui.h"
@@ -181,8 +181,9 @@ void ProjProps::LoadExistingJob() {
                    FieldText(entry.date_due),  FieldText(entry.date_delvd), FieldText(entry.hours)};
         }
     });
-    RunStep(*this, " while attempting to display existing Job Properties (5).",
-            [&] { selection = {"txtJTitle", 0, static_cast<int>(C("txtJTitle").text.size())}; });
+    RunStep(*this, " while attempting to display existing Job Properties (5).", [&] {
+        selection = {"txtJTitle", 0, static_cast<int>(C("txtJTitle").text.size())};
+    });
 }
 
 void ProjProps::FillWorkDirs(const char* combo, bool selectDefault) {
@@ -207,7 +208,8 @@ void ProjProps::LoadNewJob() {
         const int master = LoadData::FindEntry(C("cbMaster").items, Projects::sDefMaster());
         if (master >= 0) Choose("cbMaster", master);
     });
-    RunStep(*this, " while attempting to load working directories for new Job.", [&] { FillWorkDirs("cbJDirs", true); });
+    RunStep(*this, " while attempting to load working directories for new Job.",
+            [&] { FillWorkDirs("cbJDirs", true); });
     RunStep(*this, " while attempting to display new Job Properties (2).", [&] {
         C("chkSGMLCover").enabled = C("chkRCover").enabled = false;
         C("btnPrint").visible = false;
@@ -301,8 +303,9 @@ void ProjProps::LoadCommonEnd() {
             std::string(MainWindow::Settings().bNoSpecsForUnusedDivs
                             ? "Currently, you may not change specifiers for divisions not used in this "
                             : "Currently, you may change specifiers for divisions not used in in this ") +
-            type + "'s CSI MasterFormat.  Change this setting on the Specifiers tab of the Options dialog, "
-                   "available from the Setup menu.";
+            type +
+            "'s CSI MasterFormat.  Change this setting on the Specifiers tab of the Options dialog, "
+            "available from the Setup menu.";
         Print::IgnoreClicks::Lower(Print::SharedClicks());
         C("chkViewForPrint").caption = "Use this setting when printing this " + type;
         tabProps_Click(tabProps);
@@ -329,8 +332,8 @@ void ProjProps::LoadProjectViewPrefs(std::int32_t& word, char kind) {
 
 bool ProjProps::SetProjectViewPrefs(std::int32_t& word, std::int32_t& printWord, char kind) {
     if (ChosenIndex("optUnit", 1, 3) < 0) {
-        const std::string setting = Tools::QMGetSetting(Tools::kAppName, "Settings",
-                                                        kind == 'J' ? "JUOMSpecified" : "MUOMSpecified", "");
+        const std::string setting =
+            Tools::QMGetSetting(Tools::kAppName, "Settings", kind == 'J' ? "JUOMSpecified" : "MUOMSpecified", "");
         if (setting == "True") return false;
         Select("optUnit(1)");
         Redraw();

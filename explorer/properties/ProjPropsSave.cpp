@@ -9,8 +9,8 @@
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
-#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/properties/ProjProps.h"
 #include "platform/cp1252.h"
@@ -57,10 +57,11 @@ void ProjProps::btnOK_Click() {
         note->SetCheckVisible(false);
         note->SetCancelVisible(false);
         note->SetNoVisible(false);
-        note->SetMessage("Quillmark has just configured this " + type + " to use " + units +
-                         " units of measure and" + (Checked("chkRevEdit") ? " " : " no ") +
+        note->SetMessage("Quillmark has just configured this " + type + " to use " + units + " units of measure and" +
+                         (Checked("chkRevEdit") ? " " : " no ") +
                          "Revisions when editing Sections.  You can change these settings on the new 'Options' tab "
-                         "of this " + type + " Properties dialog box.");
+                         "of this " +
+                         type + " Properties dialog box.");
         note->Show(hWnd);
     }
     if (Mode == 0 && !CheckNewProject()) return;
@@ -95,8 +96,9 @@ bool ProjProps::NameFree(const std::string& name, const char* wording) {
     std::string workFolder, projPath;
     if (Lib::ProjNameInUse(name, true, type, workFolder, projPath) == 0) return true;
     const bool job = PType == Projects::kJob;
-    Box(name + (job ? " is already in use as a Connected Job or Master Name."
-                    : " is already in use as a Connected Job or Master Name. ") +
+    Box(name +
+            (job ? " is already in use as a Connected Job or Master Name."
+                 : " is already in use as a Connected Job or Master Name. ") +
             "\r\nTo alleviate confusion please select a unique name for this " + wording,
         win::MB_OK | win::MB_ICONINFORMATION);
     C(job ? "txtJName" : "txtMName").red = true;
@@ -127,7 +129,8 @@ bool ProjProps::ConfirmMasterFormat() {
         text = "You have selected MasterFormat 2010 for this Job, but the primary Master, " + master +
                ", uses MasterFormat 1995.";
     if (text.empty()) return true;
-    if (ui::ShowMessage(text + "  Are you sure that you want to continue?", "MasterFormat Conflicts With Primary Master",
+    if (ui::ShowMessage(text + "  Are you sure that you want to continue?",
+                        "MasterFormat Conflicts With Primary Master",
                         win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES)
         return true;
     tabProps_Click(4);
@@ -207,8 +210,8 @@ void ProjProps::UpdateSpecifierList() {
     // The saved list as it stands now, so the name goes to the first free key.
     int count = 0;
     for (;; ++count) {
-        const std::string entry = Tools::QMGetSetting(Tools::kAppName, "Specifiers",
-                                                      "Specifier" + std::to_string(count), "");
+        const std::string entry =
+            Tools::QMGetSetting(Tools::kAppName, "Specifiers", "Specifier" + std::to_string(count), "");
         if (entry.empty()) break;
         if (entry == typed) return;
     }
@@ -219,8 +222,7 @@ std::string ProjProps::CoverFileOnSave() {
     const std::string typed = C("txtCover").text;
     if (typed.empty()) return {};
     std::string file = typed;
-    if (!EndsWithNoCase(file, ".rtf") && !EndsWithNoCase(file, ".tpl"))
-        file += Checked("chkRCover") ? ".rtf" : ".tpl";
+    if (!EndsWithNoCase(file, ".rtf") && !EndsWithNoCase(file, ".tpl")) file += Checked("chkRCover") ? ".rtf" : ".tpl";
     CreateCvrIfMissing(Projects::CurProj().path + "\\pulldata\\" + file);
     return file;
 }
@@ -270,13 +272,15 @@ void ProjProps::SaveMaster() {
     if (!written) {
         vb::Err().SetFrom(vb::Error(75, "Path/File access error"));
         if (Mode != 0) {
-            Lib::MyErr(" while attempting to update Master " + name + ".  The new Master properties will not be saved.");
+            Lib::MyErr(" while attempting to update Master " + name +
+                       ".  The new Master properties will not be saved.");
             OK = false;
             hidden = true;
         } else {
-            Lib::MyErr(" while attempting to write the new Master to the disk.  The problem may be due to the "
-                       "directory in which you have chosen to create the new Master.  Selecting a different "
-                       "directory may fix the problem.");
+            Lib::MyErr(
+                " while attempting to write the new Master to the disk.  The problem may be due to the "
+                "directory in which you have chosen to create the new Master.  Selecting a different "
+                "directory may fix the problem.");
             focus = "cbMDirs";
         }
         vb::Err().Clear();
@@ -318,8 +322,9 @@ bool ProjProps::VeriSource() {
     focus = "tabProps";
     auto box = CommonForms::NewWarning();
     box->SetCaption("Source Required");
-    box->SetMessage("You must enter the Source (DVX#, WEB, JobName, etc.) from which this Job is based.  Click OK "
-                    "to return to the Project Properties Dialog Box and enter the source.");
+    box->SetMessage(
+        "You must enter the Source (DVX#, WEB, JobName, etc.) from which this Job is based.  Click OK "
+        "to return to the Project Properties Dialog Box and enter the source.");
     box->SetCheckCaption("Do not show this message again.");
     box->SetCheckVisible(true);
     box->RegSection = "Settings";
@@ -350,8 +355,8 @@ void ProjProps::CheckUnusedDivSpecs() {
         } else if (!title.empty()) {
             box.toolTip.clear();
         } else {
-            box.toolTip = "Division " + std::to_string(division) + " is not used for MasterFormat " +
-                          (mf95 ? "1995" : "2004");
+            box.toolTip =
+                "Division " + std::to_string(division) + " is not used for MasterFormat " + (mf95 ? "1995" : "2004");
         }
     }
     if (noSpecs) divPageEnabled[1] = divPageEnabled[2] = !mf95;

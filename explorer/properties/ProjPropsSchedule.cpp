@@ -137,9 +137,10 @@ void ProjProps::cmdCanDate_Click() {
 }
 
 void ProjProps::grdCycle_KeyPress() {
-    ui::ShowMessage("To input data in this field double click on the field to view the Calender or click on the "
-                    "Add/Change Button",
-                    "Input Status Data", win::MB_OK);
+    ui::ShowMessage(
+        "To input data in this field double click on the field to view the Calender or click on the "
+        "Add/Change Button",
+        "Input Status Data", win::MB_OK);
 }
 
 void ProjProps::btnCalendar_Click() {

@@ -47,10 +47,10 @@ std::string ProjProps::ReportText(const std::string& date) const {
     const std::string units = Checked("optUnit(1)") ? "English" : Checked("optUnit(2)") ? "Metric" : "Both";
     const std::string revisions = Checked("chkRevEdit") ? "are " : "are not ";
     const char* group = job ? "optFormat" : "optMformat";
-    const std::string format = Checked(Indexed(group, 0)) ? "Dret"
+    const std::string format = Checked(Indexed(group, 0))   ? "Dret"
                                : Checked(Indexed(group, 1)) ? "Vora"
                                : Checked(Indexed(group, 2)) ? "Bexo"
-                                                             : "RVDM";
+                                                            : "RVDM";
     const std::string uniformat = Checked(job ? "chkUniformat" : "chkMUniformat") ? " - Uniformat" : "";
     auto divisionLine = [&](int division) {
         return "            Division " + Division(division) + "    " + Escaped(SpecText(division)) + B;
@@ -75,8 +75,8 @@ std::string ProjProps::ReportText(const std::string& date) const {
         const std::string level = C("txtAmdLev").text == "A" || C("txtAmdLev").text == "a" ? "None" : text("txtAmdLev");
         r += "<SPT><TTL>1.1   Project Information</TTL>" + B + B;
         r += "<LST>Date Created:  " + C("lblDate(1)").caption + "</LST>" + B + B;
-        r += " <LST>Contract Number:  " + Escaped(contract) + std::string(gap, ' ') + "DVX Disk #:  " +
-             trimmed("txtDisc") + "</LST>" + B + B;
+        r += " <LST>Contract Number:  " + Escaped(contract) + std::string(gap, ' ') +
+             "DVX Disk #:  " + trimmed("txtDisc") + "</LST>" + B + B;
         r += "<LST>Location:  " + text("txtLocation") + "</LST>" + B + B;
         r += "<LST>Directory Path:  " + text("cbJDirs") + "</LST>" + B + B;
         r += "<LST>Primary Master:  " + text("cbMaster") + "              Submittal Output:  " + format + uniformat +
@@ -92,7 +92,8 @@ std::string ProjProps::ReportText(const std::string& date) const {
              "                   Last Ammendment:  " + level + "</LST>" + B + B;
         r += "<LST>Job Cycle:</LST>" + B + B;
         r += "<ITM><HL1>Operator</HL1>       <HL1>% </HL1>    <HL1>Received </HL1>    <HL1> Due    </HL1>  "
-             "  <HL1>Delivered</HL1>     <HL1>Hours</HL1></ITM>" + B;
+             "  <HL1>Delivered</HL1>     <HL1>Hours</HL1></ITM>" +
+             B;
         static constexpr std::size_t kWidths[kGridCols] = {19, 6, 13, 12, 16, 4};
         r += "<LST>";
         for (int row = 1; row <= 5; ++row) {
@@ -176,9 +177,10 @@ void ProjProps::btnPrint_Click() {
             ui::ShowMessage("Quillmark printed the Project Properties Report", "Project Properties Report",
                             win::MB_OK | win::MB_ICONINFORMATION);
         else
-            ui::ShowMessage("Unable to print Project Properties Report.  Please check to be sure that your printer is "
-                            "working properly.",
-                            "Project Properties Report", win::MB_OK | win::MB_ICONEXCLAMATION);
+            ui::ShowMessage(
+                "Unable to print Project Properties Report.  Please check to be sure that your printer is "
+                "working properly.",
+                "Project Properties Report", win::MB_OK | win::MB_ICONEXCLAMATION);
     }
     win::DeleteFile(path.c_str());
 }

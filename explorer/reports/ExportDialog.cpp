@@ -27,7 +27,9 @@ void NotThereYet(const std::string& what) {
 
 }  // namespace
 
-ExportServices RegisterExportServices(ExportServices services) { return std::exchange(Services(), std::move(services)); }
+ExportServices RegisterExportServices(ExportServices services) {
+    return std::exchange(Services(), std::move(services));
+}
 
 void Send_Mail(const ExportMail& mail) {
     if (mail.attachments.empty() && mail.singleFile.empty()) {
@@ -121,8 +123,7 @@ bool ConfirmExistingTargets(const std::string& folder, const std::vector<std::st
 bool CheckBaseName(const std::string& name) {
     if (!name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos)
         return true;
-    ui::ShowMessage("The file name \"" + name +
-                        "\" cannot be used: it must not be empty or hold \\, /, : or \"..\".",
+    ui::ShowMessage("The file name \"" + name + "\" cannot be used: it must not be empty or hold \\, /, : or \"..\".",
                     "Quillmark", win::MB_OK);
     return false;
 }

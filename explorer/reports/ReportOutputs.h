@@ -97,7 +97,7 @@ struct clsWebExcel::Writing {
     // Entry 0 is always empty: it stands for a field not declared.
     const std::string& Value(std::int16_t field) const {
         return field >= 1 && static_cast<std::size_t>(field) < values.size() ? values[static_cast<std::size_t>(field)]
-                                                                              : values[0];
+                                                                             : values[0];
     }
 };
 

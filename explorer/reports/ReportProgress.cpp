@@ -45,7 +45,9 @@ ReportProgress::ReportProgress(win::HWND owner, const std::string& message, bool
     view_->SetField(kFinalizingProgress, BarText(0, max2_));
 }
 
-void ReportProgress::Bar1(std::int64_t value) { view_->SetField(kProgressBar1, BarText(std::min(value, max1_), max1_)); }
+void ReportProgress::Bar1(std::int64_t value) {
+    view_->SetField(kProgressBar1, BarText(std::min(value, max1_), max1_));
+}
 
 void ReportProgress::Bar2Maximum(std::int32_t maximum) { max2_ = maximum; }
 

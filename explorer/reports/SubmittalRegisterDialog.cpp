@@ -5,13 +5,13 @@
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
-#include "explorer/base/PrinterInfo.h"
 #include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/PrinterInfo.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_Help.h"
-#include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
@@ -81,10 +81,8 @@ void FillRegisterFormat(::PrintFormat& format, const ProjRec& proj) {
     JobInfo info;
     FileIO::GetJobInfo(proj, info);
     auto option = static_cast<std::int32_t>(format.Option);
-    if (Print::IsBitSet(info.ViewPrefs, kAlphaNumbering))
-        Print::SetOption(option, kAlphaParagraphs);
-    else
-        Print::ClearOption(option, kAlphaParagraphs);
+    if (Print::IsBitSet(info.ViewPrefs, kAlphaNumbering)) Print::SetOption(option, kAlphaParagraphs);
+    else Print::ClearOption(option, kAlphaParagraphs);
     format.Option = static_cast<std::uint32_t>(option);
 }
 
@@ -129,9 +127,10 @@ void SubmittalRegisterDialog::Form_Load() {
     FileIO::GetJobInfo(job_, info);
     const std::string code = textutil::TrimBlanks(info.SubFmt);
     if (code != "2" && code != "4") {
-        Tell("The job you have selected needs to have a RVDM type Submittal Register for this\r\n"
-             "functionality to be used.  If you need to export the Submittal Register or have\r\n"
-             "it e-mailed to someone, then change the type of submittal within the job properties.");
+        Tell(
+            "The job you have selected needs to have a RVDM type Submittal Register for this\r\n"
+            "functionality to be used.  If you need to export the Submittal Register or have\r\n"
+            "it e-mailed to someone, then change the type of submittal within the job properties.");
         DidSubmittalRegisterFormLoadOK_G = false;
         return;
     }
@@ -173,14 +172,14 @@ void SubmittalRegisterDialog::RetrieveUserSettingsFromRegistry() {
 }
 
 void SubmittalRegisterDialog::SaveUserSettingsToRegistry() {
-    WriteExportSettings(kSection, kSettings,
-                        {std::to_string(CreateExcelFile_chk), std::to_string(CreateWebFile_chk),
-                         std::to_string(CreateCommaDelimitedFile_chk), std::to_string(ExcelUseColor_chk),
-                         std::to_string(WebUseColor_chk), std::to_string(ExcelBoldLinesBetweenSections_chk),
-                         FlagText(ExcelDoNotColorRows_rad), FlagText(WebDoNotColorRows_rad),
-                         FlagText(ExcelBySelectionNumber_rad), FlagText(WebBySelectionNumber_rad),
-                         FlagText(ExcelEveryOtherRow_rad), FlagText(WebEveryOtherRow_rad), txtFileName, txtWhoTo,
-                         WebNumberOfRowsPerColor_txt, ExcelNumberOfRowsPerColor_txt});
+    WriteExportSettings(
+        kSection, kSettings,
+        {std::to_string(CreateExcelFile_chk), std::to_string(CreateWebFile_chk),
+         std::to_string(CreateCommaDelimitedFile_chk), std::to_string(ExcelUseColor_chk),
+         std::to_string(WebUseColor_chk), std::to_string(ExcelBoldLinesBetweenSections_chk),
+         FlagText(ExcelDoNotColorRows_rad), FlagText(WebDoNotColorRows_rad), FlagText(ExcelBySelectionNumber_rad),
+         FlagText(WebBySelectionNumber_rad), FlagText(ExcelEveryOtherRow_rad), FlagText(WebEveryOtherRow_rad),
+         txtFileName, txtWhoTo, WebNumberOfRowsPerColor_txt, ExcelNumberOfRowsPerColor_txt});
 }
 
 void SubmittalRegisterDialog::Form_Unload() { recipients_.Clear(); }
@@ -204,8 +203,8 @@ void SubmittalRegisterDialog::cmdClear_Click() {
 }
 
 void SubmittalRegisterDialog::cmdFolder_Click() {
-    const std::optional<std::string> chosen =
-        ChooseExportFolder("Specify Folder for Submittal Register File", txtLocation, WorkFolderOf(job_) + "\\Exports\\");
+    const std::optional<std::string> chosen = ChooseExportFolder("Specify Folder for Submittal Register File",
+                                                                 txtLocation, WorkFolderOf(job_) + "\\Exports\\");
     if (chosen && *chosen != txtLocation) txtLocation = *chosen;
     ModelChanged();
 }
@@ -239,7 +238,8 @@ bool SubmittalRegisterDialog::ChecksBeforeExport() {
         return false;
     }
     if (CreateExcelFile_chk != 0 && IsFileAlreadyOpen(ExportFolder() + txtFileName + ".xlsx")) {
-        Tell(txtFileName + ".xlsx is already open in Excel.  Please close the file or choose another name before "
+        Tell(txtFileName +
+             ".xlsx is already open in Excel.  Please close the file or choose another name before "
              "proceeding.");
         FocusFileName();
         return false;
@@ -274,7 +274,8 @@ void SubmittalRegisterDialog::Export() {
     const std::string printFolder = workFolder + kPrintFolder;
     bool exists = false;
     if (!Lib::ExistsWritableFolder(printFolder, exists)) {
-        Tell("Unable to write required files at " + printFolder + "\r\nMake sure the program can write to this folder.");
+        Tell("Unable to write required files at " + printFolder +
+             "\r\nMake sure the program can write to this folder.");
         result_.Clear();
         HideForm();
         return;
@@ -298,8 +299,8 @@ void SubmittalRegisterDialog::Export() {
     }
     MoveFiles(printFolder);
     Tell(result_.Summary(ExportFolder()), CreateWebFile_chk != 0 && CreateCommaDelimitedFile_chk != 0
-                                               ? "Created Submittal Register Files"
-                                               : "Created Submittal Register File");
+                                              ? "Created Submittal Register Files"
+                                              : "Created Submittal Register File");
     if (goAhead_ && chkEmail != 0) {
         ExportMail mail;
         mail.sender = "QM Submittal Register";

@@ -83,7 +83,6 @@ private:
 // Lib.MakeSubmittalProgram: processes the job's register data under the export's print
 // format; with the flag, copies the register data file into the folder. False when the
 // processing did not run to its end or the copy failed.
-bool MakeSubmittalProgram(win::HWND owner, const std::string& projectName, const std::string& folder,
-                          bool standAlone);
+bool MakeSubmittalProgram(win::HWND owner, const std::string& projectName, const std::string& folder, bool standAlone);
 
 }  // namespace Reports

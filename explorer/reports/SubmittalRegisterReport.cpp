@@ -110,14 +110,20 @@ constexpr OutputColumn kColumns[] = {
 };
 
 constexpr const char* kDescriptions[] = {
-    "Preconstruction Submittals", "Shop Drawings", "Product Data", "Samples",
-    "Design Data", "Test Reports", "Certificates", "Manufacturer\x92s Instructions",
-    "Manufacturer\x92s Field Reports", "Operation and Maintenance Data", "Closeout Submittals",
+    "Preconstruction Submittals",
+    "Shop Drawings",
+    "Product Data",
+    "Samples",
+    "Design Data",
+    "Test Reports",
+    "Certificates",
+    "Manufacturer\x92s Instructions",
+    "Manufacturer\x92s Field Reports",
+    "Operation and Maintenance Data",
+    "Closeout Submittals",
 };
 
-void Trace(const std::string& note) {
-    DebugTrace::TraceMsg(5, "frmSubmittalRegister : " + note, DebugTrace::DATA);
-}
+void Trace(const std::string& note) { DebugTrace::TraceMsg(5, "frmSubmittalRegister : " + note, DebugTrace::DATA); }
 
 WebExcel_Specs RegisterSpecs(WebExcel_Specs specs, const std::string& workFolder, const RegisterChoices& c) {
     const std::string folder = workFolder + kPrintFolder;
@@ -167,9 +173,8 @@ std::int16_t AddInputField_(clsWebExcel& writer, std::int16_t number, const std:
     return writer.AddInputField(number, {number, name, key});
 }
 
-void AddOutputField_(clsWebExcel& writer, std::int16_t number, std::int16_t column, std::int32_t type,
-                     std::int16_t a, std::int16_t b, std::int16_t c, const std::string& ab, const std::string& bc,
-                     std::int32_t flags) {
+void AddOutputField_(clsWebExcel& writer, std::int16_t number, std::int16_t column, std::int32_t type, std::int16_t a,
+                     std::int16_t b, std::int16_t c, const std::string& ab, const std::string& bc, std::int32_t flags) {
     writer.AddOutputField(number, {column, type, flags, a, b, c, ab, bc});
 }
 

@@ -27,9 +27,7 @@ std::string ShortestFloat(float value) {
     return text;
 }
 
-std::string Pixels(float width) {
-    return std::to_string(static_cast<long>(std::floor(width * kPixelsPerUnit)));
-}
+std::string Pixels(float width) { return std::to_string(static_cast<long>(std::floor(width * kPixelsPerUnit))); }
 
 std::string TwoDigits(int value) {
     char text[8];
@@ -60,12 +58,21 @@ std::string ReportPage::Escape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             // Control characters have no place in a page: each becomes a blank.
-            default: out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? ' ' : c;
+            default:
+                out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? ' ' : c;
         }
     }
     return out;
@@ -119,8 +126,8 @@ void ReportPage::Header() {
         " width=" + Quoted(percent ? "100%" : Pixels(total)) + (percent ? " > " : ">"));
     for (const WebExcel_Cell& cell : def_.cells) {
         if (cell.ColumnWidth <= 0) continue;
-        Put("<col width=" + Quoted(percent ? ShortestFloat(cell.ColumnWidth / total * 100.0f) + "%" : Pixels(cell.ColumnWidth)) +
-            "/>");
+        Put("<col width=" +
+            Quoted(percent ? ShortestFloat(cell.ColumnWidth / total * 100.0f) + "%" : Pixels(cell.ColumnWidth)) + "/>");
     }
     std::int16_t row = 0;
     bool first = true;
@@ -148,10 +155,8 @@ void ReportPage::Row(const std::string& styleName, const std::vector<std::string
             continue;
         }
         const char* align = AlignmentOf(def_.outputs[c + 1].FormattingFlags);
-        if (align != nullptr)
-            Put("<td align=" + Quoted(align) + "> " + Escape(value) + "  </td>");
-        else
-            Put("<td> " + Escape(value) + " </td>");
+        if (align != nullptr) Put("<td align=" + Quoted(align) + "> " + Escape(value) + "  </td>");
+        else Put("<td> " + Escape(value) + " </td>");
     }
 }
 

@@ -99,8 +99,7 @@ std::vector<std::string> SplitInputLine(const std::string& line, std::size_t cap
 namespace {
 
 // The data-row style of a line for one output: by key, every N rows, or the first style.
-std::int16_t RowStyle(bool byKey, bool everyN, std::int16_t n, std::int32_t& counter, int keyToggle,
-                      int subKeyToggle) {
+std::int16_t RowStyle(bool byKey, bool everyN, std::int16_t n, std::int32_t& counter, int keyToggle, int subKeyToggle) {
     if (byKey) return static_cast<std::int16_t>(STYLE_DATA_ROW_1_A + 2 * keyToggle + subKeyToggle);
     if (!everyN) return STYLE_DATA_ROW_1_A;
     if (++counter > 2 * n) counter = 1;
@@ -110,19 +109,23 @@ std::int16_t RowStyle(bool byKey, bool everyN, std::int16_t n, std::int32_t& cou
 std::string OutputValue(const clsWebExcel::Definition& def, const WebExcel_OutputField& out,
                         const std::function<const std::string&(std::int16_t)>& value, std::int32_t line) {
     switch (out.OutputType) {
-        case OUTPUT_INPUT_FIELD: return value(out.InputFieldA);
-        case OUTPUT_TWO_FIELDS: return value(out.InputFieldA) + out.SeparatorAB + value(out.InputFieldB);
+        case OUTPUT_INPUT_FIELD:
+            return value(out.InputFieldA);
+        case OUTPUT_TWO_FIELDS:
+            return value(out.InputFieldA) + out.SeparatorAB + value(out.InputFieldB);
         case OUTPUT_THREE_FIELDS:
             return value(out.InputFieldA) + out.SeparatorAB + value(out.InputFieldB) + out.SeparatorBC +
                    value(out.InputFieldC);
-        case OUTPUT_LINE_NUMBER: return std::to_string(line);
+        case OUTPUT_LINE_NUMBER:
+            return std::to_string(line);
         case OUTPUT_LOOKUP: {
             const std::string key = LookupKey(out.InputFieldA, value(out.InputFieldA));
             for (std::size_t i = def.lookupKeys.size(); i-- > 0;)
                 if (def.lookupKeys[i] == key) return def.lookupValues[i];
             return {};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -203,9 +206,7 @@ void clsWebExcel::Initialize_Processing(win::HWND owner, std::int64_t inputSize)
 void clsWebExcel::CheckForChangeInKeyFields(bool lastRow) {
     if (def_->keyField == 0) return;
     Writing& w = *run_;
-    const auto dataRow = [this](std::int32_t line) {
-        return static_cast<std::int16_t>(line + def_->firstDataRow - 1);
-    };
+    const auto dataRow = [this](std::int32_t line) { return static_cast<std::int16_t>(line + def_->firstDataRow - 1); };
     const bool groupBoxes = def_->specs.XLS_CreateFile && def_->specs.XLS_BoldLinesBetweenKeys && w.book;
     if (lastRow) {
         if (groupBoxes) w.book->GroupBox(dataRow(w.groupStart), dataRow(w.lineCount));

@@ -49,7 +49,8 @@ void BoxWithInnerLines(win::Workbook& book, const win::CellRange& range, bool bo
 
 ReportWorkbook::ReportWorkbook(const clsWebExcel::Definition& def) : def_(def), book_(def.specs.XLS_WorksheetTabName) {
     styles_.push_back(-1);
-    for (std::size_t i = 1; i < def_.styles.size(); ++i) styles_.push_back(book_.AddStyle(WorkbookStyle(def_.styles[i])));
+    for (std::size_t i = 1; i < def_.styles.size(); ++i)
+        styles_.push_back(book_.AddStyle(WorkbookStyle(def_.styles[i])));
 }
 
 void ReportWorkbook::Header() {
@@ -59,10 +60,8 @@ void ReportWorkbook::Header() {
         book_.ApplyStyle(range, styles_[static_cast<std::size_t>(cell.StyleType)]);
         book_.Merge(range);
         book_.SetText(range.firstRow, range.firstCol, cell.CellData);
-        if (cell.FormattingFlags & THIN_BOX)
-            book_.Box(range, win::BorderWeight::Thin);
-        else if (cell.FormattingFlags & MEDIUM_BOX)
-            book_.Box(range, win::BorderWeight::Medium);
+        if (cell.FormattingFlags & THIN_BOX) book_.Box(range, win::BorderWeight::Thin);
+        else if (cell.FormattingFlags & MEDIUM_BOX) book_.Box(range, win::BorderWeight::Medium);
         if (cell.ColumnWidth > 0) book_.SetColumnWidth(cell.BeginColumn, cell.ColumnWidth);
     }
     for (std::size_t row = 1; row < def_.rowHeights.size(); ++row)
@@ -86,10 +85,8 @@ win::CellRange ReportWorkbook::DataRow(std::int16_t row) const { return {row, de
 void ReportWorkbook::Row(std::int16_t row, std::int16_t style, const std::vector<std::string>& values) {
     for (std::size_t c = 0; c < values.size(); ++c) {
         const int col = def_.firstColumn + static_cast<int>(c);
-        if (def_.outputs[c + 1].FormattingFlags & DO_NOT_TREAT_AS_NUMBER)
-            book_.SetText(row, col, values[c]);
-        else
-            book_.SetValue(row, col, values[c]);
+        if (def_.outputs[c + 1].FormattingFlags & DO_NOT_TREAT_AS_NUMBER) book_.SetText(row, col, values[c]);
+        else book_.SetValue(row, col, values[c]);
     }
     book_.ApplyStyle(DataRow(row), styles_[static_cast<std::size_t>(style)]);
     if (book_.AutoFitRow(row) < def_.specs.Minimum_Row_Height_For_Data_Line)

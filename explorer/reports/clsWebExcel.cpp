@@ -108,23 +108,26 @@ const SettingsCheck kSettingsChecks[] = {
      }},
     {[](const WebExcel_Specs& s) { return s.XLS_CreateFile && textutil::TrimBlanks(s.XLS_WorksheetTabName).empty(); },
      [](const WebExcel_Specs&) {
-         return std::string("PROGRAMMER ERROR:  Excel export has been selected and worksheet tab name has been "
-                            "not been specified.");
+         return std::string(
+             "PROGRAMMER ERROR:  Excel export has been selected and worksheet tab name has been "
+             "not been specified.");
      }},
     {[](const WebExcel_Specs& s) { return textutil::TrimBlanks(s.ProgressBarMessage).empty(); },
      [](const WebExcel_Specs&) {
          return std::string("PROGRAMMER ERROR:  Progress bar message has been not been specified.");
      }},
     {[](const WebExcel_Specs& s) { return !Lib::ExistsFile(s.InputFileName); },
-     [](const WebExcel_Specs& s) {
-         return "File " + s.InputFileName + " does not exist!  Cannot read input file.";
-     }},
-    {[](const WebExcel_Specs& s) { return s.HTM_CreateFile && s.HTM_DoNotOverwrite && Lib::ExistsFile(s.HTM_FileName); },
+     [](const WebExcel_Specs& s) { return "File " + s.InputFileName + " does not exist!  Cannot read input file."; }},
+    {[](const WebExcel_Specs& s) {
+         return s.HTM_CreateFile && s.HTM_DoNotOverwrite && Lib::ExistsFile(s.HTM_FileName);
+     },
      [](const WebExcel_Specs& s) {
          return "File " + s.HTM_FileName +
                 " already exists.  Please rename of delete the file or select a different file name.";
      }},
-    {[](const WebExcel_Specs& s) { return s.XLS_CreateFile && s.XLS_DoNotOverwrite && Lib::ExistsFile(s.XLS_FileName); },
+    {[](const WebExcel_Specs& s) {
+         return s.XLS_CreateFile && s.XLS_DoNotOverwrite && Lib::ExistsFile(s.XLS_FileName);
+     },
      [](const WebExcel_Specs& s) {
          return "File " + s.XLS_FileName +
                 " already exists.  Please rename of delete the file or select a different file name.";
@@ -269,7 +272,8 @@ void clsWebExcel::AddStyle(std::int16_t number, const WebExcel_Style& style) {
 std::int16_t clsWebExcel::AddInputField(std::int16_t number, const WebExcel_InputField& field) {
     DebugTrace::TraceScope trace(10, "clsWebExcel : AddInputField");
     if (number < 1) throw vb::Error(9);
-    if (static_cast<std::size_t>(number) >= def_->inputs.size()) def_->inputs.resize(static_cast<std::size_t>(number) + 1);
+    if (static_cast<std::size_t>(number) >= def_->inputs.size())
+        def_->inputs.resize(static_cast<std::size_t>(number) + 1);
     def_->inputs[static_cast<std::size_t>(number)] = field;
     def_->highestInput = std::max(def_->highestInput, number);
     if (field.KeyType == KEY) def_->keyField = number;
@@ -313,8 +317,7 @@ bool clsWebExcel::CheckCells() {
                           cell.EndCellAddress + " = " + cell.CellData);
         if (cell.StyleType != STYLE_COLUMN_HEADER) continue;
         const auto row = static_cast<std::int16_t>(cell.BeginRow + 1);
-        if (firstDataRow == 0)
-            firstDataRow = row;
+        if (firstDataRow == 0) firstDataRow = row;
         else if (row != firstDataRow)
             return Refuse(
                 "PROGRAMMER ERROR:  You may only use one row to display column headers (STYLE = "

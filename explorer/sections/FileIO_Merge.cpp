@@ -2,22 +2,22 @@
 
 #include <vector>
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_Text.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/Print_Trim.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/ConfirmOverwrite.h"
 #include "explorer/common/MainWindowCalls.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Rename.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Lib_Text.h"
-#include "explorer/base/Print_Trim.h"
-#include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -46,9 +46,7 @@ std::string SectionFile(const std::string& folder, const std::string& section) {
     return folder + "\\" + section + ".sec";
 }
 
-std::string FolderLabel(const std::string& folder) {
-    return win::FoldCase(folder.substr(0, 2)) + "\\...";
-}
+std::string FolderLabel(const std::string& folder) { return win::FoldCase(folder.substr(0, 2)) + "\\..."; }
 
 void Report(const vb::Error& error, const std::string& phrase) {
     vb::Err().SetFrom(error);
@@ -81,8 +79,7 @@ std::shared_ptr<SOJobOutRec> OutlineRow(SortCollection* outline, const std::stri
     return at > 0 ? outline->ItemAs<SOJobOutRec>(std::int32_t{at}) : nullptr;
 }
 
-void DropRecords(const std::string& section, std::int16_t index, SortCollection& pullTable,
-                 SortCollection* outline) {
+void DropRecords(const std::string& section, std::int16_t index, SortCollection& pullTable, SortCollection* outline) {
     pullTable.Remove(std::int32_t{index});
     if (outline == nullptr) return;
     const std::int16_t row = outline->Match(section, false);
@@ -101,12 +98,12 @@ void AddRecords(const std::string& section, const std::string& title, const std:
 
 // The overwrite decision for a section the pull table holds at index: true to go on.
 bool MayOverwrite(const std::string& sourceFolder, const ProjRec& target, const std::string& label,
-                  const std::string& section, std::int16_t index, SortCollection& pullTable,
-                  SortCollection* outline, std::int16_t& overwriteAnswer) {
+                  const std::string& section, std::int16_t index, SortCollection& pullTable, SortCollection* outline,
+                  std::int16_t& overwriteAnswer) {
     if (overwriteAnswer == ConfirmOverwrite::kNoToAll) return false;
     if (overwriteAnswer == ConfirmOverwrite::kYesToAll) return true;
-    overwriteAnswer = CheckOverWrite(sourceFolder, Lib::GetSectionsDir(target, false), label, section, section,
-                                     index, pullTable, outline, false);
+    overwriteAnswer = CheckOverWrite(sourceFolder, Lib::GetSectionsDir(target, false), label, section, section, index,
+                                     pullTable, outline, false);
     return overwriteAnswer == ConfirmOverwrite::kYes || overwriteAnswer == ConfirmOverwrite::kYesToAll;
 }
 
@@ -134,8 +131,7 @@ bool ShellCopy(const std::string& from, const std::string& to) {
         Q::MakeReadWrite_ZZ(to);
         return true;
     }
-    Box("Error: Could not copy from " + from + " to " + to + ".", win::MB_OK | win::MB_ICONEXCLAMATION,
-        "Copy Section");
+    Box("Error: Could not copy from " + from + " to " + to + ".", win::MB_OK | win::MB_ICONEXCLAMATION, "Copy Section");
     return false;
 }
 
@@ -210,12 +206,13 @@ std::int16_t MergeSections(const ProjRec& source, const ProjRec& target, SortCol
                     Lib::ProjType(target, false) + ".",
                 win::MB_OK | win::MB_ICONINFORMATION);
             result = -1;
-        } else if (target.PType == Projects::kMaster && Lib::CMasterHasAttribute(target.Name, ConnectedMaster::kReadOnly)) {
+        } else if (target.PType == Projects::kMaster &&
+                   Lib::CMasterHasAttribute(target.Name, ConnectedMaster::kReadOnly)) {
             Box("Master " + target.Name + " is on a read-only device.  Please choose a different target master.",
                 win::MB_OK | win::MB_ICONINFORMATION);
         } else if (Box("Are you sure you want to copy the selected section" +
-                           std::string(sections.Count() == 1 ? "" : "s") + " from the " + description +
-                           " into the " + ProjectWords(target) + "?",
+                           std::string(sections.Count() == 1 ? "" : "s") + " from the " + description + " into the " +
+                           ProjectWords(target) + "?",
                        win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES) {
             SortCollection pullTable;
             SortCollection outline;
@@ -301,8 +298,8 @@ std::int16_t MergeOneSection(std::int16_t& submittalAnswer, const ProjRec& targe
         if (format == win::IDNO) return kMergeSkipped;
         if (format == win::IDCANCEL) return kMergeStop;
         const std::int16_t index = pullTable.Match(section, false);
-        if (index > 0 && !MayOverwrite(sourceFolder, target, sourceLabel, section, index, pullTable, outline,
-                                       overwriteAnswer))
+        if (index > 0 &&
+            !MayOverwrite(sourceFolder, target, sourceLabel, section, index, pullTable, outline, overwriteAnswer))
             return kMergeSkipped;
         const std::string title = Lib::GetSecTitle(from, "", "");
         if (!CopySection(section, sourceFolder, target)) return kMergeStop;
@@ -316,10 +313,9 @@ std::int16_t MergeOneSection(std::int16_t& submittalAnswer, const ProjRec& targe
     }
 }
 
-std::int16_t CheckOverWrite(const std::string& newFolder, const std::string& oldFolder,
-                            const std::string& newSource, const std::string& newSection,
-                            const std::string& oldSection, std::int16_t index, SortCollection& pullTable,
-                            SortCollection* outline, bool noAll) {
+std::int16_t CheckOverWrite(const std::string& newFolder, const std::string& oldFolder, const std::string& newSource,
+                            const std::string& newSection, const std::string& oldSection, std::int16_t index,
+                            SortCollection& pullTable, SortCollection* outline, bool noAll) {
     TraceScope trace(3, "FileIO:Function CheckOverWrite");
     if (index < 1) return ConfirmOverwrite::kYes;
     std::string oldSource = "Unknown";

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/SortCollection.h"
+#include "explorer/projects/ProjRec.h"
 #include "libs/abi/records.h"
 
 namespace FileIO {
@@ -27,8 +27,7 @@ std::int16_t MergeSections(const ProjRec& source, const ProjRec& target, SortCol
 // Copies each listed section through MergeOneSection and writes the pull table and job
 // outline of what was copied; the count copied, negated when the merge stopped early.
 std::int16_t MrgCheckCopyAndUpdate(SortCollection& sections, const ProjRec& source, const ProjRec& target,
-                                   SortCollection& pullTable, SortCollection* outline,
-                                   const std::string& sourceFolder);
+                                   SortCollection& pullTable, SortCollection* outline, const std::string& sourceFolder);
 
 // Checks and copies one section, keeping the pull table and outline in memory in step:
 // kMergeStop, kMergeSkipped, kMergeCopied or kMergeCopiedOtherFormat.
@@ -39,10 +38,9 @@ std::int16_t MergeOneSection(std::int16_t& submittalAnswer, const ProjRec& targe
 
 // The overwrite question for a section already at index (from 1) of the pull table: the
 // ConfirmOverwrite answer, 1 without a question for an index below 1.
-std::int16_t CheckOverWrite(const std::string& newFolder, const std::string& oldFolder,
-                            const std::string& newSource, const std::string& newSection,
-                            const std::string& oldSection, std::int16_t index, SortCollection& pullTable,
-                            SortCollection* outline, bool noAll);
+std::int16_t CheckOverWrite(const std::string& newFolder, const std::string& oldFolder, const std::string& newSource,
+                            const std::string& newSection, const std::string& oldSection, std::int16_t index,
+                            SortCollection& pullTable, SortCollection* outline, bool noAll);
 
 // Copies the section file of the number from the folder into the target's sections
 // folder: a job through ProcCopySection with the source's file times, a master by the

@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/Screen.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/MainWindowCalls.h"
-#include "explorer/base/Screen.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/PullTable.h"
@@ -13,9 +16,6 @@
 #include "explorer/sections/FileIO_Merge.h"
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/sections/SectionForms.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
 #include "platform/shell_desktop.h"
@@ -90,8 +90,8 @@ std::int32_t UpdateReferences(const ProjRec& proj, const std::string& oldNumber,
     return found;
 }
 
-std::string Completion(const ProjRec& proj, const std::string& oldNumber, const std::string& newNumber,
-                       bool references, std::int32_t count) {
+std::string Completion(const ProjRec& proj, const std::string& oldNumber, const std::string& newNumber, bool references,
+                       std::int32_t count) {
     std::string text = "Section " + oldNumber + " renamed to " + newNumber + ".";
     if (!references) return text;
     if (count == 0)
@@ -128,8 +128,8 @@ bool Confirmed(RenameRun& run, bool prompted) {
     const std::int16_t index = run.pullTable.Match(run.newNumber, false);
     if (index > 0) {
         const std::string dir = Lib::GetSectionsDir(run.proj, false);
-        if (CheckOverWrite(dir, dir, run.source, run.oldNumber, run.newNumber, index, run.pullTable, run.outline, true) !=
-            1)
+        if (CheckOverWrite(dir, dir, run.source, run.oldNumber, run.newNumber, index, run.pullTable, run.outline,
+                           true) != 1)
             return false;
         DropRecords(run.newNumber, run.pullTable, run.outline);
         run.replacing = true;
@@ -142,11 +142,9 @@ bool Confirmed(RenameRun& run, bool prompted) {
 bool Carry(RenameRun& run, bool changeHeader, bool changeScn, bool changeReferences) {
     const std::string dir = Lib::GetSectionsDir(run.proj, false);
     MoveRecords(run.proj, run.oldNumber, run.newNumber, run.source, run.pullTable, run.outline);
-    if ((changeHeader || changeScn) &&
-        Q::RenameInSec_ZZ("%s\\%s.sec", dir, run.oldNumber, run.newNumber, 10000, changeHeader ? 1 : 0,
-                          changeScn ? 1 : 0) == -1) {
-        Box("Error attempting to read Section during Rename.", win::MB_OK | win::MB_ICONEXCLAMATION,
-            "Rename Section");
+    if ((changeHeader || changeScn) && Q::RenameInSec_ZZ("%s\\%s.sec", dir, run.oldNumber, run.newNumber, 10000,
+                                                         changeHeader ? 1 : 0, changeScn ? 1 : 0) == -1) {
+        Box("Error attempting to read Section during Rename.", win::MB_OK | win::MB_ICONEXCLAMATION, "Rename Section");
         return false;
     }
     if (!RenameFile(dir + "\\" + run.oldNumber + ".sec", dir + "\\" + run.newNumber + ".sec", run.replacing))
@@ -162,8 +160,8 @@ bool Carry(RenameRun& run, bool changeHeader, bool changeScn, bool changeReferen
 
 }  // namespace
 
-bool RenameSection(const ProjRec& proj, const std::string& oldNumber, const std::string& newNumber,
-                   bool changeHeader, bool changeScn, bool changeReferences, bool prompted) {
+bool RenameSection(const ProjRec& proj, const std::string& oldNumber, const std::string& newNumber, bool changeHeader,
+                   bool changeScn, bool changeReferences, bool prompted) {
     TraceScope trace(3, "FileIO:Function RenameSection");
     Screen::SetMousePointer(Screen::vbHourglass);
     bool result = true;
@@ -201,10 +199,10 @@ void PromptRenameSections(const ProjRec& proj, SortCollection& sections) {
         const std::string number = item->SValue();
         if ((Q::IsValidSectionName_ZZ(number) > 2) == project2010) continue;
         if (!Lib::ExistsFile(dir + "\\" + number + ".sec")) continue;
-        if (!asked && Box("Would you like to rename the new Section(s) to MasterFormat " + target + " to match your " +
-                              ProjectWords(proj) + "?",
-                          win::MB_YESNO | win::MB_ICONQUESTION, "Rename Section to MasterFormat " + target + "?") !=
-                          win::IDYES)
+        if (!asked &&
+            Box("Would you like to rename the new Section(s) to MasterFormat " + target + " to match your " +
+                    ProjectWords(proj) + "?",
+                win::MB_YESNO | win::MB_ICONQUESTION, "Rename Section to MasterFormat " + target + "?") != win::IDYES)
             break;
         asked = true;
         Screen::SetMousePointer(Screen::vbDefault);

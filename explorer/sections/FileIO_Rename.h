@@ -4,14 +4,14 @@
 // the offer to rename sections just added whose number form differs from the project's.
 #include <string>
 
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/SortCollection.h"
+#include "explorer/projects/ProjRec.h"
 
 namespace FileIO {
 
 // True when the section was renamed; prompted skips the confirmation question.
-bool RenameSection(const ProjRec& proj, const std::string& oldNumber, const std::string& newNumber,
-                   bool changeHeader, bool changeScn, bool changeReferences, bool prompted);
+bool RenameSection(const ProjRec& proj, const std::string& oldNumber, const std::string& newNumber, bool changeHeader,
+                   bool changeScn, bool changeReferences, bool prompted);
 
 // Offers frmRename, section after section, for the listed numbers whose form is not the
 // project's MasterFormat, after one question.

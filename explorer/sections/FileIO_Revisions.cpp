@@ -2,20 +2,20 @@
 
 #include <cstdio>
 
-#include "explorer/common/MainWindowCalls.h"
-#include "explorer/base/Lib_GetTag.h"
-#include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/ProjRec.h"
-#include "explorer/base/FileIO_Rewrite.h"
-#include "explorer/sections/FileIO_Search.h"
-#include "explorer/base/FileIO_TaggedText.h"
-#include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/FileIO_DocumentKind.h"
+#include "explorer/base/FileIO_Rewrite.h"
+#include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/Lib.h"
+#include "explorer/base/Lib_GetTag.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/MainWindowCalls.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/sections/FileIO_Search.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -100,8 +100,7 @@ bool RemoveDeletedElements(const std::string& text, std::string& output) {
     while (open != npos) {
         std::int32_t end = 0;
         std::int16_t status = 0;
-        if (!FindMateXStatus(static_cast<std::int32_t>(open + 1), end, text, "", status, "") || end < 1 ||
-            status != 0)
+        if (!FindMateXStatus(static_cast<std::int32_t>(open + 1), end, text, "", status, "") || end < 1 || status != 0)
             return false;
         const std::size_t from = static_cast<std::size_t>(end) - 1 + 6;
         open = text.find("<DEL>", from);
@@ -110,8 +109,8 @@ bool RemoveDeletedElements(const std::string& text, std::string& output) {
     return true;
 }
 
-bool ExecuteReviseMatchingSections(std::string folder, std::int16_t kind, SortCollection& files,
-                                   const std::string&, bool backup) {
+bool ExecuteReviseMatchingSections(std::string folder, std::int16_t kind, SortCollection& files, const std::string&,
+                                   bool backup) {
     TraceScope trace(3, "FileIO:Function ExecuteReviseMatchingSections");
     const std::string remembered = MainWindowCalls::StatusPanelText("title");
     if (folder.empty()) return false;

@@ -24,13 +24,13 @@ bool ExecuteReviseMatchingSections(std::string folder, std::int16_t kind, SortCo
                                    const std::string& unused, bool backup);
 
 // Executes the revisions of one file; one of the codes above.
-std::int16_t UpdateRevisedSections(const std::string& path, const std::string& unused1,
-                                   const std::string& unused2, bool backup);
+std::int16_t UpdateRevisedSections(const std::string& path, const std::string& unused1, const std::string& unused2,
+                                   bool backup);
 
 // The end of the deleted element at position of the text last mapped: true with endPos set
 // when its end tag is known; status -1 when it is not.
-bool FindMateXStatus(std::int32_t position, std::int32_t& endPos, const std::string& text,
-                     const std::string& unused1, std::int16_t& status, const std::string& unused2);
+bool FindMateXStatus(std::int32_t position, std::int32_t& endPos, const std::string& text, const std::string& unused1,
+                     std::int16_t& status, const std::string& unused2);
 
 // Appends an entry to the log basePath + ".LOG" (a begin entry reopens a closed log); false,
 // after its message, when it could not be written.

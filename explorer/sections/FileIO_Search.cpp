@@ -1,18 +1,18 @@
 #include "explorer/sections/FileIO_Search.h"
 
+#include "explorer/base/FileIO.h"
+#include "explorer/base/FileIO_DocumentKind.h"
+#include "explorer/base/FileIO_TaggedText.h"
+#include "explorer/base/Lib.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_TagScan.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/FileIO_TaggedText.h"
-#include "explorer/base/Lib_TagScan.h"
-#include "explorer/base/FileIO.h"
-#include "explorer/base/FileIO_DocumentKind.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/Lib_EditorLaunch.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Tools_SettingsStore.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -57,9 +57,9 @@ bool WrittenSince(const std::string& path, const win::FILETIME& started) {
     return ExternalPrograms_Windows::CompareFileTime_ZZ(started, modified) <= 0;
 }
 
-bool GetMatchingSections(std::string folder, std::int16_t kind, const std::string& search,
-                         SortCollection& files, const std::string& replacement, std::int16_t mode,
-                         bool matchCase, bool, bool wholeWord, bool& markRevisions) {
+bool GetMatchingSections(std::string folder, std::int16_t kind, const std::string& search, SortCollection& files,
+                         const std::string& replacement, std::int16_t mode, bool matchCase, bool, bool wholeWord,
+                         bool& markRevisions) {
     TraceScope trace(3, "FileIO:Function GetMatchingSections");
     const std::string remembered = MainWindowCalls::StatusPanelText("title");
     bool found = false;
@@ -95,8 +95,7 @@ bool GetMatchingSections(std::string folder, std::int16_t kind, const std::strin
     return found;
 }
 
-bool FileHasString(const std::string& path, const std::string& search, bool matchCase, bool wholeWord,
-                   bool blanks) {
+bool FileHasString(const std::string& path, const std::string& search, bool matchCase, bool wholeWord, bool blanks) {
     TraceScope trace(3, "FileIO:Function FileHasString");
     if (path.empty() || search.empty()) return false;
     try {
@@ -136,16 +135,14 @@ namespace {
 constexpr std::size_t npos = std::string::npos;
 
 // The 1-based position of the next hit at or after from, 0 when there is none.
-std::int32_t NextHit(const std::string& text, const std::string& folded, const std::string& search,
-                     std::int32_t from, bool matchCase, bool wholeWord) {
+std::int32_t NextHit(const std::string& text, const std::string& folded, const std::string& search, std::int32_t from,
+                     bool matchCase, bool wholeWord) {
     if (wholeWord) return LocateWholeWord(from, text, search, matchCase);
     const std::size_t at = matchCase ? text.find(search, from - 1) : folded.find(win::FoldCase(search), from - 1);
     return at == npos ? 0 : static_cast<std::int32_t>(at + 1);
 }
 
-bool IsKnownTag(const std::string& text) {
-    return ExternalPrograms_Quillmark::IsToken_ZZ(text) != 0;
-}
+bool IsKnownTag(const std::string& text) { return ExternalPrograms_Quillmark::IsToken_ZZ(text) != 0; }
 
 // What replaces one hit at position (1-based) of the text.
 std::string Replacement(const std::string& text, std::int32_t hit, const std::string& search,
@@ -190,7 +187,8 @@ std::string ReplaceInText(const std::string& text, std::string search, std::stri
         output += Replacement(text, hit, search, replacement, markRevisions);
         position = hit + static_cast<std::int32_t>(length);
     }
-    if (static_cast<std::size_t>(position) <= text.size()) output += text.substr(static_cast<std::size_t>(position - 1));
+    if (static_cast<std::size_t>(position) <= text.size())
+        output += text.substr(static_cast<std::size_t>(position - 1));
     const std::string end = RootEnd(output);
     const std::size_t endAt = output.find(end);
     if (endAt != npos) output.resize(endAt + end.size());

@@ -20,14 +20,13 @@ constexpr std::int16_t kRenameSecondPass = 3;
 // Removes from the list (names, ".sec" added with kind 1 to names without an extension)
 // every existing file that does not hold the text; with a mode above 0 replaces it in the
 // files that do. True when a file holds the text.
-bool GetMatchingSections(std::string folder, std::int16_t kind, const std::string& search,
-                         SortCollection& files, const std::string& replacement, std::int16_t mode,
-                         bool matchCase, bool unused, bool wholeWord, bool& markRevisions);
+bool GetMatchingSections(std::string folder, std::int16_t kind, const std::string& search, SortCollection& files,
+                         const std::string& replacement, std::int16_t mode, bool matchCase, bool unused, bool wholeWord,
+                         bool& markRevisions);
 
 // Whether the tagged file holds the text (escaped for the XML form); with blanks, line
 // ends are removed and blanks are tried again as no-break spaces.
-bool FileHasString(const std::string& path, const std::string& search, bool matchCase, bool wholeWord,
-                   bool blanks);
+bool FileHasString(const std::string& path, const std::string& search, bool matchCase, bool wholeWord, bool blanks);
 
 // Runs the editor in its batch mode on the file (replace: mode 3, else the search mode)
 // and reads its report; true when it reported success and, for a replacement, wrote the

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/SortCollection.h"
+#include "explorer/projects/ProjRec.h"
 #include "platform/win_types.h"
 
 namespace FileIO {

@@ -15,9 +15,7 @@ Makers& Registered() {
 
 }  // namespace
 
-Makers RegisterMakers(Makers makers) {
-    return std::exchange(Registered(), std::move(makers));
-}
+Makers RegisterMakers(Makers makers) { return std::exchange(Registered(), std::move(makers)); }
 
 std::unique_ptr<RenameForm> NewRename() {
     if (!Registered().frmRename) throw vb::Error(429);

@@ -3,9 +3,9 @@
 #include <array>
 #include <cctype>
 
+#include "explorer/base/FileIO.h"
 #include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/Lib_TagScan.h"
-#include "explorer/base/FileIO.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/last_error.h"

@@ -30,8 +30,8 @@ bool AddRecipients(win::mail::MailServer& server, const std::string& recipient, 
     for (const std::string& to : all) {
         if (to.empty()) continue;
         if (!win::mail::IsMailAddress(to)) {
-            ui::ShowMessage("\"" + to + "\" is not an e-mail address, so the message was not sent.",
-                            "E-mail Not Sent", win::MB_OK | win::MB_ICONEXCLAMATION);
+            ui::ShowMessage("\"" + to + "\" is not an e-mail address, so the message was not sent.", "E-mail Not Sent",
+                            win::MB_OK | win::MB_ICONEXCLAMATION);
             return false;
         }
         server.AddRecipientTo(to);
@@ -61,9 +61,10 @@ std::int64_t AttachAll(win::mail::MailServer& server, const std::string& folder,
 
 bool LargeMailConfirmed(std::int64_t total) {
     if (total <= kLargeMail) return true;
-    return ui::ShowMessage("Warning! This message will exceed 1 Megabyte in size, which some E-mail servers will "
-                           "not allow.\r\nAre you sure you want to continue?",
-                           "Large File Warning", win::MB_YESNO | win::MB_ICONEXCLAMATION) == win::IDYES;
+    return ui::ShowMessage(
+               "Warning! This message will exceed 1 Megabyte in size, which some E-mail servers will "
+               "not allow.\r\nAre you sure you want to continue?",
+               "Large File Warning", win::MB_YESNO | win::MB_ICONEXCLAMATION) == win::IDYES;
 }
 
 void SendThrough(const win::mail::MailServer& server) {
@@ -71,8 +72,7 @@ void SendThrough(const win::mail::MailServer& server) {
     if (!account) return NotSent();
     const win::mail::SendOutcome outcome = server.Send(*account);
     if (outcome.result == win::mail::SendResult::LoginRefused) Support::ForgetMailPassword();
-    if (outcome.result != win::mail::SendResult::Sent)
-        vb::Err().Raise(kAutomationError, "Send_Mail", outcome.detail);
+    if (outcome.result != win::mail::SendResult::Sent) vb::Err().Raise(kAutomationError, "Send_Mail", outcome.detail);
     ui::ShowMessage("The message will be sent", Startup::AppTitle(), win::MB_OK);
 }
 

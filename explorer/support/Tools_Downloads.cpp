@@ -33,9 +33,10 @@ struct StartedHelper {
 
 // The helper's process, closed when a test case's state is reset.
 StartedHelper& Started() {
-    static ModuleState<StartedHelper> helper([] { return StartedHelper{}; }, [](StartedHelper& h) {
-        if (h.process != 0) win::CloseProcessHandle(h.process);
-    });
+    static ModuleState<StartedHelper> helper([] { return StartedHelper{}; },
+                                             [](StartedHelper& h) {
+                                                 if (h.process != 0) win::CloseProcessHandle(h.process);
+                                             });
     return *helper;
 }
 
@@ -144,7 +145,8 @@ bool DownloadFile(const std::string& sURL, const std::string& sFile) {
 
 std::string DownloadCommandLine(bool progress, const std::string& url, const std::string& file,
                                 const std::string& errFile) {
-    return std::string(progress ? "/progress " : "") + "URL:" + url + " " + file + (errFile.empty() ? "" : "/" + errFile);
+    return std::string(progress ? "/progress " : "") + "URL:" + url + " " + file +
+           (errFile.empty() ? "" : "/" + errFile);
 }
 
 bool StartAsynchDownload(const std::string& sURL, const std::string& sFile, const std::string& sErrFile,

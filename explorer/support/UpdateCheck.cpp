@@ -39,15 +39,19 @@ MasterCheck CheckRvdmMaster() {
     std::string workFolder, projPath;
     if (Lib::ProjNameInUse(kMasterName, true, pType, workFolder, projPath) == 0) return check;
     if (pType == Projects::kJob) {
-        check = {-1, "You already have a Job named 'RVDM.'  Quillmark will not be able to obtain a new RVDM Master "
-                     "unless you first rename this Job.", "", true};
+        check = {-1,
+                 "You already have a Job named 'RVDM.'  Quillmark will not be able to obtain a new RVDM Master "
+                 "unless you first rename this Job.",
+                 "", true};
         return check;
     }
     bool exists = false;
     if (Lib::ExistsWritableFolder(projPath, exists) && !Lib::CMasterHasAttribute(kMasterName, kReadOnlyFlag))
         return {1, "You have a RVDM Master, but Quillmark cannot determine how old it is.", projPath};
-    return {-1, "You have a RVDM Master, but Quillmark cannot update it.  It may be on a read-only device, or you "
-                "may not have sufficient privileges.", projPath};
+    return {-1,
+            "You have a RVDM Master, but Quillmark cannot update it.  It may be on a read-only device, or you "
+            "may not have sufficient privileges.",
+            projPath};
 }
 
 }  // namespace Support
@@ -93,7 +97,8 @@ fs::path CacheFolder() {
 }
 
 void OpenPage(win::HWND frm, const std::string& address) {
-    if (!address.empty()) ExternalPrograms_Windows::ShellExecute_ZZ(frm, "open", address, nullptr, nullptr, kShowNormal);
+    if (!address.empty())
+        ExternalPrograms_Windows::ShellExecute_ZZ(frm, "open", address, nullptr, nullptr, kShowNormal);
 }
 
 // The release notes in the user's cache folder, kept there until the next check.
@@ -152,19 +157,21 @@ std::int16_t AskUser(win::HWND frm, const Check& check, const std::string& messa
 void StartMasterDownload(const Check& check, const Support::VersionFile& file, const std::string& url,
                          std::int32_t size, bool bShowProgress, Support::PendingDownload pending, bool& result) {
     if (!StartAsynchDownload(url + "?nocache=" + check.tick, "RVDM_M.zip", "RVDM_M_ERR.txt", size, bShowProgress)) {
-        ui::ShowMessage("Quillmark was unable to download the RVDM Master.  Please contact Quillmark support for "
-                        "further assistance.",
-                        "Unable to Download RVDM Master", win::MB_OK | win::MB_ICONEXCLAMATION);
+        ui::ShowMessage(
+            "Quillmark was unable to download the RVDM Master.  Please contact Quillmark support for "
+            "further assistance.",
+            "Unable to Download RVDM Master", win::MB_OK | win::MB_ICONEXCLAMATION);
         return;
     }
     if (check.unattended) result = true;
     else
-        ui::ShowMessage("Quillmark is now attempting to download the most current RVDM Master from the internet.  "
-                        "This may take several minutes if you have a fast internet connection, or an hour or more if "
-                        "you have a dial-up connection.\r\n\r\nYou may continue to work while Quillmark obtains the "
-                        "new RVDM Master.  Please do not turn off your computer until Quillmark notifies you that it "
-                        "has successfully downloaded a new file, or this update may fail.",
-                        "Downloading New RVDM Master", win::MB_OK | win::MB_ICONINFORMATION);
+        ui::ShowMessage(
+            "Quillmark is now attempting to download the most current RVDM Master from the internet.  "
+            "This may take several minutes if you have a fast internet connection, or an hour or more if "
+            "you have a dial-up connection.\r\n\r\nYou may continue to work while Quillmark obtains the "
+            "new RVDM Master.  Please do not turn off your computer until Quillmark notifies you that it "
+            "has successfully downloaded a new file, or this update may fail.",
+            "Downloading New RVDM Master", win::MB_OK | win::MB_ICONINFORMATION);
     const std::string folder = Lib::GetDefDownloadDir(true);
     pending.filePath = folder + "RVDM_M.zip";
     pending.errorPath = folder + "RVDM_M_ERR.txt";
@@ -177,8 +184,9 @@ void StartMasterDownload(const Check& check, const Support::VersionFile& file, c
 void NotePending(Check& check, Support::PendingDownload pending) {
     if (!pending.filePath.empty()) {
         check.pending = true;
-        check.masterMessage = "Quillmark is currently obtaining the latest RVDM Master, and will notify you when this "
-                              "is complete.";
+        check.masterMessage =
+            "Quillmark is currently obtaining the latest RVDM Master, and will notify you when this "
+            "is complete.";
         return;
     }
     const std::string recorded = QMGetSetting(kAppName, UpdateKeys::kSection, UpdateKeys::kDownloadFile, "");

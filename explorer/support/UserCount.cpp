@@ -71,10 +71,11 @@ bool CountUser(const UserCountAnswer& answer) {
         Counted(byCode);
         return true;
     }
-    ui::ShowMessage("Quillmark was not able to count you, and will attempt to do so again the next time that your "
-                    "start this program.  Please contact the Quillmark support desk at " + SupportValue("Phone") +
-                        " for assistance.",
-                    "Not Counted", win::MB_OK | win::MB_ICONEXCLAMATION);
+    ui::ShowMessage(
+        "Quillmark was not able to count you, and will attempt to do so again the next time that your "
+        "start this program.  Please contact the Quillmark support desk at " +
+            SupportValue("Phone") + " for assistance.",
+        "Not Counted", win::MB_OK | win::MB_ICONEXCLAMATION);
     return false;
 }
 

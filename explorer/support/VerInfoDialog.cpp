@@ -27,7 +27,8 @@ std::string DownloadRefusal() {
                "this Job, and then try again.";
     return "Quillmark cannot install the latest RVDM Master because you cannot write over your current RVDM Master. "
            "It may be on a read-only device, such as a CD-ROM, or you may not have permission to write to this "
-           "Master, located in the folder " + master.folder +
+           "Master, located in the folder " +
+           master.folder +
            ".  If you want to obtain a new RVDM master, please disconnect your current RVDM Master, and then try "
            "again.";
 }

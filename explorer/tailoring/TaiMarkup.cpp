@@ -8,8 +8,8 @@
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
-#include "platform/vb_error.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "platform/vb_error.h"
 
 namespace Tailoring {
 

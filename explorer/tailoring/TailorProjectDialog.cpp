@@ -76,8 +76,9 @@ TailorLayout TailorFormLayout(std::int32_t width, std::int32_t height, bool n) {
 
 std::string TailoredMessage(std::int32_t count) {
     std::int16_t capital = 1;
-    const std::string sections =
-        count == 0 ? "No Sections" : count == 1 ? "One Section" : Lib::NumToWord(count, capital) + " Sections";
+    const std::string sections = count == 0   ? "No Sections"
+                                 : count == 1 ? "One Section"
+                                              : Lib::NumToWord(count, capital) + " Sections";
     return sections + " Tailored";
 }
 
@@ -107,9 +108,10 @@ std::string TailorProjectDialog::InstructionText() const {
         "Tailoring Options." +
         breaks;
     if (bNewSectsOnly)
-        text += "If you wish to add the Sections without tailoring them now, select 'Continue.'  You can always "
-                "tailor these Sections later by selecting 'Tailor " +
-                kind + "' from the 'File' menu or 'Tailor' from the 'Sections' menu." + breaks;
+        text +=
+            "If you wish to add the Sections without tailoring them now, select 'Continue.'  You can always "
+            "tailor these Sections later by selecting 'Tailor " +
+            kind + "' from the 'File' menu or 'Tailor' from the 'Sections' menu." + breaks;
     const std::int32_t selected = Sections.Count();
     text += "Of the " + std::to_string(selected) + " Section" + Plural(selected) + " selected, " +
             std::to_string(loadCount) + " Section" + Plural(loadCount) + " with Tailoring Options " +

@@ -3,8 +3,8 @@
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/MainWindowSettings.h"
-#include "explorer/base/PrinterInfo.h"
 #include "explorer/base/Print_Trim.h"
+#include "explorer/base/PrinterInfo.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Print_Printers.h"
@@ -37,8 +37,7 @@ std::string Head(bool xml) {
 std::string SectionHead(const OptionRow& row, const std::string& (*typed)(const std::string&, std::string&)) {
     std::string section, title;
     return std::string(kCrLf) + kBreak + kCrLf + "<TXT><HL3>SECTION:  </HL3></TXT>" + typed(row.section, section) +
-           "<ITM><ITM><LST>" + typed(row.title, title) + "</LST></ITM></ITM>" + kCrLf + kBreak + kCrLf + kBreak +
-           kCrLf;
+           "<ITM><ITM><LST>" + typed(row.title, title) + "</LST></ITM></ITM>" + kCrLf + kBreak + kCrLf + kBreak + kCrLf;
 }
 
 const std::string& AsIs(const std::string& text, std::string&) { return text; }
@@ -70,7 +69,8 @@ std::string TailorReportText(const std::vector<OptionRow>& rows, bool xml) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i == 0 || rows[i].section != rows[i - 1].section) text += SectionHead(rows[i], typed);
         std::string option;
-        text += "<ITM><ITM><LST>" + typed(rows[i].option, option) + "  (" + rows[i].count + ")</LST></ITM></ITM>" + kBreak;
+        text +=
+            "<ITM><ITM><LST>" + typed(rows[i].option, option) + "  (" + rows[i].count + ")</LST></ITM></ITM>" + kBreak;
     }
     return text + kBreak + kCrLf + "</TBL>" + kBreak + kCrLf + "</DOC>" + kCrLf;
 }
@@ -91,7 +91,10 @@ std::vector<OptionRow> ParseOptionData(const std::string& text) {
             for (++at; at < text.size(); ++at) {
                 if (text[at] != '"') value += text[at];
                 else if (at + 1 < text.size() && text[at + 1] == '"') value += text[++at];
-                else { ++at; break; }
+                else {
+                    ++at;
+                    break;
+                }
             }
         }
         while (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n') value += text[at++];
@@ -116,9 +119,9 @@ void PrintTailorReport(const std::vector<OptionRow>& rows, win::HWND owner) {
     const std::string folder = PrintFolder();
     bool exists = false;
     if (!Lib::ExistsWritableFolder(folder, exists)) {
-        ui::ShowMessage("Unable to write required files at " + folder + kCrLf +
-                            "Make sure the program can write to this folder.",
-                        Startup::AppTitle(), win::MB_OK);
+        ui::ShowMessage(
+            "Unable to write required files at " + folder + kCrLf + "Make sure the program can write to this folder.",
+            Startup::AppTitle(), win::MB_OK);
         return;
     }
     const std::string path = folder + kReportFile;
@@ -127,15 +130,17 @@ void PrintTailorReport(const std::vector<OptionRow>& rows, win::HWND owner) {
         const std::string device = Print::SetUpPrinter(owner, nullptr, Print::ThePrinterInfo());
         if (device.empty()) return;
         const ProjRec& proj = Projects::CurProj();
-        const bool printed = Print::PrintSGMLFile(owner, path, Print::MyTrim(proj.Title) + "||" + Print::MyTrim(proj.Name),
-                                                  "{month dd, yyyy}||{hh:mm}", " ", "|Page {page}|");
+        const bool printed =
+            Print::PrintSGMLFile(owner, path, Print::MyTrim(proj.Title) + "||" + Print::MyTrim(proj.Name),
+                                 "{month dd, yyyy}||{hh:mm}", " ", "|Page {page}|");
         if (printed)
             ui::ShowMessage("Quillmark printed the Tailoring Options report on printer " + device + ".", kTitle,
                             win::MB_OK | win::MB_ICONINFORMATION);
         else
-            ui::ShowMessage("Unable to print Tailoring Options report. Please check to be sure that your default "
-                            "Windows printer is working properly.",
-                            kTitle, win::MB_OK | win::MB_ICONEXCLAMATION);
+            ui::ShowMessage(
+                "Unable to print Tailoring Options report. Please check to be sure that your default "
+                "Windows printer is working properly.",
+                kTitle, win::MB_OK | win::MB_ICONEXCLAMATION);
     } catch (const vb::Error& error) {
         ReportFailure(error, path);
     }
@@ -148,10 +153,11 @@ bool WriteOptionData(const std::vector<OptionRow>& rows) {
         ReplaceOrRaise(path, OptionDataText(rows));
         return true;
     } catch (const vb::Error& error) {
-        ui::ShowMessage("The following error was encountered while attempting to write the Tailoring Options Export "
-                        "Comma Delimited Work File '" +
-                            path + "':" + kCrLf + kCrLf + std::to_string(error.Number()) + " - " + error.Description(),
-                        Startup::AppTitle(), win::MB_OK | win::MB_ICONSTOP);
+        ui::ShowMessage(
+            "The following error was encountered while attempting to write the Tailoring Options Export "
+            "Comma Delimited Work File '" +
+                path + "':" + kCrLf + kCrLf + std::to_string(error.Number()) + " - " + error.Description(),
+            Startup::AppTitle(), win::MB_OK | win::MB_ICONSTOP);
         return false;
     }
 }

@@ -13,7 +13,7 @@
 #include "testkit/sandbox.h"
 
 class ExplorerRun : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { folder = testkit::MakeProgramFolder(box.Root() / "program"); }
 
     // The answers of a first start: the working directory c:\qmsgml, then the program

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ExplorerMainRoad : public ExplorerRun {
-  protected:
+protected:
     std::string PdfText(const std::string& name) const {
         const fs::path pdf = folder / "Masters" / "DEMO" / "prntdata" / "pdf" / name;
         if (!fs::exists(pdf)) return "(no " + pdf.string() + ")";
@@ -91,16 +91,14 @@ void ExpectSectionLayout(const std::string& text, const std::string& number, con
 TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart) {
     // The demo master ships as a master is made: with its print folder.
     ASSERT_TRUE(fs::is_directory(folder / "Masters" / "DEMO" / "prntdata"));
-    const testkit::RunResult run =
-        Start(FirstStart() +
-              "main: select tvProjects Masters/DEMO; click mnuProjectPrint\n"
-              "form frmPrint: click btnPrint\n"
-              "progress\n"
-              "progress\n");
+    const testkit::RunResult run = Start(FirstStart() +
+                                         "main: select tvProjects Masters/DEMO; click mnuProjectPrint\n"
+                                         "form frmPrint: click btnPrint\n"
+                                         "progress\n"
+                                         "progress\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
-    EXPECT_NE(Log().find("Form\tPrint Processing for Master DEMO\t\tfrmPrint"), std::string::npos)
-        << Log();
+    EXPECT_NE(Log().find("Form\tPrint Processing for Master DEMO\t\tfrmPrint"), std::string::npos) << Log();
 
     ExpectSectionLayout(PdfText("01010.pdf"), "01010", "SUMMARY OF WORK", "1.1 SUMMARY");
     ExpectSectionLayout(PdfText("03300.pdf"), "03300", "CAST-IN-PLACE CONCRETE", "1.2 REFERENCES");
@@ -148,9 +146,7 @@ TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart)
 
     // The run's end chose the master's PDF Files node, which lists what was printed.
     const std::string shot = Shot();
-    EXPECT_NE(shot.find("  DEMO\n    Processed Files\n    * PDF Files\nlist Files\n"),
-              std::string::npos)
-        << shot;
+    EXPECT_NE(shot.find("  DEMO\n    Processed Files\n    * PDF Files\nlist Files\n"), std::string::npos) << shot;
     for (const char* row : {"01010.pdf\t*SUMMARY OF WORK*\t", "09900.pdf\t*PAINTING*\t"})
         EXPECT_NE(shot.find(row), std::string::npos) << row << "\n" << shot;
 }

@@ -48,15 +48,15 @@ TEST_F(ExplorerRegisterRoad, AllThreeFormatsLandInTheExportsFolder) {
     // The working directory exists already: its folder is not offered to be made.
     std::string start = FirstStart();
     start.erase(start.find("Yes\n"), 4);
-    const testkit::RunResult run = StartAndWait(
-        start +
-        "main: select tvProjects Jobs/REG; click mnuProcRegister\n"
-        "form frmSubmittalRegister: click CreateWebFile_chk; click CreateExcelFile_chk; "
-        "click CreateCommaDelimitedFile_chk; click WebUseColor_chk; click ExcelUseColor_chk; "
-        "click ExcelBySelectionNumber_rad; set txtFileName Register; click cmdOk\n"
-        "progress\n"
-        "progress\n"
-        "OK\n");
+    const testkit::RunResult run =
+        StartAndWait(start +
+                     "main: select tvProjects Jobs/REG; click mnuProcRegister\n"
+                     "form frmSubmittalRegister: click CreateWebFile_chk; click CreateExcelFile_chk; "
+                     "click CreateCommaDelimitedFile_chk; click WebUseColor_chk; click ExcelUseColor_chk; "
+                     "click ExcelBySelectionNumber_rad; set txtFileName Register; click cmdOk\n"
+                     "progress\n"
+                     "progress\n"
+                     "OK\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
     const fs::path exports = box.DriveFolder('C') / "qmsgml" / "Jobs" / "REG" / "Exports";

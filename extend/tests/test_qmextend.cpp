@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // The exports of the built libQMExtend.so, bound by name as the programs bind them.
 class QMExtend : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(lib_.Loaded()) << win::GetLastError(); }
 
     testkit::Sandbox sandbox_;
@@ -33,9 +33,7 @@ struct ZeroCase {
     int32_t result;      // 0 failure, 1 done
     const char* after;   // content afterwards, null when the file is not there
 };
-void PrintTo(const ZeroCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const ZeroCase& c, std::ostream* os) { *os << c.label; }
 
 class ZeroFileCase : public QMExtend, public ::testing::WithParamInterface<ZeroCase> {};
 
@@ -55,14 +53,13 @@ TEST_P(ZeroFileCase, EmptiesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ZeroFileCase,
-    ::testing::Values(
-        ZeroCase{"FileWithText", "C:\\ini\\section.ini", "[DESKTOP]\r\nUNITS=1\r\n", false, 1, ""},
-        ZeroCase{"NameInOtherCase", "c:\\INI\\SECTION.INI", "x", false, 1, ""},
-        ZeroCase{"MissingFileIsCreated", "C:\\ini\\section.ini", nullptr, false, 1, ""},
-        ZeroCase{"MissingFolder", "C:\\nowhere\\section.ini", nullptr, false, 0, nullptr},
-        ZeroCase{"ReadOnlyDrive", "C:\\ini\\section.ini", "keep", true, 0, "keep"},
-        ZeroCase{"EmptyPath", "", "keep", false, 0, "keep"},
-        ZeroCase{"NullPath", nullptr, "keep", false, 0, "keep"}),
+    ::testing::Values(ZeroCase{"FileWithText", "C:\\ini\\section.ini", "[DESKTOP]\r\nUNITS=1\r\n", false, 1, ""},
+                      ZeroCase{"NameInOtherCase", "c:\\INI\\SECTION.INI", "x", false, 1, ""},
+                      ZeroCase{"MissingFileIsCreated", "C:\\ini\\section.ini", nullptr, false, 1, ""},
+                      ZeroCase{"MissingFolder", "C:\\nowhere\\section.ini", nullptr, false, 0, nullptr},
+                      ZeroCase{"ReadOnlyDrive", "C:\\ini\\section.ini", "keep", true, 0, "keep"},
+                      ZeroCase{"EmptyPath", "", "keep", false, 0, "keep"},
+                      ZeroCase{"NullPath", nullptr, "keep", false, 0, "keep"}),
     testkit::RowName());
 
 TEST_F(QMExtend, TickCountIsTheSystemTickCountIn32Bits) {
@@ -92,12 +89,12 @@ TEST_P(DownloadRefused, FetchesNothingAndWritesNothing) {
     EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\dl\\file.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DownloadRefused,
-    ::testing::Values(RefusedAddress{"Http", "http://127.0.0.1:9/orxl.zip"},
-                      RefusedAddress{"File", "file:///etc/passwd"}, RefusedAddress{"Ftp", "ftp://127.0.0.1/x"},
-                      RefusedAddress{"SchemeOnly", "https://"}, RefusedAddress{"Empty", ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Rows, DownloadRefused,
+                         ::testing::Values(RefusedAddress{"Http", "http://127.0.0.1:9/orxl.zip"},
+                                           RefusedAddress{"File", "file:///etc/passwd"},
+                                           RefusedAddress{"Ftp", "ftp://127.0.0.1/x"},
+                                           RefusedAddress{"SchemeOnly", "https://"}, RefusedAddress{"Empty", ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(QMExtend, HttpsToAClosedPortFailsWithoutAFile) {
     fs::create_directories(sandbox_.HostOf("C:\\dl"));

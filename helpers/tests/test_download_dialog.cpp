@@ -26,7 +26,8 @@ constexpr std::uint64_t kTotal = 200000;
 
 // Pumps the dialog's events until the condition holds (five seconds at most).
 bool PumpUntil(const std::function<bool()>& done) {
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5); std::chrono::steady_clock::now() < end;) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         std::chrono::steady_clock::now() < end;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (done()) return true;
     }
@@ -39,7 +40,7 @@ protected:
         return dialog.findChild<QLabel*>("lblCompleted")->text();
     }
     testkit::Sandbox sandbox_;
-    std::atomic<int> step_{0};    // how far the test lets the transfer go
+    std::atomic<int> step_{0};     // how far the test lets the transfer go
     std::atomic<int> reached_{0};  // how far the transfer went
 };
 
@@ -77,10 +78,12 @@ TEST_F(DownloadDialogTest, CancelAsksOnceAndEndsTheDialogAsCancelled) {
     helpers::DownloadDialog dialog("https://h/m.zip", "C:\\dl\\m.zip",
                                    [&](const std::string&, const std::string&, const win::DownloadProgress& progress) {
                                        reached_ = 1;
-                                       while (progress(1000, kTotal)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                       while (progress(1000, kTotal))
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(5));
                                        return win::DownloadResult::Cancelled;
                                    });
-    sandbox_.Ui().AnswerMessage(win::IDOK, "Download canceled by user.  Quillmark was unable to obtain the requested file.");
+    sandbox_.Ui().AnswerMessage(win::IDOK,
+                                "Download canceled by user.  Quillmark was unable to obtain the requested file.");
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return reached_ == 1; }));
     auto* cancel = dialog.findChild<QPushButton*>("cancel");

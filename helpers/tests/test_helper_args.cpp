@@ -35,17 +35,17 @@ TEST_P(HelpRunLine, SplitsFileHandleCommandAndData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, HelpRunLine,
-    ::testing::Values(
-        HelpRunCase{"Whole", "C:\\Help\\qm.hlp /h:12 /t:1 /c:25", true, "C:\\Help\\qm.hlp", 12, 1, 25},
-        HelpRunCase{"FileWithBlanks", "C:\\My Help\\qm.hlp /h:7 /t:15 ", true, "C:\\My Help\\qm.hlp", 7, 15, 0},
-        HelpRunCase{"BlanksBeforeHandle", "qm.hlp    /h:7 /t:3 x", true, "qm.hlp", 7, 3, 0},
-        HelpRunCase{"NoBlankBeforeHandle", "qm.hlp/h:7 /t:3 /c:-4", true, "qm.hlp", 7, 3, 0xFFFFFFFCu},
-        HelpRunCase{"SignedAndSpacedNumbers", "qm.hlp /h:+9x /t:2 /c: 31z", true, "qm.hlp", 9, 2, 31},
-        HelpRunCase{"CommandZero", "qm.hlp /h:7 /t:0 ", true, "qm.hlp", 7, 0, 0},
-        HelpRunCase{"NoBlankAfterCommand", "qm.hlp /h:7 /t:1", false, "", 0, 0, 0},
-        HelpRunCase{"CapitalHandle", "qm.hlp /H:7 /t:1 ", false, "", 0, 0, 0},
-        HelpRunCase{"CommandWithoutHandle", "qm.hlp /t:1 /c:2", false, "", 0, 0, 0},
-        HelpRunCase{"Empty", "", false, "", 0, 0, 0}),
+    ::testing::Values(HelpRunCase{"Whole", "C:\\Help\\qm.hlp /h:12 /t:1 /c:25", true, "C:\\Help\\qm.hlp", 12, 1, 25},
+                      HelpRunCase{"FileWithBlanks", "C:\\My Help\\qm.hlp /h:7 /t:15 ", true, "C:\\My Help\\qm.hlp", 7,
+                                  15, 0},
+                      HelpRunCase{"BlanksBeforeHandle", "qm.hlp    /h:7 /t:3 x", true, "qm.hlp", 7, 3, 0},
+                      HelpRunCase{"NoBlankBeforeHandle", "qm.hlp/h:7 /t:3 /c:-4", true, "qm.hlp", 7, 3, 0xFFFFFFFCu},
+                      HelpRunCase{"SignedAndSpacedNumbers", "qm.hlp /h:+9x /t:2 /c: 31z", true, "qm.hlp", 9, 2, 31},
+                      HelpRunCase{"CommandZero", "qm.hlp /h:7 /t:0 ", true, "qm.hlp", 7, 0, 0},
+                      HelpRunCase{"NoBlankAfterCommand", "qm.hlp /h:7 /t:1", false, "", 0, 0, 0},
+                      HelpRunCase{"CapitalHandle", "qm.hlp /H:7 /t:1 ", false, "", 0, 0, 0},
+                      HelpRunCase{"CommandWithoutHandle", "qm.hlp /t:1 /c:2", false, "", 0, 0, 0},
+                      HelpRunCase{"Empty", "", false, "", 0, 0, 0}),
     testkit::RowName());
 
 struct DownloadCase {
@@ -73,15 +73,14 @@ TEST_P(DownloadLine, SplitsAddressTargetAndLog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DownloadLine,
-    ::testing::Values(
-        DownloadCase{"ProgressWithLog", "/progress URL:https://h/m.zip upd.zip/upd.err", true, true, "https://h/m.zip",
-                     "upd.zip", "upd.err"},
-        DownloadCase{"SilentWithoutLog", "URL:https://h/m.zip my update.zip", true, false, "https://h/m.zip",
-                     "my update.zip", nullptr},
-        DownloadCase{"ProgInTheAddressDoesNotCount", "URL:https://h/prog/m.zip m.zip", true, false,
-                     "https://h/prog/m.zip", "m.zip", nullptr},
-        DownloadCase{"NoUrl", "/progress https://h/m.zip m.zip", false, false, "", "", nullptr},
-        DownloadCase{"NoBlankAfterUrl", "URL:https://h/m.zip", false, false, "", "", nullptr}),
+    ::testing::Values(DownloadCase{"ProgressWithLog", "/progress URL:https://h/m.zip upd.zip/upd.err", true, true,
+                                   "https://h/m.zip", "upd.zip", "upd.err"},
+                      DownloadCase{"SilentWithoutLog", "URL:https://h/m.zip my update.zip", true, false,
+                                   "https://h/m.zip", "my update.zip", nullptr},
+                      DownloadCase{"ProgInTheAddressDoesNotCount", "URL:https://h/prog/m.zip m.zip", true, false,
+                                   "https://h/prog/m.zip", "m.zip", nullptr},
+                      DownloadCase{"NoUrl", "/progress https://h/m.zip m.zip", false, false, "", "", nullptr},
+                      DownloadCase{"NoBlankAfterUrl", "URL:https://h/m.zip", false, false, "", "", nullptr}),
     testkit::RowName());
 
 TEST(DownloadNames, OnlyBareNamesLieInTheFolder) {

@@ -138,12 +138,14 @@ TEST_F(HelperPrograms, AVanishedCurrentFolderFallsBackToTheDefaultDownloads) {
     fs::create_directories(gone);
     // The shell leaves the folder it removed as the helper's current folder.
     const auto result = testkit::RunProgram(
-        "/bin/sh", {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$0\" \"$2\"", (program_.Path() / "QMDownload").string(),
-                    gone.string(), "URL:" + server_.Url("/qm/m.zip") + " upd.zip/upd.err"},
+        "/bin/sh",
+        {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$0\" \"$2\"", (program_.Path() / "QMDownload").string(),
+         gone.string(), "URL:" + server_.Url("/qm/m.zip") + " upd.zip/upd.err"},
         options_);
     EXPECT_EQ(0, result.exitCode) << result.err;
     EXPECT_FALSE(fs::exists(gone));
-    EXPECT_EQ("master set bytes", testkit::Sandbox::ReadHost(sandbox_.DriveFolder('C') / "QMSGML" / "Downloads" / "upd.zip"));
+    EXPECT_EQ("master set bytes",
+              testkit::Sandbox::ReadHost(sandbox_.DriveFolder('C') / "QMSGML" / "Downloads" / "upd.zip"));
 }
 
 TEST_F(HelperPrograms, TheHelpLauncherHandsTheHelpFileToTheEngine) {

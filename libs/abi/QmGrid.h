@@ -23,9 +23,9 @@ struct GridTableState {
 };
 
 QM_EXPORT void* QMAPI CreateGridFromBuffer(uint32_t hInstance, uint32_t hWnd, uint32_t hdc, const char* text,
-                                           uint32_t format, int32_t columnTop, int32_t bottomDepth,
-                                           int32_t left, int32_t rightDepth, int32_t bottom, int32_t startY,
-                                           int32_t right, GridTableState* state);
+                                           uint32_t format, int32_t columnTop, int32_t bottomDepth, int32_t left,
+                                           int32_t rightDepth, int32_t bottom, int32_t startY, int32_t right,
+                                           GridTableState* state);
 // 0: the table goes on past the page; above 1: the y where it ended; 1 or less: an error.
 // A nonzero flag lays the page out without drawing; it is set from the grid after it.
 QM_EXPORT int32_t QMAPI PrintQMGrid(void* grid, int32_t page, int32_t* flag);
@@ -47,5 +47,4 @@ QM_EXPORT int32_t QMAPI SaveTablesToXMLSpreadSheet(uint32_t hWnd, const char* fi
 QM_EXPORT int32_t QMAPI CreateGridsSaveSpreadSheets(uint32_t hWnd, int32_t table, GridTableState* state,
                                                     const char* text, const char* fileOnly, const char* folder);
 // The font-family callback of the tag format module.
-QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* metric, uint32_t fontType,
-                                        intptr_t owner);
+QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* metric, uint32_t fontType, intptr_t owner);

@@ -11,8 +11,8 @@
 // the request was handed to an engine or route, 0 when it was held back (no connection, no
 // help server, a local page that is not there). With `browser` 0 it also starts closing
 // the redirector window.
-QM_EXPORT int32_t QMAPI QmCallRoboHelp(uint32_t hWnd, const char* helpFile, uint32_t command,
-                                       uint32_t data, int32_t browser);
+QM_EXPORT int32_t QMAPI QmCallRoboHelp(uint32_t hWnd, const char* helpFile, uint32_t command, uint32_t data,
+                                       int32_t browser);
 
 // Calls the HTML Help engine with the four values and returns its window handle (0 here).
 QM_EXPORT int32_t QMAPI QmCallHtmHlp(uint32_t hWnd, const char* helpFile, uint32_t command, uint32_t data);

@@ -14,8 +14,8 @@ QM_EXPORT int32_t QMAPI DllMain(uint32_t hInstance, uint32_t reason, void* reser
 // section name with, for a master (`isMaster`), its title; `lOpt` 0x8000000 writes no table
 // and 0x4000000 lets a master's names vote on the MasterFormat 2004 mark (mf2004.hdr);
 // `updAbrDlg` shows the step in the open progress window.
-QM_EXPORT void QMAPI GenPullTable(const char* srcDir, const char* dstDir, int32_t updAbrDlg,
-                                  int32_t isMaster, int32_t lOpt);
+QM_EXPORT void QMAPI GenPullTable(const char* srcDir, const char* dstDir, int32_t updAbrDlg, int32_t isMaster,
+                                  int32_t lOpt);
 
 // Tags and entities of tagged text. The tag table is loaded from section.ini on first use
 // (written with the built-in defaults when it lists no tags).
@@ -34,25 +34,21 @@ QM_EXPORT int32_t QMAPI StripTagsAndNormalize(char* buffer, int32_t size, int32_
 QM_EXPORT int32_t QMAPI RemoveTagLeaveText(char* buffer, const char* tag);
 QM_EXPORT void QMAPI ConvertXMLEntities(char* buffer, int32_t start);
 // 1 done; 0 for a null or empty text, iSize below 1, or when a replacement would not fit.
-QM_EXPORT int32_t QMAPI CreateXMLEntities(char* lpBuf, int32_t iSize, int32_t bHex14ToBRK,
-                                          int32_t bLeaveTags);
+QM_EXPORT int32_t QMAPI CreateXMLEntities(char* lpBuf, int32_t iSize, int32_t bHex14ToBRK, int32_t bLeaveTags);
 // 1 when the text holds an ASCII letter or digit, else 0.
 QM_EXPORT int32_t QMAPI HasTextOrDigits(const char* text);
-QM_EXPORT char* QMAPI GetWord(char* text, char* out, const char* openTag, const char* closeTag,
-                              const char* stopTag, int32_t maxLen, int32_t flatten,
-                              int32_t joinLines);
+QM_EXPORT char* QMAPI GetWord(char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag,
+                              int32_t maxLen, int32_t flatten, int32_t joinLines);
 // 1 when the tag's text in the first 3000 bytes of the file was found and is not empty.
-QM_EXPORT int32_t QMAPI ProcGetFileHdrText(const char* lpcPath, const char* lpcTag, char* lpBuf,
-                                           int32_t lBufSiz);
+QM_EXPORT int32_t QMAPI ProcGetFileHdrText(const char* lpcPath, const char* lpcTag, char* lpBuf, int32_t lBufSiz);
 
 // Batch rewrites of the sections named in Seclist (NUL-ended names without extension) in
 // mstPath, each with its status log in errPath: the number of sections that succeeded, -1
 // when the log cannot be created.
-QM_EXPORT int32_t QMAPI ConvertToAutoNumbering(uint32_t hWnd, const char* errPath,
-                                               const char* mstPath, const char* Seclist,
-                                               int32_t numToDo);
-QM_EXPORT int32_t QMAPI ProcRenumSec(uint32_t hWnd, const char* errPath, const char* mstPath,
-                                     const char* Seclist, int32_t numToDo);
+QM_EXPORT int32_t QMAPI ConvertToAutoNumbering(uint32_t hWnd, const char* errPath, const char* mstPath,
+                                               const char* Seclist, int32_t numToDo);
+QM_EXPORT int32_t QMAPI ProcRenumSec(uint32_t hWnd, const char* errPath, const char* mstPath, const char* Seclist,
+                                     int32_t numToDo);
 
 // Job processing: clears the print folder of `Format`'s job (Type 1) or master (Type 0),
 // runs the sections and templates of the two name lists (names without extension, each
@@ -94,9 +90,9 @@ QM_EXPORT void QMAPI MarkAsSubType(const char* folder, int32_t count, int32_t mo
 // step - SHELF.DOC, SCOPE.DOC, PULL.TBL, MASTER.REF with MASTER.WKY, REVREF.LST -, `lOpt`
 // as for GenPullTable and the tables of contents, `setSubType` the submittal-format mark
 // (1 new, 0 old, -1 none). 1 done, 2 after a cancel, 0 when the folder refuses files.
-QM_EXPORT int32_t QMAPI ReleaseProc(uint32_t hWnd, const char* path, const char* Master, int32_t tocFlg,
-                                    int32_t scpFlg, int32_t pullFlg, int32_t mstrRef, int32_t revRef, int32_t lOpt,
-                                    int32_t isMaster, int32_t setSubType);
+QM_EXPORT int32_t QMAPI ReleaseProc(uint32_t hWnd, const char* path, const char* Master, int32_t tocFlg, int32_t scpFlg,
+                                    int32_t pullFlg, int32_t mstrRef, int32_t revRef, int32_t lOpt, int32_t isMaster,
+                                    int32_t setSubType);
 
 // The web table of contents of the master whose pull table and section files are in
 // `srcDir`, written to `outFile`: an XHTML page of its sections by division, or with

@@ -13,18 +13,14 @@ QM_EXPORT int32_t QMAPI DllMain(uint32_t hInstance, uint32_t reason, void* reser
 // Printing a job or master from its print folder, one tagged file, or one file of the
 // running job. `Seclist` and `Tpllist` are name lists, each name NUL-ended, the list
 // ended by an empty name.
-QM_EXPORT int32_t QMAPI PrintJob(uint32_t hWnd, PrinterInfo* info, PrintFormat* format,
-                                 const char* Seclist, const char* Tpllist, int32_t IsJob,
-                                 const char* wrkDir);
-QM_EXPORT int32_t QMAPI PrintDiskFile(uint32_t hWnd, PrinterInfo* info, PrintFormat* format,
-                                      const char* wrkDir);
-QM_EXPORT int32_t QMAPI PrintFile(uint32_t hWnd, const char* path, int32_t firstPage,
-                                  PrintFormat* format, const PrintFormat* override_,
-                                  int32_t bSkipHdrFtr);
+QM_EXPORT int32_t QMAPI PrintJob(uint32_t hWnd, PrinterInfo* info, PrintFormat* format, const char* Seclist,
+                                 const char* Tpllist, int32_t IsJob, const char* wrkDir);
+QM_EXPORT int32_t QMAPI PrintDiskFile(uint32_t hWnd, PrinterInfo* info, PrintFormat* format, const char* wrkDir);
+QM_EXPORT int32_t QMAPI PrintFile(uint32_t hWnd, const char* path, int32_t firstPage, PrintFormat* format,
+                                  const PrintFormat* override_, int32_t bSkipHdrFtr);
 
 // The header and footer lines with their variables replaced, in place.
-QM_EXPORT void QMAPI FillInHeaderFooter(PrintFormat* format, int32_t bSkipHdrFtr, int32_t iPage,
-                                        const char* lpSection);
+QM_EXPORT void QMAPI FillInHeaderFooter(PrintFormat* format, int32_t bSkipHdrFtr, int32_t iPage, const char* lpSection);
 
 // Printer selection over the printer record.
 QM_EXPORT uint32_t QMAPI GetPrinterDC(PrinterInfo* info);
@@ -34,9 +30,8 @@ QM_EXPORT int32_t QMAPI ChangeDevice(uint32_t hWnd, PrinterInfo* target, const P
 QM_EXPORT int32_t QMAPI SetQMPrinter(uint32_t hWnd, PrinterInfo* info);
 QM_EXPORT int32_t QMAPI GetDefaultPrinterJ(char* buf, int32_t len);
 QM_EXPORT int32_t QMAPI SetDefaultPrinterJ(const char* name, int32_t bBroadcast);
-QM_EXPORT void QMAPI SetDeviceJ(uint32_t hWnd, PrinterInfo* info, int32_t copies, int32_t orientation,
-                                int32_t colour);
+QM_EXPORT void QMAPI SetDeviceJ(uint32_t hWnd, PrinterInfo* info, int32_t copies, int32_t orientation, int32_t colour);
 
 // The font-family callback of font enumeration: 1 to go on, 0 to stop.
-QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* textMetric,
-                                        uint32_t fontType, intptr_t ownerWindow);
+QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* textMetric, uint32_t fontType,
+                                        intptr_t ownerWindow);

@@ -6,9 +6,7 @@ namespace qmcommon {
 
 namespace {
 
-int Lowered(char c) {
-    return static_cast<unsigned char>(win::LowerChar(c));
-}
+int Lowered(char c) { return static_cast<unsigned char>(win::LowerChar(c)); }
 
 char* Convert(char* text, char (*convert)(char)) {
     if (text == nullptr) return nullptr;
@@ -27,17 +25,11 @@ int Strnicmp(const char* a, const char* b, std::size_t count) {
     return 0;
 }
 
-int Stricmp(const char* a, const char* b) {
-    return Strnicmp(a, b, static_cast<std::size_t>(-1));
-}
+int Stricmp(const char* a, const char* b) { return Strnicmp(a, b, static_cast<std::size_t>(-1)); }
 
-char* CharUpper(char* text) {
-    return Convert(text, win::FoldChar);
-}
+char* CharUpper(char* text) { return Convert(text, win::FoldChar); }
 
-char* CharLower(char* text) {
-    return Convert(text, win::LowerChar);
-}
+char* CharLower(char* text) { return Convert(text, win::LowerChar); }
 
 std::size_t CharUpperBuff(char* text, std::size_t length) {
     if (text == nullptr) return 0;

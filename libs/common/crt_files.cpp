@@ -17,9 +17,7 @@ namespace qmcommon {
 
 namespace {
 
-bool OpenWrites(int32_t flags) {
-    return (flags & 3) != crt::kRdOnly || (flags & (crt::kCreat | crt::kTrunc)) != 0;
-}
+bool OpenWrites(int32_t flags) { return (flags & 3) != crt::kRdOnly || (flags & (crt::kCreat | crt::kTrunc)) != 0; }
 
 int HostOpenFlags(int32_t flags) {
     static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
@@ -41,10 +39,8 @@ ssize_t TextRead(void* cookie, char* data, size_t size) {
         if (c == EOF) break;
         if (c == '\r') {
             int next = std::fgetc(file);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                std::ungetc(next, file);
+            if (next == '\n') c = '\n';
+            else if (next != EOF) std::ungetc(next, file);
         }
         data[n++] = static_cast<char>(c);
     }
@@ -72,9 +68,7 @@ int TextSeek(void* cookie, off64_t* offset, int whence) {
     return 0;
 }
 
-int TextClose(void* cookie) {
-    return std::fclose(static_cast<std::FILE*>(cookie));
-}
+int TextClose(void* cookie) { return std::fclose(static_cast<std::FILE*>(cookie)); }
 
 // The C library mode of a stream mode: its deciding letter, "+" when it has one, "b".
 std::string NormalMode(const char* mode) {

@@ -57,8 +57,7 @@ void PutNumber(std::string& out, const Resolved& r, char length, char letter, T 
     out.resize(at + static_cast<std::size_t>(size));
 }
 
-void PutConversion(std::string& out, const Conversion& c, std::span<const FormatValue> values,
-                   std::size_t& next) {
+void PutConversion(std::string& out, const Conversion& c, std::span<const FormatValue> values, std::size_t& next) {
     const Resolved r = Resolve(c, values, next);
     const FormatValue& v = values[next++];
     switch (c.letter) {
@@ -91,10 +90,8 @@ std::string FormatValues(std::string_view format, std::span<const FormatValue> v
         out.append(format.substr(from, at - from));
         const Conversion c = ParseConversion(format, at);
         from = c.end;
-        if (c.letter == '%')
-            out += '%';
-        else
-            PutConversion(out, c, values, next);
+        if (c.letter == '%') out += '%';
+        else PutConversion(out, c, values, next);
     }
     out.append(format.substr(from));
     return out;

@@ -49,13 +49,9 @@ struct Conversion {
 
 namespace format_detail {
 
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr bool Has(std::string_view set, char c) {
-    return set.find(c) != std::string_view::npos;
-}
+constexpr bool Has(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 
 // A width or precision: "*", digits, or none (kNone); the digits' value at most 9999.
 constexpr int ReadCount(std::string_view format, std::size_t& at, bool emptyIsZero) {
@@ -65,8 +61,7 @@ constexpr int ReadCount(std::string_view format, std::size_t& at, bool emptyIsZe
     }
     int value = 0;
     const std::size_t start = at;
-    while (at < format.size() && IsDigit(format[at]) && value <= 9999)
-        value = value * 10 + (format[at++] - '0');
+    while (at < format.size() && IsDigit(format[at]) && value <= 9999) value = value * 10 + (format[at++] - '0');
     if (at == start) return emptyIsZero ? 0 : Conversion::kNone;
     return value;
 }
@@ -174,14 +169,12 @@ FormatValue ValueOf(const T& value) {
     constexpr FormatArg kind = FormatArgOf<T>();
     if constexpr (kind == FormatArg::Integer || kind == FormatArg::Character)
         return {kind, static_cast<int64_t>(value), 0, {}};
-    else if constexpr (kind == FormatArg::Real)
-        return {kind, 0, static_cast<double>(value), {}};
+    else if constexpr (kind == FormatArg::Real) return {kind, 0, static_cast<double>(value), {}};
     else if constexpr (std::is_array_v<T>)
         return {kind, 0, 0, std::string_view(value, BoundedLength(value, std::extent_v<T>))};
     else if constexpr (std::is_pointer_v<std::decay_t<T>>)
         return {kind, 0, 0, value == nullptr ? std::string_view("(null)") : std::string_view(value)};
-    else
-        return {kind, 0, 0, std::string_view(value)};
+    else return {kind, 0, 0, std::string_view(value)};
 }
 
 }  // namespace format_detail

@@ -21,10 +21,10 @@ inline int32_t KeepModuleHandle(std::atomic<uint32_t>& module, uint32_t hInstanc
 
 // Defines the library's DllMain export over a module handle of its own; the library's
 // header of exports declares it.
-#define QM_DEFINE_LIBRARY_ENTRY()                                                      \
-    namespace {                                                                        \
-    std::atomic<uint32_t> g_moduleHandle{0};                                           \
-    }                                                                                  \
-    QM_EXPORT int32_t QMAPI DllMain(uint32_t hInstance, uint32_t reason, void*) {      \
-        return qmcommon::KeepModuleHandle(g_moduleHandle, hInstance, reason);          \
+#define QM_DEFINE_LIBRARY_ENTRY()                                                 \
+    namespace {                                                                   \
+    std::atomic<uint32_t> g_moduleHandle{0};                                      \
+    }                                                                             \
+    QM_EXPORT int32_t QMAPI DllMain(uint32_t hInstance, uint32_t reason, void*) { \
+        return qmcommon::KeepModuleHandle(g_moduleHandle, hInstance, reason);     \
     }

@@ -19,8 +19,7 @@ struct DefaultRow {
     const char* rules;
 };
 
-constexpr const char* kAsterisks =
-    "**************************************************************************";
+constexpr const char* kAsterisks = "**************************************************************************";
 constexpr const char* kParaRules = "PCDATA,ATT,RID,SRF,SUB,NED,PGE,TAB,TBL";
 
 // The section defaults; documents and other files differ in the rows listed below.
@@ -51,10 +50,8 @@ constexpr std::array<DefaultRow, 56> kSectionRows{{
     {"MET", "Metric Units,TRANSPARENT", "", "", "RED,WHITE", "", "", ""},
     {"MTA", "Meta Data,EMPTY", "", "", "", "NAME,CONTENT", "", ""},
     {"NED", "Need,EMPTY", "", "", "", "", "", ""},
-    {"NTE", "Note", "0.13,0.13", "Inherit,0,BOLD", "", "", "",
-     "PCDATA,ATT,NPR,TAB,TBL,&AST,AST,NED,PRA,PGE"},
-    {"NPR", "Note Paragraph", "0.89,0.89", "Inherit,0,BOLD", "", "", "",
-     "PCDATA,ATT,SCP,NED,PRA,PGE,SRF,TAB"},
+    {"NTE", "Note", "0.13,0.13", "Inherit,0,BOLD", "", "", "", "PCDATA,ATT,NPR,TAB,TBL,&AST,AST,NED,PRA,PGE"},
+    {"NPR", "Note Paragraph", "0.89,0.89", "Inherit,0,BOLD", "", "", "", "PCDATA,ATT,SCP,NED,PRA,PGE,SRF,TAB"},
     {"OAD", "Organization Address", "0.7,0", "", "", "", "", "PCDATA"},
     {"ORG", "Organization", "0.7,0", "", "", "", "", "PCDATA"},
     {"OTH", "Other File", "1,1", "Courier New,10", "BLACK,WHITE", "", "", "ALLTAGS"},
@@ -75,8 +72,7 @@ constexpr std::array<DefaultRow, 56> kSectionRows{{
     {"SPT", "Subpart", "0,0", "", "", "", "", "ITM,LST,NED,NTE,PGE,REF,SBM,SPT,TAB,TBL,TTL,TXT"},
     {"SBS", "Subscript,TRANSPARENT", "", "Inherit,8,SUBSCRIPT,INHERIT", "", "", "", ""},
     {"SPS", "Superscript,TRANSPARENT", "", "Inherit,8,SUPERSCRIPT,INHERIT", "", "", "", ""},
-    {"TAB", "Table (Formatted)", "", "", "", "WIDTH,HEADERROWS,BORDERS,BSTYLE", "",
-     "PCDATA,ATT,RID,SRF,SUB"},
+    {"TAB", "Table (Formatted)", "", "", "", "WIDTH,HEADERROWS,BORDERS,BSTYLE", "", "PCDATA,ATT,RID,SRF,SUB"},
     {"TAI", "Tailoring Options,TRANSPARENT", "", "", "CYAN,WHITE", "OPT", "", ""},
     {"TBL", "Table (Unformatted)", "", "", "", "", "", "PCDATA,ATT,THD,RID,SRF,SUB,PGE"},
     {"THD", "Table Header", "", "", "", "", "", "PCDATA,RID,PGE"},
@@ -84,8 +80,7 @@ constexpr std::array<DefaultRow, 56> kSectionRows{{
     {"TST", "Test Requirement,TRANSPARENT", "", "", "", "", "", ""},
     {"TXT", "Text", "0.16,0", "", "", "INDENT,JUSTIFY,STYLE", "", kParaRules},
     {"TTL", "Title", "", "", "", "", "", "PCDATA,SUB"},
-    {"URL", "Universal Resource Locator,TRANSPARENT", "", "Inherit,0,UNDERLINE", "YELLOW,WHITE",
-     "HREF", "", ""},
+    {"URL", "Universal Resource Locator,TRANSPARENT", "", "Inherit,0,UNDERLINE", "YELLOW,WHITE", "HREF", "", ""},
 }};
 
 struct Difference {
@@ -115,15 +110,31 @@ struct RuleOf {
 };
 
 constexpr std::array<RuleOf, 18> kDocumentRules{{
-    {"DOC", "ALLTAGS"}, {"HDR", "ALLTAGS"}, {"ITM", "ALLTAGS"}, {"LST", "ALLTAGS"},
-    {"NTE", "ALLTAGS"}, {"NPR", "ALLTAGS"}, {"OTH", "ALLTAGS"}, {"PRT", "ALLTAGS"},
-    {"REF", "ALLTAGS"}, {"SEC", "ALLTAGS"}, {"SCP", "ALLTAGS"}, {"SPT", "ALLTAGS"},
-    {"TBL", "ALLTAGS"}, {"THD", "ALLTAGS"}, {"TOC", "ALLTAGS"}, {"TXT", "ALLTAGS"},
-    {"PRA", "PCDATA"},  {"TAB", "PCDATA,ATT,RID,SRF,SUB"},
+    {"DOC", "ALLTAGS"},
+    {"HDR", "ALLTAGS"},
+    {"ITM", "ALLTAGS"},
+    {"LST", "ALLTAGS"},
+    {"NTE", "ALLTAGS"},
+    {"NPR", "ALLTAGS"},
+    {"OTH", "ALLTAGS"},
+    {"PRT", "ALLTAGS"},
+    {"REF", "ALLTAGS"},
+    {"SEC", "ALLTAGS"},
+    {"SCP", "ALLTAGS"},
+    {"SPT", "ALLTAGS"},
+    {"TBL", "ALLTAGS"},
+    {"THD", "ALLTAGS"},
+    {"TOC", "ALLTAGS"},
+    {"TXT", "ALLTAGS"},
+    {"PRA", "PCDATA"},
+    {"TAB", "PCDATA,ATT,RID,SRF,SUB"},
 }};
 
 constexpr std::array<RuleOf, 4> kOtherRules{{
-    {"DOC", "ALLTAGS"}, {"OTH", "ALLTAGS"}, {"SEC", "ALLTAGS"}, {"PRA", "PCDATA"},
+    {"DOC", "ALLTAGS"},
+    {"OTH", "ALLTAGS"},
+    {"SEC", "ALLTAGS"},
+    {"PRA", "PCDATA"},
 }};
 
 template <std::size_t N>

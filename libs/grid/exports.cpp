@@ -58,9 +58,9 @@ int32_t PrintPageOf(QMPrintGrid& grid, int32_t page, int32_t* flag) {
 
 }  // namespace
 
-QM_EXPORT void QMAPI SetUpGrid(uint32_t hdc, void* gridHandle, uint32_t format, int32_t columnTop,
-                               int32_t bottomDepth, int32_t left, int32_t rightDepth, int32_t bottom, int32_t startY,
-                               int32_t right, int32_t measureOnly) {
+QM_EXPORT void QMAPI SetUpGrid(uint32_t hdc, void* gridHandle, uint32_t format, int32_t columnTop, int32_t bottomDepth,
+                               int32_t left, int32_t rightDepth, int32_t bottom, int32_t startY, int32_t right,
+                               int32_t measureOnly) {
     auto* grid = static_cast<QMPrintGrid*>(gridHandle);
     if (grid == nullptr) return;
     try {
@@ -68,7 +68,8 @@ QM_EXPORT void QMAPI SetUpGrid(uint32_t hdc, void* gridHandle, uint32_t format, 
         grid->FitColsToWindow();
         grid->SetPrintArea(tables::TableGrid::kPrintAreaTop, columnTop);
         grid->SetPrintArea(tables::TableGrid::kPrintAreaBottom, bottom);
-        const int pageHeight = MulDiv(win::GetDeviceCaps(hdc, win::VERTRES), 72, win::GetDeviceCaps(hdc, win::LOGPIXELSY));
+        const int pageHeight =
+            MulDiv(win::GetDeviceCaps(hdc, win::VERTRES), 72, win::GetDeviceCaps(hdc, win::LOGPIXELSY));
         if (pageHeight > 0)
             engine.SetOption(tables::TablePrintEngine::kFirstTop,
                              MulDiv(startY, win::GetDeviceCaps(hdc, win::VERTSIZE), pageHeight));
@@ -156,7 +157,8 @@ QM_EXPORT int32_t QMAPI CreateGridsSaveSpreadSheets(uint32_t hWnd, int32_t table
         grid.FitColsToWindow();
         char name[64];
         std::snprintf(name, sizeof name, "_T%3.3d_%5.5d_%5.5d.xml", table, grid.GetNumberRows(), grid.GetNumberCols());
-        const std::string path = std::string(folder != nullptr ? folder : "") + "\\" + (fileOnly != nullptr ? fileOnly : "") + name;
+        const std::string path =
+            std::string(folder != nullptr ? folder : "") + "\\" + (fileOnly != nullptr ? fileOnly : "") + name;
         const bool saved = grid.SaveSpreadsheetFile(path);
         CurrentGrid() = nullptr;
         return saved ? 1 : 0;
@@ -169,16 +171,17 @@ QM_EXPORT int32_t QMAPI CreateGridsSaveSpreadSheets(uint32_t hWnd, int32_t table
 QM_EXPORT int32_t QMAPI SaveTablesToXMLSpreadSheet(uint32_t hWnd, const char* fileOnly, const char* path,
                                                    const char* folder) {
     try {
-        return qmgrid::SaveTables(fileOnly, path, folder, [hWnd](int table, GridTableState& state, const std::string& text,
-                                                                  const char* file, const char* out) {
-            return CreateGridsSaveSpreadSheets(hWnd, table, &state, text.c_str(), file, out);
-        });
+        return qmgrid::SaveTables(
+            fileOnly, path, folder,
+            [hWnd](int table, GridTableState& state, const std::string& text, const char* file, const char* out) {
+                return CreateGridsSaveSpreadSheets(hWnd, table, &state, text.c_str(), file, out);
+            });
     } catch (...) {
         return 0;
     }
 }
 
 QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* metric, uint32_t fontType, intptr_t owner) {
-    return tagformat::EnumFontFamProc(static_cast<const win::LOGFONTA*>(logFont), static_cast<const win::TEXTMETRICA*>(metric),
-                                   fontType, owner);
+    return tagformat::EnumFontFamProc(static_cast<const win::LOGFONTA*>(logFont),
+                                      static_cast<const win::TEXTMETRICA*>(metric), fontType, owner);
 }

@@ -22,7 +22,8 @@ int GetIntAttribute(std::string_view tag, std::string_view name, int fallback, i
 }
 
 bool IsBareFileName(std::string_view name) {
-    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name.find("..") == std::string_view::npos;
+    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
 }
 
 int32_t SaveTables(const char* fileOnly, const char* path, const char* folder, const SaveTable& save) {

@@ -19,8 +19,8 @@ int GetIntAttribute(std::string_view tag, std::string_view name, int fallback, i
 // Whether a file name has no folder in it (no separator, drive or "..").
 bool IsBareFileName(std::string_view name);
 
-using SaveTable = std::function<int32_t(int table, GridTableState& state, const std::string& text,
-                                        const char* fileOnly, const char* folder)>;
+using SaveTable = std::function<int32_t(int table, GridTableState& state, const std::string& text, const char* fileOnly,
+                                        const char* folder)>;
 
 // Reads the file at `path` and hands each table's workbook block on, numbered from 1: the
 // number of "<TAB" found (at most 1,000; one without "</WBK>" counted and ending the scan);

@@ -8,8 +8,9 @@ namespace {
 // The colour names the tag definition files use; the library keeps its own copy, since no
 // string table crosses libraries by handle.
 constexpr qmcommon::StringResource kStrings[] = {
-    {320, "BLACK,BLUE,GREEN,RED,ORANGE,CYAN,MAGENTA,YELLOW,GRAY,LIGHTGRAY,LIGHTBLUE,LIGHTRED,LIGHTCYAN,"
-          "LIGHTMAGENTA,LIGHTYELLOW,WHITE"},
+    {320,
+     "BLACK,BLUE,GREEN,RED,ORANGE,CYAN,MAGENTA,YELLOW,GRAY,LIGHTGRAY,LIGHTBLUE,LIGHTRED,LIGHTCYAN,"
+     "LIGHTMAGENTA,LIGHTYELLOW,WHITE"},
 };
 
 constexpr double kRecordScale = 1.21;
@@ -39,7 +40,10 @@ tagformat::TagFormatTable& TagFormatCache::For(const std::string& file, uint32_t
 
 QMPrintGrid::QMPrintGrid(TagFormatCache& formats, win::HWND parent, win::HDC dc, uint32_t formatFlags,
                          GridTableState* record)
-    : cache_(formats), parent_(parent), dc_(dc), formatFlags_(formatFlags),
+    : cache_(formats),
+      parent_(parent),
+      dc_(dc),
+      formatFlags_(formatFlags),
       scale_(record != nullptr ? kRecordScale : kFileScale) {
     const auto* stack = record != nullptr ? static_cast<const tagformat::FormatStack*>(record->stack) : nullptr;
     if (stack != nullptr && stack->depth > 0 && stack->entries[0].format != nullptr)
@@ -53,7 +57,8 @@ QMPrintGrid::QMPrintGrid(TagFormatCache& formats, win::HWND parent, win::HDC dc,
     // Cells start inside the elements that enclose the table.
     if (stack != nullptr)
         for (int i = 1; i < stack->depth; ++i)
-            if (const tagformat::TagFormat* f = stack->entries[i].format) cellType_->PushTagFormat(f->name, nullptr, false);
+            if (const tagformat::TagFormat* f = stack->entries[i].format)
+                cellType_->PushTagFormat(f->name, nullptr, false);
     SetBorderPen(kBorderPen);
     parser_.SetGrid(this);
     int headerRows = 1, borders = 3, borderStyle = 0;

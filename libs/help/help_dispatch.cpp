@@ -88,9 +88,8 @@ int32_t QmCallRoboHelp(uint32_t hWnd, const char* helpFile, uint32_t command, ui
 }
 
 int32_t QmCallHtmHlp(uint32_t hWnd, const char* helpFile, uint32_t command, uint32_t data) {
-    return qmcommon::ExportGuard(0, [&]() -> int32_t {
-        return static_cast<int32_t>(win::HtmlHelp(hWnd, helpFile, command, data));
-    });
+    return qmcommon::ExportGuard(
+        0, [&]() -> int32_t { return static_cast<int32_t>(win::HtmlHelp(hWnd, helpFile, command, data)); });
 }
 
 int32_t CloseRoboRedirector(const char* pszFile, int32_t nTries) {

@@ -13,11 +13,8 @@ struct CommandSuffix {
 };
 
 constexpr CommandSuffix kSuffixes[] = {
-    {kDisplayTopic, "#<id=0"},
-    {kTableOfContents, "#<cmd=toc"},
-    {kIndex, "#<cmd=idx"},
-    {kSearch, "#<cmd=fts"},
-    {kHelpContext, nullptr},
+    {kDisplayTopic, "#<id=0"}, {kTableOfContents, "#<cmd=toc"}, {kIndex, "#<cmd=idx"},
+    {kSearch, "#<cmd=fts"},    {kHelpContext, nullptr},
 };
 
 const CommandSuffix* SuffixOf(uint32_t command) {
@@ -27,8 +24,9 @@ const CommandSuffix* SuffixOf(uint32_t command) {
 }
 
 std::string BuildLocalHelpTarget(const WebTarget& target, const CommandSuffix& suffix, uint32_t data) {
-    std::string address = target.page + (suffix.localPage != nullptr ? std::string(suffix.localPage)
-                                                                      : qmcommon::Format("#<id=%d", static_cast<int>(data)));
+    std::string address =
+        target.page + (suffix.localPage != nullptr ? std::string(suffix.localPage)
+                                                   : qmcommon::Format("#<id=%d", static_cast<int>(data)));
     if (target.window) address += ">>wnd=" + *target.window;
     return address;
 }

@@ -70,8 +70,8 @@ win::LRESULT HelpPopupWndProc(win::HWND hwnd, win::UINT message, win::WPARAM wPa
     const win::LONG previous = ThePopup().previousProc;
     if (message == kCommand || message == kAppCommand) {
         ui::HelpBrowser* browser = GetHelpPopupBrowser();
-        const int command = message == kCommand ? static_cast<int>(wParam & 0xFFFF)
-                                                : static_cast<int>((lParam >> 16) & 0x0FFF);
+        const int command =
+            message == kCommand ? static_cast<int>(wParam & 0xFFFF) : static_cast<int>((lParam >> 16) & 0x0FFF);
         const bool back = message == kCommand ? command == kBack : command == kAppBack;
         const bool forward = message == kCommand ? command == kForward : command == kAppForward;
         if (browser != nullptr && back) browser->Back();

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "libs/common/format.h"
+#include "libs/prep/progress.h"
+#include "libs/prep/region_mask.h"
+#include "libs/prep/reports.h"
 #include "libs/prep/tag_fields.h"
 #include "libs/prep/tag_strip.h"
 #include "libs/prep/tag_table.h"
-#include "libs/common/format.h"
-#include "libs/prep/region_mask.h"
-#include "libs/prep/reports.h"
-#include "libs/prep/progress.h"
 #include "libs/prep/tagged_writer.h"
 
 namespace qmprep {
@@ -20,9 +20,7 @@ constexpr const char* kPlaceholderTitle = "[Enter Appropriate Subpart Title Here
 constexpr int kMasterParts = 3;
 constexpr std::size_t kLabelLength = 13;
 
-bool IsBracket(char c) {
-    return c == '[' || c == ']';
-}
+bool IsBracket(char c) { return c == '[' || c == ']'; }
 
 // The first bracket in [from, to), or null.
 const char* FindBracket(const char* from, const char* to) {
@@ -31,9 +29,7 @@ const char* FindBracket(const char* from, const char* to) {
     return nullptr;
 }
 
-const char* End(const char* text) {
-    return text + std::strlen(text);
-}
+const char* End(const char* text) { return text + std::strlen(text); }
 
 void JobBrackets(std::FILE* stream, const char* name, IndexView index, bool& wrote) {
     for (std::size_t i = 0; i + 1 < index.size(); ++i) {
@@ -44,8 +40,9 @@ void JobBrackets(std::FILE* stream, const char* name, IndexView index, bool& wro
         GetWord(const_cast<char*>(index[i].position), title, "<TTL>", "</TTL>", "<SPT>", 300, 0, 0);
         const std::string number = qmcommon::Format("%d", count);
         if (std::strstr(title, kPlaceholderTitle) != nullptr)
-            WriteTagged(stream, "<TXT><SRF>%s</SRF><LST><ITM>%s<LST><LST>%8s     %s</LST></LST></ITM></LST></TXT>\x14\n",
-                        name, index[i].label, number, "Subpart found without title");
+            WriteTagged(stream,
+                        "<TXT><SRF>%s</SRF><LST><ITM>%s<LST><LST>%8s     %s</LST></LST></ITM></LST></TXT>\x14\n", name,
+                        index[i].label, number, "Subpart found without title");
         else
             WriteTagged(stream, "<TXT><SRF>%s</SRF><LST><ITM>%s<LST><LST>%8s</LST></LST></ITM></LST></TXT>\x14\n", name,
                         index[i].label, number);
@@ -107,25 +104,29 @@ void MasterParts(std::FILE* stream, const char* text, const char* name, bool& wr
         if (start == nullptr) break;
         if (part == 1 && FindBracket(text, End(text)) == nullptr) return;
         if (FindBracket(from, start) != nullptr) {
-            WriteTagged(stream, "<TXT><SRF>%s</SRF><LST><ITM>PART %-2.2s - Misplaced bracket before Part</ITM></LST></TXT>\x14\n",
-                        name, std::to_string(part));
+            WriteTagged(
+                stream,
+                "<TXT><SRF>%s</SRF><LST><ITM>PART %-2.2s - Misplaced bracket before Part</ITM></LST></TXT>\x14\n", name,
+                std::to_string(part));
             wrote = true;
         }
         const char* close = std::strstr(start, "</PRT>");
         if (close == nullptr) {
-            if (FindBracket(start, sectionEnd) != nullptr) Line(stream, name, "Misplaced bracket after last Part", wrote);
+            if (FindBracket(start, sectionEnd) != nullptr)
+                Line(stream, name, "Misplaced bracket after last Part", wrote);
             return;
         }
         for (const Unit& unit : PartUnits(start, close, part)) {
             if (!unit.broken && unit.count == 0) continue;
-            WriteTagged(stream, "<TXT><SRF>%s</SRF><LST><ITM>%s<TXT><ITM>Missing %s bracket</ITM></TXT></ITM></LST></TXT>\x14\n",
-                        name, unit.label, unit.broken ? "begin" : "end");
+            WriteTagged(
+                stream,
+                "<TXT><SRF>%s</SRF><LST><ITM>%s<TXT><ITM>Missing %s bracket</ITM></TXT></ITM></LST></TXT>\x14\n", name,
+                unit.label, unit.broken ? "begin" : "end");
             wrote = true;
         }
         from = close + 6;
     }
-    if (FindBracket(from, sectionEnd) != nullptr)
-        Line(stream, name, "Misplaced bracket after last Part", wrote);
+    if (FindBracket(from, sectionEnd) != nullptr) Line(stream, name, "Misplaced bracket after last Part", wrote);
 }
 
 void MasterBrackets(std::FILE* stream, char* text, const char* name, bool& wrote) {
@@ -139,8 +140,9 @@ void MasterBrackets(std::FILE* stream, char* text, const char* name, bool& wrote
         for (const char* at = title; *at != '\0' && sum >= 0; ++at)
             if (IsBracket(*at)) sum += *at == '[' ? 1 : -1;
         if (sum != 0) {
-            WriteTagged(stream, "<TXT><SRF>%s</SRF><LST><ITM>Section title is missing %s bracket</ITM></LST></TXT>\x14\n",
-                        name, sum < 0 ? "a begin" : "an end");
+            WriteTagged(stream,
+                        "<TXT><SRF>%s</SRF><LST><ITM>Section title is missing %s bracket</ITM></LST></TXT>\x14\n", name,
+                        sum < 0 ? "a begin" : "an end");
             wrote = true;
         }
     }

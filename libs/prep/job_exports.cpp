@@ -8,17 +8,13 @@
 QM_EXPORT int32_t QMAPI ProcessJob(uint32_t hWnd, PrintFormat* Format, const char* wrkDir, const char* Seclist,
                                    const char* Tpllist) {
     if (Format == nullptr) return 0;
-    return qmprep::RunExport(0, [&] {
-        return qmprep::ProcessJob(static_cast<win::HWND>(hWnd), *Format, wrkDir, Seclist, Tpllist);
-    });
+    return qmprep::RunExport(
+        0, [&] { return qmprep::ProcessJob(static_cast<win::HWND>(hWnd), *Format, wrkDir, Seclist, Tpllist); });
 }
 
-QM_EXPORT int32_t QMAPI GetDivisionNumber(const char* name) {
-    return qmprep::DivisionNumber(name);
-}
+QM_EXPORT int32_t QMAPI GetDivisionNumber(const char* name) { return qmprep::DivisionNumber(name); }
 
 QM_EXPORT char* QMAPI GetDivision(int32_t num, char* Buffer, int32_t iSiz, int32_t lOpt, int32_t iStyle) {
-    return qmcommon::ExportGuard(Buffer, [&] {
-        return qmprep::DivisionTitle(num, Buffer, iSiz, static_cast<uint32_t>(lOpt), iStyle != 0);
-    });
+    return qmcommon::ExportGuard(
+        Buffer, [&] { return qmprep::DivisionTitle(num, Buffer, iSiz, static_cast<uint32_t>(lOpt), iStyle != 0); });
 }

@@ -6,7 +6,6 @@
 
 #include "libs/abi/print_format_bits.h"
 #include "libs/prep/job_tables.h"
-#include "libs/prep/submittals.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"
@@ -14,6 +13,7 @@
 #include "libs/prep/reports.h"
 #include "libs/prep/section_process.h"
 #include "libs/prep/shared/global_buffer.h"
+#include "libs/prep/submittals.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/text_pool.h"
 #include "libs/prep/toc.h"
@@ -22,14 +22,11 @@ namespace qmprep {
 namespace {
 
 constexpr uint32_t kSubmittalTableMask = 0x708140;
-constexpr uint32_t kAddressTableMask =
-    print_bits::kOptReconcileAddresses | print_bits::kOptAddressVerification;
+constexpr uint32_t kAddressTableMask = print_bits::kOptReconcileAddresses | print_bits::kOptAddressVerification;
 constexpr uint32_t kSupplementalMask = 0x202A0;
 constexpr uint32_t kReportMask = 0xE2;
 
-bool Has(uint32_t option, uint32_t bits) {
-    return (option & bits) != 0;
-}
+bool Has(uint32_t option, uint32_t bits) { return (option & bits) != 0; }
 
 // Sections and templates come only by bare names.
 bool IsListedName(std::string_view name) {
@@ -57,7 +54,8 @@ private:
 void JobRun::LoadTables() {
     DeleteOldPrintFiles(paths_.printFolder.c_str());
     LoadPullTable(paths_.sourceFolder.c_str());
-    if (!Cancelled() && Has(option_, kSubmittalTableMask)) LoadSubmittalTable(paths_.sourceFolder.c_str(), record_.Format);
+    if (!Cancelled() && Has(option_, kSubmittalTableMask))
+        LoadSubmittalTable(paths_.sourceFolder.c_str(), record_.Format);
     if (!Cancelled() && Has(option_, kAddressTableMask))
         addressKind_ = LoadAddressTable(paths_.sourceFolder.c_str(), record_.Format);
     if (!Cancelled() && Has(option_, kSupplementalMask)) {
@@ -101,8 +99,7 @@ void JobRun::ProcessList(const char* list, uint32_t cleared, const char* sourceF
 }
 
 void JobRun::Finish() {
-    if (Has(option_, print_bits::kOptReconcileAddresses))
-        ReconcileAddresses(paths_.printFolder.c_str(), addressKind_);
+    if (Has(option_, print_bits::kOptReconcileAddresses)) ReconcileAddresses(paths_.printFolder.c_str(), addressKind_);
     if (Has(option_, print_bits::kOptReconcileSubmittals))
         ReconcileSubmittals(paths_.printFolder.c_str(), record_.Format);
     if (Has(option_, kReportMask)) CloseReports(option_, record_.Type == kProjectJob);
@@ -136,8 +133,8 @@ int32_t ProcessJob(win::HWND owner, PrintFormat& record, const char* workingDire
         run.ProcessList(sectionList, print_bits::kOptOtherDocuments, "%s\\%s.SEC", "%s\\%s.PRN");
     if (!CheckCancel() && Has(option, print_bits::kOptOtherDocuments)) {
         SetProgressText(kProgressAction, "Processing Templates");
-        run.ProcessList(templateList, print_bits::kOptSectionToc | print_bits::kOptSectionTocScope,
-                        "%s\\%s.TPL", "%s\\%s.TPL");
+        run.ProcessList(templateList, print_bits::kOptSectionToc | print_bits::kOptSectionTocScope, "%s\\%s.TPL",
+                        "%s\\%s.TPL");
     }
     run.Finish();
     ClearJobTables();

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string_view>
 
-#include "libs/prep/tag_fields.h"
-#include "libs/prep/tag_strip.h"
-#include "libs/prep/tag_table.h"
 #include "libs/prep/division.h"
 #include "libs/prep/folder_list.h"
 #include "libs/prep/progress.h"
 #include "libs/prep/shared/global_buffer.h"
 #include "libs/prep/shared/replace_first.h"
 #include "libs/prep/submittals.h"
+#include "libs/prep/tag_fields.h"
+#include "libs/prep/tag_strip.h"
+#include "libs/prep/tag_table.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/text_pool.h"
 #include "platform/state.h"
@@ -129,8 +129,7 @@ void LoadSubmittalTable(const char* sourceFolder, uint32_t format) {
     SubmittalSectionFound() = text != nullptr;
     if (text == nullptr) return;
     SetProgressText(kProgressAction, "Loading Submittal Table");
-    for (char* at = std::strstr(text, "<SBM>"); at != nullptr; at = std::strstr(at + 1, "<SBM>"))
-        EnterSubmittal(at);
+    for (char* at = std::strstr(text, "<SBM>"); at != nullptr; at = std::strstr(at + 1, "<SBM>")) EnterSubmittal(at);
     FreeGlobalBuffer(text);
 }
 

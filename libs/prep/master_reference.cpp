@@ -131,7 +131,8 @@ void ReadTextBlocks(char* text, ListTree& tree) {
         const std::string organization = Cleaned(buffer, sizeof buffer);
         if (organization.empty()) continue;
         auto& identifiers = tree[organization];
-        for (char* rid = std::strstr(block, "<RID>"); rid != nullptr && rid < blockEnd; rid = std::strstr(rid + 5, "<RID>")) {
+        for (char* rid = std::strstr(block, "<RID>"); rid != nullptr && rid < blockEnd;
+             rid = std::strstr(rid + 5, "<RID>")) {
             char identifierText[kIdentifierRoom] = {};
             char* end = GetWord(rid, identifierText, "<RID>", "</RID>", "</REF>", 79, 1, 1);
             if (end == nullptr) continue;
@@ -139,7 +140,7 @@ void ReadTextBlocks(char* text, ListTree& tree) {
             if (identifier.empty()) continue;
             const int kind = rid - text >= 5 && std::strncmp(rid - 5, "<ENG>", 5) == 0   ? kEnglish
                              : rid - text >= 5 && std::strncmp(rid - 5, "<MET>", 5) == 0 ? kMetric
-                                                                                          : kNoUnits;
+                                                                                         : kNoUnits;
             char titleText[302] = {};
             std::string title = GetWord(end, titleText, "<RTL>", "</RTL>", "<RID>", 300, 1, 1) != nullptr
                                     ? Cleaned(titleText, sizeof titleText)
@@ -154,7 +155,8 @@ void ReadTextBlocks(char* text, ListTree& tree) {
 std::string SectionName(const char* file) {
     std::string name = std::string(file).substr(0, 21);
     const std::size_t point = name.rfind('.');
-    if (point != std::string::npos && point + 1 < name.size() && std::isalpha(static_cast<unsigned char>(name[point + 1])))
+    if (point != std::string::npos && point + 1 < name.size() &&
+        std::isalpha(static_cast<unsigned char>(name[point + 1])))
         name.resize(point);
     return name;
 }
@@ -261,8 +263,8 @@ void BuildReferenceLocationList(const char* masterFolder, int32_t count) {
 int32_t IndexReferenceList(const char* listPath, bool supplemental) {
     const std::string path = std::string(listPath).substr(0, 260);
     const std::size_t slash = path.rfind('\\');
-    const std::string indexPath =
-        (slash == std::string::npos ? std::string() : path.substr(0, slash)) + (supplemental ? "\\SUPP.WKY" : "\\MASTER.WKY");
+    const std::string indexPath = (slash == std::string::npos ? std::string() : path.substr(0, slash)) +
+                                  (supplemental ? "\\SUPP.WKY" : "\\MASTER.WKY");
     std::FILE* list = qmcommon::FOpen(path.c_str(), "rb");
     if (list == nullptr) return ui::ShowMessage(path, "RefIndex", win::MB_OK | win::MB_ICONHAND);
     std::string index;

@@ -32,9 +32,7 @@ constexpr bool RowsInOrder() {
 }
 static_assert(RowsInOrder(), "the rows follow the order of Setting");
 
-const SettingRow& RowOf(Setting setting) {
-    return kSettings[static_cast<std::size_t>(setting)];
-}
+const SettingRow& RowOf(Setting setting) { return kSettings[static_cast<std::size_t>(setting)]; }
 
 }  // namespace
 
@@ -68,9 +66,7 @@ std::string ReadTextSetting(TextSetting setting) {
     return value;
 }
 
-int32_t ReadSetting(Setting setting) {
-    return ReadSetting(setting, RowOf(setting).fallback);
-}
+int32_t ReadSetting(Setting setting) { return ReadSetting(setting, RowOf(setting).fallback); }
 
 FormFlags& Flags() {
     static FormFlags flags;

@@ -19,9 +19,7 @@ std::string TemporaryFor(const std::string& path) {
 
 }  // namespace
 
-PrintFile::~PrintFile() {
-    Discard();
-}
+PrintFile::~PrintFile() { Discard(); }
 
 bool PrintFile::Open(const std::string& path, bool binary) {
     Discard();

@@ -18,9 +18,7 @@ std::string WithoutLastPart(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string TextOr(const char* text) {
-    return text == nullptr ? std::string() : std::string(text);
-}
+std::string TextOr(const char* text) { return text == nullptr ? std::string() : std::string(text); }
 
 // QMWORK of the section named by the install folder, at most 232 characters.
 std::string WorkFolder(const std::string& install) {
@@ -57,8 +55,7 @@ PrintPaths PrepPrintPaths(int32_t projectType, const char* projectPath, const ch
     paths.caption = qmcommon::Format("Master Name: %s", name);
     if (workingDirectory != nullptr && *workingDirectory != '\0')
         paths.printFolder = qmcommon::Format("%s\\PRNTDATA", workingDirectory);
-    else
-        paths.printFolder = qmcommon::Format("%s\\MASTERS\\%s\\PRNTDATA", WorkFolder(InstallFolder()), name);
+    else paths.printFolder = qmcommon::Format("%s\\MASTERS\\%s\\PRNTDATA", WorkFolder(InstallFolder()), name);
     return paths;
 }
 

@@ -23,20 +23,12 @@ ui::ProgressDialog& Dialog() {
 
 }  // namespace
 
-void OpenProgressDialog(win::HWND owner, const char* caption) {
-    Dialog().Open(owner, caption);
-}
+void OpenProgressDialog(win::HWND owner, const char* caption) { Dialog().Open(owner, caption); }
 
-void SetProgressText(int controlId, const char* text) {
-    Dialog().SetText(controlId, text == nullptr ? "" : text);
-}
+void SetProgressText(int controlId, const char* text) { Dialog().SetText(controlId, text == nullptr ? "" : text); }
 
-bool CheckCancel() {
-    return Dialog().CheckCancel();
-}
+bool CheckCancel() { return Dialog().CheckCancel(); }
 
-bool CloseProgressDialog() {
-    return Dialog().Close();
-}
+bool CloseProgressDialog() { return Dialog().Close(); }
 
 }  // namespace qmprep

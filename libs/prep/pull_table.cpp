@@ -45,7 +45,8 @@ std::string SectionTitle(const char* folder, const char* name) {
 // The width of the section name in its file name.
 int NameWidth(const std::string& file, int32_t style) {
     const std::size_t point = file.rfind('.');
-    if (point != std::string::npos && point + 1 < file.size() && std::isalpha(static_cast<unsigned char>(file[point + 1])))
+    if (point != std::string::npos && point + 1 < file.size() &&
+        std::isalpha(static_cast<unsigned char>(file[point + 1])))
         return static_cast<int>(point);
     if (style == 3 || style == 4) return 8;
     return file.size() > 5 && file[5] == '.' ? 6 : 5;
@@ -117,7 +118,8 @@ void GeneratePullTable(const char* sourceFolder, const char* targetFolder, bool 
     if (table) win::ReplaceFileBytes(tablePath, lines + "*****\r\n");
     if (vote) {
         const std::string mark = PathAt("%s\\%s", targetFolder, "mf2004.hdr");
-        if (sum > 0) win::ReplaceFileBytes(mark, "This Master marked as using MasterFormat 2004 on " + TimeText() + "\r\n");
+        if (sum > 0)
+            win::ReplaceFileBytes(mark, "This Master marked as using MasterFormat 2004 on " + TimeText() + "\r\n");
         else win::DeleteFile(mark.c_str());
     }
     if (tagLibrary != 0) win::FreeLibrary(tagLibrary);
@@ -139,10 +141,11 @@ void MarkSubmittalFormat(const char* folder, int32_t count, int32_t mode, bool w
     if (failed || !writeHeader) return;
     const std::string header = PathAt("%s\\%s", folder, "newsubfm.hdr");
     if (mode == 1)
-        win::ReplaceFileBytes(header, "All Sections in this Master were marked as containing new QUILLMARK submittal "
-                                      "formatting on " + TimeText() + "\r\n");
-    else
-        win::DeleteFile(header.c_str());
+        win::ReplaceFileBytes(header,
+                              "All Sections in this Master were marked as containing new QUILLMARK submittal "
+                              "formatting on " +
+                                  TimeText() + "\r\n");
+    else win::DeleteFile(header.c_str());
 }
 
 }  // namespace qmprep

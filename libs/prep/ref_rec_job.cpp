@@ -28,9 +28,7 @@ constexpr uint32_t kReconcileOptions = 0x21;
 constexpr uint32_t kKeepEmptyArticle = 0x10000000;
 constexpr win::UINT kErrorBox = win::MB_ICONHAND;
 
-bool Exists(const std::string& path) {
-    return win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::string& path) { return win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES; }
 
 // The reference list of the run: the one given, else a job's supplemental list or a
 // master's MASTER.REF; null when it does not load.
@@ -47,7 +45,9 @@ char* LoadReferenceList(const char* listPath, bool isJob, const char* projectPat
 class SectionTurn {
 public:
     SectionTurn(const std::string& folder, const char* name)
-        : name_(name), rec_(PathAt("%s\\%s.REC", folder.c_str(), name)), sec_(PathAt("%s\\%s.SEC", folder.c_str(), name)) {}
+        : name_(name),
+          rec_(PathAt("%s\\%s.REC", folder.c_str(), name)),
+          sec_(PathAt("%s\\%s.SEC", folder.c_str(), name)) {}
 
     bool KeepOriginal() {
         if (Exists(rec_)) win::MoveFileEx(rec_.c_str(), sec_.c_str(), win::MOVEFILE_REPLACE_EXISTING);
@@ -149,8 +149,8 @@ int32_t GenerateReferenceArticles(win::HWND owner, const char* projectPath, cons
     const std::size_t slash = project.rfind('\\');
     const std::string name = slash == std::string::npos ? project : project.substr(slash + 1);
     ReadFormFlags();
-    const PrintPaths paths = PrepPrintPaths(isJob ? kProjectJob : kProjectMaster, projectPath, name.c_str(),
-                                            workingDirectory);
+    const PrintPaths paths =
+        PrepPrintPaths(isJob ? kProjectJob : kProjectMaster, projectPath, name.c_str(), workingDirectory);
     OpenProgressDialog(owner, paths.caption.c_str());
     bool process = hitList != nullptr && *hitList != '\0';
     if (char* list = LoadReferenceList(listPath, isJob, projectPath, paths)) {

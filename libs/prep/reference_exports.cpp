@@ -44,12 +44,12 @@ QM_EXPORT void QMAPI MarkAsSubType(const char* folder, int32_t count, int32_t mo
     });
 }
 
-QM_EXPORT int32_t QMAPI ReleaseProc(uint32_t hWnd, const char* path, const char* Master, int32_t tocFlg,
-                                    int32_t scpFlg, int32_t pullFlg, int32_t mstrRef, int32_t revRef, int32_t lOpt,
-                                    int32_t isMaster, int32_t setSubType) {
+QM_EXPORT int32_t QMAPI ReleaseProc(uint32_t hWnd, const char* path, const char* Master, int32_t tocFlg, int32_t scpFlg,
+                                    int32_t pullFlg, int32_t mstrRef, int32_t revRef, int32_t lOpt, int32_t isMaster,
+                                    int32_t setSubType) {
     if (path == nullptr || Master == nullptr) return 0;
-    const qmprep::ReleaseSteps steps{tocFlg != 0, scpFlg != 0, pullFlg != 0, mstrRef != 0, revRef != 0, isMaster != 0,
-                                     setSubType};
+    const qmprep::ReleaseSteps steps{tocFlg != 0, scpFlg != 0,   pullFlg != 0, mstrRef != 0,
+                                     revRef != 0, isMaster != 0, setSubType};
     return qmprep::RunExport(0, [&] {
         return qmprep::ReleaseMaster(static_cast<win::HWND>(hWnd), path, Master, steps, static_cast<uint32_t>(lOpt));
     });

@@ -34,9 +34,7 @@ Read ReadElement(std::string& s, std::size_t from, const char* open, const char*
     return {Cleaned(buffer.data(), buffer.size()), static_cast<std::size_t>(end - s.data())};
 }
 
-bool MarkerAt(const std::string& s, std::size_t at) {
-    return at < s.size() && s[at] == kMarker;
-}
+bool MarkerAt(const std::string& s, std::size_t at) { return at < s.size() && s[at] == kMarker; }
 
 std::string Entry(const std::string& identifier, const std::string& title) {
     return qmcommon::Format("\x14\x14<RID>%s</RID><RTL>%s</RTL>\x14\x14", identifier, title);
@@ -84,7 +82,8 @@ void RemoveUncitedEntries(std::string& s, std::size_t block, ReferenceOrganizati
         const Read identifier = ReadElement(s, rid, "<RID>", "</RID>", "</REF>", 79);
         if (identifier.end == npos) return;
         const auto node = organization.identifiers.lower_bound({identifier.text, std::string()});
-        const bool cited = node != organization.identifiers.end() && node->first.first == identifier.text && node->second;
+        const bool cited =
+            node != organization.identifiers.end() && node->first.first == identifier.text && node->second;
         const Read title = cited ? Read{} : ReadElement(s, identifier.end, "<RTL>", "</RTL>", "</REF>", 300);
         if (title.end == npos) {
             at = identifier.end;
@@ -130,10 +129,11 @@ std::size_t InsertMarkedIdentifiers(std::string& s, std::size_t from, ReferenceO
             point = heading == npos ? npos : s.find("</SPT>", heading);
         }
         if (point == npos) {
-            ui::ShowMessage(qmcommon::Format("Could not determine the correct location to insert Reference %s, titled %s. "
-                                             "This Reference will not be added.",
-                                             key.first, key.second),
-                            "Inserting Supplemental Reference", win::MB_OK);
+            ui::ShowMessage(
+                qmcommon::Format("Could not determine the correct location to insert Reference %s, titled %s. "
+                                 "This Reference will not be added.",
+                                 key.first, key.second),
+                "Inserting Supplemental Reference", win::MB_OK);
             continue;
         }
         std::string entry = Entry(key.first, key.second);
@@ -144,9 +144,7 @@ std::size_t InsertMarkedIdentifiers(std::string& s, std::size_t from, ReferenceO
     return inserted;
 }
 
-std::string NewBlock(const std::string& name) {
-    return "<REF><ORG>" + name + "</ORG>\x14\x14</REF>";
-}
+std::string NewBlock(const std::string& name) { return "<REF><ORG>" + name + "</ORG>\x14\x14</REF>"; }
 
 // Inserts the marked identifiers of the supplemental organisation that sort before each
 // entry of the block, and the rest before the block's end.
@@ -232,22 +230,17 @@ std::size_t ArticleEnd(const std::string& s, std::size_t article, const SubpartI
 bool RemoveEmptyArticle(std::string& s, std::size_t article, const SubpartIndex& index) {
     const std::size_t close = ArticleEnd(s, article, index);
     if (close == npos || s.find("<REF>", article) < close) return false;
-    const std::size_t previous =
-        index.referencesEntry > 0 ? index.entries[index.referencesEntry - 1].offset : 0;
+    const std::size_t previous = index.referencesEntry > 0 ? index.entries[index.referencesEntry - 1].offset : 0;
     const std::size_t open = s.rfind("<SPT>", article);
     if (open == npos || open < previous) return false;
     s.erase(open, close + 6 - open);
     return true;
 }
 
-bool Visible(unsigned char c) {
-    return ((c > ' ' && c < 127) || c >= 160) && c != '[' && c != ']';
-}
+bool Visible(unsigned char c) { return ((c > ' ' && c < 127) || c >= 160) && c != '[' && c != ']'; }
 
 // Writes the working text back into the section buffer.
-void Store(SectionBuffer& section, const std::string& s) {
-    ReplaceInSection(section, 0, std::strlen(section.text), s);
-}
+void Store(SectionBuffer& section, const std::string& s) { ReplaceInSection(section, 0, std::strlen(section.text), s); }
 
 }  // namespace
 

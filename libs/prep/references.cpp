@@ -59,8 +59,8 @@ std::string Element(char* at, const char* open, const char* close, const char* s
 
 void AddReferenceTitle(const std::string& identifier, const char* section, const std::string& title) {
     TitleEntry& entry = Titles()[identifier];
-    if (!entry.occurrences.empty() && (entry.occurrences.begin()->first != title ||
-                                       entry.occurrences.rbegin()->first != title))
+    if (!entry.occurrences.empty() &&
+        (entry.occurrences.begin()->first != title || entry.occurrences.rbegin()->first != title))
         entry.differs = true;
     entry.occurrences.emplace(title, TitleOccurrence{section, entry.differs});
 }
@@ -150,9 +150,7 @@ bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index
     const std::size_t referencesEntry = subparts.referencesEntry;
     SetProgressText(kProgressReport, "Process References");
     const uint32_t option = record.Option;
-    const bool verify =
-        (option & (print_bits::kOptReferenceVerification | print_bits::kOptReconcileReferences)) !=
-        0;
+    const bool verify = (option & (print_bits::kOptReferenceVerification | print_bits::kOptReconcileReferences)) != 0;
     std::FILE* unresolved = verify && !reconcilingPass ? OpenReport("REFVER.RPT") : nullptr;
     WalkEntries(index, [&](char* at, const IndexEntryView& entry, const char* next) -> char* {
         char* end = nullptr;
@@ -160,16 +158,17 @@ bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index
         if (end == nullptr || end > next) return end;
         Findings().referenceStatus |= 1;
         if (identifier.empty()) return end;
-        if ((option & print_bits::kOptReferenceLocationList) != 0)
-            AddReferenceLocation(identifier, name, entry.label);
+        if ((option & print_bits::kOptReferenceLocationList) != 0) AddReferenceLocation(identifier, name, entry.label);
         const std::size_t entryNumber = static_cast<std::size_t>(&entry - index.data());
         if (!verify || entryNumber == referencesEntry) return end;
         if (FindAndMarkReference(SectionReferences(), identifier) ||
             FindAndMarkReference(SupplementalReferences(), identifier) || reconcilingPass)
             return end;
         if (unresolved != nullptr)
-            WriteTagged(unresolved, "<TXT><SRF>%s</SRF><LST><ITM>%s<LST><ITM><RID>%s</RID></ITM></LST></ITM></LST></TXT>\x14\n\x14\n",
-                        name, entry.label, identifier);
+            WriteTagged(
+                unresolved,
+                "<TXT><SRF>%s</SRF><LST><ITM>%s<LST><ITM><RID>%s</RID></ITM></LST></ITM></LST></TXT>\x14\n\x14\n", name,
+                entry.label, identifier);
         Findings().referenceStatus |= 2;
         return end;
     });
@@ -192,29 +191,29 @@ bool ProcessReferences(SectionBuffer& section, const char* name, IndexView index
     AppendTo("REFVER2.RPT", [&](std::FILE* stream) {
         ForEachIdentifier(SectionReferences(), [&](const std::string& identifier, const std::string& title, bool mark) {
             if (mark) return;
-            WriteTagged(stream,
-                        "<TXT><SRF>%s</SRF></TXT><LST><ITM>%s<ITM><RID>%s</RID></ITM></ITM><ITM><ITM><RTL>%s</RTL></ITM>"
-                        "</ITM></LST>\x14\n\x14\n",
-                        name, label, identifier, title);
+            WriteTagged(
+                stream,
+                "<TXT><SRF>%s</SRF></TXT><LST><ITM>%s<ITM><RID>%s</RID></ITM></ITM><ITM><ITM><RTL>%s</RTL></ITM>"
+                "</ITM></LST>\x14\n\x14\n",
+                name, label, identifier, title);
             Findings().referenceStatus |= 4;
         });
     });
     AppendTo("DUPEREF.RPT", [&](std::FILE* stream) {
-        ForEachIdentifier(SupplementalReferences(), [&](const std::string& identifier, const std::string& title, bool mark) {
-            if (!mark) return;
-            WriteTagged(stream, "<TXT><SRF>%s</SRF><LST><ITM><RID>%s</RID></ITM></LST></TXT>\x14\n\x14\n", name,
-                        identifier);
-            WriteTagged(stream, "<TXT><RID>%s</RID><RTL>%s</RTL></TXT>\x14\n", identifier, title);
-            WriteTagged(stream, "<TXT>%s</TXT>\x14\n", std::string(70, '-'));
-            Findings().duplicateFound = true;
-        });
+        ForEachIdentifier(
+            SupplementalReferences(), [&](const std::string& identifier, const std::string& title, bool mark) {
+                if (!mark) return;
+                WriteTagged(stream, "<TXT><SRF>%s</SRF><LST><ITM><RID>%s</RID></ITM></LST></TXT>\x14\n\x14\n", name,
+                            identifier);
+                WriteTagged(stream, "<TXT><RID>%s</RID><RTL>%s</RTL></TXT>\x14\n", identifier, title);
+                WriteTagged(stream, "<TXT>%s</TXT>\x14\n", std::string(70, '-'));
+                Findings().duplicateFound = true;
+            });
     });
     return reconciled;
 }
 
-void ClearReferenceLocations() {
-    Locations().clear();
-}
+void ClearReferenceLocations() { Locations().clear(); }
 
 void AddReferenceLocation(const std::string& identifier, const char* section, const char* label) {
     Locations()[identifier].push_back({section, label});
@@ -224,10 +223,11 @@ void WriteReferenceLocations(std::FILE* stream) {
     for (const auto& [identifier, places] : Locations()) {
         WriteTagged(stream, "\x14\n<TXT><RID>%s</RID></TXT>\x14\n\x14\n", identifier);
         for (const Place& place : places)
-            WriteTagged(stream,
-                        "<TXT><HL3>SECTION:</HL3><ITM><SRF>%s</SRF><LST><ITM><HL3>SUBPART:</HL3><ITM>%s</ITM></ITM></LST>"
-                        "</ITM></TXT>\x14\n\x14\n",
-                        place.section, place.label);
+            WriteTagged(
+                stream,
+                "<TXT><HL3>SECTION:</HL3><ITM><SRF>%s</SRF><LST><ITM><HL3>SUBPART:</HL3><ITM>%s</ITM></ITM></LST>"
+                "</ITM></TXT>\x14\n\x14\n",
+                place.section, place.label);
     }
 }
 

@@ -48,13 +48,9 @@ void WalkRegions(char* text, const char* openTag, const char* closeTag, Visit&& 
     }
 }
 
-void Hide(char* at) {
-    *at = static_cast<char>(static_cast<unsigned char>(*at) | kHidden);
-}
+void Hide(char* at) { *at = static_cast<char>(static_cast<unsigned char>(*at) | kHidden); }
 
-void Show(char* at) {
-    *at = static_cast<char>(static_cast<unsigned char>(*at) & ~kHidden);
-}
+void Show(char* at) { *at = static_cast<char>(static_cast<unsigned char>(*at) & ~kHidden); }
 
 }  // namespace
 
@@ -96,8 +92,6 @@ void UnmaskRegion(char* text, const char* openTag, const char* closeTag) {
     });
 }
 
-void ClearRegionMasks() {
-    Maskings().clear();
-}
+void ClearRegionMasks() { Maskings().clear(); }
 
 }  // namespace qmprep

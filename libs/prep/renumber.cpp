@@ -16,9 +16,7 @@ namespace {
 constexpr int32_t kNumberedLevels = 7;
 constexpr int32_t kFirstLineLimit = 250;
 
-bool At(const char* text, const char* tag) {
-    return std::strncmp(text, tag, std::strlen(tag)) == 0;
-}
+bool At(const char* text, const char* tag) { return std::strncmp(text, tag, std::strlen(tag)) == 0; }
 
 // Counters 0 to 6 as "1.3.2.0.0.0.0", cut at the first ".0", and ".#" below level 6.
 std::string NumberOf(const int32_t* counters, int32_t depth) {
@@ -53,8 +51,8 @@ void NumberSubpart(SectionBuffer& section, std::size_t at, const std::string& nu
     const std::size_t after = at + std::strlen("<SPT>");
     std::string line(static_cast<std::size_t>(kFirstLineLimit) + 1, '\0');
     const std::string marker(1, kBreakMarker);
-    const char* end = GetWord(section.text + at, line.data(), "<SPT>", marker.c_str(), nullptr, kFirstLineLimit,
-                              false, false);
+    const char* end =
+        GetWord(section.text + at, line.data(), "<SPT>", marker.c_str(), nullptr, kFirstLineLimit, false, false);
     line.resize(std::strlen(line.c_str()));
     if (end != nullptr && BeginsWithNumber(line)) {
         const std::size_t rest = line.find_first_not_of(' ', line.find(' '));

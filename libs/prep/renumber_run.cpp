@@ -25,7 +25,7 @@ enum class Outcome { Succeeded, Failed, NotCounted };
 
 struct SectionResult {
     Outcome outcome;
-    const char* action;  // shown in the Action field, or null
+    const char* action;   // shown in the Action field, or null
     std::string logLine;  // empty for none
 };
 
@@ -85,9 +85,7 @@ SectionResult ConvertOne(const char* folder, const std::string& file, bool ignor
     return SectionResult{Outcome::Succeeded, nullptr, {}};
 }
 
-void WriteLine(std::FILE* log, const std::string& line) {
-    std::fputs((line + "\n").c_str(), log);
-}
+void WriteLine(std::FILE* log, const std::string& line) { std::fputs((line + "\n").c_str(), log); }
 
 void WriteHead(std::FILE* log, const BatchKind& kind, const char* folder) {
     win::SYSTEMTIME now{};
@@ -136,8 +134,7 @@ int32_t RunBatch(const BatchKind& kind, std::size_t nameLimit, win::HWND owner, 
 
 }  // namespace
 
-int32_t RenumberSections(win::HWND owner, const char* logFolder, const char* folder, const char* names,
-                         int32_t count) {
+int32_t RenumberSections(win::HWND owner, const char* logFolder, const char* folder, const char* names, int32_t count) {
     const BatchKind kind{"renum.log",
                          "Renumber Master Sections",
                          "Master: ",
@@ -146,14 +143,14 @@ int32_t RenumberSections(win::HWND owner, const char* logFolder, const char* fol
     return RunBatch(kind, std::string::npos, owner, logFolder, folder, names, count);
 }
 
-int32_t ConvertSections(win::HWND owner, const char* logFolder, const char* folder, const char* names,
-                        int32_t count) {
+int32_t ConvertSections(win::HWND owner, const char* logFolder, const char* folder, const char* names, int32_t count) {
     const bool ignoreMeta = ReadSetting(Setting::IgnoreMetaForConvert) != 0;
-    const BatchKind kind{"QMAutoConvert.log",
-                         "Converting Sections to Use Automatic Numbering",
-                         "Master/Job Path: ",
-                         {"Sections Processed: ", "Succeeded:          ", "Not Processed:      "},
-                         [ignoreMeta](const char* f, const std::string& file) { return ConvertOne(f, file, ignoreMeta); }};
+    const BatchKind kind{
+        "QMAutoConvert.log",
+        "Converting Sections to Use Automatic Numbering",
+        "Master/Job Path: ",
+        {"Sections Processed: ", "Succeeded:          ", "Not Processed:      "},
+        [ignoreMeta](const char* f, const std::string& file) { return ConvertOne(f, file, ignoreMeta); }};
     return RunBatch(kind, kConvertNameLimit, owner, logFolder, folder, names, count);
 }
 

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "libs/abi/print_format_bits.h"
-#include "libs/prep/tag_fields.h"
-#include "libs/prep/tag_strip.h"
-#include "libs/prep/tag_table.h"
 #include "libs/common/format.h"
 #include "libs/prep/job_tables.h"
-#include "libs/prep/submittal_register_report.h"
-#include "libs/prep/submittals.h"
-#include "libs/prep/references.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/print_file.h"
 #include "libs/prep/progress.h"
+#include "libs/prep/references.h"
 #include "libs/prep/region_mask.h"
 #include "libs/prep/report_strings.h"
 #include "libs/prep/shared/sgml_line.h"
+#include "libs/prep/submittal_register_report.h"
+#include "libs/prep/submittals.h"
+#include "libs/prep/tag_fields.h"
+#include "libs/prep/tag_strip.h"
+#include "libs/prep/tag_table.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/tagged_writer.h"
 #include "libs/prep/text_search.h"
@@ -40,8 +40,7 @@ constexpr int32_t kTrailer = 813;
 constexpr const char* kBreak = "\x14\n";
 
 constexpr uint32_t kAddressBits = kOptReconcileAddresses | kOptAddressVerification;
-constexpr uint32_t kSubmittalVerifyBits =
-    kOptReconcileSubmittals | kOptSubmittalVerification | kOptRegister;
+constexpr uint32_t kSubmittalVerifyBits = kOptReconcileSubmittals | kOptSubmittalVerification | kOptRegister;
 constexpr uint32_t kReferenceBits = kOptReconcileReferences | kOptReferenceVerification;
 
 // Title-block items: string numbers, with S the separator, H the hint and B the blank.
@@ -66,13 +65,19 @@ const ReportDef kReports[] = {
     {"SECTVER.RPT", kOptSectionVerification, true, {501, S, 502, 503, H, S, B, 504}, {501, S, 502, 503, H, S, B, 504}},
     {"ADDRVER.RPT", kAddressBits, true, {441, S, 442, 443, 444, H, S, B, 445}, {441, S, 442, 443, 450, H, S, B, 445}},
     {"SUBMLIST.RPT", kOptSubmittalList, true, {415, S, 416, 417, 418, H, S}, {415, S, 416, 417, 418, H, S}},
-    {"SUBMVER.RPT", kSubmittalVerifyBits, true, {390, S, 391, 392, S, B, 411, S, 396, 397, H, S, B, 393},
+    {"SUBMVER.RPT",
+     kSubmittalVerifyBits,
+     true,
+     {390, S, 391, 392, S, B, 411, S, 396, 397, H, S, B, 393},
      {390, S, 391, 392, S, B, 411, S, 396, 397, H, S, B, 393}},
     {"SUBMRPRT.RPT", kOptSubmittalReport, true, {431, S, H, S, B, 432, 433, 434}, {431, S, H, S, B, 432, 433, 434}},
     {"REFKYLST.RPT", kOptReferenceLocationList, true, {420, S, 421, 422, H, S}, {420, S, 421, 422, H, S}},
     {"REFVER.RPT", kReferenceBits, true, {471, 472, S, 473, 474, H, S, B, 475}, {471, 472, S, 480, H, S, B, 475}},
     {"TTLDIFFS.RPT", kReferenceBits, true, {452, S, 453, 454, H, S, B, 456}, {452, S, 453, 454, H, S, B, 456}},
-    {"DUPEREF.RPT", kReferenceBits, true, {461, 462, S, 463, 464, 465, H, S, B, 466},
+    {"DUPEREF.RPT",
+     kReferenceBits,
+     true,
+     {461, 462, S, 463, 464, 465, H, S, B, 466},
      {461, 462, S, 463, 464, 465, H, S, B, 466}},
     {"REFVER2.RPT", kReferenceBits, false, {477, S, 478, H, S, B, 479}, {477, S, 478, H, S, B, 479}},
     {"SUBMREGS.RPT", kOptSubmittalRegisterReport, true, {}, {}},
@@ -94,10 +99,8 @@ void WriteStrings(std::FILE* stream, Block ids) {
 }
 
 void WriteHead(std::FILE* stream) {
-    if (Flags().xmlForm != 0)
-        WriteFormatted(stream, XmlHead("DOC", false, "") + kBreak + "<TBL>", {});
-    else
-        WriteString(stream, 812);
+    if (Flags().xmlForm != 0) WriteFormatted(stream, XmlHead("DOC", false, "") + kBreak + "<TBL>", {});
+    else WriteString(stream, 812);
 }
 
 void AppendStrings(const char* fileName, Block ids) {
@@ -124,9 +127,7 @@ void AppendReportTo(const char* sourceName, const char* targetName) {
     std::fclose(source);
 }
 
-bool Has(uint32_t option, uint32_t bits) {
-    return (option & bits) != 0;
-}
+bool Has(uint32_t option, uint32_t bits) { return (option & bits) != 0; }
 
 }  // namespace
 
@@ -158,7 +159,8 @@ int ViewClose(void*) { return 0; }
 int FlushingClose(void* kept) { return std::fflush(static_cast<std::FILE*>(kept)); }
 
 std::FILE* ViewOf(std::FILE* kept, bool flushes = false) {
-    return fopencookie(kept, "w", cookie_io_functions_t{nullptr, ViewWrite, nullptr, flushes ? FlushingClose : ViewClose});
+    return fopencookie(kept, "w",
+                       cookie_io_functions_t{nullptr, ViewWrite, nullptr, flushes ? FlushingClose : ViewClose});
 }
 
 struct CloseStream {
@@ -277,7 +279,8 @@ void CloseReports(uint32_t option, bool isJob) {
     if (Has(option, kOptSubmittalReport)) AppendStrings("SUBMRPRT.RPT", {kTrailer});
     if (Has(option, kOptBracketVerification)) {
         AppendStrings("BRKTVER.RPT", found.bracketErrorsFound ? Block{kTrailer}
-                                                               : isJob ? Block{484, kTrailer} : Block{488, kTrailer});
+                                     : isJob                  ? Block{484, kTrailer}
+                                                              : Block{488, kTrailer});
     }
     if (Has(option, kOptSectionVerification)) {
         const Block none{506, kTrailer};

@@ -25,7 +25,7 @@ struct ReportFlags {
     bool bracketErrorsFound = false;
     int32_t sectionReferences = 0;  // 1 a reference found, 2 an unresolved one listed
     bool addressUnresolved = false;
-    int32_t referenceStatus = 0;    // 1 an identifier found, 2 unresolved listed, 4 unused listed
+    int32_t referenceStatus = 0;  // 1 an identifier found, 2 unresolved listed, 4 unused listed
     bool duplicateFound = false;
 };
 ReportFlags& Findings();

@@ -23,9 +23,7 @@ SectionNumbering BeginSectionNumbering(const char* text, uint32_t option) {
     return {state.mode, state.enabled != 0};
 }
 
-void RenumberParagraphs(SectionBuffer& section) {
-    RenumberSection(section, NumberState());
-}
+void RenumberParagraphs(SectionBuffer& section) { RenumberSection(section, NumberState()); }
 
 void BuildIndex(SectionBuffer& section) {
     BuildSubpartIndex(section, NumberState(), Index());
@@ -39,8 +37,6 @@ void FreeIndex() {
     FreeSubpartIndex(Index());
 }
 
-IndexView CurrentIndex() {
-    return Views();
-}
+IndexView CurrentIndex() { return Views(); }
 
 }  // namespace qmprep

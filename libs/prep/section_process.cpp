@@ -8,7 +8,6 @@
 #include "libs/abi/print_format_bits.h"
 #include "libs/common/cp1252_text.h"
 #include "libs/common/format.h"
-#include "libs/prep/submittals.h"
 #include "libs/prep/print_file.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"
@@ -17,6 +16,7 @@
 #include "libs/prep/reports.h"
 #include "libs/prep/section_outline.h"
 #include "libs/prep/shared/global_buffer.h"
+#include "libs/prep/submittals.h"
 #include "libs/prep/subpart_index.h"
 #include "libs/prep/tag_fields.h"
 #include "libs/prep/tagged_files.h"
@@ -29,8 +29,7 @@ namespace {
 
 constexpr uint32_t kReferenceMask = 0x2220;
 constexpr uint32_t kSubmittalMask = 0x71C140;
-constexpr uint32_t kAddressMask =
-    print_bits::kOptReconcileAddresses | print_bits::kOptAddressVerification;
+constexpr uint32_t kAddressMask = print_bits::kOptReconcileAddresses | print_bits::kOptAddressVerification;
 constexpr std::size_t kIncludeTagLength = 11;
 constexpr std::size_t kIncludeNameLimit = 99;
 constexpr int32_t kMasterIncludeLength = 260;
@@ -56,7 +55,8 @@ void CopyMasterIncludes(char* text, const char* sourceFolder, const char* printF
     char name[kMasterIncludeLength + 1] = {};
     for (char* at = text; at != nullptr;) {
         char* next = GetWord(at, name, "<&INC FILE=", ">", "</SEC>", kMasterIncludeLength, false, false);
-        if (next == nullptr) next = GetWord(at, name, "<INC FILE=\"", "\"/>", "</SEC>", kMasterIncludeLength, false, false);
+        if (next == nullptr)
+            next = GetWord(at, name, "<INC FILE=\"", "\"/>", "</SEC>", kMasterIncludeLength, false, false);
         if (next != nullptr) CopyInclude(sourceFolder, printFolder, name);
         at = next;
     }
@@ -77,8 +77,13 @@ bool IsNamed(const char* name, std::initializer_list<const char*> names) {
 class SectionRun {
 public:
     SectionRun(const char* name, PrintFormat& record, const SectionFolders& folders, bool removeUnused)
-        : name_(name), record_(record), folders_(folders), option_(record.Option), format_(record.Format),
-          isJob_(record.Type == kProjectJob), removeUnused_(removeUnused) {}
+        : name_(name),
+          record_(record),
+          folders_(folders),
+          option_(record.Option),
+          format_(record.Format),
+          isJob_(record.Type == kProjectJob),
+          removeUnused_(removeUnused) {}
 
     int32_t Run(const char* sourceFormat, const char* printFormat);
 
@@ -153,8 +158,7 @@ void SectionRun::Analyse() {
         VerifySectionReferences(name_, CurrentIndex());
         if (!isJob_) MaskRegion(section_.text, "<NTE>", "</NTE>");
     }
-    if (!Cancelled() && Has(print_bits::kOptTestRequirementList))
-        ListTestRequirements(name_, CurrentIndex(), format_);
+    if (!Cancelled() && Has(print_bits::kOptTestRequirementList)) ListTestRequirements(name_, CurrentIndex(), format_);
     if (!Cancelled() && Has(print_bits::kOptBracketVerification))
         VerifyBrackets(section_.text, name_, isJob_, CurrentIndex());
     if (Cancelled()) return;
@@ -177,8 +181,8 @@ void SectionRun::RunReferenceSteps() {
             if (textChanged_) RebuildIndex();
             LoadReferenceArticles(section_.text, ReferenceTarget::SectionWithTitles, name_);
         }
-        textChanged_ = ProcessReferences(section_, name_, CurrentIndex(), Index(), record_, false, removeUnused_) ||
-                       textChanged_;
+        textChanged_ =
+            ProcessReferences(section_, name_, CurrentIndex(), Index(), record_, false, removeUnused_) || textChanged_;
     }
     if (!Cancelled() && Has(kSubmittalMask)) {
         if (textChanged_) RebuildIndex();
@@ -249,12 +253,8 @@ void CopyIncludeFiles(const char* text, const char* sourceFolder, const char* pr
     }
 }
 
-bool IsSubmittalProceduresSection(const char* name) {
-    return IsNamed(name, {"01300", "01330", "01 33 00"});
-}
+bool IsSubmittalProceduresSection(const char* name) { return IsNamed(name, {"01300", "01330", "01 33 00"}); }
 
-bool IsReferenceSourcesSection(const char* name) {
-    return IsNamed(name, {"01090", "01420", "01 42 00"});
-}
+bool IsReferenceSourcesSection(const char* name) { return IsNamed(name, {"01090", "01420", "01 42 00"}); }
 
 }  // namespace qmprep

@@ -91,8 +91,7 @@ const char* GetTagTextFromStream(std::FILE* stream, const char* line, const char
         const long noted = std::ftell(stream);
         std::string next;
         std::string more;
-        if (NextLine(stream, next) && !Holds(next, closeTag) && NextLine(stream, more))
-            next = JoinedLine(next) + more;
+        if (NextLine(stream, next) && !Holds(next, closeTag) && NextLine(stream, more)) next = JoinedLine(next) + more;
         std::clearerr(stream);
         std::fseek(stream, noted, SEEK_SET);
         const std::size_t closeAt = next.find(closeTag);
@@ -109,8 +108,8 @@ const char* GetTagTextFromStream(std::FILE* stream, const char* line, const char
 
 int ReadTagTextAcrossLines(std::FILE* stream, char* line, std::size_t lineSize, const char* openTag,
                            const char* closeTag, const char* stopTag, std::size_t maxLength, bool skipBlanks) {
-    if (stream == nullptr || line == nullptr || lineSize < kRunOnLineSize || openTag == nullptr ||
-        *openTag == '\0' || closeTag == nullptr || *closeTag == '\0')
+    if (stream == nullptr || line == nullptr || lineSize < kRunOnLineSize || openTag == nullptr || *openTag == '\0' ||
+        closeTag == nullptr || *closeTag == '\0')
         return 0;
     const long lineStart = std::max(0L, std::ftell(stream) - static_cast<long>(std::strlen(line)));
     std::string work(line, std::min(std::strlen(line), kWorkLineLimit));

@@ -49,13 +49,9 @@ PageState& Page() {
     return state;
 }
 
-void WriteLine(std::FILE* stream, const std::string& text) {
-    WriteTagged(stream, "%s\x14\n", text);
-}
+void WriteLine(std::FILE* stream, const std::string& text) { WriteTagged(stream, "%s\x14\n", text); }
 
-void WriteRule(std::FILE* stream) {
-    WriteLine(stream, std::string(94, '-'));
-}
+void WriteRule(std::FILE* stream) { WriteLine(stream, std::string(94, '-')); }
 
 void WriteHead(std::FILE* stream) {
     WriteTagged(stream,
@@ -123,17 +119,13 @@ std::vector<std::string> NameParts(const std::string& name) {
 
 }  // namespace
 
-void StartRegisterPages() {
-    Page() = {};
-}
+void StartRegisterPages() { Page() = {}; }
 
 void WriteRegisterGroupLine(std::FILE* stream, const char* section, const std::string& heading,
                             const std::string& article) {
     WriteNumbered(stream, [&](int32_t line) {
-        WriteTagged(
-            stream,
-            "%2d) %-5.5s | %-34.34s| %-7.7s  |  %-3.3s   |        |       |         |\x14\n", line,
-            section, heading, article, kBlank);
+        WriteTagged(stream, "%2d) %-5.5s | %-34.34s| %-7.7s  |  %-3.3s   |        |       |         |\x14\n", line,
+                    section, heading, article, kBlank);
     });
 }
 
@@ -147,8 +139,7 @@ void WriteRegisterItemLine(std::FILE* stream, const std::string& name, const std
                 WriteTagged(stream,
                             "%2d)       |  %-32.32s | %-7.7s  |  %-3.3s   |  %-4.4s  |       |     "
                             "    |\x14\n",
-                            line, parts[i], paragraph, classification.value_or(kBlank),
-                            approver.value_or(kBlank));
+                            line, parts[i], paragraph, classification.value_or(kBlank), approver.value_or(kBlank));
             else
                 WriteTagged(stream,
                             "%2d)       |   %-32.32s                                               "
@@ -173,9 +164,7 @@ void WriteRegisterItems(std::FILE* stream, const std::deque<SubmittalItem>& item
 
 void FillRegisterPage(std::FILE* stream) {
     for (int32_t line = Page().line; line <= kLinesPerPage; ++line) {
-        WriteTagged(stream,
-                    "%2d)       |  %-32.32s |          |        |        |       |         |\x14\n",
-                    line, " ");
+        WriteTagged(stream, "%2d)       |  %-32.32s |          |        |        |       |         |\x14\n", line, " ");
         WriteRule(stream);
     }
     WriteNotes(stream);

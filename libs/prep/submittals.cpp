@@ -29,10 +29,8 @@ using namespace print_bits;
 
 // Classifications and items are checked with any of these bits; headings are compared
 // with the submittal table and listed with any of the second.
-constexpr uint32_t kCheckMask =
-    kOptSubmittalVerification | kOptSubmittalRegisterReport | kOptRegister;
-constexpr uint32_t kListMask =
-    kOptReconcileSubmittals | kOptSubmittalVerification | kOptSubmittalList | kOptRegister;
+constexpr uint32_t kCheckMask = kOptSubmittalVerification | kOptSubmittalRegisterReport | kOptRegister;
+constexpr uint32_t kListMask = kOptReconcileSubmittals | kOptSubmittalVerification | kOptSubmittalList | kOptRegister;
 
 constexpr int32_t kTextLength = 300;
 constexpr int32_t kTitleLength = 200;
@@ -42,27 +40,20 @@ constexpr std::size_t kBlockLookBack = 50;
 constexpr const char* kSplitters = "|, -";
 
 // Room for a text that normalising may lengthen (entities written out).
-constexpr std::size_t RoomFor(int32_t length) {
-    return static_cast<std::size_t>(length) * 6 + 1;
-}
+constexpr std::size_t RoomFor(int32_t length) { return static_cast<std::size_t>(length) * 6 + 1; }
 
-bool Has(uint32_t word, uint32_t bits) {
-    return (word & bits) != 0;
-}
+bool Has(uint32_t word, uint32_t bits) { return (word & bits) != 0; }
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
     const std::size_t length = std::strlen(prefix);
     if (text.size() < length) return false;
     for (std::size_t i = 0; i < length; ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) !=
-            std::toupper(static_cast<unsigned char>(prefix[i])))
+        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
 
-bool HasAlphanumeric(const std::string& text) {
-    return HasTextOrDigits(text.c_str()) != 0;
-}
+bool HasAlphanumeric(const std::string& text) { return HasTextOrDigits(text.c_str()) != 0; }
 
 // The integer after the first three characters ("SD-"), within 32 bits.
 int32_t NumberAfterPrefix(const std::string& text) {
@@ -87,28 +78,24 @@ std::string ElementText(char* at, const char* open, const char* close, int32_t l
 }
 
 // Writes the report pair of a text found where it should not be.
-void WriteDiscrepancy(std::FILE* stream, const char* section, const std::string& label,
-                      const std::string& text, const char* kind, const std::string& verdict) {
+void WriteDiscrepancy(std::FILE* stream, const char* section, const std::string& label, const std::string& text,
+                      const char* kind, const std::string& verdict) {
     if (stream == nullptr) return;
-    WriteTagged(stream, "\x14\n<TXT><SRF>%s</SRF><LST><ITM>%s<TXT><ITM>%s \"<SUB>%s</SUB>\"\x14\n",
-                section, label, kind, text);
+    WriteTagged(stream, "\x14\n<TXT><SRF>%s</SRF><LST><ITM>%s<TXT><ITM>%s \"<SUB>%s</SUB>\"\x14\n", section, label,
+                kind, text);
     WriteTagged(stream, "%s</ITM></TXT></ITM></LST></TXT>\x14\n", verdict);
 }
 
-void WriteOutsideArticle(std::FILE* stream, const char* section, const std::string& label,
-                         const std::string& text, const char* kind) {
-    WriteDiscrepancy(stream, section, label, text, kind,
-                     "is not allowed outside the Submittal Article.");
+void WriteOutsideArticle(std::FILE* stream, const char* section, const std::string& label, const std::string& text,
+                         const char* kind) {
+    WriteDiscrepancy(stream, section, label, text, kind, "is not allowed outside the Submittal Article.");
 }
 
-void WriteNotFound(std::FILE* stream, const char* section, const std::string& label,
-                   const std::string& name, const char* where) {
+void WriteNotFound(std::FILE* stream, const char* section, const std::string& label, const std::string& name,
+                   const char* where) {
     if (stream == nullptr) return;
-    WriteTagged(stream, "\x14\n<TXT><SRF>%s</SRF><LST><ITM>%s<TXT><ITM><SUB>%s</SUB>\x14\n",
-                section, label, name);
-    WriteTagged(stream,
-                "was not found %s the Submittal Article.</ITM></TXT></ITM></LST></TXT>\x14\n",
-                where);
+    WriteTagged(stream, "\x14\n<TXT><SRF>%s</SRF><LST><ITM>%s<TXT><ITM><SUB>%s</SUB>\x14\n", section, label, name);
+    WriteTagged(stream, "was not found %s the Submittal Article.</ITM></TXT></ITM></LST></TXT>\x14\n", where);
 }
 
 // Splits a classification from the approver that follows it at its first "|", ",",
@@ -131,7 +118,7 @@ struct PendingCitation {
 
 // The submittal processing of one section.
 class SectionSubmittals {
-  public:
+public:
     SectionSubmittals(char* text, const char* name, IndexView index, const SubpartIndex& subparts,
                       const PrintFormat& record, bool procedures)
         : text_(text),
@@ -148,11 +135,9 @@ class SectionSubmittals {
 
     void Run(const char* printFolder);
 
-  private:
+private:
     bool Checking() const { return Has(option_, kCheckMask); }
-    const std::string& ArticleLabel() const {
-        return subparts_.entries[subparts_.submittalsEntry].label;
-    }
+    const std::string& ArticleLabel() const { return subparts_.entries[subparts_.submittalsEntry].label; }
 
     template <class Handle>
     void ForEachText(std::size_t first, std::size_t last, Scan scan, Handle&& handle);
@@ -198,8 +183,7 @@ class SectionSubmittals {
 // an element that ends at or after the next entry's start belongs to that entry, and the
 // scan ends where no element can be read.
 template <class Handle>
-void SectionSubmittals::ForEachText(std::size_t first, std::size_t last, Scan scan,
-                                    Handle&& handle) {
+void SectionSubmittals::ForEachText(std::size_t first, std::size_t last, Scan scan, Handle&& handle) {
     if (first >= last || last >= index_.size()) return;
     char* at = const_cast<char*>(index_[first].position);
     std::string buffer(RoomFor(kTextLength), '\0');
@@ -207,14 +191,13 @@ void SectionSubmittals::ForEachText(std::size_t first, std::size_t last, Scan sc
         const char* next = index_[i + 1].position;
         while (true) {
             std::fill(buffer.begin(), buffer.end(), '\0');
-            char* end = GetWord(at, buffer.data(), "<SUB>", "</SUB>", "</SEC>", kTextLength, true,
-                                scan != Scan::Article);
+            char* end =
+                GetWord(at, buffer.data(), "<SUB>", "</SUB>", "</SEC>", kTextLength, true, scan != Scan::Article);
             if (end == nullptr) return;
             if (end >= next) break;
             const char* open = std::strstr(at, "<SUB>");
             at = end;
-            if (procedures_ && open != nullptr && IsInsideSubmittalBlock(open + 5, text_) != 0)
-                continue;
+            if (procedures_ && open != nullptr && IsInsideSubmittalBlock(open + 5, text_) != 0) continue;
             std::string text;
             if (!Prepared(buffer.data(), buffer.size(), text)) continue;
             WriteProjectReportText(i, scan, text);
@@ -226,33 +209,23 @@ void SectionSubmittals::ForEachText(std::size_t first, std::size_t last, Scan sc
 // The text without the other system of units, stripped, normalised and trimmed; false
 // when it is to be skipped.
 bool SectionSubmittals::Prepared(char* buffer, std::size_t size, std::string& text) const {
-    if (Has(format_, kFmtMetricOnly))
-        StripThisTag(buffer, 0, "ENG>");
-    else if (Has(format_, kFmtEnglishOnly))
-        StripThisTag(buffer, 0, "MET>");
+    if (Has(format_, kFmtMetricOnly)) StripThisTag(buffer, 0, "ENG>");
+    else if (Has(format_, kFmtEnglishOnly)) StripThisTag(buffer, 0, "MET>");
     text = Cleaned(buffer, size);
     if (text.empty()) return false;
     return isJob_ || HasAlphanumeric(text);
 }
 
-void SectionSubmittals::WriteProjectReportText(std::size_t entry, Scan scan,
-                                               const std::string& text) {
+void SectionSubmittals::WriteProjectReportText(std::size_t entry, Scan scan, const std::string& text) {
     if (report_ == nullptr) return;
     const std::size_t titled = scan == Scan::Article ? subparts_.submittalsEntry : entry;
-    std::string title =
-        ElementText(const_cast<char*>(index_[titled].position), "<TTL>", "</TTL>", kTitleLength);
+    std::string title = ElementText(const_cast<char*>(index_[titled].position), "<TTL>", "</TTL>", kTitleLength);
     if (title.empty())
-        title = scan == Scan::Before  ? "No Title Found?"
-                : scan == Scan::After ? "No Title Found!"
-                                      : "No Title Found";
+        title = scan == Scan::Before ? "No Title Found?" : scan == Scan::After ? "No Title Found!" : "No Title Found";
     WriteTagged(report_, "<TXT>%-61.61s |      |\x14</TXT>\n", title);
-    WriteTagged(
-        report_,
-        "<TXT>                                                              |      |\x14</TXT>\n");
+    WriteTagged(report_, "<TXT>                                                              |      |\x14</TXT>\n");
     WriteTagged(report_, "<TXT>  %-59.59s |      |\x14</TXT>\n", text);
-    WriteTagged(
-        report_,
-        "<TXT>                                                              |      |\x14</TXT>\n");
+    WriteTagged(report_, "<TXT>                                                              |      |\x14</TXT>\n");
 }
 
 void SectionSubmittals::WriteSectionHead() {
@@ -264,15 +237,12 @@ void SectionSubmittals::WriteSectionHead() {
                 "    |\x14</TXT>\n",
                 name_);
     WriteTagged(report_, "<TXT>%-61.61s |      |\x14</TXT>\n", title);
-    WriteTagged(
-        report_,
-        "<TXT>                                                              |      |\x14</TXT>\n");
+    WriteTagged(report_, "<TXT>                                                              |      |\x14</TXT>\n");
 }
 
 void SectionSubmittals::BeforeArticle(std::string text, const IndexEntryView& entry) {
     if (!Checking()) return;
-    if (CheckClassification(text.c_str(), option_, unified_, verification_, name_, entry.label) !=
-        0) {
+    if (CheckClassification(text.c_str(), option_, unified_, verification_, name_, entry.label) != 0) {
         const std::string read = text.substr(0, kReportedLength);
         if (!pending_.empty()) {
             SplitApprover(text, pending_.back().approver);
@@ -293,11 +263,9 @@ void SectionSubmittals::Heading(const std::string& text) {
     const std::string read = text.substr(0, kReportedLength);
     std::string heading = text;
     if (heading.size() > 5 && heading[5] == ',') {
-        if (const std::size_t comma = heading.find(", "); comma != std::string::npos)
-            heading.replace(comma, 2, " ");
+        if (const std::size_t comma = heading.find(", "); comma != std::string::npos) heading.replace(comma, 2, " ");
     }
-    if (const std::size_t quote = heading.find('"'); quote != std::string::npos)
-        heading[quote] = '\'';
+    if (const std::size_t quote = heading.find('"'); quote != std::string::npos) heading[quote] = '\'';
     if (Checking()) {
         heading.erase(std::remove(heading.begin(), heading.end(), ','), heading.end());
         groups_.push_back({heading, ArticleLabel(), {}});
@@ -318,8 +286,7 @@ void SectionSubmittals::Heading(const std::string& text) {
 // A text after a heading of the entry: a classification or approver of the current item,
 // or an item of the last group.
 void SectionSubmittals::ItemText(std::string& text, const IndexEntryView& entry) {
-    const bool valid = CheckClassification(text.c_str(), option_, unified_, verification_, name_,
-                                           entry.label) != 0;
+    const bool valid = CheckClassification(text.c_str(), option_, unified_, verification_, name_, entry.label) != 0;
     if (valid && current_ != nullptr) {
         const std::size_t at = text.find_first_of(kSplitters);
         std::string after = at == std::string::npos ? std::string() : text.substr(at + 1);
@@ -338,8 +305,7 @@ void SectionSubmittals::ItemText(std::string& text, const IndexEntryView& entry)
         return;
     }
     if (valid) return;
-    if (!unified_ && dretApprover_ && current_ != nullptr && text.size() < 4 &&
-        HasAlphanumeric(text)) {
+    if (!unified_ && dretApprover_ && current_ != nullptr && text.size() < 4 && HasAlphanumeric(text)) {
         current_->approver = text;
     } else if (!groups_.empty()) {
         auto& items = groups_.back().items;
@@ -359,18 +325,15 @@ void SectionSubmittals::ItemText(std::string& text, const IndexEntryView& entry)
 // A text of the article before the entry's first heading: a citation, or the
 // classification or approver of the last one.
 void SectionSubmittals::PendingInArticle(std::string& text, const IndexEntryView& entry) {
-    if (CheckClassification(text.c_str(), option_, unified_, verification_, name_, entry.label) ==
-        0) {
+    if (CheckClassification(text.c_str(), option_, unified_, verification_, name_, entry.label) == 0) {
         pending_.push_back({text, {}, {}, entry.label});
         return;
     }
     if (pending_.empty()) return;
     PendingCitation& last = pending_.back();
     SplitApprover(text, last.approver);
-    if (!last.classification)
-        last.classification = text;
-    else if (!unified_ && HasAlphanumeric(text))
-        last.approver = text;
+    if (!last.classification) last.classification = text;
+    else if (!unified_ && HasAlphanumeric(text)) last.approver = text;
 }
 
 void SectionSubmittals::InArticle(std::string text, std::size_t entry) {
@@ -384,10 +347,8 @@ void SectionSubmittals::InArticle(std::string text, std::size_t entry) {
     }
     std::replace(text.begin(), text.end(), '"', '\'');
     if (!Checking()) return;
-    if (headingSeen_)
-        ItemText(text, index_[entry]);
-    else
-        PendingInArticle(text, index_[entry]);
+    if (headingSeen_) ItemText(text, index_[entry]);
+    else PendingInArticle(text, index_[entry]);
 }
 
 // Each pending citation goes to every listed item of its name; none taking it is
@@ -397,8 +358,7 @@ void SectionSubmittals::MatchPending() {
         bool taken = false;
         for (SubmittalItem* item : items_) {
             if (CompareAlphanumeric(item->name.c_str(), citation.name.c_str()) != 0) continue;
-            item->citations.push_back(
-                {citation.subpart, citation.classification, citation.approver});
+            item->citations.push_back({citation.subpart, citation.classification, citation.approver});
             taken = true;
         }
         if (!taken) WriteNotFound(verification_, name_, citation.subpart, citation.name, "in");
@@ -407,14 +367,12 @@ void SectionSubmittals::MatchPending() {
 
 void SectionSubmittals::AfterArticle(std::string text, const IndexEntryView& entry) {
     if (!Checking()) return;
-    if (CheckClassification(text.c_str(), option_, unified_, verification_, name_, entry.label) !=
-        0) {
+    if (CheckClassification(text.c_str(), option_, unified_, verification_, name_, entry.label) != 0) {
         if (lastCitation_ != nullptr) {
             *lastCitation_ = text;
             lastCitation_ = nullptr;
         }
-        WriteOutsideArticle(verification_, name_, entry.label, text.substr(0, kReportedLength),
-                            "Classification");
+        WriteOutsideArticle(verification_, name_, entry.label, text.substr(0, kReportedLength), "Classification");
         return;
     }
     const std::string label = entry.label[0] == '\0' ? "???" : entry.label;
@@ -429,8 +387,7 @@ void SectionSubmittals::AfterArticle(std::string text, const IndexEntryView& ent
     text.resize(std::min(text.size(), kReportedLength));
     if (StartsWithNoCase(text, "SD-"))
         WriteOutsideArticle(verification_, name_, entry.label, text, "Submittal Description");
-    else
-        WriteNotFound(verification_, name_, entry.label, text, "in");
+    else WriteNotFound(verification_, name_, entry.label, text, "in");
 }
 
 void SectionSubmittals::WriteRegister() {
@@ -444,15 +401,13 @@ void SectionSubmittals::WriteRegister() {
 }
 
 void SectionSubmittals::WriteData(const char* printFolder) {
-    static constexpr const char* kFiles[] = {nullptr, "DRET4710.TXT", "BEXO4710.TXT",
-                                             "VORA4710.TXT"};
+    static constexpr const char* kFiles[] = {nullptr, "DRET4710.TXT", "BEXO4710.TXT", "VORA4710.TXT"};
     const RegisterEdition edition = EditionOf(option_);
     if (edition == RegisterEdition::None) return;
     std::FILE* stream = OpenJobData(PathAt("%s\\%s", printFolder, kFiles[static_cast<int>(edition)]));
     if (stream == nullptr) return;
     for (const SubmittalGroup& group : groups_) {
-        const std::string number =
-            group.heading.size() < 6 ? std::string("??") : group.heading.substr(3, 2);
+        const std::string number = group.heading.size() < 6 ? std::string("??") : group.heading.substr(3, 2);
         WriteRegisterData(stream, name_, number, group, edition, unified_);
     }
     std::fclose(stream);
@@ -467,38 +422,31 @@ void SectionSubmittals::Run(const char* printFolder) {
     const std::size_t article = subparts_.submittalsEntry;
     const std::size_t last = index_.empty() ? 0 : index_.size() - 1;
     // An article that no Part or level-1 subpart follows runs to the end of the section.
-    const std::size_t articleEnd = article == 0                   ? 0
-                                   : subparts_.submittalsEnd != 0 ? subparts_.submittalsEnd
-                                                                  : last;
-    ForEachText(0, article, Scan::Before, [&](std::string text, std::size_t entry) {
-        BeforeArticle(std::move(text), index_[entry]);
-    });
+    const std::size_t articleEnd = article == 0 ? 0 : subparts_.submittalsEnd != 0 ? subparts_.submittalsEnd : last;
+    ForEachText(0, article, Scan::Before,
+                [&](std::string text, std::size_t entry) { BeforeArticle(std::move(text), index_[entry]); });
     ForEachText(article, articleEnd, Scan::Article,
                 [&](std::string text, std::size_t entry) { InArticle(std::move(text), entry); });
     MatchPending();
-    ForEachText(
-        article == 0 ? 0 : articleEnd, last, Scan::After,
-        [&](std::string text, std::size_t entry) { AfterArticle(std::move(text), index_[entry]); });
+    ForEachText(article == 0 ? 0 : articleEnd, last, Scan::After,
+                [&](std::string text, std::size_t entry) { AfterArticle(std::move(text), index_[entry]); });
     if (report_ != nullptr) std::fclose(report_);
     if (unified_ && article != 0)
         for (const SubmittalItem* item : items_)
-            if (item->citations.empty())
-                WriteNotFound(verification_, name_, ArticleLabel(), item->name, "outside");
+            if (item->citations.empty()) WriteNotFound(verification_, name_, ArticleLabel(), item->name, "outside");
     WriteRegister();
     WriteData(printFolder);
     if (verification_ != nullptr) std::fclose(verification_);
 }
 
 // One register data line: the long form with a classification, the short form without.
-void WriteDataLine(std::FILE* stream, const char* section, const std::string& paragraph,
-                   const std::string& name, const std::string& number,
-                   const std::optional<std::string>& classification,
+void WriteDataLine(std::FILE* stream, const char* section, const std::string& paragraph, const std::string& name,
+                   const std::string& number, const std::optional<std::string>& classification,
                    const std::optional<std::string>& approver) {
     if (classification)
-        WriteTagged(stream, "%s,,,,%s,\"%s\",%s,%s,,%s\n", section, paragraph, name, number,
-                    *classification, approver.value_or(""));
-    else
-        WriteTagged(stream, "%s,,,,%s,\"%s\",%s,%s\n", section, paragraph, name, number, "");
+        WriteTagged(stream, "%s,,,,%s,\"%s\",%s,%s,,%s\n", section, paragraph, name, number, *classification,
+                    approver.value_or(""));
+    else WriteTagged(stream, "%s,,,,%s,\"%s\",%s,%s\n", section, paragraph, name, number, "");
 }
 
 }  // namespace
@@ -509,23 +457,21 @@ SubmittalList& Submittals() {
     return list;
 }
 
-void ClearSubmittals() {
-    Submittals().clear();
-}
+void ClearSubmittals() { Submittals().clear(); }
 
-void AddSubmittalDescription(const std::string& heading, const char* section,
-                             const std::string& article, int32_t standard) {
+void AddSubmittalDescription(const std::string& heading, const char* section, const std::string& article,
+                             int32_t standard) {
     auto [node, added] = Submittals().try_emplace(heading);
     if (added) node->second.standard = standard;
     auto& occurrences = node->second.occurrences;
-    const auto place = std::upper_bound(
-        occurrences.begin(), occurrences.end(), std::string(section),
-        [](const std::string& name, const SubmittalOccurrence& o) { return name < o.section; });
+    const auto place =
+        std::upper_bound(occurrences.begin(), occurrences.end(), std::string(section),
+                         [](const std::string& name, const SubmittalOccurrence& o) { return name < o.section; });
     occurrences.insert(place, {section, article});
 }
 
-int32_t CheckClassification(const char* text, uint32_t option, bool unified,
-                            std::FILE* verification, const char* section, const char* label) {
+int32_t CheckClassification(const char* text, uint32_t option, bool unified, std::FILE* verification,
+                            const char* section, const char* label) {
     if (text == nullptr || text[0] == '\0') return 0;
     std::string word(text, std::min<std::size_t>(std::strlen(text), 9));
     word.resize(std::min(word.size(), word.find_first_of("|, -[")));
@@ -533,9 +479,8 @@ int32_t CheckClassification(const char* text, uint32_t option, bool unified,
     bool valid = false;
     if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') {
         const std::string_view rest(text + 1);
-        const auto letters = std::count_if(rest.begin(), rest.end(), [](char c) {
-            return std::isalpha(static_cast<unsigned char>(c)) != 0;
-        });
+        const auto letters = std::count_if(rest.begin(), rest.end(),
+                                           [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
         const bool digits = rest.find_first_of("0123456789") != std::string_view::npos;
         if (std::strchr(text, '[') == nullptr && (digits || letters >= 6)) return 0;
         valid = unified || (word[0] == 'G' && !dret);
@@ -547,22 +492,17 @@ int32_t CheckClassification(const char* text, uint32_t option, bool unified,
     if (valid) return 1;
     if (verification != nullptr) {
         WriteDiscrepancy(verification, section, label, word, "Classification",
-                         std::string("is invalid for the ") + EditionWord(option, unified) +
-                             " Submittal format.");
+                         std::string("is invalid for the ") + EditionWord(option, unified) + " Submittal format.");
     }
     return 0;
 }
 
 int32_t IsInsideSubmittalBlock(const char* position, const char* start) {
     if (position == nullptr || start == nullptr || position < start) return 0;
-    const char* from = static_cast<std::size_t>(position - start) > kBlockLookBack
-                           ? position - kBlockLookBack
-                           : start;
+    const char* from = static_cast<std::size_t>(position - start) > kBlockLookBack ? position - kBlockLookBack : start;
     const std::string_view stretch(from, static_cast<std::size_t>(position - from));
     const std::size_t open = stretch.rfind("<SBM>");
-    return open != std::string_view::npos && stretch.find("</SBM>", open) == std::string_view::npos
-               ? 1
-               : 0;
+    return open != std::string_view::npos && stretch.find("</SBM>", open) == std::string_view::npos ? 1 : 0;
 }
 
 RegisterEdition EditionOf(uint32_t option) {
@@ -572,8 +512,8 @@ RegisterEdition EditionOf(uint32_t option) {
     return RegisterEdition::None;
 }
 
-void WriteRegisterData(std::FILE* stream, const char* section, const std::string& number,
-                       const SubmittalGroup& group, RegisterEdition edition, bool unified) {
+void WriteRegisterData(std::FILE* stream, const char* section, const std::string& number, const SubmittalGroup& group,
+                       RegisterEdition edition, bool unified) {
     const bool bexo = edition == RegisterEdition::Bexo;
     const bool fio = edition == RegisterEdition::Dret && unified;
     for (const SubmittalItem& item : group.items) {
@@ -584,38 +524,29 @@ void WriteRegisterData(std::FILE* stream, const char* section, const std::string
         // the unified format; else none.
         const auto own = [&](const std::string& paragraph) {
             if (item.classification)
-                WriteDataLine(stream, section, paragraph, name, number, item.classification,
-                              item.approver);
-            else if (fio)
-                WriteDataLine(stream, section, paragraph, name, number, std::string("FIO"),
-                              item.approver);
-            else
-                WriteDataLine(stream, section, paragraph, name, number, std::nullopt, std::nullopt);
+                WriteDataLine(stream, section, paragraph, name, number, item.classification, item.approver);
+            else if (fio) WriteDataLine(stream, section, paragraph, name, number, std::string("FIO"), item.approver);
+            else WriteDataLine(stream, section, paragraph, name, number, std::nullopt, std::nullopt);
         };
         if (item.citations.empty()) own(bexo || unified ? std::string() : group.article);
         for (const SubmittalCitation& citation : item.citations) {
-            const std::string paragraph = bexo || (unified && citation.subpart == group.article)
-                                              ? std::string()
-                                              : citation.subpart;
+            const std::string paragraph =
+                bexo || (unified && citation.subpart == group.article) ? std::string() : citation.subpart;
             if (citation.classification)
-                WriteDataLine(stream, section, paragraph, name, number, citation.classification,
-                              citation.approver);
-            else
-                own(paragraph);
+                WriteDataLine(stream, section, paragraph, name, number, citation.classification, citation.approver);
+            else own(paragraph);
         }
     }
 }
 
 void ProcessSubmittals(char* text, const char* name, IndexView index, const SubpartIndex& subparts,
-                       const PrintFormat& record, bool isProceduresSection,
-                       const char* printFolder) {
+                       const PrintFormat& record, bool isProceduresSection, const char* printFolder) {
     if (text == nullptr || name == nullptr || index.size() != subparts.entries.size()) return;
     SectionSubmittals(text, name, index, subparts, record, isProceduresSection).Run(printFolder);
 }
 
 void ReconcileSubmittals(const char* printFolder, uint32_t format) {
-    static constexpr const char* kMasterFormat2004Order[] = {"01 33 00.PRN", "01330.PRN",
-                                                             "01300.PRN"};
+    static constexpr const char* kMasterFormat2004Order[] = {"01 33 00.PRN", "01330.PRN", "01300.PRN"};
     static constexpr const char* kOlderOrder[] = {"01330.PRN", "01 33 00.PRN", "01300.PRN"};
     const auto& order = Has(format, kMasterFormat2004) ? kMasterFormat2004Order : kOlderOrder;
     char* loaded = nullptr;
@@ -637,8 +568,8 @@ void ReconcileSubmittals(const char* printFolder, uint32_t format) {
         const std::size_t next = body.find("<SBM>", at + 5);
         std::fill(buffer.begin(), buffer.end(), '\0');
         if (close != std::string::npos && close < next &&
-            GetWord(body.data() + at, buffer.data(), "<SUB>", "</SUB>", "</SBM>", kDefinitionLength,
-                    true, false) != nullptr) {
+            GetWord(body.data() + at, buffer.data(), "<SUB>", "</SUB>", "</SBM>", kDefinitionLength, true, false) !=
+                nullptr) {
             StripThisTag(buffer.data(), 0, "DEL>");
             TrimWS(buffer.data());
             const int32_t number = NumberAfterPrefix(buffer.c_str());
@@ -690,10 +621,8 @@ int32_t WriteNonstandardSubmittals(std::FILE* stream) {
                 WriteTagged(stream, "\x14\n<TXT><SUB>%s</SUB></TXT>\x14\n",
                             SubmittalTable()[static_cast<std::size_t>(number)].text);
             else
-                WriteTagged(
-                    stream,
-                    "\x14\n<TXT>No Standard Submittal Description for SD-%d was found</TXT>\x14\n",
-                    number);
+                WriteTagged(stream, "\x14\n<TXT>No Standard Submittal Description for SD-%d was found</TXT>\x14\n",
+                            number);
             previous = number;
         }
         for (const SubmittalOccurrence& place : node.occurrences)

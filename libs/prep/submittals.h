@@ -55,13 +55,13 @@ using SubmittalList = std::map<std::string, SubmittalHeading>;
 SubmittalList& Submittals();
 
 // Enters the heading (its standard number set when first entered) and one occurrence.
-void AddSubmittalDescription(const std::string& heading, const char* section,
-                             const std::string& article, int32_t standard);
+void AddSubmittalDescription(const std::string& heading, const char* section, const std::string& article,
+                             int32_t standard);
 
 // 1 when the text is a classification valid for the edition of the Option word (or the
 // unified format); an invalid classification is reported to the verification stream.
-int32_t CheckClassification(const char* text, uint32_t option, bool unified,
-                            std::FILE* verification, const char* section, const char* label);
+int32_t CheckClassification(const char* text, uint32_t option, bool unified, std::FILE* verification,
+                            const char* section, const char* label);
 
 // 1 when an "<SBM>" stands within the 50 characters before the position (not before the
 // text start) that no "</SBM>" follows there.
@@ -71,8 +71,7 @@ int32_t IsInsideSubmittalBlock(const char* position, const char* start);
 // views and the index itself): report and data lines, headings entered in the job's list,
 // used marks of the submittal table set.
 void ProcessSubmittals(char* text, const char* name, IndexView index, const SubpartIndex& subparts,
-                       const PrintFormat& record, bool isProceduresSection,
-                       const char* printFolder);
+                       const PrintFormat& record, bool isProceduresSection, const char* printFolder);
 
 // Removes from the print file of the submittal procedures section the standard
 // definitions no processed section used.
@@ -92,8 +91,8 @@ enum class RegisterEdition { None, Dret, Bexo, Vora };
 RegisterEdition EditionOf(uint32_t option);
 
 // The data lines of one group's items in the edition's register data file.
-void WriteRegisterData(std::FILE* stream, const char* section, const std::string& number,
-                       const SubmittalGroup& group, RegisterEdition edition, bool unified);
+void WriteRegisterData(std::FILE* stream, const char* section, const std::string& number, const SubmittalGroup& group,
+                       RegisterEdition edition, bool unified);
 
 // Empties the job's list.
 void ClearSubmittals();

@@ -25,9 +25,7 @@ struct IndexWalk {
     int32_t parts = 0;
 };
 
-bool At(const char* text, const char* tag) {
-    return std::strncmp(text, tag, std::strlen(tag)) == 0;
-}
+bool At(const char* text, const char* tag) { return std::strncmp(text, tag, std::strlen(tag)) == 0; }
 
 void Add(SubpartIndex& index, std::size_t offset, std::string label, int32_t level) {
     index.entries.push_back(SubpartEntry{offset, std::move(label), level});
@@ -149,8 +147,6 @@ void BuildSubpartIndex(SectionBuffer& section, OutlineNumberState& state, Subpar
     Add(index, length > 0 ? length - 1 : 0, "End", -1);
 }
 
-void FreeSubpartIndex(SubpartIndex& index) {
-    index = SubpartIndex{};
-}
+void FreeSubpartIndex(SubpartIndex& index) { index = SubpartIndex{}; }
 
 }  // namespace qmprep

@@ -18,9 +18,7 @@ bool StartsWith(const std::string& text, std::size_t at, const char* start) {
     return text.compare(at, std::strlen(start), start) == 0;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // In checking mode, whether the number at `at` is no number prefix.
 bool RefusedNumber(const std::string& title, std::size_t at) {
@@ -90,7 +88,8 @@ std::size_t ParseNumberPrefix(std::string& title, std::string* prefix, bool chec
     std::size_t words = stop;
     while (words < title.size() && title[words] == ' ') ++words;
     if (prefix != nullptr) {
-        std::vector<char> piece(title.begin(), title.begin() + static_cast<std::ptrdiff_t>(std::min(stop, kPrefixLimit)));
+        std::vector<char> piece(title.begin(),
+                                title.begin() + static_cast<std::ptrdiff_t>(std::min(stop, kPrefixLimit)));
         piece.push_back('\0');
         RemoveDelAndAddTags(piece.data());
         *prefix = piece.data();

@@ -60,8 +60,8 @@ QM_EXPORT int32_t QMAPI TrimWS(char* text) {
     });
 }
 
-QM_EXPORT char* QMAPI GetWord(char* text, char* out, const char* openTag, const char* closeTag,
-                              const char* stopTag, int32_t maxLen, int32_t flatten, int32_t joinLines) {
+QM_EXPORT char* QMAPI GetWord(char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag,
+                              int32_t maxLen, int32_t flatten, int32_t joinLines) {
     return qmprep::RunExport(static_cast<char*>(nullptr), [&] {
         return qmprep::GetWord(text, out, openTag, closeTag, stopTag, maxLen, flatten != 0, joinLines != 0);
     });

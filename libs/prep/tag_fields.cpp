@@ -18,9 +18,7 @@ constexpr int32_t kShortWarningLimit = 75;
 constexpr int32_t kHeadBytes = 3000;
 constexpr std::size_t kIncludeCut = 11;
 
-bool Empty(const char* text) {
-    return text == nullptr || text[0] == '\0';
-}
+bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 // The warning GetWord gives for a field longer than maxLen.
 void WriteLengthWarning(char* out, const char* openTag, int32_t maxLen) {
@@ -63,8 +61,8 @@ bool BeginsBefore(const char* from, const char* before, std::string_view tag) {
 
 }  // namespace
 
-char* GetWord(char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag,
-              int32_t maxLen, bool flatten, bool joinLines) {
+char* GetWord(char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag, int32_t maxLen,
+              bool flatten, bool joinLines) {
     if (out == nullptr) return nullptr;
     out[0] = '\0';
     if (text == nullptr || Empty(openTag) || Empty(closeTag)) return nullptr;

@@ -12,8 +12,8 @@ namespace qmprep {
 // gives a warning in `out` instead, and still the position. With `flatten` the line ends,
 // line-break markers and "<BRK/>" tags become single blanks (or go beside a blank; line
 // feeds also go with `joinLines`).
-char* GetWord(char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag,
-              int32_t maxLen, bool flatten, bool joinLines);
+char* GetWord(char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag, int32_t maxLen,
+              bool flatten, bool joinLines);
 
 // The normalised, trimmed text of a field when `flags` and `mask` share a bit (1 when not
 // empty); the missing text when the field is not found, the skipped text when they share

@@ -12,9 +12,7 @@
 namespace qmprep {
 namespace {
 
-void RemoveRange(char* from, const char* to) {
-    std::memmove(from, to, std::strlen(to) + 1);
-}
+void RemoveRange(char* from, const char* to) { std::memmove(from, to, std::strlen(to) + 1); }
 
 // From the start: at each ">", the last "<" before it (after the scan position) opens a
 // tag; a tag the test accepts goes and the scan goes on at its place, else the scan goes
@@ -34,9 +32,7 @@ void RemoveTagsWhere(char* text, const std::function<bool(const char*)>& remove)
     }
 }
 
-bool IsWhite(char c) {
-    return c == kBreakMarker || c == '\n' || c == ' ' || c == '\t';
-}
+bool IsWhite(char c) { return c == kBreakMarker || c == '\n' || c == ' ' || c == '\t'; }
 
 }  // namespace
 

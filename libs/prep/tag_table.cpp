@@ -59,8 +59,7 @@ int32_t LoadTagTable(char (*names)[kTagNameSize], char (*definitions)[kTagDefini
         if (count == kMaxTags) break;
         BoundedCopy(names[count], key.c_str(), kTagNameSize);
         if (definitions != nullptr) {
-            const std::string value =
-                tagformat::ReadTagValue(path, "CODES", names[count], kTagDefinitionSize);
+            const std::string value = tagformat::ReadTagValue(path, "CODES", names[count], kTagDefinitionSize);
             BoundedCopy(definitions[count], value.c_str(), kTagDefinitionSize);
         }
         ++count;

@@ -19,8 +19,7 @@ std::string WriterFormat(std::string_view format);
 int WriteFormatted(std::FILE* stream, std::string_view format, std::span<const qmcommon::FormatValue> values);
 
 template <class... Args>
-int WriteTagged(std::FILE* stream, qmcommon::FormatString<std::type_identity_t<Args>...> format,
-                const Args&... args) {
+int WriteTagged(std::FILE* stream, qmcommon::FormatString<std::type_identity_t<Args>...> format, const Args&... args) {
     const std::array<qmcommon::FormatValue, sizeof...(Args)> values{qmcommon::format_detail::ValueOf(args)...};
     return WriteFormatted(stream, format.text(), values);
 }

@@ -29,9 +29,7 @@ std::array<Chunk, kChunkTableSize>& Table() {
     return table;
 }
 
-bool Valid(int32_t index) {
-    return index >= 0 && index < kChunkTableSize;
-}
+bool Valid(int32_t index) { return index >= 0 && index < kChunkTableSize; }
 
 void ShowMemoryMessage() {
     win::MessageBox(0, "Unable to allocate necessary memory. Please contact Quillmark support.",
@@ -137,16 +135,10 @@ void FreeJobPools() {
     Pools() = JobPools{};
 }
 
-uint32_t ChunkUsed(int32_t index) {
-    return Valid(index) ? Table()[index].used : 0;
-}
+uint32_t ChunkUsed(int32_t index) { return Valid(index) ? Table()[index].used : 0; }
 
-uint32_t ChunkSize(int32_t index) {
-    return Valid(index) ? Table()[index].size : 0;
-}
+uint32_t ChunkSize(int32_t index) { return Valid(index) ? Table()[index].size : 0; }
 
-bool ChunkInUse(int32_t index) {
-    return Valid(index) && Table()[index].inUse != 0;
-}
+bool ChunkInUse(int32_t index) { return Valid(index) && Table()[index].inUse != 0; }
 
 }  // namespace qmprep

@@ -8,9 +8,7 @@
 namespace qmprep {
 namespace {
 
-bool Empty(const char* text) {
-    return text == nullptr || *text == '\0';
-}
+bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
 
 std::string Alphanumerics(const char* text) {
     std::string out;
@@ -74,8 +72,8 @@ void RemoveDelAndAddTags(char* text) {
     RemoveAll(text, "</ADD>");
 }
 
-const char* FindTagText(const char* text, char* out, const char* openTag, const char* closeTag,
-                        const char* stopTag, std::size_t maxLength, bool dropCr) {
+const char* FindTagText(const char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag,
+                        std::size_t maxLength, bool dropCr) {
     if (out == nullptr) return nullptr;
     *out = '\0';
     if (text == nullptr || Empty(openTag) || Empty(closeTag)) return nullptr;

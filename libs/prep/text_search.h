@@ -31,7 +31,7 @@ void RemoveDelAndAddTags(char* text);
 // the opening tag is missing or behind the stop tag, the closing tag is missing, another
 // opening tag comes first, or the text is `maxLength` or longer. With `dropCr`, carriage
 // returns are left out of `out`.
-const char* FindTagText(const char* text, char* out, const char* openTag, const char* closeTag,
-                        const char* stopTag, std::size_t maxLength, bool dropCr);
+const char* FindTagText(const char* text, char* out, const char* openTag, const char* closeTag, const char* stopTag,
+                        std::size_t maxLength, bool dropCr);
 
 }  // namespace qmprep

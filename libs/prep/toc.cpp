@@ -33,9 +33,7 @@ constexpr std::size_t kOutlineLine = 1023;
 constexpr std::size_t kFirstWord = 14;
 constexpr int32_t kDecimalMode = 2;
 
-bool Uses2004(uint32_t format) {
-    return (format & kMasterFormat2004) != 0;
-}
+bool Uses2004(uint32_t format) { return (format & kMasterFormat2004) != 0; }
 
 // A tag's text before the section end, as GetWord gives it; nothing when missing.
 std::optional<std::string> TagText(char* text, const char* open, const char* close, int32_t maxLength, bool flatten,
@@ -57,17 +55,16 @@ std::string Normalized(std::string text, int32_t xml, bool trim) {
 }
 
 void NotUsed(std::FILE* stream, int32_t division, uint32_t format) {
-    if (Uses2004(format))
-        WriteTagged(stream, "\x14\n<TXT><HL3>DIVISION %02d - Not Used</HL3></TXT>\x14\n", division);
-    else
-        WriteTagged(stream, "\x14\n<TXT>DIVISION %02d - Not Used</TXT>\x14\n", division);
+    if (Uses2004(format)) WriteTagged(stream, "\x14\n<TXT><HL3>DIVISION %02d - Not Used</HL3></TXT>\x14\n", division);
+    else WriteTagged(stream, "\x14\n<TXT>DIVISION %02d - Not Used</TXT>\x14\n", division);
 }
 
 // The "Not Used" lines before a new division heading; the new last division considered.
 int32_t UnusedBefore(std::FILE* stream, int32_t division, int32_t last, uint32_t format) {
     const bool use2004 = Uses2004(format);
     const int32_t lastNumbered = use2004 ? kLast2004 : kLast1995;
-    if (last >= 1 && last < lastNumbered && division >= kFirstGroup) last = ListUnusedDivisionsToEnd(stream, last, format);
+    if (last >= 1 && last < lastNumbered && division >= kFirstGroup)
+        last = ListUnusedDivisionsToEnd(stream, last, format);
     if (division < 1 || division > lastNumbered) return last;
     for (int32_t d = last + 1; d < division; ++d)
         if (!use2004 || HasTitle2004(d)) NotUsed(stream, d, format);
@@ -85,10 +82,8 @@ void ProjectEntry(std::FILE* stream, const char* name, char* text, bool withScop
             WriteTagged(stream, "<TXT>%s<LST><ITM>%-5.5s<ITM>%s</ITM></ITM></LST>", name, date, title);
         else if (masterLayout)
             WriteTagged(stream, "<TXT>%s<LST><ITM>%-5.5s<ITM>%s</ITM></ITM></LST></TXT>\x14\n", name, date, title);
-        else if (withScope)
-            WriteTagged(stream, "<TXT>%s <LST><ITM>%s</ITM></LST>", name, title);
-        else
-            WriteTagged(stream, "<TXT>%s <LST><ITM>%s</ITM></LST></TXT>\x14\n", name, title);
+        else if (withScope) WriteTagged(stream, "<TXT>%s <LST><ITM>%s</ITM></LST>", name, title);
+        else WriteTagged(stream, "<TXT>%s <LST><ITM>%s</ITM></LST></TXT>\x14\n", name, title);
     }
     if (!withScope) return;
     char scope[1000] = {};
@@ -137,11 +132,10 @@ void EntriesFromTitles(std::FILE* stream, char* text, uint32_t format, int32_t x
     char title[301] = {};
     for (char* at = text; (at = GetWord(at, title, "<TTL>", "</TTL>", "</SEC>", 300, 1, 0)) != nullptr;) {
         CleanTocTitle(title, sizeof title, format, xml);
-        const std::string_view first(title, std::min({std::strlen(title), kFirstWord,
-                                                        std::string_view(title).find(' ')}));
+        const std::string_view first(title,
+                                     std::min({std::strlen(title), kFirstWord, std::string_view(title).find(' ')}));
         const auto points = static_cast<std::size_t>(std::count(first.begin(), first.end(), '.'));
-        if (points == 0)
-            WriteTagged(stream, "\x14\n<ITM INDENT=%s-0.69%s>%s</ITM>\x14\n\x14\n", quote, quote, title);
+        if (points == 0) WriteTagged(stream, "\x14\n<ITM INDENT=%s-0.69%s>%s</ITM>\x14\n\x14\n", quote, quote, title);
         else
             WriteTagged(stream, "<ITM INDENT=%s-0.69%s>%s</ITM>\x14\n", quote, quote,
                         std::string(2 * points, ' ') + title);
@@ -200,7 +194,8 @@ void WriteProjectToc(const char* fileName, const char* titleWord, const char* so
         if (division <= lowest) continue;
         if (division != lastHeading) {
             if (listUnused) lastConsidered = UnusedBefore(stream, division, lastConsidered, format);
-            if (use2004) WriteTagged(stream, "\x14\n<TXT><HL3>%s</HL3></TXT>\x14\n\x14\n", DivisionHeading(division, format));
+            if (use2004)
+                WriteTagged(stream, "\x14\n<TXT><HL3>%s</HL3></TXT>\x14\n\x14\n", DivisionHeading(division, format));
             else WriteTagged(stream, "\x14\n<TXT>%s</TXT>\x14\n\x14\n", DivisionHeading(division, format));
             lastHeading = division;
         }
@@ -224,8 +219,8 @@ void CleanTocTitle(char* title, int32_t size, uint32_t format, int32_t xml) {
     TrimWS(title);
 }
 
-void WriteSectionToc(std::FILE* stream, char* text, const char* name, bool withScope, bool sectionHead,
-                     uint32_t format, const SectionOutline& outline) {
+void WriteSectionToc(std::FILE* stream, char* text, const char* name, bool withScope, bool sectionHead, uint32_t format,
+                     const SectionOutline& outline) {
     SetProgressText(kProgressReport, withScope ? "Section Table of Contents w/Scope" : "Section Table of Contents");
     if (stream == nullptr || text == nullptr) return;
     const char* kind = sectionHead ? "SEC" : "DOC";
@@ -236,8 +231,9 @@ void WriteSectionToc(std::FILE* stream, char* text, const char* name, bool withS
     Flags().convertBreaks = xml != 0 ? convert : 0;
     const char* quote = xml != 0 ? "\"" : "";
     if (xml != 0) WriteTagged(stream, "%s", XmlHead(kind, sectionHead && useXsl != 0, "<TOC>"));
-    else WriteTagged(stream, "<!DOCTYPE %s SYSTEM \"%s\"><%s><TOC>", kind, sectionHead ? "SECTION.INI" : "DOCUMENT.INI",
-                     kind);
+    else
+        WriteTagged(stream, "<!DOCTYPE %s SYSTEM \"%s\"><%s><TOC>", kind, sectionHead ? "SECTION.INI" : "DOCUMENT.INI",
+                    kind);
     if (std::optional<std::string> header = TagText(text, "<HDR>", "</HDR>", 1024, false)) {
         std::erase(*header, '\r');
         WriteTagged(stream, "<HDR>%s</HDR>\x14\n\x14\n", *header);
@@ -246,9 +242,12 @@ void WriteSectionToc(std::FILE* stream, char* text, const char* name, bool withS
     const bool isSection = division > 0 || Uses2004(format);
     WriteTagged(stream, "<HL4>%s TABLE OF CONTENTS</HL4>\x14\n\x14\n", isSection ? "SECTION" : "DOCUMENT");
     WriteTagged(stream, "<HL4>%s</HL4>\x14\n\x14\n", DivisionHeading(division, format));
-    if (auto number = TagText(text, "<SCN>", "</SCN>", 1023, true)) WriteTagged(stream, "<SCN>%s</SCN>\x14\n\x14\n", *number);
-    if (auto title = TagText(text, "<STL>", "</STL>", 400, true)) WriteTagged(stream, "<STL>%s</STL>\x14\n\x14\n", *title);
-    if (auto date = TagText(text, "<DTE>", "</DTE>", 100, true)) WriteTagged(stream, "<DTE>%s</DTE>\x14\n\x14\n", *date);
+    if (auto number = TagText(text, "<SCN>", "</SCN>", 1023, true))
+        WriteTagged(stream, "<SCN>%s</SCN>\x14\n\x14\n", *number);
+    if (auto title = TagText(text, "<STL>", "</STL>", 400, true))
+        WriteTagged(stream, "<STL>%s</STL>\x14\n\x14\n", *title);
+    if (auto date = TagText(text, "<DTE>", "</DTE>", 100, true))
+        WriteTagged(stream, "<DTE>%s</DTE>\x14\n\x14\n", *date);
     if (withScope) {
         if (auto scope = TagText(text, "<SCP>", "</SCP>", 1000, true))
             WriteTagged(stream, "<HL4>%s</HL4>\x14\n\x14\n\x14\n", Normalized(*scope, xml, true));

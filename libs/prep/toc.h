@@ -26,8 +26,8 @@ struct SectionOutline {
 
 // Writes the table of contents of a section's text to the stream: with a section head
 // (the section text follows in the same file, after a page break) or a document head.
-void WriteSectionToc(std::FILE* stream, char* text, const char* name, bool withScope, bool sectionHead,
-                     uint32_t format, const SectionOutline& outline);
+void WriteSectionToc(std::FILE* stream, char* text, const char* name, bool withScope, bool sectionHead, uint32_t format,
+                     const SectionOutline& outline);
 
 // Removes the other system of units' first span (Format 0x2: MET, 0x4: ENG) and strips,
 // normalises and trims the title in place.

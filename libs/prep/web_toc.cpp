@@ -41,8 +41,8 @@ struct WebField {
 // The page is XHTML, read by XML parsers too: the no-break space is written as its number,
 // since "&nbsp;" is no entity of XML.
 constexpr WebField kDate{"DTE", kWebDate, 33, "??", "??", "&#160;&#160;&#160;&#160;&#160;", " "};
-constexpr WebField kActivity{"PRA", kWebActivity, 32, "RVDM&#160;&#160;", "RVDM",
-                             "&#160;&#160;&#160;&#160;&#160;&#160;", " "};
+constexpr WebField kActivity{
+    "PRA", kWebActivity, 32, "RVDM&#160;&#160;", "RVDM", "&#160;&#160;&#160;&#160;&#160;&#160;", " "};
 constexpr WebField kTitle{"STL", kWebTitle, 257, "No Section Title", " ", "&#160;", " "};
 constexpr WebField kScope{"SCP", kWebScope, 2049, "No Section Scope", "", "", ""};
 
@@ -80,11 +80,12 @@ void WriteHead(WebPage& page) {
                         master));
     page.Put(LibraryString(kStringWebStyleSheet, ""));
     page.Put(LibraryString(kStringWebBody, "</head>\n<body bgcolor=\"#FFFFFF\">\n\n<div class=\"altColor\">\n"));
-    page.Put(WithTextIn(job.headingFormat != nullptr
-                            ? job.headingFormat
-                            : "\n<p align=\"center\"><font size=\"7\"><b>%s</b></font></p>\n\n<p align=\"center\"><font "
-                              "size=\"5\"><b>Ravendel Guide Masters</b></font></p>\n\n",
-                        master));
+    page.Put(
+        WithTextIn(job.headingFormat != nullptr
+                       ? job.headingFormat
+                       : "\n<p align=\"center\"><font size=\"7\"><b>%s</b></font></p>\n\n<p align=\"center\"><font "
+                         "size=\"5\"><b>Ravendel Guide Masters</b></font></p>\n\n",
+                   master));
     page.Put("<p align=\"center\"><b>Updated: <i>" + Today() + "</i></b></p>\n\n<p>&#160;</p>\n\n");
     page.Put(job.introduction != nullptr ? job.introduction
                                          : "<p align=\"center\">The sections of this master set, by division, with "
@@ -113,9 +114,9 @@ std::string WithoutControls(std::string text) {
 // A field of the section for the page (HTML text, escaped once) or the list (plain text).
 std::string FieldOf(const WebPage& page, char* text, const WebField& field) {
     std::string value(std::size_t(field.length) + 1, '\0');
-    const int32_t found = ReadTaggedField(page.flags, field.flag, text, value.data(),
-                                          (std::string("<") + field.tag + ">").c_str(),
-                                          (std::string("</") + field.tag + ">").c_str(), field.length, "", "");
+    const int32_t found =
+        ReadTaggedField(page.flags, field.flag, text, value.data(), (std::string("<") + field.tag + ">").c_str(),
+                        (std::string("</") + field.tag + ">").c_str(), field.length, "", "");
     value.resize(std::strlen(value.c_str()));
     if (!(page.flags & field.flag)) return page.list ? field.skippedList : field.skippedPage;
     if (found == 0) return page.list ? field.missingList : field.missingPage;
@@ -158,7 +159,8 @@ void WritePageRow(WebPage& page, const std::string& name, char* text) {
              HtmlEscaped(name) + "</a>");
     for (std::size_t n = name.size(); n < kNamePadding; ++n) page.Put("&#160;");
     page.Put("</td>\n");
-    for (const WebField* field : {&kActivity, &kDate, &kTitle}) page.Put("\t\t<td>" + FieldOf(page, text, *field) + "</td>\n");
+    for (const WebField* field : {&kActivity, &kDate, &kTitle})
+        page.Put("\t\t<td>" + FieldOf(page, text, *field) + "</td>\n");
     page.Put("\t</tr>\n");
     if (page.flags & kWebScope)
         page.Put("\t<tr>\n\t\t<td>&#160;</td>\n\t\t<td>&#160;</td>\n\t\t<td colspan=\"3\">" +
@@ -221,11 +223,20 @@ std::string HtmlEscaped(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return WithoutControls(out);

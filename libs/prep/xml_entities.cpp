@@ -34,10 +34,14 @@ const EntityRow* EntityAt(const char* at, std::size_t start) {
 
 std::string_view EncodingOf(char c) {
     switch (c) {
-    case '&': return kEntities[0].text;
-    case '<': return kEntities[1].text;
-    case '>': return kEntities[2].text;
-    default: return kEntities[5].text;
+        case '&':
+            return kEntities[0].text;
+        case '<':
+            return kEntities[1].text;
+        case '>':
+            return kEntities[2].text;
+        default:
+            return kEntities[5].text;
     }
 }
 

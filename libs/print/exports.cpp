@@ -29,9 +29,8 @@ QM_EXPORT void QMAPI FillInHeaderFooter(PrintFormat* format, int32_t bSkipHdrFtr
 
 QM_EXPORT int32_t QMAPI PrintJob(uint32_t hWnd, PrinterInfo* info, PrintFormat* format, const char* Seclist,
                                  const char* Tpllist, int32_t IsJob, const char* wrkDir) {
-    return ExportGuard<int32_t>(qmprint::kPrintGeneral, [&] {
-        return qmprint::PrintJob(hWnd, info, format, Seclist, Tpllist, IsJob, wrkDir);
-    });
+    return ExportGuard<int32_t>(qmprint::kPrintGeneral,
+                                [&] { return qmprint::PrintJob(hWnd, info, format, Seclist, Tpllist, IsJob, wrkDir); });
 }
 
 QM_EXPORT int32_t QMAPI PrintDiskFile(uint32_t hWnd, PrinterInfo* info, PrintFormat* format, const char* wrkDir) {
@@ -73,16 +72,14 @@ QM_EXPORT int32_t QMAPI SetDefaultPrinterJ(const char* name, int32_t bBroadcast)
     return ExportGuard<int32_t>(0, [&] { return qmprint::SetDefaultPrinterJ(name, bBroadcast != 0); });
 }
 
-QM_EXPORT void QMAPI SetDeviceJ(uint32_t, PrinterInfo* info, int32_t copies, int32_t orientation,
-                                int32_t colour) {
+QM_EXPORT void QMAPI SetDeviceJ(uint32_t, PrinterInfo* info, int32_t copies, int32_t orientation, int32_t colour) {
     ExportGuard([&] { qmprint::SetDeviceJ(info, copies, orientation, colour); });
 }
 
-QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* textMetric,
-                                        uint32_t fontType, intptr_t ownerWindow) {
+QM_EXPORT int32_t QMAPI EnumFontFamProc(const void* logFont, const void* textMetric, uint32_t fontType,
+                                        intptr_t ownerWindow) {
     return ExportGuard<int32_t>(0, [&] {
         return tagformat::EnumFontFamProc(static_cast<const win::LOGFONTA*>(logFont),
-                                       static_cast<const win::TEXTMETRICA*>(textMetric), fontType,
-                                       ownerWindow);
+                                          static_cast<const win::TEXTMETRICA*>(textMetric), fontType, ownerWindow);
     });
 }

@@ -17,9 +17,8 @@ namespace {
 
 constexpr std::size_t kLineChars = kHeaderLineSize - 1;
 
-constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",
-                                                 "May",     "June",     "July",      "August",
-                                                 "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
+                                                 "July",    "August",   "September", "October", "November", "December"};
 constexpr std::array<const char*, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
 
@@ -134,8 +133,8 @@ void DrawLine(win::HDC dc, const HeaderFooterPage& page, const char* text, int y
 
 }  // namespace
 
-void DrawHeaderFooterLines(win::HDC dc, const HeaderFooterPage& page, const char* first,
-                           const char* second, int lineNumber, bool isHeader) {
+void DrawHeaderFooterLines(win::HDC dc, const HeaderFooterPage& page, const char* first, const char* second,
+                           int lineNumber, bool isHeader) {
     if (first == nullptr || *first == '\0') return;
     const win::HGDIOBJ previous = win::SelectObject(dc, page.baseFont);
     const int h = [&] {
@@ -143,8 +142,7 @@ void DrawHeaderFooterLines(win::HDC dc, const HeaderFooterPage& page, const char
         win::GetTextExtentPoint32(dc, "S", 1, &size);
         return size.cy;
     }();
-    const int y = isHeader ? page.textArea.top - h * (7 - lineNumber)
-                           : page.textArea.bottom + h * (lineNumber - 60);
+    const int y = isHeader ? page.textArea.top - h * (7 - lineNumber) : page.textArea.bottom + h * (lineNumber - 60);
     DrawLine(dc, page, first, y);
     if (second != nullptr && *second != '\0') DrawLine(dc, page, second, y + h);
     if (previous != 0) win::SelectObject(dc, previous);

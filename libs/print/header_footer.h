@@ -44,16 +44,16 @@ LineParts SplitLine(std::string_view line);
 struct HeaderFooterPage {
     win::RECT textArea{};
     win::HGDIOBJ baseFont = 0;
-    int page = 0;             // the printed page number
+    int page = 0;  // the printed page number
     const char* section = nullptr;
-    bool output = true;       // false for pages before the printed range
+    bool output = true;  // false for pages before the printed range
 };
 
 // Draws the two header lines (`isHeader`) or footer lines of a page; nothing when the
 // first is empty. The first line stands h x (7 - lineNumber) above the text area's top
 // (a header) or h x (lineNumber - 60) below its bottom (a footer), h being the height of
 // "S" in the base font; the second follows h lower.
-void DrawHeaderFooterLines(win::HDC dc, const HeaderFooterPage& page, const char* first,
-                           const char* second, int lineNumber, bool isHeader);
+void DrawHeaderFooterLines(win::HDC dc, const HeaderFooterPage& page, const char* first, const char* second,
+                           int lineNumber, bool isHeader);
 
 }  // namespace qmprint

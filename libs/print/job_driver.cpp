@@ -341,8 +341,7 @@ bool SwapFooterWord(PrintFormat& format, const char* from, const char* to) {
     return qmprep::ReplaceFirst(format.Footer1, kLineSize, from, to) > 0;
 }
 
-void PrintSectionFiles(win::HWND owner, PrintFormat* format, PrintFormat& override_, const char* name,
-                       int32_t& page) {
+void PrintSectionFiles(win::HWND owner, PrintFormat* format, PrintFormat& override_, const char* name, int32_t& page) {
     const bool document = std::strncmp(name, "00", 2) == 0;
     const bool swapped = document && SwapFooterWord(*format, "SECTION", "DOCUMENT");
     const bool skipped = document && g_job.pdf.publishMode && !(format->Format & kFmtDivision00);
@@ -353,9 +352,11 @@ void PrintSectionFiles(win::HWND owner, PrintFormat* format, PrintFormat& overri
                             kLineSize);
         const uint32_t option = format->Option;
         const bool combined = (option & kOptSections) && (option & kOptCombineSectionToc);
-        if (!combined) page = PrintJobFile(owner, (std::string(name) + ".TOC").c_str(), page, format, &override_, kOptSectionToc);
+        if (!combined)
+            page = PrintJobFile(owner, (std::string(name) + ".TOC").c_str(), page, format, &override_, kOptSectionToc);
         if (!combined || !(option & kOptSectionToc))
-            page = PrintJobFile(owner, (std::string(name) + ".SCP").c_str(), page, format, &override_, kOptSectionTocScope);
+            page = PrintJobFile(owner, (std::string(name) + ".SCP").c_str(), page, format, &override_,
+                                kOptSectionTocScope);
         ++g_job.pdf.sectionsPrinted;
         g_job.layout.sectionsPrinted = g_job.pdf.sectionsPrinted;
         page = PrintJobFile(owner, (std::string(name) + ".PRN").c_str(), page, format, nullptr, kOptSections);
@@ -372,8 +373,7 @@ void ForEachName(const char* list, Body&& body) {
     }
 }
 
-void PrintSections(win::HWND owner, PrintFormat* format, PrintFormat& override_, const char* sections,
-                   int32_t& page) {
+void PrintSections(win::HWND owner, PrintFormat* format, PrintFormat& override_, const char* sections, int32_t& page) {
     override_.Footer1[0] = override_.Footer2[0] = '\0';
     g_job.pdf.tocLinkMode = false;
     if (g_job.pdf.publishMode && !(format->Format & kFmtTocInCombinedPdf)) {
@@ -448,8 +448,9 @@ void PrintRegister(win::HWND owner, const PrintFormat& format) {
     const std::string output = IsDistillerJob(format) ? g_job.layout.pdfFolder + "\\REGISTER.pdf" : std::string();
     const std::string docName = qmcommon::Format("%s-[Submittal Register]", format.Name);
     int32_t query = 25;  // the pattern-rectangle escape
-    RegisterJob job{dc, owner, &format,
-                    win::Escape(dc, win::QUERYESCSUPPORT, sizeof query, reinterpret_cast<const char*>(&query), nullptr) > 0};
+    RegisterJob job{
+        dc, owner, &format,
+        win::Escape(dc, win::QUERYESCSUPPORT, sizeof query, reinterpret_cast<const char*>(&query), nullptr) > 0};
     std::string text;
     const RegisterEdition edition = ChooseRegisterEdition(format.Option, format.Format);
     const int loaded = LoadPrintFile(g_job.printFolder + "\\" + edition.dataFile, text);
@@ -549,8 +550,9 @@ int32_t RunPrintDiskFile(win::HWND owner, const PrinterInfo* info, PrintFormat* 
 
 int32_t PrintJob(win::HWND owner, const PrinterInfo* info, PrintFormat* format, const char* sections,
                  const char* templates, int32_t isJob, const char* workDir) {
-    return qmcommon::RunExclusive(g_running, int32_t(kPrintGeneral),
-                                  [&] { return RunPrintJob(owner, info, format, sections, templates, isJob, workDir); });
+    return qmcommon::RunExclusive(g_running, int32_t(kPrintGeneral), [&] {
+        return RunPrintJob(owner, info, format, sections, templates, isJob, workDir);
+    });
 }
 
 int32_t PrintDiskFile(win::HWND owner, const PrinterInfo* info, PrintFormat* format, const char* workDir) {

@@ -18,8 +18,7 @@ constexpr std::size_t kMaxXmlStartTag = 200;
 constexpr std::size_t kMaxSystemName = 12;
 constexpr std::size_t kMaxDoctypeRoot = 7;
 
-constexpr const char* kStyleFiles[][2] = {
-    {"SEC", "SECTION.INI"}, {"DOC", "DOCUMENT.INI"}, {"OTH", "OTHER.INI"}};
+constexpr const char* kStyleFiles[][2] = {{"SEC", "SECTION.INI"}, {"DOC", "DOCUMENT.INI"}, {"OTH", "OTHER.INI"}};
 
 bool StartsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
 

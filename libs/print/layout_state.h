@@ -68,7 +68,6 @@ struct Layout {
     int32_t lastLineHeight = 0;  // of the line last output, kept across files
 };
 
-
 // The layout's one state (module-wide: one file of one job at a time).
 Layout& Module();
 

@@ -22,18 +22,19 @@ void ReplaceComposedFont(Layout& l, const win::LOGFONTA& font) {
 
 void DrawPending(Layout& l, int32_t height) {
     switch (tagformat::LineJustification(l.pending)) {
-    case 0:
-        tagformat::DrawRuns(l.cache, l.pending, l.y, height, l.colours, l.suppress);
-        return;
-    case 1:
-        tagformat::TrimLineEnd(l.cache, l.pending);
-        tagformat::DrawRunsAt(l.cache, l.pending, (l.columnLeft + l.columnRight - tagformat::LineWidth(l.pending)) / 2, l.y,
-                           height, l.colours, l.suppress);
-        return;
-    default:
-        tagformat::TrimLineEnd(l.cache, l.pending);
-        tagformat::DrawRunsAt(l.cache, l.pending, l.columnRight - tagformat::LineWidth(l.pending), l.y, height, l.colours,
-                           l.suppress);
+        case 0:
+            tagformat::DrawRuns(l.cache, l.pending, l.y, height, l.colours, l.suppress);
+            return;
+        case 1:
+            tagformat::TrimLineEnd(l.cache, l.pending);
+            tagformat::DrawRunsAt(l.cache, l.pending,
+                                  (l.columnLeft + l.columnRight - tagformat::LineWidth(l.pending)) / 2, l.y, height,
+                                  l.colours, l.suppress);
+            return;
+        default:
+            tagformat::TrimLineEnd(l.cache, l.pending);
+            tagformat::DrawRunsAt(l.cache, l.pending, l.columnRight - tagformat::LineWidth(l.pending), l.y, height,
+                                  l.colours, l.suppress);
     }
 }
 
@@ -111,7 +112,8 @@ int32_t OutputLine(Layout& l, bool draw) {
             l.lastLineHeight = height;
             DrawPending(l, height);
             if (!l.job->outputFile.empty() && l.job->writePdfLink)
-                l.job->writePdfLink(LayoutLine{l.pending, l.y, height, l.bookmarkReady, l.bookmarks.part, l.bookmarks.title});
+                l.job->writePdfLink(
+                    LayoutLine{l.pending, l.y, height, l.bookmarkReady, l.bookmarks.part, l.bookmarks.title});
         }
         l.pending.clear();
     } else {
@@ -134,7 +136,8 @@ void SetTextBox(Layout& l, bool opening, float firstLine) {
     if (l.scan.numberingOn && l.alphanumeric) {
         left += l.numbering.indent;
         for (int i = 0; i < stack.depth; ++i)
-            if (stack.entries[i].format != nullptr && (stack.entries[i].format->kindFlags & tagformat::kKindNumbered) != 0)
+            if (stack.entries[i].format != nullptr &&
+                (stack.entries[i].format->kindFlags & tagformat::kKindNumbered) != 0)
                 left += l.numbering.numberWidth;
     }
     const int32_t oldLeft = l.columnLeft;

@@ -53,7 +53,8 @@ void CloseIncludeLevel(Layout& l) {
 }
 
 bool IsNumbered(const Layout& l, const TagFormat* format) {
-    if ((format->kindFlags & (tagformat::kKindPart | tagformat::kKindSubpart)) == 0 || !l.scan.numberingOn) return false;
+    if ((format->kindFlags & (tagformat::kKindPart | tagformat::kKindSubpart)) == 0 || !l.scan.numberingOn)
+        return false;
     return !(IsInsideDeleted(l.scan) && (l.format & print_bits::kFmtNoRevisions) != 0);
 }
 
@@ -110,9 +111,7 @@ std::string& CurrentText(Layout& l) { return l.levels[l.level].text; }
 bool FitsOnPage(Layout& l, std::size_t position);
 
 // The titles condition of the look-ahead: every title opened on this page has closed.
-bool TitlesClosed(const Layout& l) {
-    return l.scan.titlesOpened > 0 && l.scan.titlesClosed >= l.scan.titlesOpened;
-}
+bool TitlesClosed(const Layout& l) { return l.scan.titlesOpened > 0 && l.scan.titlesClosed >= l.scan.titlesOpened; }
 
 // Prints an opening TAB element through the table printer.
 int PrintTable(Layout& l, std::size_t tagPosition, int32_t gap, Walk walk) {
@@ -290,10 +289,9 @@ struct SavedLayout {
 };
 
 SavedLayout Keep(Layout& l) {
-    return SavedLayout{l.composed,  l.composedFont, l.runFont,  l.scan,     l.columnLeft,
-                       l.columnRight, l.columnTop,  l.bottom,   l.x,        l.y,
-                       l.pending,   l.justify,      l.colour,   l.shift,    l.fontChanged,
-                       l.newElement, l.numbering,   l.savedNumbering};
+    return SavedLayout{l.composed,  l.composedFont, l.runFont,     l.scan,       l.columnLeft, l.columnRight,
+                       l.columnTop, l.bottom,       l.x,           l.y,          l.pending,    l.justify,
+                       l.colour,    l.shift,        l.fontChanged, l.newElement, l.numbering,  l.savedNumbering};
 }
 
 void PutBack(Layout& l, SavedLayout& kept) {

@@ -99,17 +99,20 @@ DeviceBox LineBox(win::HDC dc, const LayoutLine& line, int32_t x) {
 
 std::string LinkMark(const PdfJobState& pdf, const DeviceBox& b, const std::string& number) {
     if (!pdf.publishMode)
-        return qmcommon::Format("[/Rect [ %d %d %d %d ] \n /Border [ 0 0 0 ] \n /Action /Launch \n /File (%s) \n "
-                                "/Subtype /Link \n/ANN pdfmark",
-                                b.left, b.bottom, b.right, b.top, PdfString(number + ".pdf"));
+        return qmcommon::Format(
+            "[/Rect [ %d %d %d %d ] \n /Border [ 0 0 0 ] \n /Action /Launch \n /File (%s) \n "
+            "/Subtype /Link \n/ANN pdfmark",
+            b.left, b.bottom, b.right, b.top, PdfString(number + ".pdf"));
     const std::string dest = PdfString(Underscored(number));
     if (!pdf.separateDocument)
-        return qmcommon::Format("[/Rect [ %d %d %d %d ] \n /Border [ 0 0 0 ] \n /Dest /SECTION_%s \n /Subtype /Link "
-                                "\n /ANN pdfmark",
-                                b.left, b.bottom, b.right, b.top, dest);
-    return qmcommon::Format("[/Rect [ %d %d %d %d ] \n /Dest /SECTION_%s \n /Border [ 0 0 0 ] \n /Action /GoToR \n "
-                            "/File (%s) \n /Subtype /Link \n/ANN pdfmark",
-                            b.left, b.bottom, b.right, b.top, dest, std::string("PUBLISH.pdf"));
+        return qmcommon::Format(
+            "[/Rect [ %d %d %d %d ] \n /Border [ 0 0 0 ] \n /Dest /SECTION_%s \n /Subtype /Link "
+            "\n /ANN pdfmark",
+            b.left, b.bottom, b.right, b.top, dest);
+    return qmcommon::Format(
+        "[/Rect [ %d %d %d %d ] \n /Dest /SECTION_%s \n /Border [ 0 0 0 ] \n /Action /GoToR \n "
+        "/File (%s) \n /Subtype /Link \n/ANN pdfmark",
+        b.left, b.bottom, b.right, b.top, dest, std::string("PUBLISH.pdf"));
 }
 
 std::string OutlineMark(int children, const PdfBookmark& node, const std::string& title) {
@@ -117,7 +120,8 @@ std::string OutlineMark(int children, const PdfBookmark& node, const std::string
     if (children > 0)
         return qmcommon::Format("[/Count -%d /Page %d /View [/XYZ %d %d null] /Title (%s) /OUT pdfmark\n", children,
                                 node.page, node.x, node.y, t);
-    return qmcommon::Format("[/Page %d /View [/XYZ %d %d null] /Title (%s) /OUT pdfmark\n", node.page, node.x, node.y, t);
+    return qmcommon::Format("[/Page %d /View [/XYZ %d %d null] /Title (%s) /OUT pdfmark\n", node.page, node.x, node.y,
+                            t);
 }
 
 std::string DivisionTitle(const PdfJobState& pdf, int division) {
@@ -260,8 +264,8 @@ void CountBookmarkChildren(std::vector<PdfBookmark>& list) {
 std::vector<std::string> PdfOutlineMarks(PdfJobState& pdf, bool flat) {
     CountBookmarkChildren(pdf.bookmarks);
     std::vector<std::string> marks;
-    const bool divisions = pdf.publishMode && pdf.bindings.getDivision != nullptr &&
-                           pdf.bindings.getDivisionNumber != nullptr;
+    const bool divisions =
+        pdf.publishMode && pdf.bindings.getDivision != nullptr && pdf.bindings.getDivisionNumber != nullptr;
     int previous = -2;
     for (const PdfBookmark& node : pdf.bookmarks) {
         const bool numbered = node.sectionTitle && !node.section.empty();

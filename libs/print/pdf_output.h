@@ -93,8 +93,7 @@ struct PdfJobState {
 
 // Adds a bookmark after the last (the first clears the division counts); a section title
 // takes the file's section number and counts in its division.
-void AppendPdfBookmark(PdfJobState& pdf, std::string title, bool part, int y, bool sectionTitle,
-                       int level);
+void AppendPdfBookmark(PdfJobState& pdf, std::string title, bool part, int y, bool sectionTitle, int level);
 
 // The children of each bookmark: a node that is no part heading is a child of the nearest
 // earlier node of lower level; a section title's are the level-0 nodes before the next one.

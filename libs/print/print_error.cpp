@@ -22,8 +22,9 @@ constexpr qmcommon::StringResource kStrings[] = {
     {312, "'%.64s' not printed.\nFile is not an SGML File."},
     {313, "Job '%s' not found.\n"},
     {314, "Unable to allocate needed fonts.\nPlease contact QUILLMARK support."},
-    {320, "BLACK,BLUE,GREEN,RED,ORANGE,CYAN,MAGENTA,YELLOW,GRAY,LIGHTGRAY,LIGHTBLUE,LIGHTRED,LIGHTCYAN,"
-          "LIGHTMAGENTA,LIGHTYELLOW,WHITE"},
+    {320,
+     "BLACK,BLUE,GREEN,RED,ORANGE,CYAN,MAGENTA,YELLOW,GRAY,LIGHTGRAY,LIGHTBLUE,LIGHTRED,LIGHTCYAN,"
+     "LIGHTMAGENTA,LIGHTYELLOW,WHITE"},
 };
 static_assert(qmcommon::IdsAscending(kStrings));
 
@@ -33,10 +34,9 @@ struct CodeMessage {
 };
 
 constexpr CodeMessage kCodeMessages[] = {
-    {kPrintGeneral, 303},       {kPrintCancelled, 302},   {kPrintAborted, 304},
-    {kPrintNoDisk, 305},        {kPrintNoMemory, 306},    {kPrintBadParameters, 309},
-    {kPrintFileNotFound, 310},  {kPrintNotTagged, 312},   {kPrintNoStyleFile, 311},
-    {kPrintJobNotFound, 313},   {kPrintNoFonts, 314},
+    {kPrintGeneral, 303},     {kPrintCancelled, 302},     {kPrintAborted, 304},      {kPrintNoDisk, 305},
+    {kPrintNoMemory, 306},    {kPrintBadParameters, 309}, {kPrintFileNotFound, 310}, {kPrintNotTagged, 312},
+    {kPrintNoStyleFile, 311}, {kPrintJobNotFound, 313},   {kPrintNoFonts, 314},
 };
 
 constexpr int kStringChars = 99;
@@ -52,14 +52,13 @@ int32_t PrintErrorMessageId(int32_t code) {
     return 303;
 }
 
-int ShowStringMessage(win::HWND owner, int32_t id, const char* caption, win::UINT type,
-                      const char* first, const char* second, const char* third) {
+int ShowStringMessage(win::HWND owner, int32_t id, const char* caption, win::UINT type, const char* first,
+                      const char* second, const char* third) {
     std::array<char, kStringChars + 1> format{};
     qmcommon::LoadString(kStrings, id, format.data(), static_cast<int32_t>(format.size()));
     auto orEmpty = [](const char* text) { return text == nullptr ? "" : text; };
     std::string text =
-        qmcommon::FormatTexts(format.data(), {orEmpty(first), orEmpty(second), orEmpty(third)})
-            .value_or(format.data());
+        qmcommon::FormatTexts(format.data(), {orEmpty(first), orEmpty(second), orEmpty(third)}).value_or(format.data());
     if (text.size() > kMessageChars) text.resize(kMessageChars);
     return win::MessageBox(owner, text.c_str(), caption == nullptr ? "" : caption, type);
 }

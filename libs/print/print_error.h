@@ -9,9 +9,9 @@
 namespace qmprint {
 
 enum PrintError : int32_t {
-    kPrintGeneral = -1,     // the printer refused a document, page or reset; a table failed
-    kPrintCancelled = -2,   // Cancel in the progress window
-    kPrintAborted = -3,     // cancelled in the print manager
+    kPrintGeneral = -1,    // the printer refused a document, page or reset; a table failed
+    kPrintCancelled = -2,  // Cancel in the progress window
+    kPrintAborted = -3,    // cancelled in the print manager
     kPrintNoDisk = -4,
     kPrintNoMemory = -5,
     kPrintBadParameters = -6,
@@ -31,8 +31,8 @@ int32_t PrintErrorMessageId(int32_t code);
 // Loads string `id` (at most 99 characters), fills its "%s" forms with the three texts
 // (null texts as empty), cuts the result to 199 characters and shows it in a message box
 // of `type` titled `caption` over `owner`; the box's answer.
-int ShowStringMessage(win::HWND owner, int32_t id, const char* caption, win::UINT type,
-                      const char* first, const char* second = nullptr, const char* third = nullptr);
+int ShowStringMessage(win::HWND owner, int32_t id, const char* caption, win::UINT type, const char* first,
+                      const char* second = nullptr, const char* third = nullptr);
 
 // Reports `code` for the file or operation `name` in a box titled "Printing" with the
 // error icon; a null name shows message 303 with an empty name.

@@ -14,8 +14,7 @@ constexpr std::size_t kMaxAttributeName = 80;
 
 }  // namespace
 
-void LoadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format,
-                     tagformat::TagFormatTable& table) {
+void LoadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format, tagformat::TagFormatTable& table) {
     tagformat::LoadFontNames(owner);
     table.count = 0;
     tagformat::LoadTagFormats(PrintStrings(), styleFile, format, 0, table);
@@ -28,8 +27,7 @@ int32_t TextWidth(win::HDC dc, const char* text) {
     return size.cx;
 }
 
-int GetAttributeInt(std::string_view tagText, std::string_view name, int defaultValue, int least,
-                    int greatest) {
+int GetAttributeInt(std::string_view tagText, std::string_view name, int defaultValue, int least, int greatest) {
     if (name.empty()) return defaultValue;
     std::string key(name.substr(0, kMaxAttributeName));
     if (key.find('=') == std::string::npos) key += '=';

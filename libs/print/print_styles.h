@@ -11,8 +11,7 @@ namespace qmprint {
 
 // Loads the installed font names and the tag formats of a style file with the Format
 // word's hiding switches and no font scaling.
-void LoadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format,
-                     tagformat::TagFormatTable& table);
+void LoadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format, tagformat::TagFormatTable& table);
 
 // The width in logical units of the text in the device context's selected font.
 int32_t TextWidth(win::HDC dc, const char* text);
@@ -20,7 +19,6 @@ int32_t TextWidth(win::HDC dc, const char* text);
 // The leading number of the quoted value of `name=` in a tag text when it lies within
 // least..greatest; else the default (also for an empty name, no such attribute, or a value
 // without a closing quote).
-int GetAttributeInt(std::string_view tagText, std::string_view name, int defaultValue, int least,
-                    int greatest);
+int GetAttributeInt(std::string_view tagText, std::string_view name, int defaultValue, int least, int greatest);
 
 }  // namespace qmprint

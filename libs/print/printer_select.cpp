@@ -130,8 +130,8 @@ void RefreshSettings(win::HWND owner, PrinterInfo& info) {
     if (!win::OpenPrinter(info.Device, &printer, nullptr)) return;
     const long size = win::DocumentProperties(owner, printer, info.Device, nullptr, nullptr, 0);
     const win::DEVMODEA* held = HeldSettings(info);
-    const bool small = held == nullptr ||
-                       win::GlobalSize(win::GlobalFromHandleValue(info.Settings)) < static_cast<std::size_t>(size);
+    const bool small =
+        held == nullptr || win::GlobalSize(win::GlobalFromHandleValue(info.Settings)) < static_cast<std::size_t>(size);
     if (size > 0 && small) {
         const win::HGLOBAL block = NewSettingsBlock(size);
         auto* mode = block == 0 ? nullptr : static_cast<win::DEVMODEA*>(win::GlobalLock(block));
@@ -210,8 +210,7 @@ void SetDevice(win::HWND owner, PrinterInfo* info) {
         if (mode != nullptr) {
             win::GlobalUnlock(block);
             info->Settings = win::GlobalHandleValue(block);
-            if (win::DocumentProperties(owner, printer, info->Device, mode, nullptr, win::DM_OUT_BUFFER) ==
-                win::IDOK)
+            if (win::DocumentProperties(owner, printer, info->Device, mode, nullptr, win::DM_OUT_BUFFER) == win::IDOK)
                 info->Status = kSettingsHeld;
         }
     }
@@ -290,8 +289,7 @@ int32_t SetDefaultPrinterJ(const char* name, bool broadcast) {
     }
     // Current Windows names no section in the notice.
     if (broadcast)
-        win::SendMessageTimeout(win::HWND_BROADCAST, win::WM_SETTINGCHANGE, 0, 0, win::SMTO_ABORTIFHUNG,
-                                1000, nullptr);
+        win::SendMessageTimeout(win::HWND_BROADCAST, win::WM_SETTINGCHANGE, 0, 0, win::SMTO_ABORTIFHUNG, 1000, nullptr);
     return written;
 }
 

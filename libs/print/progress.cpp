@@ -8,10 +8,8 @@ namespace {
 ui::ProgressLayout PrintingLayout() {
     ui::ProgressLayout layout;
     layout.caption = "Printing";
-    layout.fields = {{kProgressTitle, ""},
-                     {kProgressFile, "Printing"},
-                     {kProgressPage, "Page"},
-                     {kProgressPrinter, "To"}};
+    layout.fields = {
+        {kProgressTitle, ""}, {kProgressFile, "Printing"}, {kProgressPage, "Page"}, {kProgressPrinter, "To"}};
     layout.cancelId = kProgressCancel;
     return layout;
 }
@@ -28,20 +26,12 @@ win::ABORTPROC OpenProgressDialog(win::HWND owner, const char* caption) {
     return &ProgressAbortProc;
 }
 
-void CloseProgressDialog() {
-    Dialog().Close();
-}
+void CloseProgressDialog() { Dialog().Close(); }
 
-void SetProgressText(int id, const char* text) {
-    Dialog().SetText(id, text == nullptr ? "" : text);
-}
+void SetProgressText(int id, const char* text) { Dialog().SetText(id, text == nullptr ? "" : text); }
 
-bool CheckCancel(win::HDC) {
-    return Dialog().CheckCancel();
-}
+bool CheckCancel(win::HDC) { return Dialog().CheckCancel(); }
 
-win::BOOL ProgressAbortProc(win::HDC dc, int) {
-    return CheckCancel(dc) ? win::FALSE : win::TRUE;
-}
+win::BOOL ProgressAbortProc(win::HDC dc, int) { return CheckCancel(dc) ? win::FALSE : win::TRUE; }
 
 }  // namespace qmprint

@@ -257,7 +257,9 @@ constexpr qmcommon::StringResource kRegisterStrings[] = {
     {2189, "LBL,37,3,6,5,10,Approved by:,SPLIT,SMALL"},
     {2190, "LBL,37,6,-1,5,10,ACTION CODES:  NR: Not Reviewed AN: Approved as Noted,SPLIT,SMALL"},
     {2191, "LBL,37,6,-1,5,45,A: Approved      RFC: Returned for Correction,SPLIT,SMALL"},
-    {2192, "LBL,37,6,-1,5,80,         Blank: Contracting Officer|(Others may be prescribed by the Transmittal Form)|PAGE %d OF %d PAGES,SPLIT,SMALL"},
+    {2192,
+     "LBL,37,6,-1,5,80,         Blank: Contracting Officer|(Others may be prescribed by the Transmittal Form)|PAGE %d "
+     "OF %d PAGES,SPLIT,SMALL"},
     {2196, "2100 2195 5 36"},
     {3100, "ROW,2,0,3150,TRUE"},
     {3101, "ROW,100,0,3150,TRUE"},

@@ -95,9 +95,7 @@ win::SIZE Extent(win::HDC dc, std::string_view text) {
     return size;
 }
 
-void Out(win::HDC dc, int x, int y, std::string_view text) {
-    win::TextOut(dc, x, y, text.data(), int(text.size()));
-}
+void Out(win::HDC dc, int x, int y, std::string_view text) { win::TextOut(dc, x, y, text.data(), int(text.size())); }
 
 std::vector<std::string> Parts(std::string_view text) {
     std::vector<std::string> parts;
@@ -175,8 +173,8 @@ void FillRule(const Register& reg, int x, int y, int width, int height) {
     const Offsets& o = reg.offsets;
     if (reg.job.patternRects) {
         const int r = win::GetDeviceCaps(reg.Dc(), win::LOGPIXELSX), p = std::max(1, r / 300);
-        const int16_t rect[6] = {int16_t(x * p + o.left), int16_t(y * p + o.top), int16_t(width * p),
-                                 int16_t(height * p), 0, 0};
+        const int16_t rect[6] = {
+            int16_t(x * p + o.left), int16_t(y * p + o.top), int16_t(width * p), int16_t(height * p), 0, 0};
         win::Escape(reg.Dc(), kPatternRectEscape, sizeof rect, reinterpret_cast<const char*>(rect), nullptr);
         return;
     }
@@ -184,9 +182,7 @@ void FillRule(const Register& reg, int x, int y, int width, int height) {
     win::FillRect(reg.Dc(), &box, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)));
 }
 
-win::HFONT FontOf(const Register& reg, LabelSize size) {
-    return size == LabelSize::Large ? reg.large : reg.small;
-}
+win::HFONT FontOf(const Register& reg, LabelSize size) { return size == LabelSize::Large ? reg.large : reg.small; }
 
 void DrawRegisterForm(const Register& reg) {
     for (const FormColumn& c : reg.form.columns)
@@ -274,7 +270,8 @@ private:
 using Fields = std::vector<std::string>;
 
 int TypeColumn(int n) {
-    static constexpr int kColumns[][2] = {{1, 4}, {4, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {13, 10}, {14, 11}, {18, 12}, {19, 13}};
+    static constexpr int kColumns[][2] = {{1, 4}, {4, 5},   {6, 6},   {7, 7},   {8, 8},
+                                          {9, 9}, {13, 10}, {14, 11}, {18, 12}, {19, 13}};
     for (const auto& [number, column] : kColumns)
         if (number == n) return column;
     return -1;
@@ -316,8 +313,8 @@ int PlaceGrouped(Register& reg, ItemPlacer& place, const Fields& f, bool firstRo
     if (bexo) {
         place.Text(item, {-1, 0}, f[1]);
         place.Text(item, {0, 1}, f[2]);
-        for (int i = 10, c = 5; i <= 21 && c + 1 < int(reg.form.columns.size()) &&
-                                reg.ColumnX(c + 1, true) > reg.ColumnX(c, false);
+        for (int i = 10, c = 5;
+             i <= 21 && c + 1 < int(reg.form.columns.size()) && reg.ColumnX(c + 1, true) > reg.ColumnX(c, false);
              ++i, ++c)
             place.Text(item, {c, c + 1}, f[std::size_t(i)]);
     }
@@ -361,7 +358,9 @@ void DrawHeader(Register& reg, const std::string& pageSection, int page) {
     struct Fields3 {
         int contractColumn, titleColumn;
     };
-    const Fields3 f = reg.edition.form == kDretForm ? Fields3{23, 15} : reg.edition.form == kVoraForm ? Fields3{14, 13} : Fields3{11, 5};
+    const Fields3 f = reg.edition.form == kDretForm   ? Fields3{23, 15}
+                      : reg.edition.form == kVoraForm ? Fields3{14, 13}
+                                                      : Fields3{11, 5};
     win::SelectObject(reg.Dc(), reg.medium);
     DrawFormText(reg.Dc(), reg.RowY(0) + top, reg.ColumnX(f.contractColumn, false) + 10 + left, kFormRight + left,
                  std::string(format.Contract, strnlen(format.Contract, sizeof format.Contract)));
@@ -395,7 +394,7 @@ std::size_t DrawRegisterPage(Register& reg, const std::string& data, std::size_t
         ItemPlacer counter(measured, slot, false);
         const bool firstRow = slot == reg.form.firstDataRow;
         const int rows = reg.edition.form == kDretForm ? PlaceDret(measured, counter, f)
-                                                        : PlaceGrouped(measured, counter, f, firstRow);
+                                                       : PlaceGrouped(measured, counter, f, firstRow);
         // An item taller than a whole page is placed cut, so every page moves on.
         if (slot + rows - 1 > reg.form.lastDataRow && !firstRow) break;
         ItemPlacer placer(reg, slot, page != 0);
@@ -506,7 +505,8 @@ int PrintSubmittalRegister(const RegisterJob& job, const std::string& data) {
     for (int page = 1; result >= 0 && !CheckCancel(job.dc); ++page) {
         result = win::StartPage(job.dc);
         if (result <= 0) break;
-        if (reg.OlderDret() && NextLine(data, at, line, next) && line.compare(0, reg.section.size(), reg.section) != 0) {
+        if (reg.OlderDret() && NextLine(data, at, line, next) &&
+            line.compare(0, reg.section.size(), reg.section) != 0) {
             reg.section = FieldsOf(line)[0].substr(0, 14);
             reg.pages = CountRegisterPages(job, reg.form, data, at);
             page = 1;

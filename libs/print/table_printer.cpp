@@ -13,8 +13,8 @@ namespace {
 constexpr int kMaxGap = 40;
 
 GridTableState ToGrid(const TagScanState& s) {
-    return GridTableState{s.gridPage, s.headerRows, s.borders, s.borderStyle, s.tableFontStep,
-                          s.formats, s.add, s.del, s.srf, s.rid, s.count, &s.stack};
+    return GridTableState{s.gridPage, s.headerRows, s.borders, s.borderStyle, s.tableFontStep, s.formats,
+                          s.add,      s.del,        s.srf,     s.rid,         s.count,         &s.stack};
 }
 
 void FromGrid(TagScanState& s, const GridTableState& g) {
@@ -49,7 +49,8 @@ void* MakeGrid(TableRequest& r, win::HDC dc, const TableGrid& grid, GridTableSta
     if (workbook != std::string::npos && tagEnd != std::string::npos && workbook == tagEnd + 1) start = workbook;
     const std::size_t end = text.find("</WBK>", start);
     if (end == std::string::npos) return nullptr;
-    const std::string tag = tagEnd == std::string::npos ? std::string() : text.substr(r.tagPosition + 1, tagEnd - r.tagPosition - 1);
+    const std::string tag =
+        tagEnd == std::string::npos ? std::string() : text.substr(r.tagPosition + 1, tagEnd - r.tagPosition - 1);
     int width = r.columnRight - r.columnLeft;
     int percent = 100;
     if (tag.find(' ') != std::string::npos) {

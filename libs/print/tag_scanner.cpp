@@ -13,17 +13,11 @@ constexpr char kLineBreak = 20;
 constexpr char kNoBreakSpace = static_cast<char>(0xA0);
 constexpr std::string_view kBreakTag = "<BRK/>";
 
-bool IsKind(const TagFormat* format, uint32_t kind) {
-    return format != nullptr && (format->kindFlags & kind) != 0;
-}
+bool IsKind(const TagFormat* format, uint32_t kind) { return format != nullptr && (format->kindFlags & kind) != 0; }
 
-bool IsPartOrSubpart(const TagFormat* format) {
-    return IsKind(format, tagformat::kKindPart | tagformat::kKindSubpart);
-}
+bool IsPartOrSubpart(const TagFormat* format) { return IsKind(format, tagformat::kKindPart | tagformat::kKindSubpart); }
 
-bool IsTitle(const TagFormat* format) {
-    return IsKind(format, tagformat::kKindTitle | tagformat::kKindOrganisation);
-}
+bool IsTitle(const TagFormat* format) { return IsKind(format, tagformat::kKindTitle | tagformat::kKindOrganisation); }
 
 bool IsOpen(const TagScanState& state, const TagFormat* format) {
     if (format == nullptr) return false;
@@ -34,12 +28,18 @@ bool IsOpen(const TagScanState& state, const TagFormat* format) {
 
 bool IsWordEnd(char c, bool blanksJoin) {
     switch (c) {
-    case '<': case kTab: case kLineBreak: case '\r': case '\n': case '\0':
-        return true;
-    case ' ': case kNoBreakSpace:
-        return !blanksJoin;
-    default:
-        return false;
+        case '<':
+        case kTab:
+        case kLineBreak:
+        case '\r':
+        case '\n':
+        case '\0':
+            return true;
+        case ' ':
+        case kNoBreakSpace:
+            return !blanksJoin;
+        default:
+            return false;
     }
 }
 
@@ -184,19 +184,13 @@ std::size_t Tag(std::string& text, std::size_t position, TagScanState& state, co
         if (skipped != kNoPosition) return skipped;
     }
     if (!closing) {
-        if (IsInsideDeleted(state))
-            OpeningInsideDeleted(state, format);
-        else
-            OpeningOutsideDeleted(state, format, options.measureOnly ? nullptr : bookmarks);
+        if (IsInsideDeleted(state)) OpeningInsideDeleted(state, format);
+        else OpeningOutsideDeleted(state, format, options.measureOnly ? nullptr : bookmarks);
     }
-    if (options.showTags)
-        state.token = ShownTag(tagText);
-    else if (IsKind(format, tagformat::kKindEntity))
-        state.token = format->entityText;
-    if (closing)
-        EndTag(text, after, state, format, tagText, options);
-    else
-        StartTag(text, position, after, state, format, tagText, options);
+    if (options.showTags) state.token = ShownTag(tagText);
+    else if (IsKind(format, tagformat::kKindEntity)) state.token = format->entityText;
+    if (closing) EndTag(text, after, state, format, tagText, options);
+    else StartTag(text, position, after, state, format, tagText, options);
     return after;
 }
 
@@ -238,32 +232,32 @@ std::size_t SkipElement(const std::string& text, std::size_t from, const std::st
     return kNoPosition;
 }
 
-std::size_t NextTagToken(std::string& text, std::size_t position, TagScanState& state,
-                         const ScanOptions& options, BookmarkOutputs* bookmarks) {
+std::size_t NextTagToken(std::string& text, std::size_t position, TagScanState& state, const ScanOptions& options,
+                         BookmarkOutputs* bookmarks) {
     state.token.clear();
     state.tag = nullptr;
     state.lineBreak = false;
     if (position < text.size() && text[position] == '\n') ++position;
     if (position >= text.size() || text[position] == '\0') return kNoPosition;
     switch (text[position]) {
-    case '\r':
-        return position + 1;
-    case kTab:
-        state.token = tagformat::TabText();
-        return position + 1;
-    case kLineBreak:
-        state.lineBreak = true;
-        return position + 1;
-    case ' ':
-        return BlankRun(text, position, state);
-    case '<':
-        if (text.compare(position, kBreakTag.size(), kBreakTag) == 0) {
+        case '\r':
+            return position + 1;
+        case kTab:
+            state.token = tagformat::TabText();
+            return position + 1;
+        case kLineBreak:
             state.lineBreak = true;
-            return position + kBreakTag.size();
-        }
-        return Tag(text, position, state, options, bookmarks);
-    default:
-        return ExtractWord(text, position, state);
+            return position + 1;
+        case ' ':
+            return BlankRun(text, position, state);
+        case '<':
+            if (text.compare(position, kBreakTag.size(), kBreakTag) == 0) {
+                state.lineBreak = true;
+                return position + kBreakTag.size();
+            }
+            return Tag(text, position, state, options, bookmarks);
+        default:
+            return ExtractWord(text, position, state);
     }
 }
 

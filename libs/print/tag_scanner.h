@@ -19,9 +19,9 @@ constexpr std::size_t kMaxTagText = 209;
 
 // The scanner's state record; cleared when a file opens.
 struct TagScanState {
-    std::string token;                       // text of the last token
+    std::string token;                          // text of the last token
     const tagformat::TagFormat* tag = nullptr;  // format of the last tag event, none for text
-    std::string tagText;                     // the last reported tag, without "<" and ">"
+    std::string tagText;                        // the last reported tag, without "<" and ">"
     tagformat::FormatStack stack;
     tagformat::FormatStackEntry closedEntry;  // the entry the last end tag took off the stack
     // Elements opened past the stack's depth, innermost last: their end tags pop nothing.
@@ -79,8 +79,8 @@ struct BookmarkOutputs {
 // Reads the token at `position` of `text`: the position after it, or kNoPosition at the end
 // of the text. A word or run of blanks longer than 200 characters gives 200 and the next
 // call goes on with the rest. The cut at "</SEC>" shortens `text` itself.
-std::size_t NextTagToken(std::string& text, std::size_t position, TagScanState& state,
-                         const ScanOptions& options, BookmarkOutputs* bookmarks);
+std::size_t NextTagToken(std::string& text, std::size_t position, TagScanState& state, const ScanOptions& options,
+                         BookmarkOutputs* bookmarks);
 
 // The position just after the end tag that closes the element whose start tag ends at
 // `from` (nested elements of the same name are passed over), or kNoPosition.

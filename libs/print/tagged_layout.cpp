@@ -231,7 +231,6 @@ void ReleaseFile(Layout& l) {
     l.printFormat = nullptr;
 }
 
-
 }  // namespace
 
 int PrintTaggedFile(LayoutJob& job, win::HWND owner, const char* path, PrintFormat& format) {

@@ -79,9 +79,9 @@ struct LayoutJob {
     std::string fileFolder;     // of the printed file, e.g. "\Jobs\HOSPITAL\print\"
     std::string fileBase;       // the {section} of the header and footer lines
     bool documentAborted = false;
-    std::string docName;        // set by the layout when a document starts
-    std::string outputFile;     // empty: the printer's own output
-    std::string chosenOutput;   // where a document goes that is no distiller's (empty: none)
+    std::string docName;       // set by the layout when a document starts
+    std::string outputFile;    // empty: the printer's own output
+    std::string chosenOutput;  // where a document goes that is no distiller's (empty: none)
     // The styles read in this job, by style file and format word: each is read once a job
     // (reading the style file and the installed fonts for every file cost more than laying
     // the file out).

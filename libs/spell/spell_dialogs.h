@@ -14,13 +14,13 @@ namespace ssce {
 
 // What the check dialog ends with; a form answered without being run gives one of these.
 enum CheckAnswer : int {
-    kAnswerChange = 1,       // change to the "changeTo" text
+    kAnswerChange = 1,  // change to the "changeTo" text
     kAnswerCancel = 2,
     kAnswerIgnore = 3,
     kAnswerIgnoreAll = 4,
     kAnswerFirstSuggestion = 5,
-    kAnswerChangeAll = 6,    // change to the "changeTo" text for the rest of the check
-    kAnswerAdd = 7,          // add the word to the user lexicon
+    kAnswerChangeAll = 6,  // change to the "changeTo" text for the rest of the check
+    kAnswerAdd = 7,        // add the word to the user lexicon
 };
 
 struct CheckChoice {

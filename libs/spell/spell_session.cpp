@@ -14,7 +14,6 @@
 
 namespace ssce {
 
-
 Session::~Session() = default;
 
 namespace {
@@ -137,7 +136,8 @@ Switches ReadSwitches(const std::string& tree) {
 bool OpenSession(Engine& engine) {
     engine.session.reset();
     auto session = std::make_unique<Session>();
-    const std::string folder = !engine.mainLexPath.empty() ? engine.mainLexPath : TreeString(engine.tree, "MainLexPath", "");
+    const std::string folder =
+        !engine.mainLexPath.empty() ? engine.mainLexPath : TreeString(engine.tree, "MainLexPath", "");
     std::string mainFile = TreeString(engine.tree, "MainLexFiles", "en_US");
     mainFile = mainFile.substr(0, mainFile.find(','));
     if (folder.empty() || mainFile.empty() || mainFile.find_first_of("\\/:") != std::string::npos) return false;
@@ -147,8 +147,7 @@ bool OpenSession(Engine& engine) {
     if (!std::filesystem::is_regular_file(aff, error) || !std::filesystem::is_regular_file(dic, error)) return false;
     session->main = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
     session->switches = ReadSwitches(engine.tree);
-    ReadUserLexicons(*session, TreeString(engine.tree, "UserLexPath", ""),
-                     TreeString(engine.tree, "UserLexFiles", ""));
+    ReadUserLexicons(*session, TreeString(engine.tree, "UserLexPath", ""), TreeString(engine.tree, "UserLexFiles", ""));
     for (const std::string& word : session->user.words) session->foldedWords.insert(win::FoldCase(word));
     session->id = engine.lastId = static_cast<int16_t>(engine.lastId % 30000 + 1);
     engine.session = std::move(session);

@@ -16,13 +16,12 @@ class Hunspell;
 
 namespace ssce {
 
-
 struct Session {
     int16_t id = -1;
     std::unique_ptr<Hunspell> main;
     Lexicon user;
     std::set<std::string> foldedWords;  // the user words after the case fold
-    std::string addFile;  // the Windows path Add writes to (the first user lexicon)
+    std::string addFile;                // the Windows path Add writes to (the first user lexicon)
     std::set<std::string> ignoreAll;
     std::map<std::string, std::string> changeAll;
     Switches switches;

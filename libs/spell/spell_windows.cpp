@@ -42,10 +42,11 @@ public:
         grid->addWidget(list, 2, 0, 6, 2);
         connect(list, &QListWidget::currentTextChanged, changeTo_, &QLineEdit::setText);
         static constexpr std::pair<const char*, int> kButtons[] = {
-            {"ignore", kAnswerIgnore}, {"ignoreAll", kAnswerIgnoreAll}, {"change", kAnswerChange},
-            {"changeAll", kAnswerChangeAll}, {"add", kAnswerAdd}, {"cancel", kAnswerCancel}};
-        static constexpr const char* kCaptions[] = {"&Ignore", "I&gnore All", "&Change", "Change A&ll", "&Add",
-                                                    "Cancel"};
+            {"ignore", kAnswerIgnore}, {"ignoreAll", kAnswerIgnoreAll},
+            {"change", kAnswerChange}, {"changeAll", kAnswerChangeAll},
+            {"add", kAnswerAdd},       {"cancel", kAnswerCancel}};
+        static constexpr const char* kCaptions[] = {"&Ignore",     "I&gnore All", "&Change",
+                                                    "Change A&ll", "&Add",        "Cancel"};
         int row = 1;
         for (std::size_t i = 0; i < std::size(kButtons); ++i) {
             auto* b = new QPushButton(QString::fromLatin1(kCaptions[i]), this);

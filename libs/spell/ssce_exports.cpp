@@ -35,20 +35,26 @@ int32_t Apply(ssce::Session& s, ssce::CheckChoice& choice, int answer, char* blo
     using namespace ssce;
     std::string result = choice.word;
     switch (answer) {
-    case kAnswerIgnore: break;
-    case kAnswerIgnoreAll: s.ignoreAll.insert(choice.word); break;
-    case kAnswerChange: result = choice.changeTo; break;
-    case kAnswerFirstSuggestion:
-        if (!choice.suggestions.empty()) result = choice.suggestions.front();
-        break;
-    case kAnswerChangeAll:
-        result = choice.changeTo;
-        s.changeAll[choice.word] = result;
-        break;
-    case kAnswerAdd:
-        if (!AddWord(s, choice.word)) return SSCE_BAD_ARGUMENT_ERR;
-        break;
-    default: return SSCE_CANCEL_ERR;
+        case kAnswerIgnore:
+            break;
+        case kAnswerIgnoreAll:
+            s.ignoreAll.insert(choice.word);
+            break;
+        case kAnswerChange:
+            result = choice.changeTo;
+            break;
+        case kAnswerFirstSuggestion:
+            if (!choice.suggestions.empty()) result = choice.suggestions.front();
+            break;
+        case kAnswerChangeAll:
+            result = choice.changeTo;
+            s.changeAll[choice.word] = result;
+            break;
+        case kAnswerAdd:
+            if (!AddWord(s, choice.word)) return SSCE_BAD_ARGUMENT_ERR;
+            break;
+        default:
+            return SSCE_CANCEL_ERR;
     }
     return CopyOut(result, block, size) ? static_cast<int32_t>(result.size()) : SSCE_BAD_ARGUMENT_ERR;
 }

@@ -34,23 +34,15 @@ namespace {
 constexpr int32_t kUnit = 512;
 constexpr std::size_t kMaxPath = 260;
 
-bool Empty(const char* text) {
-    return text == nullptr || *text == '\0';
-}
+bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
 
 using win::JoinPath;
 
-bool Exists(const std::string& path) {
-    return win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::string& path) { return win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES; }
 
-int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX));
-}
+int32_t ClampToInt32(int64_t value) { return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)); }
 
-int64_t RoundedSize(uint64_t bytes) {
-    return static_cast<int64_t>((bytes + kUnit - 1) / kUnit * kUnit);
-}
+int64_t RoundedSize(uint64_t bytes) { return static_cast<int64_t>((bytes + kUnit - 1) / kUnit * kUnit); }
 
 // Calls `visit` with each entry of the folder (its find record); false when the folder
 // cannot be listed.
@@ -66,13 +58,9 @@ bool ListFolder(std::string_view folder, Visit visit) {
     return true;
 }
 
-bool IsFolder(const win::WIN32_FIND_DATA& data) {
-    return (data.dwFileAttributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+bool IsFolder(const win::WIN32_FIND_DATA& data) { return (data.dwFileAttributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-bool IsDotEntry(const char* name) {
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-}
+bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
 uint64_t FindSize(const win::WIN32_FIND_DATA& data) {
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -81,10 +69,8 @@ uint64_t FindSize(const win::WIN32_FIND_DATA& data) {
 int64_t DirSize(const std::string& folder, bool withSubDirs) {
     int64_t total = 0;
     ListFolder(folder, [&](const win::WIN32_FIND_DATA& data) {
-        if (!IsFolder(data))
-            total += RoundedSize(FindSize(data));
-        else if (withSubDirs && !IsDotEntry(data.cFileName))
-            total += DirSize(JoinPath(folder, data.cFileName), true);
+        if (!IsFolder(data)) total += RoundedSize(FindSize(data));
+        else if (withSubDirs && !IsDotEntry(data.cFileName)) total += DirSize(JoinPath(folder, data.cFileName), true);
     });
     return total;
 }
@@ -119,8 +105,8 @@ constexpr HeaderLayout kMasterHeader{"wmaster.hdr", sizeof(MasterInfo), offsetof
 
 std::optional<int64_t> ExtendedFreeSpace(const char* root) {
     win::HMODULE kernel = win::LoadLibrary("kernel32.dll");
-    auto query = reinterpret_cast<decltype(&win::GetDiskFreeSpaceEx)>(
-        win::GetProcAddress(kernel, "GetDiskFreeSpaceExA"));
+    auto query =
+        reinterpret_cast<decltype(&win::GetDiskFreeSpaceEx)>(win::GetProcAddress(kernel, "GetDiskFreeSpaceExA"));
     uint64_t free = 0;
     const bool done = query != nullptr && query(root, &free, nullptr, nullptr);
     if (kernel != 0) win::FreeLibrary(kernel);
@@ -166,15 +152,14 @@ bool WriteOverStart(const char* path, std::string_view text, bool truncate) {
     auto old = win::ReadFileBytes(path);
     if (!old) return false;
     win::AtomicWriter writer(path);
-    return writer.IsOpen() && writer.Write(Overlay(std::move(*old), text, truncate)) &&
-           writer.Commit();
+    return writer.IsOpen() && writer.Write(Overlay(std::move(*old), text, truncate)) && writer.Commit();
 }
 
 // ---- FileSwapFirst --------------------------------------------------------------
 
 bool WriteHeadInPlace(const char* path, const char* bytes, win::DWORD count) {
-    win::HANDLE file = win::CreateFile(path, win::GENERIC_WRITE, win::FILE_SHARE_READ, nullptr,
-                                       win::OPEN_EXISTING, 0, 0);
+    win::HANDLE file =
+        win::CreateFile(path, win::GENERIC_WRITE, win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING, 0, 0);
     if (file == win::INVALID_HANDLE_VALUE) return false;
     win::DWORD written = 0;
     const bool done = win::WriteFile(file, bytes, count, &written, nullptr) && written == count;
@@ -185,10 +170,9 @@ bool WriteHeadInPlace(const char* path, const char* bytes, win::DWORD count) {
 }  // namespace
 
 void ShowOpenFailure(int err, int32_t messageId) {
-    const char* own = err == EINVAL ? "Invalid Access Code"
-                      : err == EMFILE || err == ENFILE
-                          ? "Too Many Open Files. Increase the FILES= Option."
-                          : nullptr;
+    const char* own = err == EINVAL                    ? "Invalid Access Code"
+                      : err == EMFILE || err == ENFILE ? "Too Many Open Files. Increase the FILES= Option."
+                                                       : nullptr;
     std::string text;
     if (own != nullptr) {
         text = std::string(own) + "\nCall Customer Support For Assistance";
@@ -235,9 +219,7 @@ QM_EXPORT int32_t QMAPI QMDirSize(const char* dirPath, int32_t chkSubDirs) {
 QM_EXPORT int32_t QMAPI QMFileSize(const char* filePath) {
     return qmcommon::ExportGuard(-1, [&] {
         win::WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (Empty(filePath) ||
-            !win::GetFileAttributesEx(filePath, win::GetFileExInfoStandard, &data))
-            return -1;
+        if (Empty(filePath) || !win::GetFileAttributesEx(filePath, win::GetFileExInfoStandard, &data)) return -1;
         uint64_t bytes = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         return ClampToInt32(tagutil::RoundedSize(bytes));
     });
@@ -245,8 +227,7 @@ QM_EXPORT int32_t QMAPI QMFileSize(const char* filePath) {
 
 QM_EXPORT int32_t QMAPI HasSubDir(const char* dirPath) {
     return qmcommon::ExportGuard(-1, [&] {
-        if (Empty(dirPath) || std::strlen(dirPath) > tagutil::kMaxPath || !Exists(dirPath))
-            return -1;
+        if (Empty(dirPath) || std::strlen(dirPath) > tagutil::kMaxPath || !Exists(dirPath)) return -1;
         int32_t count = 0;
         tagutil::ListFolder(dirPath, [&](const win::WIN32_FIND_DATA& data) {
             if (tagutil::IsFolder(data) && data.cFileName[0] != '.') ++count;
@@ -255,8 +236,7 @@ QM_EXPORT int32_t QMAPI HasSubDir(const char* dirPath) {
     });
 }
 
-QM_EXPORT int32_t QMAPI SplitPath(const char* path, char* drive, char* dir, char* fName,
-                                  char* ext) {
+QM_EXPORT int32_t QMAPI SplitPath(const char* path, char* drive, char* dir, char* fName, char* ext) {
     return qmcommon::ExportGuard(0, [&] {
         if (path == nullptr) return 0;
         std::string_view rest(path);
@@ -282,8 +262,7 @@ QM_EXPORT int32_t QMAPI SplitPath(const char* path, char* drive, char* dir, char
         put(dir, dirPart, 256);
         put(fName, namePart, 256);
         put(ext, extPart, 256);
-        const bool any =
-            !(drivePart.empty() && dirPart.empty() && namePart.empty() && extPart.empty());
+        const bool any = !(drivePart.empty() && dirPart.empty() && namePart.empty() && extPart.empty());
         return any ? 1 : 0;
     });
 }
@@ -297,8 +276,7 @@ QM_EXPORT int32_t QMAPI QMMakePath(const char* path) {
         const char root[] = {letter, ':', '\\', '\0'};
         const win::UINT type = win::GetDriveType(root);
         if (type == win::DRIVE_UNKNOWN || type == win::DRIVE_NO_ROOT_DIR) return 1;
-        for (std::size_t at = full.find('\\', 1); at != std::string::npos;
-             at = full.find('\\', at + 1)) {
+        for (std::size_t at = full.find('\\', 1); at != std::string::npos; at = full.find('\\', at + 1)) {
             const std::string part = full.substr(0, at);
             const bool bareDrive = part.size() == 2 && part[1] == ':';
             if (bareDrive || Exists(part)) continue;
@@ -323,8 +301,7 @@ QM_EXPORT char* QMAPI QMJobDefaultMaster(char* buffer, const char* folder) {
     });
 }
 
-QM_EXPORT int32_t QMAPI FileSwapFirst(const char* lpcPath, const char* lpcOld, const char* lpcNew,
-                                      int32_t iOptLen) {
+QM_EXPORT int32_t QMAPI FileSwapFirst(const char* lpcPath, const char* lpcOld, const char* lpcNew, int32_t iOptLen) {
     return qmcommon::ExportGuard(0, [&] {
         if (Empty(lpcPath) || Empty(lpcOld) || Empty(lpcNew)) return 0;
         std::size_t count = iOptLen > 0 ? static_cast<std::size_t>(iOptLen) : std::strlen(lpcOld);
@@ -339,8 +316,8 @@ QM_EXPORT int32_t QMAPI FileSwapFirst(const char* lpcPath, const char* lpcOld, c
     });
 }
 
-QM_EXPORT int32_t QMAPI SaveFile(char* text, const char* pathFormat, const char* arg1,
-                                 const char* arg2, int32_t truncate) {
+QM_EXPORT int32_t QMAPI SaveFile(char* text, const char* pathFormat, const char* arg1, const char* arg2,
+                                 int32_t truncate) {
     const bool saved = qmcommon::ExportGuard(false, [&] {
         // The path is formed in 264 bytes, as callers size it.
         const auto path = qmcommon::FormatTexts(pathFormat, {arg1, arg2});
@@ -354,8 +331,7 @@ QM_EXPORT int32_t QMAPI SaveFile(char* text, const char* pathFormat, const char*
 QM_EXPORT int32_t QMAPI QMGetFreeSpaceAsLong(const char* path) {
     return qmcommon::ExportGuard(-1, [&] {
         char drive[3] = {};
-        const bool hasDrive =
-            !Empty(path) && SplitPath(path, drive, nullptr, nullptr, nullptr) && drive[0] != '\0';
+        const bool hasDrive = !Empty(path) && SplitPath(path, drive, nullptr, nullptr, nullptr) && drive[0] != '\0';
         return tagutil::FreeSpaceOfRoot(hasDrive ? drive : nullptr);
     });
 }
@@ -415,8 +391,7 @@ QM_EXPORT int32_t QMAPI QMFileLength(const char* filePath) {
     });
 }
 
-QM_EXPORT int32_t QMAPI QMGetFile(const char* filePath, char* sBuf, int32_t lBufLen,
-                                  int32_t bRemoveCR) {
+QM_EXPORT int32_t QMAPI QMGetFile(const char* filePath, char* sBuf, int32_t lBufLen, int32_t bRemoveCR) {
     return qmcommon::ExportGuard(-1, [&] {
         if (filePath == nullptr || sBuf == nullptr || lBufLen < 0) return -1;
         std::FILE* file = win::OpenFile(filePath, "rb");

@@ -53,26 +53,21 @@ bool ReadSetting(const char* name, char* buf, int32_t size) {
     return true;
 }
 
-bool Exists(const char* path) {
-    return *path != '\0' && win::GetFileAttributes(path) != win::INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const char* path) { return *path != '\0' && win::GetFileAttributes(path) != win::INVALID_FILE_ATTRIBUTES; }
 
 bool IsFolder(const char* path) {
     const win::DWORD attributes = win::GetFileAttributes(path);
-    return attributes != win::INVALID_FILE_ATTRIBUTES &&
-           (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // The default folder below the application-data folder, made and stored as "Ini Files
 // Path", then read back into the buffer.
 bool MakeDefaultIniFolder(char* buf, int32_t size) {
     char folder[kAppDataScratch] = {};
-    if (win::SHGetFolderPath(0, win::CSIDL_APPDATA | win::CSIDL_FLAG_CREATE, 0, 0, folder) !=
-            win::S_OK ||
+    if (win::SHGetFolderPath(0, win::CSIDL_APPDATA | win::CSIDL_FLAG_CREATE, 0, 0, folder) != win::S_OK ||
         !AppendToFolder(folder, sizeof folder, kDefaultIniFolder) || QMMakePath(folder) != 1)
         return false;
-    return WriteRegistryString(kArea, kSection, kIniFilesPath, folder) == 1 &&
-           ReadSetting(kIniFilesPath, buf, size);
+    return WriteRegistryString(kArea, kSection, kIniFilesPath, folder) == 1 && ReadSetting(kIniFilesPath, buf, size);
 }
 
 // The settings file's path in the INI folder, or the name as given when it cannot be had.
@@ -90,9 +85,7 @@ std::string FreshFileName(const char* folder) {
     char name[win::MAX_PATH + 16] = {};
     for (int tries = 0; tries < 64; ++tries) {
         const unsigned unique = ((win::GetCurrentProcessId() << 8) + ++counter) & 0xFFFF;
-        if (win::GetTempFileName(folder, "qm", unique == 0 ? 1 : unique, name) != 0 &&
-            !Exists(name))
-            return name;
+        if (win::GetTempFileName(folder, "qm", unique == 0 ? 1 : unique, name) != 0 && !Exists(name)) return name;
     }
     return {};
 }
@@ -102,13 +95,12 @@ bool FolderRefusesFiles(const char* folder) {
     using namespace tagutil::crt;
     const std::string name = FreshFileName(folder);
     if (name.empty()) return true;
-    const int32_t fd =
-        tagutil::OpenWithMessage(name.c_str(), kWrOnly | kCreat | kTrunc, kSRead | kSWrite, 0);
+    const int32_t fd = tagutil::OpenWithMessage(name.c_str(), kWrOnly | kCreat | kTrunc, kSRead | kSWrite, 0);
     if (fd < 0) return true;
     ::close(fd);
     // Removed only when nobody else holds it open.
-    win::HANDLE exclusive = win::CreateFile(name.c_str(), win::GENERIC_WRITE, 0, nullptr,
-                                            win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, 0);
+    win::HANDLE exclusive = win::CreateFile(name.c_str(), win::GENERIC_WRITE, 0, nullptr, win::OPEN_EXISTING,
+                                            win::FILE_ATTRIBUTE_NORMAL, 0);
     if (exclusive != win::INVALID_HANDLE_VALUE) {
         win::CloseHandle(exclusive);
         win::DeleteFile(name.c_str());
@@ -136,8 +128,7 @@ QM_EXPORT int32_t QMAPI GetIniPath(const char* fileName, char* buf, int32_t size
         if (!ReadSetting(kIniFilesPath, buf, size) && !MakeDefaultIniFolder(buf, size)) return 0;
         if (!IsFolder(buf)) QMMakePath(buf);
         if (!IsFolder(buf)) return 0;
-        if (std::strlen(buf) + std::strlen(fileName) + 2 >= static_cast<std::size_t>(size))
-            return 0;
+        if (std::strlen(buf) + std::strlen(fileName) + 2 >= static_cast<std::size_t>(size)) return 0;
         return AppendToFolder(buf, static_cast<std::size_t>(size), fileName) ? 1 : 0;
     });
 }
@@ -163,29 +154,26 @@ QM_EXPORT int32_t QMAPI GetORXLPath(char* buf, int32_t size) {
         const win::DWORD n = win::GetModuleFileName(0, buf, static_cast<win::DWORD>(size));
         char* cut = n == 0 || n >= static_cast<win::DWORD>(size) ? nullptr : std::strrchr(buf, '\\');
         // Without room for the file name no path is handed out, rather than the bare folder.
-        if (cut == nullptr || (cut - buf) + std::strlen(kOrxlTail) + 1 > static_cast<std::size_t>(size))
-            buf[0] = '\0';
-        else
-            qmcommon::FormatInto(cut, size - (cut - buf), "%s", kOrxlTail);
+        if (cut == nullptr || (cut - buf) + std::strlen(kOrxlTail) + 1 > static_cast<std::size_t>(size)) buf[0] = '\0';
+        else qmcommon::FormatInto(cut, size - (cut - buf), "%s", kOrxlTail);
     }
     return Exists(buf) ? 1 : 0;
 }
 
-QM_EXPORT int32_t QMAPI GetOurProfileString(const char* section, const char* key, const char* def,
-                                            char* buf, int32_t size, const char* fileName) {
+QM_EXPORT int32_t QMAPI GetOurProfileString(const char* section, const char* key, const char* def, char* buf,
+                                            int32_t size, const char* fileName) {
     ResolvedIni ini(fileName);
-    return static_cast<int32_t>(win::GetPrivateProfileString(
-        section, key, def, buf, static_cast<win::DWORD>(size), ini.file));
+    return static_cast<int32_t>(
+        win::GetPrivateProfileString(section, key, def, buf, static_cast<win::DWORD>(size), ini.file));
 }
 
-QM_EXPORT int32_t QMAPI GetOurProfileInt(const char* section, const char* key, int32_t def,
-                                         const char* fileName) {
+QM_EXPORT int32_t QMAPI GetOurProfileInt(const char* section, const char* key, int32_t def, const char* fileName) {
     ResolvedIni ini(fileName);
     return static_cast<int32_t>(win::GetPrivateProfileInt(section, key, def, ini.file));
 }
 
-QM_EXPORT int32_t QMAPI WriteOurProfileString(const char* section, const char* key,
-                                              const char* value, const char* fileName) {
+QM_EXPORT int32_t QMAPI WriteOurProfileString(const char* section, const char* key, const char* value,
+                                              const char* fileName) {
     ResolvedIni ini(fileName);
     return win::WritePrivateProfileString(section, key, value, ini.file);
 }
@@ -194,8 +182,7 @@ QM_EXPORT int32_t SetMasterIni(const char* entryName) {
     if (entryName == nullptr || *entryName == '\0') return 0;
     return qmcommon::ExportGuard(0, [&] {
         char entry[kMasterEntry] = {};
-        if (win::GetPrivateProfileString(kMasters, entryName, "", entry, sizeof entry, kMainIni) == 0)
-            return 0;
+        if (win::GetPrivateProfileString(kMasters, entryName, "", entry, sizeof entry, kMainIni) == 0) return 0;
         // The last three fields are the flags; the folder is all before them, commas included.
         std::string value(entry);
         std::size_t cut = value.size();
@@ -205,8 +192,7 @@ QM_EXPORT int32_t SetMasterIni(const char* entryName) {
         const std::string folder = value.substr(0, cut);
         const char* hasSub = HasSubSec(entryName, folder.c_str(), nullptr) == 1 ? "y" : "n";
         const char* hasAdd = HasAddSec(entryName, folder.c_str(), nullptr) == 1 ? "y" : "n";
-        const char* readOnly =
-            MayTestWriting(folder) && FolderRefusesFiles(folder.c_str()) ? "y" : "n";
+        const char* readOnly = MayTestWriting(folder) && FolderRefusesFiles(folder.c_str()) ? "y" : "n";
         const std::string updated = folder + "," + hasSub + "," + hasAdd + "," + readOnly;
         return win::WritePrivateProfileString(kMasters, entryName, updated.c_str(), kMainIni) ? 1 : 0;
     });

@@ -32,9 +32,7 @@ constexpr size_t kMaxPath = 263;
 constexpr size_t kJobWorkCut = 242;
 constexpr size_t kMasterWorkCut = 239;
 
-bool IsJob(int16_t type) {
-    return type == 1;
-}
+bool IsJob(int16_t type) { return type == 1; }
 
 // Copies a text into a fixed-width member, cut to width - 1 characters and terminated.
 template <size_t N>
@@ -103,8 +101,7 @@ int32_t FillDefaults(int16_t type, const char* projname, const char* projpath, P
 }
 
 void ShowSaveError() {
-    win::MessageBox(0, "Error Opening Print Config File For Write!", "File Error",
-                    win::MB_OK | win::MB_ICONERROR);
+    win::MessageBox(0, "Error Opening Print Config File For Write!", "File Error", win::MB_OK | win::MB_ICONERROR);
 }
 
 // Writes the record in place of the file; a failure at any step leaves the old file whole
@@ -194,8 +191,7 @@ uint32_t MergeMask(int16_t optFlag) {
     }
 }
 
-void ApplyStored(int16_t optFlag, const PrintFormat& stored, PrintFormat& record,
-                 const PrinterInfo* info) {
+void ApplyStored(int16_t optFlag, const PrintFormat& stored, PrintFormat& record, const PrinterInfo* info) {
     if (optFlag == 1) {
         record = stored;
         SetPdfWriterBit(record, info);
@@ -205,8 +201,8 @@ void ApplyStored(int16_t optFlag, const PrintFormat& stored, PrintFormat& record
     record.Option = (record.Option & ~mask) | (stored.Option & mask);
 }
 
-void SetProjectFields(int16_t type, const char* pname, const char* pPath, PrintFormat& record,
-                      const JobHdrInfo* jobNfo, const char* jobStatus) {
+void SetProjectFields(int16_t type, const char* pname, const char* pPath, PrintFormat& record, const JobHdrInfo* jobNfo,
+                      const char* jobStatus) {
     if (IsJob(type)) {
         if (jobNfo != nullptr) CopyJobFields(record, *jobNfo);
         if (jobStatus != nullptr && jobStatus[0] != '\0') SetText(record.Status, jobStatus);
@@ -237,9 +233,8 @@ QM_EXPORT uint32_t* QMAPI TurnOffBit(uint32_t* word, uint32_t mask) {
     return word;
 }
 
-QM_EXPORT int32_t QMAPI DefaultHeader(int16_t PType, const char* projname, const char* projpath,
-                                      PrintFormat* record, const PrinterInfo* info,
-                                      const JobHdrInfo* jobNfo, uint32_t opts) {
+QM_EXPORT int32_t QMAPI DefaultHeader(int16_t PType, const char* projname, const char* projpath, PrintFormat* record,
+                                      const PrinterInfo* info, const JobHdrInfo* jobNfo, uint32_t opts) {
     if (record == nullptr) return PDFWriterIsCurPrinter(info);
     return FillDefaults(PType, projname, projpath, *record, info, jobNfo, opts);
 }
@@ -247,15 +242,12 @@ QM_EXPORT int32_t QMAPI DefaultHeader(int16_t PType, const char* projname, const
 QM_EXPORT int32_t QMAPI SavePrntCnfg(const char* projname, const char* wrkpath, PrintFormat* record,
                                      const char* savFil) {
     if (record == nullptr) return 1;
-    return qmcommon::ExportGuard(1, [&] {
-        return SaveRecord(*record, wrkpath, savFil);
-    });
+    return qmcommon::ExportGuard(1, [&] { return SaveRecord(*record, wrkpath, savFil); });
 }
 
-QM_EXPORT void QMAPI ReadPrntCnfg(int16_t PType, int16_t optFlag, const char* pname,
-                                  const char* pPath, const char* wPath, PrintFormat* record,
-                                  const PrinterInfo* info, const JobHdrInfo* jobNfo,
-                                  const char* savFil, const char* JobStatus) {
+QM_EXPORT void QMAPI ReadPrntCnfg(int16_t PType, int16_t optFlag, const char* pname, const char* pPath,
+                                  const char* wPath, PrintFormat* record, const PrinterInfo* info,
+                                  const JobHdrInfo* jobNfo, const char* savFil, const char* JobStatus) {
     if (record == nullptr) return;
     qmcommon::ExportGuard([&] {
         SetText(record->Status, "");

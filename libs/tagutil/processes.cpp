@@ -19,11 +19,8 @@ constexpr int32_t kPlatformNT = 2;
 constexpr int32_t kMajorVersion = 10;
 constexpr int32_t kMinorVersion = 0;
 
-
 // 1 when a program of that file name runs, 0 when none does, from the process list.
-int32_t RunningByName(const char* appname) {
-    return win::IsProgramRunning(appname) ? 1 : 0;
-}
+int32_t RunningByName(const char* appname) { return win::IsProgramRunning(appname) ? 1 : 0; }
 
 // The NT family names each running program by its instance name with ".exe" appended, so a
 // name without ".exe" never matches.
@@ -52,8 +49,7 @@ QM_EXPORT int32_t QMAPI CheckWinPrimitive() {
 
 // The show state (0x8000 hidden, else the show command) has nothing to act on here: the
 // started program shows its own windows. The wait ends when the process has ended.
-QM_EXPORT int32_t QMAPI LaunchAndWait(const char* lpCommand, const char* lpPath,
-                                      int16_t /*sShow*/) {
+QM_EXPORT int32_t QMAPI LaunchAndWait(const char* lpCommand, const char* lpPath, int16_t /*sShow*/) {
     if (lpCommand == nullptr) return 0;
     return qmcommon::ExportGuard(0, [&] {
         win::HANDLE process = win::CreateProcess(nullptr, lpCommand, lpPath);
@@ -68,17 +64,18 @@ QM_EXPORT int32_t QMAPI IsAppRunning(const char* appname) {
     if (appname == nullptr) return -1;
     return qmcommon::ExportGuard(-1, [&] {
         switch (GetWindowsPlatform(nullptr, nullptr)) {
-            case kPlatform9x: return IsAppRunning9x(appname);
-            case kPlatformNT: return IsAppRunningNT(appname);
-            default: return -1;
+            case kPlatform9x:
+                return IsAppRunning9x(appname);
+            case kPlatformNT:
+                return IsAppRunningNT(appname);
+            default:
+                return -1;
         }
     });
 }
 
-
 // Measured in the default GUI font: windows carry no device context of their own yet.
-QM_EXPORT int32_t QMAPI GetLogicalTextWidth(uint32_t /*hWnd*/, const char* lpcString,
-                                            int32_t iLen) {
+QM_EXPORT int32_t QMAPI GetLogicalTextWidth(uint32_t /*hWnd*/, const char* lpcString, int32_t iLen) {
     if (lpcString == nullptr || *lpcString == '\0') return 0;
     std::string_view text(lpcString);
     if (iLen > 0 && static_cast<std::size_t>(iLen) < text.size()) text = text.substr(0, iLen);

@@ -58,8 +58,8 @@ private:
 
 HKEY CreatedKey(HKEY root, const char* path) {
     HKEY key = 0;
-    if (win::RegCreateKeyEx(root, path, 0, nullptr, win::REG_OPTION_NON_VOLATILE, win::KEY_WRITE,
-                            nullptr, &key, nullptr) != win::ERROR_SUCCESS)
+    if (win::RegCreateKeyEx(root, path, 0, nullptr, win::REG_OPTION_NON_VOLATILE, win::KEY_WRITE, nullptr, &key,
+                            nullptr) != win::ERROR_SUCCESS)
         return 0;
     return key;
 }
@@ -85,16 +85,16 @@ int32_t DeleteTreeByShell(HKEY root, const char* path) {
 
 // Appends "name|text|" for each string value of the open key, stopping at the first
 // enumeration that fails.
-void AppendStringValues(HKEY key, uint32_t count, char* out, std::size_t outSize, char* name,
-                        uint32_t nameSize, char* data, uint32_t dataSize) {
+void AppendStringValues(HKEY key, uint32_t count, char* out, std::size_t outSize, char* name, uint32_t nameSize,
+                        char* data, uint32_t dataSize) {
     if (outSize == 0) return;
     std::size_t used = 0;
     for (uint32_t index = 0; index < count; ++index) {
         uint32_t nameLen = nameSize;
         uint32_t dataLen = dataSize - 1;
         uint32_t type = 0;
-        if (win::RegEnumValue(key, index, name, &nameLen, nullptr, &type,
-                              reinterpret_cast<win::BYTE*>(data), &dataLen) != win::ERROR_SUCCESS)
+        if (win::RegEnumValue(key, index, name, &nameLen, nullptr, &type, reinterpret_cast<win::BYTE*>(data),
+                              &dataLen) != win::ERROR_SUCCESS)
             return;
         if (type != win::REG_SZ) continue;
         data[dataLen] = '\0';  // a text stored without its terminator ends here all the same
@@ -106,8 +106,7 @@ void AppendStringValues(HKEY key, uint32_t count, char* out, std::size_t outSize
 
 }  // namespace
 
-QM_EXPORT int32_t QMAPI QMRegFolder(const char* app, const char* Folder, char* fullBuf,
-                                    int32_t* bufLen) {
+QM_EXPORT int32_t QMAPI QMRegFolder(const char* app, const char* Folder, char* fullBuf, int32_t* bufLen) {
     if (app == nullptr || Folder == nullptr || fullBuf == nullptr || bufLen == nullptr) return 0;
     KeyPath path(app, Folder);
     if (path.Text() == nullptr) return 0;
@@ -118,18 +117,16 @@ QM_EXPORT int32_t QMAPI QMRegFolder(const char* app, const char* Folder, char* f
     return fits ? 1 : 0;
 }
 
-QM_EXPORT int32_t QMAPI QueryRegistryKeyInfo(const char* app, const char* Folder, int32_t* numVals,
-                                             int32_t* maxValLen, int32_t* maxDatLen) {
+QM_EXPORT int32_t QMAPI QueryRegistryKeyInfo(const char* app, const char* Folder, int32_t* numVals, int32_t* maxValLen,
+                                             int32_t* maxDatLen) {
     if (app == nullptr || Folder == nullptr) return 0;
     KeyPath path(app, Folder);
     if (path.Text() == nullptr) return 0;
     OpenKey key(win::HKEY_CURRENT_USER, path.Text(), win::KEY_READ);
     if (!key.IsOpen()) return 0;
     return win::RegQueryInfoKey(key.Key(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                reinterpret_cast<uint32_t*>(numVals),
-                                reinterpret_cast<uint32_t*>(maxValLen),
-                                reinterpret_cast<uint32_t*>(maxDatLen), nullptr,
-                                nullptr) == win::ERROR_SUCCESS
+                                reinterpret_cast<uint32_t*>(numVals), reinterpret_cast<uint32_t*>(maxValLen),
+                                reinterpret_cast<uint32_t*>(maxDatLen), nullptr, nullptr) == win::ERROR_SUCCESS
                ? 1
                : 0;
 }
@@ -137,8 +134,7 @@ QM_EXPORT int32_t QMAPI QueryRegistryKeyInfo(const char* app, const char* Folder
 QM_EXPORT char* QMAPI QMGetUserSettings(const char* app, const char* Folder) {
     if (app == nullptr || Folder == nullptr || *app == '\0' || *Folder == '\0') return nullptr;
     int32_t count = 0, maxName = 0, maxData = 0;
-    if (QueryRegistryKeyInfo(app, Folder, &count, &maxName, &maxData) == 0 || count <= 0)
-        return nullptr;
+    if (QueryRegistryKeyInfo(app, Folder, &count, &maxName, &maxData) == 0 || count <= 0) return nullptr;
     const std::size_t outSize = static_cast<std::size_t>(count) * (maxName + maxData + 4);
     auto* out = static_cast<char*>(win::GlobalAlloc(win::GPTR, outSize));
     auto* name = static_cast<char*>(win::GlobalAlloc(win::GPTR, maxName + 1));
@@ -148,35 +144,33 @@ QM_EXPORT char* QMAPI QMGetUserSettings(const char* app, const char* Folder) {
         OpenKey key(win::HKEY_CURRENT_USER, path.Text(), win::KEY_READ);
         if (key.IsOpen())
             AppendStringValues(key.Key(), static_cast<uint32_t>(count), out, outSize, name,
-                               static_cast<uint32_t>(maxName + 1), data,
-                               static_cast<uint32_t>(maxData + 1));
+                               static_cast<uint32_t>(maxName + 1), data, static_cast<uint32_t>(maxData + 1));
     }
     win::GlobalFree(name);
     win::GlobalFree(data);
     return out;
 }
 
-QM_EXPORT int32_t QMAPI ReadRegistryString(const char* app, const char* Folder, const char* Name,
-                                           char* data, int32_t dataSize) {
+QM_EXPORT int32_t QMAPI ReadRegistryString(const char* app, const char* Folder, const char* Name, char* data,
+                                           int32_t dataSize) {
     uint32_t size = dataSize > 0 ? static_cast<uint32_t>(dataSize) : 0;
     return ReadRegistryValue(app, Folder, Name, data, &size, nullptr);
 }
 
-QM_EXPORT int32_t QMAPI WriteRegistryString(const char* app, const char* Folder, const char* Name,
-                                            const char* data) {
+QM_EXPORT int32_t QMAPI WriteRegistryString(const char* app, const char* Folder, const char* Name, const char* data) {
     return WriteRegistryValue(app, Folder, Name, data, win::REG_SZ, 0);
 }
 
-QM_EXPORT int32_t QMAPI ReadRegistryValue(const char* app, const char* Folder, const char* Name,
-                                          void* data, uint32_t* dataSize, uint32_t* dataType) {
+QM_EXPORT int32_t QMAPI ReadRegistryValue(const char* app, const char* Folder, const char* Name, void* data,
+                                          uint32_t* dataSize, uint32_t* dataType) {
     if (app == nullptr || Folder == nullptr || Name == nullptr || data == nullptr) return 0;
     KeyPath path(app, Folder);
     if (path.Text() == nullptr) return 0;
     return ReadReg(win::HKEY_CURRENT_USER, path.Text(), Name, data, dataSize, dataType);
 }
 
-QM_EXPORT int32_t QMAPI WriteRegistryValue(const char* app, const char* Folder, const char* Name,
-                                           const void* data, uint32_t dataType, uint32_t dataLen) {
+QM_EXPORT int32_t QMAPI WriteRegistryValue(const char* app, const char* Folder, const char* Name, const void* data,
+                                           uint32_t dataType, uint32_t dataLen) {
     if (app == nullptr || Folder == nullptr || Name == nullptr || data == nullptr) return 0;
     KeyPath path(app, Folder);
     if (path.Text() == nullptr) return 0;
@@ -190,26 +184,25 @@ QM_EXPORT int32_t QMAPI DeleteRegistryFolder(const char* app, const char* Folder
     return path.Text() == nullptr ? 0 : DeleteRegKey(win::HKEY_CURRENT_USER, path.Text());
 }
 
-QM_EXPORT int32_t QMAPI DeleteRegistryValue(const char* app, const char* Folder,
-                                            const char* Value) {
+QM_EXPORT int32_t QMAPI DeleteRegistryValue(const char* app, const char* Folder, const char* Value) {
     if (app == nullptr || Folder == nullptr || Value == nullptr) return 0;
     KeyPath path(app, Folder);
     return path.Text() == nullptr ? 0 : DeleteRegValue(win::HKEY_CURRENT_USER, path.Text(), Value);
 }
 
-QM_EXPORT int32_t QMAPI ReadReg(uint32_t hRoot, const char* Folder, const char* Name, void* data,
-                                uint32_t* dataLen, uint32_t* dataType) {
+QM_EXPORT int32_t QMAPI ReadReg(uint32_t hRoot, const char* Folder, const char* Name, void* data, uint32_t* dataLen,
+                                uint32_t* dataType) {
     if (Folder == nullptr || Name == nullptr || data == nullptr || dataLen == nullptr) return 0;
     OpenKey key(hRoot, Folder, win::KEY_READ);
     if (!key.IsOpen()) return 0;
-    return win::RegQueryValueEx(key.Key(), Name, nullptr, dataType, static_cast<win::BYTE*>(data),
-                                dataLen) == win::ERROR_SUCCESS
+    return win::RegQueryValueEx(key.Key(), Name, nullptr, dataType, static_cast<win::BYTE*>(data), dataLen) ==
+                   win::ERROR_SUCCESS
                ? 1
                : 0;
 }
 
-QM_EXPORT int32_t QMAPI WriteReg(uint32_t hRoot, const char* Folder, const char* Name,
-                                 const void* data, uint32_t dataType, uint32_t dataLen) {
+QM_EXPORT int32_t QMAPI WriteReg(uint32_t hRoot, const char* Folder, const char* Name, const void* data,
+                                 uint32_t dataType, uint32_t dataLen) {
     if (Folder == nullptr || Name == nullptr || data == nullptr) return 0;
     OpenKey key(CreatedKey(hRoot, Folder));
     if (!key.IsOpen()) return 0;
@@ -229,8 +222,11 @@ QM_EXPORT int32_t QMAPI DeleteRegValue(uint32_t hRoot, const char* Folder, const
 QM_EXPORT int32_t QMAPI DeleteRegKey(uint32_t hRoot, const char* Folder) {
     if (Folder == nullptr) return 0;
     switch (GetWindowsPlatform(nullptr, nullptr)) {
-        case kPlatform9x: return win::RegDeleteKey(hRoot, Folder) == win::ERROR_SUCCESS ? 1 : 0;
-        case kPlatformNT: return DeleteTreeByShell(hRoot, Folder);
-        default: return 0;
+        case kPlatform9x:
+            return win::RegDeleteKey(hRoot, Folder) == win::ERROR_SUCCESS ? 1 : 0;
+        case kPlatformNT:
+            return DeleteTreeByShell(hRoot, Folder);
+        default:
+            return 0;
     }
 }

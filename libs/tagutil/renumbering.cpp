@@ -82,8 +82,7 @@ void Replace(Renumbering& r, std::size_t& pos, std::size_t& superseding, bool in
         const std::size_t before = pos;
         tagutil::AdjustLeadingBlanks(r.text, pos, r.end, oldLen, newLen);
         if (superseding != npos)
-            Shift(superseding,
-                  static_cast<std::ptrdiff_t>(pos) - static_cast<std::ptrdiff_t>(before));
+            Shift(superseding, static_cast<std::ptrdiff_t>(pos) - static_cast<std::ptrdiff_t>(before));
     }
     r.text.replace(pos, oldLen, r.newNum);
     const auto grown = static_cast<std::ptrdiff_t>(newLen) - static_cast<std::ptrdiff_t>(oldLen);
@@ -102,8 +101,7 @@ void Renumber(Renumbering& r) {
         if (pos == npos || pos >= r.end) return;
         const bool inHeader = r.text.find(kHeaderEnd, pos) != npos;
         if (!inHeader && !r.changeScn) return;
-        const bool keep =
-            inHeader && (!r.changeHeader || (superseding != npos && superseding < pos));
+        const bool keep = inHeader && (!r.changeHeader || (superseding != npos && superseding < pos));
         if (keep) {
             from = pos + 1;
             continue;
@@ -124,8 +122,8 @@ bool WriteBack(const std::string& path, const std::string& text, std::size_t rep
     return win::ReplaceFileBytes(path, text + original->substr(keptFrom));
 }
 
-int32_t RenameSection(const char* fmt, const char* dirPath, const char* oldNum, const char* newNum,
-                      int32_t bufLen, bool changeHeader, bool changeScn) {
+int32_t RenameSection(const char* fmt, const char* dirPath, const char* oldNum, const char* newNum, int32_t bufLen,
+                      bool changeHeader, bool changeScn) {
     if (oldNum == nullptr || newNum == nullptr) return -1;
     const auto path = qmcommon::FormatTexts(fmt, {dirPath, oldNum});
     if (!path) return -1;
@@ -160,19 +158,15 @@ std::optional<int32_t> FormatMarkIn(const char* piece) {
 
 bool IsFolder(const std::string& path) {
     const auto attributes = win::GetFileAttributes(path.c_str());
-    return attributes != win::INVALID_FILE_ATTRIBUTES &&
-           (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool IsFile(const std::string& path) {
     const auto attributes = win::GetFileAttributes(path.c_str());
-    return attributes != win::INVALID_FILE_ATTRIBUTES &&
-           (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string SectionFile(const std::string& folder, const std::string& name) {
-    return folder + "\\" + name + ".sec";
-}
+std::string SectionFile(const std::string& folder, const std::string& name) { return folder + "\\" + name + ".sec"; }
 
 // The section name of a pull table line: before the first "^", else before the first
 // blank, else its first five characters (six when the sixth is a letter or digit).
@@ -180,8 +174,7 @@ std::string PullTableName(const char* line) {
     if (const char* caret = std::strchr(line, '^')) return std::string(line, caret);
     if (const char* blank = std::strchr(line, ' ')) return std::string(line, blank);
     std::size_t length = strnlen(line, kShortPullName);
-    if (length == kShortPullName && std::isalnum(static_cast<unsigned char>(line[length])))
-        ++length;
+    if (length == kShortPullName && std::isalnum(static_cast<unsigned char>(line[length]))) ++length;
     return std::string(line, length);
 }
 
@@ -227,20 +220,16 @@ int32_t SubmittalFormatOf(const char* path) {
 
 }  // namespace
 
-QM_EXPORT int32_t QMAPI RenameInSec(const char* fmt, const char* dirPath, const char* oldNum,
-                                    const char* newNum, int32_t bufLen, int32_t bChgHdr,
-                                    int32_t bChgScn) {
+QM_EXPORT int32_t QMAPI RenameInSec(const char* fmt, const char* dirPath, const char* oldNum, const char* newNum,
+                                    int32_t bufLen, int32_t bChgHdr, int32_t bChgScn) {
     if (bChgHdr == 0 && bChgScn == 0) return 0;
-    return qmcommon::ExportGuard(-1, [&] {
-        return RenameSection(fmt, dirPath, oldNum, newNum, bufLen, bChgHdr != 0, bChgScn != 0);
-    });
+    return qmcommon::ExportGuard(
+        -1, [&] { return RenameSection(fmt, dirPath, oldNum, newNum, bufLen, bChgHdr != 0, bChgScn != 0); });
 }
 
 QM_EXPORT int32_t QMAPI SecNewSubmittal(const char* path) {
     if (path == nullptr || *path == '\0') return 0;
-    return qmcommon::ExportGuard(0, [&] {
-        return SubmittalFormatOf(path);
-    });
+    return qmcommon::ExportGuard(0, [&] { return SubmittalFormatOf(path); });
 }
 
 QM_EXPORT int16_t QMAPI ChekSubFmtAnySec(const char* projname, const char* secPath, char* secUsed) {

@@ -29,18 +29,10 @@ constexpr SpecialNumbers kReferencesNumbers = {"01420", "01 42 00", "01090"};
 constexpr std::size_t kFolderBuffer = 260;
 constexpr std::size_t kNumberBuffer = 9;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsDivisionLetter(char c) {
-    return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g') || c == 'Z' || c == 'z';
-}
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDivisionLetter(char c) { return (c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g') || c == 'Z' || c == 'z'; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -53,8 +45,7 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 // only read, so it stays as it was.
 std::string_view WithoutSecExtension(std::string_view name) {
     const auto dot = name.rfind('.');
-    if (dot != std::string_view::npos && SameNoCase(name.substr(dot + 1), "sec"))
-        return name.substr(0, dot);
+    if (dot != std::string_view::npos && SameNoCase(name.substr(dot + 1), "sec")) return name.substr(0, dot);
     return name;
 }
 
@@ -95,8 +86,7 @@ int32_t FindSpecialSection(const char* folder, char* secNam, const SpecialNumber
         for (const char* number : numbers) {
             const std::string path = std::string(folderCopy) + "\\" + number + ".sec";
             const auto attributes = win::GetFileAttributes(path.c_str());
-            if (attributes == win::INVALID_FILE_ATTRIBUTES ||
-                (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0)
+            if (attributes == win::INVALID_FILE_ATTRIBUTES || (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0)
                 continue;
             if (secNam != nullptr) qmprep::BoundedCopy(secNam, number, kNumberBuffer);
             return 1;
@@ -123,22 +113,15 @@ QM_EXPORT int32_t QMAPI IsValid2004SectionName(const char* secStr) {
     const std::string_view full = secStr;
     if (!DigitsAt(full, {1, 3, 4, 6, 7}) || !BlanksAt(full, {2, 5})) return kNotSection;
     int32_t code = kNotSection;
-    if (IsDivisionLetter(full[0]))
-        code = k2004Lettered;
-    else if (full[0] >= '0' && full[0] <= '4')
-        code = k2004Numeric;
-    else
-        return kNotSection;
+    if (IsDivisionLetter(full[0])) code = k2004Lettered;
+    else if (full[0] >= '0' && full[0] <= '4') code = k2004Numeric;
+    else return kNotSection;
     return Valid2004Length(WithoutSecExtension(full)) ? code : kNotSection;
 }
 
-QM_EXPORT int32_t QMAPI IsSubSec(const char* SEC) {
-    return IsOneOf(SEC, kSubmittalNumbers) ? 1 : 0;
-}
+QM_EXPORT int32_t QMAPI IsSubSec(const char* SEC) { return IsOneOf(SEC, kSubmittalNumbers) ? 1 : 0; }
 
-QM_EXPORT int32_t QMAPI IsAddSec(const char* SEC) {
-    return IsOneOf(SEC, kReferencesNumbers) ? 1 : 0;
-}
+QM_EXPORT int32_t QMAPI IsAddSec(const char* SEC) { return IsOneOf(SEC, kReferencesNumbers) ? 1 : 0; }
 
 QM_EXPORT int32_t QMAPI HasSubSec(const char* /*notUsed*/, const char* SectionsDir, char* secNam) {
     return FindSpecialSection(SectionsDir, secNam, kSubmittalNumbers);

@@ -21,13 +21,9 @@ constexpr std::size_t kProtectedStart = 20;
 constexpr std::size_t kMaxLookBack = 150;
 constexpr std::size_t kMaxInserted = 20;
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 // Printable and not a blank, in ASCII.
-bool IsWordChar(char c) {
-    return c > ' ' && c < '\x7F';
-}
+bool IsWordChar(char c) { return c > ' ' && c < '\x7F'; }
 
 bool StartsWithNoCaseAt(const char* text, const char* pattern) {
     for (; *pattern != '\0'; ++text, ++pattern)
@@ -37,9 +33,7 @@ bool StartsWithNoCaseAt(const char* text, const char* pattern) {
 
 using LineReader = char* (*)(char*, int, std::FILE*);
 
-char* ReadFgetsLine(char* buffer, int size, std::FILE* stream) {
-    return std::fgets(buffer, size, stream);
-}
+char* ReadFgetsLine(char* buffer, int size, std::FILE* stream) { return std::fgets(buffer, size, stream); }
 
 char* ReadLineWith(LineReader reader, char* buffer, int size, std::FILE* stream, bool skipLayout) {
     if (buffer == nullptr || stream == nullptr || size < 2) return nullptr;
@@ -50,8 +44,7 @@ char* ReadLineWith(LineReader reader, char* buffer, int size, std::FILE* stream,
             std::ungetc(static_cast<unsigned char>(kEndOfText), stream);
             *end = '\0';
         }
-        if (!skipLayout || std::strncmp(buffer, kLayoutLine, sizeof kLayoutLine - 1) != 0)
-            return buffer;
+        if (!skipLayout || std::strncmp(buffer, kLayoutLine, sizeof kLayoutLine - 1) != 0) return buffer;
     }
 }
 
@@ -102,8 +95,7 @@ char* LoadFileByFormat(const char* fmt, const char* first, const char* second, i
 void AdjustLeadingBlanks(std::string& text, std::size_t& pos, std::size_t& end, std::size_t oldLen,
                          std::size_t newLen) {
     if (pos <= kProtectedStart || pos >= text.size() || oldLen == newLen) return;
-    const std::size_t limit =
-        pos > kProtectedStart + kMaxLookBack ? pos - kMaxLookBack : kProtectedStart;
+    const std::size_t limit = pos > kProtectedStart + kMaxLookBack ? pos - kMaxLookBack : kProtectedStart;
     // Back over the word that holds the occurrence, then over the blanks in front of it.
     std::size_t i = pos;
     while (i >= limit && IsWordChar(text[i])) --i;

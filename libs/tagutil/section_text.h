@@ -26,8 +26,7 @@ char* LoadFileByFormat(const char* fmt, const char* first, const char* second, i
 // widens or narrows the run of blanks in front of the word holding it, so a header line
 // keeps its columns; one blank always stays as the separator. Only for occurrences more
 // than 20 characters from the start; `pos` and `end` move with the text.
-void AdjustLeadingBlanks(std::string& text, std::size_t& pos, std::size_t& end, std::size_t oldLen,
-                         std::size_t newLen);
+void AdjustLeadingBlanks(std::string& text, std::size_t& pos, std::size_t& end, std::size_t oldLen, std::size_t newLen);
 
 // The next line (at most size - 1 characters, up to and including a line feed), or null
 // at the end, for an empty read or a line beginning with 0x1A (the end of the text). A

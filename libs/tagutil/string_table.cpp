@@ -17,11 +17,16 @@ constexpr qmcommon::StringResource kStrings[] = {
     {267, "** WARNING: No Supplemental Template exists.  A blank Reference List will be created."},
     // The head of an XML list: the root element (first value) with the schema of that name
     // (second value) on the system's web host, then the separator (third value).
-    {270, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
-          "<%s xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-          " xsi:noNamespaceSchemaLocation=\"http://www.quillmark.com/qmdownloads/xml/quillmark%s.xsd\">%s"},
-    {271, "<REF><ORG>SPONSORING ORGANIZATION NAME (SON)</ORG>%s<RID>SON X XXX</RID><RTL>(Date) and Title of Technical Reference here</RTL>%s<RID>SON Z ZZZ</RID><RTL>(Date) and Title of Technical Reference here</RTL>%s</REF>"},
-    {272, "<REF><ORG>YET ANOTHER SPONSORING ORGANIZATION NAME (YASON)</ORG>%s<RID>YASON Y YYY</RID><RTL>(Date) and Title of Technical Reference here</RTL>%s</REF>%s"},
+    {270,
+     "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+     "<%s xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+     " xsi:noNamespaceSchemaLocation=\"http://www.quillmark.com/qmdownloads/xml/quillmark%s.xsd\">%s"},
+    {271,
+     "<REF><ORG>SPONSORING ORGANIZATION NAME (SON)</ORG>%s<RID>SON X XXX</RID><RTL>(Date) and Title of Technical "
+     "Reference here</RTL>%s<RID>SON Z ZZZ</RID><RTL>(Date) and Title of Technical Reference here</RTL>%s</REF>"},
+    {272,
+     "<REF><ORG>YET ANOTHER SPONSORING ORGANIZATION NAME (YASON)</ORG>%s<RID>YASON Y YYY</RID><RTL>(Date) and Title of "
+     "Technical Reference here</RTL>%s</REF>%s"},
     {340, "** ERROR: Opening New Template File"},
     {370, "** ERROR: Opening Reference List File"},
     {372, "** ERROR: Opening Master Reference List"},

@@ -33,14 +33,9 @@ constexpr int32_t kMasterOpenError = 372;
 constexpr int kPieceSize = 251;  // pieces of at most 250 characters
 constexpr size_t kCopyPiece = 2560;
 
-bool Empty(const char* text) {
-    return text == nullptr || text[0] == '\0';
-}
+bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
-bool Exists(const char* path) {
-    return win::GetFileAttributes(path) != win::INVALID_FILE_ATTRIBUTES;
-}
-
+bool Exists(const char* path) { return win::GetFileAttributes(path) != win::INVALID_FILE_ATTRIBUTES; }
 
 // ShowLibMessage: string `id` (at most 199 characters) filled with the values, cut to 700
 // characters, in a message box over `owner`.
@@ -66,7 +61,7 @@ bool WriteList(const char* path, std::string_view bytes, int32_t messageId) {
 enum class PieceKind { Dropped, Blank, Text };
 
 class MasterListFilter {
-  public:
+public:
     // Decides a piece; a blank line of CR or LF becomes the three bytes 0x14 LF CR.
     PieceKind Take(std::string& piece) {
         const bool opens = piece.find("<RTL>") != std::string::npos;
@@ -88,7 +83,7 @@ class MasterListFilter {
         return PieceKind::Text;
     }
 
-  private:
+private:
     bool inTitle_ = false;
 };
 
@@ -122,11 +117,10 @@ std::string ReadAll(std::FILE* source) {
 
 // Gives the copy the source's last-access and last-write times.
 bool CopyTimes(const char* destination, const win::WIN32_FILE_ATTRIBUTE_DATA& source) {
-    const win::HANDLE file = win::CreateFile(destination, win::GENERIC_WRITE, win::FILE_SHARE_READ,
-                                             nullptr, win::OPEN_EXISTING, 0, 0);
+    const win::HANDLE file =
+        win::CreateFile(destination, win::GENERIC_WRITE, win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING, 0, 0);
     if (file == win::INVALID_HANDLE_VALUE) return false;
-    const bool done =
-        win::SetFileTime(file, nullptr, &source.ftLastAccessTime, &source.ftLastWriteTime) != 0;
+    const bool done = win::SetFileTime(file, nullptr, &source.ftLastAccessTime, &source.ftLastWriteTime) != 0;
     win::CloseHandle(file);
     return done;
 }
@@ -168,8 +162,7 @@ std::string Skeleton(SkeletonForm form) {
 
 SkeletonForm ChosenForm() {
     const bool xml = GetOurProfileInt("QMEditor", "USEXMLFORMAT", 0, "QUILLSGML.INI") != 0;
-    const bool brk =
-        xml && GetOurProfileInt("QMEditor", "CONVERTHEX14FORXML", 0, "QUILLSGML.INI") != 0;
+    const bool brk = xml && GetOurProfileInt("QMEditor", "CONVERTHEX14FORXML", 0, "QUILLSGML.INI") != 0;
     return {xml, brk};
 }
 
@@ -201,14 +194,10 @@ int32_t GenerateWithoutMaster(win::HWND owner, const char* supPath, const char* 
 
 QM_EXPORT int32_t QMAPI GenSuppFromMstr(uint32_t hWnd, const char* supPath, const char* refPath) {
     if (tagutil::Empty(supPath) || tagutil::Empty(refPath)) return 1;
-    return qmcommon::ExportGuard(-1, [&] {
-        return tagutil::GenerateFromMaster(hWnd, supPath, refPath);
-    });
+    return qmcommon::ExportGuard(-1, [&] { return tagutil::GenerateFromMaster(hWnd, supPath, refPath); });
 }
 
 QM_EXPORT int32_t QMAPI GenSuppNoMstr(uint32_t hWnd, const char* supPath, const char* supTpl) {
     if (tagutil::Empty(supPath)) return 1;
-    return qmcommon::ExportGuard(-1, [&] {
-        return tagutil::GenerateWithoutMaster(hWnd, supPath, supTpl);
-    });
+    return qmcommon::ExportGuard(-1, [&] { return tagutil::GenerateWithoutMaster(hWnd, supPath, supTpl); });
 }

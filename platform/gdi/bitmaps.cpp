@@ -10,9 +10,8 @@
 
 namespace win {
 
-int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT,
-                  DWORD rop) {
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT, DWORD rop) {
     const auto dc = gdi::FindDc(hdc);
     if (!dc || bits == nullptr || info == nullptr || rop != SRCCOPY) return 0;
     if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
@@ -24,8 +23,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     if (!bitmap) return static_cast<int>(GDI_ERROR);
     const POINT from = gdi::ToDevice(dc->state, POINT{xDest, yDest});
     const POINT to = gdi::ToDevice(dc->state, POINT{xDest + destWidth, yDest + destHeight});
-    const RECT dest{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
-                    std::max(from.y, to.y)};
+    const RECT dest{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y)};
     dc->surface->Picture(dest, {xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight}, *bitmap);
     return srcHeight;
 }

@@ -45,8 +45,7 @@ static_assert(sizeof(BITMAPINFO) == 44);
 // picture of that form (or one too large to decode); 0 for a bad context, another
 // compression or raster operation, or a size that is not positive (a negative size, which
 // asks Windows for a mirror image, is not kept).
-int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
-                  DWORD rop);
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
 }  // namespace win

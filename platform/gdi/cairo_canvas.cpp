@@ -70,8 +70,8 @@ void CairoCanvas::Text(const TextRun& run) {
             clusters.push_back({int(one.size()), 1});
             x += font->advance[c];
         }
-        cairo_show_text_glyphs(cr_, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
-                               clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+        cairo_show_text_glyphs(cr_, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()), clusters.data(),
+                               int(clusters.size()), cairo_text_cluster_flags_t(0));
         const double thickness = std::max(1.0, font->em / 14);
         const auto rule = [&](double y) {
             cairo_rectangle(cr_, run.origin.x, y, x - run.origin.x, thickness);
@@ -135,22 +135,19 @@ namespace {
 // A cairo image of its own holding the bitmap's pixels, with the bitmap's JPEG file as its
 // mime data, so that a PDF embeds that file in place of the pixels.
 cairo_surface_t* ImageOf(const Bitmap& bitmap) {
-    cairo_surface_t* image =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return image;
     cairo_surface_flush(image);
     unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
     for (int y = 0; y < bitmap.height; ++y)
-        std::memcpy(data + y * stride, bitmap.pixels.data() + std::size_t(y) * bitmap.width,
-                    bitmap.width * 4u);
+        std::memcpy(data + y * stride, bitmap.pixels.data() + std::size_t(y) * bitmap.width, bitmap.width * 4u);
     cairo_surface_mark_dirty(image);
     if (!bitmap.jpeg.empty()) {
         auto* copy = static_cast<unsigned char*>(std::malloc(bitmap.jpeg.size()));
         if (copy != nullptr) {
             std::memcpy(copy, bitmap.jpeg.data(), bitmap.jpeg.size());
-            cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, copy, bitmap.jpeg.size(),
-                                        &std::free, copy);
+            cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, copy, bitmap.jpeg.size(), &std::free, copy);
         }
     }
     return image;
@@ -160,14 +157,13 @@ cairo_surface_t* ImageOf(const Bitmap& bitmap) {
 
 void CairoCanvas::Picture(const RECT& dest, const RECT& source, const Bitmap& bitmap) {
     const int sourceWidth = source.right - source.left, sourceHeight = source.bottom - source.top;
-    if (cr_ == nullptr || bitmap.width <= 0 || bitmap.height <= 0 || sourceWidth <= 0 ||
-        sourceHeight <= 0 || bitmap.pixels.size() != std::size_t(bitmap.width) * bitmap.height)
+    if (cr_ == nullptr || bitmap.width <= 0 || bitmap.height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 ||
+        bitmap.pixels.size() != std::size_t(bitmap.width) * bitmap.height)
         return;
     cairo_surface_t* image = ImageOf(bitmap);
     Begin(dest);
     cairo_translate(cr_, dest.left, dest.top);
-    cairo_scale(cr_, double(dest.right - dest.left) / sourceWidth,
-                double(dest.bottom - dest.top) / sourceHeight);
+    cairo_scale(cr_, double(dest.right - dest.left) / sourceWidth, double(dest.bottom - dest.top) / sourceHeight);
     cairo_set_source_surface(cr_, image, -source.left, -source.top);
     cairo_paint(cr_);
     cairo_restore(cr_);

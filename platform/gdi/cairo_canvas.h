@@ -20,7 +20,7 @@ public:
     void Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& brush) override;
     void Picture(const RECT& dest, const RECT& source, const Bitmap& bitmap) override;
 
-  protected:
+protected:
     // The context drawn on (null between documents) and cairo units per device unit.
     void Attach(cairo_t* cr, double scale);
     cairo_t* Context() const { return cr_; }

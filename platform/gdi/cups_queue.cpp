@@ -44,8 +44,8 @@ using Http = std::unique_ptr<http_t, HttpClose>;
 
 Http Connect(cups_dest_t* dest) {
     char resource[1024] = {};
-    return Http(cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectMs, nullptr, resource, sizeof resource, nullptr,
-                                nullptr));
+    return Http(
+        cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectMs, nullptr, resource, sizeof resource, nullptr, nullptr));
 }
 
 // The options CUPS keeps for a queue come with its destination; an IPP printer gives its

@@ -13,9 +13,7 @@ using gdi::DeviceContext;
 
 namespace gdi {
 
-std::shared_ptr<DeviceContext> FindDc(HDC hdc) {
-    return FindHandleAs<DeviceContext>(HandleKind::DeviceContext, hdc);
-}
+std::shared_ptr<DeviceContext> FindDc(HDC hdc) { return FindHandleAs<DeviceContext>(HandleKind::DeviceContext, hdc); }
 
 namespace {
 
@@ -139,21 +137,36 @@ int GetDeviceCaps(HDC hdc, int index) {
     if (!dc) return 0;
     const gdi::DeviceCaps c = dc->surface->Caps();
     switch (index) {
-        case TECHNOLOGY: return c.technology;
-        case HORZSIZE: return int(std::lround(c.horzRes * 25.4 / c.dpiX));
-        case VERTSIZE: return int(std::lround(c.vertRes * 25.4 / c.dpiY));
-        case HORZRES: return c.horzRes;
-        case VERTRES: return c.vertRes;
-        case BITSPIXEL: return c.bitsPixel;
-        case PLANES: return 1;
-        case NUMCOLORS: return c.numColors;
-        case LOGPIXELSX: return c.dpiX;
-        case LOGPIXELSY: return c.dpiY;
-        case PHYSICALWIDTH: return c.physicalWidth;
-        case PHYSICALHEIGHT: return c.physicalHeight;
-        case PHYSICALOFFSETX: return c.offsetX;
-        case PHYSICALOFFSETY: return c.offsetY;
-        default: return 0;
+        case TECHNOLOGY:
+            return c.technology;
+        case HORZSIZE:
+            return int(std::lround(c.horzRes * 25.4 / c.dpiX));
+        case VERTSIZE:
+            return int(std::lround(c.vertRes * 25.4 / c.dpiY));
+        case HORZRES:
+            return c.horzRes;
+        case VERTRES:
+            return c.vertRes;
+        case BITSPIXEL:
+            return c.bitsPixel;
+        case PLANES:
+            return 1;
+        case NUMCOLORS:
+            return c.numColors;
+        case LOGPIXELSX:
+            return c.dpiX;
+        case LOGPIXELSY:
+            return c.dpiY;
+        case PHYSICALWIDTH:
+            return c.physicalWidth;
+        case PHYSICALHEIGHT:
+            return c.physicalHeight;
+        case PHYSICALOFFSETX:
+            return c.offsetX;
+        case PHYSICALOFFSETY:
+            return c.offsetY;
+        default:
+            return 0;
     }
 }
 
@@ -180,8 +193,7 @@ BOOL SetPair(HDC hdc, Field field, int x, int y, T* previous, bool extent) {
     T& value = dc->state.*field;
     if (previous != nullptr) *previous = value;
     // Extents only change in the scaled modes, as Windows ignores them elsewhere.
-    if (extent && dc->state.mapMode != MM_ISOTROPIC && dc->state.mapMode != MM_ANISOTROPIC)
-        return TRUE;
+    if (extent && dc->state.mapMode != MM_ISOTROPIC && dc->state.mapMode != MM_ANISOTROPIC) return TRUE;
     value = T{x, y};
     Reselect(*dc);
     return TRUE;
@@ -212,9 +224,7 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* previous) {
 BOOL LPtoDP(HDC hdc, POINT* points, int count) {
     return Convert(hdc, points, count, [](const DcState& s, POINT p) { return gdi::ToDevice(s, p); });
 }
-BOOL DPtoLP(HDC hdc, POINT* points, int count) {
-    return Convert(hdc, points, count, &gdi::ToLogical);
-}
+BOOL DPtoLP(HDC hdc, POINT* points, int count) { return Convert(hdc, points, count, &gdi::ToLogical); }
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     const auto dc = Dc(hdc);

@@ -104,7 +104,10 @@ std::vector<std::string> BreakLines(const gdi::RealFont& font, const std::string
         return {one};
     }
     std::string line;
-    auto flush = [&] { lines.push_back(line); line.clear(); };
+    auto flush = [&] {
+        lines.push_back(line);
+        line.clear();
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
@@ -131,15 +134,11 @@ std::vector<std::string> BreakLines(const gdi::RealFont& font, const std::string
 COLORREF SetTextColor(HDC hdc, COLORREF colour) {
     return Swap(hdc, &gdi::DcState::textColour, colour, CLR_INVALID, kAny);
 }
-COLORREF SetBkColor(HDC hdc, COLORREF colour) {
-    return Swap(hdc, &gdi::DcState::bkColour, colour, CLR_INVALID, kAny);
-}
+COLORREF SetBkColor(HDC hdc, COLORREF colour) { return Swap(hdc, &gdi::DcState::bkColour, colour, CLR_INVALID, kAny); }
 int SetBkMode(HDC hdc, int mode) {
     return Swap(hdc, &gdi::DcState::bkMode, mode, 0, [](int m) { return m == TRANSPARENT || m == OPAQUE; });
 }
-UINT SetTextAlign(HDC hdc, UINT align) {
-    return Swap(hdc, &gdi::DcState::textAlign, align, GDI_ERROR, kAny);
-}
+UINT SetTextAlign(HDC hdc, UINT align) { return Swap(hdc, &gdi::DcState::textAlign, align, GDI_ERROR, kAny); }
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
     if (count < 0 || (text == nullptr && count > 0)) return FALSE;

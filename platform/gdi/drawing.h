@@ -54,8 +54,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 
 // TextOut with ETO_OPAQUE painting the rectangle in the background colour and
 // ETO_CLIPPED clipping to it; spacing (dx) other than the font's own is not kept.
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
-                const int* dx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx);
 
 // Draws text in the rectangle: lines broken at line ends (and at blanks with DT_WORDBREAK)
 // unless DT_SINGLELINE, aligned by DT_CENTER/DT_RIGHT and DT_VCENTER/DT_BOTTOM, '&' taken

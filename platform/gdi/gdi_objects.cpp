@@ -36,19 +36,31 @@ std::shared_ptr<GdiObject> MakeFont(const char* face, LONG height) {
 
 std::shared_ptr<GdiObject> MakeStock(int index) {
     switch (index) {
-        case WHITE_BRUSH: return MakeBrush(false, RGB(255, 255, 255));
-        case LTGRAY_BRUSH: return MakeBrush(false, RGB(192, 192, 192));
-        case GRAY_BRUSH: return MakeBrush(false, RGB(128, 128, 128));
-        case DKGRAY_BRUSH: return MakeBrush(false, RGB(64, 64, 64));
-        case BLACK_BRUSH: return MakeBrush(false, 0);
-        case NULL_BRUSH: return MakeBrush(true, 0);
-        case WHITE_PEN: return MakePen(PS_SOLID, 0, RGB(255, 255, 255));
-        case BLACK_PEN: return MakePen(PS_SOLID, 0, 0);
-        case NULL_PEN: return MakePen(PS_NULL, 0, 0);
+        case WHITE_BRUSH:
+            return MakeBrush(false, RGB(255, 255, 255));
+        case LTGRAY_BRUSH:
+            return MakeBrush(false, RGB(192, 192, 192));
+        case GRAY_BRUSH:
+            return MakeBrush(false, RGB(128, 128, 128));
+        case DKGRAY_BRUSH:
+            return MakeBrush(false, RGB(64, 64, 64));
+        case BLACK_BRUSH:
+            return MakeBrush(false, 0);
+        case NULL_BRUSH:
+            return MakeBrush(true, 0);
+        case WHITE_PEN:
+            return MakePen(PS_SOLID, 0, RGB(255, 255, 255));
+        case BLACK_PEN:
+            return MakePen(PS_SOLID, 0, 0);
+        case NULL_PEN:
+            return MakePen(PS_NULL, 0, 0);
         case ANSI_VAR_FONT:
-        case DEFAULT_GUI_FONT: return MakeFont("MS Sans Serif", -11);
-        case SYSTEM_FONT: return MakeFont("System", 16);
-        default: return nullptr;
+        case DEFAULT_GUI_FONT:
+            return MakeFont("MS Sans Serif", -11);
+        case SYSTEM_FONT:
+            return MakeFont("System", 16);
+        default:
+            return nullptr;
     }
 }
 
@@ -66,9 +78,7 @@ StockTable& Stock() {
 
 namespace gdi {
 
-std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle) {
-    return FindHandleAs<GdiObject>(HandleKind::GdiObject, handle);
-}
+std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle) { return FindHandleAs<GdiObject>(HandleKind::GdiObject, handle); }
 
 HGDIOBJ DefaultFont() { return GetStockObject(SYSTEM_FONT); }
 HGDIOBJ DefaultPen() { return GetStockObject(BLACK_PEN); }

@@ -16,7 +16,7 @@ namespace win::gdi {
 struct HostFont : RealFont {
     ~HostFont() override;
     cairo_font_face_t* cairoFace = nullptr;  // referenced
-    double em = 0;                      // device units
+    double em = 0;                           // device units
     std::array<unsigned long, 256> glyph{};
 };
 

@@ -26,9 +26,7 @@ struct IconObject : HandleObject {
     gdi::Bitmap image;
 };
 
-std::shared_ptr<IconObject> FindIcon(HICON icon) {
-    return FindHandleAs<IconObject>(HandleKind::GdiObject, icon);
-}
+std::shared_ptr<IconObject> FindIcon(HICON icon) { return FindHandleAs<IconObject>(HandleKind::GdiObject, icon); }
 
 void Colour(cairo_t* cr, int r, int g, int b) { cairo_set_source_rgb(cr, r / 255.0, g / 255.0, b / 255.0); }
 
@@ -145,10 +143,8 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     const auto known = Loaded().find({instance, key});
     if (known != Loaded().end() && FindIcon(known->second)) return known->second;
     std::optional<gdi::Bitmap> picture;
-    if (instance == 0)
-        picture = numbered ? StockIcon(number) : std::nullopt;
-    else
-        picture = ResourceIcon(instance, key);
+    if (instance == 0) picture = numbered ? StockIcon(number) : std::nullopt;
+    else picture = ResourceIcon(instance, key);
     if (!picture) return SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND), 0;
     auto object = std::make_shared<IconObject>();
     object->image = std::move(*picture);

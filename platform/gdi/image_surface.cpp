@@ -14,14 +14,13 @@ constexpr int kScreenHeight = 1024;
 cairo_status_t ToWriter(void* closure, const unsigned char* data, unsigned int length) {
     auto* writer = static_cast<AtomicWriter*>(closure);
     return writer->Write(std::string_view(reinterpret_cast<const char*>(data), length)) ? CAIRO_STATUS_SUCCESS
-                                                                                       : CAIRO_STATUS_WRITE_ERROR;
+                                                                                        : CAIRO_STATUS_WRITE_ERROR;
 }
 
 }  // namespace
 
 ImageSurface::ImageSurface(int width, int height, int dpi)
-    : image_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height))),
-      dpi_(dpi) {
+    : image_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height))), dpi_(dpi) {
     cairo_t* cr = cairo_create(image_);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

@@ -119,7 +119,8 @@ private:
         if (const auto it = kEscapes.find(e); it != kEscapes.end()) return it->second;
         if (e < '0' || e > '7') return e;
         int code = e - '0';
-        for (int i = 0; i < 2 && at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '7'; ++i) code = code * 8 + (s_[at_++] - '0');
+        for (int i = 0; i < 2 && at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '7'; ++i)
+            code = code * 8 + (s_[at_++] - '0');
         return static_cast<char>(code & 0xFF);
     }
 

@@ -47,8 +47,7 @@ public:
             cairo_ps_surface_dsc_comment(pdf_, ("%%Title: " + DscText(doc.docName)).c_str());
         } else {
             ps_.reset();
-            pdf_ = cairo_pdf_surface_create_for_stream(&PdfSurface::Write, this, page_.widthPoints,
-                                                       page_.heightPoints);
+            pdf_ = cairo_pdf_surface_create_for_stream(&PdfSurface::Write, this, page_.widthPoints, page_.heightPoints);
             cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_TITLE, Cp1252ToUtf8(doc.docName).c_str());
         }
         Attach(cairo_create(pdf_), kPointsPerInch / page_.dpi);
@@ -165,14 +164,18 @@ private:
 
     void Take(const PdfMark& mark) {
         switch (mark.type) {
-            case PdfMark::Type::Link: TakeLink(mark); break;
+            case PdfMark::Type::Link:
+                TakeLink(mark);
+                break;
             case PdfMark::Type::Destination:
                 if (!mark.dest.empty()) additions_.destinations.push_back({mark.dest, pages_});
                 break;
             case PdfMark::Type::DocView:
                 if (mark.pageMode == "UseOutlines") additions_.useOutlines = true;
                 break;
-            case PdfMark::Type::Outline: outline_.push_back(mark); break;
+            case PdfMark::Type::Outline:
+                outline_.push_back(mark);
+                break;
         }
     }
 

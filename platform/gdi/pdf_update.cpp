@@ -120,7 +120,8 @@ std::optional<std::string> PdfUpdater::Update(const PdfAdditions& additions) con
         annots[link.page - 1] += " " + Ref(n);
     }
     for (const auto& [page, refs] : annots)
-        object(pages_[std::size_t(page)].number, Extended(pages_[std::size_t(page)].lines, "   /Annots [" + refs + " ]\n"));
+        object(pages_[std::size_t(page)].number,
+               Extended(pages_[std::size_t(page)].lines, "   /Annots [" + refs + " ]\n"));
     std::string catalogEntries;
     if (!additions.destinations.empty()) {
         // The name tree's keys must be sorted; a later mark of the same name wins.
@@ -128,7 +129,8 @@ std::optional<std::string> PdfUpdater::Update(const PdfAdditions& additions) con
         for (const auto& d : additions.destinations)
             if (d.page >= 1 && d.page <= int(pages_.size())) names[d.name] = pages_[std::size_t(d.page - 1)].number;
         std::string list;
-        for (const auto& [name, page] : names) list += " " + PdfString(name) + " [ " + Ref(page) + " /XYZ null null null ]";
+        for (const auto& [name, page] : names)
+            list += " " + PdfString(name) + " [ " + Ref(page) + " /XYZ null null null ]";
         const int n = next++;
         object(n, "<< /Dests << /Names [" + list + " ] >> >>\n");
         catalogEntries += "   /Names " + Ref(n) + "\n";
@@ -143,8 +145,8 @@ std::optional<std::string> PdfUpdater::Update(const PdfAdditions& additions) con
         std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
         out += std::to_string(number) + " 1\n" + entry;
     }
-    out += "trailer\n<< /Size " + std::to_string(std::max<long long>(size, next)) + "\n   /Root " + Ref(catalog_.number) +
-           "\n";
+    out += "trailer\n<< /Size " + std::to_string(std::max<long long>(size, next)) + "\n   /Root " +
+           Ref(catalog_.number) + "\n";
     if (info > 0) out += "   /Info " + Ref(int(info)) + "\n";
     out += "   /Prev " + std::to_string(previous) + "\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return out;

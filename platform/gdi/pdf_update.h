@@ -14,11 +14,11 @@
 namespace win::gdi {
 
 struct PdfLinkAnnotation {
-    int page = 1;          // from 1
-    double rect[4] = {};   // PDF units: left, bottom, right, top
-    std::string dest;      // named destination; empty for a launch link
-    std::string file;      // another file, or empty for this one
-    bool launch = false;   // opens the file at its first page instead of a destination
+    int page = 1;         // from 1
+    double rect[4] = {};  // PDF units: left, bottom, right, top
+    std::string dest;     // named destination; empty for a launch link
+    std::string file;     // another file, or empty for this one
+    bool launch = false;  // opens the file at its first page instead of a destination
 };
 
 struct PdfNamedDestination {

@@ -12,19 +12,15 @@ namespace {
 constexpr int kMaxSide = 32767;  // the largest side of a cairo image
 
 bool Fits(long long width, long long height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-           width * height <= kMaxBitmapPixels;
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxBitmapPixels;
 }
 
 // The size a PNG file declares in its header, read before anything is allocated for it.
 bool PngHeaderFits(std::string_view bytes) {
-    if (bytes.size() < 24 || bytes.substr(0, 8) != "\x89PNG\r\n\x1A\n" ||
-        bytes.substr(12, 4) != "IHDR")
-        return false;
+    if (bytes.size() < 24 || bytes.substr(0, 8) != "\x89PNG\r\n\x1A\n" || bytes.substr(12, 4) != "IHDR") return false;
     const auto word = [&](std::size_t at) {
         long long value = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+        for (std::size_t i = 0; i < 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
         return value;
     };
     return Fits(word(16), word(20));
@@ -50,9 +46,7 @@ struct JpegError {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void JumpOut(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
+[[noreturn]] void JumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
 void Silent(j_common_ptr) {}
 
@@ -69,8 +63,7 @@ bool DecodeJpegInto(std::string_view bytes, Bitmap& bitmap) {
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     if (!Fits(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
@@ -82,8 +75,8 @@ bool DecodeJpegInto(std::string_view bytes, Bitmap& bitmap) {
     bitmap.height = static_cast<int>(info.output_height);
     bitmap.pixels.resize(std::size_t(bitmap.width) * bitmap.height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(bitmap.pixels.data() +
-                                                  std::size_t(info.output_scanline) * bitmap.width);
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(bitmap.pixels.data() + std::size_t(info.output_scanline) * bitmap.width);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -106,8 +99,7 @@ Bitmap BitmapOfImage(cairo_surface_t* image, std::string name) {
     bitmap.pixels.reserve(std::size_t(bitmap.width) * bitmap.height);
     for (int y = 0; y < bitmap.height; ++y)
         for (int x = 0; x < bitmap.width; ++x) {
-            const std::uint32_t pixel =
-                reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+            const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
             bitmap.pixels.push_back(opaque ? pixel | 0xFF000000u : pixel);
         }
     return bitmap;
@@ -118,8 +110,7 @@ std::optional<Bitmap> DecodePng(std::string_view bytes, std::string name) {
     PngReader reader{bytes};
     cairo_surface_t* image = cairo_image_surface_create_from_png_stream(&ReadPng, &reader);
     std::optional<Bitmap> bitmap;
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS)
-        bitmap = BitmapOfImage(image, std::move(name));
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) bitmap = BitmapOfImage(image, std::move(name));
     cairo_surface_destroy(image);
     return bitmap;
 }

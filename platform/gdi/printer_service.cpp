@@ -126,10 +126,14 @@ int DeviceCapabilities(LPCSTR device, LPCSTR, WORD capability, char* output, con
         case DC_PAPERS:
             if (output != nullptr) std::memcpy(output, kPapers, sizeof kPapers);
             return int(std::size(kPapers));
-        case DC_COPIES: return kMaxCopies;
-        case DC_ORIENTATION: return 90;
-        case DC_COLORDEVICE: return settings->dmColor == DMCOLOR_MONOCHROME ? 0 : 1;
-        default: return -1;
+        case DC_COPIES:
+            return kMaxCopies;
+        case DC_ORIENTATION:
+            return 90;
+        case DC_COLORDEVICE:
+            return settings->dmColor == DMCOLOR_MONOCHROME ? 0 : 1;
+        default:
+            return -1;
     }
 }
 

@@ -28,8 +28,7 @@ BOOL ClosePrinter(HANDLE printer);
 // With no output mode, the size of the printer's settings block; with DM_OUT_BUFFER the
 // printer's settings, merged with the fields of the input block under DM_IN_BUFFER; IDOK,
 // or a negative answer for a bad printer. DM_IN_PROMPT shows no dialog.
-LONG DocumentProperties(HWND owner, HANDLE printer, LPCSTR device, DEVMODEA* output, const DEVMODEA* input,
-                        DWORD mode);
+LONG DocumentProperties(HWND owner, HANDLE printer, LPCSTR device, DEVMODEA* output, const DEVMODEA* input, DWORD mode);
 
 // DC_PAPERS: the paper numbers (16-bit each) and their count; DC_COPIES: the most copies;
 // DC_ORIENTATION: 90 (landscape turns counter-clockwise); DC_COLORDEVICE: 1 for colour.

@@ -69,17 +69,15 @@ public:
 
     DeviceCaps Caps() const override { return {}; }
 
-    std::shared_ptr<const RealFont> Realise(const LOGFONTA& font, LONG) override {
-        return FixedFont(font);
-    }
+    std::shared_ptr<const RealFont> Realise(const LOGFONTA& font, LONG) override { return FixedFont(font); }
 
     void SetClip(const std::optional<RECT>& clip) override {
         Put("clip " + (clip ? Rect(*clip) : std::string("none")));
     }
 
     void Text(const TextRun& run) override {
-        std::string line = "text " + Point(run.origin) + " " + run.font->face + " " +
-                           Colour(run.colour) + " " + Quoted(run.text);
+        std::string line =
+            "text " + Point(run.origin) + " " + run.font->face + " " + Colour(run.colour) + " " + Quoted(run.text);
         if (run.opaque) line += " opaque " + Rect(*run.opaque) + " " + Colour(run.background);
         if (run.clip) line += " clipped " + Rect(*run.clip);
         Put(line);
@@ -89,9 +87,7 @@ public:
         Put("line " + Point(from) + " " + Point(to) + " " + Pen(pen));
     }
 
-    void Fill(const RECT& rect, COLORREF colour) override {
-        Put("fill " + Rect(rect) + " " + Colour(colour));
-    }
+    void Fill(const RECT& rect, COLORREF colour) override { Put("fill " + Rect(rect) + " " + Colour(colour)); }
 
     void Frame(const RECT& rect, const PenSpec& pen, const BrushSpec& brush) override {
         Put("rectangle " + Rect(rect) + " " + Pen(pen) + " brush " +
@@ -101,8 +97,7 @@ public:
     void Picture(const RECT& dest, const RECT& source, const Bitmap& bitmap) override {
         std::string line = "picture " + Rect(dest) + " " + std::to_string(bitmap.width) + "x" +
                            std::to_string(bitmap.height) + " " + Quoted(bitmap.name);
-        if (source.left != 0 || source.top != 0 || source.right != bitmap.width ||
-            source.bottom != bitmap.height)
+        if (source.left != 0 || source.top != 0 || source.right != bitmap.width || source.bottom != bitmap.height)
             line += " part " + Rect(source);
         Put(line);
     }
@@ -138,8 +133,6 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Surface> MakeRecordingSurface(std::string& sink) {
-    return std::make_shared<RecordingSurface>(sink);
-}
+std::shared_ptr<Surface> MakeRecordingSurface(std::string& sink) { return std::make_shared<RecordingSurface>(sink); }
 
 }  // namespace win::gdi

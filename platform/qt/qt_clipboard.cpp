@@ -51,8 +51,7 @@ private:
 
 void InstallQtClipboard() {
     win::SetClipboardStore(std::make_shared<QtClipboard>());
-    QObject::connect(QCoreApplication::instance(), &QObject::destroyed,
-                     [] { win::SetClipboardStore(nullptr); });
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { win::SetClipboardStore(nullptr); });
 }
 
 }  // namespace ui

@@ -30,9 +30,7 @@ namespace {
 
 using namespace win;
 
-QString HostText(const std::filesystem::path& host) {
-    return QString::fromStdString(host.string());
-}
+QString HostText(const std::filesystem::path& host) { return QString::fromStdString(host.string()); }
 
 // The host folder a dialog opens in: the Windows folder given, else the current one.
 QString StartingFolder(const std::string& winFolder) {
@@ -58,8 +56,7 @@ QStringList NameFilters(const std::string& filter) {
     QStringList filters;
     for (const FileFilter& entry : ParseFilter(filter))
         filters << toQt(entry.description) + QStringLiteral(" (") +
-                       toQt(entry.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
+                       toQt(entry.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     return filters;
 }
 
@@ -90,9 +87,7 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileRequest& request, bool sa
     QStringList filters = NameFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog->setNameFilters(filters);
-        int index = request.filterIndex >= 1 && request.filterIndex <= filters.size()
-                        ? request.filterIndex - 1
-                        : 0;
+        int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex - 1 : 0;
         dialog->selectNameFilter(filters[index]);
     }
     if (!request.fileName.empty()) dialog->selectFile(toQt(request.fileName));
@@ -134,10 +129,8 @@ public:
         for (const std::string& name : printers) printer_->addItem(toQt(name));
         printer_->setCurrentText(toQt(setup_.printer));
         form->addRow(QStringLiteral("&Name:"), printer_);
-        if (setupForm)
-            AddPaper(form);
-        else
-            AddRange(layout, request);
+        if (setupForm) AddPaper(form);
+        else AddRange(layout, request);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -359,15 +352,13 @@ std::optional<ColorChoice> RunColorDialog(const ColorRequest& request) {
     return choice;
 }
 
-std::optional<PrintSetup> RunPrintDialog(const PrintRequest& request,
-                                         const std::vector<std::string>& printers) {
+std::optional<PrintSetup> RunPrintDialog(const PrintRequest& request, const std::vector<std::string>& printers) {
     auto dialog = std::make_unique<PrintDialogQt>(request, printers);
     if (!Exec(dialog) || dialog->result() != QDialog::Accepted) return std::nullopt;
     return dialog->Chosen();
 }
 
-std::unique_ptr<ProgressView> OpenQtProgress(const ProgressLayout& layout,
-                                             const std::string& caption, QWidget* owner) {
+std::unique_ptr<ProgressView> OpenQtProgress(const ProgressLayout& layout, const std::string& caption, QWidget* owner) {
     return std::make_unique<QtProgress>(layout, caption, owner);
 }
 

@@ -15,9 +15,7 @@ std::optional<FileChoice> RunFileDialog(const FileRequest& request, bool save);
 std::optional<std::string> RunFolderDialog(const FolderRequest& request);
 std::optional<FontChoice> RunFontDialog(const FontRequest& request);
 std::optional<ColorChoice> RunColorDialog(const ColorRequest& request);
-std::optional<PrintSetup> RunPrintDialog(const PrintRequest& request,
-                                         const std::vector<std::string>& printers);
-std::unique_ptr<ProgressView> OpenQtProgress(const ProgressLayout& layout,
-                                             const std::string& caption, QWidget* owner);
+std::optional<PrintSetup> RunPrintDialog(const PrintRequest& request, const std::vector<std::string>& printers);
+std::unique_ptr<ProgressView> OpenQtProgress(const ProgressLayout& layout, const std::string& caption, QWidget* owner);
 
 }  // namespace ui

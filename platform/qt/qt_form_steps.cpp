@@ -6,13 +6,13 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFocusEvent>
-#include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QTextEdit>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSpinBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -68,8 +68,12 @@ class Stepper : public QObject {
 public:
     Stepper(QWidget* window, std::vector<Step> steps, bool modal, std::string name,
             std::function<void(const std::string&)> fail, std::function<void()> done)
-        : window_(window), steps_(std::move(steps)), modal_(modal), name_(std::move(name)),
-          fail_(std::move(fail)), done_(std::move(done)) {
+        : window_(window),
+          steps_(std::move(steps)),
+          modal_(modal),
+          name_(std::move(name)),
+          fail_(std::move(fail)),
+          done_(std::move(done)) {
         QTimer::singleShot(kPollMs, this, [this] { Tick(); });
     }
 
@@ -79,7 +83,9 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         return modal_ ? modal == window_ : modal == nullptr;
     }
-    void Again() { QTimer::singleShot(kPollMs, this, [this] { Tick(); }); }
+    void Again() {
+        QTimer::singleShot(kPollMs, this, [this] { Tick(); });
+    }
 
     void Tick() {
         if (!window_) return deleteLater();
@@ -92,8 +98,7 @@ private:
         if (next_ < steps_.size() && !Run(steps_[next_])) return Again();
         ++next_;
         if (next_ < steps_.size()) return Again();
-        if (modal_ && window_ && window_->isVisible())
-            fail_("form " + name_ + " left open after its steps");
+        if (modal_ && window_ && window_->isVisible()) fail_("form " + name_ + " left open after its steps");
         if (done_) done_();
         deleteLater();
     }
@@ -220,8 +225,7 @@ private:
         auto* tree = qobject_cast<QTreeWidget*>(control);
         if (tree == nullptr) Fail(step, "not a list");
         // A tree's nodes by their path, a list view's rows by their beginning.
-        QTreeWidgetItem* item =
-            tree->rootIsDecorated() ? FindPath(tree, step.text) : FindRow(tree, step.text);
+        QTreeWidgetItem* item = tree->rootIsDecorated() ? FindPath(tree, step.text) : FindRow(tree, step.text);
         if (item == nullptr) Fail(step, "no such item");
         tree->setCurrentItem(item);
         emit tree->itemClicked(item, 0);
@@ -271,8 +275,7 @@ private:
     QElapsedTimer clock_;
 };
 
-int RunForm(ModalForm& form, const std::string& steps,
-            const std::function<void(const std::string&)>& fail) {
+int RunForm(ModalForm& form, const std::string& steps, const std::function<void(const std::string&)>& fail) {
     auto* window = dynamic_cast<QWidget*>(&form);
     if (window == nullptr) fail("form " + form.FormName() + " has no window");
     new Stepper(window, Parse(steps), true, form.FormName(), fail, nullptr);
@@ -284,8 +287,9 @@ int RunForm(ModalForm& form, const std::string& steps,
 void InstallFormSteps() { SetFormStepRunner(&RunForm); }
 
 void RunWindowSteps(QWidget* window, const std::string& steps, std::function<void()> done) {
-    new Stepper(window, Parse(steps), false, fromQt(window->objectName()),
-                [](const std::string& text) { ScriptFailure(text); }, std::move(done));
+    new Stepper(
+        window, Parse(steps), false, fromQt(window->objectName()), [](const std::string& text) { ScriptFailure(text); },
+        std::move(done));
 }
 
 }  // namespace ui

@@ -55,8 +55,9 @@ QPixmap Tinted(const QIcon& picture, const QColor& colour) {
             if (pixel.alpha() == 0) continue;
             // An achromatic colour has no hue (-1): its saturation of 0 makes the hue moot.
             const float light = std::min(1.0f, colour.lightnessF() * (0.55f + 0.6f * pixel.lightnessF()));
-            image.setPixelColor(x, y, QColor::fromHslF(std::max(0.0f, colour.hslHueF()), colour.hslSaturationF(),
-                                                       light, pixel.alphaF()));
+            image.setPixelColor(
+                x, y,
+                QColor::fromHslF(std::max(0.0f, colour.hslHueF()), colour.hslSaturationF(), light, pixel.alphaF()));
         }
     }
     return QPixmap::fromImage(image);

@@ -18,10 +18,12 @@ auto OnGuiThread(Work&& work) -> decltype(work()) {
     if (app == nullptr || QThread::currentThread() == app->thread()) return work();
     using Result = decltype(work());
     if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(app, [&] { work(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [&] { work(); }, Qt::BlockingQueuedConnection);
     } else {
         Result result{};
-        QMetaObject::invokeMethod(app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
         return result;
     }
 }

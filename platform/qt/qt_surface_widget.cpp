@@ -21,8 +21,8 @@ constexpr int kScreenDpi = 96;
 QImage View(const win::gdi::ImageSurface& image) {
     cairo_surface_t* s = image.Image();
     cairo_surface_flush(s);
-    return QImage(cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
-                  cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s), QImage::Format_RGB32);
+    return QImage(cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                  cairo_image_surface_get_stride(s), QImage::Format_RGB32);
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ QString toQt(std::string_view cp1252) {
 
 std::string fromQt(const QString& text) {
     QByteArray utf8 = text.toUtf8();
-    return win::Utf8ToCp1252(
-        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return win::Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 }  // namespace ui

@@ -16,21 +16,19 @@
 #include "platform/qt/qt_run.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
-#include "platform/ui_password.h"
 #include "platform/ui_menu.h"
+#include "platform/ui_password.h"
 
 namespace ui {
 
 namespace {
 
 // Button labels by ID, with the mnemonics Windows gives them.
-constexpr const char* kButtonLabels[] = {"",       "OK",      "Cancel", "&Abort",
-                                         "&Retry", "&Ignore", "&Yes",   "&No"};
+constexpr const char* kButtonLabels[] = {"", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&Yes", "&No"};
 
 // Icons by the type's icon bits (MB_ICONHAND, QUESTION, EXCLAMATION, ASTERISK).
-constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
-                                        QMessageBox::Question, QMessageBox::Warning,
-                                        QMessageBox::Information};
+constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
+                                        QMessageBox::Warning, QMessageBox::Information};
 
 constexpr char kIdProperty[] = "qmButtonId";
 constexpr char kTypeProperty[] = "qmMessageType";
@@ -81,8 +79,7 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const Prompt& prompt, QWidget* pare
     // One role for all buttons: every platform's button layout keeps them in the order
     // added, which is the Windows order; Escape is then only what is set here.
     for (int id : MessageButtons(prompt.type)) {
-        QPushButton* button =
-            box->addButton(QString::fromLatin1(kButtonLabels[id]), QMessageBox::ActionRole);
+        QPushButton* button = box->addButton(QString::fromLatin1(kButtonLabels[id]), QMessageBox::ActionRole);
         button->setProperty(kIdProperty, id);
         if (id == DefaultAnswer(prompt.type)) box->setDefaultButton(button);
         if (id == EscapeAnswer(prompt.type)) box->setEscapeButton(button);
@@ -91,8 +88,7 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const Prompt& prompt, QWidget* pare
 }
 
 int AnswerOf(const QMessageBox& box) {
-    if (const QAbstractButton* button = box.clickedButton())
-        return button->property(kIdProperty).toInt();
+    if (const QAbstractButton* button = box.clickedButton()) return button->property(kIdProperty).toInt();
     return Unanswered(box.property(kTypeProperty).toUInt());
 }
 
@@ -120,8 +116,7 @@ int QtUiHandler::MessageBox(const Prompt& prompt) {
 
 std::optional<std::string> QtUiHandler::InputBox(const Prompt& prompt) {
     return OnGuiThread([&] {
-        std::unique_ptr<QInputDialog> dialog =
-            BuildInputBox(prompt, QApplication::activeWindow());
+        std::unique_ptr<QInputDialog> dialog = BuildInputBox(prompt, QApplication::activeWindow());
         return Exec(dialog) ? AnswerOf(*dialog) : std::nullopt;
     });
 }
@@ -155,8 +150,7 @@ std::optional<PrintSetup> QtUiHandler::PrintDialog(const PrintRequest& request,
     return OnGuiThread([&] { return RunPrintDialog(request, printers); });
 }
 
-std::unique_ptr<ProgressView> QtUiHandler::OpenProgress(const ProgressLayout& layout,
-                                                        const std::string& caption,
+std::unique_ptr<ProgressView> QtUiHandler::OpenProgress(const ProgressLayout& layout, const std::string& caption,
                                                         win::HWND owner) {
     return OnGuiThread([&] { return OpenQtProgress(layout, caption, WindowOf(owner)); });
 }
@@ -179,8 +173,7 @@ win::HWND RegisterWindow(QWidget* window) {
     if (win::HWND known = HandleOf(window)) return known;
     win::HWND hwnd = win::AddHandle(win::HandleKind::Window, MakeQtWindow(window));
     window->setProperty(kHwndProperty, hwnd);
-    QObject::connect(window, &QObject::destroyed,
-                     [hwnd] { win::RemoveHandle(win::HandleKind::Window, hwnd); });
+    QObject::connect(window, &QObject::destroyed, [hwnd] { win::RemoveHandle(win::HandleKind::Window, hwnd); });
     return hwnd;
 }
 
@@ -190,9 +183,7 @@ win::HWND HandleOf(const QWidget* window) {
     return WindowOf(known) == window ? known : 0;
 }
 
-QWidget* WindowOf(win::HWND hwnd) {
-    return WidgetOf(hwnd);
-}
+QWidget* WindowOf(win::HWND hwnd) { return WidgetOf(hwnd); }
 
 namespace {
 

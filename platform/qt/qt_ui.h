@@ -30,8 +30,7 @@ public:
                                           const std::vector<std::string>& printers) override;
     // The window is a top-level dialog named "qmProgress" over the owner's window, its
     // fields labels named "field<id>", its Cancel button named "cancel".
-    std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout& layout,
-                                               const std::string& caption,
+    std::unique_ptr<ProgressView> OpenProgress(const ProgressLayout& layout, const std::string& caption,
                                                win::HWND owner) override;
     void PumpEvents() override;
     void ShowPointer(Pointer pointer) override;

@@ -49,12 +49,23 @@ win::ControlKind KindOf(const QWidget* w) {
 template <class E, class Clear>
 bool RunEdit(E* edit, win::UINT message, Clear clear) {
     switch (message) {
-        case win::WM_CUT: edit->cut(); return true;
-        case win::WM_COPY: edit->copy(); return true;
-        case win::WM_PASTE: edit->paste(); return true;
-        case win::WM_CLEAR: clear(); return true;
-        case win::EM_UNDO: edit->undo(); return true;
-        default: return false;
+        case win::WM_CUT:
+            edit->cut();
+            return true;
+        case win::WM_COPY:
+            edit->copy();
+            return true;
+        case win::WM_PASTE:
+            edit->paste();
+            return true;
+        case win::WM_CLEAR:
+            clear();
+            return true;
+        case win::EM_UNDO:
+            edit->undo();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -121,9 +132,7 @@ public:
         else view->setColumnWidth(column, pixels);
         return true;
     }
-    win::DWORD ExtendedStyle() const override {
-        return widget_ ? widget_->property(kStyleProperty).toUInt() : 0;
-    }
+    win::DWORD ExtendedStyle() const override { return widget_ ? widget_->property(kStyleProperty).toUInt() : 0; }
     void SetExtendedStyle(win::DWORD style) override {
         Keep(kStyleProperty, style);
         if (auto* view = qobject_cast<QAbstractItemView*>(widget_.data()))
@@ -151,8 +160,7 @@ private:
 };
 
 bool QtWindow::EditCommand(win::UINT message) {
-    if (auto* line = qobject_cast<QLineEdit*>(widget_.data()))
-        return RunEdit(line, message, [line] { line->del(); });
+    if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) return RunEdit(line, message, [line] { line->del(); });
     if (auto* text = qobject_cast<QTextEdit*>(widget_.data())) return RunTextEdit(text, message);
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) return RunTextEdit(plain, message);
     return false;
@@ -165,14 +173,23 @@ int VirtualKeyOf(const QKeyEvent& event) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
     switch (key) {
-        case Qt::Key_Shift: return win::VK_SHIFT;
-        case Qt::Key_Control: return win::VK_CONTROL;
-        case Qt::Key_Alt: return win::VK_MENU;
-        case Qt::Key_CapsLock: return win::VK_CAPITAL;
-        case Qt::Key_NumLock: return win::VK_NUMLOCK;
-        case Qt::Key_Return: case Qt::Key_Enter: return win::VK_RETURN;
-        case Qt::Key_Escape: return win::VK_ESCAPE;
-        default: return 0;
+        case Qt::Key_Shift:
+            return win::VK_SHIFT;
+        case Qt::Key_Control:
+            return win::VK_CONTROL;
+        case Qt::Key_Alt:
+            return win::VK_MENU;
+        case Qt::Key_CapsLock:
+            return win::VK_CAPITAL;
+        case Qt::Key_NumLock:
+            return win::VK_NUMLOCK;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return win::VK_RETURN;
+        case Qt::Key_Escape:
+            return win::VK_ESCAPE;
+        default:
+            return 0;
     }
 }
 
@@ -256,9 +273,7 @@ void SetWindowClass(QWidget* widget, std::string_view className) {
     widget->setProperty(kClassProperty, toQt(className));
 }
 
-std::shared_ptr<win::WindowObject> MakeQtWindow(QWidget* widget) {
-    return std::make_shared<QtWindow>(widget);
-}
+std::shared_ptr<win::WindowObject> MakeQtWindow(QWidget* widget) { return std::make_shared<QtWindow>(widget); }
 
 QWidget* WidgetOf(win::HWND hwnd) {
     auto window = std::dynamic_pointer_cast<QtWindow>(win::FindWindowObject(hwnd));

@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
         file << "line " << win::JoinedCommandLine(argc, argv) << '\n';
     }
     if (const char* hold = std::getenv("QM_ECHO_HOLD"))
-        for (int i = 0; i < 6000 && !fs::exists(hold); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 6000 && !fs::exists(hold); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const char* code = std::getenv("QM_ECHO_EXIT");
     return code != nullptr ? std::atoi(code) : 0;
 }

@@ -2,10 +2,6 @@
 // dependency libQmTestDep.so.
 extern "C" int QmTestDepValue();
 
-extern "C" __attribute__((visibility("default"))) int QmTestAdd(int a, int b) {
-    return a + b;
-}
+extern "C" __attribute__((visibility("default"))) int QmTestAdd(int a, int b) { return a + b; }
 
-extern "C" __attribute__((visibility("default"))) int QmTestDoubledDepValue() {
-    return 2 * QmTestDepValue();
-}
+extern "C" __attribute__((visibility("default"))) int QmTestDoubledDepValue() { return 2 * QmTestDepValue(); }

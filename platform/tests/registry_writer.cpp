@@ -16,9 +16,8 @@ int main(int argc, char** argv) {
     int writer = std::atoi(argv[1]);
     int count = std::atoi(argv[2]);
     win::HKEY key = 0;
-    win::LONG rc =
-        win::RegCreateKeyEx(win::HKEY_CURRENT_USER, registry_writer::kKeyPath, 0, nullptr,
-                            win::REG_OPTION_NON_VOLATILE, win::KEY_WRITE, nullptr, &key, nullptr);
+    win::LONG rc = win::RegCreateKeyEx(win::HKEY_CURRENT_USER, registry_writer::kKeyPath, 0, nullptr,
+                                       win::REG_OPTION_NON_VOLATILE, win::KEY_WRITE, nullptr, &key, nullptr);
     if (rc != win::ERROR_SUCCESS) {
         std::fprintf(stderr, "cannot create the key: error %d\n", rc);
         return 1;

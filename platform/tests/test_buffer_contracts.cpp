@@ -27,8 +27,8 @@ constexpr char kIni[] = "C:\\contract.ini";
 // The key every registry row reads: one value "Setting" = "abc" and one subkey "Child".
 win::HKEY ContractKey() {
     win::HKEY key = 0;
-    win::RegCreateKeyEx(win::HKEY_CURRENT_USER, "Software\\Contract", 0, nullptr,
-                        win::REG_OPTION_NON_VOLATILE, win::KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    win::RegCreateKeyEx(win::HKEY_CURRENT_USER, "Software\\Contract", 0, nullptr, win::REG_OPTION_NON_VOLATILE,
+                        win::KEY_ALL_ACCESS, nullptr, &key, nullptr);
     return key;
 }
 
@@ -54,23 +54,22 @@ std::int64_t OnContractKey(const std::function<LONG(win::HKEY)>& call) {
 
 const BufferContract kRows[] = {
     {"GetWindowsDirectory", [] { return std::string("C:\\WINDOWS"); },
-     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetWindowsDirectory(b, n); },
-     kLength, kNeeded, Overflow::Emptied},
+     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetWindowsDirectory(b, n); }, kLength, kNeeded,
+     Overflow::Emptied},
     {"GetCurrentDirectory", nullptr,
-     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetCurrentDirectory(n, b); },
-     kLength, kNeeded, Overflow::Emptied},
-    {"GetTempPath", nullptr,
-     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetTempPath(n, b); }, kLength,
+     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetCurrentDirectory(n, b); }, kLength, kNeeded,
+     Overflow::Emptied},
+    {"GetTempPath", nullptr, [](char* b, std::uint32_t n) -> std::int64_t { return win::GetTempPath(n, b); }, kLength,
      kNeeded, Overflow::Emptied},
     {"GetShortPathName", [] { return std::string(kIni); },
-     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetShortPathName(kIni, b, n); },
-     kLength, kNeeded, Overflow::Emptied},
+     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetShortPathName(kIni, b, n); }, kLength, kNeeded,
+     Overflow::Emptied},
     {"GetModuleFileName", nullptr,
-     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetModuleFileName(0, b, n); },
-     kLength, kSize, Overflow::Cut},
+     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetModuleFileName(0, b, n); }, kLength, kSize,
+     Overflow::Cut},
     {"GetLogicalDriveStrings", [] { return std::string("C:\\\0Z:\\\0", 8); },
-     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetLogicalDriveStrings(n, b); },
-     kLength, kNeeded, Overflow::Untouched},
+     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetLogicalDriveStrings(n, b); }, kLength, kNeeded,
+     Overflow::Untouched},
     {"GetPrivateProfileString", [] { return std::string("a value"); },
      [](char* b, std::uint32_t n) -> std::int64_t {
          return win::GetPrivateProfileString("Sect", "key", "", b, n, kIni);
@@ -87,57 +86,45 @@ const BufferContract kRows[] = {
      },
      kLength, kSizeLess2, Overflow::CutList},
     {"GetPrivateProfileSectionNames", [] { return std::string("Sect\0More\0", 10); },
-     [](char* b, std::uint32_t n) -> std::int64_t {
-         return win::GetPrivateProfileSectionNames(b, n, kIni);
-     },
-     kLength, kSizeLess2, Overflow::CutList},
+     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetPrivateProfileSectionNames(b, n, kIni); }, kLength,
+     kSizeLess2, Overflow::CutList},
     {"GetPrivateProfileSection", [] { return std::string("key=a value\0other=2\0", 20); },
-     [](char* b, std::uint32_t n) -> std::int64_t {
-         return win::GetPrivateProfileSection("Sect", b, n, kIni);
-     },
+     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetPrivateProfileSection("Sect", b, n, kIni); },
      kLength, kSizeLess2, Overflow::CutList},
     {"GetProfileString", [] { return std::string("from win.ini"); },
-     [](char* b, std::uint32_t n) -> std::int64_t {
-         return win::GetProfileString("Windows", "device", "", b, n);
-     },
+     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetProfileString("Windows", "device", "", b, n); },
      kLength, kSizeLess1, Overflow::Cut},
     {"GetVolumeInformationName", [] { return std::string("CONTRACT"); },
      [](char* b, std::uint32_t n) -> std::int64_t {
-         return static_cast<DWORD>(
-             win::GetVolumeInformation("C:\\", b, n, nullptr, nullptr, nullptr, nullptr, 0));
+         return static_cast<DWORD>(win::GetVolumeInformation("C:\\", b, n, nullptr, nullptr, nullptr, nullptr, 0));
      },
      1, 0, Overflow::Emptied},
     {"GetVolumeInformationFileSystem", [] { return std::string("NTFS"); },
      [](char* b, std::uint32_t n) -> std::int64_t {
-         return static_cast<DWORD>(
-             win::GetVolumeInformation("C:\\", nullptr, 0, nullptr, nullptr, nullptr, b, n));
+         return static_cast<DWORD>(win::GetVolumeInformation("C:\\", nullptr, 0, nullptr, nullptr, nullptr, b, n));
      },
      1, 0, Overflow::Emptied},
-    {"GetUserName", nullptr,
-     [](char* b, std::uint32_t n) -> std::int64_t { return win::GetUserName(b, &n); }, 1, 0,
+    {"GetUserName", nullptr, [](char* b, std::uint32_t n) -> std::int64_t { return win::GetUserName(b, &n); }, 1, 0,
      Overflow::Untouched},
-    {"DragQueryFile", [] { return std::string("C:\\Jobs\\dropped.sec"); }, FirstDroppedName,
-     kLength, kSizeLess1, Overflow::Cut},
+    {"DragQueryFile", [] { return std::string("C:\\Jobs\\dropped.sec"); }, FirstDroppedName, kLength, kSizeLess1,
+     Overflow::Cut},
     {"RegQueryValueEx", [] { return std::string("abc"); },
      [](char* b, std::uint32_t n) {
          return OnContractKey([&](win::HKEY key) {
-             return win::RegQueryValueEx(key, "Setting", nullptr, nullptr,
-                                         reinterpret_cast<win::BYTE*>(b), &n);
+             return win::RegQueryValueEx(key, "Setting", nullptr, nullptr, reinterpret_cast<win::BYTE*>(b), &n);
          });
      },
      win::ERROR_SUCCESS, win::ERROR_MORE_DATA, Overflow::Untouched},
     {"RegEnumValue", [] { return std::string("Setting"); },
      [](char* b, std::uint32_t n) {
-         return OnContractKey([&](win::HKEY key) {
-             return win::RegEnumValue(key, 0, b, &n, nullptr, nullptr, nullptr, nullptr);
-         });
+         return OnContractKey(
+             [&](win::HKEY key) { return win::RegEnumValue(key, 0, b, &n, nullptr, nullptr, nullptr, nullptr); });
      },
      win::ERROR_SUCCESS, win::ERROR_MORE_DATA, Overflow::Untouched},
     {"RegEnumKeyEx", [] { return std::string("Child"); },
      [](char* b, std::uint32_t n) {
-         return OnContractKey([&](win::HKEY key) {
-             return win::RegEnumKeyEx(key, 0, b, &n, nullptr, nullptr, nullptr, nullptr);
-         });
+         return OnContractKey(
+             [&](win::HKEY key) { return win::RegEnumKeyEx(key, 0, b, &n, nullptr, nullptr, nullptr, nullptr); });
      },
      win::ERROR_SUCCESS, win::ERROR_MORE_DATA, Overflow::Untouched},
     {"RegEnumKey", [] { return std::string("Child"); },
@@ -147,21 +134,17 @@ const BufferContract kRows[] = {
      win::ERROR_SUCCESS, win::ERROR_MORE_DATA, Overflow::Untouched},
 };
 
-class PlatformBufferContract
-    : public ::testing::TestWithParam<std::tuple<BufferContract, BufferFit>> {
-  protected:
+class PlatformBufferContract : public ::testing::TestWithParam<std::tuple<BufferContract, BufferFit>> {
+protected:
     void SetUp() override {
         box.SetDrive('C', {.label = "CONTRACT"});
-        testkit::Sandbox::WriteHost(box.HostOf(kIni),
-                                    "[Sect]\r\nkey= a value \r\nother=2\r\n[More]\r\n");
-        testkit::Sandbox::WriteHost(box.HostOf("C:\\WINDOWS\\WIN.INI"),
-                                    "[Windows]\r\ndevice=from win.ini\r\n");
+        testkit::Sandbox::WriteHost(box.HostOf(kIni), "[Sect]\r\nkey= a value \r\nother=2\r\n[More]\r\n");
+        testkit::Sandbox::WriteHost(box.HostOf("C:\\WINDOWS\\WIN.INI"), "[Windows]\r\ndevice=from win.ini\r\n");
         win::HKEY key = ContractKey();
-        win::RegSetValueEx(key, "Setting", 0, win::REG_SZ,
-                           reinterpret_cast<const win::BYTE*>("abc"), 4);
+        win::RegSetValueEx(key, "Setting", 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>("abc"), 4);
         win::HKEY child = 0;
-        win::RegCreateKeyEx(key, "Child", 0, nullptr, win::REG_OPTION_NON_VOLATILE,
-                            win::KEY_ALL_ACCESS, nullptr, &child, nullptr);
+        win::RegCreateKeyEx(key, "Child", 0, nullptr, win::REG_OPTION_NON_VOLATILE, win::KEY_ALL_ACCESS, nullptr,
+                            &child, nullptr);
         win::RegCloseKey(child);
         win::RegCloseKey(key);
     }
@@ -173,11 +156,9 @@ TEST_P(PlatformBufferContract, WritesNoMoreThanTheSizeAndCutsOrFailsAsWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlatformBufferContract,
-                         ::testing::Combine(::testing::ValuesIn(kRows),
-                                            ::testing::ValuesIn(kBufferFits)),
+                         ::testing::Combine(::testing::ValuesIn(kRows), ::testing::ValuesIn(kBufferFits)),
                          [](const auto& info) {
-                             return BufferContractName(std::get<0>(info.param),
-                                                       std::get<1>(info.param));
+                             return BufferContractName(std::get<0>(info.param), std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -14,16 +14,15 @@ namespace {
 
 using namespace win;
 
-SYSTEMTIME Date(WORD y, WORD mo, WORD d, WORD dow, WORD h = 0, WORD mi = 0, WORD s = 0,
-                WORD ms = 0) {
+SYSTEMTIME Date(WORD y, WORD mo, WORD d, WORD dow, WORD h = 0, WORD mi = 0, WORD s = 0, WORD ms = 0) {
     return SYSTEMTIME{y, mo, dow, d, h, mi, s, ms};
 }
 
 // "2024-02-29 (4) 12:34:56.789": the date, the day of the week, the time.
 std::string Text(const SYSTEMTIME& t) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04u-%02u-%02u (%u) %02u:%02u:%02u.%03u", t.wYear, t.wMonth,
-                  t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+    std::snprintf(buf, sizeof buf, "%04u-%02u-%02u (%u) %02u:%02u:%02u.%03u", t.wYear, t.wMonth, t.wDay, t.wDayOfWeek,
+                  t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
     return buf;
 }
 
@@ -47,12 +46,11 @@ TEST_P(KnownDate, ConvertsToItsTicksAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, KnownDate,
-    ::testing::Values(
-        DateCase{"Epoch1601", Date(1601, 1, 1, 1), 0},
-        DateCase{"Unix1970", Date(1970, 1, 1, 4), 116444736000000000ull},
-        DateCase{"Y2K", Date(2000, 1, 1, 6), 125911584000000000ull},
-        DateCase{"LeapDay2024", Date(2024, 2, 29, 4, 12, 34, 56, 789), 133536836967890000ull},
-        DateCase{"Last9999", Date(9999, 12, 31, 5, 23, 59, 59, 999), 2650467743999990000ull}),
+    ::testing::Values(DateCase{"Epoch1601", Date(1601, 1, 1, 1), 0},
+                      DateCase{"Unix1970", Date(1970, 1, 1, 4), 116444736000000000ull},
+                      DateCase{"Y2K", Date(2000, 1, 1, 6), 125911584000000000ull},
+                      DateCase{"LeapDay2024", Date(2024, 2, 29, 4, 12, 34, 56, 789), 133536836967890000ull},
+                      DateCase{"Last9999", Date(9999, 12, 31, 5, 23, 59, 59, 999), 2650467743999990000ull}),
     testkit::RowName());
 
 TEST(FileTimeLimits, LargestFileTimeIsInSeptember30828) {
@@ -78,17 +76,14 @@ TEST_P(InvalidSystemTime, IsRefused) {
     EXPECT_EQ(ERROR_INVALID_PARAMETER, GetLastError());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, InvalidSystemTime,
-                         ::testing::Values(InvalidCase{"Year1600", Date(1600, 12, 31, 0)},
-                                           InvalidCase{"Year30828", Date(30828, 1, 1, 0)},
-                                           InvalidCase{"Month13", Date(2024, 13, 1, 0)},
-                                           InvalidCase{"Day0", Date(2024, 1, 0, 0)},
-                                           InvalidCase{"Feb29In2023", Date(2023, 2, 29, 0)},
-                                           InvalidCase{"Feb29In1900", Date(1900, 2, 29, 0)},
-                                           InvalidCase{"Hour24", Date(2024, 1, 1, 0, 24)},
-                                           InvalidCase{"Millisecond1000",
-                                                       Date(2024, 1, 1, 0, 0, 0, 0, 1000)}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Fields, InvalidSystemTime,
+    ::testing::Values(InvalidCase{"Year1600", Date(1600, 12, 31, 0)}, InvalidCase{"Year30828", Date(30828, 1, 1, 0)},
+                      InvalidCase{"Month13", Date(2024, 13, 1, 0)}, InvalidCase{"Day0", Date(2024, 1, 0, 0)},
+                      InvalidCase{"Feb29In2023", Date(2023, 2, 29, 0)},
+                      InvalidCase{"Feb29In1900", Date(1900, 2, 29, 0)}, InvalidCase{"Hour24", Date(2024, 1, 1, 0, 24)},
+                      InvalidCase{"Millisecond1000", Date(2024, 1, 1, 0, 0, 0, 0, 1000)}),
+    testkit::RowName());
 
 struct CompareCase {
     const char* name;
@@ -104,14 +99,13 @@ TEST_P(CompareTimes, OrdersBy64BitValue) {
     EXPECT_EQ(c.expected, CompareFileTime(&c.first, &c.second));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, CompareTimes,
-    ::testing::Values(CompareCase{"Equal", {5, 7}, {5, 7}, 0},
-                      CompareCase{"EarlierLowHalf", {4, 7}, {5, 7}, -1},
-                      CompareCase{"HighHalfDecidesOverLow", {0, 1}, {0xFFFFFFFFu, 0}, 1},
-                      CompareCase{"TopBitIsNoSign", {0, 0x80000000u}, {0, 0x7FFFFFFFu}, 1},
-                      CompareCase{"LaterHighHalf", {9, 2}, {1, 3}, -1}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Pairs, CompareTimes,
+                         ::testing::Values(CompareCase{"Equal", {5, 7}, {5, 7}, 0},
+                                           CompareCase{"EarlierLowHalf", {4, 7}, {5, 7}, -1},
+                                           CompareCase{"HighHalfDecidesOverLow", {0, 1}, {0xFFFFFFFFu, 0}, 1},
+                                           CompareCase{"TopBitIsNoSign", {0, 0x80000000u}, {0, 0x7FFFFFFFu}, 1},
+                                           CompareCase{"LaterHighHalf", {9, 2}, {1, 3}, -1}),
+                         testkit::RowName());
 
 TEST(HostTime, UnixTimeStampsMapToFileTimes) {
     EXPECT_EQ(116444736000000000ull, FileTimeTicks(FileTimeFromUnix(0, 0)));

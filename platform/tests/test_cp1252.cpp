@@ -16,15 +16,13 @@ class CaseFold : public ::testing::TestWithParam<FoldCase> {};
 
 TEST_P(CaseFold, FoldsToUpper) { EXPECT_EQ(GetParam().folded, win::FoldCase(GetParam().in)); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows1252, CaseFold,
-    ::testing::Values(FoldCase{"Ascii", "Pull.tbl", "PULL.TBL"},
-                      FoldCase{"AccentedE", "\xE9t\xE9", "\xC9T\xC9"},
-                      FoldCase{"DivisionSignStays", "\xF7", "\xF7"},
-                      FoldCase{"SCaron", "\x9A", "\x8A"},
-                      FoldCase{"YDiaeresis", "\xFF", "\x9F"},
-                      FoldCase{"DigitsAndMarks", "01 10 00.sec", "01 10 00.SEC"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Windows1252, CaseFold,
+                         ::testing::Values(FoldCase{"Ascii", "Pull.tbl", "PULL.TBL"},
+                                           FoldCase{"AccentedE", "\xE9t\xE9", "\xC9T\xC9"},
+                                           FoldCase{"DivisionSignStays", "\xF7", "\xF7"},
+                                           FoldCase{"SCaron", "\x9A", "\x8A"}, FoldCase{"YDiaeresis", "\xFF", "\x9F"},
+                                           FoldCase{"DigitsAndMarks", "01 10 00.sec", "01 10 00.SEC"}),
+                         testkit::RowName());
 
 TEST(Cp1252, EveryByteRoundTripsThroughUtf8) {
     std::string all;

@@ -28,10 +28,9 @@ TEST_P(Cp1252WideChars, MapBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chars, Cp1252WideChars,
-    ::testing::Values(WideRow{"Nul", '\0', u'\0'}, WideRow{"Ascii", 'A', u'A'},
-                      WideRow{"Euro", '\x80', u'\u20AC'}, WideRow{"Undefined81", '\x81', u'\u0081'},
-                      WideRow{"RightQuote", '\x92', u'\u2019'}, WideRow{"ETilde", '\xE9', u'\u00E9'},
-                      WideRow{"YDiaeresis", '\xFF', u'\u00FF'}),
+    ::testing::Values(WideRow{"Nul", '\0', u'\0'}, WideRow{"Ascii", 'A', u'A'}, WideRow{"Euro", '\x80', u'\u20AC'},
+                      WideRow{"Undefined81", '\x81', u'\u0081'}, WideRow{"RightQuote", '\x92', u'\u2019'},
+                      WideRow{"ETilde", '\xE9', u'\u00E9'}, WideRow{"YDiaeresis", '\xFF', u'\u00FF'}),
     testkit::RowName());
 
 TEST(Cp1252Wide, UnknownCharsBecomeQuestionMarks) {

@@ -16,10 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 class DesktopTypes : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        env_.Set("XDG_DATA_DIRS",
-                 (sandbox_.Root() / "one").string() + ":" + (sandbox_.Root() / "two").string());
+        env_.Set("XDG_DATA_DIRS", (sandbox_.Root() / "one").string() + ":" + (sandbox_.Root() / "two").string());
         // No database refresh: only the files written here are looked at.
         env_.Set("PATH", (sandbox_.Root() / "empty").string());
     }
@@ -47,18 +46,15 @@ TEST_P(TypeOfExtension, ComesFromTheFirstGlobList) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TypeOfExtension,
     ::testing::Values(GlobCase{"None", "50:text/plain:*.txt\n", "", ""},
-                      GlobCase{"First", "# x\n50:application/x-cdrdao-toc:*.toc\n", "",
-                               "application/x-cdrdao-toc"},
+                      GlobCase{"First", "# x\n50:application/x-cdrdao-toc:*.toc\n", "", "application/x-cdrdao-toc"},
                       GlobCase{"Second", "", "50:application/x-b:*.toc:cs\n", "application/x-b"},
-                      GlobCase{"FirstWins", "50:application/x-a:*.TOC\n",
-                               "50:application/x-b:*.toc\n", "application/x-a"},
-                      GlobCase{"WholeGlobOnly",
-                               "50:application/x-a:*.toc2\n50:application/x-c:a*.toc\n", "", ""}),
+                      GlobCase{"FirstWins", "50:application/x-a:*.TOC\n", "50:application/x-b:*.toc\n",
+                               "application/x-a"},
+                      GlobCase{"WholeGlobOnly", "50:application/x-a:*.toc2\n50:application/x-c:a*.toc\n", "", ""}),
     testkit::RowName());
 
 TEST_F(DesktopTypes, OwnPackageCountsBeforeTheDatabaseKnowsIt) {
-    ASSERT_TRUE(
-        win::RegisterDesktopType(".SEC", "Quillmark Section", "C:\\QM\\QMEditor.exe", false));
+    ASSERT_TRUE(win::RegisterDesktopType(".SEC", "Quillmark Section", "C:\\QM\\QMEditor.exe", false));
     EXPECT_EQ(win::DesktopMimeType(".SEC"), "application/x-quillmark-sec");
     EXPECT_EQ(win::DesktopTypeOfExtension(".sec"), "application/x-quillmark-sec");
 }
@@ -69,12 +65,10 @@ TEST_F(DesktopTypes, EntryGathersTheTypesAndQuotesTheProgram) {
     ASSERT_TRUE(win::RegisterDesktopType(".prn", "Quillmark PrintFile", "Q:\\QMEditor.exe", false));
     ASSERT_TRUE(win::RegisterDesktopType(".sec", "Quillmark Section", "Q:\\QMEditor.exe", true));
     EXPECT_EQ(testkit::Sandbox::ReadHost(Data("applications/quillmark-qmeditor.desktop")),
-              "[Desktop Entry]\nType=Application\nName=QMEditor\nExec=\"" +
-                  (sandbox_.Root() / "a b\\\\$c").string() +
+              "[Desktop Entry]\nType=Application\nName=QMEditor\nExec=\"" + (sandbox_.Root() / "a b\\\\$c").string() +
                   "/QMEditor\" --host-path %f\nMimeType=application/x-quillmark-sec;application/"
                   "x-quillmark-prn;\nNoDisplay=true\n");
-    EXPECT_EQ(testkit::Sandbox::ReadHost(Data("mime/packages/quillmark-prn.xml")).find("weight"),
-              std::string::npos);
+    EXPECT_EQ(testkit::Sandbox::ReadHost(Data("mime/packages/quillmark-prn.xml")).find("weight"), std::string::npos);
     EXPECT_NE(testkit::Sandbox::ReadHost(Data("mime/packages/quillmark-sec.xml"))
                   .find("<glob pattern=\"*.sec\" weight=\"80\"/>"),
               std::string::npos);

@@ -34,8 +34,7 @@ TEST_F(FileIo, ReplaceKeepsPermissionBitsAndLeavesNoTemporaryFile) {
     fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(win::ReplaceFileBytes("C:\\WJOB.HDR", "new bytes"));
     EXPECT_EQ("new bytes", testkit::Sandbox::ReadHost(host));
-    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
-              fs::status(host).permissions());
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, fs::status(host).permissions());
     EXPECT_EQ((std::vector<std::string>{"WINDOWS", "wjob.hdr"}), EntriesIn(box.DriveFolder('C')));
 }
 
@@ -57,8 +56,7 @@ TEST_P(FailedRewrite, LeavesTheOldFileWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, FailedRewrite,
-                         ::testing::Values(FaultCase{"Write", "atomic.write"},
-                                           FaultCase{"Rename", "atomic.rename"}),
+                         ::testing::Values(FaultCase{"Write", "atomic.write"}, FaultCase{"Rename", "atomic.rename"}),
                          testkit::RowName());
 
 struct RefusalCase {
@@ -87,10 +85,9 @@ TEST_P(RefusedWrite, RefusesAndKeepsTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drives, RefusedWrite,
-    ::testing::Values(
-        RefusalCase{"ReadOnlyDrive", {.readOnly = true}, false, win::ERROR_WRITE_PROTECT},
-        RefusalCase{"CdRom", {.type = "cdrom"}, false, win::ERROR_WRITE_PROTECT},
-        RefusalCase{"ReadOnlyFile", {}, true, win::ERROR_ACCESS_DENIED}),
+    ::testing::Values(RefusalCase{"ReadOnlyDrive", {.readOnly = true}, false, win::ERROR_WRITE_PROTECT},
+                      RefusalCase{"CdRom", {.type = "cdrom"}, false, win::ERROR_WRITE_PROTECT},
+                      RefusalCase{"ReadOnlyFile", {}, true, win::ERROR_ACCESS_DENIED}),
     testkit::RowName());
 
 TEST_F(FileIo, AFullDriveStopsWritesAtItsCapacity) {

@@ -28,8 +28,7 @@ constexpr DWORD kErrorDirectory = 267;
 
 std::vector<std::string> Entries(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -48,8 +47,7 @@ std::vector<std::string> Found(const std::string& pattern) {
 }
 
 HANDLE Open(const char* path, DWORD access, DWORD disposition) {
-    return CreateFile(path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                      0);
+    return CreateFile(path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, 0);
 }
 
 std::string ReadAll(HANDLE h) {
@@ -68,7 +66,7 @@ BOOL WriteText(HANDLE h, std::string_view text) {
 }
 
 class Files : public ::testing::Test {
-  protected:
+protected:
     fs::path C() const { return box.DriveFolder('C'); }
     Sandbox box;
 };
@@ -88,36 +86,35 @@ TEST_P(Wildcard, MatchesAsWindowsDoes) {
     EXPECT_EQ(GetParam().matches, MatchesPattern(GetParam().pattern, GetParam().file));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, Wildcard,
-    ::testing::Values(MatchCase{"StarMatchesAll", "*", "readme", true},
-                      MatchCase{"StarDotStarMatchesNameWithoutDot", "*.*", "readme", true},
-                      MatchCase{"StarDotStarMatchesSeveralDots", "*.*", "a.b.c", true},
-                      MatchCase{"StarDotStarMatchesDot", "*.*", ".", true},
-                      MatchCase{"StarDotStarMatchesDotDot", "*.*", "..", true},
-                      MatchCase{"StarDotMatchesNoExtension", "*.", "readme", true},
-                      MatchCase{"StarDotRefusesExtension", "*.", "read.me", false},
-                      MatchCase{"StarDotRefusesDotName", "*.", ".profile", false},
-                      MatchCase{"ExtensionIgnoresCase", "*.sec", "01330.SEC", true},
-                      MatchCase{"ExtensionAfterLastDot", "*.sec", "a.b.sec", true},
-                      MatchCase{"ExtensionMustEnd", "*.sec", "01330.sect", false},
-                      MatchCase{"StarInTheMiddle", "01*00.sec", "01 33 00.sec", true},
-                      MatchCase{"QuestionIsOneCharacter", "a?c", "abc", true},
-                      MatchCase{"QuestionIsNotNoneInside", "a?c", "ac", false},
-                      MatchCase{"QuestionIsNoneAtTheEnd", "ab?", "ab", true},
-                      MatchCase{"QuestionIsNoneBeforeADot", "ab?.txt", "ab.txt", true},
-                      MatchCase{"QuestionIsNoDot", "a?b", "a.b", false},
-                      MatchCase{"QuestionsTooFew", "??", "abc", false},
-                      MatchCase{"LiteralIgnoresCase", "README.TXT", "ReadMe.txt", true},
-                      MatchCase{"CaseAbove127", "\xC9T\xC9.sec", "\xE9t\xE9.sec", true},
-                      MatchCase{"TrailingDotIsTheEnd", "readme.", "readme", true},
-                      MatchCase{"LiteralDotNeedsADot", "a.b", "ab", false}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Patterns, Wildcard,
+                         ::testing::Values(MatchCase{"StarMatchesAll", "*", "readme", true},
+                                           MatchCase{"StarDotStarMatchesNameWithoutDot", "*.*", "readme", true},
+                                           MatchCase{"StarDotStarMatchesSeveralDots", "*.*", "a.b.c", true},
+                                           MatchCase{"StarDotStarMatchesDot", "*.*", ".", true},
+                                           MatchCase{"StarDotStarMatchesDotDot", "*.*", "..", true},
+                                           MatchCase{"StarDotMatchesNoExtension", "*.", "readme", true},
+                                           MatchCase{"StarDotRefusesExtension", "*.", "read.me", false},
+                                           MatchCase{"StarDotRefusesDotName", "*.", ".profile", false},
+                                           MatchCase{"ExtensionIgnoresCase", "*.sec", "01330.SEC", true},
+                                           MatchCase{"ExtensionAfterLastDot", "*.sec", "a.b.sec", true},
+                                           MatchCase{"ExtensionMustEnd", "*.sec", "01330.sect", false},
+                                           MatchCase{"StarInTheMiddle", "01*00.sec", "01 33 00.sec", true},
+                                           MatchCase{"QuestionIsOneCharacter", "a?c", "abc", true},
+                                           MatchCase{"QuestionIsNotNoneInside", "a?c", "ac", false},
+                                           MatchCase{"QuestionIsNoneAtTheEnd", "ab?", "ab", true},
+                                           MatchCase{"QuestionIsNoneBeforeADot", "ab?.txt", "ab.txt", true},
+                                           MatchCase{"QuestionIsNoDot", "a?b", "a.b", false},
+                                           MatchCase{"QuestionsTooFew", "??", "abc", false},
+                                           MatchCase{"LiteralIgnoresCase", "README.TXT", "ReadMe.txt", true},
+                                           MatchCase{"CaseAbove127", "\xC9T\xC9.sec", "\xE9t\xE9.sec", true},
+                                           MatchCase{"TrailingDotIsTheEnd", "readme.", "readme", true},
+                                           MatchCase{"LiteralDotNeedsADot", "a.b", "ab", false}),
+                         testkit::RowName());
 
 // ---- find ----
 
 class Find : public Files {
-  protected:
+protected:
     void SetUp() override {
         fs::path list = C() / "list";
         for (const char* name : {"Beta.txt", "alpha.TXT", "gamma", "caf\xC3\xA9.sec"})
@@ -127,8 +124,7 @@ class Find : public Files {
 };
 
 TEST_F(Find, ListsWindowsNamesInFoldedOrderWithDotsFirst) {
-    EXPECT_EQ((std::vector<std::string>{".", "..", "alpha.TXT", "Beta.txt", "caf\xE9.sec", "gamma",
-                                        "Sub"}),
+    EXPECT_EQ((std::vector<std::string>{".", "..", "alpha.TXT", "Beta.txt", "caf\xE9.sec", "gamma", "Sub"}),
               Found("c:\\LIST\\*"));
 }
 
@@ -161,23 +157,20 @@ struct ListCase {
 
 class FindPattern : public Find, public ::testing::WithParamInterface<ListCase> {};
 
-TEST_P(FindPattern, ListsTheMatches) {
-    EXPECT_EQ(GetParam().found, Found(GetParam().pattern));
-}
+TEST_P(FindPattern, ListsTheMatches) { EXPECT_EQ(GetParam().found, Found(GetParam().pattern)); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, FindPattern,
-    ::testing::Values(ListCase{"Extension", "C:\\list\\*.txt", {"alpha.TXT", "Beta.txt"}},
-                      ListCase{"NoExtension", "C:\\list\\*.", {".", "..", "gamma", "Sub"}},
-                      ListCase{"QuestionAboveAscii", "C:\\list\\CAF?.SEC", {"caf\xE9.sec"}},
-                      ListCase{
-                          "NameAboveAsciiWithoutCase", "C:\\list\\CAF\xC9.sec", {"caf\xE9.sec"}},
-                      ListCase{"OneNameKeepsItsCaseOnDisk", "C:\\list\\GAMMA", {"gamma"}},
-                      ListCase{"OneFolderWithoutDots", "C:\\list\\sub", {"Sub"}},
-                      ListCase{"SlashesAsBackslashes", "C:/list/b*", {"Beta.txt"}},
-                      ListCase{"DriveRootWithoutDots", "C:\\*", {"list", "WINDOWS"}},
-                      ListCase{"NothingMatches", "C:\\list\\*.zip", {}}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Patterns, FindPattern,
+                         ::testing::Values(ListCase{"Extension", "C:\\list\\*.txt", {"alpha.TXT", "Beta.txt"}},
+                                           ListCase{"NoExtension", "C:\\list\\*.", {".", "..", "gamma", "Sub"}},
+                                           ListCase{"QuestionAboveAscii", "C:\\list\\CAF?.SEC", {"caf\xE9.sec"}},
+                                           ListCase{
+                                               "NameAboveAsciiWithoutCase", "C:\\list\\CAF\xC9.sec", {"caf\xE9.sec"}},
+                                           ListCase{"OneNameKeepsItsCaseOnDisk", "C:\\list\\GAMMA", {"gamma"}},
+                                           ListCase{"OneFolderWithoutDots", "C:\\list\\sub", {"Sub"}},
+                                           ListCase{"SlashesAsBackslashes", "C:/list/b*", {"Beta.txt"}},
+                                           ListCase{"DriveRootWithoutDots", "C:\\*", {"list", "WINDOWS"}},
+                                           ListCase{"NothingMatches", "C:\\list\\*.zip", {}}),
+                         testkit::RowName());
 
 TEST_F(Find, TellsAMissingFolderFromNoMatch) {
     WIN32_FIND_DATA data{};
@@ -190,8 +183,7 @@ TEST_F(Find, TellsAMissingFolderFromNoMatch) {
 }
 
 TEST_F(Find, NamesProgramLibrariesAsDlls) {
-    EXPECT_EQ(std::vector<std::string>{"QmPlatform.dll"},
-              Found(ProgramFolder() + "\\qmplatform.DLL"));
+    EXPECT_EQ(std::vector<std::string>{"QmPlatform.dll"}, Found(ProgramFolder() + "\\qmplatform.DLL"));
 }
 
 TEST_F(Find, CloseHandleEndsASearch) {
@@ -329,8 +321,7 @@ TEST_F(Files, ReadOnlyComesAndGoesWithTheWriteBits) {
     Sandbox::WriteHost(C() / "x.sec", "kept");
     ASSERT_EQ(TRUE, SetFileAttributes("C:\\x.sec", FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, GetFileAttributes("C:\\x.sec"));
-    constexpr auto kWriteBits =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    constexpr auto kWriteBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     EXPECT_EQ(fs::perms::none, fs::status(C() / "x.sec").permissions() & kWriteBits);
     EXPECT_EQ(FALSE, DeleteFile("C:\\x.sec"));
     EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
@@ -366,8 +357,7 @@ const WriteOp kFileWrites[] = {
     {"OpenForWrite", OpenForWrite},
     {"Truncate", TruncateIt},
     {"CopyOnto", [] { return CopyFile("R:\\other.ini", "R:\\x.ini", FALSE); }},
-    {"MoveOnto",
-     [] { return MoveFileEx("R:\\other.ini", "R:\\x.ini", MOVEFILE_REPLACE_EXISTING); }},
+    {"MoveOnto", [] { return MoveFileEx("R:\\other.ini", "R:\\x.ini", MOVEFILE_REPLACE_EXISTING); }},
 };
 
 const WriteOp kDriveWrites[] = {
@@ -390,7 +380,7 @@ const DriveCase kRefusingDrives[] = {
 };
 
 class Refused : public Files {
-  protected:
+protected:
     // R:\ holds x.ini ("kept"), other.ini and an empty folder.
     void MakeDrive() {
         folder = box.AddDrive('R', {});
@@ -416,11 +406,9 @@ TEST_P(RefusedOnReadOnlyFile, WithAccessDenied) {
     ExpectUnchanged();
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, RefusedOnReadOnlyFile, ::testing::ValuesIn(kFileWrites),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Writes, RefusedOnReadOnlyFile, ::testing::ValuesIn(kFileWrites), testkit::RowName());
 
-class RefusedOnDrive : public Refused,
-                       public ::testing::WithParamInterface<std::tuple<DriveCase, WriteOp>> {};
+class RefusedOnDrive : public Refused, public ::testing::WithParamInterface<std::tuple<DriveCase, WriteOp>> {};
 
 TEST_P(RefusedOnDrive, WithWriteProtect) {
     const auto& [drive, op] = GetParam();
@@ -439,13 +427,10 @@ TEST_P(RefusedOnDrive, WithWriteProtect) {
 INSTANTIATE_TEST_SUITE_P(
     Writes, RefusedOnDrive,
     ::testing::Combine(::testing::ValuesIn(kRefusingDrives),
-                       ::testing::Values(kFileWrites[0], kFileWrites[1], kFileWrites[2],
-                                         kFileWrites[3], kFileWrites[4], kDriveWrites[0],
-                                         kDriveWrites[1], kDriveWrites[2], kDriveWrites[3],
+                       ::testing::Values(kFileWrites[0], kFileWrites[1], kFileWrites[2], kFileWrites[3], kFileWrites[4],
+                                         kDriveWrites[0], kDriveWrites[1], kDriveWrites[2], kDriveWrites[3],
                                          kDriveWrites[4], kDriveWrites[5])),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 TEST_F(Files, WritesStopAtTheDriveCapacity) {
     fs::path f = box.AddDrive('F', {.free = 1000});
@@ -492,20 +477,16 @@ TEST_P(Disposition, OpensCreatesOrTruncatesAsWindowsDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dispositions, Disposition,
-    ::testing::Values(
-        DispositionCase{"CreateNewMissing", CREATE_NEW, false, true, ERROR_SUCCESS, ""},
-        DispositionCase{"CreateNewExisting", CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
-        DispositionCase{"CreateAlwaysMissing", CREATE_ALWAYS, false, true, ERROR_SUCCESS, ""},
-        DispositionCase{"CreateAlwaysExisting", CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS,
-                        ""},
-        DispositionCase{"OpenExistingMissing", OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND,
-                        "-"},
-        DispositionCase{"OpenExistingExisting", OPEN_EXISTING, true, true, ERROR_SUCCESS, "old"},
-        DispositionCase{"OpenAlwaysMissing", OPEN_ALWAYS, false, true, ERROR_SUCCESS, ""},
-        DispositionCase{"OpenAlwaysExisting", OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "old"},
-        DispositionCase{"TruncateMissing", TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND,
-                        "-"},
-        DispositionCase{"TruncateExisting", TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, ""}),
+    ::testing::Values(DispositionCase{"CreateNewMissing", CREATE_NEW, false, true, ERROR_SUCCESS, ""},
+                      DispositionCase{"CreateNewExisting", CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
+                      DispositionCase{"CreateAlwaysMissing", CREATE_ALWAYS, false, true, ERROR_SUCCESS, ""},
+                      DispositionCase{"CreateAlwaysExisting", CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, ""},
+                      DispositionCase{"OpenExistingMissing", OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND, "-"},
+                      DispositionCase{"OpenExistingExisting", OPEN_EXISTING, true, true, ERROR_SUCCESS, "old"},
+                      DispositionCase{"OpenAlwaysMissing", OPEN_ALWAYS, false, true, ERROR_SUCCESS, ""},
+                      DispositionCase{"OpenAlwaysExisting", OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "old"},
+                      DispositionCase{"TruncateMissing", TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, "-"},
+                      DispositionCase{"TruncateExisting", TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, ""}),
     testkit::RowName());
 
 TEST_F(Files, ReadsWritesAndSeeksThroughAHandle) {
@@ -540,10 +521,9 @@ TEST_F(Files, HandlesKeepToTheirAccess) {
     Sandbox::WriteHost(C() / "a.txt", "text");
     // Both share reading and writing, so the two handles may be open at once.
     constexpr DWORD kShareBoth = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    HANDLE reader = CreateFile("C:\\a.txt", GENERIC_READ, kShareBoth, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, 0);
-    HANDLE writer = CreateFile("C:\\a.txt", GENERIC_WRITE, kShareBoth, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE reader = CreateFile("C:\\a.txt", GENERIC_READ, kShareBoth, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE writer =
+        CreateFile("C:\\a.txt", GENERIC_WRITE, kShareBoth, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
     ASSERT_NE(INVALID_HANDLE_VALUE, reader);
     ASSERT_NE(INVALID_HANDLE_VALUE, writer);
     EXPECT_EQ(FALSE, WriteText(reader, "x"));
@@ -604,7 +584,7 @@ TEST_F(Files, AFileWrittenAfterTheClockIsReadIsNeverStampedEarlier) {
 // ---- drives and volumes ----
 
 class Volumes : public Files {
-  protected:
+protected:
     void SetUp() override {
         box.AddDrive('A', {.type = "removable", .label = "BACKUP 1", .serial = 0x1234ABCD});
         box.AddDrive('E', {.type = "cdrom", .label = "DVX2004A", .serial = 77});
@@ -620,20 +600,15 @@ struct TypeCase {
 
 class DriveType : public Volumes, public ::testing::WithParamInterface<TypeCase> {};
 
-TEST_P(DriveType, ComesFromTheMap) {
-    EXPECT_EQ(GetParam().type, GetDriveType(GetParam().root));
-}
+TEST_P(DriveType, ComesFromTheMap) { EXPECT_EQ(GetParam().type, GetDriveType(GetParam().root)); }
 
-INSTANTIATE_TEST_SUITE_P(Roots, DriveType,
-                         ::testing::Values(TypeCase{"Fixed", "C:\\", DRIVE_FIXED},
-                                           TypeCase{"WithoutBackslash", "c:", DRIVE_FIXED},
-                                           TypeCase{"Removable", "A:\\", DRIVE_REMOVABLE},
-                                           TypeCase{"CdRom", "e:\\", DRIVE_CDROM},
-                                           TypeCase{"Network", "N:\\", DRIVE_REMOTE},
-                                           TypeCase{"Unmapped", "Q:\\", DRIVE_NO_ROOT_DIR},
-                                           TypeCase{"NotARoot", "C:\\WINDOWS\\",
-                                                    DRIVE_NO_ROOT_DIR}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Roots, DriveType,
+    ::testing::Values(TypeCase{"Fixed", "C:\\", DRIVE_FIXED}, TypeCase{"WithoutBackslash", "c:", DRIVE_FIXED},
+                      TypeCase{"Removable", "A:\\", DRIVE_REMOVABLE}, TypeCase{"CdRom", "e:\\", DRIVE_CDROM},
+                      TypeCase{"Network", "N:\\", DRIVE_REMOTE}, TypeCase{"Unmapped", "Q:\\", DRIVE_NO_ROOT_DIR},
+                      TypeCase{"NotARoot", "C:\\WINDOWS\\", DRIVE_NO_ROOT_DIR}),
+    testkit::RowName());
 
 TEST_F(Volumes, NullRootIsTheCurrentFolderDrive) {
     ASSERT_EQ(TRUE, SetCurrentDirectory("E:\\"));
@@ -643,33 +618,29 @@ TEST_F(Volumes, NullRootIsTheCurrentFolderDrive) {
 TEST_F(Volumes, VolumeInformationComesFromTheMap) {
     char label[30], fsName[10];
     DWORD serial = 0, maxLength = 0, flags = 0;
-    ASSERT_EQ(TRUE, GetVolumeInformation("A:\\", label, sizeof label, &serial, &maxLength, &flags,
-                                         fsName, sizeof fsName));
+    ASSERT_EQ(TRUE,
+              GetVolumeInformation("A:\\", label, sizeof label, &serial, &maxLength, &flags, fsName, sizeof fsName));
     EXPECT_EQ("BACKUP 1", std::string(label));
     EXPECT_EQ(0x1234ABCDu, serial);
     EXPECT_EQ(255u, maxLength);
     EXPECT_EQ("NTFS", std::string(fsName));
     EXPECT_EQ(0u, flags & FILE_READ_ONLY_VOLUME);
-    ASSERT_EQ(TRUE, GetVolumeInformation("E:\\", label, sizeof label, &serial, nullptr, &flags,
-                                         fsName, sizeof fsName));
+    ASSERT_EQ(TRUE, GetVolumeInformation("E:\\", label, sizeof label, &serial, nullptr, &flags, fsName, sizeof fsName));
     EXPECT_EQ("DVX2004A", std::string(label));
     EXPECT_EQ(77u, serial);
     EXPECT_EQ("CDFS", std::string(fsName));
     EXPECT_EQ(FILE_READ_ONLY_VOLUME, flags & FILE_READ_ONLY_VOLUME);
-    EXPECT_EQ(FALSE, GetVolumeInformation("Q:\\", label, sizeof label, nullptr, nullptr, nullptr,
-                                          nullptr, 0));
+    EXPECT_EQ(FALSE, GetVolumeInformation("Q:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(ERROR_PATH_NOT_FOUND, GetLastError());
     EXPECT_EQ(FALSE, GetVolumeInformation("A:\\", label, 5, nullptr, nullptr, nullptr, nullptr, 0));
     fs::remove_all(box.DriveFolder('A'));
-    EXPECT_EQ(FALSE, GetVolumeInformation("A:\\", label, sizeof label, nullptr, nullptr, nullptr,
-                                          nullptr, 0));
+    EXPECT_EQ(FALSE, GetVolumeInformation("A:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(ERROR_NOT_READY, GetLastError());
 }
 
 std::string LabelOf(const char* root) {
     char label[40] = "?";
-    EXPECT_EQ(TRUE, GetVolumeInformation(root, label, sizeof label, nullptr, nullptr, nullptr,
-                                         nullptr, 0));
+    EXPECT_EQ(TRUE, GetVolumeInformation(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
     return label;
 }
 
@@ -754,12 +725,11 @@ class FileShareModes : public Files, public ::testing::WithParamInterface<ShareC
 TEST_P(FileShareModes, HoldAmongOurOwnHandles) {
     const ShareCase& c = GetParam();
     Sandbox::WriteHost(C() / "held.sec", "text");
-    HANDLE first = CreateFile("C:\\held.sec", c.firstAccess, c.firstShare, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE first =
+        CreateFile("C:\\held.sec", c.firstAccess, c.firstShare, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
     ASSERT_NE(INVALID_HANDLE_VALUE, first);
     HANDLE second = CreateFile("C:\\held.sec", c.secondAccess, c.secondShare, nullptr,
-                               c.secondOpens ? OPEN_EXISTING : CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, 0);
+                               c.secondOpens ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
     EXPECT_EQ(c.secondOpens, second != INVALID_HANDLE_VALUE);
     if (second == INVALID_HANDLE_VALUE) {
         EXPECT_EQ(ERROR_SHARING_VIOLATION, GetLastError());
@@ -768,8 +738,8 @@ TEST_P(FileShareModes, HoldAmongOurOwnHandles) {
         CloseHandle(second);
     }
     CloseHandle(first);
-    HANDLE after = CreateFile("C:\\held.sec", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE after =
+        CreateFile("C:\\held.sec", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
     EXPECT_NE(INVALID_HANDLE_VALUE, after);
     CloseHandle(after);
 }

@@ -14,10 +14,10 @@
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/state.h"
-#include "testkit/row_name.h"
-#include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using IntFn = int (*)();
 
 // Each test gets a program folder of its own holding the test library and its dependency.
 class Modules : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         programDir_ = sandbox_.Root() / "program";
         CopyTestLibrary(programDir_);
@@ -39,14 +39,12 @@ class Modules : public ::testing::Test {
     static void CopyTestLibrary(const fs::path& folder) {
         fs::create_directories(folder);
         for (const char* file : {"libQmTestLib.so", "libQmTestDep.so"})
-            fs::copy_file(testkit::TestProgramFolder() / file, folder / file,
-                          fs::copy_options::overwrite_existing);
+            fs::copy_file(testkit::TestProgramFolder() / file, folder / file, fs::copy_options::overwrite_existing);
     }
 
     // "{P}" in a name stands for the program folder's Windows path.
     static std::string Expand(std::string name) {
-        if (auto at = name.find("{P}"); at != std::string::npos)
-            name.replace(at, 3, win::ProgramFolder());
+        if (auto at = name.find("{P}"); at != std::string::npos) name.replace(at, 3, win::ProgramFolder());
         return name;
     }
 
@@ -59,9 +57,7 @@ struct NameCase {
     const char* label;
     const char* name;
 };
-void PrintTo(const NameCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 class BindsByName : public Modules, public ::testing::WithParamInterface<NameCase> {};
 
@@ -80,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Names, BindsByName,
                                            NameCase{"DllNameLowerCase", "qmtestlib.dll"},
                                            NameCase{"DllNameUpperCase", "QMTESTLIB.DLL"},
                                            NameCase{"ProgramFolderPath", "{P}\\QmTestLib.dll"},
-                                           NameCase{"ProgramFolderPathNoExtension",
-                                                    "{P}\\qmtestlib"},
+                                           NameCase{"ProgramFolderPathNoExtension", "{P}\\qmtestlib"},
                                            NameCase{"ForwardSlash", "{P}/QmTestLib.dll"}),
                          testkit::RowName());
 
@@ -108,8 +103,7 @@ TEST_F(Modules, PathOutsideTheProgramFolderMapsXDllToLibXSo) {
     CopyTestLibrary(sandbox_.HostOf("C:\\Libs"));
     win::HMODULE module = win::LoadLibrary("c:\\LIBS\\qmtestlib.dll");
     ASSERT_NE(module, 0u) << win::GetLastError();
-    EXPECT_EQ(win::ModuleHostFile(module),
-              fs::canonical(sandbox_.HostOf("C:\\Libs\\libQmTestLib.so")));
+    EXPECT_EQ(win::ModuleHostFile(module), fs::canonical(sandbox_.HostOf("C:\\Libs\\libQmTestLib.so")));
     EXPECT_NE(module, win::LoadLibrary("QmTestLib")) << "another file is another module";
 }
 
@@ -128,9 +122,7 @@ struct FailureCase {
     const char* fileInProgramFolder;  // with these bytes, when given
     win::DWORD error;
 };
-void PrintTo(const FailureCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 
 class LoadFailure : public Modules, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -145,10 +137,8 @@ TEST_P(LoadFailure, GivesZeroAndTheError) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadFailure,
     ::testing::Values(FailureCase{"MissingFile", "NoSuchLib", nullptr, win::ERROR_MOD_NOT_FOUND},
-                      FailureCase{"MissingFolder", "C:\\Nowhere\\QmTestLib.dll", nullptr,
-                                  win::ERROR_MOD_NOT_FOUND},
-                      FailureCase{"NotALibrary", "Broken.dll", "not an ELF file",
-                                  win::ERROR_BAD_EXE_FORMAT},
+                      FailureCase{"MissingFolder", "C:\\Nowhere\\QmTestLib.dll", nullptr, win::ERROR_MOD_NOT_FOUND},
+                      FailureCase{"NotALibrary", "Broken.dll", "not an ELF file", win::ERROR_BAD_EXE_FORMAT},
                       FailureCase{"EmptyName", "", nullptr, win::ERROR_INVALID_PARAMETER}),
     testkit::RowName());
 
@@ -178,9 +168,7 @@ struct BuiltinCase {
     const char* module;
     const char* exportName;
 };
-void PrintTo(const BuiltinCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const BuiltinCase& c, std::ostream* os) { *os << c.label; }
 
 class Builtin : public Modules, public ::testing::WithParamInterface<BuiltinCase> {};
 
@@ -195,29 +183,26 @@ TEST_P(Builtin, SystemLibraryNameGivesTheLayersExport) {
     EXPECT_EQ(win::GetModuleHandle(c.module), module) << "system libraries stay loaded";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exports, Builtin,
-    ::testing::Values(BuiltinCase{"Kernel32", "kernel32", "GetCurrentProcessId"},
-                      BuiltinCase{"Kernel32Profile", "kernel32.dll", "GetPrivateProfileStringA"},
-                      BuiltinCase{"Kernel32UpperCaseDll", "KERNEL32.DLL", "GetModuleFileNameA"},
-                      BuiltinCase{"User32", "user32", "MessageBoxA"},
-                      BuiltinCase{"Advapi32", "advapi32.dll", "RegOpenKeyExA"},
-                      BuiltinCase{"Shlwapi", "Shlwapi.dll", "SHDeleteKeyA"},
-                      BuiltinCase{"Shfolder", "shfolder.dll", "SHGetFolderPathA"},
-                      BuiltinCase{"Shell32", "Shell32", "SHGetFolderPathA"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Exports, Builtin,
+                         ::testing::Values(BuiltinCase{"Kernel32", "kernel32", "GetCurrentProcessId"},
+                                           BuiltinCase{"Kernel32Profile", "kernel32.dll", "GetPrivateProfileStringA"},
+                                           BuiltinCase{"Kernel32UpperCaseDll", "KERNEL32.DLL", "GetModuleFileNameA"},
+                                           BuiltinCase{"User32", "user32", "MessageBoxA"},
+                                           BuiltinCase{"Advapi32", "advapi32.dll", "RegOpenKeyExA"},
+                                           BuiltinCase{"Shlwapi", "Shlwapi.dll", "SHDeleteKeyA"},
+                                           BuiltinCase{"Shfolder", "shfolder.dll", "SHGetFolderPathA"},
+                                           BuiltinCase{"Shell32", "Shell32", "SHGetFolderPathA"}),
+                         testkit::RowName());
 
 TEST_F(Modules, BuiltinExportIsTheLayersFunction) {
     win::HMODULE kernel32 = win::LoadLibrary("kernel32");
     auto getPid = win::ProcAs<win::DWORD (*)()>(kernel32, "GetCurrentProcessId");
     ASSERT_NE(getPid, nullptr);
     EXPECT_EQ(getPid(), static_cast<win::DWORD>(::getpid()));
-    EXPECT_EQ(win::GetProcAddress(kernel32, "getcurrentprocessid"), nullptr)
-        << "export names keep their case";
+    EXPECT_EQ(win::GetProcAddress(kernel32, "getcurrentprocessid"), nullptr) << "export names keep their case";
     EXPECT_EQ(win::GetLastError(), win::ERROR_PROC_NOT_FOUND);
 
-    using GetStringFn =
-        win::DWORD (*)(const char*, const char*, const char*, char*, win::DWORD, const char*);
+    using GetStringFn = win::DWORD (*)(const char*, const char*, const char*, char*, win::DWORD, const char*);
     auto getString = win::ProcAs<GetStringFn>(kernel32, "GetPrivateProfileStringA");
     ASSERT_NE(getString, nullptr);
     char buffer[16] = {};

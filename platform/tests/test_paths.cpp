@@ -48,8 +48,7 @@ TEST_F(Paths, SameFileFollowsCaseAndLinksAndComparesMissingNamesAsText) {
 
 TEST_F(Paths, ANewNameKeepsTheCaseGivenBelowTheMatchedPart) {
     fs::create_directories(box.DriveFolder('C') / "QMSGML");
-    EXPECT_EQ(box.DriveFolder('C') / "QMSGML/NewJob/Pull.tbl",
-              win::HostPath("C:\\qmsgml\\NewJob\\Pull.tbl"));
+    EXPECT_EQ(box.DriveFolder('C') / "QMSGML/NewJob/Pull.tbl", win::HostPath("C:\\qmsgml\\NewJob\\Pull.tbl"));
 }
 
 TEST_F(Paths, SeveralCaseMatchesTakeTheLowestInByteOrder) {
@@ -65,8 +64,8 @@ TEST_F(Paths, AKeptListingGivesWayToNamesMadeAndRemovedThroughTheLayer) {
     testkit::Sandbox::WriteHost(folder / "b.TXT", "1");
     EXPECT_EQ(folder / "b.TXT", win::HostPath("C:\\CASES\\B.TXT"));
     EXPECT_EQ(folder / "A.TXT", win::HostPath("C:\\CASES\\A.TXT"));
-    win::HANDLE made = win::CreateFile("C:\\Cases\\a.txt", win::GENERIC_WRITE, 0, nullptr,
-                                       win::CREATE_NEW, win::FILE_ATTRIBUTE_NORMAL, 0);
+    win::HANDLE made = win::CreateFile("C:\\Cases\\a.txt", win::GENERIC_WRITE, 0, nullptr, win::CREATE_NEW,
+                                       win::FILE_ATTRIBUTE_NORMAL, 0);
     ASSERT_NE(win::INVALID_HANDLE_VALUE, made);
     win::CloseHandle(made);
     EXPECT_EQ(folder / "a.txt", win::HostPath("C:\\CASES\\A.TXT"));
@@ -101,8 +100,8 @@ private:
 };
 
 bool MakeFile(const char* path) {
-    win::HANDLE made = win::CreateFile(path, win::GENERIC_WRITE, 0, nullptr, win::CREATE_NEW,
-                                       win::FILE_ATTRIBUTE_NORMAL, 0);
+    win::HANDLE made =
+        win::CreateFile(path, win::GENERIC_WRITE, 0, nullptr, win::CREATE_NEW, win::FILE_ATTRIBUTE_NORMAL, 0);
     if (made == win::INVALID_HANDLE_VALUE) return false;
     win::CloseHandle(made);
     return true;
@@ -131,8 +130,7 @@ TEST_F(Paths, AListingKeptThroughOwnChangesFollowsCreatesRenamesAndRemoves) {
     EXPECT_EQ(folder / "Moved.SEC", win::HostPath("C:\\PRINT\\moved.sec"));
     EXPECT_EQ((std::vector<std::string>{"Moved.SEC", "x.TXT"}), [&] {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }());
@@ -173,13 +171,21 @@ TEST_F(Paths, AFileMadeOutsideTheLayerInAFolderItWritesIsStillSeen) {
 }
 
 TEST_F(Paths, ANameAbove127RoundTripsThroughTheHost) {
-    const std::string name = "C:\\Caf\xE9 Sp\xE9" "cs\\\x80 r\xE9sum\xE9.sec";
-    fs::create_directories(win::HostPath("C:\\Caf\xE9 Sp\xE9" "cs"));
+    const std::string name =
+        "C:\\Caf\xE9 Sp\xE9"
+        "cs\\\x80 r\xE9sum\xE9.sec";
+    fs::create_directories(
+        win::HostPath("C:\\Caf\xE9 Sp\xE9"
+                      "cs"));
     ASSERT_TRUE(win::ReplaceFileBytes(name, "body"));
-    fs::path host = box.DriveFolder('C') / "Caf\xC3\xA9 Sp\xC3\xA9" "cs" / "\xE2\x82\xAC r\xC3\xA9sum\xC3\xA9.sec";
+    fs::path host = box.DriveFolder('C') /
+                    "Caf\xC3\xA9 Sp\xC3\xA9"
+                    "cs" /
+                    "\xE2\x82\xAC r\xC3\xA9sum\xC3\xA9.sec";
     EXPECT_TRUE(fs::exists(host));
     EXPECT_EQ(name, win::WindowsPath(host));
-    EXPECT_EQ(host, win::HostPath("c:\\CAF\xC9 SP\xC9" "CS\\\x80 R\xC9SUM\xC9.SEC"));
+    EXPECT_EQ(host, win::HostPath("c:\\CAF\xC9 SP\xC9"
+                                  "CS\\\x80 R\xC9SUM\xC9.SEC"));
 }
 
 struct FullPathCase {
@@ -198,23 +204,22 @@ TEST_P(FullPath, Normalises) {
     EXPECT_EQ(c.out, win::FullWindowsPath(c.in));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, FullPath,
-    ::testing::Values(
-        FullPathCase{"Absolute", "C:\\", "C:\\a\\b", "C:\\a\\b"},
-        FullPathCase{"LowerDrive", "C:\\", "c:\\a", "C:\\a"},
-        FullPathCase{"SlashesAreSeparators", "C:\\", "C:/a/b", "C:\\a\\b"},
-        FullPathCase{"DotsResolved", "C:\\", "C:\\a\\.\\b\\..\\c", "C:\\a\\c"},
-        FullPathCase{"DotDotStopsAtRoot", "C:\\", "C:\\..\\..\\a", "C:\\a"},
-        FullPathCase{"Relative", "C:\\Jobs", "HOSP\\x.sec", "C:\\Jobs\\HOSP\\x.sec"},
-        FullPathCase{"RootOfCurrentDrive", "C:\\Jobs", "\\x", "C:\\x"},
-        FullPathCase{"DriveRelative", "C:\\Jobs", "C:x", "C:\\Jobs\\x"},
-        FullPathCase{"TrailingDotAndBlankDropped", "C:\\", "C:\\a. \\b.", "C:\\a\\b"},
-        FullPathCase{"DoubleSeparators", "C:\\", "C:\\\\a\\\\b\\", "C:\\a\\b"},
-        FullPathCase{"UncIsNotMapped", "C:\\", "\\\\server\\share", ""},
-        FullPathCase{"SectionNameWithPoints", "C:\\", "C:\\p\\01 10 00.10.sec",
-                     "C:\\p\\01 10 00.10.sec"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rules, FullPath,
+                         ::testing::Values(FullPathCase{"Absolute", "C:\\", "C:\\a\\b", "C:\\a\\b"},
+                                           FullPathCase{"LowerDrive", "C:\\", "c:\\a", "C:\\a"},
+                                           FullPathCase{"SlashesAreSeparators", "C:\\", "C:/a/b", "C:\\a\\b"},
+                                           FullPathCase{"DotsResolved", "C:\\", "C:\\a\\.\\b\\..\\c", "C:\\a\\c"},
+                                           FullPathCase{"DotDotStopsAtRoot", "C:\\", "C:\\..\\..\\a", "C:\\a"},
+                                           FullPathCase{"Relative", "C:\\Jobs", "HOSP\\x.sec", "C:\\Jobs\\HOSP\\x.sec"},
+                                           FullPathCase{"RootOfCurrentDrive", "C:\\Jobs", "\\x", "C:\\x"},
+                                           FullPathCase{"DriveRelative", "C:\\Jobs", "C:x", "C:\\Jobs\\x"},
+                                           FullPathCase{"TrailingDotAndBlankDropped", "C:\\", "C:\\a. \\b.",
+                                                        "C:\\a\\b"},
+                                           FullPathCase{"DoubleSeparators", "C:\\", "C:\\\\a\\\\b\\", "C:\\a\\b"},
+                                           FullPathCase{"UncIsNotMapped", "C:\\", "\\\\server\\share", ""},
+                                           FullPathCase{"SectionNameWithPoints", "C:\\", "C:\\p\\01 10 00.10.sec",
+                                                        "C:\\p\\01 10 00.10.sec"}),
+                         testkit::RowName());
 
 TEST_F(Paths, AnUnmappedDriveHasNoHostPath) {
     EXPECT_TRUE(win::HostPath("Q:\\x").empty());
@@ -226,13 +231,11 @@ TEST_F(Paths, AMapWithAnEmptyFolderForCRemovesTheDriveAndMakesNothing) {
     const fs::path scratch = box.Root() / "cwd";
     fs::create_directories(scratch);
     fs::current_path(scratch);
-    testkit::Sandbox::WriteHost(box.Root() / "config" / "Quillmark" / "drives.ini",
-                                "[C]\nfolder=\n");
+    testkit::Sandbox::WriteHost(box.Root() / "config" / "Quillmark" / "drives.ini", "[C]\nfolder=\n");
     win::ResetPlatformState();
     const auto drives = win::AllDrives();
     fs::current_path(cwd);
-    EXPECT_TRUE(std::none_of(drives.begin(), drives.end(),
-                             [](const win::Drive& d) { return d.letter == 'C'; }));
+    EXPECT_TRUE(std::none_of(drives.begin(), drives.end(), [](const win::Drive& d) { return d.letter == 'C'; }));
     EXPECT_FALSE(fs::exists(scratch / "WINDOWS"));
 }
 
@@ -310,8 +313,7 @@ TEST_P(PathsTempName, AFolderBeyondTheLimitIsRefusedAndNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, PathsTempName,
                          ::testing::Values(TempNameRow{"OneUnderTheLimit", 245, true},
-                                           TempNameRow{"AtTheLimit", 246, true},
-                                           TempNameRow{"OneOver", 247, false}),
+                                           TempNameRow{"AtTheLimit", 246, true}, TempNameRow{"OneOver", 247, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FolderPathRow {

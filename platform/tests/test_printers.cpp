@@ -39,7 +39,7 @@ struct ProfileCase {
 };
 
 class UpdatePrinterProfile : public ::testing::TestWithParam<ProfileCase> {
-  protected:
+protected:
     void SetUp() override {
         testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\WINDOWS\\WIN.INI"), GetParam().winIni);
         std::optional<win::HostPrinters> queues = GetParam().queues;
@@ -64,43 +64,36 @@ const char* const kTwoOld =
 INSTANTIATE_TEST_SUITE_P(
     Table, UpdatePrinterProfile,
     ::testing::Values(
-        ProfileCase{
-            "QueuesComeFirstAndOwnPortsStay",
-            kTwoOld,
-            win::HostPrinters{{"Laser", true}, {"Inkjet", false}},
-            {"Laser=winspool,CUPS:", "Inkjet=winspool,CUPS:", "Printer A=winspool,Ne01:",
-             "Printer B=winspool,Ne02:", "Quillmark PDF=winspool,PDF:"},
-            "Laser,winspool,CUPS:"},
+        ProfileCase{"QueuesComeFirstAndOwnPortsStay",
+                    kTwoOld,
+                    win::HostPrinters{{"Laser", true}, {"Inkjet", false}},
+                    {"Laser=winspool,CUPS:", "Inkjet=winspool,CUPS:", "Printer A=winspool,Ne01:",
+                     "Printer B=winspool,Ne02:", "Quillmark PDF=winspool,PDF:"},
+                    "Laser,winspool,CUPS:"},
         ProfileCase{
             "AQueueThatWentIsDroppedAnAddedPrinterStays",
             "[devices]\r\nGone=winspool,CUPS:\r\nQuillmark PDF=winspool,PDF:\r\n"
             "Plotter=winspool,ipp://plotter.local/ipp/print\r\n",
             win::HostPrinters{{"Laser", true}},
-            {"Laser=winspool,CUPS:", "Quillmark PDF=winspool,PDF:",
-             "Plotter=winspool,ipp://plotter.local/ipp/print"},
+            {"Laser=winspool,CUPS:", "Quillmark PDF=winspool,PDF:", "Plotter=winspool,ipp://plotter.local/ipp/print"},
             "Laser,winspool,CUPS:"},
-        ProfileCase{
-            "UnreachableKeepsTheList",
-            kTwoOld,
-            std::nullopt,
-            {"Printer A=winspool,Ne01:", "Printer B=winspool,Ne02:", "Quillmark PDF=winspool,PDF:"},
-            "Printer A,winspool,Ne01:"},
-        ProfileCase{"NothingAnywhere",
-                    "",
+        ProfileCase{"UnreachableKeepsTheList",
+                    kTwoOld,
                     std::nullopt,
-                    {"Quillmark PDF=winspool,PDF:"},
-                    "Quillmark PDF,winspool,PDF:"},
+                    {"Printer A=winspool,Ne01:", "Printer B=winspool,Ne02:", "Quillmark PDF=winspool,PDF:"},
+                    "Printer A,winspool,Ne01:"},
+        ProfileCase{
+            "NothingAnywhere", "", std::nullopt, {"Quillmark PDF=winspool,PDF:"}, "Quillmark PDF,winspool,PDF:"},
         ProfileCase{"NoQueues",
                     "[devices]\r\nPrinter A=winspool,CUPS:\r\n",
                     win::HostPrinters{},
                     {"Quillmark PDF=winspool,PDF:"},
                     "Quillmark PDF,winspool,PDF:"},
-        ProfileCase{
-            "DefaultKeptWhileListed",
-            "[windows]\r\ndevice=Inkjet,winspool,CUPS:\r\n",
-            win::HostPrinters{{"Laser", false}, {"Inkjet", false}},
-            {"Laser=winspool,CUPS:", "Inkjet=winspool,CUPS:", "Quillmark PDF=winspool,PDF:"},
-            "Inkjet,winspool,CUPS:"},
+        ProfileCase{"DefaultKeptWhileListed",
+                    "[windows]\r\ndevice=Inkjet,winspool,CUPS:\r\n",
+                    win::HostPrinters{{"Laser", false}, {"Inkjet", false}},
+                    {"Laser=winspool,CUPS:", "Inkjet=winspool,CUPS:", "Quillmark PDF=winspool,PDF:"},
+                    "Inkjet,winspool,CUPS:"},
         ProfileCase{"PdfPrinterListedOnce",
                     "[devices]\r\nquillmark pdf=winspool,PDF:\r\n",
                     std::nullopt,
@@ -150,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultPrinterName,
     ::testing::Values(DefaultNameCase{"Full", "[windows]\r\ndevice=Office Laser,winspool,Ne00:\r\n", "Office Laser"},
                       DefaultNameCase{"NameOnly", "[windows]\r\ndevice=Office Laser\r\n", "Office Laser"},
-                      DefaultNameCase{"Unset", "[windows]\r\n", ""},
-                      DefaultNameCase{"NoFile", "", ""}),
+                      DefaultNameCase{"Unset", "[windows]\r\n", ""}, DefaultNameCase{"NoFile", "", ""}),
     testkit::RowName());
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/state.h"
-#include "testkit/row_name.h"
-#include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct Echo {
 // Each test gets a program folder of its own holding echo_args, and tells echo_args where
 // to report through the environment it passes on.
 class Processes : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         programDir_ = sandbox_.Root() / "program";
         fs::create_directories(programDir_);
@@ -58,14 +58,10 @@ class Processes : public ::testing::Test {
         Echo echo;
         std::istringstream in(testkit::Sandbox::ReadHost(echoFile_));
         for (std::string l; std::getline(in, l);) {
-            std::string tag = l.substr(0, l.find(' ')),
-                        value = l.substr(std::min(l.size(), tag.size() + 1));
-            if (tag == "cwd")
-                echo.cwd = value;
-            else if (tag == "arg")
-                echo.args.push_back(value);
-            else if (tag == "line")
-                echo.line = value;
+            std::string tag = l.substr(0, l.find(' ')), value = l.substr(std::min(l.size(), tag.size() + 1));
+            if (tag == "cwd") echo.cwd = value;
+            else if (tag == "arg") echo.args.push_back(value);
+            else if (tag == "line") echo.line = value;
         }
         return echo;
     }
@@ -90,9 +86,7 @@ struct ArgCase {
     const char* label;
     const char* arg;
 };
-void PrintTo(const ArgCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.label; }
 
 class ArgumentVector : public Processes, public ::testing::WithParamInterface<ArgCase> {};
 
@@ -103,14 +97,13 @@ TEST_P(ArgumentVector, ArrivesUntouched) {
     EXPECT_EQ(echo.line, arg + " second");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Args, ArgumentVector,
-    ::testing::Values(ArgCase{"Blanks", "two  words "}, ArgCase{"Quotes", "say \"hi\" 'there'"},
-                      ArgCase{"Semicolon", "a; rm -rf x"},
-                      ArgCase{"CommandSubstitution", "$(x) ${HOME}"}, ArgCase{"Backticks", "`id`"},
-                      ArgCase{"Glob", "*.sec"}, ArgCase{"Redirection", "> out.txt | cat &"},
-                      ArgCase{"Empty", ""}, ArgCase{"Backslashes", "C:\\QMSGML\\Jobs\\"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Args, ArgumentVector,
+                         ::testing::Values(ArgCase{"Blanks", "two  words "}, ArgCase{"Quotes", "say \"hi\" 'there'"},
+                                           ArgCase{"Semicolon", "a; rm -rf x"},
+                                           ArgCase{"CommandSubstitution", "$(x) ${HOME}"}, ArgCase{"Backticks", "`id`"},
+                                           ArgCase{"Glob", "*.sec"}, ArgCase{"Redirection", "> out.txt | cat &"},
+                                           ArgCase{"Empty", ""}, ArgCase{"Backslashes", "C:\\QMSGML\\Jobs\\"}),
+                         testkit::RowName());
 
 TEST_F(Processes, ArgumentsCrossAsUtf8AndJoinBackToWindows1252) {
     Echo echo = Finish(win::StartProgram(EchoPath(), {"caf\xE9"}));
@@ -120,8 +113,7 @@ TEST_F(Processes, ArgumentsCrossAsUtf8AndJoinBackToWindows1252) {
 
 TEST_F(Processes, WorkingFolder) {
     fs::create_directories(sandbox_.HostOf("C:\\Work"));
-    EXPECT_EQ(Finish(win::StartProgram(EchoPath(), {}, "c:\\work")).cwd,
-              sandbox_.HostOf("C:\\Work").string());
+    EXPECT_EQ(Finish(win::StartProgram(EchoPath(), {}, "c:\\work")).cwd, sandbox_.HostOf("C:\\Work").string());
     EXPECT_EQ(Finish(win::StartProgram(EchoPath(), {})).cwd, fs::current_path().string());
 }
 
@@ -130,9 +122,7 @@ struct CommandLineCase {
     const char* commandLine;  // "{P}" stands for echo_args's Windows path
     std::vector<std::string> args;
 };
-void PrintTo(const CommandLineCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.label; }
 
 class CommandLine : public Processes, public ::testing::WithParamInterface<CommandLineCase> {};
 
@@ -144,23 +134,21 @@ TEST_P(CommandLine, HeadIsTheProgramAndTheRestOneArgument) {
     EXPECT_EQ(Finish(process).args, GetParam().args);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CommandLine,
-    ::testing::Values(CommandLineCase{"QuotedHead", "\"{P}\" a  b", {"a  b"}},
-                      CommandLineCase{"UnquotedHead", "{P} a b", {"a b"}},
-                      CommandLineCase{"BlanksAfterHeadDropped", "{P} \t  rest  ", {"rest  "}},
-                      CommandLineCase{"QuotesInTheRestKept", "{P} \"x y\" z", {"\"x y\" z"}},
-                      CommandLineCase{"HeadOnly", "{P}", {}},
-                      CommandLineCase{"BareNameFromProgramFolder",
-                                      "echo_args -f \"C:\\a b.sec\"",
-                                      {"-f \"C:\\a b.sec\""}},
-                      CommandLineCase{"NameWithoutExtension", "ECHO_ARGS x", {"x"}}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Lines, CommandLine,
+                         ::testing::Values(CommandLineCase{"QuotedHead", "\"{P}\" a  b", {"a  b"}},
+                                           CommandLineCase{"UnquotedHead", "{P} a b", {"a b"}},
+                                           CommandLineCase{"BlanksAfterHeadDropped", "{P} \t  rest  ", {"rest  "}},
+                                           CommandLineCase{"QuotesInTheRestKept", "{P} \"x y\" z", {"\"x y\" z"}},
+                                           CommandLineCase{"HeadOnly", "{P}", {}},
+                                           CommandLineCase{"BareNameFromProgramFolder",
+                                                           "echo_args -f \"C:\\a b.sec\"",
+                                                           {"-f \"C:\\a b.sec\""}},
+                                           CommandLineCase{"NameWithoutExtension", "ECHO_ARGS x", {"x"}}),
+                         testkit::RowName());
 
 TEST_F(Processes, QuotedProgramPathWithBlanks) {
     PlaceHelper(sandbox_.HostOf("C:\\My Tools\\echo_args"));
-    win::HANDLE process =
-        win::CreateProcess(nullptr, "\"C:\\My Tools\\echo_args.exe\" x y", nullptr);
+    win::HANDLE process = win::CreateProcess(nullptr, "\"C:\\My Tools\\echo_args.exe\" x y", nullptr);
     ASSERT_NE(process, 0u) << win::GetLastError();
     EXPECT_EQ(Finish(process).args, (std::vector<std::string>{"x y"}));
 }
@@ -170,15 +158,13 @@ TEST_F(Processes, ApplicationNameGivenTakesTheRestOfTheCommandLine) {
     Echo echo = Finish(win::CreateProcess(EchoPath().c_str(), "echo_args.exe -x", "C:\\Work"));
     EXPECT_EQ(echo.args, (std::vector<std::string>{"-x"}));
     EXPECT_EQ(echo.cwd, sandbox_.HostOf("C:\\Work").string());
-    EXPECT_EQ(Finish(win::CreateProcess(EchoPath().c_str(), nullptr, nullptr)).args,
-              std::vector<std::string>{});
+    EXPECT_EQ(Finish(win::CreateProcess(EchoPath().c_str(), nullptr, nullptr)).args, std::vector<std::string>{});
 }
 
 TEST_F(Processes, BareNameIsSearchedAlongPath) {
     std::string name = "pathtool_" + std::to_string(::getpid());
     PlaceHelper(sandbox_.Root() / "bin" / name);
-    env_.Set("PATH",
-             (sandbox_.Root() / "nothing").string() + ":" + (sandbox_.Root() / "bin").string());
+    env_.Set("PATH", (sandbox_.Root() / "nothing").string() + ":" + (sandbox_.Root() / "bin").string());
     EXPECT_EQ(Finish(win::StartProgram(name, {"a"})).args, (std::vector<std::string>{"a"}));
 }
 
@@ -191,8 +177,8 @@ TEST_F(Processes, HostProgramIsTheFirstExecutableFileAlongPath) {
     fs::current_path(root);  // the relative entries below would find these
     PlaceHelper(root / "tool");
     PlaceHelper(root / "rel/tool");
-    env_.Set("PATH", ":rel:" + (root / "dir").string() + ":" + (root / "plain").string() + ":" +
-                         (root / "bin").string());
+    env_.Set("PATH",
+             ":rel:" + (root / "dir").string() + ":" + (root / "plain").string() + ":" + (root / "bin").string());
     EXPECT_EQ(win::FindHostProgram("tool"), root / "bin/tool");
     EXPECT_EQ(win::FindHostProgram("bin/tool"), fs::path());
     EXPECT_EQ(win::FindHostProgram(""), fs::path());
@@ -205,9 +191,7 @@ struct StartFailureCase {
     const char* workingDir;
     win::DWORD error;
 };
-void PrintTo(const StartFailureCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const StartFailureCase& c, std::ostream* os) { *os << c.label; }
 
 class StartFailure : public Processes, public ::testing::WithParamInterface<StartFailureCase> {};
 
@@ -219,11 +203,10 @@ TEST_P(StartFailure, GivesZeroAndTheError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartFailure,
-    ::testing::Values(
-        StartFailureCase{"MissingProgram", "nothing.exe", "", win::ERROR_FILE_NOT_FOUND},
-        StartFailureCase{"MissingFolder", "nowhere\\echo_args.exe", "", win::ERROR_PATH_NOT_FOUND},
-        StartFailureCase{"MissingWorkingFolder", "echo_args.exe", "C:\\NoSuchFolder",
-                         win::ERROR_DIRECTORY}),
+    ::testing::Values(StartFailureCase{"MissingProgram", "nothing.exe", "", win::ERROR_FILE_NOT_FOUND},
+                      StartFailureCase{"MissingFolder", "nowhere\\echo_args.exe", "", win::ERROR_PATH_NOT_FOUND},
+                      StartFailureCase{"MissingWorkingFolder", "echo_args.exe", "C:\\NoSuchFolder",
+                                       win::ERROR_DIRECTORY}),
     testkit::RowName());
 
 TEST_F(Processes, CreateProcessWithoutProgramIsRefused) {
@@ -236,8 +219,7 @@ TEST_F(Processes, ExitCode) {
     win::HANDLE process = win::StartProgram(EchoPath(), {});
     ASSERT_NE(process, 0u);
     EXPECT_EQ(win::WaitForSingleObject(process, win::INFINITE), win::WAIT_OBJECT_0);
-    EXPECT_EQ(win::WaitForSingleObject(process, 0), win::WAIT_OBJECT_0)
-        << "an ended process stays signalled";
+    EXPECT_EQ(win::WaitForSingleObject(process, 0), win::WAIT_OBJECT_0) << "an ended process stays signalled";
     win::DWORD code = 0;
     EXPECT_EQ(win::GetExitCodeProcess(process, &code), win::TRUE);
     EXPECT_EQ(code, 42u);
@@ -300,23 +282,18 @@ TEST_F(Processes, ClosedWhileRunningIsReapedWhenItEnds) {
 
     Release();
     // A zombie keeps its /proc entry; only reaping removes it.
-    for (int i = 0; i < 3000 && fs::exists(procEntry); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 3000 && fs::exists(procEntry); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(fs::exists(procEntry));
 }
 
-TEST_F(Processes, CurrentProcessId) {
-    EXPECT_EQ(win::GetCurrentProcessId(), static_cast<win::DWORD>(::getpid()));
-}
+TEST_F(Processes, CurrentProcessId) { EXPECT_EQ(win::GetCurrentProcessId(), static_cast<win::DWORD>(::getpid())); }
 
 struct JoinCase {
     const char* label;
     std::vector<std::string> argv;
     std::string line;
 };
-void PrintTo(const JoinCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.label; }
 
 class Joined : public ::testing::TestWithParam<JoinCase> {};
 
@@ -327,12 +304,11 @@ TEST_P(Joined, ArgumentsAfterTheProgramJoinedWithBlanks) {
     EXPECT_EQ(win::JoinedCommandLine(static_cast<int>(argv.size()), argv.data()), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, Joined,
-    ::testing::Values(JoinCase{"NoArguments", {"prog"}, ""},
-                      JoinCase{"OneArgumentWithBlanks", {"prog", "a  b "}, "a  b "},
-                      JoinCase{"Several", {"prog", "-f", "C:\\x y.sec"}, "-f C:\\x y.sec"},
-                      JoinCase{"Utf8ToWindows1252", {"prog", "caf\xC3\xA9"}, "caf\xE9"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Lines, Joined,
+                         ::testing::Values(JoinCase{"NoArguments", {"prog"}, ""},
+                                           JoinCase{"OneArgumentWithBlanks", {"prog", "a  b "}, "a  b "},
+                                           JoinCase{"Several", {"prog", "-f", "C:\\x y.sec"}, "-f C:\\x y.sec"},
+                                           JoinCase{"Utf8ToWindows1252", {"prog", "caf\xC3\xA9"}, "caf\xE9"}),
+                         testkit::RowName());
 
 }  // namespace

@@ -28,18 +28,15 @@ using win::UINT;
 
 std::vector<std::string> EntriesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // Parameter rows print as their names.
 template <class Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
+requires requires(const Row& r) { r.name; }
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 class Profile : public ::testing::Test {
 protected:
@@ -81,8 +78,7 @@ TEST_P(ProfileRead, FillsTheBufferAsWindows) {
     testkit::Sandbox::WriteHost(WindowsFolder() / "test.ini", kReadIni);
     testkit::Sandbox::WriteHost(box.DriveFolder('C') / "data" / "test.ini", kReadIni);
     std::string buf(c.size, 'x');
-    EXPECT_EQ(c.result,
-              win::GetPrivateProfileString(c.app, c.key, c.def, buf.data(), c.size, c.file));
+    EXPECT_EQ(c.result, win::GetPrivateProfileString(c.app, c.key, c.def, buf.data(), c.size, c.file));
     EXPECT_EQ(c.expect + std::string(c.size - c.expect.size(), 'x'), buf);
 }
 
@@ -92,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Value", "test.ini", "Main", "Name", "dflt", 16, "Quill\0"s, 5},
         ReadCase{"NamesWithoutCase", "test.ini", "MAIN", "nAmE", "dflt", 16, "Quill\0"s, 5},
         ReadCase{"Cp1252CaseFold", "test.ini", "other", "CAF\xC9", "", 16, "accent\0"s, 6},
-        ReadCase{"BlanksAroundKeyAndValue", "test.ini", "Main", "Spaced", "", 16, "padded value\0"s,
-                 12},
+        ReadCase{"BlanksAroundKeyAndValue", "test.ini", "Main", "Spaced", "", 16, "padded value\0"s, 12},
         ReadCase{"BlanksInHeaderAndLfLines", "test.ini", "Other", "Key", "", 16, "lf line\0"s, 7},
         ReadCase{"DoubleQuotesDropped", "test.ini", "Main", "Double", "", 16, "  quoted  \0"s, 10},
         ReadCase{"SingleQuotesDropped", "test.ini", "Main", "Single", "", 16, "single\0"s, 6},
@@ -101,25 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyValueIsNotDefault", "test.ini", "Main", "Empty", "dflt", 16, "\0"s, 0},
         ReadCase{"MissingKeyDefault", "test.ini", "Main", "Nope", "dflt", 16, "dflt\0"s, 4},
         ReadCase{"MissingSectionDefault", "test.ini", "Nope", "Name", "dflt", 16, "dflt\0"s, 4},
-        ReadCase{"LineWithoutEqualsIsNoKey", "test.ini", "Main", "no entry here", "dflt", 16,
-                 "dflt\0"s, 4},
+        ReadCase{"LineWithoutEqualsIsNoKey", "test.ini", "Main", "no entry here", "dflt", 16, "dflt\0"s, 4},
         ReadCase{"NullDefaultIsEmpty", "test.ini", "Main", "Nope", nullptr, 16, "\0"s, 0},
-        ReadCase{"DefaultLosesTrailingBlanks", "test.ini", "Main", "Nope", " dflt \t ", 16,
-                 " dflt\0"s, 5},
+        ReadCase{"DefaultLosesTrailingBlanks", "test.ini", "Main", "Nope", " dflt \t ", 16, " dflt\0"s, 5},
         ReadCase{"ValueCut", "test.ini", "Main", "Name", "", 4, "Qui\0"s, 3},
         ReadCase{"DefaultCut", "test.ini", "Main", "Nope", "default", 4, "def\0"s, 3},
-        ReadCase{"KeyList", "test.ini", "main", nullptr, "dflt", 48,
-                 "Name\0Spaced\0Double\0Single\0Mixed\0Empty\0\0"s, 38},
+        ReadCase{"KeyList", "test.ini", "main", nullptr, "dflt", 48, "Name\0Spaced\0Double\0Single\0Mixed\0Empty\0\0"s,
+                 38},
         ReadCase{"KeyListCut", "test.ini", "Main", nullptr, "", 10, "Name\0Spa\0\0"s, 8},
         ReadCase{"KeyListOfMissingSection", "test.ini", "Nope", nullptr, "dflt", 8, "\0\0"s, 0},
         ReadCase{"SectionList", "test.ini", nullptr, nullptr, "", 16, "Main\0Other\0\0"s, 11},
         ReadCase{"SectionListCut", "test.ini", nullptr, "Name", "", 8, "Main\0O\0\0"s, 6},
         ReadCase{"SectionListCutAtName", "test.ini", nullptr, nullptr, "", 7, "Main\0\0\0"s, 5},
-        ReadCase{"PathMatchedWithoutCase", "C:\\DATA\\Test.INI", "Main", "Name", "", 16, "Quill\0"s,
-                 5},
+        ReadCase{"PathMatchedWithoutCase", "C:\\DATA\\Test.INI", "Main", "Name", "", 16, "Quill\0"s, 5},
         ReadCase{"MissingFileDefault", "missing.ini", "Main", "Name", "dflt", 16, "dflt\0"s, 4},
-        ReadCase{"MissingFileSectionList", "C:\\Data\\missing.ini", nullptr, nullptr, "", 8,
-                 "\0\0"s, 0}),
+        ReadCase{"MissingFileSectionList", "C:\\Data\\missing.ini", nullptr, nullptr, "", 8, "\0\0"s, 0}),
     testkit::RowName());
 
 TEST_F(Profile, SectionNamesAndSectionEntries) {
@@ -151,19 +142,15 @@ TEST_P(ProfileInt, ReadsTheLeadingNumber) {
     EXPECT_EQ(GetParam().expect, win::GetPrivateProfileInt("s", "N", GetParam().def, "int.ini"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileInt,
-                         ::testing::Values(IntCase{"Decimal", "N=42", 7, 42},
-                                           IntCase{"LeadingBlanksInQuotes", "N=\"  12\"", 7, 12},
-                                           IntCase{"Negative", "N=-42", 7, static_cast<UINT>(-42)},
-                                           IntCase{"Plus", "N=+5", 7, 5},
-                                           IntCase{"StopsAtFirstOther", "N=12abc", 7, 12},
-                                           IntCase{"NoDigitsIsZero", "N=abc", 7, 0},
-                                           IntCase{"SignAloneIsZero", "N=-", 7, 0},
-                                           IntCase{"Hexadecimal", "N=0x1F", 7, 31},
-                                           IntCase{"EmptyValueDefault", "N=", 7, 7},
-                                           IntCase{"MissingKeyDefault", "M=1", 7, 7},
-                                           IntCase{"NegativeDefault", "M=1", -1, 0xFFFFFFFFu}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileInt,
+    ::testing::Values(IntCase{"Decimal", "N=42", 7, 42}, IntCase{"LeadingBlanksInQuotes", "N=\"  12\"", 7, 12},
+                      IntCase{"Negative", "N=-42", 7, static_cast<UINT>(-42)}, IntCase{"Plus", "N=+5", 7, 5},
+                      IntCase{"StopsAtFirstOther", "N=12abc", 7, 12}, IntCase{"NoDigitsIsZero", "N=abc", 7, 0},
+                      IntCase{"SignAloneIsZero", "N=-", 7, 0}, IntCase{"Hexadecimal", "N=0x1F", 7, 31},
+                      IntCase{"EmptyValueDefault", "N=", 7, 7}, IntCase{"MissingKeyDefault", "M=1", 7, 7},
+                      IntCase{"NegativeDefault", "M=1", -1, 0xFFFFFFFFu}),
+    testkit::RowName());
 
 struct WriteCase {
     const char* name;
@@ -193,34 +180,26 @@ TEST_P(ProfileWrite, RewritesTheFileAsWindows) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileWrite,
     ::testing::Values(
-        WriteCase{"CreatesFileSectionAndKey", nullptr, "Main", "Name", "Quill",
-                  "[Main]\r\nName=Quill\r\n"},
-        WriteCase{"AddsKeyAtSectionEnd", "[Main]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n", "Main", "C",
-                  "3", "[Main]\r\nA=1\r\nC=3\r\n\r\n[Other]\r\nB=2\r\n"},
-        WriteCase{"ReplacesValueKeepingNameCase", "[MAIN]\r\n  Name = old \r\n", "main", "NAME",
-                  "new", "[MAIN]\r\nName=new\r\n"},
+        WriteCase{"CreatesFileSectionAndKey", nullptr, "Main", "Name", "Quill", "[Main]\r\nName=Quill\r\n"},
+        WriteCase{"AddsKeyAtSectionEnd", "[Main]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n", "Main", "C", "3",
+                  "[Main]\r\nA=1\r\nC=3\r\n\r\n[Other]\r\nB=2\r\n"},
+        WriteCase{"ReplacesValueKeepingNameCase", "[MAIN]\r\n  Name = old \r\n", "main", "NAME", "new",
+                  "[MAIN]\r\nName=new\r\n"},
         WriteCase{"AppendsSectionAfterBlankLine", "[Main]\r\nA=1\r\n", "New", "K", "v",
                   "[Main]\r\nA=1\r\n\r\n[New]\r\nK=v\r\n"},
-        WriteCase{"EndsLastLineFirst", "[Main]\r\nA=1", "Main", "B", "2",
-                  "[Main]\r\nA=1\r\nB=2\r\n"},
-        WriteCase{"RewritesLfLinesWithCrLf", "[Main]\nA=1\n", "Main", "A", "2",
-                  "[Main]\r\nA=2\r\n"},
-        WriteCase{"KeepsCommentsAndOtherLines",
-                  "; top\r\n[Main]\r\n; note\r\nA=1\r\nnot an entry\r\n", "Main", "B", "2",
-                  "; top\r\n[Main]\r\n; note\r\nA=1\r\nnot an entry\r\nB=2\r\n"},
-        WriteCase{"Cp1252NamesWithoutCase", "[Caf\xE9]\r\n\xC9t\xE9=1\r\n", "CAF\xC9", "\xE9T\xC9",
-                  "2", "[Caf\xE9]\r\n\xC9t\xE9=2\r\n"},
+        WriteCase{"EndsLastLineFirst", "[Main]\r\nA=1", "Main", "B", "2", "[Main]\r\nA=1\r\nB=2\r\n"},
+        WriteCase{"RewritesLfLinesWithCrLf", "[Main]\nA=1\n", "Main", "A", "2", "[Main]\r\nA=2\r\n"},
+        WriteCase{"KeepsCommentsAndOtherLines", "; top\r\n[Main]\r\n; note\r\nA=1\r\nnot an entry\r\n", "Main", "B",
+                  "2", "; top\r\n[Main]\r\n; note\r\nA=1\r\nnot an entry\r\nB=2\r\n"},
+        WriteCase{"Cp1252NamesWithoutCase", "[Caf\xE9]\r\n\xC9t\xE9=1\r\n", "CAF\xC9", "\xE9T\xC9", "2",
+                  "[Caf\xE9]\r\n\xC9t\xE9=2\r\n"},
         WriteCase{"ValueWrittenAsGiven", nullptr, "Main", "A", " x ", "[Main]\r\nA= x \r\n"},
         WriteCase{"EmptyValue", "[Main]\r\n", "Main", "A", "", "[Main]\r\nA=\r\n"},
-        WriteCase{"NullValueDeletesKey", "[Main]\r\nA=1\r\nB=2\r\n", "Main", "a", nullptr,
-                  "[Main]\r\nB=2\r\n"},
-        WriteCase{"NullKeyDeletesSection", "[A]\r\na=1\r\n\r\n[B]\r\nb=1\r\n", "a", nullptr, "x",
-                  "[B]\r\nb=1\r\n"},
-        WriteCase{"DeletingMissingKeyLeavesFile", "[Main]\nA=1\n", "Main", "Z", nullptr,
-                  "[Main]\nA=1\n"},
+        WriteCase{"NullValueDeletesKey", "[Main]\r\nA=1\r\nB=2\r\n", "Main", "a", nullptr, "[Main]\r\nB=2\r\n"},
+        WriteCase{"NullKeyDeletesSection", "[A]\r\na=1\r\n\r\n[B]\r\nb=1\r\n", "a", nullptr, "x", "[B]\r\nb=1\r\n"},
+        WriteCase{"DeletingMissingKeyLeavesFile", "[Main]\nA=1\n", "Main", "Z", nullptr, "[Main]\nA=1\n"},
         WriteCase{"DeletingFromMissingFileMakesNone", nullptr, "Main", "A", nullptr, nullptr},
-        WriteCase{"AllNullOnlyFlushes", "[Main]\nA=1\n", nullptr, nullptr, nullptr,
-                  "[Main]\nA=1\n"}),
+        WriteCase{"AllNullOnlyFlushes", "[Main]\nA=1\n", nullptr, nullptr, nullptr, "[Main]\nA=1\n"}),
     testkit::RowName());
 
 TEST_F(Profile, WriteIntoMissingFolderFails) {
@@ -231,14 +210,12 @@ TEST_F(Profile, WriteIntoMissingFolderFails) {
 TEST_F(Profile, SectionWrittenWhole) {
     testkit::Sandbox::WriteHost(WindowsFolder() / "edit.ini",
                                 "[Main]\r\nA=1\r\n; note\r\nB=2\r\n\r\n[Other]\r\nC=3\r\n");
-    EXPECT_EQ(win::TRUE,
-              win::WritePrivateProfileSection("MAIN", "X=9\0Y=8\0"s.c_str(), "edit.ini"));
+    EXPECT_EQ(win::TRUE, win::WritePrivateProfileSection("MAIN", "X=9\0Y=8\0"s.c_str(), "edit.ini"));
     EXPECT_EQ(win::TRUE, win::WritePrivateProfileSection("New", "Z=7\0"s.c_str(), "edit.ini"));
     EXPECT_EQ("[Main]\r\nX=9\r\nY=8\r\n\r\n[Other]\r\nC=3\r\n\r\n[New]\r\nZ=7\r\n",
               testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
     EXPECT_EQ(win::TRUE, win::WritePrivateProfileSection("other", nullptr, "edit.ini"));
-    EXPECT_EQ("[Main]\r\nX=9\r\nY=8\r\n\r\n[New]\r\nZ=7\r\n",
-              testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
+    EXPECT_EQ("[Main]\r\nX=9\r\nY=8\r\n\r\n[New]\r\nZ=7\r\n", testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
 }
 
 TEST_F(Profile, EntriesWrittenInOrderInOneRewrite) {
@@ -250,14 +227,12 @@ TEST_F(Profile, EntriesWrittenInOrderInOneRewrite) {
     EXPECT_EQ("[Main]\r\nA=1\r\nB=2\r\n", testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"))
         << "a failed rewrite changes no key";
     EXPECT_EQ(win::TRUE, win::WritePrivateProfileEntries(entries, "edit.ini"));
-    EXPECT_EQ("[Main]\r\nA=9\r\n\r\n[New]\r\nK=w\r\n",
-              testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
+    EXPECT_EQ("[Main]\r\nA=9\r\n\r\n[New]\r\nK=w\r\n", testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
 }
 
 TEST_F(Profile, WindowsProfileIsWinIniInTheWindowsFolder) {
     EXPECT_EQ(win::TRUE, win::WriteProfileString("devices", "PDF", "winspool,Ne00:"));
-    EXPECT_EQ("[devices]\r\nPDF=winspool,Ne00:\r\n",
-              testkit::Sandbox::ReadHost(WindowsFolder() / "WIN.INI"));
+    EXPECT_EQ("[devices]\r\nPDF=winspool,Ne00:\r\n", testkit::Sandbox::ReadHost(WindowsFolder() / "WIN.INI"));
     EXPECT_EQ(win::TRUE, win::WriteProfileString("windows", "Beep", "12"));
     char buf[32];
     EXPECT_EQ(4u, win::GetProfileString("DEVICES", nullptr, "", buf, sizeof buf));
@@ -339,23 +314,20 @@ TEST_P(ProfileRefused, ReturnsFalseAndKeepsTheFile) {
     testkit::Sandbox::WriteHost(folder / "x.ini", old);
     if (c.fileReadOnly) fs::permissions(folder / "x.ini", fs::perms::owner_read);
     box.SetDrive('R', c.spec);
-    EXPECT_EQ(win::FALSE,
-              win::WritePrivateProfileString("A", "long", "a longer value", "R:\\x.ini"));
+    EXPECT_EQ(win::FALSE, win::WritePrivateProfileString("A", "long", "a longer value", "R:\\x.ini"));
     EXPECT_EQ(c.error, win::GetLastError());
     EXPECT_EQ(old, testkit::Sandbox::ReadHost(folder / "x.ini"));
     EXPECT_EQ(std::vector<std::string>{"x.ini"}, EntriesIn(folder));
     char buf[8];
-    EXPECT_EQ(1u, win::GetPrivateProfileString("A", "k", "", buf, sizeof buf, "R:\\x.ini"))
-        << "reading stays allowed";
+    EXPECT_EQ(1u, win::GetPrivateProfileString("A", "k", "", buf, sizeof buf, "R:\\x.ini")) << "reading stays allowed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileRefused,
-    ::testing::Values(
-        RefusalCase{"ReadOnlyDrive", Spec("fixed", true, {}), false, win::ERROR_WRITE_PROTECT},
-        RefusalCase{"CdRomDrive", Spec("cdrom", false, {}), false, win::ERROR_WRITE_PROTECT},
-        RefusalCase{"ReadOnlyFile", Spec("fixed", false, {}), true, win::ERROR_ACCESS_DENIED},
-        RefusalCase{"FullDrive", Spec("fixed", false, 16), false, win::ERROR_DISK_FULL}),
+    ::testing::Values(RefusalCase{"ReadOnlyDrive", Spec("fixed", true, {}), false, win::ERROR_WRITE_PROTECT},
+                      RefusalCase{"CdRomDrive", Spec("cdrom", false, {}), false, win::ERROR_WRITE_PROTECT},
+                      RefusalCase{"ReadOnlyFile", Spec("fixed", false, {}), true, win::ERROR_ACCESS_DENIED},
+                      RefusalCase{"FullDrive", Spec("fixed", false, 16), false, win::ERROR_DISK_FULL}),
     testkit::RowName());
 
 class ProfileFault : public Profile, public ::testing::WithParamInterface<const char*> {};
@@ -379,12 +351,10 @@ TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
     fs::path writer = testkit::TestProgramFolder() / "profile_writer";
     testkit::RunResult results[2];
     std::thread first([&] {
-        results[0] =
-            testkit::RunProgram(writer, {"C:\\shared.ini", "Keys", "a", std::to_string(kKeys)});
+        results[0] = testkit::RunProgram(writer, {"C:\\shared.ini", "Keys", "a", std::to_string(kKeys)});
     });
     std::thread second([&] {
-        results[1] =
-            testkit::RunProgram(writer, {"C:\\SHARED.INI", "keys", "b", std::to_string(kKeys)});
+        results[1] = testkit::RunProgram(writer, {"C:\\SHARED.INI", "keys", "b", std::to_string(kKeys)});
     });
     first.join();
     second.join();
@@ -393,8 +363,8 @@ TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
     for (const char* prefix : {"a", "b"}) {
         for (int i = 1; i <= kKeys; ++i) {
             std::string key = prefix + std::to_string(i);
-            EXPECT_EQ(key.size(), win::GetPrivateProfileString("Keys", key.c_str(), "", buf,
-                                                               sizeof buf, "C:\\shared.ini"));
+            EXPECT_EQ(key.size(),
+                      win::GetPrivateProfileString("Keys", key.c_str(), "", buf, sizeof buf, "C:\\shared.ini"));
             EXPECT_EQ(key, buf);
         }
     }
@@ -448,8 +418,7 @@ TEST_F(Profile, WritesLeaveTheUmaskOfFilesMadeMeanwhile) {
         });
     }
     for (int i = 0; i < 300; ++i)
-        ASSERT_TRUE(win::WritePrivateProfileString("Keys", ("k" + std::to_string(i)).c_str(), "v",
-                                                   "C:\\umask.ini"));
+        ASSERT_TRUE(win::WritePrivateProfileString("Keys", ("k" + std::to_string(i)).c_str(), "v", "C:\\umask.ini"));
     writing = false;
     for (auto& maker : makers) maker.join();
     ::umask(previous);
@@ -467,8 +436,8 @@ TEST_F(Profile, WritesLeaveTheUmaskOfFilesMadeMeanwhile) {
 // ever listed.
 TEST_F(Profile, NextWriteRemovesTheTemporaryFileOfAKilledWriter) {
     const fs::path writer = testkit::TestProgramFolder() / "profile_writer";
-    const auto killed = testkit::RunProgram(writer, {"C:\\kill.ini", "Keys", "a", "1"},
-                                            {.env = {{"QM_FAULT", "atomic.write:1:exit"}}});
+    const auto killed =
+        testkit::RunProgram(writer, {"C:\\kill.ini", "Keys", "a", "1"}, {.env = {{"QM_FAULT", "atomic.write:1:exit"}}});
     EXPECT_NE(0, killed.exitCode);
     const fs::path c = box.DriveFolder('C');
     ASSERT_EQ(1u, TemporaryFilesIn(c).size());

@@ -10,12 +10,12 @@
 #include <QFontDialog>
 #include <QImage>
 #include <QInputDialog>
-#include <QLabel>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -25,10 +25,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/qt_text.h"
 #include "platform/paths.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
@@ -39,7 +39,6 @@ using namespace win;
 using testkit::Sandbox;
 using ui::Prompt;
 using ui::PromptKind;
-
 
 class QtUiTest : public ::testing::Test {
 protected:
@@ -142,40 +141,39 @@ TEST_P(QtMessageBoxTest, EscapeAndCloseBoxGiveTheEscapeAnswer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, QtMessageBoxTest,
-    ::testing::Values(BoxCase{"Ok", MB_OK, {{"OK", IDOK}}, QMessageBox::NoIcon, "OK", IDOK},
-                      BoxCase{"OkCancelHand",
-                              MB_OKCANCEL | MB_ICONHAND,
-                              {{"OK", IDOK}, {"Cancel", IDCANCEL}},
-                              QMessageBox::Critical,
-                              "OK",
-                              IDCANCEL},
-                      BoxCase{"AbortRetryIgnoreQuestionDefault2",
-                              MB_ABORTRETRYIGNORE | MB_ICONQUESTION | MB_DEFBUTTON2,
-                              {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}},
-                              QMessageBox::Question,
-                              "&Retry",
-                              0},
-                      BoxCase{"YesNoCancelExclamationDefault3",
-                              MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON3,
-                              {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}},
-                              QMessageBox::Warning,
-                              "Cancel",
-                              IDCANCEL},
-                      BoxCase{"YesNoAsteriskDefault2",
-                              MB_YESNO | MB_ICONASTERISK | MB_DEFBUTTON2,
-                              {{"&Yes", IDYES}, {"&No", IDNO}},
-                              QMessageBox::Information,
-                              "&No",
-                              0},
-                      BoxCase{"RetryCancel",
-                              MB_RETRYCANCEL,
-                              {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}},
-                              QMessageBox::NoIcon,
-                              "&Retry",
-                              IDCANCEL}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Types, QtMessageBoxTest,
+                         ::testing::Values(BoxCase{"Ok", MB_OK, {{"OK", IDOK}}, QMessageBox::NoIcon, "OK", IDOK},
+                                           BoxCase{"OkCancelHand",
+                                                   MB_OKCANCEL | MB_ICONHAND,
+                                                   {{"OK", IDOK}, {"Cancel", IDCANCEL}},
+                                                   QMessageBox::Critical,
+                                                   "OK",
+                                                   IDCANCEL},
+                                           BoxCase{"AbortRetryIgnoreQuestionDefault2",
+                                                   MB_ABORTRETRYIGNORE | MB_ICONQUESTION | MB_DEFBUTTON2,
+                                                   {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}},
+                                                   QMessageBox::Question,
+                                                   "&Retry",
+                                                   0},
+                                           BoxCase{"YesNoCancelExclamationDefault3",
+                                                   MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON3,
+                                                   {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}},
+                                                   QMessageBox::Warning,
+                                                   "Cancel",
+                                                   IDCANCEL},
+                                           BoxCase{"YesNoAsteriskDefault2",
+                                                   MB_YESNO | MB_ICONASTERISK | MB_DEFBUTTON2,
+                                                   {{"&Yes", IDYES}, {"&No", IDNO}},
+                                                   QMessageBox::Information,
+                                                   "&No",
+                                                   0},
+                                           BoxCase{"RetryCancel",
+                                                   MB_RETRYCANCEL,
+                                                   {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}},
+                                                   QMessageBox::NoIcon,
+                                                   "&Retry",
+                                                   IDCANCEL}),
+                         testkit::RowName());
 
 // --- The handler ---
 
@@ -197,10 +195,7 @@ TEST_F(QtUiTest, MessageBoxRunsOverItsOwnerAndAnswersTheButtonClicked) {
 }
 
 TEST_F(QtUiTest, InputBoxShowsPromptAndDefaultAndAnswersTheText) {
-    Prompt prompt{.kind = PromptKind::InputBox,
-                  .title = "New job",
-                  .text = "Job name:",
-                  .defaultText = "HOSPITAL"};
+    Prompt prompt{.kind = PromptKind::InputBox, .title = "New job", .text = "Job name:", .defaultText = "HOSPITAL"};
     std::string label, shownDefault;
     WhenModal<QInputDialog>([&](QInputDialog& dialog) {
         label = ui::fromQt(dialog.labelText());
@@ -214,8 +209,8 @@ TEST_F(QtUiTest, InputBoxShowsPromptAndDefaultAndAnswersTheText) {
 }
 
 TEST_F(QtUiTest, CancelledInputBoxAnswersNothing) {
-    std::unique_ptr<QInputDialog> dialog = ui::BuildInputBox(
-        Prompt{.kind = PromptKind::InputBox, .text = "Job name:", .defaultText = "x"});
+    std::unique_ptr<QInputDialog> dialog =
+        ui::BuildInputBox(Prompt{.kind = PromptKind::InputBox, .text = "Job name:", .defaultText = "x"});
     dialog->reject();
     EXPECT_EQ(ui::AnswerOf(*dialog), std::nullopt);
 }
@@ -277,9 +272,7 @@ protected:
         Sandbox::WriteHost(sandbox.HostOf("C:\\JOBS\\B.SEC"), "b");
         ui::SetHandler(std::make_shared<ui::QtUiHandler>());
     }
-    static QString Host(const std::string& winPath) {
-        return QString::fromStdString(win::HostPath(winPath).string());
-    }
+    static QString Host(const std::string& winPath) { return QString::fromStdString(win::HostPath(winPath).string()); }
 };
 
 TEST_F(QtUiDialogTest, OpenDialogShowsTheFiltersAndGivesTheWindowsPath) {
@@ -293,16 +286,15 @@ TEST_F(QtUiDialogTest, OpenDialogShowsTheFiltersAndGivesTheWindowsPath) {
         dialog.selectFile(Host("C:\\JOBS\\B.SEC"));
         static_cast<QDialog&>(dialog).accept();  // QFileDialog's own accept, protected there
     });
-    std::optional<ui::FileChoice> choice = ui::AskOpenFile(ui::FileRequest{
-        .filter = "QM Section Files (*.sec,*.prn)|*.sec;*.prn|All Files (*.*)|*.*|",
-        .initialFolder = "C:\\JOBS",
-        .flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY});
+    std::optional<ui::FileChoice> choice =
+        ui::AskOpenFile(ui::FileRequest{.filter = "QM Section Files (*.sec,*.prn)|*.sec;*.prn|All Files (*.*)|*.*|",
+                                        .initialFolder = "C:\\JOBS",
+                                        .flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY});
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->paths, std::vector<std::string>{"C:\\JOBS\\B.SEC"});
     EXPECT_EQ(choice->filterIndex, 2);
     EXPECT_EQ(title.toStdString(), "Open");
-    EXPECT_EQ(filters, (QStringList{"QM Section Files (*.sec,*.prn) (*.sec *.prn)",
-                                    "All Files (*.*) (*.*)"}));
+    EXPECT_EQ(filters, (QStringList{"QM Section Files (*.sec,*.prn) (*.sec *.prn)", "All Files (*.*) (*.*)"}));
     EXPECT_EQ(directory, Host("C:\\JOBS"));
 }
 
@@ -320,8 +312,7 @@ TEST_F(QtUiDialogTest, FolderDialogGivesTheFolderChosen) {
         dialog.setDirectory(Host("C:\\JOBS"));
         static_cast<QDialog&>(dialog).accept();
     });
-    EXPECT_EQ(ui::AskFolder(ui::FolderRequest{.title = "Select Word folder", .initialFolder = "C:\\"}),
-              "C:\\JOBS");
+    EXPECT_EQ(ui::AskFolder(ui::FolderRequest{.title = "Select Word folder", .initialFolder = "C:\\"}), "C:\\JOBS");
 }
 
 TEST_F(QtUiDialogTest, FontDialogStartsOnTheFontAndGivesTheChoice) {
@@ -335,8 +326,8 @@ TEST_F(QtUiDialogTest, FontDialogStartsOnTheFontAndGivesTheChoice) {
         dialog.setCurrentFont(font);
         dialog.accept();
     });
-    std::optional<ui::FontChoice> font = ui::AskFont(
-        ui::FontRequest{.font = {.face = "Arial", .pointSize = 110, .color = 0xFF}});
+    std::optional<ui::FontChoice> font =
+        ui::AskFont(ui::FontRequest{.font = {.face = "Arial", .pointSize = 110, .color = 0xFF}});
     ASSERT_TRUE(font);
     EXPECT_EQ(shownSize, 11.0);
     EXPECT_EQ(font->face, "Liberation Serif");
@@ -357,8 +348,7 @@ TEST_F(QtUiDialogTest, ColorDialogKeepsTheSixteenCustomColours) {
         dialog.setCurrentColor(QColor(0, 255, 0));
         dialog.accept();
     });
-    std::optional<ui::ColorChoice> choice =
-        ui::AskColor(ui::ColorRequest{.color = 0x0000FF, .custom = custom});
+    std::optional<ui::ColorChoice> choice = ui::AskColor(ui::ColorRequest{.color = 0x0000FF, .custom = custom});
     ASSERT_TRUE(choice);
     EXPECT_EQ(shown, QColor(255, 0, 0));
     EXPECT_EQ(customShown, QColor(3, 0, 0));
@@ -393,8 +383,7 @@ TEST_F(QtUiDialogTest, PrintDialogOffersNoSelectionWhenAskedSo) {
         dialog.findChild<QSpinBox*>("copies")->setValue(3);
         dialog.accept();
     });
-    std::optional<ui::PrintSetup> setup =
-        ui::AskPrintSetup(ui::PrintRequest{.flags = PD_RETURNDC | PD_NOSELECTION});
+    std::optional<ui::PrintSetup> setup = ui::AskPrintSetup(ui::PrintRequest{.flags = PD_RETURNDC | PD_NOSELECTION});
     ASSERT_TRUE(setup);
     EXPECT_FALSE(selectionOffered);
     EXPECT_EQ(setup->copies, 3);
@@ -456,10 +445,8 @@ TEST_P(QtUiProgressTest, DrawsTheFieldsAndCancels) {
     EXPECT_FALSE(owner.isEnabled());
     EXPECT_EQ(window->windowTitle().toStdString(), GetParam().layout.caption);
     for (const auto& [id, text] : GetParam().fields)
-        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("field%1").arg(id))->text().toStdString(),
-                  text);
-    QString picture = QCoreApplication::applicationDirPath() +
-                      QStringLiteral("/progress_%1.png").arg(GetParam().name);
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("field%1").arg(id))->text().toStdString(), text);
+    QString picture = QCoreApplication::applicationDirPath() + QStringLiteral("/progress_%1.png").arg(GetParam().name);
     ASSERT_TRUE(window->grab().save(picture));
     EXPECT_FALSE(QImage(picture).isNull());
     auto* cancel = window->findChild<QPushButton*>("cancel");
@@ -481,12 +468,8 @@ INSTANTIATE_TEST_SUITE_P(
                       .bold = true},
                      {{102, "Processing Sections"}, {103, "010000.SEC"}, {104, "Table of Contents"}}},
         ProgressCase{"Printing",
-                     {.caption = "Printing",
-                      .fields = {{101, ""}, {102, "Printing"}, {103, "Page"}, {104, "To"}}},
-                     {{101, "Job Name: HOSPITAL"},
-                      {102, "010000.SEC"},
-                      {103, "3"},
-                      {104, "Quillmark PDF On PDF:"}}}),
+                     {.caption = "Printing", .fields = {{101, ""}, {102, "Printing"}, {103, "Page"}, {104, "To"}}},
+                     {{101, "Job Name: HOSPITAL"}, {102, "010000.SEC"}, {103, "3"}, {104, "Quillmark PDF On PDF:"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Text crossing ---

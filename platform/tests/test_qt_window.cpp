@@ -5,15 +5,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QMimeData>
-#include <QUrl>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -29,7 +29,6 @@
 namespace {
 
 using namespace win;
-
 
 // Runs the event loop until done() holds; the loop ends on its own after a minute, so a
 // lost event fails the test instead of hanging it.
@@ -50,8 +49,7 @@ TEST(QtWindowMessages, ListBoxAnswersItsMessages) {
     const HWND hwnd = ui::RegisterWindow(&list);
     EXPECT_EQ(0, SendMessage(hwnd, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("Jobs")));
     EXPECT_EQ(0, SendMessage(hwnd, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("C:\\")));
-    EXPECT_EQ(2, SendMessage(hwnd, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                             reinterpret_cast<LPARAM>("Caf\xE9")));
+    EXPECT_EQ(2, SendMessage(hwnd, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Caf\xE9")));
     EXPECT_EQ(3, SendMessage(hwnd, LB_GETCOUNT, 0, 0));
     EXPECT_EQ("Caf\xE9", ui::fromQt(list.item(2)->text()));
     EXPECT_EQ("C:\\", ui::fromQt(list.item(0)->text()));
@@ -138,8 +136,7 @@ TEST(QtWindowLoop, TimersAndPostedMessagesRunOnTheQtLoop) {
     g_ticks.clear();
     QListWidget list;
     const HWND hwnd = ui::RegisterWindow(&list);
-    EXPECT_EQ(TRUE, PostMessage(hwnd, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                                reinterpret_cast<LPARAM>("posted")));
+    EXPECT_EQ(TRUE, PostMessage(hwnd, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("posted")));
     EXPECT_EQ(0, list.count());
     EXPECT_EQ(5u, SetTimer(hwnd, 5, 10, &Ticked));
     RunUntil([] { return g_ticks.size() >= 3; });
@@ -182,8 +179,7 @@ TEST(QtClipboard, FilesCrossAsLocalFileUrls) {
     testkit::Sandbox box;
     const std::filesystem::path host = box.DriveFolder('C') / "Jobs" / "b.sec";
     auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(host.string())),
-                   QUrl("https://example.invalid/x.sec")});
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(host.string())), QUrl("https://example.invalid/x.sec")});
     QGuiApplication::clipboard()->setMimeData(data);
     ASSERT_EQ(TRUE, OpenClipboard(0));
     EXPECT_EQ(CF_HDROP, EnumClipboardFormats(0));

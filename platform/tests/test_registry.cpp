@@ -29,9 +29,7 @@ using Stored = std::pair<DWORD, std::string>;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // A text as callers store it: its bytes and the terminator.
-std::string Text(std::string_view s) {
-    return std::string(s) + '\0';
-}
+std::string Text(std::string_view s) { return std::string(s) + '\0'; }
 
 // An open key, closed at the end of its scope.
 class Key {
@@ -47,8 +45,8 @@ private:
 };
 
 LONG Create(HKEY root, const char* path, Key& key, DWORD* disposition = nullptr) {
-    return RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                          key.Out(), disposition);
+    return RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.Out(),
+                          disposition);
 }
 
 LONG Open(HKEY root, const char* path, Key& key, DWORD access = KEY_READ) {
@@ -63,11 +61,9 @@ LONG Set(HKEY key, const char* name, DWORD type, std::string_view bytes) {
 // A value read as callers read it: the size first, then the bytes.
 std::optional<Stored> Query(HKEY key, const char* name) {
     DWORD type = 0, size = 0;
-    if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return std::nullopt;
+    if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
     std::string bytes(size, '\0');
-    if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size) !=
-        ERROR_SUCCESS)
+    if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size) != ERROR_SUCCESS)
         return std::nullopt;
     return Stored(type, bytes.substr(0, size));
 }
@@ -77,8 +73,7 @@ std::vector<std::string> ValueNames(HKEY key) {
     char name[256];
     for (DWORD i = 0;; ++i) {
         DWORD cch = sizeof name;
-        if (RegEnumValue(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            return names;
+        if (RegEnumValue(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) return names;
         names.emplace_back(name, cch);
     }
 }
@@ -86,8 +81,7 @@ std::vector<std::string> ValueNames(HKEY key) {
 std::vector<std::string> SubkeyNames(HKEY key) {
     std::vector<std::string> names;
     char name[256];
-    for (DWORD i = 0; RegEnumKey(key, i, name, sizeof name) == ERROR_SUCCESS; ++i)
-        names.emplace_back(name);
+    for (DWORD i = 0; RegEnumKey(key, i, name, sizeof name) == ERROR_SUCCESS; ++i) names.emplace_back(name);
     return names;
 }
 
@@ -104,9 +98,7 @@ struct TypeCase {
     std::string bytes;
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }
 
 const TypeCase kTypeCases[] = {
     {"EmptyText", REG_SZ, Text("")},
@@ -155,8 +147,7 @@ TEST_P(StoredValueWithBytes, BufferOneByteShortGivesMoreDataAndTheSizeNeeded) {
 
     std::string buffer(c.bytes.size() - 1, 'x');
     DWORD type = 99, size = static_cast<DWORD>(buffer.size());
-    EXPECT_EQ(RegQueryValueEx(key, "Value", nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                              &size),
+    EXPECT_EQ(RegQueryValueEx(key, "Value", nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size),
               ERROR_MORE_DATA);
     EXPECT_EQ(size, c.bytes.size());
     EXPECT_EQ(type, c.type);
@@ -164,29 +155,25 @@ TEST_P(StoredValueWithBytes, BufferOneByteShortGivesMoreDataAndTheSizeNeeded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, StoredValue, ::testing::ValuesIn(kTypeCases), testkit::RowName());
-INSTANTIATE_TEST_SUITE_P(Registry, StoredValueWithBytes, ::testing::ValuesIn(CasesWithBytes()),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Registry, StoredValueWithBytes, ::testing::ValuesIn(CasesWithBytes()), testkit::RowName());
 
 // ---- names -------------------------------------------------------------------------
 
 TEST_F(RegistryTest, NamesMatchWithoutCaseAndKeepTheCaseTheyWereCreatedWith) {
     Key key;
-    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\FrontEnd\\Working Directories", key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\FrontEnd\\Working Directories", key), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "Caf\xE9 Mail", REG_SZ, Text("1")), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "CAF\xC9 MAIL", REG_SZ, Text("2")), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(key), std::vector<std::string>{"Caf\xE9 Mail"});
     EXPECT_EQ(Query(key, "caf\xE9 mail"), Stored(REG_SZ, Text("2")));
 
     Key again;
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "SOFTWARE\\quillmark\\FRONTEND\\working directories", again),
-              ERROR_SUCCESS);
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, "SOFTWARE\\quillmark\\FRONTEND\\working directories", again), ERROR_SUCCESS);
     EXPECT_EQ(Query(again, "Caf\xE9 Mail"), Stored(REG_SZ, Text("2")));
 
     DWORD disposition = 0;
     Key same;
-    ASSERT_EQ(Create(HKEY_CURRENT_USER, "software\\QUILLMARK\\frontend", same, &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "software\\QUILLMARK\\frontend", same, &disposition), ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     Key parent;
     ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark", parent), ERROR_SUCCESS);
@@ -197,16 +184,14 @@ TEST_F(RegistryTest, NullAndEmptyNamesAreTheDefaultValue) {
     Key key;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Default", key), ERROR_SUCCESS);
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
 
     ASSERT_EQ(Set(key, nullptr, REG_SZ, Text("Quillmark.Section")), ERROR_SUCCESS);
     EXPECT_EQ(Query(key, ""), Stored(REG_SZ, Text("Quillmark.Section")));
     EXPECT_EQ(ValueNames(key), std::vector<std::string>{""});
 
     EXPECT_EQ(RegDeleteValue(key, ""), ERROR_SUCCESS);
-    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteValue(key, nullptr), ERROR_FILE_NOT_FOUND);
 }
 
@@ -215,8 +200,7 @@ TEST_F(RegistryTest, NullAndEmptyNamesAreTheDefaultValue) {
 TEST_F(RegistryTest, ValuesEnumerateInCreationOrderAndAnOverwriteKeepsItsPlace) {
     Key key;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Order", key), ERROR_SUCCESS);
-    for (const char* name : {"B", "A", "C"})
-        ASSERT_EQ(Set(key, name, REG_SZ, Text(name)), ERROR_SUCCESS);
+    for (const char* name : {"B", "A", "C"}) ASSERT_EQ(Set(key, name, REG_SZ, Text(name)), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "a", REG_DWORD, std::string(4, '\x01')), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"B", "A", "C"}));
     EXPECT_EQ(Query(key, "A"), Stored(REG_DWORD, std::string(4, '\x01')));
@@ -227,8 +211,7 @@ TEST_F(RegistryTest, ValuesEnumerateInCreationOrderAndAnOverwriteKeepsItsPlace) 
 
     char name[8];
     DWORD cch = sizeof name;
-    EXPECT_EQ(RegEnumValue(key, 3, name, &cch, nullptr, nullptr, nullptr, nullptr),
-              ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumValue(key, 3, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
 }
 
 TEST_F(RegistryTest, SubkeysEnumerateInNameOrder) {
@@ -252,17 +235,15 @@ TEST_F(RegistryTest, QueryInfoKeyGivesCountsAndLongestLengths) {
     ASSERT_EQ(Set(key, "longname", REG_SZ, Text("1")), ERROR_SUCCESS);
 
     DWORD subKeys = 99, maxSub = 99, values = 99, maxName = 99, maxData = 99;
-    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &values,
-                              &maxName, &maxData, nullptr, nullptr),
+    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &values, &maxName, &maxData,
+                              nullptr, nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ((std::vector<DWORD>{subKeys, maxSub, values, maxName, maxData}),
-              (std::vector<DWORD>{2, 5, 2, 8, 10}));
+    EXPECT_EQ((std::vector<DWORD>{subKeys, maxSub, values, maxName, maxData}), (std::vector<DWORD>{2, 5, 2, 8, 10}));
 
-    ASSERT_EQ(RegQueryInfoKey(shortSub, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr,
-                              &values, &maxName, &maxData, nullptr, nullptr),
+    ASSERT_EQ(RegQueryInfoKey(shortSub, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &values, &maxName,
+                              &maxData, nullptr, nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ((std::vector<DWORD>{subKeys, maxSub, values, maxName, maxData}),
-              (std::vector<DWORD>{0, 0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<DWORD>{subKeys, maxSub, values, maxName, maxData}), (std::vector<DWORD>{0, 0, 0, 0, 0}));
 }
 
 TEST_F(RegistryTest, EnumerationBuffersTooSmallGiveMoreData) {
@@ -275,8 +256,7 @@ TEST_F(RegistryTest, EnumerationBuffersTooSmallGiveMoreData) {
 
     // The name needs its length + 1 characters.
     DWORD cch = 4;
-    EXPECT_EQ(RegEnumValue(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr),
-              ERROR_MORE_DATA);
+    EXPECT_EQ(RegEnumValue(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
     cch = 5;
     EXPECT_EQ(RegEnumValue(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(cch, 4u);
@@ -294,8 +274,7 @@ TEST_F(RegistryTest, EnumerationBuffersTooSmallGiveMoreData) {
     EXPECT_EQ(type, REG_SZ);
 
     cch = 3;
-    EXPECT_EQ(RegEnumKeyEx(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr),
-              ERROR_MORE_DATA);
+    EXPECT_EQ(RegEnumKeyEx(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
     cch = 4;
     EXPECT_EQ(RegEnumKeyEx(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(cch, 3u);
@@ -306,14 +285,12 @@ TEST_F(RegistryTest, EnumerationBuffersTooSmallGiveMoreData) {
 
 TEST_F(RegistryTest, DeleteKeyRefusesSubkeysAndShDeleteKeyRemovesTheTree) {
     Key leaf;
-    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree\\Mid\\Leaf", leaf),
-              ERROR_SUCCESS);
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree\\Mid\\Leaf", leaf), ERROR_SUCCESS);
     ASSERT_EQ(Set(leaf, "v", REG_SZ, Text("1")), ERROR_SUCCESS);
 
     EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree"), ERROR_ACCESS_DENIED);
     EXPECT_EQ(Query(leaf, "v"), Stored(REG_SZ, Text("1")));
-    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Missing"),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Missing"), ERROR_FILE_NOT_FOUND);
 
     EXPECT_EQ(SHDeleteKey(HKEY_CURRENT_USER, "software\\QUILLMARK\\tree"), ERROR_SUCCESS);
     Key gone;
@@ -324,13 +301,11 @@ TEST_F(RegistryTest, DeleteKeyRefusesSubkeysAndShDeleteKeyRemovesTheTree) {
     EXPECT_EQ(RegQueryValueEx(leaf, "v", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
     EXPECT_EQ(Set(leaf, "w", REG_SZ, Text("2")), ERROR_KEY_DELETED);
     Key again;
-    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree\\Mid\\Leaf", again),
-              ERROR_SUCCESS);
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree\\Mid\\Leaf", again), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(again), std::vector<std::string>{});
     EXPECT_EQ(RegQueryValueEx(leaf, "v", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
 
-    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree\\Mid\\Leaf"),
-              ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree\\Mid\\Leaf"), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree\\Mid"), ERROR_SUCCESS);
 }
 
@@ -353,8 +328,7 @@ TEST_F(RegistryTest, ClassesRootIsTheUsersSoftwareClasses) {
     EXPECT_EQ(Query(seen, nullptr), Stored(REG_SZ, Text("Quillmark.Section")));
 
     Key verb, viaRoot;
-    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Classes\\Quillmark.Section\\shell", verb),
-              ERROR_SUCCESS);
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Classes\\Quillmark.Section\\shell", verb), ERROR_SUCCESS);
     EXPECT_EQ(Open(HKEY_CLASSES_ROOT, "quillmark.section\\SHELL", viaRoot), ERROR_SUCCESS);
 }
 
@@ -369,18 +343,15 @@ TEST_F(RegistryTest, MachineAndUserHivesAreSeparate) {
     Key classes;
     EXPECT_EQ(Create(HKEY_CLASSES_ROOT, ".qm", classes), ERROR_SUCCESS);
     Key notInMachine;
-    EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, "Software\\Classes\\.qm", notInMachine),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, "Software\\Classes\\.qm", notInMachine), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegistryTest, CreateTellsNewFromExistingAndEmptyPathsGiveTheSameKey) {
     Key first, second;
     DWORD disposition = 0;
-    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\New\\Deep\\", first, &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\New\\Deep\\", first, &disposition), ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
-    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\New\\Deep", second, &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\New\\Deep", second, &disposition), ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
 
     HKEY same = 0;
@@ -394,10 +365,8 @@ TEST_F(RegistryTest, HandlesGrantOnlyTheAccessAskedFor) {
     Key made, reader, writer;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", made), ERROR_SUCCESS);
     ASSERT_EQ(Set(made, "v", REG_SZ, Text("1")), ERROR_SUCCESS);
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", reader, KEY_READ),
-              ERROR_SUCCESS);
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", writer, KEY_WRITE),
-              ERROR_SUCCESS);
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", reader, KEY_READ), ERROR_SUCCESS);
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", writer, KEY_WRITE), ERROR_SUCCESS);
 
     EXPECT_EQ(Set(reader, "v", REG_SZ, Text("2")), ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegDeleteValue(reader, "v"), ERROR_ACCESS_DENIED);
@@ -450,9 +419,7 @@ TEST_F(RegistryTest, FailedWriteChangesNothing) {
 
 // ---- several processes -----------------------------------------------------------------
 
-std::string WriterProgram() {
-    return (testkit::TestProgramFolder() / "registry_writer").string();
-}
+std::string WriterProgram() { return (testkit::TestProgramFolder() / "registry_writer").string(); }
 
 // Starts a program with an argument vector and this process's environment plus `extraEnv`.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
@@ -492,8 +459,8 @@ TEST_F(RegistryTest, EightProcessesWritingAtOnceLoseNothing) {
     Key key;
     ASSERT_EQ(Open(HKEY_CURRENT_USER, registry_writer::kKeyPath, key), ERROR_SUCCESS);
     DWORD values = 0;
-    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
-                              nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                              nullptr, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(values, static_cast<DWORD>(kWriters * kCount));
     for (int w = 0; w < kWriters; ++w) ExpectItems(key, w, kCount);
@@ -505,9 +472,8 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-        result = sqlite3_step(stmt) == SQLITE_ROW
-                     ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
-                     : sqlite3_errmsg(db);
+        result = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                                                  : sqlite3_errmsg(db);
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
@@ -559,8 +525,7 @@ TEST_F(RegistryTest, VbGetAllSettingsListsTheTextValuesInOrder) {
     ASSERT_EQ(Set(key, "Count", REG_DWORD, std::string(4, '\0')), ERROR_SUCCESS);
     ASSERT_TRUE(vb::SaveSetting("Quillmark", "Settings", "re-open last", "False"));
 
-    EXPECT_EQ(vb::GetAllSettings("Quillmark", "Settings"),
-              (Settings{{"Re-Open Last", "False"}, {"Splitter", "2000"}}));
+    EXPECT_EQ(vb::GetAllSettings("Quillmark", "Settings"), (Settings{{"Re-Open Last", "False"}, {"Splitter", "2000"}}));
     EXPECT_EQ(vb::GetSetting("Quillmark", "Settings", "Count", "none"), "none");
 }
 

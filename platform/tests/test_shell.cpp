@@ -18,11 +18,11 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "platform/state.h"
-#include "testkit/row_name.h"
-#include "testkit/scoped_env.h"
 #include "platform/ui.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::string NameList(const char* names) {
 }
 
 class Shell : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { sandbox_.AddDrive('D', {}); }
 
     // Makes "C:/s/a.txt=text" files and "C:/s/sub/" folders.
@@ -51,10 +51,8 @@ class Shell : public ::testing::Test {
         for (const std::string& e : entries) {
             std::size_t eq = e.find('=');
             fs::path host = sandbox_.HostOf(Win(e.substr(0, eq)));
-            if (eq == std::string::npos)
-                fs::create_directories(host);
-            else
-                testkit::Sandbox::WriteHost(host, e.substr(eq + 1));
+            if (eq == std::string::npos) fs::create_directories(host);
+            else testkit::Sandbox::WriteHost(host, e.substr(eq + 1));
         }
     }
 
@@ -64,16 +62,13 @@ class Shell : public ::testing::Test {
         std::vector<std::string> out;
         for (char letter : {'C', 'D'}) {
             fs::path root = sandbox_.DriveFolder(letter);
-            for (auto it = fs::recursive_directory_iterator(root);
-                 it != fs::recursive_directory_iterator(); ++it) {
+            for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
                 std::string rel = it->path().lexically_relative(root).string();
                 if (rel == "WINDOWS") it.disable_recursion_pending();
                 if (rel == "WINDOWS") continue;
                 std::string name = std::string(1, letter) + ":/" + rel;
-                if (it->is_directory() && fs::is_empty(it->path()))
-                    out.push_back(name + "/");
-                else if (!it->is_directory())
-                    out.push_back(name + "=" + testkit::Sandbox::ReadHost(it->path()));
+                if (it->is_directory() && fs::is_empty(it->path())) out.push_back(name + "/");
+                else if (!it->is_directory()) out.push_back(name + "=" + testkit::Sandbox::ReadHost(it->path()));
             }
         }
         std::sort(out.begin(), out.end());
@@ -116,9 +111,7 @@ struct OpCase {
     win::BOOL aborted = win::FALSE;
     char readOnlyDrive = 0;
 };
-void PrintTo(const OpCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const OpCase& c, std::ostream* os) { *os << c.label; }
 
 class FileOperation : public Shell, public ::testing::WithParamInterface<OpCase> {};
 
@@ -149,137 +142,136 @@ constexpr win::WORD kFilesOnly = kDefault | win::FOF_FILESONLY | win::FOF_NORECU
 
 INSTANTIATE_TEST_SUITE_P(
     Delete, FileOperation,
-    ::testing::Values(
-        OpCase{"OneFileForGood",
-               {"C:/d/a.txt=A", "C:/d/b.txt=B"},
-               FO_DELETE,
-               "C:/d/a.txt",
-               nullptr,
-               kForGood,
-               0,
-               {"C:/d/b.txt=B"}},
-        OpCase{"DefaultFlagsToTheTrash",
-               {"C:/d/a.txt=A"},
-               FO_DELETE,
-               "C:/D/A.TXT",
-               nullptr,
-               kDefault,
-               0,
-               {"C:/d/"},
-               {"a.txt"}},
-        OpCase{"WildcardByExtension",
-               {"C:/d/a.dbf=1", "C:/d/B.DBF=2", "C:/d/c.txt=3", "C:/d/x.dbfx=4"},
-               FO_DELETE,
-               "C:/d/*.dbf",
-               nullptr,
-               kForGood,
-               0,
-               {"C:/d/c.txt=3", "C:/d/x.dbfx=4"}},
-        OpCase{"StarDotStarTakesFoldersWhole",
-               {"C:/d/a.txt=A", "C:/d/sub/deep/f=F"},
-               FO_DELETE,
-               "C:/d/*.*",
-               nullptr,
-               kForGood,
-               0,
-               {"C:/d/"}},
-        OpCase{"FilesOnlyKeepsFolders",
-               {"C:/d/a.txt=A", "C:/d/sub/f=F"},
-               FO_DELETE,
-               "C:/d/*.*",
-               nullptr,
-               kFilesOnly,
-               0,
-               {"C:/d/sub/f=F"},
-               {"a.txt"}},
-        OpCase{"FolderWithContentToTheTrash",
-               {"C:/d/sub/f=F", "C:/d/sub/e/"},
-               FO_DELETE,
-               "C:/d/sub",
-               nullptr,
-               kDefault,
-               0,
-               {"C:/d/"},
-               {"sub"}},
-        OpCase{"ListOfNames",
-               {"C:/d/a=A", "C:/d/b=B", "C:/d/c=C"},
-               FO_DELETE,
-               "C:/d/a|C:/d/c||",
-               nullptr,
-               kForGood,
-               0,
-               {"C:/d/b=B"}},
-        OpCase{"PatternMatchingNothing",
-               {"C:/d/a.txt=A"},
-               FO_DELETE,
-               "C:/d/*.tmp",
-               nullptr,
-               kDefault,
-               0,
-               {"C:/d/a.txt=A"}},
-        OpCase{"MissingNameDoesNothingAtAll",
-               {"C:/d/a=A"},
-               FO_DELETE,
-               "C:/d/a|C:/d/gone",
-               nullptr,
-               kForGood,
-               win::ERROR_FILE_NOT_FOUND,
-               {"C:/d/a=A"}},
-        OpCase{"MissingNameShowsTheError",
-               {"C:/d/"},
-               FO_DELETE,
-               "C:/d/gone.txt",
-               nullptr,
-               kDefault,
-               win::ERROR_FILE_NOT_FOUND,
-               {"C:/d/"},
-               {},
-               {{win::IDOK, "Cannot delete gone.txt: The system cannot find the file specified."}}},
-        OpCase{"ReadOnlyDriveRefusesForGood",
-               {"D:/a=A"},
-               FO_DELETE,
-               "D:/a",
-               nullptr,
-               kForGood,
-               win::ERROR_WRITE_PROTECT,
-               {"D:/a=A"},
-               {},
-               {},
-               win::FALSE,
-               'D'},
-        OpCase{"ReadOnlyDriveRefusesTheTrash",
-               {"D:/a=A"},
-               FO_DELETE,
-               "D:/a",
-               nullptr,
-               kToBinNoErrors,
-               win::ERROR_WRITE_PROTECT,
-               {"D:/a=A"},
-               {},
-               {},
-               win::FALSE,
-               'D'},
-        OpCase{"ConfirmedDelete",
-               {"C:/d/a=A"},
-               FO_DELETE,
-               "C:/d/a",
-               nullptr,
-               win::FOF_ALLOWUNDO,
-               0,
-               {"C:/d/"},
-               {"a"},
-               {{win::IDYES, "send 'a' to the Recycle Bin?"}}},
-        OpCase{"DeleteDeclined",
-               {"C:/d/a=A", "C:/d/b=B"},
-               FO_DELETE,
-               "C:/d/*",
-               nullptr,
-               0,
-               win::ERROR_CANCELLED,
-               {"C:/d/a=A", "C:/d/b=B"},
-               {},
-               {{win::IDNO, "permanently delete these 2 items?"}},
-               win::TRUE}),
+    ::testing::Values(OpCase{"OneFileForGood",
+                             {"C:/d/a.txt=A", "C:/d/b.txt=B"},
+                             FO_DELETE,
+                             "C:/d/a.txt",
+                             nullptr,
+                             kForGood,
+                             0,
+                             {"C:/d/b.txt=B"}},
+                      OpCase{"DefaultFlagsToTheTrash",
+                             {"C:/d/a.txt=A"},
+                             FO_DELETE,
+                             "C:/D/A.TXT",
+                             nullptr,
+                             kDefault,
+                             0,
+                             {"C:/d/"},
+                             {"a.txt"}},
+                      OpCase{"WildcardByExtension",
+                             {"C:/d/a.dbf=1", "C:/d/B.DBF=2", "C:/d/c.txt=3", "C:/d/x.dbfx=4"},
+                             FO_DELETE,
+                             "C:/d/*.dbf",
+                             nullptr,
+                             kForGood,
+                             0,
+                             {"C:/d/c.txt=3", "C:/d/x.dbfx=4"}},
+                      OpCase{"StarDotStarTakesFoldersWhole",
+                             {"C:/d/a.txt=A", "C:/d/sub/deep/f=F"},
+                             FO_DELETE,
+                             "C:/d/*.*",
+                             nullptr,
+                             kForGood,
+                             0,
+                             {"C:/d/"}},
+                      OpCase{"FilesOnlyKeepsFolders",
+                             {"C:/d/a.txt=A", "C:/d/sub/f=F"},
+                             FO_DELETE,
+                             "C:/d/*.*",
+                             nullptr,
+                             kFilesOnly,
+                             0,
+                             {"C:/d/sub/f=F"},
+                             {"a.txt"}},
+                      OpCase{"FolderWithContentToTheTrash",
+                             {"C:/d/sub/f=F", "C:/d/sub/e/"},
+                             FO_DELETE,
+                             "C:/d/sub",
+                             nullptr,
+                             kDefault,
+                             0,
+                             {"C:/d/"},
+                             {"sub"}},
+                      OpCase{"ListOfNames",
+                             {"C:/d/a=A", "C:/d/b=B", "C:/d/c=C"},
+                             FO_DELETE,
+                             "C:/d/a|C:/d/c||",
+                             nullptr,
+                             kForGood,
+                             0,
+                             {"C:/d/b=B"}},
+                      OpCase{"PatternMatchingNothing",
+                             {"C:/d/a.txt=A"},
+                             FO_DELETE,
+                             "C:/d/*.tmp",
+                             nullptr,
+                             kDefault,
+                             0,
+                             {"C:/d/a.txt=A"}},
+                      OpCase{"MissingNameDoesNothingAtAll",
+                             {"C:/d/a=A"},
+                             FO_DELETE,
+                             "C:/d/a|C:/d/gone",
+                             nullptr,
+                             kForGood,
+                             win::ERROR_FILE_NOT_FOUND,
+                             {"C:/d/a=A"}},
+                      OpCase{"MissingNameShowsTheError",
+                             {"C:/d/"},
+                             FO_DELETE,
+                             "C:/d/gone.txt",
+                             nullptr,
+                             kDefault,
+                             win::ERROR_FILE_NOT_FOUND,
+                             {"C:/d/"},
+                             {},
+                             {{win::IDOK, "Cannot delete gone.txt: The system cannot find the file specified."}}},
+                      OpCase{"ReadOnlyDriveRefusesForGood",
+                             {"D:/a=A"},
+                             FO_DELETE,
+                             "D:/a",
+                             nullptr,
+                             kForGood,
+                             win::ERROR_WRITE_PROTECT,
+                             {"D:/a=A"},
+                             {},
+                             {},
+                             win::FALSE,
+                             'D'},
+                      OpCase{"ReadOnlyDriveRefusesTheTrash",
+                             {"D:/a=A"},
+                             FO_DELETE,
+                             "D:/a",
+                             nullptr,
+                             kToBinNoErrors,
+                             win::ERROR_WRITE_PROTECT,
+                             {"D:/a=A"},
+                             {},
+                             {},
+                             win::FALSE,
+                             'D'},
+                      OpCase{"ConfirmedDelete",
+                             {"C:/d/a=A"},
+                             FO_DELETE,
+                             "C:/d/a",
+                             nullptr,
+                             win::FOF_ALLOWUNDO,
+                             0,
+                             {"C:/d/"},
+                             {"a"},
+                             {{win::IDYES, "send 'a' to the Recycle Bin?"}}},
+                      OpCase{"DeleteDeclined",
+                             {"C:/d/a=A", "C:/d/b=B"},
+                             FO_DELETE,
+                             "C:/d/*",
+                             nullptr,
+                             0,
+                             win::ERROR_CANCELLED,
+                             {"C:/d/a=A", "C:/d/b=B"},
+                             {},
+                             {{win::IDNO, "permanently delete these 2 items?"}},
+                             win::TRUE}),
     testkit::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,15 +346,14 @@ INSTANTIATE_TEST_SUITE_P(
                kForGood | win::FOF_MULTIDESTFILES,
                win::DE_MANYSRC1DEST,
                {"C:/s/a=1", "C:/s/b=2"}},
-        OpCase{
-            "FolderCopiedWhole",
-            {"C:/s/f=1", "C:/s/sub/g=2", "C:/s/e/", "C:/t/"},
-            FO_COPY,
-            "C:/s",
-            "C:/t",
-            kQuiet,
-            0,
-            {"C:/s/e/", "C:/s/f=1", "C:/s/sub/g=2", "C:/t/s/e/", "C:/t/s/f=1", "C:/t/s/sub/g=2"}},
+        OpCase{"FolderCopiedWhole",
+               {"C:/s/f=1", "C:/s/sub/g=2", "C:/s/e/", "C:/t/"},
+               FO_COPY,
+               "C:/s",
+               "C:/t",
+               kQuiet,
+               0,
+               {"C:/s/e/", "C:/s/f=1", "C:/s/sub/g=2", "C:/t/s/e/", "C:/t/s/f=1", "C:/t/s/sub/g=2"}},
         OpCase{"FolderMergesIntoExistingFolder",
                {"C:/s/f=new", "C:/s/g=2", "C:/t/s/f=old", "C:/t/s/h=3"},
                FO_COPY,
@@ -455,14 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
                {{win::IDOK, "Cannot copy a: The media is write protected."}},
                win::FALSE,
                'D'},
-        OpCase{"MoveFile",
-               {"C:/s/a=1", "C:/t/"},
-               FO_MOVE,
-               "C:/s/a",
-               "C:/t",
-               kQuiet,
-               0,
-               {"C:/s/", "C:/t/a=1"}},
+        OpCase{"MoveFile", {"C:/s/a=1", "C:/t/"}, FO_MOVE, "C:/s/a", "C:/t", kQuiet, 0, {"C:/s/", "C:/t/a=1"}},
         OpCase{"MoveFolderToAnotherDrive",
                {"C:/s/f=1", "C:/s/sub/g=2", "C:/s/e/"},
                FO_MOVE,
@@ -528,8 +512,8 @@ TEST_F(Shell, DeletesReadOnlyFilesForGood) {
 
 TEST_F(Shell, CopyKeepsTheLastWriteTime) {
     Make({"C:/s/a=1"});
-    auto old = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
-                                                        std::chrono::hours(24 * 400));
+    auto old =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     fs::last_write_time(sandbox_.HostOf("C:\\s\\a"), old);
     std::string from = NameList("C:/s/a"), to = NameList("D:/a");
     win::SHFILEOPSTRUCT op{0, FO_COPY, from.c_str(), to.c_str(), kQuiet, 0, nullptr, nullptr};
@@ -548,10 +532,9 @@ int DeleteToTrash(const std::string& winPath) {
 TEST_F(Shell, TrashInfoNamesTheHostPathAndTheTime) {
     Make({"C:/d/my file\xC3\xA9.txt=1"});
     ASSERT_EQ(DeleteToTrash("C:\\d\\my file\xE9.txt"), 0);
-    std::string info =
-        testkit::Sandbox::ReadHost(TrashFolder() / "info" / "my file\xC3\xA9.txt.trashinfo");
-    std::string head = "[Trash Info]\nPath=" + sandbox_.DriveFolder('C').string() +
-                       "/d/my%20file%C3%A9.txt\nDeletionDate=";
+    std::string info = testkit::Sandbox::ReadHost(TrashFolder() / "info" / "my file\xC3\xA9.txt.trashinfo");
+    std::string head =
+        "[Trash Info]\nPath=" + sandbox_.DriveFolder('C').string() + "/d/my%20file%C3%A9.txt\nDeletionDate=";
     ASSERT_EQ(info.substr(0, head.size()), head);
     // The local time as "2024-05-01T13:45:10".
     std::string date = info.substr(head.size());
@@ -591,7 +574,7 @@ struct Echo {
 // A program folder of its own holding echo_args and, as QMEditor, another copy of it; the
 // opener is a third copy outside it.
 class Launch : public Shell {
-  protected:
+protected:
     void SetUp() override {
         Shell::SetUp();
         fs::path program = sandbox_.Root() / "program";
@@ -632,8 +615,7 @@ class Launch : public Shell {
         std::string s = text != nullptr ? text : "";
         for (auto [mark, value] : {std::pair<std::string, std::string>{"{P}", win::ProgramFolder()},
                                    {"{C}", sandbox_.DriveFolder('C').string()}})
-            for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark))
-                s.replace(at, mark.size(), value);
+            for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark)) s.replace(at, mark.size(), value);
         return s;
     }
 
@@ -652,9 +634,7 @@ struct ExecCase {
     std::vector<std::string> args;  // what the started program got; "{C}": C's host folder
     const char* cwd = nullptr;      // its working folder below C:, when one was given
 };
-void PrintTo(const ExecCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const ExecCase& c, std::ostream* os) { *os << c.label; }
 
 class Execute : public Launch, public ::testing::WithParamInterface<ExecCase> {};
 
@@ -683,27 +663,11 @@ INSTANTIATE_TEST_SUITE_P(
                  42,
                  {"C:\\d\\x.sec /fu/t/n/u3/e/nu"},
                  "C:\\d"},
-        ExecCase{
-            "ProgramWithoutParameters", nullptr, "{P}\\ECHO_ARGS.EXE", nullptr, nullptr, 42, {}},
-        ExecCase{"SectionOpensInTheEditor",
-                 "open",
-                 "C:\\d\\x.sec",
-                 "ignored",
-                 nullptr,
-                 42,
-                 {"C:\\d\\x.sec"}},
-        ExecCase{
-            "ExtensionWithoutCase", "", "c:\\D\\y.sec", nullptr, nullptr, 42, {"C:\\D\\y.sec"}},
-        ExecCase{"RelativeNameInTheFolderGiven",
-                 "Open",
-                 "x.sec",
-                 nullptr,
-                 "C:\\d",
-                 42,
-                 {"C:\\d\\x.sec"},
-                 "C:\\d"},
-        ExecCase{
-            "OtherFileToTheOpener", "open", "C:\\d\\a.pdf", nullptr, nullptr, 42, {"{C}/d/a.pdf"}},
+        ExecCase{"ProgramWithoutParameters", nullptr, "{P}\\ECHO_ARGS.EXE", nullptr, nullptr, 42, {}},
+        ExecCase{"SectionOpensInTheEditor", "open", "C:\\d\\x.sec", "ignored", nullptr, 42, {"C:\\d\\x.sec"}},
+        ExecCase{"ExtensionWithoutCase", "", "c:\\D\\y.sec", nullptr, nullptr, 42, {"C:\\D\\y.sec"}},
+        ExecCase{"RelativeNameInTheFolderGiven", "Open", "x.sec", nullptr, "C:\\d", 42, {"C:\\d\\x.sec"}, "C:\\d"},
+        ExecCase{"OtherFileToTheOpener", "open", "C:\\d\\a.pdf", nullptr, nullptr, 42, {"{C}/d/a.pdf"}},
         ExecCase{"FolderToTheOpener", nullptr, "C:\\d\\sub", nullptr, nullptr, 42, {"{C}/d/sub"}},
         ExecCase{"WebAddress",
                  "open",
@@ -712,13 +676,8 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr,
                  42,
                  {"https://example.com/a?b=1&c=2"}},
-        ExecCase{"MailAddress",
-                 nullptr,
-                 "mailto:support@example.com",
-                 nullptr,
-                 nullptr,
-                 42,
-                 {"mailto:support@example.com"}},
+        ExecCase{
+            "MailAddress", nullptr, "mailto:support@example.com", nullptr, nullptr, 42, {"mailto:support@example.com"}},
         ExecCase{"MissingFile", "open", "C:\\d\\gone.sec", nullptr, nullptr, win::SE_ERR_FNF, {}},
         ExecCase{"MissingFolder", "open", "C:\\gone\\a.pdf", nullptr, nullptr, win::SE_ERR_PNF, {}},
         ExecCase{"MissingProgram", "open", "{P}\\gone.exe", nullptr, nullptr, win::SE_ERR_FNF, {}},
@@ -729,21 +688,10 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr,
                  win::SE_ERR_ACCESSDENIED,
                  {}},
-        ExecCase{"PrintOfAnotherTypeHasNoAssociation",
-                 "print",
-                 "C:\\d\\x.sec",
-                 nullptr,
-                 nullptr,
-                 win::SE_ERR_NOASSOC,
-                 {}},
+        ExecCase{
+            "PrintOfAnotherTypeHasNoAssociation", "print", "C:\\d\\x.sec", nullptr, nullptr, win::SE_ERR_NOASSOC, {}},
         ExecCase{"FindOpensTheFolder", "find", "c:\\D", nullptr, nullptr, 42, {"{C}/d"}},
-        ExecCase{"FindOnAFileHasNoAssociation",
-                 "find",
-                 "C:\\d\\a.pdf",
-                 nullptr,
-                 nullptr,
-                 win::SE_ERR_NOASSOC,
-                 {}},
+        ExecCase{"FindOnAFileHasNoAssociation", "find", "C:\\d\\a.pdf", nullptr, nullptr, win::SE_ERR_NOASSOC, {}},
         ExecCase{"FindOnAMissingFolder", "find", "C:\\gone", nullptr, nullptr, win::SE_ERR_FNF, {}}),
     testkit::RowName());
 
@@ -754,9 +702,7 @@ struct FindCase {
     win::HINSTANCE result;
     const char* program;  // "{P}": the program folder; "opener": the opener's Windows path
 };
-void PrintTo(const FindCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.label; }
 
 class FindProgram : public Launch, public ::testing::WithParamInterface<FindCase> {};
 
@@ -765,30 +711,26 @@ TEST_P(FindProgram, NamesTheProgramOpenWouldStart) {
     char result[win::MAX_PATH] = "junk";
     std::string file = Expand(c.file);
     EXPECT_EQ(win::FindExecutable(file.c_str(), c.directory, result), c.result);
-    std::string expected =
-        std::string(c.program) == "opener" ? win::WindowsPath(opener_) : Expand(c.program);
+    std::string expected = std::string(c.program) == "opener" ? win::WindowsPath(opener_) : Expand(c.program);
     EXPECT_EQ(std::string(result), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FindProgram,
-    ::testing::Values(FindCase{"Section", "C:\\d\\x.sec", nullptr, 42, "{P}\\QMEditor.exe"},
-                      FindCase{"RelativeName", "Y.SEC", "C:\\d", 42, "{P}\\QMEditor.exe"},
-                      FindCase{"OtherFile", "C:\\d\\a.pdf", nullptr, 42, "opener"},
-                      FindCase{"Program", "{P}\\echo_args.exe", nullptr, 42, "{P}\\echo_args.exe"},
-                      FindCase{"MissingFile", "C:\\d\\gone.rtf", nullptr, win::SE_ERR_FNF, ""},
-                      FindCase{"MissingFolder", "C:\\gone\\a.rtf", nullptr, win::SE_ERR_PNF, ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, FindProgram,
+                         ::testing::Values(FindCase{"Section", "C:\\d\\x.sec", nullptr, 42, "{P}\\QMEditor.exe"},
+                                           FindCase{"RelativeName", "Y.SEC", "C:\\d", 42, "{P}\\QMEditor.exe"},
+                                           FindCase{"OtherFile", "C:\\d\\a.pdf", nullptr, 42, "opener"},
+                                           FindCase{"Program", "{P}\\echo_args.exe", nullptr, 42, "{P}\\echo_args.exe"},
+                                           FindCase{"MissingFile", "C:\\d\\gone.rtf", nullptr, win::SE_ERR_FNF, ""},
+                                           FindCase{"MissingFolder", "C:\\gone\\a.rtf", nullptr, win::SE_ERR_PNF, ""}),
+                         testkit::RowName());
 
 TEST_F(Launch, WithoutAnOpenerOtherFilesHaveNoAssociation) {
     env_.Set("QM_OPENER", "");
     env_.Set("PATH", (sandbox_.Root() / "empty").string());
     char result[win::MAX_PATH];
     EXPECT_EQ(win::FindExecutable("C:\\d\\a.pdf", nullptr, result), win::SE_ERR_NOASSOC);
-    EXPECT_EQ(win::ShellExecute(0, "open", "C:\\d\\a.pdf", nullptr, nullptr, 1),
-              win::SE_ERR_NOASSOC);
-    EXPECT_EQ(win::ShellExecute(0, "open", "http://example.com", nullptr, nullptr, 1),
-              win::SE_ERR_NOASSOC);
+    EXPECT_EQ(win::ShellExecute(0, "open", "C:\\d\\a.pdf", nullptr, nullptr, 1), win::SE_ERR_NOASSOC);
+    EXPECT_EQ(win::ShellExecute(0, "open", "http://example.com", nullptr, nullptr, 1), win::SE_ERR_NOASSOC);
     EXPECT_EQ(win::FindExecutable("C:\\d\\x.sec", nullptr, result), 42u);
 }
 
@@ -811,7 +753,7 @@ TEST_F(Launch, OtherApplicationRefusesProgramsAndDesktopEntries) {
 // ---- SHAddToRecentDocs -----------------------------------------------------------------
 
 class RecentDocs : public Shell {
-  protected:
+protected:
     std::string List() const { return testkit::Sandbox::ReadHost(ListFile()); }
     fs::path ListFile() const { return sandbox_.Root() / "data" / "recently-used.xbel"; }
     static int Count(const std::string& text, const std::string& part) {
@@ -850,8 +792,7 @@ TEST_F(RecentDocs, StartsANewListAndIgnoresWhatItCannotAdd) {
     EXPECT_FALSE(fs::exists(ListFile()));
     win::SHAddToRecentDocs(win::SHARD_PATHA, "C:\\Jobs\\c.sec");
     std::string list = List();
-    EXPECT_EQ(list.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\"", 0),
-              0u);
+    EXPECT_EQ(list.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\"", 0), 0u);
     EXPECT_EQ(Count(list, Href("/Jobs/c.sec")), 1) << list;
     EXPECT_EQ(Count(list, "<bookmark:application name=\"Quillmark\""), 1) << list;
 }
@@ -867,8 +808,7 @@ TEST(ShellModule, Shell32ExportsTheShellFunctions) {
         {"FindExecutableA", reinterpret_cast<win::FARPROC>(&win::FindExecutable)},
         {"SHAddToRecentDocs", reinterpret_cast<win::FARPROC>(&win::SHAddToRecentDocs)},
     };
-    for (const auto& [name, proc] : exports)
-        EXPECT_EQ(win::GetProcAddress(shell32, name), proc) << name;
+    for (const auto& [name, proc] : exports) EXPECT_EQ(win::GetProcAddress(shell32, name), proc) << name;
 }
 
 }  // namespace

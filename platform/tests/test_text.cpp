@@ -31,14 +31,13 @@ TEST_P(TextPathPieces, CutsAtBackslashes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TextPathPieces,
-    ::testing::Values(
-        PathCase{"File", "C:\\Jobs\\a.sec", "a.sec", "C:\\Jobs", "C:\\Jobs\\a.sec\\", "C:\\Jobs\\a.sec",
-                 "C:\\Jobs\\a.sec\\x.sec"},
-        PathCase{"Folder", "C:\\Jobs\\", "", "C:\\Jobs", "C:\\Jobs\\", "C:\\Jobs", "C:\\Jobs\\x.sec"},
-        PathCase{"BelowRoot", "C:\\Jobs", "Jobs", "C:\\", "C:\\Jobs\\", "C:\\Jobs", "C:\\Jobs\\x.sec"},
-        PathCase{"Root", "C:\\", "", "C:\\", "C:\\", "C:", "C:\\x.sec"},
-        PathCase{"BareName", "a.sec", "a.sec", "a.sec", "a.sec\\", "a.sec", "a.sec\\x.sec"},
-        PathCase{"Empty", "", "", "", "", "", "x.sec"}),
+    ::testing::Values(PathCase{"File", "C:\\Jobs\\a.sec", "a.sec", "C:\\Jobs", "C:\\Jobs\\a.sec\\", "C:\\Jobs\\a.sec",
+                               "C:\\Jobs\\a.sec\\x.sec"},
+                      PathCase{"Folder", "C:\\Jobs\\", "", "C:\\Jobs", "C:\\Jobs\\", "C:\\Jobs", "C:\\Jobs\\x.sec"},
+                      PathCase{"BelowRoot", "C:\\Jobs", "Jobs", "C:\\", "C:\\Jobs\\", "C:\\Jobs", "C:\\Jobs\\x.sec"},
+                      PathCase{"Root", "C:\\", "", "C:\\", "C:\\", "C:", "C:\\x.sec"},
+                      PathCase{"BareName", "a.sec", "a.sec", "a.sec", "a.sec\\", "a.sec", "a.sec\\x.sec"},
+                      PathCase{"Empty", "", "", "", "", "", "x.sec"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct TrimCase {
@@ -59,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TextTrimChars,
                                            TrimCase{"TabKeptByBlanks", "\ta ", " ", "\ta"},
                                            TrimCase{"TabsAndBlanks", "\t a \t", " \t", "a"},
                                            TrimCase{"LineEnds", "a\r\n", " \t\r\n", "a"},
-                                           TrimCase{"OnlySet", "   ", " ", ""},
-                                           TrimCase{"Empty", "", " ", ""}),
+                                           TrimCase{"OnlySet", "   ", " ", ""}, TrimCase{"Empty", "", " ", ""}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(TextEndsWithNoCase, ComparesTailAfterFold) {

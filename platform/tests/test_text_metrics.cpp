@@ -25,20 +25,15 @@ struct WidthCase {
 // rounded to whole pixels: "i" 2, "e" and "\xE9" 6, "M" 9.
 class TextMetricsWidth : public ::testing::TestWithParam<WidthCase> {};
 
-TEST_P(TextMetricsWidth, IsThatOfThePinnedFace) {
-    EXPECT_EQ(GetParam().width, DefaultGuiTextWidth(GetParam().text));
-}
+TEST_P(TextMetricsWidth, IsThatOfThePinnedFace) { EXPECT_EQ(GetParam().width, DefaultGuiTextWidth(GetParam().text)); }
 
-INSTANTIATE_TEST_SUITE_P(Table, TextMetricsWidth,
-                         ::testing::Values(WidthCase{"Empty", "", 0},
-                                           WidthCase{"Short", "Sec", 18},
-                                           WidthCase{"SectionNumber", "Section 01 10 00", 80},
-                                           WidthCase{"Alphabet", "abcdefghij", 48},
-                                           WidthCase{"WideLetters", "MMMMMMMMMM", 90},
-                                           WidthCase{"NarrowLetters", "iiiiiiiiii", 20},
-                                           WidthCase{"Windows1252Letter", "\xE9", 6},
-                                           WidthCase{"Windows1252Letters", "\xE9\xE9\xE9", 18}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextMetricsWidth,
+    ::testing::Values(WidthCase{"Empty", "", 0}, WidthCase{"Short", "Sec", 18},
+                      WidthCase{"SectionNumber", "Section 01 10 00", 80}, WidthCase{"Alphabet", "abcdefghij", 48},
+                      WidthCase{"WideLetters", "MMMMMMMMMM", 90}, WidthCase{"NarrowLetters", "iiiiiiiiii", 20},
+                      WidthCase{"Windows1252Letter", "\xE9", 6}, WidthCase{"Windows1252Letters", "\xE9\xE9\xE9", 18}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(TextMetricsFonts, TestsRunWithTheProgramFolderConfiguration) {
     const char* conf = std::getenv("FONTCONFIG_FILE");

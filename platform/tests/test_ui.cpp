@@ -62,39 +62,24 @@ TEST_P(MessageTypeTest, ButtonsDefaultAndEscape) {
 INSTANTIATE_TEST_SUITE_P(
     Types, MessageTypeTest,
     ::testing::Values(
-        TypeCase{"Ok", MB_OK, {IDOK}, IDOK, IDOK},
-        TypeCase{"OkCancel", MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
-        TypeCase{
-            "OkCancelDefault2", MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
+        TypeCase{"Ok", MB_OK, {IDOK}, IDOK, IDOK}, TypeCase{"OkCancel", MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
+        TypeCase{"OkCancelDefault2", MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
         TypeCase{"AbortRetryIgnore", MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, IDABORT, 0},
-        TypeCase{"AbortRetryIgnoreDefault3",
-                 MB_ABORTRETRYIGNORE | MB_DEFBUTTON3,
-                 {IDABORT, IDRETRY, IDIGNORE},
-                 IDIGNORE,
-                 0},
-        TypeCase{"YesNoCancelDefault3",
-                 MB_YESNOCANCEL | MB_DEFBUTTON3,
-                 {IDYES, IDNO, IDCANCEL},
-                 IDCANCEL,
-                 IDCANCEL},
+        TypeCase{
+            "AbortRetryIgnoreDefault3", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {IDABORT, IDRETRY, IDIGNORE}, IDIGNORE, 0},
+        TypeCase{"YesNoCancelDefault3", MB_YESNOCANCEL | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, IDCANCEL, IDCANCEL},
         TypeCase{"YesNo", MB_YESNO, {IDYES, IDNO}, IDYES, 0},
         TypeCase{"YesNoDefault2", MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, 0},
         TypeCase{"YesNoDefault3IsFirst", MB_YESNO | MB_DEFBUTTON3, {IDYES, IDNO}, IDYES, 0},
-        TypeCase{"RetryCancelExclamation",
-                 MB_RETRYCANCEL | MB_ICONEXCLAMATION,
-                 {IDRETRY, IDCANCEL},
-                 IDRETRY,
-                 IDCANCEL},
-        TypeCase{
-            "OkQuestionSystemModal", MB_OK | MB_ICONQUESTION | MB_SYSTEMMODAL, {IDOK}, IDOK, IDOK},
+        TypeCase{"RetryCancelExclamation", MB_RETRYCANCEL | MB_ICONEXCLAMATION, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL},
+        TypeCase{"OkQuestionSystemModal", MB_OK | MB_ICONQUESTION | MB_SYSTEMMODAL, {IDOK}, IDOK, IDOK},
         TypeCase{"UnknownButtonSet", 0x7, {}, 0, 0}),
     testkit::RowName());
 
 TEST(ButtonName, NamesTheSevenButtons) {
     std::vector<std::string_view> names;
     for (int id = 0; id <= 8; ++id) names.push_back(ui::ButtonName(id));
-    EXPECT_EQ(names, (std::vector<std::string_view>{"", "OK", "Cancel", "Abort", "Retry", "Ignore",
-                                                    "Yes", "No", ""}));
+    EXPECT_EQ(names, (std::vector<std::string_view>{"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No", ""}));
 }
 
 // --- Log lines ---
@@ -107,9 +92,7 @@ struct LogCase {
 
 class LogLineTest : public ::testing::TestWithParam<LogCase> {};
 
-TEST_P(LogLineTest, OneLine) {
-    EXPECT_EQ(ui::LogLine(GetParam().prompt), GetParam().line);
-}
+TEST_P(LogLineTest, OneLine) { EXPECT_EQ(ui::LogLine(GetParam().prompt), GetParam().line); }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LogLineTest,
@@ -120,12 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                        .text = "Error occurred\r\n\r\nError: 53\t- x",
                        .type = MB_OK | MB_ICONEXCLAMATION},
                 "MessageBox\tQuillmark\tError occurred\\r\\n\\r\\nError: 53\\t- x\t0x30"},
-        LogCase{"InputBox",
-                Prompt{.kind = PromptKind::InputBox,
-                       .title = "New job",
-                       .text = "Job name:",
-                       .defaultText = "HOSPITAL"},
-                "InputBox\tNew job\tJob name:\tHOSPITAL"},
+        LogCase{
+            "InputBox",
+            Prompt{.kind = PromptKind::InputBox, .title = "New job", .text = "Job name:", .defaultText = "HOSPITAL"},
+            "InputBox\tNew job\tJob name:\tHOSPITAL"},
         LogCase{"Form", Prompt{.kind = PromptKind::Form, .title = "Print", .formName = "frmPrint"},
                 "Form\tPrint\t\tfrmPrint"}),
     testkit::RowName());
@@ -204,8 +185,8 @@ TEST_F(UiTest, ScriptFileAnswersInOrderAndLogsEachPrompt) {
 }
 
 TEST_F(UiTest, PopupMenusAreAnsweredByTheScriptAndZeroInBatchRuns) {
-    const std::vector<ui::MenuItem> menu{{"&Find...\tCtrl+F", 57636}, {.separator = true},
-                                         {"&Attributes", 0, false, false, {{"&Bold", 34960, true}}}};
+    const std::vector<ui::MenuItem> menu{
+        {"&Find...\tCtrl+F", 57636}, {.separator = true}, {"&Attributes", 0, false, false, {{"&Bold", 34960, true}}}};
     ui::SetHandler(ui::MakeBatchHandler());
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(ui::TrackPopupMenu(menu, {5, 5}), 0);
@@ -216,8 +197,9 @@ TEST_F(UiTest, PopupMenusAreAnsweredByTheScriptAndZeroInBatchRuns) {
     ui::SetHandler(ui::MakeScriptFileHandler(script));
     EXPECT_EQ(ui::TrackPopupMenu(menu, {5, 5}), 34960);
     EXPECT_EQ(ui::TrackPopupMenu(menu, {5, 5}), 0);
-    EXPECT_EQ(Sandbox::ReadHost(script + ".log"), "PopupMenu\n&Find...\tCtrl+F\n-\n&Attributes\n\t&Bold\n"
-                                                  "PopupMenu\n&Find...\tCtrl+F\n-\n&Attributes\n\t&Bold\n");
+    EXPECT_EQ(Sandbox::ReadHost(script + ".log"),
+              "PopupMenu\n&Find...\tCtrl+F\n-\n&Attributes\n\t&Bold\n"
+              "PopupMenu\n&Find...\tCtrl+F\n-\n&Attributes\n\t&Bold\n");
 }
 
 TEST_F(UiTest, ScriptFromEnvironmentIsInstalledOnlyWhenSet) {
@@ -275,9 +257,7 @@ TEST_F(UiTest, ScriptedUiAnswersInOrderAndRecordsPrompts) {
         return 1;
     });
     FakeForm form;
-    EXPECT_EQ(
-        ui::ShowMessage("Do you want to overwrite x.sec?", "Quillmark", MB_YESNO | MB_ICONQUESTION),
-        IDNO);
+    EXPECT_EQ(ui::ShowMessage("Do you want to overwrite x.sec?", "Quillmark", MB_YESNO | MB_ICONQUESTION), IDNO);
     EXPECT_EQ(ui::InputBox("Job name:", "New job", ""), "HOSPITAL");
     EXPECT_EQ(ui::ShowModal(form), 1);
     EXPECT_EQ(form.choice, 2);
@@ -285,10 +265,9 @@ TEST_F(UiTest, ScriptedUiAnswersInOrderAndRecordsPrompts) {
     EXPECT_TRUE(scripted.Done());
     std::vector<std::string> lines;
     for (const Prompt& p : scripted.Prompts()) lines.push_back(ui::LogLine(p));
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "MessageBox\tQuillmark\tDo you want to overwrite x.sec?\t0x24",
-                         "InputBox\tNew job\tJob name:\t",
-                         "Form\tSubmittal Format Conflict\t\tfrmOkAll"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"MessageBox\tQuillmark\tDo you want to overwrite x.sec?\t0x24",
+                                               "InputBox\tNew job\tJob name:\t",
+                                               "Form\tSubmittal Format Conflict\t\tfrmOkAll"}));
 }
 
 TEST_F(UiTest, ScriptedUiAnswersCancelledInput) {
@@ -298,9 +277,8 @@ TEST_F(UiTest, ScriptedUiAnswersCancelledInput) {
 
 TEST_F(UiTest, ScriptedUiFailsOnUnexpectedPromptAndGivesTheDefault) {
     int answer = 0;
-    EXPECT_NONFATAL_FAILURE(
-        answer = ui::ShowMessage("Stray", "Quillmark", MB_YESNO | MB_DEFBUTTON2),
-        "unexpected message box: MessageBox\tQuillmark\tStray\t0x104");
+    EXPECT_NONFATAL_FAILURE(answer = ui::ShowMessage("Stray", "Quillmark", MB_YESNO | MB_DEFBUTTON2),
+                            "unexpected message box: MessageBox\tQuillmark\tStray\t0x104");
     EXPECT_EQ(answer, IDNO);
 }
 
@@ -357,19 +335,18 @@ TEST_P(ScriptedStrayTest, FailsAndKeepsTheQueuedAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, ScriptedStrayTest,
-    ::testing::Values(
-        StrayCase{"MessageWithOtherText",
-                  [] { return ui::ShowMessage("Delete it?", "Q", MB_YESNO | MB_DEFBUTTON2); }, IDNO,
-                  "expected message box with \"overwrite\", got: MessageBox\tQ\tDelete it?"},
-        StrayCase{"InputBoxInstead",
-                  [] { return static_cast<int>(ui::InputBox("Name:", "Q", "x").size()); }, 0,
-                  "expected message box, got input box: InputBox\tQ\tName:\tx"},
-        StrayCase{"FormInstead",
-                  [] {
-                      FakeForm form;
-                      return ui::ShowModal(form) + form.runs;
-                  },
-                  0, "expected message box, got form: Form\tSubmittal Format Conflict"}),
+    ::testing::Values(StrayCase{"MessageWithOtherText",
+                                [] { return ui::ShowMessage("Delete it?", "Q", MB_YESNO | MB_DEFBUTTON2); }, IDNO,
+                                "expected message box with \"overwrite\", got: MessageBox\tQ\tDelete it?"},
+                      StrayCase{"InputBoxInstead",
+                                [] { return static_cast<int>(ui::InputBox("Name:", "Q", "x").size()); }, 0,
+                                "expected message box, got input box: InputBox\tQ\tName:\tx"},
+                      StrayCase{"FormInstead",
+                                [] {
+                                    FakeForm form;
+                                    return ui::ShowModal(form) + form.runs;
+                                },
+                                0, "expected message box, got form: Form\tSubmittal Format Conflict"}),
     testkit::RowName());
 
 }  // namespace

@@ -58,29 +58,25 @@ struct FilterCase {
 
 class UiDialogsFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
-TEST_P(UiDialogsFilterTest, Entries) {
-    EXPECT_EQ(ui::ParseFilter(GetParam().filter), GetParam().expected);
-}
+TEST_P(UiDialogsFilterTest, Entries) { EXPECT_EQ(ui::ParseFilter(GetParam().filter), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, UiDialogsFilterTest,
-    ::testing::Values(
-        FilterCase{"Bars",
-                   "Rich Text Format (*.rtf)|*.rtf|Text (*.txt)|*.txt",
-                   {{"Rich Text Format (*.rtf)", "*.rtf"}, {"Text (*.txt)", "*.txt"}}},
-        FilterCase{"BarsWithTrailingSeparator",
-                   "Section Files (*.sec *.prn)|*.sec;*.prn|All Files (*.*)|*.*|",
-                   {{"Section Files (*.sec *.prn)", "*.sec;*.prn"}, {"All Files (*.*)", "*.*"}}},
-        FilterCase{"NulSeparated",
-                   std::string("Sections\0*.sec\0All\0*.*\0\0", 25),
-                   {{"Sections", "*.sec"}, {"All", "*.*"}}},
-        FilterCase{"EntryWithoutPatternsDropped", "Odd||Text|*.txt", {{"Text", "*.txt"}}},
-        FilterCase{"Empty", "", {}}),
+    ::testing::Values(FilterCase{"Bars",
+                                 "Rich Text Format (*.rtf)|*.rtf|Text (*.txt)|*.txt",
+                                 {{"Rich Text Format (*.rtf)", "*.rtf"}, {"Text (*.txt)", "*.txt"}}},
+                      FilterCase{"BarsWithTrailingSeparator",
+                                 "Section Files (*.sec *.prn)|*.sec;*.prn|All Files (*.*)|*.*|",
+                                 {{"Section Files (*.sec *.prn)", "*.sec;*.prn"}, {"All Files (*.*)", "*.*"}}},
+                      FilterCase{"NulSeparated",
+                                 std::string("Sections\0*.sec\0All\0*.*\0\0", 25),
+                                 {{"Sections", "*.sec"}, {"All", "*.*"}}},
+                      FilterCase{"EntryWithoutPatternsDropped", "Odd||Text|*.txt", {{"Text", "*.txt"}}},
+                      FilterCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UiDialogsText, FontTextRoundTripsAndKeepsFieldsLeftOut) {
-    ui::FontChoice font{.face = "Arial", .pointSize = 120, .weight = 700, .underline = true,
-                        .color = 0xFF};
+    ui::FontChoice font{.face = "Arial", .pointSize = 120, .weight = 700, .underline = true, .color = 0xFF};
     EXPECT_EQ(ui::FontText(font), "Arial,120,700,0,1,0,0xFF");
     EXPECT_EQ(ui::ParseFontText(ui::FontText(font), ui::FontChoice{}), font);
     ui::FontChoice larger = font;
@@ -107,8 +103,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, UiDialogsFontRefusedTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UiDialogsText, PrintSetupTextRoundTripsAndKeepsItemsLeftOut) {
-    ui::PrintSetup setup{.printer = "Office", .copies = 2, .collate = true, .pageRange = true,
-                         .fromPage = 3, .toPage = 7, .orientation = DMORIENT_LANDSCAPE,
+    ui::PrintSetup setup{.printer = "Office",
+                         .copies = 2,
+                         .collate = true,
+                         .pageRange = true,
+                         .fromPage = 3,
+                         .toPage = 7,
+                         .orientation = DMORIENT_LANDSCAPE,
                          .paper = DMPAPER_A4};
     EXPECT_EQ(ui::PrintSetupText(setup),
               "printer=Office,copies=2,collate=1,selection=0,pages=3-7,orientation=2,paper=9");
@@ -139,11 +140,11 @@ TEST_F(UiDialogsTest, OpenRefusesMissingFileWithTheWarningAndAsksAgain) {
     sandbox.Ui().AnswerOpenFile(std::vector<std::string>{"C:\\JOBS\\NONE.SEC"}, "Specify File");
     sandbox.Ui().AnswerMessage(IDOK, "File not found.");
     sandbox.Ui().AnswerOpenFile(std::vector<std::string>{"c:\\jobs\\a.sec"}, "Specify File");
-    std::optional<ui::FileChoice> choice = ui::AskOpenFile(ui::FileRequest{
-        .title = "Specify File",
-        .filter = "Section Files (*.sec)|*.sec|All Files (*.*)|*.*|",
-        .filterIndex = 2,
-        .flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY});
+    std::optional<ui::FileChoice> choice =
+        ui::AskOpenFile(ui::FileRequest{.title = "Specify File",
+                                        .filter = "Section Files (*.sec)|*.sec|All Files (*.*)|*.*|",
+                                        .filterIndex = 2,
+                                        .flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY});
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->paths, std::vector<std::string>{"C:\\jobs\\a.sec"});
     EXPECT_EQ(choice->filterIndex, 2);
@@ -170,12 +171,12 @@ TEST_F(UiDialogsTest, SaveReplacesAnExistingFileOnlyAfterYes) {
     sandbox.Ui().AnswerMessage(IDNO, "already exists.");
     sandbox.Ui().AnswerSaveFile("C:\\JOBS\\B.SEC");
     sandbox.Ui().AnswerMessage(IDYES, "C:\\JOBS\\B.SEC already exists.\nDo you want to replace it?");
-    std::optional<ui::FileChoice> choice = ui::AskSaveFile(ui::FileRequest{
-        .title = "Specify a File Name",
-        .filter = "Excel XML Spreadsheet (*.xml)|*.xml|",
-        .initialFolder = "C:\\JOBS",
-        .fileName = "A.SEC",
-        .flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR});
+    std::optional<ui::FileChoice> choice =
+        ui::AskSaveFile(ui::FileRequest{.title = "Specify a File Name",
+                                        .filter = "Excel XML Spreadsheet (*.xml)|*.xml|",
+                                        .initialFolder = "C:\\JOBS",
+                                        .fileName = "A.SEC",
+                                        .flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR});
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->paths, std::vector<std::string>{"C:\\JOBS\\B.SEC"});
     EXPECT_EQ(CurrentFolder(), "C:\\");
@@ -194,8 +195,8 @@ TEST_F(UiDialogsTest, SaveOfNewFileAsksNothingMore) {
 
 TEST_F(UiDialogsTest, OpenWithMultiSelectGivesEveryFile) {
     sandbox.Ui().AnswerOpenFile(std::vector<std::string>{"C:\\JOBS\\A.SEC", "C:\\JOBS\\B.SEC"});
-    std::optional<ui::FileChoice> choice = ui::AskOpenFile(
-        ui::FileRequest{.flags = OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_EXPLORER});
+    std::optional<ui::FileChoice> choice =
+        ui::AskOpenFile(ui::FileRequest{.flags = OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_EXPLORER});
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->paths, (std::vector<std::string>{"C:\\JOBS\\A.SEC", "C:\\JOBS\\B.SEC"}));
 }
@@ -212,8 +213,7 @@ TEST_F(UiDialogsTest, FolderIsGivenFullWithoutTrailingBackslash) {
 
 TEST_F(UiDialogsTest, FontWithoutEffectsKeepsTheRequestsEffects) {
     ui::FontChoice start{.face = "Arial", .pointSize = 100, .underline = true, .color = 0xFF};
-    ui::FontChoice chosen{.face = "Courier New", .pointSize = 120, .weight = 700,
-                          .strikeOut = true, .color = 0xFF00};
+    ui::FontChoice chosen{.face = "Courier New", .pointSize = 120, .weight = 700, .strikeOut = true, .color = 0xFF00};
     sandbox.Ui().AnswerFont(chosen);
     sandbox.Ui().AnswerFont(chosen);
     EXPECT_EQ(ui::AskFont(ui::FontRequest{.font = start, .flags = CF_BOTH | CF_EFFECTS}), chosen);
@@ -233,8 +233,7 @@ TEST_F(UiDialogsTest, ColorKeepsOrReplacesTheSixteenCustomColours) {
     sandbox.Ui().AnswerColor(0x00FF00);
     sandbox.Ui().AnswerColor(0x0000FF, edited);
     sandbox.Ui().AnswerColor(std::nullopt);
-    ui::ColorRequest request{.color = 0xFFFFFF, .custom = custom,
-                             .flags = CC_ANYCOLOR | CC_FULLOPEN | CC_RGBINIT};
+    ui::ColorRequest request{.color = 0xFFFFFF, .custom = custom, .flags = CC_ANYCOLOR | CC_FULLOPEN | CC_RGBINIT};
     EXPECT_EQ(ui::AskColor(request), (ui::ColorChoice{0x00FF00, custom}));
     EXPECT_EQ(ui::AskColor(request), (ui::ColorChoice{0x0000FF, edited}));
     EXPECT_EQ(ui::AskColor(request), std::nullopt);
@@ -244,10 +243,8 @@ TEST_F(UiDialogsTest, ColorKeepsOrReplacesTheSixteenCustomColours) {
 
 TEST_F(UiDialogsTest, PrintSetupStartsOnTheDefaultPrinterOfWinIni) {
     ASSERT_TRUE(WriteProfileString("devices", "Office", "winspool,CUPS:"));
-    sandbox.Ui().AnswerPrint(ui::PrintSetup{.printer = "Office", .orientation = DMORIENT_LANDSCAPE},
-                             "Print Setup");
-    std::optional<ui::PrintSetup> setup =
-        ui::AskPrintSetup(ui::PrintRequest{.setup = {.printer = "Gone"}});
+    sandbox.Ui().AnswerPrint(ui::PrintSetup{.printer = "Office", .orientation = DMORIENT_LANDSCAPE}, "Print Setup");
+    std::optional<ui::PrintSetup> setup = ui::AskPrintSetup(ui::PrintRequest{.setup = {.printer = "Gone"}});
     ASSERT_TRUE(setup);
     EXPECT_EQ(setup->printer, "Office");
     EXPECT_EQ(setup->orientation, DMORIENT_LANDSCAPE);
@@ -255,11 +252,9 @@ TEST_F(UiDialogsTest, PrintSetupStartsOnTheDefaultPrinterOfWinIni) {
 }
 
 TEST_F(UiDialogsTest, PrintDialogKeepsSelectionAndPagesOffWhenNotOffered) {
-    sandbox.Ui().AnswerPrint(ui::PrintSetup{.printer = kPdfPrinterName, .selection = true,
-                                            .pageRange = true},
-                             "Print");
-    std::optional<ui::PrintSetup> setup = ui::AskPrintSetup(
-        ui::PrintRequest{.flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION});
+    sandbox.Ui().AnswerPrint(ui::PrintSetup{.printer = kPdfPrinterName, .selection = true, .pageRange = true}, "Print");
+    std::optional<ui::PrintSetup> setup =
+        ui::AskPrintSetup(ui::PrintRequest{.flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION});
     ASSERT_TRUE(setup);
     EXPECT_FALSE(setup->selection);
     EXPECT_FALSE(setup->pageRange);
@@ -323,9 +318,8 @@ TEST_F(UiDialogsTest, BusyCursorShowsWaitAndRestoresThePointerBefore) {
         EXPECT_EQ(ui::CurrentPointer(), ui::Pointer::Wait);
     }
     ui::SetPointer(ui::Pointer::Default);
-    EXPECT_EQ(sandbox.Ui().Pointers(),
-              (std::vector<ui::Pointer>{ui::Pointer::ArrowWait, ui::Pointer::Wait,
-                                        ui::Pointer::ArrowWait, ui::Pointer::Default}));
+    EXPECT_EQ(sandbox.Ui().Pointers(), (std::vector<ui::Pointer>{ui::Pointer::ArrowWait, ui::Pointer::Wait,
+                                                                 ui::Pointer::ArrowWait, ui::Pointer::Default}));
 }
 
 TEST_F(UiDialogsTest, ScriptedAnswersReachPromptsOfAWorkerThread) {
@@ -368,12 +362,10 @@ TEST_F(UiDialogsTest, ScriptFileAnswersEachDialogByItsLine) {
         "print:printer=quillmark pdf,copies=3\n"
         "cancel\n"
         "progress:cancel:3\n");
-    EXPECT_EQ(ui::AskOpenFile(ui::FileRequest{.filter = "Sections (*.sec)|*.sec",
-                                              .flags = OFN_FILEMUSTEXIST}),
+    EXPECT_EQ(ui::AskOpenFile(ui::FileRequest{.filter = "Sections (*.sec)|*.sec", .flags = OFN_FILEMUSTEXIST}),
               (ui::FileChoice{{"C:\\JOBS\\A.SEC"}, 1, false}));
     EXPECT_EQ(ui::AskOpenFile(ui::FileRequest{.flags = OFN_ALLOWMULTISELECT})->paths.size(), 2u);
-    EXPECT_EQ(ui::AskFolder(ui::FolderRequest{.title = "Specify New Working Directory"}),
-              "C:\\JOBS");
+    EXPECT_EQ(ui::AskFolder(ui::FolderRequest{.title = "Specify New Working Directory"}), "C:\\JOBS");
     EXPECT_EQ(ui::AskFont(ui::FontRequest{}),
               (ui::FontChoice{.face = "Times New Roman", .pointSize = 110, .italic = true}));
     ui::ColorRequest color{.custom = {1, 2, 3}};
@@ -412,8 +404,7 @@ struct ScriptRefusedCase {
     const char* line;
 };
 
-class UiDialogsScriptRefusedTest : public UiDialogsTest,
-                                   public ::testing::WithParamInterface<ScriptRefusedCase> {};
+class UiDialogsScriptRefusedTest : public UiDialogsTest, public ::testing::WithParamInterface<ScriptRefusedCase> {};
 
 // The dialog's line does not fit: the program ends with code 3.
 TEST_P(UiDialogsScriptRefusedTest, EndsTheProgram) {

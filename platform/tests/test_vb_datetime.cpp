@@ -22,11 +22,10 @@ TEST_P(DateTimeTexts, UseShortDateAndLongTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Times, DateTimeTexts,
-    ::testing::Values(
-        DateTimeRow{"Afternoon", {2024, 3, 2, 5, 13, 5, 9, 0}, "3/5/2024", "1:05:09 PM"},
-        DateTimeRow{"Midnight", {2009, 12, 4, 31, 0, 0, 0, 0}, "12/31/2009", "12:00:00 AM"},
-        DateTimeRow{"Noon", {2011, 1, 6, 1, 12, 30, 0, 0}, "1/1/2011", "12:30:00 PM"},
-        DateTimeRow{"Morning", {2020, 7, 1, 14, 9, 0, 59, 0}, "7/14/2020", "9:00:59 AM"}),
+    ::testing::Values(DateTimeRow{"Afternoon", {2024, 3, 2, 5, 13, 5, 9, 0}, "3/5/2024", "1:05:09 PM"},
+                      DateTimeRow{"Midnight", {2009, 12, 4, 31, 0, 0, 0, 0}, "12/31/2009", "12:00:00 AM"},
+                      DateTimeRow{"Noon", {2011, 1, 6, 1, 12, 30, 0, 0}, "1/1/2011", "12:30:00 PM"},
+                      DateTimeRow{"Morning", {2020, 7, 1, 14, 9, 0, 59, 0}, "7/14/2020", "9:00:59 AM"}),
     testkit::RowName());
 
 TEST(DateTimeNow, HasTheFormsShape) {

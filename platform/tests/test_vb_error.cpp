@@ -19,16 +19,15 @@ TEST_P(StandardDescriptions, GivesVbText) {
     EXPECT_EQ(vb::Error(GetParam().number).Description(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, StandardDescriptions,
-    ::testing::Values(DescriptionRow{"InvalidCall", 5, "Invalid procedure call or argument"},
-                      DescriptionRow{"LoadingDll", 48, "Error in loading DLL"},
-                      DescriptionRow{"FileNotFound", 53, "File not found"},
-                      DescriptionRow{"PathNotFound", 76, "Path not found"},
-                      DescriptionRow{"DllFunction", 453, "Specified DLL function not found"},
-                      DescriptionRow{"Unknown", vb::vbObjectError + 10,
-                                     "Application-defined or object-defined error"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Numbers, StandardDescriptions,
+                         ::testing::Values(DescriptionRow{"InvalidCall", 5, "Invalid procedure call or argument"},
+                                           DescriptionRow{"LoadingDll", 48, "Error in loading DLL"},
+                                           DescriptionRow{"FileNotFound", 53, "File not found"},
+                                           DescriptionRow{"PathNotFound", 76, "Path not found"},
+                                           DescriptionRow{"DllFunction", 453, "Specified DLL function not found"},
+                                           DescriptionRow{"Unknown", vb::vbObjectError + 10,
+                                                          "Application-defined or object-defined error"}),
+                         testkit::RowName());
 
 TEST(DllErrors, NameTheFileAndTheExport) {
     EXPECT_EQ(vb::DllFileNotFound("QmGrid.dll").Number(), 53);
@@ -41,8 +40,7 @@ TEST(DllErrors, NameTheFileAndTheExport) {
 TEST(ErrObject, RaiseMakesPendingAndThrows) {
     vb::Err().Clear();
     try {
-        vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMSaveSetting",
-                        "Could not save Registry Setting");
+        vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMSaveSetting", "Could not save Registry Setting");
         FAIL() << "Raise returned";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.Number(), vb::vbObjectError + 10);

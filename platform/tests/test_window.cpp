@@ -24,8 +24,7 @@ protected:
         for (HWND h : made_) DestroyMemoryWindow(h);
         SetEventLoop(previous_);
     }
-    HWND Make(ControlKind kind, std::string className = "Control", std::string title = "",
-              HWND parent = 0) {
+    HWND Make(ControlKind kind, std::string className = "Control", std::string title = "", HWND parent = 0) {
         auto w = std::make_shared<MemoryWindow>();
         w->kind = kind;
         w->className = std::move(className);
@@ -76,10 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WindowMessages,
     ::testing::Values(
         MessageCase{"ListBoxCount", ControlKind::ListBox, LB_GETCOUNT, 0, 0, 2},
-        MessageCase{"ListBoxInsert", ControlKind::ListBox, LB_INSERTSTRING, 1,
-                    reinterpret_cast<LPARAM>(kTextParam), 1},
-        MessageCase{"ListBoxInsertAtEnd", ControlKind::ListBox, LB_INSERTSTRING,
-                    static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kTextParam), 2},
+        MessageCase{"ListBoxInsert", ControlKind::ListBox, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(kTextParam), 1},
+        MessageCase{"ListBoxInsertAtEnd", ControlKind::ListBox, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                    reinterpret_cast<LPARAM>(kTextParam), 2},
         MessageCase{"ListBoxInsertPastEnd", ControlKind::ListBox, LB_INSERTSTRING, 5,
                     reinterpret_cast<LPARAM>(kTextParam), LB_ERR},
         MessageCase{"ListBoxExtent", ControlKind::ListBox, LB_SETHORIZONTALEXTENT, 404, 0, 0},
@@ -88,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"ListViewSetWidth", ControlKind::ListView, LVM_SETCOLUMNWIDTH, 0, 120, TRUE},
         MessageCase{"ListViewItemCount", ControlKind::ListView, LVM_SETITEMCOUNT, 701, 0, TRUE},
         MessageCase{"ListViewGetStyle", ControlKind::ListView, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0, 1},
-        MessageCase{"ListViewSetStyleGivesOld", ControlKind::ListView, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                    0x21, 1},
+        MessageCase{"ListViewSetStyleGivesOld", ControlKind::ListView, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x21, 1},
         MessageCase{"ToolBarCheck", ControlKind::ToolBar, TB_CHECKBUTTON, 34112, 1, TRUE},
         MessageCase{"ToolBarNoSuchButton", ControlKind::ToolBar, TB_CHECKBUTTON, 9, 1, FALSE},
         MessageCase{"EditCopy", ControlKind::Edit, WM_COPY, 0, 0, TRUE},
@@ -156,8 +153,7 @@ TEST_F(WindowTest, SubclassedWindowSeesEveryMessageAndPassesItOn) {
 
 TEST_F(WindowTest, PostedMessageArrivesFromTheLoop) {
     HWND list = Make(ControlKind::ListBox);
-    EXPECT_EQ(TRUE, PostMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                                reinterpret_cast<LPARAM>(kTextParam)));
+    EXPECT_EQ(TRUE, PostMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kTextParam)));
     EXPECT_EQ(0u, Of(list).items.size());
     loop->RunPosted();
     EXPECT_EQ(std::vector<std::string>{kTextParam}, Of(list).items);
@@ -268,10 +264,9 @@ TEST_P(WindowExports, User32FindsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(User32, WindowExports,
-                         ::testing::Values("CallWindowProcA", "FindWindowA", "FlashWindow", "GetKeyState",
-                                           "GetWindow", "IsWindow", "KillTimer", "OpenIcon", "PostMessageA",
-                                           "SendMessageA", "SetForegroundWindow", "SetTimer",
-                                           "SetWindowLongA"),
+                         ::testing::Values("CallWindowProcA", "FindWindowA", "FlashWindow", "GetKeyState", "GetWindow",
+                                           "IsWindow", "KillTimer", "OpenIcon", "PostMessageA", "SendMessageA",
+                                           "SetForegroundWindow", "SetTimer", "SetWindowLongA"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

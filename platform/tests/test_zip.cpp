@@ -64,7 +64,8 @@ std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
     std::map<std::string, std::string> files;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file()) files[fs::relative(it->path(), folder).string()] = testkit::Sandbox::ReadHost(it->path());
+        if (it->is_regular_file())
+            files[fs::relative(it->path(), folder).string()] = testkit::Sandbox::ReadHost(it->path());
     return files;
 }
 
@@ -99,19 +100,18 @@ protected:
 };
 
 TEST_F(Zip, AFolderZippedAndExtractedComesBackWhole) {
-    const std::map<std::string, std::string> files = {
-        {"ABC_J.QMB", "<BACKUP NAME=\"ABC\"/>\r\n"},
-        {"pulldata/01 10 00.sec", std::string(5000, 's')},
-        {"pulldata/Caf\xC3\xA9.sec", "caf\xE9"},
-        {"prntdata/pdf/x.pdf", "%PDF"}};
+    const std::map<std::string, std::string> files = {{"ABC_J.QMB", "<BACKUP NAME=\"ABC\"/>\r\n"},
+                                                      {"pulldata/01 10 00.sec", std::string(5000, 's')},
+                                                      {"pulldata/Caf\xC3\xA9.sec", "caf\xE9"},
+                                                      {"prntdata/pdf/x.pdf", "%PDF"}};
     for (const auto& [name, bytes] : files) {
         fs::create_directories((Host("C:\\src") / name).parent_path());
         testkit::Sandbox::WriteHost(Host("C:\\src") / name, bytes);
     }
     ASSERT_EQ(ZipFolder("C:\\out\\ABC_J.zip", "C:\\src\\*.*"), kOk);
     EXPECT_EQ(MemberNames(Host("C:\\out\\ABC_J.zip")),
-              (std::vector<std::string>{"ABC_J.QMB", "prntdata/", "prntdata/pdf/", "prntdata/pdf/x.pdf",
-                                        "pulldata/", "pulldata/01 10 00.sec", "pulldata/Caf\xC3\xA9.sec"}));
+              (std::vector<std::string>{"ABC_J.QMB", "prntdata/", "prntdata/pdf/", "prntdata/pdf/x.pdf", "pulldata/",
+                                        "pulldata/01 10 00.sec", "pulldata/Caf\xC3\xA9.sec"}));
 
     EXPECT_EQ(Extract("C:\\out\\ABC_J.zip", "C:\\dest"), kOk);
     EXPECT_EQ(FilesBelow(Host("C:\\dest")), files);
@@ -147,17 +147,19 @@ TEST_P(Filters, ExtractOnlyTheMatchingMembers) {
     EXPECT_EQ(names, GetParam().extracted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, Filters,
-    ::testing::Values(
-        FilterRow{"InformationFile", "*.qmb", kOk, {"ABC_J.QMB"}},
-        FilterRow{"TemplatesInEveryFolder", "*.tpl", kOk, {"one.tpl", "sub/two.TPL"}},
-        FilterRow{"TwoPatterns", "*.ref *.wky", kOk, {"supp.ref", "supp.wky"}},
-        FilterRow{"OneName", "supp.ref", kOk, {"supp.ref"}},
-        FilterRow{"Everything", "*.*", kOk,
-                  {"ABC_J.QMB", "one.tpl", "pulldata/01 10 00.sec", "sub/two.TPL", "supp.ref", "supp.wky"}},
-        FilterRow{"NothingMatches", "*.doc", kNothingMatched, {}}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Patterns, Filters,
+                         ::testing::Values(FilterRow{"InformationFile", "*.qmb", kOk, {"ABC_J.QMB"}},
+                                           FilterRow{
+                                               "TemplatesInEveryFolder", "*.tpl", kOk, {"one.tpl", "sub/two.TPL"}},
+                                           FilterRow{"TwoPatterns", "*.ref *.wky", kOk, {"supp.ref", "supp.wky"}},
+                                           FilterRow{"OneName", "supp.ref", kOk, {"supp.ref"}},
+                                           FilterRow{"Everything",
+                                                     "*.*",
+                                                     kOk,
+                                                     {"ABC_J.QMB", "one.tpl", "pulldata/01 10 00.sec", "sub/two.TPL",
+                                                      "supp.ref", "supp.wky"}},
+                                           FilterRow{"NothingMatches", "*.doc", kNothingMatched, {}}),
+                         testkit::RowName());
 
 // A valid archive whose first member's data is damaged, so its check sum fails.
 std::string DamagedArchive() {
@@ -198,12 +200,11 @@ TEST_P(Corrupt, GivesACodeAndExtractsNothing) {
     EXPECT_EQ(FilesBelow(Host("C:\\dest")), (std::map<std::string, std::string>{}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Archives, Corrupt,
-    ::testing::Values(CorruptRow{"NoArchiveAtAll", "This is no zip archive, just text.", false},
-                      CorruptRow{"CutShort", DamagedArchive().substr(0, 60), false},
-                      CorruptRow{"DamagedMemberData", DamagedArchive(), true}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Archives, Corrupt,
+                         ::testing::Values(CorruptRow{"NoArchiveAtAll", "This is no zip archive, just text.", false},
+                                           CorruptRow{"CutShort", DamagedArchive().substr(0, 60), false},
+                                           CorruptRow{"DamagedMemberData", DamagedArchive(), true}),
+                         testkit::RowName());
 
 TEST_F(Zip, AMissingArchiveFailsTheCheck) {
     unzip.Put(UnzipControl::ZIPFile, "C:\\in\\none.zip");
@@ -229,13 +230,10 @@ TEST_P(Unsafe, MemberIsRefusedAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, Unsafe,
-    ::testing::Values(UnsafeRow{"ParentFolder", {"../x", "up"}},
-                      UnsafeRow{"ParentFolderTwoUp", {"a/../../x", "up"}},
+    ::testing::Values(UnsafeRow{"ParentFolder", {"../x", "up"}}, UnsafeRow{"ParentFolderTwoUp", {"a/../../x", "up"}},
                       UnsafeRow{"ParentFolderWithBackslashes", {"..\\x", "up"}},
-                      UnsafeRow{"AbsoluteName", {"/x", "root"}},
-                      UnsafeRow{"AbsoluteWithBackslash", {"\\x", "root"}},
-                      UnsafeRow{"DriveLetter", {"C:x", "drive"}},
-                      UnsafeRow{"DriveRoot", {"C:/x", "drive"}},
+                      UnsafeRow{"AbsoluteName", {"/x", "root"}}, UnsafeRow{"AbsoluteWithBackslash", {"\\x", "root"}},
+                      UnsafeRow{"DriveLetter", {"C:x", "drive"}}, UnsafeRow{"DriveRoot", {"C:/x", "drive"}},
                       UnsafeRow{"SymbolicLink", {"link.sec", "/etc/passwd", true}}),
     testkit::RowName());
 
@@ -310,15 +308,14 @@ TEST_P(Overwrite, AnExistingFileIsReplacedOnlyWhenTheAnswerSaysSo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, Overwrite,
-    ::testing::Values(OverwriteRow{"OverwriteFlagAsksNothing", true, -1, 0, kOk, "new"},
-                      OverwriteRow{"Yes", false, win::IDYES, 0, kOk, "new"},
-                      OverwriteRow{"No", false, win::IDNO, 0, kOk, "old"},
-                      OverwriteRow{"Cancel", false, win::IDCANCEL, 0, kCancelled, "old"},
-                      OverwriteRow{"LeftToTheUserWhoSaysYes", false, 0, win::IDYES, kOk, "new"},
-                      OverwriteRow{"LeftToTheUserWhoSaysNo", false, 0, win::IDNO, kOk, "old"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Answers, Overwrite,
+                         ::testing::Values(OverwriteRow{"OverwriteFlagAsksNothing", true, -1, 0, kOk, "new"},
+                                           OverwriteRow{"Yes", false, win::IDYES, 0, kOk, "new"},
+                                           OverwriteRow{"No", false, win::IDNO, 0, kOk, "old"},
+                                           OverwriteRow{"Cancel", false, win::IDCANCEL, 0, kCancelled, "old"},
+                                           OverwriteRow{"LeftToTheUserWhoSaysYes", false, 0, win::IDYES, kOk, "new"},
+                                           OverwriteRow{"LeftToTheUserWhoSaysNo", false, 0, win::IDNO, kOk, "old"}),
+                         testkit::RowName());
 
 TEST_F(Zip, ProgressNamesEachMemberAndACancelStopsTheExtraction) {
     MakeArchive(Host("C:\\in\\a.zip"), {{"a.sec", "a"}, {"b.sec", "b"}, {"c.sec", "c"}});
@@ -393,11 +390,10 @@ TEST_P(FailedWrite, LeavesTheOldFilesWhole) {
     EXPECT_EQ(FilesBelow(Host("C:\\out")), (std::map<std::string, std::string>{{"b.zip", "old archive"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, FailedWrite, ::testing::Values("atomic.write", "atomic.rename"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             return name.substr(name.find('.') + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(Points, FailedWrite, ::testing::Values("atomic.write", "atomic.rename"), [](const auto& info) {
+    std::string name = info.param;
+    return name.substr(name.find('.') + 1);
+});
 
 TEST_F(Zip, PropertiesKeepTheirTypes) {
     EXPECT_EQ(unzip.Get(UnzipControl::OverwriteFlag), Value(false));
@@ -417,8 +413,9 @@ TEST_F(Zip, PropertiesKeepTheirTypes) {
         Value value;
         std::int32_t error;
     };
-    for (const Refusal& r : {Refusal{99, Value(true), 438}, Refusal{UnzipControl::OverwriteFlag, Value(std::string("maybe")), 13},
-                             Refusal{UnzipControl::UnZIPIndex, Value(std::string("40000")), 6}}) {
+    for (const Refusal& r :
+         {Refusal{99, Value(true), 438}, Refusal{UnzipControl::OverwriteFlag, Value(std::string("maybe")), 13},
+          Refusal{UnzipControl::UnZIPIndex, Value(std::string("40000")), 6}}) {
         try {
             unzip.Put(r.id, r.value);
             ADD_FAILURE() << "accepted property " << r.id;
@@ -455,7 +452,7 @@ struct CraftedRow {
     const char* name;
     std::vector<Entry> members;
     std::int16_t code;
-    std::map<std::string, std::string> files;  // below the destination afterwards
+    std::map<std::string, std::string> files;              // below the destination afterwards
     std::optional<std::uint64_t> capacity = std::nullopt;  // of the destination's drive
     std::optional<std::uint32_t> declared = std::nullopt;  // size the member claims
 };
@@ -500,7 +497,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CraftedRow{"TwoThousandLevelsDeep", {{Repeat("d/", 2000) + "f", "deep"}}, kUnsafeMember, {}},
         CraftedRow{"EveryLevelAFolderMember", EveryLevelAFolder(), kUnsafeMember, {}},
-        CraftedRow{"LongestPathThatFits", {{kLongestFitting, "fits"}}, kOk,
+        CraftedRow{"LongestPathThatFits",
+                   {{kLongestFitting, "fits"}},
+                   kOk,
                    {{Repeat("d/", 120) + std::string(11, 'f'), "fits"}}},
         CraftedRow{"OneCharacterTooLong", {{kLongestFitting + "f", "long"}}, kUnsafeMember, {}},
         CraftedRow{"ThreeDots", {{"...", "dots"}}, kUnsafeMember, {}},
@@ -512,8 +511,11 @@ INSTANTIATE_TEST_SUITE_P(
         CraftedRow{"TrailingBlanksAndDotsDropped", {{"a /b. .", "data"}}, kOk, {{"a/b", "data"}}},
         CraftedRow{"DottedFileOverAFolder", {{"x/", ""}, {"x.", "data"}}, kWriteFailed, {}},
         CraftedRow{"BeyondTheDrivesCapacity", {{"big.sec", std::string(5000, 'z')}}, kWriteFailed, {}, 4000},
-        CraftedRow{"WithinTheDrivesCapacity", {{"big.sec", std::string(3000, 'z')}}, kOk,
-                   {{"big.sec", std::string(3000, 'z')}}, 4000},
+        CraftedRow{"WithinTheDrivesCapacity",
+                   {{"big.sec", std::string(3000, 'z')}},
+                   kOk,
+                   {{"big.sec", std::string(3000, 'z')}},
+                   4000},
         CraftedRow{"MoreThanDeclared", {{"bomb.sec", std::string(5000, 'z')}}, kCorruptArchive, {}, std::nullopt, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 

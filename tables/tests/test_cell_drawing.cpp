@@ -25,10 +25,14 @@ tagformat::TagFormatTable MakeTable(uint32_t options = 0) {
         const char* font;
         const char* margins;
     } tags[] = {
-        {"SEC", "", "Arial,10", nullptr}, {"B", "", "Inherit,0,BOLD,INHERIT", nullptr},
-        {"CTR", "", nullptr, "CENTER"},   {"SUP", "", "Inherit,6,SUPERSCRIPT", nullptr},
-        {"RID", "", nullptr, nullptr},    {"SRF", "", nullptr, nullptr},
-        {"DEL", "", "Inherit,0,STRIKEOUT", nullptr}, {"ADD", "", "Inherit,0,UNDERLINE", nullptr},
+        {"SEC", "", "Arial,10", nullptr},
+        {"B", "", "Inherit,0,BOLD,INHERIT", nullptr},
+        {"CTR", "", nullptr, "CENTER"},
+        {"SUP", "", "Inherit,6,SUPERSCRIPT", nullptr},
+        {"RID", "", nullptr, nullptr},
+        {"SRF", "", nullptr, nullptr},
+        {"DEL", "", "Inherit,0,STRIKEOUT", nullptr},
+        {"ADD", "", "Inherit,0,UNDERLINE", nullptr},
         {"PGE", "EMPTY", nullptr, nullptr},
     };
     tagformat::TagFormatTable table;

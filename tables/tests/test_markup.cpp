@@ -78,9 +78,11 @@ TEST_F(TablesMarkup, TwoByOneExampleIsWrittenByteForByteAndAgainWhenReadBack) {
     grid_.SetColWidth(0, 96);
     SetAlignment(0, tables::kAlignCenter | tables::kAlignBottom);
     grid_.QuickSetText(0, 0, "Item<BRK/>No.");
-    const std::string golden = testkit::Sandbox::ReadHost(testkit::SourcePath("tables/tests/cases/markup_two_by_one/expected"));
+    const std::string golden =
+        testkit::Sandbox::ReadHost(testkit::SourcePath("tables/tests/cases/markup_two_by_one/expected"));
     EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("tables/tests/cases/markup_two_by_one/expected"), Save()));
-    const std::string input = testkit::Sandbox::ReadHost(testkit::SourcePath("tables/tests/cases/markup_two_by_one/input"));
+    const std::string input =
+        testkit::Sandbox::ReadHost(testkit::SourcePath("tables/tests/cases/markup_two_by_one/input"));
     EXPECT_TRUE(testkit::SameBytes(golden, Reload(input)));
 }
 
@@ -157,7 +159,8 @@ TEST_F(TablesMarkup, EqualStylesShareOneId) {
     SetAlignment(2, tables::kAlignRight | tables::kAlignBottom);
     const std::string block = Save();
     EXPECT_NE(std::string::npos, block.find("<COL STYLEID=\"s50\"/>\r\n      <COL STYLEID=\"s50\"/>\r\n"
-                                            "      <COL STYLEID=\"s51\"/>")) << block;
+                                            "      <COL STYLEID=\"s51\"/>"))
+        << block;
     EXPECT_NE(std::string::npos, block.find("<STY SID=\"s51\">\r\n         <ALN HORIZONTAL=\"RIGHT\"/>")) << block;
 }
 
@@ -203,7 +206,8 @@ TEST_F(TablesMarkup, HiddenTailoringOptionsAreDroppedFromWhatIsWritten) {
         grid_.QuickSetText(0, 0, row.text);
         const std::string block = Save();
         EXPECT_NE(std::string::npos, block.find(std::string("<DTA TYPE=\"STRING\">") + row.written + "</DTA>"))
-            << row.text << "\n" << block;
+            << row.text << "\n"
+            << block;
         EXPECT_EQ(row.text, grid_.QuickGetText(0, 0)) << "the grid keeps its text";
     }
 }
@@ -226,7 +230,8 @@ TEST_F(TablesMarkup, CellContentIsReadAsItStands) {
         GridModel fresh;
         QMCXMLParser reader;
         reader.SetGrid(&fresh);
-        const std::string block = std::string("<WBK><TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1\"><ROW>") + row.cell + "</ROW></TDA></WBK>";
+        const std::string block =
+            std::string("<WBK><TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1\"><ROW>") + row.cell + "</ROW></TDA></WBK>";
         ASSERT_EQ(1, reader.LoadTableMarkup(block.c_str())) << row.cell;
         GridCell cell;
         fresh.GetCell(0, 0, cell);
@@ -239,11 +244,11 @@ TEST_F(TablesMarkup, StylesApplyWithParentsAndCyclesEnd) {
     GridModel fresh;
     QMCXMLParser reader;
     reader.SetGrid(&fresh);
-    ASSERT_EQ(1, reader.LoadTableMarkup(
-                     "<WBK><STS><STY SID=\"s1\" SPARENT=\"s2\"><ALN HORIZONTAL=\"RIGHT\"/></STY>"
-                     "<STY SID=\"s2\" SPARENT=\"s1\"><ALN VERTICAL=\"TOP\"/><INT COLOR=\"#102030\"/>"
-                     "<NFM FORMAT=\"FIXED\"/></STY></STS>"
-                     "<TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"1\"><ROW><CEL STYLEID=\"s1\"/><CEL STYLEID=\"none\"/></ROW></TDA></WBK>"));
+    ASSERT_EQ(1, reader.LoadTableMarkup("<WBK><STS><STY SID=\"s1\" SPARENT=\"s2\"><ALN HORIZONTAL=\"RIGHT\"/></STY>"
+                                        "<STY SID=\"s2\" SPARENT=\"s1\"><ALN VERTICAL=\"TOP\"/><INT COLOR=\"#102030\"/>"
+                                        "<NFM FORMAT=\"FIXED\"/></STY></STS>"
+                                        "<TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"1\"><ROW><CEL STYLEID=\"s1\"/><CEL "
+                                        "STYLEID=\"none\"/></ROW></TDA></WBK>"));
     GridCell cell;
     fresh.GetCell(0, 0, cell);
     EXPECT_EQ(tables::kAlignRight | tables::kAlignTop, cell.alignment);
@@ -255,10 +260,10 @@ TEST_F(TablesMarkup, StylesApplyWithParentsAndCyclesEnd) {
 
 TEST_F(TablesMarkup, BlocksThatCannotBeReadLeaveTheGridAsItWas) {
     grid_.QuickSetText(0, 0, "kept");
-    for (const char* block : {"<WBK><TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1\"><ROW></TDA></WBK>",
-                              "<TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1\"/>",
-                              "<WBK><TDA COLUMNCOUNT=\"16385\" ROWCOUNT=\"1\"/></WBK>",
-                              "<WBK><TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1048577\"/></WBK>", ""}) {
+    for (const char* block :
+         {"<WBK><TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1\"><ROW></TDA></WBK>", "<TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1\"/>",
+          "<WBK><TDA COLUMNCOUNT=\"16385\" ROWCOUNT=\"1\"/></WBK>",
+          "<WBK><TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1048577\"/></WBK>", ""}) {
         EXPECT_EQ(0, parser_.LoadTableMarkup(block)) << block;
         EXPECT_EQ(2, grid_.GetNumberCols()) << block;
         EXPECT_EQ("kept", grid_.QuickGetText(0, 0)) << block;
@@ -272,9 +277,10 @@ TEST_F(TablesMarkup, IndexesOutsideTheTableAreNotStored) {
     GridModel fresh;
     QMCXMLParser reader;
     reader.SetGrid(&fresh);
-    ASSERT_EQ(1, reader.LoadTableMarkup("<WBK><TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"1\"><ROW><CEL INDEX=\"3\"><DTA>x</DTA></CEL>"
-                                        "<CEL INDEX=\"-4\" MERGEACROSS=\"9\"/></ROW><ROW INDEX=\"7\" HEIGHT=\"9\"/>"
-                                        "<COL INDEX=\"99\" SPAN=\"2000000000\" WIDTH=\"9\"/></TDA></WBK>"));
+    ASSERT_EQ(
+        1, reader.LoadTableMarkup("<WBK><TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"1\"><ROW><CEL INDEX=\"3\"><DTA>x</DTA></CEL>"
+                                  "<CEL INDEX=\"-4\" MERGEACROSS=\"9\"/></ROW><ROW INDEX=\"7\" HEIGHT=\"9\"/>"
+                                  "<COL INDEX=\"99\" SPAN=\"2000000000\" WIDTH=\"9\"/></TDA></WBK>"));
     EXPECT_EQ(2, fresh.GetNumberCols());
     EXPECT_EQ(1, fresh.GetNumberRows());
     EXPECT_TRUE(fresh.Joins().empty());

@@ -102,20 +102,21 @@ TEST(TablesOxParser, WrittenFormIndentsThreeBlanksAndKeepsRawLinesWhole) {
     XmlObject& cell = wbk.AddElement("TDA").AddElement("ROW").AddElement("CEL");
     const std::string longText(150, 'x');
     cell.AddRaw("<DTA TYPE=\"STRING\">" + longText + " and more " + longText + "</DTA>");
-    EXPECT_TRUE(testkit::SameBytes("<?xml version=\"1.0\"?>\r\n"
-                                   "<WBK>\r\n"
-                                   "   <STS/>\r\n"
-                                   "   <TDA>\r\n"
-                                   "      <ROW>\r\n"
-                                   "         <CEL>\r\n"
-                                   "            <DTA TYPE=\"STRING\">" +
-                                       longText + " and more " + longText +
-                                       "</DTA>\r\n"
-                                       "         </CEL>\r\n"
-                                       "      </ROW>\r\n"
-                                       "   </TDA>\r\n"
-                                       "</WBK>\r\n",
-                                   parser.WriteToText()));
+    EXPECT_TRUE(
+        testkit::SameBytes("<?xml version=\"1.0\"?>\r\n"
+                           "<WBK>\r\n"
+                           "   <STS/>\r\n"
+                           "   <TDA>\r\n"
+                           "      <ROW>\r\n"
+                           "         <CEL>\r\n"
+                           "            <DTA TYPE=\"STRING\">" +
+                               longText + " and more " + longText +
+                               "</DTA>\r\n"
+                               "         </CEL>\r\n"
+                               "      </ROW>\r\n"
+                               "   </TDA>\r\n"
+                               "</WBK>\r\n",
+                           parser.WriteToText()));
 }
 
 TEST(TablesOxParser, PlainTextBreaksOnlyAtTheLineLimit) {
@@ -125,7 +126,8 @@ TEST(TablesOxParser, PlainTextBreaksOnlyAtTheLineLimit) {
     const std::string word(60000, 'w');
     text->text = "  " + word + " " + word + " a<b  ";
     parser.Root().AddElement("T").children.push_back(std::move(text));
-    EXPECT_TRUE(testkit::SameBytes("<T>\r\n   " + word + " \r\n   " + word + " a&lt;b\r\n</T>\r\n", parser.WriteToText()));
+    EXPECT_TRUE(
+        testkit::SameBytes("<T>\r\n   " + word + " \r\n   " + word + " a&lt;b\r\n</T>\r\n", parser.WriteToText()));
 }
 
 class TablesOxParserBuffer : public ::testing::Test {
@@ -165,7 +167,8 @@ TEST_F(TablesOxParserBuffer, BufferModeExecutesRevisionsOfCellLines) {
 }
 
 TEST(TablesOxParser, ReferencesDecodeAndAttributesEscape) {
-    EXPECT_EQ("a&b<c>\"d'\xB0&unknown;&#300;", tables::DecodeReferences("a&amp;b&lt;c&gt;&quot;d&apos;&#176;&unknown;&#300;"));
+    EXPECT_EQ("a&b<c>\"d'\xB0&unknown;&#300;",
+              tables::DecodeReferences("a&amp;b&lt;c&gt;&quot;d&apos;&#176;&unknown;&#300;"));
     EXPECT_EQ("&amp;&lt;&gt;&quot;'", tables::EscapeAttribute("&<>\"'"));
 }
 

@@ -43,7 +43,8 @@ protected:
         return testkit::Sandbox::ReadHost(sandbox_.HostOf(std::string("C:\\out\\") + name));
     }
     void XmllintAccepts(const char* name) {
-        const auto result = testkit::RunProgram("/usr/bin/xmllint", {"--noout", sandbox_.HostOf(std::string("C:\\out\\") + name).string()});
+        const auto result = testkit::RunProgram("/usr/bin/xmllint",
+                                                {"--noout", sandbox_.HostOf(std::string("C:\\out\\") + name).string()});
         EXPECT_EQ(0, result.exitCode) << result.err;
     }
 
@@ -84,7 +85,8 @@ TEST_F(TablesSpreadsheet, WorkbookReadsBackIntoTheStoredForm) {
 
 TEST_F(TablesSpreadsheet, ImportedTextCannotEndTheBlock) {
     testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\in.xml"),
-                                "<?xml version=\"1.0\"?>\n<Workbook><Worksheet ss:Name=\"A &amp; B\"><Table ss:ExpandedColumnCount=\"3\" ss:ExpandedRowCount=\"1\">"
+                                "<?xml version=\"1.0\"?>\n<Workbook><Worksheet ss:Name=\"A &amp; B\"><Table "
+                                "ss:ExpandedColumnCount=\"3\" ss:ExpandedRowCount=\"1\">"
                                 "<Row><Cell><Data ss:Type=\"String\">&lt;/DTA&gt; x&amp;y\nz</Data></Cell>"
                                 "<Cell><Data ss:Type=\"DateTime\">2004-05-06T12:30:00.000</Data></Cell>"
                                 "<Cell><Data ss:Type=\"Number\">7.</Data></Cell></Row></Table></Worksheet>"
@@ -106,11 +108,12 @@ TEST_F(TablesSpreadsheet, ImportedTextCannotEndTheBlock) {
 // As an office suite writes the format: the namespace prefix on the sheet, no counts, and a
 // cell under a merge from the row above without its index.
 TEST_F(TablesSpreadsheet, FileWithoutCountsTakesTheSizeOfItsContent) {
-    testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\suite.xml"),
-                                "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?><Workbook>"
-                                "<ss:Worksheet ss:Name=\"Suite\"><Table><Row><Cell ss:MergeDown=\"1\"><Data "
-                                "ss:Type=\"String\">a</Data></Cell><Cell><Data ss:Type=\"String\">b</Data></Cell></Row>"
-                                "<Row><Cell><Data ss:Type=\"String\">c</Data></Cell></Row></Table></ss:Worksheet></Workbook>");
+    testkit::Sandbox::WriteHost(
+        sandbox_.HostOf("C:\\suite.xml"),
+        "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?><Workbook>"
+        "<ss:Worksheet ss:Name=\"Suite\"><Table><Row><Cell ss:MergeDown=\"1\"><Data "
+        "ss:Type=\"String\">a</Data></Cell><Cell><Data ss:Type=\"String\">b</Data></Cell></Row>"
+        "<Row><Cell><Data ss:Type=\"String\">c</Data></Cell></Row></Table></ss:Worksheet></Workbook>");
     TableGrid grid;
     QMCXMLParser reader;
     reader.SetGrid(&grid);
@@ -124,8 +127,9 @@ TEST_F(TablesSpreadsheet, FileWithoutCountsTakesTheSizeOfItsContent) {
 }
 
 TEST_F(TablesSpreadsheet, MarkupFileImportsAsOneSheet) {
-    testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\block.xml"),
-                                "<WBK><STS/><TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1\"><ROW><CEL><DTA>a<BRK/>b</DTA></CEL></ROW></TDA></WBK>");
+    testkit::Sandbox::WriteHost(
+        sandbox_.HostOf("C:\\block.xml"),
+        "<WBK><STS/><TDA COLUMNCOUNT=\"1\" ROWCOUNT=\"1\"><ROW><CEL><DTA>a<BRK/>b</DTA></CEL></ROW></TDA></WBK>");
     TableGrid grid;
     QMCXMLParser reader;
     reader.SetGrid(&grid);
@@ -143,12 +147,8 @@ TEST_F(TablesSpreadsheet, CellTextsAreMadeSafeForXml) {
         const char* text;
         const char* converted;
     } rows[] = {
-        {"a &amp; b & c", "a &amp; b &amp; c"},
-        {"x<ZZQ>y", "x&lt;ZZQ&gt;y"},
-        {"one\x14two", "one&#10;two"},
-        {"kept<DEL>gone</DEL>", "kept"},
-        {"bell\x07", "bell"},
-        {"plain", "plain"},
+        {"a &amp; b & c", "a &amp; b &amp; c"}, {"x<ZZQ>y", "x&lt;ZZQ&gt;y"}, {"one\x14two", "one&#10;two"},
+        {"kept<DEL>gone</DEL>", "kept"},        {"bell\x07", "bell"},         {"plain", "plain"},
     };
     for (const Row& row : rows) {
         std::string text = row.text;

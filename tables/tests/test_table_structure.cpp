@@ -86,8 +86,9 @@ TEST_F(TablesStructure, EightHeaderRowsStayEightUnlessTheLastTwoAreMerged) {
     EXPECT_EQ(8, grid_.HeaderRows());
     EXPECT_EQ(13, grid_.GetNumberRows());
     grid_.JoinCells(0, 6, 0, 7);
-    sandbox_.Ui().AnswerMessage(win::IDOK, "Cannot insert a new header row. To insert a row here, you must first reduce "
-                                           "the number of header rows in this table.");
+    sandbox_.Ui().AnswerMessage(win::IDOK,
+                                "Cannot insert a new header row. To insert a row here, you must first reduce "
+                                "the number of header rows in this table.");
     EXPECT_EQ(1, grid_.InsertTableRow(3, false));
     EXPECT_EQ(13, grid_.GetNumberRows());
     EXPECT_EQ("Cannot Insert Header Row", sandbox_.Ui().Prompts().back().title);
@@ -95,8 +96,9 @@ TEST_F(TablesStructure, EightHeaderRowsStayEightUnlessTheLastTwoAreMerged) {
 
 TEST_F(TablesStructure, TheOnlyBodyRowCannotBeDeleted) {
     Make(1, 3, 2);
-    sandbox_.Ui().AnswerMessage(win::IDOK, "You cannot delete this row because it is the only non-header row in this "
-                                           "table.  You must first decrease the number of header rows.");
+    sandbox_.Ui().AnswerMessage(win::IDOK,
+                                "You cannot delete this row because it is the only non-header row in this "
+                                "table.  You must first decrease the number of header rows.");
     EXPECT_EQ(1, grid_.DeleteTableRow(2, true, false));
     EXPECT_EQ("Cannot Delete Row", sandbox_.Ui().Prompts().back().title);
     ASSERT_EQ(0, grid_.DeleteTableRow(0, true, false));

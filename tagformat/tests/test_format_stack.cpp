@@ -96,7 +96,8 @@ TEST(FormatStack, RevisionColoursComeFirstThenTheElementsColours) {
     tagformat::TagFormatTable table;
     table.formats[0] = add;
     table.count = 1;
-    const tagformat::RevisionColours revisions = tagformat::TakeRevisionColours(table, tagformat::kPrintRevisionDefaults);
+    const tagformat::RevisionColours revisions =
+        tagformat::TakeRevisionColours(table, tagformat::kPrintRevisionDefaults);
     EXPECT_EQ(revisions.added, 0x112233u);
     EXPECT_EQ(revisions.deleted, 0x0000FFu);
     tagformat::FormatStack stack;

@@ -13,7 +13,7 @@ constexpr const char* kFile = "C:\\Tags\\TEST.INI";
 constexpr int kSectionBase = 21000;
 
 class TagDefinitionFile : public ::testing::Test {
-  protected:
+protected:
     void Write(const std::string& bytes) { testkit::Sandbox::WriteHost(box_.HostOf(kFile), bytes); }
     std::string Value(const char* section, const char* tag) {
         return tagformat::ReadTagValue(kFile, section, tag, 300);
@@ -28,10 +28,8 @@ TEST_F(TagDefinitionFile, EachReaderReadsItsSectionsWithinItsSizes) {
           "\r\n[RULES]\r\nTXT=PCDATA\r\n"
           "[ATTRIBUTES]\r\nTXT=INDENT\r\n[ENTITIES]\r\nTXT=" +
           std::string(120, 'E') + "\r\n");
-    const tagformat::TagValues editor =
-        tagformat::ReadTagValues(kFile, "TXT", tagformat::kEditorReads);
-    const tagformat::TagValues format =
-        tagformat::ReadTagValues(kFile, "TXT", tagformat::kFormatReads);
+    const tagformat::TagValues editor = tagformat::ReadTagValues(kFile, "TXT", tagformat::kEditorReads);
+    const tagformat::TagValues format = tagformat::ReadTagValues(kFile, "TXT", tagformat::kFormatReads);
     EXPECT_EQ(editor.fonts, longFont.substr(0, 159));
     EXPECT_EQ(format.fonts, longFont.substr(0, 149));
     EXPECT_EQ(editor.entities.size(), 99u);
@@ -45,8 +43,7 @@ TEST_F(TagDefinitionFile, EachReaderReadsItsSectionsWithinItsSizes) {
 
 TEST_F(TagDefinitionFile, TheTagListKeepsFileOrderAndEndsWhereItIsCut) {
     Write("[CODES]\r\nSEC=Section\r\nADD=Addition\r\nTXT=Text\r\n");
-    EXPECT_EQ(tagformat::ReadTagNames(kFile, 1000),
-              (std::vector<std::string>{"SEC", "ADD", "TXT"}));
+    EXPECT_EQ(tagformat::ReadTagNames(kFile, 1000), (std::vector<std::string>{"SEC", "ADD", "TXT"}));
     EXPECT_EQ(tagformat::ReadTagNames(kFile, 9), (std::vector<std::string>{"SEC", "ADD"}));
     EXPECT_EQ(tagformat::ReadTabBlanks(kFile, 3), 3);
 }

@@ -3,15 +3,16 @@
 #include <string>
 
 #include "libs/common/string_resources.h"
+#include "tagformat/tag_format.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
-#include "tagformat/tag_format.h"
 
 namespace {
 
 constexpr qmcommon::StringResource kStrings[] = {
-    {320, "BLACK,BLUE,GREEN,RED,ORANGE,CYAN,MAGENTA,YELLOW,GRAY,LIGHTGRAY,LIGHTBLUE,LIGHTRED,LIGHTCYAN,"
-          "LIGHTMAGENTA,LIGHTYELLOW,WHITE"},
+    {320,
+     "BLACK,BLUE,GREEN,RED,ORANGE,CYAN,MAGENTA,YELLOW,GRAY,LIGHTGRAY,LIGHTBLUE,LIGHTRED,LIGHTCYAN,"
+     "LIGHTMAGENTA,LIGHTYELLOW,WHITE"},
 };
 
 class TagFormatLoad : public ::testing::Test {
@@ -55,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TagFormatFind,
                          ::testing::Values(FindRow{"alone", "ADD", true}, FindRow{"end_tag", "/ADD", true},
                                            FindRow{"attributes", "ADD STYLE=\"BOLD\"", true},
                                            FindRow{"empty_element", "ADD/>", true},
-                                           FindRow{"more_text", "ADD>words", true},
-                                           FindRow{"lower_case", "add", false},
+                                           FindRow{"more_text", "ADD>words", true}, FindRow{"lower_case", "add", false},
                                            FindRow{"longer_name", "ADDX", false}),
                          testkit::RowName());
 
@@ -99,8 +99,9 @@ TEST_F(TagFormatLoad, ANegativeSizeStillGivesACharacterHeight) {
 }
 
 TEST_F(TagFormatLoad, HiddenRevisionsHideDeletedTextAndTakeTheRevisionFonts) {
-    const std::string file = "[CODES]\r\nADD=Added\r\nDEL=Deleted\r\n[FONTS]\r\nADD=Inherit,0,UNDERLINE\r\n"
-                             "DEL=Inherit,0,STRIKEOUT\r\n";
+    const std::string file =
+        "[CODES]\r\nADD=Added\r\nDEL=Deleted\r\n[FONTS]\r\nADD=Inherit,0,UNDERLINE\r\n"
+        "DEL=Inherit,0,STRIKEOUT\r\n";
     Load(file, 0x8);
     EXPECT_EQ(Format("DEL").formatFlags & 0x400u, 0x400u);
     EXPECT_EQ(Format("DEL").formatFlags & 0x100u, 0u);
@@ -119,11 +120,13 @@ struct HideRow {
 class TagFormatHide : public TagFormatLoad, public ::testing::WithParamInterface<HideRow> {};
 
 TEST_P(TagFormatHide, TheLoadOptionHidesItsElement) {
-    const std::string file = "[CODES]\r\nNTE=Note\r\nHDR=Header\r\nMET=Metric\r\nENG=English\r\nDTE=Date\r\nDEL=Del\r\n";
+    const std::string file =
+        "[CODES]\r\nNTE=Note\r\nHDR=Header\r\nMET=Metric\r\nENG=English\r\nDTE=Date\r\nDEL=Del\r\n";
     Load(file, GetParam().option);
     for (const char* tag : {"NTE", "HDR", "MET", "ENG", "DTE", "DEL"}) {
         const bool hidden = (Format(tag).formatFlags & 0x400u) != 0;
-        const bool wanted = std::string(tag) == GetParam().tag || (GetParam().option == 0x1 && std::string(tag) == "HDR");
+        const bool wanted =
+            std::string(tag) == GetParam().tag || (GetParam().option == 0x1 && std::string(tag) == "HDR");
         EXPECT_EQ(hidden, wanted) << tag;
     }
 }
@@ -241,7 +244,9 @@ TEST(FontNames, TheCallbackPassesOverFontsThatAreNotTrueType) {
 }
 
 TEST(Entities, DecodesTheFiveEntitiesAndTheNoBreakSpace) {
-    EXPECT_EQ(tagformat::DecodeEntities("a&amp;lt;b &lt;c&gt; &apos;d&quot;\xA0" "e"), "a<b <c> 'd\" e");
+    EXPECT_EQ(tagformat::DecodeEntities("a&amp;lt;b &lt;c&gt; &apos;d&quot;\xA0"
+                                        "e"),
+              "a<b <c> 'd\" e");
 }
 
 }  // namespace

@@ -38,22 +38,20 @@ class TagCodesRules : public ::testing::TestWithParam<CodesRow> {};
 
 TEST_P(TagCodesRules, TheEditorCountsTheFlagsAfterTheDescriptionTheFormatsAnywhere) {
     const CodesRow& row = GetParam();
-    const tagformat::TagCodes editor =
-        tagformat::ParseTagCodes(row.value, CodesScope::kAfterDescription);
+    const tagformat::TagCodes editor = tagformat::ParseTagCodes(row.value, CodesScope::kAfterDescription);
     const tagformat::TagCodes format = tagformat::ParseTagCodes(row.value, CodesScope::kWholeValue);
     EXPECT_EQ(editor.description, row.description);
     EXPECT_EQ(Flags(editor), row.editor);
     EXPECT_EQ(Flags(format), row.format);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TagCodesRules,
-    ::testing::Values(CodesRow{"both_after_comma", "Desc,TRANSPARENT,EMPTY", "Desc", "ET", "ET"},
-                      CodesRow{"blank_before_flag", "Desc EMPTY", "Desc EMPTY", "--", "E-"},
-                      CodesRow{"flag_in_description", "EMPTY box,x", "EMPTY box", "--", "E-"},
-                      CodesRow{"lower_case", "Desc,empty,transparent", "Desc", "--", "--"},
-                      CodesRow{"no_value", "", "", "--", "--"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, TagCodesRules,
+                         ::testing::Values(CodesRow{"both_after_comma", "Desc,TRANSPARENT,EMPTY", "Desc", "ET", "ET"},
+                                           CodesRow{"blank_before_flag", "Desc EMPTY", "Desc EMPTY", "--", "E-"},
+                                           CodesRow{"flag_in_description", "EMPTY box,x", "EMPTY box", "--", "E-"},
+                                           CodesRow{"lower_case", "Desc,empty,transparent", "Desc", "--", "--"},
+                                           CodesRow{"no_value", "", "", "--", "--"}),
+                         testkit::RowName());
 
 TEST(TagEndOfSection, ShowsFourBlanksBeforeTheTextInAnyCase) {
     EXPECT_EQ(tagformat::ShownEndOfSection("-- end of section --"), "    -- End of Section --");
@@ -88,20 +86,15 @@ TEST_P(TagFontValue, SplitsFaceSizeAndWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TagFontValue,
-    ::testing::Values(FontRow{"inherit_persist", "Inherit,0,UNDERLINE,PERSIST", "Inherit", true, 0,
-                              0x4, true, false, false, false},
-                      FontRow{"every_style", "Arial,12,BOLD,ITALIC,UNDERLINE,STRIKEOUT", "Arial",
-                              true, 12, 0xF, false, false, false, false},
-                      FontRow{"subscript", "Inherit,8,SUBSCRIPT,INHERIT", "Inherit", true, 8, 0,
-                              false, true, false, true},
-                      FontRow{"superscript", "Inherit,8,SUPERSCRIPT", "Inherit", true, 8, 0, false,
-                              false, true, false},
-                      FontRow{"word_without_comma", "Arial,10BOLD", "Arial", true, 10, 0, false,
-                              false, false, false},
-                      FontRow{"lower_case_word", "Arial,10,bold", "Arial", true, 10, 0, false,
-                              false, false, false},
-                      FontRow{"no_comma", "Courier New", "Courier New", false, 0, 0, false, false,
-                              false, false}),
+    ::testing::Values(
+        FontRow{"inherit_persist", "Inherit,0,UNDERLINE,PERSIST", "Inherit", true, 0, 0x4, true, false, false, false},
+        FontRow{"every_style", "Arial,12,BOLD,ITALIC,UNDERLINE,STRIKEOUT", "Arial", true, 12, 0xF, false, false, false,
+                false},
+        FontRow{"subscript", "Inherit,8,SUBSCRIPT,INHERIT", "Inherit", true, 8, 0, false, true, false, true},
+        FontRow{"superscript", "Inherit,8,SUPERSCRIPT", "Inherit", true, 8, 0, false, false, true, false},
+        FontRow{"word_without_comma", "Arial,10BOLD", "Arial", true, 10, 0, false, false, false, false},
+        FontRow{"lower_case_word", "Arial,10,bold", "Arial", true, 10, 0, false, false, false, false},
+        FontRow{"no_comma", "Courier New", "Courier New", false, 0, 0, false, false, false, false}),
     testkit::RowName());
 
 TEST(TagFontValue, TheInheritedFaceIgnoresCase) {
@@ -121,10 +114,8 @@ class TagMarginRules : public ::testing::TestWithParam<MarginRow> {};
 
 TEST_P(TagMarginRules, TheEditorTakesTheNumbersGivenTheFormatsThePiecesInPlace) {
     const MarginRow& row = GetParam();
-    const tagformat::MarginValue editor =
-        tagformat::ParseMarginValue(row.value, MarginPieces::kNonEmpty);
-    const tagformat::MarginValue format =
-        tagformat::ParseMarginValue(row.value, MarginPieces::kEvery);
+    const tagformat::MarginValue editor = tagformat::ParseMarginValue(row.value, MarginPieces::kNonEmpty);
+    const tagformat::MarginValue format = tagformat::ParseMarginValue(row.value, MarginPieces::kEvery);
     EXPECT_EQ(editor.centred, row.centred);
     EXPECT_EQ(format.centred, row.centred);
     EXPECT_EQ(editor.first, row.editorFirst);
@@ -133,15 +124,14 @@ TEST_P(TagMarginRules, TheEditorTakesTheNumbersGivenTheFormatsThePiecesInPlace) 
     EXPECT_EQ(format.second, row.formatSecond);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TagMarginRules,
-    ::testing::Values(MarginRow{"two_numbers", "0.85,0.25", false, 0.85, 0.25, 0.85, 0.25},
-                      MarginRow{"centred", "0,0,CENTER", true, 0, 0, 0, 0},
-                      MarginRow{"one_number", "2.7", false, 2.7, {}, 2.7, {}},
-                      MarginRow{"first_missing", ",0.5", false, 0.5, {}, 0, 0.5},
-                      MarginRow{"gap", "0.5,,0.2", false, 0.5, 0.2, 0.5, 0},
-                      MarginRow{"commas_only", ",,", false, {}, {}, 0, 0}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, TagMarginRules,
+                         ::testing::Values(MarginRow{"two_numbers", "0.85,0.25", false, 0.85, 0.25, 0.85, 0.25},
+                                           MarginRow{"centred", "0,0,CENTER", true, 0, 0, 0, 0},
+                                           MarginRow{"one_number", "2.7", false, 2.7, {}, 2.7, {}},
+                                           MarginRow{"first_missing", ",0.5", false, 0.5, {}, 0, 0.5},
+                                           MarginRow{"gap", "0.5,,0.2", false, 0.5, 0.2, 0.5, 0},
+                                           MarginRow{"commas_only", ",,", false, {}, {}, 0, 0}),
+                         testkit::RowName());
 
 struct ColourRow {
     const char* label;
@@ -156,31 +146,25 @@ class TagColourRules : public ::testing::TestWithParam<ColourRow> {};
 
 TEST_P(TagColourRules, BothLookUpTheSixteenNamesWithTheirOwnBackgroundAndEmptyNameRules) {
     const ColourRow& row = GetParam();
-    const tagformat::ColourValue editor =
-        tagformat::ParseColourValue(row.value, BackgroundPiece::kRestOfValue);
-    const tagformat::ColourValue format =
-        tagformat::ParseColourValue(row.value, BackgroundPiece::kSecond);
+    const tagformat::ColourValue editor = tagformat::ParseColourValue(row.value, BackgroundPiece::kRestOfValue);
+    const tagformat::ColourValue format = tagformat::ParseColourValue(row.value, BackgroundPiece::kSecond);
     EXPECT_EQ(tagformat::ColorFromName(editor.text, "BLACK"), row.editorText);
-    EXPECT_EQ(editor.background
-                  ? std::optional(tagformat::ColorFromName(*editor.background, "WHITE"))
-                  : std::nullopt,
+    EXPECT_EQ(editor.background ? std::optional(tagformat::ColorFromName(*editor.background, "WHITE")) : std::nullopt,
               row.editorBackground);
     EXPECT_EQ(tagformat::TagColorFromName(kStrings, format.text, "BLACK"), row.formatText);
-    EXPECT_EQ(format.background ? std::optional(tagformat::TagColorFromName(
-                                      kStrings, *format.background, "WHITE"))
+    EXPECT_EQ(format.background ? std::optional(tagformat::TagColorFromName(kStrings, *format.background, "WHITE"))
                                 : std::nullopt,
               row.formatBackground);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TagColourRules,
-    ::testing::Values(
-        ColourRow{"pair", "GREEN,WHITE", 0x007F00, 0xFFFFFF, 0x007F00, 0xFFFFFF},
-        ColourRow{"any_case", "orange,lightgray", 0x004FEC, 0xC0C0C0, 0x004FEC, 0xC0C0C0},
-        ColourRow{"unknown_names", "PUCE,TEAL", 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF},
-        ColourRow{"text_only", "RED", 0x00007F, {}, 0x00007F, {}},
-        ColourRow{"empty_background", "RED,", 0x00007F, 0xFFFFFF, 0x00007F, 0x000000},
-        ColourRow{"three_names", "RED,BLUE,GREEN", 0x00007F, 0xFFFFFF, 0x00007F, 0x7F0000}),
+    ::testing::Values(ColourRow{"pair", "GREEN,WHITE", 0x007F00, 0xFFFFFF, 0x007F00, 0xFFFFFF},
+                      ColourRow{"any_case", "orange,lightgray", 0x004FEC, 0xC0C0C0, 0x004FEC, 0xC0C0C0},
+                      ColourRow{"unknown_names", "PUCE,TEAL", 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF},
+                      ColourRow{"text_only", "RED", 0x00007F, {}, 0x00007F, {}},
+                      ColourRow{"empty_background", "RED,", 0x00007F, 0xFFFFFF, 0x00007F, 0x000000},
+                      ColourRow{"three_names", "RED,BLUE,GREEN", 0x00007F, 0xFFFFFF, 0x00007F, 0x7F0000}),
     testkit::RowName());
 
 TEST(TagColourRules, WithoutStringThreeHundredTwentyTheFormatsReadBlack) {

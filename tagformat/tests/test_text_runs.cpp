@@ -21,9 +21,7 @@ win::LOGFONTA Font(const char* face, int height, int weight = 400) {
 
 class TextRuns : public ::testing::Test {
 protected:
-    TextRuns() : dc_(win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(record_))) {
-        cache_.Reset(dc_, 0);
-    }
+    TextRuns() : dc_(win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(record_))) { cache_.Reset(dc_, 0); }
     ~TextRuns() override {
         cache_.Release();
         win::DeleteDC(dc_);

@@ -30,10 +30,9 @@ TEST_P(GoldenDiffTest, NamesTheFirstDifferingLineOfEachSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoldenDiffTest,
-    ::testing::Values(
-        DiffCase{"FirstByte", "abc\n", "xbc\n", "expected line 1: abc\\n\n  actual   line 1: xbc\\n"},
-        DiffCase{"EmptySide", "", "abc", "expected line 1: \n  actual   line 1: abc"},
-        DiffCase{"LaterLine", "a\r\nb\r\n", "a\r\nc\r\n", "expected line 2: b\\r\\n"}),
+    ::testing::Values(DiffCase{"FirstByte", "abc\n", "xbc\n", "expected line 1: abc\\n\n  actual   line 1: xbc\\n"},
+                      DiffCase{"EmptySide", "", "abc", "expected line 1: \n  actual   line 1: abc"},
+                      DiffCase{"LaterLine", "a\r\nb\r\n", "a\r\nc\r\n", "expected line 2: b\\r\\n"}),
     testkit::RowName());
 
 TEST(GoldenTest, EqualBytesMatch) { EXPECT_TRUE(testkit::SameBytes(std::string("a\0b", 3), std::string("a\0b", 3))); }
@@ -64,9 +63,8 @@ TEST_F(GoldenUpdateTest, RequestedUpdateRewritesADifferingFileAndFailsNamingIt) 
     testkit::SetGoldenUpdate(true);
     const ::testing::AssertionResult result = testkit::MatchesGolden(golden, "new\n");
     EXPECT_FALSE(result);
-    EXPECT_EQ(std::string(result.message()),
-              "golden file rewritten (QM_UPDATE_GOLDEN=1): " + golden.string() +
-                  " (4 bytes); run again without it to check");
+    EXPECT_EQ(std::string(result.message()), "golden file rewritten (QM_UPDATE_GOLDEN=1): " + golden.string() +
+                                                 " (4 bytes); run again without it to check");
     EXPECT_EQ(testkit::Sandbox::ReadHost(golden), "new\n");
 }
 

@@ -22,7 +22,8 @@ public:
     void DelString(std::string_view t, int from, int) override { Log("DelString", from, std::string(t)); }
     // The marker recorded, shown as its tag.
     void AddTag(int p, std::string_view t, const editor::StackEntry*) override {
-        const editor::StackEntry* e = t.size() == editor::kMarkerLength ? editor::DecodeMarker(std::string(t).c_str()) : nullptr;
+        const editor::StackEntry* e =
+            t.size() == editor::kMarkerLength ? editor::DecodeMarker(std::string(t).c_str()) : nullptr;
         Log("AddTag", p, e != nullptr ? e->FormatTag(false) : "not a marker: " + std::string(t));
     }
     void DelTag(int p, editor::StackEntry* e) override {

@@ -25,14 +25,11 @@ protected:
     // Copies the shipped tag definition files into the settings folder.
     void InstallTagFiles() {
         for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {
-            std::filesystem::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name),
-                                       IniHost(name),
+            std::filesystem::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name), IniHost(name),
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
-    std::filesystem::path IniHost(const std::string& name) {
-        return box.HostOf(std::string(kIniFolder) + "\\" + name);
-    }
+    std::filesystem::path IniHost(const std::string& name) { return box.HostOf(std::string(kIniFolder) + "\\" + name); }
     testkit::Sandbox box;
 };
 

@@ -31,16 +31,14 @@ TEST_P(EditorConvertDialogTest, ProposesTheKindOfTheName) {
     EXPECT_EQ(GetParam().convert, dialog.KindListEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, EditorConvertDialogTest,
-                         ::testing::Values(ProposalCase{"section", "C:\\Jobs\\a.sec", 1, true},
-                                           ProposalCase{"template_upper", "C:\\A.TPL", 1, true},
-                                           ProposalCase{"print_file", "b.prn", 1, true},
-                                           ProposalCase{"report_upper", "report.RPT", 2, true},
-                                           ProposalCase{"contents", "x.toc", 2, true},
-                                           ProposalCase{"other", "x.oth", 3, true},
-                                           ProposalCase{"text", "NOTES.TXT", 3, false},
-                                           ProposalCase{"short", "ab", 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, EditorConvertDialogTest,
+    ::testing::Values(ProposalCase{"section", "C:\\Jobs\\a.sec", 1, true},
+                      ProposalCase{"template_upper", "C:\\A.TPL", 1, true},
+                      ProposalCase{"print_file", "b.prn", 1, true}, ProposalCase{"report_upper", "report.RPT", 2, true},
+                      ProposalCase{"contents", "x.toc", 2, true}, ProposalCase{"other", "x.oth", 3, true},
+                      ProposalCase{"text", "NOTES.TXT", 3, false}, ProposalCase{"short", "ab", 3, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorConvertDialog, OtherChoiceGivesKindZeroAndConvertEnablesTheList) {
     int kind = -1;

@@ -31,9 +31,9 @@ protected:
 
 TEST_F(EditorDisplayScanTest, WordsBlanksBreaksAndTabs) {
     Open("<SEC><PRT><TXT>one two   three\x13x<BRK/>end</TXT></PRT></SEC>", false);
-    const std::vector<std::string> expected = {
-        "[] <SEC>", "[]",    "[] <TXT>", "[one ]",     "[two   ]", "[three]",  "[~~]",
-        "[x]",      "[] break", "[end]", "[] </TXT>", "[]",       "[] </SEC>"};
+    const std::vector<std::string> expected = {"[] <SEC>",  "[]",   "[] <TXT>", "[one ]",   "[two   ]",
+                                               "[three]",   "[~~]", "[x]",      "[] break", "[end]",
+                                               "[] </TXT>", "[]",   "[] </SEC>"};
     EXPECT_EQ(expected, Items(false));
 }
 
@@ -41,8 +41,7 @@ TEST_F(EditorDisplayScanTest, TagsShownAndHiddenElementsPassedOver) {
     Open("<SEC><PRT><TXT>a<NTE>note</NTE>b</TXT></PRT></SEC>", false);
     ASSERT_GE(doc->FindTagIndex("NTE"), 0);
     doc->HideCurrentTag(true);
-    const std::vector<std::string> expected = {"[<SEC>] <SEC>", "[<PRT =1>]",      "[<TXT>] <TXT>",
-                                               "[a]",           "[]",              "[b]",
+    const std::vector<std::string> expected = {"[<SEC>] <SEC>",   "[<PRT =1>]",  "[<TXT>] <TXT>",  "[a]", "[]", "[b]",
                                                "[</TXT>] </TXT>", "[</PRT =1>]", "[</SEC>] </SEC>"};
     EXPECT_EQ(expected, Items(true));
 }

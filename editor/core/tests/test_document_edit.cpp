@@ -95,7 +95,10 @@ TEST_F(EditorDocumentEditTest, QueriesFindTheEnclosingElements) {
 }
 
 TEST_F(EditorDocumentEditTest, PlainTextTurnsBreaksAndTabsAndLeavesDeletedTextOut) {
-    Open("<SEC><PRT><TXT>a<BRK/>b\x13" "c<DEL>x</DEL>d</TXT></PRT></SEC>", false);
+    Open(
+        "<SEC><PRT><TXT>a<BRK/>b\x13"
+        "c<DEL>x</DEL>d</TXT></PRT></SEC>",
+        false);
     char out[64];
     const int n = doc->CopyTextWithoutTags(out, sizeof out, 0, doc->Length(), true);
     EXPECT_EQ("a\r\nb cd", std::string(out));

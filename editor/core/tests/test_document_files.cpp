@@ -15,8 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSection =
-    "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>old text</TXT></PRT></SEC>";
+constexpr const char* kSection = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>old text</TXT></PRT></SEC>";
 
 class EditorDocumentFilesTest : public editor_test::EditorDocumentTest {
 protected:
@@ -42,9 +41,8 @@ TEST_F(EditorDocumentFilesTest, ReadOnlyDriveGivesAReadOnlyDocumentWithoutABox) 
 
 TEST_F(EditorDocumentFilesTest, FileHeldElsewhereOpensForReadingOnly) {
     Put("C:\\Jobs\\a.sec", kSection);
-    win::HANDLE other = win::CreateFile("C:\\Jobs\\a.sec", win::GENERIC_READ | win::GENERIC_WRITE,
-                                        win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING,
-                                        win::FILE_ATTRIBUTE_NORMAL, 0);
+    win::HANDLE other = win::CreateFile("C:\\Jobs\\a.sec", win::GENERIC_READ | win::GENERIC_WRITE, win::FILE_SHARE_READ,
+                                        nullptr, win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, 0);
     ASSERT_NE(win::INVALID_HANDLE_VALUE, other);
     box.Ui().AnswerMessage(win::IDOK, "This file has already been opened.  You may open it for reading only");
     {
@@ -68,8 +66,7 @@ TEST_F(EditorDocumentFilesTest, OpenDocumentHoldsItsFileAgainstASecondEditor) {
 
 TEST_F(EditorDocumentFilesTest, BackupCopyLoadedAndClosedUnsavedRestoresTheFile) {
     Put("C:\\Jobs\\a.sec", kSection);
-    const std::string backup =
-        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>backup text</TXT></PRT></SEC>";
+    const std::string backup = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>backup text</TXT></PRT></SEC>";
     Put("C:\\Jobs\\a.se$", backup);
     box.Ui().AnswerMessage(win::IDYES, "Automatic backup copy of this file has been found.");
     {
@@ -107,8 +104,7 @@ TEST_F(EditorDocumentFilesTest, BackupAndPreviousNamesAreRefused) {
     EXPECT_EQ(kSection, Get("C:\\Jobs\\a.se$"));
 }
 
-class EditorFailedSaveTest : public EditorDocumentFilesTest,
-                             public ::testing::WithParamInterface<const char*> {};
+class EditorFailedSaveTest : public EditorDocumentFilesTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EditorFailedSaveTest, LeavesTheOldFileWhole) {
     Put("C:\\Jobs\\a.sec", kSection);
@@ -127,8 +123,7 @@ TEST_P(EditorFailedSaveTest, LeavesTheOldFileWhole) {
     EXPECT_NE(kSection, Get("C:\\Jobs\\a.sec"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, EditorFailedSaveTest,
-                         ::testing::Values("atomic.write", "atomic.rename"),
+INSTANTIATE_TEST_SUITE_P(Points, EditorFailedSaveTest, ::testing::Values("atomic.write", "atomic.rename"),
                          [](const auto& info) {
                              std::string n = info.param;
                              return n.substr(n.find('.') + 1);
@@ -172,8 +167,7 @@ TEST_F(EditorDocumentFilesTest, PlainFileIsConvertedWithItsOldTextKept) {
 }
 
 TEST_F(EditorDocumentFilesTest, UnknownDoctypeNameReadsNothing) {
-    Put("C:\\Jobs\\a.sec",
-        "<!DOCTYPE SEC SYSTEM \"..\\..\\Windows\\evil.ini\"><SEC><TXT>x</TXT></SEC>");
+    Put("C:\\Jobs\\a.sec", "<!DOCTYPE SEC SYSTEM \"..\\..\\Windows\\evil.ini\"><SEC><TXT>x</TXT></SEC>");
     box.Ui().AnswerMessage(win::IDOK, "Could not locate <SEC> tag reference");
     editor::CQMEditorDoc doc;
     EXPECT_EQ(0, doc.OpenFile("C:\\Jobs\\a.sec"));
@@ -255,8 +249,9 @@ TEST_F(EditorSaveHookTest, ValidationFindingsAskToSeeTheLog) {
                                 "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>x</TXT></SEC>");
     editor::CQMEditorDoc doc;
     ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\02000.sec"));
-    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.  Please view the file "
-                                      "C:\\Jobs\\validationlog_02000.log to see the errors.");
+    box.Ui().AnswerMessage(win::IDNO,
+                           "Validation errors found.  Please view the file "
+                           "C:\\Jobs\\validationlog_02000.log to see the errors.");
     EXPECT_EQ(1, doc.OnSaveDocument(nullptr));
     EXPECT_EQ("02000.sec", box.Ui().Prompts().back().title);
     EXPECT_FALSE(std::filesystem::exists(box.HostOf("C:\\Jobs\\validationlog_02000.log")));
@@ -269,8 +264,8 @@ TEST_F(EditorSaveHookTest, ValidationFindingsAskToSeeTheLog) {
 TEST_F(EditorDocumentFilesTest, FreshHeadWritingIsStableWhenTheFirstRootCandidateHoldsATag) {
     frame.batch = true;
     frame.options.useXmlFormat = 1;
-    Put("C:\\Jobs\\f.sec", testkit::Sandbox::ReadHost(testkit::SourcePath(
-                                 "editor/core/tests/cases/second_root_after_end/input/f.sec")));
+    Put("C:\\Jobs\\f.sec",
+        testkit::Sandbox::ReadHost(testkit::SourcePath("editor/core/tests/cases/second_root_after_end/input/f.sec")));
     std::string first;
     std::string second;
     {

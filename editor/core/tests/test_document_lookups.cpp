@@ -41,11 +41,12 @@ TEST_F(EditorLookupsTest, ContentTextSearchesBackwardFromTheOffset) {
 }
 
 TEST_F(EditorLookupsTest, ArticleReferencesOfPartOne) {
-    Open("<SEC><STL>Concrete</STL><PRT><SPT><REF><ORG>Zeta Society (ZS)</ORG><RID>Z 2</RID>"
-         "<RTL>Zinc</RTL><RID>A 1</RID><RTL>Alum</RTL></REF><REF><ORG>alpha (A)</ORG>"
-         "<RID>K 9</RID></REF></SPT></PRT><PRT><SPT><REF><ORG>Late</ORG><RID>L</RID></REF>"
-         "</SPT></PRT></SEC>",
-         false);
+    Open(
+        "<SEC><STL>Concrete</STL><PRT><SPT><REF><ORG>Zeta Society (ZS)</ORG><RID>Z 2</RID>"
+        "<RTL>Zinc</RTL><RID>A 1</RID><RTL>Alum</RTL></REF><REF><ORG>alpha (A)</ORG>"
+        "<RID>K 9</RID></REF></SPT></PRT><PRT><SPT><REF><ORG>Late</ORG><RID>L</RID></REF>"
+        "</SPT></PRT></SEC>",
+        false);
     editor::QmRef* list = doc->GetArticleReferences(true, false);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ("Concrete", doc->SectionTitle());
@@ -70,9 +71,9 @@ TEST_F(EditorLookupsTest, ArticleReferencesOfPartOne) {
 }
 
 TEST_F(EditorLookupsTest, ReferenceFileGetsAListOnlyWhenForced) {
-    testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\01420.sec"),
-                                std::string(editor_test::kHead) +
-                                    "<SEC><PRT><SPT><REF><ORG>Org</ORG><RID>R</RID></REF></SPT></PRT></SEC>");
+    testkit::Sandbox::WriteHost(
+        box.HostOf("C:\\Jobs\\01420.sec"),
+        std::string(editor_test::kHead) + "<SEC><PRT><SPT><REF><ORG>Org</ORG><RID>R</RID></REF></SPT></PRT></SEC>");
     editor::CQMEditorDoc file;
     ASSERT_EQ(1, file.OpenFile("C:\\Jobs\\01420.sec"));
     EXPECT_TRUE(file.IsReferenceFile());
@@ -108,16 +109,15 @@ TEST_P(EditorReportLookupTest, GivesTheKeyTagOfTheReport) {
     EXPECT_EQ(c.mode, doc.GetLookupMode(-1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, EditorReportLookupTest,
-    ::testing::Values(LookupCase{"address", "addrver.rpt", 0, "ORG", "ORG", 1},
-                      LookupCase{"brackets", "BRKTVER.RPT", 1, nullptr, nullptr, 0},
-                      LookupCase{"references", "refver.rpt", 4, "RID", "RID", 1},
-                      LookupCase{"sections", "sectver.rpt", 5, "SRF", nullptr, 1},
-                      LookupCase{"submittals", "submrprt.rpt", 8, "SUB", "SUB", 1},
-                      LookupCase{"titles", "ttldiffs.rpt", 10, "RTL", "RTL", 1},
-                      LookupCase{"no_report", "other.rpt", -1, nullptr, nullptr, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reports, EditorReportLookupTest,
+                         ::testing::Values(LookupCase{"address", "addrver.rpt", 0, "ORG", "ORG", 1},
+                                           LookupCase{"brackets", "BRKTVER.RPT", 1, nullptr, nullptr, 0},
+                                           LookupCase{"references", "refver.rpt", 4, "RID", "RID", 1},
+                                           LookupCase{"sections", "sectver.rpt", 5, "SRF", nullptr, 1},
+                                           LookupCase{"submittals", "submrprt.rpt", 8, "SUB", "SUB", 1},
+                                           LookupCase{"titles", "ttldiffs.rpt", 10, "RTL", "RTL", 1},
+                                           LookupCase{"no_report", "other.rpt", -1, nullptr, nullptr, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorReportLookup, KindsOutOfRangeHaveNoTag) {
     editor::CQMEditorDoc doc;

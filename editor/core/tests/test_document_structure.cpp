@@ -66,24 +66,22 @@ struct OutlineCase {
     int result;
 };
 
-class EditorOutlineTest : public EditorStructureTest,
-                          public ::testing::WithParamInterface<OutlineCase> {};
+class EditorOutlineTest : public EditorStructureTest, public ::testing::WithParamInterface<OutlineCase> {};
 
 TEST_P(EditorOutlineTest, ComparesTheSubpartNumbers) {
-    Open("<SEC><PRT><SPT><TXT>a</TXT><SPT><TXT>b</TXT></SPT></SPT><SPT><TXT>c</TXT></SPT></PRT>"
-         "<PRT><TXT>d</TXT></PRT></SEC>",
-         false);
+    Open(
+        "<SEC><PRT><SPT><TXT>a</TXT><SPT><TXT>b</TXT></SPT></SPT><SPT><TXT>c</TXT></SPT></PRT>"
+        "<PRT><TXT>d</TXT></PRT></SEC>",
+        false);
     EXPECT_EQ(GetParam().result, doc->CompareOutlinePositions(Pos(GetParam().a), Pos(GetParam().b)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditorOutlineTest,
-                         ::testing::Values(OutlineCase{"ShorterPrefix", "a", "b", 1},
-                                           OutlineCase{"Sibling", "a", "c", -1},
-                                           OutlineCase{"LongerFirst", "b", "a", -1},
-                                           OutlineCase{"SameElement", "a", "a>", 0},
-                                           OutlineCase{"OtherPart", "c", "d", -1},
-                                           OutlineCase{"NoContainingElement", "<SEC>", "a", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorOutlineTest,
+    ::testing::Values(OutlineCase{"ShorterPrefix", "a", "b", 1}, OutlineCase{"Sibling", "a", "c", -1},
+                      OutlineCase{"LongerFirst", "b", "a", -1}, OutlineCase{"SameElement", "a", "a>", 0},
+                      OutlineCase{"OtherPart", "c", "d", -1}, OutlineCase{"NoContainingElement", "<SEC>", "a", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorStructureTest, HundredAndFiftyOptionsLoadAndOneMoreMakesTheFileReadOnly) {
     std::string body = "<SEC><PRT>";
@@ -91,8 +89,9 @@ TEST_F(EditorStructureTest, HundredAndFiftyOptionsLoadAndOneMoreMakesTheFileRead
     Open(body + "</PRT></SEC>", false);
     EXPECT_EQ(150, doc->GetTailoringOptionCount());
     EXPECT_FALSE(doc->IsReadOnly());
-    box.Ui().AnswerMessage(win::IDOK, "Unable to load all tailoring options; file will be opened for "
-                                      "reading only.\nPlease contact QUILLMARK customer support.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Unable to load all tailoring options; file will be opened for "
+                           "reading only.\nPlease contact QUILLMARK customer support.");
     Open(body + "<TAI OPT=o151><TXT>t</TXT></TAI></PRT></SEC>", false);
     EXPECT_EQ(150, doc->GetTailoringOptionCount());
     EXPECT_TRUE(doc->IsReadOnly());
@@ -171,9 +170,7 @@ public:
     bool StripLines() const override { return false; }
     int LineStart() const override { return 0; }
     int LineWidth() const override { return 468; }
-    int MeasureText(std::string_view text, const editor::StackEntry*) override {
-        return static_cast<int>(text.size());
-    }
+    int MeasureText(std::string_view text, const editor::StackEntry*) override { return static_cast<int>(text.size()); }
     void TextMoved(int delta, int position) override { moves.emplace_back(delta, position); }
     int TextInvalidated(int offset) override {
         invalidated.push_back(offset);

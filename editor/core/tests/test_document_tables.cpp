@@ -66,8 +66,7 @@ protected:
 
 TEST_F(EditorTablesTest, BlockIsLoadedIntoAGridAndItsMarkupWritten) {
     Open(kTable, false);
-    const std::vector<std::string> read = {"make 1 2 7777", "load <WBK><ROW>x</ROW></WBK>", "lines 2",
-                                           "headers 8"};
+    const std::vector<std::string> read = {"make 1 2 7777", "load <WBK><ROW>x</ROW></WBK>", "lines 2", "headers 8"};
     EXPECT_EQ(read, log);
     EXPECT_EQ(7778, frame.nextGridId);
     const editor::StackEntry* tab = doc->EntryAt(Pos("<TAB BORDERS=1 BSTYLE=2 HEADERROWS=12>"));
@@ -76,9 +75,11 @@ TEST_F(EditorTablesTest, BlockIsLoadedIntoAGridAndItsMarkupWritten) {
     EXPECT_TRUE(doc->HasTables());
     log.clear();
     const std::string written = Written();
-    EXPECT_EQ("<SEC><PRT><TXT>a<TAB BORDERS=1 BSTYLE=2 HEADERROWS=12>\r\n<WBK>saved</WBK>c\x05" "d\x05"
-              "</TAB>e</TXT></PRT></SEC>",
-              written.substr(0, written.find("</SEC>") + 6));
+    EXPECT_EQ(
+        "<SEC><PRT><TXT>a<TAB BORDERS=1 BSTYLE=2 HEADERROWS=12>\r\n<WBK>saved</WBK>c\x05"
+        "d\x05"
+        "</TAB>e</TXT></PRT></SEC>",
+        written.substr(0, written.find("</SEC>") + 6));
     EXPECT_EQ((std::vector<std::string>{"fit 1", "restore"}), log);
     char buffer[40];
     EXPECT_EQ(16, doc->WriteTableToString(buffer, sizeof buffer, tab));
@@ -141,9 +142,7 @@ public:
     bool StripLines() const override { return false; }
     int LineStart() const override { return 0; }
     int LineWidth() const override { return 468; }
-    int MeasureText(std::string_view text, const editor::StackEntry*) override {
-        return static_cast<int>(text.size());
-    }
+    int MeasureText(std::string_view text, const editor::StackEntry*) override { return static_cast<int>(text.size()); }
     void LayoutLines() override { log.push_back("layout"); }
     void SyncCellTagVisibility(int command, bool force) override {
         log.push_back("sync " + std::to_string(command) + (force ? " forced" : ""));
@@ -186,7 +185,6 @@ TEST_F(EditorTablesTest, WorkBufferThatCannotBeHadIsReported) {
     EXPECT_EQ(0, other.OpenFile(editor_test::kPath));
 }
 
-
 struct CellCase {
     const char* name;
     const char* text;
@@ -205,14 +203,13 @@ TEST_P(EditorCellRevisionsTest, AppliesTheCommandToTheCellText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, EditorCellRevisionsTest,
-    ::testing::Values(
-        CellCase{"remove_all", "a<ADD>new</ADD>b<DEL>old</DEL>c", 34120, "aboldc"},
-        CellCase{"zero_is_remove_all", "a<ADD>new</ADD>b<DEL>old</DEL>c", 0, "aboldc"},
-        CellCase{"delete_added", "a<ADD>new</ADD>b<DEL>old</DEL>c", 34118, "ab<DEL>old</DEL>c"},
-        CellCase{"undelete", "a<ADD>new</ADD>b<DEL>old</DEL>c", 34116, "a<ADD>new</ADD>boldc"},
-        CellCase{"short_text_left_alone", "<DEL>", 34120, "<DEL>"},
-        CellCase{"other_tag_with_the_same_start", "x<ADDR>y</ADDR>z", 34120, "x<ADDR>y</ADDR>z"},
-        CellCase{"unclosed_element_kept", "a<ADD>new and more", 34118, "a<ADD>new and more"}),
+    ::testing::Values(CellCase{"remove_all", "a<ADD>new</ADD>b<DEL>old</DEL>c", 34120, "aboldc"},
+                      CellCase{"zero_is_remove_all", "a<ADD>new</ADD>b<DEL>old</DEL>c", 0, "aboldc"},
+                      CellCase{"delete_added", "a<ADD>new</ADD>b<DEL>old</DEL>c", 34118, "ab<DEL>old</DEL>c"},
+                      CellCase{"undelete", "a<ADD>new</ADD>b<DEL>old</DEL>c", 34116, "a<ADD>new</ADD>boldc"},
+                      CellCase{"short_text_left_alone", "<DEL>", 34120, "<DEL>"},
+                      CellCase{"other_tag_with_the_same_start", "x<ADDR>y</ADDR>z", 34120, "x<ADDR>y</ADDR>z"},
+                      CellCase{"unclosed_element_kept", "a<ADD>new and more", 34118, "a<ADD>new and more"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -107,8 +107,7 @@ TEST_F(EditorReportOptionsTest, ReportTakesTheWordsOfTheJobsLastPrintConfigurati
                                 "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC>x</DOC>");
     editor::CQMEditorDoc doc;
     ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\HOSPITAL\\sectver.rpt"));
-    const std::string stored =
-        testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\HOSPITAL\\pulldata\\lastprnt.dft"));
+    const std::string stored = testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\HOSPITAL\\pulldata\\lastprnt.dft"));
     ASSERT_EQ(sizeof(PrintFormat), stored.size());
     PrintFormat record;
     std::memcpy(&record, stored.data(), sizeof record);

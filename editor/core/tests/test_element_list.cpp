@@ -88,8 +88,8 @@ TEST_F(EditorElementListTest, MarkersNameTheirEntriesWithoutZeroBytes) {
 }
 
 TEST_F(EditorElementListTest, AttributesAreParsedAndFormatted) {
-    auto e = Push({"<SEC>", "<TXT INDENT=0.5 STYLE=\"Bold,Italic\">", "</TXT>",
-                   "<TAI OPT=\"Option one,B\">", "</TAI>", "</SEC>"});
+    auto e = Push({"<SEC>", "<TXT INDENT=0.5 STYLE=\"Bold,Italic\">", "</TXT>", "<TAI OPT=\"Option one,B\">", "</TAI>",
+                   "</SEC>"});
     EXPECT_EQ("0.5", e[1]->GetAttribute("INDENT"));
     EXPECT_TRUE(e[1]->AttributeHasValue("STYLE", "BOLD"));
     EXPECT_TRUE(e[2]->AttributeHasValue("STYLE", "italic"));
@@ -107,8 +107,7 @@ struct ValueCase {
     const char* expected;  // null: the attribute is gone
 };
 
-class EditorAttributeValueTest : public EditorElementListTest,
-                                 public ::testing::WithParamInterface<ValueCase> {};
+class EditorAttributeValueTest : public EditorElementListTest, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(EditorAttributeValueTest, ChangesWholeCommaItems) {
     const ValueCase& c = GetParam();
@@ -121,16 +120,15 @@ TEST_P(EditorAttributeValueTest, ChangesWholeCommaItems) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EditorAttributeValueTest,
-    ::testing::Values(ValueCase{"AddPresent", "AB,A", "a", true, "AB,A"},
-                      ValueCase{"AddPartOfAnother", "AB", "A", true, "AB,A"},
-                      ValueCase{"AddNew", "BOLD", "ITALIC", true, "BOLD,ITALIC"},
-                      ValueCase{"RemoveMiddle", "A,B,C", "B", false, "A,C"},
-                      ValueCase{"RemoveOnly", "A", "A", false, nullptr},
-                      ValueCase{"RemoveWholeItemOnly", "AB,A", "A", false, "AB"},
-                      ValueCase{"RemoveMissing", "AB", "A", false, "AB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EditorAttributeValueTest,
+                         ::testing::Values(ValueCase{"AddPresent", "AB,A", "a", true, "AB,A"},
+                                           ValueCase{"AddPartOfAnother", "AB", "A", true, "AB,A"},
+                                           ValueCase{"AddNew", "BOLD", "ITALIC", true, "BOLD,ITALIC"},
+                                           ValueCase{"RemoveMiddle", "A,B,C", "B", false, "A,C"},
+                                           ValueCase{"RemoveOnly", "A", "A", false, nullptr},
+                                           ValueCase{"RemoveWholeItemOnly", "AB,A", "A", false, "AB"},
+                                           ValueCase{"RemoveMissing", "AB", "A", false, "AB"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorElementListTest, TagSizeLimitRefusesWithTheBox) {
     auto e = Push({"<SEC>", "<TXT INDENT=1>", "</TXT>", "</SEC>"});
@@ -153,8 +151,8 @@ TEST_F(EditorElementListTest, AdjustIndentAddsToTheNumberWithinFourInches) {
 }
 
 TEST_F(EditorElementListTest, TableWidthFallsBackToAHundred) {
-    auto e = Push({"<SEC>", "<TAB WIDTH=0>", "</TAB>", "<TAB WIDTH=150>", "</TAB>",
-                   "<TAB WIDTH=60>", "</TAB>", "</SEC>"});
+    auto e =
+        Push({"<SEC>", "<TAB WIDTH=0>", "</TAB>", "<TAB WIDTH=150>", "</TAB>", "<TAB WIDTH=60>", "</TAB>", "</SEC>"});
     EXPECT_EQ(100, e[1]->GetTableWidth());
     EXPECT_EQ(100, e[3]->GetTableWidth());
     EXPECT_EQ(60, e[5]->GetTableWidth());
@@ -222,8 +220,7 @@ TEST_F(EditorElementListTest, NumberingStyleFromTheMetaTag) {
     editor::MainFrameValues frame;
     frame.numberingStyle = 12;
     editor::SetMainFrame(&frame);
-    auto e = Push({"<SEC>", "<MTA NAME=AUTONUMBER CONTENT=TRUE>", "<MTA NAME=AUTONUMBER CONTENT=FALSE>",
-                   "</SEC>"});
+    auto e = Push({"<SEC>", "<MTA NAME=AUTONUMBER CONTENT=TRUE>", "<MTA NAME=AUTONUMBER CONTENT=FALSE>", "</SEC>"});
     list.SetNumberingFromMeta(e[1], false);
     EXPECT_EQ(12, list.NumberingStyle());
     list.SetNumberingFromMeta(e[2], false);

@@ -35,8 +35,7 @@ TEST_F(EditorBindingsTest, MissingPrepIsReportedOnceAndLeavesTextAlone) {
 }
 
 TEST_F(EditorBindingsTest, LoadedPrepAnswersThroughItsExports) {
-    program.Put("libQmPrep32.so",
-                testkit::TestProgramFolder() / "editor_fake_prep" / "libQmPrep32.so");
+    program.Put("libQmPrep32.so", testkit::TestProgramFolder() / "editor_fake_prep" / "libQmPrep32.so");
     editor::CQmPrep32Dll prep;
     EXPECT_TRUE(prep.IsLoaded());
     char text[64] = "<TXT>a &amp; b</TXT>";

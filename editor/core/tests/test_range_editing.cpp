@@ -24,8 +24,7 @@ struct InsertCase {
     const char* written;
 };
 
-class EditorInsertStringTest : public EditorDocumentEditTest,
-                               public ::testing::WithParamInterface<InsertCase> {};
+class EditorInsertStringTest : public EditorDocumentEditTest, public ::testing::WithParamInterface<InsertCase> {};
 
 TEST_P(EditorInsertStringTest, InsertsTextAndKnownTags) {
     const InsertCase& c = GetParam();
@@ -37,28 +36,26 @@ TEST_P(EditorInsertStringTest, InsertsTextAndKnownTags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorInsertStringTest,
-    ::testing::Values(
-        InsertCase{"PlainText", "<SEC><PRT><TXT>ac</TXT></PRT></SEC>", "c", "bb", false, 2,
-                   "<SEC><PRT><TXT>abbc</TXT></PRT></SEC>"},
-        InsertCase{"KnownTagsBecomeElements", "<SEC><PRT><TXT>ac</TXT></PRT></SEC>", "c",
-                   "<HL1>b</HL1>", false, 21, "<SEC><PRT><TXT>a<HL1>b</HL1>c</TXT></PRT></SEC>"},
-        InsertCase{"UnknownTagStaysText", "<SEC><PRT><TXT>ac</TXT></PRT></SEC>", "c", "<ZZZ>", false,
-                   5, "<SEC><PRT><TXT>a&lt;ZZZ>c</TXT></PRT></SEC>"},
-        InsertCase{"RevisionsPutItIntoAnAddedElement", "<SEC><PRT><TXT>ac</TXT></PRT></SEC>", "c",
-                   "bb", true, 2, "<SEC><PRT><TXT>a<ADD>bb</ADD>c</TXT></PRT></SEC>"},
-        InsertCase{"RevisionsExtendTheAddedElementJustBefore",
-                   "<SEC><PRT><TXT>a<ADD>b</ADD>c</TXT></PRT></SEC>", "</ADD>>", "x", true, 1,
-                   "<SEC><PRT><TXT>a<ADD>bx</ADD>c</TXT></PRT></SEC>"},
-        InsertCase{"RefusedInsideDeletedText", "<SEC><PRT><TXT>a<DEL>bc</DEL></TXT></PRT></SEC>",
-                   "c", "x", true, 0, "<SEC><PRT><TXT>a<DEL>bc</DEL></TXT></PRT></SEC>"}),
+    ::testing::Values(InsertCase{"PlainText", "<SEC><PRT><TXT>ac</TXT></PRT></SEC>", "c", "bb", false, 2,
+                                 "<SEC><PRT><TXT>abbc</TXT></PRT></SEC>"},
+                      InsertCase{"KnownTagsBecomeElements", "<SEC><PRT><TXT>ac</TXT></PRT></SEC>", "c", "<HL1>b</HL1>",
+                                 false, 21, "<SEC><PRT><TXT>a<HL1>b</HL1>c</TXT></PRT></SEC>"},
+                      InsertCase{"UnknownTagStaysText", "<SEC><PRT><TXT>ac</TXT></PRT></SEC>", "c", "<ZZZ>", false, 5,
+                                 "<SEC><PRT><TXT>a&lt;ZZZ>c</TXT></PRT></SEC>"},
+                      InsertCase{"RevisionsPutItIntoAnAddedElement", "<SEC><PRT><TXT>ac</TXT></PRT></SEC>", "c", "bb",
+                                 true, 2, "<SEC><PRT><TXT>a<ADD>bb</ADD>c</TXT></PRT></SEC>"},
+                      InsertCase{"RevisionsExtendTheAddedElementJustBefore",
+                                 "<SEC><PRT><TXT>a<ADD>b</ADD>c</TXT></PRT></SEC>", "</ADD>>", "x", true, 1,
+                                 "<SEC><PRT><TXT>a<ADD>bx</ADD>c</TXT></PRT></SEC>"},
+                      InsertCase{"RefusedInsideDeletedText", "<SEC><PRT><TXT>a<DEL>bc</DEL></TXT></PRT></SEC>", "c",
+                                 "x", true, 0, "<SEC><PRT><TXT>a<DEL>bc</DEL></TXT></PRT></SEC>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorDocumentEditTest, InsertedStringIsRecordedPieceByPiece) {
     Open("<SEC><PRT><TXT>ac</TXT></PRT></SEC>", false);
     const int p = At('c');
     doc->InsertString(p, "x<HL1>b</HL1>", true, true);
-    EXPECT_EQ((std::vector<std::string>{"AddString 31 x", "AddTag 32 <HL1>", "AddString 42 b",
-                                        "AddTag 43 </HL1>"}),
+    EXPECT_EQ((std::vector<std::string>{"AddString 31 x", "AddTag 32 <HL1>", "AddString 42 b", "AddTag 43 </HL1>"}),
               records.log);
     EXPECT_EQ(doc->EntryAt(Pos("<HL1>"))->mate, doc->EntryAt(Pos("</HL1>")));
 }
@@ -91,8 +88,7 @@ struct DeleteCase {
     const char* written;
 };
 
-class EditorDeleteBlockTest : public EditorDocumentEditTest,
-                              public ::testing::WithParamInterface<DeleteCase> {};
+class EditorDeleteBlockTest : public EditorDocumentEditTest, public ::testing::WithParamInterface<DeleteCase> {};
 
 TEST_P(EditorDeleteBlockTest, DeletesOrMarksTheRange) {
     const DeleteCase& c = GetParam();
@@ -105,28 +101,26 @@ TEST_P(EditorDeleteBlockTest, DeletesOrMarksTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorDeleteBlockTest,
-    ::testing::Values(
-        DeleteCase{"WholeElementLosesItsTags", "<SEC><PRT><TXT>a</TXT><TXT>bc</TXT></PRT></SEC>",
-                   "<TXT>2", "</TXT>2>", false, 1, "<SEC><PRT><TXT>a</TXT></PRT></SEC>"},
-        DeleteCase{"LoneBeginTagStays", "<SEC><PRT><TXT>a</TXT><TXT>bc</TXT></PRT></SEC>", "a>",
-                   "c", false, 1, "<SEC><PRT><TXT>a</TXT><TXT>c</TXT></PRT></SEC>"},
-        DeleteCase{"EndsPutInOrder", "<SEC><PRT><TXT>abcd</TXT></PRT></SEC>", "d", "b", false, 1,
-                   "<SEC><PRT><TXT>ad</TXT></PRT></SEC>"},
-        DeleteCase{"RevisionsMakeOneDeletedElementOverAnOldOne",
-                   "<SEC><PRT><TXT>ab<DEL>c</DEL>de</TXT></PRT></SEC>", "b", "e", true, 1,
-                   "<SEC><PRT><TXT>a<DEL>bcd</DEL>e</TXT></PRT></SEC>"},
-        DeleteCase{"RevisionsRemoveAddedText", "<SEC><PRT><TXT>ab<ADD>c</ADD>de</TXT></PRT></SEC>",
-                   "b", "e", true, 1, "<SEC><PRT><TXT>a<DEL>bd</DEL>e</TXT></PRT></SEC>"},
-        DeleteCase{"InsideAddedTextIsReallyDeleted",
-                   "<SEC><PRT><TXT>a<ADD>bcd</ADD>e</TXT></PRT></SEC>", "c", "d", true, 1,
-                   "<SEC><PRT><TXT>a<ADD>bd</ADD>e</TXT></PRT></SEC>"},
-        DeleteCase{"PartlyAddedTextIsRefused", "<SEC><PRT><TXT>a<ADD>bc</ADD>de</TXT></PRT></SEC>",
-                   "c", "e", true, 0, "<SEC><PRT><TXT>a<ADD>bc</ADD>de</TXT></PRT></SEC>"},
-        DeleteCase{"EndInDeletedTextIsRefused", "<SEC><PRT><TXT>ab<DEL>cd</DEL></TXT></PRT></SEC>",
-                   "a", "d", true, 0, "<SEC><PRT><TXT>ab<DEL>cd</DEL></TXT></PRT></SEC>"},
-        DeleteCase{"RevisionsAcrossElementsMarkEachPiece",
-                   "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>", "b", "d", true, 1,
-                   "<SEC><PRT><TXT>a<DEL>b</DEL></TXT><TXT><DEL>c</DEL>d</TXT></PRT></SEC>"}),
+    ::testing::Values(DeleteCase{"WholeElementLosesItsTags", "<SEC><PRT><TXT>a</TXT><TXT>bc</TXT></PRT></SEC>",
+                                 "<TXT>2", "</TXT>2>", false, 1, "<SEC><PRT><TXT>a</TXT></PRT></SEC>"},
+                      DeleteCase{"LoneBeginTagStays", "<SEC><PRT><TXT>a</TXT><TXT>bc</TXT></PRT></SEC>", "a>", "c",
+                                 false, 1, "<SEC><PRT><TXT>a</TXT><TXT>c</TXT></PRT></SEC>"},
+                      DeleteCase{"EndsPutInOrder", "<SEC><PRT><TXT>abcd</TXT></PRT></SEC>", "d", "b", false, 1,
+                                 "<SEC><PRT><TXT>ad</TXT></PRT></SEC>"},
+                      DeleteCase{"RevisionsMakeOneDeletedElementOverAnOldOne",
+                                 "<SEC><PRT><TXT>ab<DEL>c</DEL>de</TXT></PRT></SEC>", "b", "e", true, 1,
+                                 "<SEC><PRT><TXT>a<DEL>bcd</DEL>e</TXT></PRT></SEC>"},
+                      DeleteCase{"RevisionsRemoveAddedText", "<SEC><PRT><TXT>ab<ADD>c</ADD>de</TXT></PRT></SEC>", "b",
+                                 "e", true, 1, "<SEC><PRT><TXT>a<DEL>bd</DEL>e</TXT></PRT></SEC>"},
+                      DeleteCase{"InsideAddedTextIsReallyDeleted", "<SEC><PRT><TXT>a<ADD>bcd</ADD>e</TXT></PRT></SEC>",
+                                 "c", "d", true, 1, "<SEC><PRT><TXT>a<ADD>bd</ADD>e</TXT></PRT></SEC>"},
+                      DeleteCase{"PartlyAddedTextIsRefused", "<SEC><PRT><TXT>a<ADD>bc</ADD>de</TXT></PRT></SEC>", "c",
+                                 "e", true, 0, "<SEC><PRT><TXT>a<ADD>bc</ADD>de</TXT></PRT></SEC>"},
+                      DeleteCase{"EndInDeletedTextIsRefused", "<SEC><PRT><TXT>ab<DEL>cd</DEL></TXT></PRT></SEC>", "a",
+                                 "d", true, 0, "<SEC><PRT><TXT>ab<DEL>cd</DEL></TXT></PRT></SEC>"},
+                      DeleteCase{"RevisionsAcrossElementsMarkEachPiece",
+                                 "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>", "b", "d", true, 1,
+                                 "<SEC><PRT><TXT>a<DEL>b</DEL></TXT><TXT><DEL>c</DEL>d</TXT></PRT></SEC>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorDocumentEditTest, DeletedTextIsRecordedAndTheEndComesToTheStart) {
@@ -146,8 +140,7 @@ struct LargeBlockCase {
     int result;
 };
 
-class EditorLargeDeleteTest : public EditorDocumentEditTest,
-                              public ::testing::WithParamInterface<LargeBlockCase> {};
+class EditorLargeDeleteTest : public EditorDocumentEditTest, public ::testing::WithParamInterface<LargeBlockCase> {};
 
 TEST_P(EditorLargeDeleteTest, AsksFromFiftyThousandAndOneCharacters) {
     const LargeBlockCase& c = GetParam();
@@ -182,15 +175,15 @@ struct WrapCase {
     const char* written;
 };
 
-class EditorWrapRangeTest : public EditorDocumentEditTest,
-                            public ::testing::WithParamInterface<WrapCase> {};
+class EditorWrapRangeTest : public EditorDocumentEditTest, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(EditorWrapRangeTest, WrapsTheRangeKeepingElementsNested) {
     const WrapCase& c = GetParam();
     Open(c.body, false);
     if (c.result == 0) {
-        box.Ui().AnswerMessage(win::IDOK, "You are attempting to enclose one or more unpaired tags "
-                                          "within TXT tags. This is not permitted.");
+        box.Ui().AnswerMessage(win::IDOK,
+                               "You are attempting to enclose one or more unpaired tags "
+                               "within TXT tags. This is not permitted.");
     }
     int from = Pos(c.from);
     int to = Pos(c.to);
@@ -201,27 +194,22 @@ TEST_P(EditorWrapRangeTest, WrapsTheRangeKeepingElementsNested) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorWrapRangeTest,
     ::testing::Values(
-        WrapCase{"TransparentTagOnePairPerElement", "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>",
-                 "<HL1>", "b", "d", 1,
-                 "<SEC><PRT><TXT>a<HL1>b</HL1></TXT><TXT><HL1>c</HL1>d</TXT></PRT></SEC>"},
-        WrapCase{"OtherTagMustEncloseWholeElements",
-                 "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>", "<TXT>", "b", "d", 0,
-                 "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>"},
-        WrapCase{"TailoringTagAroundAnElement", "<SEC><PRT><TXT>ab</TXT></PRT></SEC>", "<TAI OPT=A>",
-                 "<TXT>", "</TXT>>", 1, "<SEC><PRT><TAI OPT=A><TXT>ab</TXT></TAI></PRT></SEC>"},
-        WrapCase{"PairAtTheStartIsMerged", "<SEC><PRT><TXT>a<HL1>bc</HL1>de</TXT></PRT></SEC>", "<HL1>",
-                 "b", "d>", 1, "<SEC><PRT><TXT>a<HL1>bcd</HL1>e</TXT></PRT></SEC>"},
-        WrapCase{"PairAtTheEndIsMerged", "<SEC><PRT><TXT>ab<HL1>cd</HL1>e</TXT></PRT></SEC>", "<HL1>",
-                 "b", "c", 1, "<SEC><PRT><TXT>a<HL1>bcd</HL1>e</TXT></PRT></SEC>"},
-        WrapCase{"PairsInsideAreMerged", "<SEC><PRT><TXT>a<HL1>b</HL1>c<HL1>d</HL1>e</TXT></PRT></SEC>",
-                 "<HL1>", "a", "e>", 1, "<SEC><PRT><TXT><HL1>abcde</HL1></TXT></PRT></SEC>"},
-        WrapCase{"PairBeginningBeforeTheRangeKeepsItsText",
-                 "<SEC><PRT><TXT><HL1>ab</HL1>cd</TXT></PRT></SEC>", "<HL1>", "b", "c>", 1,
-                 "<SEC><PRT><TXT><HL1>abc</HL1>d</TXT></PRT></SEC>"},
-        WrapCase{"OtherOptionListIsNotMerged",
-                 "<SEC><PRT><TAI OPT=A><TXT>ab</TXT></TAI></PRT></SEC>", "<TAI OPT=B>", "<TAI OPT=A>",
-                 "</TAI>>", 1,
-                 "<SEC><PRT><TAI OPT=B><TAI OPT=A><TXT>ab</TXT></TAI></TAI></PRT></SEC>"}),
+        WrapCase{"TransparentTagOnePairPerElement", "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>", "<HL1>", "b",
+                 "d", 1, "<SEC><PRT><TXT>a<HL1>b</HL1></TXT><TXT><HL1>c</HL1>d</TXT></PRT></SEC>"},
+        WrapCase{"OtherTagMustEncloseWholeElements", "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>", "<TXT>", "b",
+                 "d", 0, "<SEC><PRT><TXT>ab</TXT><TXT>cd</TXT></PRT></SEC>"},
+        WrapCase{"TailoringTagAroundAnElement", "<SEC><PRT><TXT>ab</TXT></PRT></SEC>", "<TAI OPT=A>", "<TXT>",
+                 "</TXT>>", 1, "<SEC><PRT><TAI OPT=A><TXT>ab</TXT></TAI></PRT></SEC>"},
+        WrapCase{"PairAtTheStartIsMerged", "<SEC><PRT><TXT>a<HL1>bc</HL1>de</TXT></PRT></SEC>", "<HL1>", "b", "d>", 1,
+                 "<SEC><PRT><TXT>a<HL1>bcd</HL1>e</TXT></PRT></SEC>"},
+        WrapCase{"PairAtTheEndIsMerged", "<SEC><PRT><TXT>ab<HL1>cd</HL1>e</TXT></PRT></SEC>", "<HL1>", "b", "c", 1,
+                 "<SEC><PRT><TXT>a<HL1>bcd</HL1>e</TXT></PRT></SEC>"},
+        WrapCase{"PairsInsideAreMerged", "<SEC><PRT><TXT>a<HL1>b</HL1>c<HL1>d</HL1>e</TXT></PRT></SEC>", "<HL1>", "a",
+                 "e>", 1, "<SEC><PRT><TXT><HL1>abcde</HL1></TXT></PRT></SEC>"},
+        WrapCase{"PairBeginningBeforeTheRangeKeepsItsText", "<SEC><PRT><TXT><HL1>ab</HL1>cd</TXT></PRT></SEC>", "<HL1>",
+                 "b", "c>", 1, "<SEC><PRT><TXT><HL1>abc</HL1>d</TXT></PRT></SEC>"},
+        WrapCase{"OtherOptionListIsNotMerged", "<SEC><PRT><TAI OPT=A><TXT>ab</TXT></TAI></PRT></SEC>", "<TAI OPT=B>",
+                 "<TAI OPT=A>", "</TAI>>", 1, "<SEC><PRT><TAI OPT=B><TAI OPT=A><TXT>ab</TXT></TAI></TAI></PRT></SEC>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorDocumentEditTest, UnwrappingRemovesEveryPairOfTheTagAndKeepsTheText) {

@@ -28,7 +28,8 @@ const std::string kLongRtl(301, 't');
 const ReaderRow kReaderRows[] = {
     {"SortedWithAbbreviations",
      "<REF><ORG>Zeta Testing Society (ZTS)</ORG>\r\n<RID>ZTS 200</RID><RTL>Second Method</RTL>\r\n"
-     "<RID>zts 100</RID><RTL>First <TXT>Method</TXT></RTL>\r\n</REF>\r\n<REF><ORG>Alpha Board</ORG><RID>AB-1</RID></REF>",
+     "<RID>zts 100</RID><RTL>First <TXT>Method</TXT></RTL>\r\n</REF>\r\n<REF><ORG>Alpha "
+     "Board</ORG><RID>AB-1</RID></REF>",
      "ORG\tAlpha Board\t\nRID\tAB-1\t-- Title Not Found --\n"
      "ORG\tZeta Testing Society (ZTS)\tZTS\nRID\tzts 100\tFirst Method\nRID\tZTS 200\tSecond Method\n"},
     {"BlockWithoutOrgGivesNothing",
@@ -42,8 +43,9 @@ const ReaderRow kReaderRows[] = {
     {"RidsOverThirtyCharacters",
      "<REF><ORG>Eta</ORG><RID>" + std::string(30, 'A') + "</RID><RID>" + std::string(31, 'B') + "</RID><RID>" +
          std::string(90, 'C') + "</RID><RID> </RID></REF>",
-     "ORG\tEta\t\nRID\t" + std::string(30, 'A') + "\t-- Title Not Found --\nRID\tToo many characters\t-- Title Not "
-     "Found --\nRID\tToo many characters\t-- Title Not Found --\n"},
+     "ORG\tEta\t\nRID\t" + std::string(30, 'A') +
+         "\t-- Title Not Found --\nRID\tToo many characters\t-- Title Not "
+         "Found --\nRID\tToo many characters\t-- Title Not Found --\n"},
     {"AbbreviationsNeedTwoCharacters",
      "<REF><ORG>Iota Guild (X)</ORG></REF><REF><ORG>Kappa (KA) Board (KB)</ORG></REF>"
      "<REF><ORG>Lambda (LA) Inc</ORG></REF><REF><ORG>Mu Council</ORG></REF>",
@@ -70,8 +72,7 @@ const ReaderRow kReaderRows[] = {
     {"NoRefBlock", "<DOC>Nothing here</DOC>", ""},
 };
 
-class EditorReferenceReader : public editor_test::ReferenceListTest,
-                              public ::testing::WithParamInterface<ReaderRow> {};
+class EditorReferenceReader : public editor_test::ReferenceListTest, public ::testing::WithParamInterface<ReaderRow> {};
 
 TEST_P(EditorReferenceReader, ReadsTheListInSortedOrder) {
     const std::string path = WriteList("C:\\Lists\\Case.REF", GetParam().input);

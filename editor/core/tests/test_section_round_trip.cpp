@@ -54,8 +54,7 @@ std::map<std::string, std::string> ReadOptions(const fs::path& file) {
     return options;
 }
 
-class EditorRoundTripTest : public editor_test::EditorSandboxTest,
-                            public ::testing::WithParamInterface<std::string> {
+class EditorRoundTripTest : public editor_test::EditorSandboxTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         EditorSandboxTest::SetUp();
@@ -81,9 +80,7 @@ protected:
 TEST_P(EditorRoundTripTest, SavesAsExpectedAndAgainTheSame) {
     const fs::path folder = CasesFolder() / GetParam();
     std::map<std::string, std::string> options = ReadOptions(folder / "input" / "options");
-    auto flag = [&](const char* key, int def) {
-        return options.count(key) != 0 ? std::stoi(options[key]) : def;
-    };
+    auto flag = [&](const char* key, int def) { return options.count(key) != 0 ? std::stoi(options[key]) : def; };
     frame.options.useXmlFormat = flag("USEXMLFORMAT", 1);
     frame.options.convertHex14ForXml = flag("CONVERTHEX14FORXML", 1);
     frame.options.convertBlSpaces = flag("CONVERTBLSPACES", 1);
@@ -110,8 +107,7 @@ TEST_P(EditorRoundTripTest, SavesAsExpectedAndAgainTheSame) {
         EXPECT_TRUE(testkit::MatchesGolden(entry.path(), first[name])) << name;
     }
     if (!fs::exists(folder / "expected" / main)) {
-        EXPECT_TRUE(testkit::MatchesGolden(folder / "expected" / main,
-                                           testkit::Sandbox::ReadHost(host / main)));
+        EXPECT_TRUE(testkit::MatchesGolden(folder / "expected" / main, testkit::Sandbox::ReadHost(host / main)));
     }
     OpenAndSave(path, withView);
     for (const auto& [name, bytes] : first) {
@@ -145,12 +141,12 @@ TEST_P(EditorSectionHeadTest, GivesTheRootTag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Heads, EditorSectionHeadTest,
-    ::testing::Values(
-        HeadCase{"doctype", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT>", "<SEC>"},
-        HeadCase{"doctype_root_holding_a_tag", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC a<b><PRT>", ""},
-        HeadCase{"doctype_root_across_lines", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC \r\n><PRT>", ""},
-        HeadCase{"xml", "<?xml version=\"1.0\"?><SEC s=\"quillmarkSEC.xsd\"><PRT>", "<SEC s=\"quillmarkSEC.xsd\">"},
-        HeadCase{"xml_first_candidate_holding_a_tag",
-                 "<?xml version=\"1.0\"?><SEC x<!DOCTYPE SEC \"quillmarkSEC.xsd\"><SEC>", "<SEC>"},
-        HeadCase{"xml_no_whole_candidate", "<?xml version=\"1.0\"?><SEC x<b quillmarkSEC.xsd", ""}),
+    ::testing::Values(HeadCase{"doctype", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT>", "<SEC>"},
+                      HeadCase{"doctype_root_holding_a_tag", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC a<b><PRT>", ""},
+                      HeadCase{"doctype_root_across_lines", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC \r\n><PRT>", ""},
+                      HeadCase{"xml", "<?xml version=\"1.0\"?><SEC s=\"quillmarkSEC.xsd\"><PRT>",
+                               "<SEC s=\"quillmarkSEC.xsd\">"},
+                      HeadCase{"xml_first_candidate_holding_a_tag",
+                               "<?xml version=\"1.0\"?><SEC x<!DOCTYPE SEC \"quillmarkSEC.xsd\"><SEC>", "<SEC>"},
+                      HeadCase{"xml_no_whole_candidate", "<?xml version=\"1.0\"?><SEC x<b quillmarkSEC.xsd", ""}),
     [](const auto& info) { return std::string(info.param.name); });

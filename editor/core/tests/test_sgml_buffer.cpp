@@ -111,15 +111,14 @@ TEST_P(EditorBufferTokenTest, CutsTheNextToken) {
     EXPECT_EQ(c.punctuation, buffer.PunctuationFollows());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EditorBufferTokenTest,
-    ::testing::Values(TokenCase{"WordCommaBlank", "word, next", false, "word, ", false},
-                      TokenCase{"WordCommaBare", "word, next", true, "word,", false},
-                      TokenCase{"WordLineBreak", "word\x14next", false, "word\x14", false},
-                      TokenCase{"Blanks", "   x", false, "   ", false},
-                      TokenCase{"TableLine", "\x05x", false, "\x05", false},
-                      TokenCase{"TextBeforeTag", "word<HL1>x</HL1>.", false, "word", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EditorBufferTokenTest,
+                         ::testing::Values(TokenCase{"WordCommaBlank", "word, next", false, "word, ", false},
+                                           TokenCase{"WordCommaBare", "word, next", true, "word,", false},
+                                           TokenCase{"WordLineBreak", "word\x14next", false, "word\x14", false},
+                                           TokenCase{"Blanks", "   x", false, "   ", false},
+                                           TokenCase{"TableLine", "\x05x", false, "\x05", false},
+                                           TokenCase{"TextBeforeTag", "word<HL1>x</HL1>.", false, "word", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorBufferTest, PunctuationAfterMarkersIsFlagged) {
     Fill("<SEC><HL1>word</HL1>.</SEC>");
@@ -160,8 +159,7 @@ TEST_F(EditorBufferTest, FindsTextAcrossTagsAndIgnoringCase) {
     int end = 0;
     EXPECT_EQ(0, buffer.FindText("two", 0, &end, 0, nullptr));
     bool deleted = false;
-    EXPECT_EQ(24, buffer.FindText("two", 0, &end, editor::kFindAcrossTags | editor::kFindIgnoreCase,
-                                  &deleted));
+    EXPECT_EQ(24, buffer.FindText("two", 0, &end, editor::kFindAcrossTags | editor::kFindIgnoreCase, &deleted));
     EXPECT_EQ(37, end);
     EXPECT_EQ(0, buffer.FindText("thr", 0, &end, editor::kFindWholeWord, nullptr));
     EXPECT_EQ(38, buffer.FindText("three", 0, &end, editor::kFindWholeWord, nullptr));
@@ -171,9 +169,10 @@ TEST_F(EditorBufferTest, NumbersSubpartsInDottedStyle) {
     buffer.SetNumberingStyle(2);
     Fill("<SEC><PRT><SPT><SPT></SPT></SPT><SPT></SPT></PRT></SEC>");
     buffer.RenumberParagraphs(false);
-    EXPECT_EQ("<SEC><PRT =1><SPT =1.1><SPT =1.1.1></SPT =1.1.1></SPT =1.1><SPT =1.2></SPT =1.2>"
-              "</PRT =1></SEC>",
-              Shown());
+    EXPECT_EQ(
+        "<SEC><PRT =1><SPT =1.1><SPT =1.1.1></SPT =1.1.1></SPT =1.1><SPT =1.2></SPT =1.2>"
+        "</PRT =1></SEC>",
+        Shown());
     EXPECT_FALSE(buffer.NumberingRefresh());
     EXPECT_EQ(30, buffer.FindPartByNumber("1.1.1"));
     EXPECT_EQ(10, buffer.FindPartByNumber("1"));
@@ -183,9 +182,10 @@ TEST_F(EditorBufferTest, NumbersInOutlineStyle) {
     buffer.SetNumberingStyle(12);
     Fill("<SEC><PRT><SPT><SPT><SPT></SPT></SPT></SPT></PRT></SEC>");
     buffer.RenumberParagraphs(false);
-    EXPECT_EQ("<SEC><PRT =1><SPT =1.01><SPT =1.01 A.><SPT =1.01 A.1.></SPT =1.01 A.1.>"
-              "</SPT =1.01 A.></SPT =1.01></PRT =1></SEC>",
-              Shown());
+    EXPECT_EQ(
+        "<SEC><PRT =1><SPT =1.01><SPT =1.01 A.><SPT =1.01 A.1.></SPT =1.01 A.1.>"
+        "</SPT =1.01 A.></SPT =1.01></PRT =1></SEC>",
+        Shown());
 }
 
 TEST_F(EditorBufferTest, SubpartsTooDeepRepeatTheNumberOnce) {
@@ -200,8 +200,7 @@ TEST_F(EditorBufferTest, SubpartsTooDeepRepeatTheNumberOnce) {
     editor::StackEntry* e = buffer.Head()->next->next;
     for (int i = 0; i < 29; ++i) e = e->next;
     EXPECT_EQ(deepest, e->GetAttribute(""));
-    EXPECT_EQ(deepest.substr(0, 60) == deepest ? deepest + " Subparts nested too deeply here."
-                                                : deepest,
+    EXPECT_EQ(deepest.substr(0, 60) == deepest ? deepest + " Subparts nested too deeply here." : deepest,
               e->next->GetAttribute(""));
     EXPECT_EQ(e->next->GetAttribute(""), e->next->next->GetAttribute(""));
 }
@@ -218,8 +217,7 @@ struct BackwardCase {
     const char* to;  // the tag whose marker the offset comes to, or "" for the offset of 'a'
 };
 
-class EditorSkipBackwardTest : public editor_test::BufferTest,
-                               public ::testing::WithParamInterface<BackwardCase> {
+class EditorSkipBackwardTest : public editor_test::BufferTest, public ::testing::WithParamInterface<BackwardCase> {
 protected:
     int MarkerOf(const std::string& tag) {
         for (int p = 0; p < buffer.Length(); ++p) {
@@ -242,11 +240,11 @@ TEST_P(EditorSkipBackwardTest, StepsBackOverHiddenElementsAndTables) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorSkipBackwardTest,
-    ::testing::Values(
-        BackwardCase{"ShownElementStays", "<SEC><TXT>a</TXT><TXT>b</TXT></SEC>", "</TXT>", 1, "</TXT>"},
-        BackwardCase{"HiddenNoteAfterAMarker", "<SEC><TXT>a</TXT><NTE>n</NTE></SEC>", "</NTE>", 1, "</TXT>"},
-        BackwardCase{"HiddenNoteAfterText", "<SEC><TXT>a<NTE>n</NTE></TXT></SEC>", "</NTE>", 0, ""},
-        BackwardCase{"Table", "<SEC><TXT>a</TXT><TAB>x</TAB></SEC>", "</TAB>", -1, "<TAB>"}),
+    ::testing::Values(BackwardCase{"ShownElementStays", "<SEC><TXT>a</TXT><TXT>b</TXT></SEC>", "</TXT>", 1, "</TXT>"},
+                      BackwardCase{"HiddenNoteAfterAMarker", "<SEC><TXT>a</TXT><NTE>n</NTE></SEC>", "</NTE>", 1,
+                                   "</TXT>"},
+                      BackwardCase{"HiddenNoteAfterText", "<SEC><TXT>a<NTE>n</NTE></TXT></SEC>", "</NTE>", 0, ""},
+                      BackwardCase{"Table", "<SEC><TXT>a</TXT><TAB>x</TAB></SEC>", "</TAB>", -1, "<TAB>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

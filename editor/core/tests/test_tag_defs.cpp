@@ -14,8 +14,7 @@ using editor::TagDef;
 using editor::TSGMLArray;
 using editor_test::EditorSandboxTest;
 
-class EditorTagDefaultsTest : public EditorSandboxTest,
-                              public ::testing::WithParamInterface<const char*> {};
+class EditorTagDefaultsTest : public EditorSandboxTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EditorTagDefaultsTest, LoadOfEmptyFileWritesTheShippedFile) {
     const std::string name = GetParam();
@@ -27,8 +26,7 @@ TEST_P(EditorTagDefaultsTest, LoadOfEmptyFileWritesTheShippedFile) {
                                        testkit::Sandbox::ReadHost(IniHost(name))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, EditorTagDefaultsTest,
-                         ::testing::Values("SECTION.INI", "DOCUMENT.INI", "OTHER.INI"),
+INSTANTIATE_TEST_SUITE_P(Files, EditorTagDefaultsTest, ::testing::Values("SECTION.INI", "DOCUMENT.INI", "OTHER.INI"),
                          [](const auto& info) {
                              std::string n = info.param;
                              return n.substr(0, n.find('.'));
@@ -69,10 +67,8 @@ TEST_F(EditorTagDefsTest, CodesFlagsNeedTheComma) {
     Write("[CODES]\r\nAAA=Desc,TRANSPARENT,EMPTY\r\nBBB=Desc EMPTY\r\n");
     EXPECT_TRUE(table.FindTagDef("AAA")->Kind(editor::kKindTransparent | editor::kKindEmpty));
     EXPECT_EQ(editor::kKindTransparent | editor::kKindEmpty,
-              table.FindTagDef("AAA")->KindFlags() &
-                  (editor::kKindTransparent | editor::kKindEmpty));
-    EXPECT_EQ(0u, table.FindTagDef("BBB")->KindFlags() &
-                      (editor::kKindTransparent | editor::kKindEmpty));
+              table.FindTagDef("AAA")->KindFlags() & (editor::kKindTransparent | editor::kKindEmpty));
+    EXPECT_EQ(0u, table.FindTagDef("BBB")->KindFlags() & (editor::kKindTransparent | editor::kKindEmpty));
     EXPECT_EQ("Desc EMPTY", table.FindTagDef("BBB")->Description());
 }
 
@@ -105,8 +101,7 @@ TEST_F(EditorTagDefsTest, EmptiedCodesRewriteTheWholeDefaultTable) {
     TSGMLArray again;
     again.Load("SECTION.INI");
     EXPECT_EQ(56, again.Count());
-    EXPECT_EQ("PCDATA", editor::CQMEditorApp::GetProfileString("RULES", "DTE", "", 255,
-                                                                "SECTION.INI"));
+    EXPECT_EQ("PCDATA", editor::CQMEditorApp::GetProfileString("RULES", "DTE", "", 255, "SECTION.INI"));
 }
 
 TEST_F(EditorTagDefsTest, FontSavesBackAsRead) {
@@ -116,8 +111,7 @@ TEST_F(EditorTagDefsTest, FontSavesBackAsRead) {
     EXPECT_TRUE(def->Font(editor::kFontBold));
     editor::CQMEditorApp::WriteProfileString("FONTS", "HDR", nullptr, "TEST.INI");
     def->SaveFont("TEST.INI");
-    EXPECT_EQ("Inherit,0,BOLD",
-              editor::CQMEditorApp::GetProfileString("FONTS", "HDR", "", 160, "TEST.INI"));
+    EXPECT_EQ("Inherit,0,BOLD", editor::CQMEditorApp::GetProfileString("FONTS", "HDR", "", 160, "TEST.INI"));
     def->ClearFont();
     EXPECT_EQ(0xE0u, def->FontFlags() & 0x1FFu);
 }

@@ -16,8 +16,7 @@ class EditorValidationTest : public editor_test::EditorDocumentTest {
 protected:
     // Opens the fixture as C:\Jobs\<name> and validates it.
     int Validate(const std::string& name, std::string& log) {
-        fs::copy_file(testkit::SourcePath("editor/core/tests/fixtures/" + name),
-                      box.HostOf("C:\\Jobs\\" + name));
+        fs::copy_file(testkit::SourcePath("editor/core/tests/fixtures/" + name), box.HostOf("C:\\Jobs\\" + name));
         editor::CQMEditorDoc doc;
         EXPECT_EQ(1, doc.OpenFile(("C:\\Jobs\\" + name).c_str()));
         std::string logPath;
@@ -35,8 +34,7 @@ TEST_F(EditorValidationTest, SectionWithFindingsGivesItsLog) {
     std::size_t date = log.find("Date and Time: ");
     ASSERT_NE(std::string::npos, date);
     log.replace(date + 15, 24, "Tue Dec 15 10:00:00 2026");
-    EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath("editor/core/tests/fixtures/validationlog_02000.log"), log));
+    EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("editor/core/tests/fixtures/validationlog_02000.log"), log));
 }
 
 TEST_F(EditorValidationTest, SoundSectionLeavesNoLog) {

@@ -37,11 +37,10 @@ std::string Describe(const win::LOGFONTA& lf) {
 
 // The shipped SECTION.INI in the editor's settings folder and where the formats look for it.
 class ViewAndFormatRulesTest : public editor_test::EditorDocumentTest {
-  protected:
+protected:
     void SetUp() override {
         EditorDocumentTest::SetUp();
-        const std::filesystem::path formatsFile =
-            box.HostOf(tagformat::LocateIniFile("SECTION.INI"));
+        const std::filesystem::path formatsFile = box.HostOf(tagformat::LocateIniFile("SECTION.INI"));
         std::filesystem::create_directories(formatsFile.parent_path());
         std::filesystem::copy_file(IniHost("SECTION.INI"), formatsFile,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -57,8 +56,7 @@ class ViewAndFormatRulesTest : public editor_test::EditorDocumentTest {
         for (auto tag = open.rbegin(); tag != open.rend(); ++tag) {
             const std::string name = tag->substr(1, tag->find_first_of(" >") - 1);
             const tagformat::TagFormat* format = tagformat::FindTagFormat(name, formats_);
-            if (format == nullptr || !(format->kindFlags & tagformat::kKindEmpty))
-                text += "</" + name + ">";
+            if (format == nullptr || !(format->kindFlags & tagformat::kKindEmpty)) text += "</" + name + ">";
         }
         testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\view.sec"), text);
         editor::CQMEditorDoc doc;
@@ -75,8 +73,7 @@ class ViewAndFormatRulesTest : public editor_test::EditorDocumentTest {
         for (const std::string& tag : open) {
             const std::string text = tag.substr(1, tag.size() - 2);
             const tagformat::TagFormat* format = tagformat::FindTagFormat(text, formats_);
-            if (format != nullptr && !(format->kindFlags & tagformat::kKindEmpty))
-                stack.Push(text, format);
+            if (format != nullptr && !(format->kindFlags & tagformat::kKindEmpty)) stack.Push(text, format);
         }
         return Describe(tagformat::ComposeLogFont(stack, win::LOGFONTA{}));
     }
@@ -99,8 +96,7 @@ struct TagRow {
     const char* formatEntity;
 };
 
-class ViewAndFormatTags : public ViewAndFormatRulesTest,
-                          public ::testing::WithParamInterface<TagRow> {};
+class ViewAndFormatTags : public ViewAndFormatRulesTest, public ::testing::WithParamInterface<TagRow> {};
 
 TEST_P(ViewAndFormatTags, FontAndEntityOfTheTagInsideTheSection) {
     const TagRow& row = GetParam();
@@ -123,54 +119,49 @@ std::string TagRowName(const ::testing::TestParamInfo<TagRow>& info) {
 constexpr const char* kCourier = "Courier New,10";
 constexpr const char* kBold = "Courier New,10,BOLD";
 constexpr const char* kUnderline = "Courier New,10,UNDERLINE";
-constexpr const char* kStars =
-    "**************************************************************************";
+constexpr const char* kStars = "**************************************************************************";
 
 INSTANTIATE_TEST_SUITE_P(
     SectionIni, ViewAndFormatTags,
-    ::testing::Values(
-        TagRow{"ADD", kUnderline, kUnderline, "", ""},
-        TagRow{"&AST", kCourier, kCourier, kStars, kStars},
-        TagRow{"AST", kCourier, kCourier, kStars, kStars},
-        TagRow{"ATT", kCourier, kCourier, "", ""}, TagRow{"CHG", kCourier, kCourier, "", ""},
-        TagRow{"DTE", kBold, kBold, "", ""},
-        TagRow{"DEL", "Courier New,10,STRIKEOUT", "Courier New,10,STRIKEOUT", "", ""},
-        TagRow{"DOC", kCourier, kCourier, "", ""},
-        TagRow{"&END", kCourier, kCourier, "-- End of Section --", "    -- End of Section --"},
-        TagRow{"END", kCourier, kCourier, "-- End of Section --", "    -- End of Section --"},
-        TagRow{"ENG", kCourier, kCourier, "", ""},
-        TagRow{"&EOD", kCourier, kCourier, "-- End of Document --", "-- End of Document --"},
-        TagRow{"EOD", kCourier, kCourier, "-- End of Document --", "-- End of Document --"},
-        TagRow{"HDR", kBold, kBold, "", ""}, TagRow{"HL1", kUnderline, kUnderline, "", ""},
-        TagRow{"HL2", "Courier New,10,ITALIC", "Courier New,10,ITALIC", "", ""},
-        TagRow{"HL3", kBold, kBold, "", ""}, TagRow{"HL4", kCourier, kCourier, "", ""},
-        TagRow{"HLS", kCourier, kCourier, "", ""}, TagRow{"&INC", kCourier, kCourier, "", ""},
-        TagRow{"INC", kCourier, kCourier, "", ""}, TagRow{"ITM", kCourier, kCourier, "", ""},
-        TagRow{"LST", kCourier, kCourier, "", ""}, TagRow{"MET", kCourier, kCourier, "", ""},
-        TagRow{"MTA", kCourier, kCourier, "", ""}, TagRow{"NED", kCourier, kCourier, "", ""},
-        TagRow{"NTE", kBold, kBold, "", ""}, TagRow{"NPR", kBold, kBold, "", ""},
-        TagRow{"OAD", kCourier, kCourier, "", ""}, TagRow{"ORG", kCourier, kCourier, "", ""},
-        TagRow{"OTH", kCourier, kCourier, "", ""}, TagRow{"PGE", kCourier, kCourier, "", ""},
-        TagRow{"PRA", kCourier, kCourier, "", ""}, TagRow{"PRT", kCourier, kCourier, "", ""},
-        TagRow{"REF", kCourier, kCourier, "", ""}, TagRow{"RID", kCourier, kCourier, "", ""},
-        TagRow{"RTL", kCourier, kCourier, "", ""}, TagRow{"SEC", kCourier, kCourier, "", ""},
-        TagRow{"SCN", kCourier, kCourier, "", ""}, TagRow{"SRF", kCourier, kCourier, "", ""},
-        TagRow{"SCP", kCourier, kCourier, "", ""}, TagRow{"STL", kCourier, kCourier, "", ""},
-        TagRow{"SBM", kCourier, kCourier, "", ""}, TagRow{"SUB", kCourier, kCourier, "", ""},
-        TagRow{"SPT", kCourier, kCourier, "", ""},
-        TagRow{"SBS", "Courier New,8", "Courier New,8", "", ""},
-        TagRow{"SPS", "Courier New,8", "Courier New,8", "", ""},
-        TagRow{"TAB", kCourier, kCourier, "", ""}, TagRow{"TAI", kCourier, kCourier, "", ""},
-        TagRow{"TBL", kCourier, kCourier, "", ""}, TagRow{"THD", kCourier, kCourier, "", ""},
-        TagRow{"TOC", kCourier, kCourier, "", ""}, TagRow{"TST", kCourier, kCourier, "", ""},
-        TagRow{"TXT", kCourier, kCourier, "", ""}, TagRow{"TTL", kCourier, kCourier, "", ""},
-        TagRow{"URL", kUnderline, kUnderline, "", ""}),
+    ::testing::Values(TagRow{"ADD", kUnderline, kUnderline, "", ""}, TagRow{"&AST", kCourier, kCourier, kStars, kStars},
+                      TagRow{"AST", kCourier, kCourier, kStars, kStars}, TagRow{"ATT", kCourier, kCourier, "", ""},
+                      TagRow{"CHG", kCourier, kCourier, "", ""}, TagRow{"DTE", kBold, kBold, "", ""},
+                      TagRow{"DEL", "Courier New,10,STRIKEOUT", "Courier New,10,STRIKEOUT", "", ""},
+                      TagRow{"DOC", kCourier, kCourier, "", ""},
+                      TagRow{"&END", kCourier, kCourier, "-- End of Section --", "    -- End of Section --"},
+                      TagRow{"END", kCourier, kCourier, "-- End of Section --", "    -- End of Section --"},
+                      TagRow{"ENG", kCourier, kCourier, "", ""},
+                      TagRow{"&EOD", kCourier, kCourier, "-- End of Document --", "-- End of Document --"},
+                      TagRow{"EOD", kCourier, kCourier, "-- End of Document --", "-- End of Document --"},
+                      TagRow{"HDR", kBold, kBold, "", ""}, TagRow{"HL1", kUnderline, kUnderline, "", ""},
+                      TagRow{"HL2", "Courier New,10,ITALIC", "Courier New,10,ITALIC", "", ""},
+                      TagRow{"HL3", kBold, kBold, "", ""}, TagRow{"HL4", kCourier, kCourier, "", ""},
+                      TagRow{"HLS", kCourier, kCourier, "", ""}, TagRow{"&INC", kCourier, kCourier, "", ""},
+                      TagRow{"INC", kCourier, kCourier, "", ""}, TagRow{"ITM", kCourier, kCourier, "", ""},
+                      TagRow{"LST", kCourier, kCourier, "", ""}, TagRow{"MET", kCourier, kCourier, "", ""},
+                      TagRow{"MTA", kCourier, kCourier, "", ""}, TagRow{"NED", kCourier, kCourier, "", ""},
+                      TagRow{"NTE", kBold, kBold, "", ""}, TagRow{"NPR", kBold, kBold, "", ""},
+                      TagRow{"OAD", kCourier, kCourier, "", ""}, TagRow{"ORG", kCourier, kCourier, "", ""},
+                      TagRow{"OTH", kCourier, kCourier, "", ""}, TagRow{"PGE", kCourier, kCourier, "", ""},
+                      TagRow{"PRA", kCourier, kCourier, "", ""}, TagRow{"PRT", kCourier, kCourier, "", ""},
+                      TagRow{"REF", kCourier, kCourier, "", ""}, TagRow{"RID", kCourier, kCourier, "", ""},
+                      TagRow{"RTL", kCourier, kCourier, "", ""}, TagRow{"SEC", kCourier, kCourier, "", ""},
+                      TagRow{"SCN", kCourier, kCourier, "", ""}, TagRow{"SRF", kCourier, kCourier, "", ""},
+                      TagRow{"SCP", kCourier, kCourier, "", ""}, TagRow{"STL", kCourier, kCourier, "", ""},
+                      TagRow{"SBM", kCourier, kCourier, "", ""}, TagRow{"SUB", kCourier, kCourier, "", ""},
+                      TagRow{"SPT", kCourier, kCourier, "", ""},
+                      TagRow{"SBS", "Courier New,8", "Courier New,8", "", ""},
+                      TagRow{"SPS", "Courier New,8", "Courier New,8", "", ""},
+                      TagRow{"TAB", kCourier, kCourier, "", ""}, TagRow{"TAI", kCourier, kCourier, "", ""},
+                      TagRow{"TBL", kCourier, kCourier, "", ""}, TagRow{"THD", kCourier, kCourier, "", ""},
+                      TagRow{"TOC", kCourier, kCourier, "", ""}, TagRow{"TST", kCourier, kCourier, "", ""},
+                      TagRow{"TXT", kCourier, kCourier, "", ""}, TagRow{"TTL", kCourier, kCourier, "", ""},
+                      TagRow{"URL", kUnderline, kUnderline, "", ""}),
     TagRowName);
 
 TEST_F(ViewAndFormatRulesTest, BothReadTheSameTagsInTheSameOrder) {
     ASSERT_EQ(Tags().Count(), formats_.count);
-    for (int i = 0; i < formats_.count; ++i)
-        EXPECT_EQ(Tags().GetTagDef(i)->Name(), formats_.formats[i].name);
+    for (int i = 0; i < formats_.count; ++i) EXPECT_EQ(Tags().GetTagDef(i)->Name(), formats_.formats[i].name);
 }
 
 struct NestingRow {
@@ -180,8 +171,7 @@ struct NestingRow {
     const char* formatFont;
 };
 
-class ViewAndFormatNesting : public ViewAndFormatRulesTest,
-                             public ::testing::WithParamInterface<NestingRow> {};
+class ViewAndFormatNesting : public ViewAndFormatRulesTest, public ::testing::WithParamInterface<NestingRow> {};
 
 TEST_P(ViewAndFormatNesting, FontOfTheInnermostText) {
     EXPECT_EQ(ViewFont(GetParam().open), GetParam().viewFont);
@@ -197,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"<SEC>", "<TXT STYLE=\"ITALIC\">", "<URL>"},
                    kUnderline,
                    "Courier New,10,ITALIC,UNDERLINE"},
-        NestingRow{
-            "style_outside_no_font", {"<SEC>", "<TXT STYLE=\"BOLD\">", "<SRF>"}, kBold, kBold},
+        NestingRow{"style_outside_no_font", {"<SEC>", "<TXT STYLE=\"BOLD\">", "<SRF>"}, kBold, kBold},
         NestingRow{"style_of_the_text", {"<SEC>", "<TXT STYLE=\"BOLD\">"}, kBold, kBold},
         // A tag that INHERITs, or gives no font at all (a new definition inherits everything),
         // takes in the view every enclosing style, in the formats only those up to the first
@@ -225,8 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"<SEC>", "<DEL>", "<ADD>"},
                    "Courier New,10,UNDERLINE,STRIKEOUT",
                    "Courier New,10,UNDERLINE,STRIKEOUT"},
-        NestingRow{
-            "size_inside_size", {"<SEC>", "<SPS>", "<SBS>"}, "Courier New,8", "Courier New,8"}),
+        NestingRow{"size_inside_size", {"<SEC>", "<SPS>", "<SBS>"}, "Courier New,8", "Courier New,8"}),
     testkit::RowName());
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 // The seven icons 186 to 192 of the kinds, as standard icons of the style.
 QIcon KindIcon(int icon) {
     static constexpr QStyle::StandardPixmap kIcons[] = {
-        QStyle::SP_FileIcon,        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView,
+        QStyle::SP_FileIcon,           QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView,
         QStyle::SP_FileDialogListView, QStyle::SP_FileDialogContentsView, QStyle::SP_DirIcon,
         QStyle::SP_DriveHDIcon};
     const int at = icon >= 186 && icon <= 192 ? icon - 186 : 0;
@@ -73,9 +73,7 @@ CChildFrame::~CChildFrame() {
     if (app_.m_nChildFrames > 0) --app_.m_nChildFrames;
 }
 
-bool CChildFrame::ShowDocument(view::ViewFrameValues* values) {
-    return view_ != nullptr && view_->Show(doc_, values);
-}
+bool CChildFrame::ShowDocument(view::ViewFrameValues* values) { return view_ != nullptr && view_->Show(doc_, values); }
 
 void CChildFrame::Refresh() {
     setWindowTitle(ui::toQt(doc_.GetTitle()));
@@ -109,16 +107,12 @@ void CChildFrame::MakeScrollBars(QWidget* body) {
     };
     for (int bar : {view::SB_VERT, view::SB_HORZ}) {
         QScrollBar* shown = ScrollBar(bar);
-        connect(shown, &QScrollBar::actionTriggered, this,
-                [this, bar](int action) { Scrolled(bar, action); });
-        connect(shown, &QScrollBar::sliderReleased, this,
-                [this, bar] { Scrolled(bar, QAbstractSlider::SliderMove); });
+        connect(shown, &QScrollBar::actionTriggered, this, [this, bar](int action) { Scrolled(bar, action); });
+        connect(shown, &QScrollBar::sliderReleased, this, [this, bar] { Scrolled(bar, QAbstractSlider::SliderMove); });
     }
 }
 
-QScrollBar* CChildFrame::ScrollBar(int bar) const {
-    return bar == view::SB_VERT ? vertical_ : horizontal_;
-}
+QScrollBar* CChildFrame::ScrollBar(int bar) const { return bar == view::SB_VERT ? vertical_ : horizontal_; }
 
 void CChildFrame::Scrolled(int bar, int action) {
     QScrollBar* shown = ScrollBar(bar);

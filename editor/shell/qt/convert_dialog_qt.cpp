@@ -36,11 +36,13 @@ ConvertDialogWindow::ConvertDialogWindow(editor::CCnvtEdit& dialog, QWidget* par
     layout->addWidget(open_);
     layout->addWidget(convert_);
     layout->addWidget(kinds_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ConvertDialogWindow::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { emit helpRequested(editor::CCnvtEdit::kHelpContext); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this,
+            [this] { emit helpRequested(editor::CCnvtEdit::kHelpContext); });
     connect(open_, &QRadioButton::toggled, this, [this] { UpdateControls(); });
     connect(convert_, &QRadioButton::toggled, this, [this] { UpdateControls(); });
     connect(kinds_, &QListWidget::currentRowChanged, this, [this](int row) { dialog_.OnSelectKind(row); });

@@ -22,32 +22,32 @@
 #include "editor/shell/qt/about_box.h"
 #include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/convert_dialog_qt.h"
-#include "editor/view/qt/editor_view_widget.h"
-#include "editor/view/qt/font_dialog_qt.h"
-#include "editor/view/qt/margins_qt.h"
-#include "editor/view/qt/search_dialogs_qt.h"
-#include "editor/view/tag_dialog.h"
-#include "editor/view/qt/preview_view.h"
-#include "editor/view/qt/ref_wizard_dialog.h"
-#include "editor/view/qt/table_properties_qt.h"
-#include "editor/view/qt/spell_dialog_qt.h"
-#include "editor/view/qt/tailoring_qt.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
 #include "editor/shell/qt/quest_chek.h"
 #include "editor/table/qm_cug_grid.h"
+#include "editor/view/qt/editor_view_widget.h"
+#include "editor/view/qt/font_dialog_qt.h"
+#include "editor/view/qt/margins_qt.h"
+#include "editor/view/qt/preview_view.h"
+#include "editor/view/qt/ref_wizard_dialog.h"
+#include "editor/view/qt/search_dialogs_qt.h"
+#include "editor/view/qt/spell_dialog_qt.h"
+#include "editor/view/qt/table_properties_qt.h"
+#include "editor/view/qt/tailoring_qt.h"
+#include "editor/view/tag_dialog.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/fault.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/toggle_keys.h"
 #include "platform/ui.h"
 #include "platform/ui_dialogs.h"
-#include "platform/toggle_keys.h"
 #include "platform/window.h"
 
 namespace editor::shell {
@@ -55,25 +55,37 @@ namespace editor::shell {
 namespace {
 
 // The width texts of panes 1 to 6; pane 0 takes the rest.
-constexpr const char* kPaneWidths[] = {"TAGSHERETAGSHERETAGSHERETAGSHERETAGS", "PAGEROWCOLUM", "DAYTIME!",
-                                       "CAP", "NUM", "OVR"};
+constexpr const char* kPaneWidths[] = {
+    "TAGSHERETAGSHERETAGSHERETAGSHERETAGS", "PAGEROWCOLUM", "DAYTIME!", "CAP", "NUM", "OVR"};
 
 // The standard icon names of the main toolbar's pictures; "change-case", which no theme
 // holds, shows a drawn picture.
-constexpr std::pair<int, const char*> kToolbarPictures[] = {
-    {kFileNew, "document-new"},        {kFileOpen, "document-open"},
-    {kFileSave, "document-save"},      {kFilePrintDraft, "document-print"},
-    {kEditUndo, "edit-undo"},          {kEditRedo, "edit-redo"},
-    {kEditCut, "edit-cut"},            {kEditCopy, "edit-copy"},
-    {kEditPaste, "edit-paste"},        {kEditFind, "edit-find"},
-    {kEditFindTags, "system-search"},  {kEditReplace, "edit-find-replace"},
-    {kEditBracketReplacement, "insert-text"}, {kEditNext, "go-next"},
-    {kEditRevisions, "format-text-strikethrough"}, {kViewTags, "insert-object"},
-    {kViewNotes, "view-reveal"},       {kViewRevisions, "edit-clear-all"},
-    {kViewMarks, "format-text-underline"}, {kViewZoomIn, "zoom-in"},
-    {kViewZoomOut, "zoom-out"},        {kToolsChangeCase, "change-case"},
-    {kToolsToggleIndentation, "format-indent-more"}, {kToolsSpellCheck, "tools-check-spelling"},
-    {kToolsValidate, "emblem-ok"},     {kHelp, "help-browser"}};
+constexpr std::pair<int, const char*> kToolbarPictures[] = {{kFileNew, "document-new"},
+                                                            {kFileOpen, "document-open"},
+                                                            {kFileSave, "document-save"},
+                                                            {kFilePrintDraft, "document-print"},
+                                                            {kEditUndo, "edit-undo"},
+                                                            {kEditRedo, "edit-redo"},
+                                                            {kEditCut, "edit-cut"},
+                                                            {kEditCopy, "edit-copy"},
+                                                            {kEditPaste, "edit-paste"},
+                                                            {kEditFind, "edit-find"},
+                                                            {kEditFindTags, "system-search"},
+                                                            {kEditReplace, "edit-find-replace"},
+                                                            {kEditBracketReplacement, "insert-text"},
+                                                            {kEditNext, "go-next"},
+                                                            {kEditRevisions, "format-text-strikethrough"},
+                                                            {kViewTags, "insert-object"},
+                                                            {kViewNotes, "view-reveal"},
+                                                            {kViewRevisions, "edit-clear-all"},
+                                                            {kViewMarks, "format-text-underline"},
+                                                            {kViewZoomIn, "zoom-in"},
+                                                            {kViewZoomOut, "zoom-out"},
+                                                            {kToolsChangeCase, "change-case"},
+                                                            {kToolsToggleIndentation, "format-indent-more"},
+                                                            {kToolsSpellCheck, "tools-check-spelling"},
+                                                            {kToolsValidate, "emblem-ok"},
+                                                            {kHelp, "help-browser"}};
 
 const char* ToolbarPicture(int command) {
     for (const auto& [id, name] : kToolbarPictures)
@@ -381,20 +393,48 @@ bool CMainFrame::CallHelp(int kind, int context) {
 
 void CMainFrame::Run(int command) {
     switch (command) {
-        case kFileOpen: app_.OnFileOpen(); break;
-        case kHelpWebSite: OpenWebAddress(addresses.webSite); break;
-        case kFileNew: OnFileNew(); break;
-        case kFileSave: OnFileSave(); break;
-        case kFileSaveAs: OnFileSaveAs(); break;
-        case kFileClose: OnFileClose(); break;
-        case kAppExit: close(); break;
-        case kViewTagsBar: OnViewTagsBar(); break;
-        case kWindowCascade: mdi_->cascadeSubWindows(); break;
-        case kWindowTile: mdi_->tileSubWindows(); break;
-        case kHelp: CallHelp(1, 34902); break;
-        case kAppAbout: OnAppAbout(); break;
-        case kToolsOptions: OnOptions(); break;
-        default: RunEditCommand(command); break;
+        case kFileOpen:
+            app_.OnFileOpen();
+            break;
+        case kHelpWebSite:
+            OpenWebAddress(addresses.webSite);
+            break;
+        case kFileNew:
+            OnFileNew();
+            break;
+        case kFileSave:
+            OnFileSave();
+            break;
+        case kFileSaveAs:
+            OnFileSaveAs();
+            break;
+        case kFileClose:
+            OnFileClose();
+            break;
+        case kAppExit:
+            close();
+            break;
+        case kViewTagsBar:
+            OnViewTagsBar();
+            break;
+        case kWindowCascade:
+            mdi_->cascadeSubWindows();
+            break;
+        case kWindowTile:
+            mdi_->tileSubWindows();
+            break;
+        case kHelp:
+            CallHelp(1, 34902);
+            break;
+        case kAppAbout:
+            OnAppAbout();
+            break;
+        case kToolsOptions:
+            OnOptions();
+            break;
+        default:
+            RunEditCommand(command);
+            break;
     }
     ShowViewCommands();
 }
@@ -434,11 +474,21 @@ void CMainFrame::RunEditCommand(int command) {
         return;
     }
     switch (command) {
-        case kEditUndo: view.OnEditUndo(); break;
-        case kEditRedo: view.OnEditRedo(); break;
-        case kEditCut: view.OnEditCut(); break;
-        case kEditCopy: view.OnEditCopy(); break;
-        case kEditPaste: view.OnEditPaste(); break;
+        case kEditUndo:
+            view.OnEditUndo();
+            break;
+        case kEditRedo:
+            view.OnEditRedo();
+            break;
+        case kEditCut:
+            view.OnEditCut();
+            break;
+        case kEditCopy:
+            view.OnEditCopy();
+            break;
+        case kEditPaste:
+            view.OnEditPaste();
+            break;
         case kEditGoToPage:
             view.OnEditGoToPage();
             break;
@@ -491,12 +541,29 @@ void CMainFrame::RunEditCommand(int command) {
 // options show as the active view has them.
 void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
-    for (int command : {kEditGoToPage, kInsertFile, kToolsSpellCheck, kFormatMargins, kFormatFont, kFilePrintDraft,
-                        kFilePrintPreview, kViewZoomIn,
-                        kViewZoomOut, kViewTags, kViewNotes, kViewRevisions, kViewMarks,
-                        kToolsCheckReference, kEditFind, kEditReplace, kEditBracketReplacement,
-                        kEditRevisions, kEditExecuteRevisions, kEditUndeleteRevisions,
-                        kEditDeleteAddedRevisions, kEditRemoveAllRevisions, kEditRemoveTags}) {
+    for (int command : {kEditGoToPage,
+                        kInsertFile,
+                        kToolsSpellCheck,
+                        kFormatMargins,
+                        kFormatFont,
+                        kFilePrintDraft,
+                        kFilePrintPreview,
+                        kViewZoomIn,
+                        kViewZoomOut,
+                        kViewTags,
+                        kViewNotes,
+                        kViewRevisions,
+                        kViewMarks,
+                        kToolsCheckReference,
+                        kEditFind,
+                        kEditReplace,
+                        kEditBracketReplacement,
+                        kEditRevisions,
+                        kEditExecuteRevisions,
+                        kEditUndeleteRevisions,
+                        kEditDeleteAddedRevisions,
+                        kEditRemoveAllRevisions,
+                        kEditRemoveTags}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
     actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
@@ -506,14 +573,14 @@ void CMainFrame::ShowViewCommands() {
             button->setEnabled(widget != nullptr && std::string_view(view::TagBarTagText(command)) != "<TAB>");
     }
     ShowToolCommands(widget);
-    const view::DisplayOptions shown =
-        widget != nullptr ? widget->View().Options() : view::DisplayOptions{};
+    const view::DisplayOptions shown = widget != nullptr ? widget->View().Options() : view::DisplayOptions{};
     actions_.at(kViewTags)->setChecked(shown.tags != 0);
     actions_.at(kViewNotes)->setChecked(shown.notes != 0);
     actions_.at(kViewRevisions)->setChecked(shown.revisions != 0);
     actions_.at(kViewMarks)->setChecked(shown.marks != 0);
-    actions_.at(kEditRevisions)->setChecked(widget != nullptr && widget->View().GetDocument() != nullptr &&
-                                            widget->View().GetDocument()->RevisionMarking());
+    actions_.at(kEditRevisions)
+        ->setChecked(widget != nullptr && widget->View().GetDocument() != nullptr &&
+                     widget->View().GetDocument()->RevisionMarking());
 }
 
 // The editor tools follow their rules over the active view.
@@ -648,9 +715,10 @@ bool CMainFrame::EnableOrxlUpdates() {
     char path[261] = {};
     const int found = app_.TagLib().GetORXLPath(path, sizeof path);
     if (found < 0) {
-        ui::ShowMessage("The Quillmark Editor was unable to determine the correct ORXL path, and so will be unable "
-                        "to automatically check for updates.",
-                        "ORXL Inaccessible", win::MB_OK | win::MB_ICONWARNING);
+        ui::ShowMessage(
+            "The Quillmark Editor was unable to determine the correct ORXL path, and so will be unable "
+            "to automatically check for updates.",
+            "ORXL Inaccessible", win::MB_OK | win::MB_ICONWARNING);
         return false;
     }
     const std::string list = win::LowerCase(path);
@@ -670,9 +738,9 @@ bool CMainFrame::EnableOrxlUpdates() {
     if (found == 0) CheckOrxlUpdate(list);
     const win::DWORD attributes = win::GetFileAttributes(list.c_str());
     if (attributes == win::INVALID_FILE_ATTRIBUTES || (attributes & win::FILE_ATTRIBUTE_READONLY) != 0) {
-        ui::ShowMessage("The new reference list file " + list +
-                            " cannot be created, and will not be used for reference updating.",
-                        "Could Not Update ORXL File", win::MB_OK | win::MB_ICONWARNING);
+        ui::ShowMessage(
+            "The new reference list file " + list + " cannot be created, and will not be used for reference updating.",
+            "Could Not Update ORXL File", win::MB_OK | win::MB_ICONWARNING);
         return false;
     }
     values.options.masterReferenceFile = kOrxlName;
@@ -752,7 +820,8 @@ void CMainFrame::DocumentClosing(CQMEditorDoc& doc) {
 }
 
 void CMainFrame::PostClose() {
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 std::string CMainFrame::SnapshotText() const {

@@ -87,12 +87,12 @@ COptEditPage::COptEditPage(const OptionsPages& v, QWidget* parent) : QWidget(par
     auto* layout = new QVBoxLayout(this);
     pauseCursor_ = Check(this, layout, 4017, "Pause for each tag when using the keyboard to move the cursor",
                          o.pauseCursorForTags != 0);
-    mouseHints_ = Check(this, layout, 4048, "Provide hint text when the mouse cursor hovers over tags",
-                        o.displayMouseHints != 0);
+    mouseHints_ =
+        Check(this, layout, 4048, "Provide hint text when the mouse cursor hovers over tags", o.displayMouseHints != 0);
     lastRevisionView_ = Check(this, layout, 4016, "Retain last Revisions view setting when closing a Section file",
                               o.useLastRevisionView != 0);
-    tailorDialog_ = Check(this, layout, 4018, "Show Tailoring Options when opening Sections",
-                          o.showTailorDialogOnEdit != 0);
+    tailorDialog_ =
+        Check(this, layout, 4018, "Show Tailoring Options when opening Sections", o.showTailorDialogOnEdit != 0);
     smart_ = Check(this, layout, 4012, "Use smart highlighting when tags are hidden", v.smartHighlighting);
     adjustSpeed_ = Check(this, layout, 4013, "Slow highlighting while scrolling with mouse", o.adjustHiliSpeed != 0);
     layout->addWidget(new QLabel(QStringLiteral("Slow by a factor of:"), this));
@@ -112,13 +112,15 @@ void COptEditPage::Take(OptionsPages& v) const {
 }
 
 COptRefPage::COptRefPage(const EditorOptions& o, QWidget* parent)
-    : QWidget(parent), chosenName_(o.masterReferenceFile), chosenPath_(o.referenceFilePath),
+    : QWidget(parent),
+      chosenName_(o.masterReferenceFile),
+      chosenPath_(o.referenceFilePath),
       choice_(o.preloadReferenceOpt) {
     setObjectName(QStringLiteral("COptRefPage"));
     auto* layout = new QVBoxLayout(this);
     wizard_ = Check(this, layout, 4013, "Use Reference Wizard for inserting Reference tags", o.useRefDlg != 0);
-    checking_ = Check(this, layout, 4012, "Enable Reference checking using Master Reference list below:",
-                      o.preloadReferenceFile != 0);
+    checking_ = Check(this, layout, 4012,
+                      "Enable Reference checking using Master Reference list below:", o.preloadReferenceFile != 0);
     primary_ = new QRadioButton(QStringLiteral("Use Reference list of QM Primary Master"), this);
     primary_->setObjectName(QStringLiteral("c4027"));
     thisList_ = new QRadioButton(QStringLiteral("Use this Reference list:"), this);
@@ -145,8 +147,7 @@ COptRefPage::COptRefPage(const EditorOptions& o, QWidget* parent)
 void COptRefPage::OnInitDialog() {
     shown_ = true;
     std::string folder;
-    primaryExists_ = CQMEditorApp::GetDefaultMaster(primaryName_, &folder, 261, "\\master.ref") &&
-                     FileExists(folder);
+    primaryExists_ = CQMEditorApp::GetDefaultMaster(primaryName_, &folder, 261, "\\master.ref") && FileExists(folder);
     if (primaryExists_) {
         primaryPath_ = win::LowerCase(folder);
         const std::string caption = ui::fromQt(primary_->text()) + " (" + primaryName_ + ")";
@@ -188,7 +189,8 @@ void COptRefPage::SelectCurrentRow() {
         return rows_.size();
     };
     at = match([this](const ReferenceSource& r) { return win::EqualNoCase(r.name, chosenName_); });
-    if (at == rows_.size()) at = match([this](const ReferenceSource& r) { return win::EqualNoCase(r.path, chosenPath_); });
+    if (at == rows_.size())
+        at = match([this](const ReferenceSource& r) { return win::EqualNoCase(r.path, chosenPath_); });
     if (at == rows_.size()) at = 0;
     QTreeWidgetItem* item = lists_->topLevelItem(static_cast<int>(at));
     lists_->scrollToItem(item);
@@ -258,7 +260,8 @@ COptionsSheet::COptionsSheet(const OptionsPages& values, QWidget* parent) : QDia
         if (pages_->widget(page) == references_ && !references_->Shown()) references_->OnInitDialog();
     });
     layout->addWidget(pages_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

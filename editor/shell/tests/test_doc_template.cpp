@@ -32,16 +32,15 @@ TEST_P(EditorShellMatchDocType, ClaimsByEveryExtension) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, EditorShellMatchDocType,
-    ::testing::Values(MatchRow{"UpperCaseSec", "C:\\Jobs\\A\\01 10 00.SEC", 4, 3, 3},
-                      MatchRow{"Prn", "C:\\Jobs\\A\\01 10 00.prn", 4, 3, 3},
-                      MatchRow{"RefIsTheFourthExtension", "C:\\Jobs\\A\\orxl.ref", 3, 4, 3},
-                      MatchRow{"Toc", "C:\\Jobs\\A\\job.toc", 3, 4, 3},
-                      MatchRow{"Oth", "C:\\Jobs\\A\\notes.oth", 3, 3, 4},
-                      MatchRow{"PointOnlyInAFolder", "C:\\Jobs\\v1.sec\\readme", 3, 3, 3},
-                      MatchRow{"Empty", "", 3, 3, 3}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, EditorShellMatchDocType,
+                         ::testing::Values(MatchRow{"UpperCaseSec", "C:\\Jobs\\A\\01 10 00.SEC", 4, 3, 3},
+                                           MatchRow{"Prn", "C:\\Jobs\\A\\01 10 00.prn", 4, 3, 3},
+                                           MatchRow{"RefIsTheFourthExtension", "C:\\Jobs\\A\\orxl.ref", 3, 4, 3},
+                                           MatchRow{"Toc", "C:\\Jobs\\A\\job.toc", 3, 4, 3},
+                                           MatchRow{"Oth", "C:\\Jobs\\A\\notes.oth", 3, 3, 4},
+                                           MatchRow{"PointOnlyInAFolder", "C:\\Jobs\\v1.sec\\readme", 3, 3, 3},
+                                           MatchRow{"Empty", "", 3, 3, 3}),
+                         testkit::RowName());
 
 TEST(EditorShellTemplates, DocStringsPutAnAsteriskAfterEverySemicolon) {
     const auto templates = MakeTemplates();

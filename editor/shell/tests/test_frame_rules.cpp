@@ -26,8 +26,10 @@ TEST_P(EditorShellClock, ShowsTwelveHourTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditorShellClock,
-                         ::testing::Values(ClockRow{"Morning", 9, 5, " 9:05 am"}, ClockRow{"AfterMidnight", 0, 30, "12:30 am"},
-                                           ClockRow{"Noon", 12, 0, "12:00 pm"}, ClockRow{"Afternoon", 13, 7, " 1:07 pm"},
+                         ::testing::Values(ClockRow{"Morning", 9, 5, " 9:05 am"},
+                                           ClockRow{"AfterMidnight", 0, 30, "12:30 am"},
+                                           ClockRow{"Noon", 12, 0, "12:00 pm"},
+                                           ClockRow{"Afternoon", 13, 7, " 1:07 pm"},
                                            ClockRow{"LastMinute", 23, 59, "11:59 pm"}),
                          testkit::RowName());
 

@@ -70,7 +70,9 @@ protected:
             return answer;
         });
     }
-    std::string Read(const char* name) { return testkit::Sandbox::ReadHost(box.HostOf(std::string(kFolder) + "\\" + name)); }
+    std::string Read(const char* name) {
+        return testkit::Sandbox::ReadHost(box.HostOf(std::string(kFolder) + "\\" + name));
+    }
     std::set<std::string> Left() {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(box.HostOf(kFolder))) names.insert(e.path().filename().string());
@@ -109,7 +111,8 @@ class EditorShellOrxlRefused : public EditorShellOrxlUpdate, public ::testing::W
 
 TEST_P(EditorShellOrxlRefused, ChangesNothingAndSaysSo) {
     Serve(GetParam().archive);
-    box.Ui().AnswerMessage(win::IDOK, "unable to download a new ORXL file in place of older file C:\\QMSGML\\orxl\\orxl.ref");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "unable to download a new ORXL file in place of older file C:\\QMSGML\\orxl\\orxl.ref");
     EXPECT_FALSE(Run(win::IDYES));
     EXPECT_EQ("OLD LIST\r\n", Read("orxl.ref"));
     EXPECT_EQ("20250101\r\n", Read("locORXLDate.txt"));

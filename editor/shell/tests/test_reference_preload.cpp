@@ -106,7 +106,8 @@ class EditorShellMissingReferenceList : public EditorShellReferencePreload,
                                         public ::testing::WithParamInterface<MissingRow> {};
 
 TEST_P(EditorShellMissingReferenceList, AsksAndForgetsTheChoice) {
-    box.Ui().AnswerMessage(GetParam().answer, "Unable to load reference list C:\\QMSGML\\Masters\\QM Master\\Master.ref.");
+    box.Ui().AnswerMessage(GetParam().answer,
+                           "Unable to load reference list C:\\QMSGML\\Masters\\QM Master\\Master.ref.");
     PreloadReferenceLists(options, tagLib, cache);
     EXPECT_TRUE(cache.loads.empty());
     ASSERT_EQ(1u, box.Ui().Prompts().size());

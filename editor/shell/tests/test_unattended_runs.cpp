@@ -82,8 +82,7 @@ struct SearchRow {
     const char* result;
 };
 
-class EditorShellUnattendedSearch : public EditorShellUnattended,
-                                    public ::testing::WithParamInterface<SearchRow> {};
+class EditorShellUnattendedSearch : public EditorShellUnattended, public ::testing::WithParamInterface<SearchRow> {};
 
 TEST_P(EditorShellUnattendedSearch, AnswersInSearchResult) {
     const SearchRow& r = GetParam();
@@ -113,9 +112,10 @@ TEST_F(EditorShellUnattended, ReplaceWithMarkingPutsTheOldTextInDelAndTheNewInAd
     const testkit::RunResult run = Edit("/aa/z");
     EXPECT_EQ(0, run.exitCode) << run.err;
     EXPECT_EQ("1", Get("SearchResult"));
-    EXPECT_EQ("<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>Cast <DEL>concrete</DEL><ADD>masonry</ADD> in "
-              "place.</TXT></PRT></SEC>\r\n",
-              Section());
+    EXPECT_EQ(
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>Cast <DEL>concrete</DEL><ADD>masonry</ADD> in "
+        "place.</TXT></PRT></SEC>\r\n",
+        Section());
     EXPECT_EQ(std::set<std::string>{"01 10 00 General.sec"}, Left());
 }
 

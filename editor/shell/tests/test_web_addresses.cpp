@@ -36,7 +36,8 @@ TEST_F(EditorShellWebAddresses, AddressesDefaultToHttps) {
 }
 
 TEST_F(EditorShellWebAddresses, AddressesAreReadFromTheSettings) {
-    testkit::Sandbox::WriteHost(box.HostOf(kIni), "[QMEditor]\r\nORXL Archive Address=https://mirror.example/o.zip\r\n");
+    testkit::Sandbox::WriteHost(box.HostOf(kIni),
+                                "[QMEditor]\r\nORXL Archive Address=https://mirror.example/o.zip\r\n");
     const WebAddresses a = LoadWebAddresses();
     EXPECT_EQ("https://mirror.example/o.zip", a.orxlArchive);
     EXPECT_EQ("https://www.quillmark.com/", a.webSite);

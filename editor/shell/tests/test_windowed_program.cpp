@@ -70,8 +70,7 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
                                 "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
     const fs::path snapshot = box.Root() / "snapshot";
     const testkit::RunResult run = Start(std::string(kFile) + " /f/t/u1/aa",
-                                         {{"QM_EXIT_AFTER_START", "700"}, {"QM_SNAPSHOT", snapshot.string()}},
-                                         "");
+                                         {{"QM_EXIT_AFTER_START", "700"}, {"QM_SNAPSHOT", snapshot.string()}}, "");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     // The program folder holds the agencies' reference list, so a first start finds one.
     EXPECT_EQ(std::string::npos, Log().find("Reference List Not Found")) << Log();
@@ -118,12 +117,11 @@ TEST_F(EditorShellWindowed, HelpTopicsWithoutTheHelpWindowOpensTheRedirectPage) 
     testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
                                 "[QMEditor]\r\nCHECKFORNEWORXL=0\r\nIEHELPOPTIONS=0\r\n");
     const fs::path opened = box.Root() / "opened.txt";
-    const testkit::RunResult run =
-        Start("",
-              {{"QM_EXIT_AFTER_START", "0"},
-               {"QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string()},
-               {"QM_ECHO_OUT", opened.string()}},
-              "main: click cmd34900\n");
+    const testkit::RunResult run = Start("",
+                                         {{"QM_EXIT_AFTER_START", "0"},
+                                          {"QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string()},
+                                          {"QM_ECHO_OUT", opened.string()}},
+                                         "main: click cmd34900\n");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("\nHelp\t")) << Log();
     std::string text;

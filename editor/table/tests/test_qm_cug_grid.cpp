@@ -105,8 +105,7 @@ TEST_P(EditorTableFailedSave, LeavesTheOldFileWhole) {
     EXPECT_TRUE(doc->IsModified());
     win::fault::Clear();
     EXPECT_EQ(1, doc->SaveFile(editor_test::kPath));
-    EXPECT_NE(std::string::npos,
-              testkit::Sandbox::ReadHost(box.HostOf(editor_test::kPath)).find(">Ceilings</DTA>"));
+    EXPECT_NE(std::string::npos, testkit::Sandbox::ReadHost(box.HostOf(editor_test::kPath)).find(">Ceilings</DTA>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, EditorTableFailedSave, ::testing::Values("atomic.write", "atomic.rename"),
@@ -189,7 +188,8 @@ TEST_F(EditorTableGrid, ValidationLogsTheCellThatHoldsAForbiddenTag) {
     EXPECT_EQ(0, doc->Validate("C:\\Jobs\\EDIT.log", editor_test::kPath));
     const std::string log = testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\EDIT.log"));
     const std::string line =
-        "<LST>Subpart unknown - Rules Violation: Table Cells Cannot Contain 'TXT' in table at row 2, column 3.\x14</LST>";
+        "<LST>Subpart unknown - Rules Violation: Table Cells Cannot Contain 'TXT' in table at row 2, column "
+        "3.\x14</LST>";
     EXPECT_NE(std::string::npos, log.find(line)) << log;
     EXPECT_EQ(log.find("in table at"), log.rfind("in table at")) << log;
 }

@@ -18,8 +18,8 @@
 #include <utility>
 
 #include "editor/view/bracket_dialog.h"
-#include "editor/view/qt/search_dialogs_qt.h"
 #include "editor/view/qt/dialog_controls.h"
+#include "editor/view/qt/search_dialogs_qt.h"
 #include "platform/qt/qt_text.h"
 
 namespace editor::view {
@@ -28,8 +28,7 @@ namespace {
 
 class CBracketWindow : public QDialog, public CBracket {
 public:
-    CBracketWindow(BracketScanState& state, std::vector<std::string> items, bool canUndo,
-                   std::function<void(int)> help)
+    CBracketWindow(BracketScanState& state, std::vector<std::string> items, bool canUndo, std::function<void(int)> help)
         : QDialog(QApplication::activeWindow()), CBracket(state, std::move(items), canUndo) {
         setObjectName(QStringLiteral("CBracket"));
         setWindowTitle(QStringLiteral("Replace Bracketed Text"));
@@ -151,7 +150,8 @@ private:
     }
     void ShowDetails() {
         more_->setVisible(State().detailsShown != 0);
-        details_->setText(State().detailsShown != 0 ? QStringLiteral("Hide &Details") : QStringLiteral("Show &Details"));
+        details_->setText(State().detailsShown != 0 ? QStringLiteral("Hide &Details")
+                                                    : QStringLiteral("Show &Details"));
         adjustSize();
     }
     void Finish(void (CBracket::*act)()) {

@@ -21,30 +21,47 @@ constexpr int kBlinkMs = 530;
 int VirtualKey(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
     switch (key) {
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    default: return 0;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        default:
+            return 0;
     }
 }
 
 // The WM_CHAR codes of the keys that type a control character.
 int CharCode(int key) {
     switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    default: return 0;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        default:
+            return 0;
     }
 }
 
@@ -144,10 +161,18 @@ bool EditorViewWidget::KeyHeld(int virtualKey) const {
 
 void EditorViewWidget::SetCursor(ViewCursor cursor) {
     switch (cursor) {
-    case ViewCursor::IBeam: setCursor(Qt::IBeamCursor); break;
-    case ViewCursor::Wait: setCursor(Qt::WaitCursor); break;
-    case ViewCursor::Arrow: setCursor(Qt::ArrowCursor); break;
-    case ViewCursor::Note: setCursor(Qt::PointingHandCursor); break;
+        case ViewCursor::IBeam:
+            setCursor(Qt::IBeamCursor);
+            break;
+        case ViewCursor::Wait:
+            setCursor(Qt::WaitCursor);
+            break;
+        case ViewCursor::Arrow:
+            setCursor(Qt::ArrowCursor);
+            break;
+        case ViewCursor::Note:
+            setCursor(Qt::PointingHandCursor);
+            break;
     }
 }
 
@@ -210,15 +235,32 @@ void EditorViewWidget::resizeEvent(QResizeEvent* event) {
 bool EditorViewWidget::EditCommand(const QKeyEvent& event) {
     if (event.modifiers() != Qt::ControlModifier) return false;
     switch (event.key()) {
-    case Qt::Key_X: view_.OnEditCut(); return true;
-    case Qt::Key_C: view_.OnEditCopy(); return true;
-    case Qt::Key_E: view_.OnEditCopyWithoutTags(); return true;
-    case Qt::Key_V: view_.OnEditPaste(); return true;
-    case Qt::Key_D: view_.OnEditDelete(); return true;
-    case Qt::Key_Z: view_.OnEditUndo(); return true;
-    case Qt::Key_Y: view_.OnEditRedo(); return true;
-    case Qt::Key_G: view_.OnEditGoToPage(); return true;
-    default: return false;
+        case Qt::Key_X:
+            view_.OnEditCut();
+            return true;
+        case Qt::Key_C:
+            view_.OnEditCopy();
+            return true;
+        case Qt::Key_E:
+            view_.OnEditCopyWithoutTags();
+            return true;
+        case Qt::Key_V:
+            view_.OnEditPaste();
+            return true;
+        case Qt::Key_D:
+            view_.OnEditDelete();
+            return true;
+        case Qt::Key_Z:
+            view_.OnEditUndo();
+            return true;
+        case Qt::Key_Y:
+            view_.OnEditRedo();
+            return true;
+        case Qt::Key_G:
+            view_.OnEditGoToPage();
+            return true;
+        default:
+            return false;
     }
 }
 

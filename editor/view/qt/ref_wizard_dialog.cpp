@@ -206,18 +206,27 @@ void CTRef::OnSelect(QTreeWidgetItem* item) {
     list_->clear();
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     switch (KindOf(item)) {
-        case kGroup: ShowFiles(item); break;
-        case kList: ShowOrganizations(item); break;
-        case kOrganization: ShowIdentifiers(item); break;
-        default: break;
+        case kGroup:
+            ShowFiles(item);
+            break;
+        case kList:
+            ShowOrganizations(item);
+            break;
+        case kOrganization:
+            ShowIdentifiers(item);
+            break;
+        default:
+            break;
     }
 }
 
 void CTRef::ShowFiles(QTreeWidgetItem* group) {
     list_->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Path")});
     for (int i = 0; i < group->childCount(); ++i) {
-        const RefWizard::Item& item = wizard_.Items()[static_cast<std::size_t>(group->child(i)->data(0, kIndexRole).toInt())];
-        const std::string path = item.group == RefWizard::kMasters ? item.path.substr(0, item.path.rfind('\\')) : item.path;
+        const RefWizard::Item& item =
+            wizard_.Items()[static_cast<std::size_t>(group->child(i)->data(0, kIndexRole).toInt())];
+        const std::string path =
+            item.group == RefWizard::kMasters ? item.path.substr(0, item.path.rfind('\\')) : item.path;
         QTreeWidgetItem* row = Row(list_, item.label, path, kFile, item.image);
         row->setData(0, kIndexRole, group->child(i)->data(0, kIndexRole));
     }
@@ -256,7 +265,9 @@ void CTRef::ShowIdentifiers(QTreeWidgetItem* item) {
 void CTRef::OnRowActivated(QTreeWidgetItem* row) {
     QTreeWidgetItem* current = tree_->currentItem();
     switch (KindOf(row)) {
-        case kIdentifier: accept(); break;
+        case kIdentifier:
+            accept();
+            break;
         case kOrganization:
             for (int i = 0; current != nullptr && i < current->childCount(); ++i) {
                 if (RecordOf<ORGRECORD>(current->child(i)) != RecordOf<ORGRECORD>(row)) continue;
@@ -273,12 +284,14 @@ void CTRef::OnRowActivated(QTreeWidgetItem* row) {
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void CTRef::accept() {
-    flags_ = (dontShow_->isChecked() ? RefWizard::kFlagDontShow : 0) | (emptyTags_->isChecked() ? RefWizard::kFlagEmptyTags : 0);
+    flags_ = (dontShow_->isChecked() ? RefWizard::kFlagDontShow : 0) |
+             (emptyTags_->isChecked() ? RefWizard::kFlagEmptyTags : 0);
     markup_.clear();
     bool navigated = false;
     if (!emptyTags_->isChecked()) {

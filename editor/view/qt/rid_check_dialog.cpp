@@ -42,14 +42,22 @@ void SetBox(QCheckBox* box, bool differs) {
 // Qt's slider actions as the dialog's scroll bar codes.
 int ScrollCode(int action) {
     switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: return 0;
-        case QAbstractSlider::SliderSingleStepAdd: return 1;
-        case QAbstractSlider::SliderPageStepSub: return 2;
-        case QAbstractSlider::SliderPageStepAdd: return 3;
-        case QAbstractSlider::SliderMove: return 4;
-        case QAbstractSlider::SliderToMinimum: return 6;
-        case QAbstractSlider::SliderToMaximum: return 7;
-        default: return -1;
+        case QAbstractSlider::SliderSingleStepSub:
+            return 0;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return 1;
+        case QAbstractSlider::SliderPageStepSub:
+            return 2;
+        case QAbstractSlider::SliderPageStepAdd:
+            return 3;
+        case QAbstractSlider::SliderMove:
+            return 4;
+        case QAbstractSlider::SliderToMinimum:
+            return 6;
+        case QAbstractSlider::SliderToMaximum:
+            return 7;
+        default:
+            return -1;
     }
 }
 

@@ -19,8 +19,8 @@
 #include <utility>
 
 #include "editor/view/change_case.h"
-#include "editor/view/search_dialogs.h"
 #include "editor/view/qt/dialog_controls.h"
+#include "editor/view/search_dialogs.h"
 #include "editor/view/tag_dialog.h"
 #include "platform/qt/qt_text.h"
 
@@ -185,8 +185,8 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(QStringLiteral("Replace this occurrence?"), this));
         auto* buttons = new QHBoxLayout;
-        for (const auto& [caption, id] : {std::pair{"&Yes", win::IDYES}, std::pair{"&No", win::IDNO},
-                                          std::pair{"&Cancel", win::IDCANCEL}}) {
+        for (const auto& [caption, id] :
+             {std::pair{"&Yes", win::IDYES}, std::pair{"&No", win::IDNO}, std::pair{"&Cancel", win::IDCANCEL}}) {
             auto* b = Named(new QPushButton(QString::fromLatin1(caption), this), id);
             connect(b, &QPushButton::clicked, this, [this, id = id] { done(id); });
             buttons->addWidget(b);

@@ -35,7 +35,8 @@ CSpellWindow::CSpellWindow(CSpell& dialog, QWidget* parent, std::function<void(i
     }
     layout->addWidget(group);
     auto* buttons = new QVBoxLayout;
-    static constexpr std::pair<const char*, int> kButtons[] = {{"&OK", 1}, {"&Cancel", 2}, {"&Help", 1691}, {"O&ptions", 51}};
+    static constexpr std::pair<const char*, int> kButtons[] = {
+        {"&OK", 1}, {"&Cancel", 2}, {"&Help", 1691}, {"O&ptions", 51}};
     QPushButton* made[4] = {};
     for (int i = 0; i < 4; ++i) {
         made[i] = new QPushButton(QString::fromLatin1(kButtons[i].first), this);

@@ -57,9 +57,10 @@ COptTablePageWindow::COptTablePageWindow(COptTablePage& dialog, QWidget* parent,
         buttons->addWidget(button);
         if (id == 1) connect(button, &QPushButton::clicked, this, &COptTablePageWindow::accept);
         if (id == 2) connect(button, &QPushButton::clicked, this, &QDialog::reject);
-        if (id == 9) connect(button, &QPushButton::clicked, this, [help] {
-            if (help) help(COptTablePage::kHelpContext);
-        });
+        if (id == 9)
+            connect(button, &QPushButton::clicked, this, [help] {
+                if (help) help(COptTablePage::kHelpContext);
+            });
     }
     layout->addLayout(buttons);
 }

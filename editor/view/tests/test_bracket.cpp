@@ -148,8 +148,7 @@ TEST_F(BracketTest, ABracketInsideAFieldIsPartOfIt) {
 
 TEST_F(BracketTest, AnUnmatchedBracketEndsTheRun) {
     Start("Use [red paint.");
-    box.Ui().AnswerMessage(win::IDOK,
-                           "Unmatched bracket detected. Please correct this condition and then try again.");
+    box.Ui().AnswerMessage(win::IDOK, "Unmatched bracket detected. Please correct this condition and then try again.");
     view->OnEditBracketReplacement();
     EXPECT_EQ(At("[red"), view->SelectionStart());
     EXPECT_EQ(win::MB_OK | win::MB_ICONERROR, box.Ui().Prompts().back().type);
@@ -171,8 +170,9 @@ TEST_F(BracketTest, PauseStopsAfterTheReplacementAndNextGoesOn) {
         d.Choose({true});
         d.OnReplace();
     });
-    box.Ui().AnswerMessage(win::IDOK, "The QUILLMARK Editor will pause after each replacement.\nTo continue, please "
-                                      "press the F3 key.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "The QUILLMARK Editor will pause after each replacement.\nTo continue, please "
+                           "press the F3 key.");
     view->OnEditBracketReplacement();
     EXPECT_EQ(Body("a x [b] y"), Written());
     EXPECT_EQ("1", BracketKey("EDITANDPAUSE"));

@@ -15,14 +15,13 @@ struct CaretCase {
     const char* name;
     bool tags;
     bool pause;
-    std::string from;  // the caret starts at the first occurrence of this text
+    std::string from;                        // the caret starts at the first occurrence of this text
     std::vector<std::pair<int, bool>> keys;  // key, Ctrl held
-    std::string at;     // the text from the caret on, as Readable shows it (4 items)
+    std::string at;                          // the text from the caret on, as Readable shows it (4 items)
     std::string status;
 };
 
-class EditorViewCaretTest : public editor_view_test::ViewTest,
-                            public ::testing::WithParamInterface<CaretCase> {};
+class EditorViewCaretTest : public editor_view_test::ViewTest, public ::testing::WithParamInterface<CaretCase> {};
 
 TEST_P(EditorViewCaretTest, StandsAfterTheKeys) {
     const CaretCase& c = GetParam();
@@ -44,10 +43,20 @@ const CaretCase kCases[] = {
     {"CtrlRightToTheNextWord", false, false, "abc", {{VK_RIGHT, true}}, "def", "Pg:1 Rw:1 Cl:5"},
     {"CtrlLeftBackToTheWordStart", false, false, "def", {{VK_RIGHT, false}, {VK_LEFT, true}}, "def", "Pg:1 Rw:1 Cl:5"},
     {"LeftStopsAtTheFirstText", false, false, "abc", {{VK_LEFT, false}, {VK_LEFT, false}}, "abc", "Pg:1 Rw:1 Cl:1"},
-    {"RightPausesAtATagWhenAsked", false, true, "ghi", {{VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RIGHT, false}},
-     "</TXT>", "Pg:1 Rw:2 Cl:4"},
-    {"RightStepsOverHiddenTags", false, false, "ghi", {{VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RIGHT, false}},
-     "jk", "Pg:1 Rw:2 Cl:4"},
+    {"RightPausesAtATagWhenAsked",
+     false,
+     true,
+     "ghi",
+     {{VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RIGHT, false}},
+     "</TXT>",
+     "Pg:1 Rw:2 Cl:4"},
+    {"RightStepsOverHiddenTags",
+     false,
+     false,
+     "ghi",
+     {{VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RIGHT, false}},
+     "jk",
+     "Pg:1 Rw:2 Cl:4"},
     {"DownThenUpKeepsTheColumn", false, false, "ef", {{VK_DOWN, false}, {VK_UP, false}}, "ef", "Pg:1 Rw:1 Cl:6"},
     {"DownStopsAtTheShorterLine", false, false, "ef", {{VK_DOWN, false}}, "</TXT>", "Pg:1 Rw:2 Cl:6"},
     {"DownOnTheLastLineDoesNothing", false, false, "jk", {{VK_DOWN, false}}, "jk", "Pg:1 Rw:2 Cl:4"},

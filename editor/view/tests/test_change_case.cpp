@@ -88,13 +88,11 @@ TEST_F(ChangeCaseTest, TheFirstTextOfTheDocumentStartsASentence) {
 }
 
 TEST_F(ChangeCaseTest, UnchangedRunsAndRedlinedTextAreNotRewritten) {
-    Show("<SEC><PRT><TXT>ABC <HL3>def</HL3> <DEL>ghi</DEL></TXT></PRT></SEC>",
-         DisplayOptions{0, 0, 1, 3}, 600, 240);
+    Show("<SEC><PRT><TXT>ABC <HL3>def</HL3> <DEL>ghi</DEL></TXT></PRT></SEC>", DisplayOptions{0, 0, 1, 3}, 600, 240);
     doc->SetRevisionMarking(true);
     view->SetSelection(At("ABC"), At("ghi") + 3);
     view->ChangeSelectionCase(kUpperCase);
-    EXPECT_EQ("<SEC><PRT><TXT>ABC <HL3><DEL>def</DEL><ADD>DEF</ADD></HL3> <DEL>ghi</DEL></TXT></PRT></SEC>",
-              Written());
+    EXPECT_EQ("<SEC><PRT><TXT>ABC <HL3><DEL>def</DEL><ADD>DEF</ADD></HL3> <DEL>ghi</DEL></TXT></PRT></SEC>", Written());
 }
 
 TEST_F(ChangeCaseTest, TheRememberedModeOpensTheDialog) {

@@ -86,11 +86,8 @@ TEST_F(EditorViewOptionsTest, UnitsAndRevisionsHideTheirTags) {
         bool engHidden, metHidden, delHidden;
     };
     const Row rows[] = {
-        {kViewBoth, false, false, true},
-        {kViewMetric, true, false, true},
-        {kViewEnglish, false, true, true},
-        {kViewRevisions, false, true, false},
-        {kViewRevisions, false, true, true},
+        {kViewBoth, false, false, true},      {kViewMetric, true, false, true},    {kViewEnglish, false, true, true},
+        {kViewRevisions, false, true, false}, {kViewRevisions, false, true, true},
     };
     for (const Row& row : rows) {
         view->OnViewOption(row.command);

@@ -46,8 +46,7 @@ struct EditCase {
     std::string written;  // the body as written after the inputs
 };
 
-class EditorViewEditTest : public editor_view_test::ViewTest,
-                           public ::testing::WithParamInterface<EditCase> {
+class EditorViewEditTest : public editor_view_test::ViewTest, public ::testing::WithParamInterface<EditCase> {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
@@ -59,14 +58,30 @@ protected:
             if (in.ctrl) host->held.insert(VK_CONTROL);
             if (in.shift) host->held.insert(VK_SHIFT);
             switch (in.kind) {
-            case Input::Char: view->OnChar(in.code); break;
-            case Input::Key: view->OnKeyDown(in.code, 1); break;
-            case Input::KeyUp: view->OnKeyUp(in.code); break;
-            case Input::Copy: view->OnEditCopy(); break;
-            case Input::Paste: view->OnEditPaste(); break;
-            case Input::Cut: view->OnEditCut(); break;
-            case Input::Undo: view->OnEditUndo(); break;
-            case Input::Redo: view->OnEditRedo(); break;
+                case Input::Char:
+                    view->OnChar(in.code);
+                    break;
+                case Input::Key:
+                    view->OnKeyDown(in.code, 1);
+                    break;
+                case Input::KeyUp:
+                    view->OnKeyUp(in.code);
+                    break;
+                case Input::Copy:
+                    view->OnEditCopy();
+                    break;
+                case Input::Paste:
+                    view->OnEditPaste();
+                    break;
+                case Input::Cut:
+                    view->OnEditCut();
+                    break;
+                case Input::Undo:
+                    view->OnEditUndo();
+                    break;
+                case Input::Redo:
+                    view->OnEditRedo();
+                    break;
             }
         }
         host->held.clear();
@@ -117,32 +132,82 @@ const EditCase kCases[] = {
     {"Typing", kText, false, "def", 0, Typed("xy"), "<SEC><PRT><TXT>abc xydef</TXT><TXT>ghi</TXT></PRT></SEC>"},
     {"TypingUnderMarking", kText, true, "def", 0, Typed("xy"),
      "<SEC><PRT><TXT>abc <ADD>xy</ADD>def</TXT><TXT>ghi</TXT></PRT></SEC>"},
-    {"CtrlDigitsTypeA", kText, false, "def", 0, {CtrlK('0'), CtrlK('6'), CtrlK('5')},
+    {"CtrlDigitsTypeA",
+     kText,
+     false,
+     "def",
+     0,
+     {CtrlK('0'), CtrlK('6'), CtrlK('5')},
      "<SEC><PRT><TXT>abc Adef</TXT><TXT>ghi</TXT></PRT></SEC>"},
     {"CtrlDigits300TypeNothing", kText, false, "def", 0, {CtrlK('3'), CtrlK('0'), CtrlK('0')}, kText},
-    {"OverwriteBeforeAnEndTag", kText, false, "def", 1, {K(VK_INSERT), C('X'), C('Y'), C('Z')},
+    {"OverwriteBeforeAnEndTag",
+     kText,
+     false,
+     "def",
+     1,
+     {K(VK_INSERT), C('X'), C('Y'), C('Z')},
      "<SEC><PRT><TXT>abc dXYZ</TXT><TXT>hi</TXT></PRT></SEC>"},
-    {"InsertIgnoredUnderMarking", kText, true, "def", 0, {K(VK_INSERT), C('X')},
+    {"InsertIgnoredUnderMarking",
+     kText,
+     true,
+     "def",
+     0,
+     {K(VK_INSERT), C('X')},
      "<SEC><PRT><TXT>abc <ADD>X</ADD>def</TXT><TXT>ghi</TXT></PRT></SEC>"},
-    {"EnterBreaksTheLine", kText, false, "def", 0, {C('\r')}, "<SEC><PRT><TXT>abc \x14\r\ndef</TXT><TXT>ghi</TXT></PRT></SEC>"},
-    {"Delete", kText, false, "def", 0, {K(VK_DELETE), K(VK_DELETE)}, "<SEC><PRT><TXT>abc f</TXT><TXT>ghi</TXT></PRT></SEC>"},
-    {"DeleteUnderMarking", kText, true, "def", 0, {K(VK_DELETE)},
+    {"EnterBreaksTheLine",
+     kText,
+     false,
+     "def",
+     0,
+     {C('\r')},
+     "<SEC><PRT><TXT>abc \x14\r\ndef</TXT><TXT>ghi</TXT></PRT></SEC>"},
+    {"Delete",
+     kText,
+     false,
+     "def",
+     0,
+     {K(VK_DELETE), K(VK_DELETE)},
+     "<SEC><PRT><TXT>abc f</TXT><TXT>ghi</TXT></PRT></SEC>"},
+    {"DeleteUnderMarking",
+     kText,
+     true,
+     "def",
+     0,
+     {K(VK_DELETE)},
      "<SEC><PRT><TXT>abc <DEL>d</DEL>ef</TXT><TXT>ghi</TXT></PRT></SEC>"},
     {"Backspace", kText, false, "def", 0, {C(8), C(8)}, "<SEC><PRT><TXT>abdef</TXT><TXT>ghi</TXT></PRT></SEC>"},
     {"BackspaceAtTheFirstText", kText, false, "<SEC>", 10, {C(8)}, kText},
-    {"CtrlBackspaceDeletesTheWordUnderMarking", "<SEC><PRT><TXT>abc def</TXT><TXT>ghi jkl</TXT></PRT></SEC>",
-     true, "jkl", 3, {C(127)}, "<SEC><PRT><TXT>abc def</TXT><TXT>ghi </TXT></PRT></SEC>"},
-    {"CtrlDeleteToTheNextWord", kText, false, "abc", 0, {CtrlK(VK_DELETE)},
+    {"CtrlBackspaceDeletesTheWordUnderMarking",
+     "<SEC><PRT><TXT>abc def</TXT><TXT>ghi jkl</TXT></PRT></SEC>",
+     true,
+     "jkl",
+     3,
+     {C(127)},
+     "<SEC><PRT><TXT>abc def</TXT><TXT>ghi </TXT></PRT></SEC>"},
+    {"CtrlDeleteToTheNextWord",
+     kText,
+     false,
+     "abc",
+     0,
+     {CtrlK(VK_DELETE)},
      "<SEC><PRT><TXT>def</TXT><TXT>ghi</TXT></PRT></SEC>"},
     {"DeleteOnATablesEndTagRemovesTheTable",
-     "<SEC><PRT><TXT>a</TXT><TAB><WBK></WBK><BRL/><BRL/></TAB><TXT>b</TXT></PRT></SEC>", false, "</TAB>", 0,
-     {K(VK_DELETE)}, "<SEC><PRT><TXT>a</TXT><TXT>b</TXT></PRT></SEC>"},
+     "<SEC><PRT><TXT>a</TXT><TAB><WBK></WBK><BRL/><BRL/></TAB><TXT>b</TXT></PRT></SEC>",
+     false,
+     "</TAB>",
+     0,
+     {K(VK_DELETE)},
+     "<SEC><PRT><TXT>a</TXT><TXT>b</TXT></PRT></SEC>"},
     {"UndoTyping", kText, false, "def", 0, Join(Typed("abc"), {Do(Input::Undo)}), kText},
     {"UndoThenRedo", kText, false, "def", 0, Join(Typed("xy"), {Do(Input::Undo), Do(Input::Redo)}),
      "<SEC><PRT><TXT>abc xydef</TXT><TXT>ghi</TXT></PRT></SEC>"},
     {"UndoBackspaces", kText, false, "def", 0, {C(8), C(8), C(8), Do(Input::Undo)}, kText},
     {"UndoOverwrite", kText, false, "def", 0, {K(VK_INSERT), C('X'), C('Y'), Do(Input::Undo)}, kText},
-    {"CutAndPasteBack", kText, false, "abc", 0,
+    {"CutAndPasteBack",
+     kText,
+     false,
+     "abc",
+     0,
      {ShiftK(VK_RIGHT), ShiftK(VK_RIGHT), Up(VK_SHIFT), Do(Input::Cut), K(VK_RIGHT), Do(Input::Paste)},
      "<SEC><PRT><TXT>cab def</TXT><TXT>ghi</TXT></PRT></SEC>"},
 };
@@ -151,10 +216,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorViewEditTest, ::testing::ValuesIn(kCases),
 
 TEST_F(EditorViewEditTest, PasteConvertsReturnsAndTabsAndDropsOtherControlBytes) {
     Start({"", kText, false, "def", 0, {}, ""});
-    SetClipboard("a\r\nb\tc\x05\x04\x02" "d");
+    SetClipboard(
+        "a\r\nb\tc\x05\x04\x02"
+        "d");
     view->OnEditPaste();
     const int at = At("abc ") + 4;
-    EXPECT_EQ(std::string("a\x14" "b\x13" "cddef", 9), std::string(doc->Text() + at, 9));
+    EXPECT_EQ(std::string("a\x14"
+                          "b\x13"
+                          "cddef",
+                          9),
+              std::string(doc->Text() + at, 9));
 }
 
 TEST_F(EditorViewEditTest, PastedTailoringOptionsJoinTheDocumentsList) {

@@ -60,14 +60,31 @@ TEST_P(EditorViewInsertCleanTest, KeepsTheBodyInTheEditorsBytes) {
 const CleanCase kCleanCases[] = {
     {"SectionFile",
      "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><MTA DATE=\"1\"><TXT>new\r\ntext\x14more</TXT></SEC>\r\n",
-     "<TXT>newtext\x14" "more</TXT>", true},
-    {"PlainText", "one\r\ntwo\tthree\fend", "one\x14" "two\x13" "three\x14" "end", false},
-    {"StrayControlBytesDropped", std::string("a\x05" "b\x04" "c\x02" "d\x03" "e\x01", 10), "abcde", false},
+     "<TXT>newtext\x14"
+     "more</TXT>",
+     true},
+    {"PlainText", "one\r\ntwo\tthree\fend",
+     "one\x14"
+     "two\x13"
+     "three\x14"
+     "end",
+     false},
+    {"StrayControlBytesDropped",
+     std::string("a\x05"
+                 "b\x04"
+                 "c\x02"
+                 "d\x03"
+                 "e\x01",
+                 10),
+     "abcde", false},
     {"RootWithAttributes", "<DOC ID=\"7\">body</DOC>", "body", false},
     {"FurtherDoctypesRemoved", "<!DOCTYPE SEC SYSTEM \"S\"><SEC>a<!DOCTYPE X>b</SEC>", "ab", true},
     {"XmlFile",
-     "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SEC xsi:noNamespaceSchemaLocation=\"http://x/quillmarkSEC.xsd\">\r\n<TXT>a &amp; b<BRK/>c&lt;d</TXT>\r\n</SEC>",
-     "<TXT>a & b\x14" "c<d</TXT>", false},
+     "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SEC "
+     "xsi:noNamespaceSchemaLocation=\"http://x/quillmarkSEC.xsd\">\r\n<TXT>a &amp; b<BRK/>c&lt;d</TXT>\r\n</SEC>",
+     "<TXT>a & b\x14"
+     "c<d</TXT>",
+     false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EditorViewInsertCleanTest, ::testing::ValuesIn(kCleanCases), testkit::RowName());
 

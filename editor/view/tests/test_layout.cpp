@@ -16,8 +16,7 @@ struct LayoutCase {
     std::string lines;
 };
 
-class EditorViewLayoutTest : public editor_view_test::ViewTest,
-                             public ::testing::WithParamInterface<LayoutCase> {};
+class EditorViewLayoutTest : public editor_view_test::ViewTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(EditorViewLayoutTest, LinesAsLaidOut) {
     Show(GetParam().body, GetParam().tags);
@@ -43,8 +42,8 @@ std::string ManyLinesLaidOut(int count) {
     for (int i = 1; i <= count; ++i) {
         const bool second = i > kPerPage;
         out += std::string(i == kPerPage + 1 ? "2" : "0") + " p" + (second ? "2" : "1") + " r" +
-               std::to_string(second ? i - kPerPage : i) + " t0 x11 h12 j0|" +
-               (i == 1 ? "<SEC><PRT =1><TXT>" : "") + "line " + std::to_string(i) + "\\n\n";
+               std::to_string(second ? i - kPerPage : i) + " t0 x11 h12 j0|" + (i == 1 ? "<SEC><PRT =1><TXT>" : "") +
+               "line " + std::to_string(i) + "\\n\n";
     }
     return out + "0 p2 r" + std::to_string(count - kPerPage + 1) + " t0 x0 h0 j0|</TXT></PRT =1></SEC>\n";
 }
@@ -53,15 +52,19 @@ const LayoutCase kCases[] = {
     {"OneLine", "<SEC><PRT><TXT>Hello world</TXT></PRT></SEC>", false,
      "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>Hello world</TXT></PRT =1></SEC>\n"},
     {"Glue", "<SEC><PRT><TXT>" + kLong + " <SRF>word</SRF>, more</TXT></PRT></SEC>", false,
-     "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>" + kLong + " \n"
-     "0 p1 r2 t0 x11 h12 j0|<SRF>word</SRF>, more</TXT></PRT =1></SEC>\n"},
+     "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>" + kLong +
+         " \n"
+         "0 p1 r2 t0 x11 h12 j0|<SRF>word</SRF>, more</TXT></PRT =1></SEC>\n"},
     {"ReferenceKeptWhole", "<SEC><PRT><TXT>" + kLong + " <SRF>02 10 00</SRF> more</TXT></PRT></SEC>", false,
-     "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>" + kLong + " \n"
-     "0 p1 r2 t0 x11 h12 j0|<SRF>02 10 00</SRF> more</TXT></PRT =1></SEC>\n"},
+     "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>" + kLong +
+         " \n"
+         "0 p1 r2 t0 x11 h12 j0|<SRF>02 10 00</SRF> more</TXT></PRT =1></SEC>\n"},
     {"Overflow", "<SEC><PRT><TXT>ab " + kWide + " cd</TXT></PRT></SEC>", false,
      "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>ab \n"
-     "0 p1 r2 t0 x0 h12 j0|" + kWide + " \n"
-     "0 p1 r3 t0 x11 h12 j0|cd</TXT></PRT =1></SEC>\n"},
+     "0 p1 r2 t0 x0 h12 j0|" +
+         kWide +
+         " \n"
+         "0 p1 r3 t0 x11 h12 j0|cd</TXT></PRT =1></SEC>\n"},
     {"Centred", "<SEC><STL>Title<BRK/></STL><PRT><TXT>x</TXT></PRT></SEC>", false,
      "0 p1 r1 t0 x216 h12 j2|<SEC><STL>Title\\n\n"
      "0 p1 r2 t0 x11 h12 j0|</STL><PRT =1><TXT>x</TXT></PRT =1></SEC>\n"},
@@ -78,8 +81,7 @@ const LayoutCase kCases[] = {
      "0 p1 r1 t0 x0 h12 j0|<SEC><PRT =1><TXT>Hello " + kLong + "</TXT></PRT =1></SEC>\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditorViewLayoutTest, ::testing::ValuesIn(kCases),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, EditorViewLayoutTest, ::testing::ValuesIn(kCases), testkit::RowName());
 
 }  // namespace
 

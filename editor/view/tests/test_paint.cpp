@@ -23,8 +23,7 @@ struct PaintCase {
     int toShift;
 };
 
-class EditorViewPaintTest : public editor_view_test::ViewTest,
-                            public ::testing::WithParamInterface<PaintCase> {};
+class EditorViewPaintTest : public editor_view_test::ViewTest, public ::testing::WithParamInterface<PaintCase> {};
 
 TEST_P(EditorViewPaintTest, DrawsAsTheGolden) {
     const PaintCase& c = GetParam();
@@ -35,8 +34,7 @@ TEST_P(EditorViewPaintTest, DrawsAsTheGolden) {
     drawn.clear();
     view->OnDraw();
     EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath(std::string("editor/view/tests/cases/paint_") + c.name + "/expected/drawn.log"),
-        drawn));
+        testkit::SourcePath(std::string("editor/view/tests/cases/paint_") + c.name + "/expected/drawn.log"), drawn));
 }
 
 std::string Lines(int count) {
@@ -50,13 +48,18 @@ const editor::view::DisplayOptions kMarks{0, 0, 0, 1, 1, 1, 0};
 const editor::view::DisplayOptions kTags{1, 0, 0, 1, 0, 1, 0};
 
 const PaintCase kCases[] = {
-    {"marks", "<SEC><PRT><TXT>a\x13" "b  end<BRK/>next</TXT></PRT></SEC>", kMarks, 0, 0, "", 0, "", 0},
+    {"marks",
+     "<SEC><PRT><TXT>a\x13"
+     "b  end<BRK/>next</TXT></PRT></SEC>",
+     kMarks, 0, 0, "", 0, "", 0},
     {"tags_in_colours", "<SEC><PRT><TXT>see <SRF>02 10 00</SRF>.</TXT></PRT></SEC>", kTags, 0, 0, "", 0, "", 0},
     {"page_lines", "<SEC><PRT><TXT>" + Lines(59) + "<PGE>last</TXT></PRT></SEC>", kPlain, 55, 0, "", 0, "", 0},
     {"hidden_note_icon", "<SEC><PRT><TXT>a<NTE>note</NTE>b<BRK/>c</TXT></PRT></SEC>", kPlain, 0, 0, "", 0, "", 0},
     {"hidden_note_scrolled", "<SEC><PRT><TXT>a<NTE>note</NTE>b<BRK/>c</TXT></PRT></SEC>", kPlain, 0, 1, "", 0, "", 0},
-    {"selection_inside_run", "<SEC><PRT><TXT>abcdefgh next<BRK/>line two</TXT></PRT></SEC>", kPlain, 0, 0, "abcdefgh", 2, "abcdefgh", 5},
-    {"selection_across_lines", "<SEC><PRT><TXT>abcdefgh next<BRK/>line two</TXT></PRT></SEC>", kPlain, 0, 0, "next", 1, "two", 1},
+    {"selection_inside_run", "<SEC><PRT><TXT>abcdefgh next<BRK/>line two</TXT></PRT></SEC>", kPlain, 0, 0, "abcdefgh",
+     2, "abcdefgh", 5},
+    {"selection_across_lines", "<SEC><PRT><TXT>abcdefgh next<BRK/>line two</TXT></PRT></SEC>", kPlain, 0, 0, "next", 1,
+     "two", 1},
     {"centred_line", "<SEC><STL>Title<BRK/></STL><PRT><TXT>x</TXT></PRT></SEC>", kPlain, 0, 0, "", 0, "", 0},
 };
 

@@ -55,8 +55,8 @@ protected:
         cache->Load(kMaster, 1, false, false);
         cache->Load(kSupplemental, 1, false, false);
         SetRidCheckRunner([this](RidCheckState& state) {
-            Shown s{state.Caption(), state.MasterGroup(), state.MasterOrganization(), state.MasterTitle(),
-                    state.Explanation(), state.Shown(), state.YesEnabled()};
+            Shown s{state.Caption(),     state.MasterGroup(), state.MasterOrganization(), state.MasterTitle(),
+                    state.Explanation(), state.Shown(),       state.YesEnabled()};
             shown.push_back(s);
             if (!answer.yes) return win::IDCANCEL;
             state.OnYes(answer.title && state.TitleDiffers(), answer.organization && state.OrganizationDiffers());
@@ -99,8 +99,9 @@ const std::string kArticle =
     "<TXT>See <RID>AB 2</RID>.</TXT></SPT></PRT></SEC>";
 
 TEST_F(EditorViewReferenceCheck, APerfectSingleMatchOnlyInforms) {
-    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Gamma Society</ORG><RID>GS 3</RID><RTL>Doors</RTL>"
-         "</REF></SPT></PRT></SEC>");
+    Show(
+        "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Gamma Society</ORG><RID>GS 3</RID><RTL>Doors</RTL>"
+        "</REF></SPT></PRT></SEC>");
     box.Ui().AnswerMessage(win::IDOK);
     EXPECT_EQ(0, view->CheckReference(nullptr, nullptr, nullptr, "gs 3"));
     EXPECT_EQ(std::vector<std::string>{"Reference Matches|40|The Reference Title and Organization in the Master "
@@ -121,31 +122,36 @@ TEST_F(EditorViewReferenceCheck, APerfectMatchAmongSeveralOffersTheOthers) {
     EXPECT_EQ("Reference in QM Master Master Reference List:", shown[0].group);
     EXPECT_EQ(0, shown[0].index);
     EXPECT_FALSE(shown[0].yesEnabled);
-    EXPECT_EQ("The Master Reference Title and Organization shown match the Reference Title and Organization in the "
-              "Reference Article of this Section.  Scroll to see other occurrences of AB 1.",
-              shown[0].explanation);
+    EXPECT_EQ(
+        "The Master Reference Title and Organization shown match the Reference Title and Organization in the "
+        "Reference Article of this Section.  Scroll to see other occurrences of AB 1.",
+        shown[0].explanation);
 }
 
 TEST_F(EditorViewReferenceCheck, AnOrganizationMatchWinsAndTheTitleIsReplaced) {
-    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Beta Guild</ORG><RID>AB 1</RID><RTL>Walls</RTL>"
-         "</REF></SPT></PRT></SEC>");
+    Show(
+        "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Beta Guild</ORG><RID>AB 1</RID><RTL>Walls</RTL>"
+        "</REF></SPT></PRT></SEC>");
     answer.yes = true;
     box.Ui().AnswerMessage(win::IDOK, "Reference Article updated.");
     EXPECT_EQ(1, view->CheckReference(nullptr, nullptr, nullptr, "AB 1"));
     ASSERT_EQ(1u, shown.size());
     EXPECT_EQ(1, shown[0].index);
     EXPECT_EQ("Walls Revised", shown[0].masterTitle);
-    EXPECT_EQ("The Master Reference Title shown differs from the Reference Title in the Reference Article of this "
-              "Section.  Scroll to see other occurrences of AB 1.",
-              shown[0].explanation);
-    EXPECT_EQ("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Beta Guild</ORG><RID>AB 1</RID>"
-              "<RTL>Walls Revised</RTL></REF></SPT></PRT></SEC>",
-              Written().substr(0, Written().find("</SEC>") + 6));
+    EXPECT_EQ(
+        "The Master Reference Title shown differs from the Reference Title in the Reference Article of this "
+        "Section.  Scroll to see other occurrences of AB 1.",
+        shown[0].explanation);
+    EXPECT_EQ(
+        "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Beta Guild</ORG><RID>AB 1</RID>"
+        "<RTL>Walls Revised</RTL></REF></SPT></PRT></SEC>",
+        Written().substr(0, Written().find("</SEC>") + 6));
 }
 
 TEST_F(EditorViewReferenceCheck, ATitleMatchWinsOverNothingAndBothPartsAreReplacedUnderRevisionMarking) {
-    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Delta Union</ORG><RID>AB 2</RID><RTL>Floors</RTL>"
-         "</REF></SPT></PRT></SEC>");
+    Show(
+        "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Delta Union</ORG><RID>AB 2</RID><RTL>Floors</RTL>"
+        "</REF></SPT></PRT></SEC>");
     doc->SetRevisionMarking(true);
     answer.yes = true;
     box.Ui().AnswerMessage(win::IDOK, "Reference Article updated.");
@@ -189,7 +195,8 @@ const InsertCase kInsertCases[] = {
     {"OrganizationAfterTheLastOne",
      "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Alpha Board (AB)</ORG><RID>AB 2</RID><RTL>Floors</RTL>"
      "</REF></SPT><SPT><TTL>1.2   USE</TTL></SPT></PRT></SEC>",
-     "GS 3", "<RTL>Floors</RTL></REF><REF><ORG>Gamma Society</ORG>\x14\r\n\x14\r\n<RID>GS 3</RID><RTL>Doors</RTL>"
+     "GS 3",
+     "<RTL>Floors</RTL></REF><REF><ORG>Gamma Society</ORG>\x14\r\n\x14\r\n<RID>GS 3</RID><RTL>Doors</RTL>"
      "\x14\r\n\x14</REF>\r\n</SPT><SPT><TTL>1.2   USE</TTL>"},
     {"NewSubpartBeforeTheFirstNumberedOne",
      "<SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   SUMMARY</TTL><TXT>See <RID>GS 3</RID>.</TXT></SPT>"
@@ -217,8 +224,9 @@ TEST_F(EditorViewReferenceCheck, AReferenceInNoListIsReported) {
 }
 
 TEST_F(EditorViewReferenceCheck, AnArticleOnlyReferenceInAJobOffersTheSupplementalList) {
-    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Omega Trust</ORG><RID>OT 4</RID><RTL>Glass</RTL>"
-         "</REF></SPT></PRT></SEC>");
+    Show(
+        "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Omega Trust</ORG><RID>OT 4</RID><RTL>Glass</RTL>"
+        "</REF></SPT></PRT></SEC>");
     box.Ui().AnswerMessage(win::IDNO);
     EXPECT_EQ(0, view->CheckReference(nullptr, nullptr, nullptr, "OT 4"));
     EXPECT_EQ(std::vector<std::string>{"Reference Not Found|24|This Reference is not in the Master Reference List "
@@ -241,8 +249,9 @@ TEST_F(EditorViewReferenceCheck, AnArticleOnlyReferenceIsAddedToTheSupplementalL
         listView = std::make_unique<CQMEditorView>();
         return listView->OnInitialUpdate(*listDoc, *listHost) ? listView.get() : nullptr;
     });
-    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Omega Trust</ORG><RID>OT 4</RID><RTL>Glass</RTL>"
-         "</REF></SPT></PRT></SEC>");
+    Show(
+        "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Omega Trust</ORG><RID>OT 4</RID><RTL>Glass</RTL>"
+        "</REF></SPT></PRT></SEC>");
     box.Ui().AnswerMessage(win::IDYES, "Would you like to add it to your Supplemental Reference List?");
     box.Ui().AnswerMessage(win::IDOK, "Supplemental Reference List updated and saved.");
     EXPECT_EQ(0, view->CheckReference(nullptr, nullptr, nullptr, "OT 4"));
@@ -308,8 +317,7 @@ TEST_F(EditorViewReferenceWizard, ListsTheFilesMastersAndOtherListsWithTheirPict
     std::string status;
     const editor::QmRef* master = wizard.ListOf(1, status);
     ASSERT_NE(nullptr, master);
-    EXPECT_EQ("3 Organizations Found in file c:\\masters\\qm\\master.ref",
-              RefWizard::OrganizationsStatus(3, master));
+    EXPECT_EQ("3 Organizations Found in file c:\\masters\\qm\\master.ref", RefWizard::OrganizationsStatus(3, master));
     EXPECT_EQ("1 Reference Identifier Found for Gamma Society",
               RefWizard::IdentifiersStatus(1, Org(*master, "Gamma Society")));
     EXPECT_EQ("1 File Found", RefWizard::FilesStatus(1));
@@ -326,13 +334,16 @@ TEST_F(EditorViewReferenceWizard, MarkupByModeAndSelection) {
     ASSERT_NE(nullptr, master);
     const editor::ORGRECORD& alpha = Org(*master, "Alpha Board (AB)");
     const std::vector<const editor::KEYRECORD*> keys = {&alpha.keys[0], &alpha.keys[1], &alpha.keys[0]};
-    EXPECT_EQ("<REF><ORG>Alpha Board (AB)</ORG>\x14\x14<RID>AB 1</RID><RTL>Walls</RTL>\x14\x14"
-              "<RID>AB 2</RID><RTL>Floors</RTL>\x14\x14<RID>AB 1</RID><RTL>Walls</RTL>\x14\x14</REF>",
-              whole.BuildMarkup(&alpha, keys));
+    EXPECT_EQ(
+        "<REF><ORG>Alpha Board (AB)</ORG>\x14\x14<RID>AB 1</RID><RTL>Walls</RTL>\x14\x14"
+        "<RID>AB 2</RID><RTL>Floors</RTL>\x14\x14<RID>AB 1</RID><RTL>Walls</RTL>\x14\x14</REF>",
+        whole.BuildMarkup(&alpha, keys));
     EXPECT_EQ("<REF><ORG>Alpha Board (AB)</ORG>\x14\x14<RID>Ref Id</RID><RTL>Ref Title</RTL>\x14\x14\x14</REF>",
               whole.BuildMarkup(&alpha, {}));
-    EXPECT_EQ("<ORG>Alpha Board (AB)</ORG>", RefWizard(doc.get(), 0, RefWizard::kOrganization, {}).BuildMarkup(&alpha, {}));
-    EXPECT_EQ("<RTL>Floors</RTL>\x14", RefWizard(doc.get(), 0, RefWizard::kTitle, {}).BuildMarkup(&alpha, {&alpha.keys[1]}));
+    EXPECT_EQ("<ORG>Alpha Board (AB)</ORG>",
+              RefWizard(doc.get(), 0, RefWizard::kOrganization, {}).BuildMarkup(&alpha, {}));
+    EXPECT_EQ("<RTL>Floors</RTL>\x14",
+              RefWizard(doc.get(), 0, RefWizard::kTitle, {}).BuildMarkup(&alpha, {&alpha.keys[1]}));
 
     // Outside a REF an identifier inserts its RID alone and hands its records back.
     RefWizard outside(doc.get(), At("See ") + 2, RefWizard::kIdentifier, {});
@@ -351,13 +362,15 @@ TEST_F(EditorViewReferenceWizard, AnotherOrganizationThanTheReferencesIsAskedAbo
     std::string status;
     const editor::QmRef* master = inside.ListOf(1, status);
     const editor::ORGRECORD& beta = Org(*master, "Beta Guild");
-    box.Ui().AnswerMessage(win::IDNO, "The organization\nBeta Guild\nfor a reference you have chosen (BG 5) does not "
-                                      "match the reference organization\nAlpha Board (AB)\ncurrently active");
+    box.Ui().AnswerMessage(win::IDNO,
+                           "The organization\nBeta Guild\nfor a reference you have chosen (BG 5) does not "
+                           "match the reference organization\nAlpha Board (AB)\ncurrently active");
     EXPECT_EQ("", inside.BuildMarkup(&beta, {&beta.keys[1]}));
-    EXPECT_EQ("Conflicting Reference Organizations|34|The organization\nBeta Guild\nfor a reference you have chosen "
-              "(BG 5) does not match the reference organization\nAlpha Board (AB)\ncurrently active in this "
-              "document.\n\nDo you wish to use it anyway?",
-              Boxes().back());
+    EXPECT_EQ(
+        "Conflicting Reference Organizations|34|The organization\nBeta Guild\nfor a reference you have chosen "
+        "(BG 5) does not match the reference organization\nAlpha Board (AB)\ncurrently active in this "
+        "document.\n\nDo you wish to use it anyway?",
+        Boxes().back());
     const editor::ORGRECORD& alpha = Org(*master, "Alpha Board (AB)");
     EXPECT_EQ("<RID>AB 2</RID><RTL>Floors</RTL>\x14\x14", inside.BuildMarkup(&alpha, {&alpha.keys[1]}));
     box.Ui().AnswerMessage(win::IDOK, "You have not selected a reference title yet. Please select one now.");

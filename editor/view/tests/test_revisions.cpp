@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RevisionTest, WithoutASelectionTheWholeDocumentIsAskedFor) {
     Show(Body("a <ADD>new</ADD> <DEL>old</DEL> b"), DisplayOptions{0, 0, 1, 3}, 600, 240);
     doc->SetRevisionMarking(true);
-    box.Ui().AnswerMessage(win::IDNO, "This will remove all revisions from your document, by removing all DEL tags "
-                                      "and all text within ADD tags.  Do you wish to continue?");
+    box.Ui().AnswerMessage(win::IDNO,
+                           "This will remove all revisions from your document, by removing all DEL tags "
+                           "and all text within ADD tags.  Do you wish to continue?");
     view->RemoveRevisions(34120);
     EXPECT_EQ(Body("a <ADD>new</ADD> <DEL>old</DEL> b"), Written());
     box.Ui().AnswerMessage(win::IDYES, "undelete all redlined revisions from your document, by removing all DEL tags.");

@@ -20,8 +20,7 @@ struct ScrollCase {
     int top;
 };
 
-class EditorViewScrollTest : public editor_view_test::ViewTest,
-                             public ::testing::WithParamInterface<ScrollCase> {
+class EditorViewScrollTest : public editor_view_test::ViewTest, public ::testing::WithParamInterface<ScrollCase> {
 protected:
     void ShowLines(int height) {
         std::string text;

@@ -64,8 +64,8 @@ TEST_P(FindStringTest, FindsAsTheViewShowsTheText) {
     if (c.result == 0) return;
     EXPECT_EQ(c.selected, Selected());
     EXPECT_EQ(view->SelectionStart(), view->CaretOffset());
-    const int before = c.before[0] == '<' ? Place(c.before) + editor::kMarkerLength
-                                          : At(c.before) + static_cast<int>(c.before.size());
+    const int before =
+        c.before[0] == '<' ? Place(c.before) + editor::kMarkerLength : At(c.before) + static_cast<int>(c.before.size());
     EXPECT_EQ(before, view->SelectionStart());
     EXPECT_EQ(c.text, view->LastSearchText());
     EXPECT_TRUE(view->SelectionShown());
@@ -82,14 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"NotAcrossAShownTag", kSplit, 1, 0, 0, "obar", false, true, 0, "", ""},
         FindCase{"PastAHiddenNote", kNote, 0, 0, 0, "word", false, true, 1, "word", "the "},
         FindCase{"InAShownNote", kNote, 0, 1, 0, "word", false, true, 1, "word", "<NTE>"},
-        FindCase{"WholeWordSkipsAPartOfAWord", "<SEC><PRT><TXT>cart art.</TXT></PRT></SEC>", 0, 0, 0, "art", true,
-                 true, 1, "art", "cart "},
+        FindCase{"WholeWordSkipsAPartOfAWord", "<SEC><PRT><TXT>cart art.</TXT></PRT></SEC>", 0, 0, 0, "art", true, true,
+                 1, "art", "cart "},
         FindCase{"CaseHeld", "<SEC><PRT><TXT>Foo foo</TXT></PRT></SEC>", 0, 0, 0, "foo", false, false, 1, "foo",
                  "Foo "},
-        FindCase{"CaseFoldedForAsciiLetters", "<SEC><PRT><TXT>a FOO</TXT></PRT></SEC>", 0, 0, 0, "foo", false, true,
-                 1, "FOO", "a "},
-        FindCase{"RedlinedHitReportedWithRevisionsShown", kRedlined, 0, 0, 1, "old", false, true, 3, "old",
-                 "<DEL>"},
+        FindCase{"CaseFoldedForAsciiLetters", "<SEC><PRT><TXT>a FOO</TXT></PRT></SEC>", 0, 0, 0, "foo", false, true, 1,
+                 "FOO", "a "},
+        FindCase{"RedlinedHitReportedWithRevisionsShown", kRedlined, 0, 0, 1, "old", false, true, 3, "old", "<DEL>"},
         FindCase{"RedlinedHitSkippedWithRevisionsHidden", kRedlined, 0, 0, 0, "old", false, true, 1, "old", "y "},
         FindCase{"NoHit", kSplit, 0, 0, 0, "nowhere", false, true, 0, "", ""}),
     testkit::RowName());
@@ -274,16 +273,15 @@ TEST_P(HistoryTest, PushesTheTextToTheHead) {
     EXPECT_EQ(GetParam().after, list);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HistoryTest,
-    ::testing::Values(HistoryCase{"New", {"a", "b"}, "c", {"c", "a", "b"}},
-                      HistoryCase{"Known", {"a", "b", "c"}, "b", {"b", "a", "c"}},
-                      HistoryCase{"APrefixIsAnotherEntry", {"foobar"}, "foo", {"foo", "foobar"}},
-                      HistoryCase{"TheEleventhIsDropped",
-                                  {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
-                                  "x",
-                                  {"x", "0", "1", "2", "3", "4", "5", "6", "7", "8"}}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryTest,
+                         ::testing::Values(HistoryCase{"New", {"a", "b"}, "c", {"c", "a", "b"}},
+                                           HistoryCase{"Known", {"a", "b", "c"}, "b", {"b", "a", "c"}},
+                                           HistoryCase{"APrefixIsAnotherEntry", {"foobar"}, "foo", {"foo", "foobar"}},
+                                           HistoryCase{"TheEleventhIsDropped",
+                                                       {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
+                                                       "x",
+                                                       {"x", "0", "1", "2", "3", "4", "5", "6", "7", "8"}}),
+                         testkit::RowName());
 
 struct PlaceCase {
     const char* name;
@@ -298,18 +296,17 @@ TEST_P(PlaceBesideHitTest, MovesOnlyWhenItCoversTheHit) {
     const win::RECT client{0, 0, 800, 600};
     const win::RECT r = PlaceBesideHit(GetParam().own, GetParam().hit, client);
     const win::RECT& e = GetParam().placed;
-    EXPECT_EQ((std::vector<int>{e.left, e.top, e.right, e.bottom}), (std::vector<int>{r.left, r.top, r.right, r.bottom}));
+    EXPECT_EQ((std::vector<int>{e.left, e.top, e.right, e.bottom}),
+              (std::vector<int>{r.left, r.top, r.right, r.bottom}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlaceBesideHitTest,
-    ::testing::Values(PlaceCase{"ClearOfTheHit", {0, 0, 200, 100}, {300, 400, 360, 412}, {0, 0, 200, 100}},
-                      PlaceCase{"BelowAHitInTheUpperHalf", {300, 50, 500, 150}, {300, 100, 360, 112},
-                                {260, 122, 460, 222}},
-                      PlaceCase{"AboveAHitInTheLowerHalf", {300, 350, 500, 450}, {300, 400, 360, 412},
-                                {260, 290, 460, 390}},
-                      PlaceCase{"KeptInsideOnTheRight", {600, 50, 800, 150}, {700, 100, 790, 112},
-                                {590, 122, 790, 222}}),
+    ::testing::Values(
+        PlaceCase{"ClearOfTheHit", {0, 0, 200, 100}, {300, 400, 360, 412}, {0, 0, 200, 100}},
+        PlaceCase{"BelowAHitInTheUpperHalf", {300, 50, 500, 150}, {300, 100, 360, 112}, {260, 122, 460, 222}},
+        PlaceCase{"AboveAHitInTheLowerHalf", {300, 350, 500, 450}, {300, 400, 360, 412}, {260, 290, 460, 390}},
+        PlaceCase{"KeptInsideOnTheRight", {600, 50, 800, 150}, {700, 100, 790, 112}, {590, 122, 790, 222}}),
     testkit::RowName());
 
 }  // namespace

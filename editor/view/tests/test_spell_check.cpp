@@ -93,8 +93,9 @@ TEST_F(SpellCheckTest, AMissingEngineReportsNoSessionAndChangesNothing) {
     Start();
     Show("<SEC><PRT>Teh part</PRT></SEC>");
     AnswerRange(kRangeEntire);
-    box.Ui().AnswerMessage(win::IDOK, "Error (-24) during spelling session. Could not initiate spelling session. "
-                                      "Please contact Quillmark support.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Error (-24) during spelling session. Could not initiate spelling session. "
+                           "Please contact Quillmark support.");
     const std::string before = Written();
     view->OnSpellCheck();
     EXPECT_EQ(before, Written());

@@ -57,11 +57,21 @@ TEST_P(TablePropertiesTest, HeaderRowsAndWidth) {
 
 const HeaderCase kCases[] = {
     {"ThreeRowsTakeTwo", 3, {}, "2", "100", true, ""},
-    {"ThreeRowsRefuseThree", 3, {}, "3", "100", false,
+    {"ThreeRowsRefuseThree",
+     3,
+     {},
+     "3",
+     "100",
+     false,
      "You may not specify more than 2 header rows for this table. This table currently has only 3 rows, and at "
      "least one row must not be a header row."},
     {"AnEmptyBoxIsNone", 3, {}, "", "50", true, ""},
-    {"AHeaderMergedWithTheRowBelow", 5, {1}, "2", "100", false,
+    {"AHeaderMergedWithTheRowBelow",
+     5,
+     {1},
+     "2",
+     "100",
+     false,
      "This table cannot have 2 header rows, because a header row would be merged with a non-header row below it."},
     {"OneHeaderMerged", 5, {0}, "1", "100", false, "This table cannot have 1 header row, because"},
     {"MergedAboveTheLastHeaderRow", 5, {0}, "2", "100", true, ""},

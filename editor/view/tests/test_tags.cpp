@@ -47,7 +47,8 @@ TEST_P(InsertTagTest, InsertsTheTextAndPlacesTheCaret) {
     view->SetCaretOffset(c.caretAt[0] == '<' ? Place(c.caretAt) : At(c.caretAt));
     view->InsertTag(c.tag);
     EXPECT_EQ(c.written, Tagged());
-    EXPECT_EQ(c.atCaret, AtCaret(static_cast<int>(c.atCaret.size() > 12 ? 12 : c.atCaret.size())).substr(0, c.atCaret.size()));
+    EXPECT_EQ(c.atCaret,
+              AtCaret(static_cast<int>(c.atCaret.size() > 12 ? 12 : c.atCaret.size())).substr(0, c.atCaret.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

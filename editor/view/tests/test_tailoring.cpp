@@ -50,9 +50,7 @@ protected:
         for (const editor::TailoringOptionEntry& o : doc->TailoringOptions()) names.push_back(o.name);
         return names;
     }
-    void SelectWord(const std::string& word) {
-        view->SetSelection(At(word), At(word) + static_cast<int>(word.size()));
-    }
+    void SelectWord(const std::string& word) { view->SetSelection(At(word), At(word) + static_cast<int>(word.size())); }
     std::string oldFolder;
 };
 
@@ -83,8 +81,7 @@ const RewriteCase kRewriteCases[] = {
     {"BetweenKnownNames", "ALPHA\nGAMMA\n", "beta", "ALPHA\nBETA\nGAMMA\n"},
     {"AlreadyKnown", "ALPHA\nBETA\n", "alpha", "ALPHA\nBETA\n"},
     {"UnsortedFileIsSorted", "GAMMA\nALPHA\n", "beta", "ALPHA\nBETA\nGAMMA\n"},
-    {"RefusedLinesDropped", "A=B\n<X>\nQU\"OTE\nKEEP\n\n" + std::string(61, 'L') + "\n", "new",
-     "KEEP\nNEW\n"},
+    {"RefusedLinesDropped", "A=B\n<X>\nQU\"OTE\nKEEP\n\n" + std::string(61, 'L') + "\n", "new", "KEEP\nNEW\n"},
     {"WindowsLineEnds", "ALPHA\r\nGAMMA\r\n", "beta", "ALPHA\nBETA\nGAMMA\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TailorFileRewriteTest, ::testing::ValuesIn(kRewriteCases), testkit::RowName());
@@ -182,7 +179,8 @@ TEST_F(TailoringTest, AtTheLimitNothingChanges) {
     Show("<SEC><PRT>Part one</PRT></SEC>");
     for (int i = 0; i < 150; ++i) doc->TailoringOptions().push_back({"O" + std::to_string(i), 1});
     SelectWord("one");
-    box.Ui().AnswerMessage(win::IDOK, "Maximum number of tailoring tags reached. \nPlease contact QUILLMARK customer support.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Maximum number of tailoring tags reached. \nPlease contact QUILLMARK customer support.");
     const std::string before = Written();
     view->OnAddTailoringOptions();
     EXPECT_EQ(before, Written());
@@ -249,7 +247,8 @@ TEST_F(TailoringTest, TailoringOptionsSetsTheShownFlagsAndTheOpeningSwitchOnOkOn
     view->OnTailoringOptions();
     EXPECT_EQ(0, doc->TailoringOptions()[1].selected);
     EXPECT_EQ(0, frame.options.showTailorDialogOnEdit);
-    EXPECT_EQ("0", editor::CQMEditorApp::GetProfileString("QMEditor", "SHOWTAILORDIALOGONEDIT", "", 8, "quillsgml.ini"));
+    EXPECT_EQ("0",
+              editor::CQMEditorApp::GetProfileString("QMEditor", "SHOWTAILORDIALOGONEDIT", "", 8, "quillsgml.ini"));
     editor::StackEntry* base = editor::DecodeMarker(doc->Text() + Place("<TAI OPT=BASE>"));
     ASSERT_NE(nullptr, base);
     EXPECT_TRUE(base->IsHidden());

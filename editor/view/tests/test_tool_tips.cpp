@@ -13,7 +13,7 @@ using namespace editor::view;
 
 struct TipCase {
     const char* name;
-    std::string body;  // the TXT element's content, or a whole PRT's when it starts with <TTL>
+    std::string body;     // the TXT element's content, or a whole PRT's when it starts with <TTL>
     std::string pointAt;  // the pointer rests on the second character of this text
     std::string tip;
     bool linkCursor;
@@ -103,8 +103,9 @@ TEST_F(EditorViewToolTipTest, DescribeReferenceNeedsAnIdentifierAndRoom) {
 }
 
 TEST_F(EditorViewToolTipTest, DescribeReferenceFindsTheSectionsOwnReferences) {
-    Show("<SEC><PRT><SPT><REF><ORG>Zeta Society (ZS)</ORG><RID>Z 2</RID><RTL>Zinc</RTL><RID>A 1</RID></REF>"
-         "<REF><ORG>alpha (A)</ORG><RID>A 1</RID></REF></SPT></PRT><PRT><TXT>x</TXT></PRT></SEC>");
+    Show(
+        "<SEC><PRT><SPT><REF><ORG>Zeta Society (ZS)</ORG><RID>Z 2</RID><RTL>Zinc</RTL><RID>A 1</RID></REF>"
+        "<REF><ORG>alpha (A)</ORG><RID>A 1</RID></REF></SPT></PRT><PRT><TXT>x</TXT></PRT></SEC>");
     std::string text;
     EXPECT_TRUE(view->DescribeReference("z 2", text, 350));
     EXPECT_EQ("Current Section Reference [ORG: " + doc->GetArticleReferences(false, true)->Organizations()[1].name +

@@ -120,10 +120,9 @@ TEST_F(EditorViewUndoTest, ASavedDocumentHasNothingToUndo) {
     view->SetCaretOffset(At("def"));
     Keys('x', 3);
     ASSERT_TRUE(view->Undo().CanUndo());
-    box.Ui().AnswerMessage(
-        win::IDNO,
-        "Validation errors found.  Please view the file C:\\Jobs\\validationlog_VIEW.log to see "
-        "the errors.\n\nWould you like to see this file?");
+    box.Ui().AnswerMessage(win::IDNO,
+                           "Validation errors found.  Please view the file C:\\Jobs\\validationlog_VIEW.log to see "
+                           "the errors.\n\nWould you like to see this file?");
     ASSERT_EQ(1, doc->OnSaveDocument(editor_view_test::kSectionPath));
     EXPECT_FALSE(view->Undo().CanUndo());
     const std::string saved(doc->View());

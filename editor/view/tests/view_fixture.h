@@ -36,8 +36,8 @@ protected:
     void Show(const std::string& body, bool tags = false, int width = 600, int height = 240) {
         Show(body, editor::view::DisplayOptions{tags ? 1 : 0}, width, height);
     }
-    void Show(const std::string& body, const editor::view::DisplayOptions& options, int width,
-              int height, const char* path = kSectionPath) {
+    void Show(const std::string& body, const editor::view::DisplayOptions& options, int width, int height,
+              const char* path = kSectionPath) {
         view.reset();
         testkit::Sandbox::WriteHost(box.HostOf(path), std::string(kSectionHead) + body);
         doc = std::make_unique<editor::CQMEditorDoc>();
@@ -60,8 +60,8 @@ protected:
         for (int i = 0; i < t.Count(); ++i) {
             const editor::LineEntry& e = t[i];
             char head[96];
-            std::snprintf(head, sizeof head, "%d p%d r%d t%d x%d h%d j%d|", e.pageFlag, e.pageNumber,
-                          e.row, e.tableLine, e.startX, e.height, e.justification);
+            std::snprintf(head, sizeof head, "%d p%d r%d t%d x%d h%d j%d|", e.pageFlag, e.pageNumber, e.row,
+                          e.tableLine, e.startX, e.height, e.justification);
             out += head + Readable(t.StartOffset(i), e.endOffset) + "\n";
         }
         return out;

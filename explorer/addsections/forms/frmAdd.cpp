@@ -92,13 +92,14 @@ frmAdd::frmAdd()
     lvOutline->setSelectionMode(QAbstractItemView::SingleSelection);
     mnuUndoOutlineAction->setObjectName(QStringLiteral("mnuUndoOutlineAction"));
     mnuRight_lvOutline->addAction(QStringLiteral("Cancel"))->setObjectName(QStringLiteral("mnuRight_lvOutline_Cancel"));
-    const QStringList headers[3] = {{"Name", "Title", "Path"}, {"Project", "Division", "Title"},
-                                    {"Project", "Section", " ", "Title"}};
+    const QStringList headers[3] = {
+        {"Name", "Title", "Path"}, {"Project", "Division", "Title"}, {"Project", "Section", " ", "Title"}};
     const char* names[3] = {"lvAdd(0)", "lvAdd(1)", "lvAdd(2)"};
     for (int i = 0; i < 3; ++i) {
         lvAdd[static_cast<std::size_t>(i)] = ListView(frameAdd, names[i], headers[i]);
         Twips::Place(lvAdd[static_cast<std::size_t>(i)], 120, 1440, 5760, 3615);
-        connect(lvAdd[static_cast<std::size_t>(i)], &QTreeWidget::itemClicked, this, [this, i] { EnableNextFromList(i); });
+        connect(lvAdd[static_cast<std::size_t>(i)], &QTreeWidget::itemClicked, this,
+                [this, i] { EnableNextFromList(i); });
         connect(lvAdd[static_cast<std::size_t>(i)], &QTreeWidget::itemDoubleClicked, this, [this] { btnNext_Click(); });
     }
     lvAdd[2]->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -181,7 +182,9 @@ void frmAdd::BuildTemplatesPage(QWidget* page) {
             txtSection->setText(lvTemplates->currentItem()->text(0));
         ChekTPLEnable();
     });
-    connect(lvTemplates, &QTreeWidget::itemDoubleClicked, this, [this] { if (btnNext->isEnabled()) btnNext_Click(); });
+    connect(lvTemplates, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (btnNext->isEnabled()) btnNext_Click();
+    });
     connect(optMF95, &QRadioButton::clicked, this, [this] {
         cbMF2004Lev->setEnabled(false);
         txtSection->setText(ui::toQt(Lib::cvtSecMF95(ui::fromQt(txtSection->text()), 0, "")));
@@ -204,7 +207,8 @@ void frmAdd::BuildBrowsePage(QWidget* page) {
     dirBrowse->onChange = [this] {
         fileBrowse->SetPath(dirBrowse->Path());
         btnNext->setEnabled(false);
-        const bool own = win::EqualNoCase(win::NoTrailingBackslash(dirBrowse->Path()), Lib::GetSectionsDir(proj_, false));
+        const bool own =
+            win::EqualNoCase(win::NoTrailingBackslash(dirBrowse->Path()), Lib::GetSectionsDir(proj_, false));
         fileBrowse->setEnabled(!own);
         btnSelect->setVisible(!own && fileBrowse->count() > 1);
         btnSelect->setText(QStringLiteral("Select All"));
@@ -223,7 +227,8 @@ void frmAdd::Form_Load() {
     }
     proj_ = Projects::CurProj();
     const std::string kind = proj_.PType == Projects::kJob ? "Job: " : "Master: ";
-    setWindowTitle(ui::toQt("Add " + std::string(SectionsMode() ? "Sections" : "QM Documents") + " to " + kind + proj_.Name));
+    setWindowTitle(
+        ui::toQt("Add " + std::string(SectionsMode() ? "Sections" : "QM Documents") + " to " + kind + proj_.Name));
     frameContents->setTitle(ui::toQt("Contents of " + kind + proj_.Name));
     tabAdd->setTabVisible(kMasters, SectionsMode());
     if (proj_.PType == Projects::kJob) {
@@ -246,7 +251,8 @@ void frmAdd::Form_Load() {
         lblBTSections->setText(QStringLiteral("QM Documents"));
         for (QWidget* w : std::initializer_list<QWidget*>{optMF95, optMF04, cbMF2004Lev}) w->setEnabled(false);
     }
-    for (const char* level : {"Three Levels", "Four Levels", "Five Levels"}) cbMF2004Lev->addItem(QString::fromLatin1(level));
+    for (const char* level : {"Three Levels", "Four Levels", "Five Levels"})
+        cbMF2004Lev->addItem(QString::fromLatin1(level));
     (proj_.ViewPrefs & Lib::kMasterFormat2010 ? optMF04 : optMF95)->setChecked(true);
     cbMF2004Lev->setEnabled(optMF04->isChecked());
     ShowOutline();
@@ -288,8 +294,10 @@ void frmAdd::SetUpPage(int page) {
         const std::string next = SectionsMode() ? "&Divisions >>>" : "&QM Docs >>>";
         btnNext->setText(ui::toQt(next));
         (page == kMasters ? lblMTInstrc : lblJTInstrc)
-            ->setText(page == kMasters ? QStringLiteral("Choose Master(s) from list") : QStringLiteral("Choose Job(s) from list"));
-        lblAstrikInfo[page]->setText(ui::toQt(std::string("*") + (SectionsMode() ? "  Section is in Project" : "  Document is in Project")));
+            ->setText(page == kMasters ? QStringLiteral("Choose Master(s) from list")
+                                       : QStringLiteral("Choose Job(s) from list"));
+        lblAstrikInfo[page]->setText(
+            ui::toQt(std::string("*") + (SectionsMode() ? "  Section is in Project" : "  Document is in Project")));
         (page == kMasters ? btnConnect : btnWDirs)->setEnabled(true);
         FillProjects();
         ShowList(0);
@@ -299,8 +307,10 @@ void frmAdd::SetUpPage(int page) {
     if (page == kTemplates) {
         btnNext->setText(QStringLiteral("Add &Template >"));
         btnNext->setEnabled(false);
-        lblTTInstrc->setText(SectionsMode() ? QStringLiteral("Enter New Section Number:") : QStringLiteral("Enter New Name:"));
-        lblChsTemplate->setText(SectionsMode() ? QStringLiteral("Choose Section Template:") : QStringLiteral("Choose QM Document Template"));
+        lblTTInstrc->setText(SectionsMode() ? QStringLiteral("Enter New Section Number:")
+                                            : QStringLiteral("Enter New Name:"));
+        lblChsTemplate->setText(SectionsMode() ? QStringLiteral("Choose Section Template:")
+                                               : QStringLiteral("Choose QM Document Template"));
         txtSection->setMaxLength(SectionsMode() ? 14 : 8);
         templates = AddSecs::LoadTemplates(SectionsMode() ? 1 : 2);
         lvTemplates->clear();
@@ -311,7 +321,8 @@ void frmAdd::SetUpPage(int page) {
     }
     btnNext->setText(SectionsMode() ? QStringLiteral("Add &Sections >") : QStringLiteral("Add &QM Docs >"));
     btnNext->setEnabled(false);
-    fileBrowse->SetPattern(SectionsMode() ? "?????.sec;??????.sec;?? ?? ??.sec;?? ?? ??.??.sec;?? ?? ??.?? ??.sec" : "*.tpl");
+    fileBrowse->SetPattern(SectionsMode() ? "?????.sec;??????.sec;?? ?? ??.sec;?? ?? ??.??.sec;?? ?? ??.?? ??.sec"
+                                          : "*.tpl");
     dirBrowse->onChange();
 }
 
@@ -330,9 +341,9 @@ void frmAdd::FillProjects() {
     const bool masters = tabAdd->currentIndex() == kMasters;
     projects = AddSecs::LoadSourceProjects(masters ? Projects::kMaster : Projects::kJob, true, proj_.path);
     ShowProjects();
-    const std::string wanted = masters ? (proj_.PType == Projects::kJob && !primaryMaster_.empty() ? primaryMaster_
-                                                                                                    : Projects::sDefMaster())
-                                       : std::string();
+    const std::string wanted =
+        masters ? (proj_.PType == Projects::kJob && !primaryMaster_.empty() ? primaryMaster_ : Projects::sDefMaster())
+                : std::string();
     if (masters && preselect_ && !wanted.empty() && wanted != proj_.Name) {
         if (!Lib::SetListViewItem(*lvAdd[0], wanted) && proj_.PType == Projects::kJob)
             ui::ShowMessage("The Primary Master for this job, \"" + wanted + "\", is not currently available.",
@@ -345,9 +356,12 @@ void frmAdd::FillProjects() {
 }
 
 void frmAdd::ReadSelection() {
-    for (QTreeWidgetItem* item : lvAdd[0]->findItems("*", Qt::MatchWildcard)) projects[static_cast<std::size_t>(IndexOf(item))].selected = item->isSelected();
-    for (QTreeWidgetItem* item : lvAdd[1]->findItems("*", Qt::MatchWildcard)) divisions[static_cast<std::size_t>(IndexOf(item))].selected = item->isSelected();
-    for (QTreeWidgetItem* item : lvAdd[2]->findItems("*", Qt::MatchWildcard)) items[static_cast<std::size_t>(IndexOf(item))].selected = item->isSelected();
+    for (QTreeWidgetItem* item : lvAdd[0]->findItems("*", Qt::MatchWildcard))
+        projects[static_cast<std::size_t>(IndexOf(item))].selected = item->isSelected();
+    for (QTreeWidgetItem* item : lvAdd[1]->findItems("*", Qt::MatchWildcard))
+        divisions[static_cast<std::size_t>(IndexOf(item))].selected = item->isSelected();
+    for (QTreeWidgetItem* item : lvAdd[2]->findItems("*", Qt::MatchWildcard))
+        items[static_cast<std::size_t>(IndexOf(item))].selected = item->isSelected();
     for (int i = 0; i < lvOutline->topLevelItemCount(); ++i)
         contents.rows[static_cast<std::size_t>(i)].selected = lvOutline->topLevelItem(i)->isSelected();
 }
@@ -373,13 +387,15 @@ void frmAdd::FillItems() {
             if (row.selected) marked = AddSecs::AddSectionRows(items, row, contents) || marked;
     } else {
         for (const AddSecs::ProjectRow& row : projects)
-            if (row.selected) marked = AddSecs::AddDocumentRows(items, row.name, row.key + "\\PULLDATA", contents) || marked;
+            if (row.selected)
+                marked = AddSecs::AddDocumentRows(items, row.name, row.key + "\\PULLDATA", contents) || marked;
         lvAdd[2]->headerItem()->setText(1, QStringLiteral("Name"));
     }
     if (marked) lblAstrikInfo[static_cast<std::size_t>(tabAdd->currentIndex())]->setVisible(true);
     lvAdd[2]->clear();
     for (std::size_t i = 0; i < items.size(); ++i)
-        Row(lvAdd[2], {items[i].project, items[i].name, items[i].marker, items[i].title}, static_cast<int>(i), items[i].selected);
+        Row(lvAdd[2], {items[i].project, items[i].name, items[i].marker, items[i].title}, static_cast<int>(i),
+            items[i].selected);
 }
 
 void frmAdd::EnableNextFromList(int index) {
@@ -428,7 +444,8 @@ void frmAdd::NextFromLists() {
         const bool marked = SectionsMode() ? AddSecs::TransferSelectedSections(contents, items, Target())
                                            : AddSecs::TransferSelectedOthDocs(contents, items, Target());
         if (marked) lblAstrikInfo[static_cast<std::size_t>(page)]->setVisible(true);
-        for (std::size_t i = 0; i < items.size(); ++i) lvAdd[2]->topLevelItem(static_cast<int>(i))->setText(2, ui::toQt(items[i].marker));
+        for (std::size_t i = 0; i < items.size(); ++i)
+            lvAdd[2]->topLevelItem(static_cast<int>(i))->setText(2, ui::toQt(items[i].marker));
         btnNext->setEnabled(false);
         ShowOutline();
         return;
@@ -444,7 +461,8 @@ void frmAdd::NextFromLists() {
     } else {
         FillItems();
         state = kItems;
-        instruction->setText(SectionsMode() ? QStringLiteral("Choose Section(s) from list") : QStringLiteral("Choose QM Documents from list"));
+        instruction->setText(SectionsMode() ? QStringLiteral("Choose Section(s) from list")
+                                            : QStringLiteral("Choose QM Documents from list"));
         btnBack->setText(SectionsMode() ? QStringLiteral("<<< &Divisions") : QStringLiteral("<<< &Jobs"));
         btnNext->setText(SectionsMode() ? QStringLiteral("Add &Sections >") : QStringLiteral("Add &QM Docs >"));
         ShowList(2);
@@ -469,7 +487,8 @@ void frmAdd::btnBack_Click() {
         return;
     }
     state = kProjects;
-    instruction->setText(page == kMasters ? QStringLiteral("Choose Masters(s) from list") : QStringLiteral("Choose Job(s) from list"));
+    instruction->setText(page == kMasters ? QStringLiteral("Choose Masters(s) from list")
+                                          : QStringLiteral("Choose Job(s) from list"));
     (page == kMasters ? btnConnect : btnWDirs)->setEnabled(true);
     btnNext->setText(SectionsMode() ? QStringLiteral("&Divisions >>>") : QStringLiteral("&QM Docs >>>"));
     btnNext->setEnabled(true);
@@ -524,7 +543,8 @@ void frmAdd::mnuUndoOutlineAction_Click() {
             for (const std::string& number : unmarked)
                 if (item.name == number) item.marker = " ";
         if (lvAdd[2]->isVisibleTo(frameAdd))
-            for (std::size_t i = 0; i < items.size(); ++i) lvAdd[2]->topLevelItem(static_cast<int>(i))->setText(2, ui::toQt(items[i].marker));
+            for (std::size_t i = 0; i < items.size(); ++i)
+                lvAdd[2]->topLevelItem(static_cast<int>(i))->setText(2, ui::toQt(items[i].marker));
     }
     ShowOutline();
 }

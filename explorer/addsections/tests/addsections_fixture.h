@@ -7,13 +7,13 @@
 
 #include "explorer/addsections/AddContents.h"
 #include "explorer/addsections/AddTransfers.h"
-#include "explorer/common/ConfirmOverwrite.h"
-#include "explorer/projects/SectionNumbers.h"
 #include "explorer/base/Print_Trim.h"
-#include "explorer/projects/LoadData_Masters.h"
-#include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/sections/tests/sections_fixture.h"
 #include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/common/ConfirmOverwrite.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
+#include "explorer/projects/SectionNumbers.h"
+#include "explorer/sections/tests/sections_fixture.h"
 
 namespace addsections_test {
 
@@ -32,7 +32,8 @@ protected:
     }
     // Both masters connected; flags: MAST1's submittal, reference and read-only marks.
     void Connect(const std::string& flags = "n,n,n") {
-        Tools::QMSaveSetting(Tools::kAppName, "Masters", "MAST1", std::string(sections_test::kMasterPath) + "," + flags);
+        Tools::QMSaveSetting(Tools::kAppName, "Masters", "MAST1",
+                             std::string(sections_test::kMasterPath) + "," + flags);
         Tools::QMSaveSetting(Tools::kAppName, "Masters", "MAST2", std::string(kMaster2Path) + ",n,n,n");
         LoadData::ReadMasters();
     }
@@ -59,7 +60,8 @@ protected:
     }
     static std::vector<std::string> Actions(const AddSecs::ContentsList& list) {
         std::vector<std::string> out;
-        for (const AddSecs::OutlineRow& row : list.rows) out.push_back(row.Action + "|" + row.Source + "|" + row.Section);
+        for (const AddSecs::OutlineRow& row : list.rows)
+            out.push_back(row.Action + "|" + row.Source + "|" + row.Section);
         return out;
     }
 };

@@ -5,10 +5,10 @@
 
 namespace {
 
-using addsections_test::AddSectionsTest;
-using addsections_test::kMaster2Path;
 using AddSecs::ContentsList;
 using AddSecs::OutlineColumn;
+using addsections_test::AddSectionsTest;
+using addsections_test::kMaster2Path;
 
 class AddContents : public AddSectionsTest {
 protected:
@@ -42,8 +42,8 @@ TEST_F(AddContents, StoredStatusesBecomeActionsOnlyWhereTheFileCanBeFound) {
     // 2 with a source that holds the file, 4 with one that does not.
     Outline({Entry(2, "MAST1", "01200"), Entry(4, "MAST2", "01300"), Entry(1, "MAST1", "01500")});
     const ContentsList list = Loaded();
-    EXPECT_EQ(Actions(list), (std::vector<std::string>{"Add Section|MAST1|01200", "|MAST2|01300", "|Unknown|01400",
-                                                       "|MAST1|01500"}));
+    EXPECT_EQ(Actions(list),
+              (std::vector<std::string>{"Add Section|MAST1|01200", "|MAST2|01300", "|Unknown|01400", "|MAST1|01500"}));
     EXPECT_EQ(list.rows[0].Origin, sections_test::kMasterPath);
     EXPECT_TRUE(list.HasPending());
 }
@@ -82,7 +82,8 @@ TEST_F(AddContents, UndoOfEitherRowOfAReplacementWithdrawsIt) {
         list.SaveItem("Add Section", "MAST2", "01100", "NEW", kMaster2Path);
         list.SaveItem("", "MAST1", "01200", "KEPT", "");
         list.rows[static_cast<std::size_t>(undone)].selected = true;
-        EXPECT_EQ(list.UndoQuestion(), undone == 0 ? "Undo Delete on MAST1 01100?" : "Undo Add Section on MAST2 01100?");
+        EXPECT_EQ(list.UndoQuestion(),
+                  undone == 0 ? "Undo Delete on MAST1 01100?" : "Undo Add Section on MAST2 01100?");
         EXPECT_TRUE(list.Undo().empty());
         list.rows[0].selected = false;
         EXPECT_EQ(Actions(list), (std::vector<std::string>{"|MAST1|01100", "|MAST1|01200"})) << undone;
@@ -121,7 +122,8 @@ TEST_F(AddContents, SortingByActionPutsPendingRowsFirstAndDeletionsBeforeAdditio
     list.SaveItem("Add Section", "MAST2", "01100", "A", "");
     list.SaveItem("Delete", "MAST1", "01100", "C", "");
     list.ColumnClick(OutlineColumn::Action);
-    EXPECT_EQ(Actions(list), (std::vector<std::string>{"Delete|MAST1|01100", "Add Section|MAST2|01100", "|MAST1|01000"}));
+    EXPECT_EQ(Actions(list),
+              (std::vector<std::string>{"Delete|MAST1|01100", "Add Section|MAST2|01100", "|MAST1|01000"}));
     list.ColumnClick(OutlineColumn::Title);
     EXPECT_EQ(list.rows[0].Title, "A");
     EXPECT_FALSE(list.sortDescending);

@@ -6,15 +6,17 @@
 
 namespace {
 
-using addsections_test::AddSectionsTest;
-using addsections_test::kMaster2Path;
 using AddSecs::ContentsList;
 using AddSecs::OutlineColumn;
+using addsections_test::AddSectionsTest;
+using addsections_test::kMaster2Path;
 
 class AddExecute : public AddSectionsTest {
 protected:
     AddSecs::ExecuteTarget Exec() const { return {job_, true, "MAST1"}; }
-    std::string JobFile(const std::string& name) const { return std::string(sections_test::kJobSections) + "\\" + name; }
+    std::string JobFile(const std::string& name) const {
+        return std::string(sections_test::kJobSections) + "\\" + name;
+    }
     std::vector<std::string> PullNumbers() {
         std::vector<PullTblEntry> pull;
         FileIO::ReadPullTable(sections_test::kJobSections, pull, nullptr);
@@ -37,8 +39,8 @@ protected:
 
 // In every order of the list the deletion of a number goes before its addition.
 TEST_F(AddExecute, AReplacementFromAnotherMasterHoldsInEverySortOrder) {
-    for (OutlineColumn order : {OutlineColumn::Action, OutlineColumn::Source, OutlineColumn::Section,
-                                OutlineColumn::Title}) {
+    for (OutlineColumn order :
+         {OutlineColumn::Action, OutlineColumn::Source, OutlineColumn::Section, OutlineColumn::Title}) {
         ContentsList list = Replacement(order);
         ASSERT_TRUE(AddSecs::CarryOut(list, Exec())) << static_cast<int>(order);
         EXPECT_NE(Get(JobFile("01100.sec")).find("<STL>NEW</STL>"), std::string::npos);
@@ -86,9 +88,11 @@ TEST_F(AddExecute, RowsWhoseNamesWouldLeaveTheFolderFail) {
 TEST_F(AddExecute, AnInterruptedAddIsRecoveredAtTheNextStart) {
     Lay(sections_test::kJobSections, {{"01100", "ONE"}});
     Put(JobFile("01200.sec"), Sec("01200", "COPIED BEFORE THE KILL"));
-    Put(AddSecs::PendingFile(job_), "\tMAST1\t01100\tONE\t\r\nAdd Section\tMAST2\t01200\tTWO\tC:\\QM\\Masters\\MAST2\r\n");
-    Answer(win::IDOK, "Adding Sections to Job HOSPITAL was interrupted. Its list of Sections now shows the Sections "
-                      "it holds; use Add Sections to add any that are missing.");
+    Put(AddSecs::PendingFile(job_),
+        "\tMAST1\t01100\tONE\t\r\nAdd Section\tMAST2\t01200\tTWO\tC:\\QM\\Masters\\MAST2\r\n");
+    Answer(win::IDOK,
+           "Adding Sections to Job HOSPITAL was interrupted. Its list of Sections now shows the Sections "
+           "it holds; use Add Sections to add any that are missing.");
     EXPECT_TRUE(AddSecs::RecoverInterruptedAdd(job_));
     EXPECT_EQ(PullNumbers(), (std::vector<std::string>{"01100", "01200"}));
     std::vector<JobOtlEntry> outline;

@@ -55,8 +55,9 @@ TEST_F(AddForm, AJobIsFilledFromItsPrimaryMaster) {
     EXPECT_EQ(ui::fromQt(form->lvAdd[2]->topLevelItem(0)->text(2)), "*");
     EXPECT_TRUE(form->btnAdd->isEnabled());
     // The job's own 01200 is of unknown source, so the master's replaces it.
-    EXPECT_EQ(Actions(form->contents), (std::vector<std::string>{"Delete|Unknown|01200", "Add Section|MAST1|01100",
-                                                                 "Add Section|MAST1|01200", "Add Section|MAST1|03300"}));
+    EXPECT_EQ(Actions(form->contents),
+              (std::vector<std::string>{"Delete|Unknown|01200", "Add Section|MAST1|01100", "Add Section|MAST1|01200",
+                                        "Add Section|MAST1|03300"}));
     form->btnAdd->click();
     EXPECT_TRUE(form->OK);
     for (const char* number : {"01100", "01200", "03300"})

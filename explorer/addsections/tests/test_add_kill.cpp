@@ -37,7 +37,8 @@ protected:
     std::vector<std::string> Numbers(const std::vector<std::string>& names) {
         std::vector<std::string> numbers;
         for (const std::string& name : names)
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".sec") numbers.push_back(name.substr(0, name.size() - 4));
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".sec")
+                numbers.push_back(name.substr(0, name.size() - 4));
         return numbers;
     }
 };
@@ -63,7 +64,8 @@ TEST_P(AddKill, TheJobListsExactlyTheSectionsItHolds) {
             Answer(win::IDOK, "Adding Sections to Job HOSPITAL was interrupted.");
             EXPECT_TRUE(AddSecs::RecoverInterruptedAdd(job_));
         }
-        for (const std::string& name : Files(sections_test::kJobSections)) EXPECT_NE(name[0], '.') << n << " left " << name;
+        for (const std::string& name : Files(sections_test::kJobSections))
+            EXPECT_NE(name[0], '.') << n << " left " << name;
         std::vector<PullTblEntry> pull;
         FileIO::ReadPullTable(sections_test::kJobSections, pull, nullptr);
         std::vector<std::string> listed;

@@ -4,10 +4,10 @@
 
 namespace {
 
-using addsections_test::AddSectionsTest;
-using addsections_test::kMaster2Path;
 using AddSecs::ContentsList;
 using AddSecs::ItemRow;
+using addsections_test::AddSectionsTest;
+using addsections_test::kMaster2Path;
 
 class AddTransfers : public AddSectionsTest {
 protected:
@@ -15,8 +15,8 @@ protected:
     void SetUp() override {
         AddSectionsTest::SetUp();
         for (const char* folder : {sections_test::kMasterPath, kMaster2Path})
-            for (const char* number : {"01100", "01200", "01330", "01 10 00", "01 20 00", "01 30 00", "01 40 00",
-                                       "01 50 00"})
+            for (const char* number :
+                 {"01100", "01200", "01330", "01 10 00", "01 20 00", "01 30 00", "01 40 00", "01 50 00"})
                 Put(std::string(folder) + "\\" + number + ".sec", Sec(number, "T"));
         Put("C:\\QM\\Template\\wSection\\BASIC.tpl", Sec("00000", "A TEMPLATE"));
     }
@@ -69,9 +69,10 @@ TEST_F(AddTransfers, RepeatsAreReportedAndAnotherSourceTakesThePendingRowWhole) 
 TEST_F(AddTransfers, ASecondProcedureSectionUnderAnotherNumberIsRefused) {
     ContentsList list = Holding("MAST1", "01300");
     std::vector<ItemRow> items{Item("MAST1", "01330", sections_test::kMasterPath)};
-    sandbox_.Ui().AnswerMessage(win::IDOK, "Cannot add Submittal Procedure Section 01330, because you already have a "
-                                           "Submittal Procedure Section 01300 in Job HOSPITAL. You cannot have two "
-                                           "Submittal Procedure Sections in the same Job.");
+    sandbox_.Ui().AnswerMessage(win::IDOK,
+                                "Cannot add Submittal Procedure Section 01330, because you already have a "
+                                "Submittal Procedure Section 01300 in Job HOSPITAL. You cannot have two "
+                                "Submittal Procedure Sections in the same Job.");
     AddSecs::TransferSelectedSections(list, items, Target());
     EXPECT_EQ(list.rows.size(), 1u);
 }
@@ -97,7 +98,8 @@ TEST_F(AddTransfers, YesToAllHoldsForOneRunOnly) {
     AnswerOverwrite(ConfirmOverwrite::kYesToAll, &asked);
     AddSecs::TransferSelectedSections(list, items, Target());
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Actions(list), (std::vector<std::string>{"Overwrite Section|MAST1|01100", "Overwrite Section|MAST1|01200"}));
+    EXPECT_EQ(Actions(list),
+              (std::vector<std::string>{"Overwrite Section|MAST1|01100", "Overwrite Section|MAST1|01200"}));
     list.rows[0].Action.clear();
     AnswerOverwrite(ConfirmOverwrite::kNo, &asked);
     std::vector<ItemRow> again{Item("MAST1", "01100", sections_test::kMasterPath, "*")};
@@ -126,7 +128,8 @@ TEST_F(AddTransfers, BrowsedFilesAreCheckedForNameAndContent) {
     Put("C:\\in\\01600.sec", Sec("01600", "BROWSED"));
     Put("C:\\in\\01700.sec", "plain text");
     Put("C:\\in\\notes.sec", Sec("01800", "X"));
-    Answer(win::IDOK, "The file 01700.sec does not appear to be a Quillmark Section.\r\n\r\n01700.sec will not be added");
+    Answer(win::IDOK,
+           "The file 01700.sec does not appear to be a Quillmark Section.\r\n\r\n01700.sec will not be added");
     Answer(win::IDOK, "The file name for notes.sec is not valid for a Quillmark Section.");
     ContentsList list;
     AddSecs::TransferFileSections(list, "C:\\in", {"01600.sec", "01700.sec", "notes.sec"}, "c: [local]", Target());

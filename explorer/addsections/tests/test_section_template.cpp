@@ -10,23 +10,26 @@
 
 namespace {
 
-using addsections_test::AddSectionsTest;
 using AddSecs::HeaderStyle;
 using AddSecs::TemplateSpec;
+using addsections_test::AddSectionsTest;
 
 const std::vector<std::string> kThreeParts{"GENERAL", "PRODUCTS", "EXECUTION"};
 
 class SectionTemplateFiles : public AddSectionsTest {
 protected:
     void ExpectGolden(const std::string& name, const TemplateSpec& spec) {
-        EXPECT_TRUE(testkit::MatchesGolden(
-            testkit::SourcePath("explorer/addsections/tests/cases/templates/" + name + ".tpl"), AddSecs::TemplateText(spec)));
+        EXPECT_TRUE(
+            testkit::MatchesGolden(testkit::SourcePath("explorer/addsections/tests/cases/templates/" + name + ".tpl"),
+                                   AddSecs::TemplateText(spec)));
     }
 };
 
 TEST_F(SectionTemplateFiles, EveryHeaderStyleInBothForms) {
-    const std::pair<const char*, HeaderStyle> styles[] = {{"none", HeaderStyle::None}, {"vora", HeaderStyle::Vora},
-                                                          {"keldor", HeaderStyle::Keldor}, {"dolma", HeaderStyle::Dolma},
+    const std::pair<const char*, HeaderStyle> styles[] = {{"none", HeaderStyle::None},
+                                                          {"vora", HeaderStyle::Vora},
+                                                          {"keldor", HeaderStyle::Keldor},
+                                                          {"dolma", HeaderStyle::Dolma},
                                                           {"rvdm", HeaderStyle::Rvdm}};
     for (bool xml : {false, true})
         for (const auto& [name, style] : styles)
@@ -39,8 +42,8 @@ TEST_F(SectionTemplateFiles, PartsTitlesAndScopeAsTyped) {
         {"parts_none", {}}, {"parts_1", {"GENERAL"}}, {"parts_1_2", {"GENERAL", "PRODUCTS"}}};
     for (const auto& [name, list] : parts)
         ExpectGolden(name, {AddSecs::kSectionTemplate, HeaderStyle::None, "", "", list, false});
-    const TemplateSpec typed{AddSecs::kSectionTemplate, HeaderStyle::None, "DOORS & <FRAMES>", "Steel & wood\r\n<doors>",
-                             {"A & B"}, true};
+    const TemplateSpec typed{AddSecs::kSectionTemplate, HeaderStyle::None, "DOORS & <FRAMES>",
+                             "Steel & wood\r\n<doors>", {"A & B"},         true};
     ExpectGolden("typed_xml", typed);
     TemplateSpec sgml = typed;
     sgml.xml = false;
@@ -52,8 +55,10 @@ TEST_F(SectionTemplateFiles, PartsTitlesAndScopeAsTyped) {
 
 TEST_F(SectionTemplateFiles, DocumentTemplates) {
     for (bool xml : {false, true}) {
-        ExpectGolden(std::string(xml ? "xml" : "sgml") + "_document_untitled", {AddSecs::kDocumentTemplate, HeaderStyle::Rvdm, "", "", {}, xml});
-        ExpectGolden(std::string(xml ? "xml" : "sgml") + "_document_titled", {AddSecs::kDocumentTemplate, HeaderStyle::Rvdm, "X & Y", "", {}, xml});
+        ExpectGolden(std::string(xml ? "xml" : "sgml") + "_document_untitled",
+                     {AddSecs::kDocumentTemplate, HeaderStyle::Rvdm, "", "", {}, xml});
+        ExpectGolden(std::string(xml ? "xml" : "sgml") + "_document_titled",
+                     {AddSecs::kDocumentTemplate, HeaderStyle::Rvdm, "X & Y", "", {}, xml});
     }
 }
 
@@ -68,7 +73,8 @@ TEST_F(SectionTemplateFiles, ANewTemplateMakesItsFolderAndRefusesAnExistingName)
 
 TEST_F(SectionTemplateFiles, AFailedWriteLeavesNoFile) {
     win::fault::Arm("atomic.write");
-    Answer(win::IDOK, "The following error occurred while creating the new Template:\r\nAB at C:\\WD\\Template\\wFormat\\AB.tpl");
+    Answer(win::IDOK,
+           "The following error occurred while creating the new Template:\r\nAB at C:\\WD\\Template\\wFormat\\AB.tpl");
     EXPECT_FALSE(AddSecs::WriteNewTemplate("C:\\WD", "AB", {AddSecs::kDocumentTemplate}));
     win::fault::Clear();
     EXPECT_FALSE(Exists("C:\\WD\\Template\\wFormat\\AB.tpl"));

@@ -30,9 +30,9 @@
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/cp1252.h"
@@ -73,7 +73,8 @@ void LoadSecTemplates(QTreeWidget& list) {
         const std::string folder = Lib::GetSecTemplateDir(workDir);
         if (folder.empty()) continue;
         std::error_code ec;
-        for (std::filesystem::directory_iterator it(win::HostPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        for (std::filesystem::directory_iterator it(win::HostPath(folder), ec), end; !ec && it != end;
+             it.increment(ec)) {
             const std::string name = win::WindowsPath(it->path());
             if (!win::EndsWithNoCase(name, ".tpl")) continue;
             auto* item = new QTreeWidgetItem(&list);
@@ -88,7 +89,8 @@ void ShowRows(QTreeWidget& list, const MainWindow::ExplorerList& rows) {
     for (const MainWindow::ListRow& row : rows.rows) {
         auto* item = new QTreeWidgetItem(&list);
         item->setText(0, toQt(row.text));
-        for (std::size_t i = 0; i < row.subItems.size(); ++i) item->setText(static_cast<int>(i) + 1, toQt(row.subItems[i]));
+        for (std::size_t i = 0; i < row.subItems.size(); ++i)
+            item->setText(static_cast<int>(i) + 1, toQt(row.subItems[i]));
         item->setData(0, Qt::UserRole, toQt(row.key));
     }
 }
@@ -133,14 +135,16 @@ frmBackup::frmBackup(QWidget* parent) : QDialog(parent) {
 void frmBackup::BuildBackupPage() {
     QWidget* page = Backup_frame;
     tabProjects = new QTabWidget(page);
-    for (const char* caption : {"Masters", "Jobs", "Other Files"}) tabProjects->addTab(new QWidget, QString::fromLatin1(caption));
+    for (const char* caption : {"Masters", "Jobs", "Other Files"})
+        tabProjects->addTab(new QWidget, QString::fromLatin1(caption));
     Twips::Place(tabProjects, 120, 120, 4800, 330);
     lvProjects = new QTreeWidget(page);
     lvProjects->setRootIsDecorated(false);
     Lib::SetFullRowSelect(*lvProjects);
     frmInclude = new QGroupBox(QStringLiteral("Include in Backup:"), page);
-    frmInclude->setToolTip(QStringLiteral("Section files are always included in the backup.  You may add other files by "
-                                          "selecting the corresponding options."));
+    frmInclude->setToolTip(
+        QStringLiteral("Section files are always included in the backup.  You may add other files by "
+                       "selecting the corresponding options."));
     const char* includes[] = {"Processed Files", "PDF Files", "Word Files"};
     for (int i = 0; i < 3; ++i) {
         chkInclude[i] = new QCheckBox(QString::fromLatin1(includes[i]), frmInclude);
@@ -155,8 +159,9 @@ void frmBackup::BuildBackupPage() {
     Twips::Place(frmOtherFiles, 120, 480, 4800, 720);
     auto* typeFrame = new QGroupBox(QStringLiteral("Backup Type"), page);
     optType[0] = new QRadioButton(QStringLiteral("Normal Format"), typeFrame);
-    optType[0]->setToolTip(QStringLiteral("If created at the root level of a removable disk, will be compatible with all "
-                                          "prior Quillmark versions in addition to the current version."));
+    optType[0]->setToolTip(
+        QStringLiteral("If created at the root level of a removable disk, will be compatible with all "
+                       "prior Quillmark versions in addition to the current version."));
     optType[1] = new QRadioButton(QStringLiteral("Archive (Zip) Format"), typeFrame);
     optType[1]->setToolTip(QStringLiteral("Compatible with Quillmark versions 3.0 and higher"));
     chkDelAll = new QCheckBox(QStringLiteral("Delete Existing Files in Backup Directory"), typeFrame);
@@ -188,7 +193,8 @@ void frmBackup::BuildRestorePage() {
     Twips::Place(from, 120, 120, 3060, 4700);
     auto* info = new QGroupBox(QStringLiteral("Backup Information"), page);
     QLabel** fields[] = {&lblName, &lblType, &lblFormat, &lblTitle, &lblDate, &lblTime, &lblVersion, &lblSize, &lblMF};
-    const char* captions[] = {"Name:", "Type:", "Format:", "Title:", "Date:", "Time:", "Version:", "Size:", "MasterFormat:"};
+    const char* captions[] = {
+        "Name:", "Type:", "Format:", "Title:", "Date:", "Time:", "Version:", "Size:", "MasterFormat:"};
     for (int i = 0; i < 9; ++i) {
         auto* caption = new QLabel(QString::fromLatin1(captions[i]), info);
         Twips::Place(caption, 120, 240 + i * 270, 1200, 255);
@@ -223,20 +229,49 @@ void frmBackup::BuildRestorePage() {
 }
 
 void frmBackup::NameControls() {
-    const std::pair<QObject*, const char*> named[] = {
-        {tabBackupsTab, "tabBackups"}, {Backup_frame, "Backup_frame"}, {Restore_Manage_frame, "Restore_Manage_frame"},
-        {lblInfo, "lblInfo"}, {btnOK, "btnOK"}, {btnCancel, "btnCancel"}, {btnHelp, "btnHelp"},
-        {tabProjects, "tabProjects"}, {lvProjects, "lvProjects"}, {frmInclude, "frmInclude"},
-        {chkInclude[0], "chkInclude(0)"}, {chkInclude[1], "chkInclude(1)"}, {chkInclude[2], "chkInclude(2)"},
-        {frmOtherFiles, "frmOtherFiles"}, {optSupRef, "optSupRef"}, {optSecTpl, "optSecTpl"},
-        {optType[0], "optType(0)"}, {optType[1], "optType(1)"}, {chkDelAll, "chkDelAll"},
-        {drvBackup, "drvBackup"}, {dirBackup, "dirBackup"}, {txtDir, "txtDir"},
-        {drvRestore, "drvRestore"}, {dirRestore, "dirRestore"}, {filRestore, "filRestore"},
-        {lblName, "lblName"}, {lblType, "lblType"}, {lblFormat, "lblFormat"}, {lblTitle, "lblTitle"},
-        {lblDate, "lblDate"}, {lblTime, "lblTime"}, {lblVersion, "lblVersion"}, {lblSize, "lblSize"},
-        {lblMF, "lblMF"}, {lblMFLab, "lblMFLab"}, {lblNameRest, "lblNameRest"}, {txtName_, "txtName"},
-        {optOver[0], "optOver(0)"}, {optOver[1], "optOver(1)"}, {optOver[2], "optOver(2)"},
-        {cbWDirs, "cbWDirs"}, {lblSuppDir, "lblSuppDir"}, {Frame5, "Frame5"}};
+    const std::pair<QObject*, const char*> named[] = {{tabBackupsTab, "tabBackups"},
+                                                      {Backup_frame, "Backup_frame"},
+                                                      {Restore_Manage_frame, "Restore_Manage_frame"},
+                                                      {lblInfo, "lblInfo"},
+                                                      {btnOK, "btnOK"},
+                                                      {btnCancel, "btnCancel"},
+                                                      {btnHelp, "btnHelp"},
+                                                      {tabProjects, "tabProjects"},
+                                                      {lvProjects, "lvProjects"},
+                                                      {frmInclude, "frmInclude"},
+                                                      {chkInclude[0], "chkInclude(0)"},
+                                                      {chkInclude[1], "chkInclude(1)"},
+                                                      {chkInclude[2], "chkInclude(2)"},
+                                                      {frmOtherFiles, "frmOtherFiles"},
+                                                      {optSupRef, "optSupRef"},
+                                                      {optSecTpl, "optSecTpl"},
+                                                      {optType[0], "optType(0)"},
+                                                      {optType[1], "optType(1)"},
+                                                      {chkDelAll, "chkDelAll"},
+                                                      {drvBackup, "drvBackup"},
+                                                      {dirBackup, "dirBackup"},
+                                                      {txtDir, "txtDir"},
+                                                      {drvRestore, "drvRestore"},
+                                                      {dirRestore, "dirRestore"},
+                                                      {filRestore, "filRestore"},
+                                                      {lblName, "lblName"},
+                                                      {lblType, "lblType"},
+                                                      {lblFormat, "lblFormat"},
+                                                      {lblTitle, "lblTitle"},
+                                                      {lblDate, "lblDate"},
+                                                      {lblTime, "lblTime"},
+                                                      {lblVersion, "lblVersion"},
+                                                      {lblSize, "lblSize"},
+                                                      {lblMF, "lblMF"},
+                                                      {lblMFLab, "lblMFLab"},
+                                                      {lblNameRest, "lblNameRest"},
+                                                      {txtName_, "txtName"},
+                                                      {optOver[0], "optOver(0)"},
+                                                      {optOver[1], "optOver(1)"},
+                                                      {optOver[2], "optOver(2)"},
+                                                      {cbWDirs, "cbWDirs"},
+                                                      {lblSuppDir, "lblSuppDir"},
+                                                      {Frame5, "Frame5"}};
     for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
 }
 
@@ -293,8 +328,7 @@ void frmBackup::Connect() {
         if (menu.exec(filRestore->mapToGlobal(at)) == remove) mnuRightFilDel_Click();
     });
     filRestore->installEventFilter(this);
-    for (int i = 0; i < 3; ++i)
-        connect(optOver[i], &QRadioButton::clicked, this, [this, i] { optOver_Click(i); });
+    for (int i = 0; i < 3; ++i) connect(optOver[i], &QRadioButton::clicked, this, [this, i] { optOver_Click(i); });
     connect(txtName_, &QLineEdit::textChanged, this, [this] { CheckWDirEnable(); });
     connect(txtName_, &QLineEdit::editingFinished, this, [this] { txtName_->setText(txtName_->text().trimmed()); });
     txtName_->installEventFilter(this);
@@ -309,7 +343,8 @@ void frmBackup::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (bClickOK) {
         bClickOK = false;
-        QMetaObject::invokeMethod(this, [this] { btnOK_Click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { btnOK_Click(); }, Qt::QueuedConnection);
     }
 }
 
@@ -331,7 +366,8 @@ bool frmBackup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmBackup::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) return Lib::GoToNextTab(*tabBackupsTab);
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier)
+        return Lib::GoToNextTab(*tabBackupsTab);
     if (event->key() == Qt::Key_Backtab && (event->modifiers() & Qt::ControlModifier))
         return Lib::GoToPreviousTab(*tabBackupsTab);
     QDialog::keyPressEvent(event);
@@ -341,7 +377,8 @@ void frmBackup::Form_Load() {
     TraceScope trace = Handler("Form_Load");
     loaded_ = true;
     bLoading_ = true;
-    const std::string temp = Lib::NoTrailingBackslash(Lib::GetFolderFromPath(win::WindowsPath(std::filesystem::temp_directory_path() / "x")));
+    const std::string temp = Lib::NoTrailingBackslash(
+        Lib::GetFolderFromPath(win::WindowsPath(std::filesystem::temp_directory_path() / "x")));
     const std::string stored = Setting(Backup::kBackupDir, temp.empty() ? "C:" : temp);
     try {
         drvBackup->SetDrive(stored);
@@ -368,8 +405,9 @@ void frmBackup::Form_Load() {
     optType[Setting(Backup::kBackupUseZip, "Y") == "Y" ? 1 : 0]->setChecked(true);
     lblSuppDir->setText(toQt(Lib::GetFolderFromPath(Lib::QMSuppRefPath())));
     const ProjRec& current = Projects::CurProj();
-    const int tab = current.Name.empty() ? std::atoi(Tools::QMGetSetting(Tools::kAppName, "Open Project", "Tab", "1").c_str())
-                                         : static_cast<int>(current.PType);
+    const int tab = current.Name.empty()
+                        ? std::atoi(Tools::QMGetSetting(Tools::kAppName, "Open Project", "Tab", "1").c_str())
+                        : static_cast<int>(current.PType);
     const QSignalBlocker block(tabProjects);
     tabProjects->setCurrentIndex(std::clamp(tab, 0, 2));
     tabProjects_Click();
@@ -456,7 +494,8 @@ void frmBackup::btnCancel_Click() {
 }
 
 void frmBackup::btnHelp_Click() {
-    QMHelp::DisplayHelp(0, tabBackupsTab->tabText(tabBackupsTab->currentIndex()) == QStringLiteral("Backup") ? 3900 : 3800);
+    QMHelp::DisplayHelp(
+        0, tabBackupsTab->tabText(tabBackupsTab->currentIndex()) == QStringLiteral("Backup") ? 3900 : 3800);
 }
 
 bool frmBackup::RunBackup() {
@@ -491,17 +530,25 @@ bool frmBackup::RunRestore() {
     const std::string type = fromQt(lblType->text());
     const std::string format = fromQt(lblFormat->text());
     if (type == "Job" || type == "Master") {
-        Backup::RestoreRequest request{.name = fromQt(txtName_->text()), .backupName = fromQt(lblName->text()), .kind = type,
-                                       .workDir = fromQt(cbWDirs->currentText()), .folder = dirRestore->Path(),
-                                       .file = filRestore->FileName(), .format = format,
-                                       .masterFormat = fromQt(lblMF->text()), .overwrite = optOver[0]->isChecked(),
+        Backup::RestoreRequest request{.name = fromQt(txtName_->text()),
+                                       .backupName = fromQt(lblName->text()),
+                                       .kind = type,
+                                       .workDir = fromQt(cbWDirs->currentText()),
+                                       .folder = dirRestore->Path(),
+                                       .file = filRestore->FileName(),
+                                       .format = format,
+                                       .masterFormat = fromQt(lblMF->text()),
+                                       .overwrite = optOver[0]->isChecked(),
                                        .subType = iBackupSubType_};
         const bool restored = Backup::RestoreJobMaster(session_, request, bRefresh);
         txtName_->setText(toQt(request.name));
         return restored;
     }
-    const Backup::OtherRestore other{.folder = dirRestore->Path(), .file = filRestore->FileName(), .format = format,
-                                     .type = type, .workDir = fromQt(cbWDirs->currentText())};
+    const Backup::OtherRestore other{.folder = dirRestore->Path(),
+                                     .file = filRestore->FileName(),
+                                     .format = format,
+                                     .type = type,
+                                     .workDir = fromQt(cbWDirs->currentText())};
     if (type == "Template") return Backup::RestoreTemplates(session_, other);
     if (type == "Supplemental Reference") return Backup::RestoreSupRef(session_, other);
     return false;
@@ -596,8 +643,8 @@ void frmBackup::drvBackup_Change() {
 
 void frmBackup::CheckDelFilesEnabled() {
     bSettingDelAll_ = true;
-    const Backup::DeleteAllBox box =
-        Backup::CheckDelFilesEnabled(fromQt(txtDir->text()), optType[0]->isChecked(), MainWindow::Settings().bKeep16Current);
+    const Backup::DeleteAllBox box = Backup::CheckDelFilesEnabled(fromQt(txtDir->text()), optType[0]->isChecked(),
+                                                                  MainWindow::Settings().bKeep16Current);
     chkDelAll->setChecked(box.ticked);
     chkDelAll->setEnabled(box.enabled);
     bSettingDelAll_ = false;
@@ -648,7 +695,8 @@ void frmBackup::EnableRestoreOptions(const std::string& type, const std::string&
     if (type == "J" || type == "M") {
         EnableJMRest(true);
         lblMF->setText(mf2004 == "Yes" && mf2010 == "Yes" ? QStringLiteral("2010")
-                                                          : mf2004 == "Yes" ? QStringLiteral("2004") : QStringLiteral("1995"));
+                       : mf2004 == "Yes"                  ? QStringLiteral("2004")
+                                                          : QStringLiteral("1995"));
         lblName->setText(toQt(name));
         txtName_->setText(toQt(name));
         lblType->setText(toQt(TypeWord(type)));
@@ -741,13 +789,15 @@ void frmBackup::filRestore_Click() {
             return;
         }
         if (Tools::GetMeta(info, "Count", path, false) != "1") {
-            ui::ShowMessage("This is not the first disk of this backup.  Please insert the first disk before continuing.",
-                            "First Disk Not Found", win::MB_OK | win::MB_ICONEXCLAMATION);
+            ui::ShowMessage(
+                "This is not the first disk of this backup.  Please insert the first disk before continuing.",
+                "First Disk Not Found", win::MB_OK | win::MB_ICONEXCLAMATION);
             filRestore->SetPath(dirRestore->Path());
             return;
         }
         lblName->setText(toQt(name));
-        EnableRestoreOptions(Tools::GetMeta(info, "Type", path, true), name, Tools::GetMeta(info, "MasterFormat 2004", path, false),
+        EnableRestoreOptions(Tools::GetMeta(info, "Type", path, true), name,
+                             Tools::GetMeta(info, "MasterFormat 2004", path, false),
                              Tools::GetMeta(info, "MasterFormat 2010", path, false));
         CheckWDirEnable();
         lblFormat->setText(toQt(Tools::GetMeta(info, "Format", path, true)));
@@ -770,9 +820,10 @@ void frmBackup::filRestore_Click() {
 void frmBackup::mnuRightFilDel_Click() {
     const std::string file = filRestore->FileName();
     if (file.empty()) return;
-    const std::string note = win::FoldCase(Lib::GetFileExt(file)) == ".QMB"
-                                 ? " (deleting this file will NOT delete other Quillmark files associated with this backup)"
-                                 : "";
+    const std::string note =
+        win::FoldCase(Lib::GetFileExt(file)) == ".QMB"
+            ? " (deleting this file will NOT delete other Quillmark files associated with this backup)"
+            : "";
     if (ui::ShowMessage("Are you sure you want to delete the file " + file + note + "?", "Delete Backup File?",
                         win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES)
         return;
@@ -781,9 +832,7 @@ void frmBackup::mnuRightFilDel_Click() {
     ClearBackupData();
 }
 
-void frmBackup::optOver_Click(int index) {
-    btnOK->setEnabled(!(index == 2 && !ChosenIsZip()));
-}
+void frmBackup::optOver_Click(int index) { btnOK->setEnabled(!(index == 2 && !ChosenIsZip())); }
 
 namespace BackupForms {
 

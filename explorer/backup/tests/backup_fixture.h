@@ -16,8 +16,8 @@
 
 #include "explorer/backup/BackupProject.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/tests/prep_fixture.h"
 
@@ -32,7 +32,8 @@ inline std::map<std::string, std::string> Tree(const fs::path& folder) {
     std::map<std::string, std::string> files;
     if (!fs::exists(folder)) return files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).generic_string()] = testkit::Sandbox::ReadHost(entry.path());
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).generic_string()] = testkit::Sandbox::ReadHost(entry.path());
     return files;
 }
 
@@ -66,7 +67,8 @@ protected:
         const char* sections[] = {"01 10 00", "01 20 00", "01 30 00"};
         for (const char* section : sections)
             Put(std::string(kJob) + "\\pulldata\\" + section + ".sec", SectionText(std::string("Title ") + section));
-        Put(std::string(kJob) + "\\pulldata\\pull.tbl", "01 10 00 Title 01 10 00\r\n01 20 00 Title 01 20 00\r\n01 30 00 Title 01 30 00\r\n");
+        Put(std::string(kJob) + "\\pulldata\\pull.tbl",
+            "01 10 00 Title 01 10 00\r\n01 20 00 Title 01 20 00\r\n01 30 00 Title 01 30 00\r\n");
         Put(std::string(kJob) + "\\pulldata\\job.otl", "outline\r\n");
         JobHdrInfo header{};
         std::memcpy(header.Title, "Hospital Wing", 13);
@@ -90,7 +92,8 @@ protected:
 
     Backup::Request JobBackup(const std::string& destination, bool normal) const {
         Backup::Request request{.destination = destination, .normal = normal};
-        request.selection = {.kind = Backup::Selection::Kind::Job, .project = job, .processed = true, .pdf = true, .word = true};
+        request.selection = {
+            .kind = Backup::Selection::Kind::Job, .project = job, .processed = true, .pdf = true, .word = true};
         return request;
     }
     fs::path Host(const std::string& winPath) const { return sandbox_.HostOf(winPath); }

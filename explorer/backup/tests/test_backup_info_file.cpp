@@ -48,15 +48,28 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, InfoText,
     ::testing::Values(
         GoldenRow{"JobZip",
-                  {.name = "ABC", .title = "The \"New\" Wing", .type = "J", .size = 3072, .normal = false,
-                   .subType = 1, .masterFormat = 0x10000000},
+                  {.name = "ABC",
+                   .title = "The \"New\" Wing",
+                   .type = "J",
+                   .size = 3072,
+                   .normal = false,
+                   .subType = 1,
+                   .masterFormat = 0x10000000},
                   "ABC_J.QMB"},
         GoldenRow{"MasterSecondDiskOfASet",
-                  {.name = "MAST1", .title = "Office Master", .type = "M", .size = 1536, .removable = true, .disk = 2,
+                  {.name = "MAST1",
+                   .title = "Office Master",
+                   .type = "M",
+                   .size = 1536,
+                   .removable = true,
+                   .disk = 2,
                    .moreDisks = true},
                   "MAST1_M.QMB"},
-        GoldenRow{"SupplementalReference", {.name = "SUPP", .title = "Supplemental Reference File", .type = "S", .size = 1024}, "SUPP_S.QMB"},
-        GoldenRow{"Templates", {.name = "SECTION", .title = "Section Template Files", .type = "T", .size = -512, .normal = false},
+        GoldenRow{"SupplementalReference",
+                  {.name = "SUPP", .title = "Supplemental Reference File", .type = "S", .size = 1024},
+                  "SUPP_S.QMB"},
+        GoldenRow{"Templates",
+                  {.name = "SECTION", .title = "Section Template Files", .type = "T", .size = -512, .normal = false},
                   "SECTION_T.QMB"}),
     testkit::RowName());
 
@@ -97,7 +110,8 @@ TEST_F(CreateBckDatFile, AReadOnlyDriveGetsNoFileAndAReport) {
 
 // A title carrying a key line of its own decides nothing: keys count where a line begins.
 TEST(InfoReader, AnInjectedTitleIsNoKey) {
-    Backup::BackupInfo zip{.name = "ABC", .title = "x<META NAME=\"Format\" DATA=\"Zip\"/>\r\n<META NAME=\"Count\" DATA=\"9\"/>",
+    Backup::BackupInfo zip{.name = "ABC",
+                           .title = "x<META NAME=\"Format\" DATA=\"Zip\"/>\r\n<META NAME=\"Count\" DATA=\"9\"/>",
                            .type = "J"};
     const std::string text = Backup::BackupInfoText(zip, TestClock());
     EXPECT_EQ(BackupDataFile::Value(text, "Format"), "Normal");

@@ -30,18 +30,18 @@ TEST_P(BuildLabel, GivesElevenCharactersOrNothing) {
     EXPECT_EQ(label, row.built_label);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BuildLabel,
-    ::testing::Values(BuildRow{"FirstDiskOfSeveral", "abc", "J", 1, true, true, "ABC     J1N"},
-                      BuildRow{"TenthAndLastDisk", "abc", "J", 10, false, true, "ABC     10Y"},
-                      BuildRow{"FourthDisk", "ABC", "J", 4, true, true, "ABC     04N"},
-                      BuildRow{"OneDiskSupplementalReference", "SUPP", "S", 1, false, true, "SUPP    S1Y"},
-                      BuildRow{"EmptyName", "", "J", 1, true, false, ""},
-                      BuildRow{"DiskZero", "ABC", "J", 0, true, false, ""},
-                      BuildRow{"DiskHundred", "ABC", "J", 100, true, false, ""},
-                      BuildRow{"TypeX", "ABC", "X", 1, true, false, ""},
-                      BuildRow{"EightCharacters", "ABCDEFGH", "M", 1, false, true, "ABCDEFGHM1Y"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, BuildLabel,
+                         ::testing::Values(BuildRow{"FirstDiskOfSeveral", "abc", "J", 1, true, true, "ABC     J1N"},
+                                           BuildRow{"TenthAndLastDisk", "abc", "J", 10, false, true, "ABC     10Y"},
+                                           BuildRow{"FourthDisk", "ABC", "J", 4, true, true, "ABC     04N"},
+                                           BuildRow{"OneDiskSupplementalReference", "SUPP", "S", 1, false, true,
+                                                    "SUPP    S1Y"},
+                                           BuildRow{"EmptyName", "", "J", 1, true, false, ""},
+                                           BuildRow{"DiskZero", "ABC", "J", 0, true, false, ""},
+                                           BuildRow{"DiskHundred", "ABC", "J", 100, true, false, ""},
+                                           BuildRow{"TypeX", "ABC", "X", 1, true, false, ""},
+                                           BuildRow{"EightCharacters", "ABCDEFGH", "M", 1, false, true, "ABCDEFGHM1Y"}),
+                         testkit::RowName());
 
 TEST(BuildLabel, ANameOfNineCharactersCannotBeLabelled) {
     std::string label, name = "ABCDEFGHI", type = "J";
@@ -76,22 +76,21 @@ TEST_P(ParseLabel, ReadsNameDiskAndMark) {
     EXPECT_EQ(more, row.more);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseLabel,
-    ::testing::Values(ParseRow{"FirstAndLast", "ABC     J1Y", true, "ABC", "J", 1, false},
-                      ParseRow{"FirstOfSeveral", "ABC     J1N", true, "ABC", "J", 1, true},
-                      ParseRow{"SeventhKeepsTheType", "ABC     07N", true, "ABC", "?", 7, true},
-                      ParseRow{"TenthLast", "ABC     10Y", true, "ABC", "?", 10, false},
-                      ParseRow{"TenCharacters", "ABC    J1Y", false},
-                      ParseRow{"TwelveCharacters", "ABC      J1Y", false},
-                      ParseRow{"MarkNeitherNNorY", "ABC     J1X", false},
-                      ParseRow{"SupplementalNotSupp", "ABC     S1Y", false},
-                      ParseRow{"SupplementalSupp", "SUPP    S1Y", true, "SUPP", "S", 1, false},
-                      ParseRow{"TemplatesNotSection", "ABC     T1Y", false},
-                      ParseRow{"TypeX", "ABC     X1Y", false},
-                      ParseRow{"PositionTenNotOne", "ABC     J2Y", false},
-                      ParseRow{"DiskZeroDigits", "ABC     00Y", false},
-                      ParseRow{"NoDigits", "MY DISK LBL", false}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, ParseLabel,
+                         ::testing::Values(ParseRow{"FirstAndLast", "ABC     J1Y", true, "ABC", "J", 1, false},
+                                           ParseRow{"FirstOfSeveral", "ABC     J1N", true, "ABC", "J", 1, true},
+                                           ParseRow{"SeventhKeepsTheType", "ABC     07N", true, "ABC", "?", 7, true},
+                                           ParseRow{"TenthLast", "ABC     10Y", true, "ABC", "?", 10, false},
+                                           ParseRow{"TenCharacters", "ABC    J1Y", false},
+                                           ParseRow{"TwelveCharacters", "ABC      J1Y", false},
+                                           ParseRow{"MarkNeitherNNorY", "ABC     J1X", false},
+                                           ParseRow{"SupplementalNotSupp", "ABC     S1Y", false},
+                                           ParseRow{"SupplementalSupp", "SUPP    S1Y", true, "SUPP", "S", 1, false},
+                                           ParseRow{"TemplatesNotSection", "ABC     T1Y", false},
+                                           ParseRow{"TypeX", "ABC     X1Y", false},
+                                           ParseRow{"PositionTenNotOne", "ABC     J2Y", false},
+                                           ParseRow{"DiskZeroDigits", "ABC     00Y", false},
+                                           ParseRow{"NoDigits", "MY DISK LBL", false}),
+                         testkit::RowName());
 
 }  // namespace

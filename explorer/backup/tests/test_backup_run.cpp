@@ -7,11 +7,11 @@
 
 #include "explorer/backup/BackupDestination.h"
 #include "explorer/backup/BackupProject.h"
+#include "explorer/backup/tests/backup_fixture.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/MainWindowSettings.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/StartupGlobals.h"
-#include "explorer/backup/tests/backup_fixture.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/BackupInfo.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "platform/file_io.h"
@@ -38,11 +38,24 @@ TEST_F(BackupRun, AZipHoldsTheJobUnderItsLayoutHiddenFilesIncluded) {
     ExpectDone("Backup to zip file ABC_J.ZIP completed.");
     ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk\\", false)));
     const fs::path archive = Host("C:\\bk\\ABC_J.zip");
-    const std::vector<std::string> expected = {
-        "ABC_J.QMB", "prntdata/", "prntdata/Word/", "prntdata/Word/01 10 00.doc", "prntdata/pdf/",
-        "prntdata/pdf/A/", "prntdata/pdf/A/a.pdf", "prntdata/pdf/top.pdf", "prntdata/print.ps", "pulldata/",
-        "pulldata/.notes", "pulldata/01 10 00.sec", "pulldata/01 20 00.sec", "pulldata/01 30 00.sec",
-        "pulldata/Wjob2.hdr", "pulldata/job.otl", "pulldata/pull.tbl", "pulldata/wjob.hdr"};
+    const std::vector<std::string> expected = {"ABC_J.QMB",
+                                               "prntdata/",
+                                               "prntdata/Word/",
+                                               "prntdata/Word/01 10 00.doc",
+                                               "prntdata/pdf/",
+                                               "prntdata/pdf/A/",
+                                               "prntdata/pdf/A/a.pdf",
+                                               "prntdata/pdf/top.pdf",
+                                               "prntdata/print.ps",
+                                               "pulldata/",
+                                               "pulldata/.notes",
+                                               "pulldata/01 10 00.sec",
+                                               "pulldata/01 20 00.sec",
+                                               "pulldata/01 30 00.sec",
+                                               "pulldata/Wjob2.hdr",
+                                               "pulldata/job.otl",
+                                               "pulldata/pull.tbl",
+                                               "pulldata/wjob.hdr"};
     std::vector<std::string> members = Members(archive);
     EXPECT_EQ(members, expected);
     EXPECT_TRUE(UnzipTestPasses(archive));
@@ -56,10 +69,19 @@ TEST_F(BackupRun, ANormalFormatBackupPutsTheSectionsAtTheRoot) {
     ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk\\n", true)));
     std::vector<std::string> names;
     for (const auto& [name, bytes] : Tree(Host("C:\\bk\\n"))) names.push_back(name);
-    const std::vector<std::string> expected = {
-        ".notes", "01 10 00.sec", "01 20 00.sec", "01 30 00.sec", "ABC_J.QMB", "Wjob2.hdr", "job.otl",
-        "prntdata/Word/01 10 00.doc", "prntdata/pdf/A/a.pdf", "prntdata/pdf/top.pdf", "prntdata/print.ps",
-        "pull.tbl", "wjob.hdr"};
+    const std::vector<std::string> expected = {".notes",
+                                               "01 10 00.sec",
+                                               "01 20 00.sec",
+                                               "01 30 00.sec",
+                                               "ABC_J.QMB",
+                                               "Wjob2.hdr",
+                                               "job.otl",
+                                               "prntdata/Word/01 10 00.doc",
+                                               "prntdata/pdf/A/a.pdf",
+                                               "prntdata/pdf/top.pdf",
+                                               "prntdata/print.ps",
+                                               "pull.tbl",
+                                               "wjob.hdr"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(Info("C:\\bk\\n\\ABC_J.QMB", "Title"), "Hospital Wing");
     EXPECT_EQ(Info("C:\\bk\\n\\ABC_J.QMB", "LastDisk"), "Yes");
@@ -187,7 +209,8 @@ TEST_P(DeleteAllRule, GuardsEveryFolderThatHoldsWork) {
     MakeFolder("C:\\WINDOWS\\system");
     MakeFolder("C:\\bk\\old");
     const DeleteRow& row = GetParam();
-    const std::string destination = row.destination == "<home>" ? win::WindowsPath(std::getenv("HOME")) : row.destination;
+    const std::string destination =
+        row.destination == "<home>" ? win::WindowsPath(std::getenv("HOME")) : row.destination;
     EXPECT_EQ(Backup::CheckDelFilesEnabled(destination, row.normal, row.keep16), row.box);
 }
 

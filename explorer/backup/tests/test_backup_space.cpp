@@ -27,7 +27,8 @@ TEST_P(DiskCount, CountsFloppiesOfTheSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiskCount,
-                         ::testing::Values(DiskRow{"Nothing", 0, false, 1}, DiskRow{"ThreeMillionNormal", 3000000, false, 3},
+                         ::testing::Values(DiskRow{"Nothing", 0, false, 1},
+                                           DiskRow{"ThreeMillionNormal", 3000000, false, 3},
                                            DiskRow{"ThreeMillionZip", 3000000, true, 2},
                                            DiskRow{"ExactlyOneDisk", 1457664, false, 1},
                                            DiskRow{"NinetyNineDisks", 99 * 1457664LL, false, 99},
@@ -51,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SizeInWords,
                                            WordsRow{"ThreeAndAHalfToEven", "3670016", "4 megabytes"},
                                            WordsRow{"TwoAndAHalfToEven", "2621440", "2 megabytes"},
                                            WordsRow{"BeyondTwoGigabytes", "3221225472", "3072 megabytes"},
-                                           WordsRow{"NoNumber", "12 kB", "12 kB"},
-                                           WordsRow{"Empty", "", ""}),
+                                           WordsRow{"NoNumber", "12 kB", "12 kB"}, WordsRow{"Empty", "", ""}),
                          testkit::RowName());
 
 class SpaceCheck : public ::testing::Test {
@@ -66,7 +66,8 @@ protected:
 };
 
 TEST_F(SpaceCheck, ComparesTheSizeWithTheFreeSpace) {
-    box.Ui().AnswerMessage(win::IDOK, "Insufficient disk space on drive f: to complete this backup.  No files backed up");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Insufficient disk space on drive f: to complete this backup.  No files backed up");
     EXPECT_FALSE(Backup::CheckDiskSpace("F:\\bk", false, true, 1500000));
     EXPECT_TRUE(Backup::CheckDiskSpace("F:\\bk", false, false, 1500000));
     box.Ui().AnswerMessage(win::IDYES, "You might run out of disk space");
@@ -96,9 +97,7 @@ TEST_F(SpaceCheck, FolderSizesCountInSixtyFourBits) {
     testkit::Sandbox::WriteHost(folder / "a.sec", std::string(10, 'x'));
     testkit::Sandbox::WriteHost(folder / ".hidden", std::string(513, 'x'));
     testkit::Sandbox::WriteHost(folder / "sub" / "b.pdf", std::string(512, 'x'));
-    {
-        std::ofstream sparse(folder / "print.ps", std::ios::binary);
-    }
+    { std::ofstream sparse(folder / "print.ps", std::ios::binary); }
     fs::resize_file(folder / "print.ps", 3LL << 30);  // sparse: 3 GB without the bytes
     EXPECT_EQ(Backup::FolderSize("C:\\p", false), 512 + 1024 + (3LL << 30));
     EXPECT_EQ(Backup::FolderSize("C:\\p", true), 512 + 1024 + 512 + (3LL << 30));

@@ -19,8 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] {}));
+::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] {}));
 
 class FrmBackup : public backup_test::BackupTest {
 protected:
@@ -106,7 +105,8 @@ TEST_F(FrmBackup, ACannedRestoreSelectsItsFileAndSaysSo) {
     form.sRestoreFolder = "C:\\bk\\ABC_J.zip";
     form.sRestoreFile = "ABC_J.zip";
     form.Form_Load();
-    EXPECT_EQ(ui::fromQt(form.filRestore->currentItem() ? form.filRestore->currentItem()->text() : QString()), "ABC_J.zip");
+    EXPECT_EQ(ui::fromQt(form.filRestore->currentItem() ? form.filRestore->currentItem()->text() : QString()),
+              "ABC_J.zip");
     EXPECT_EQ(ui::fromQt(form.lblInfo->text()), "Select 'OK' to install and connect the latest RVDM Master >>>");
     EXPECT_EQ(ui::fromQt(form.lblName->text()), "ABC");
 }
@@ -117,7 +117,8 @@ TEST_F(FrmBackup, AnArchiveWithoutItsInformationFileIsNoBackup) {
     frmBackup form;
     form.tabBackups = 1;
     form.Form_Load();
-    sandbox_.Ui().AnswerMessage(win::IDOK, "Could not obtain required Quillmark backup data from the file C:\\BK\\ABC.ZIP.");
+    sandbox_.Ui().AnswerMessage(win::IDOK,
+                                "Could not obtain required Quillmark backup data from the file C:\\BK\\ABC.ZIP.");
     Choose(form, "ABC.zip");
     EXPECT_FALSE(form.btnOK->isEnabled());
 }

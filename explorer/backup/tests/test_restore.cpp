@@ -65,14 +65,20 @@ protected:
         ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", false)));
     }
     Backup::RestoreRequest Request(const std::string& name, const std::string& file, const std::string& format) const {
-        return {.name = name, .backupName = "ABC", .kind = "Job", .workDir = "C:\\QM", .folder = "C:\\bk", .file = file,
+        return {.name = name,
+                .backupName = "ABC",
+                .kind = "Job",
+                .workDir = "C:\\QM",
+                .folder = "C:\\bk",
+                .file = file,
                 .format = format};
     }
     // The job folder as it was, and nothing of ours beside it.
     void ExpectJobUnchanged() {
         EXPECT_EQ(Folded(Tree(Host(backup_test::kJob))), original);
         std::vector<std::string> beside;
-        for (const fs::directory_entry& entry : fs::directory_iterator(Host("C:\\QM\\Jobs"))) beside.push_back(entry.path().filename());
+        for (const fs::directory_entry& entry : fs::directory_iterator(Host("C:\\QM\\Jobs")))
+            beside.push_back(entry.path().filename());
         EXPECT_EQ(beside, std::vector<std::string>{"ABC"});
     }
     // The sections folder file for file the original's.
@@ -105,7 +111,8 @@ TEST_F(Restore, AZipUnderANewNameGivesTheSectionsBackWithoutInformationFiles) {
 TEST_F(Restore, OverwritingAJobReplacesItWholeAndSendsTheOldToTheTrash) {
     ZipTheJob();
     Put(std::string(backup_test::kJob) + "\\pulldata\\01 40 00.sec", SectionText("Added later"));
-    sandbox_.Ui().AnswerMessage(win::IDYES, "The Job ABC already exists.  If you proceed, the existing Job will be overwritten.");
+    sandbox_.Ui().AnswerMessage(win::IDYES,
+                                "The Job ABC already exists.  If you proceed, the existing Job will be overwritten.");
     sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
     ASSERT_TRUE(Restored(Request("ABC", "ABC_J.zip", "Zip")));
     EXPECT_FALSE(Exists(std::string(backup_test::kJob) + "\\pulldata\\01 40 00.sec"));
@@ -133,10 +140,8 @@ class HostileArchive : public Restore, public ::testing::WithParamInterface<Host
 
 TEST_P(HostileArchive, LosesNothingOfTheJob) {
     const fs::path archive = Host("C:\\bk\\ABC_J.zip");
-    if (GetParam().members.empty())
-        testkit::Sandbox::WriteHost(archive, "PK\x03\x04 this is no archive");
-    else
-        WriteArchive(archive, GetParam().members);
+    if (GetParam().members.empty()) testkit::Sandbox::WriteHost(archive, "PK\x03\x04 this is no archive");
+    else WriteArchive(archive, GetParam().members);
     sandbox_.Ui().AnswerMessage(win::IDYES, "already exists");
     sandbox_.Ui().AnswerMessage(win::IDOK, "Errors encountered during restore.  Job ABC not fully restored");
     EXPECT_FALSE(Restored(Request("ABC", "ABC_J.zip", "Zip")));
@@ -150,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostileRow{"Corrupt", {}},
                       HostileRow{"ParentMember", {{"pulldata/01 10 00.sec", "new"}, {"../../evil.sec", "x"}}},
                       HostileRow{"AbsoluteMember", {{"pulldata/01 10 00.sec", "new"}, {"/evil.sec", "x"}}},
-                      HostileRow{"LinkMember", {{"pulldata/01 10 00.sec", "new"}, {"pulldata/out.sec", "->/etc/passwd"}}}),
+                      HostileRow{"LinkMember",
+                                 {{"pulldata/01 10 00.sec", "new"}, {"pulldata/out.sec", "->/etc/passwd"}}}),
     testkit::RowName());
 
 TEST_F(Restore, ANormalFormatFolderRestoresItsFiles) {
@@ -167,7 +173,8 @@ TEST_F(Restore, ANormalFormatFolderRestoresItsFiles) {
 TEST_F(Restore, ACancelledDiskPromptLeavesTheJobAsItWas) {
     const fs::path disk = sandbox_.AddDrive('A', {.type = "removable", .free = 10000000});
     testkit::Sandbox::WriteHost(disk / "01 10 00.SEC", "from the disk");
-    testkit::Sandbox::WriteHost(disk / "ABC_J.QMB", "<BACKUP NAME=\"ABC\"/>\r\n    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n");
+    testkit::Sandbox::WriteHost(disk / "ABC_J.QMB",
+                                "<BACKUP NAME=\"ABC\"/>\r\n    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n");
     Backup::RestoreRequest request = Request("ABC", "ABC_J.QMB", "Normal");
     request.folder = "A:\\";
     sandbox_.Ui().AnswerMessage(win::IDYES, "already exists");
@@ -188,8 +195,10 @@ TEST_F(Restore, AFolderWithoutLastDiskIsOneDisk) {
 TEST_F(Restore, DiskThreeBeforeDiskTwoIsRefused) {
     const fs::path disk1 = sandbox_.AddDrive('A', {.type = "removable", .free = 10000000});
     auto info = [](int count, const char* last) {
-        return "<BACKUP NAME=\"ABC\"/>\r\n    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n    <META NAME=\"Type\" DATA=\"J\"/>\r\n"
-               "    <META NAME=\"Count\" DATA=\"" + std::to_string(count) + "\"/>\r\n    <META NAME=\"LastDisk\" DATA=\"" + last + "\"/>\r\n";
+        return "<BACKUP NAME=\"ABC\"/>\r\n    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n    <META NAME=\"Type\" "
+               "DATA=\"J\"/>\r\n"
+               "    <META NAME=\"Count\" DATA=\"" +
+               std::to_string(count) + "\"/>\r\n    <META NAME=\"LastDisk\" DATA=\"" + last + "\"/>\r\n";
     };
     testkit::Sandbox::WriteHost(disk1 / "ABC_J.QMB", info(1, "No"));
     testkit::Sandbox::WriteHost(disk1 / "01 10 00.SEC", "one");
@@ -202,11 +211,13 @@ TEST_F(Restore, DiskThreeBeforeDiskTwoIsRefused) {
     };
     Backup::RestoreRequest request = Request("NEW", "ABC_J.QMB", "Normal");
     request.folder = "A:\\";
-    sandbox_.Ui().AnswerMessageAfter(win::IDOK, "Please insert disk number 2 of this backup", [&] { insert(3, "Yes", "01 30 00.SEC"); });
-    sandbox_.Ui().AnswerMessageAfter(win::IDOK,
-                                     "The current disk is not the next disk in this backup.   Please insert disk number 2 and then",
-                                     [&] { insert(2, "No", "01 20 00.SEC"); });
-    sandbox_.Ui().AnswerMessageAfter(win::IDOK, "Please insert disk number 3 of this backup", [&] { insert(3, "Yes", "01 30 00.SEC"); });
+    sandbox_.Ui().AnswerMessageAfter(win::IDOK, "Please insert disk number 2 of this backup",
+                                     [&] { insert(3, "Yes", "01 30 00.SEC"); });
+    sandbox_.Ui().AnswerMessageAfter(
+        win::IDOK, "The current disk is not the next disk in this backup.   Please insert disk number 2 and then",
+        [&] { insert(2, "No", "01 20 00.SEC"); });
+    sandbox_.Ui().AnswerMessageAfter(win::IDOK, "Please insert disk number 3 of this backup",
+                                     [&] { insert(3, "Yes", "01 30 00.SEC"); });
     sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
     ASSERT_TRUE(Restored(request));
     std::vector<std::string> sections;
@@ -231,9 +242,9 @@ TEST_F(Restore, AZipMergeAddsBackTheLinesTheArchiveLacks) {
     Put(sections + "pull.tbl", "01 10 00^X\r\n01 20 00^Y\r\n*****\r\n");
     fs::remove(Host(sections + "01 30 00.sec"));
     WriteArchive(Host("C:\\bk\\ABC_J.zip"), {{"ABC_J.QMB", "info"},
-                                              {"pulldata/pull.tbl", "01 20 00^Y\r\n01 30 00^Z\r\n*****\r\n"},
-                                              {"pulldata/01 20 00.sec", SectionText("Y new")},
-                                              {"pulldata/01 30 00.sec", SectionText("Z")}});
+                                             {"pulldata/pull.tbl", "01 20 00^Y\r\n01 30 00^Z\r\n*****\r\n"},
+                                             {"pulldata/01 20 00.sec", SectionText("Y new")},
+                                             {"pulldata/01 30 00.sec", SectionText("Z")}});
     Backup::RestoreRequest request = Request("ABC", "ABC_J.zip", "Zip");
     request.overwrite = false;
     sandbox_.Ui().AnswerMessage(win::IDYES, "If you proceed, any matching files in this Job will be overwritten.");
@@ -241,7 +252,8 @@ TEST_F(Restore, AZipMergeAddsBackTheLinesTheArchiveLacks) {
     sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
     ASSERT_TRUE(Restored(request));
     const std::string pull = Get(sections + "pull.tbl");
-    for (const char* section : {"01 10 00", "01 20 00", "01 30 00"}) EXPECT_NE(pull.find(section), std::string::npos) << pull;
+    for (const char* section : {"01 10 00", "01 20 00", "01 30 00"})
+        EXPECT_NE(pull.find(section), std::string::npos) << pull;
     EXPECT_EQ(Get(sections + "01 20 00.sec"), SectionText("Y new"));
     EXPECT_EQ(Get(sections + "01 10 00.sec"), SectionText("Title 01 10 00"));
     EXPECT_TRUE(Exists(sections + "pull_tbl.tmp"));
@@ -262,7 +274,8 @@ TEST_F(RestoreInfoFile, AStaleCopyInTheTemporaryFolderIsAskedAbout) {
     WriteArchive(Host("C:\\bk\\ABC_J.zip"), {{"ABC_J.QMB", "    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n"}});
     const fs::path stale = fs::path(std::getenv("TMPDIR")) / "ABC_J.QMB";
     testkit::Sandbox::WriteHost(stale, "    <META NAME=\"Name\" DATA=\"OLD\"/>\r\n");
-    sandbox_.Ui().AnswerMessage(win::IDNO, "An existing Quillmark backup file (ABC_J.QMB) was found in temporary folder");
+    sandbox_.Ui().AnswerMessage(win::IDNO,
+                                "An existing Quillmark backup file (ABC_J.QMB) was found in temporary folder");
     std::string info;
     EXPECT_EQ(Backup::GetRestoreData(info, "Name", "C:\\bk\\ABC_J.zip", false), "");
     EXPECT_TRUE(fs::exists(stale));

@@ -65,9 +65,7 @@ void TraceExit(std::string_view prefix, std::string_view label, std::int16_t lev
     theSink(level, std::string(prefix) + std::string(label), DebugTrace::END);
 }
 
-void TraceNote(const std::string& text, std::int16_t level) {
-    theSink(level, text, DebugTrace::DATA);
-}
+void TraceNote(const std::string& text, std::int16_t level) { theSink(level, text, DebugTrace::DATA); }
 
 std::string ZeroOrNonZero(std::int32_t value) { return value == 0 ? "Zero" : "Non-Zero"; }
 
@@ -93,9 +91,9 @@ void RenderFindData(std::string& line, std::string_view name, const win::WIN32_F
         AppendEntry(line, n + member, ShowLong(static_cast<std::int32_t>(value)));
     };
     number("dwFileAttributes", d.dwFileAttributes);
-    for (auto [member, time] : {std::pair{"ftCreationTime", &d.ftCreationTime},
-                                std::pair{"ftLastAccessTime", &d.ftLastAccessTime},
-                                std::pair{"ftLastWriteTime", &d.ftLastWriteTime}})
+    for (auto [member, time] :
+         {std::pair{"ftCreationTime", &d.ftCreationTime}, std::pair{"ftLastAccessTime", &d.ftLastAccessTime},
+          std::pair{"ftLastWriteTime", &d.ftLastWriteTime}})
         RenderFileTime(line, n + member, *time);
     number("nFileSizeHigh", d.nFileSizeHigh);
     number("nFileSizeLow", d.nFileSizeLow);

@@ -26,8 +26,7 @@ using Long = std::int32_t;
 using Integer = std::int16_t;
 
 // Where the wrappers' trace lines go: DebugTrace::TraceMsg unless a test captures them.
-using TraceSink = void (*)(std::int16_t level, const std::string& text,
-                           DebugTrace::TraceEntryType type);
+using TraceSink = void (*)(std::int16_t level, const std::string& text, DebugTrace::TraceEntryType type);
 // Sets the sink (nullptr: DebugTrace::TraceMsg again) and returns the one it replaces.
 TraceSink SetTraceSink(TraceSink sink);
 
@@ -254,8 +253,7 @@ struct DerivedFn<R(K...)> {
 // library once loaded stays loaded.
 class Binding {
 public:
-    constexpr Binding(const char* library, const char* function)
-        : library_(library), function_(function) {}
+    constexpr Binding(const char* library, const char* function) : library_(library), function_(function) {}
     win::FARPROC Proc();
     const char* Library() const { return library_; }
     const char* Function() const { return function_; }
@@ -274,12 +272,10 @@ std::string AfterLine(const std::string& entries, const std::int32_t* result, co
 // A value of the kinds' form as the function's own parameter type takes it.
 template <class P, class A>
 P CrossAs(A value) {
-    if constexpr (std::is_pointer_v<P> && std::is_pointer_v<A>)
-        return reinterpret_cast<P>(value);
+    if constexpr (std::is_pointer_v<P> && std::is_pointer_v<A>) return reinterpret_cast<P>(value);
     else if constexpr (std::is_pointer_v<A>)  // a text as a message's pointer-wide parameter
         return static_cast<P>(reinterpret_cast<std::intptr_t>(value));
-    else
-        return static_cast<P>(value);
+    else return static_cast<P>(value);
 }
 
 // A function's result as the wrapper returns it. An address (a function that returns its
@@ -306,8 +302,7 @@ class Wrapper<Module, R(K...), FR (*)(P...)> {
     using Fn = FR (*)(P...);
 
 public:
-    constexpr Wrapper(const char* label, const char* library, const char* function,
-                      Style style = {})
+    constexpr Wrapper(const char* label, const char* library, const char* function, Style style = {})
         : label_(label), binding_(library, function), style_(style) {}
 
     R operator()(typename K::Param... params) {

@@ -115,9 +115,7 @@ std::string DumpFormatRecord(const PrintFormat& Format) { return Dump(&Format, k
 
 std::string DumpPrinterInfo(const PrinterInfo& info) { return Dump(&info, kInfo); }
 
-std::string DumpPrinterInfoHandleFirst(const PrinterInfo& info) {
-    return Dump(&info, kInfoHandleFirst);
-}
+std::string DumpPrinterInfoHandleFirst(const PrinterInfo& info) { return Dump(&info, kInfoHandleFirst); }
 
 std::string DumpJobInfo(const JobHdrInfo& jobNfo) {
     std::string text;
@@ -127,8 +125,7 @@ std::string DumpJobInfo(const JobHdrInfo& jobNfo) {
     for (int i = 0; i < 5; ++i) {
         const char* cycle = reinterpret_cast<const char*>(&jobNfo.Rev[i]);
         for (const CycleMember& m : kCycle)
-            AppendText(text, "jobNfo.Rev(" + std::to_string(i) + ")." + m.name + " = [",
-                       cycle + m.offset, m.size);
+            AppendText(text, "jobNfo.Rev(" + std::to_string(i) + ")." + m.name + " = [", cycle + m.offset, m.size);
     }
     AppendText(text, "jobNfo.pSpecifier = [", jobNfo.pSpecifier, sizeof jobNfo.pSpecifier);
     return text;

@@ -38,120 +38,103 @@ using InfoRecordHandleFirst = Record<PrinterInfo, &DumpPrinterInfoHandleFirst>;
 using JobRecord = Record<JobHdrInfo, &DumpJobInfo>;
 
 // QmPrint32
-inline Wrap<void(Back<FormatRecord>, Number<"bSkipHdrFtr">, Number<"iPage">, Text<"lpSection">)>
-    FillInHeaderFooter_ZZ{"FillInHeaderFooter_ZZ (QmPrint32)", "QmPrint32", "FillInHeaderFooter"};
-inline Wrap<void(Handle<"hWnd">, Back<InfoRecordHandleFirst>)> GetDefaultPrinter_ZZ{
-    "GetDefaultPrinter_ZZ (QmPrint32)", "QmPrint32", "QMGetDefaultPrinter"};
-inline Wrap<Long(Back<InfoRecordHandleFirst>)> GetPrinterDC_ZZ{"GetPrinterDC_ZZ (QmPrint32)",
-                                                               "QmPrint32", "GetPrinterDC"};
-inline Wrap<Long(Handle<"hWnd">, Back<InfoRecord>, Back<FormatRecord>, Text<"wrkDir">)>
-    PrintDiskFile_ZZ{"PrintDiskFile_ZZ (QmPrint32)", "QmPrint32", "PrintDiskFile"};
-inline Wrap<void(Handle<"hWnd">, Back<InfoRecord>, Back<FormatRecord>, Text<"Seclist">,
-                 Text<"Tpllist">, Number<"IsJob">, Text<"wrkDir">)>
+inline Wrap<void(Back<FormatRecord>, Number<"bSkipHdrFtr">, Number<"iPage">, Text<"lpSection">)> FillInHeaderFooter_ZZ{
+    "FillInHeaderFooter_ZZ (QmPrint32)", "QmPrint32", "FillInHeaderFooter"};
+inline Wrap<void(Handle<"hWnd">, Back<InfoRecordHandleFirst>)> GetDefaultPrinter_ZZ{"GetDefaultPrinter_ZZ (QmPrint32)",
+                                                                                    "QmPrint32", "QMGetDefaultPrinter"};
+inline Wrap<Long(Back<InfoRecordHandleFirst>)> GetPrinterDC_ZZ{"GetPrinterDC_ZZ (QmPrint32)", "QmPrint32",
+                                                               "GetPrinterDC"};
+inline Wrap<Long(Handle<"hWnd">, Back<InfoRecord>, Back<FormatRecord>, Text<"wrkDir">)> PrintDiskFile_ZZ{
+    "PrintDiskFile_ZZ (QmPrint32)", "QmPrint32", "PrintDiskFile"};
+inline Wrap<void(Handle<"hWnd">, Back<InfoRecord>, Back<FormatRecord>, Text<"Seclist">, Text<"Tpllist">,
+                 Number<"IsJob">, Text<"wrkDir">)>
     PrintJob_ZZ{"PrintJob_ZZ (QmPrint32)", "QmPrint32", "PrintJob"};
-inline Wrap<void(Handle<"hWnd">, Back<InfoRecord>)> SetDevice_ZZ{"SetDevice_ZZ (QmPrint32)",
-                                                                 "QmPrint32", "SetDevice"};
-inline Wrap<Long(Handle<"hWnd">, Back<InfoRecord>)> SetQMPrinter_ZZ{
-    "SetQMPrinter_ZZ (QmPrint32)", "QmPrint32", "SetQMPrinter"};
+inline Wrap<void(Handle<"hWnd">, Back<InfoRecord>)> SetDevice_ZZ{"SetDevice_ZZ (QmPrint32)", "QmPrint32", "SetDevice"};
+inline Wrap<Long(Handle<"hWnd">, Back<InfoRecord>)> SetQMPrinter_ZZ{"SetQMPrinter_ZZ (QmPrint32)", "QmPrint32",
+                                                                    "SetQMPrinter"};
 
 // QmPrep32
 inline Wrap<void(Text<"mstPath">)> BuildMRL_ZZ{"BuildMRL_ZZ (QmPrep32)", "QmPrep32", "BuildMRL"};
-inline Wrap<void(Buffer<"lpBuf">, Number<"iStart">)> ConvertXMLEntities_ZZ{
-    "ConvertXMLEntities_ZZ (QmPrep32)", "QmPrep32", "ConvertXMLEntities"};
-inline Wrap<Long(Buffer<"lpBuf">, Number<"iSize">, Number<"bHex14ToBRK">, Number<"bLeaveTags">)>
-    CreateXMLEntities_ZZ{"CreateXMLEntities_ZZ (QmPrep32)", "QmPrep32", "CreateXMLEntities",
-                         {.argLevel = 11}};
+inline Wrap<void(Buffer<"lpBuf">, Number<"iStart">)> ConvertXMLEntities_ZZ{"ConvertXMLEntities_ZZ (QmPrep32)",
+                                                                           "QmPrep32", "ConvertXMLEntities"};
+inline Wrap<Long(Buffer<"lpBuf">, Number<"iSize">, Number<"bHex14ToBRK">, Number<"bLeaveTags">)> CreateXMLEntities_ZZ{
+    "CreateXMLEntities_ZZ (QmPrep32)", "QmPrep32", "CreateXMLEntities", {.argLevel = 11}};
 // Bound by its declared type: the texts are const, which a call through the plain form's
 // pointer type would not match.
-inline Wrap<void(Text<"SrcDir">, Text<"DstDir">, Number<"updAbrDlg">, Number<"isMaster">,
-                 Number<"lOpt">),
+inline Wrap<void(Text<"SrcDir">, Text<"DstDir">, Number<"updAbrDlg">, Number<"isMaster">, Number<"lOpt">),
             decltype(&::GenPullTable)>
     GenPullTable_ZZ{"GenPullTable_ZZ (QmPrep32)", "QmPrep32", "GenPullTable"};
-inline Wrap<Long(Buffer<"lpBuf">, Number<"iLen">)> GetAllTokens_ZZ{
-    "GetAllTokens_ZZ (QmPrep32)", "QmPrep32", "GetAllTokens"};
+inline Wrap<Long(Buffer<"lpBuf">, Number<"iLen">)> GetAllTokens_ZZ{"GetAllTokens_ZZ (QmPrep32)", "QmPrep32",
+                                                                   "GetAllTokens"};
 // GetDivision returns the address of the buffer it received.
 inline Wrap<Long(Number<"num">, Buffer<"Buffer">, Number<"iSiz">, Number<"lOpt">, Number<"iStyle">),
             char* (*)(std::int32_t, char*, std::int32_t, std::int32_t, std::int32_t)>
-    GetDivision_ZZ{"GetDivision_ZZ (QmPrep32)", "QmPrep32", "GetDivision",
-                   {.afterStart = "After Call ==> "}};
-inline Wrap<Long(Text<"token">)> IsNonEmptyToken_ZZ{"IsNonEmptyToken_ZZ (QmPrep32)",
-                                                    "QmPrep32.dll", "IsNonEmptyToken",
-                                                    {.entryLevel = 12, .argLevel = 12}};
-inline Wrap<Long(Text<"token">)> IsToken_ZZ{"IsToken_ZZ (QmPrep32)", "QmPrep32.dll", "IsToken",
-                                            {.entryLevel = 12, .argLevel = 12}};
-inline Wrap<Long(Handle<"hWnd">, Back<FormatRecord>, Text<"wrkDir">, Text<"Seclist">,
-                 Text<"Tpllist">)>
-    ProcessJob_ZZ{"ProcessJob_ZZ (QmPrep32)", "QmPrep32", "ProcessJob"};
-inline Wrap<Long(Handle<"hWnd">, Text<"errPath">, Text<"mstPath">, Text<"Seclist">,
-                 Number<"numToDo">)>
-    ConvertToAutoNumbering_ZZ{"ConvertToAutoNumbering_ZZ (QmPrep32)", "QmPrep32",
-                              "ConvertToAutoNumbering"};
-inline Wrap<Long(Handle<"hWnd">, Text<"errPath">, Text<"mstPath">, Text<"Seclist">,
-                 Number<"numToDo">)>
-    ProcRenumSec_ZZ{"ProcRenumSec_ZZ (QmPrep32)", "QmPrep32", "ProcRenumSec"};
-inline Wrap<Long(Text<"pathFrom">, Text<"pathTo">)> ProcCopySection_ZZ{
-    "ProcCopySection_ZZ (QmPrep32)", "QmPrep32", "ProcCopySection"};
-inline Wrap<Long(Text<"lpcPath">, Text<"lpcTag">, Buffer<"lpBuf">, Number<"lBufSiz">)>
-    ProcGetFileHdrText_ZZ{"ProcGetFileHdrText_ZZ (QmPrep32)", "QmPrep32", "ProcGetFileHdrText"};
-inline Wrap<void(Handle<"hWnd">, Text<"projpath">, Text<"wrkDir">, Text<"Hitlist">,
-                 Number<"IsJob">, Number<"Flag">, Text<"refLstPth">)>
+    GetDivision_ZZ{"GetDivision_ZZ (QmPrep32)", "QmPrep32", "GetDivision", {.afterStart = "After Call ==> "}};
+inline Wrap<Long(Text<"token">)> IsNonEmptyToken_ZZ{
+    "IsNonEmptyToken_ZZ (QmPrep32)", "QmPrep32.dll", "IsNonEmptyToken", {.entryLevel = 12, .argLevel = 12}};
+inline Wrap<Long(Text<"token">)> IsToken_ZZ{
+    "IsToken_ZZ (QmPrep32)", "QmPrep32.dll", "IsToken", {.entryLevel = 12, .argLevel = 12}};
+inline Wrap<Long(Handle<"hWnd">, Back<FormatRecord>, Text<"wrkDir">, Text<"Seclist">, Text<"Tpllist">)> ProcessJob_ZZ{
+    "ProcessJob_ZZ (QmPrep32)", "QmPrep32", "ProcessJob"};
+inline Wrap<Long(Handle<"hWnd">, Text<"errPath">, Text<"mstPath">, Text<"Seclist">, Number<"numToDo">)>
+    ConvertToAutoNumbering_ZZ{"ConvertToAutoNumbering_ZZ (QmPrep32)", "QmPrep32", "ConvertToAutoNumbering"};
+inline Wrap<Long(Handle<"hWnd">, Text<"errPath">, Text<"mstPath">, Text<"Seclist">, Number<"numToDo">)> ProcRenumSec_ZZ{
+    "ProcRenumSec_ZZ (QmPrep32)", "QmPrep32", "ProcRenumSec"};
+inline Wrap<Long(Text<"pathFrom">, Text<"pathTo">)> ProcCopySection_ZZ{"ProcCopySection_ZZ (QmPrep32)", "QmPrep32",
+                                                                       "ProcCopySection"};
+inline Wrap<Long(Text<"lpcPath">, Text<"lpcTag">, Buffer<"lpBuf">, Number<"lBufSiz">)> ProcGetFileHdrText_ZZ{
+    "ProcGetFileHdrText_ZZ (QmPrep32)", "QmPrep32", "ProcGetFileHdrText"};
+inline Wrap<void(Handle<"hWnd">, Text<"projpath">, Text<"wrkDir">, Text<"Hitlist">, Number<"IsJob">, Number<"Flag">,
+                 Text<"refLstPth">)>
     RefRecJob_ZZ{"RefRecJob_ZZ (QmPrep32)", "QmPrep32", "RefRecJob"};
-inline Wrap<Long(Handle<"hWnd">, Text<"path">, Text<"Master">, Number<"tocFlg">, Number<"scpFlg">,
-                 Number<"pullFlg">, Number<"mstrRef">, Number<"revRef">, Number<"lOpt">,
-                 Number<"isMaster">, Number<"setSubType">)>
+inline Wrap<Long(Handle<"hWnd">, Text<"path">, Text<"Master">, Number<"tocFlg">, Number<"scpFlg">, Number<"pullFlg">,
+                 Number<"mstrRef">, Number<"revRef">, Number<"lOpt">, Number<"isMaster">, Number<"setSubType">)>
     ReleaseProc_ZZ{"ReleaseProc_ZZ (QmPrep32)", "QmPrep32", "ReleaseProc"};
 inline Wrap<Long(Buffer<"Buffer">, Number<"iSize">, Number<"iUseXML">)> StripTagsAndNormalize_ZZ{
     "StripTagsAndNormalize_ZZ (QmPrep32)", "QmPrep32", "StripTagsAndNormalize"};
 
 // QMExtend
-inline Wrap<Long(Text<"lpszURL">, Text<"lpszLocFil">)> DownloadURLToFile_ZZ{
-    "DownloadURLToFile_ZZ (qmextend)", "qmextend.dll", "DownloadURLToFile"};
-inline Wrap<Long()> QMGetTickCount32_ZZ{"QMGetTickCount32_ZZ (qmextend)", "qmextend",
-                                        "QMGetTickCount32"};
-inline Wrap<Long(Text<"lpszFileName">)> ZeroFile_ZZ{"ZeroFile_ZZ (qmextend)", "qmextend",
-                                                    "ZeroFile"};
+inline Wrap<Long(Text<"lpszURL">, Text<"lpszLocFil">)> DownloadURLToFile_ZZ{"DownloadURLToFile_ZZ (qmextend)",
+                                                                            "qmextend.dll", "DownloadURLToFile"};
+inline Wrap<Long()> QMGetTickCount32_ZZ{"QMGetTickCount32_ZZ (qmextend)", "qmextend", "QMGetTickCount32"};
+inline Wrap<Long(Text<"lpszFileName">)> ZeroFile_ZZ{"ZeroFile_ZZ (qmextend)", "qmextend", "ZeroFile"};
 
 // QmTagLib: section names
 inline Wrap<Long(Text<"secStr">), decltype(&::IsValidSectionName)> IsValidSectionName_ZZ{
     "IsValidSectionName_ZZ (QmTagLib)", "QmTagLib", "IsValidSectionName"};
 inline Wrap<Long(Text<"secStr">), decltype(&::IsValid2004SectionName)> IsValid2004SectionName_ZZ{
     "IsValid2004SectionName_ZZ (QmTagLib)", "QmTagLib", "IsValid2004SectionName"};
-inline Wrap<Long(Text<"SEC">), decltype(&::IsSubSec)> IsSubSec_ZZ{"IsSubSec_ZZ (QmTagLib)",
-                                                                  "QmTagLib", "IsSubSec"};
-inline Wrap<Long(Text<"SEC">), decltype(&::IsAddSec)> IsAddSec_ZZ{"IsAddSec_ZZ (QmTagLib)",
-                                                                  "QmTagLib", "IsAddSec"};
-inline Wrap<Long(Text<"notUsed">, Text<"SectionsDir">, Buffer<"secNam">), decltype(&::HasSubSec)>
-    HasSubSec_ZZ{"HasSubSec_ZZ (QmTagLib)", "QmTagLib", "HasSubSec"};
-inline Wrap<Long(Text<"notUsed">, Text<"SectionsDir">, Buffer<"secNam">), decltype(&::HasAddSec)>
-    HasAddSec_ZZ{"HasAddSec_ZZ (QmTagLib)", "QmTagLib", "HasAddSec"};
-inline Wrap<Long(Text<"path">), decltype(&::SecNewSubmittal)> SecNewSubmittal_ZZ{
-    "SecNewSubmittal_ZZ (QmTagLib)", "QmTagLib", "SecNewSubmittal"};
-inline Wrap<Integer(Text<"projname">, Text<"secPath">, Buffer<"secUsed">),
-            decltype(&::ChekSubFmtAnySec)>
+inline Wrap<Long(Text<"SEC">), decltype(&::IsSubSec)> IsSubSec_ZZ{"IsSubSec_ZZ (QmTagLib)", "QmTagLib", "IsSubSec"};
+inline Wrap<Long(Text<"SEC">), decltype(&::IsAddSec)> IsAddSec_ZZ{"IsAddSec_ZZ (QmTagLib)", "QmTagLib", "IsAddSec"};
+inline Wrap<Long(Text<"notUsed">, Text<"SectionsDir">, Buffer<"secNam">), decltype(&::HasSubSec)> HasSubSec_ZZ{
+    "HasSubSec_ZZ (QmTagLib)", "QmTagLib", "HasSubSec"};
+inline Wrap<Long(Text<"notUsed">, Text<"SectionsDir">, Buffer<"secNam">), decltype(&::HasAddSec)> HasAddSec_ZZ{
+    "HasAddSec_ZZ (QmTagLib)", "QmTagLib", "HasAddSec"};
+inline Wrap<Long(Text<"path">), decltype(&::SecNewSubmittal)> SecNewSubmittal_ZZ{"SecNewSubmittal_ZZ (QmTagLib)",
+                                                                                 "QmTagLib", "SecNewSubmittal"};
+inline Wrap<Integer(Text<"projname">, Text<"secPath">, Buffer<"secUsed">), decltype(&::ChekSubFmtAnySec)>
     ChekSubFmtAnySec_ZZ{"ChekSubFmtAnySec_ZZ (QmTagLib)", "QmTagLib", "ChekSubFmtAnySec"};
-inline Wrap<Long(Text<"fmt">, Text<"dirPath">, Text<"oldNum">, Text<"newNum">, Number<"bufLen">,
-                 Number<"bChgHdr">, Number<"bChgScn">),
+inline Wrap<Long(Text<"fmt">, Text<"dirPath">, Text<"oldNum">, Text<"newNum">, Number<"bufLen">, Number<"bChgHdr">,
+                 Number<"bChgScn">),
             decltype(&::RenameInSec)>
     RenameInSec_ZZ{"RenameInSec_ZZ (QmTagLib)", "QmTagLib", "RenameInSec"};
 
 // QmTagLib: files and folders
 inline Wrap<Long(Text<"newdrivePath">, Text<"oldPath">), decltype(&::Check4Space)> Check4Space_ZZ{
     "Check4Space_ZZ (QmTagLib)", "QmTagLib", "Check4Space"};
-inline Wrap<Long(Text<"lpcPath">, Text<"lpcOld">, Text<"lpcNew">, Number<"iOptLen">),
-            decltype(&::FileSwapFirst)>
+inline Wrap<Long(Text<"lpcPath">, Text<"lpcOld">, Text<"lpcNew">, Number<"iOptLen">), decltype(&::FileSwapFirst)>
     FileSwapFirst_ZZ{"FileSwapFirst_ZZ (QmTagLib)", "QmTagLib", "FileSwapFirst"};
-inline Wrap<Long(Text<"dirPath">), decltype(&::HasSubDir)> HasSubDir_ZZ{
-    "HasSubDir_ZZ (QmTagLib)", "QmTagLib", "HasSubDir"};
-inline Wrap<Long(Text<"path">), decltype(&::MakeReadWrite)> MakeReadWrite_ZZ{
-    "MakeReadWrite_ZZ (QmTagLib)", "QmTagLib", "MakeReadWrite"};
-inline Wrap<Long(Text<"dirPath">, Number<"chkSubDirs">), decltype(&::QMDirSize)> QMDirSize_ZZ{
-    "QMDirSize_ZZ (QmTagLib)", "QmTagLib", "QMDirSize"};
-inline Wrap<Long(Text<"filePath">), decltype(&::QMFileLength)> QMFileLength_ZZ{
-    "QMFileLength_ZZ (QmTagLib)", "QmTagLib", "QMFileLength"};
-inline Wrap<Long(Text<"filePath">), decltype(&::QMFileSize)> QMFileSize_ZZ{
-    "QMFileSize_ZZ (QmTagLib)", "QmTagLib", "QMFileSize"};
-inline Wrap<Long(Text<"filePath">, Buffer<"sBuf">, Number<"lBufLen">, Number<"bRemoveCR">),
-            decltype(&::QMGetFile)>
+inline Wrap<Long(Text<"dirPath">), decltype(&::HasSubDir)> HasSubDir_ZZ{"HasSubDir_ZZ (QmTagLib)", "QmTagLib",
+                                                                        "HasSubDir"};
+inline Wrap<Long(Text<"path">), decltype(&::MakeReadWrite)> MakeReadWrite_ZZ{"MakeReadWrite_ZZ (QmTagLib)", "QmTagLib",
+                                                                             "MakeReadWrite"};
+inline Wrap<Long(Text<"dirPath">, Number<"chkSubDirs">), decltype(&::QMDirSize)> QMDirSize_ZZ{"QMDirSize_ZZ (QmTagLib)",
+                                                                                              "QmTagLib", "QMDirSize"};
+inline Wrap<Long(Text<"filePath">), decltype(&::QMFileLength)> QMFileLength_ZZ{"QMFileLength_ZZ (QmTagLib)", "QmTagLib",
+                                                                               "QMFileLength"};
+inline Wrap<Long(Text<"filePath">), decltype(&::QMFileSize)> QMFileSize_ZZ{"QMFileSize_ZZ (QmTagLib)", "QmTagLib",
+                                                                           "QMFileSize"};
+inline Wrap<Long(Text<"filePath">, Buffer<"sBuf">, Number<"lBufLen">, Number<"bRemoveCR">), decltype(&::QMGetFile)>
     QMGetFile_ZZ{"QMGetFile_ZZ (QmTagLib)", "QmTagLib", "QMGetFile", {.argLevel = 11}};
 inline Wrap<Long(Text<"filePath">, Back<FileTime<"dCreated">>, Back<FileTime<"dAccessed">>,
                  Back<FileTime<"dModified">>),
@@ -159,80 +142,71 @@ inline Wrap<Long(Text<"filePath">, Back<FileTime<"dCreated">>, Back<FileTime<"dA
     QMGetFileTime_ZZ{"QMGetFileTime_ZZ (QmTagLib)", "QmTagLib", "QMGetFileTime"};
 inline Wrap<Long(Text<"path">), decltype(&::QMGetFreeSpaceAsLong)> QMGetFreeSpaceAsLong_ZZ{
     "QMGetFreeSpaceAsLong_ZZ (QmTagLib)", "QmTagLib", "QMGetFreeSpaceAsLong"};
-inline Wrap<Long(Text<"filChange">, Text<"filUseDate">), decltype(&::QMSetSameFileTime)>
-    QMSetSameFileTime_ZZ{"QMSetSameFileTime_ZZ (QmTagLib)", "QmTagLib", "QMSetSameFileTime"};
+inline Wrap<Long(Text<"filChange">, Text<"filUseDate">), decltype(&::QMSetSameFileTime)> QMSetSameFileTime_ZZ{
+    "QMSetSameFileTime_ZZ (QmTagLib)", "QmTagLib", "QMSetSameFileTime"};
 // Only drive and dir come back to the caller; fName and ext are texts whose copies the
 // function may write, shown in the after-call line only.
-inline Wrap<Long(Text<"path">, Buffer<"drive">, Buffer<"dir">, Text<"fName">, Text<"ext">),
-            decltype(&::SplitPath)>
+inline Wrap<Long(Text<"path">, Buffer<"drive">, Buffer<"dir">, Text<"fName">, Text<"ext">), decltype(&::SplitPath)>
     SplitPath_ZZ{"SplitPath_ZZ (QmTagLib)", "QmTagLib", "SplitPath"};
 
 // QmTagLib: print configuration and reference lists
-inline Wrap<void(Short<"PType">, Text<"projname">, Text<"projpath">, Back<FormatRecord>,
-                 Back<InfoRecord>, Back<JobRecord>, Number<"opts">),
+inline Wrap<void(Short<"PType">, Text<"projname">, Text<"projpath">, Back<FormatRecord>, Back<InfoRecord>,
+                 Back<JobRecord>, Number<"opts">),
             decltype(&::DefaultHeader)>
     DefaultHeader_ZZ{"DefaultHeader_ZZ (QmTagLib)", "QmTagLib", "DefaultHeader"};
-inline Wrap<void(Short<"PType">, Short<"optFlag">, Text<"pname">, Text<"pPath">, Text<"wPath">,
-                 Back<FormatRecord>, Back<InfoRecord>, Back<JobRecord>, Text<"savFil">,
-                 Text<"JobStatus">),
+inline Wrap<void(Short<"PType">, Short<"optFlag">, Text<"pname">, Text<"pPath">, Text<"wPath">, Back<FormatRecord>,
+                 Back<InfoRecord>, Back<JobRecord>, Text<"savFil">, Text<"JobStatus">),
             decltype(&::ReadPrntCnfg)>
     ReadPrntCnfg_ZZ{"ReadPrntCnfg_ZZ (QmTagLib)", "QmTagLib", "ReadPrntCnfg"};
-inline Wrap<void(Text<"projname">, Text<"wrkpath">, Back<FormatRecord>, Text<"savFil">),
-            decltype(&::SavePrntCnfg)>
+inline Wrap<void(Text<"projname">, Text<"wrkpath">, Back<FormatRecord>, Text<"savFil">), decltype(&::SavePrntCnfg)>
     SavePrntCnfg_ZZ{"SavePrntCnfg_ZZ (QmTagLib)", "QmTagLib", "SavePrntCnfg"};
 inline Wrap<Long(Back<InfoRecord>), decltype(&::PDFWriterIsCurPrinter)> PDFWriterIsCurPrinter_ZZ{
     "PDFWriterIsCurPrinter_ZZ (QmTagLib)", "QmTagLib", "PDFWriterIsCurPrinter"};
-inline Wrap<Long(Handle<"hWnd">, Text<"supPath">, Text<"refPath">), decltype(&::GenSuppFromMstr)>
-    GenSuppFromMstr_ZZ{"GenSuppFromMstr_ZZ (QmTagLib)", "QmTagLib", "GenSuppFromMstr"};
-inline Wrap<Long(Handle<"hWnd">, Text<"supPath">, Text<"supTpl">), decltype(&::GenSuppNoMstr)>
-    GenSuppNoMstr_ZZ{"GenSuppNoMstr_ZZ (QmTagLib)", "QmTagLib", "GenSuppNoMstr"};
+inline Wrap<Long(Handle<"hWnd">, Text<"supPath">, Text<"refPath">), decltype(&::GenSuppFromMstr)> GenSuppFromMstr_ZZ{
+    "GenSuppFromMstr_ZZ (QmTagLib)", "QmTagLib", "GenSuppFromMstr"};
+inline Wrap<Long(Handle<"hWnd">, Text<"supPath">, Text<"supTpl">), decltype(&::GenSuppNoMstr)> GenSuppNoMstr_ZZ{
+    "GenSuppNoMstr_ZZ (QmTagLib)", "QmTagLib", "GenSuppNoMstr"};
 
 // QmTagLib: registry
-inline Wrap<Long(Text<"app">, Text<"Folder">, Buffer<"fullBuf">, Back<Number<"bufLen">>),
-            decltype(&::QMRegFolder)>
+inline Wrap<Long(Text<"app">, Text<"Folder">, Buffer<"fullBuf">, Back<Number<"bufLen">>), decltype(&::QMRegFolder)>
     QMRegFolder_ZZ{"QMRegFolder_ZZ (QmTagLib)", "QmTagLib", "QMRegFolder"};
 inline Wrap<Long(Text<"app">, Text<"Folder">, Back<Number<"numVals">>, Back<Number<"maxValLen">>,
                  Back<Number<"maxDatLen">>),
             decltype(&::QueryRegistryKeyInfo)>
-    QueryRegistryKeyInfo_ZZ{"QueryRegistryKeyInfo_ZZ (QmTagLib)", "QmTagLib",
-                            "QueryRegistryKeyInfo", {.bracketedResult = true}};
+    QueryRegistryKeyInfo_ZZ{
+        "QueryRegistryKeyInfo_ZZ (QmTagLib)", "QmTagLib", "QueryRegistryKeyInfo", {.bracketedResult = true}};
 inline Wrap<Long(Text<"app">, Text<"Folder">, Text<"Name">, Buffer<"data">, Number<"dataSize">),
             decltype(&::ReadRegistryString)>
     ReadRegistryString_ZZ{"ReadRegistryString_ZZ (QmTagLib)", "QmTagLib", "ReadRegistryString"};
-inline Wrap<Long(Text<"app">, Text<"Folder">, Text<"Name">, Text<"data">),
-            decltype(&::WriteRegistryString)>
+inline Wrap<Long(Text<"app">, Text<"Folder">, Text<"Name">, Text<"data">), decltype(&::WriteRegistryString)>
     WriteRegistryString_ZZ{"WriteRegistryString_ZZ (QmTagLib)", "QmTagLib", "WriteRegistryString"};
-inline Wrap<Long(Text<"app">, Text<"Folder">), decltype(&::DeleteRegistryFolder)>
-    DeleteRegistryFolder_ZZ{"DeleteRegistryFolder_ZZ (QmTagLib)", "QmTagLib",
-                            "DeleteRegistryFolder"};
-inline Wrap<Long(Text<"app">, Text<"Folder">, Text<"Value">), decltype(&::DeleteRegistryValue)>
-    DeleteRegistryValue_ZZ{"DeleteRegistryValue_ZZ (QmTagLib)", "QmTagLib", "DeleteRegistryValue"};
+inline Wrap<Long(Text<"app">, Text<"Folder">), decltype(&::DeleteRegistryFolder)> DeleteRegistryFolder_ZZ{
+    "DeleteRegistryFolder_ZZ (QmTagLib)", "QmTagLib", "DeleteRegistryFolder"};
+inline Wrap<Long(Text<"app">, Text<"Folder">, Text<"Value">), decltype(&::DeleteRegistryValue)> DeleteRegistryValue_ZZ{
+    "DeleteRegistryValue_ZZ (QmTagLib)", "QmTagLib", "DeleteRegistryValue"};
 // hRoot is a number: HKEY_CURRENT_USER renders as -2147483647.
-inline Wrap<Long(Number<"hRoot">, Text<"Folder">, Text<"Name">, Text<"data">, Number<"dataType">,
-                 Number<"dataLen">),
+inline Wrap<Long(Number<"hRoot">, Text<"Folder">, Text<"Name">, Text<"data">, Number<"dataType">, Number<"dataLen">),
             decltype(&::WriteReg)>
     WriteReg_ZZ{"WriteReg_ZZ (QmTagLib)", "QmTagLib", "WriteReg"};
 
 // QmTagLib: system
 inline Wrap<Long(Back<Number<"majorVer">>, Back<Number<"minorVer">>), decltype(&::GetWindowsPlatform)>
     GetWindowsPlatform_ZZ{"GetWindowsPlatform_ZZ (QmTagLib)", "QmTagLib", "GetWindowsPlatform"};
-inline Wrap<Long(), decltype(&::CheckWinPrimitive)> CheckWinPrimitive_ZZ{
-    "CheckWinPrimitive_ZZ (QmTagLib)", "QmTagLib", "CheckWinPrimitive"};
-inline Wrap<Long(Text<"appname">), decltype(&::IsAppRunning)> IsAppRunning_ZZ{
-    "IsAppRunning_ZZ (QmTagLib)", "QmTagLib", "IsAppRunning"};
+inline Wrap<Long(), decltype(&::CheckWinPrimitive)> CheckWinPrimitive_ZZ{"CheckWinPrimitive_ZZ (QmTagLib)", "QmTagLib",
+                                                                         "CheckWinPrimitive"};
+inline Wrap<Long(Text<"appname">), decltype(&::IsAppRunning)> IsAppRunning_ZZ{"IsAppRunning_ZZ (QmTagLib)", "QmTagLib",
+                                                                              "IsAppRunning"};
 // Returns only after the started program has ended.
-inline Wrap<Long(Text<"lpCommand">, Text<"lpPath">, Short<"sShow">), decltype(&::LaunchAndWait)>
-    LaunchAndWait_ZZ{"LaunchAndWait_ZZ (QmTagLib)", "QmTagLib", "LaunchAndWait"};
+inline Wrap<Long(Text<"lpCommand">, Text<"lpPath">, Short<"sShow">), decltype(&::LaunchAndWait)> LaunchAndWait_ZZ{
+    "LaunchAndWait_ZZ (QmTagLib)", "QmTagLib", "LaunchAndWait"};
 inline Wrap<Long(Handle<"hWnd">, Text<"lpcString">, Number<"iLen">), decltype(&::GetLogicalTextWidth)>
     GetLogicalTextWidth_ZZ{"GetLogicalTextWidth_ZZ (QmTagLib)", "QmTagLib", "GetLogicalTextWidth"};
 
 // QmGrid and QmHtmHlp
 inline Wrap<Long(Handle<"hWnd">, Text<"lpcFileOnly">, Text<"lpcPath">, Text<"lpcFolder">)>
-    SaveTablesToXMLSpreadSheet_ZZ{"SaveTablesToXMLSpreadSheet_ZZ (qmgrid)", "QmGrid",
-                                  "SaveTablesToXMLSpreadSheet"};
+    SaveTablesToXMLSpreadSheet_ZZ{"SaveTablesToXMLSpreadSheet_ZZ (qmgrid)", "QmGrid", "SaveTablesToXMLSpreadSheet"};
 // hwndCaller is a number, not a handle: a window of 0 renders as 0.
-inline Wrap<Long(Number<"hwndCaller">, Text<"pszFile">, Number<"uCommand">, Number<"dwData">,
-                 Number<"bUseIECOM">)>
+inline Wrap<Long(Number<"hwndCaller">, Text<"pszFile">, Number<"uCommand">, Number<"dwData">, Number<"bUseIECOM">)>
     QmCallRoboHelp_ZZ{"QmCallRoboHelp_ZZ (qmHtmlHelp)", "QmHtmHlp", "QmCallRoboHelp"};
 
 }  // namespace ExternalPrograms_Quillmark

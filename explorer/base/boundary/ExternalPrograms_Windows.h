@@ -33,19 +33,18 @@ using FindRecord = FindData<"lpFindFileData">;
 // advapi32. Some first labels carry two blanks before " = [", as "hKey  = [".
 inline Wrap<Long(Buffer<"lpbuffer ">, Back<Number<"nSize">>), decltype(&win::GetUserName)> GetUserName_ZZ{
     "GetUserName_ZZ", "advapi32.dll", "GetUserNameA"};
-inline Wrap<Long(Handle<"hKey">), decltype(&win::RegCloseKey)> RegCloseKey_ZZ{
-    "RegCloseKey_ZZ (advapi32)", "advapi32", "RegCloseKey"};
-inline Wrap<Long(Handle<"hKey ">, Number<"dwIndex">, Buffer<"lpValueName">,
-                 Back<Number<"lpcValueName">>, Reserved<"lpRes">, Back<Number<"lPType">>,
-                 Buffer<"lpData">, Back<Number<"lpcData">>),
+inline Wrap<Long(Handle<"hKey">), decltype(&win::RegCloseKey)> RegCloseKey_ZZ{"RegCloseKey_ZZ (advapi32)", "advapi32",
+                                                                              "RegCloseKey"};
+inline Wrap<Long(Handle<"hKey ">, Number<"dwIndex">, Buffer<"lpValueName">, Back<Number<"lpcValueName">>,
+                 Reserved<"lpRes">, Back<Number<"lPType">>, Buffer<"lpData">, Back<Number<"lpcData">>),
             decltype(&win::RegEnumValue)>
     RegEnumValue_ZZ{"RegEnumValue_ZZ (advapi32)", "advapi32", "RegEnumValueA"};
 inline Wrap<Long(Number<"hKey ">, Text<"lpSubKey">, Number<"ulOptions">, Number<"samDesired">,
                  Back<Handle<"phkResult">>),
             decltype(&win::RegOpenKeyEx)>
     RegOpenKeyEx_ZZ{"RegOpenKeyEx_ZZ (advapi32)", "advapi32", "RegOpenKeyExA"};
-inline Wrap<Long(Handle<"hKey ">, Text<"lpValueName">, Reserved<"lpReserved">,
-                 Back<Number<"lPType">>, Buffer<"lpData">, Back<Number<"lpcbData">>),
+inline Wrap<Long(Handle<"hKey ">, Text<"lpValueName">, Reserved<"lpReserved">, Back<Number<"lPType">>, Buffer<"lpData">,
+                 Back<Number<"lpcbData">>),
             decltype(&win::RegQueryValueEx)>
     RegQueryValueEx_ZZ{"RegQueryValueEx_ZZ (advapi32)", "advapi32", "RegQueryValueExA"};
 
@@ -53,96 +52,78 @@ inline Wrap<Long(Handle<"hKey ">, Text<"lpValueName">, Reserved<"lpReserved">,
 inline Wrap<Long(Number<"hdc ">)> DeleteDC_ZZ{"DeleteDC_ZZ (Gdi32)", "Gdi32", "DeleteDC"};
 
 // kernel32
-inline Wrap<Long(FileTime<"lpFT1">, FileTime<"lpFT2">), decltype(&win::CompareFileTime)>
-    CompareFileTime_ZZ{"CompareFileTime_ZZ (kernel32)", "kernel32", "CompareFileTime"};
-inline Wrap<Long(Text<"lpFileName">, Back<FindRecord>), decltype(&win::FindFirstFile)>
-    FindFirstFile_ZZ{"FindFirstFile_ZZ (kernel32)", "kernel32", "FindFirstFileA"};
-inline Wrap<Long(Number<"hFindFile">, Back<FindRecord>), decltype(&win::FindNextFile)>
-    FindNextFile_ZZ{"FindNextFile_ZZ (kernel32)", "kernel32", "FindNextFileA"};
-inline Wrap<Long(Number<"hFindFile">), decltype(&win::FindClose)> FindClose_ZZ{
-    "FindClose_ZZ (kernel32)", "kernel32", "FindClose"};
-inline Wrap<Long(Text<"nDrive">), decltype(&win::GetDriveType)> GetDriveType_ZZ{
-    "GetDriveType_ZZ (kernel32)", "kernel32", "GetDriveTypeA"};
-inline Wrap<Long(Number<"hInst">, Buffer<"lpszPath">, Number<"pathSize">),
-            decltype(&win::GetModuleFileName)>
+inline Wrap<Long(FileTime<"lpFT1">, FileTime<"lpFT2">), decltype(&win::CompareFileTime)> CompareFileTime_ZZ{
+    "CompareFileTime_ZZ (kernel32)", "kernel32", "CompareFileTime"};
+inline Wrap<Long(Text<"lpFileName">, Back<FindRecord>), decltype(&win::FindFirstFile)> FindFirstFile_ZZ{
+    "FindFirstFile_ZZ (kernel32)", "kernel32", "FindFirstFileA"};
+inline Wrap<Long(Number<"hFindFile">, Back<FindRecord>), decltype(&win::FindNextFile)> FindNextFile_ZZ{
+    "FindNextFile_ZZ (kernel32)", "kernel32", "FindNextFileA"};
+inline Wrap<Long(Number<"hFindFile">), decltype(&win::FindClose)> FindClose_ZZ{"FindClose_ZZ (kernel32)", "kernel32",
+                                                                               "FindClose"};
+inline Wrap<Long(Text<"nDrive">), decltype(&win::GetDriveType)> GetDriveType_ZZ{"GetDriveType_ZZ (kernel32)",
+                                                                                "kernel32", "GetDriveTypeA"};
+inline Wrap<Long(Number<"hInst">, Buffer<"lpszPath">, Number<"pathSize">), decltype(&win::GetModuleFileName)>
     GetModuleFileName_ZZ{"GetModuleFileName_ZZ (kernel32)", "kernel32", "GetModuleFileNameA"};
-inline Wrap<Long(Text<"lpApplicationName">, Text<"lpKeyName">, Text<"lpDefault">,
-                 Buffer<"lpReturnedString">, Number<"nSize">, Text<"lpFileName">),
+inline Wrap<Long(Text<"lpApplicationName">, Text<"lpKeyName">, Text<"lpDefault">, Buffer<"lpReturnedString">,
+                 Number<"nSize">, Text<"lpFileName">),
             decltype(&win::GetPrivateProfileString)>
-    GetPrivateProfileString_ZZ{"GetPrivateProfileString_ZZ (kernel32)", "kernel32",
-                               "GetPrivateProfileStringA"};
+    GetPrivateProfileString_ZZ{"GetPrivateProfileString_ZZ (kernel32)", "kernel32", "GetPrivateProfileStringA"};
 inline Wrap<Long(Buffer<"lpszReturnBuffer">, Number<"nSize">, Text<"lpFileName">),
             decltype(&win::GetPrivateProfileSectionNames)>
     GetPrivateProfileSectionNames_ZZ{"GetPrivateProfileSectionNames_ZZ (kernel32)", "kernel32",
                                      "GetPrivateProfileSectionNamesA"};
-inline Wrap<Long(Text<"lpApplicationName">, Text<"lpKeyName">, Number<"lpDefault">,
-                 Text<"lpFileName">),
+inline Wrap<Long(Text<"lpApplicationName">, Text<"lpKeyName">, Number<"lpDefault">, Text<"lpFileName">),
             decltype(&win::GetPrivateProfileInt)>
-    GetPrivateProfileInt_ZZ{"GetPrivateProfileInt_ZZ (kernel32)", "kernel32",
-                            "GetPrivateProfileIntA"};
-inline Wrap<Long(Text<"lpApplicationName">, Text<"lpKeyName">, Text<"lpDefault">,
-                 Buffer<"lpReturnedString">, Number<"nSize">),
+    GetPrivateProfileInt_ZZ{"GetPrivateProfileInt_ZZ (kernel32)", "kernel32", "GetPrivateProfileIntA"};
+inline Wrap<Long(Text<"lpApplicationName">, Text<"lpKeyName">, Text<"lpDefault">, Buffer<"lpReturnedString">,
+                 Number<"nSize">),
             decltype(&win::GetProfileString)>
     GetProfileString_ZZ{"GetProfileString_ZZ (kernel32)", "kernel32", "GetProfileStringA"};
-inline Wrap<Long(Text<"lpszLongPath">, Buffer<"lpszShortPath">, Number<"cchBuffer">),
-            decltype(&win::GetShortPathName)>
+inline Wrap<Long(Text<"lpszLongPath">, Buffer<"lpszShortPath">, Number<"cchBuffer">), decltype(&win::GetShortPathName)>
     GetShortPathName_ZZ{"GetShortPathName_ZZ (kernel32)", "kernel32", "GetShortPathNameA"};
-inline Wrap<void(Back<FileTime<"lpFileTime">>), decltype(&win::GetSystemTimeAsFileTime)>
-    GetSystemTimeAsFileTime_ZZ{"GetSystemTimeAsFileTime_ZZ (kernel32)", "kernel32",
-                               "GetSystemTimeAsFileTime"};
-inline Wrap<Long(Number<"nBufferLength">, Buffer<"lpbuffer">), decltype(&win::GetTempPath)>
-    GetTempPath_ZZ{"GetTempPath_ZZ (kernel32)", "kernel32", "GetTempPathA"};
-inline Wrap<Long(Text<"lpszPath">, Text<"lpPrefixString">, Number<"wUnique">,
-                 Buffer<"lpTempFileName">),
+inline Wrap<void(Back<FileTime<"lpFileTime">>), decltype(&win::GetSystemTimeAsFileTime)> GetSystemTimeAsFileTime_ZZ{
+    "GetSystemTimeAsFileTime_ZZ (kernel32)", "kernel32", "GetSystemTimeAsFileTime"};
+inline Wrap<Long(Number<"nBufferLength">, Buffer<"lpbuffer">), decltype(&win::GetTempPath)> GetTempPath_ZZ{
+    "GetTempPath_ZZ (kernel32)", "kernel32", "GetTempPathA"};
+inline Wrap<Long(Text<"lpszPath">, Text<"lpPrefixString">, Number<"wUnique">, Buffer<"lpTempFileName">),
             decltype(&win::GetTempFileName)>
     GetTempFileName_ZZ{"GetTempFileName_ZZ (kernel32)", "kernel32", "GetTempFileNameA"};
 inline Wrap<Long(Text<"lpRootPathName">, Buffer<"lpVolumeNameBuffer">, Number<"nVolumeNameSize">,
                  Back<Number<"lpVolumeSerialNumber">>, Back<Number<"lpMaximumComponentLength">>,
-                 Back<Number<"lpFileSystemFlags">>, Buffer<"lpFileSystemNameBuffer">,
-                 Number<"nFileSystemNameSize">),
+                 Back<Number<"lpFileSystemFlags">>, Buffer<"lpFileSystemNameBuffer">, Number<"nFileSystemNameSize">),
             decltype(&win::GetVolumeInformation)>
-    GetVolumeInformation_ZZ{"GetVolumeInformation_ZZ (kernel32)", "kernel32",
-                            "GetVolumeInformationA"};
-inline Wrap<Long(Buffer<"lpbuffer">, Number<"nSize">), decltype(&win::GetWindowsDirectory)>
-    GetWindowsDirectory_ZZ{"GetWindowsDirectory_ZZ (kernel32)", "kernel32",
-                           "GetWindowsDirectoryA"};
-inline Wrap<Long(Text<"dir">), decltype(&win::RemoveDirectory)> RemoveDirectory_ZZ{
-    "RemoveDirectory_ZZ (kernel32)", "kernel32", "RemoveDirectoryA"};
-inline Wrap<Long(Text<"lpRootPathName">, Text<"lpVolumeName">), decltype(&win::SetVolumeLabel)>
-    SetVolumeLabel_ZZ{"SetVolumeLabel_ZZ (kernel32)", "kernel32", "SetVolumeLabelA"};
-inline Wrap<void(Number<"dwMilliseconds">), decltype(&win::Sleep)> Sleep_ZZ{
-    "Sleep_ZZ (kernel32)", "kernel32", "Sleep"};
-inline Wrap<Long(Text<"lpApplicationName">, Text<"lpKeyName">, Text<"lpString">,
-                 Text<"lpFileName">),
+    GetVolumeInformation_ZZ{"GetVolumeInformation_ZZ (kernel32)", "kernel32", "GetVolumeInformationA"};
+inline Wrap<Long(Buffer<"lpbuffer">, Number<"nSize">), decltype(&win::GetWindowsDirectory)> GetWindowsDirectory_ZZ{
+    "GetWindowsDirectory_ZZ (kernel32)", "kernel32", "GetWindowsDirectoryA"};
+inline Wrap<Long(Text<"dir">), decltype(&win::RemoveDirectory)> RemoveDirectory_ZZ{"RemoveDirectory_ZZ (kernel32)",
+                                                                                   "kernel32", "RemoveDirectoryA"};
+inline Wrap<Long(Text<"lpRootPathName">, Text<"lpVolumeName">), decltype(&win::SetVolumeLabel)> SetVolumeLabel_ZZ{
+    "SetVolumeLabel_ZZ (kernel32)", "kernel32", "SetVolumeLabelA"};
+inline Wrap<void(Number<"dwMilliseconds">), decltype(&win::Sleep)> Sleep_ZZ{"Sleep_ZZ (kernel32)", "kernel32", "Sleep"};
+inline Wrap<Long(Text<"lpApplicationName">, Text<"lpKeyName">, Text<"lpString">, Text<"lpFileName">),
             decltype(&win::WritePrivateProfileString)>
-    WritePrivateProfileString_ZZ{"WritePrivateProfileString_ZZ (kernel32)", "kernel32",
-                                 "WritePrivateProfileStringA"};
+    WritePrivateProfileString_ZZ{"WritePrivateProfileString_ZZ (kernel32)", "kernel32", "WritePrivateProfileStringA"};
 
 // shell32 and shfolder
 inline Wrap<void(Number<"uFlags">, Text<"pv">), decltype(&win::SHAddToRecentDocs)> SHAddToRecentDocs_ZZ{
     "SHAddToRecentDocs_ZZ (Shell32)", "Shell32", "SHAddToRecentDocs"};
-inline Wrap<Long(Number<"hDrop">, Number<"UINT">, Buffer<"LPSTR">, Number<"ch">),
-            decltype(&win::DragQueryFile)>
+inline Wrap<Long(Number<"hDrop">, Number<"UINT">, Buffer<"LPSTR">, Number<"ch">), decltype(&win::DragQueryFile)>
     DragQueryFile_ZZ{"DragQueryFile_ZZ (Shell32)", "shell32.dll", "DragQueryFileA"};
-inline Wrap<Long(Handle<"hWnd">, Text<"op">, Text<"path">, Text<"param">, Text<"defDir">,
-                 Number<"showType">),
+inline Wrap<Long(Handle<"hWnd">, Text<"op">, Text<"path">, Text<"param">, Text<"defDir">, Number<"showType">),
             decltype(&win::ShellExecute)>
     ShellExecute_ZZ{"ShellExecute_ZZ (Shell32)", "shell32.dll", "ShellExecuteA"};
 inline Wrap<Long(Text<"filOpen">, Text<"defDir">, Buffer<"execPath">), decltype(&win::FindExecutable)>
-    FindExecutable_ZZ{
-    "FindExecutable_ZZ (Shell32)", "shell32.dll", "FindExecutableA"};
-inline Wrap<Long(Number<"hwndOwner">, Number<"nFolder">, Number<"hToken">, Number<"dwFlags">,
-                 Buffer<"pszPath">),
+    FindExecutable_ZZ{"FindExecutable_ZZ (Shell32)", "shell32.dll", "FindExecutableA"};
+inline Wrap<Long(Number<"hwndOwner">, Number<"nFolder">, Number<"hToken">, Number<"dwFlags">, Buffer<"pszPath">),
             decltype(&win::SHGetFolderPath)>
     SHGetFolderPath_ZZ{"SHGetFolderPath_ZZ (shfolder)", "shfolder.dll", "SHGetFolderPathA"};
 
 // user32
-inline Wrap<Long(Number<"lpPrevWndFunc">, Handle<"hWnd">, Number<"msg">, Number<"wParam">,
-                 Number<"lParam">),
+inline Wrap<Long(Number<"lpPrevWndFunc">, Handle<"hWnd">, Number<"msg">, Number<"wParam">, Number<"lParam">),
             decltype(&win::CallWindowProc)>
     CallWindowProc_ZZ{"CallWindowProc_ZZ (user32)", "user32", "CallWindowProcA"};
-inline Wrap<Long(), decltype(&win::CloseClipboard)> CloseClipboard_ZZ{"CloseClipboard_ZZ (user32)", "user32", "CloseClipboard",
-                                      {.afterStart = " AfterCall ==> "}};
+inline Wrap<Long(), decltype(&win::CloseClipboard)> CloseClipboard_ZZ{
+    "CloseClipboard_ZZ (user32)", "user32", "CloseClipboard", {.afterStart = " AfterCall ==> "}};
 inline Wrap<Long(Untraced<Number<"wFormat">>), decltype(&win::EnumClipboardFormats)> EnumClipboardFormats_ZZ{
     "EnumClipboardFormats_ZZ (user32)", "user32", "EnumClipboardFormats"};
 inline Wrap<Long(Text<"lpClassName">, Text<"lpWindowName">), decltype(&win::FindWindow)> FindWindow_ZZ{
@@ -151,26 +132,22 @@ inline Wrap<Long(Handle<"hWnd">, Number<"bInvert">), decltype(&win::FlashWindow)
     "FlashWindow_ZZ (user32)", "user32", "FlashWindow"};
 inline Wrap<Long(Number<"wFormat">), decltype(&win::GetClipboardData)> GetClipboardData_ZZ{
     "GetClipboardData_ZZ (user32)", "user32", "GetClipboardData"};
-inline Wrap<Integer(Number<"nVirtKey">), decltype(&win::GetKeyState)> GetKeyState_ZZ{"GetKeyState_ZZ (user32)", "user32",
-                                                        "GetKeyState"};
-inline Wrap<Long(Handle<"hWnd">, Number<"wCmd">), decltype(&win::GetWindow)> GetWindow_ZZ{"GetWindow_ZZ (user32)", "user32",
-                                                               "GetWindow"};
-inline Wrap<Long(Handle<"hWnd">), decltype(&win::OpenClipboard)> OpenClipboard_ZZ{
-    "OpenClipboard_ZZ (user32)", "user32", "OpenClipboard"};
+inline Wrap<Integer(Number<"nVirtKey">), decltype(&win::GetKeyState)> GetKeyState_ZZ{"GetKeyState_ZZ (user32)",
+                                                                                     "user32", "GetKeyState"};
+inline Wrap<Long(Handle<"hWnd">, Number<"wCmd">), decltype(&win::GetWindow)> GetWindow_ZZ{"GetWindow_ZZ (user32)",
+                                                                                          "user32", "GetWindow"};
+inline Wrap<Long(Handle<"hWnd">), decltype(&win::OpenClipboard)> OpenClipboard_ZZ{"OpenClipboard_ZZ (user32)", "user32",
+                                                                                  "OpenClipboard"};
 inline Wrap<Long(Handle<"hWnd">), decltype(&win::OpenIcon)> OpenIcon_ZZ{"OpenIcon_ZZ (user32)", "user32", "OpenIcon"};
-inline Wrap<Long(Handle<"hWnd">, Number<"wMsg">, Number<"wParam">, Number<"lParam">),
-            decltype(&win::PostMessage)>
+inline Wrap<Long(Handle<"hWnd">, Number<"wMsg">, Number<"wParam">, Number<"lParam">), decltype(&win::PostMessage)>
     PostMessage_ZZ{"PostMessage_ZZ (user32)", "user32", "PostMessageA"};
-inline Wrap<Long(Handle<"hWnd">), decltype(&win::SetForegroundWindow)> SetForegroundWindow_ZZ{"SetForegroundWindow_ZZ (user32)",
-                                                         "user32", "SetForegroundWindow"};
+inline Wrap<Long(Handle<"hWnd">), decltype(&win::SetForegroundWindow)> SetForegroundWindow_ZZ{
+    "SetForegroundWindow_ZZ (user32)", "user32", "SetForegroundWindow"};
 inline Wrap<Long(Handle<"hWnd">, Number<"nIndex">, Number<"dwNewLong">), decltype(&win::SetWindowLong)>
-    SetWindowLong_ZZ{
-    "SetWindowLong_ZZ (user32)", "user32", "SetWindowLongA", {.afterStart = "After Call ==> "}};
-inline Wrap<Long(Handle<"hWnd">, Number<"msg">, Number<"wParam">, Number<"lParam">),
-            decltype(&win::SendMessage)>
+    SetWindowLong_ZZ{"SetWindowLong_ZZ (user32)", "user32", "SetWindowLongA", {.afterStart = "After Call ==> "}};
+inline Wrap<Long(Handle<"hWnd">, Number<"msg">, Number<"wParam">, Number<"lParam">), decltype(&win::SendMessage)>
     SendMessageLong_ZZ{"SendMessageLong_ZZ (user32)", "user32", "SendMessageA"};
-inline Wrap<Long(Handle<"hWnd">, Number<"wMsg">, Number<"wParam">, Text<"lParam">),
-            decltype(&win::SendMessage)>
+inline Wrap<Long(Handle<"hWnd">, Number<"wMsg">, Number<"wParam">, Text<"lParam">), decltype(&win::SendMessage)>
     SendMessageString_ZZ{"SendMessageString_ZZ (user32)", "user32", "SendMessageA"};
 
 }  // namespace ExternalPrograms_Windows

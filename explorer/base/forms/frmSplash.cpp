@@ -60,10 +60,8 @@ void frmSplash::Form_Load() {
         resize(Pixels(layout.width), Pixels(layout.height));
         Image1->setGeometry(0, 0, width(), height());
         lblTitle->setGeometry(0, Pixels(layout.titleTop), width(), lblTitle->sizeHint().height());
-        lblCopyRight->setGeometry(0, Pixels(layout.copyrightTop), width(),
-                                  lblCopyRight->sizeHint().height());
-        if (QScreen* screen = QApplication::primaryScreen())
-            move(screen->geometry().center() - rect().center());
+        lblCopyRight->setGeometry(0, Pixels(layout.copyrightTop), width(), lblCopyRight->sizeHint().height());
+        if (QScreen* screen = QApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
     } catch (const vb::Error&) {
         // The rest of the load is skipped without a message.
     }

@@ -46,9 +46,7 @@ std::string EditorKeys(const std::string& ini) {
 }
 
 // The file named on the command line: the words before the first switch.
-std::string FileOf(const std::string& commandLine) {
-    return commandLine.substr(0, commandLine.find(" /"));
-}
+std::string FileOf(const std::string& commandLine) { return commandLine.substr(0, commandLine.find(" /")); }
 
 void SaveAgain(const std::string& file) {
     const std::string fail = Env("QM_FAKE_EDITOR_FAIL");
@@ -77,9 +75,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path partial = std::string(record) + ".part";
     {
         std::ofstream out(partial, std::ios::binary);
-        out << commandLine << "\n"
-            << win::WindowsPath(std::filesystem::current_path()) << "\n"
-            << exitCode << "\n";
+        out << commandLine << "\n" << win::WindowsPath(std::filesystem::current_path()) << "\n" << exitCode << "\n";
         if (!ini.empty()) out << keys << "\n";
     }
     std::filesystem::rename(partial, record);

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/state.h"
-#include "testkit/scoped_env.h"
 #include "platform/vb_error.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace fileops_test {
 
@@ -31,9 +31,7 @@ protected:
         fs::create_directories(Host(winPath).parent_path());
         testkit::Sandbox::WriteHost(Host(winPath), bytes);
     }
-    std::string Read(const std::string& winPath) const {
-        return testkit::Sandbox::ReadHost(Host(winPath));
-    }
+    std::string Read(const std::string& winPath) const { return testkit::Sandbox::ReadHost(Host(winPath)); }
     bool Exists(const std::string& winPath) const { return fs::exists(Host(winPath)); }
     void MakeFolder(const std::string& winPath) const { fs::create_directories(Host(winPath)); }
     fs::path TrashFiles() const { return box.Root() / "data" / "Trash" / "files"; }

@@ -41,32 +41,28 @@ void RunCalls(const std::vector<Call>& calls) {
 // ---- the golden trace file ----
 
 TEST_F(TraceTest, GoldenTraceFile) {
-    auto settings = testkit::Sandbox::ReadHost(
-        testkit::SourcePath("explorer/base/tests/fixtures/Trace_Settings.ini"));
-    testkit::Sandbox::WriteHost(box.Root() / "program" / "Trace" / "Trace_Settings.ini",
-                                settings);
+    auto settings = testkit::Sandbox::ReadHost(testkit::SourcePath("explorer/base/tests/fixtures/Trace_Settings.ini"));
+    testkit::Sandbox::WriteHost(box.Root() / "program" / "Trace" / "Trace_Settings.ini", settings);
     ASSERT_TRUE(DebugTrace::InitTrace(false));
     RunCalls({{1, "SW:Sub Main()", BEG},
-         {3, "SW:Function GetSoftwareExecutableNameAndLocation()", BEG},
-         {3, "sExeName = Quillmark32.exe", DATA},
-         {3, "SW:Function GetSoftwareExecutableNameAndLocation()", END},
-         {3, "sIniFolder = C:\\WINDOWS", DATA},
-         {6, "ExternalPrograms_Windows : Sleep_ZZ (kernel32)", BEG},
-         {7, "Before Call ==> dwMilliseconds = [500]  Return value = SUBROUTINE - No return value",
-          DATA},
-         {7, " After Call ==> dwMilliseconds = [500]  Return value = SUBROUTINE - No return value",
-          DATA},
-         {6, "ExternalPrograms_Windows : Sleep_ZZ (kernel32)", END},
-         {9, "Print:Function MyTrim", BEG},
-         {9, "Print:Function MyTrim", END},
-         {3, "odd type", kTypeFive},
-         {3, "SW:Sub QMWindowsVersion()", BEG},
-         {3, "winType = 2", ERR},
-         {3, "SW:Sub QMWindowsVersion()", END},
-         {1, "SW:Sub Main()", END}});
+              {3, "SW:Function GetSoftwareExecutableNameAndLocation()", BEG},
+              {3, "sExeName = Quillmark32.exe", DATA},
+              {3, "SW:Function GetSoftwareExecutableNameAndLocation()", END},
+              {3, "sIniFolder = C:\\WINDOWS", DATA},
+              {6, "ExternalPrograms_Windows : Sleep_ZZ (kernel32)", BEG},
+              {7, "Before Call ==> dwMilliseconds = [500]  Return value = SUBROUTINE - No return value", DATA},
+              {7, " After Call ==> dwMilliseconds = [500]  Return value = SUBROUTINE - No return value", DATA},
+              {6, "ExternalPrograms_Windows : Sleep_ZZ (kernel32)", END},
+              {9, "Print:Function MyTrim", BEG},
+              {9, "Print:Function MyTrim", END},
+              {3, "odd type", kTypeFive},
+              {3, "SW:Sub QMWindowsVersion()", BEG},
+              {3, "winType = 2", ERR},
+              {3, "SW:Sub QMWindowsVersion()", END},
+              {1, "SW:Sub Main()", END}});
     DebugTrace::SuspendTrace();
-    EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath("explorer/base/tests/fixtures/golden_trace.txt"), MaskedTrace()));
+    EXPECT_TRUE(
+        testkit::MatchesGolden(testkit::SourcePath("explorer/base/tests/fixtures/golden_trace.txt"), MaskedTrace()));
     // The settings file was copied from the program folder into the per-user folder.
     EXPECT_EQ(testkit::Sandbox::ReadHost(SettingsFile()), settings);
 }
@@ -76,8 +72,8 @@ TEST_F(TraceTest, GoldenTraceFile) {
 // The program folder's settings file keeps tracing off until the command line asks for it;
 // then the program's own levels 1 to 10 are written, with every entry type.
 TEST_F(TraceTest, ShippedSettingsTraceOnlyWhenAsked) {
-    const std::string shipped = testkit::Sandbox::ReadHost(
-        testkit::BuiltProgramFolder() / "Trace" / "Trace_Settings.ini");
+    const std::string shipped =
+        testkit::Sandbox::ReadHost(testkit::BuiltProgramFolder() / "Trace" / "Trace_Settings.ini");
     testkit::Sandbox::WriteHost(box.Root() / "program" / "Trace" / "Trace_Settings.ini", shipped);
     ASSERT_TRUE(DebugTrace::InitTrace(false));
     TraceMsg(3, "not written", DATA);
@@ -85,8 +81,8 @@ TEST_F(TraceTest, ShippedSettingsTraceOnlyWhenAsked) {
     EXPECT_EQ(testkit::Sandbox::ReadHost(SettingsFile()), shipped);
 
     ASSERT_TRUE(DebugTrace::InitTrace(true));
-    RunCalls({{1, "SW:Sub Main()", BEG}, {10, "level ten", DATA}, {11, "level eleven", DATA},
-              {1, "SW:Sub Main()", END}});
+    RunCalls(
+        {{1, "SW:Sub Main()", BEG}, {10, "level ten", DATA}, {11, "level eleven", DATA}, {1, "SW:Sub Main()", END}});
     DebugTrace::SuspendTrace();
     EXPECT_EQ(Lines({"", "BEG: SW:Sub Main()", "     level ten", "END: SW:Sub Main()"}), Body());
     const std::string trace = Trace();
@@ -150,77 +146,97 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TraceRow{"LevelTrigger",
                  kAllTypes + "[ACTIVATION]\nTURN_TRACE_ON=0\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\n"
-                 "CAPTURE_LEVEL_03=1\nCAPTURE_LEVEL_11=1\n"
-                 "[TRACE_LEVEL_TRIGGERS]\nTRACE_LEVEL_TRIGGER_01=\nTRACE_LEVEL_TRIGGER_02=11\n",
+                             "CAPTURE_LEVEL_03=1\nCAPTURE_LEVEL_11=1\n"
+                             "[TRACE_LEVEL_TRIGGERS]\nTRACE_LEVEL_TRIGGER_01=\nTRACE_LEVEL_TRIGGER_02=11\n",
                  false,
-                 {{3, "A", BEG}, {3, "B", BEG}, {3, "x", DATA}, {11, "C", BEG},
-                  {11, "C", END}, {3, "B", END}, {3, "A", END}},
+                 {{3, "A", BEG},
+                  {3, "B", BEG},
+                  {3, "x", DATA},
+                  {11, "C", BEG},
+                  {11, "C", END},
+                  {3, "B", END},
+                  {3, "A", END}},
                  "Tracing has been automatically triggered by encountering a level 11 trace line",
-                 kTriggeredHead + Lines({"", "BEG: A", "     BEG: B",
-                                                    "          BEG: C" + std::string(kTriggered),
-                                                    "          END: C", "     END: B", "END: A"})},
+                 kTriggeredHead + Lines({"", "BEG: A", "     BEG: B", "          BEG: C" + std::string(kTriggered),
+                                         "          END: C", "     END: B", "END: A"})},
         TraceRow{"TextTrigger",
                  kAllTypes + "[ACTIVATION]\nTURN_TRACE_ON=0\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\n"
-                 "CAPTURE_LEVEL_03=1\n[TRACE_TEXT_TRIGGERS]\nTRACE_TEXT_TRIGGER_01=\n"
-                 "TRACE_TEXT_TRIGGER_02=\nTRACE_TEXT_TRIGGER_03=save\n",
+                             "CAPTURE_LEVEL_03=1\n[TRACE_TEXT_TRIGGERS]\nTRACE_TEXT_TRIGGER_01=\n"
+                             "TRACE_TEXT_TRIGGER_02=\nTRACE_TEXT_TRIGGER_03=save\n",
                  false,
-                 {{3, "SW:Sub Main()", BEG}, {3, "Lib:Function SaveFile", BEG},
-                  {3, "Lib:Function SaveFile", END}, {3, "SW:Sub Main()", END}},
+                 {{3, "SW:Sub Main()", BEG},
+                  {3, "Lib:Function SaveFile", BEG},
+                  {3, "Lib:Function SaveFile", END},
+                  {3, "SW:Sub Main()", END}},
                  "Tracing has been automatically triggered by encountering a trace line that  "
                  "contained: SAVE",
                  kTriggeredHead +
-                     Lines({"", "BEG: SW:Sub Main()",
-                                       "     BEG: Lib:Function SaveFile" + std::string(kTriggered),
-                                       "     END: Lib:Function SaveFile", "END: SW:Sub Main()"})},
-        TraceRow{"DeepestNesting",
-                 kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n"
-                 "[HOW_MUCH_TO_CAPTURE]\nMAXIMUM_TRACE_NESTING_DEPTH=2\n",
-                 true,
-                 {{3, "A", BEG}, {3, "B", BEG}, {3, "C", BEG}, {3, "d", DATA}, {3, "C", END},
-                  {3, "B", END}, {3, "A", END}},
-                 "",
-                 Lines({"", "BEG: A", "     BEG: B", "     END: B", "END: A"})},
+                     Lines({"", "BEG: SW:Sub Main()", "     BEG: Lib:Function SaveFile" + std::string(kTriggered),
+                            "     END: Lib:Function SaveFile", "END: SW:Sub Main()"})},
+        TraceRow{
+            "DeepestNesting",
+            kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n"
+                        "[HOW_MUCH_TO_CAPTURE]\nMAXIMUM_TRACE_NESTING_DEPTH=2\n",
+            true,
+            {{3, "A", BEG}, {3, "B", BEG}, {3, "C", BEG}, {3, "d", DATA}, {3, "C", END}, {3, "B", END}, {3, "A", END}},
+            "",
+            Lines({"", "BEG: A", "     BEG: B", "     END: B", "END: A"})},
         TraceRow{"LevelFilter",
-                 kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\nCAPTURE_LEVEL_09=0\n", true,
+                 kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\nCAPTURE_LEVEL_09=0\n",
+                 true,
                  {{3, "A", BEG}, {9, "h", BEG}, {3, "x", DATA}, {9, "h", END}, {3, "A", END}},
-                 "", Lines({"", "BEG: A", "     x", "END: A"})},
+                 "",
+                 Lines({"", "BEG: A", "     x", "END: A"})},
         TraceRow{"TypeFilter",
                  "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n"
                  "[WHAT_TRACE_TYPES_TO_CAPTURE]\nCAPTURE_BEG_TRACE_TYPE=1\n"
                  "CAPTURE_END_TRACE_TYPE=1\nCAPTURE_DATA_TRACE_TYPE=0\n"
                  "CAPTURE_ERROR_TRACE_TYPE=1\n",
-                 true, {{3, "A", BEG}, {3, "x", DATA}, {3, "e", ERR}, {3, "A", END}}, "",
+                 true,
+                 {{3, "A", BEG}, {3, "x", DATA}, {3, "e", ERR}, {3, "A", END}},
+                 "",
                  Lines({"", "BEG: A", "     ERR: e", "END: A"})},
         TraceRow{"TypeKeyEmptyKeepsItOn",
                  "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n"
                  "[WHAT_TRACE_TYPES_TO_CAPTURE]\nCAPTURE_BEG_TRACE_TYPE=\n"
                  "CAPTURE_END_TRACE_TYPE=1\nCAPTURE_DATA_TRACE_TYPE=1\n"
                  "CAPTURE_ERROR_TRACE_TYPE=1\n",
-                 true, {{3, "A", BEG}, {3, "A", END}}, "",
+                 true,
+                 {{3, "A", BEG}, {3, "A", END}},
+                 "",
                  Lines({"", "BEG: A", "END: A"})},
         TraceRow{"TypeKeyMissingTurnsItOff",
                  "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n"
                  "[WHAT_TRACE_TYPES_TO_CAPTURE]\nCAPTURE_END_TRACE_TYPE=1\n"
                  "CAPTURE_DATA_TRACE_TYPE=1\nCAPTURE_ERROR_TRACE_TYPE=1\n",
-                 true, {{3, "A", BEG}, {3, "x", DATA}, {3, "A", END}}, "",
+                 true,
+                 {{3, "A", BEG}, {3, "x", DATA}, {3, "A", END}},
+                 "",
                  Lines({"     x", "END: A"})},
         TraceRow{"DataAfterEndGetsEmptyLine",
-                 kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n", true,
-                 {{3, "A", BEG}, {3, "x", DATA}, {3, "A", END}, {3, "y", DATA}}, "",
+                 kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n",
+                 true,
+                 {{3, "A", BEG}, {3, "x", DATA}, {3, "A", END}, {3, "y", DATA}},
+                 "",
                  Lines({"", "BEG: A", "     x", "END: A", "", "y"})},
         TraceRow{"TypeFiveWritesNothing",
-                 kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n", true,
-                 {{3, "A", BEG}, {3, "odd", kTypeFive}, {3, "B", BEG}}, "",
+                 kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n",
+                 true,
+                 {{3, "A", BEG}, {3, "odd", kTypeFive}, {3, "B", BEG}},
+                 "",
                  Lines({"", "BEG: A", "", "     BEG: B"})},
         TraceRow{"LevelOutOfRangeIgnored",
-                 kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n", true,
-                 {{3, "A", BEG}, {0, "zero", BEG}, {21, "high", BEG}, {3, "A", END}}, "",
+                 kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n",
+                 true,
+                 {{3, "A", BEG}, {0, "zero", BEG}, {21, "high", BEG}, {3, "A", END}},
+                 "",
                  Lines({"", "BEG: A", "END: A"})}),
     testkit::RowName());
 
 TEST_F(TraceTest, KeysNumberedAboveTwentyAreNotRead) {
-    WriteSettings("[ACTIVATION]\nTURN_TRACE_ON=0\n[TRACE_TEXT_TRIGGERS]\nTRACE_TEXT_TRIGGER_21=foo\n"
-                  "[TRACE_LEVEL_TRIGGERS]\nTRACE_LEVEL_TRIGGER_21=3\n");
+    WriteSettings(
+        "[ACTIVATION]\nTURN_TRACE_ON=0\n[TRACE_TEXT_TRIGGERS]\nTRACE_TEXT_TRIGGER_21=foo\n"
+        "[TRACE_LEVEL_TRIGGERS]\nTRACE_LEVEL_TRIGGER_21=3\n");
     DebugTrace::InitTrace(false);
     TraceMsg(3, "foo", BEG);  // an unexpected box would fail the test
     EXPECT_FALSE(fs::exists(TraceFile()));
@@ -229,21 +245,21 @@ TEST_F(TraceTest, KeysNumberedAboveTwentyAreNotRead) {
 // ---- the settings echo ----
 
 TEST_F(TraceTest, EchoHoldsTheKeysThatReadAValue) {
-    WriteSettings("[ACTIVATION]\nTURN_TRACE_ON=\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\n"
-                  "CAPTURE_LEVEL_02=1\nCAPTURE_LEVEL_04=0\n[WHAT_TRACE_TYPES_TO_CAPTURE]\n"
-                  "CAPTURE_END_TRACE_TYPE=1\n[TRACE_TEXT_TRIGGERS]\nTRACE_TEXT_TRIGGER_05= Form \n");
+    WriteSettings(
+        "[ACTIVATION]\nTURN_TRACE_ON=\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\n"
+        "CAPTURE_LEVEL_02=1\nCAPTURE_LEVEL_04=0\n[WHAT_TRACE_TYPES_TO_CAPTURE]\n"
+        "CAPTURE_END_TRACE_TYPE=1\n[TRACE_TEXT_TRIGGERS]\nTRACE_TEXT_TRIGGER_05= Form \n");
     box.Ui().AnswerMessage(win::IDOK, "contained: FORM");
     DebugTrace::InitTrace(false);
     TraceMsg(2, "frmMain:Sub Form_Load()", BEG);
-    const std::string expected = Lines(
-        {"Start of QM trace session", "", "Date: <masked>", "Time: <masked>", "",
-         "\r\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\r\nCAPTURE_LEVEL_02=1\r\n"
-         "\r\n[WHAT_TRACE_TYPES_TO_CAPTURE]\r\nCAPTURE_END_TRACE_TYPE=1\r\n"
-         "\r\n[HOW_MUCH_TO_CAPTURE]\r\nMAXIMUM_TRACE_NESTING_DEPTH=99\r\n"
-         "\r\n[TRACE_TEXT_TRIGGERS]\r\nTRACE_TEXT_TRIGGER_05=Form\r\n"
-         "\r\n[TURBO_MODE]\r\nUSE_TURBO_MODE=0\r\n"
-         "NUMBER_OF_TRACE_LINES_BEFORE_FLUSHING_BUFFERS_TO_DISK=99999\r\n",
-         "**** TRACE HAS BEEN TRIGGERED **** ", ""});
+    const std::string expected = Lines({"Start of QM trace session", "", "Date: <masked>", "Time: <masked>", "",
+                                        "\r\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\r\nCAPTURE_LEVEL_02=1\r\n"
+                                        "\r\n[WHAT_TRACE_TYPES_TO_CAPTURE]\r\nCAPTURE_END_TRACE_TYPE=1\r\n"
+                                        "\r\n[HOW_MUCH_TO_CAPTURE]\r\nMAXIMUM_TRACE_NESTING_DEPTH=99\r\n"
+                                        "\r\n[TRACE_TEXT_TRIGGERS]\r\nTRACE_TEXT_TRIGGER_05=Form\r\n"
+                                        "\r\n[TURBO_MODE]\r\nUSE_TURBO_MODE=0\r\n"
+                                        "NUMBER_OF_TRACE_LINES_BEFORE_FLUSHING_BUFFERS_TO_DISK=99999\r\n",
+                                        "**** TRACE HAS BEEN TRIGGERED **** ", ""});
     DebugTrace::SuspendTrace();
     EXPECT_EQ(MaskedTrace().substr(0, expected.size()), expected);
 }
@@ -262,7 +278,8 @@ TEST_F(TraceTest, NormalModeAppendsEachLine) {
 }
 
 TEST_F(TraceTest, TurboModeReachesDiskOnFlush) {
-    WriteSettings(kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n"
+    WriteSettings(kAllTypes +
+                  "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n"
                   "[TURBO_MODE]\nUSE_TURBO_MODE=1\n");
     DebugTrace::InitTrace(true);
     TraceMsg(3, "buffered", DATA);
@@ -275,7 +292,8 @@ TEST_F(TraceTest, TurboModeReachesDiskOnFlush) {
 }
 
 TEST_F(TraceTest, TurboModeFlushInterval) {
-    WriteSettings(kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n[TURBO_MODE]\n"
+    WriteSettings(kAllTypes +
+                  "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n[TURBO_MODE]\n"
                   "USE_TURBO_MODE=1\nNUMBER_OF_TRACE_LINES_BEFORE_FLUSHING_BUFFERS_TO_DISK=1\n");
     DebugTrace::InitTrace(true);
     TraceMsg(3, "on disk", DATA);
@@ -312,8 +330,7 @@ TEST_F(TraceTest, CaptionFollowsTracing) {
     EXPECT_EQ(DebugTrace::TraceCaption("Quillmark - HOSPITAL"), "Quillmark - HOSPITAL");
     DebugTrace::InitTrace(true);
     EXPECT_EQ(DebugTrace::TraceCaption("Quillmark - HOSPITAL"), "Quillmark - HOSPITAL - TRACING");
-    EXPECT_EQ(DebugTrace::TraceCaption("Quillmark - HOSPITAL - TRACING"),
-              "Quillmark - HOSPITAL - TRACING");
+    EXPECT_EQ(DebugTrace::TraceCaption("Quillmark - HOSPITAL - TRACING"), "Quillmark - HOSPITAL - TRACING");
 }
 
 TEST_F(TraceTest, ToggleOnReplaysTheCallChainAndOffClosesTheTrace) {
@@ -329,11 +346,10 @@ TEST_F(TraceTest, ToggleOnReplaysTheCallChainAndOffClosesTheTrace) {
     std::string masked = MaskedTrace();
     const std::string tail =
         "**** TRACE HAS TURNED ON BY <CTRL><ALT><SHIFT><F12> **** \r\n" + kBanner +
-        Lines({"", "BEG: frmMain:Sub Form_Load()",
-               "     BEG: frmMain:Sub Form_KeyUp()" + std::string(kTriggered),
+        Lines({"", "BEG: frmMain:Sub Form_Load()", "     BEG: frmMain:Sub Form_KeyUp()" + std::string(kTriggered),
                "     END: frmMain:Sub Form_KeyUp()", "",
-               "**** TRACE HAS BEEN TURNED OFF BY <CTRL><ALT><SHIFT><F12> **** ", "",
-               "Date: <masked>", "Time: <masked>", ""});
+               "**** TRACE HAS BEEN TURNED OFF BY <CTRL><ALT><SHIFT><F12> **** ", "", "Date: <masked>",
+               "Time: <masked>", ""});
     ASSERT_GE(masked.size(), tail.size());
     EXPECT_EQ(masked.substr(masked.size() - tail.size()), tail);
 }

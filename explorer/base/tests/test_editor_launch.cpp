@@ -10,11 +10,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/state.h"
-#include "testkit/row_name.h"
-#include "testkit/scoped_env.h"
 #include "platform/ui.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -90,8 +90,7 @@ class EditorSwitchTable : public EditorLaunch, public ::testing::WithParamInterf
 TEST_P(EditorSwitchTable, OpenStartsTheEditorOnThePathWithTheSwitches) {
     const SwitchRow& row = GetParam();
     Lib::EditorContext().lCurrentViewPrefs = row.currentViewPrefs;
-    const std::int32_t result =
-        Lib::RunEditor(kSection, 0, row.noNewFiles, row.viewKind, row.viewPrefs, 0);
+    const std::int32_t result = Lib::RunEditor(kSection, 0, row.noNewFiles, row.viewKind, row.viewPrefs, 0);
     EXPECT_GT(result, 32);
     const Record record = ReadRecord();
     EXPECT_EQ(record.commandLine, kSection + row.switches);
@@ -100,14 +99,13 @@ TEST_P(EditorSwitchTable, OpenStartsTheEditorOnThePathWithTheSwitches) {
 
 INSTANTIATE_TEST_SUITE_P(
     ViewKinds, EditorSwitchTable,
-    ::testing::Values(
-        SwitchRow{"SectionEditNoNewFiles", -1, 0, 1, 0, " /fu/t/n/u3/e/nu"},
-        SwitchRow{"FullViewEnglishRevisionsAndTagsHidden", 1, 0x2A, 0, 0, " /f/n/u1/nu"},
-        SwitchRow{"FullViewAllShown", 1, 0, 0, 0, " /f/r/t/n/u3/nu"},
-        SwitchRow{"UnitsAndRevisionsMetricMarking", -1, 0x20000004, 0, 0, " /fu/x/t/n/u2/nu"},
-        SwitchRow{"OtherKindNotesAndTagsHidden", 2, 0x21, 0, 0, " /fu/u3/nu"},
-        SwitchRow{"NoViewSwitchesAlphaNumbering", 0, 0x2A, 0, 0x8000, " /aa"},
-        SwitchRow{"NumberingReadFromCurrentProjectOnly", 0, 0x8000, 0, 0, " /nu"}),
+    ::testing::Values(SwitchRow{"SectionEditNoNewFiles", -1, 0, 1, 0, " /fu/t/n/u3/e/nu"},
+                      SwitchRow{"FullViewEnglishRevisionsAndTagsHidden", 1, 0x2A, 0, 0, " /f/n/u1/nu"},
+                      SwitchRow{"FullViewAllShown", 1, 0, 0, 0, " /f/r/t/n/u3/nu"},
+                      SwitchRow{"UnitsAndRevisionsMetricMarking", -1, 0x20000004, 0, 0, " /fu/x/t/n/u2/nu"},
+                      SwitchRow{"OtherKindNotesAndTagsHidden", 2, 0x21, 0, 0, " /fu/u3/nu"},
+                      SwitchRow{"NoViewSwitchesAlphaNumbering", 0, 0x2A, 0, 0x8000, " /aa"},
+                      SwitchRow{"NumberingReadFromCurrentProjectOnly", 0, 0x8000, 0, 0, " /nu"}),
     testkit::RowName());
 
 struct WaitRow {
@@ -131,11 +129,10 @@ TEST_P(EditorWaitTable, BatchModeWaitsForTheEditorToEnd) {
     EXPECT_EQ(record.exitCode, "3");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, EditorWaitTable,
-    ::testing::Values(WaitRow{"Save", 1, "/s"}, WaitRow{"Replace", 3, "/z"},
-                      WaitRow{"Search", 2, "/y"}, WaitRow{"OtherModeSearches", 7, "/y"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Modes, EditorWaitTable,
+                         ::testing::Values(WaitRow{"Save", 1, "/s"}, WaitRow{"Replace", 3, "/z"},
+                                           WaitRow{"Search", 2, "/y"}, WaitRow{"OtherModeSearches", 7, "/y"}),
+                         testkit::RowName());
 
 TEST_F(EditorLaunch, SaveModeMakesAReadOnlyFileWritableFirst) {
     const win::DWORD attributes = win::GetFileAttributes(kSection.c_str());
@@ -161,20 +158,20 @@ TEST_P(EditorStartsNothing, ResultIsZeroAndNoEditorRuns) {
     EXPECT_FALSE(fs::exists(RecordFile()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, EditorStartsNothing,
-    ::testing::Values(NothingRow{"ReplaceOnUntaggedFile", "Plain text, no document head\r\n", 3},
-                      NothingRow{"SearchOnUntaggedFile", "<HTML><BODY></BODY></HTML>\r\n", 2},
-                      NothingRow{"XmlOfAnotherSchema",
-                                 "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a "
-                                 "xsi:noNamespaceSchemaLocation=\"other.xsd\"/>",
-                                 2},
-                      NothingRow{"SchemaEndTooFarFromTheWord",
-                                 "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a "
-                                 "xsi:noNamespaceSchemaLocation=\"quillmark/schemas/section.xsd\"/>",
-                                 2},
-                      NothingRow{"SaveOnFileThatCannotBeMadeWritable", "", 1}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Files, EditorStartsNothing,
+                         ::testing::Values(NothingRow{"ReplaceOnUntaggedFile", "Plain text, no document head\r\n", 3},
+                                           NothingRow{"SearchOnUntaggedFile", "<HTML><BODY></BODY></HTML>\r\n", 2},
+                                           NothingRow{"XmlOfAnotherSchema",
+                                                      "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a "
+                                                      "xsi:noNamespaceSchemaLocation=\"other.xsd\"/>",
+                                                      2},
+                                           NothingRow{
+                                               "SchemaEndTooFarFromTheWord",
+                                               "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a "
+                                               "xsi:noNamespaceSchemaLocation=\"quillmark/schemas/section.xsd\"/>",
+                                               2},
+                                           NothingRow{"SaveOnFileThatCannotBeMadeWritable", "", 1}),
+                         testkit::RowName());
 
 TEST_F(EditorLaunch, XmlSectionAsTheSystemWritesItIsTagged) {
     const StartupGlobals& g = Startup::Globals();
@@ -241,13 +238,13 @@ TEST_P(EditorDefaultsTable, SectionIniSetsRevisionAndUnitBits) {
     EXPECT_EQ(word, GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, EditorDefaultsTable,
-    ::testing::Values(
-        DefaultsRow{"NoFileMarksRevisionsEnglish", "", 0x4, 0x20000002},
-        DefaultsRow{"MetricWithoutRevisions", "[DESKTOP]\r\nREDLINING=0\r\nUNITS=2\r\n", 0x20000002, 0x4},
-        DefaultsRow{"BothUnits", "[DESKTOP]\r\nUNITS=3\r\n", 0x6, 0x20000000},
-        DefaultsRow{"UnknownUnitsLeaveTheBits", "[DESKTOP]\r\nREDLINING=-1\r\nUNITS=5\r\n", 0x20000006, 0x6}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Files, EditorDefaultsTable,
+                         ::testing::Values(DefaultsRow{"NoFileMarksRevisionsEnglish", "", 0x4, 0x20000002},
+                                           DefaultsRow{"MetricWithoutRevisions",
+                                                       "[DESKTOP]\r\nREDLINING=0\r\nUNITS=2\r\n", 0x20000002, 0x4},
+                                           DefaultsRow{"BothUnits", "[DESKTOP]\r\nUNITS=3\r\n", 0x6, 0x20000000},
+                                           DefaultsRow{"UnknownUnitsLeaveTheBits",
+                                                       "[DESKTOP]\r\nREDLINING=-1\r\nUNITS=5\r\n", 0x20000006, 0x6}),
+                         testkit::RowName());
 
 }  // namespace

@@ -33,13 +33,12 @@ TEST_P(GetFileBufTable, ReadsTheWholeFile) {
     EXPECT_EQ(FileIO::GetFileBuf("C:\\w\\f.txt", GetParam().trim), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contents, GetFileBufTable,
-    ::testing::Values(BufRow{"Untrimmed", "a\r\nb\r\n", false, "a\r\nb\r\n"},
-                      BufRow{"LineEndsDropped", " a\r\nb\r\n", true, "ab"},
-                      BufRow{"NothingToDrop", " ab ", true, " ab "},
-                      BufRow{"Empty", "", false, ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Contents, GetFileBufTable,
+                         ::testing::Values(BufRow{"Untrimmed", "a\r\nb\r\n", false, "a\r\nb\r\n"},
+                                           BufRow{"LineEndsDropped", " a\r\nb\r\n", true, "ab"},
+                                           BufRow{"NothingToDrop", " ab ", true, " ab "},
+                                           BufRow{"Empty", "", false, ""}),
+                         testkit::RowName());
 
 TEST_F(FileIOModule, GetFileBufOfAMissingFileIsEmpty) {
     EXPECT_EQ(FileIO::GetFileBuf("C:\\w\\missing.txt", false), "");

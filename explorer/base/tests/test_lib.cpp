@@ -18,7 +18,8 @@ class LibTest : public TraceTest {
 protected:
     void SetUp() override {
         TraceTest::SetUp();
-        WriteSettings(tracetest::kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\nCAPTURE_LEVEL_04=1\n");
+        WriteSettings(tracetest::kAllTypes +
+                      "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\nCAPTURE_LEVEL_04=1\n");
         DebugTrace::InitTrace(true);
     }
     void TearDown() override {
@@ -48,9 +49,9 @@ TEST_P(MyErrTable, ShowsTheStandardBoxAndTracesIt) {
     EXPECT_EQ(prompt.title, "Quillmark");
     EXPECT_EQ(prompt.type, win::MB_OK | win::MB_ICONEXCLAMATION);
     EXPECT_EQ(box.Ui().Beeps(), 1);
-    EXPECT_EQ(Body(), Lines({"", "BEG: Lib:MyErr", "     sMsg = " + row.phrase,
-                             "     Err = " + std::to_string(row.number),
-                             "     Err.Description = " + row.description, "END: Lib:MyErr"}));
+    EXPECT_EQ(Body(),
+              Lines({"", "BEG: Lib:MyErr", "     sMsg = " + row.phrase, "     Err = " + std::to_string(row.number),
+                     "     Err.Description = " + row.description, "END: Lib:MyErr"}));
     // The report leaves the pending error as it was.
     EXPECT_EQ(vb::Err().Number, row.number);
     EXPECT_EQ(vb::Err().Description, row.description);
@@ -58,18 +59,17 @@ TEST_P(MyErrTable, ShowsTheStandardBoxAndTracesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, MyErrTable,
-    ::testing::Values(
-        MyErrRow{"FileNotFound", 53, "File not found", " while attempting to write to file C:\\x.sec",
-                 "The following error occurred  while attempting to write to file C:\\x.sec"
-                 "\r\n\r\nError: 53 - File not found"},
-        MyErrRow{"OutsideComponent", static_cast<std::int32_t>(0x80040154u),
-                 "Class not registered", "while attempting to display address book.",
-                 "The following error occurred while attempting to display address book."
-                 "\r\n\r\nError: -2147221164 - Class not registered"},
-        MyErrRow{"EmptyPhrase", 5, "Invalid procedure call or argument", "",
-                 "The following error occurred \r\n\r\nError: 5 - Invalid procedure call or argument"},
-        MyErrRow{"NoErrorPending", 0, "", " while initializing Quillmark",
-                 "The following error occurred  while initializing Quillmark\r\n\r\nError: 0 - "}),
+    ::testing::Values(MyErrRow{"FileNotFound", 53, "File not found", " while attempting to write to file C:\\x.sec",
+                               "The following error occurred  while attempting to write to file C:\\x.sec"
+                               "\r\n\r\nError: 53 - File not found"},
+                      MyErrRow{"OutsideComponent", static_cast<std::int32_t>(0x80040154u), "Class not registered",
+                               "while attempting to display address book.",
+                               "The following error occurred while attempting to display address book."
+                               "\r\n\r\nError: -2147221164 - Class not registered"},
+                      MyErrRow{"EmptyPhrase", 5, "Invalid procedure call or argument", "",
+                               "The following error occurred \r\n\r\nError: 5 - Invalid procedure call or argument"},
+                      MyErrRow{"NoErrorPending", 0, "", " while initializing Quillmark",
+                               "The following error occurred  while initializing Quillmark\r\n\r\nError: 0 - "}),
     testkit::RowName());
 
 TEST_F(LibTest, TraceHelpersPutTheModulePrefixFirst) {
@@ -79,16 +79,14 @@ TEST_F(LibTest, TraceHelpersPutTheModulePrefixFirst) {
 }
 
 TEST_F(LibTest, ScopeWritesExitOnNormalReturnOnly) {
-    {
-        DebugTrace::TraceScope outer(3, "Lib:Function Returns");
-    }
+    { DebugTrace::TraceScope outer(3, "Lib:Function Returns"); }
     try {
         DebugTrace::TraceScope scope(3, "Lib:Function Raises");
         throw vb::Error(53);
     } catch (const vb::Error&) {
     }
-    EXPECT_EQ(Body(), Lines({"", "BEG: Lib:Function Returns", "END: Lib:Function Returns", "",
-                             "BEG: Lib:Function Raises"}));
+    EXPECT_EQ(Body(),
+              Lines({"", "BEG: Lib:Function Returns", "END: Lib:Function Returns", "", "BEG: Lib:Function Raises"}));
 }
 
 }  // namespace

@@ -31,14 +31,13 @@ TEST_P(GetFileExtTable, KnowsTheDottedSectionNumbers) {
     EXPECT_EQ(Lib::GetFileExt(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, GetFileExtTable,
-    ::testing::Values(TextRow{"DottedLevel", "01 33 00.13", ""},
-                      TextRow{"DottedLevelWithSubLevel", "01 33 00.13 01", ""},
-                      TextRow{"SectionExtension", "01 33 00.sec", ".sec"},
-                      TextRow{"NumberThatIsNoSection", "A.B.13", ".13"},
-                      TextRow{"NoDot", "readme", ""}, TextRow{"Empty", "", ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Names, GetFileExtTable,
+                         ::testing::Values(TextRow{"DottedLevel", "01 33 00.13", ""},
+                                           TextRow{"DottedLevelWithSubLevel", "01 33 00.13 01", ""},
+                                           TextRow{"SectionExtension", "01 33 00.sec", ".sec"},
+                                           TextRow{"NumberThatIsNoSection", "A.B.13", ".13"},
+                                           TextRow{"NoDot", "readme", ""}, TextRow{"Empty", "", ""}),
+                         testkit::RowName());
 
 class GetFileFromPathTable : public LibPaths, public ::testing::WithParamInterface<TextRow> {};
 
@@ -46,12 +45,12 @@ TEST_P(GetFileFromPathTable, WithoutExtension) {
     EXPECT_EQ(Lib::GetFileFromPath(GetParam().input, true), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, GetFileFromPathTable,
-    ::testing::Values(TextRow{"DottedLevelStays", "C:\\JOBS\\X\\PULLDATA\\01 33 00.13", "01 33 00.13"},
-                      TextRow{"ExtensionGoes", "C:\\JOBS\\X\\PULLDATA\\01 33 00.sec", "01 33 00"},
-                      TextRow{"FolderOnly", "C:\\a\\b\\", ""}, TextRow{"Empty", "", ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Paths, GetFileFromPathTable,
+                         ::testing::Values(TextRow{"DottedLevelStays", "C:\\JOBS\\X\\PULLDATA\\01 33 00.13",
+                                                   "01 33 00.13"},
+                                           TextRow{"ExtensionGoes", "C:\\JOBS\\X\\PULLDATA\\01 33 00.sec", "01 33 00"},
+                                           TextRow{"FolderOnly", "C:\\a\\b\\", ""}, TextRow{"Empty", "", ""}),
+                         testkit::RowName());
 
 class GetFolderFromPathTable : public LibPaths, public ::testing::WithParamInterface<TextRow> {};
 
@@ -59,13 +58,12 @@ TEST_P(GetFolderFromPathTable, CutsTheLastElement) {
     EXPECT_EQ(Lib::GetFolderFromPath(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, GetFolderFromPathTable,
-    ::testing::Values(TextRow{"File", "C:\\a\\b\\x.sec", "C:\\a\\b"},
-                      TextRow{"TrailingBackslash", "C:\\a\\b\\", "C:\\a\\b"},
-                      TextRow{"FileAtRoot", "C:\\x.sec", "C:"}, TextRow{"BareName", "x.sec", ""},
-                      TextRow{"Empty", "", ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Paths, GetFolderFromPathTable,
+                         ::testing::Values(TextRow{"File", "C:\\a\\b\\x.sec", "C:\\a\\b"},
+                                           TextRow{"TrailingBackslash", "C:\\a\\b\\", "C:\\a\\b"},
+                                           TextRow{"FileAtRoot", "C:\\x.sec", "C:"}, TextRow{"BareName", "x.sec", ""},
+                                           TextRow{"Empty", "", ""}),
+                         testkit::RowName());
 
 TEST_F(LibPaths, GetDirectoryFromPathGivesTheFoldersWithTheirBackslashes) {
     EXPECT_EQ(Lib::GetDirectoryFromPath("C:\\a\\b\\x.sec"), "\\a\\b\\");
@@ -85,13 +83,12 @@ TEST_P(GetDriveFromPathTable, GivesTheLowerCaseDrive) {
     EXPECT_TRUE(box.Ui().Prompts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, GetDriveFromPathTable,
-    ::testing::Values(DriveRow{"WithBackslash", "C:\\Jobs\\x.sec", true, "c:\\"},
-                      DriveRow{"WithoutBackslash", "C:\\Jobs\\x.sec", false, "c:"},
-                      DriveRow{"NetworkPath", "\\\\server\\share\\x.sec", true, ""},
-                      DriveRow{"RelativePath", "Jobs\\x.sec", false, ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Paths, GetDriveFromPathTable,
+                         ::testing::Values(DriveRow{"WithBackslash", "C:\\Jobs\\x.sec", true, "c:\\"},
+                                           DriveRow{"WithoutBackslash", "C:\\Jobs\\x.sec", false, "c:"},
+                                           DriveRow{"NetworkPath", "\\\\server\\share\\x.sec", true, ""},
+                                           DriveRow{"RelativePath", "Jobs\\x.sec", false, ""}),
+                         testkit::RowName());
 
 struct JoinRow {
     const char* name;
@@ -106,13 +103,12 @@ TEST_P(CreatePathNameTable, LooksOnlyAtTheFoldersEnd) {
     EXPECT_EQ(Lib::CreatePathName(GetParam().folder, GetParam().file), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Joins, CreatePathNameTable,
-    ::testing::Values(JoinRow{"FolderWithBackslash", "C:\\a\\", "b", "C:\\a\\b"},
-                      JoinRow{"FolderWithout", "C:\\a", "b", "C:\\a\\b"},
-                      JoinRow{"EmptyFolder", "", "b", "\\b"},
-                      JoinRow{"FileWithBackslash", "C:\\a", "\\b", "C:\\a\\\\b"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Joins, CreatePathNameTable,
+                         ::testing::Values(JoinRow{"FolderWithBackslash", "C:\\a\\", "b", "C:\\a\\b"},
+                                           JoinRow{"FolderWithout", "C:\\a", "b", "C:\\a\\b"},
+                                           JoinRow{"EmptyFolder", "", "b", "\\b"},
+                                           JoinRow{"FileWithBackslash", "C:\\a", "\\b", "C:\\a\\\\b"}),
+                         testkit::RowName());
 
 struct TypeRow {
     const char* name;
@@ -130,13 +126,10 @@ TEST_P(FileTypeTable, NamesTheType) {
 INSTANTIATE_TEST_SUITE_P(
     Extensions, FileTypeTable,
     ::testing::Values(TypeRow{"Prn", ".prn", 0, "Processed Section"}, TypeRow{"Rpt", ".rpt", 0, "Report"},
-                      TypeRow{"Toc", ".toc", 0, "Table of Contents"},
-                      TypeRow{"Scp", ".scp", 2, "Table of Contents"},
-                      TypeRow{"Tpl", ".tpl", 0, "QM Document"},
-                      TypeRow{"DocInSections", ".doc", 1, "QM Document"},
-                      TypeRow{"DocElsewhere", ".doc", 5, "Word Document"},
-                      TypeRow{"Pdf", ".pdf", 4, "PDF File"}, TypeRow{"Other", ".xyz", 1, "Section"},
-                      TypeRow{"UpperCaseComparedExactly", ".PRN", 0, "Section"},
+                      TypeRow{"Toc", ".toc", 0, "Table of Contents"}, TypeRow{"Scp", ".scp", 2, "Table of Contents"},
+                      TypeRow{"Tpl", ".tpl", 0, "QM Document"}, TypeRow{"DocInSections", ".doc", 1, "QM Document"},
+                      TypeRow{"DocElsewhere", ".doc", 5, "Word Document"}, TypeRow{"Pdf", ".pdf", 4, "PDF File"},
+                      TypeRow{"Other", ".xyz", 1, "Section"}, TypeRow{"UpperCaseComparedExactly", ".PRN", 0, "Section"},
                       TypeRow{"Empty", "", 0, "Section"}),
     testkit::RowName());
 
@@ -155,14 +148,13 @@ TEST_P(IsSupportedFileTable, GivesTheCopyCode) {
     EXPECT_EQ(Lib::IsSupportedFile(r.target, r.source, r.file), r.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, IsSupportedFileTable,
-    ::testing::Values(SupportRow{"JobFromMasterDoc", 1, 0, "NOTE.DOC", -1},
-                      SupportRow{"JobFromJobDoc", 1, 1, "NOTE.DOC", 0},
-                      SupportRow{"JobTpl", 1, 1, "A.TPL", 1},
-                      SupportRow{"MasterDoc", 0, 1, "NOTE.DOC", 1},
-                      SupportRow{"MasterTpl", 0, 0, "A.TPL", 0}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Files, IsSupportedFileTable,
+                         ::testing::Values(SupportRow{"JobFromMasterDoc", 1, 0, "NOTE.DOC", -1},
+                                           SupportRow{"JobFromJobDoc", 1, 1, "NOTE.DOC", 0},
+                                           SupportRow{"JobTpl", 1, 1, "A.TPL", 1},
+                                           SupportRow{"MasterDoc", 0, 1, "NOTE.DOC", 1},
+                                           SupportRow{"MasterTpl", 0, 0, "A.TPL", 0}),
+                         testkit::RowName());
 
 TEST_F(LibPaths, ExistsTestsTellFilesFromFolders) {
     Write("C:\\w\\a.sec", "a");
@@ -271,7 +263,8 @@ TEST_F(LibPaths, AFailedOneLineWriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(LibPaths, Write1LineToFileInAMissingFolderReportsTheError) {
-    box.Ui().AnswerMessage(win::IDOK, " while writing the data file C:\\none\\loc.txt\r\n\r\nError: 76 - Path not found");
+    box.Ui().AnswerMessage(win::IDOK,
+                           " while writing the data file C:\\none\\loc.txt\r\n\r\nError: 76 - Path not found");
     EXPECT_FALSE(Lib::Write1LineToFile("C:\\none\\loc.txt", "x"));
 }
 
@@ -292,13 +285,16 @@ TEST_F(LibPaths, Write1LineToFileOnAReadOnlyDriveReportsTheError) {
 TEST_F(LibPaths, MyDateTimeInListForm) {
     Write("C:\\w\\a.sec", "a");
     win::SYSTEMTIME t{};
-    t.wYear = 2005; t.wMonth = 3; t.wDay = 7; t.wHour = 14; t.wMinute = 5;
+    t.wYear = 2005;
+    t.wMonth = 3;
+    t.wDay = 7;
+    t.wHour = 14;
+    t.wMinute = 5;
     win::FILETIME local{}, utc{};
     ASSERT_TRUE(win::SystemTimeToFileTime(&t, &local));
     ASSERT_TRUE(win::LocalFileTimeToFileTime(&local, &utc));
-    fs::last_write_time(Host("C:\\w\\a.sec"),
-                        fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(
-                            std::chrono::seconds(win::TimespecFromFileTime(utc).tv_sec))));
+    fs::last_write_time(Host("C:\\w\\a.sec"), fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(
+                                                  std::chrono::seconds(win::TimespecFromFileTime(utc).tv_sec))));
     EXPECT_EQ(Lib::MyDateTime("C:\\w\\a.sec"), "3/7/05 2:05 pm");
     EXPECT_EQ(Lib::MyDateTime("C:\\w\\missing.sec"), "");
 }
@@ -380,11 +376,9 @@ TEST_F(LibPathsTrace, ExistsAndJoinWriteTheirLines) {
     Lib::ExistsFolder("C:\\nowhere");
     Lib::CreatePathName("C:\\a", "b");
     EXPECT_EQ(Body(), tracetest::Lines({"", "BEG: Lib:Function ExistsFile", "     File Path to check is empty",
-                                        "END: Lib:Function ExistsFile", "",
-                                        "BEG: Lib:Function ExistsFolder",
-                                        "     Folder: C:\\nowhere exists = False",
-                                        "END: Lib:Function ExistsFolder", "", "BEG: Lib:CreatePathName",
-                                        "     sFolder = C:\\a", "     sFile = b",
+                                        "END: Lib:Function ExistsFile", "", "BEG: Lib:Function ExistsFolder",
+                                        "     Folder: C:\\nowhere exists = False", "END: Lib:Function ExistsFolder", "",
+                                        "BEG: Lib:CreatePathName", "     sFolder = C:\\a", "     sFile = b",
                                         "END: Lib:CreatePathName"}));
 }
 

@@ -14,9 +14,7 @@ namespace fs = std::filesystem;
 
 class MoveORXL : public FileTest {
 protected:
-    std::string StoredPath() const {
-        return Tools::QMGetSetting("Quillmark", "Settings", "ORXL Path", "unset");
-    }
+    std::string StoredPath() const { return Tools::QMGetSetting("Quillmark", "Settings", "ORXL Path", "unset"); }
 };
 
 TEST_F(MoveORXL, MovesTheListAndItsCompanions) {
@@ -57,8 +55,7 @@ TEST_F(MoveORXL, AFailedCopyWarnsAndKeepsTheOldFile) {
     Write("C:\\old\\orxl.ref", "list");
     box.AddDrive('R', {.type = "fixed", .readOnly = true});
     box.Ui().AnswerMessage(win::IDOK);  // the shell's own error box
-    box.Ui().AnswerMessage(win::IDOK,
-                           "Error in moving Quillmark ORXL file from C:\\old\\orxl.ref to R:\\orxl.ref");
+    box.Ui().AnswerMessage(win::IDOK, "Error in moving Quillmark ORXL file from C:\\old\\orxl.ref to R:\\orxl.ref");
     EXPECT_FALSE(Lib::MoveORXLFile("C:\\old\\orxl.ref", "R:\\orxl.ref"));
     EXPECT_EQ(box.Ui().Prompts().back().title, "Error Moving Initialization Files");
     EXPECT_EQ(StoredPath(), "unset");

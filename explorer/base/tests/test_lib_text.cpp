@@ -24,24 +24,22 @@ TEST_P(NumToWord, SpellsTheNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, NumToWord,
-    ::testing::Values(
-        WordRow{"Zero", 0, 0, "zero"}, WordRow{"ZeroCapital", 0, 1, "Zero"},
-        WordRow{"Seven", 7, 0, "seven"}, WordRow{"Fifteen", 15, 0, "fifteen"},
-        WordRow{"Twenty", 20, 0, "twenty"}, WordRow{"TwentyOne", 21, 0, "twenty-one"},
-        WordRow{"Hundred", 100, 0, "one hundred"},
-        WordRow{"HundredFive", 105, 0, "one hundred and five"},
-        WordRow{"HundredTen", 110, 0, "one hundred and ten"},
-        WordRow{"ThreeFortyTwo", 342, 0, "three hundred and forty-two"},
-        WordRow{"Thousand", 1000, 0, "one thousand"},
-        WordRow{"ThousandOne", 1001, 0, "one thousand, one"},
-        WordRow{"TwoThousandEtc", 2345, 0, "two thousand, three hundred and forty-five"},
-        WordRow{"TwoThousandCapital", 2345, -1, "Two thousand, three hundred and forty-five"},
-        WordRow{"Million", 1000000, 0, "one million"},
-        WordRow{"MillionHundred", 1000100, 0, "one million, one hundred"},
-        WordRow{"Largest", 2147483647, 0,
-                "two billion, one hundred and forty-seven million, four hundred and "
-                "eighty-three thousand, six hundred and forty-seven"},
-        WordRow{"Negative", -5, 0, ""}, WordRow{"NegativeCapital", -5, 1, ""}),
+    ::testing::Values(WordRow{"Zero", 0, 0, "zero"}, WordRow{"ZeroCapital", 0, 1, "Zero"},
+                      WordRow{"Seven", 7, 0, "seven"}, WordRow{"Fifteen", 15, 0, "fifteen"},
+                      WordRow{"Twenty", 20, 0, "twenty"}, WordRow{"TwentyOne", 21, 0, "twenty-one"},
+                      WordRow{"Hundred", 100, 0, "one hundred"}, WordRow{"HundredFive", 105, 0, "one hundred and five"},
+                      WordRow{"HundredTen", 110, 0, "one hundred and ten"},
+                      WordRow{"ThreeFortyTwo", 342, 0, "three hundred and forty-two"},
+                      WordRow{"Thousand", 1000, 0, "one thousand"},
+                      WordRow{"ThousandOne", 1001, 0, "one thousand, one"},
+                      WordRow{"TwoThousandEtc", 2345, 0, "two thousand, three hundred and forty-five"},
+                      WordRow{"TwoThousandCapital", 2345, -1, "Two thousand, three hundred and forty-five"},
+                      WordRow{"Million", 1000000, 0, "one million"},
+                      WordRow{"MillionHundred", 1000100, 0, "one million, one hundred"},
+                      WordRow{"Largest", 2147483647, 0,
+                              "two billion, one hundred and forty-seven million, four hundred and "
+                              "eighty-three thousand, six hundred and forty-seven"},
+                      WordRow{"Negative", -5, 0, ""}, WordRow{"NegativeCapital", -5, 1, ""}),
     testkit::RowName());
 
 struct NumberRow {
@@ -60,12 +58,10 @@ TEST_P(IsNumber, TestsTheCharacters) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, IsNumber,
     ::testing::Values(NumberRow{"Blanks", "  12 ", 1, true}, NumberRow{"Fraction", "-1.5", 0, true},
-                      NumberRow{"FractionIntegerOnly", "-1.5", 1, false},
-                      NumberRow{"Exponent", "1e5", 0, false}, NumberRow{"Empty", "", 0, false},
-                      NumberRow{"BlanksOnly", "   ", 0, false},
+                      NumberRow{"FractionIntegerOnly", "-1.5", 1, false}, NumberRow{"Exponent", "1e5", 0, false},
+                      NumberRow{"Empty", "", 0, false}, NumberRow{"BlanksOnly", "   ", 0, false},
                       NumberRow{"NotParsed", "1-2", 0, true}, NumberRow{"Dots", "...", 0, true},
-                      NumberRow{"Comma", "1,000", 0, true},
-                      NumberRow{"InnerBlank", "1 2", 0, false}),
+                      NumberRow{"Comma", "1,000", 0, true}, NumberRow{"InnerBlank", "1 2", 0, false}),
     testkit::RowName());
 
 TEST(MinMax, EqualAndOrdered) {
@@ -92,8 +88,7 @@ TEST_P(TrimAndNullPad, FitsTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, TrimAndNullPad,
                          ::testing::Values(PadRow{"Padded", " ABC ", 5, "ABC\0\0"s},
-                                           PadRow{"Cut", "ABCDEFG", 4, "ABCD"},
-                                           PadRow{"EmptyPadded", "", 3, "\0\0\0"s},
+                                           PadRow{"Cut", "ABCDEFG", 4, "ABCD"}, PadRow{"EmptyPadded", "", 3, "\0\0\0"s},
                                            PadRow{"LengthZero", "ABC", 0, ""}),
                          testkit::RowName());
 

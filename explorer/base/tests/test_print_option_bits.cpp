@@ -12,7 +12,7 @@ namespace {
 // A check box whose Click handler toggles its mask in the word unless clicks are ignored,
 // as the print dialog's boxes do.
 class FakeBox : public Print::OptionControl {
-  public:
+public:
     FakeBox(std::int32_t& word, std::int32_t mask) : word_(word), mask_(mask) {}
     void SetChecked(bool value) override {
         if (value == checked) return;
@@ -29,7 +29,7 @@ class FakeBox : public Print::OptionControl {
     bool enabled = true;
     bool flagSeen = false;
 
-  private:
+private:
     std::int32_t& word_;
     std::int32_t mask_;
 };
@@ -84,34 +84,26 @@ INSTANTIATE_TEST_SUITE_P(
                    Print::ActivateOption(b, w, 0x2);
                },
                0x2, false, 0x2, true, true},
-        BoxRow{"ActivateClear",
-               [](FakeBox& b, std::int32_t& w) { Print::ActivateOption(b, w, 0x8); }, 0x2, true,
-               0x2, false, true},
-        BoxRow{"DisableZero", [](FakeBox& b, std::int32_t& w) { Print::DisableOption(b, w, 0x6); },
-               0, true, 0, false, false},
-        BoxRow{"DisableClears",
-               [](FakeBox& b, std::int32_t& w) { Print::DisableOption(b, w, 0x6); }, 0x7, true, 0x1,
-               false, false},
-        BoxRow{"CheckSetsOnce", [](FakeBox& b, std::int32_t& w) { Print::CheckOption(b, w, 0x6); },
-               0x1, false, 0x7, true, true},
-        BoxRow{"UnCheckClears",
-               [](FakeBox& b, std::int32_t& w) { Print::UnCheckOption(b, w, 0x6); }, 0x7, true, 0x1,
+        BoxRow{"ActivateClear", [](FakeBox& b, std::int32_t& w) { Print::ActivateOption(b, w, 0x8); }, 0x2, true, 0x2,
                false, true},
-        BoxRow{"CheckIfOneBitSet",
-               [](FakeBox& b, std::int32_t& w) { Print::CheckIfOption(b, w, 0x6, false); }, 0x2,
+        BoxRow{"DisableZero", [](FakeBox& b, std::int32_t& w) { Print::DisableOption(b, w, 0x6); }, 0, true, 0, false,
+               false},
+        BoxRow{"DisableClears", [](FakeBox& b, std::int32_t& w) { Print::DisableOption(b, w, 0x6); }, 0x7, true, 0x1,
+               false, false},
+        BoxRow{"CheckSetsOnce", [](FakeBox& b, std::int32_t& w) { Print::CheckOption(b, w, 0x6); }, 0x1, false, 0x7,
+               true, true},
+        BoxRow{"UnCheckClears", [](FakeBox& b, std::int32_t& w) { Print::UnCheckOption(b, w, 0x6); }, 0x7, true, 0x1,
+               false, true},
+        BoxRow{"CheckIfOneBitSet", [](FakeBox& b, std::int32_t& w) { Print::CheckIfOption(b, w, 0x6, false); }, 0x2,
                false, 0x2, true, true},
-        BoxRow{"CheckIfInvertOneBitClear",
-               [](FakeBox& b, std::int32_t& w) { Print::CheckIfOption(b, w, 0x6, true); }, 0x2,
-               false, 0x2, true, true},
-        BoxRow{"CheckIfInvertAllSet",
-               [](FakeBox& b, std::int32_t& w) { Print::CheckIfOption(b, w, 0x6, true); }, 0x6,
+        BoxRow{"CheckIfInvertOneBitClear", [](FakeBox& b, std::int32_t& w) { Print::CheckIfOption(b, w, 0x6, true); },
+               0x2, false, 0x2, true, true},
+        BoxRow{"CheckIfInvertAllSet", [](FakeBox& b, std::int32_t& w) { Print::CheckIfOption(b, w, 0x6, true); }, 0x6,
                true, 0x6, false, true},
-        BoxRow{"CheckAndDisable",
-               [](FakeBox& b, std::int32_t& w) { Print::CheckAndDisableOption(b, w, 0x6); }, 0x1,
+        BoxRow{"CheckAndDisable", [](FakeBox& b, std::int32_t& w) { Print::CheckAndDisableOption(b, w, 0x6); }, 0x1,
                false, 0x7, true, false},
-        BoxRow{"CheckAndDisableMaskZero",
-               [](FakeBox& b, std::int32_t& w) { Print::CheckAndDisableOption(b, w, 0); }, 0x5,
-               false, 0x5, true, false}),
+        BoxRow{"CheckAndDisableMaskZero", [](FakeBox& b, std::int32_t& w) { Print::CheckAndDisableOption(b, w, 0); },
+               0x5, false, 0x5, true, false}),
     testkit::RowName());
 
 TEST(BoxHelpers, ClickHandlerSeesTheFlagAndNestingKeepsIt) {
@@ -131,9 +123,8 @@ TEST(BoxHelpers, ClickHandlerSeesTheFlagAndNestingKeepsIt) {
 class BoxTrace : public tracetest::TraceTest {};
 
 TEST_F(BoxTrace, ActivateAndDisableTraceTheBox) {
-    WriteSettings(
-        tracetest::kAllTypes +
-        "[ACTIVATION]\nTURN_TRACE_ON=1\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n");
+    WriteSettings(tracetest::kAllTypes +
+                  "[ACTIVATION]\nTURN_TRACE_ON=1\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_03=1\n");
     ASSERT_TRUE(DebugTrace::InitTrace(false));
     std::int32_t word = 0x2;
     FakeBox box(word, 0x2);
@@ -144,8 +135,7 @@ TEST_F(BoxTrace, ActivateAndDisableTraceTheBox) {
         Body().find(tracetest::Lines(
             {"", "BEG: Print:Sub ActivateOption", "     optCtl.Name = [chkOption] is being CHECKED",
              "END: Print:Sub ActivateOption", "", "BEG: Print:Sub DisableOption",
-             "     optCtl.Name = [chkOption] is being UNCHECKED and then disabled",
-             "END: Print:Sub DisableOption"})),
+             "     optCtl.Name = [chkOption] is being UNCHECKED and then disabled", "END: Print:Sub DisableOption"})),
         std::string::npos)
         << Body();
 }
@@ -161,7 +151,7 @@ struct FileRow {
 };
 
 class CheckPrintOptions : public ::testing::TestWithParam<FileRow> {
-  protected:
+protected:
     testkit::Sandbox box;
 };
 
@@ -174,20 +164,19 @@ TEST_P(CheckPrintOptions, SetsTheReprintBit) {
     EXPECT_EQ(section, row.sectionAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CheckPrintOptions,
-    ::testing::Values(FileRow{"ReportLowerCase", "refver.rpt", 0, "", 0x202, true, ""},
-                      FileRow{"ReportAlreadySet", "refver.rpt", 0x200, "", 0x200, false, ""},
-                      FileRow{"DupeRef", "DUPEREF.RPT", 0, "", 0x202, true, ""},
-                      FileRow{"AddressVerification", "ADDRVER.RPT", 0, "", 0x20002, true, ""},
-                      FileRow{"ProjectToc", "PROJECT.TOC", 0, "", 0xA, true, ""},
-                      FileRow{"ScopeDoc", "scope.doc", 0, "", 0x8000002, true, ""},
-                      FileRow{"SectionToc", "01330.TOC", 0, "", 0x10, true, "01330"},
-                      FileRow{"SectionScope", "01330.scp", 0, "x", 0x80000, true, "01330"},
-                      FileRow{"SectionPrn", "01330.PRN", 0, "", 0, false, "01330"},
-                      FileRow{"SectionIgnore", "01330.TOC", 0, "Ignore", 0x10, true, "Ignore"},
-                      FileRow{"FurtherExtension", "REFVER.RPT.BAK", 0, "kept", 0, false, "kept"},
-                      FileRow{"NotASection", "NOTES.TXT", 0, "kept", 0, false, "kept"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, CheckPrintOptions,
+                         ::testing::Values(FileRow{"ReportLowerCase", "refver.rpt", 0, "", 0x202, true, ""},
+                                           FileRow{"ReportAlreadySet", "refver.rpt", 0x200, "", 0x200, false, ""},
+                                           FileRow{"DupeRef", "DUPEREF.RPT", 0, "", 0x202, true, ""},
+                                           FileRow{"AddressVerification", "ADDRVER.RPT", 0, "", 0x20002, true, ""},
+                                           FileRow{"ProjectToc", "PROJECT.TOC", 0, "", 0xA, true, ""},
+                                           FileRow{"ScopeDoc", "scope.doc", 0, "", 0x8000002, true, ""},
+                                           FileRow{"SectionToc", "01330.TOC", 0, "", 0x10, true, "01330"},
+                                           FileRow{"SectionScope", "01330.scp", 0, "x", 0x80000, true, "01330"},
+                                           FileRow{"SectionPrn", "01330.PRN", 0, "", 0, false, "01330"},
+                                           FileRow{"SectionIgnore", "01330.TOC", 0, "Ignore", 0x10, true, "Ignore"},
+                                           FileRow{"FurtherExtension", "REFVER.RPT.BAK", 0, "kept", 0, false, "kept"},
+                                           FileRow{"NotASection", "NOTES.TXT", 0, "kept", 0, false, "kept"}),
+                         testkit::RowName());
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "explorer/base/Print_Trim.h"
 #include "platform/state.h"
-#include "testkit/scoped_env.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 

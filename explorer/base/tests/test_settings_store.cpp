@@ -21,7 +21,7 @@ const std::int32_t kCurrentUser = static_cast<std::int32_t>(win::HKEY_CURRENT_US
 const std::string kSettingsKey = "Software\\Quillmark\\FrontEnd\\Settings";
 
 class SettingsStore : public tracetest::TraceTest {
-  protected:
+protected:
     // Traces the store's level only, so the lines of the wrappers and helpers stay out.
     void StartTrace() {
         WriteSettings(tracetest::kAllTypes +
@@ -73,9 +73,9 @@ TEST_F(SettingsStore, StoredValueComesBackTrimmed) {
 TEST_F(SettingsStore, SaveTracesAndStoresText) {
     StartTrace();
     Tools::QMSaveSetting("Quillmark", "Settings", "Allow Drag", true);
-    EXPECT_EQ(Traced(), Lines({"", "BEG: Tools:Sub QMSaveSetting",
-                               "     Reg SET+:  Settings         - Allow Drag       - True",
-                               "END: Tools:Sub QMSaveSetting"}));
+    EXPECT_EQ(Traced(),
+              Lines({"", "BEG: Tools:Sub QMSaveSetting", "     Reg SET+:  Settings         - Allow Drag       - True",
+                     "END: Tools:Sub QMSaveSetting"}));
     Tools::QMSaveSetting("Quillmark", "Settings", "MainWidth", 6500);
     Tools::QMSaveSetting("Quillmark", "Settings", "Last-Used Project", "");
     Tools::QMSaveSetting("Quillmark", "Settings", "Ratio", 0.5);
@@ -116,8 +116,7 @@ TEST_F(SettingsStore, EmptyKeyDeletesTheSection) {
     Tools::QMDeleteSetting("Quillmark", "Mail", "");
     Tools::QMDeleteSetting("Quillmark", "Mail", "Nothing");
     EXPECT_EQ(Traced(),
-              Lines({"", "BEG: Tools:Sub QMDeleteSetting",
-                     "     Reg DELETE SECTION:  Section: Mail           ",
+              Lines({"", "BEG: Tools:Sub QMDeleteSetting", "     Reg DELETE SECTION:  Section: Mail           ",
                      "END: Tools:Sub QMDeleteSetting", "", "BEG: Tools:Sub QMDeleteSetting",
                      "     Reg DELETE KEY:  Section: Mail             - Key: Nothing        ",
                      "END: Tools:Sub QMDeleteSetting"}));
@@ -136,40 +135,29 @@ TEST_F(SettingsStore, DeleteKeyRemovesOnlyThatKey) {
 TEST_F(SettingsStore, GetAllSettingsLeavesNonTextRowsEmpty) {
     Tools::QMSaveSetting("Quillmark", "Masters", "MASTER1", "C:\\Masters\\Master1 ");
     win::HKEY key = 0;
-    ASSERT_EQ(
-        win::RegCreateKey(win::HKEY_CURRENT_USER, "Software\\Quillmark\\FrontEnd\\Masters", &key),
-        0);
+    ASSERT_EQ(win::RegCreateKey(win::HKEY_CURRENT_USER, "Software\\Quillmark\\FrontEnd\\Masters", &key), 0);
     const win::DWORD number = 7;
-    ASSERT_EQ(win::RegSetValueEx(key, "Count", 0, win::REG_DWORD,
-                                 reinterpret_cast<const win::BYTE*>(&number), 4),
-              0);
+    ASSERT_EQ(win::RegSetValueEx(key, "Count", 0, win::REG_DWORD, reinterpret_cast<const win::BYTE*>(&number), 4), 0);
     win::RegCloseKey(key);
     StartTrace();
     const auto table = Tools::QMGetAllSettings("Quillmark", "Masters");
     ASSERT_TRUE(table.has_value());
     ASSERT_EQ(table->size(), 2u);
-    std::string text =
-        (*table)[0][0] + "=" + (*table)[0][1] + "|" + (*table)[1][0] + "=" + (*table)[1][1];
+    std::string text = (*table)[0][0] + "=" + (*table)[0][1] + "|" + (*table)[1][0] + "=" + (*table)[1][1];
     // Rows come in the order the values were created.
     EXPECT_EQ(text, "MASTER1=C:\\Masters\\Master1|=");
-    EXPECT_EQ(
-        Traced(),
-        Lines({"", "BEG: Tools:Function QMGetAllSettings", "     REG GET ALL:  App:      FrontEnd",
-               "     REG GET ALL:  Section:  Masters", "     ", "     REG GET ALL:  Key:  MASTER1",
-               "     REG GET ALL:  Data: C:\\Masters\\Master1",
-               "END: Tools:Function QMGetAllSettings"}));
+    EXPECT_EQ(Traced(),
+              Lines({"", "BEG: Tools:Function QMGetAllSettings", "     REG GET ALL:  App:      FrontEnd",
+                     "     REG GET ALL:  Section:  Masters", "     ", "     REG GET ALL:  Key:  MASTER1",
+                     "     REG GET ALL:  Data: C:\\Masters\\Master1", "END: Tools:Function QMGetAllSettings"}));
 }
 
 TEST_F(SettingsStore, GetKeyValueReadsAnyValue) {
     win::HKEY key = 0;
     ASSERT_EQ(win::RegCreateKey(win::HKEY_LOCAL_MACHINE, "Software\\Vendor", &key), 0);
-    ASSERT_EQ(win::RegSetValueEx(key, "", 0, win::REG_SZ,
-                                 reinterpret_cast<const win::BYTE*>("Default"), 8),
-              0);
+    ASSERT_EQ(win::RegSetValueEx(key, "", 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>("Default"), 8), 0);
     const win::DWORD number = 258;
-    ASSERT_EQ(win::RegSetValueEx(key, "Size", 0, win::REG_DWORD,
-                                 reinterpret_cast<const win::BYTE*>(&number), 4),
-              0);
+    ASSERT_EQ(win::RegSetValueEx(key, "Size", 0, win::REG_DWORD, reinterpret_cast<const win::BYTE*>(&number), 4), 0);
     win::RegCloseKey(key);
     const auto root = static_cast<std::int32_t>(win::HKEY_LOCAL_MACHINE);
     std::string value;
@@ -194,15 +182,12 @@ struct PadRow {
 
 class SpacePadRight : public ::testing::TestWithParam<PadRow> {};
 
-TEST_P(SpacePadRight, Pads) {
-    EXPECT_EQ(Tools::SpacePadRight(GetParam().text, GetParam().width), GetParam().padded);
-}
+TEST_P(SpacePadRight, Pads) { EXPECT_EQ(Tools::SpacePadRight(GetParam().text, GetParam().width), GetParam().padded); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SpacePadRight,
-    ::testing::Values(PadRow{"Shorter", "Settings", 15, "Settings       "},
-                      PadRow{"Longer", std::string(20, 'x'), 15, std::string(20, 'x')},
-                      PadRow{"Equal", "abc", 3, "abc"}, PadRow{"Empty", "", 2, "  "}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, SpacePadRight,
+                         ::testing::Values(PadRow{"Shorter", "Settings", 15, "Settings       "},
+                                           PadRow{"Longer", std::string(20, 'x'), 15, std::string(20, 'x')},
+                                           PadRow{"Equal", "abc", 3, "abc"}, PadRow{"Empty", "", 2, "  "}),
+                         testkit::RowName());
 
 }  // namespace

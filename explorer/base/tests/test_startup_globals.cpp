@@ -14,8 +14,7 @@ struct VersionRow {
 class VersionTexts : public ::testing::TestWithParam<VersionRow> {};
 
 TEST_P(VersionTexts, JoinTheNumbers) {
-    EXPECT_EQ(Startup::VersionText(GetParam().major, GetParam().minor, GetParam().revision),
-              GetParam().text);
+    EXPECT_EQ(Startup::VersionText(GetParam().major, GetParam().minor, GetParam().revision), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, VersionTexts,
@@ -24,8 +23,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, VersionTexts,
                          testkit::RowName());
 
 TEST(StartupGlobals, ThisBuildIsVersion4_5_887) {
-    EXPECT_EQ(Startup::VersionText(Startup::kVersionMajor, Startup::kVersionMinor,
-                                   Startup::kVersionRevision),
+    EXPECT_EQ(Startup::VersionText(Startup::kVersionMajor, Startup::kVersionMinor, Startup::kVersionRevision),
               "4.5.0.887");
 }
 

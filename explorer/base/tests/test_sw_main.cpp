@@ -15,9 +15,9 @@
 
 #include "explorer/base/Sw_Main.h"
 #include "explorer/base/Sw_Splash.h"
+#include "platform/registry.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
-#include "platform/registry.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -62,19 +62,14 @@ protected:
         folder = testkit::MakeProgramFolder(box.Root() / "program");
         testkit::Sandbox::WriteHost(folder / "QMEditor.exe", "");
         testkit::Sandbox::WriteHost(box.Root() / "ui.txt", "");
-        testkit::Sandbox::WriteHost(TraceFolder().parent_path() / "Trace_Settings.ini",
-                                    kTraceSettings);
+        testkit::Sandbox::WriteHost(TraceFolder().parent_path() / "Trace_Settings.ini", kTraceSettings);
     }
 
-    fs::path TraceFolder() const {
-        return box.Root() / "config" / "Quillmark" / "Trace" / "TraceLogFiles";
-    }
+    fs::path TraceFolder() const { return box.Root() / "config" / "Quillmark" / "Trace" / "TraceLogFiles"; }
     fs::path TraceFile() const { return TraceFolder() / "QM_TRACE.TXT"; }
 
     // The answer to the missing print library's report, while that library is not built.
-    std::string PrinterReportAnswer() const {
-        return fs::exists(folder / "libQmPrint32.so") ? "" : "OK\n";
-    }
+    std::string PrinterReportAnswer() const { return fs::exists(folder / "libQmPrint32.so") ? "" : "OK\n"; }
 
     // A working directory C:\QM holding the demo master, connected and default, so that a
     // start runs through to the main window.
@@ -170,18 +165,15 @@ struct TraceWordsRow {
 
 class TraceWords : public ::testing::TestWithParam<TraceWordsRow> {};
 
-TEST_P(TraceWords, AskForTracing) {
-    EXPECT_EQ(Sw::TraceRequested(GetParam().commandLine), GetParam().requested);
-}
+TEST_P(TraceWords, AskForTracing) { EXPECT_EQ(Sw::TraceRequested(GetParam().commandLine), GetParam().requested); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TraceWords,
-    ::testing::Values(TraceWordsRow{"SlashXAndUpperT", "/x T", true},
-                      TraceWordsRow{"DashT", "-t", false},
-                      TraceWordsRow{"Tracing", "tracing", false},
-                      TraceWordsRow{"TwoBlanksThenTrace", "  trace", true},
-                      TraceWordsRow{"Empty", "", false}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, TraceWords,
+                         ::testing::Values(TraceWordsRow{"SlashXAndUpperT", "/x T", true},
+                                           TraceWordsRow{"DashT", "-t", false},
+                                           TraceWordsRow{"Tracing", "tracing", false},
+                                           TraceWordsRow{"TwoBlanksThenTrace", "  trace", true},
+                                           TraceWordsRow{"Empty", "", false}),
+                         testkit::RowName());
 
 TEST(SplashLayout, DesignedSizeKeepsItsWidthAndPlacesTheLabels) {
     const Sw::SplashLayout layout = Sw::SplashLayoutFor(Sw::kSplashHeight);

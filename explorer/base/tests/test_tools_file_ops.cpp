@@ -51,13 +51,11 @@ TEST_P(DeleteLists, EveryFormOfTheListWorks) {
     EXPECT_TRUE(Exists("C:\\w\\c.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, DeleteLists,
-    ::testing::Values(ListRow{"Wildcard", "C:\\w\\*.sec"},
-                      ListRow{"PathsEachEndedByNul", "C:\\w\\a.sec\0C:\\w\\b.sec\0"s},
-                      ListRow{"ListEndingInTwoNuls",
-                              "C:\\w\\a.sec\0C:\\w\\b.sec\0\0"s}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Forms, DeleteLists,
+                         ::testing::Values(ListRow{"Wildcard", "C:\\w\\*.sec"},
+                                           ListRow{"PathsEachEndedByNul", "C:\\w\\a.sec\0C:\\w\\b.sec\0"s},
+                                           ListRow{"ListEndingInTwoNuls", "C:\\w\\a.sec\0C:\\w\\b.sec\0\0"s}),
+                         testkit::RowName());
 
 TEST_F(ToolsFileOps, XFerFilesCopiesAndMoves) {
     Write("C:\\s\\a.sec", "a");
@@ -87,9 +85,7 @@ TEST_P(FolderForms, DeleteFileCollectionBuildsTheSamePaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backslash, FolderForms, ::testing::Values("C:\\w", "C:\\w\\"),
-                         [](const auto& info) {
-                             return std::string(info.index == 0 ? "Without" : "With");
-                         });
+                         [](const auto& info) { return std::string(info.index == 0 ? "Without" : "With"); });
 
 TEST_F(ToolsFileOps, XFerFileCollectionToDestinationNames) {
     Write("C:\\s\\a.sec", "a");
@@ -97,8 +93,7 @@ TEST_F(ToolsFileOps, XFerFileCollectionToDestinationNames) {
     MakeFolder("C:\\d");
     std::int32_t flags = 0x14;
     const Names dest{"x", "y"};
-    EXPECT_TRUE(Tools::XFerFileCollection("C:\\s", "C:\\d\\", {"a", "b"}, &dest, ".sec", ".prn", 2,
-                                          flags, false));
+    EXPECT_TRUE(Tools::XFerFileCollection("C:\\s", "C:\\d\\", {"a", "b"}, &dest, ".sec", ".prn", 2, flags, false));
     EXPECT_EQ(flags, 0x15);
     // The paths reached the shell in upper case; lookups ignore case, names keep it.
     EXPECT_EQ(Read("C:\\d\\X.PRN"), "a");
@@ -111,8 +106,7 @@ TEST_F(ToolsFileOps, XFerFileCollectionOfUnequalSizesCopiesUnderSourceNames) {
     MakeFolder("C:\\d");
     std::int32_t flags = 0x14;
     const Names dest{"x"};
-    EXPECT_TRUE(Tools::XFerFileCollection("C:\\s", "C:\\d", {"a", "b"}, &dest, ".sec", ".prn", 2,
-                                          flags, false));
+    EXPECT_TRUE(Tools::XFerFileCollection("C:\\s", "C:\\d", {"a", "b"}, &dest, ".sec", ".prn", 2, flags, false));
     EXPECT_EQ(flags, 0x14);
     EXPECT_EQ(Read("C:\\d\\a.sec"), "a");
     EXPECT_EQ(Read("C:\\d\\b.sec"), "b");
@@ -130,8 +124,7 @@ TEST_F(ToolsFileOps, ClearReadOnlyMakesCopiesWritableKeepingOtherAttributes) {
     MakeFolder("C:\\d");
     ASSERT_TRUE(win::SetFileAttributes("C:\\s\\a.sec", win::FILE_ATTRIBUTE_READONLY));
     std::int32_t flags = 0x14;
-    EXPECT_TRUE(Tools::XFerFileCollection("C:\\s", "C:\\d", {"a", "b"}, nullptr, ".sec", "", 2,
-                                          flags, true));
+    EXPECT_TRUE(Tools::XFerFileCollection("C:\\s", "C:\\d", {"a", "b"}, nullptr, ".sec", "", 2, flags, true));
     EXPECT_EQ(win::GetFileAttributes("C:\\d\\a.sec") & win::FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(win::GetFileAttributes("C:\\d\\a.sec"), win::GetFileAttributes("C:\\d\\b.sec"));
     EXPECT_NE(win::GetFileAttributes("C:\\s\\a.sec") & win::FILE_ATTRIBUTE_READONLY, 0u);
@@ -156,10 +149,8 @@ protected:
 TEST_F(ToolsFileOpsTrace, DeleteFilesTracesItselfAndTheShellCall) {
     fs::create_directories(box.HostOf("C:\\w"));
     EXPECT_EQ(Tools::DeleteFiles("C:\\w\\*.tmp", 0, ""), 0);
-    EXPECT_EQ(Body(), tracetest::Lines({"", "BEG: Tools:Function DeleteFiles",
-                                        "     BEG: Tools:Function SHFileOP",
-                                        "     END: Tools:Function SHFileOP",
-                                        "END: Tools:Function DeleteFiles"}));
+    EXPECT_EQ(Body(), tracetest::Lines({"", "BEG: Tools:Function DeleteFiles", "     BEG: Tools:Function SHFileOP",
+                                        "     END: Tools:Function SHFileOP", "END: Tools:Function DeleteFiles"}));
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include "platform/paths.h"
 #include "platform/state.h"
 #include "platform/ui.h"
-#include "testkit/row_name.h"
-#include "testkit/scoped_env.h"
 #include "platform/vb_error.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ const std::string kBuiltInList =
     "<TTL><TXT><URL>"
     "<ALN><BRK><BRL><CEL><COL><DTA><INT><ROW><STS><STL><STY><TDA><WBK>";
 
-std::string Setting(const std::string& key) {
-    return Tools::QMGetSetting("Quillmark", "Settings", key, "<none>");
-}
+std::string Setting(const std::string& key) { return Tools::QMGetSetting("Quillmark", "Settings", key, "<none>"); }
 
 class UserFilesTest : public ::testing::Test {
 protected:
@@ -70,16 +68,12 @@ protected:
     }
 
     fs::path Host(const std::string& winPath) const { return win::HostPath(winPath); }
-    std::string Read(const std::string& winPath) const {
-        return testkit::Sandbox::ReadHost(Host(winPath));
-    }
+    std::string Read(const std::string& winPath) const { return testkit::Sandbox::ReadHost(Host(winPath)); }
     void Write(const std::string& winPath, const std::string& bytes) const {
         testkit::Sandbox::WriteHost(Host(winPath), bytes);
     }
     bool Exists(const std::string& winPath) const { return fs::exists(Host(winPath)); }
-    std::string Fixture(const fs::path& relative) const {
-        return testkit::Sandbox::ReadHost(Fixtures() / relative);
-    }
+    std::string Fixture(const fs::path& relative) const { return testkit::Sandbox::ReadHost(Fixtures() / relative); }
     std::string Windows() const { return Startup::Globals().sWindowsFolder; }
     std::string Program() const { return Startup::Globals().sProgramFolder; }
     std::string IniFolder() const { return appData_ + "\\Quillmark\\INI_Files"; }
@@ -99,8 +93,7 @@ TEST_F(UserFilesTest, FirstStartOfNewVersionMovesFilesIntoPerUserFolders) {
     EXPECT_EQ(Fixture("windows/quillsgml.ini"), Read(IniFolder() + "\\quillsgml.ini"));
     EXPECT_FALSE(Exists(Windows() + "\\quillsgml.ini"));
     for (const char* name : {"section.ini", "document.ini", "other.ini"})
-        EXPECT_EQ(Fixture(fs::path("program/IniFiles") / name), Read(IniFolder() + "\\" + name))
-            << name;
+        EXPECT_EQ(Fixture(fs::path("program/IniFiles") / name), Read(IniFolder() + "\\" + name)) << name;
 
     const std::string suppRef = appData_ + "\\Quillmark\\Supp_Ref\\supp.ref";
     EXPECT_EQ(suppRef, Setting("Supp Ref Path"));
@@ -146,8 +139,7 @@ TEST_F(UserFilesTest, SecondStartOnlyRefillsMissingOrEmptiedTagFiles) {
 TEST_F(UserFilesTest, SuppRefIsCreatedFromTemplateWhenWindowsFolderHasNone) {
     fs::remove(Host(Windows() + "\\supp.ref"));
     EXPECT_TRUE(Start());
-    EXPECT_EQ(Fixture("program/Templates/Supp.TPL"),
-              Read(appData_ + "\\Quillmark\\Supp_Ref\\supp.ref"));
+    EXPECT_EQ(Fixture("program/Templates/Supp.TPL"), Read(appData_ + "\\Quillmark\\Supp_Ref\\supp.ref"));
 }
 
 TEST_F(UserFilesTest, WorkstationInstallationLeavesReferenceListInPlace) {
@@ -204,13 +196,12 @@ TEST_P(SuppRefLocation, CountsAsChangedOnlyForAnotherPath) {
     EXPECT_EQ(GetParam().changed, Sw::HasUserEverChangedTheLocationOfSuppRefFile());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SuppRefLocation,
-    ::testing::Values(SuppRefRow{"NoValue", nullptr, false},
-                      SuppRefRow{"OldPlaceUpperCase", "\\SUPP.REF", false},
-                      SuppRefRow{"OldPlaceOtherCase", "\\supp.ref", true},
-                      SuppRefRow{"ElsewhereEntirely", "\\Refs\\supp.ref", true}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, SuppRefLocation,
+                         ::testing::Values(SuppRefRow{"NoValue", nullptr, false},
+                                           SuppRefRow{"OldPlaceUpperCase", "\\SUPP.REF", false},
+                                           SuppRefRow{"OldPlaceOtherCase", "\\supp.ref", true},
+                                           SuppRefRow{"ElsewhereEntirely", "\\Refs\\supp.ref", true}),
+                         testkit::RowName());
 
 struct RefillRow {
     const char* name;
@@ -225,18 +216,16 @@ TEST_P(RefillTagFile, RefillsWhenTheCodeKeyIsMissingOrEmpty) {
     fs::create_directories(Host(folder));
     if (GetParam().target != nullptr) Write(folder + "\\section.ini", GetParam().target);
     EXPECT_TRUE(Sw::UpdateIniFiles("section.ini", Program() + "\\IniFiles\\", folder));
-    const std::string expected =
-        GetParam().keptAsIs ? GetParam().target : Fixture("program/IniFiles/section.ini");
+    const std::string expected = GetParam().keptAsIs ? GetParam().target : Fixture("program/IniFiles/section.ini");
     EXPECT_EQ(expected, Read(folder + "\\section.ini"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RefillTagFile,
-    ::testing::Values(RefillRow{"CodeKeyMissing", "[CODES]\r\nDOC=<DOC>\r\n", false},
-                      RefillRow{"CodeKeyEmpty", "[CODES]\r\nSEC=\r\nX=1\r\n", false},
-                      RefillRow{"CodeKeyHasValue", "[CODES]\r\nSEC=<MINE>\r\n", true},
-                      RefillRow{"FileMissing", nullptr, false}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, RefillTagFile,
+                         ::testing::Values(RefillRow{"CodeKeyMissing", "[CODES]\r\nDOC=<DOC>\r\n", false},
+                                           RefillRow{"CodeKeyEmpty", "[CODES]\r\nSEC=\r\nX=1\r\n", false},
+                                           RefillRow{"CodeKeyHasValue", "[CODES]\r\nSEC=<MINE>\r\n", true},
+                                           RefillRow{"FileMissing", nullptr, false}),
+                         testkit::RowName());
 
 }  // namespace
 
@@ -258,8 +247,10 @@ TEST_F(UserFilesTest, RunTimeErrorGivesTheWarningAndStillTheKnownTags) {
     win::ResetPlatformState();
     Startup::Globals().sIniFolder = Windows();
     Startup::Globals().bNewVersion = true;
-    box_.Ui().AnswerMessage(win::IDOK, "Unable to update Quillmark initialization files in "
-                                       "Windows directory " + Windows() + ".");
+    box_.Ui().AnswerMessage(win::IDOK,
+                            "Unable to update Quillmark initialization files in "
+                            "Windows directory " +
+                                Windows() + ".");
     EXPECT_FALSE(Sw::CheckIniFiles(false));
     EXPECT_EQ("Quillmark Initialization Files", box_.Ui().Prompts().back().title);
     EXPECT_EQ(kBuiltInList, Startup::Globals().sKnownTags);

@@ -17,7 +17,9 @@ namespace tracetest {
 namespace fs = std::filesystem;
 
 // The settings section that switches all four entry types on (a missing key is off).
-inline const std::string kAllTypes = "[WHAT_TRACE_TYPES_TO_CAPTURE]\nCAPTURE_BEG_TRACE_TYPE=1\nCAPTURE_END_TRACE_TYPE=1\nCAPTURE_DATA_TRACE_TYPE=1\nCAPTURE_ERROR_TRACE_TYPE=1\n";
+inline const std::string kAllTypes =
+    "[WHAT_TRACE_TYPES_TO_CAPTURE]\nCAPTURE_BEG_TRACE_TYPE=1\nCAPTURE_END_TRACE_TYPE=1\nCAPTURE_DATA_TRACE_TYPE="
+    "1\nCAPTURE_ERROR_TRACE_TYPE=1\n";
 
 // Lines each ended by CR LF.
 inline std::string Lines(std::initializer_list<std::string> lines) {
@@ -39,24 +41,17 @@ protected:
         EXPECT_TRUE(box.Ui().Done());
     }
 
-    fs::path TraceFolder() const {
-        return box.Root() / "config" / "Quillmark" / "Trace" / "TraceLogFiles";
-    }
+    fs::path TraceFolder() const { return box.Root() / "config" / "Quillmark" / "Trace" / "TraceLogFiles"; }
     fs::path TraceFile() const { return TraceFolder() / "QM_TRACE.TXT"; }
-    fs::path SettingsFile() const {
-        return box.Root() / "config" / "Quillmark" / "Trace" / "Trace_Settings.ini";
-    }
-    void WriteSettings(const std::string& ini) const {
-        testkit::Sandbox::WriteHost(SettingsFile(), ini);
-    }
+    fs::path SettingsFile() const { return box.Root() / "config" / "Quillmark" / "Trace" / "Trace_Settings.ini"; }
+    void WriteSettings(const std::string& ini) const { testkit::Sandbox::WriteHost(SettingsFile(), ini); }
     std::string Trace() const { return testkit::Sandbox::ReadHost(TraceFile()); }
 
     // The trace file with the values of its "Date: " and "Time: " lines masked.
     std::string MaskedTrace() const {
         std::string text = Trace();
         for (const char* label : {"Date: ", "Time: "}) {
-            for (std::size_t at = text.find(label); at != std::string::npos;
-                 at = text.find(label, at + 1)) {
+            for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
                 std::size_t from = at + std::string(label).size();
                 text.replace(from, text.find("\r\n", from) - from, "<masked>");
             }

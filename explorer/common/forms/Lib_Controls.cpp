@@ -29,10 +29,8 @@ void MoveTab(QTabWidget& tab, int direction) {
             break;
         }
     }
-    if (steps > 1)
-        DebugTrace::TraceMsg(3, "Number of tab movements = " + std::to_string(steps), DebugTrace::DATA);
-    DebugTrace::TraceMsg(3, "Moved to tab = " + ui::fromQt(tab.tabText(tab.currentIndex())),
-                         DebugTrace::DATA);
+    if (steps > 1) DebugTrace::TraceMsg(3, "Number of tab movements = " + std::to_string(steps), DebugTrace::DATA);
+    DebugTrace::TraceMsg(3, "Moved to tab = " + ui::fromQt(tab.tabText(tab.currentIndex())), DebugTrace::DATA);
 }
 
 }  // namespace
@@ -48,8 +46,7 @@ void SetSelMask(QLineEdit& box) {
     TraceScope trace(3, "Sub SetSelMask");
     box.setFocus();
     // With a mask the box holds as many places as the mask has, its maximum length.
-    box.setSelection(0, box.inputMask().isEmpty() ? static_cast<int>(box.text().size())
-                                                  : box.maxLength());
+    box.setSelection(0, box.inputMask().isEmpty() ? static_cast<int>(box.text().size()) : box.maxLength());
 }
 
 bool SetComboItem(QComboBox& box, const std::string& text) {

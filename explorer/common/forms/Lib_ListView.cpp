@@ -4,8 +4,8 @@
 #include <QTreeWidget>
 
 #include "explorer/base/Lib_ColumnLayout.h"
-#include "explorer/common/Lib_ListDates.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/Lib_ListDates.h"
 #include "platform/qt/qt_text.h"
 
 namespace Lib {
@@ -18,9 +18,7 @@ constexpr const char* kSorted = "Sorted";
 constexpr const char* kSortKey = "SortKey";
 constexpr const char* kSortOrder = "SortOrder";
 
-std::string HeaderText(const QTreeWidget& lv, int column) {
-    return ui::fromQt(lv.headerItem()->text(column));
-}
+std::string HeaderText(const QTreeWidget& lv, int column) { return ui::fromQt(lv.headerItem()->text(column)); }
 
 void RewriteColumn(QTreeWidget& lv, int column, std::string (*form)(const std::string&)) {
     for (int i = 0; i < lv.topLevelItemCount(); ++i) {
@@ -34,8 +32,7 @@ void StoreSortState(QTreeWidget& lv, const ListViewSort& sort) {
     lv.setProperty(kSortKey, sort.key);
     lv.setProperty(kSortOrder, sort.descending ? 1 : 0);
     lv.setSortingEnabled(sort.sorted);
-    if (sort.sorted)
-        lv.sortByColumn(sort.key, sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (sort.sorted) lv.sortByColumn(sort.key, sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 }  // namespace
@@ -49,13 +46,10 @@ int AddColumn(QTreeWidget& lv, const std::string& header) {
 
 std::string ListViewTag(const QTreeWidget& lv) { return ui::fromQt(lv.property(kTag).toString()); }
 
-void SetListViewTag(QTreeWidget& lv, const std::string& tag) {
-    lv.setProperty(kTag, ui::toQt(tag));
-}
+void SetListViewTag(QTreeWidget& lv, const std::string& tag) { lv.setProperty(kTag, ui::toQt(tag)); }
 
 ListViewSort SortState(const QTreeWidget& lv) {
-    return {lv.property(kSorted).toBool(), lv.property(kSortKey).toInt(),
-            lv.property(kSortOrder).toInt() == 1};
+    return {lv.property(kSorted).toBool(), lv.property(kSortKey).toInt(), lv.property(kSortOrder).toInt() == 1};
 }
 
 void SetFullRowSelect(QTreeWidget& lv) {
@@ -85,10 +79,8 @@ void SetLVSortOrder(QTreeWidget& lv, int column) {
     ListViewSort sort = SortState(lv);
     const bool dates = IsDateColumn(HeaderText(lv, column));
     if (dates) RewriteColumn(lv, column, &DateSortForm);
-    if (column == sort.key)
-        sort.descending = !sort.descending;
-    else
-        sort.key = column;
+    if (column == sort.key) sort.descending = !sort.descending;
+    else sort.key = column;
     sort.sorted = true;
     StoreSortState(lv, sort);
     if (dates) {

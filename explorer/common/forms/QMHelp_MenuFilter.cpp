@@ -62,13 +62,11 @@ bool MenuHelpFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (window_ == nullptr || widget == nullptr || !BelongsToWindow(widget)) return false;
     auto* menu = qobject_cast<QMenu*>(widget);
-    if (menu != nullptr && (event->type() == QEvent::Show || event->type() == QEvent::Polish))
-        Watch(menu);
+    if (menu != nullptr && (event->type() == QEvent::Show || event->type() == QEvent::Polish)) Watch(menu);
     else if (menu != nullptr && event->type() == QEvent::KeyPress &&
              static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1)
         WindowProc(hwnd_, WM_HELP, 0, 0);
-    else if (menu == nullptr && IsMouseOver(event->type()))
-        WindowProc(hwnd_, WM_NCHITTEST, 0, 0);
+    else if (menu == nullptr && IsMouseOver(event->type())) WindowProc(hwnd_, WM_NCHITTEST, 0, 0);
     return false;
 }
 

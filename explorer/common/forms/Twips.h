@@ -27,8 +27,7 @@ inline void FixedDialog(QDialog* d, const QString& caption, int width, int heigh
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     d->setFont(font);
-    d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                      Qt::WindowCloseButtonHint);
+    d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     d->setWindowTitle(caption);
     d->setFixedSize(Pixels(width), Pixels(height));
 }

@@ -35,8 +35,7 @@ std::vector<std::string> Entries(const std::string& folder, bool wantFolders) {
     do {
         const std::string name = data.cFileName;
         const bool folderEntry = (data.dwFileAttributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (folderEntry == wantFolders && (data.dwFileAttributes & kUnlisted) == 0 &&
-            name != "." && name != "..")
+        if (folderEntry == wantFolders && (data.dwFileAttributes & kUnlisted) == 0 && name != "." && name != "..")
             names.push_back(name);
     } while (win::FindNextFile(search, &data));
     win::FindClose(search);
@@ -56,8 +55,7 @@ bool MatchesAny(const std::string& patterns, const std::string& name) {
 // A root's drive is ready when its folder is there (a removable drive may have no disk).
 void CheckDriveReady(char letter) {
     char label[256];
-    if (!win::GetVolumeInformation(RootOf(letter).c_str(), label, sizeof label, nullptr,
-                                   nullptr, nullptr, nullptr, 0))
+    if (!win::GetVolumeInformation(RootOf(letter).c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0))
         DeviceUnavailable();
 }
 
@@ -123,9 +121,9 @@ void DirListBox::SetPath(const std::string& path) {
     CheckDriveReady(letter);
     const bool driveOnly = path.size() <= 2 || path[2] == ' ';
     const auto last = lastOnDrive_.find(letter);
-    const std::string full = !driveOnly            ? win::FullWindowsPath(path)
+    const std::string full = !driveOnly ? win::FullWindowsPath(path)
                              : last != lastOnDrive_.end() && Lib::ExistsFolder(last->second) ? last->second
-                                                        : RootOf(letter);
+                                                                                             : RootOf(letter);
     if (!Lib::ExistsFolder(full)) PathNotFound();
     const bool changed = !win::EqualNoCase(full, path_);
     path_ = full;

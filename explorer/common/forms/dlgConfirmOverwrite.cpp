@@ -64,9 +64,10 @@ dlgConfirmOverwrite::dlgConfirmOverwrite() {
                      {btnNo, "btnNo"},
                      {btnNoAll, "btnNoAll"}});
     btnYes->setDefault(true);
-    const std::pair<QPushButton*, std::int16_t> buttons[] = {
-        {btnYes, ConfirmOverwrite::kYes}, {btnYesAll, ConfirmOverwrite::kYesToAll},
-        {btnNo, ConfirmOverwrite::kNo}, {btnNoAll, ConfirmOverwrite::kNoToAll}};
+    const std::pair<QPushButton*, std::int16_t> buttons[] = {{btnYes, ConfirmOverwrite::kYes},
+                                                             {btnYesAll, ConfirmOverwrite::kYesToAll},
+                                                             {btnNo, ConfirmOverwrite::kNo},
+                                                             {btnNoAll, ConfirmOverwrite::kNoToAll}};
     int left = 840;
     for (auto [button, value] : buttons) {
         Twips::Place(button, left, 3720, kButtonWidth, 375);

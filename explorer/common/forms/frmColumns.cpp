@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "explorer/base/Lib_ColumnLayout.h"
-#include "explorer/common/Lib_Help.h"
-#include "explorer/common/forms/Twips.h"
-#include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/Lib_ListView.h"
+#include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -108,8 +108,7 @@ bool frmColumns::KeepSlowColumn(QListWidgetItem& entry) {
     const std::string header = ui::fromQt(entry.text());
     for (const SlowColumn& slow : kSlowColumns) {
         if (header.find(slow.header) == std::string::npos) continue;
-        if (ui::ShowMessage(slow.question, slow.header, win::MB_YESNO | win::MB_ICONQUESTION) !=
-            win::IDYES)
+        if (ui::ShowMessage(slow.question, slow.header, win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES)
             entry.setCheckState(Qt::Unchecked);
     }
     return entry.checkState() == Qt::Checked;

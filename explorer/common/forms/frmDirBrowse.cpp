@@ -2,15 +2,15 @@
 
 #include <QKeyEvent>
 
-#include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "explorer/common/Lib_Help.h"
-#include "explorer/common/forms/Twips.h"
-#include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/Lib_Controls.h"
+#include "explorer/common/forms/Twips.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/qt/qt_text.h"
@@ -25,8 +25,7 @@ constexpr int kMaxPathChars = 128;
 constexpr int kFirstTyped = 32;  // below: control characters such as Backspace (8)
 constexpr int kDelete = 127;
 constexpr int kPaste = 22;  // Ctrl+V
-constexpr const char* kCreateTip =
-    "To create a new folder, type the path into the Folder Name box, and select 'OK'";
+constexpr const char* kCreateTip = "To create a new folder, type the path into the Folder Name box, and select 'OK'";
 
 TraceScope Handler(const char* name, std::int16_t level = 3) {
     return TraceScope(level, std::string("frmDirBrowse:Sub ") + name + "()");
@@ -68,8 +67,8 @@ frmDirBrowse::frmDirBrowse(QWidget* parent) : QDialog(parent) {
     btnHelp = new QPushButton("Help", this);
     setObjectName(QStringLiteral("frmDirBrowse"));
     const std::pair<QWidget*, const char*> named[] = {
-        {lblDrive, "lblDrive"}, {Drive1, "Drive1"}, {lblDir, "lblDir"},   {Dir1, "Dir1"},
-        {File1, "File1"},       {lblPath, "lblPath"}, {txtPath, "txtPath"}, {btnOK, "btnOK"},
+        {lblDrive, "lblDrive"},   {Drive1, "Drive1"},   {lblDir, "lblDir"},   {Dir1, "Dir1"},
+        {File1, "File1"},         {lblPath, "lblPath"}, {txtPath, "txtPath"}, {btnOK, "btnOK"},
         {btnCancel, "btnCancel"}, {btnHelp, "btnHelp"}};
     for (const auto& [widget, name] : named) widget->setObjectName(QString::fromLatin1(name));
     lblDrive->setBuddy(Drive1);
@@ -137,8 +136,7 @@ void frmDirBrowse::Form_Activate() {
         if (!dirErrChk.empty()) Dir1->SetPath(dirErrChk);
     } catch (const vb::Error&) {
     }
-    if (!sForcePath.empty() &&
-        FirstTwo(Lib::GetDriveFromPath(sForcePath, false)) == FirstTwo(Drive1->Drive()))
+    if (!sForcePath.empty() && FirstTwo(Lib::GetDriveFromPath(sForcePath, false)) == FirstTwo(Drive1->Drive()))
         txtPath->setText(ui::toQt(sForcePath));
 }
 
@@ -148,8 +146,7 @@ void frmDirBrowse::Drive1_Change() {
         Dir1->SetPath(Drive1->Drive());
     } catch (const vb::Error& error) {
         if (error.Number() != 68) return;
-        ui::ShowMessage("Error. Drive " + Drive1->Drive() + " is not available.",
-                        Startup::AppTitle(), win::MB_OK);
+        ui::ShowMessage("Error. Drive " + Drive1->Drive() + " is not available.", Startup::AppTitle(), win::MB_OK);
         try {
             if (FirstTwo(Drive1->Drive()) != FirstTwo(Dir1->Path())) {
                 Drive1->SetDrive(Dir1->Path());
@@ -181,8 +178,8 @@ void frmDirBrowse::btnOK_Click() {
     TraceScope trace = Handler("btnOK_Click");
     const std::string folder = ui::fromQt(txtPath->text());
     if (File1->isEnabled() || Lib::ExistsFolder(folder) || bDoNotCreate) return Accept();
-    if (ui::ShowMessage("The specified folder does not exist.  Do you want to create it?",
-                        "Create Directory", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES)
+    if (ui::ShowMessage("The specified folder does not exist.  Do you want to create it?", "Create Directory",
+                        win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES)
         return;
     bool made = false;
     try {
@@ -190,8 +187,7 @@ void frmDirBrowse::btnOK_Click() {
     } catch (const vb::Error&) {
     }
     if (made) return Accept();
-    ui::ShowMessage("Unable to create new folder: " + folder +
-                        ".  You may not have sufficient privileges to do this.",
+    ui::ShowMessage("Unable to create new folder: " + folder + ".  You may not have sufficient privileges to do this.",
                     "Cannot Create Folder", win::MB_OK | win::MB_ICONEXCLAMATION);
     txtPath->setFocus();
     Lib::SetSel(*txtPath);

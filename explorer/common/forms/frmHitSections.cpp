@@ -3,12 +3,12 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_ConfirmHits.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -106,8 +106,7 @@ void frmHitSections::FillList() {
         for (const SortObjectRef& record : *soSecList) lstSections->addItem(toQt(record->SValue()));
     }
     lstSections->selectAll();
-    if (lstSections->count() > 0)
-        lstSections->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    if (lstSections->count() > 0) lstSections->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 void frmHitSections::ArrangeOptions() {
@@ -125,9 +124,7 @@ void frmHitSections::ArrangeOptions() {
     setFixedSize(width(), height() - up);
 }
 
-void frmHitSections::Form_Activate() {
-    TraceScope trace(3, "frmHitSections:Sub Form_Activate()");
-}
+void frmHitSections::Form_Activate() { TraceScope trace(3, "frmHitSections:Sub Form_Activate()"); }
 
 void frmHitSections::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -146,9 +143,7 @@ void frmHitSections::btnOK_Click() {
         for (const std::string& text : kept) soSecList->Add(text, 0, "");
     }
     OK = !kept.empty();
-    if (!OK)
-        ui::ShowMessage(HitSections::NothingSelected(sType, sOp), Startup::AppTitle(),
-                        win::MB_ICONEXCLAMATION);
+    if (!OK) ui::ShowMessage(HitSections::NothingSelected(sType, sOp), Startup::AppTitle(), win::MB_ICONEXCLAMATION);
     done(OK ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -158,9 +153,7 @@ void frmHitSections::btnCancel_Click() {
     done(QDialog::Rejected);
 }
 
-void frmHitSections::reject() {
-    btnCancel_Click();
-}
+void frmHitSections::reject() { btnCancel_Click(); }
 
 void frmHitSections::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -1,12 +1,12 @@
 #pragma once
 // The chosen items once more, all highlighted, before a bulk operation; optionally a
 // choice between two variants.
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QDialog>
 
 #include "explorer/base/CommonForms.h"
 

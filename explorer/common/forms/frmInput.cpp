@@ -4,17 +4,17 @@
 
 #include <QKeyEvent>
 
+#include "explorer/base/Lib.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/common/forms/frmSearchReplaceWarning.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/common/forms/frmSearchReplaceWarning.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/vb_error.h"
@@ -29,9 +29,7 @@ constexpr int kMaxText = 1000;
 
 bool HoldsTagCharacters(const std::string& text) { return text.find_first_of("<>") != std::string::npos; }
 
-bool BlankAtAnEnd(const std::string& text) {
-    return !text.empty() && (text.front() == ' ' || text.back() == ' ');
-}
+bool BlankAtAnEnd(const std::string& text) { return !text.empty() && (text.front() == ' ' || text.back() == ' '); }
 
 void Say(const std::string& text) { ui::ShowMessage(text, Startup::AppTitle(), win::MB_OK); }
 
@@ -147,16 +145,13 @@ frmInput::frmInput()
     Form_Load();
 }
 
-frmInput::~frmInput() {
-    Form_Unload();
-}
+frmInput::~frmInput() { Form_Unload(); }
 
 void frmInput::Form_Load() {
     TraceScope trace(2, "frmInput:Sub Form_Load()");
     lHelpID = 0;
     for (const OptionSetting& option : kOptions) {
-        const std::string stored =
-            Tools::QMGetSetting(Tools::kAppName, "Settings", option.key, option.defaultValue);
+        const std::string stored = Tools::QMGetSetting(Tools::kAppName, "Settings", option.key, option.defaultValue);
         (this->*option.box)->setChecked(stored != "0" && !stored.empty());
     }
 }
@@ -164,7 +159,8 @@ void frmInput::Form_Load() {
 void frmInput::Form_Activate() {
     TraceScope trace(3, "frmInput:Sub Form_Activate()");
     const ProjRec& proj = Projects::CurProj();
-    txtReplace->setEnabled(proj.PType == Projects::kJob || !Lib::CMasterHasAttribute(proj.Name, ConnectedMaster::kReadOnly));
+    txtReplace->setEnabled(proj.PType == Projects::kJob ||
+                           !Lib::CMasterHasAttribute(proj.Name, ConnectedMaster::kReadOnly));
     if (txtInp->toPlainText().isEmpty()) return;
     txtInp->selectAll();
     txtInp->setFocus();
@@ -192,8 +188,7 @@ void frmInput::Form_Unload() {
     TraceScope trace(3, "frmInput:Sub Form_Unload()");
     try {
         for (const OptionSetting& option : kOptions)
-            Tools::QMSaveSetting(Tools::kAppName, "Settings", option.key,
-                                 (this->*option.box)->isChecked() ? 1 : 0);
+            Tools::QMSaveSetting(Tools::kAppName, "Settings", option.key, (this->*option.box)->isChecked() ? 1 : 0);
     } catch (const vb::Error& e) {
         vb::Err().SetFrom(e);
         Lib::MyErr(" while saving the search options");

@@ -1,8 +1,8 @@
 #include "explorer/common/forms/frmOkAll.h"
 
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 
 using DebugTrace::TraceScope;
@@ -17,8 +17,7 @@ frmOkAll::frmOkAll() {
     Twips::Place(lblMessage, 240, 240, 5295, 615);
     Twips::Place(btnOk, 1560, 1200, 855, 375);
     Twips::Place(btnOkAll, 3120, 1200, 855, 375);
-    FormNames::Name(*this, "frmOkAll",
-                    {{lblMessage, "lblMessage"}, {btnOk, "btnOk"}, {btnOkAll, "btnOkAll"}});
+    FormNames::Name(*this, "frmOkAll", {{lblMessage, "lblMessage"}, {btnOk, "btnOk"}, {btnOkAll, "btnOkAll"}});
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnOkAll, &QPushButton::clicked, this, [this] { btnOkAll_Click(); });
     Form_Load();

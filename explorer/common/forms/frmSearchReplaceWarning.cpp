@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "explorer/common/forms/Twips.h"
-#include "explorer/base/TraceScope.h"
 #include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
 
 using DebugTrace::TraceScope;
@@ -65,8 +65,7 @@ void frmSearchReplaceWarning::Form_Load() {
 
 void frmSearchReplaceWarning::Form_Activate() {
     TraceScope trace(3, "frmSearchReplaceWarning:Sub Form_Activate()");
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
 void frmSearchReplaceWarning::chkAgain_Click() {

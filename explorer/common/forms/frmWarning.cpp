@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -14,15 +14,12 @@ using ui::toQt;
 
 namespace {
 
-void Apply(QWidget* w, const WarningLayout::Rect& r) {
-    Twips::Place(w, r.left, r.top, r.width, r.height);
-}
+void Apply(QWidget* w, const WarningLayout::Rect& r) { Twips::Place(w, r.left, r.top, r.width, r.height); }
 
 }  // namespace
 
 frmWarning::frmWarning() {
-    Twips::FixedDialog(this, QStringLiteral("Form1"), WarningLayout::kFormWidth,
-                       WarningLayout::kFormHeight);
+    Twips::FixedDialog(this, QStringLiteral("Form1"), WarningLayout::kFormWidth, WarningLayout::kFormHeight);
     lblSubTitle = new QLabel(QStringLiteral("WARNING"), this);
     QFont subFont(QStringLiteral("Arial"));
     subFont.setPointSizeF(9.75);
@@ -120,16 +117,14 @@ void frmWarning::Form_Activate() {
     in.messageHeight = MessageHeight();
     in.subTitleVisible = !lblSubTitle->isHidden();
     in.checkVisible = !chkDontShowAgain->isHidden();
-    in.iconVisible = !imgQuest->isHidden() || !imgCrit->isHidden() || !imgExclam->isHidden() ||
-                     !imgInfo->isHidden();
+    in.iconVisible = !imgQuest->isHidden() || !imgCrit->isHidden() || !imgExclam->isHidden() || !imgInfo->isHidden();
     in.noVisible = !btnNo->isHidden();
     in.cancelVisible = !btnCancel->isHidden();
     in.subTitleHeight = Twips::FromPixels(lblSubTitle->sizeHint().height());
     const WarningLayout::Layout l = WarningLayout::Arrange(in);
     Place(l);
     btnOK->setText(toQt(l.okCaption));
-    setFixedSize(Twips::Pixels(l.clientWidth),
-                 Twips::Pixels(l.outerHeight - WarningLayout::kFrameHeight));
+    setFixedSize(Twips::Pixels(l.clientWidth), Twips::Pixels(l.outerHeight - WarningLayout::kFrameHeight));
     ResetAnswers();
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/common/Lib_Associations.h"
 #include "explorer/common/tests/registry_values.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/fault.h"
 #include "platform/ui.h"
 #include "testkit/row_name.h"
@@ -23,8 +23,7 @@ using registry_values::Set;
 constexpr const char* kWarning =
     "Unable to associate Quillmark files with Quillmark Editor.  Attempting to edit QM Section "
     "files from Windows Explorer may not work correctly.";
-constexpr const char* kUserChoice =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.sec";
+constexpr const char* kUserChoice = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.sec";
 
 // The system's types: extension, class name.
 const std::vector<std::pair<std::string, std::string>> kTypes = {
@@ -33,7 +32,7 @@ const std::vector<std::pair<std::string, std::string>> kTypes = {
     {".ref", "Quillmark.Reference"}};
 
 class Associations : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         env_.Set("XDG_DATA_DIRS", (sandbox_.Root() / "system").string());
         savedFolder_ = Startup::Globals().sProgramFolder;
@@ -100,11 +99,10 @@ struct OwnerCase {
 };
 
 class AnotherOwner : public Associations, public ::testing::WithParamInterface<OwnerCase> {
-  protected:
+protected:
     void SetUp() override {
         Associations::SetUp();
-        if (GetParam().inRegistry)
-            Set(win::HKEY_CLASSES_ROOT, ".sec", "", "Other.Document");
+        if (GetParam().inRegistry) Set(win::HKEY_CLASSES_ROOT, ".sec", "", "Other.Document");
         else
             testkit::Sandbox::WriteHost(sandbox_.Root() / "system/mime/globs2",
                                         "# comment\n50:application/x-other:*.SEC\n");
@@ -133,8 +131,7 @@ TEST_P(AnotherOwner, WithForceIsTakenOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnotherOwner,
-                         ::testing::Values(OwnerCase{"Registry", true},
-                                           OwnerCase{"Desktop", false}),
+                         ::testing::Values(OwnerCase{"Registry", true}, OwnerCase{"Desktop", false}),
                          testkit::RowName());
 
 TEST_F(Associations, OwnAssociationIsAlsoLeftAloneWithoutForce) {
@@ -156,17 +153,15 @@ class EditorCommand : public Associations, public ::testing::WithParamInterface<
 TEST_P(EditorCommand, QuotesThePathAndJoinsWithOneBackslash) {
     Startup::Globals().sProgramFolder = GetParam().folder;
     EXPECT_TRUE(Tools::CheckAndWriteAssoc(".prn", "PrintFile", "QMEditor.exe", true));
-    EXPECT_EQ(Get(win::HKEY_CLASSES_ROOT, "Quillmark.PrintFile\\shell\\open\\command", ""),
-              GetParam().command);
+    EXPECT_EQ(Get(win::HKEY_CLASSES_ROOT, "Quillmark.PrintFile\\shell\\open\\command", ""), GetParam().command);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EditorCommand,
-    ::testing::Values(FolderCase{"NoTrailingBackslash", "C:\\QM", "\"C:\\QM\\QMEditor.exe\" %1"},
-                      FolderCase{"TrailingBackslash", "C:\\QM\\", "\"C:\\QM\\QMEditor.exe\" %1"},
-                      FolderCase{"Blanks", "C:\\Program Files\\Q M",
-                                 "\"C:\\Program Files\\Q M\\QMEditor.exe\" %1"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, EditorCommand,
+                         ::testing::Values(FolderCase{"NoTrailingBackslash", "C:\\QM", "\"C:\\QM\\QMEditor.exe\" %1"},
+                                           FolderCase{"TrailingBackslash", "C:\\QM\\", "\"C:\\QM\\QMEditor.exe\" %1"},
+                                           FolderCase{"Blanks", "C:\\Program Files\\Q M",
+                                                      "\"C:\\Program Files\\Q M\\QMEditor.exe\" %1"}),
+                         testkit::RowName());
 
 TEST_F(Associations, FailedDesktopWriteGivesTheWarningAndKeepsTheOldEntry) {
     ASSERT_TRUE(Tools::CheckAndWriteAssoc(".prn", "PrintFile", "QMEditor.exe", false));

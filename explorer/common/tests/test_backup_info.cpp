@@ -41,21 +41,18 @@ TEST_P(Value, ReadsByTheRuleOfTheValueLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Value,
-    ::testing::Values(
-        Row{"Name", kJobInfo, "Name", "ABC"},
-        Row{"KeyInLowerCase", kJobInfo, "name", "ABC"},
-        Row{"KeyWithABlank", kJobInfo, "masterformat 2004", "Yes"},
-        Row{"NegativeNumber", kJobInfo, "Size", "-512"},
-        Row{"QuoteInsideTheValueStays", kJobInfo, "Title", "The \"New\" Wing"},
-        Row{"FirstLineOfATwiceWrittenKeyCounts", kJobInfo, "Type", "J"},
-        Row{"EmptyValue", kJobInfo, "Comment", ""},
-        Row{"MissingKey", kJobInfo, "MasterFormat 2010", ""},
-        Row{"HeadLineIsNoValue", kJobInfo, "BACKUP", ""},
-        Row{"KeyThatOnlyBeginsAnother", kJobInfo, "Nam", ""},
-        Row{"ValueCutAtQuoteBeforeSlash", "<META NAME=\"T\" DATA=\"a\"/>b\"/>", "T", "a"},
-        Row{"MissingEnd", "<META NAME=\"T\" DATA=\"open", "T", ""},
-        Row{"EndMatchedExactly", "<meta name=\"T\" data=\"x\" />y\"/>", "T", "x\" />y"},
-        Row{"EmptyText", "", "Name", ""}),
+    ::testing::Values(Row{"Name", kJobInfo, "Name", "ABC"}, Row{"KeyInLowerCase", kJobInfo, "name", "ABC"},
+                      Row{"KeyWithABlank", kJobInfo, "masterformat 2004", "Yes"},
+                      Row{"NegativeNumber", kJobInfo, "Size", "-512"},
+                      Row{"QuoteInsideTheValueStays", kJobInfo, "Title", "The \"New\" Wing"},
+                      Row{"FirstLineOfATwiceWrittenKeyCounts", kJobInfo, "Type", "J"},
+                      Row{"EmptyValue", kJobInfo, "Comment", ""}, Row{"MissingKey", kJobInfo, "MasterFormat 2010", ""},
+                      Row{"HeadLineIsNoValue", kJobInfo, "BACKUP", ""},
+                      Row{"KeyThatOnlyBeginsAnother", kJobInfo, "Nam", ""},
+                      Row{"ValueCutAtQuoteBeforeSlash", "<META NAME=\"T\" DATA=\"a\"/>b\"/>", "T", "a"},
+                      Row{"MissingEnd", "<META NAME=\"T\" DATA=\"open", "T", ""},
+                      Row{"EndMatchedExactly", "<meta name=\"T\" data=\"x\" />y\"/>", "T", "x\" />y"},
+                      Row{"EmptyText", "", "Name", ""}),
     testkit::RowName());
 
 }  // namespace

@@ -6,20 +6,17 @@
 #include <QTreeWidget>
 
 #include "explorer/base/Lib_ColumnLayout.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 
 namespace {
 
-
 constexpr const char* kMissing = "<none>";
 
-std::string Stored(const std::string& view) {
-    return Tools::QMGetSetting("Quillmark", "Columns", view, kMissing);
-}
+std::string Stored(const std::string& view) { return Tools::QMGetSetting("Quillmark", "Columns", view, kMissing); }
 
 Lib::ColumnLayout ColumnsOf(const QTreeWidget& lv) {
     Lib::ColumnLayout columns;
@@ -31,7 +28,7 @@ Lib::ColumnLayout ColumnsOf(const QTreeWidget& lv) {
 struct LayoutRow {
     const char* name;
     const char* view;
-    const char* stored;    // nullptr: no stored layout
+    const char* stored;  // nullptr: no stored layout
     const char* explicitLayout;
     Lib::ColumnLayout columns;
     const char* storedAfter;
@@ -55,21 +52,41 @@ const char* const kJobs = "Name,130,Job Title,350,Lead Specifier,150,Date Create
 INSTANTIATE_TEST_SUITE_P(
     Layouts, GetColumnsTable,
     ::testing::Values(
-        LayoutRow{"BuiltInLayoutIsStored", "Jobs", nullptr, "",
-                  {{"Name", 130}, {"Job Title", 350}, {"Lead Specifier", 150}, {"Date Created", 100},
+        LayoutRow{"BuiltInLayoutIsStored",
+                  "Jobs",
+                  nullptr,
+                  "",
+                  {{"Name", 130},
+                   {"Job Title", 350},
+                   {"Lead Specifier", 150},
+                   {"Date Created", 100},
                    {"Path to Project", 170}},
                   kJobs},
-        LayoutRow{"EmptyStoredLayoutTakesTheBuiltIn", "Sections", "", "",
+        LayoutRow{"EmptyStoredLayoutTakesTheBuiltIn",
+                  "Sections",
+                  "",
+                  "",
                   {{"Name", 100}, {"Title", 300}, {"Date Modified", 100}},
                   "Name,100,Title,300,Date Modified,100"},
-        LayoutRow{"TrailingHeaderWithoutWidth", "Sections", "Name,130,Title", "", {{"Name", 130}},
-                  "Name,130,Title"},
-        LayoutRow{"HeaderLosesItsBlanks", "Files", "Name,130, Title,90", "",
-                  {{"Name", 130}, {"Title", 90}}, "Name,130, Title,90"},
-        LayoutRow{"WidthReadAsANumber", "Files", "Name,abc,Title, 40px,Type,99.6", "",
-                  {{"Name", 0}, {"Title", 40}, {"Type", 100}}, "Name,abc,Title, 40px,Type,99.6"},
-        LayoutRow{"ExplicitLayoutIsNotStored", "Masters", nullptr, "Name,60,Version,45",
-                  {{"Name", 60}, {"Version", 45}}, kMissing},
+        LayoutRow{"TrailingHeaderWithoutWidth", "Sections", "Name,130,Title", "", {{"Name", 130}}, "Name,130,Title"},
+        LayoutRow{"HeaderLosesItsBlanks",
+                  "Files",
+                  "Name,130, Title,90",
+                  "",
+                  {{"Name", 130}, {"Title", 90}},
+                  "Name,130, Title,90"},
+        LayoutRow{"WidthReadAsANumber",
+                  "Files",
+                  "Name,abc,Title, 40px,Type,99.6",
+                  "",
+                  {{"Name", 0}, {"Title", 40}, {"Type", 100}},
+                  "Name,abc,Title, 40px,Type,99.6"},
+        LayoutRow{"ExplicitLayoutIsNotStored",
+                  "Masters",
+                  nullptr,
+                  "Name,60,Version,45",
+                  {{"Name", 60}, {"Version", 45}},
+                  kMissing},
         LayoutRow{"UnknownViewStoresAnEmptyLayout", "Reports", nullptr, "", {}, ""}),
     testkit::RowName());
 
@@ -109,8 +126,7 @@ TEST_F(SaveColumns, HiddenOrUntaggedListStoresNothing) {
 TEST(ColumnLayoutText, JoinsPairsWithCommas) {
     EXPECT_EQ(Lib::JoinColumnLayout({{"Name", 130}, {"Title", 250}}), "Name,130,Title,250");
     EXPECT_EQ(Lib::JoinColumnLayout({}), "");
-    EXPECT_EQ(Lib::OfferedColumns("Word Files"),
-              (std::vector<std::string>{"Title", "Date Modified", "Type"}));
+    EXPECT_EQ(Lib::OfferedColumns("Word Files"), (std::vector<std::string>{"Title", "Date Modified", "Type"}));
     EXPECT_EQ(Lib::OfferedColumns("Processed Files"), std::vector<std::string>{});
     EXPECT_EQ(Lib::BuiltInLayout("Processed Files"), "Name,120,Title,250,Date Modified,100");
 }

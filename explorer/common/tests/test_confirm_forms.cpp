@@ -3,22 +3,21 @@
 #include <chrono>
 #include <filesystem>
 
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/common/ConfirmOverwrite.h"
 #include "explorer/common/Lib_ConfirmHits.h"
-#include "explorer/common/forms/dlgConfirmOverwrite.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/common/forms/dlgConfirmOverwrite.h"
 #include "explorer/common/forms/frmHitSections.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 
 namespace {
 
-using formstest::FormsTest;
 using ConfirmOverwrite::Confirmed;
+using formstest::FormsTest;
 namespace fs = std::filesystem;
-
 
 std::string Text(const QLabel* label) { return ui::fromQt(label->text()); }
 
@@ -31,14 +30,13 @@ protected:
     }
     std::int16_t Ask(std::int16_t lastAns, std::int16_t noAll, const std::string& oldPath = {},
                      const std::string& oldTitle = "Summary") {
-        return Confirmed("Master MF2004", "01 10 00", "Summary of Work", "Job HOSPITAL",
-                         "01 10 00", oldTitle, "", oldPath, "Section", lastAns, noAll);
+        return Confirmed("Master MF2004", "01 10 00", "Summary of Work", "Job HOSPITAL", "01 10 00", oldTitle, "",
+                         oldPath, "Section", lastAns, noAll);
     }
 };
 
 TEST_F(ConfirmOverwriteTest, ToAllAnswersComeBackUnasked) {
-    for (std::int16_t last : {ConfirmOverwrite::kYesToAll, ConfirmOverwrite::kNoToAll})
-        EXPECT_EQ(Ask(last, 0), last);
+    for (std::int16_t last : {ConfirmOverwrite::kYesToAll, ConfirmOverwrite::kNoToAll}) EXPECT_EQ(Ask(last, 0), last);
     EXPECT_TRUE(box.Ui().Prompts().empty());
 }
 
@@ -49,18 +47,15 @@ struct ButtonRow {
     std::int16_t answer;
 };
 
-class ConfirmOverwriteButtons : public ConfirmOverwriteTest,
-                                public ::testing::WithParamInterface<ButtonRow> {};
+class ConfirmOverwriteButtons : public ConfirmOverwriteTest, public ::testing::WithParamInterface<ButtonRow> {};
 
 TEST_P(ConfirmOverwriteButtons, EachButtonGivesItsAnswer) {
     const ButtonRow& row = GetParam();
     box.Ui().AnswerForm("dlgConfirmOverwrite", [&](ui::ModalForm& f) {
         auto& form = dynamic_cast<dlgConfirmOverwrite&>(f);
         QPushButton* buttons[] = {form.btnYes, form.btnYesAll, form.btnNo, form.btnNoAll};
-        if (row.button < 4)
-            buttons[row.button]->click();
-        else
-            form.close();
+        if (row.button < 4) buttons[row.button]->click();
+        else form.close();
         return 0;
     });
     EXPECT_EQ(Ask(row.lastAns, 0), row.answer);
@@ -122,12 +117,10 @@ CommonForms::TextCollectionRef Texts(std::initializer_list<std::string> items) {
 
 class ConfirmHitsTest : public FormsTest {
 protected:
-    bool Confirm(CommonForms::TextCollectionRef& list, SortCollectionRef& sorted,
-                 const std::string& op = "delete", const std::string& kind = "section",
-                 const std::string& word = "", const std::string& appended = "",
+    bool Confirm(CommonForms::TextCollectionRef& list, SortCollectionRef& sorted, const std::string& op = "delete",
+                 const std::string& kind = "section", const std::string& word = "", const std::string& appended = "",
                  const std::string& radio1 = "", const std::string& radio2 = "") {
-        return Lib::ConfirmHits(0, list, op, kind, 0, appended, sorted, word, "File format",
-                                radio1, radio2, which);
+        return Lib::ConfirmHits(0, list, op, kind, 0, appended, sorted, word, "File format", radio1, radio2, which);
     }
     std::int16_t which = 1;
     SortCollectionRef noSorted;
@@ -150,8 +143,9 @@ TEST_P(ConfirmHitsPrompt, ShowsTheItemsHighlightedUnderThePrompt) {
         auto& form = dynamic_cast<frmHitSections&>(f);
         EXPECT_EQ(Text(form.lblPrompt), row.prompt);
         EXPECT_EQ(ui::fromQt(form.windowTitle()), row.caption);
-        EXPECT_EQ(Text(form.lblNote), "Note:  Clicking on a section to unhighlight it will "
-                                      "leave the section in your project unchanged.");
+        EXPECT_EQ(Text(form.lblNote),
+                  "Note:  Clicking on a section to unhighlight it will "
+                  "leave the section in your project unchanged.");
         EXPECT_EQ(form.lstSections->count(), static_cast<int>(row.items.size()));
         EXPECT_EQ(form.lstSections->selectedItems().size(), static_cast<int>(row.items.size()));
         EXPECT_EQ(form.lstSections->currentRow(), 0);
@@ -166,19 +160,30 @@ TEST_P(ConfirmHitsPrompt, ShowsTheItemsHighlightedUnderThePrompt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ConfirmHitsPrompt,
-    ::testing::Values(
-        PromptRow{"OneToDelete", {"01 10 00"}, "delete",
-                  "Are you sure you want to delete the section listed below?",
-                  "Confirm Selections to Delete", 4775},
-        PromptRow{"ThreeToDelete", {"01 10 00", "01 20 00", "01 30 00"}, "delete",
-                  "Are you sure you want to delete the sections listed below?",
-                  "Confirm Selections to Delete", 4775},
-        PromptRow{"OneRevision", {"01 10 00"}, "execute Revisions",
-                  "Are you sure you want to execute Revisions the section listed below?",
-                  "Confirm Selections to Execute Revisions", 4730},
-        PromptRow{"TwoRevisions", {"01 10 00", "01 20 00"}, "execute revisions",
-                  "Are you sure you want to execute revisions the sections listed below?",
-                  "Confirm Selections to Execute revisions", 1665}),
+    ::testing::Values(PromptRow{"OneToDelete",
+                                {"01 10 00"},
+                                "delete",
+                                "Are you sure you want to delete the section listed below?",
+                                "Confirm Selections to Delete",
+                                4775},
+                      PromptRow{"ThreeToDelete",
+                                {"01 10 00", "01 20 00", "01 30 00"},
+                                "delete",
+                                "Are you sure you want to delete the sections listed below?",
+                                "Confirm Selections to Delete",
+                                4775},
+                      PromptRow{"OneRevision",
+                                {"01 10 00"},
+                                "execute Revisions",
+                                "Are you sure you want to execute Revisions the section listed below?",
+                                "Confirm Selections to Execute Revisions",
+                                4730},
+                      PromptRow{"TwoRevisions",
+                                {"01 10 00", "01 20 00"},
+                                "execute revisions",
+                                "Are you sure you want to execute revisions the sections listed below?",
+                                "Confirm Selections to Execute revisions",
+                                1665}),
     testkit::RowName());
 
 TEST_F(ConfirmHitsTest, TheSecondOptionGivesTwo) {
@@ -198,8 +203,8 @@ TEST_F(ConfirmHitsTest, TheSecondOptionGivesTwo) {
         form.btnOK->click();
         return 0;
     });
-    EXPECT_TRUE(Confirm(list, noSorted, "remove CHG/HLS tags", "Section", " from",
-                        "\r\nOnly tags are removed.", "Change (CHG)", "Highlight (HLS)"));
+    EXPECT_TRUE(Confirm(list, noSorted, "remove CHG/HLS tags", "Section", " from", "\r\nOnly tags are removed.",
+                        "Change (CHG)", "Highlight (HLS)"));
     EXPECT_EQ(which, 2);
 
     // Without options the buttons move up into the frame's place and the form shrinks.

@@ -65,8 +65,8 @@ class FormNames : public formstest::FormsTest {};
 
 TEST_F(FormNames, EveryRegisteredFormNamesItsControls) {
     const std::vector<std::function<std::unique_ptr<ui::ModalForm>()>> makers = {
-        [] { return CommonForms::NewWarning(); },          [] { return CommonForms::NewOkAll(); },
-        [] { return CommonForms::NewInput(); },            [] { return CommonForms::NewConfirmOverwrite(); },
+        [] { return CommonForms::NewWarning(); }, [] { return CommonForms::NewOkAll(); },
+        [] { return CommonForms::NewInput(); }, [] { return CommonForms::NewConfirmOverwrite(); },
         [] { return CommonForms::NewHitSections(); }};
     for (const auto& make : makers) ExpectNamed(*make());
 }

@@ -4,14 +4,13 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/forms/frmColumns.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
-
 
 const std::string kSlowDate = "Selecting the 'Section Date' column";
 const std::string kSlowActivity = "Selecting the 'Preparing Activity' column";
@@ -23,16 +22,13 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-void PrintTo(const Entry& e, std::ostream* os) {
-    *os << e.text << (e.checked ? " [x] " : " [ ] ") << e.width;
-}
+void PrintTo(const Entry& e, std::ostream* os) { *os << e.text << (e.checked ? " [x] " : " [ ] ") << e.width; }
 
 std::vector<Entry> Entries(const frmColumns& form) {
     std::vector<Entry> entries;
     for (int i = 0; i < form.lstCols->count(); ++i) {
         const QListWidgetItem& item = *form.lstCols->item(i);
-        entries.push_back({ui::fromQt(item.text()), item.checkState() == Qt::Checked,
-                           frmColumns::EntryWidth(item)});
+        entries.push_back({ui::fromQt(item.text()), item.checkState() == Qt::Checked, frmColumns::EntryWidth(item)});
     }
     return entries;
 }
@@ -50,8 +46,7 @@ protected:
     }
     // What the main window does: show the chooser, save and rebuild on OK.
     // The answers go to the message boxes the form shows.
-    bool Choose(std::function<void(frmColumns&)> work,
-                const std::vector<std::pair<int, std::string>>& answers = {}) {
+    bool Choose(std::function<void(frmColumns&)> work, const std::vector<std::pair<int, std::string>>& answers = {}) {
         box.Ui().AnswerForm("frmColumns", [work](ui::ModalForm& f) {
             work(dynamic_cast<frmColumns&>(f));
             return 1;
@@ -88,8 +83,8 @@ TEST_F(ColumnChooser, MovedEntryKeepsItsWidthAndIsStored) {
         EntryNamed(form, "Type")->setCheckState(Qt::Checked);
         form.btnOK->click();
     }));
-    EXPECT_EQ(Stored(), "Name,100,Date Modified,90,Title,300,Type," +
-                            std::to_string(lv.header()->defaultSectionSize()));
+    EXPECT_EQ(Stored(),
+              "Name,100,Date Modified,90,Title,300,Type," + std::to_string(lv.header()->defaultSectionSize()));
 }
 
 TEST_F(ColumnChooser, MoveDownWithoutAHighlightedEntryChangesNothing) {

@@ -5,16 +5,15 @@
 
 #include <QKeyEvent>
 
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/common/forms/frmDirBrowse.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
 
 const std::string kCreateQuestion = "The specified folder does not exist.  Do you want to create it?";
 
@@ -122,32 +121,32 @@ const std::pair<int, std::string> kNo{win::IDNO, kCreateQuestion};
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, CreateFolder,
-    ::testing::Values(
-        CreateRow{"ExistingFolder", "C:\\Work", false, {}, true, true},
-        CreateRow{"DoNotCreateAcceptsAsTyped", "C:\\Work\\New\\Deep", true, {}, true, false},
-        CreateRow{"NoLeavesTheDialogOpen", "C:\\Work\\New", false, {kNo}, false, false},
-        CreateRow{"YesCreatesEveryLevel", "C:\\Work\\New\\Deep", false, {kYes}, true, true},
-        CreateRow{"ReadOnlyDriveCannotCreate",
-                  "D:\\New",
-                  false,
-                  {kYes, {win::IDOK, "Unable to create new folder: D:\\New.  You may not have "
-                                     "sufficient privileges to do this."}},
-                  false,
-                  false}),
+    ::testing::Values(CreateRow{"ExistingFolder", "C:\\Work", false, {}, true, true},
+                      CreateRow{"DoNotCreateAcceptsAsTyped", "C:\\Work\\New\\Deep", true, {}, true, false},
+                      CreateRow{"NoLeavesTheDialogOpen", "C:\\Work\\New", false, {kNo}, false, false},
+                      CreateRow{"YesCreatesEveryLevel", "C:\\Work\\New\\Deep", false, {kYes}, true, true},
+                      CreateRow{"ReadOnlyDriveCannotCreate",
+                                "D:\\New",
+                                false,
+                                {kYes,
+                                 {win::IDOK,
+                                  "Unable to create new folder: D:\\New.  You may not have "
+                                  "sufficient privileges to do this."}},
+                                false,
+                                false}),
     testkit::RowName());
 
 TEST_F(DirBrowse, FailedCreationSelectsTheNameAgain) {
     box.AddDrive('D', testkit::DriveSpec{.readOnly = true});
     frmDirBrowse form;
-    Browse(
-        form,
-        [](frmDirBrowse& f) {
-            f.txtPath->setText("D:\\New");
-            f.btnOK->click();
-            EXPECT_EQ(f.txtPath->selectedText(), "D:\\New");
-            f.btnCancel->click();
-        },
-        {{win::IDYES, kCreateQuestion}, {win::IDOK, "Unable to create new folder"}});
+    Browse(form,
+           [](frmDirBrowse& f) {
+               f.txtPath->setText("D:\\New");
+               f.btnOK->click();
+               EXPECT_EQ(f.txtPath->selectedText(), "D:\\New");
+               f.btnCancel->click();
+           },
+           {{win::IDYES, kCreateQuestion}, {win::IDOK, "Unable to create new folder"}});
     ASSERT_EQ(box.Ui().Prompts().size(), 3u);
     EXPECT_EQ(box.Ui().Prompts()[2].title, "Cannot Create Folder");
     EXPECT_EQ(box.Ui().Prompts()[2].type, win::MB_OK | win::MB_ICONEXCLAMATION);
@@ -170,8 +169,7 @@ TEST_P(ForcePath, GoesIntoTheBoxOnlyOnTheSelectedDrive) {
         f.show();  // a later activation changes nothing
         f.btnCancel->click();
     });
-    EXPECT_EQ(ui::fromQt(form.txtPath->text()),
-              GetParam().shown != nullptr ? GetParam().shown : "C:\\Work");
+    EXPECT_EQ(ui::fromQt(form.txtPath->text()), GetParam().shown != nullptr ? GetParam().shown : "C:\\Work");
     EXPECT_EQ(form.Dir1->Path(), "C:\\Work");
 }
 
@@ -213,10 +211,11 @@ TEST_P(HiddenFolders, AreListedInNameOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trees, HiddenFolders,
-    ::testing::Values(HiddenRow{"BetweenTheVisibleOnes", {"-Alpha", "Gamma", ".Beta"}, true, {"-Alpha", ".Beta", "Gamma"}},
-                      HiddenRow{"BeforeEveryVisibleOne", {"Alpha", "Gamma", ".aaa"}, true, {".aaa", "Alpha", "Gamma"}},
-                      HiddenRow{"NoVisibleOne", {".only"}, true, {".only"}},
-                      HiddenRow{"NotAskedFor", {"-Alpha", "Gamma", ".Beta"}, false, {"-Alpha", "Gamma"}}),
+    ::testing::Values(
+        HiddenRow{"BetweenTheVisibleOnes", {"-Alpha", "Gamma", ".Beta"}, true, {"-Alpha", ".Beta", "Gamma"}},
+        HiddenRow{"BeforeEveryVisibleOne", {"Alpha", "Gamma", ".aaa"}, true, {".aaa", "Alpha", "Gamma"}},
+        HiddenRow{"NoVisibleOne", {".only"}, true, {".only"}},
+        HiddenRow{"NotAskedFor", {"-Alpha", "Gamma", ".Beta"}, false, {"-Alpha", "Gamma"}}),
     testkit::RowName());
 
 TEST_F(DirBrowse, DriveThatIsNotReadyGoesBackToTheFolderListsDrive) {
@@ -225,13 +224,12 @@ TEST_F(DirBrowse, DriveThatIsNotReadyGoesBackToTheFolderListsDrive) {
     frmDirBrowse form;
     form.dirErrChk = "C:\\Work";
     form.driveErrChk = "c:";
-    Browse(
-        form,
-        [](frmDirBrowse& f) {
-            f.Drive1->SetDrive("e:");
-            f.btnCancel->click();
-        },
-        {{win::IDOK, "Error. Drive e: is not available."}});
+    Browse(form,
+           [](frmDirBrowse& f) {
+               f.Drive1->SetDrive("e:");
+               f.btnCancel->click();
+           },
+           {{win::IDOK, "Error. Drive e: is not available."}});
     ASSERT_EQ(box.Ui().Prompts().size(), 2u);
     EXPECT_EQ(form.Drive1->Drive().substr(0, 2), "c:");
     EXPECT_EQ(form.Dir1->Path(), "C:\\Work");

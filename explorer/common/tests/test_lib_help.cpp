@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "explorer/common/Lib_Help.h"
 #include "explorer/base/Screen.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/common/Lib_Help.h"
 #include "platform/vb_error.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
@@ -74,7 +74,7 @@ TEST(HelpIdTable, HoldsTheMenuIds) {
     QMHelp::FillHelpIDArray();
     const QMHelp::HelpIdTable& ids = QMHelp::State().helpIds;
     const std::vector<std::pair<std::size_t, std::int32_t>> rows{
-        {0, 0}, {3, 1225}, {4, 1000}, {7, 2000}, {8, 2400}, {25, 4000}, {63, 5050},
+        {0, 0},     {3, 1225},   {4, 1000},   {7, 2000},   {8, 2400},   {25, 4000}, {63, 5050},
         {88, 8400}, {112, 2000}, {128, 3200}, {171, 7500}, {173, 4600}, {175, 0}};
     for (const auto& [index, id] : rows) EXPECT_EQ(ids[index], id) << "index " << index;
 }
@@ -109,15 +109,14 @@ constexpr std::uint32_t kHit = QMHelp::WM_NCHITTEST;
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, HelpWindowProc,
-    ::testing::Values(
-        MessageRow{"Item7", {{kSelect, 7}}, 2000},
-        MessageRow{"FlagsInTheHighWord", {{kSelect, static_cast<std::int32_t>(0x80900007u)}}, 2000},
-        MessageRow{"Item4KeepsTheEarlierId", {{kSelect, 7}, {kSelect, 4}}, 2000},
-        MessageRow{"ZeroIsAnIdLikeAnyOther", {{kSelect, 7}, {kSelect, 0}}, 0},
-        MessageRow{"Item175IsOutside", {{kSelect, 10}, {kSelect, 175}}, 1625},
-        MessageRow{"NegativeItemIsOutside", {{kSelect, 10}, {kSelect, 0xFFFF}}, 1625},
-        MessageRow{"MouseOverTheWindowResets", {{kSelect, 7}, {kHit, 0}}, 1},
-        MessageRow{"HelpWithoutLibraryIsPassedOver", {{kSelect, 15}, {QMHelp::WM_HELP, 0}}, 3500}),
+    ::testing::Values(MessageRow{"Item7", {{kSelect, 7}}, 2000},
+                      MessageRow{"FlagsInTheHighWord", {{kSelect, static_cast<std::int32_t>(0x80900007u)}}, 2000},
+                      MessageRow{"Item4KeepsTheEarlierId", {{kSelect, 7}, {kSelect, 4}}, 2000},
+                      MessageRow{"ZeroIsAnIdLikeAnyOther", {{kSelect, 7}, {kSelect, 0}}, 0},
+                      MessageRow{"Item175IsOutside", {{kSelect, 10}, {kSelect, 175}}, 1625},
+                      MessageRow{"NegativeItemIsOutside", {{kSelect, 10}, {kSelect, 0xFFFF}}, 1625},
+                      MessageRow{"MouseOverTheWindowResets", {{kSelect, 7}, {kHit, 0}}, 1},
+                      MessageRow{"HelpWithoutLibraryIsPassedOver", {{kSelect, 15}, {QMHelp::WM_HELP, 0}}, 3500}),
     testkit::RowName());
 
 // Counts what the main window's start and unload ask of the hook.
@@ -146,8 +145,7 @@ TEST_P(MenuHelpSetting, HooksTheMainWindowOnlyWhenOn) {
     QMHelp::WindowHook* previous = QMHelp::SetWindowHook(&hook);
     QMHelp::MainWindowStarted(42);
     EXPECT_EQ(hook.installed, GetParam().hooked ? 42u : 0u);
-    EXPECT_EQ(QMHelp::State().menuHelpFile,
-              GetParam().hooked ? "C:\\Quillmark\\webhelp\\qm4.htm" : "");
+    EXPECT_EQ(QMHelp::State().menuHelpFile, GetParam().hooked ? "C:\\Quillmark\\webhelp\\qm4.htm" : "");
     QMHelp::MainWindowUnloading();
     EXPECT_EQ(hook.removed, GetParam().hooked ? 42u : 0u);
     EXPECT_EQ(QMHelp::State().previousProc, nullptr);
@@ -155,16 +153,14 @@ TEST_P(MenuHelpSetting, HooksTheMainWindowOnlyWhenOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, MenuHelpSetting,
-                         ::testing::Values(SettingRow{"Missing", nullptr, false},
-                                           SettingRow{"Off", "0", false},
+                         ::testing::Values(SettingRow{"Missing", nullptr, false}, SettingRow{"Off", "0", false},
                                            SettingRow{"On", "1", true}),
                          testkit::RowName());
 
 TEST_F(LibHelp, WebHelpOptionComesFromTheMainSettingsFile) {
     QMHelp::MainWindowStarted(0);
     EXPECT_EQ(QMHelp::State().webHelpOption, 1);
-    Sandbox::WriteHost(box.HostOf("C:\\Quillmark\\INI\\quillsgml.ini"),
-                       "[QMEditor]\r\nIEHELPOPTIONS=0\r\n");
+    Sandbox::WriteHost(box.HostOf("C:\\Quillmark\\INI\\quillsgml.ini"), "[QMEditor]\r\nIEHELPOPTIONS=0\r\n");
     QMHelp::MainWindowStarted(0);
     EXPECT_EQ(QMHelp::State().webHelpOption, 0);
     EXPECT_EQ(QMHelp::State().currentHelpId, 1);

@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "explorer/common/Lib_ListDates.h"
 #include "explorer/common/Lib_Clipboard.h"
+#include "explorer/common/Lib_ListDates.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/tests/forms_fixture.h"
@@ -19,7 +19,6 @@
 #include "testkit/row_name.h"
 
 namespace {
-
 
 using ListHelpers = formstest::FormsTest;
 
@@ -34,8 +33,7 @@ TEST_F(ListHelpers, ComboEntryIsChosenWithoutRegardToCase) {
         bool found;
         int index;
     };
-    for (const Row& row : {Row{"metric", true, 1}, Row{"", false, 1}, Row{"Feet", false, 1},
-                           Row{"BOTH", true, 2}}) {
+    for (const Row& row : {Row{"metric", true, 1}, Row{"", false, 1}, Row{"Feet", false, 1}, Row{"BOTH", true, 2}}) {
         EXPECT_EQ(Lib::SetComboItem(box, row.text), row.found) << row.text;
         EXPECT_EQ(box.currentIndex(), row.index) << row.text;
     }
@@ -67,8 +65,7 @@ protected:
     }
     std::vector<std::string> Column(int column) const {
         std::vector<std::string> texts;
-        for (int i = 0; i < lv.topLevelItemCount(); ++i)
-            texts.push_back(ui::fromQt(lv.topLevelItem(i)->text(column)));
+        for (int i = 0; i < lv.topLevelItemCount(); ++i) texts.push_back(ui::fromQt(lv.topLevelItem(i)->text(column)));
         return texts;
     }
     QTreeWidget lv;
@@ -169,8 +166,7 @@ TEST_F(ListHelpers, ClipboardFilesComeAsWindowsPathsInTheirOrder) {
     std::vector<std::string> names{"kept"};
     EXPECT_TRUE(Lib::GetClipboardFiles(0, &names));
     const std::string full = "C:\\Jobs\\" + longName;
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"kept", "C:\\Jobs\\b.sec", "C:\\Jobs\\a.sec", full}));
+    EXPECT_EQ(names, (std::vector<std::string>{"kept", "C:\\Jobs\\b.sec", "C:\\Jobs\\a.sec", full}));
     EXPECT_FALSE(Lib::GetClipboardFiles(0, nullptr));
 }
 
@@ -195,15 +191,12 @@ class TabMoves : public ListHelpers, public ::testing::WithParamInterface<TabRow
 
 TEST_P(TabMoves, GoesToTheNextVisiblePage) {
     QTabWidget tab;
-    for (std::size_t i = 0; i < GetParam().visible.size(); ++i)
-        tab.addTab(new QWidget, QString("Page %1").arg(i));
+    for (std::size_t i = 0; i < GetParam().visible.size(); ++i) tab.addTab(new QWidget, QString("Page %1").arg(i));
     tab.setCurrentIndex(GetParam().current);
     for (std::size_t i = 0; i < GetParam().visible.size(); ++i)
         tab.setTabVisible(static_cast<int>(i), GetParam().visible[i]);
-    if (GetParam().forward)
-        Lib::GoToNextTab(tab);
-    else
-        Lib::GoToPreviousTab(tab);
+    if (GetParam().forward) Lib::GoToNextTab(tab);
+    else Lib::GoToPreviousTab(tab);
     EXPECT_EQ(tab.currentIndex(), GetParam().expected);
 }
 

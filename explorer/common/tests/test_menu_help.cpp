@@ -10,18 +10,17 @@
 #include <QMenuBar>
 #include <memory>
 
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/boundary/tests/boundary_test.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/QMHelp_MenuFilter.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_ui.h"
 #include "testkit/row_name.h"
 
 namespace {
-
 
 class MenuHelp : public boundary_test::ProgramFolderTest {
 protected:
@@ -50,8 +49,8 @@ protected:
         return calls;
     }
     static std::string Call(const std::string& file, int command, int data) {
-        return "pszFile = [" + Startup::Globals().sProgramFolder + file + "]  uCommand = [" + std::to_string(command) + "]  dwData = [" + std::to_string(data) +
-               "]  bUseIECOM = [1]  Return value = " + std::to_string(command);
+        return "pszFile = [" + Startup::Globals().sProgramFolder + file + "]  uCommand = [" + std::to_string(command) +
+               "]  dwData = [" + std::to_string(data) + "]  bUseIECOM = [1]  Return value = " + std::to_string(command);
     }
 
     StartupGlobals saved_;
@@ -120,14 +119,13 @@ TEST_P(MenuF1, OpensTheTopicOfTheHighlightedItem) {
     EXPECT_EQ(HelpCalls(), std::vector<std::string>{Call("\\webhelp\\qm4.htm", 15, GetParam().topic)});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, MenuF1,
-    ::testing::Values(F1Row{"Item7", {Step::Hover7}, 2000},
-                      F1Row{"Item4KeepsTheIdBefore", {Step::Hover7, Step::Hover4}, 2000},
-                      F1Row{"LastHighlightedCounts", {Step::Hover7, Step::Hover10}, 1625},
-                      F1Row{"MouseOverTheWindowResets", {Step::Hover7, Step::MouseOverWindow}, 1},
-                      F1Row{"NothingHighlighted", {}, 1}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Steps, MenuF1,
+                         ::testing::Values(F1Row{"Item7", {Step::Hover7}, 2000},
+                                           F1Row{"Item4KeepsTheIdBefore", {Step::Hover7, Step::Hover4}, 2000},
+                                           F1Row{"LastHighlightedCounts", {Step::Hover7, Step::Hover10}, 1625},
+                                           F1Row{"MouseOverTheWindowResets", {Step::Hover7, Step::MouseOverWindow}, 1},
+                                           F1Row{"NothingHighlighted", {}, 1}),
+                         testkit::RowName());
 
 TEST_F(MenuF1, WithoutTheSettingF1DoesNothing) {
     QMHelp::MainWindowStarted(hwnd);

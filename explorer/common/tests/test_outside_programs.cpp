@@ -19,26 +19,22 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kWordPaths =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\winword.exe";
+constexpr const char* kWordPaths = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\winword.exe";
 
 class OutsidePrograms : public boundary_test::ProgramFolderTest {
-  protected:
+protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         Lib::TheWordState() = Lib::WordState{};
     }
-    void MakeFile(const std::string& winPath) {
-        testkit::Sandbox::WriteHost(sandbox_.HostOf(winPath), "x");
-    }
+    void MakeFile(const std::string& winPath) { testkit::Sandbox::WriteHost(sandbox_.HostOf(winPath), "x"); }
 
     ScopedEnv env_;  // restored before the sandbox ends
 };
 
 TEST_F(OutsidePrograms, WordIsNotInstalledWhateverTheRegistrySays) {
     registry_values::Set(win::HKEY_LOCAL_MACHINE, kWordPaths, "Path", "C:\\Office11\\");
-    registry_values::Set(win::HKEY_LOCAL_MACHINE,
-                         "SOFTWARE\\Microsoft\\Office\\11.0\\Word\\InstallRoot", "Path",
+    registry_values::Set(win::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Office\\11.0\\Word\\InstallRoot", "Path",
                          "C:\\Office11\\");
     MakeFile("C:\\Office11\\winword.exe");
     std::string path = "stale";
@@ -59,21 +55,18 @@ class QMGetExePath : public OutsidePrograms, public ::testing::WithParamInterfac
 
 TEST_P(QMGetExePath, JoinsPathAndNameOrTakesTheDefault) {
     const ExePathCase& c = GetParam();
-    if (c.path != nullptr)
-        registry_values::Set(win::HKEY_LOCAL_MACHINE, kWordPaths, "Path", c.path);
-    if (c.defaultValue != nullptr)
-        registry_values::Set(win::HKEY_LOCAL_MACHINE, kWordPaths, "", c.defaultValue);
+    if (c.path != nullptr) registry_values::Set(win::HKEY_LOCAL_MACHINE, kWordPaths, "Path", c.path);
+    if (c.defaultValue != nullptr) registry_values::Set(win::HKEY_LOCAL_MACHINE, kWordPaths, "", c.defaultValue);
     EXPECT_EQ(Lib::QMGetExePath("winword.exe"), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, QMGetExePath,
-    ::testing::Values(
-        ExePathCase{"PathWithBackslash", "C:\\Office11\\", nullptr, "C:\\Office11\\winword.exe"},
-        ExePathCase{"PathWithoutBackslash", "C:\\Office11", nullptr, "C:\\Office11winword.exe"},
-        ExePathCase{"PathBeforeDefault", "C:\\A\\", "C:\\B\\winword.exe", "C:\\A\\winword.exe"},
-        ExePathCase{"DefaultOnly", nullptr, "C:\\B\\winword.exe", "C:\\B\\winword.exe"},
-        ExePathCase{"NotRegistered", nullptr, nullptr, ""}),
+    ::testing::Values(ExePathCase{"PathWithBackslash", "C:\\Office11\\", nullptr, "C:\\Office11\\winword.exe"},
+                      ExePathCase{"PathWithoutBackslash", "C:\\Office11", nullptr, "C:\\Office11winword.exe"},
+                      ExePathCase{"PathBeforeDefault", "C:\\A\\", "C:\\B\\winword.exe", "C:\\A\\winword.exe"},
+                      ExePathCase{"DefaultOnly", nullptr, "C:\\B\\winword.exe", "C:\\B\\winword.exe"},
+                      ExePathCase{"NotRegistered", nullptr, nullptr, ""}),
     testkit::RowName());
 
 struct FolderCase {
@@ -94,13 +87,11 @@ TEST_P(CheckWordPath, CleansTheFolderAndLooksForTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckWordPath,
-    ::testing::Values(
-        FolderCase{"Empty", "", "", ""},
-        FolderCase{"Quoted", "\"C:\\Office11\"", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
-        FolderCase{"TrailingBackslash", "C:\\Office11\\", "C:\\Office11\\",
-                   "C:\\Office11\\winword.exe"},
-        FolderCase{"OtherCase", "c:\\OFFICE11", "c:\\OFFICE11\\", "c:\\OFFICE11\\winword.exe"},
-        FolderCase{"NoProgram", "C:\\Office10", "C:\\Office10\\", ""}),
+    ::testing::Values(FolderCase{"Empty", "", "", ""},
+                      FolderCase{"Quoted", "\"C:\\Office11\"", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
+                      FolderCase{"TrailingBackslash", "C:\\Office11\\", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
+                      FolderCase{"OtherCase", "c:\\OFFICE11", "c:\\OFFICE11\\", "c:\\OFFICE11\\winword.exe"},
+                      FolderCase{"NoProgram", "C:\\Office10", "C:\\Office10\\", ""}),
     testkit::RowName());
 
 TEST_F(OutsidePrograms, NoFileHasAMajorVersion) {
@@ -122,10 +113,8 @@ TEST_P(FGetAppPath, NamesTheProgramAndLeavesNoFile) {
     fs::path opener = sandbox_.Root() / "bin" / "opener";
     testkit::Sandbox::WriteHost(opener, "");
     env_.Set("PATH", (sandbox_.Root() / "empty").string());
-    if (GetParam().opener)
-        env_.Set("QM_OPENER", opener.string());
-    else
-        env_.Set("QM_OPENER", "");
+    if (GetParam().opener) env_.Set("QM_OPENER", opener.string());
+    else env_.Set("QM_OPENER", "");
     std::string expected = GetParam().program;
     if (expected == "opener") expected = win::WindowsPath(opener);
     if (expected.rfind("{P}", 0) == 0) expected = win::ProgramFolder() + expected.substr(3);
@@ -133,17 +122,16 @@ TEST_P(FGetAppPath, NamesTheProgramAndLeavesNoFile) {
     EXPECT_TRUE(fs::is_empty(sandbox_.Root() / "tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FGetAppPath,
-    ::testing::Values(AppPathCase{"RichTextToTheOpener", ".rtf", true, "opener"},
-                      AppPathCase{"RichTextWithoutOpener", ".rtf", false, ""},
-                      AppPathCase{"SectionToTheEditor", ".sec", false, "{P}\\QMEditor.exe"},
-                      AppPathCase{"NoExtension", "", true, ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, FGetAppPath,
+                         ::testing::Values(AppPathCase{"RichTextToTheOpener", ".rtf", true, "opener"},
+                                           AppPathCase{"RichTextWithoutOpener", ".rtf", false, ""},
+                                           AppPathCase{"SectionToTheEditor", ".sec", false, "{P}\\QMEditor.exe"},
+                                           AppPathCase{"NoExtension", "", true, ""}),
+                         testkit::RowName());
 
 // A program of the program folder that runs until it is ended.
 class RunningProgram : public OutsidePrograms {
-  protected:
+protected:
     void SetUp() override {
         OutsidePrograms::SetUp();
         fs::copy_file("/bin/sleep", programDir_ / "sleeper");
@@ -189,9 +177,7 @@ TEST_F(OutsidePrograms, FindOpensTheFolderWithTheDesktop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         echo = testkit::Sandbox::ReadHost(echoFile);
     }
-    EXPECT_NE(echo.find("arg " + sandbox_.HostOf("C:\\Jobs\\pulldata").string() + "\n"),
-              std::string::npos)
-        << echo;
+    EXPECT_NE(echo.find("arg " + sandbox_.HostOf("C:\\Jobs\\pulldata").string() + "\n"), std::string::npos) << echo;
     EXPECT_TRUE(sandbox_.Ui().Prompts().empty());
 }
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // A list box that keeps its items and selection.
 class ListBox : public Print::PrinterListBox {
-  public:
+public:
     void AddItem(const std::string& item, std::int32_t index) override {
         items.insert(index < 0 ? items.end() : items.begin() + index, item);
     }
@@ -31,7 +31,7 @@ class ListBox : public Print::PrinterListBox {
 
 // A program folder of the test's own, where the stand-in printing library goes when asked.
 class Printers : public boundary_test::ProgramFolderTest {
-  protected:
+protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         fs::copy_file(testkit::SourcePath("explorer/common/tests/fixtures/printers/WIN.INI"),
@@ -52,19 +52,17 @@ class LoadPrinters : public Printers, public ::testing::WithParamInterface<ListC
 
 TEST_P(LoadPrinters, PutsTheCurrentPrinterFirstAndSelectsIt) {
     ListBox list;
-    EXPECT_EQ(Print::LoadPrinters(list, GetParam().current),
-              static_cast<std::int32_t>(GetParam().items.size()));
+    EXPECT_EQ(Print::LoadPrinters(list, GetParam().current), static_cast<std::int32_t>(GetParam().items.size()));
     EXPECT_EQ(list.items, GetParam().items);
     EXPECT_EQ(list.selected, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LoadPrinters,
-    ::testing::Values(
-        ListCase{"CurrentIsListed", "Printer B", {"Printer B", "Printer A"}},
-        ListCase{"CurrentNotInstalled", "Old Printer", {"Old Printer", "Printer A", "Printer B"}},
-        ListCase{"NoCurrent", "", {"Printer A", "Printer B"}},
-        ListCase{"CaseCounts", "printer b", {"printer b", "Printer A", "Printer B"}}),
+    ::testing::Values(ListCase{"CurrentIsListed", "Printer B", {"Printer B", "Printer A"}},
+                      ListCase{"CurrentNotInstalled", "Old Printer", {"Old Printer", "Printer A", "Printer B"}},
+                      ListCase{"NoCurrent", "", {"Printer A", "Printer B"}},
+                      ListCase{"CaseCounts", "printer b", {"printer b", "Printer A", "Printer B"}}),
     testkit::RowName());
 
 TEST_F(Printers, ProfileWithoutDevicesLeavesTheListAlone) {
@@ -98,14 +96,13 @@ TEST_P(SetPrintInfo, SplitsTheValueAtItsFirstComma) {
     EXPECT_EQ(info.Status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SetPrintInfo,
-    ::testing::Values(SplitCase{"OnePort", "winspool,Ne01:", "winspool", "Ne01:"},
-                      SplitCase{"SeveralPorts", "winspool,Ne01:,Ne02:", "winspool", "Ne01:,Ne02:"},
-                      SplitCase{"NoComma", "PCL5", "PCL5", "LPT1:"},
-                      SplitCase{"NoCommaTrimmed", "  PCL5", "PCL5", "LPT1:"},
-                      SplitCase{"DriverAsItStands", "win spool ,  Ne03:", "win spool ", "Ne03:"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, SetPrintInfo,
+                         ::testing::Values(SplitCase{"OnePort", "winspool,Ne01:", "winspool", "Ne01:"},
+                                           SplitCase{"SeveralPorts", "winspool,Ne01:,Ne02:", "winspool", "Ne01:,Ne02:"},
+                                           SplitCase{"NoComma", "PCL5", "PCL5", "LPT1:"},
+                                           SplitCase{"NoCommaTrimmed", "  PCL5", "PCL5", "LPT1:"},
+                                           SplitCase{"DriverAsItStands", "win spool ,  Ne03:", "win spool ", "Ne03:"}),
+                         testkit::RowName());
 
 TEST_F(Printers, UnknownPrinterLeavesTheRecord) {
     AddPrintingLibrary();
@@ -142,8 +139,8 @@ TEST_P(PrintSGMLFile, SendsTheLinesTheLibraryCanHold) {
     format.FtrLine = 0;
     format.Format = 0xFFFF;
     format.From = 3;
-    EXPECT_TRUE(Print::PrintSGMLFile(5, "C:\\Jobs\\report.rpt", GetParam().header1,
-                                     "{month dd, yyyy}||{hh:mm}", "", "|Page {page}|"));
+    EXPECT_TRUE(Print::PrintSGMLFile(5, "C:\\Jobs\\report.rpt", GetParam().header1, "{month dd, yyyy}||{hh:mm}", "",
+                                     "|Page {page}|"));
     EXPECT_EQ(std::string(format.Header1), GetParam().sent);
     EXPECT_EQ(std::string(format.Header2), "{month dd, yyyy}||{hh:mm}");
     EXPECT_EQ(std::string(format.Footer1), " ");
@@ -165,8 +162,7 @@ TEST_P(PrintSGMLFile, SendsTheLinesTheLibraryCanHold) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PrintSGMLFile,
                          ::testing::Values(LineCase{"Empty", "", " "},
-                                           LineCase{"Longest", std::string(127, 'h'),
-                                                    std::string(127, 'h')},
+                                           LineCase{"Longest", std::string(127, 'h'), std::string(127, 'h')},
                                            LineCase{"TooLong", std::string(128, 'h'), " "}),
                          testkit::RowName());
 
@@ -174,8 +170,7 @@ TEST_F(Printers, PrintSGMLFileBlanksTheRestOfEachMember) {
     AddPrintingLibrary();
     ASSERT_TRUE(Print::PrintSGMLFile(5, "C:\\a.rpt", "top", "", "", ""));
     const ::PrintFormat& format = Print::ThePFormat();
-    EXPECT_EQ(std::string(format.Header1 + 4, sizeof format.Header1 - 4),
-              std::string(sizeof format.Header1 - 4, ' '));
+    EXPECT_EQ(std::string(format.Header1 + 4, sizeof format.Header1 - 4), std::string(sizeof format.Header1 - 4, ' '));
 }
 
 struct PdfCase {
@@ -185,24 +180,21 @@ struct PdfCase {
 
 class IsOurPDF : public Printers, public ::testing::WithParamInterface<PdfCase> {};
 
-TEST_P(IsOurPDF, KnowsSectionsAndTheReportNames) {
-    EXPECT_EQ(Print::IsOurPDF(GetParam().name), GetParam().ours);
-}
+TEST_P(IsOurPDF, KnowsSectionsAndTheReportNames) { EXPECT_EQ(Print::IsOurPDF(GetParam().name), GetParam().ours); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IsOurPDF,
-    ::testing::Values(PdfCase{"01330.pdf", true}, PdfCase{"01330SCP.PDF", true},
-                      PdfCase{"01 33 00.pdf", true}, PdfCase{"PUBLISH.PDF", true},
-                      PdfCase{"publish.pdf", true}, PdfCase{"SHELF.PDF", true},
-                      PdfCase{"DUPEREF.PDF", true}, PdfCase{"REF.PDF", false},
-                      PdfCase{"MYNOTES.PDF", false}, PdfCase{"AB.PDF", false},
-                      PdfCase{"SCP.PDF", false}, PdfCase{"XPUBLISH.PDF", false},
-                      PdfCase{"PUBLISH.PDF.BAK", false}, PdfCase{"", false}),
-    [](const auto& info) {
-        std::string name;
-        for (char c : std::string(info.param.name))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return "Row" + std::to_string(info.index) + "_" + name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, IsOurPDF,
+                         ::testing::Values(PdfCase{"01330.pdf", true}, PdfCase{"01330SCP.PDF", true},
+                                           PdfCase{"01 33 00.pdf", true}, PdfCase{"PUBLISH.PDF", true},
+                                           PdfCase{"publish.pdf", true}, PdfCase{"SHELF.PDF", true},
+                                           PdfCase{"DUPEREF.PDF", true}, PdfCase{"REF.PDF", false},
+                                           PdfCase{"MYNOTES.PDF", false}, PdfCase{"AB.PDF", false},
+                                           PdfCase{"SCP.PDF", false}, PdfCase{"XPUBLISH.PDF", false},
+                                           PdfCase{"PUBLISH.PDF.BAK", false}, PdfCase{"", false}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.name))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return "Row" + std::to_string(info.index) + "_" + name;
+                         });
 
 }  // namespace

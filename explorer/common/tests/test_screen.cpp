@@ -17,8 +17,7 @@ TEST(ScreenPointer, ReachesTheUiSeamAsItsPointer) {
     Screen::SetMousePointer(Screen::vbDefault);
     EXPECT_EQ(Screen::MousePointer(), Screen::vbDefault);
     EXPECT_EQ(sandbox.Ui().Pointers(),
-              (std::vector<ui::Pointer>{ui::Pointer::Wait, ui::Pointer::ArrowWait,
-                                        ui::Pointer::Default}));
+              (std::vector<ui::Pointer>{ui::Pointer::Wait, ui::Pointer::ArrowWait, ui::Pointer::Default}));
 }
 
 TEST(ScreenPointer, DisplaySetInsteadTakesItFromTheSeam) {

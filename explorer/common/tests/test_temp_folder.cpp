@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/base/tests/file_ops_fixture.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 
@@ -33,9 +33,7 @@ protected:
         return buffer;
     }
     // Puts the system's temporary folder on a drive of its own with that capacity.
-    void TempDriveHolds(std::uint64_t capacity) {
-        box.AddDrive('T', {.free = capacity}, box.Root() / "tmp");
-    }
+    void TempDriveHolds(std::uint64_t capacity) { box.AddDrive('T', {.free = capacity}, box.Root() / "tmp"); }
     // "qmt", one to four hexadecimal digits, ".tmp" in any case.
     static bool LooksLikeATempName(const std::string& path) {
         const std::string name = win::FoldCase(path.substr(path.find_last_of('\\') + 1));

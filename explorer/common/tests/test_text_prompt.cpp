@@ -2,28 +2,26 @@
 
 #include <filesystem>
 
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/Tools_TextPrompt.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/frmInput.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "testkit/program_runner.h"
 
 namespace {
 
 using formstest::FormsTest;
 
-
 class TextPrompt : public FormsTest {
 protected:
     std::string Ask(const std::string& prompt, const std::string& caption, const std::string& initial) {
-        return Tools::QmInput(prompt, caption, initial, 0, replacement, matchCase, reserved,
-                              withReplacement, wholeWord, markRevisions);
+        return Tools::QmInput(prompt, caption, initial, 0, replacement, matchCase, reserved, withReplacement, wholeWord,
+                              markRevisions);
     }
     std::string replacement = "untouched";
-    bool matchCase = false, reserved = true, withReplacement = true, wholeWord = false,
-         markRevisions = false;
+    bool matchCase = false, reserved = true, withReplacement = true, wholeWord = false, markRevisions = false;
 };
 
 TEST_F(TextPrompt, EmptyArgumentsKeepTheDialogsOwnTextsAndCancelGivesNothing) {
@@ -67,8 +65,8 @@ TEST_F(TextPrompt, ALongPromptShowsWhole) {
         form.btnCancel->click();
         return 0;
     });
-    Ask("Please enter the text that you wish to search for within the selected Section files:",
-        "Enter Search Text", "");
+    Ask("Please enter the text that you wish to search for within the selected Section files:", "Enter Search Text",
+        "");
 }
 
 TEST_F(TextPrompt, FindAndReplaceHandBackTheirTexts) {

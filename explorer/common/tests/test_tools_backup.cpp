@@ -36,14 +36,12 @@ TEST_P(GetMetaTable, FindsTheValueOfTheKey) {
     EXPECT_EQ(Tools::GetMeta(info, GetParam().key, "", false), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, GetMetaTable,
-    ::testing::Values(MetaRow{"ExactKey", "Project Name", "HOSPITAL"},
-                      MetaRow{"KeyInAnotherCase", "project name", "HOSPITAL"},
-                      MetaRow{"QuoteInsideTheValue", "Title", "The \"new\" wing"},
-                      MetaRow{"MissingKey", "Version", ""},
-                      MetaRow{"MissingEnd", "Open", ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GetMetaTable,
+                         ::testing::Values(MetaRow{"ExactKey", "Project Name", "HOSPITAL"},
+                                           MetaRow{"KeyInAnotherCase", "project name", "HOSPITAL"},
+                                           MetaRow{"QuoteInsideTheValue", "Title", "The \"new\" wing"},
+                                           MetaRow{"MissingKey", "Version", ""}, MetaRow{"MissingEnd", "Open", ""}),
+                         testkit::RowName());
 
 TEST(GetMeta, ReadsTheFileOnceAndHandsItsTextBack) {
     testkit::Sandbox box;
@@ -73,8 +71,7 @@ struct PadRow {
 
 TEST(ZeroPad, PadsOnlyPositiveNumbersShorterThanTheWidth) {
     testkit::Sandbox box;
-    const PadRow rows[] = {{7, 3, "007"}, {1234, 3, "1234"}, {0, 3, "0"}, {-5, 3, "-5"},
-                           {42, 2, "42"}, {5, 0, "5"}};
+    const PadRow rows[] = {{7, 3, "007"}, {1234, 3, "1234"}, {0, 3, "0"}, {-5, 3, "-5"}, {42, 2, "42"}, {5, 0, "5"}};
     for (const PadRow& row : rows)
         EXPECT_EQ(Tools::ZeroPad(row.number, row.width), row.text) << row.number << " " << row.width;
 }

@@ -93,10 +93,10 @@ protected:
 TEST_F(ToolsZip, AnArchiveWrittenAndReadBack) {
     MakeBackup("C:\\backups\\ABC_J.zip");
     EXPECT_EQ(Tools::UnZIPFiles(unzip, "C:\\backups\\ABC_J.zip", "C:\\jobs\\ABC", "*.*", true, true, false), 0);
-    EXPECT_EQ(FilesBelow("C:\\jobs\\ABC"), (std::map<std::string, std::string>{
-                                                 {"ABC_J.QMB", "<BACKUP NAME=\"ABC\"/>\r\n"},
-                                                 {"pulldata/01 10 00.sec", "section"},
-                                                 {"pulldata/pull.tbl", "table"}}));
+    EXPECT_EQ(FilesBelow("C:\\jobs\\ABC"),
+              (std::map<std::string, std::string>{{"ABC_J.QMB", "<BACKUP NAME=\"ABC\"/>\r\n"},
+                                                  {"pulldata/01 10 00.sec", "section"},
+                                                  {"pulldata/pull.tbl", "table"}}));
 }
 
 TEST_F(ToolsZip, AFilterExtractsOnlyTheMatchingMembers) {
@@ -127,8 +127,7 @@ class ExtractionOptions : public ToolsZip, public ::testing::WithParamInterface<
 TEST_P(ExtractionOptions, ReachTheControlWhenTheExtractionStarts) {
     MakeBackup("C:\\backups\\ABC_J.zip");
     const OptionRow& row = GetParam();
-    Tools::UnZIPFiles(unzip, "C:\\backups\\ABC_J.zip", "C:\\dest", "*.tpl", row.questions, row.progress,
-                      row.overwrite);
+    Tools::UnZIPFiles(unzip, "C:\\backups\\ABC_J.zip", "C:\\dest", "*.tpl", row.questions, row.progress, row.overwrite);
     ASSERT_EQ(unzip.actions.size(), 2u);
     EXPECT_EQ(unzip.actions[0].first, UnzipControl::kCheck);
     EXPECT_EQ(unzip.actions[0].second.at(UnzipControl::ZIPFile), Value(std::string("C:\\backups\\ABC_J.zip")));
@@ -143,12 +142,11 @@ TEST_P(ExtractionOptions, ReachTheControlWhenTheExtractionStarts) {
     EXPECT_EQ(at.at(UnzipControl::Destination), Value(std::string("C:\\dest")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CallerChoices, ExtractionOptions,
-    ::testing::Values(OptionRow{"JobRestore", true, true, false, 3},
-                      OptionRow{"TemplateRestore", false, true, true, 3},
-                      OptionRow{"InformationFile", false, false, true, 1}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(CallerChoices, ExtractionOptions,
+                         ::testing::Values(OptionRow{"JobRestore", true, true, false, 3},
+                                           OptionRow{"TemplateRestore", false, true, true, 3},
+                                           OptionRow{"InformationFile", false, false, true, 1}),
+                         testkit::RowName());
 
 TEST_F(ToolsZip, TwoExtractionsInARowStartFromTheSameValues) {
     MakeBackup("C:\\backups\\ABC_J.zip");
@@ -157,12 +155,9 @@ TEST_F(ToolsZip, TwoExtractionsInARowStartFromTheSameValues) {
 
     Tools::UnZIPFiles(unzip, "C:\\backups\\ABC_J.zip", "C:\\two", "*.*", true, true, false);
     // Whatever the first one left behind, and more.
-    for (DispId id : {5, 19, 20, 18, 8, 6, 11, 12, 9, 35})
-        unzip.Put(id, true);
-    for (DispId id : {21, 17, 31, 32, 42})
-        unzip.Put(id, "left over");
-    for (DispId id : {16, 33, 28, 29, 30, 27, 25, 26, 50, 49, 3})
-        unzip.Put(id, std::int16_t{7});
+    for (DispId id : {5, 19, 20, 18, 8, 6, 11, 12, 9, 35}) unzip.Put(id, true);
+    for (DispId id : {21, 17, 31, 32, 42}) unzip.Put(id, "left over");
+    for (DispId id : {16, 33, 28, 29, 30, 27, 25, 26, 50, 49, 3}) unzip.Put(id, std::int16_t{7});
     unzip.actions.clear();
     Tools::UnZIPFiles(unzip, "C:\\backups\\ABC_J.zip", "C:\\one", "*.qmb", false, false, true);
 

@@ -3,21 +3,20 @@
 #include <optional>
 
 #include "explorer/base/CommonForms.h"
+#include "explorer/base/Tools_OkAll.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/Tools_BackupPrompt.h"
-#include "explorer/base/Tools_OkAll.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/frmOkAll.h"
 #include "explorer/common/forms/frmWarning.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/fault.h"
 #include "testkit/row_name.h"
 
 namespace {
 
 using formstest::FormsTest;
-
 
 // A stored value, or nothing when the key is missing.
 std::optional<std::string> Stored(const std::string& section, const std::string& key) {
@@ -30,10 +29,18 @@ enum class Press { OK, No, Cancel, CloseBox };
 
 void Click(frmWarning& box, Press press) {
     switch (press) {
-        case Press::OK: box.btnOK->click(); break;
-        case Press::No: box.btnNo->click(); break;
-        case Press::Cancel: box.btnCancel->click(); break;
-        case Press::CloseBox: box.close(); break;
+        case Press::OK:
+            box.btnOK->click();
+            break;
+        case Press::No:
+            box.btnNo->click();
+            break;
+        case Press::Cancel:
+            box.btnCancel->click();
+            break;
+        case Press::CloseBox:
+            box.close();
+            break;
     }
 }
 
@@ -77,13 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerRow{"StillWantedTickedOk", false, true, Press::OK, "Warn Me", "False", true, false},
         AnswerRow{"StillWantedUntickedOk", false, false, Press::OK, "Warn Me", "True", true, false},
         AnswerRow{"StillWantedTickedNo", false, true, Press::No, "Warn Me", "False", false, false},
-        AnswerRow{"CancelStoresNothing", false, true, Press::Cancel, "Warn Me", std::nullopt, false,
-                  true},
-        AnswerRow{"CloseBoxStoresNothing", false, true, Press::CloseBox, "Warn Me", std::nullopt,
-                  false, false},
+        AnswerRow{"CancelStoresNothing", false, true, Press::Cancel, "Warn Me", std::nullopt, false, true},
+        AnswerRow{"CloseBoxStoresNothing", false, true, Press::CloseBox, "Warn Me", std::nullopt, false, false},
         AnswerRow{"NoLongerWantedTickedOk", true, true, Press::OK, "Warn Me", "True", true, false},
-        AnswerRow{"NoLongerWantedUntickedNo", true, false, Press::No, "Warn Me", "False", false,
-                  false},
+        AnswerRow{"NoLongerWantedUntickedNo", true, false, Press::No, "Warn Me", "False", false, false},
         AnswerRow{"EmptyKeyStoresNothing", false, true, Press::OK, "", std::nullopt, true, false}),
     testkit::RowName());
 
@@ -140,14 +144,12 @@ TEST_P(WarningGeometry, TheFormTakesTheLayoutOfItsContents) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WarningGeometry,
-    ::testing::Values(
-        GeometryRow{"OneLineYesNo", "One line.", CommonForms::WarningIcon::Exclamation, true, false,
-                    QRect(2730, 1440, 1095, 375), QStringLiteral("Yes"), 7815, 2010},
-        GeometryRow{"ThreeLinesOkAlone", "First.\nSecond.\nThird.",
-                    CommonForms::WarningIcon::Exclamation, false, false,
-                    QRect(3360, 1860, 1095, 375), QStringLiteral("OK"), 7815, 2430},
-        GeometryRow{"NoIconOkCancel", "One line.", CommonForms::WarningIcon::None, false, true,
-                    QRect(2250, 1440, 1095, 375), QStringLiteral("OK"), 6855, 2010}),
+    ::testing::Values(GeometryRow{"OneLineYesNo", "One line.", CommonForms::WarningIcon::Exclamation, true, false,
+                                  QRect(2730, 1440, 1095, 375), QStringLiteral("Yes"), 7815, 2010},
+                      GeometryRow{"ThreeLinesOkAlone", "First.\nSecond.\nThird.", CommonForms::WarningIcon::Exclamation,
+                                  false, false, QRect(3360, 1860, 1095, 375), QStringLiteral("OK"), 7815, 2430},
+                      GeometryRow{"NoIconOkCancel", "One line.", CommonForms::WarningIcon::None, false, true,
+                                  QRect(2250, 1440, 1095, 375), QStringLiteral("OK"), 6855, 2010}),
     testkit::RowName());
 
 struct OkAllRow {
@@ -218,10 +220,9 @@ TEST_P(BackupPrompt, AsksOnlyWhenWantedAndStoresTheAnswer) {
         box.Ui().AnswerForm("frmWarning", [&](ui::ModalForm& f) {
             auto& form = dynamic_cast<frmWarning&>(f);
             EXPECT_EQ(form.windowTitle(), QStringLiteral("Backup Master ABC?"));
-            EXPECT_EQ(form.Message->text(),
-                      QStringLiteral("We strongly recommend that you back up the files in this "
-                                     "Master before continuing.  Would you like to back up "
-                                     "Master ABC now?"));
+            EXPECT_EQ(form.Message->text(), QStringLiteral("We strongly recommend that you back up the files in this "
+                                                           "Master before continuing.  Would you like to back up "
+                                                           "Master ABC now?"));
             EXPECT_TRUE(form.lblSubTitle->isHidden());
             EXPECT_FALSE(form.imgQuest->isHidden());
             EXPECT_FALSE(form.chkDontShowAgain->isHidden());
@@ -238,13 +239,12 @@ TEST_P(BackupPrompt, AsksOnlyWhenWantedAndStoresTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, BackupPrompt,
-    ::testing::Values(
-        PromptRow{"DoNotAskSkipsTheBox", "False", std::nullopt, false, 0, "False", 0},
-        PromptRow{"AnotherValueSkipsTheBox", "0", std::nullopt, false, 0, "0", 0},
-        PromptRow{"YesRunsTheBackup", "True", Press::OK, false, 1, "True", 1},
-        PromptRow{"NothingStoredAsks", std::nullopt, Press::OK, false, 1, "True", 1},
-        PromptRow{"TickedNoStoresFalse", std::nullopt, Press::No, true, 0, "False", 0},
-        PromptRow{"TickedCancelStoresNothing", "True", Press::Cancel, true, -1, "True", 0}),
+    ::testing::Values(PromptRow{"DoNotAskSkipsTheBox", "False", std::nullopt, false, 0, "False", 0},
+                      PromptRow{"AnotherValueSkipsTheBox", "0", std::nullopt, false, 0, "0", 0},
+                      PromptRow{"YesRunsTheBackup", "True", Press::OK, false, 1, "True", 1},
+                      PromptRow{"NothingStoredAsks", std::nullopt, Press::OK, false, 1, "True", 1},
+                      PromptRow{"TickedNoStoresFalse", std::nullopt, Press::No, true, 0, "False", 0},
+                      PromptRow{"TickedCancelStoresNothing", "True", Press::Cancel, true, -1, "True", 0}),
     testkit::RowName());
 
 TEST_F(FormsTest, BackupPromptWithoutACurrentProjectAsksNothing) {

@@ -1,9 +1,9 @@
 #include "explorer/mainwindow/forms/ProjectFormsQt.h"
 
+#include "explorer/addsections/forms/frmAdd.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
-#include "explorer/addsections/forms/frmAdd.h"
 #include "explorer/mainwindow/forms/frmAbout.h"
 #include "explorer/properties/forms/frmCalendar.h"
 #include "explorer/properties/forms/frmProjProps.h"

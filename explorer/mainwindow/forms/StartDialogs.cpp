@@ -15,8 +15,8 @@
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/forms/FormControls.h"
 #include "explorer/projects/LoadData_Views.h"
-#include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
 
 namespace MainWindowForms {
 
@@ -37,8 +37,8 @@ CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
         // After the signal: the handler draws the list again, which replaces the item.
         const int index = row(item);
         const bool checked = item->checkState() == Qt::Checked;
-        QMetaObject::invokeMethod(this, [this, index, checked] { onCheck(index, checked); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, index, checked] { onCheck(index, checked); }, Qt::QueuedConnection);
     });
     connect(this, &QListWidget::currentRowChanged, this, [this](int index) {
         if (!drawing_ && onSelect) onSelect(index);
@@ -59,11 +59,9 @@ void CheckList::Show(const std::vector<CheckedEntry>& entries, int selected) {
     std::vector<std::string> texts;
     for (const CheckedEntry& entry : entries) texts.push_back(entry.text);
     const QFontMetrics metrics(font());
-    LoadData::CheckHorzSizeListBox(ui::RegisterWindow(this), Twips::FromPixels(width()),
-                                   LoadData::GetLongestListBoxString(texts),
-                                   [&metrics](const std::string& text) {
-                                       return static_cast<double>(metrics.horizontalAdvance(ui::toQt(text)));
-                                   });
+    LoadData::CheckHorzSizeListBox(
+        ui::RegisterWindow(this), Twips::FromPixels(width()), LoadData::GetLongestListBoxString(texts),
+        [&metrics](const std::string& text) { return static_cast<double>(metrics.horizontalAdvance(ui::toQt(text))); });
 }
 
 frmWorkDirs::frmWorkDirs() {
@@ -145,16 +143,15 @@ frmNoMaster::frmNoMaster() {
         const char* name;
         const char* caption;
     };
-    const Option options[] = {
-        {optDownload, "optDownload",
-         "Have Quillmark obtain the Ravendel Guide Masters (RVDM) Master (internet connection "
-         "required)"},
-        {optRestore, "optRestore",
-         "Restore a Quillmark Master that is already on this computer in Quillmark backup format "
-         "(e.g. RVDM_M.zip)"},
-        {optConnect, "optConnect",
-         "Connect a Quillmark Master that is already accessible to this computer on a local or "
-         "mapped network drive"}};
+    const Option options[] = {{optDownload, "optDownload",
+                               "Have Quillmark obtain the Ravendel Guide Masters (RVDM) Master (internet connection "
+                               "required)"},
+                              {optRestore, "optRestore",
+                               "Restore a Quillmark Master that is already on this computer in Quillmark backup format "
+                               "(e.g. RVDM_M.zip)"},
+                              {optConnect, "optConnect",
+                               "Connect a Quillmark Master that is already accessible to this computer on a local or "
+                               "mapped network drive"}};
     // Each option is as wide as its text, however the fonts measure it; the buttons and
     // the dialog make room for the widest.
     int widest = 7000;
@@ -233,8 +230,7 @@ frmConnMasters::frmConnMasters() {
     connect(btnScan, &QPushButton::clicked, this, [this] { btnScan_Click(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
-    connect(btnHelp, &QPushButton::clicked, this,
-            [this] { QMHelp::DisplayHelp(MainWindowCalls::MainWindow(), 9300); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { QMHelp::DisplayHelp(MainWindowCalls::MainWindow(), 9300); });
 }
 
 int frmConnMasters::RunModal() { return exec(); }

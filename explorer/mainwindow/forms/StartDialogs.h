@@ -2,12 +2,12 @@
 // The start-up dialogs of the main window on Qt: frmWorkDirs, frmNoMaster and
 // frmConnMasters draw their control models on widgets named as the controls and hand the
 // widgets' events to the headless logic.
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QComboBox>
 #include <QTimer>
 
 #include "explorer/mainwindow/MainWindowForms.h"

@@ -28,16 +28,26 @@ std::int16_t ShiftState(Qt::KeyboardModifiers held) {
 // The key code of Delete and the navigation keys (Page Up 33 to Down 40); 0 for the others.
 std::int16_t KeyCode(int key) {
     switch (key) {
-        case Qt::Key_Delete: return kDelete;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        default: return 0;
+        case Qt::Key_Delete:
+            return kDelete;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        default:
+            return 0;
     }
 }
 
@@ -48,33 +58,45 @@ QPoint EventPos(QEvent* event) { return static_cast<QDropEvent*>(event)->positio
 std::vector<std::string> DroppedFiles(const QMimeData& data) {
     std::vector<std::string> files;
     for (const QUrl& url : data.urls())
-        if (url.isLocalFile()) files.push_back(win::WindowsPath(std::filesystem::path(url.toLocalFile().toStdString())));
+        if (url.isLocalFile())
+            files.push_back(win::WindowsPath(std::filesystem::path(url.toLocalFile().toStdString())));
     return files;
 }
 
 TreeListInput::TreeListInput(QTreeWidget* tree, QTreeWidget* list, MainWindow::ExplorerState& state,
                              MainWindow::MainWindowView& view, NodeAt nodeAt, std::function<void()> changed)
-    : QObject(tree), tree_(tree), list_(list), state_(state), view_(view), nodeAt_(std::move(nodeAt)),
+    : QObject(tree),
+      tree_(tree),
+      list_(list),
+      state_(state),
+      view_(view),
+      nodeAt_(std::move(nodeAt)),
       changed_(std::move(changed)) {
     setObjectName(QString::fromLatin1(kObjectName));
-    for (QWidget* widget : {static_cast<QWidget*>(tree), static_cast<QWidget*>(list), tree->viewport(), list->viewport()})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(tree), static_cast<QWidget*>(list), tree->viewport(), list->viewport()})
         widget->installEventFilter(this);
-    for (QWidget* widget : {static_cast<QWidget*>(tree), static_cast<QWidget*>(list), tree->viewport(), list->viewport()})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(tree), static_cast<QWidget*>(list), tree->viewport(), list->viewport()})
         widget->setAcceptDrops(true);
 }
 
 bool TreeListInput::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
-        case QEvent::KeyRelease: return Key(watched, event);
+        case QEvent::KeyRelease:
+            return Key(watched, event);
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease: return watched == list_->viewport() && ListMouse(event);
+        case QEvent::MouseButtonRelease:
+            return watched == list_->viewport() && ListMouse(event);
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::DragLeave:
-        case QEvent::Drop: return Drag(watched, event);
-        default: return false;
+        case QEvent::Drop:
+            return Drag(watched, event);
+        default:
+            return false;
     }
 }
 
@@ -83,19 +105,15 @@ bool TreeListInput::Key(QObject* watched, QEvent* event) {
     const bool onTree = watched == tree_;
     if (event->type() == QEvent::KeyPress) {
         if (key->key() != Qt::Key_V || key->modifiers() != Qt::ControlModifier) return false;
-        if (onTree)
-            MainWindow::tvProjects_KeyPress(state_, view_, kCtrlV);
-        else
-            MainWindow::lvDetails_KeyPress(state_, view_, kCtrlV);
+        if (onTree) MainWindow::tvProjects_KeyPress(state_, view_, kCtrlV);
+        else MainWindow::lvDetails_KeyPress(state_, view_, kCtrlV);
         changed_();
         return true;
     }
     const std::int16_t code = KeyCode(key->key());
     if (code == 0 || key->isAutoRepeat() || (onTree && code != kDelete)) return false;
-    if (onTree)
-        MainWindow::tvProjects_KeyUp(state_, view_, code, ShiftState(key->modifiers()));
-    else
-        MainWindow::lvDetails_KeyUp(state_, view_, code, ShiftState(key->modifiers()));
+    if (onTree) MainWindow::tvProjects_KeyUp(state_, view_, code, ShiftState(key->modifiers()));
+    else MainWindow::lvDetails_KeyUp(state_, view_, code, ShiftState(key->modifiers()));
     changed_();
     return false;
 }
@@ -152,10 +170,13 @@ bool TreeListInput::Drag(QObject* watched, QEvent* event) {
 
 // A drop's work runs once the drag has ended, so that its questions are not asked inside it.
 void TreeListInput::Later(std::function<void()> step) {
-    QMetaObject::invokeMethod(this, [this, step] {
-        step();
-        changed_();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, step] {
+            step();
+            changed_();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace MainWindowQt

@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QStyle>
 
-#include "explorer/common/forms/Twips.h"
-#include "explorer/mainwindow/MainDownloads.h"
-#include "platform/qt/qt_ui.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/forms/Twips.h"
+#include "explorer/mainwindow/MainDownloads.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
 #include "platform/ui.h"
 
 namespace {
@@ -107,8 +107,8 @@ void frmAbout::btnChkVer_Click() {
 
 std::string frmAbout::SysInfoProgram() {
     std::string program;
-    if (Tools::GetKeyValue(static_cast<std::int32_t>(win::HKEY_LOCAL_MACHINE), "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO",
-                           "PATH", program))
+    if (Tools::GetKeyValue(static_cast<std::int32_t>(win::HKEY_LOCAL_MACHINE),
+                           "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", program))
         return program;
     std::string folder;
     if (Tools::GetKeyValue(static_cast<std::int32_t>(win::HKEY_LOCAL_MACHINE),
@@ -124,6 +124,5 @@ void frmAbout::StartSysInfo() {
     const win::HANDLE process = program.empty() ? 0 : win::StartProgram(program, {});
     if (process == 0)
         ui::ShowMessage("System Information Is Unavailable At This Time", Startup::AppTitle(), win::MB_OK);
-    else
-        win::CloseHandle(process);
+    else win::CloseHandle(process);
 }

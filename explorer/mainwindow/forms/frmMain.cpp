@@ -9,19 +9,21 @@
 #include <QPalette>
 #include <set>
 
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/QMHelp_MenuFilter.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/DownloadHandOff.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
-#include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/MainCommands.h"
+#include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/MainWindowLayout.h"
-#include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MenuHelpIds.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/SectionFileCommands.h"
@@ -30,8 +32,6 @@
 #include "explorer/mainwindow/forms/TreeListInput.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/DebugTrace.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -49,14 +49,20 @@ constexpr double kSplitterWidth = 150;
 
 // The standard icon names of the toolbar's pictures; the Job and Master buttons show
 // folders in their icon colours instead.
-constexpr std::pair<const char*, const char*> kButtonPictures[] = {
-    {"Open", "document-open"},          {"Print", "document-print"},
-    {"ProjProperties", "document-properties"}, {"AddSections", "list-add"},
-    {"SecProperties", "document-page-setup"}, {"Edit", "accessories-text-editor"},
-    {"WorkingDirs", "user-home"},       {"Single", "view-paged"},
-    {"Explorer", "view-dual"},          {"ViewLarge", "view-grid"},
-    {"ViewSmall", "view-app-grid"},     {"ViewList", "view-list"},
-    {"ViewDetails", "view-list-bullet"}, {"Help", "help-browser"}};
+constexpr std::pair<const char*, const char*> kButtonPictures[] = {{"Open", "document-open"},
+                                                                   {"Print", "document-print"},
+                                                                   {"ProjProperties", "document-properties"},
+                                                                   {"AddSections", "list-add"},
+                                                                   {"SecProperties", "document-page-setup"},
+                                                                   {"Edit", "accessories-text-editor"},
+                                                                   {"WorkingDirs", "user-home"},
+                                                                   {"Single", "view-paged"},
+                                                                   {"Explorer", "view-dual"},
+                                                                   {"ViewLarge", "view-grid"},
+                                                                   {"ViewSmall", "view-app-grid"},
+                                                                   {"ViewList", "view-list"},
+                                                                   {"ViewDetails", "view-list-bullet"},
+                                                                   {"Help", "help-browser"}};
 
 QColor Colour(std::int32_t rgb) { return rgb < 0 ? QColor() : QColor(QRgb(rgb)); }
 
@@ -150,16 +156,14 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     lvDetails->viewport()->setMouseTracking(true);
     lvDetails->viewport()->installEventFilter(this);
     tvProjects->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tvProjects, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ShowTreePopup(at); });
+    connect(tvProjects, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowTreePopup(at); });
     lvDetails->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lvDetails, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ShowListPopup(at); });
+    connect(lvDetails, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowListPopup(at); });
     // itemActivated is the double click and Enter alike; a project opened redraws the list,
     // so that waits until the list's own signal has returned.
     connect(lvDetails, &QTreeWidget::itemActivated, this, [this] {
-        QMetaObject::invokeMethod(this, [this] { MainWindow::lvDetails_DblClick(state_, *this); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { MainWindow::lvDetails_DblClick(state_, *this); }, Qt::QueuedConnection);
     });
     connect(lvDetails, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListSelectionChanged(lvDetails, state_.list); });
@@ -188,8 +192,7 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
             MainWindow::SortByColumn(state_.single[i], column);
             DrawListInto(lvSingle[i], state_.single[i], true);
         });
-        connect(lvSingle[i], &QTreeWidget::itemActivated, this,
-                [this] { MainWindow::mnuSectionsEdit_Click(state_); });
+        connect(lvSingle[i], &QTreeWidget::itemActivated, this, [this] { MainWindow::mnuSectionsEdit_Click(state_); });
         lvSingle[i]->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(lvSingle[i], &QWidget::customContextMenuRequested, this, [this, i](const QPoint& at) {
             menus.at("mnuSectionsRightClick")->exec(lvSingle[i]->viewport()->mapToGlobal(at));
@@ -197,14 +200,13 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     }
     connect(tabSingle, &QTabWidget::currentChanged, this, [this](int tab) {
         if (drawing_ || tab < 0) return;
-        QMetaObject::invokeMethod(this, [this, tab] {
-            MainWindow::tabSingle_Click(state_, *this, static_cast<std::int16_t>(tab));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, tab] { MainWindow::tabSingle_Click(state_, *this, static_cast<std::int16_t>(tab)); },
+            Qt::QueuedConnection);
     });
     connect(tvProjects, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { NodeClicked(item); });
-    connect(tvProjects, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item, int) { NodeClicked(item); });
+    connect(tvProjects, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { NodeClicked(item); });
     connect(tvProjects, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (drawing_) return;
         auto found = nodes_.find(item);
@@ -215,9 +217,8 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
         const auto found = nodes_.find(item);
         if (found == nodes_.end()) return;
         TreeNode* node = found->second;
-        QMetaObject::invokeMethod(this, [this, node] {
-            MainWindow::tvProjects_Collapse(state_, *this, *node);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, node] { MainWindow::tvProjects_Collapse(state_, *this, *node); }, Qt::QueuedConnection);
     });
     // Until the first node click a project's name can be edited in place.
     tvProjects->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -228,13 +229,16 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
         const std::string text = ui::fromQt(item->text(0));
         if (text == found->second->text) return;
         const std::string old = found->second->text;
-        QMetaObject::invokeMethod(this, [this, item, text, old] {
-            if (MainWindow::tvProjects_AfterLabelEdit(state_, *this, text) && nodes_.count(item)) {
-                drawing_ = true;
-                item->setText(0, ui::toQt(old));
-                drawing_ = false;
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, item, text, old] {
+                if (MainWindow::tvProjects_AfterLabelEdit(state_, *this, text) && nodes_.count(item)) {
+                    drawing_ = true;
+                    item->setText(0, ui::toQt(old));
+                    drawing_ = false;
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -264,8 +268,8 @@ void frmMain::BuildMenus() {
             action = sub->menuAction();
         } else {
             action = parent->addAction(caption);
-            action->setShortcut(QKeySequence(QString::fromLatin1(
-                std::string(item.shortcut) == "Del" ? "Delete" : item.shortcut)));
+            action->setShortcut(
+                QKeySequence(QString::fromLatin1(std::string(item.shortcut) == "Del" ? "Delete" : item.shortcut)));
             action->setCheckable(item.checkable);
             connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
         }
@@ -410,9 +414,8 @@ bool frmMain::Form_Load() {
     MainWindowCalls::SetMainWindow(hwnd);
     MainWindowCalls::SetStatusTitle([this](const std::string& text) { SetStatusPanel("title", text); });
     InstallSectionSeams();
-    MainWindowCalls::SetQMBackup([this](const std::string& path, bool clickOK) {
-        return MainWindow::QMBackup(state_, *this, path, clickOK);
-    });
+    MainWindowCalls::SetQMBackup(
+        [this](const std::string& path, bool clickOK) { return MainWindow::QMBackup(state_, *this, path, clickOK); });
     previousCheckForDownload_ = MainWindow::Downloads().CheckForDownload;
     MainWindow::Downloads().CheckForDownload = [this](bool prompt) {
         return MainWindow::CheckForDownload(state_, *this, prompt);
@@ -489,8 +492,7 @@ void frmMain::DrawTree() {
     tvProjects->clear();
     nodes_.clear();
     QTreeWidgetItem* current = nullptr;
-    std::function<void(QTreeWidgetItem*, const TreeNode&)> add = [&](QTreeWidgetItem* item,
-                                                                      const TreeNode& node) {
+    std::function<void(QTreeWidgetItem*, const TreeNode&)> add = [&](QTreeWidgetItem* item, const TreeNode& node) {
         item->setText(0, ui::toQt(node.text));
         if (node.Level() == 1) item->setFlags(item->flags() | Qt::ItemIsEditable);
         nodes_[item] = const_cast<TreeNode*>(&node);
@@ -524,8 +526,7 @@ void frmMain::DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& 
     QStringList headers;
     for (const auto& column : columns) headers << ui::toQt(column.header);
     widget->setHeaderLabels(headers);
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        widget->setColumnWidth(static_cast<int>(c), columns[c].width);
+    for (std::size_t c = 0; c < columns.size(); ++c) widget->setColumnWidth(static_cast<int>(c), columns[c].width);
     widget->setProperty("Tag", ui::toQt(list.tag));
     for (const auto& row : list.rows) {
         auto* item = new QTreeWidgetItem(widget);
@@ -534,8 +535,7 @@ void frmMain::DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& 
         for (std::size_t c = 0; c < row.subItems.size(); ++c)
             item->setText(static_cast<int>(c + 1), ui::toQt(row.subItems[c]));
     }
-    widget->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
-                                         : QAbstractItemView::SingleSelection);
+    widget->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     if (list.selectedItem >= 0 && list.selectedItem < widget->topLevelItemCount())
         widget->setCurrentItem(widget->topLevelItem(list.selectedItem), 0, QItemSelectionModel::NoUpdate);
     for (int i = 0; i < widget->topLevelItemCount(); ++i)
@@ -567,23 +567,21 @@ void frmMain::SizeControls(double x) {
     const bool status = statusBar()->isVisible();
     const double toolbarHeight = Twips::FromPixels(tbToolBar->height());
     const double statusHeight = Twips::FromPixels(statusBar()->height());
-    MainWindow::LayoutInput window{
-        .iProjectView = state_.iProjectView,
-        .width = static_cast<double>(Twips::FromPixels(central_->width())),
-        .scaleHeight = Twips::FromPixels(central_->height()) + (toolbar ? toolbarHeight : 0) +
-                       (status ? statusHeight : 0),
-        .toolbarVisible = toolbar,
-        .toolbarHeight = toolbarHeight,
-        .statusBarVisible = status,
-        .statusBarHeight = statusHeight,
-        .titlesTop = toolbar ? toolbarHeight : 0,
-        .titlesHeight = kTitlesHeight};
+    MainWindow::LayoutInput window{.iProjectView = state_.iProjectView,
+                                   .width = static_cast<double>(Twips::FromPixels(central_->width())),
+                                   .scaleHeight = Twips::FromPixels(central_->height()) +
+                                                  (toolbar ? toolbarHeight : 0) + (status ? statusHeight : 0),
+                                   .toolbarVisible = toolbar,
+                                   .toolbarHeight = toolbarHeight,
+                                   .statusBarVisible = status,
+                                   .statusBarHeight = statusHeight,
+                                   .titlesTop = toolbar ? toolbarHeight : 0,
+                                   .titlesHeight = kTitlesHeight};
     const MainWindow::Layout layout = MainWindow::SizeControls(window, x);
     iToolbarHeight_ = layout.iToolbarHeight;
     // The client area holds the toolbar above the central widget.
     const double top = toolbar ? toolbarHeight : 0;
-    const auto place = [top](QWidget* w, double left, double y, MainWindow::Size width,
-                             MainWindow::Size height) {
+    const auto place = [top](QWidget* w, double left, double y, MainWindow::Size width, MainWindow::Size height) {
         w->setGeometry(Twips::Pixels(static_cast<int>(left)), Twips::Pixels(static_cast<int>(y - top)),
                        width ? Twips::Pixels(static_cast<int>(*width)) : w->width(),
                        height ? Twips::Pixels(static_cast<int>(*height)) : w->height());
@@ -591,7 +589,8 @@ void frmMain::SizeControls(double x) {
     if (const auto& e = layout.explorer) {
         splitterLeft_ = e->splitter;
         place(picTitles, 0, window.titlesTop, window.width, kTitlesHeight);
-        lblTitle0->setGeometry(0, Twips::Pixels(12), e->title0Width ? Twips::Pixels(static_cast<int>(*e->title0Width)) : lblTitle0->width(),
+        lblTitle0->setGeometry(0, Twips::Pixels(12),
+                               e->title0Width ? Twips::Pixels(static_cast<int>(*e->title0Width)) : lblTitle0->width(),
                                Twips::Pixels(270));
         lblTitle1->setGeometry(Twips::Pixels(static_cast<int>(e->title1Left)), 0,
                                e->title1Width ? Twips::Pixels(static_cast<int>(*e->title1Width)) : lblTitle1->width(),
@@ -605,9 +604,10 @@ void frmMain::SizeControls(double x) {
         place(fraSingle, 0, single->frameTop, single->frameWidth, single->frameHeight);
         tabSingle->setGeometry(0, 0, fraSingle->width(), fraSingle->height());
         for (QTreeWidget* list : lvSingle)
-            list->setGeometry(Twips::Pixels(120), Twips::Pixels(120),
-                              single->listWidth ? Twips::Pixels(static_cast<int>(*single->listWidth)) : list->width(),
-                              single->listHeight ? Twips::Pixels(static_cast<int>(*single->listHeight)) : list->height());
+            list->setGeometry(
+                Twips::Pixels(120), Twips::Pixels(120),
+                single->listWidth ? Twips::Pixels(static_cast<int>(*single->listWidth)) : list->width(),
+                single->listHeight ? Twips::Pixels(static_cast<int>(*single->listHeight)) : list->height());
     }
 }
 
@@ -617,9 +617,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers held = key->modifiers();
-        const auto shift = static_cast<std::int16_t>(((held & Qt::ShiftModifier) ? 1 : 0) |
-                                                     ((held & Qt::ControlModifier) ? 2 : 0) |
-                                                     ((held & Qt::AltModifier) ? 4 : 0));
+        const auto shift =
+            static_cast<std::int16_t>(((held & Qt::ShiftModifier) ? 1 : 0) | ((held & Qt::ControlModifier) ? 2 : 0) |
+                                      ((held & Qt::AltModifier) ? 4 : 0));
         const std::int16_t code = key->key() == Qt::Key_F1 ? 112 : key->key() == Qt::Key_F12 ? 123 : 0;
         if (code != 0) MainWindow::Form_KeyUp(state_, *this, code, shift);
     } else if (event->type() == QEvent::MouseMove &&
@@ -635,9 +635,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == central_ && event->type() == QEvent::Resize) {
         if (!isMinimized()) LayOut();
     } else if (watched == imgSplitter && event->type() == QEvent::MouseButtonPress) {
-        const MainWindow::SplitterBar bar = MainWindow::SplitterDragStart(
-            splitterLeft_, Twips::FromPixels(imgSplitter->y()), kSplitterWidth,
-            Twips::FromPixels(imgSplitter->height()));
+        const MainWindow::SplitterBar bar =
+            MainWindow::SplitterDragStart(splitterLeft_, Twips::FromPixels(imgSplitter->y()), kSplitterWidth,
+                                          Twips::FromPixels(imgSplitter->height()));
         picSplitter->setGeometry(Twips::Pixels(static_cast<int>(bar.left)), Twips::Pixels(static_cast<int>(bar.top)),
                                  std::max(1, Twips::Pixels(static_cast<int>(bar.width))),
                                  Twips::Pixels(static_cast<int>(bar.height)));
@@ -646,9 +646,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         bSplitterMoving_ = true;
     } else if (watched == imgSplitter && event->type() == QEvent::MouseMove && bSplitterMoving_) {
         const auto* move = static_cast<QMouseEvent*>(event);
-        const double left = MainWindow::SplitterDragPosition(
-            splitterLeft_, Twips::FromPixels(static_cast<int>(move->position().x())),
-            Twips::FromPixels(central_->width()));
+        const double left =
+            MainWindow::SplitterDragPosition(splitterLeft_, Twips::FromPixels(static_cast<int>(move->position().x())),
+                                             Twips::FromPixels(central_->width()));
         picSplitter->move(Twips::Pixels(static_cast<int>(left)), picSplitter->y());
     } else if (watched == imgSplitter && event->type() == QEvent::MouseButtonRelease && bSplitterMoving_) {
         SizeControls(Twips::FromPixels(picSplitter->x()));
@@ -674,9 +674,8 @@ void frmMain::NodeClicked(QTreeWidgetItem* item) {
     tvProjects->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The click redraws the tree, which replaces the items: run it after this event.
     TreeNode* node = found->second;
-    QMetaObject::invokeMethod(this, [this, node] {
-        MainWindow::tvProjects_NodeClick(state_, *this, *node);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, node] { MainWindow::tvProjects_NodeClick(state_, *this, *node); }, Qt::QueuedConnection);
 }
 
 QLabel* frmMain::PanelLabel(const std::string& panel) const {
@@ -706,13 +705,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
         unloaded_ = true;
         if (onClose) onClose(*this);
         const std::int16_t shown = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-        MainWindow::CloseState window{
-            .windowState = shown,
-            .left = static_cast<double>(Twips::FromPixels(x())),
-            .top = static_cast<double>(Twips::FromPixels(y())),
-            .width = static_cast<double>(Twips::FromPixels(width())),
-            .height = static_cast<double>(Twips::FromPixels(height())),
-            .splitter = splitterLeft_};
+        MainWindow::CloseState window{.windowState = shown,
+                                      .left = static_cast<double>(Twips::FromPixels(x())),
+                                      .top = static_cast<double>(Twips::FromPixels(y())),
+                                      .width = static_cast<double>(Twips::FromPixels(width())),
+                                      .height = static_cast<double>(Twips::FromPixels(height())),
+                                      .splitter = splitterLeft_};
         MainWindow::Form_Unload(MainWindow::Settings(), state_, window);
         QMHelp::MainWindowUnloading();
         ReleaseMenuHelp();
@@ -728,14 +726,17 @@ void frmMain::ListItemRenamed(QTreeWidgetItem* item) {
     std::string edited = ui::fromQt(item->text(0));
     const std::string old = state_.list.rows[static_cast<std::size_t>(row)].text;
     if (edited == old) return;
-    QMetaObject::invokeMethod(this, [this, item, edited, old]() mutable {
-        bool cancel = false;
-        MainWindow::lvDetails_AfterLabelEdit(state_, *this, cancel, edited);
-        if (!cancel || lvDetails->indexOfTopLevelItem(item) < 0) return;
-        drawing_ = true;
-        item->setText(0, ui::toQt(old));
-        drawing_ = false;
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, item, edited, old]() mutable {
+            bool cancel = false;
+            MainWindow::lvDetails_AfterLabelEdit(state_, *this, cancel, edited);
+            if (!cancel || lvDetails->indexOfTopLevelItem(item) < 0) return;
+            drawing_ = true;
+            item->setText(0, ui::toQt(old));
+            drawing_ = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void frmMain::StartLabelEdit() {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/Lib_Paths.h"
 #include "explorer/common/forms/frmHitSections.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/base/Lib_EditorLaunch.h"
-#include "explorer/base/Lib_Paths.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/program_runner.h"

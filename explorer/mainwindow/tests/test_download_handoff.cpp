@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/mainwindow/DownloadHandOff.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/base/StartupGlobals.h"
 #include "explorer/support/Tools_Downloads.h"
 #include "platform/paths.h"
 #include "testkit/program_runner.h"
@@ -73,10 +73,10 @@ struct HandOffRow {
     const char* name;
     bool archive, errorFile;
     bool prompt;
-    int answer;                       // to the question, when one is asked
+    int answer;                           // to the question, when one is asked
     std::optional<std::string> restored;  // the backup dialog's restore, when it shows
     bool handled;
-    std::string backup;               // what the backup dialog was given, empty when it did not show
+    std::string backup;  // what the backup dialog was given, empty when it did not show
     bool archiveLeft;
     std::vector<std::string> trash;
     std::string settings;
@@ -114,19 +114,69 @@ const std::string kCanned = kArchive + "|RVDM_M.zip|";
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandOffTable,
     ::testing::Values(
-        HandOffRow{"YesWithoutARestoreToTheTrash", true, false, true, win::IDYES, std::nullopt, true,
-                   kCanned + "ask", false, {"RVDM_M.zip"}, "|", ""},
-        HandOffRow{"YesRestoredDeletesOutright", true, false, true, win::IDYES, "DEMO", true, kCanned + "ask",
-                   false, {}, "|", ""},
-        HandOffRow{"NoKeepsItForTheNextStart", true, true, true, win::IDNO, std::nullopt, true, "", true, {},
-                   kArchive + "|" + kErrorFile, ""},
-        HandOffRow{"CancelToTheTrash", true, false, true, win::IDCANCEL, std::nullopt, true, "", false,
-                   {"RVDM_M.zip"}, "|", ""},
-        HandOffRow{"NoPromptRestoresUnattended", true, false, false, 0, "DEMO", true, kCanned + "click", false, {},
-                   "|", ""},
+        HandOffRow{"YesWithoutARestoreToTheTrash",
+                   true,
+                   false,
+                   true,
+                   win::IDYES,
+                   std::nullopt,
+                   true,
+                   kCanned + "ask",
+                   false,
+                   {"RVDM_M.zip"},
+                   "|",
+                   ""},
+        HandOffRow{"YesRestoredDeletesOutright",
+                   true,
+                   false,
+                   true,
+                   win::IDYES,
+                   "DEMO",
+                   true,
+                   kCanned + "ask",
+                   false,
+                   {},
+                   "|",
+                   ""},
+        HandOffRow{"NoKeepsItForTheNextStart",
+                   true,
+                   true,
+                   true,
+                   win::IDNO,
+                   std::nullopt,
+                   true,
+                   "",
+                   true,
+                   {},
+                   kArchive + "|" + kErrorFile,
+                   ""},
+        HandOffRow{"CancelToTheTrash",
+                   true,
+                   false,
+                   true,
+                   win::IDCANCEL,
+                   std::nullopt,
+                   true,
+                   "",
+                   false,
+                   {"RVDM_M.zip"},
+                   "|",
+                   ""},
+        HandOffRow{
+            "NoPromptRestoresUnattended", true, false, false, 0, "DEMO", true, kCanned + "click", false, {}, "|", ""},
         HandOffRow{"OnlyTheErrorFileIsShown", false, true, true, 0, std::nullopt, true, "", false, {}, "|", ""},
-        HandOffRow{"NothingYetStaysPending", false, false, true, 0, std::nullopt, false, "", false, {},
-                   "kept|kept", kArchive}),
+        HandOffRow{"NothingYetStaysPending",
+                   false,
+                   false,
+                   true,
+                   0,
+                   std::nullopt,
+                   false,
+                   "",
+                   false,
+                   {},
+                   "kept|kept",
+                   kArchive}),
     testkit::RowName());
 
 TEST_F(DownloadTest, ARestoredProjectsNodeIsClickedAfterTheRefresh) {
@@ -154,8 +204,8 @@ TEST_F(DownloadTest, ARestoreTheTreeDoesNotShowLeavesTheSelection) {
 TEST_F(DownloadTest, APathOutsideTheDownloadFolderIsIgnored) {
     Write("C:\\QM\\Other\\RVDM_M.zip", "PK\x03\x04");
     Write("C:\\QM\\Other\\RVDM_M_ERR.txt", "secret");
-    for (const std::string& path : {std::string("C:\\QM\\Other\\RVDM_M.zip"),
-                                    std::string("C:\\QM\\Downloads\\..\\Other\\RVDM_M.zip")}) {
+    for (const std::string& path :
+         {std::string("C:\\QM\\Other\\RVDM_M.zip"), std::string("C:\\QM\\Downloads\\..\\Other\\RVDM_M.zip")}) {
         Pending(path, "C:\\QM\\Other\\RVDM_M_ERR.txt");
         EXPECT_TRUE(MainWindow::CheckForDownload(state, view, true));
         EXPECT_EQ(state.sDownloadFilePath, "");
@@ -208,9 +258,7 @@ TEST_F(DownloadTest, AHelperThatEndedWithoutAResultIsAFailedDownload) {
     EXPECT_EQ(Support::DownloadHelperState(), Support::HelperState::None);
 }
 
-TEST_F(DownloadTest, NothingPendingIsNothingToHandle) {
-    EXPECT_FALSE(MainWindow::CheckForDownload(state, view, true));
-}
+TEST_F(DownloadTest, NothingPendingIsNothingToHandle) { EXPECT_FALSE(MainWindow::CheckForDownload(state, view, true)); }
 
 TEST_F(DownloadTest, BackupRestoreManageOpensTheDialogUnpreset) {
     AnswerBackup(std::nullopt);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/clipboard.h"
 #include "testkit/row_name.h"
 
@@ -88,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectRow{"ASectionOfAValidNumber", {"C:\\D\\01010.sec"}, 1},
                       EffectRow{"ASectionOfNoValidNumber", {"C:\\D\\NOTES.sec"}, 0},
                       EffectRow{"ADocumentOfAValidName", {"C:\\D\\COVER.tpl"}, 1},
-                      EffectRow{"ADocumentOfNineCharacters", {"C:\\D\\COVERPAGE.tpl"}, 0},
-                      EffectRow{"Nothing", {}, 0}),
+                      EffectRow{"ADocumentOfNineCharacters", {"C:\\D\\COVERPAGE.tpl"}, 0}, EffectRow{"Nothing", {}, 0}),
     testkit::RowName());
 
 struct NotTakenRow {
@@ -114,14 +113,14 @@ TEST_P(DragDropPasteNotTaken, CopiesNothingAndBeeps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DragDropPasteNotTaken,
-    ::testing::Values(
-        NotTakenRow{"PdfFilesOnAProjectNode", {{"C:\\Drop\\A.pdf", "%PDF"}}, kJobKey, ""},
-        NotTakenRow{"APdfNamedLikeASection", {{"C:\\Drop\\01020.pdf", "%PDF"}}, kJobKey, "PDF Files"},
-        NotTakenRow{"APdfNamedLikeAReport", {{"C:\\Drop\\Submlist.pdf", "%PDF"}}, kJobKey, "PDF Files"},
-        NotTakenRow{"ADocumentIntoAMaster", {{"C:\\Drop\\COVER.tpl", DocumentText()}}, kOtherKey, ""},
-        NotTakenRow{"ADocumentWithoutADocumentHead", {{"C:\\Drop\\COVER.tpl", "<DOC>\r\n"}}, kJobKey, ""},
-        NotTakenRow{"ASectionOfNoValidNumber", {{"C:\\Drop\\NOTES.sec", SectionText()}}, kOtherKey, ""},
-        NotTakenRow{"ASectionWithoutASectionHead", {{"C:\\Drop\\01020.sec", "01020\r\n"}}, kOtherKey, ""}),
+    ::testing::Values(NotTakenRow{"PdfFilesOnAProjectNode", {{"C:\\Drop\\A.pdf", "%PDF"}}, kJobKey, ""},
+                      NotTakenRow{"APdfNamedLikeASection", {{"C:\\Drop\\01020.pdf", "%PDF"}}, kJobKey, "PDF Files"},
+                      NotTakenRow{"APdfNamedLikeAReport", {{"C:\\Drop\\Submlist.pdf", "%PDF"}}, kJobKey, "PDF Files"},
+                      NotTakenRow{"ADocumentIntoAMaster", {{"C:\\Drop\\COVER.tpl", DocumentText()}}, kOtherKey, ""},
+                      NotTakenRow{"ADocumentWithoutADocumentHead", {{"C:\\Drop\\COVER.tpl", "<DOC>\r\n"}}, kJobKey, ""},
+                      NotTakenRow{"ASectionOfNoValidNumber", {{"C:\\Drop\\NOTES.sec", SectionText()}}, kOtherKey, ""},
+                      NotTakenRow{
+                          "ASectionWithoutASectionHead", {{"C:\\Drop\\01020.sec", "01020\r\n"}}, kOtherKey, ""}),
     testkit::RowName());
 
 TEST_F(DragDropPasteTest, SectionsGoInAndAPdfAmongThemIsIgnored) {
@@ -158,18 +157,19 @@ TEST_P(DragDropPastePdf, PdfFilesGoToTheFolderOfTheNode) {
     EXPECT_EQ(box.Ui().Beeps(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Nodes, DragDropPastePdf,
-                         ::testing::Values(PdfRow{"PdfFolder", "", "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf", "PDF Files"},
-                                           PdfRow{"SubFolder", "BIDS", "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf\\Bids",
-                                                  "BIDS"}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, DragDropPastePdf,
+    ::testing::Values(PdfRow{"PdfFolder", "", "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf", "PDF Files"},
+                      PdfRow{"SubFolder", "BIDS", "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf\\Bids", "BIDS"}),
+    testkit::RowName());
 
 TEST_F(DragDropPasteTest, FilesOfTwoFoldersAreEachCopiedFromTheirOwn) {
     const std::vector<std::string> files = Drop({{"C:\\Drop\\01020.sec", SectionText()},
                                                  {"C:\\Second\\01030.sec", SectionText()},
                                                  {"C:\\Drop\\01040.sec", SectionText()}});
     AnswerCopy("Are you sure you want to copy the selected sections from the folder 'C:\\Drop' into the Master OTHER?");
-    AnswerCopy("Are you sure you want to copy the selected section from the folder 'C:\\Second' into the Master OTHER?");
+    AnswerCopy(
+        "Are you sure you want to copy the selected section from the folder 'C:\\Second' into the Master OTHER?");
     MainWindow::HandleDragPaste(state, view, &files, Node(kOtherKey));
     for (const char* name : {"01020", "01030", "01040"}) EXPECT_TRUE(Exists(kOther + "\\" + name + ".sec")) << name;
 }
@@ -272,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Nodes, DragDropPasteTreeDelete,
 TEST_F(DragDropPasteTest, DeleteOnAPdfSubFolderAsksToDeleteIt) {
     state.tree.selected = Node(kJobKey, "PDF Files", "BIDS");
     MainWindow::SetCurProj(*Node(kJobKey));
-    box.Ui().AnswerMessage(win::IDNO, "Are you sure you want to delete PDF subfolder " + kPdf + "\\Bids for Job HOSPITAL?");
+    box.Ui().AnswerMessage(win::IDNO,
+                           "Are you sure you want to delete PDF subfolder " + kPdf + "\\Bids for Job HOSPITAL?");
     MainWindow::tvProjects_KeyUp(state, view, 46, 0);
     EXPECT_TRUE(Exists(kPdf + "\\Bids\\old.txt"));
 }

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/PrinterInfo.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/MainExplorer.h"
-#include "explorer/projects/Lib_OutputFolders.h"
-#include "explorer/projects/ProjectHeaders.h"
-#include "explorer/projects/ProjRec.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/base/Lib_EditorLaunch.h"
-#include "explorer/base/PrinterInfo.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "platform/paths.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
@@ -74,12 +74,10 @@ protected:
         EXPECT_FALSE(fs::exists(RecordFile()));
     }
 
-    void Current(const std::string& name, std::int32_t type, const std::string& path,
-                 std::int32_t viewPrefs = 0) {
+    void Current(const std::string& name, std::int32_t type, const std::string& path, std::int32_t viewPrefs = 0) {
         Projects::CurProj() = {.Name = name, .PType = type, .path = path, .ViewPrefs = viewPrefs};
     }
-    void Select(const std::string& listTag, const std::string& text, const std::string& tag,
-                bool selected = true) {
+    void Select(const std::string& listTag, const std::string& text, const std::string& tag, bool selected = true) {
         state_.list.tag = listTag;
         state_.list.rows = {MainWindow::ListRow{.text = "other", .tag = tag},
                             MainWindow::ListRow{.text = text, .tag = tag, .selected = selected}};
@@ -138,8 +136,8 @@ TEST_F(EditCommandsTest, ReportOpensFromThePrintFolderWithoutSwitches) {
     Write(Lib::QmPrintDir(Projects::CurProj(), false) + "\\HOSPITAL.rpt", "report\r\n");
     Select("Processed Files", "HOSPITAL.rpt", ".rpt");
     MainWindow::mnuSectionsEdit_Click(state_);
-    EXPECT_EQ(CommandLine(), Lib::QmPrintDir(Projects::CurProj(), false) + "\\HOSPITAL.rpt" +
-                                 Lib::EditorSwitches(1, 0, 0, 0));
+    EXPECT_EQ(CommandLine(),
+              Lib::QmPrintDir(Projects::CurProj(), false) + "\\HOSPITAL.rpt" + Lib::EditorSwitches(1, 0, 0, 0));
 }
 
 class EditPrintFileTable : public EditCommandsTest, public ::testing::WithParamInterface<const char*> {};
@@ -173,8 +171,8 @@ TEST_F(EditCommandsTest, MastersDocumentOpensFromItsWorkFolder) {
     Write(Lib::QmWorkDir(Projects::CurProj(), path, pType, true) + "\\DEMO.doc ", "doc\r\n");
     Select("Processed Files", "DEMO.doc ", ".doc");
     MainWindow::mnuSectionsEdit_Click(state_);
-    EXPECT_EQ(CommandLine(), Lib::QmWorkDir(Projects::CurProj(), path, pType, true) + "\\DEMO.doc " +
-                                 Lib::EditorSwitches(0, 0, 0, 0));
+    EXPECT_EQ(CommandLine(),
+              Lib::QmWorkDir(Projects::CurProj(), path, pType, true) + "\\DEMO.doc " + Lib::EditorSwitches(0, 0, 0, 0));
 }
 
 TEST_F(EditCommandsTest, MissingSectionIsReportedAndStartsNoEditor) {
@@ -183,8 +181,7 @@ TEST_F(EditCommandsTest, MissingSectionIsReportedAndStartsNoEditor) {
     box.Ui().AnswerMessage(win::IDOK, "Missing Section File");
     MainWindow::mnuSectionsEdit_Click(state_);
     ASSERT_EQ(box.Ui().Prompts().size(), 1u);
-    EXPECT_NE(Prompt(0).find(" while attempting to use Quillmark Editor to edit file 01 99 00.sec"),
-              std::string::npos)
+    EXPECT_NE(Prompt(0).find(" while attempting to use Quillmark Editor to edit file 01 99 00.sec"), std::string::npos)
         << Prompt(0);
     NoEditorStarted();
 }
@@ -209,12 +206,11 @@ TEST_P(EditNothingTable, DoesNothingAndShowsNothing) {
     NoEditorStarted();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EditNothingTable,
-    ::testing::Values(NothingRow{"ExplorerNoSelectedItem", 0, true, -1},
-                      NothingRow{"ExplorerItemNotMarkedSelected", 0, false, 1},
-                      NothingRow{"SingleViewNoSelectedItem", 1, true, 1}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, EditNothingTable,
+                         ::testing::Values(NothingRow{"ExplorerNoSelectedItem", 0, true, -1},
+                                           NothingRow{"ExplorerItemNotMarkedSelected", 0, false, 1},
+                                           NothingRow{"SingleViewNoSelectedItem", 1, true, 1}),
+                         testkit::RowName());
 
 TEST_F(EditCommandsTest, PdfOpensThroughTheShellFromTheSelectedSubFolder) {
     Current("HOSPITAL", Projects::kJob, kJob, 0x2A);
@@ -226,8 +222,7 @@ TEST_F(EditCommandsTest, PdfOpensThroughTheShellFromTheSelectedSubFolder) {
     state_.tree.selected = &state_.tree.Add(&pdf, kJob + "|PDF|Issue 1", "Issue 1", "", 0, 0);
     Select("Files", "HOSPITAL.pdf", ".pdf");
     const std::string text = OpenerArgs();
-    EXPECT_NE(text.find("arg " + Host(pdfFolder + "\\Issue 1\\HOSPITAL.pdf").string() + "\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("arg " + Host(pdfFolder + "\\Issue 1\\HOSPITAL.pdf").string() + "\n"), std::string::npos)
         << text;
     NoEditorStarted();
 }
@@ -238,8 +233,7 @@ TEST_F(EditCommandsTest, PublishedWordDocumentOpensThroughTheShell) {
     Write(wordFolder + "\\01010.docx", "PK");
     Select("Word Files", "01010.docx", ".docx");
     const std::string text = OpenerArgs();
-    EXPECT_NE(text.find("arg " + Host(wordFolder + "\\01010.docx").string() + "\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("arg " + Host(wordFolder + "\\01010.docx").string() + "\n"), std::string::npos) << text;
     NoEditorStarted();
 }
 

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/SortCollection.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/SortCollection.h"
 #include "testkit/row_name.h"
 
 namespace {
-
 
 using MainWindow::ExplorerList;
 using MainWindow::ExplorerTree;
@@ -44,7 +43,8 @@ TEST_F(MainWindowExplorer, RefreshBuildsJobsAboveMastersAndSelectsTheFirstNode) 
               "  DEMO\n"
               "    Processed Files\n"
               "list Jobs\n"
-              "HOSPITAL\t\t\t" + Lib::MyDateTime("C:\\QM\\JOBS\\HOSPITAL") + "\tC:\\QM\n");
+              "HOSPITAL\t\t\t" +
+                  Lib::MyDateTime("C:\\QM\\JOBS\\HOSPITAL") + "\tC:\\QM\n");
     EXPECT_EQ(state.listCaption, "Contents of 'Jobs'");
     EXPECT_EQ(state.caption, "Quillmark");
 }
@@ -71,9 +71,8 @@ TEST_F(MainWindowExplorer, ClickOnAMasterListsItsPullTableAndMakesItCurrent) {
                           "01010|SUMMARY OF WORK", "01330|SUBMITTAL PROCEDURES", "01420|REFERENCES",
                           "01500|TEMPORARY FACILITIES AND CONTROLS", "01770|CLOSEOUT PROCEDURES",
                           "03300|CAST-IN-PLACE CONCRETE", "04200|UNIT MASONRY", "05120|STRUCTURAL STEEL",
-                          "06100|ROUGH CARPENTRY", "07210|BUILDING INSULATION",
-                          "07620|SHEET METAL FLASHING AND TRIM", "08110|STEEL DOORS AND FRAMES",
-                          "08710|DOOR HARDWARE", "09250|GYPSUM BOARD", "09900|PAINTING",
+                          "06100|ROUGH CARPENTRY", "07210|BUILDING INSULATION", "07620|SHEET METAL FLASHING AND TRIM",
+                          "08110|STEEL DOORS AND FRAMES", "08710|DOOR HARDWARE", "09250|GYPSUM BOARD", "09900|PAINTING",
                           "16050|BASIC ELECTRICAL MATERIALS AND METHODS"}));
     EXPECT_EQ(state.list.reserved, 17);
     EXPECT_EQ(state.list.rows[0].tag, ".sec");
@@ -144,8 +143,8 @@ TEST_F(MainWindowExplorer, WordFilesListOldAndPublishedDocumentsOfSectionsAndThe
     std::vector<std::string> rows;
     for (const auto& row : list.rows) rows.push_back(row.text + "|" + row.tag);
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (std::vector<std::string>{"03300.doc|.doc", "09900.docx|.docx", "DEMOJF.docx|.docx",
-                                              "DEMOJF.doc|.doc"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"03300.doc|.doc", "09900.docx|.docx", "DEMOJF.docx|.docx", "DEMOJF.doc|.doc"}));
 }
 
 struct LoadCase {
@@ -167,12 +166,11 @@ TEST_P(MainWindowJobLoad, CountsTheJobsOfTheScanFolders) {
     EXPECT_EQ(Projects::gJobs().size(), 1u + GetParam().folders.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MainWindowJobLoad,
-    ::testing::Values(LoadCase{"EmptyScanFolder", {}, {}, -1},
-                      LoadCase{"OnlyAPlainFile", {}, {"readme.txt"}, 0},
-                      LoadCase{"TwoJobs", {"ALPHA", "BETA"}, {}, 2}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowJobLoad,
+                         ::testing::Values(LoadCase{"EmptyScanFolder", {}, {}, -1},
+                                           LoadCase{"OnlyAPlainFile", {}, {"readme.txt"}, 0},
+                                           LoadCase{"TwoJobs", {"ALPHA", "BETA"}, {}, 2}),
+                         testkit::RowName());
 
 TEST_F(MainWindowExplorer, AFolderWithoutTheJobHeaderIsNotAJob) {
     MakeFolder("C:\\QM\\Jobs\\NOTAJOB\\pulldata");
@@ -202,7 +200,9 @@ TEST_F(MainWindowExplorer, SectionNamesWithoutAViewEndInNuls) {
     filter.Add("03300", 0);
     filter.Add("09900", 0);
     EXPECT_EQ(LoadData::LoadSections(demo, nullptr, 0, false, &text, &filter), 16);
-    EXPECT_EQ(text, std::string("03300\0" "09900\0\0\0", 14));
+    EXPECT_EQ(text, std::string("03300\0"
+                                "09900\0\0\0",
+                                14));
 }
 
 TEST_F(MainWindowExplorer, IndentedSectionsGetOneHeadingPerDivision) {
@@ -213,21 +213,20 @@ TEST_F(MainWindowExplorer, IndentedSectionsGetOneHeadingPerDivision) {
     EXPECT_EQ(LoadData::LoadSections(m, &list, 4, false, nullptr, nullptr), 3);
     std::vector<std::string> rows;
     for (const auto& row : list.rows) rows.push_back(row.text + "|" + row.subItems[0]);
-    EXPECT_EQ(rows, (std::vector<std::string>{"Division 01|All Division 01 Sections", "    01010|A",
-                                              "    01500|B", "Division 03|All Division 03 Sections",
-                                              "    03300|C"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Division 01|All Division 01 Sections", "    01010|A", "    01500|B",
+                                              "Division 03|All Division 03 Sections", "    03300|C"}));
 }
 
 TEST_F(MainWindowExplorer, StatusBarWithoutProjectClearsThePanels) {
     Projects::CurProj() = ProjRec{.Name = "JOB1", .Title = "A Job"};
     MainWindow::UpdateSB(state, view);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"Panel name JOB1", "Panel title A Job",
-                                                    "Panel count 0 Files", "Caption Quillmark - JOB1"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"Panel name JOB1", "Panel title A Job", "Panel count 0 Files",
+                                                    "Caption Quillmark - JOB1"}));
     Projects::CurProj() = ProjRec{};
     view.calls.clear();
     MainWindow::UpdateSB(state, view);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"Panel name ", "Panel title ", "Panel count 0 Files",
-                                                    "Caption Quillmark"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"Panel name ", "Panel title ", "Panel count 0 Files", "Caption Quillmark"}));
 }
 
 struct CountCase {
@@ -256,13 +255,12 @@ TEST_P(MainWindowStatusCount, CountsTheListsItems) {
     EXPECT_EQ(state.panelCount, c.panelCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, MainWindowStatusCount,
-    testing::Values(CountCase{"OneSection", "JOB1", "Sections", "", 1, 0, "JOB1", "1 File"},
-                    CountCase{"EmptyList", "JOB1", "Sections", "", 0, 0, "JOB1", "0 Files"},
-                    CountCase{"TwelveJobs", "", "Jobs", "Jobs", 12, 0, "12 Jobs", ""},
-                    CountCase{"OneMaster", "", "Masters", "Masters", 1, 0, "1 Master", ""},
-                    CountCase{"SingleViewTab", "JOB1", "Sections", "", 3, 1, "JOB1", "3 Files"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Lists, MainWindowStatusCount,
+                         testing::Values(CountCase{"OneSection", "JOB1", "Sections", "", 1, 0, "JOB1", "1 File"},
+                                         CountCase{"EmptyList", "JOB1", "Sections", "", 0, 0, "JOB1", "0 Files"},
+                                         CountCase{"TwelveJobs", "", "Jobs", "Jobs", 12, 0, "12 Jobs", ""},
+                                         CountCase{"OneMaster", "", "Masters", "Masters", 1, 0, "1 Master", ""},
+                                         CountCase{"SingleViewTab", "JOB1", "Sections", "", 3, 1, "JOB1", "3 Files"}),
+                         testkit::RowName());
 
 }  // namespace

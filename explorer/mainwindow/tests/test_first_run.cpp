@@ -12,24 +12,20 @@ namespace {
 namespace fs = std::filesystem;
 
 class MainWindowFirstRun : public ExplorerRun {
-  protected:
+protected:
     void SetUp() override {
         ExplorerRun::SetUp();
         testkit::Sandbox::WriteHost(folder / "QMEditor.exe", "");
     }
-    std::string PrinterReportAnswer() const {
-        return fs::exists(folder / "libQmPrint32.so") ? "" : "OK\n";
-    }
+    std::string PrinterReportAnswer() const { return fs::exists(folder / "libQmPrint32.so") ? "" : "OK\n"; }
 };
 
 TEST_F(MainWindowFirstRun, TheDialogsLeadToTheMainWindowWithTheDemoMaster) {
     const testkit::RunResult run =
-        Start(PrinterReportAnswer() + FirstStart() +
-              "main: select tvProjects Masters/DEMO; click mnuViewRefresh\n");
+        Start(PrinterReportAnswer() + FirstStart() + "main: select tvProjects Masters/DEMO; click mnuViewRefresh\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
-    EXPECT_NE(Log().find("Main\tselect tvProjects Masters/DEMO; click mnuViewRefresh"), std::string::npos)
-        << Log();
+    EXPECT_NE(Log().find("Main\tselect tvProjects Masters/DEMO; click mnuViewRefresh"), std::string::npos) << Log();
     const std::string shot = Shot();
     const std::string head = "Jobs\nMasters\n  * DEMO\n    Processed Files\nlist Sections\n";
     EXPECT_EQ(shot.substr(0, head.size()), head) << shot;
@@ -52,12 +48,11 @@ TEST_F(MainWindowFirstRun, CancelAtTheFirstQuestionEndsTheProgram) {
 }
 
 TEST_F(MainWindowFirstRun, AnUnknownControlInAFormStepEndsWithCode3) {
-    const testkit::RunResult run =
-        Start(PrinterReportAnswer() + "OK\nform frmWorkDirs: click btnNoSuch\n"
-              "form frmDirBrowse: click btnCancel\n");
+    const testkit::RunResult run = Start(PrinterReportAnswer() +
+                                         "OK\nform frmWorkDirs: click btnNoSuch\n"
+                                         "form frmDirBrowse: click btnCancel\n");
     EXPECT_EQ(run.exitCode, 3) << run.err << Log();
-    EXPECT_NE(Log().find("UNEXPECTED\tfrmWorkDirs: click btnNoSuch : no such control"),
-              std::string::npos) << Log();
+    EXPECT_NE(Log().find("UNEXPECTED\tfrmWorkDirs: click btnNoSuch : no such control"), std::string::npos) << Log();
 }
 
 }  // namespace

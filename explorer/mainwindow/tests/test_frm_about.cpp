@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/ProjectForms.h"
@@ -17,7 +18,6 @@
 #include "explorer/mainwindow/forms/frmAbout.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/sections/forms/frmDuplicate.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/qt/qt_text.h"
 #include "platform/registry.h"
 

@@ -6,11 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
-#include <QRadioButton>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -22,8 +22,8 @@
 #include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
-#include "explorer/common/tests/help_calls.h"
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/common/tests/help_calls.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainMenus.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
@@ -161,17 +161,17 @@ TEST_F(MainWindowForm, TheControlsStandWhereTheLayoutPutsThemAndTheSplitterMoves
     EXPECT_EQ(window->lvDetails->x(), 2040 / 15);
     EXPECT_EQ(window->tvProjects->y(), window->lvDetails->y());
     const QPointF start(2, 10);
-    QMouseEvent press(QEvent::MouseButtonPress, start, window->imgSplitter->mapToGlobal(start),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, start, window->imgSplitter->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window->imgSplitter, &press);
     EXPECT_TRUE(window->picSplitter->isVisible());
     const QPointF to(60, 10);
-    QMouseEvent move(QEvent::MouseMove, to, window->imgSplitter->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, window->imgSplitter->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(window->imgSplitter, &move);
     EXPECT_EQ(window->tvProjects->width(), 2000 / 15);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, window->imgSplitter->mapToGlobal(to),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, window->imgSplitter->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window->imgSplitter, &release);
     EXPECT_FALSE(window->picSplitter->isVisible());
     EXPECT_EQ(window->tvProjects->width(), (2000 + 60 * 15) / 15);
@@ -203,8 +203,7 @@ TEST_F(MainWindowForm, F1OnTheHighlightedAddSectionsItemAsksForItsTopic) {
     window->close();
     DeclareTable::SetTraceSink(previous);
     ASSERT_EQ(HelpCallLines().size(), 1u);
-    EXPECT_NE(HelpCallLines()[0].find("uCommand = [15]  dwData = [2000]"), std::string::npos)
-        << HelpCallLines()[0];
+    EXPECT_NE(HelpCallLines()[0].find("uCommand = [15]  dwData = [2000]"), std::string::npos) << HelpCallLines()[0];
     EXPECT_EQ(QMHelp::State().previousProc, nullptr);
 }
 
@@ -251,8 +250,9 @@ TEST_F(MainWindowForm, EveryEnabledVisibleMenuItemHasACommandOrIsListedAsNotBuil
     for (const std::string& name : items) {
         const bool hasCommand = std::find(commands.begin(), commands.end(), name) != commands.end();
         EXPECT_NE(hasCommand, kItemsNotBuiltYet.count(name) > 0)
-            << name << (hasCommand ? " has a command but is listed as not built yet"
-                                   : " has no command and is not listed as not built yet");
+            << name
+            << (hasCommand ? " has a command but is listed as not built yet"
+                           : " has no command and is not listed as not built yet");
     }
     for (const std::string& name : kItemsNotBuiltYet)
         EXPECT_EQ(items.count(name), 1u) << name << " is no enabled, visible item of the menus";

@@ -31,20 +31,18 @@ TEST_P(MainWindowListExtent, SetsTheExtentAndReportsItWhenWiderThanTheList) {
         measured = text;
         return GetParam().textPixels;
     };
-    EXPECT_EQ(LoadData::CheckHorzSizeListBox(hwnd, GetParam().listTwips, "C:\\QM", measure),
-              GetParam().result);
+    EXPECT_EQ(LoadData::CheckHorzSizeListBox(hwnd, GetParam().listTwips, "C:\\QM", measure), GetParam().result);
     EXPECT_EQ(measured, "C:\\QM     ");
     EXPECT_EQ(list->horizontalExtent, GetParam().extent);
     win::DestroyMemoryWindow(hwnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, MainWindowListExtent,
-    testing::Values(ExtentCase{"NarrowerTextSetsItsWidth", 3000, 150, 150, 0},
-                    ExtentCase{"EqualWidth", 3000, 200, 200, 0},
-                    ExtentCase{"WiderTextIsWidened", 3000, 270, 272, 272},
-                    ExtentCase{"HalfPixelsRoundToEven", 3007.5, 200.5, 200, 0}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Widths, MainWindowListExtent,
+                         testing::Values(ExtentCase{"NarrowerTextSetsItsWidth", 3000, 150, 150, 0},
+                                         ExtentCase{"EqualWidth", 3000, 200, 200, 0},
+                                         ExtentCase{"WiderTextIsWidened", 3000, 270, 272, 272},
+                                         ExtentCase{"HalfPixelsRoundToEven", 3007.5, 200.5, 200, 0}),
+                         testkit::RowName());
 
 TEST(MainWindowListLongest, TheFirstOfTheLongestEntries) {
     EXPECT_EQ(LoadData::GetLongestListBoxString({"ab", "cde", "fgh", "i"}), "cde");

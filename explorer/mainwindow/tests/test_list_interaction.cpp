@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/BlankTrim.h"
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/mainwindow/ListInteraction.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/base/BlankTrim.h"
-#include "explorer/base/StartupGlobals.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -227,15 +227,14 @@ TEST_P(ListInteractionSort, HeaderClicksSortTheRows) {
     EXPECT_EQ(Order(list), GetParam().order);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ListInteractionSort,
-    ::testing::Values(SortCase{"TheNameIsTheSortColumnSoItsClickReverses", {0}, "Cba selected b"},
-                      SortCase{"NameWithoutRegardToCase", {0, 0}, "abC selected b"},
-                      SortCase{"ANewColumnKeepsTheDirection", {0, 1}, "Cba selected b"},
-                      SortCase{"TitleAscending", {1}, "abC selected b"},
-                      SortCase{"DatesInDateOrder", {2}, "baC selected b"},
-                      SortCase{"ColumnOutsideTheListIgnored", {7}, "bCa selected b"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, ListInteractionSort,
+                         ::testing::Values(SortCase{"TheNameIsTheSortColumnSoItsClickReverses", {0}, "Cba selected b"},
+                                           SortCase{"NameWithoutRegardToCase", {0, 0}, "abC selected b"},
+                                           SortCase{"ANewColumnKeepsTheDirection", {0, 1}, "Cba selected b"},
+                                           SortCase{"TitleAscending", {1}, "abC selected b"},
+                                           SortCase{"DatesInDateOrder", {2}, "baC selected b"},
+                                           SortCase{"ColumnOutsideTheListIgnored", {7}, "bCa selected b"}),
+                         testkit::RowName());
 
 TEST(ListInteractionSortState, AnotherRefillKeepsATextSortButNotADateSort) {
     MainWindow::ExplorerList list = ThreeRows();

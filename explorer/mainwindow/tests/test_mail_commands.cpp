@@ -110,15 +110,13 @@ TEST_P(MainWindowMailFolder, FollowsWhatIsSelected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Selections, MainWindowMailFolder,
-    ::testing::Values(FolderRow{"Sections", "Sections", "", "Sections", "01010", ".sec", "\\pulldata"},
-                      FolderRow{"PrintFiles", "Processed Files", "", "Processed Files", "HOSPITAL.prn", ".prn",
-                                "\\prntdata"},
-                      FolderRow{"PdfFiles", "PDF Files", "", "Files", "HOSPITAL.pdf", ".pdf", "\\prntdata\\pdf"},
-                      FolderRow{"PdfSubFolder", "PDF Files", "Issue 1", "Files", "HOSPITAL.pdf", ".pdf",
-                                "\\prntdata\\pdf\\Issue 1"},
-                      FolderRow{"WordFiles", "Word Files", "", "Word Files", "01010.doc", ".doc",
-                                "\\prntdata\\word"},
-                      FolderRow{"NothingSelected", "Sections", "", "Sections", "", "", ""}),
+    ::testing::Values(
+        FolderRow{"Sections", "Sections", "", "Sections", "01010", ".sec", "\\pulldata"},
+        FolderRow{"PrintFiles", "Processed Files", "", "Processed Files", "HOSPITAL.prn", ".prn", "\\prntdata"},
+        FolderRow{"PdfFiles", "PDF Files", "", "Files", "HOSPITAL.pdf", ".pdf", "\\prntdata\\pdf"},
+        FolderRow{"PdfSubFolder", "PDF Files", "Issue 1", "Files", "HOSPITAL.pdf", ".pdf", "\\prntdata\\pdf\\Issue 1"},
+        FolderRow{"WordFiles", "Word Files", "", "Word Files", "01010.doc", ".doc", "\\prntdata\\word"},
+        FolderRow{"NothingSelected", "Sections", "", "Sections", "", "", ""}),
     testkit::RowName());
 
 }  // namespace

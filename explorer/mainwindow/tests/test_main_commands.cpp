@@ -16,9 +16,8 @@ TEST(MainWindowCommands, EveryCommandIsAnItemOfTheMenus) {
 TEST(MainWindowCommands, AnItemAddedTwiceIsRefused) {
     MainWindow::CommandTable table;
     table.Add({"mnuFileClose"}, [](MainWindow::ExplorerState&, MainWindow::MainWindowView&) {});
-    EXPECT_THROW(
-        table.Add({"mnuFileClose"}, [](MainWindow::ExplorerState&, MainWindow::MainWindowView&) {}),
-        std::logic_error);
+    EXPECT_THROW(table.Add({"mnuFileClose"}, [](MainWindow::ExplorerState&, MainWindow::MainWindowView&) {}),
+                 std::logic_error);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ protected:
     void SetUp() override {
         saved_ = MainWindow::Downloads();
         state.sDownloadFilePath = "C:\\Downloads\\masters.zip";
-        MainWindow::Downloads().CheckSoftwareVersion = [this](win::HWND, bool alwaysShow, bool unattended, bool progress) {
+        MainWindow::Downloads().CheckSoftwareVersion = [this](win::HWND, bool alwaysShow, bool unattended,
+                                                              bool progress) {
             asked.push_back(std::string(alwaysShow ? "show" : "quiet") + (unattended ? "+masters" : "") +
                             (progress ? "+progress" : ""));
             return started;

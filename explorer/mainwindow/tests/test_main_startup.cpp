@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/Lib_SupportLocations.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/profile.h"
 #include "testkit/row_name.h"
 
@@ -157,8 +157,7 @@ TEST_P(MainWindowConnectedOnly, OnlyReallyFalseShowsAllMasters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainWindowConnectedOnly,
-                         ::testing::Values(OptionsCase{"Unset", nullptr, true},
-                                           OptionsCase{"TextFalse", "False", true},
+                         ::testing::Values(OptionsCase{"Unset", nullptr, true}, OptionsCase{"TextFalse", "False", true},
                                            OptionsCase{"ReallyFalse", "ReallyFalse", false}),
                          testkit::RowName());
 
@@ -186,8 +185,8 @@ struct CloseCase {
 class MainWindowClose : public ExplorerTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(MainWindowClose, WritesTheGeometryOfTheWindowState) {
-    MainWindow::CloseState window{.windowState = GetParam().windowState, .left = 120, .top = 90,
-                                  .width = 9000, .height = 7000, .splitter = 2500};
+    MainWindow::CloseState window{
+        .windowState = GetParam().windowState, .left = 120, .top = 90, .width = 9000, .height = 7000, .splitter = 2500};
     MainWindow::Form_Unload(MainWindow::Settings(), state, window);
     EXPECT_EQ(GetSetting("Settings", "MainState"), GetParam().mainState);
     EXPECT_EQ(GetSetting("Settings", "MainLeft"), GetParam().mainLeft);

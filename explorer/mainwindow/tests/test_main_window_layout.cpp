@@ -24,21 +24,17 @@ LayoutInput Window(double width, double scaleHeight, std::int16_t view = 0) {
     return input;
 }
 
-std::string Text(const MainWindow::Size& size) {
-    return size ? std::to_string(static_cast<long>(*size)) : "unset";
-}
+std::string Text(const MainWindow::Size& size) { return size ? std::to_string(static_cast<long>(*size)) : "unset"; }
 
 // The explorer view's layout in one line: splitter; tree left column; list; titles.
 std::string Describe(const MainWindow::ExplorerLayout& l) {
-    return "split " + std::to_string(static_cast<long>(l.splitter)) + " tree " +
-           Text(l.treeWidth) + "x" + Text(l.treeHeight) + "@" +
-           std::to_string(static_cast<long>(l.treeTop)) + " bar " +
-           std::to_string(static_cast<long>(l.splitterLeft)) + "," +
-           std::to_string(static_cast<long>(l.splitterTop)) + " h" + Text(l.splitterHeight) +
-           " list " + std::to_string(static_cast<long>(l.listLeft)) + "," +
-           std::to_string(static_cast<long>(l.listTop)) + " " + Text(l.listWidth) + "x" +
-           Text(l.listHeight) + " titles " + Text(l.title0Width) + " " +
-           std::to_string(static_cast<long>(l.title1Left)) + "/" + Text(l.title1Width);
+    return "split " + std::to_string(static_cast<long>(l.splitter)) + " tree " + Text(l.treeWidth) + "x" +
+           Text(l.treeHeight) + "@" + std::to_string(static_cast<long>(l.treeTop)) + " bar " +
+           std::to_string(static_cast<long>(l.splitterLeft)) + "," + std::to_string(static_cast<long>(l.splitterTop)) +
+           " h" + Text(l.splitterHeight) + " list " + std::to_string(static_cast<long>(l.listLeft)) + "," +
+           std::to_string(static_cast<long>(l.listTop)) + " " + Text(l.listWidth) + "x" + Text(l.listHeight) +
+           " titles " + Text(l.title0Width) + " " + std::to_string(static_cast<long>(l.title1Left)) + "/" +
+           Text(l.title1Width);
 }
 
 struct ExplorerCase {
@@ -68,34 +64,33 @@ TEST_P(MainWindowExplorerLayout, LaysOutTreeSplitterAndList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainWindowExplorerLayout,
-    ::testing::Values(
-        ExplorerCase{"Default", 6500, 5000, true, true, 2000, 495,
-                     "split 2000 tree 2000x3935@795 bar 2000,795 h3935 list 2040,795 4360x3935 "
-                     "titles 2000 2060/4320"},
-        ExplorerCase{"BelowMinimumClampsTo1500", 6500, 5000, true, true, 600, 495,
-                     "split 1500 tree 1500x3935@795 bar 1500,795 h3935 list 1540,795 4860x3935 "
-                     "titles 1500 1560/4820"},
-        ExplorerCase{"WideningKeepsSplitter", 9000, 5000, true, true, 2000, 495,
-                     "split 2000 tree 2000x3935@795 bar 2000,795 h3935 list 2040,795 6860x3935 "
-                     "titles 2000 2060/6820"},
-        ExplorerCase{"NarrowingMovesSplitterToWidthLess1500", 4000, 5000, true, true, 3000, 495,
-                     "split 2500 tree 2500x3935@795 bar 2500,795 h3935 list 2540,795 1360x3935 "
-                     "titles 2500 2560/1320"},
-        ExplorerCase{"NarrowerThan3000RightEdgeWins", 2800, 5000, true, true, 2000, 495,
-                     "split 1300 tree 1300x3935@795 bar 1300,795 h3935 list 1340,795 1360x3935 "
-                     "titles 1300 1360/1320"},
-        ExplorerCase{"StatusBarHiddenReachesBottom", 6500, 5000, true, false, 2000, 495,
-                     "split 2000 tree 2000x4205@795 bar 2000,795 h4205 list 2040,795 4360x4205 "
-                     "titles 2000 2060/4320"},
-        ExplorerCase{"ToolbarHiddenStartsBelowTitles", 6500, 5000, false, true, 2000, 0,
-                     "split 2000 tree 2000x4430@300 bar 2000,300 h4430 list 2040,300 4360x4430 "
-                     "titles 2000 2060/4320"},
-        ExplorerCase{"TooLowHasZeroHeight", 6500, 600, true, true, 2000, 495,
-                     "split 2000 tree 2000x0@795 bar 2000,795 h0 list 2040,795 4360x0 "
-                     "titles 2000 2060/4320"},
-        ExplorerCase{"TooNarrowLeavesNegativeSizesUnset", 1000, 5000, true, true, 2000, 495,
-                     "split -500 tree unsetx3935@795 bar -500,795 h3935 list -460,795 860x3935 "
-                     "titles unset -440/820"}),
+    ::testing::Values(ExplorerCase{"Default", 6500, 5000, true, true, 2000, 495,
+                                   "split 2000 tree 2000x3935@795 bar 2000,795 h3935 list 2040,795 4360x3935 "
+                                   "titles 2000 2060/4320"},
+                      ExplorerCase{"BelowMinimumClampsTo1500", 6500, 5000, true, true, 600, 495,
+                                   "split 1500 tree 1500x3935@795 bar 1500,795 h3935 list 1540,795 4860x3935 "
+                                   "titles 1500 1560/4820"},
+                      ExplorerCase{"WideningKeepsSplitter", 9000, 5000, true, true, 2000, 495,
+                                   "split 2000 tree 2000x3935@795 bar 2000,795 h3935 list 2040,795 6860x3935 "
+                                   "titles 2000 2060/6820"},
+                      ExplorerCase{"NarrowingMovesSplitterToWidthLess1500", 4000, 5000, true, true, 3000, 495,
+                                   "split 2500 tree 2500x3935@795 bar 2500,795 h3935 list 2540,795 1360x3935 "
+                                   "titles 2500 2560/1320"},
+                      ExplorerCase{"NarrowerThan3000RightEdgeWins", 2800, 5000, true, true, 2000, 495,
+                                   "split 1300 tree 1300x3935@795 bar 1300,795 h3935 list 1340,795 1360x3935 "
+                                   "titles 1300 1360/1320"},
+                      ExplorerCase{"StatusBarHiddenReachesBottom", 6500, 5000, true, false, 2000, 495,
+                                   "split 2000 tree 2000x4205@795 bar 2000,795 h4205 list 2040,795 4360x4205 "
+                                   "titles 2000 2060/4320"},
+                      ExplorerCase{"ToolbarHiddenStartsBelowTitles", 6500, 5000, false, true, 2000, 0,
+                                   "split 2000 tree 2000x4430@300 bar 2000,300 h4430 list 2040,300 4360x4430 "
+                                   "titles 2000 2060/4320"},
+                      ExplorerCase{"TooLowHasZeroHeight", 6500, 600, true, true, 2000, 495,
+                                   "split 2000 tree 2000x0@795 bar 2000,795 h0 list 2040,795 4360x0 "
+                                   "titles 2000 2060/4320"},
+                      ExplorerCase{"TooNarrowLeavesNegativeSizesUnset", 1000, 5000, true, true, 2000, 495,
+                                   "split -500 tree unsetx3935@795 bar -500,795 h3935 list -460,795 860x3935 "
+                                   "titles unset -440/820"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SingleCase {
@@ -117,9 +112,8 @@ TEST_P(MainWindowSingleLayout, LaysOutFrameTabAndList) {
     EXPECT_FALSE(layout.explorer.has_value());
     const MainWindow::SingleLayout& s = *layout.single;
     EXPECT_EQ("frame " + Text(s.frameWidth) + "x" + Text(s.frameHeight) + "@" +
-                  std::to_string(static_cast<long>(s.frameTop)) + " tab " + Text(s.tabWidth) +
-                  "x" + Text(s.tabHeight) + " list " + Text(s.listWidth) + "x" +
-                  Text(s.listHeight),
+                  std::to_string(static_cast<long>(s.frameTop)) + " tab " + Text(s.tabWidth) + "x" + Text(s.tabHeight) +
+                  " list " + Text(s.listWidth) + "x" + Text(s.listHeight),
               GetParam().layout);
 }
 
@@ -127,12 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MainWindowSingleLayout,
     ::testing::Values(
         SingleCase{"Default", 5000, true, true, "frame 6400x4235@495 tab 6400x4235 list 6150x3755"},
-        SingleCase{"ToolbarHiddenFrameAtTop", 5000, false, true,
-                   "frame 6400x4730@0 tab 6400x4730 list 6150x4250"},
-        SingleCase{"StatusBarHidden", 5000, true, false,
-                   "frame 6400x4505@495 tab 6400x4505 list 6150x4025"},
-        SingleCase{"TooLowKeeps480Frame", 900, true, true,
-                   "frame 6400x480@495 tab 6400x480 list 6150x0"}),
+        SingleCase{"ToolbarHiddenFrameAtTop", 5000, false, true, "frame 6400x4730@0 tab 6400x4730 list 6150x4250"},
+        SingleCase{"StatusBarHidden", 5000, true, false, "frame 6400x4505@495 tab 6400x4505 list 6150x4025"},
+        SingleCase{"TooLowKeeps480Frame", 900, true, true, "frame 6400x480@495 tab 6400x480 list 6150x0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainWindowLayout, ToolbarHeightRounded) {

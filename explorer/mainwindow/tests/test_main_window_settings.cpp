@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "explorer/common/Lib_Help.h"
-#include "explorer/mainwindow/InitMain.h"
-#include "explorer/mainwindow/tests/recording_view.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/tests/file_ops_fixture.h"
+#include "explorer/common/Lib_Help.h"
+#include "explorer/mainwindow/InitMain.h"
+#include "explorer/mainwindow/tests/recording_view.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 
@@ -93,9 +93,8 @@ TEST_F(MainWindowSettingsTest, EmptyStoreGivesTheDefaultWindow) {
     EXPECT_EQ(settings.colors.MasterFolders, 3);
     EXPECT_EQ(settings.colors.DisconnectedMasters, 21);
     EXPECT_EQ(settings.bForceSource, false);
-    EXPECT_EQ(settings.bReOpenLast && settings.bPostFiles && settings.bAllowDrag &&
-                  settings.bKeep16Current && settings.bEnableSaveAll &&
-                  settings.bEnableConvertToAutomaticNumbering && settings.bConfirmFileOps &&
+    EXPECT_EQ(settings.bReOpenLast && settings.bPostFiles && settings.bAllowDrag && settings.bKeep16Current &&
+                  settings.bEnableSaveAll && settings.bEnableConvertToAutomaticNumbering && settings.bConfirmFileOps &&
                   settings.bTailorAddedSecs && settings.bNoSpecsForUnusedDivs,
               true);
     EXPECT_EQ(settings.bUseXMLFormat && settings.bConvertHex14ForXML, true);
@@ -111,14 +110,13 @@ TEST_F(MainWindowSettingsTest, WindowCallsFollowTheReadingOrder) {
     Store("IconColors", "JobFolders", "21");
     Store("IconColors", "MasterFolders", "6");
     RunInitMain();
-    const std::vector<std::string> defaults{
-        "DragAllowed", "Left 1000", "Top 1000", "Width 6500", "Height 6500", "State 0",
-        "Splitter 2000", "Button 1 picture 6", "Button 2 picture 3"};
+    const std::vector<std::string> defaults{"DragAllowed",   "Left 1000",          "Top 1000",
+                                            "Width 6500",    "Height 6500",        "State 0",
+                                            "Splitter 2000", "Button 1 picture 6", "Button 2 picture 3"};
     std::vector<std::string> expected = defaults;
     expected.push_back("FullRowSelect");
-    for (const char* call : {"DragAllowed", "Left 1200", "Top 1000", "Width 6500", "Height 6500",
-                             "State 0", "Splitter 2600", "Button 1 picture 9",
-                             "Button 2 picture 4", "Show+Splash"})
+    for (const char* call : {"DragAllowed", "Left 1200", "Top 1000", "Width 6500", "Height 6500", "State 0",
+                             "Splitter 2600", "Button 1 picture 9", "Button 2 picture 4", "Show+Splash"})
         expected.push_back(call);
     EXPECT_EQ(view.calls, expected);
 }
@@ -150,21 +148,17 @@ const std::map<std::string, std::function<std::string(const MainWindowSettings&)
     {"NoSpecs", [](const MainWindowSettings& s) { return Flag(s.bNoSpecsForUnusedDivs); }},
     {"Geometry",
      [](const MainWindowSettings& s) {
-         return Number(s.MainLeft) + "," + Number(s.MainTop) + " " + Number(s.MainWidth) + "x" +
-                Number(s.MainHeight);
+         return Number(s.MainLeft) + "," + Number(s.MainTop) + " " + Number(s.MainWidth) + "x" + Number(s.MainHeight);
      }},
     {"State", [](const MainWindowSettings& s) { return std::to_string(s.MainState); }},
     {"Splitter", [](const MainWindowSettings& s) { return Number(s.Splitter); }},
     {"Sections", [](const MainWindowSettings& s) { return std::to_string(s.colors.Sections); }},
     {"WordDocs", [](const MainWindowSettings& s) { return std::to_string(s.colors.WordDocs); }},
-    {"JobFolders",
-     [](const MainWindowSettings& s) { return std::to_string(s.colors.JobFolders); }},
-    {"PDFFolders",
-     [](const MainWindowSettings& s) { return std::to_string(s.colors.PDFFolders); }},
+    {"JobFolders", [](const MainWindowSettings& s) { return std::to_string(s.colors.JobFolders); }},
+    {"PDFFolders", [](const MainWindowSettings& s) { return std::to_string(s.colors.PDFFolders); }},
 };
 
-class MainWindowSettingsRead : public MainWindowSettingsTest,
-                               public ::testing::WithParamInterface<ReadCase> {};
+class MainWindowSettingsRead : public MainWindowSettingsTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(MainWindowSettingsRead, StoredValueGives) {
     Store(GetParam().section, GetParam().key, GetParam().stored);
@@ -175,29 +169,25 @@ TEST_P(MainWindowSettingsRead, StoredValueGives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, MainWindowSettingsRead,
-    ::testing::Values(
-        ReadCase{"FlagFalse", "Settings", "Re-Open Last", "False", "ReOpenLast", "off"},
-        ReadCase{"FlagLowerCaseFalse", "Settings", "Post Files", "false", "PostFiles", "off"},
-        ReadCase{"FlagZero", "Settings", "Allow Drag", "0", "AllowDrag", "off"},
-        ReadCase{"FlagMinusOne", "Settings", "ForceSource", "-1", "ForceSource", "on"},
-        ReadCase{"FlagTrue", "Settings", "ForceSource", "True", "ForceSource", "on"},
-        ReadCase{"FlagWordKeepsDefault", "Settings", "TailorAddedSecs", "Yes", "TailorAddedSecs",
-                 "on"},
-        ReadCase{"FlagEmptyKeepsDefault", "Settings", "ForceSource", "", "ForceSource", "off"},
-        ReadCase{"LastFlagRead", "Settings", "NoSpecsForUnusedDivs", "False", "NoSpecs", "off"},
-        ReadCase{"WidthWordKeepsDefaultAndHeightStillRead", "Settings", "MainWidth", "wide",
-                 "Geometry", "1000,1000 6500x4000"},
-        ReadCase{"LeftFraction", "Settings", "MainLeft", "1234.5", "Geometry",
-                 "1234.5,1000 6500x4000"},
-        ReadCase{"StateMaximised", "Settings", "MainState", "2", "State", "2"},
-        ReadCase{"StateRoundsHalfToEven", "Settings", "MainState", "2.5", "State", "2"},
-        ReadCase{"SplitterBlanks", "Settings", "Splitter", " 2500 ", "Splitter", "2500"},
-        ReadCase{"SplitterHexKeepsDefault", "Settings", "Splitter", "0x10", "Splitter", "2000"},
-        ReadCase{"FileColour", "IconColors", "Sections", "29", "Sections", "29"},
-        ReadCase{"FileColourWordKeepsDefault", "IconColors", "WordDocs", "green", "WordDocs",
-                 "31"},
-        ReadCase{"JobColour", "IconColors", "JobFolders", "18", "JobFolders", "18"},
-        ReadCase{"SubFolderColour", "IconColors", "PDFFolders", "15", "PDFFolders", "15"}),
+    ::testing::Values(ReadCase{"FlagFalse", "Settings", "Re-Open Last", "False", "ReOpenLast", "off"},
+                      ReadCase{"FlagLowerCaseFalse", "Settings", "Post Files", "false", "PostFiles", "off"},
+                      ReadCase{"FlagZero", "Settings", "Allow Drag", "0", "AllowDrag", "off"},
+                      ReadCase{"FlagMinusOne", "Settings", "ForceSource", "-1", "ForceSource", "on"},
+                      ReadCase{"FlagTrue", "Settings", "ForceSource", "True", "ForceSource", "on"},
+                      ReadCase{"FlagWordKeepsDefault", "Settings", "TailorAddedSecs", "Yes", "TailorAddedSecs", "on"},
+                      ReadCase{"FlagEmptyKeepsDefault", "Settings", "ForceSource", "", "ForceSource", "off"},
+                      ReadCase{"LastFlagRead", "Settings", "NoSpecsForUnusedDivs", "False", "NoSpecs", "off"},
+                      ReadCase{"WidthWordKeepsDefaultAndHeightStillRead", "Settings", "MainWidth", "wide", "Geometry",
+                               "1000,1000 6500x4000"},
+                      ReadCase{"LeftFraction", "Settings", "MainLeft", "1234.5", "Geometry", "1234.5,1000 6500x4000"},
+                      ReadCase{"StateMaximised", "Settings", "MainState", "2", "State", "2"},
+                      ReadCase{"StateRoundsHalfToEven", "Settings", "MainState", "2.5", "State", "2"},
+                      ReadCase{"SplitterBlanks", "Settings", "Splitter", " 2500 ", "Splitter", "2500"},
+                      ReadCase{"SplitterHexKeepsDefault", "Settings", "Splitter", "0x10", "Splitter", "2000"},
+                      ReadCase{"FileColour", "IconColors", "Sections", "29", "Sections", "29"},
+                      ReadCase{"FileColourWordKeepsDefault", "IconColors", "WordDocs", "green", "WordDocs", "31"},
+                      ReadCase{"JobColour", "IconColors", "JobFolders", "18", "JobFolders", "18"},
+                      ReadCase{"SubFolderColour", "IconColors", "PDFFolders", "15", "PDFFolders", "15"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowSettingsTest, DragBlockingFollowsAllowDrag) {
@@ -213,8 +203,7 @@ struct HelpCase {
     bool hooked;
 };
 
-class MainWindowMenuHelp : public MainWindowSettingsTest,
-                           public ::testing::WithParamInterface<HelpCase> {};
+class MainWindowMenuHelp : public MainWindowSettingsTest, public ::testing::WithParamInterface<HelpCase> {};
 
 TEST_P(MainWindowMenuHelp, OnlyExactlyOneHooksTheMenus) {
     Store("Settings", "Enable F1 Menu Help", GetParam().stored);
@@ -224,10 +213,8 @@ TEST_P(MainWindowMenuHelp, OnlyExactlyOneHooksTheMenus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, MainWindowMenuHelp,
-                         ::testing::Values(HelpCase{"One", "1", true},
-                                           HelpCase{"True", "True", false},
-                                           HelpCase{"ZeroOne", "01", false},
-                                           HelpCase{"Zero", "0", false}),
+                         ::testing::Values(HelpCase{"One", "1", true}, HelpCase{"True", "True", false},
+                                           HelpCase{"ZeroOne", "01", false}, HelpCase{"Zero", "0", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct XmlCase {
@@ -238,8 +225,7 @@ struct XmlCase {
     bool convertOn;
 };
 
-class MainWindowXmlSwitches : public MainWindowSettingsTest,
-                              public ::testing::WithParamInterface<XmlCase> {};
+class MainWindowXmlSwitches : public MainWindowSettingsTest, public ::testing::WithParamInterface<XmlCase> {};
 
 TEST_P(MainWindowXmlSwitches, ReadFromTheMainSettingsFile) {
     if (*GetParam().useXml != '\0') WriteIni("USEXMLFORMAT", GetParam().useXml);
@@ -251,13 +237,12 @@ TEST_P(MainWindowXmlSwitches, ReadFromTheMainSettingsFile) {
     EXPECT_EQ(QMHelp::State().webHelpOption, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, MainWindowXmlSwitches,
-    ::testing::Values(XmlCase{"Absent", "", "", true, true},
-                      XmlCase{"XmlOffHoldsConvertOff", "0", "1", false, false},
-                      XmlCase{"ConvertOff", "1", "0", true, false},
-                      XmlCase{"AnyNonZeroIsOn", "5", "7", true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, MainWindowXmlSwitches,
+                         ::testing::Values(XmlCase{"Absent", "", "", true, true},
+                                           XmlCase{"XmlOffHoldsConvertOff", "0", "1", false, false},
+                                           XmlCase{"ConvertOff", "1", "0", true, false},
+                                           XmlCase{"AnyNonZeroIsOn", "5", "7", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowSettingsTest, OverflowEndsTheReadingWithTheReport) {
     Store("Settings", "MainState", "70000");
@@ -280,8 +265,7 @@ struct ResetCase {
     std::vector<std::string> calls;
 };
 
-class MainWindowReset : public MainWindowSettingsTest,
-                        public ::testing::WithParamInterface<ResetCase> {};
+class MainWindowReset : public MainWindowSettingsTest, public ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(MainWindowReset, ReturnsItsPartToDefaults) {
     settings.bForceSource = true;
@@ -307,15 +291,19 @@ TEST_P(MainWindowReset, ReturnsItsPartToDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Bits, MainWindowReset,
     ::testing::Values(
-        ResetCase{"None", 0, false, false, {}},
-        ResetCase{"OthersOnlyOfTheCallersBits", 0x1E, false, false, {}},
+        ResetCase{"None", 0, false, false, {}}, ResetCase{"OthersOnlyOfTheCallersBits", 0x1E, false, false, {}},
         ResetCase{"IconColors", 1, false, true, {"Button 1 picture 6", "Button 2 picture 3"}},
-        ResetCase{"OtherSettings", 0x20, true, false,
-                  {"DragAllowed", "Left 1000", "Top 1000", "Width 6500", "Height 6500",
-                   "State 0", "Splitter 2000"}},
-        ResetCase{"All", 63, true, true,
-                  {"DragAllowed", "Left 1000", "Top 1000", "Width 6500", "Height 6500",
-                   "State 0", "Splitter 2000", "Button 1 picture 6", "Button 2 picture 3"}}),
+        ResetCase{"OtherSettings",
+                  0x20,
+                  true,
+                  false,
+                  {"DragAllowed", "Left 1000", "Top 1000", "Width 6500", "Height 6500", "State 0", "Splitter 2000"}},
+        ResetCase{"All",
+                  63,
+                  true,
+                  true,
+                  {"DragAllowed", "Left 1000", "Top 1000", "Width 6500", "Height 6500", "State 0", "Splitter 2000",
+                   "Button 1 picture 6", "Button 2 picture 3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

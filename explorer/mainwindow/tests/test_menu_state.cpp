@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "explorer/base/SortCollection.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/SortCollection.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"tb:Edit", "off"}}},
         MenuCase{"NoProjectAfterAMaster",
                  [](MenuStateTest& t) { t.NoProject(Projects::kMaster); },
-                 {{"mnuProjectSearchSec", "off Search..."},
-                  {"mnuProjectsRightSearchSec", "off Search..."}}},
-        MenuCase{"JobWithItsSections", Hospital,
+                 {{"mnuProjectSearchSec", "off Search..."}, {"mnuProjectsRightSearchSec", "off Search..."}}},
+        MenuCase{"JobWithItsSections",
+                 Hospital,
                  {{"mnuProjectAddSec", "on &Add Sections..."},
                   {"mnuProjectTailorSec", "on &Tailor Job HOSPITAL..."},
                   {"mnuProjectSearchSec", "on Search/Replace Job HOSPITAL..."},
@@ -152,16 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mnuProcConvertToAutoNumbering", "off Convert to Automatic Numbering..."},
                   {"tb:AddSections", "off"},
                   {"tb:ProjProperties", "on"}}},
-        MenuCase{"WritableMaster", Demo,
+        MenuCase{"WritableMaster",
+                 Demo,
                  {{"mnuSectionsRenumber", "on Re&number..."},
                   {"mnuSectionsRightRenumber", "on Re&number..."},
                   {"mnuProjectAddOth", "off Add QM D&ocuments..."},
                   {"mnuProcRegister", "off &Export Submittal Register..."},
                   {"mnuProjectSearchSec", "on Search/Replace Master DEMO..."}}},
         MenuCase{"FoundFilesOfAJob",
-                 [](MenuStateTest& t) {
-                     t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Found Files", "Sections");
-                 },
+                 [](MenuStateTest& t) { t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Found Files", "Sections"); },
                  {{"mnuProjectSearchSec", "on Search/Replace Again..."},
                   {"mnuProjectsRightSearchSec", "on Search/Replace Again..."}}},
         MenuCase{"FoundFilesOfAReadOnlyMaster",
@@ -170,12 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                      t.Sub(t.Project(Projects::kMaster, "DEMO"), "Found Files", "Sections");
                      t.Row("01010", ".sec", true);
                  },
-                 {{"mnuProjectSearchSec", "on Search Again..."},
-                  {"mnuSectionsSearch", "on Search Again..."}}},
+                 {{"mnuProjectSearchSec", "on Search Again..."}, {"mnuSectionsSearch", "on Search Again..."}}},
         MenuCase{"ProcessedFileChosen",
                  [](MenuStateTest& t) {
-                     t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Processed Files",
-                              "Processed Files");
+                     t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Processed Files", "Processed Files");
                      t.Row("HOSPITAL.prn", ".prn", true);
                  },
                  {{"mnuSectionsSearch", "off Search/Replace..."},
@@ -204,22 +201,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mnuProjectsRightPrint", "on &Print"},
                   {"mnuSectionsPrint", "on &Print"},
                   {"mnuSectionsRightPrint", "on &Print"}}},
-        MenuCase{"WordSectionOfAMaster",
-                 [](MenuStateTest& t) {
-                     Lib::TheWordState().bWordExists = true;
-                     t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
-                     t.Row("01010", ".doc", true);
-                 },
-                 {{"mnuSectionsPrint", "on &Print"},
-                  {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
-        MenuCase{"PublishedWordSectionOfAMaster",
-                 [](MenuStateTest& t) {
-                     Lib::TheWordState().bWordExists = true;
-                     t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
-                     t.Row("01010", ".docx", true);
-                 },
-                 {{"mnuSectionsPrint", "on &Print"},
-                  {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
+        MenuCase{
+            "WordSectionOfAMaster",
+            [](MenuStateTest& t) {
+                Lib::TheWordState().bWordExists = true;
+                t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
+                t.Row("01010", ".doc", true);
+            },
+            {{"mnuSectionsPrint", "on &Print"}, {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
+        MenuCase{
+            "PublishedWordSectionOfAMaster",
+            [](MenuStateTest& t) {
+                Lib::TheWordState().bWordExists = true;
+                t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
+                t.Row("01010", ".docx", true);
+            },
+            {{"mnuSectionsPrint", "on &Print"}, {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
         MenuCase{"WordFilesWithoutWord",
                  [](MenuStateTest& t) {
                      t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
@@ -244,8 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                      t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Documents", "Files");
                      t.Row("SPEC.tpl", ".tpl", false);
                  },
-                 {{"mnuSectionsRightDelete", "on &Delete..."},
-                  {"mnuSectionsDelete", "off &Delete..."}}},
+                 {{"mnuSectionsRightDelete", "on &Delete..."}, {"mnuSectionsDelete", "off &Delete..."}}},
         MenuCase{"SectionOfAJobChosen",
                  [](MenuStateTest& t) {
                      Hospital(t);
@@ -401,7 +397,9 @@ TEST_F(MenuStateTest, GetSectionListNamesTheSectionsInListOrder) {
     EXPECT_EQ(MainWindow::GetSectionList(state, 1), 1);
     EXPECT_EQ(state.SectionNameList, std::string("01010\0\0\0", 8));
     EXPECT_EQ(MainWindow::GetSectionList(state, 0), 2);
-    EXPECT_EQ(state.SectionNameList, std::string("01010\0" "01020\0\0\0", 14));
+    EXPECT_EQ(state.SectionNameList, std::string("01010\0"
+                                                 "01020\0\0\0",
+                                                 14));
 }
 
 TEST_F(MenuStateTest, GetSelectionsIntoASortCollectionLeavesTheFolder) {

@@ -32,10 +32,8 @@ protected:
     }
     // The demo master's print folder there or not (the demo ships with it).
     void HavePrintFolder(bool present) {
-        if (present)
-            MakeFolder(kDemoPrintFolder);
-        else
-            std::filesystem::remove_all(Host(kDemoPrintFolder));
+        if (present) MakeFolder(kDemoPrintFolder);
+        else std::filesystem::remove_all(Host(kDemoPrintFolder));
     }
     // The three editor keys of the main settings file, "absent" for a missing one.
     static std::string EditorKeys() {
@@ -63,9 +61,10 @@ TEST_F(NumberingTest, SaveOfThreeSectionsWithOneFailingNamesItOnItsOwnLine) {
     AnswerConfirmation(true);
     box.Ui().AnswerMessage(win::IDOK);
     Run("mnuSectionsSaveAll");
-    EXPECT_EQ(confirmPrompt, "Are you sure you want to save the Sections listed below?  All updated Sections will "
-                             "use the Quillmark file format specified below.\r\nPLEASE NOTE: Quillmark versions "
-                             "prior to 4.2 cannot use the current XML file format.");
+    EXPECT_EQ(confirmPrompt,
+              "Are you sure you want to save the Sections listed below?  All updated Sections will "
+              "use the Quillmark file format specified below.\r\nPLEASE NOTE: Quillmark versions "
+              "prior to 4.2 cannot use the current XML file format.");
     EXPECT_EQ(confirmHelpId, MainWindow::kSaveSelectedHelpId);
     EXPECT_TRUE(confirmFirstChecked);
     const std::string seen = "\tUSEXMLFORMAT=1; CONVERTHEX14FORXML=1; CONVERTBLSPACES=1";
@@ -75,9 +74,10 @@ TEST_F(NumberingTest, SaveOfThreeSectionsWithOneFailingNamesItOnItsOwnLine) {
                                                       folder + "01010.sec" + SaveSwitches() + seen}));
     const std::vector<ui::Prompt> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Two Sections updated, but the following Section could not be updated: \n\r01500"
-                             "\n\r\n\rThe Section may have been moved, or you may not have sufficient privileges "
-                             "to update this Section.");
+    EXPECT_EQ(boxes[0].text,
+              "Two Sections updated, but the following Section could not be updated: \n\r01500"
+              "\n\r\n\rThe Section may have been moved, or you may not have sufficient privileges "
+              "to update this Section.");
     EXPECT_EQ(boxes[0].title, "Sections Updated");
     EXPECT_EQ(boxes[0].type, win::MB_OK | win::MB_ICONEXCLAMATION);
     EXPECT_EQ(EditorKeys(), "USEXMLFORMAT=0 CONVERTHEX14FORXML=absent CONVERTBLSPACES=1");
@@ -138,13 +138,20 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SaveAllMessageTable,
     ::testing::Values(
         MessageRow{"OneUpdated", 1, {}, "One Section updated.  \n\r\n\r"},
-        MessageRow{"TwoFailuresOneALine", 3, {"A", "B"},
-                   "Three Sections updated, but the following Sections could not be updated: \n\rA\n\rB\n\r\n\r" +
-                       kManyMoved},
-        MessageRow{"TwelveFailuresInOneLine", 1, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"},
+        MessageRow{
+            "TwoFailuresOneALine",
+            3,
+            {"A", "B"},
+            "Three Sections updated, but the following Sections could not be updated: \n\rA\n\rB\n\r\n\r" + kManyMoved},
+        MessageRow{"TwelveFailuresInOneLine",
+                   1,
+                   {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"},
                    "One Section updated, but the following Sections could not be updated: A, B, C, D, E, F, G, "
-                   "H, I, J, K, and L.\n\r\n\r" + kManyMoved},
-        MessageRow{"NoneUpdatedStillNamesTheFailed", 0, {"01010"},
+                   "H, I, J, K, and L.\n\r\n\r" +
+                       kManyMoved},
+        MessageRow{"NoneUpdatedStillNamesTheFailed",
+                   0,
+                   {"01010"},
                    "No Sections updated; the following Section could not be updated: \n\r01010\n\r\n\r" + kOneMoved},
         MessageRow{"NothingAtAll", 0, {}, "No Sections updated.  \n\r\n\r"}),
     testkit::RowName());
@@ -158,8 +165,9 @@ TEST_F(NumberingTest, TwelveMissingSectionsAndOneSavedAreListedInOneLine) {
     }
     Choose(chosen);
     AnswerConfirmation(true);
-    box.Ui().AnswerMessage(win::IDOK, "One Section updated, but the following Sections could not be updated: "
-                                      "099901, 099902, 099903,");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "One Section updated, but the following Sections could not be updated: "
+                           "099901, 099902, 099903,");
     Run("mnuSectionsRightSaveAll");
     EXPECT_EQ(EditorRuns().size(), 1u);
     EXPECT_EQ(Boxes().at(0).title, "Section Updated");
@@ -251,8 +259,9 @@ TEST_P(ConvertTable, TheLibrarysResultGivesItsText) {
     state.list.rows.erase(state.list.rows.begin() + 3, state.list.rows.end());
     for (const std::string& name : row.missing) state.list.Add(name, "", ".sec", 0);
     if (row.missing.size() == 3) state.list.rows.erase(state.list.rows.begin(), state.list.rows.begin() + 3);
-    box.Ui().AnswerMessage(win::IDYES, "Do you want to convert all the Sections in Master DEMO to use the automatic "
-                                       "numbering format?");
+    box.Ui().AnswerMessage(win::IDYES,
+                           "Do you want to convert all the Sections in Master DEMO to use the automatic "
+                           "numbering format?");
     box.Ui().AnswerMessage(win::IDOK, row.text);
     view.calls.clear();
     Run("mnuProcConvertToAutoNumbering");
@@ -261,8 +270,7 @@ TEST_P(ConvertTable, TheLibrarysResultGivesItsText) {
     EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "ViewsChanged") > 0, row.refreshed);
     if (row.printFolder) {
         EXPECT_TRUE(Lib::ExistsFile(kDemoPrint + "\\QMAutoConvert.Log"));
-        EXPECT_NE(Read(kDemoPrintFolder + "\\QMAutoConvert.log").find("Folder: " + kDemo + "\r\n"),
-                  std::string::npos);
+        EXPECT_NE(Read(kDemoPrintFolder + "\\QMAutoConvert.log").find("Folder: " + kDemo + "\r\n"), std::string::npos);
     }
 }
 
@@ -270,18 +278,33 @@ const std::string kSeeLog = "See " + kDemoPrint + "\\QMAutoConvert.Log for more 
 
 INSTANTIATE_TEST_SUITE_P(
     Results, ConvertTable,
-    ::testing::Values(
-        ConvertRow{"AllConverted", true, {}, "3 Sections converted to use automatic numbering.",
-                   win::MB_ICONINFORMATION, true},
-        ConvertRow{"SomeNotConverted", true, {"09999"},
-                   "3 Sections converted to use automatic numbering.\r\n\r\n1 Section could not be converted to "
-                   "use automatic numbering.  \r\n\r\n" + kSeeLog,
-                   win::MB_ICONINFORMATION, true},
-        ConvertRow{"NoneConverted", true, {"09997", "09998", "09999"},
-                   "No Sections converted to use automatic numbering.  \r\n\r\n" + kSeeLog, win::MB_ICONINFORMATION,
-                   false},
-        ConvertRow{"LogNotCreated", false, {}, "Error converting Sections to use automatic numbering format.",
-                   win::MB_ICONSTOP, false}),
+    ::testing::Values(ConvertRow{"AllConverted",
+                                 true,
+                                 {},
+                                 "3 Sections converted to use automatic numbering.",
+                                 win::MB_ICONINFORMATION,
+                                 true},
+                      ConvertRow{
+                          "SomeNotConverted",
+                          true,
+                          {"09999"},
+                          "3 Sections converted to use automatic numbering.\r\n\r\n1 Section could not be converted to "
+                          "use automatic numbering.  \r\n\r\n" +
+                              kSeeLog,
+                          win::MB_ICONINFORMATION,
+                          true},
+                      ConvertRow{"NoneConverted",
+                                 true,
+                                 {"09997", "09998", "09999"},
+                                 "No Sections converted to use automatic numbering.  \r\n\r\n" + kSeeLog,
+                                 win::MB_ICONINFORMATION,
+                                 false},
+                      ConvertRow{"LogNotCreated",
+                                 false,
+                                 {},
+                                 "Error converting Sections to use automatic numbering format.",
+                                 win::MB_ICONSTOP,
+                                 false}),
     testkit::RowName());
 
 TEST_F(NumberingTest, ConvertFromFoundFilesCountsTheListedSections) {
@@ -290,10 +313,13 @@ TEST_F(NumberingTest, ConvertFromFoundFilesCountsTheListedSections) {
     state.list.rows.clear();
     Row("01010", ".sec", false);
     Row("01500", ".sec", false);
-    box.Ui().AnswerMessage(win::IDNO, "Do you want to convert the 2 found Sections in Master DEMO to use the "
-                                      "automatic numbering format?");
+    box.Ui().AnswerMessage(win::IDNO,
+                           "Do you want to convert the 2 found Sections in Master DEMO to use the "
+                           "automatic numbering format?");
     Run("mnuProcConvertToAutoNumbering");
-    EXPECT_EQ(state.SectionNameList, std::string("01010\0" "01500\0\0\0", 14));
+    EXPECT_EQ(state.SectionNameList, std::string("01010\0"
+                                                 "01500\0\0\0",
+                                                 14));
 }
 
 // Renumbering through the stand-in library.
@@ -326,22 +352,35 @@ TEST_P(RenumberTable, AsksAndReportsTheLibrarysResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, RenumberTable,
-    ::testing::Values(
-        RenumberRow{"NothingSelectedRenumbersAll", true, {}, {},
-                    "Do you want to renumber all the Sections in Master DEMO?", "16 Sections renumbered.",
-                    win::MB_ICONINFORMATION},
-        RenumberRow{"TwoOfThreeRenumbered", true, {"01010", "01500", "09999"}, {"09999"},
-                    "Do you want to renumber the 3 selected Sections in Master DEMO?",
-                    "2 Sections renumbered.  Some Sections could not be renumbered. See " + kDemoPrint +
-                        "\\Renum.Log for more information.",
-                    win::MB_ICONINFORMATION},
-        RenumberRow{"NoneRenumbered", true, {"09999"}, {"09999"},
-                    "Do you want to renumber the 1 selected Section in Master DEMO?", "No Sections renumbered.",
-                    win::MB_ICONINFORMATION},
-        RenumberRow{"LogNotCreated", false, {"01010"}, {},
-                    "Do you want to renumber the 1 selected Section in Master DEMO?",
-                    "Could not create error log in directory " + kDemoPrint + ". No Sections renumbered.",
-                    win::MB_ICONSTOP}),
+    ::testing::Values(RenumberRow{"NothingSelectedRenumbersAll",
+                                  true,
+                                  {},
+                                  {},
+                                  "Do you want to renumber all the Sections in Master DEMO?",
+                                  "16 Sections renumbered.",
+                                  win::MB_ICONINFORMATION},
+                      RenumberRow{"TwoOfThreeRenumbered",
+                                  true,
+                                  {"01010", "01500", "09999"},
+                                  {"09999"},
+                                  "Do you want to renumber the 3 selected Sections in Master DEMO?",
+                                  "2 Sections renumbered.  Some Sections could not be renumbered. See " + kDemoPrint +
+                                      "\\Renum.Log for more information.",
+                                  win::MB_ICONINFORMATION},
+                      RenumberRow{"NoneRenumbered",
+                                  true,
+                                  {"09999"},
+                                  {"09999"},
+                                  "Do you want to renumber the 1 selected Section in Master DEMO?",
+                                  "No Sections renumbered.",
+                                  win::MB_ICONINFORMATION},
+                      RenumberRow{"LogNotCreated",
+                                  false,
+                                  {"01010"},
+                                  {},
+                                  "Do you want to renumber the 1 selected Section in Master DEMO?",
+                                  "Could not create error log in directory " + kDemoPrint + ". No Sections renumbered.",
+                                  win::MB_ICONSTOP}),
     testkit::RowName());
 
 TEST_F(NumberingTest, RenumberLogIsFoundUnderTheNameTheMessageGives) {
@@ -358,8 +397,9 @@ TEST_F(NumberingTest, RenumberFromTheProcessedFilesTakesEverySectionOfTheProject
     Sub(*state.tree.Find(kDemo), "Processed Files", "Processed Files");
     state.list.rows.clear();
     Row("01010.prn", ".prn", true);
-    box.Ui().AnswerMessage(win::IDYES, "Existing print files cannot be renumbered. Do you want to renumber all the "
-                                       "Sections in this Master?");
+    box.Ui().AnswerMessage(win::IDYES,
+                           "Existing print files cannot be renumbered. Do you want to renumber all the "
+                           "Sections in this Master?");
     box.Ui().AnswerMessage(win::IDOK, "16 Sections renumbered.");
     Run("mnuSectionsRenumber");
     EXPECT_EQ(Boxes()[0].title, "Renumber Sections");

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/base/PrinterInfo.h"
 #include "explorer/mainwindow/ProcessAndPrint.h"
+#include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/PrintDialog.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/PrinterInfo.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -113,7 +113,10 @@ TEST_F(ProcessAndPrintTest, ListEntriesCompareWhole) {
     Row("1010", ".sec", true);
     Row("01010.prn", ".prn", true);
     Click();
-    EXPECT_EQ("01010\0" "1010\0\0\0"s, SecList());
+    EXPECT_EQ(
+        "01010\0"
+        "1010\0\0\0"s,
+        SecList());
 }
 
 // A section chosen as its file and as its processed file is listed once, in either case.
@@ -137,8 +140,7 @@ struct HoldsCase {
 class ProcessAndPrintHolds : public ::testing::TestWithParam<HoldsCase> {};
 
 TEST_P(ProcessAndPrintHolds, Entry) {
-    EXPECT_EQ(GetParam().holds,
-              Printing::ListHolds(GetParam().list, GetParam().entry, GetParam().ignoreCase));
+    EXPECT_EQ(GetParam().holds, Printing::ListHolds(GetParam().list, GetParam().entry, GetParam().ignoreCase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProcessAndPrintHolds,
@@ -151,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProcessAndPrintHolds,
                                            HoldsCase{"Longer", "0101\0"s, "01010", false},
                                            HoldsCase{"CaseCounts", "abc\0"s, "ABC", false},
                                            HoldsCase{"CaseIgnored", "abc\0"s, "ABC", true, true},
-                                           HoldsCase{"CaseIgnoredStillWhole", "abcd\0"s, "ABC",
-                                                     false, true},
+                                           HoldsCase{"CaseIgnoredStillWhole", "abcd\0"s, "ABC", false, true},
                                            HoldsCase{"Empty", ""s, "01010", false}),
                          testkit::RowName());
 
@@ -171,7 +172,10 @@ TEST_F(ProcessAndPrintTest, ProcessedFilesWithNoneSelectedPrintAllAgain) {
     EXPECT_EQ((std::vector<std::string>{"C:\\QM\\Jobs\\HOSPITAL\\prntdata\\01010.prn",
                                         "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\02200.prn"}),
               Printing::Lists().colPRNFiles);
-    EXPECT_EQ("01010\0" "02200\0\0\0"s, SecList());
+    EXPECT_EQ(
+        "01010\0"
+        "02200\0\0\0"s,
+        SecList());
     const std::uint32_t option = Print::ThePFormat().Option;
     EXPECT_EQ(0x500001u, option & 0x700001u);
 }

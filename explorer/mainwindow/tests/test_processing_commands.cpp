@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/mainwindow/ProcessAndPrint.h"
+#include "explorer/mainwindow/ProcessingCommands.h"
 #include "explorer/mainwindow/ReleaseDialog.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/mainwindow/ProcessAndPrint.h"
 #include "explorer/printing/PrintDialog.h"
-#include "explorer/mainwindow/ProcessingCommands.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
 #include "testkit/row_name.h"
@@ -28,7 +28,7 @@ struct Opened {
 };
 
 class RecordingRefProc : public MainWindow::RefProcForm {
-  public:
+public:
     explicit RecordingRefProc(Opened& opened) : opened_(opened) {}
     int RunModal() override {
         ++opened_.count;
@@ -37,12 +37,12 @@ class RecordingRefProc : public MainWindow::RefProcForm {
         return 0;
     }
 
-  private:
+private:
     Opened& opened_;
 };
 
 class RecordingRegister : public MainWindow::SubmittalRegisterForm {
-  public:
+public:
     RecordingRegister(std::vector<std::string>& log, bool loads) : log_(log), loads_(loads) {}
     void Load() override {
         log_.push_back("Load");
@@ -53,13 +53,13 @@ class RecordingRegister : public MainWindow::SubmittalRegisterForm {
         delete this;
     }
 
-  private:
+private:
     std::vector<std::string>& log_;
     bool loads_;
 };
 
 class ProcessingCommandsTest : public ExplorerTest {
-  protected:
+protected:
     void SetUp() override {
         ExplorerTest::SetUp();
         MakeWorkDir();
@@ -150,8 +150,7 @@ struct NotBuiltCase {
     const char* text;
 };
 
-class ProcessingCommandsNotBuilt : public ProcessingCommandsTest,
-                                   public ::testing::WithParamInterface<NotBuiltCase> {};
+class ProcessingCommandsNotBuilt : public ProcessingCommandsTest, public ::testing::WithParamInterface<NotBuiltCase> {};
 
 TEST_P(ProcessingCommandsNotBuilt, SaysSo) {
     MakeCurrent(GetParam().job);
@@ -190,7 +189,7 @@ TEST_F(ProcessingCommandsTest, TheDataFileGoesToTheChosenFolder) {
     MakeCurrent(true);
     std::vector<std::string> calls;
     MainWindow::RegisterProcessingForms({.MakeSubmittalProgram = [&calls](win::HWND owner, const std::string& project,
-                                                                        const std::string& folder, bool separate) {
+                                                                          const std::string& folder, bool separate) {
         calls.push_back(std::to_string(owner) + " " + project + " " + folder + (separate ? " separate" : ""));
         return true;
     }});
@@ -233,8 +232,7 @@ struct AddressCase {
     const char* address;
 };
 
-class ProcessingCommandsAddress : public ProcessingCommandsTest,
-                                  public ::testing::WithParamInterface<AddressCase> {};
+class ProcessingCommandsAddress : public ProcessingCommandsTest, public ::testing::WithParamInterface<AddressCase> {};
 
 TEST_P(ProcessingCommandsAddress, OnlyWebAddressesAreOpened) {
     Setting("Settings", "RegisterDownloadPage", GetParam().setting);

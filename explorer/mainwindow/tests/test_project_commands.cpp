@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/Print_OptionBits.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/mainwindow/ProjectForms.h"
@@ -15,7 +16,6 @@
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/Print_OptionBits.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -134,8 +134,9 @@ TEST_F(ProjectCommandsTest, AddSectionsWithoutAProjectDoesNothing) {
 }
 
 TEST_F(ProjectCommandsTest, DuplicateWithoutAProjectSaysSo) {
-    box.Ui().AnswerMessage(win::IDOK, "Before you can duplicate a project, you must first select it by clicking on "
-                                      "it with your left mouse button");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Before you can duplicate a project, you must first select it by clicking on "
+                           "it with your left mouse button");
     Run("mnuProjectsRightDuplicate");
 }
 
@@ -185,8 +186,9 @@ TEST_F(ProjectCommandsRename, TheQuestionNamesTheProjectAndItsRules) {
     Rename(kJobKey, std::nullopt);
     const ui::Prompt& prompt = box.Ui().Prompts().at(0);
     EXPECT_EQ(prompt.title, "Rename Job");
-    EXPECT_EQ(prompt.text, "Please specify a new name for the Job \"HOSPITAL\".  Valid names may contain up to "
-                           "sixteen letters and numbers with no spaces.");
+    EXPECT_EQ(prompt.text,
+              "Please specify a new name for the Job \"HOSPITAL\".  Valid names may contain up to "
+              "sixteen letters and numbers with no spaces.");
     EXPECT_TRUE(Exists(kJob));
 }
 
@@ -280,7 +282,8 @@ TEST_F(ProjectCommandsFolders, NoProjectSaysSo) {
 TEST_F(ProjectCommandsFolders, CancelAfterTheDefaultFolderWasMadeShowsIt) {
     EXPECT_EQ(state.tree.Find(kJobKey)->Child("Word Files"), nullptr);
     EXPECT_FALSE(MainWindow::ChangeProjFolder(state, view, false));
-    EXPECT_EQ(browsed, std::vector<std::string>{"Select Word folder for Job HOSPITAL|C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA\\WORD|"});
+    EXPECT_EQ(browsed,
+              std::vector<std::string>{"Select Word folder for Job HOSPITAL|C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA\\WORD|"});
     EXPECT_TRUE(Exists(kJob + "\\PRNTDATA\\WORD"));
     EXPECT_NE(state.tree.Find(kJobKey)->Child("Word Files"), nullptr);
 }
@@ -294,8 +297,9 @@ TEST_F(ProjectCommandsFolders, CancelWithAnExistingFolderChangesNothing) {
 
 TEST_F(ProjectCommandsFolders, TheCurrentFolderAgainIsUnchanged) {
     browserAnswers = {"c:\\qm\\jobs\\hospital\\prntdata\\word\\"};
-    box.Ui().AnswerMessage(win::IDOK, "Folder C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA\\WORD is already the Word folder for "
-                                      "Job HOSPITAL.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Folder C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA\\WORD is already the Word folder for "
+                           "Job HOSPITAL.");
     EXPECT_FALSE(MainWindow::ChangeProjFolder(state, view, false));
     EXPECT_EQ(Titles(), std::vector<std::string>{"Word Folder Unchanged"});
 }
@@ -347,8 +351,9 @@ protected:
 
 TEST_F(ProjectCommandsPdfSub, YesSendsTheFolderToTheTrash) {
     state.tree.selected = &SubFolder();
-    box.Ui().AnswerMessage(win::IDYES, "Are you sure you want to delete PDF subfolder C:\\QM\\Jobs\\HOSPITAL\\prntdata"
-                                       "\\pdf\\1 for Job HOSPITAL?");
+    box.Ui().AnswerMessage(win::IDYES,
+                           "Are you sure you want to delete PDF subfolder C:\\QM\\Jobs\\HOSPITAL\\prntdata"
+                           "\\pdf\\1 for Job HOSPITAL?");
     Run("mnuProjectsRightPDFDelSub");
     EXPECT_EQ(Titles(), std::vector<std::string>{"Delete PDF Subfolder?"});
     EXPECT_FALSE(Exists(kJob + "\\prntdata\\pdf\\1"));
@@ -420,11 +425,12 @@ INSTANTIATE_TEST_SUITE_P(
         SubNodeRow{"EmptyTextFromTheProjectIsTheProjectNode",
                    [](ExplorerState& s, MainWindowView& v) { return MainWindow::SetToSubNode(s, v, "", true); }, true,
                    "HOSPITAL"},
-        SubNodeRow{"NotFromTheProjectSearchesTheSelectedNode",
-                   [](ExplorerState& s, MainWindowView& v) { return MainWindow::SetToSubNode(s, v, "PDF Files", false); },
-                   false, "Processed Files"},
-        SubNodeRow{"PdfSubFolder",
-                   [](ExplorerState& s, MainWindowView& v) { return MainWindow::SetToPDF(s, v, "1"); }, true, "1"},
+        SubNodeRow{
+            "NotFromTheProjectSearchesTheSelectedNode",
+            [](ExplorerState& s, MainWindowView& v) { return MainWindow::SetToSubNode(s, v, "PDF Files", false); },
+            false, "Processed Files"},
+        SubNodeRow{"PdfSubFolder", [](ExplorerState& s, MainWindowView& v) { return MainWindow::SetToPDF(s, v, "1"); },
+                   true, "1"},
         SubNodeRow{"PdfSubFolderGoneSelectsPdfFiles",
                    [](ExplorerState& s, MainWindowView& v) { return MainWindow::SetToPDF(s, v, "2"); }, false,
                    "PDF Files"},

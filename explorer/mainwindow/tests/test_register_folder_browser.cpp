@@ -9,8 +9,8 @@
 
 #include "explorer/common/forms/frmDirBrowse.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/mainwindow/ProcessingCommands.h"
+#include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "platform/drive_map.h"
@@ -33,7 +33,7 @@ struct Shown {
 };
 
 class RegisterFolderBrowser : public ExplorerTest {
-  protected:
+protected:
     void SetUp() override {
         ExplorerTest::SetUp();
         MakeWorkDir();
@@ -64,8 +64,7 @@ class RegisterFolderBrowser : public ExplorerTest {
             shown.drive = browser.Drive1->Drive().substr(0, 2);
             shown.fileListEnabled = browser.File1->isEnabled();
             shown.pattern = browser.File1->Pattern();
-            if (browser.File1->count() > 0)
-                shown.firstFile = ui::fromQt(browser.File1->item(0)->text());
+            if (browser.File1->count() > 0) shown.firstFile = ui::fromQt(browser.File1->item(0)->text());
             shown.help = browser.HelpID;
             return 0;
         });
@@ -91,8 +90,7 @@ TEST_F(RegisterFolderBrowser, OpensOnDriveCWithEveryFileListedButDisabled) {
 
 TEST_F(RegisterFolderBrowser, KeepsAFloppyDriveWhenCIsNotReadyAndWarnsFirst) {
     DriveCNotReady();
-    box.Ui().AnswerMessage(
-        win::IDOK, "We advise against placing this file in a driver other than a Hard Disk");
+    box.Ui().AnswerMessage(win::IDOK, "We advise against placing this file in a driver other than a Hard Disk");
     Run();
     ASSERT_EQ(shown.count, 1);
     EXPECT_EQ(shown.drive, "a:");

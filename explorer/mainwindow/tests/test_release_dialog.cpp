@@ -15,13 +15,13 @@
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/sections/tests/screenshot.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
-#include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ protected:
     }
     static std::string States(const frmRelease& f) {
         std::string text;
-        for (const QCheckBox* box : {f.chkPull_, f.chkTOCS_, f.chkTOC_, f.chkMRL_, f.chkRLL_, f.chkSetMF_,
-                                     f.chkSubNew_, f.chkSubOld_})
+        for (const QCheckBox* box :
+             {f.chkPull_, f.chkTOCS_, f.chkTOC_, f.chkMRL_, f.chkRLL_, f.chkSetMF_, f.chkSubNew_, f.chkSubOld_})
             text += std::string(box->isChecked() ? "x" : "-") + (box->isEnabled() ? "" : "g") + " ";
         return text;
     }
@@ -148,8 +148,9 @@ TEST_F(MainWindowReleaseDialog, DecliningTheConflictLeavesTheDialogOpenAndTheDis
     f.chkSubOld_->click();
     box.Ui().AnswerMessage(win::IDNO, "");
     f.btnOK->click();
-    EXPECT_EQ(Prompt(0), "You are specifying old Submittal format for the Sections in this Job, but this "
-                         "disagrees with the Job Submittal format setting. Do you wish to continue?");
+    EXPECT_EQ(Prompt(0),
+              "You are specifying old Submittal format for the Sections in this Job, but this "
+              "disagrees with the Job Submittal format setting. Do you wish to continue?");
     EXPECT_EQ(box.Ui().Prompts()[0].title, "Conflicting Submittal Formats");
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.OK);

@@ -113,8 +113,9 @@ TEST_F(SearchTest, ASearchOfThePreviousResultsWithoutAHitKeepsShowingThem) {
     Run("mnuProjectSearchSec");
     const std::vector<std::string> found = ListTexts();
     AnswerSearch("xylophone");
-    box.Ui().AnswerMessage(win::IDOK, "No Section files found containing text xylophone.  Displaying previous search "
-                                      "results.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "No Section files found containing text xylophone.  Displaying previous search "
+                           "results.");
     Run("mnuProjectSearchSec");
     EXPECT_EQ(searchPrompt, "Please enter the text that you wish to search for within the previous search results:");
     EXPECT_EQ(state.tree.selected->text, "Found Files");
@@ -153,9 +154,10 @@ TEST_F(SearchTest, ExecutedRevisionsShowUnderARevisedFilesNode) {
     Choose({"01010"});
     AnswerConfirmation(true);
     Run("mnuSectionsRevisions");
-    EXPECT_EQ(confirmPrompt, "Are you sure you want to execute Revisions on the section listed below? This action "
-                             "will permanently remove any <ADD> and <DEL> tags, while adding and deleting, "
-                             "respectively, the text they contain.");
+    EXPECT_EQ(confirmPrompt,
+              "Are you sure you want to execute Revisions on the section listed below? This action "
+              "will permanently remove any <ADD> and <DEL> tags, while adding and deleting, "
+              "respectively, the text they contain.");
     EXPECT_EQ(confirmHelpId, 4730);
     EXPECT_EQ(Read(kDemoFolder + "\\01010.sec").find("<DEL>"), std::string::npos);
     ASSERT_NE(state.tree.selected, nullptr);
@@ -217,9 +219,10 @@ TEST_P(RemoveTagsTable, RemovesTheChosenTagsOrSaysNoneWereFound) {
     AnswerConfirmation(true, row.highlight);
     box.Ui().AnswerMessage(win::IDOK);
     Run("mnuSectionsChangeNotices");
-    EXPECT_EQ(confirmPrompt, "Are you sure you want to remove CHG/HLS tags from the Section listed below?  "
-                             "Quillmark will remove either Change (CHG) or Highlight (HLS) tags, based on your "
-                             "selection below.");
+    EXPECT_EQ(confirmPrompt,
+              "Are you sure you want to remove CHG/HLS tags from the Section listed below?  "
+              "Quillmark will remove either Change (CHG) or Highlight (HLS) tags, based on your "
+              "selection below.");
     EXPECT_TRUE(confirmFirstChecked);
     EXPECT_EQ(confirmHelpId, 4735);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -230,15 +233,14 @@ TEST_P(RemoveTagsTable, RemovesTheChosenTagsOrSaysNoneWereFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, RemoveTagsTable,
-    ::testing::Values(
-        TagRow{"ChangeTags", false, "<CHG>a</CHG><HLS>b</HLS>",
-               "Change tags have been successfully removed from the selected section files.", "Remove Change Tags",
-               "a<HLS>b</HLS>"},
-        TagRow{"HighlightTags", true, "<CHG>a</CHG><HLS>b</HLS>",
-               "Highlight tags have been successfully removed from the selected section files.",
-               "Remove Highlight Tags", "<CHG>a</CHG>b"},
-        TagRow{"NoHighlightTags", true, "<CHG>a</CHG>", "No Section files found containing text <HLS>.",
-               "No Files Found", "<CHG>a</CHG>"}),
+    ::testing::Values(TagRow{"ChangeTags", false, "<CHG>a</CHG><HLS>b</HLS>",
+                             "Change tags have been successfully removed from the selected section files.",
+                             "Remove Change Tags", "a<HLS>b</HLS>"},
+                      TagRow{"HighlightTags", true, "<CHG>a</CHG><HLS>b</HLS>",
+                             "Highlight tags have been successfully removed from the selected section files.",
+                             "Remove Highlight Tags", "<CHG>a</CHG>b"},
+                      TagRow{"NoHighlightTags", true, "<CHG>a</CHG>", "No Section files found containing text <HLS>.",
+                             "No Files Found", "<CHG>a</CHG>"}),
     testkit::RowName());
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -23,16 +23,15 @@ TEST_P(MainWindowSpecifiers, ExtractSpecifierTakesTheDivisionsEntry) {
     EXPECT_EQ(LoadData::ExtractSpecifier(GetParam().division, GetParam().list), GetParam().specifier);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, MainWindowSpecifiers,
-    testing::Values(SpecifierCase{"DivisionZero", 0, "ANN|BOB|CAL", "ANN"},
-                    SpecifierCase{"Middle", 1, "ANN|BOB|CAL", "BOB"},
-                    SpecifierCase{"LastWithoutBar", 2, "ANN|BOB|CAL", "CAL"},
-                    SpecifierCase{"BeyondTheList", 3, "ANN|BOB|CAL", ""},
-                    SpecifierCase{"EmptyEntry", 1, "ANN||CAL", ""},
-                    SpecifierCase{"FullListDivision49", 49, std::string(49, '|') + "LAST", "LAST"},
-                    SpecifierCase{"FullListDivision50", 50, std::string(49, '|') + "LAST", ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Entries, MainWindowSpecifiers,
+                         testing::Values(SpecifierCase{"DivisionZero", 0, "ANN|BOB|CAL", "ANN"},
+                                         SpecifierCase{"Middle", 1, "ANN|BOB|CAL", "BOB"},
+                                         SpecifierCase{"LastWithoutBar", 2, "ANN|BOB|CAL", "CAL"},
+                                         SpecifierCase{"BeyondTheList", 3, "ANN|BOB|CAL", ""},
+                                         SpecifierCase{"EmptyEntry", 1, "ANN||CAL", ""},
+                                         SpecifierCase{"FullListDivision49", 49, std::string(49, '|') + "LAST", "LAST"},
+                                         SpecifierCase{"FullListDivision50", 50, std::string(49, '|') + "LAST", ""}),
+                         testkit::RowName());
 
 struct AgencyCase {
     const char* name;
@@ -46,26 +45,24 @@ TEST_P(MainWindowAgencies, GetSecPRAReadsTheAgencyFromTheName) {
     EXPECT_EQ(LoadData::GetSecPRA(GetParam().file), GetParam().agency);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, MainWindowAgencies,
-    testing::Values(AgencyCase{"LetterA", "C:\\QM\\x\\01010A.sec", "DOLMA"},
-                    AgencyCase{"LetterLowerN", "C:\\QM\\x\\01010n.sec", "KELDOR"},
-                    AgencyCase{"LetterS", "C:\\QM\\x\\01010S.sec", "VORA"},
-                    AgencyCase{"Suffix10", "C:\\QM\\x\\01 33 00.00 10.sec", "DOLMA"},
-                    AgencyCase{"Suffix20", "C:\\QM\\x\\01 33 00.00 20.sec", "KELDOR"},
-                    AgencyCase{"Suffix30", "C:\\QM\\x\\01 33 00.00 30.sec", "MIRVAL"},
-                    AgencyCase{"Suffix40", "C:\\QM\\x\\01 33 00.00 40.sec", "VORA"},
-                    AgencyCase{"OtherSuffixAndNoFile", "C:\\QM\\x\\01 33 00.00 50.sec", ""},
-                    AgencyCase{"PlainNumberAndNoFile", "C:\\QM\\x\\01010.sec", ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Names, MainWindowAgencies,
+                         testing::Values(AgencyCase{"LetterA", "C:\\QM\\x\\01010A.sec", "DOLMA"},
+                                         AgencyCase{"LetterLowerN", "C:\\QM\\x\\01010n.sec", "KELDOR"},
+                                         AgencyCase{"LetterS", "C:\\QM\\x\\01010S.sec", "VORA"},
+                                         AgencyCase{"Suffix10", "C:\\QM\\x\\01 33 00.00 10.sec", "DOLMA"},
+                                         AgencyCase{"Suffix20", "C:\\QM\\x\\01 33 00.00 20.sec", "KELDOR"},
+                                         AgencyCase{"Suffix30", "C:\\QM\\x\\01 33 00.00 30.sec", "MIRVAL"},
+                                         AgencyCase{"Suffix40", "C:\\QM\\x\\01 33 00.00 40.sec", "VORA"},
+                                         AgencyCase{"OtherSuffixAndNoFile", "C:\\QM\\x\\01 33 00.00 50.sec", ""},
+                                         AgencyCase{"PlainNumberAndNoFile", "C:\\QM\\x\\01010.sec", ""}),
+                         testkit::RowName());
 
 class MainWindowSectionColumns : public ExplorerTest {
 protected:
     // The master OTHER listed with the columns.
     std::vector<std::string> List(const std::string& layout) {
         MakeWorkDir();
-        MakeMaster("C:\\QM\\Masters\\OTHER",
-                   "01010^ OTHER SUMMARY\r\n03300^ CONCRETE\r\n*****\r\n");
+        MakeMaster("C:\\QM\\Masters\\OTHER", "01010^ OTHER SUMMARY\r\n03300^ CONCRETE\r\n*****\r\n");
         Write("C:\\QM\\Masters\\OTHER\\01010.sec",
               "<SEC><SCN>SECTION 01010</SCN><STL>OTHER SUMMARY</STL><DTE>  May 2026 </DTE></SEC>");
         ProjRec proj;
@@ -96,20 +93,17 @@ protected:
 };
 
 TEST_F(MainWindowSectionColumns, SectionDateIsTheTrimmedDateElement) {
-    EXPECT_EQ(List("Name,100,Section Date,100"),
-              (std::vector<std::string>{"01010|May 2026", "03300|"}));
+    EXPECT_EQ(List("Name,100,Section Date,100"), (std::vector<std::string>{"01010|May 2026", "03300|"}));
 }
 
 TEST_F(MainWindowSectionColumns, SpecifierIsTheEntryOfTheSectionsDivision) {
     MakeMaster("C:\\QM\\Masters\\OTHER", "");
     Specifiers("GENERAL SPEC", "CONCRETE SPEC");
-    EXPECT_EQ(List("Name,100,Specifier,100"),
-              (std::vector<std::string>{"01010|GENERAL SPEC", "03300|CONCRETE SPEC"}));
+    EXPECT_EQ(List("Name,100,Specifier,100"), (std::vector<std::string>{"01010|GENERAL SPEC", "03300|CONCRETE SPEC"}));
 }
 
 TEST_F(MainWindowSectionColumns, WithoutAHeaderTheSpecifiersAreEmpty) {
-    EXPECT_EQ(List("Name,100,Specifier,100,Preparing Activity,100"),
-              (std::vector<std::string>{"01010||", "03300||"}));
+    EXPECT_EQ(List("Name,100,Specifier,100,Preparing Activity,100"), (std::vector<std::string>{"01010||", "03300||"}));
 }
 
 TEST_F(MainWindowSectionColumns, PreparingActivityOfAPlainNumberComesFromItsHeader) {

@@ -60,11 +60,11 @@ protected:
     void SetUp() override {
         ExplorerTest::SetUp();
         MakeWorkDir();
-        commonMakers_ = CommonForms::RegisterMakers(
-            {.frmHitSections = [] { return std::make_unique<HeadlessHits>(); }});
-        sectionMakers_ = SectionForms::RegisterMakers(
-            {.frmRename = [] { return std::make_unique<HeadlessRename>(); },
-             .frmSecProps = [] { return std::make_unique<HeadlessSecProps>(); }});
+        commonMakers_ =
+            CommonForms::RegisterMakers({.frmHitSections = [] { return std::make_unique<HeadlessHits>(); }});
+        sectionMakers_ =
+            SectionForms::RegisterMakers({.frmRename = [] { return std::make_unique<HeadlessRename>(); },
+                                          .frmSecProps = [] { return std::make_unique<HeadlessSecProps>(); }});
         MainWindow::Settings().bConnectedMastersOnly = false;
         MainWindow::Settings().bConfirmFileOps = false;
         MainWindow::mnuViewRefresh_Click(state, view);
@@ -115,8 +115,9 @@ protected:
 
 TEST_F(SectionFileCommandsTest, DeleteWithoutAProjectOrASelectionExplainsAndBeeps) {
     Projects::CurProj() = {};
-    box.Ui().AnswerMessage(win::IDOK, "To delete sections or files, first select the project, then select the "
-                                      "section(s) and/or file(s) to delete, then choose delete.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "To delete sections or files, first select the project, then select the "
+                           "section(s) and/or file(s) to delete, then choose delete.");
     Run("mnuSectionsDelete");
     MakeJobFiles();
     Choose({});
@@ -141,21 +142,19 @@ TEST_P(SectionFileCommandsDelete, AsksPerKindAndTrashesWhatWasConfirmed) {
     AnswerHits(row.sectionsConfirmed);
     AnswerHits(row.filesConfirmed);
     Run("mnuSectionsDelete");
-    EXPECT_EQ(hitPrompts, (std::vector<std::string>{
-                              "Are you sure you want to delete the section listed below? 4775",
-                              "Are you sure you want to delete the file listed below? 4775"}));
+    EXPECT_EQ(hitPrompts, (std::vector<std::string>{"Are you sure you want to delete the section listed below? 4775",
+                                                    "Are you sure you want to delete the file listed below? 4775"}));
     EXPECT_EQ(Trashed(), row.trashed);
     EXPECT_EQ(Exists(kJobSections + "\\01 10 00.sec"), !row.sectionsConfirmed);
     EXPECT_EQ(Exists(kJobSections + "\\COVER.tpl"), !row.filesConfirmed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, SectionFileCommandsDelete,
-    ::testing::Values(DeleteRow{"Both", true, true, {"01 10 00.sec", "COVER.tpl"}},
-                      DeleteRow{"SectionsCancelledStillAsksForFiles", false, true, {"COVER.tpl"}},
-                      DeleteRow{"FilesCancelled", true, false, {"01 10 00.sec"}},
-                      DeleteRow{"NothingConfirmed", false, false, {}}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Kinds, SectionFileCommandsDelete,
+                         ::testing::Values(DeleteRow{"Both", true, true, {"01 10 00.sec", "COVER.tpl"}},
+                                           DeleteRow{"SectionsCancelledStillAsksForFiles", false, true, {"COVER.tpl"}},
+                                           DeleteRow{"FilesCancelled", true, false, {"01 10 00.sec"}},
+                                           DeleteRow{"NothingConfirmed", false, false, {}}),
+                         testkit::RowName());
 
 TEST_F(SectionFileCommandsTest, DeletedPdfFilesComeFromTheSelectedSubFolder) {
     Write(kJob + "\\prntdata\\pdf\\Bids\\A.pdf", "%PDF");
@@ -191,7 +190,8 @@ TEST_F(SectionFileCommandsTest, OverwriteCancelledLeavesTheJob) {
     Choose({"01 10 00"});
     AnswerHits(false);
     Run("mnuSectionsOverwrite");
-    EXPECT_EQ(hitPrompts, std::vector<std::string>{"Are you sure you want to overwrite the section listed below? 4800"});
+    EXPECT_EQ(hitPrompts,
+              std::vector<std::string>{"Are you sure you want to overwrite the section listed below? 4800"});
     EXPECT_EQ(Read(kJobSections + "\\01 10 00.sec"), "<SEC>\r\n");
 }
 
@@ -336,7 +336,8 @@ TEST_F(SectionFileCommandsTest, TailorTakesTheChosenSectionsAndTheProjectsTailor
 TEST_F(SectionFileCommandsTest, AddedSectionsShowTheTailoringDialogOnlyWithOptions) {
     MakeJobFiles();
     Projects::CurProj() = {.Name = "HOSPITAL", .PType = Projects::kJob, .path = "C:\\QM\\Jobs\\HOSPITAL"};
-    Write(kJobSections + "\\01 20 00.sec", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><TAI OPT=\"A\">x</TAI> </SEC>\r\n");
+    Write(kJobSections + "\\01 20 00.sec",
+          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><TAI OPT=\"A\">x</TAI> </SEC>\r\n");
     Write(kJobSections + "\\01 30 00.sec", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC>plain</SEC>\r\n");
     MainWindow::ShowTailorProject({"01 30 00"}, 3600, true);
     int loaded = -1;

@@ -86,13 +86,12 @@ TEST_P(WorkDirsNesting, RefusesFoldersInsideOrAroundACheckedEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkDirsNesting,
-    ::testing::Values(
-        NestCase{"Inside", "c:\\data", true, "c:\\data\\specs",
-                 "('c:\\data\\specs') is contained within the existing Working Directory 'c:\\data'."},
-        NestCase{"Around", "c:\\data\\specs", true, "c:\\data",
-                 "('c:\\data') contains the existing Working Directory 'c:\\data\\specs'."},
-        NestCase{"SameStart", "c:\\data", true, "c:\\data2", nullptr},
-        NestCase{"InsideUnchecked", "c:\\data", false, "c:\\data\\specs", nullptr}),
+    ::testing::Values(NestCase{"Inside", "c:\\data", true, "c:\\data\\specs",
+                               "('c:\\data\\specs') is contained within the existing Working Directory 'c:\\data'."},
+                      NestCase{"Around", "c:\\data\\specs", true, "c:\\data",
+                               "('c:\\data') contains the existing Working Directory 'c:\\data\\specs'."},
+                      NestCase{"SameStart", "c:\\data", true, "c:\\data2", nullptr},
+                      NestCase{"InsideUnchecked", "c:\\data", false, "c:\\data\\specs", nullptr}),
     testkit::RowName());
 
 TEST_F(WorkDirsDialog, AFolderWithoutDriveLetterIsRefused) {
@@ -309,8 +308,9 @@ TEST_F(ConnMastersDialog, AMasterNamedLikeAJobIsRefusedAndTheDialogStaysOpen) {
     form.lstMasters_ItemCheck(1);
     form.cbDefMaster_Click(1);
     ASSERT_EQ(form.cbDefMaster[1], "OTHER");
-    box.Ui().AnswerMessage(win::IDOK, "Master name OTHER conflicts with an existing Job name, and so "
-                                      "cannot be connected.  DEMO is now selected as your Default Master.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Master name OTHER conflicts with an existing Job name, and so "
+                           "cannot be connected.  DEMO is now selected as your Default Master.");
     form.btnOK_Click();
     EXPECT_FALSE(form.OK);
     EXPECT_EQ(GetSetting("Masters", "OTHER"), "<unset>");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "explorer/base/Lib_EditorLaunch.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
 #include "explorer/mainwindow/MainWindowForms.h"
@@ -16,7 +17,6 @@
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/base/Lib_EditorLaunch.h"
 #include "platform/paths.h"
 #include "platform/vb_datetime.h"
 #include "testkit/program_runner.h"
@@ -62,13 +62,13 @@ TEST_P(MainWindowWebPages, OpenTheirPageOnTheMakersHost) {
     EXPECT_EQ(Opened(), GetParam().address);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, MainWindowWebPages,
-    ::testing::Values(PageRow{"ProductPage", "mnuHelpSpecWeb", "https://127.0.0.1:1/quillmark/"},
-                      PageRow{"HelpCenter", "mnuHelpHelpCenter", "https://127.0.0.1:1/support/users.htm"},
-                      PageRow{"CriteriaRequest", "mnuToolsRVDMChange",
-                              "https://127.0.0.1:1/qmdownloads/qmversion/qmrvdmccr.htm"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Items, MainWindowWebPages,
+                         ::testing::Values(PageRow{"ProductPage", "mnuHelpSpecWeb", "https://127.0.0.1:1/quillmark/"},
+                                           PageRow{"HelpCenter", "mnuHelpHelpCenter",
+                                                   "https://127.0.0.1:1/support/users.htm"},
+                                           PageRow{"CriteriaRequest", "mnuToolsRVDMChange",
+                                                   "https://127.0.0.1:1/qmdownloads/qmversion/qmrvdmccr.htm"}),
+                         testkit::RowName());
 
 struct HostRow {
     std::string name;
@@ -108,9 +108,11 @@ TEST_P(MainWindowFindFiles, SearchesTheCurrentProjectOrTheDefaultDirectory) {
 INSTANTIATE_TEST_SUITE_P(
     Projects, MainWindowFindFiles,
     ::testing::Values(FindRow{"NoProject", {}, "c:\\qm"},
-                      FindRow{"Job", {.Name = "HOSPITAL", .PType = Projects::kJob, .path = "C:\\QM\\Jobs\\HOSPITAL"},
+                      FindRow{"Job",
+                              {.Name = "HOSPITAL", .PType = Projects::kJob, .path = "C:\\QM\\Jobs\\HOSPITAL"},
                               "C:\\QM\\Jobs\\HOSPITAL\\pulldata"},
-                      FindRow{"Master", {.Name = "DEMO", .PType = Projects::kMaster, .path = "C:\\QM\\Masters\\DEMO"},
+                      FindRow{"Master",
+                              {.Name = "DEMO", .PType = Projects::kMaster, .path = "C:\\QM\\Masters\\DEMO"},
                               "C:\\QM\\Masters\\DEMO"}),
     testkit::RowName());
 
@@ -226,29 +228,31 @@ TEST_P(MainWindowOptions, ApplyTheResetGroupsChosen) {
     Run("mnuSetupOptions");
     EXPECT_EQ(shownResetting, 0);
     EXPECT_EQ(view.calls, row.calls);
-    EXPECT_EQ(Projects::gWorkDirs(), row.workDirsReadAgain ? std::vector<std::string>{"c:\\qm"}
-                                                            : std::vector<std::string>{"c:\\stale"});
+    EXPECT_EQ(Projects::gWorkDirs(),
+              row.workDirsReadAgain ? std::vector<std::string>{"c:\\qm"} : std::vector<std::string>{"c:\\stale"});
     EXPECT_EQ(Projects::gJobs().empty(), row.workDirsReadAgain);
     EXPECT_EQ(Projects::gCnMasters()->Count(), row.mastersReconnected ? 1 : 0);
 }
 
 // The options and the window back at their defaults, then the icon colours.
-const std::vector<std::string> kOtherDefaults = {"DragBlocked", "DragAllowed", "Left 1000", "Top 1000", "Width 6500",
-                                                 "Height 6500", "State 0", "Splitter 2000", "Refresh"};
-const std::vector<std::string> kAllDefaults = {"DragBlocked", "DragAllowed", "Left 1000", "Top 1000",
-                                               "Width 6500", "Height 6500", "State 0", "Splitter 2000",
+const std::vector<std::string> kOtherDefaults = {"DragBlocked", "DragAllowed",   "Left 1000",
+                                                 "Top 1000",    "Width 6500",    "Height 6500",
+                                                 "State 0",     "Splitter 2000", "Refresh"};
+const std::vector<std::string> kAllDefaults = {"DragBlocked",        "DragAllowed",        "Left 1000", "Top 1000",
+                                               "Width 6500",         "Height 6500",        "State 0",   "Splitter 2000",
                                                "Button 1 picture 6", "Button 2 picture 3", "Refresh"};
 
 INSTANTIATE_TEST_SUITE_P(
     ResetBits, MainWindowOptions,
-    ::testing::Values(OptionsRow{"Nothing", 0, {"DragBlocked", "ViewsChanged"}, false, false},
-                      OptionsRow{"IconColours", 1, {"DragBlocked", "Button 1 picture 6", "Button 2 picture 3", "Refresh"}, false, false},
-                      OptionsRow{"Masters", 2, {"DragBlocked", "Refresh"}, false, true},
-                      OptionsRow{"Specifiers", 4, {"DragBlocked", "Refresh"}, false, false},
-                      OptionsRow{"WorkingDirectories", 8, {"DragBlocked", "Refresh"}, true, false},
-                      OptionsRow{"WorkingDirectoriesAndMasters", 10, {"DragBlocked", "Refresh"}, true, true},
-                      OptionsRow{"OtherSettings", 32, kOtherDefaults, false, false},
-                      OptionsRow{"All", 63, kAllDefaults, true, true}),
+    ::testing::Values(
+        OptionsRow{"Nothing", 0, {"DragBlocked", "ViewsChanged"}, false, false},
+        OptionsRow{
+            "IconColours", 1, {"DragBlocked", "Button 1 picture 6", "Button 2 picture 3", "Refresh"}, false, false},
+        OptionsRow{"Masters", 2, {"DragBlocked", "Refresh"}, false, true},
+        OptionsRow{"Specifiers", 4, {"DragBlocked", "Refresh"}, false, false},
+        OptionsRow{"WorkingDirectories", 8, {"DragBlocked", "Refresh"}, true, false},
+        OptionsRow{"WorkingDirectoriesAndMasters", 10, {"DragBlocked", "Refresh"}, true, true},
+        OptionsRow{"OtherSettings", 32, kOtherDefaults, false, false}, OptionsRow{"All", 63, kAllDefaults, true, true}),
     testkit::RowName());
 
 }  // namespace

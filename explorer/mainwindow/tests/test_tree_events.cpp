@@ -44,8 +44,7 @@ struct RefusedName {
     const char* warning;
 };
 
-class MainWindowTreeRename : public MainWindowTreeEvents,
-                             public testing::WithParamInterface<RefusedName> {};
+class MainWindowTreeRename : public MainWindowTreeEvents, public testing::WithParamInterface<RefusedName> {};
 
 TEST_P(MainWindowTreeRename, ARefusedNameIsWarnedAndKeepsTheOldText) {
     box.Ui().AnswerMessage(win::IDYES, "Are you sure");
@@ -57,15 +56,14 @@ TEST_P(MainWindowTreeRename, ARefusedNameIsWarnedAndKeepsTheOldText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, MainWindowTreeRename,
-    testing::Values(
-        RefusedName{"Reserved", "Jobs",
-                    "\"JOBS\" is not a valid Job name.  HOSPITAL not renamed.\r\n\r\n"
-                    "Please see the Quillmark Help for rules on valid names."},
-        RefusedName{"Blank", "NEW JOB", "\"NEW JOB\" is not a valid Job name."},
-        RefusedName{"SeventeenCharacters", "ABCDEFGHIJKLMNOPQ", "is not a valid Job name."},
-        RefusedName{"AConnectedMaster", "demo",
-                    "The name \"DEMO\" is already is use as a Job or connected Master name.  "
-                    "HOSPITAL not renamed."}),
+    testing::Values(RefusedName{"Reserved", "Jobs",
+                                "\"JOBS\" is not a valid Job name.  HOSPITAL not renamed.\r\n\r\n"
+                                "Please see the Quillmark Help for rules on valid names."},
+                    RefusedName{"Blank", "NEW JOB", "\"NEW JOB\" is not a valid Job name."},
+                    RefusedName{"SeventeenCharacters", "ABCDEFGHIJKLMNOPQ", "is not a valid Job name."},
+                    RefusedName{"AConnectedMaster", "demo",
+                                "The name \"DEMO\" is already is use as a Job or connected Master name.  "
+                                "HOSPITAL not renamed."}),
     testkit::RowName());
 
 TEST_F(MainWindowTreeEvents, YesRenamesTheFolderAndShowsTheNewNameSelected) {

@@ -13,11 +13,11 @@
 
 #include <memory>
 
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/forms/TreeListInput.h"
 #include "explorer/mainwindow/forms/frmMain.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/clipboard.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_text.h"
@@ -27,8 +27,7 @@ namespace {
 // The QApplication is the one test_frm_main.cpp makes for this test program.
 
 const std::string kOther = "C:\\QM\\Masters\\OTHER";
-const std::string kSection =
-    "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>TITLE</STL>\r\n<PRT>1</PRT></SEC>\r\n";
+const std::string kSection = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>TITLE</STL>\r\n<PRT>1</PRT></SEC>\r\n";
 
 class TreeListInputForm : public ExplorerTest {
 protected:
@@ -60,7 +59,8 @@ protected:
     QMimeData* Files(const std::vector<std::string>& paths) {
         auto* data = new QMimeData;
         QList<QUrl> urls;
-        for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(Host(path).string())));
+        for (const std::string& path : paths)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(Host(path).string())));
         data->setUrls(urls);
         return data;
     }

@@ -68,8 +68,9 @@ TEST_F(TreeProjectCommandsTest, DeleteWithoutAProjectSaysSo) {
 
 TEST_F(TreeProjectCommandsTest, AJobGoesToTheTrashAndLeavesTheTree) {
     Click(kJobKey);
-    box.Ui().AnswerMessage(win::IDYES, "Are you sure you want to delete the Job \"HOSPITAL\" and all files contained "
-                                       "within?");
+    box.Ui().AnswerMessage(win::IDYES,
+                           "Are you sure you want to delete the Job \"HOSPITAL\" and all files contained "
+                           "within?");
     Run("mnuProjectsRightDelete");
     EXPECT_EQ(Titles(), std::vector<std::string>{"Delete Job HOSPITAL?"});
     EXPECT_FALSE(Exists(kJob));
@@ -93,8 +94,9 @@ TEST_F(TreeProjectCommandsTest, TheOnlyRvdmMasterCannotBeDeleted) {
     Projects::CurProj() = {.Name = "RVDM", .PType = Projects::kMaster, .path = "C:\\QM\\MASTERS\\RVDM"};
     Projects::gCnMasters() = std::make_shared<CnMasters>();
     Connect("RVDM", "C:\\QM\\MASTERS\\RVDM", "C:\\QM\\MASTERS\\RVDM", ",n,n,n");
-    box.Ui().AnswerMessage(win::IDOK, "RVDM is your primary Master, and you have no other Masters connected.  You "
-                                      "must connect at least one additional Master before deleting RVDM.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "RVDM is your primary Master, and you have no other Masters connected.  You "
+                           "must connect at least one additional Master before deleting RVDM.");
     Run("mnuProjectDelete");
     EXPECT_EQ(Titles(), std::vector<std::string>{"Cannot Delete Only Master"});
     EXPECT_TRUE(Exists("C:\\QM\\Masters\\RVDM"));
@@ -102,10 +104,11 @@ TEST_F(TreeProjectCommandsTest, TheOnlyRvdmMasterCannotBeDeleted) {
 
 TEST_F(TreeProjectCommandsTest, TheOnlyMasterAnsweredNoStays) {
     Click(kDemoKey);
-    box.Ui().AnswerMessage(win::IDNO, "DEMO is your primary Master, and you have no other Masters connected.  You "
-                                      "must connect at least one additional Master before deleting DEMO.\r\n\r\nWould "
-                                      "you like Quillmark to try to obtain the latest version of the Ravendel Guide "
-                                      "Masters (RVDM) Master for you?");
+    box.Ui().AnswerMessage(win::IDNO,
+                           "DEMO is your primary Master, and you have no other Masters connected.  You "
+                           "must connect at least one additional Master before deleting DEMO.\r\n\r\nWould "
+                           "you like Quillmark to try to obtain the latest version of the Ravendel Guide "
+                           "Masters (RVDM) Master for you?");
     Run("mnuProjectDelete");
     EXPECT_TRUE(Exists("C:\\QM\\Masters\\DEMO"));
 }
@@ -113,7 +116,9 @@ TEST_F(TreeProjectCommandsTest, TheOnlyMasterAnsweredNoStays) {
 TEST_F(TreeProjectCommandsTest, TheOnlyMasterStaysWhenNoSecondMasterArrives) {
     Click(kDemoKey);
     bool asked = false;
-    MainWindow::Downloads().CheckSoftwareVersion = [&asked](win::HWND, bool, bool, bool) { return asked = true, false; };
+    MainWindow::Downloads().CheckSoftwareVersion = [&asked](win::HWND, bool, bool, bool) {
+        return asked = true, false;
+    };
     box.Ui().AnswerMessage(win::IDYES, "Would you like Quillmark to try to obtain");
     Run("mnuProjectDelete");
     EXPECT_TRUE(asked);
@@ -131,11 +136,13 @@ TEST_F(TreeProjectCommandsTest, TheOnlyMasterGoesOnceTheDownloadedOneIsPrimary) 
         return false;
     };
     box.Ui().AnswerMessage(win::IDYES, "Would you like Quillmark to try to obtain");
-    box.Ui().AnswerMessage(win::IDOK, "Quillmark selected RVDM as your primary Master.  You may change this by "
-                                      "selecting the 'Connect Masters' menu option on the 'Setup' menu.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Quillmark selected RVDM as your primary Master.  You may change this by "
+                           "selecting the 'Connect Masters' menu option on the 'Setup' menu.");
     box.Ui().AnswerMessage(win::IDYES, "Are you sure you want to delete the Master \"DEMO\"");
     Run("mnuProjectDelete");
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"Quillmark", "Selected RVDM as Primary Master", "Delete Master DEMO?"}));
+    EXPECT_EQ(Titles(),
+              (std::vector<std::string>{"Quillmark", "Selected RVDM as Primary Master", "Delete Master DEMO?"}));
     EXPECT_EQ(GetSetting("Masters", "Default Master"), "RVDM");
     EXPECT_FALSE(Exists("C:\\QM\\Masters\\DEMO"));
     EXPECT_FALSE(Lib::IsConnected("DEMO"));
@@ -146,7 +153,8 @@ TEST_F(TreeProjectCommandsTest, TheDefaultMasterDeletedOpensConnectMasters) {
     ConnectOther();
     Click(kDemoKey);
     box.Ui().AnswerMessage(win::IDYES, "Are you sure you want to delete the Master \"DEMO\"");
-    box.Ui().AnswerMessage(win::IDOK, "DEMO was your primary Master.  You will need to specify another primary Master.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "DEMO was your primary Master.  You will need to specify another primary Master.");
     bool opened = false;
     box.Ui().AnswerForm("frmConnMasters", [&opened](ui::ModalForm&) { return opened = true, win::IDOK; });
     Run("mnuProjectDelete");

@@ -39,13 +39,13 @@ TEST_P(WordConverts, TakesTheItemsOfTheViewsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WordConverts,
-    ::testing::Values(
-        ConvertCase{"WordFilesSelected", "Word Files", false, false, {"03300.doc", "DEMOJF.docx"}, 5},
-        ConvertCase{"WordFilesAll", "Word Files", true, false, {"03300.doc", "09900.docx", "DEMOJF.docx"}, 5},
-        ConvertCase{"WordFilesNoneSelected", "Word Files", false, true, {}, 0},
-        ConvertCase{"SectionsSelectedGetTheirExtension", "Sections", false, false, {"01010.sec"}, 1},
-        ConvertCase{"SectionsAll", "Sections", true, true, {"01010.sec", "02000.sec"}, 1},
-        ConvertCase{"OtherViewTakesNothing", "Files", true, false, {}, 0}),
+    ::testing::Values(ConvertCase{"WordFilesSelected", "Word Files", false, false, {"03300.doc", "DEMOJF.docx"}, 5},
+                      ConvertCase{
+                          "WordFilesAll", "Word Files", true, false, {"03300.doc", "09900.docx", "DEMOJF.docx"}, 5},
+                      ConvertCase{"WordFilesNoneSelected", "Word Files", false, true, {}, 0},
+                      ConvertCase{"SectionsSelectedGetTheirExtension", "Sections", false, false, {"01010.sec"}, 1},
+                      ConvertCase{"SectionsAll", "Sections", true, true, {"01010.sec", "02000.sec"}, 1},
+                      ConvertCase{"OtherViewTakesNothing", "Files", true, false, {}, 0}),
     testkit::RowName());
 
 }  // namespace

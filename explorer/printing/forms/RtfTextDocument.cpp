@@ -53,8 +53,7 @@ void InsertPicture(QTextCursor& cursor, const Rtf::Picture& picture, const QText
                    Pictures& pictures) {
     const QString name = QStringLiteral("rtfpicture%1").arg(pictures.size() + 1);
     const QByteArray bytes(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
-    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name),
-                                   QImage::fromData(bytes));
+    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), QImage::fromData(bytes));
     pictures[name] = picture;
     QTextImageFormat image;
     image.merge(format);
@@ -88,10 +87,8 @@ void ToQt(const Rtf::Document& document, QTextDocument& text, Pictures& pictures
         block.setAlignment(paragraph.align == Rtf::Align::Centre  ? Qt::AlignHCenter
                            : paragraph.align == Rtf::Align::Right ? Qt::AlignRight
                                                                   : Qt::AlignLeft);
-        if (i == 0)
-            cursor.setBlockFormat(block);
-        else
-            cursor.insertBlock(block);
+        if (i == 0) cursor.setBlockFormat(block);
+        else cursor.insertBlock(block);
         for (const Rtf::Run& run : paragraph.runs) {
             if (run.picture) {
                 InsertPicture(cursor, *run.picture, CharFormatOf(run.format), pictures);
@@ -116,8 +113,7 @@ Rtf::Document FromQt(const QTextDocument& text, const Pictures& pictures) {
             if (format.isImageFormat()) {
                 const QString name = format.toImageFormat().name();
                 const auto found = pictures.find(name);
-                if (found != pictures.end())
-                    paragraph.runs.push_back({"", FromCharFormat(format), found->second});
+                if (found != pictures.end()) paragraph.runs.push_back({"", FromCharFormat(format), found->second});
                 continue;
             }
             QString piece = fragment.text();

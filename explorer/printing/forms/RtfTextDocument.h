@@ -22,8 +22,7 @@ QTextCharFormat CharFormatOf(const Rtf::CharFormat& format);
 
 // Inserts the picture at the cursor in the format, as an image resource of its document
 // listed in the pictures.
-void InsertPicture(QTextCursor& cursor, const Rtf::Picture& picture, const QTextCharFormat& format,
-                   Pictures& pictures);
+void InsertPicture(QTextCursor& cursor, const Rtf::Picture& picture, const QTextCharFormat& format, Pictures& pictures);
 
 // The image as a PNG picture at its pixel size, made smaller to the largest picture.
 Rtf::Picture PngPicture(const QImage& image);

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/printing/forms/frmRTF.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/qt/qt_text.h"
 #include "platform/vb_error.h"
 
@@ -95,10 +95,8 @@ frmSecurityWarning::frmSecurityWarning()
 void frmSecurityWarning::Unload() { done(m_bContinue ? QDialog::Accepted : QDialog::Rejected); }
 
 void frmSecurityWarning::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        cmdOk[1]->click();
-    else
-        QDialog::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape) cmdOk[1]->click();
+    else QDialog::keyPressEvent(event);
 }
 
 frmWquillOpts::frmWquillOpts()

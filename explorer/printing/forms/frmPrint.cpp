@@ -16,16 +16,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "explorer/common/Lib_Help.h"
-#include "explorer/common/forms/Lib_Controls.h"
-#include "explorer/common/forms/Twips.h"
-#include "explorer/printing/PrintDialog.h"
-#include "explorer/projects/ProjRec.h"
-#include "explorer/common/Print_Printers.h"
 #include "explorer/base/Print_OptionBits.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/Lib_Help.h"
+#include "explorer/common/Print_Printers.h"
+#include "explorer/common/forms/Lib_Controls.h"
+#include "explorer/common/forms/Twips.h"
+#include "explorer/printing/PrintDialog.h"
+#include "explorer/projects/ProjRec.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -39,9 +39,8 @@ constexpr int kRow = 300;
 constexpr int kLine = 285;
 constexpr int kNumberLength = 32767;
 
-const char* const kPageNames[Print::kPageCount] = {"Sections_Frame",      "Reports_frame",
-                                                   "Other_Documents_frame", "Options_frame",
-                                                   "Header_Footer_frame", "PDF_Publish_frame",
+const char* const kPageNames[Print::kPageCount] = {"Sections_Frame",    "Reports_frame",       "Other_Documents_frame",
+                                                   "Options_frame",     "Header_Footer_frame", "PDF_Publish_frame",
                                                    "Word_Publish_frame"};
 const char* const kLineTip =
     "Use the pipe symbol, |, to separate left, center, and right justified text. Example: LEFT | CENTER | RIGHT";
@@ -59,8 +58,7 @@ constexpr NumberBox kNumbers[] = {{"tbHdrLinNum", 1, 99, "line"},
                                   {"tbPgFrm", 1, 32767, "page"},
                                   {"tbPgTo", 1, 32767, "page"}};
 
-QGroupBox* Group(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                 int height) {
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height) {
     auto* group = new QGroupBox(ui::toQt(caption), parent);
     group->setObjectName(QString::fromLatin1(name));
     Place(group, left, top, width, height);
@@ -116,14 +114,12 @@ QLineEdit* frmPrint::AddEdit(QWidget* parent, const char* name, int left, int to
     Place(edit, left, top, width, kRow);
     edits_[name] = edit;
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, [this, n = std::string(name)](const QString& text) {
-        session_.Model().Text(n) = ui::fromQt(text);
-    });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, n = std::string(name)](const QString& text) { session_.Model().Text(n) = ui::fromQt(text); });
     return edit;
 }
 
-QPushButton* frmPrint::AddButton(QWidget* parent, const char* name, const char* caption, int left, int top,
-                                 int width) {
+QPushButton* frmPrint::AddButton(QWidget* parent, const char* name, const char* caption, int left, int top, int width) {
     auto* button = new QPushButton(ui::toQt(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     Place(button, left, top, width, 360);
@@ -212,12 +208,11 @@ void frmPrint::Build() {
     Label(g, "lblBorders", "Borders:", 120, 270, 900);
     cbTableBorders = new QComboBox(g);
     cbTableBorders->setObjectName(QStringLiteral("cbTableBorders"));
-    for (const char* item : {"Use borders specified in Section files", "Use no borders", "Use thin borders for all tables"})
+    for (const char* item :
+         {"Use borders specified in Section files", "Use no borders", "Use thin borders for all tables"})
         cbTableBorders->addItem(ui::toQt(item));
     Place(cbTableBorders, 1080, 240, 2880, kRow);
-    connect(cbTableBorders, &QComboBox::activated, this, [this](int index) {
-        session_.SetTableBorders(index);
-    });
+    connect(cbTableBorders, &QComboBox::activated, this, [this](int index) { session_.SetTableBorders(index); });
     Label(g, "lblFontSize", "Font Size:", 120, 690, 900);
     sldTableFontInc = new QSlider(Qt::Horizontal, g);
     sldTableFontInc->setObjectName(QStringLiteral("sldTableFontInc"));
@@ -226,8 +221,8 @@ void frmPrint::Build() {
     connect(sldTableFontInc, &QSlider::valueChanged, this, [this](int value) {
         if (!drawing_) session_.Model().SetTableFontInc(value);
     });
-    const std::pair<const char*, int> fontLabels[] = {{"lblSmallTabFont", -10}, {"lblDefaultTabFont", 0},
-                                                      {"lblLargeTabFont", 10}};
+    const std::pair<const char*, int> fontLabels[] = {
+        {"lblSmallTabFont", -10}, {"lblDefaultTabFont", 0}, {"lblLargeTabFont", 10}};
     for (int i = 0; i < 3; ++i) {
         QLabel* label = Label(g, fontLabels[i].first, "", 1080 + i * 1000, 1020, 900);
         label->setProperty("sliderValue", fontLabels[i].second);
@@ -271,8 +266,8 @@ void frmPrint::Build() {
     p = Page(5, kPageNames[5]);
     frmPDF = Group(p, "frmPDF", "PDF Documents", 120, 60, 7800, 3300);
     AddBox(frmPDF, "chkPDFCopy", false, 120, 240, 3000);
-    AddEdit(frmPDF, "txtPDFAmd", 3240, 210, 1800, 30)->setToolTip(
-        QStringLiteral("Changing this value will also change the amendment level for this Job"));
+    AddEdit(frmPDF, "txtPDFAmd", 3240, 210, 1800, 30)
+        ->setToolTip(QStringLiteral("Changing this value will also change the amendment level for this Job"));
     const char* pdf[] = {"chkPDFKeep", "chkBookmark", "chkSCNinSEC", "chkSCNinSTOC", "chkPublish"};
     for (int i = 0; i < 5; ++i) AddBox(frmPDF, pdf[i], false, 120, 600 + i * kRow, 7500);
     AddBox(frmPDF, "optIncPTOC0", true, 480, 2100, 7200);
@@ -364,8 +359,7 @@ void frmPrint::FillLists() {
     if (!session_.documents.empty()) {
         const int width = lvPrtTpl->width();
         const int shares[] = {20, 40, 20};
-        for (int column = 0; column < 3; ++column)
-            lvPrtTpl->setColumnWidth(column, width * shares[column] / 100);
+        for (int column = 0; column < 3; ++column) lvPrtTpl->setColumnWidth(column, width * shares[column] / 100);
     }
     lbHdrFtrVars->clear();
     for (const std::string& variable : Print::HeaderFooterVariables(Projects::CurProj().PType == Projects::kJob))
@@ -437,7 +431,8 @@ void frmPrint::Sync() {
     frmPDF->setToolTip(ui::toQt(model.Control("frmPDF").toolTip));
     frPrinterSelection->setVisible(model.Control("frPrinterSelection").visible);
     lbDivSec->setEnabled(model.Control("lbDivSec").enabled);
-    lbDivSec->setStyleSheet(model.Control("lbDivSec").enabled ? QString() : QStringLiteral("background: palette(button);"));
+    lbDivSec->setStyleSheet(model.Control("lbDivSec").enabled ? QString()
+                                                              : QStringLiteral("background: palette(button);"));
     const std::vector<bool>& rows = model.RowSelection();
     for (int i = 0; i < lbDivSec->count() && static_cast<std::size_t>(i) < rows.size(); ++i)
         lbDivSec->item(i)->setSelected(rows[static_cast<std::size_t>(i)]);
@@ -516,8 +511,8 @@ void frmPrint::ButtonClick(const std::string& name) {
     } else if (name == "btnRepUns") {
         model.UnselectAllReports();
     } else if (name == "btnPrtSetup") {
-        const std::string device = Print::SetUpPrinter(static_cast<std::uint32_t>(ui::HandleOf(this)), nullptr,
-                                                       Print::ThePrinterInfo());
+        const std::string device =
+            Print::SetUpPrinter(static_cast<std::uint32_t>(ui::HandleOf(this)), nullptr, Print::ThePrinterInfo());
         if (!device.empty()) model.PrinterChosen(device);
     } else if (name == "btnAddVar" || name == "btnRemVar") {
         const std::string box = session_.CurrentLineBox();
@@ -568,8 +563,7 @@ bool frmPrint::eventFilter(QObject* watched, QEvent* event) {
         const std::string name = ui::fromQt(edit->objectName());
         if (IsLineBox(name)) {
             // The selection collapses to its start, where the caret stays.
-            carets_[name] =
-                edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            carets_[name] = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
             edit->deselect();
         } else if (Validate(name)) {
             QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });

@@ -23,7 +23,7 @@ class QTabWidget;
 class QTreeWidget;
 
 class frmPrint : public QDialog, public Printing::PrintDialog, public ui::ModalForm {
-  public:
+public:
     frmPrint();
     ~frmPrint() override;
 
@@ -57,16 +57,15 @@ class frmPrint : public QDialog, public Printing::PrintDialog, public ui::ModalF
     QGroupBox* frmPDF = nullptr;
     QGroupBox* frPrinterSelection = nullptr;
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void Build();
     QWidget* Page(int index, const char* frameName);
     QAbstractButton* AddBox(QWidget* parent, const char* name, bool radio, int left, int top, int width);
     QLineEdit* AddEdit(QWidget* parent, const char* name, int left, int top, int width, int maxLength);
-    QPushButton* AddButton(QWidget* parent, const char* name, const char* caption, int left, int top,
-                           int width);
+    QPushButton* AddButton(QWidget* parent, const char* name, const char* caption, int left, int top, int width);
     void BoxClicked(const std::string& name, bool radio);
     void TabChanged(int index);
     void HelpClick();

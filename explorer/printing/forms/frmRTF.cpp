@@ -10,14 +10,14 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "explorer/base/PrinterInfo.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/printing/RtfPrint.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/PrinterInfo.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/file_io.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
@@ -109,19 +109,29 @@ frmRTF::frmRTF()
     layout->addWidget(tbRTF2);
     layout->addStretch();  // the text box is placed by resizeEvent
     QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
-    connect(AddItem(file, "&New", QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this, [this] { mnuFileNew_Click(); });
-    connect(AddItem(file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
-    connect(AddItem(file, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this, [this] { mnuFileSave_Click(); });
-    connect(AddItem(file, "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
-    connect(AddItem(file, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
+    connect(AddItem(file, "&New", QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
+            [this] { mnuFileNew_Click(); });
+    connect(AddItem(file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered, this,
+            [this] { mnuFileOpen_Click(); });
+    connect(AddItem(file, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
+            [this] { mnuFileSave_Click(); });
+    connect(AddItem(file, "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered, this,
+            [this] { mnuFileSaveAs_Click(); });
+    connect(AddItem(file, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
+            [this] { mnuFilePrint_Click(); });
     AddItem(file, "Printer Set&up...");
     connect(AddItem(file, "E&xit"), &QAction::triggered, this, [this] { close(); });
     QMenu* edit = menuBar->addMenu(QStringLiteral("&Edit"));
-    connect(AddItem(edit, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this, [this] { mnuEditCut_Click(); });
-    connect(AddItem(edit, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered, this, [this] { mnuEditCopy_Click(); });
-    connect(AddItem(edit, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)), &QAction::triggered, this, [this] { mnuEditPaste_Click(); });
-    connect(AddItem(edit, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this, [this] { mnuEditFind_Click(); });
-    connect(AddItem(edit, "Find &Next", QKeySequence(Qt::Key_F3)), &QAction::triggered, this, [this] { mnuEditFindNext_Click(); });
+    connect(AddItem(edit, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
+            [this] { mnuEditCut_Click(); });
+    connect(AddItem(edit, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered, this,
+            [this] { mnuEditCopy_Click(); });
+    connect(AddItem(edit, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)), &QAction::triggered, this,
+            [this] { mnuEditPaste_Click(); });
+    connect(AddItem(edit, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
+            [this] { mnuEditFind_Click(); });
+    connect(AddItem(edit, "Find &Next", QKeySequence(Qt::Key_F3)), &QAction::triggered, this,
+            [this] { mnuEditFindNext_Click(); });
     AddItem(edit, "&Replace...", QKeySequence(Qt::CTRL | Qt::Key_R))->setEnabled(false);
     menu["Find &Next"]->setEnabled(false);
     QMenu* format = menuBar->addMenu(QStringLiteral("F&ormat"));
@@ -134,7 +144,7 @@ frmRTF::frmRTF()
     for (const char* key : {"Cut", "Copy", "Paste"}) AddButton(tbRTF1, key, key, false);
     tbRTF2->addWidget(cbFont);
     tbRTF2->addWidget(cbSize);
-    const std::pair<const char*, const char*> formats[] = {{"Bold", "Bold"},         {"Italic", "Italic"},
+    const std::pair<const char*, const char*> formats[] = {{"Bold", "Bold"},           {"Italic", "Italic"},
                                                            {"Underline", "Underline"}, {"Left", "Align Left"},
                                                            {"Center", "Align Center"}, {"Right", "Align Right"}};
     for (const auto& [key, tip] : formats) {
@@ -203,8 +213,7 @@ void frmRTF::Form_Load() {
     FillFonts();
     if (!fName.empty()) {
         ClearText();
-        if (Load(fPath + "\\" + fName, true))
-            setWindowTitle(ui::toQt(std::string(kTitle) + " - " + fName));
+        if (Load(fPath + "\\" + fName, true)) setWindowTitle(ui::toQt(std::string(kTitle) + " - " + fName));
     }
     changed_ = false;
 }
@@ -236,9 +245,10 @@ bool frmRTF::Load(const std::string& path, bool atStart) {
     menu["&Save"]->setEnabled(!readOnly_);
     buttons["Save"]->setEnabled(!readOnly_);
     if (readOnly_)
-        ui::ShowMessage("This cover sheet holds content that the editor cannot keep (tables, fields or objects), so it "
-                        "is opened read-only.",
-                        kTitle, win::MB_OK | win::MB_ICONINFORMATION);
+        ui::ShowMessage(
+            "This cover sheet holds content that the editor cannot keep (tables, fields or objects), so it "
+            "is opened read-only.",
+            kTitle, win::MB_OK | win::MB_ICONINFORMATION);
     changed_ = false;
     return true;
 }
@@ -278,8 +288,8 @@ void frmRTF::ClearText() {
 
 bool frmRTF::CheckFile() {
     if (!changed_) return true;
-    const int answer = ui::ShowMessage("The contents of this file have changed.  Do you wish to save the changes?", kTitle,
-                                       win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+    const int answer = ui::ShowMessage("The contents of this file have changed.  Do you wish to save the changes?",
+                                       kTitle, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
     if (answer == win::IDCANCEL) return false;
     if (answer == win::IDNO) return true;
     if (!fName.empty()) return WriteTo(DocumentPath());
@@ -374,9 +384,10 @@ void frmRTF::mnuEditCut_Click() {
 void frmRTF::mnuEditPaste_Click() {
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty()) {
-        ui::ShowMessage("To paste a graphic into this Cover sheet, please use the keyboard key [CTRL]+V (the control key "
-                        "at the same time as the letter v) combination.",
-                        "Paste", win::MB_OK);
+        ui::ShowMessage(
+            "To paste a graphic into this Cover sheet, please use the keyboard key [CTRL]+V (the control key "
+            "at the same time as the letter v) combination.",
+            "Paste", win::MB_OK);
         return;
     }
     txtRTF->textCursor().insertText(text);
@@ -454,7 +465,9 @@ void frmRTF::Toolbar_Click(const std::string& key) {
     if (key == "Italic") change.setFontItalic(!current.fontItalic());
     if (key == "Underline") change.setFontUnderline(!current.fontUnderline());
     if (key == "Bold" || key == "Italic" || key == "Underline") return Apply(change);
-    const Qt::Alignment alignment = key == "Center" ? Qt::AlignHCenter : key == "Right" ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment alignment = key == "Center"  ? Qt::AlignHCenter
+                                    : key == "Right" ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
     txtRTF->setAlignment(alignment);
     SelectionChanged();
 }

@@ -35,11 +35,11 @@ public:
 // The editor's rich text box, with the pictures of its document. Its own paste (Ctrl+V)
 // takes the clipboard's text as plain text, or when there is none, its picture.
 class RtfTextBox : public QTextEdit {
-  public:
+public:
     explicit RtfTextBox(QWidget* parent) : QTextEdit(parent) {}
     RtfText::Pictures pictures;
 
-  protected:
+protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 };

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/projects/LoadData_Views.h"
 #include "explorer/printing/PrintOptions.h"
+#include "explorer/projects/LoadData_Views.h"
 #include "testkit/sandbox.h"
 
 namespace printopts {
@@ -18,13 +18,9 @@ struct Message {
 };
 
 class FakeHost : public Print::PrintDialogHost {
-  public:
-    void MsgBox(const std::string& text, const std::string& title) override {
-        messages.push_back({text, title});
-    }
-    bool PdfWriterIsCurrent(const std::string& device) override {
-        return device.starts_with("Acrobat PDFWriter");
-    }
+public:
+    void MsgBox(const std::string& text, const std::string& title) override { messages.push_back({text, title}); }
+    bool PdfWriterIsCurrent(const std::string& device) override { return device.starts_with("Acrobat PDFWriter"); }
     bool SetPrintInfo(const std::string& device) override {
         for (const std::string& name : installed) {
             if (name == device) return true;
@@ -34,14 +30,13 @@ class FakeHost : public Print::PrintDialogHost {
     std::string DefaultPrinter() override { return "Office Laser"; }
     void BeepAndFlash() override { ++beeps; }
 
-    std::vector<std::string> installed = {"Quillmark PDF", "Acrobat PDFWriter", "Office Laser",
-                                          "Adobe PDF"};
+    std::vector<std::string> installed = {"Quillmark PDF", "Acrobat PDFWriter", "Office Laser", "Adobe PDF"};
     std::vector<Message> messages;
     int beeps = 0;
 };
 
 class PrintOptionsTest : public ::testing::Test {
-  protected:
+protected:
     PrintOptionsTest() {
         LoadData::BuildReviewStatusList();
         inputs.printers = host.installed;

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/projects/tests/demo_workdir_fixture.h"
+#include "explorer/base/Lib_EditorLaunch.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
 
 namespace {
 

@@ -147,7 +147,8 @@ TEST_F(PrintingCoverEditor, TheTextBoxKeepsFormatsBreaksAndPictures) {
     Rtf::Document document;
     document.paragraphs = {
         {Rtf::Align::Centre, {{"COVER\nSHEET", bold, std::nullopt}}},
-        {Rtf::Align::Right, {{"Caf\xE9\t1", plain, std::nullopt}, {"", plain, Rtf::Picture{"jpeg", "\xFF\xD8", 300, 150}}}}};
+        {Rtf::Align::Right,
+         {{"Caf\xE9\t1", plain, std::nullopt}, {"", plain, Rtf::Picture{"jpeg", "\xFF\xD8", 300, 150}}}}};
     QTextDocument text;
     RtfText::Pictures pictures;
     RtfText::ToQt(document, text, pictures);
@@ -172,8 +173,7 @@ void PutOnClipboard(const QImage& image) {
 // The format of the first picture in the first paragraph, invalid when there is none.
 QTextImageFormat FirstImage(const QTextDocument& document) {
     for (auto it = document.begin().begin(); !it.atEnd(); ++it)
-        if (it.fragment().charFormat().isImageFormat())
-            return it.fragment().charFormat().toImageFormat();
+        if (it.fragment().charFormat().isImageFormat()) return it.fragment().charFormat().toImageFormat();
     return {};
 }
 
@@ -190,18 +190,15 @@ TEST_F(PrintingCoverEditor, APastedPictureIsSavedAndShownWhenReopened) {
     form.mnuFileSaveAs_Click();
 
     const std::string rtf = Read(std::string(kPulldata) + "\\logo.rtf");
-    EXPECT_NE(std::string::npos, rtf.find("{\\pict\\pngblip\\picwgoal600\\pichgoal300\n89504e47"))
-        << rtf;
+    EXPECT_NE(std::string::npos, rtf.find("{\\pict\\pngblip\\picwgoal600\\pichgoal300\n89504e47")) << rtf;
     const std::optional<Rtf::Document> written = Rtf::Read(rtf);
     ASSERT_TRUE(written);
     ASSERT_EQ(2u, written->paragraphs.at(0).runs.size());
     const std::optional<Rtf::Picture>& picture = written->paragraphs[0].runs[1].picture;
     ASSERT_TRUE(picture);
     EXPECT_EQ("png", picture->kind);
-    const QImage saved = QImage::fromData(
-        QByteArray(picture->bytes.data(), qsizetype(picture->bytes.size())), "PNG");
-    EXPECT_EQ(Picture().convertToFormat(QImage::Format_RGB32),
-              saved.convertToFormat(QImage::Format_RGB32));
+    const QImage saved = QImage::fromData(QByteArray(picture->bytes.data(), qsizetype(picture->bytes.size())), "PNG");
+    EXPECT_EQ(Picture().convertToFormat(QImage::Format_RGB32), saved.convertToFormat(QImage::Format_RGB32));
 
     frmRTF reopened;
     reopened.fName = "logo.rtf";
@@ -210,8 +207,7 @@ TEST_F(PrintingCoverEditor, APastedPictureIsSavedAndShownWhenReopened) {
     ASSERT_TRUE(image.isValid());
     EXPECT_EQ(40, image.width());
     EXPECT_EQ(20, image.height());
-    const QVariant resource =
-        reopened.txtRTF->document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
+    const QVariant resource = reopened.txtRTF->document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
     EXPECT_EQ(QSize(40, 20), qvariant_cast<QImage>(resource).size());
 }
 
@@ -219,10 +215,9 @@ TEST_F(PrintingCoverEditor, ThePasteMenuTakesTextAndSendsGraphicsToCtrlV) {
     frmRTF form;
     form.Form_Load();
     PutOnClipboard(Picture());
-    box.Ui().AnswerMessage(
-        win::IDOK,
-        "To paste a graphic into this Cover sheet, please use the keyboard key [CTRL]+V "
-        "(the control key at the same time as the letter v) combination.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "To paste a graphic into this Cover sheet, please use the keyboard key [CTRL]+V "
+                           "(the control key at the same time as the letter v) combination.");
     form.mnuEditPaste_Click();
     EXPECT_EQ("", ui::fromQt(form.txtRTF->toPlainText()));
     QApplication::clipboard()->setText(QStringLiteral("Wing"));

@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "explorer/base/Lib_EditorLaunch.h"
 #include "explorer/printing/DocxConvert.h"
 #include "explorer/printing/DocxPublisher.h"
-#include "explorer/printing/tests/publishing_fixture.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/WrdQuill.h"
-#include "platform/zip.h"
+#include "explorer/printing/tests/publishing_fixture.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/base/Lib_EditorLaunch.h"
 #include "libs/print/print_styles.h"
+#include "platform/zip.h"
 #include "tagformat/tag_format.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
@@ -98,20 +98,16 @@ TEST_F(DocxPublisherTest, TheRootFontIsTheDefaultAndScriptsAreRaisedOrLowered) {
     std::int16_t start = 1;
     ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
     const std::string styles = Part(std::string(kWord) + "\\01010.docx", "word/styles.xml");
-    EXPECT_NE(
-        std::string::npos,
-        styles.find(
-            "w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"Courier "
-            "New\" "
-            "w:hAnsi=\"Courier New\" w:cs=\"Courier New\"/><w:sz w:val=\"20\"/></w:rPr></w:style>"))
-        << styles;
     EXPECT_NE(std::string::npos,
-              styles.find("w:styleId=\"SPS\"><w:name w:val=\"SPS\"/><w:basedOn w:val=\"Normal\"/>"
-                          "<w:pPr></w:pPr><w:rPr><w:sz w:val=\"16\"/>"
-                          "<w:vertAlign w:val=\"superscript\"/></w:rPr>"))
+              styles.find("w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"Courier "
+                          "New\" "
+                          "w:hAnsi=\"Courier New\" w:cs=\"Courier New\"/><w:sz w:val=\"20\"/></w:rPr></w:style>"))
         << styles;
-    EXPECT_NE(std::string::npos,
-              styles.find("<w:sz w:val=\"16\"/><w:vertAlign w:val=\"subscript\"/></w:rPr>"));
+    EXPECT_NE(std::string::npos, styles.find("w:styleId=\"SPS\"><w:name w:val=\"SPS\"/><w:basedOn w:val=\"Normal\"/>"
+                                             "<w:pPr></w:pPr><w:rPr><w:sz w:val=\"16\"/>"
+                                             "<w:vertAlign w:val=\"superscript\"/></w:rPr>"))
+        << styles;
+    EXPECT_NE(std::string::npos, styles.find("<w:sz w:val=\"16\"/><w:vertAlign w:val=\"subscript\"/></w:rPr>"));
 }
 
 // The paragraphs of a body, each as its style, "|" and its text; an empty one as "|".
@@ -187,18 +183,20 @@ TEST_P(DocxLineForms, OneParagraphPerPrintedLine) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, DocxLineForms,
     ::testing::Values(
-        LineFormCase{"Sgml",
-                     "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><MTA NAME=SUBFORMAT CONTENT=NEW><SCN>SECTION "
-                     "01010</SCN>\x14\r\n<STL>SUMMARY OF WORK</STL>\x14\r\n\x14\r\n<PRT><TTL>PART 1   "
-                     "GENERAL</TTL>\x14\r\n\x14\r\n<SPT><TTL>1.1   SUMMARY</TTL>\x14\r\n\x14\r\n<TXT>A.   The Work "
-                     "consists of the \r\nconstruction.</TXT>\x14\r\n\x14\r\n<REF><RID>TMTB M 90</RID><RTL>Load-Bearing "
-                     "Units</RTL></REF>\x14</SPT></PRT></SEC>"},
-        LineFormCase{"Xml",
-                     "<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC><MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\"/>"
-                     "<SCN>SECTION 01010</SCN><BRK/>\r\n<STL>SUMMARY OF WORK</STL><BRK/>\r\n<BRK/>\r\n<PRT><TTL>PART 1  "
-                     " GENERAL</TTL><BRK/>\r\n<BRK/>\r\n<SPT><TTL>1.1   SUMMARY</TTL><BRK/>\r\n<BRK/>\r\n<TXT>A.   The "
-                     "Work consists of the \r\nconstruction.</TXT><BRK/>\r\n<BRK/>\r\n<REF><RID>TMTB M 90</RID><RTL>"
-                     "Load-Bearing Units</RTL></REF><BRK/></SPT></PRT></SEC>"}),
+        LineFormCase{
+            "Sgml",
+            "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><MTA NAME=SUBFORMAT CONTENT=NEW><SCN>SECTION "
+            "01010</SCN>\x14\r\n<STL>SUMMARY OF WORK</STL>\x14\r\n\x14\r\n<PRT><TTL>PART 1   "
+            "GENERAL</TTL>\x14\r\n\x14\r\n<SPT><TTL>1.1   SUMMARY</TTL>\x14\r\n\x14\r\n<TXT>A.   The Work "
+            "consists of the \r\nconstruction.</TXT>\x14\r\n\x14\r\n<REF><RID>TMTB M 90</RID><RTL>Load-Bearing "
+            "Units</RTL></REF>\x14</SPT></PRT></SEC>"},
+        LineFormCase{
+            "Xml",
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC><MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\"/>"
+            "<SCN>SECTION 01010</SCN><BRK/>\r\n<STL>SUMMARY OF WORK</STL><BRK/>\r\n<BRK/>\r\n<PRT><TTL>PART 1  "
+            " GENERAL</TTL><BRK/>\r\n<BRK/>\r\n<SPT><TTL>1.1   SUMMARY</TTL><BRK/>\r\n<BRK/>\r\n<TXT>A.   The "
+            "Work consists of the \r\nconstruction.</TXT><BRK/>\r\n<BRK/>\r\n<REF><RID>TMTB M 90</RID><RTL>"
+            "Load-Bearing Units</RTL></REF><BRK/></SPT></PRT></SEC>"}),
     testkit::RowName());
 
 // The text of a published document as an office suite converts it to PDF; its profile
@@ -210,11 +208,11 @@ std::string OfficeText(const testkit::Sandbox& box, const std::filesystem::path&
     const std::filesystem::path out = box.Root() / "pdf";
     testkit::RunOptions options;
     options.timeout = std::chrono::minutes(3);
-    const testkit::RunResult converted = testkit::RunProgram(
-        office,
-        {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
-         "--convert-to", "pdf", "--outdir", out.string(), docx.string()},
-        options);
+    const testkit::RunResult converted =
+        testkit::RunProgram(office,
+                            {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
+                             "--convert-to", "pdf", "--outdir", out.string(), docx.string()},
+                            options);
     EXPECT_EQ(0, converted.exitCode) << converted.err;
     const std::filesystem::path pdf = out / (docx.stem().string() + ".pdf");
     EXPECT_TRUE(std::filesystem::exists(pdf)) << converted.out << converted.err;
@@ -256,9 +254,8 @@ TEST_F(DocxPublisherTest, ATableBecomesAWordTableWithItsMergesAndHeaderRows) {
         "TYPE=\"STRING\">Oiled</DTA></CEL><CEL><DTA TYPE=\"STRING\">Natural \xE9</DTA></CEL></ROW>\r\n"
         "<ROW><CEL INDEX=\"2\"><DTA TYPE=\"STRING\">Waxed</DTA></CEL></ROW>\r\n"
         "</TDA>\r\n</WBK>\r\n<BRL/></TAB>";
-    Write(std::string(kPrint) + "TABLE.prn",
-          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>Before the table.</TXT>" + table +
-              "<TXT>After the table.</TXT></SEC>");
+    Write(std::string(kPrint) + "TABLE.prn", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>Before the table.</TXT>" +
+                                                 table + "<TXT>After the table.</TXT></SEC>");
     request.PrintFiles = {"TABLE.prn"};
     request.hWnd = 1;
     box.Ui().AnswerMessage(win::IDOK, "truncated");
@@ -280,8 +277,7 @@ TEST_F(DocxPublisherTest, ATableBecomesAWordTableWithItsMergesAndHeaderRows) {
 }
 
 TEST_F(DocxPublisherTest, ATableWithoutItsSpreadsheetFileFailsTheDocument) {
-    Write(std::string(kPrint) + "TABLE.prn",
-          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TAB><WBK></WBK></TAB></SEC>");
+    Write(std::string(kPrint) + "TABLE.prn", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TAB><WBK></WBK></TAB></SEC>");
     request.PrintFiles = {"TABLE.prn"};
     request.hWnd = 0;  // the grid library saves nothing without a window
     box.Ui().AnswerMessage(win::IDOK, "has no spreadsheet file");

@@ -18,15 +18,15 @@
 #include <filesystem>
 #include <string>
 
+#include "explorer/base/PrinterInfo.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/common/tests/help_calls.h"
-#include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "explorer/printing/PrintDialog.h"
 #include "explorer/printing/WordPublisher.h"
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/printing/tests/current_project.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/PrinterInfo.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/program_runner.h"
@@ -35,7 +35,7 @@
 namespace {
 
 class FrmPrintTest : public DemoWorkDirTest {
-  protected:
+protected:
     void SetUp() override {
         DemoWorkDirTest::SetUp();
         MakeWorkDir();
@@ -138,8 +138,8 @@ TEST_F(FrmPrintTest, F1AndHelpAskForTheTopicOfTheShownPage) {
 TEST_F(FrmPrintTest, TheFontLabelsMoveTheSlider) {
     Open(true);
     form->tabPrint->setCurrentIndex(3);
-    const std::pair<const char*, int> labels[] = {{"lblSmallTabFont", -10}, {"lblLargeTabFont", 10},
-                                                  {"lblDefaultTabFont", 0}};
+    const std::pair<const char*, int> labels[] = {
+        {"lblSmallTabFont", -10}, {"lblLargeTabFont", 10}, {"lblDefaultTabFont", 0}};
     for (const auto& [name, value] : labels) {
         auto* label = form->findChild<QLabel*>(QString::fromLatin1(name));
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
@@ -181,16 +181,15 @@ const char* const kLineMessage =
 const char* const kPageMessage =
     "The value you entered is not a valid page number.  Acceptable values can range from 1 to 32767.";
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, FrmPrintNumbers,
-    ::testing::Values(NumberCase{"EmptyStartPage", "tbStrtPgNum", "", kPageMessage},
-                      NumberCase{"HeaderLineZero", "tbHdrLinNum", "0", kLineMessage},
-                      NumberCase{"FooterLine100", "tbFtrLinNum", "100", kLineMessage},
-                      NumberCase{"HeaderLine99", "tbHdrLinNum", "99", ""},
-                      NumberCase{"FractionPage", "tbStrtPgNum", "2.4", ""},
-                      NumberCase{"MinusAlone", "tbPgFrm", "-", kPageMessage},
-                      NumberCase{"RangeEnd", "tbPgTo", "32768", kPageMessage}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, FrmPrintNumbers,
+                         ::testing::Values(NumberCase{"EmptyStartPage", "tbStrtPgNum", "", kPageMessage},
+                                           NumberCase{"HeaderLineZero", "tbHdrLinNum", "0", kLineMessage},
+                                           NumberCase{"FooterLine100", "tbFtrLinNum", "100", kLineMessage},
+                                           NumberCase{"HeaderLine99", "tbHdrLinNum", "99", ""},
+                                           NumberCase{"FractionPage", "tbStrtPgNum", "2.4", ""},
+                                           NumberCase{"MinusAlone", "tbPgFrm", "-", kPageMessage},
+                                           NumberCase{"RangeEnd", "tbPgTo", "32768", kPageMessage}),
+                         testkit::RowName());
 
 struct VariableCase {
     const char* name;
@@ -261,8 +260,7 @@ TEST_F(FrmPrintTest, UncheckingDocumentsUnselectsEveryDocument) {
     EXPECT_TRUE(form->lvPrtTpl->selectedItems().isEmpty());
     for (const auto& [name, selected] : form->Session().documents) EXPECT_FALSE(selected) << name;
     EXPECT_FALSE(form->lvPrtTpl->isEnabled());
-    EXPECT_EQ(ui::fromQt(form->cbPrinter->toolTip()),
-              "Please select a printer from the list provided.");
+    EXPECT_EQ(ui::fromQt(form->cbPrinter->toolTip()), "Please select a printer from the list provided.");
 }
 
 TEST_F(FrmPrintTest, PublishOnAPlainPrinterSwitchesToThePdfPrinter) {

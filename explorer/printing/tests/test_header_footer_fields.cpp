@@ -20,38 +20,34 @@ class PrintFieldsValidateNumber : public ::testing::TestWithParam<NumberRow> {};
 TEST_P(PrintFieldsValidateNumber, RefusesWithTheMessage) {
     const NumberRow& row = GetParam();
     printopts::FakeHost host;
-    EXPECT_EQ(Print::ValidateNumber(host, row.text, row.lowest, row.highest, row.word),
-              row.refused);
+    EXPECT_EQ(Print::ValidateNumber(host, row.text, row.lowest, row.highest, row.word), row.refused);
     if (!row.refused) {
         EXPECT_TRUE(host.messages.empty());
         return;
     }
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "Invalid Number");
-    EXPECT_EQ(host.messages[0].text, "The value you entered is not a valid " +
-                                         std::string(row.word) +
-                                         " number.  Acceptable values can range from " +
-                                         std::to_string(row.lowest) + " to " +
-                                         std::to_string(row.highest) + ".");
+    EXPECT_EQ(host.messages[0].text, "The value you entered is not a valid " + std::string(row.word) +
+                                         " number.  Acceptable values can range from " + std::to_string(row.lowest) +
+                                         " to " + std::to_string(row.highest) + ".");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PrintFieldsValidateNumber,
-    ::testing::Values(NumberRow{"EmptyPage", "", 1, 32767, "page", true},
-                      NumberRow{"BlankPage", "   ", 1, 32767, "page", true},
-                      NumberRow{"LineZero", "0", 1, 99, "line", true},
-                      NumberRow{"LineHundred", "100", 1, 99, "line", true},
-                      NumberRow{"LineNinetyNine", "99", 1, 99, "line", false},
-                      NumberRow{"FractionRounds", "2.4", 1, 32767, "page", false},
-                      NumberRow{"HalfRoundsToEven", "0.5", 1, 32767, "page", true},
-                      NumberRow{"GroupedDigits", "1,000", 1, 32767, "page", false},
-                      NumberRow{"PlusSign", "+5", 1, 32767, "page", false},
-                      NumberRow{"MinusAlone", "-", 1, 32767, "page", true},
-                      NumberRow{"Letters", "12a", 1, 32767, "page", true},
-                      NumberRow{"BeyondThirtyTwoBits", "99999999999", 1, 32767, "page", true},
-                      NumberRow{"PageTop", "32767", 1, 32767, "page", false},
-                      NumberRow{"PageOver", "32768", 1, 32767, "page", true}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, PrintFieldsValidateNumber,
+                         ::testing::Values(NumberRow{"EmptyPage", "", 1, 32767, "page", true},
+                                           NumberRow{"BlankPage", "   ", 1, 32767, "page", true},
+                                           NumberRow{"LineZero", "0", 1, 99, "line", true},
+                                           NumberRow{"LineHundred", "100", 1, 99, "line", true},
+                                           NumberRow{"LineNinetyNine", "99", 1, 99, "line", false},
+                                           NumberRow{"FractionRounds", "2.4", 1, 32767, "page", false},
+                                           NumberRow{"HalfRoundsToEven", "0.5", 1, 32767, "page", true},
+                                           NumberRow{"GroupedDigits", "1,000", 1, 32767, "page", false},
+                                           NumberRow{"PlusSign", "+5", 1, 32767, "page", false},
+                                           NumberRow{"MinusAlone", "-", 1, 32767, "page", true},
+                                           NumberRow{"Letters", "12a", 1, 32767, "page", true},
+                                           NumberRow{"BeyondThirtyTwoBits", "99999999999", 1, 32767, "page", true},
+                                           NumberRow{"PageTop", "32767", 1, 32767, "page", false},
+                                           NumberRow{"PageOver", "32768", 1, 32767, "page", true}),
+                         testkit::RowName());
 
 struct AddRow {
     const char* label;
@@ -67,8 +63,8 @@ TEST_P(PrintFieldsAddVariable, InsertsOnlyBelowTheMaximum) {
     int caret = 10;
     Print::AddVariable(line, caret, 0, GetParam().maxLength, "{page}");
     if (GetParam().inserted) {
-        EXPECT_EQ(line, std::string(10, 'x') + "{page}" +
-                            std::string(static_cast<std::size_t>(GetParam().length - 10), 'x'));
+        EXPECT_EQ(line,
+                  std::string(10, 'x') + "{page}" + std::string(static_cast<std::size_t>(GetParam().length - 10), 'x'));
         EXPECT_EQ(caret, 16);
     } else {
         EXPECT_EQ(line, std::string(static_cast<std::size_t>(GetParam().length), 'x'));

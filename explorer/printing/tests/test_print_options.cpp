@@ -72,64 +72,60 @@ TEST_P(PrintOptionsRules, LoadGivesWordsAndControlStates) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrintOptionsRules,
     ::testing::Values(
-        RuleRow{"MasterDisablesJobOnlyBoxes", false, "Office Laser", false, true, true, false,
-                0x248000E1, 0x480, 0x4000001, 0, "Process && &Print",
+        RuleRow{"MasterDisablesJobOnlyBoxes", false, "Office Laser", false, true, true, false, 0x248000E1, 0x480,
+                0x4000001, 0, "Process && &Print",
                 "chkRecAdd=ec chkRecRef=ec chkRecSub=ec chkRenPar=ec chkLstUnDiv=ec "
                 "chkCvrPge=ec chkPDFCopy=ec chkPTOC=EC chkInclD00=Ec"},
-        RuleRow{"JobWithoutAddressSection", true, "Office Laser", false, false, true, false,
-                0x20081, 0, 0x3, 0, "Process && &Print", "chkRecAdd=ec chkAddVer=ec chkRecRef=Ec"},
-        RuleRow{"JobWithoutSubmittalSection", true, "Office Laser", false, true, false, false,
-                0x8041, 0, 0x3, 0, "Process && &Print", "chkRecSub=ec chkSubLst=ec"},
-        RuleRow{"AdobePdfPublishes", true, "Adobe PDF", false, true, true, false, 0x1, 0x6000,
-                0x2000001, 0x6000, "Process && &Publish",
+        RuleRow{"JobWithoutAddressSection", true, "Office Laser", false, false, true, false, 0x20081, 0, 0x3, 0,
+                "Process && &Print", "chkRecAdd=ec chkAddVer=ec chkRecRef=Ec"},
+        RuleRow{"JobWithoutSubmittalSection", true, "Office Laser", false, true, false, false, 0x8041, 0, 0x3, 0,
+                "Process && &Print", "chkRecSub=ec chkSubLst=ec"},
+        RuleRow{"AdobePdfPublishes", true, "Adobe PDF", false, true, true, false, 0x1, 0x6000, 0x2000001, 0x6000,
+                "Process && &Publish",
                 "chkPublish=EC chkBookmark=EC chkPDFKeep=Ec chkPDFCopy=Ec chkSCNinSEC=Ec "
                 "chkSCNinSTOC=ec btnPrint=E btnView=E frPrinterSelection=V"},
-        RuleRow{"AdobePdfWithProcessedFiles", true, "Adobe PDF", false, true, true, true, 0x1,
-                0x4000, 0x2000001, 0x4000, "&Publish", "chkPublish=EC btnPrint=E btnView=e"},
-        RuleRow{"QuillmarkPdfPublishes", true, "Quillmark PDF", false, true, true, false, 0x1,
-                0x4000, 0x2000001, 0x4000, "Process && &Publish", "chkPublish=EC chkBookmark=Ec"},
-        RuleRow{"PdfWriterGivesPdfOutputOnly", true, "Acrobat PDFWriter", false, true, true,
-                false, 0x1, 0x6C00, 0x2000001, 0xC00, "Process && &Publish",
-                "chkPublish=Ec chkBookmark=Ec chkPDFKeep=EC chkPDFCopy=EC"},
-        RuleRow{"MasterOnPdfWriter", false, "Acrobat PDFWriter", false, true, true, false, 0x1,
-                0x400, 0x2000001, 0, "Process && &Publish", "chkPDFKeep=Ec chkPDFCopy=ec"},
-        RuleRow{"PlainPrinterPrints", true, "Office Laser", false, true, true, true, 0x2000001,
-                0x6800, 0x1, 0x800, "&Print",
-                "chkPublish=Ec chkBookmark=Ec chkPDFKeep=eC chkPDFCopy=ec chkCombineAllSections=ec"},
-        RuleRow{"WordWithPdfPrinter", true, "Adobe PDF", true, true, true, false, 0x2000001,
-                0x4000, 0x1, 0x4000, "Process && &Publish",
+        RuleRow{"AdobePdfWithProcessedFiles", true, "Adobe PDF", false, true, true, true, 0x1, 0x4000, 0x2000001,
+                0x4000, "&Publish", "chkPublish=EC btnPrint=E btnView=e"},
+        RuleRow{"QuillmarkPdfPublishes", true, "Quillmark PDF", false, true, true, false, 0x1, 0x4000, 0x2000001,
+                0x4000, "Process && &Publish", "chkPublish=EC chkBookmark=Ec"},
+        RuleRow{"PdfWriterGivesPdfOutputOnly", true, "Acrobat PDFWriter", false, true, true, false, 0x1, 0x6C00,
+                0x2000001, 0xC00, "Process && &Publish", "chkPublish=Ec chkBookmark=Ec chkPDFKeep=EC chkPDFCopy=EC"},
+        RuleRow{"MasterOnPdfWriter", false, "Acrobat PDFWriter", false, true, true, false, 0x1, 0x400, 0x2000001, 0,
+                "Process && &Publish", "chkPDFKeep=Ec chkPDFCopy=ec"},
+        RuleRow{"PlainPrinterPrints", true, "Office Laser", false, true, true, true, 0x2000001, 0x6800, 0x1, 0x800,
+                "&Print", "chkPublish=Ec chkBookmark=Ec chkPDFKeep=eC chkPDFCopy=ec chkCombineAllSections=ec"},
+        RuleRow{"WordWithPdfPrinter", true, "Adobe PDF", true, true, true, false, 0x2000001, 0x4000, 0x1, 0x4000,
+                "Process && &Publish",
                 "frPrinterSelection=v sldTableFontInc=e lblSmallTabFont=e "
                 "chkCombineAllSections=E chkPDFKeep=e"},
-        RuleRow{"WordOnPlainPrinter", true, "Office Laser", true, true, true, false, 0x1, 0,
-                0x1, 0, "Process && &Publish", "frPrinterSelection=v chkCombineAllSections=E"},
-        RuleRow{"SectionTocWithPdfOutput", true, "Adobe PDF", false, true, true, false, 0x11, 0,
-                0x2000011, 0, "Process && &Publish", "chkSecTOC=eC"},
-        RuleRow{"SectionTocWithPdfKeepsCombineBit", true, "Adobe PDF", false, true, true, false,
-                0x1000011, 0, 0x3000011, 0, "Process && &Publish", "chkSecTOC=eC"},
-        RuleRow{"SectionTocWithoutPdfShowsBit", true, "Office Laser", false, true, true, false,
-                0x1000011, 0, 0x1000011, 0, "Process && &Print", "chkSecTOC=EC"},
-        RuleRow{"SectionTocWithoutSections", true, "Office Laser", false, true, true, false,
-                0x1000010, 0, 0x10, 0, "Process && &Print", "chkSecTOC=ec chkPrtSec=Ec"},
-        RuleRow{"NoPrinterDisablesPrint", true, "", false, true, true, false, 0x1, 0, 0x1, 0,
-                "Process && &Print", "btnPrint=e btnView=E"},
-        RuleRow{"NoPrinterWithWordPrints", true, "", true, true, true, false, 0x1, 0, 0x1, 0,
-                "Process && &Publish", "btnPrint=E"},
-        RuleRow{"OnlyFormatBits", true, "Office Laser", false, true, true, false, 0, 0x10, 0,
-                0x10, "Process && &Print", "btnPrint=e btnView=e chkShowDte=Ec chkShowNte=EC"},
-        RuleRow{"SubmittalRegisterBringsVerification", true, "Office Laser", false, true, true,
-                false, 0x100000, 0, 0x100102, 0, "Process && &Print",
-                "chkSubVer=eC chkSubReg=EC btnPrint=E"},
-        RuleRow{"ReferenceListBringsVerification", true, "Office Laser", false, true, true,
-                false, 0x2000, 0, 0x2202, 0, "Process && &Print", "chkRefVer=eC"},
-        RuleRow{"ProjectTocEnablesDivisionBoxes", true, "Office Laser", false, true, true,
-                false, 0x8, 0x40080, 0x8, 0x40080, "Process && &Print",
-                "chkInclD00=EC chkLstUnDiv=EC optIncPTOC0=ec"},
-        RuleRow{"ProjectTocWithPublish", true, "Adobe PDF", false, true, true, false, 0x9,
-                0x4000, 0x2000009, 0x4000, "Process && &Publish", "optIncPTOC0=EC optIncPTOC1=Ec"},
-        RuleRow{"NoProjectTocClearsDivisionBits", true, "Office Laser", false, true, true,
-                false, 0x1, 0x40080, 0x1, 0, "Process && &Print", "chkInclD00=ec chkLstUnDiv=ec"},
-        RuleRow{"RemovedRenumberingShows", true, "Office Laser", false, true, true, false,
-                0x800001, 0, 0x800001, 0, "Process && &Print", "chkRenPar=EC"}),
+        RuleRow{"WordOnPlainPrinter", true, "Office Laser", true, true, true, false, 0x1, 0, 0x1, 0,
+                "Process && &Publish", "frPrinterSelection=v chkCombineAllSections=E"},
+        RuleRow{"SectionTocWithPdfOutput", true, "Adobe PDF", false, true, true, false, 0x11, 0, 0x2000011, 0,
+                "Process && &Publish", "chkSecTOC=eC"},
+        RuleRow{"SectionTocWithPdfKeepsCombineBit", true, "Adobe PDF", false, true, true, false, 0x1000011, 0,
+                0x3000011, 0, "Process && &Publish", "chkSecTOC=eC"},
+        RuleRow{"SectionTocWithoutPdfShowsBit", true, "Office Laser", false, true, true, false, 0x1000011, 0, 0x1000011,
+                0, "Process && &Print", "chkSecTOC=EC"},
+        RuleRow{"SectionTocWithoutSections", true, "Office Laser", false, true, true, false, 0x1000010, 0, 0x10, 0,
+                "Process && &Print", "chkSecTOC=ec chkPrtSec=Ec"},
+        RuleRow{"NoPrinterDisablesPrint", true, "", false, true, true, false, 0x1, 0, 0x1, 0, "Process && &Print",
+                "btnPrint=e btnView=E"},
+        RuleRow{"NoPrinterWithWordPrints", true, "", true, true, true, false, 0x1, 0, 0x1, 0, "Process && &Publish",
+                "btnPrint=E"},
+        RuleRow{"OnlyFormatBits", true, "Office Laser", false, true, true, false, 0, 0x10, 0, 0x10, "Process && &Print",
+                "btnPrint=e btnView=e chkShowDte=Ec chkShowNte=EC"},
+        RuleRow{"SubmittalRegisterBringsVerification", true, "Office Laser", false, true, true, false, 0x100000, 0,
+                0x100102, 0, "Process && &Print", "chkSubVer=eC chkSubReg=EC btnPrint=E"},
+        RuleRow{"ReferenceListBringsVerification", true, "Office Laser", false, true, true, false, 0x2000, 0, 0x2202, 0,
+                "Process && &Print", "chkRefVer=eC"},
+        RuleRow{"ProjectTocEnablesDivisionBoxes", true, "Office Laser", false, true, true, false, 0x8, 0x40080, 0x8,
+                0x40080, "Process && &Print", "chkInclD00=EC chkLstUnDiv=EC optIncPTOC0=ec"},
+        RuleRow{"ProjectTocWithPublish", true, "Adobe PDF", false, true, true, false, 0x9, 0x4000, 0x2000009, 0x4000,
+                "Process && &Publish", "optIncPTOC0=EC optIncPTOC1=Ec"},
+        RuleRow{"NoProjectTocClearsDivisionBits", true, "Office Laser", false, true, true, false, 0x1, 0x40080, 0x1, 0,
+                "Process && &Print", "chkInclD00=ec chkLstUnDiv=ec"},
+        RuleRow{"RemovedRenumberingShows", true, "Office Laser", false, true, true, false, 0x800001, 0, 0x800001, 0,
+                "Process && &Print", "chkRenPar=EC"}),
     testkit::RowName());
 
 struct PrinterIndexRow {
@@ -140,8 +136,7 @@ struct PrinterIndexRow {
     bool hasDistiller;
 };
 
-class PrintOptionsPrinterIndexes : public PrintOptionsTest,
-                                   public ::testing::WithParamInterface<PrinterIndexRow> {};
+class PrintOptionsPrinterIndexes : public PrintOptionsTest, public ::testing::WithParamInterface<PrinterIndexRow> {};
 
 TEST_P(PrintOptionsPrinterIndexes, TheLastMatchOfEachKindWins) {
     inputs.printers = GetParam().printers;
@@ -154,16 +149,11 @@ TEST_P(PrintOptionsPrinterIndexes, TheLastMatchOfEachKindWins) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrintOptionsPrinterIndexes,
     ::testing::Values(
-        PrinterIndexRow{"BothKinds",
-                        {"Acrobat PDFWriter", "Adobe PDF", "Office Laser", "Acrobat PDFWriter 2"},
-                        1,
-                        3,
-                        true},
         PrinterIndexRow{
-            "LastDistillerWins", {"Acrobat Distiller", "Office Laser", "Adobe PDF"}, 2, -1, true},
+            "BothKinds", {"Acrobat PDFWriter", "Adobe PDF", "Office Laser", "Acrobat PDFWriter 2"}, 1, 3, true},
+        PrinterIndexRow{"LastDistillerWins", {"Acrobat Distiller", "Office Laser", "Adobe PDF"}, 2, -1, true},
         PrinterIndexRow{"DistillerNameIsNotCountedAsWriter", {"PDFWriter Distiller"}, 0, -1, true},
-        PrinterIndexRow{
-            "AdobePdfAnywhereInTheName", {"Office Laser", "My Adobe PDF 2"}, 1, -1, true},
+        PrinterIndexRow{"AdobePdfAnywhereInTheName", {"Office Laser", "My Adobe PDF 2"}, 1, -1, true},
         PrinterIndexRow{"CaseCounts", {"acrobat pdfwriter", "adobe pdf"}, -1, -1, false},
         PrinterIndexRow{"None", {"Office Laser"}, -1, -1, false}),
     testkit::RowName());
@@ -228,10 +218,8 @@ TEST_F(PrintOptionsTest, ControlsStartWithTheirToolTips) {
     EXPECT_EQ(m.Box("chkPDFKeep").toolTip,
               "Selecting this option will cause existing PDF files to be deleted only if they are "
               "being replaced by newer versions");
-    EXPECT_EQ(m.Control("lblSmallTabFont").toolTip,
-              "Move slider this way if Quillmark table fonts are too large.");
-    EXPECT_EQ(m.Control("lblLargeTabFont").toolTip,
-              "Move slider this way if Quillmark table fonts are too small");
+    EXPECT_EQ(m.Control("lblSmallTabFont").toolTip, "Move slider this way if Quillmark table fonts are too large.");
+    EXPECT_EQ(m.Control("lblLargeTabFont").toolTip, "Move slider this way if Quillmark table fonts are too small");
     EXPECT_EQ(m.Control("cbPrinter").toolTip, "Please select a printer from the list provided.");
 }
 
@@ -288,14 +276,13 @@ TEST_P(PrintOptionsCover, CoverPageBoxFollowsTheJobRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrintOptionsCover,
-    ::testing::Values(
-        CoverRow{"ShortName", "1", "C:\\Jobs\\cover.RTF", true, "Print Cover Page cover.RTF"},
-        CoverRow{"ThirtyFiveCharacters", "1", "C:\\Jobs\\abcdefghijklmnopqrstuvwxyz12345.rtf",
-                 true, "Print Cover Page abcdefghijklmnopqrstuvwxyz12345.rtf"},
-        CoverRow{"ThirtySixCharacters", "1", "C:\\Jobs\\abcdefghijklmnopqrstuvwxyz123456.rtf",
-                 true, "Print Cover Page abcdefghijklmnopqrstuvwxyz123456..."},
-        CoverRow{"TemplateFile", "1", "C:\\Jobs\\cover.tpl", false, "Print RTF Cover Page:"},
-        CoverRow{"FlagNotOne", "0", "C:\\Jobs\\cover.rtf", false, "Print RTF Cover Page:"}),
+    ::testing::Values(CoverRow{"ShortName", "1", "C:\\Jobs\\cover.RTF", true, "Print Cover Page cover.RTF"},
+                      CoverRow{"ThirtyFiveCharacters", "1", "C:\\Jobs\\abcdefghijklmnopqrstuvwxyz12345.rtf", true,
+                               "Print Cover Page abcdefghijklmnopqrstuvwxyz12345.rtf"},
+                      CoverRow{"ThirtySixCharacters", "1", "C:\\Jobs\\abcdefghijklmnopqrstuvwxyz123456.rtf", true,
+                               "Print Cover Page abcdefghijklmnopqrstuvwxyz123456..."},
+                      CoverRow{"TemplateFile", "1", "C:\\Jobs\\cover.tpl", false, "Print RTF Cover Page:"},
+                      CoverRow{"FlagNotOne", "0", "C:\\Jobs\\cover.rtf", false, "Print RTF Cover Page:"}),
     testkit::RowName());
 
 TEST_F(PrintOptionsTest, AmendmentBoxShowsLevelOrStatusName) {
@@ -320,8 +307,7 @@ struct CleanupRow {
     const char* text;
 };
 
-class PrintOptionsCleanup : public PrintOptionsTest,
-                            public ::testing::WithParamInterface<CleanupRow> {};
+class PrintOptionsCleanup : public PrintOptionsTest, public ::testing::WithParamInterface<CleanupRow> {};
 
 TEST_P(PrintOptionsCleanup, SectionsOffDropsPdfCombining) {
     inputs.currentPrinter = "Adobe PDF";
@@ -337,17 +323,16 @@ TEST_P(PrintOptionsCleanup, SectionsOffDropsPdfCombining) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrintOptionsCleanup,
-    ::testing::Values(
-        CleanupRow{"Publish", 0x4000,
-                   "Cannot combine processed PDF files into one document when not printing "
-                   "Section files. PDF option for combining processed files is no longer "
-                   "selected."},
-        CleanupRow{"Bookmark", 0x2000,
-                   "Cannot add PDF bookmarks when not printing Section files. PDF option for "
-                   "bookmarking Sections is no longer selected."},
-        CleanupRow{"Both", 0x6000,
-                   "Cannot add PDF bookmarks or combine PDF files into one document when not "
-                   "printing Section files. These PDF options are no longer selected."}),
+    ::testing::Values(CleanupRow{"Publish", 0x4000,
+                                 "Cannot combine processed PDF files into one document when not printing "
+                                 "Section files. PDF option for combining processed files is no longer "
+                                 "selected."},
+                      CleanupRow{"Bookmark", 0x2000,
+                                 "Cannot add PDF bookmarks when not printing Section files. PDF option for "
+                                 "bookmarking Sections is no longer selected."},
+                      CleanupRow{"Both", 0x6000,
+                                 "Cannot add PDF bookmarks or combine PDF files into one document when not "
+                                 "printing Section files. These PDF options are no longer selected."}),
     testkit::RowName());
 
 TEST_F(PrintOptionsTest, PublishOnPlainPrinterSwitchesToTheDistillingPrinter) {
@@ -380,8 +365,7 @@ TEST_F(PrintOptionsTest, InvalidPrinterFallsBackToTheOldOne) {
     m.PrinterChosen("  No Such Printer");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "Invalid Printer");
-    EXPECT_EQ(host.messages[0].text,
-              "Printer   No Such Printer is not valid. Please select another printer.");
+    EXPECT_EQ(host.messages[0].text, "Printer   No Such Printer is not valid. Please select another printer.");
     EXPECT_EQ(m.ComboIndex(), 2);
 }
 
@@ -441,8 +425,7 @@ TEST_F(PrintOptionsTest, PageRangeRefillsFromTheRecord) {
 }
 
 TEST_F(PrintOptionsTest, DivisionHeadingsCarryTheirSections) {
-    inputs.sectionRows = {"Division 01", "01010 Summary", "01090 References", "Division 02",
-                          "02200 Earthwork"};
+    inputs.sectionRows = {"Division 01", "01010 Summary", "01090 References", "Division 02", "02200 Earthwork"};
     Print::PrintOptions& m = Load(0x1, 0);
     m.Box("optSomeSect").Click();
     ExpectStates(m, "chkConvertToWord=e lbDivSec=E");

@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
-#include "explorer/common/Print_Printers.h"
-#include "explorer/projects/tests/demo_workdir_fixture.h"
-#include "explorer/printing/DocxPublisher.h"
-#include "explorer/printing/PrintDialogSession.h"
-#include "explorer/printing/WordPublishForms.h"
-#include "explorer/printing/tests/fake_publisher.h"
-#include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/base/Lib_Paths.h"
-#include "explorer/printing/tests/current_project.h"
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Sw_UserFiles.h"
+#include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/common/Print_Printers.h"
+#include "explorer/printing/DocxPublisher.h"
+#include "explorer/printing/PrintDialogSession.h"
+#include "explorer/printing/WordPublishForms.h"
+#include "explorer/printing/tests/current_project.h"
+#include "explorer/printing/tests/fake_publisher.h"
+#include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "libs/abi/print_format_bits.h"
 #include "platform/profile.h"
 #include "testkit/golden.h"
@@ -46,12 +46,12 @@ std::string Lower(std::string text) {
 constexpr win::HWND kWindow = 7;
 
 class Members : public Printing::PrintDialog {
-  public:
+public:
     void Show() override {}
 };
 
 class PrintRunTest : public DemoWorkDirTest {
-  protected:
+protected:
     void SetUp() override {
         DemoWorkDirTest::SetUp();
         MakeWorkDir();
@@ -86,8 +86,7 @@ class PrintRunTest : public DemoWorkDirTest {
     void OpenAmendmentJob(const std::string& level, const std::string& typed) {
         MakeJobWithSections();
         JobInfo job;
-        FileIO::GetJobInfo(Projects::CurProj() =
-                               ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJob},
+        FileIO::GetJobInfo(Projects::CurProj() = ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJob},
                            job);
         job.Status = 6;
         job.AmdLevel = level;
@@ -260,10 +259,11 @@ TEST_F(PrintRunTest, ANewUsersFirstStartPrintsAndPublishesDemoWithoutTags) {
     testkit::RunOptions options;
     options.timeout = std::chrono::minutes(3);
     const fs::path out = box.Root() / "office";
-    const testkit::RunResult converted = testkit::RunProgram(
-        "/usr/bin/soffice", {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
+    const testkit::RunResult converted =
+        testkit::RunProgram("/usr/bin/soffice",
+                            {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
                              "--convert-to", "pdf", "--outdir", out.string(), (word / "01010.docx").string()},
-        options);
+                            options);
     ASSERT_EQ(0, converted.exitCode) << converted.err;
     const std::string office =
         Collapsed(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", (out / "01010.pdf").string(), "-"}).out);
@@ -387,12 +387,10 @@ TEST_P(PrintRunRetain, OurOldPdfFilesGoUnlessRetained) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PrintRunRetain,
-                         ::testing::Values(RetainCase{"Retained", true, true},
-                                           RetainCase{"Deleted", false, false}),
+                         ::testing::Values(RetainCase{"Retained", true, true}, RetainCase{"Deleted", false, false}),
                          testkit::RowName());
 
-class PrintRunAmendmentRetain : public PrintRunTest,
-                                public ::testing::WithParamInterface<RetainCase> {};
+class PrintRunAmendmentRetain : public PrintRunTest, public ::testing::WithParamInterface<RetainCase> {};
 
 TEST_P(PrintRunAmendmentRetain, OurOldPdfFilesInTheAmendmentFolderGoUnlessRetained) {
     OpenAmendmentJob("A", "A");
@@ -406,8 +404,7 @@ TEST_P(PrintRunAmendmentRetain, OurOldPdfFilesInTheAmendmentFolderGoUnlessRetain
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PrintRunAmendmentRetain,
-                         ::testing::Values(RetainCase{"Retained", true, true},
-                                           RetainCase{"Deleted", false, false}),
+                         ::testing::Values(RetainCase{"Retained", true, true}, RetainCase{"Deleted", false, false}),
                          testkit::RowName());
 
 TEST_F(PrintRunTest, AnAmendmentJobCopiesItsPdfFilesUnderTheNewLevelWhenAccepted) {
@@ -472,9 +469,8 @@ TEST_F(PrintRunTest, PrintingOnAnOrdinaryPrinterShowsNothingNew) {
     EXPECT_TRUE(session->Process(true));
     EXPECT_EQ(members.ProcessedFiles, 0);
     EXPECT_FALSE(members.needRefresh);
-    for (const char* file : {"01010.PRN", "01500.PRN", "03300.PRN", "04200.PRN", "06100.PRN", "08710.PRN",
-                             "09900.PRN", "BRKTVER.RPT", "REFVER.RPT", "DUPEREF.RPT", "TTLDIFFS.RPT", "SECTVER.RPT",
-                             "SUBMVER.RPT"})
+    for (const char* file : {"01010.PRN", "01500.PRN", "03300.PRN", "04200.PRN", "06100.PRN", "08710.PRN", "09900.PRN",
+                             "BRKTVER.RPT", "REFVER.RPT", "DUPEREF.RPT", "TTLDIFFS.RPT", "SECTVER.RPT", "SUBMVER.RPT"})
         EXPECT_EQ(printer.JobReaching(std::string("DEMO - [") + file + "]", IPP_JSTATE_COMPLETED).state,
                   IPP_JSTATE_COMPLETED)
             << file;
@@ -539,8 +535,7 @@ TEST_F(PrintRunTest, AFailedPublishingIsReportedAndEndsThePublishingState) {
     Box("chkConvertToWord").SetChecked(true);
     testkit::OwnProgramFolder program(box.Root() / "program");
     program.Remove("libQmPrint32.so");
-    box.Ui().AnswerMessage(win::IDOK,
-                           "The following error occurred  while publishing processed files");
+    box.Ui().AnswerMessage(win::IDOK, "The following error occurred  while publishing processed files");
     EXPECT_TRUE(session->Process(true));
     WordPublishing::SetPublisher(previous);
     EXPECT_FALSE(WrdQuill::PublishingToWord());
@@ -562,7 +557,8 @@ TEST_F(PrintRunTest, PrintingProcessedFilesAgainReducesTheDialog) {
 
 TEST_F(PrintRunTest, AJobsChosenDocumentsArePreselectedAndProcessed) {
     MakeJobWithSections();
-    Write(kJob + "\\pulldata\\SPECNOTE.tpl", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>Notes</STL></SEC>\r\n");
+    Write(kJob + "\\pulldata\\SPECNOTE.tpl",
+          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>Notes</STL></SEC>\r\n");
     Write(kJob + "\\pulldata\\OTHER.tpl", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>Other</STL></SEC>\r\n");
     Printing::Lists().sTplList = std::string("SPECNOTE") + '\0' + '\0' + '\0';
     members.UseSTLists = 2;
@@ -650,8 +646,7 @@ namespace {
 // the cover file, with its text.
 TEST_F(PrintRunTest, ACoverPageOnThePdfPrinterIsWrittenBesideItsFile) {
     const std::string sections = kJob + "\\pulldata";
-    Write(sections + "\\COVER.rtf",
-          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 HOSPITAL COVER\\par}");
+    Write(sections + "\\COVER.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 HOSPITAL COVER\\par}");
     Printing::PrintCoverPage(sections, "COVER.rtf", 0);
     ASSERT_TRUE(Exists(sections + "\\COVER.pdf"));
     const testkit::RunResult text =

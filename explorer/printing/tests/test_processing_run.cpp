@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "explorer/printing/PrintDialog.h"
 #include "explorer/printing/ProcessingRun.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "platform/vb_error.h"
 #include "testkit/row_name.h"
 
@@ -31,15 +31,15 @@ TEST_P(ProcessingRunCombine, Option) {
     EXPECT_EQ(GetParam().expected, option);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProcessingRunCombine,
-    ::testing::Values(CombineCase{"PdfSectionsTocsForced", 0x2000011, true, false, 0x3000011},
-                      CombineCase{"ProcessOnlyForced", 0x2080001, false, false, 0x3080001},
-                      CombineCase{"ReprintWithoutTocBitUnchanged", 0x2080001, true, true, 0x2080001},
-                      CombineCase{"NoPdfUnchanged", 0x11, true, false, 0x11},
-                      CombineCase{"NoSectionsUnchanged", 0x2000010, true, false, 0x2000010},
-                      CombineCase{"NoTocsUnchanged", 0x2000001, true, false, 0x2000001}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, ProcessingRunCombine,
+                         ::testing::Values(CombineCase{"PdfSectionsTocsForced", 0x2000011, true, false, 0x3000011},
+                                           CombineCase{"ProcessOnlyForced", 0x2080001, false, false, 0x3080001},
+                                           CombineCase{"ReprintWithoutTocBitUnchanged", 0x2080001, true, true,
+                                                       0x2080001},
+                                           CombineCase{"NoPdfUnchanged", 0x11, true, false, 0x11},
+                                           CombineCase{"NoSectionsUnchanged", 0x2000010, true, false, 0x2000010},
+                                           CombineCase{"NoTocsUnchanged", 0x2000001, true, false, 0x2000001}),
+                         testkit::RowName());
 
 class ProcessingRunTest : public DemoWorkDirTest {
 public:
@@ -100,10 +100,9 @@ TEST_F(ProcessingRunTest, NoSectionsSelectedCancelReturnsToTheDialogAndWritesNot
 
 TEST_F(ProcessingRunTest, PrintingPdfAgainWithSectionTablesOfContentsSaysTheyWillNotPrint) {
     std::uint32_t option = 0x2000011;
-    box.Ui().AnswerMessage(
-        win::IDOK,
-        "The Section Table(s) of Contents will not print in PDF format because they "
-        "were not combined with the Section file(s) when originally processed.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "The Section Table(s) of Contents will not print in PDF format because they "
+                           "were not combined with the Section file(s) when originally processed.");
     Printing::ForcePdfCombine(option, true, true);
     EXPECT_EQ(0x2000011u, option);
     ASSERT_EQ(1u, box.Ui().Prompts().size());
@@ -116,8 +115,7 @@ struct CoverCase {
     int error;
 };
 
-class ProcessingRunCover : public ProcessingRunTest,
-                           public ::testing::WithParamInterface<CoverCase> {};
+class ProcessingRunCover : public ProcessingRunTest, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(ProcessingRunCover, ACoverPageThatCannotBeLoadedRaisesTheRichTextBoxError) {
     const std::string sections = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";

@@ -66,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         PartialCase{"Object", "{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}}}", true, "\r\n"},
         PartialCase{"MetafilePicture", "{\\rtf1{\\pict\\wmetafile8\\picw10 0102}}", true, "\r\n"},
         PartialCase{"IgnorableDestinationSkipped", "{\\rtf1 a{\\*\\unknown hidden}b}", false, "ab\r\n"},
-        PartialCase{"ShapePictureKept", "{\\rtf1{\\*\\shppict{\\pict\\pngblip 89504e47}}{\\nonshppict{\\pict\\wmetafile8 01}}}",
-                    false, "\r\n"},
+        PartialCase{"ShapePictureKept",
+                    "{\\rtf1{\\*\\shppict{\\pict\\pngblip 89504e47}}{\\nonshppict{\\pict\\wmetafile8 01}}}", false,
+                    "\r\n"},
         PartialCase{"UnclosedGroups", "{\\rtf1 a{\\b b", false, "ab\r\n"},
         PartialCase{"BinaryData", "{\\rtf1{\\pict\\pngblip\\bin3 {}}}x}", true, "x\r\n"}),
     testkit::RowName());
@@ -113,33 +114,28 @@ TEST_P(PrintingRtfPicture, IsReadSafely) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintingRtfPicture,
-    ::testing::Values(
-        PictureCase{
-            "ScaledByItsPercentages",
-            "{\\rtf1{\\pict\\pngblip\\picwgoal2000\\pichgoal1000\\picscalex50\\picscaley150 89}}",
-            {"png", "\x89", 1000, 1500}},
-        PictureCase{"OddDigitDropped", "{\\rtf1{\\pict\\pngblip 89504}}", {"png", "\x89P", 0, 0}},
-        PictureCase{"HugePixelSizeIgnored",
-                    "{\\rtf1{\\pict\\pngblip\\picw999999999\\pich999999999 89}}",
-                    {"png", "\x89", 0, 0}},
-        PictureCase{
-            "HugeGoalsAtTheLargestPicture",
-            "{\\rtf1{\\pict\\jpegblip\\picwgoal999999999\\pichgoal40000\\picscaley1000000 ff}}",
-            {"jpeg", "\xFF", Rtf::kMaxPictureTwips, Rtf::kMaxPictureTwips}},
-        PictureCase{"NegativeGoalsNone",
-                    "{\\rtf1{\\pict\\pngblip\\picwgoal-1440\\pichgoal-5\\picscalex-50 89}}",
-                    {"png", "\x89", 0, 0}},
-        PictureCase{"BadImageBytesKept",
-                    "{\\rtf1{\\pict\\pngblip\\picwgoal15\\pichgoal15 0001zz02}}",
-                    {"png", std::string("\0\x01\x02", 3), 15, 15}}),
+    ::testing::Values(PictureCase{"ScaledByItsPercentages",
+                                  "{\\rtf1{\\pict\\pngblip\\picwgoal2000\\pichgoal1000\\picscalex50\\picscaley150 89}}",
+                                  {"png", "\x89", 1000, 1500}},
+                      PictureCase{"OddDigitDropped", "{\\rtf1{\\pict\\pngblip 89504}}", {"png", "\x89P", 0, 0}},
+                      PictureCase{"HugePixelSizeIgnored",
+                                  "{\\rtf1{\\pict\\pngblip\\picw999999999\\pich999999999 89}}",
+                                  {"png", "\x89", 0, 0}},
+                      PictureCase{"HugeGoalsAtTheLargestPicture",
+                                  "{\\rtf1{\\pict\\jpegblip\\picwgoal999999999\\pichgoal40000\\picscaley1000000 ff}}",
+                                  {"jpeg", "\xFF", Rtf::kMaxPictureTwips, Rtf::kMaxPictureTwips}},
+                      PictureCase{"NegativeGoalsNone",
+                                  "{\\rtf1{\\pict\\pngblip\\picwgoal-1440\\pichgoal-5\\picscalex-50 89}}",
+                                  {"png", "\x89", 0, 0}},
+                      PictureCase{"BadImageBytesKept",
+                                  "{\\rtf1{\\pict\\pngblip\\picwgoal15\\pichgoal15 0001zz02}}",
+                                  {"png", std::string("\0\x01\x02", 3), 15, 15}}),
     testkit::RowName());
 
 // A PNG header of 300 by 2 pixels, and a JPEG whose frame of 16 by 640 comes after an
 // application segment and fill bytes.
-const std::string kPngHeader =
-    std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x01\x2C\0\0\0\x02", 24);
-const std::string kJpegHeader =
-    std::string("\xFF\xD8\xFF\xE0\0\x04xx\xFF\xFF\xC2\0\x0B\x08\x02\x80\0\x10", 18);
+const std::string kPngHeader = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x01\x2C\0\0\0\x02", 24);
+const std::string kJpegHeader = std::string("\xFF\xD8\xFF\xE0\0\x04xx\xFF\xFF\xC2\0\x0B\x08\x02\x80\0\x10", 18);
 
 struct SizeCase {
     const char* name;
@@ -161,17 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PrintingRtfPixelSize,
     ::testing::Values(SizeCase{"Png", "png", kPngHeader, std::make_pair(300, 2)},
                       SizeCase{"CutPng", "png", kPngHeader.substr(0, 23), std::nullopt},
-                      SizeCase{"PngOfNoPixels", "png",
-                               kPngHeader.substr(0, 16) + std::string(8, '\0'), std::nullopt},
+                      SizeCase{"PngOfNoPixels", "png", kPngHeader.substr(0, 16) + std::string(8, '\0'), std::nullopt},
                       SizeCase{"PngNamedJpeg", "jpeg", kPngHeader, std::nullopt},
                       SizeCase{"Jpeg", "jpeg", kJpegHeader, std::make_pair(16, 640)},
                       SizeCase{"CutJpeg", "jpeg", kJpegHeader.substr(0, 17), std::nullopt},
-                      SizeCase{"JpegSegmentPastTheEnd", "jpeg",
-                               std::string("\xFF\xD8\xFF\xE1\xFF\xF0", 6), std::nullopt},
-                      SizeCase{"JpegDataBeforeAFrame", "jpeg",
-                               std::string("\xFF\xD8\xFF\xDA\0\x02", 6), std::nullopt},
-                      SizeCase{"JpegOfNoMarker", "jpeg", std::string("\xFF\xD8\x00\x01\x02\x03", 6),
+                      SizeCase{"JpegSegmentPastTheEnd", "jpeg", std::string("\xFF\xD8\xFF\xE1\xFF\xF0", 6),
                                std::nullopt},
+                      SizeCase{"JpegDataBeforeAFrame", "jpeg", std::string("\xFF\xD8\xFF\xDA\0\x02", 6), std::nullopt},
+                      SizeCase{"JpegOfNoMarker", "jpeg", std::string("\xFF\xD8\x00\x01\x02\x03", 6), std::nullopt},
                       SizeCase{"OtherKind", "wmf", kPngHeader, std::nullopt}),
     testkit::RowName());
 
@@ -198,8 +191,10 @@ TEST(PrintingRtfWrite, ADocumentReadsBackUnchanged) {
     coloured.colour = 0x123456;
     document.paragraphs = {
         {Rtf::Align::Centre, {{"PROJECT {COVER} \\ 100%", bold, std::nullopt}}},
-        {Rtf::Align::Right, {{"Caf\xE9\ttab\nline", coloured, std::nullopt}, {"plain", Format("Arial", 20), std::nullopt}}},
-        {Rtf::Align::Left, {{"", Format("Arial", 20), Rtf::Picture{"png", std::string("\x89PNG\0\x01", 6), 2880, 1440}}}},
+        {Rtf::Align::Right,
+         {{"Caf\xE9\ttab\nline", coloured, std::nullopt}, {"plain", Format("Arial", 20), std::nullopt}}},
+        {Rtf::Align::Left,
+         {{"", Format("Arial", 20), Rtf::Picture{"png", std::string("\x89PNG\0\x01", 6), 2880, 1440}}}},
         {Rtf::Align::Left, {}}};
     const std::string rtf = Rtf::Write(document);
     EXPECT_EQ(0u, rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}", 0));

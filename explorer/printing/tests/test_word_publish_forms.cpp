@@ -12,9 +12,9 @@
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/printing/forms/WordPublishFormsQt.h"
 #include "platform/qt/qt_text.h"
-#include "testkit/scoped_env.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -73,13 +73,10 @@ std::vector<std::string>& Traced() {
     static std::vector<std::string> lines;
     return lines;
 }
-void NoteTrace(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) {
-    Traced().push_back(text);
-}
+void NoteTrace(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) { Traced().push_back(text); }
 
 TEST_F(PrintingWordForms, HelpAsksForTheSecurityTopic) {
-    testkit::Sandbox::WriteHost(box.HostOf("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm"),
-                                "<html/>");
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm"), "<html/>");
     // The help library opens the page through the desktop's opener, here a recording one.
     ScopedEnv opener;
     opener.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
@@ -130,9 +127,10 @@ TEST_F(PrintingWordForms, EachUnitsOptionShowsItsNote) {
     EXPECT_EQ("\r\rRemoves the Metric tags and all English information", ui::fromQt(form.lblNoteLabel->text()));
     EXPECT_TRUE(form.optMet);
     form.optBothButton->click();
-    EXPECT_EQ("Removes all English and Metric tags. English information is dispayed in parentheses and Metric has no "
-              "markup, example:        1 meter (39 in)",
-              ui::fromQt(form.lblNoteLabel->text()));
+    EXPECT_EQ(
+        "Removes all English and Metric tags. English information is dispayed in parentheses and Metric has no "
+        "markup, example:        1 meter (39 in)",
+        ui::fromQt(form.lblNoteLabel->text()));
     form.cmdOKButton->click();
     EXPECT_TRUE(form.optBoth);
     EXPECT_TRUE(form.oOK);

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/DebugTrace.h"
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/printing/PrintDialog.h"
@@ -19,9 +22,6 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/base/DebugTrace.h"
-#include "explorer/base/Lib_EditorLaunch.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "testkit/golden.h"
 #include "testkit/row_name.h"
 
@@ -45,8 +45,8 @@ protected:
     }
     int FormsShown(const std::string& name) {
         const auto& prompts = box.Ui().Prompts();
-        return static_cast<int>(std::count_if(prompts.begin(), prompts.end(),
-                                              [&](const ui::Prompt& p) { return p.formName == name; }));
+        return static_cast<int>(
+            std::count_if(prompts.begin(), prompts.end(), [&](const ui::Prompt& p) { return p.formName == name; }));
     }
 
     FakeWord word;
@@ -174,18 +174,18 @@ TEST_P(WordPublishingCombine, TheCombineMacroGetsTheFirstPageOfTheRun) {
     std::int16_t start = 5;
     EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
     EXPECT_EQ(std::string(GetParam().macro) + " 5", Macros().back());
-    const auto open = std::find(word.calls.begin(), word.calls.end(),
-                                "Open C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word\\02200.docx");
+    const auto open =
+        std::find(word.calls.begin(), word.calls.end(), "Open C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word\\02200.docx");
     ASSERT_NE(word.calls.end(), open);
     EXPECT_EQ("WindowState 2", *(open - 1));
     EXPECT_EQ("0", Value(WrdQuill::kCombining));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WordPublishingCombine,
-                         ::testing::Values(CombineCase{"Continuous", false, "CombineAllSectionsWithContinuousPageNumbering"},
-                                           CombineCase{"Restarted", true,
-                                                       "CombineAllSectionsResetPageNumberingForEachSection"}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordPublishingCombine,
+    ::testing::Values(CombineCase{"Continuous", false, "CombineAllSectionsWithContinuousPageNumbering"},
+                      CombineCase{"Restarted", true, "CombineAllSectionsResetPageNumberingForEachSection"}),
+    testkit::RowName());
 
 TEST_F(WordPublishingTest, AFailedCombineStillClearsTheCombiningValue) {
     request.PrintFiles = {"01010.prn"};
@@ -242,9 +242,8 @@ TEST_F(WordPublishingTest, AnEmptyListStartsNothing) {
 // The trace of a run holds every step's note, in order, at its level.
 TEST_F(WordPublishingTest, TheTraceNotesFollowTheSteps) {
     const std::filesystem::path traceFolder = box.Root() / "config" / "Quillmark" / "Trace";
-    testkit::Sandbox::WriteHost(
-        traceFolder / "Trace_Settings.ini",
-        testkit::Sandbox::ReadHost(testkit::SourcePath("data/Trace/Trace_Settings.ini")));
+    testkit::Sandbox::WriteHost(traceFolder / "Trace_Settings.ini",
+                                testkit::Sandbox::ReadHost(testkit::SourcePath("data/Trace/Trace_Settings.ini")));
     ASSERT_TRUE(DebugTrace::InitTrace(true));
     request.PrintFiles = {"01010.prn"};
     request.Combine = true;
@@ -252,8 +251,7 @@ TEST_F(WordPublishingTest, TheTraceNotesFollowTheSteps) {
     std::int16_t start = 1;
     EXPECT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
     DebugTrace::InitTrace(false);
-    const std::string trace =
-        testkit::Sandbox::ReadHost(traceFolder / "TraceLogFiles" / "QM_TRACE.TXT");
+    const std::string trace = testkit::Sandbox::ReadHost(traceFolder / "TraceLogFiles" / "QM_TRACE.TXT");
     const std::string print = std::string(kPrint) + "01010.prn";
     const std::string steps[] = {
         "WrdQuill : ConvertSecToWord()",
@@ -309,9 +307,8 @@ struct SwapCase {
     const char* headWhileOpen;
 };
 
-class WordPublishingSwap : public WordPublishingTest,
-                           public ::testing::WithParamInterface<SwapCase> {
-  protected:
+class WordPublishingSwap : public WordPublishingTest, public ::testing::WithParamInterface<SwapCase> {
+protected:
     void TearDown() override {
         Lib::TheWordState().iWordVersion = 0;
         WordPublishingTest::TearDown();
@@ -344,8 +341,7 @@ struct FailureCase {
     const char* title;
 };
 
-class WordPublishingFailure : public WordPublishingTest,
-                              public ::testing::WithParamInterface<FailureCase> {};
+class WordPublishingFailure : public WordPublishingTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(WordPublishingFailure, AnErrorOfTheWordProcessorEndsTheRunAsItsNumberSays) {
     const FailureCase& c = GetParam();
@@ -355,9 +351,8 @@ TEST_P(WordPublishingFailure, AnErrorOfTheWordProcessorEndsTheRunAsItsNumberSays
     if (*c.message != '\0') box.Ui().AnswerMessage(win::IDOK, c.message);
     std::int16_t start = 1;
     EXPECT_EQ(c.result, WrdQuill::ConvertSecToWord(request, start));
-    EXPECT_EQ(c.opens, static_cast<std::size_t>(
-                           std::count(word.calls.begin(), word.calls.end(),
-                                      "Open C:\\QM\\Jobs\\HOSPITAL\\prntdata\\01010.prn")));
+    EXPECT_EQ(c.opens, static_cast<std::size_t>(std::count(word.calls.begin(), word.calls.end(),
+                                                           "Open C:\\QM\\Jobs\\HOSPITAL\\prntdata\\01010.prn")));
     if (*c.message != '\0') {
         ASSERT_EQ(1u, box.Ui().Prompts().size());
         EXPECT_EQ(c.message, Prompt(0));
@@ -374,12 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WordPublishingFailure,
     ::testing::Values(
         FailureCase{"BusyIsTriedAgain", {5843, 5843}, 1, 3, "", ""},
-        FailureCase{"BusyFourTimesFails",
-                    {5843, 5843, 5843, 5843},
-                    0,
-                    4,
-                    "Open failed    Number = 5843   Source = Fake",
-                    ""},
+        FailureCase{
+            "BusyFourTimesFails", {5843, 5843, 5843, 5843}, 0, 4, "Open failed    Number = 5843   Source = Fake", ""},
         FailureCase{"QuietErrorShowsNothing", {4198}, 0, 1, "", ""},
         FailureCase{"FileNotFound",
                     {53},
@@ -389,8 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "not be determined. "
                     "Please contact Quillmark customer support",
                     "Conversion to Word"},
-        FailureCase{
-            "AnyOtherError", {1004}, 0, 1, "Open failed    Number = 1004   Source = Fake", ""}),
+        FailureCase{"AnyOtherError", {1004}, 0, 1, "Open failed    Number = 1004   Source = Fake", ""}),
     testkit::RowName());
 
 TEST_F(WordPublishingTest, TheExchangeFileHoldsTheCleanedLines) {

@@ -15,9 +15,8 @@ namespace {
 // cannot be selected, and the browser keeps its own.
 void SelectDrive(frmDirBrowse& form, const std::string& drive) {
     char label[256];
-    if (drive.empty() ||
-        !win::GetVolumeInformation((drive.substr(0, 1) + ":\\").c_str(), label, sizeof label,
-                                   nullptr, nullptr, nullptr, nullptr, 0))
+    if (drive.empty() || !win::GetVolumeInformation((drive.substr(0, 1) + ":\\").c_str(), label, sizeof label, nullptr,
+                                                    nullptr, nullptr, nullptr, 0))
         return;
     try {
         form.Drive1->SetDrive(drive);
@@ -50,8 +49,6 @@ std::optional<std::string> Browse(const Lib::DirBrowseRequest& request) {
 
 }  // namespace
 
-void InstallDirBrowser() {
-    Lib::SetDirBrowser(&Browse);
-}
+void InstallDirBrowser() { Lib::SetDirBrowser(&Browse); }
 
 }  // namespace ProjectsForms

@@ -45,9 +45,7 @@ protected:
         std::filesystem::copy(testkit::BuiltProgramFolder() / "Masters" / "DEMO", target,
                               std::filesystem::copy_options::recursive);
     }
-    void MakeMaster(const std::string& folder, const std::string& pull) {
-        Write(folder + "\\pull.tbl", pull);
-    }
+    void MakeMaster(const std::string& folder, const std::string& pull) { Write(folder + "\\pull.tbl", pull); }
     void MakeJob(const std::string& folder) { Write(folder + "\\pulldata\\wjob.hdr", std::string(16, '\0')); }
     // C:\QM with DEMO connected (and default), OTHER unconnected, the job HOSPITAL.
     void MakeWorkDir() {

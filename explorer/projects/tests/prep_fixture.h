@@ -30,9 +30,7 @@ protected:
         fs::create_directories(host.parent_path());
         testkit::Sandbox::WriteHost(host, bytes);
     }
-    std::string Get(const std::string& winPath) const {
-        return testkit::Sandbox::ReadHost(sandbox_.HostOf(winPath));
-    }
+    std::string Get(const std::string& winPath) const { return testkit::Sandbox::ReadHost(sandbox_.HostOf(winPath)); }
     bool Exists(const std::string& winPath) const { return fs::exists(sandbox_.HostOf(winPath)); }
     void MakeFolder(const std::string& winPath) { fs::create_directories(sandbox_.HostOf(winPath)); }
 

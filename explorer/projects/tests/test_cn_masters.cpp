@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "explorer/base/tests/file_ops_fixture.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/tests/file_ops_fixture.h"
 #include "platform/vb_error.h"
 #include "testkit/row_name.h"
 
@@ -58,10 +58,8 @@ TEST_P(StoredLetters, GiveFlagsOrAreMeasuredAfresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CnMasters, StoredLetters,
-                         ::testing::Values(SuffixCase{"YesNoYes", ",y,n,y", 5},
-                                           SuffixCase{"AllYes", ",y,y,y", 7},
-                                           SuffixCase{"AllNo", ",n,n,n", 0},
-                                           SuffixCase{"OnlyAddSec", ",n,y,n", 2},
+                         ::testing::Values(SuffixCase{"YesNoYes", ",y,n,y", 5}, SuffixCase{"AllYes", ",y,y,y", 7},
+                                           SuffixCase{"AllNo", ",n,n,n", 0}, SuffixCase{"OnlyAddSec", ",n,y,n", 2},
                                            SuffixCase{"UpperCaseSetNothing", ",Y,N,Y", 0},
                                            SuffixCase{"ShortSuffixMeasured", ",y,n", 1},
                                            SuffixCase{"LongSuffixMeasured", ",y,n,y,y", 1},
@@ -94,14 +92,13 @@ TEST_P(ReadOnlyProbe, MeasuresTheDriveAndLeavesNoProbeFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CnMasters, ReadOnlyProbe,
-    ::testing::Values(DriveCase{"Writable", 'F', {}, true, ",n,y,n"},
-                      DriveCase{"CdRom", 'E', {.type = "cdrom"}, true, ",n,y,y"},
-                      DriveCase{"ReadOnlyDrive", 'R', {.readOnly = true}, true, ",n,y,y"},
-                      DriveCase{"FullDrive", 'G', {.free = 0}, true, ",n,y,n"},
-                      DriveCase{"MissingRoot", 'Q', {}, false, ",n,n,y"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(CnMasters, ReadOnlyProbe,
+                         ::testing::Values(DriveCase{"Writable", 'F', {}, true, ",n,y,n"},
+                                           DriveCase{"CdRom", 'E', {.type = "cdrom"}, true, ",n,y,y"},
+                                           DriveCase{"ReadOnlyDrive", 'R', {.readOnly = true}, true, ",n,y,y"},
+                                           DriveCase{"FullDrive", 'G', {.free = 0}, true, ",n,y,n"},
+                                           DriveCase{"MissingRoot", 'Q', {}, false, ",n,n,y"}),
+                         testkit::RowName());
 
 TEST_F(CnMastersTest, ALeftoverProbeFileIsRemoved) {
     Write("C:\\M\\CLINIC\\xyztemp1", "old");
@@ -115,8 +112,7 @@ TEST_F(CnMastersTest, AttributeQueriesFoldTheNameButFolderLookupsDoNot) {
     EXPECT_TRUE(Lib::CMasterHasAttribute("hospital", ConnectedMaster::kReadOnly));
     EXPECT_TRUE(Lib::CMasterHasAttribute("Hospital", ConnectedMaster::kHasSubSec));
     EXPECT_FALSE(Lib::CMasterHasAttribute("hospital", ConnectedMaster::kHasAddSec));
-    EXPECT_TRUE(Lib::CMasterHasAttribute("clinic",
-                                         ConnectedMaster::kHasAddSec | ConnectedMaster::kReadOnly));
+    EXPECT_TRUE(Lib::CMasterHasAttribute("clinic", ConnectedMaster::kHasAddSec | ConnectedMaster::kReadOnly));
     EXPECT_FALSE(Lib::CMasterHasAttribute("SCHOOL", ConnectedMaster::kReadOnly));
 
     EXPECT_EQ(Lib::GetMasterDir("hospital", false), "");

@@ -22,9 +22,8 @@ TEST(GetMasterExtrasWithoutLibrary, ReportsAndGivesTheBarePath) {
     env.Set("QM_PROGRAM_DIR", empty.string());
     win::ResetPlatformState();
     for (int i = 0; i < 2; ++i)
-        box.Ui().AnswerMessage(
-            win::IDOK,
-            "The following error occurred  while attempting to read Master path C:\\M\\CLINIC");
+        box.Ui().AnswerMessage(win::IDOK,
+                               "The following error occurred  while attempting to read Master path C:\\M\\CLINIC");
 
     EXPECT_EQ(Lib::GetMasterExtras("C:\\M\\CLINIC"), "C:\\M\\CLINIC");
     EXPECT_EQ(CnMasters().Add("C:\\M\\CLINIC", "C:\\M\\CLINIC", "CLINIC")->Flags(), 0);

@@ -57,7 +57,7 @@ MasterInfo DemoHeader() {
 }
 
 class DemoMasterFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Projects::ResetProjects();
         Projects::gCnMasters() = std::make_shared<CnMasters>();

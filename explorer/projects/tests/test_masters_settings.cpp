@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "explorer/base/Screen.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/tests/file_ops_fixture.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
-#include "explorer/base/tests/file_ops_fixture.h"
 #include "platform/profile.h"
 #include "platform/vb_error.h"
 #include "testkit/row_name.h"
@@ -51,17 +51,13 @@ protected:
     }
     static std::string Ini(const std::string& section, const std::string& key) {
         std::string buffer(300, '\0');
-        buffer.resize(win::GetPrivateProfileString(section.c_str(), key.c_str(), "<none>",
-                                                   buffer.data(), 300, kIni));
+        buffer.resize(win::GetPrivateProfileString(section.c_str(), key.c_str(), "<none>", buffer.data(), 300, kIni));
         return buffer;
     }
-    static void WriteIni(const std::string& section, const std::string& key,
-                         const std::string& value) {
+    static void WriteIni(const std::string& section, const std::string& key, const std::string& value) {
         win::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), kIni);
     }
-    static void SetKeep16(const char* value) {
-        Tools::QMSaveSetting("Quillmark", "Settings", "Keep16Current", value);
-    }
+    static void SetKeep16(const char* value) { Tools::QMSaveSetting("Quillmark", "Settings", "Keep16Current", value); }
     // A master folder; with the submittal section its letters are ",y,n,n".
     void MakeMaster(const std::string& folder, bool submittal) const {
         MakeFolder(folder);
@@ -70,10 +66,8 @@ protected:
     static void AddJob(const std::string& name, SortCollectionRef found) {
         auto& jobs = Projects::gJobs();
         if (jobs.empty()) jobs.emplace_back();
-        jobs.push_back({.Name = name,
-                        .PType = Projects::kJob,
-                        .path = "C:\\QM\\Jobs\\" + name,
-                        .FoundFiles = std::move(found)});
+        jobs.push_back(
+            {.Name = name, .PType = Projects::kJob, .path = "C:\\QM\\Jobs\\" + name, .FoundFiles = std::move(found)});
     }
     static ConnectedMasterRef Connected(const std::string& name) {
         for (const ConnectedMasterRef& master : *Projects::gCnMasters())
@@ -88,23 +82,19 @@ struct KeepCase {
     bool iniCopy;
 };
 
-class SaveMasterInfoCopies : public MastersSettings,
-                             public ::testing::WithParamInterface<KeepCase> {};
+class SaveMasterInfoCopies : public MastersSettings, public ::testing::WithParamInterface<KeepCase> {};
 
 TEST_P(SaveMasterInfoCopies, IntoTheMainSettingsFileWhileKeep16CurrentIsOn) {
     if (GetParam().keep16 != nullptr) SetKeep16(GetParam().keep16);
     MakeMaster("C:\\M\\Hospital\\pulldata", true);
     EXPECT_TRUE(FileIO::SaveMasterInfo("C:\\M\\Hospital\\pulldata"));
     EXPECT_EQ(Stored("HOSPITAL"), "C:\\M\\Hospital\\pulldata,y,n,n");
-    EXPECT_EQ(Ini("Masters", "HOSPITAL"),
-              GetParam().iniCopy ? "C:\\M\\Hospital\\pulldata,y,n,n" : "<none>");
+    EXPECT_EQ(Ini("Masters", "HOSPITAL"), GetParam().iniCopy ? "C:\\M\\Hospital\\pulldata,y,n,n" : "<none>");
 }
 
 INSTANTIATE_TEST_SUITE_P(MastersSettings, SaveMasterInfoCopies,
-                         ::testing::Values(KeepCase{"Unset", nullptr, true},
-                                           KeepCase{"One", "1", true},
-                                           KeepCase{"True", "True", true},
-                                           KeepCase{"Zero", "0", false},
+                         ::testing::Values(KeepCase{"Unset", nullptr, true}, KeepCase{"One", "1", true},
+                                           KeepCase{"True", "True", true}, KeepCase{"Zero", "0", false},
                                            KeepCase{"False", "False", false}),
                          testkit::RowName());
 
@@ -143,8 +133,7 @@ TEST_F(MastersSettings, ReadMastersKeepsSearchResultsOfMastersThatStay) {
     MakeMaster("C:\\M\\CLINIC", false);
     auto masterHits = std::make_shared<SortCollection>();
     auto jobHits = std::make_shared<SortCollection>();
-    ConnectedMasterRef before =
-        Projects::gCnMasters()->Add("C:\\M\\HOSPITAL", "C:\\M\\HOSPITAL,n,n,n", "HOSPITAL");
+    ConnectedMasterRef before = Projects::gCnMasters()->Add("C:\\M\\HOSPITAL", "C:\\M\\HOSPITAL,n,n,n", "HOSPITAL");
     before->FoundFiles(masterHits);
     before->LastFound("pump");
     before->RevisedFiles(masterHits);
@@ -180,8 +169,7 @@ TEST_F(MastersSettings, RemoveMasterRefusesTheDefaultMasterInAnyCase) {
     Store("CLINIC", "C:\\M\\CLINIC,n,n,n");
     WriteIni("Masters", "HOSPITAL", "C:\\M\\HOSPITAL,n,n,n");
     WriteIni("Masters", "CLINIC", "C:\\M\\CLINIC,n,n,n");
-    for (const char* name : {"HOSPITAL", "hospital", "HoSpItAl"})
-        EXPECT_FALSE(FileIO::RemoveMaster(name)) << name;
+    for (const char* name : {"HOSPITAL", "hospital", "HoSpItAl"}) EXPECT_FALSE(FileIO::RemoveMaster(name)) << name;
     EXPECT_EQ(Stored("HOSPITAL"), "C:\\M\\HOSPITAL,n,n,n");
     EXPECT_EQ(Ini("Masters", "HOSPITAL"), "C:\\M\\HOSPITAL,n,n,n");
 
@@ -197,8 +185,7 @@ struct DefaultCase {
     const char* expected;
 };
 
-class GetDefMasterFallsBack : public MastersSettings,
-                              public ::testing::WithParamInterface<DefaultCase> {};
+class GetDefMasterFallsBack : public MastersSettings, public ::testing::WithParamInterface<DefaultCase> {};
 
 TEST_P(GetDefMasterFallsBack, ToTheMainSettingsFileAndStoresWhatItFinds) {
     const DefaultCase& row = GetParam();
@@ -208,13 +195,12 @@ TEST_P(GetDefMasterFallsBack, ToTheMainSettingsFileAndStoresWhatItFinds) {
     EXPECT_EQ(Stored("Default Master"), *row.expected != '\0' ? row.expected : "<none>");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MastersSettings, GetDefMasterFallsBack,
-    ::testing::Values(DefaultCase{"SettingWins", "HOSPITAL", "CLINIC", "HOSPITAL"},
-                      DefaultCase{"IniWhenSettingEmpty", "", "clinic", "clinic"},
-                      DefaultCase{"IniCutToEleven", "", "ABCDEFGHIJKLMN", "ABCDEFGHIJK"},
-                      DefaultCase{"NoneAnywhere", "", "", ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(MastersSettings, GetDefMasterFallsBack,
+                         ::testing::Values(DefaultCase{"SettingWins", "HOSPITAL", "CLINIC", "HOSPITAL"},
+                                           DefaultCase{"IniWhenSettingEmpty", "", "clinic", "clinic"},
+                                           DefaultCase{"IniCutToEleven", "", "ABCDEFGHIJKLMN", "ABCDEFGHIJK"},
+                                           DefaultCase{"NoneAnywhere", "", "", ""}),
+                         testkit::RowName());
 
 TEST_F(MastersSettings, SaveDefMasterUpperCasesAndCopiesIntoTheMainSettingsFile) {
     Projects::sDefMaster() = "Hospital";
@@ -246,12 +232,10 @@ TEST_F(MastersSettings, ReadMastersFromIniCountsEveryKeyAndConnectsTheUsableOnes
     WriteIni("Masters", "GONE", "C:\\M\\GONE,n,n,n");
     WriteIni("Masters", "clinic", "C:\\M\\CLINIC,n,n,n");
     Projects::gCnMasters()->Add("C:\\OLD", "C:\\OLD,n,n,n", "OLD");
-    box.Ui().AnswerMessage(
-        win::IDOK, "Error!  The following Connected Master cannot be located:\r\rC:\\M\\GONE");
-    box.Ui().AnswerMessage(
-        win::IDOK,
-        "The name of the following Connected Master conflicts with a Job or Master "
-        "Name already in use:\r\n\r\nCLINIC");
+    box.Ui().AnswerMessage(win::IDOK, "Error!  The following Connected Master cannot be located:\r\rC:\\M\\GONE");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "The name of the following Connected Master conflicts with a Job or Master "
+                           "Name already in use:\r\n\r\nCLINIC");
 
     EXPECT_EQ(LoadData::ReadMastersFromINI(-1), 3);
 
@@ -318,8 +302,7 @@ TEST_F(MastersSettings, AReadOnlyMasterWorksInAShadowFolderOfTheDefaultWorkingDi
     ASSERT_TRUE(FileIO::SaveMasterInfo("R:\\HOSPITAL"));
     EXPECT_EQ(Stored("HOSPITAL"), "R:\\HOSPITAL,n,n,y");
 
-    box.Ui().AnswerMessage(win::IDOK,
-                           "New Master working directory created as C:\\QM\\Masters\\HOSPITAL");
+    box.Ui().AnswerMessage(win::IDOK, "New Master working directory created as C:\\QM\\Masters\\HOSPITAL");
     LoadData::ReadMasters();
     const ConnectedMasterRef hospital = Connected("HOSPITAL");
     ASSERT_NE(hospital, nullptr);

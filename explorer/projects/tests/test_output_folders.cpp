@@ -34,8 +34,8 @@ protected:
     // Changes the current job's folder of that kind as the project commands do.
     bool Change(const std::string& oldFolder, const std::string& newFolder, bool isPDF) {
         bool own = false, changed = false;
-        Lib::UpdateProjFolder(oldFolder, newFolder, isPDF, own, isPDF ? "PDF" : "Word",
-                              "C:\\QM\\JOBS\\HOSPITAL", changed);
+        Lib::UpdateProjFolder(oldFolder, newFolder, isPDF, own, isPDF ? "PDF" : "Word", "C:\\QM\\JOBS\\HOSPITAL",
+                              changed);
         return changed;
     }
     std::string Title(std::size_t index) { return box.Ui().Prompts().at(index).title; }
@@ -66,8 +66,7 @@ struct LocationRow {
     const char* reverseFile;
 };
 
-class LocationFileContent : public OutputFolderTest,
-                            public ::testing::WithParamInterface<LocationRow> {};
+class LocationFileContent : public OutputFolderTest, public ::testing::WithParamInterface<LocationRow> {};
 
 TEST_P(LocationFileContent, NamesTheFolderOnlyWhenItExists) {
     const LocationRow& row = GetParam();
@@ -81,15 +80,14 @@ TEST_P(LocationFileContent, NamesTheFolderOnlyWhenItExists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, LocationFileContent,
-    ::testing::Values(
-        LocationRow{"Existing", "C:\\Out", true, "C:\\Out", "C:\\Out", "C:\\Out\\WQLQmDir.hdr"},
-        LocationRow{"BlanksAndNulTail", std::string("  C:\\Out \0junk", 14), true, "C:\\Out", "C:\\Out",
-                    "C:\\Out\\WQLQmDir.hdr"},
-        LocationRow{"Gone", "C:\\Out", false, "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word\\",
-                    "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf", "C:\\Out\\WQLQmDir.hdr"},
-        LocationRow{"OnlyBlanks", "   ", true, "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word\\",
-                    "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf",
-                    "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\Word\\WQLQmDir.hdr"}),
+    ::testing::Values(LocationRow{"Existing", "C:\\Out", true, "C:\\Out", "C:\\Out", "C:\\Out\\WQLQmDir.hdr"},
+                      LocationRow{"BlanksAndNulTail", std::string("  C:\\Out \0junk", 14), true, "C:\\Out", "C:\\Out",
+                                  "C:\\Out\\WQLQmDir.hdr"},
+                      LocationRow{"Gone", "C:\\Out", false, "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word\\",
+                                  "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf", "C:\\Out\\WQLQmDir.hdr"},
+                      LocationRow{"OnlyBlanks", "   ", true, "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\word\\",
+                                  "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf",
+                                  "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\Word\\WQLQmDir.hdr"}),
     testkit::RowName());
 
 TEST_F(OutputFolderTest, AReadOnlyMastersLocationFilesLieInItsShadowFolder) {
@@ -128,9 +126,10 @@ TEST_F(OutputFolderTest, MovingPdfFilesOutOfThePrintFolderLeavesEverythingElse) 
     Write("C:\\QM\\Jobs\\HOSPITAL\\prntdata\\SET1\\b.pdf", "b");
     MakeFolder("C:\\Out\\Pdf");
     box.Ui().AnswerMessage(win::IDYES, "move the existing PDF files");
-    box.Ui().AnswerMessage(win::IDOK, "Could not delete old folder C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA.\n\r"
-                                      "Some PDF files files may not have been moved, or this folder "
-                                      "may have contained non-PDF files.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Could not delete old folder C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA.\n\r"
+                           "Some PDF files files may not have been moved, or this folder "
+                           "may have contained non-PDF files.");
     box.Ui().AnswerMessage(win::IDOK, "Folder for PDF files changed to C:\\OUT\\PDF.");
     EXPECT_TRUE(Change("C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA", "C:\\OUT\\PDF", true));
     EXPECT_EQ(Read("C:\\Out\\Pdf\\a.pdf"), "a");
@@ -161,9 +160,10 @@ TEST_F(OutputFolderTest, ANewFolderInsideTheOldOneLeavesItAndTellsOfTheSubfolder
     MakeFolder("C:\\QM\\Jobs\\HOSPITAL\\prntdata\\SET1");
     box.Ui().AnswerMessage(win::IDYES, "move the existing PDF files");
     box.Ui().AnswerMessage(win::IDYES, "Folder C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA\\OUT does not exist.");
-    box.Ui().AnswerMessage(win::IDOK, "PDF subfolders could not be moved from C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA "
-                                      "to C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA\\OUT. Use Windows Explorer to "
-                                      "move these subfolders.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "PDF subfolders could not be moved from C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA "
+                           "to C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA\\OUT. Use Windows Explorer to "
+                           "move these subfolders.");
     box.Ui().AnswerMessage(win::IDOK, "Folder for PDF files changed");
     EXPECT_TRUE(Change("C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA", "C:\\QM\\JOBS\\HOSPITAL\\PRNTDATA\\OUT", true));
     EXPECT_EQ(Title(2), "SubFolders Not Moved");
@@ -254,8 +254,7 @@ TEST_P(FailedLocationWrite, LeavesTheOldFileWholeAndIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, FailedLocationWrite,
-                         ::testing::Values(FaultRow{"Write", "atomic.write"},
-                                           FaultRow{"Rename", "atomic.rename"}),
+                         ::testing::Values(FaultRow{"Write", "atomic.write"}, FaultRow{"Rename", "atomic.rename"}),
                          testkit::RowName());
 
 TEST_F(OutputFolderTest, AFailedReverseFileIsWarnedAboutButTheChangeStands) {
@@ -263,8 +262,9 @@ TEST_F(OutputFolderTest, AFailedReverseFileIsWarnedAboutButTheChangeStands) {
     MakeFolder("R:\\Word");
     box.Ui().AnswerMessage(win::IDOK, "Folder for Word files changed to R:\\WORD.");
     box.Ui().AnswerMessage(win::IDOK, " while writing the data file R:\\WORD\\WQLQmDir.hdr");
-    box.Ui().AnswerMessage(win::IDOK, "Error writing file R:\\WORD\\WQLQmDir.hdr.  Some Section files "
-                                      "will be unavailable from WordQuill.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Error writing file R:\\WORD\\WQLQmDir.hdr.  Some Section files "
+                           "will be unavailable from WordQuill.");
     EXPECT_TRUE(Change("C:\\OLD\\WORD", "R:\\WORD", false));
     EXPECT_EQ(Title(2), "WordQuill File Error");
     EXPECT_EQ(Read("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\QmWQLDir.hdr"), "R:\\WORD");
@@ -274,8 +274,7 @@ TEST_F(OutputFolderTest, AFailedReverseFileIsWarnedAboutButTheChangeStands) {
 
 TEST_F(OutputFolderTest, Write2WQLLinesWritesBothFilesExactly) {
     MakeFolder("C:\\Out\\Word");
-    LoadData::Write2WQLLines("C:\\Out\\Word", "C:\\QM\\Jobs\\HOSPITAL\\prntdata",
-                             "C:\\QM\\Jobs\\HOSPITAL\\pulldata");
+    LoadData::Write2WQLLines("C:\\Out\\Word", "C:\\QM\\Jobs\\HOSPITAL\\prntdata", "C:\\QM\\Jobs\\HOSPITAL\\pulldata");
     EXPECT_EQ(Read("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\QmWQLDir.hdr"), "C:\\Out\\Word");
     EXPECT_EQ(Read("C:\\Out\\Word\\WQLQmDir.hdr"), "C:\\QM\\Jobs\\HOSPITAL\\prntdata");
 }
@@ -304,13 +303,12 @@ TEST_P(Write2WQLLinesFailure, WarnsAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Write2WQLLinesFailure,
-    ::testing::Values(
-        WarningRow{"LocationFile", "C:\\Out\\Word", "R:\\Loc", "R:\\Loc\\QmWQLDir.hdr",
-                   "Error writing file R:\\Loc\\QmWQLDir.hdr.  Some existing Word files will be "
-                   "unavailable from Quillmark."},
-        WarningRow{"ReverseFile", "R:\\Word", "C:\\Loc", "R:\\Word\\WQLQmDir.hdr",
-                   "Error writing file R:\\Word\\WQLQmDir.hdr.  Word output file creation may not "
-                   "work correctly for some Quillmark Jobs or Masters."}),
+    ::testing::Values(WarningRow{"LocationFile", "C:\\Out\\Word", "R:\\Loc", "R:\\Loc\\QmWQLDir.hdr",
+                                 "Error writing file R:\\Loc\\QmWQLDir.hdr.  Some existing Word files will be "
+                                 "unavailable from Quillmark."},
+                      WarningRow{"ReverseFile", "R:\\Word", "C:\\Loc", "R:\\Word\\WQLQmDir.hdr",
+                                 "Error writing file R:\\Word\\WQLQmDir.hdr.  Word output file creation may not "
+                                 "work correctly for some Quillmark Jobs or Masters."}),
     testkit::RowName());
 
 TEST_F(OutputFolderTest, OldWordFoldersWithSectionDocumentsAreAdopted) {
@@ -320,13 +318,10 @@ TEST_F(OutputFolderTest, OldWordFoldersWithSectionDocumentsAreAdopted) {
     MakeFolder("C:\\QM\\Jobs\\DONE\\prntdata\\word");
     Write("C:\\M\\SPEC\\WordQuill\\01330.doc", "s");
     Connect("SPEC", "C:\\M\\SPEC", "C:\\M\\SPEC", ",n,n,n");
-    for (const char* name : {"HOSPITAL", "LETTERS", "DONE"})
-        AddJob(name, std::string("C:\\QM\\Jobs\\") + name);
+    for (const char* name : {"HOSPITAL", "LETTERS", "DONE"}) AddJob(name, std::string("C:\\QM\\Jobs\\") + name);
     EXPECT_EQ(LoadData::LookForOldWordQuillFiles(), 2);
-    EXPECT_EQ(Read("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\QmWQLDir.hdr"),
-              "C:\\QM\\Jobs\\HOSPITAL\\pulldata\\WordQuill");
-    EXPECT_EQ(Read("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\WordQuill\\WQLQmDir.hdr"),
-              "C:\\QM\\Jobs\\HOSPITAL\\prntdata");
+    EXPECT_EQ(Read("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\QmWQLDir.hdr"), "C:\\QM\\Jobs\\HOSPITAL\\pulldata\\WordQuill");
+    EXPECT_EQ(Read("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\WordQuill\\WQLQmDir.hdr"), "C:\\QM\\Jobs\\HOSPITAL\\prntdata");
     EXPECT_EQ(Read("C:\\M\\SPEC\\QmWQLDir.hdr"), "C:\\M\\SPEC\\WordQuill");
     EXPECT_FALSE(Exists("C:\\QM\\Jobs\\LETTERS\\pulldata\\QmWQLDir.hdr"));
     EXPECT_FALSE(Exists("C:\\QM\\Jobs\\DONE\\pulldata\\QmWQLDir.hdr"));

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/drive_map.h"
 #include "platform/fault.h"
 #include "platform/ui.h"
@@ -30,8 +30,7 @@ std::string LE(std::uint32_t value, int width) {
     return bytes;
 }
 
-testkit::DriveSpec Spec(bool readOnly, std::optional<std::uint64_t> free = {},
-                        const char* type = "fixed") {
+testkit::DriveSpec Spec(bool readOnly, std::optional<std::uint64_t> free = {}, const char* type = "fixed") {
     testkit::DriveSpec spec;
     spec.type = type;
     spec.readOnly = readOnly;
@@ -52,7 +51,7 @@ std::string Pad(const std::string& text, std::size_t width, char pad) {
 }
 
 class ProjectHeaders : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Projects::ResetProjects();
         Projects::gCnMasters() = std::make_shared<CnMasters>();
@@ -73,18 +72,13 @@ class ProjectHeaders : public ::testing::Test {
         Projects::ResetProjects();
     }
 
-    std::string Host(const std::string& winPath) const {
-        return Sandbox::ReadHost(box_.HostOf(winPath));
-    }
+    std::string Host(const std::string& winPath) const { return Sandbox::ReadHost(box_.HostOf(winPath)); }
     void PutHost(const std::string& winPath, const std::string& bytes) {
         Sandbox::WriteHost(box_.HostOf(winPath), bytes);
     }
-    bool HostExists(const std::string& winPath) const {
-        return std::filesystem::exists(box_.HostOf(winPath));
-    }
+    bool HostExists(const std::string& winPath) const { return std::filesystem::exists(box_.HostOf(winPath)); }
     void SectionIni(const std::string& redlining, const std::string& units) {
-        PutHost("C:\\QMINI\\section.ini",
-                "[DESKTOP]\r\nREDLINING=" + redlining + "\r\nUNITS=" + units + "\r\n");
+        PutHost("C:\\QMINI\\section.ini", "[DESKTOP]\r\nREDLINING=" + redlining + "\r\nUNITS=" + units + "\r\n");
     }
 
     static MasterInfo SampleMaster() {
@@ -143,8 +137,7 @@ void ExpectSameJob(const JobInfo& expected, const JobInfo& actual) {
     EXPECT_EQ(expected.Contract, actual.Contract);
     EXPECT_EQ(expected.disc, actual.disc);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(0, std::memcmp(&expected.Rev[i], &actual.Rev[i], sizeof(JobCycle)))
-            << "Rev " << i;
+        EXPECT_EQ(0, std::memcmp(&expected.Rev[i], &actual.Rev[i], sizeof(JobCycle))) << "Rev " << i;
     EXPECT_EQ(expected.pSpecifier, actual.pSpecifier);
     EXPECT_EQ(expected.Spare1, actual.Spare1);
     EXPECT_EQ(expected.Spare2, actual.Spare2);
@@ -182,11 +175,9 @@ TEST_F(ProjectHeaders, JobFilesRoundTrip) {
                           Host(kJobPath + "\\pulldata\\wjob.drv")));
 
     const std::string comments = "Two\r\nlines";
-    std::string oth = LE(1, 2) + Pad("Springfield", 50, '\0') + "1" + Pad("cover.sec", 256, ' ') +
-                      "2" + LE(0x8004, 4) + "4" + Pad("Amd 1", 30, '\0') +
-                      Pad("5/6/2024", 10, '\0') + Pad("Ann|Bob|", 510, '\0') +
-                      LE(static_cast<std::uint32_t>(comments.size()), 2) + comments +
-                      Pad("Cy|", 990, '\0');
+    std::string oth = LE(1, 2) + Pad("Springfield", 50, '\0') + "1" + Pad("cover.sec", 256, ' ') + "2" + LE(0x8004, 4) +
+                      "4" + Pad("Amd 1", 30, '\0') + Pad("5/6/2024", 10, '\0') + Pad("Ann|Bob|", 510, '\0') +
+                      LE(static_cast<std::uint32_t>(comments.size()), 2) + comments + Pad("Cy|", 990, '\0');
     EXPECT_EQ(1857u + comments.size(), oth.size());
     EXPECT_TRUE(SameBytes(oth, Host(kJobPath + "\\pulldata\\Wjob2.hdr")));
 
@@ -258,12 +249,9 @@ TEST_F(ProjectHeaders, MasterHeaderRoundTrip) {
     EXPECT_EQ(LE(0x30000102, 4), bytes.substr(1698, 4));
     EXPECT_EQ(Pad("Cy|", 990, ' '), bytes.substr(1702, 990));
 
-    EXPECT_EQ(0u,
-              Host(kMasterPath + "\\newsubfm.hdr").find("Using unified submittal formatting - "));
+    EXPECT_EQ(0u, Host(kMasterPath + "\\newsubfm.hdr").find("Using unified submittal formatting - "));
     EXPECT_EQ(0u, Host(kMasterPath + "\\mf2004.hdr").find("MasterFormat 2010 - "));
-    EXPECT_EQ(
-        "\r\n",
-        Host(kMasterPath + "\\mf2004.hdr").substr(Host(kMasterPath + "\\mf2004.hdr").size() - 2));
+    EXPECT_EQ("\r\n", Host(kMasterPath + "\\mf2004.hdr").substr(Host(kMasterPath + "\\mf2004.hdr").size() - 2));
 
     MasterInfo read{};
     ASSERT_TRUE(FileIO::GetMasterInfo(master_, read, ""));
@@ -311,12 +299,11 @@ TEST_P(ShortMaster, ReadsWithDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShortMaster,
-    ::testing::Values(
-        ShortMasterCase{"Redlining_English_MF", 1698, "1", "1", true,
-                        ViewPrefs::Revisions | ViewPrefs::English | ViewPrefs::MF2010},
-        ShortMasterCase{"NoRedlining_Metric", 1698, "0", "2", false, ViewPrefs::Metric},
-        ShortMasterCase{"BothUnits", 1698, "1", "3", false, ViewPrefs::Revisions},
-        ShortMasterCase{"TinyFile", 100, "0", "1", false, ViewPrefs::English}),
+    ::testing::Values(ShortMasterCase{"Redlining_English_MF", 1698, "1", "1", true,
+                                      ViewPrefs::Revisions | ViewPrefs::English | ViewPrefs::MF2010},
+                      ShortMasterCase{"NoRedlining_Metric", 1698, "0", "2", false, ViewPrefs::Metric},
+                      ShortMasterCase{"BothUnits", 1698, "1", "3", false, ViewPrefs::Revisions},
+                      ShortMasterCase{"TinyFile", 100, "0", "1", false, ViewPrefs::English}),
     testkit::RowName());
 
 // SubType and the MasterFormat bit follow the markers, whatever the header holds.
@@ -502,8 +489,7 @@ TEST_F(ProjectHeaders, DefMasterWidth) {
 
 // Comments of any length are stored with their 16-bit length; the last field follows them.
 TEST_F(ProjectHeaders, CommentLengths) {
-    for (const std::size_t length :
-         {std::size_t{0}, std::size_t{1}, std::size_t{300}, std::size_t{70000}}) {
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{300}, std::size_t{70000}}) {
         JobInfo info = SampleJob();
         info.Comments = std::string(length, 'c');
         ASSERT_TRUE(FileIO::SetJobInfo(job_, info));
@@ -529,7 +515,7 @@ struct FailedWriteCase {
 };
 
 class FailedWrite : public ProjectHeaders, public ::testing::WithParamInterface<FailedWriteCase> {
-  protected:
+protected:
     bool Write(const std::string& header) {
         if (header == "wmaster.hdr") return FileIO::SetMasterInfo(master_, SampleMaster());
         if (header == "pulldata\\wjob.hdr") return FileIO::SetJobHdrInfo(job_, JobHdrInfo{});
@@ -571,8 +557,7 @@ constexpr const char* kDrvBox = "while writing the job file 'WJob.drv':\r\n\r\n"
 constexpr const char* kOthBox = "while writing the job file 'WJob2.hdr':\r\n\r\n";
 constexpr const char* kOthRenameBox =
     "Error while renaming the Wjob2.hdr in C:\\QM\\Jobs\\JOB1\\pulldata\\. Operation incomplete.";
-constexpr const char* kMasterBox =
-    " while writing the master file C:\\QM\\Masters\\M1\\wmaster.hdr";
+constexpr const char* kMasterBox = " while writing the master file C:\\QM\\Masters\\M1\\wmaster.hdr";
 constexpr const char* kJobHdr = "pulldata\\wjob.hdr";
 constexpr const char* kJobDrv = "pulldata\\wjob.drv";
 constexpr const char* kJobOth = "pulldata\\wjob2.hdr";
@@ -582,18 +567,17 @@ constexpr win::UINT kWarn = win::MB_ICONEXCLAMATION;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedWrite,
-    ::testing::Values(
-        FailedWriteCase{"JobHdr_Write", kJobHdr, "atomic.write", kHdrBox, kStop},
-        FailedWriteCase{"JobHdr_Rename", kJobHdr, "atomic.rename", kHdrRenameBox, 0},
-        FailedWriteCase{"JobHdr_Full", kJobHdr, "", kFullHdrBox, kStop},
-        FailedWriteCase{"JobDrv_Write", kJobDrv, "atomic.write", kDrvBox, kStop},
-        FailedWriteCase{"JobDrv_Full", kJobDrv, "", kDrvBox, kStop},
-        FailedWriteCase{"JobOth_Write", kJobOth, "atomic.write", kOthBox, kStop},
-        FailedWriteCase{"JobOth_Rename", kJobOth, "atomic.rename", kOthRenameBox, 0},
-        FailedWriteCase{"JobOth_Full", kJobOth, "", kOthBox, kStop},
-        FailedWriteCase{"Master_Write", kMasterHdr, "atomic.write", kMasterBox, kWarn},
-        FailedWriteCase{"Master_Rename", kMasterHdr, "atomic.rename", kMasterBox, kWarn},
-        FailedWriteCase{"Master_Full", kMasterHdr, "", kMasterBox, kWarn}),
+    ::testing::Values(FailedWriteCase{"JobHdr_Write", kJobHdr, "atomic.write", kHdrBox, kStop},
+                      FailedWriteCase{"JobHdr_Rename", kJobHdr, "atomic.rename", kHdrRenameBox, 0},
+                      FailedWriteCase{"JobHdr_Full", kJobHdr, "", kFullHdrBox, kStop},
+                      FailedWriteCase{"JobDrv_Write", kJobDrv, "atomic.write", kDrvBox, kStop},
+                      FailedWriteCase{"JobDrv_Full", kJobDrv, "", kDrvBox, kStop},
+                      FailedWriteCase{"JobOth_Write", kJobOth, "atomic.write", kOthBox, kStop},
+                      FailedWriteCase{"JobOth_Rename", kJobOth, "atomic.rename", kOthRenameBox, 0},
+                      FailedWriteCase{"JobOth_Full", kJobOth, "", kOthBox, kStop},
+                      FailedWriteCase{"Master_Write", kMasterHdr, "atomic.write", kMasterBox, kWarn},
+                      FailedWriteCase{"Master_Rename", kMasterHdr, "atomic.rename", kMasterBox, kWarn},
+                      FailedWriteCase{"Master_Full", kMasterHdr, "", kMasterBox, kWarn}),
     testkit::RowName());
 
 // A read-only drive refuses the job header; the old one stays.
@@ -675,8 +659,7 @@ TEST_F(ProjectHeaders, SavePrntHdrInfoRefreshesConfigurations) {
         const char* defaultFile;
         const char* title;
     };
-    const Row rows[] = {{job_, "\\pulldata\\", "wjob.dft", "New Wing"},
-                        {master_, "\\prntdata\\", "wmaster.dft", ""}};
+    const Row rows[] = {{job_, "\\pulldata\\", "wjob.dft", "New Wing"}, {master_, "\\prntdata\\", "wmaster.dft", ""}};
     for (const Row& row : rows) {
         FileIO::SavePrntHdrInfo(row.proj);
         const std::string folder = row.proj.path + row.folder;
@@ -691,8 +674,8 @@ TEST_F(ProjectHeaders, SavePrntHdrInfoRefreshesConfigurations) {
 }
 
 TEST(SubmittalFormats, Codes) {
-    const std::pair<const char*, const char*> rows[] = {
-        {"1", "Dret"}, {"2", "Bexo"}, {"3 ", "Vora"}, {"4", "RVDM"}, {"5", ""}, {"", ""}};
+    const std::pair<const char*, const char*> rows[] = {{"1", "Dret"}, {"2", "Bexo"}, {"3 ", "Vora"},
+                                                        {"4", "RVDM"}, {"5", ""},     {"", ""}};
     for (const auto& [code, name] : rows) EXPECT_EQ(name, SubmittalFormatName(code)) << code;
 }
 

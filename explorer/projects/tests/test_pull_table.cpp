@@ -340,14 +340,16 @@ TEST_F(PullTableTest, OutlineReadIntoAnArray) {
     };
     const Case cases[] = {
         {"only division lines", " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n", {}},
-        {"one row", " <MAST1   : DIVISION 01 X\r\n *MAST1   :  01010          SUMMARY\r\n",
+        {"one row",
+         " <MAST1   : DIVISION 01 X\r\n *MAST1   :  01010          SUMMARY\r\n",
          {{4, "MAST1", Pad14("01010"), "SUMMARY"}}},
         {"sections of both editions after one blank",
          " >MAST1   :  01 10 00.10 SUMMARY\r\n  MAST1   :  01010 SUMMARY\r\n  MAST1   :  01 SUMMARY\r\n",
          {{1, "MAST1", Pad14("01 10 00.10"), "SUMMARY"},
           {2, "MAST1", Pad14("01010"), "SUMMARY"},
           {2, "MAST1", Pad14("01"), "SUMMARY"}}},
-        {"other marks and a short line", " ?MAST1   :  01010          A\r\n \r\n",
+        {"other marks and a short line",
+         " ?MAST1   :  01010          A\r\n \r\n",
          {{0, "MAST1", Pad14("01010"), "A"}, {2, "", Pad14(""), ""}}},
     };
     for (const Case& c : cases) {

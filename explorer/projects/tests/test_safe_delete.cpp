@@ -40,15 +40,17 @@ class SafeDeleteRefused : public SafeDeleteTest, public ::testing::WithParamInte
 
 TEST_P(SafeDeleteRefused, GivesNoFolder) { EXPECT_EQ(Lib::DeletableFolder(GetParam().folder), ""); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, SafeDeleteRefused,
-    ::testing::Values(RefusedRow{"Missing", "C:\\QM\\Out\\Gone"}, RefusedRow{"DriveRoot", "C:\\"},
-                      RefusedRow{"WorkingDirectory", "c:\\qm\\jobs"}, RefusedRow{"HoldsAWorkingDirectory", "C:\\QM"},
-                      RefusedRow{"ProgramFolder", "C:\\Program Files\\Quillmark"},
-                      RefusedRow{"IniFolder", "C:\\Settings\\INI"}, RefusedRow{"HoldsTheIniFolder", "C:\\Settings"},
-                      RefusedRow{"ThroughALink", "C:\\QM\\Out\\Link"},
-                      RefusedRow{"BelowALink", "C:\\QM\\Out\\Link\\Kept"}, RefusedRow{"AFile", "C:\\QM\\Out\\Pdf\\a.pdf"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Folders, SafeDeleteRefused,
+                         ::testing::Values(RefusedRow{"Missing", "C:\\QM\\Out\\Gone"}, RefusedRow{"DriveRoot", "C:\\"},
+                                           RefusedRow{"WorkingDirectory", "c:\\qm\\jobs"},
+                                           RefusedRow{"HoldsAWorkingDirectory", "C:\\QM"},
+                                           RefusedRow{"ProgramFolder", "C:\\Program Files\\Quillmark"},
+                                           RefusedRow{"IniFolder", "C:\\Settings\\INI"},
+                                           RefusedRow{"HoldsTheIniFolder", "C:\\Settings"},
+                                           RefusedRow{"ThroughALink", "C:\\QM\\Out\\Link"},
+                                           RefusedRow{"BelowALink", "C:\\QM\\Out\\Link\\Kept"},
+                                           RefusedRow{"AFile", "C:\\QM\\Out\\Pdf\\a.pdf"}),
+                         testkit::RowName());
 
 TEST_F(SafeDeleteTest, AFolderOfItsOwnIsNamedAsItResolves) {
     EXPECT_EQ(Lib::DeletableFolder("c:\\qm\\OUT\\pdf\\"), "C:\\QM\\Out\\Pdf");

@@ -20,9 +20,9 @@ struct DivCase {
 
 TEST(SectionNumbers, GetDivNumber) {
     const DivCase cases[] = {
-        {"01300", 1},  {"01 33 00", 1}, {"16400", 16},  {"50000", 99}, {"49000", 49},
-        {"A1010", 50}, {"a1010", 50},   {"G2020", 56},  {"Z1000", 57}, {"H1000", 99},
-        {"0130", 99},  {" 01300 ", 1},  {"AB100", 99},  {"", 99},      {"01 10 00.10 20", 1},
+        {"01300", 1},  {"01 33 00", 1}, {"16400", 16}, {"50000", 99}, {"49000", 49},
+        {"A1010", 50}, {"a1010", 50},   {"G2020", 56}, {"Z1000", 57}, {"H1000", 99},
+        {"0130", 99},  {" 01300 ", 1},  {"AB100", 99}, {"", 99},      {"01 10 00.10 20", 1},
     };
     for (const DivCase& c : cases) EXPECT_EQ(Lib::GetDivNumber(c.section), c.division) << c.section;
 }
@@ -118,8 +118,9 @@ TEST(SectionNumbers, AlternateProcNbrs) {
 
 TEST(SectionNumbers, ProjType) {
     ProjRec proj;
-    const std::vector<std::tuple<std::int32_t, bool, std::string>> cases{
-        {0, false, "Master"}, {1, false, "Job"}, {0, true, "Master "}, {1, true, "Job "}, {2, true, " "}, {2, false, ""}};
+    const std::vector<std::tuple<std::int32_t, bool, std::string>> cases{{0, false, "Master"}, {1, false, "Job"},
+                                                                         {0, true, "Master "}, {1, true, "Job "},
+                                                                         {2, true, " "},       {2, false, ""}};
     for (const auto& [type, blank, word] : cases) {
         proj.PType = type;
         EXPECT_EQ(Lib::ProjType(proj, blank), word) << type;
@@ -127,10 +128,18 @@ TEST(SectionNumbers, ProjType) {
 }
 
 TEST(ProjectNames, ValidProjName) {
-    const std::vector<std::pair<std::string, bool>> cases{
-        {"HOSPITAL", true},          {"Hosp12", true},  {"A", true},        {std::string(16, 'B'), true},
-        {std::string(17, 'B'), false}, {"JOBS", false},   {"masters", false}, {"Unknown", false},
-        {"MY JOB", false},            {"", false},       {"A-B", false},     {"JOBS1", true}};
+    const std::vector<std::pair<std::string, bool>> cases{{"HOSPITAL", true},
+                                                          {"Hosp12", true},
+                                                          {"A", true},
+                                                          {std::string(16, 'B'), true},
+                                                          {std::string(17, 'B'), false},
+                                                          {"JOBS", false},
+                                                          {"masters", false},
+                                                          {"Unknown", false},
+                                                          {"MY JOB", false},
+                                                          {"", false},
+                                                          {"A-B", false},
+                                                          {"JOBS1", true}};
     for (const auto& [name, valid] : cases) EXPECT_EQ(Lib::ValidProjName(name), valid) << name;
 }
 
@@ -144,9 +153,9 @@ class DocumentNames : public PrepTest {};
 
 TEST_F(DocumentNames, ValidQMFileName) {
     const std::vector<std::pair<std::string, bool>> cases{
-        {"ABCDEFGH", true}, {"notes", true},  {"AB.CD", false}, {"ABCDEFGHI", false}, {"", false},
-        {"A B", false},     {"A|B", false},   {"A\"B", false},  {"A\\B", false},      {"A/B", false},
-        {"A:B", false},     {"A*B", false},   {"A?B", false},   {"A<B", false},       {"A>B", false}};
+        {"ABCDEFGH", true}, {"notes", true}, {"AB.CD", false}, {"ABCDEFGHI", false}, {"", false},
+        {"A B", false},     {"A|B", false},  {"A\"B", false},  {"A\\B", false},      {"A/B", false},
+        {"A:B", false},     {"A*B", false},  {"A?B", false},   {"A<B", false},       {"A>B", false}};
     for (const auto& [name, valid] : cases) EXPECT_EQ(Lib::ValidQMFileName(name), valid) << name;
 }
 
@@ -265,10 +274,9 @@ TEST_F(SubmittalType, ConflictsAreShownUntilOkToAll) {
         std::int16_t stateAfter;
     };
     const Case cases[] = {
-        {0, 1, "01330", kOld, true, 0},    // a master is not checked
-        {1, 1, "01 33 00", kNew, true, 0},
-        {1, 0, "01330", kOld, true, 0},
-        {1, 1, "01330", kOld, false, 1},  // first conflict: OK
+        {0, 1, "01330", kOld, true, 0},  // a master is not checked
+        {1, 1, "01 33 00", kNew, true, 0},  {1, 0, "01330", kOld, true, 0},
+        {1, 1, "01330", kOld, false, 1},     // first conflict: OK
         {1, 0, "01 33 00", kNew, false, 2},  // second conflict: OK to All
         {1, 0, "01 33 00", kNew, false, 2},  // refused without a message
     };
@@ -392,8 +400,9 @@ TEST_F(LevelProc, SetsMaskLengthAndConvertedText) {
         {1, "01330", {"mask ## ## ##.##", "max 11", "text 01 33 0_.__", "select"}},
         {2, "01 33 00", {"mask ## ## ##.## ##", "max 14", "text 01 33 00.__ __", "select"}},
         // the 14-character text does not fit the 3-level mask: cleared, then masked
-        {0, "01 33 00.10 20", {"mask ", "text ", "mask ## ## ##.## ##", "mask ## ## ##", "max 8", "text 01 33 00",
-                                "select"}},
+        {0,
+         "01 33 00.10 20",
+         {"mask ", "text ", "mask ## ## ##.## ##", "mask ## ## ##", "max 8", "text 01 33 00", "select"}},
         {-1, "01330", {"text ", "select"}},
     };
     for (const Case& c : cases) {

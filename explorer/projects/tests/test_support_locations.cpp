@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/tests/file_ops_fixture.h"
+#include "explorer/projects/Lib_SupportLocations.h"
 #include "platform/paths.h"
 
 namespace {
@@ -90,8 +90,7 @@ TEST_F(SupportLocations, TheBrowserOpensOnTheCurrentPlaceOrTheFallback) {
     };
     const Row rows[] = {
         {"Specify New Supplemental Reference File Folder", "C:\\REFS", "c:\\", "", "c:\\REFS\\"},
-        {"Specify New Supplemental Reference File Folder", "C:\\WINDOWS", "c:\\", "C:\\WINDOWS",
-         ""},
+        {"Specify New Supplemental Reference File Folder", "C:\\WINDOWS", "c:\\", "C:\\WINDOWS", ""},
         {"Specify Folder for QM ORXL File", "", "c:\\", "C:\\QMPROG\\orxl", ""},
     };
     for (std::size_t i = 0; i < 3; ++i) {
@@ -112,8 +111,7 @@ TEST_F(SupportLocations, ChoosingWithoutMovingOnlyReturnsTheNewPath) {
         std::optional<std::string> chosen;
         const char* result;
     };
-    for (const Row& row :
-         {Row{"c:\\new\\", "C:\\NEW\\SUPP.REF"}, Row{"C:\\refs", ""}, Row{std::nullopt, ""}}) {
+    for (const Row& row : {Row{"c:\\new\\", "C:\\NEW\\SUPP.REF"}, Row{"C:\\refs", ""}, Row{std::nullopt, ""}}) {
         answer_ = row.chosen;
         EXPECT_EQ(Lib::ChangeSuppRefPath(false), row.result);
     }
@@ -176,8 +174,7 @@ TEST_F(SupportLocations, InitialisationFilesRefuseUnusableFoldersSilently) {
         EXPECT_FALSE(Lib::MoveIniFiles("C:\\WINDOWS", target)) << target;
     EXPECT_EQ(Setting("Ini Files Path"), "<none>");
     EXPECT_EQ(Startup::Globals().sIniFolder, "C:\\WINDOWS");
-    for (const char* name : kIniNames)
-        EXPECT_TRUE(Exists(std::string("C:\\WINDOWS\\") + name)) << name;
+    for (const char* name : kIniNames) EXPECT_TRUE(Exists(std::string("C:\\WINDOWS\\") + name)) << name;
 }
 
 TEST_F(SupportLocations, AFailedInitialisationCopyKeepsTheOldFilesAndSetting) {
@@ -185,8 +182,7 @@ TEST_F(SupportLocations, AFailedInitialisationCopyKeepsTheOldFilesAndSetting) {
     fs::remove(Host("C:\\WINDOWS\\other.ini"));
     MakeFolder("C:\\QMINI");
     box.Ui().AnswerMessage(win::IDOK);  // the shell's own error box
-    box.Ui().AnswerMessage(
-        win::IDOK, "Error copying Quillmark initialization files from C:\\WINDOWS to C:\\QMINI");
+    box.Ui().AnswerMessage(win::IDOK, "Error copying Quillmark initialization files from C:\\WINDOWS to C:\\QMINI");
     EXPECT_FALSE(Lib::MoveIniFiles("C:\\WINDOWS", "C:\\QMINI"));
     EXPECT_EQ(box.Ui().Prompts().back().title, "Error Moving Initialization Files");
     EXPECT_EQ(Setting("Ini Files Path"), "<none>");

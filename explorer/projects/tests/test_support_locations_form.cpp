@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/forms/frmDirBrowse.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/cp1252.h"
 #include "platform/state.h"
 #include "testkit/program_runner.h"
@@ -18,7 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
 
 class BrowserForm : public formstest::FormsTest {
 protected:
@@ -43,8 +42,7 @@ protected:
 TEST_F(BrowserForm, OpensOnTheCurrentPlaceWithTheFileListDisabled) {
     box.Ui().AnswerForm("frmDirBrowse", [](ui::ModalForm& f) {
         auto& form = dynamic_cast<frmDirBrowse&>(f);
-        EXPECT_EQ(form.windowTitle(),
-                  QStringLiteral("Specify New Supplemental Reference File Folder"));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Specify New Supplemental Reference File Folder"));
         EXPECT_TRUE(form.ShowHiddenFolders_b_G);
         EXPECT_EQ(form.dirErrChk, "C:\\REFS");
         EXPECT_EQ(form.driveErrChk, "c:\\");

@@ -26,10 +26,8 @@ TEST_F(WorkDirs, ListsStopAtTheFirstEmptyIndex) {
     Setting("Working Directories", "Active1", "D:\\Specs");
     Setting("Working Directories", "Active3", "E:\\Lost");
     Setting("Working Directories", "Inactive0", "C:\\Old");
-    EXPECT_EQ(WorkDirSettings::ReadList(WorkDirSettings::kActive),
-              (std::vector<std::string>{"C:\\QM", "D:\\Specs"}));
-    EXPECT_EQ(WorkDirSettings::ReadList(WorkDirSettings::kInactive),
-              (std::vector<std::string>{"C:\\Old"}));
+    EXPECT_EQ(WorkDirSettings::ReadList(WorkDirSettings::kActive), (std::vector<std::string>{"C:\\QM", "D:\\Specs"}));
+    EXPECT_EQ(WorkDirSettings::ReadList(WorkDirSettings::kInactive), (std::vector<std::string>{"C:\\Old"}));
     WorkDirSettings::DeleteAll();
     EXPECT_TRUE(WorkDirSettings::ReadList(WorkDirSettings::kActive).empty());
 }
@@ -46,8 +44,7 @@ TEST_F(WorkDirs, Keep16CurrentIsOnUnlessSetOff) {
 
 TEST_F(WorkDirs, QmWorkGoesToTheProgramFoldersSectionAndIsReadFromDriveSections) {
     Startup::Globals().sProgramFolder = "C:\\Program Files\\Quillmark\\";
-    Write("C:\\INI\\QUILLSGML.INI",
-          "[Masters]\r\nQMWORK=C:\\NotAFolderSection\r\n[D:\\Other]\r\nQMWORK=D:\\Work\r\n");
+    Write("C:\\INI\\QUILLSGML.INI", "[Masters]\r\nQMWORK=C:\\NotAFolderSection\r\n[D:\\Other]\r\nQMWORK=D:\\Work\r\n");
     ASSERT_TRUE(WorkDirSettings::WriteQmWork("C:\\QM"));
     EXPECT_EQ(Read("C:\\INI\\QUILLSGML.INI"),
               "[Masters]\r\nQMWORK=C:\\NotAFolderSection\r\n[D:\\Other]\r\nQMWORK=D:\\Work\r\n"
@@ -70,15 +67,14 @@ TEST_P(ChkForFolderTable, MatchesWholeComponents) {
     EXPECT_EQ(Lib::ChkForFolder(GetParam().path, GetParam().folder), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ChkForFolderTable,
-    ::testing::Values(FolderNameRow{"LongerName", "c:\\work\\jobs2", "jobs", false},
-                      FolderNameRow{"LastComponentAnyCase", "C:\\Work\\Jobs", "jobs", true},
-                      FolderNameRow{"MiddleComponent", "c:\\jobs\\x", "jobs", true},
-                      FolderNameRow{"LaterHitCounts", "c:\\jobsite\\jobs\\x", "jobs", true},
-                      FolderNameRow{"LeadingBackslashGiven", "c:\\a\\masters", "\\masters", true},
-                      FolderNameRow{"DriveOnly", "jobs", "jobs", false}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Paths, ChkForFolderTable,
+                         ::testing::Values(FolderNameRow{"LongerName", "c:\\work\\jobs2", "jobs", false},
+                                           FolderNameRow{"LastComponentAnyCase", "C:\\Work\\Jobs", "jobs", true},
+                                           FolderNameRow{"MiddleComponent", "c:\\jobs\\x", "jobs", true},
+                                           FolderNameRow{"LaterHitCounts", "c:\\jobsite\\jobs\\x", "jobs", true},
+                                           FolderNameRow{"LeadingBackslashGiven", "c:\\a\\masters", "\\masters", true},
+                                           FolderNameRow{"DriveOnly", "jobs", "jobs", false}),
+                         testkit::RowName());
 
 TEST_F(WorkDirs, CheckCreatesTheLayoutInTheCaseShown) {
     box.Ui().AnswerMessage(win::IDYES, "The specified folder does not exist.  Do you want to create it?");
@@ -147,13 +143,14 @@ TEST_P(JobsInUse, AreRefusedWithTheirNamesInTheRightNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, JobsInUse,
-    ::testing::Values(
-        InUseRow{"One", {"HOSPITAL"},
-                 "Quillmark cannot use C:\\New as a working directory, because it contains the "
-                 "following Job whose name is already in use: \n\r\n\rHOSPITAL\n\r"},
-        InUseRow{"Two", {"HOSPITAL", "SCHOOL"},
-                 "Quillmark cannot use C:\\New as a working directory, because it contains the "
-                 "following Jobs whose names are already in use: \n\r\n\rHOSPITAL\n\rSCHOOL\n\r"}),
+    ::testing::Values(InUseRow{"One",
+                               {"HOSPITAL"},
+                               "Quillmark cannot use C:\\New as a working directory, because it contains the "
+                               "following Job whose name is already in use: \n\r\n\rHOSPITAL\n\r"},
+                      InUseRow{"Two",
+                               {"HOSPITAL", "SCHOOL"},
+                               "Quillmark cannot use C:\\New as a working directory, because it contains the "
+                               "following Jobs whose names are already in use: \n\r\n\rHOSPITAL\n\rSCHOOL\n\r"}),
     testkit::RowName());
 
 TEST_F(WorkDirs, AcceptedJobsAreAppendedToTheJobList) {
@@ -225,13 +222,12 @@ TEST_P(SectionsDir, FollowsTheProjectType) {
     EXPECT_EQ(Lib::GetSectionsDir(proj, GetParam().trailing), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, SectionsDir,
-    ::testing::Values(SectionsRow{"JobWithBackslash", 1, true, "C:\\QM\\Jobs\\X\\pulldata\\"},
-                      SectionsRow{"JobWithout", 1, false, "C:\\QM\\Jobs\\X\\pulldata"},
-                      SectionsRow{"MasterWithout", 0, false, "C:\\QM\\Jobs\\X"},
-                      SectionsRow{"MasterWithBackslash", 0, true, "C:\\QM\\Jobs\\X\\"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Types, SectionsDir,
+                         ::testing::Values(SectionsRow{"JobWithBackslash", 1, true, "C:\\QM\\Jobs\\X\\pulldata\\"},
+                                           SectionsRow{"JobWithout", 1, false, "C:\\QM\\Jobs\\X\\pulldata"},
+                                           SectionsRow{"MasterWithout", 0, false, "C:\\QM\\Jobs\\X"},
+                                           SectionsRow{"MasterWithBackslash", 0, true, "C:\\QM\\Jobs\\X\\"}),
+                         testkit::RowName());
 
 struct TrimRow {
     const char* name;

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/projects/CnMasters.h"
-#include "explorer/projects/Lib_WorkDirs.h"
-#include "explorer/projects/ProjRec.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/tests/file_ops_fixture.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/ProjRec.h"
 #include "platform/fault.h"
 #include "platform/ui.h"
 
@@ -46,8 +46,8 @@ protected:
         Setting("Working Directories", "Default Directory", folder);
     }
     // A connected master; the attribute letters (",n,n,y" read-only) keep the disk out.
-    static void Connect(const std::string& name, const std::string& path,
-                        const std::string& workPath, const std::string& letters) {
+    static void Connect(const std::string& name, const std::string& path, const std::string& workPath,
+                        const std::string& letters) {
         Projects::gCnMasters()->Add(workPath, path + letters, name);
     }
     static void AddJob(const std::string& name, const std::string& path) {

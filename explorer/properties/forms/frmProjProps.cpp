@@ -16,13 +16,13 @@
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/frmDirBrowse.h"
 #include "explorer/properties/forms/frmCalendar.h"
-#include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
 
 using Properties::Control;
+using Properties::ProjProps;
 using ui::fromQt;
 using ui::toQt;
-using Properties::ProjProps;
 
 namespace {
 
@@ -68,8 +68,8 @@ W* frmProjProps::Add(QWidget* parent, const std::string& name, int left, int top
     return widget;
 }
 
-void frmProjProps::AddCaptioned(QWidget* parent, const std::string& name, int left, int top, int labelWidth,
-                                int width, bool combo, bool editable) {
+void frmProjProps::AddCaptioned(QWidget* parent, const std::string& name, int left, int top, int labelWidth, int width,
+                                bool combo, bool editable) {
     auto* label = new QLabel(Q(C(name).caption), parent);
     Twips::Place(label, left, top + 40, labelWidth, 300);
     QWidget* box = nullptr;
@@ -87,8 +87,8 @@ void frmProjProps::Build() {
     tabPropsWidget = new QTabWidget(this);
     tabPropsWidget->setObjectName(QStringLiteral("tabProps"));
     Twips::Place(tabPropsWidget, 120, 120, 9360, 6960);
-    static constexpr const char* kFrames[] = {"General_1_frame", "General_2_frame", "Schedule_frame",
-                                              "Specifiers_frame", "Options_frame", "Comments_frame"};
+    static constexpr const char* kFrames[] = {"General_1_frame",  "General_2_frame", "Schedule_frame",
+                                              "Specifiers_frame", "Options_frame",   "Comments_frame"};
     for (int i = 0; i < Properties::kPageCount; ++i) {
         auto* frame = new QWidget;
         frame->setObjectName(kFrames[i]);
@@ -266,7 +266,8 @@ void frmProjProps::Wire(QWidget* widget, const std::string& name) {
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
         text->installEventFilter(this);
         connect(text, &QPlainTextEdit::textChanged, this, [this, name, text] {
-            if (!syncing_) C(name).text = fromQt(text->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            if (!syncing_)
+                C(name).text = fromQt(text->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->installEventFilter(this);
@@ -389,7 +390,7 @@ void frmProjProps::SyncGrid() {
             QTableWidgetItem* item = grdCycleWidget->item(r - 1, c);
             item->setText(Q(grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
             item->setBackground(green[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] ? QColor(0, 255, 0)
-                                                                                                 : QColor(Qt::white));
+                                                                                                : QColor(Qt::white));
         }
     grdCycleWidget->setCurrentCell(gridRow - 1, gridCol);
 }
@@ -419,48 +420,49 @@ bool frmProjProps::eventFilter(QObject* watched, QEvent* event) {
     if (found == names_.end() || syncing_) return QDialog::eventFilter(watched, event);
     const std::string name = found->second;
     switch (event->type()) {
-    case QEvent::FocusIn:
-        GotFocus(name);
-        if (name.rfind("cbSpec(", 0) == 0) cbSpec_GotFocus(std::atoi(name.c_str() + 7));
-        QMetaObject::invokeMethod(this, [this] { After(); }, Qt::QueuedConnection);
-        break;
-    case QEvent::FocusOut:
-        if (qobject_cast<QPlainTextEdit*>(target) || qobject_cast<QComboBox*>(target)) {
-            LostFocus(name);
-            After();
+        case QEvent::FocusIn:
+            GotFocus(name);
+            if (name.rfind("cbSpec(", 0) == 0) cbSpec_GotFocus(std::atoi(name.c_str() + 7));
+            QMetaObject::invokeMethod(
+                this, [this] { After(); }, Qt::QueuedConnection);
+            break;
+        case QEvent::FocusOut:
+            if (qobject_cast<QPlainTextEdit*>(target) || qobject_cast<QComboBox*>(target)) {
+                LostFocus(name);
+                After();
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (name == "txtCmnts" || name == "txtMComments") {
+                CommentsClick(name);
+                After();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & Qt::ControlModifier) break;
+            const QString typed = key->text();
+            if (typed.isEmpty()) break;
+            if (name == "grdCycle") {
+                grdCycle_KeyPress();
+                return true;
+            }
+            if (name != "txtJName" && name != "txtMName" && name != "txtCover") break;
+            const int code = static_cast<unsigned char>(fromQt(typed).front());
+            const int taken = KeyPress(name, code);
+            if (taken == 0) return true;
+            if (taken != code) {
+                qobject_cast<QLineEdit*>(target)->insert(QString(QChar(taken)));
+                C(name).text = fromQt(qobject_cast<QLineEdit*>(target)->text());
+                Changed(name);
+                After();
+                return true;
+            }
+            break;
         }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (name == "txtCmnts" || name == "txtMComments") {
-            CommentsClick(name);
-            After();
-            return true;
-        }
-        break;
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & Qt::ControlModifier) break;
-        const QString typed = key->text();
-        if (typed.isEmpty()) break;
-        if (name == "grdCycle") {
-            grdCycle_KeyPress();
-            return true;
-        }
-        if (name != "txtJName" && name != "txtMName" && name != "txtCover") break;
-        const int code = static_cast<unsigned char>(fromQt(typed).front());
-        const int taken = KeyPress(name, code);
-        if (taken == 0) return true;
-        if (taken != code) {
-            qobject_cast<QLineEdit*>(target)->insert(QString(QChar(taken)));
-            C(name).text = fromQt(qobject_cast<QLineEdit*>(target)->text());
-            Changed(name);
-            After();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -8,8 +8,8 @@
 #include "explorer/base/Print_OptionBits.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/projects/CnMasters.h"
-#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Masters.h"
 #include "explorer/properties/ProjProps.h"
 #include "platform/ui.h"
 
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     const bool job = operation != "newmaster";
     dialog.Mode = operation == "editjob" ? 1 : 0;
     dialog.PType = job ? Projects::kJob : Projects::kMaster;
-    if (dialog.Mode == 1) Projects::CurProj() = {.Name = name, .PType = Projects::kJob, .path = "C:\\QM\\JOBS\\" + name};
+    if (dialog.Mode == 1)
+        Projects::CurProj() = {.Name = name, .PType = Projects::kJob, .path = "C:\\QM\\JOBS\\" + name};
     {
         Print::IgnoreClicks ignore(Print::SharedClicks());
         dialog.Form_Load();

@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     Words, PropertiesViewPrefs,
     ::testing::Values(ViewRow{"English", 0x2, "optUnit(1)", false, false},
                       ViewRow{"BothBitsAreMetric", 0x6 | ViewPrefs::MF2010, "optUnit(2)", true, false},
-                      ViewRow{"NeitherIsBoth", ViewPrefs::AlphaNumbering | ViewPrefs::Revisions, "optUnit(3)", false, true},
+                      ViewRow{"NeitherIsBoth", ViewPrefs::AlphaNumbering | ViewPrefs::Revisions, "optUnit(3)", false,
+                              true},
                       ViewRow{"OtherBitsKept", 0x2 | 0x100 | ViewPrefs::PrintWithView, "optUnit(1)", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -373,15 +374,13 @@ TEST_P(PropertiesDates, TypedDateReads) {
     EXPECT_EQ(GetParam().year, date->year);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PropertiesDates,
-                         ::testing::Values(DateRow{"Slashes", "12/31/2005", 12, 31, 2005},
-                                           DateRow{"TwoDigitYear", "3-7-06", 3, 7, 2006},
-                                           DateRow{"Points", "3.7.1999", 3, 7, 1999},
-                                           DateRow{"Iso", "2006-03-07", 3, 7, 2006},
-                                           DateRow{"NoSuchDay", "2/30/2006", 0, 0, 0},
-                                           DateRow{"Word", "tomorrow", 0, 0, 0},
-                                           DateRow{"MixedSeparators", "3/7-06", 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PropertiesDates,
+    ::testing::Values(DateRow{"Slashes", "12/31/2005", 12, 31, 2005}, DateRow{"TwoDigitYear", "3-7-06", 3, 7, 2006},
+                      DateRow{"Points", "3.7.1999", 3, 7, 1999}, DateRow{"Iso", "2006-03-07", 3, 7, 2006},
+                      DateRow{"NoSuchDay", "2/30/2006", 0, 0, 0}, DateRow{"Word", "tomorrow", 0, 0, 0},
+                      DateRow{"MixedSeparators", "3/7-06", 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PropertiesTest, TypedEntryOnADueCell) {
     ProjProps d;

@@ -72,7 +72,8 @@ TEST_F(PropertiesGoldens, ReportsInBothForms) {
         MainWindow::Settings().bUseXMLFormat = xml;
         const std::string form = xml ? "xml" : "sgml";
         EXPECT_TRUE(testkit::MatchesGolden(Golden("reports/job_" + form + ".rpt"), job->ReportText("12/13/2026")));
-        EXPECT_TRUE(testkit::MatchesGolden(Golden("reports/master_" + form + ".rpt"), master->ReportText("12/13/2026")));
+        EXPECT_TRUE(
+            testkit::MatchesGolden(Golden("reports/master_" + form + ".rpt"), master->ReportText("12/13/2026")));
     }
 }
 

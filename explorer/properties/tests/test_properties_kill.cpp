@@ -39,7 +39,8 @@ const std::vector<std::string> kMasterFiles = {"wmaster.hdr", "pull.tbl", "prntd
 
 TEST_P(PropertiesKill, NewJobIsWholeOrAbsent) {
     for (int n = 1; n <= 6; ++n) {
-        const testkit::RunResult killed = Writer("newjob", "HOSP", std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
+        const testkit::RunResult killed =
+            Writer("newjob", "HOSP", std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
         if (killed.exitCode == 0) break;
         if (Exists("C:\\QM\\Jobs\\HOSP")) {
             for (const char* file : {"wjob.hdr", "wjob.drv", "wjob2.hdr"})
@@ -64,14 +65,17 @@ TEST_P(PropertiesKill, EditedJobFilesAreOldOrNew) {
     const auto before = Files(kJob, kJobFiles);
     for (int n = 1; n <= 6; ++n) {
         const auto start = Files(kJob, kJobFiles);
-        const testkit::RunResult killed = Writer("editjob", "HOSP", std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
+        const testkit::RunResult killed =
+            Writer("editjob", "HOSP", std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
         const auto middle = Files(kJob, kJobFiles);
         ASSERT_EQ(0, Writer("editjob", "HOSP", "").exitCode);
         const auto after = Files(kJob, kJobFiles);
         for (const std::string& file : kJobFiles)
             EXPECT_TRUE(middle.at(file) == start.at(file) || middle.at(file) == after.at(file))
-                << n << " " << file << "\n" << testkit::Visible(middle.at(file).value_or("-")) << "\n"
-                << testkit::Visible(start.at(file).value_or("-")) << "\n" << testkit::Visible(after.at(file).value_or("-"));
+                << n << " " << file << "\n"
+                << testkit::Visible(middle.at(file).value_or("-")) << "\n"
+                << testkit::Visible(start.at(file).value_or("-")) << "\n"
+                << testkit::Visible(after.at(file).value_or("-"));
         if (killed.exitCode == 0) break;
     }
     EXPECT_NE(before.at("wjob.hdr"), Files(kJob, kJobFiles).at("wjob.hdr"));
@@ -95,7 +99,9 @@ TEST_P(PropertiesKill, NewMasterIsWholeOrAbsent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultPoints, PropertiesKill, ::testing::Values("atomic.write", "atomic.rename"),
-                         [](const auto& info) { return std::string(info.param) == "atomic.write" ? "Write" : "Rename"; });
+                         [](const auto& info) {
+                             return std::string(info.param) == "atomic.write" ? "Write" : "Rename";
+                         });
 
 }  // namespace
 }  // namespace properties_test

@@ -72,51 +72,78 @@ frmSubmittalRegister::frmSubmittalRegister() {
 
 void frmSubmittalRegister::BuildWebFrame() {
     QGroupBox* f = CreateWebFile_frame = Frame(this, "CreateWebFile_frame", "Web Format", 120, 120, 2520, 2760);
-    CreateWebFile_chk_ = Plain(Named(new QCheckBox(QStringLiteral("Create Web File"), f), "CreateWebFile_chk", 120, 300, 2300, 300), font());
-    WebUseColor_chk_ = Plain(Named(new QCheckBox(QStringLiteral("Use Color"), f), "WebUseColor_chk", 120, 660, 2300, 300), font());
+    CreateWebFile_chk_ = Plain(
+        Named(new QCheckBox(QStringLiteral("Create Web File"), f), "CreateWebFile_chk", 120, 300, 2300, 300), font());
+    WebUseColor_chk_ =
+        Plain(Named(new QCheckBox(QStringLiteral("Use Color"), f), "WebUseColor_chk", 120, 660, 2300, 300), font());
     WebUseColor_chk_->setToolTip(QString::fromLatin1(kColorTip));
     WebChangeRowColoring_lbl = BoldLabel(f, "WebChangeRowColoring_lbl", "Change Row Coloring:", 120, 1080, font());
-    WebDoNotColorRows_rad_ = Plain(Named(new QRadioButton(QStringLiteral("Do Not Color Rows"), f), "WebDoNotColorRows_rad", 240, 1380, 2300, 300), font());
-    WebBySelectionNumber_rad_ = Plain(Named(new QRadioButton(QStringLiteral("By Section Number"), f), "WebBySelectionNumber_rad", 240, 1740, 2300, 300), font());
-    WebEveryOtherRow_rad_ = Plain(Named(new QRadioButton(QStringLiteral("Every           Row(s)"), f), "WebEveryOtherRow_rad", 240, 2100, 2300, 300), font());
-    WebNumberOfRowsPerColor_txt_ = Plain(Named(new QLineEdit(f), "WebNumberOfRowsPerColor_txt", 1110, 2100, 360, 285), font());
+    WebDoNotColorRows_rad_ = Plain(
+        Named(new QRadioButton(QStringLiteral("Do Not Color Rows"), f), "WebDoNotColorRows_rad", 240, 1380, 2300, 300),
+        font());
+    WebBySelectionNumber_rad_ = Plain(Named(new QRadioButton(QStringLiteral("By Section Number"), f),
+                                            "WebBySelectionNumber_rad", 240, 1740, 2300, 300),
+                                      font());
+    WebEveryOtherRow_rad_ = Plain(Named(new QRadioButton(QStringLiteral("Every           Row(s)"), f),
+                                        "WebEveryOtherRow_rad", 240, 2100, 2300, 300),
+                                  font());
+    WebNumberOfRowsPerColor_txt_ =
+        Plain(Named(new QLineEdit(f), "WebNumberOfRowsPerColor_txt", 1110, 2100, 360, 285), font());
     WebNumberOfRowsPerColor_txt_->setMaxLength(2);
 }
 
 void frmSubmittalRegister::BuildExcelFrame() {
     QGroupBox* f = CreateExcelFile_frame = Frame(this, "CreateExcelFile_frame", "Excel Format", 5520, 120, 2880, 2760);
-    CreateExcelFile_chk_ = Plain(Named(new QCheckBox(QStringLiteral("Create Excel File"), f), "CreateExcelFile_chk", 120, 300, 2600, 300), font());
-    ExcelUseColor_chk_ = Plain(Named(new QCheckBox(QStringLiteral("Use Color"), f), "ExcelUseColor_chk", 120, 660, 2600, 300), font());
+    CreateExcelFile_chk_ =
+        Plain(Named(new QCheckBox(QStringLiteral("Create Excel File"), f), "CreateExcelFile_chk", 120, 300, 2600, 300),
+              font());
+    ExcelUseColor_chk_ =
+        Plain(Named(new QCheckBox(QStringLiteral("Use Color"), f), "ExcelUseColor_chk", 120, 660, 2600, 300), font());
     ExcelUseColor_chk_->setToolTip(QString::fromLatin1(kColorTip));
     ExcelChangeRowColoring_lbl = BoldLabel(f, "ExcelChangeRowColoring_lbl", "Change Row Coloring:", 120, 1020, font());
-    ExcelDoNotColorRows_rad_ = Plain(Named(new QRadioButton(QStringLiteral("Do Not Color Rows"), f), "ExcelDoNotColorRows_rad", 240, 1290, 2500, 300), font());
-    ExcelBySelectionNumber_rad_ = Plain(Named(new QRadioButton(QStringLiteral("By Section Number"), f), "ExcelBySelectionNumber_rad", 240, 1620, 2500, 300), font());
-    ExcelEveryOtherRow_rad_ = Plain(Named(new QRadioButton(QStringLiteral("Every           Row(s)"), f), "ExcelEveryOtherRow_rad", 240, 1950, 2500, 300), font());
-    ExcelNumberOfRowsPerColor_txt_ = Plain(Named(new QLineEdit(f), "ExcelNumberOfRowsPerColor_txt", 1110, 1950, 360, 285), font());
+    ExcelDoNotColorRows_rad_ = Plain(Named(new QRadioButton(QStringLiteral("Do Not Color Rows"), f),
+                                           "ExcelDoNotColorRows_rad", 240, 1290, 2500, 300),
+                                     font());
+    ExcelBySelectionNumber_rad_ = Plain(Named(new QRadioButton(QStringLiteral("By Section Number"), f),
+                                              "ExcelBySelectionNumber_rad", 240, 1620, 2500, 300),
+                                        font());
+    ExcelEveryOtherRow_rad_ = Plain(Named(new QRadioButton(QStringLiteral("Every           Row(s)"), f),
+                                          "ExcelEveryOtherRow_rad", 240, 1950, 2500, 300),
+                                    font());
+    ExcelNumberOfRowsPerColor_txt_ =
+        Plain(Named(new QLineEdit(f), "ExcelNumberOfRowsPerColor_txt", 1110, 1950, 360, 285), font());
     ExcelNumberOfRowsPerColor_txt_->setMaxLength(2);
-    ExcelBoldLinesBetweenSections_chk_ = Plain(Named(new QCheckBox(QStringLiteral("Bold Lines Between Sections"), f), "ExcelBoldLinesBetweenSections_chk", 120, 2340, 2700, 300), font());
+    ExcelBoldLinesBetweenSections_chk_ = Plain(Named(new QCheckBox(QStringLiteral("Bold Lines Between Sections"), f),
+                                                     "ExcelBoldLinesBetweenSections_chk", 120, 2340, 2700, 300),
+                                               font());
     ExcelBoldLinesBetweenSections_chk_->setToolTip(
         QStringLiteral("Alternates row colors for web/spreadsheet files, but increases the file sizes"));
 }
 
 void frmSubmittalRegister::BuildFileFrame() {
-    QGroupBox* f = FileNameOptions_frame = Frame(this, "FileNameOptions_frame", "File Name Options", 120, 3000, 8280, 1200);
-    FileName_lbl = Plain(Named(new QLabel(QStringLiteral("File Name (no extension):"), f), "FileName_lbl", 120, 330, 2160, 255), font());
+    QGroupBox* f = FileNameOptions_frame =
+        Frame(this, "FileNameOptions_frame", "File Name Options", 120, 3000, 8280, 1200);
+    FileName_lbl = Plain(
+        Named(new QLabel(QStringLiteral("File Name (no extension):"), f), "FileName_lbl", 120, 330, 2160, 255), font());
     txtFileName_ = Plain(Named(new QLineEdit(f), "txtFileName", 2280, 300, 3600, 300), font());
     txtFileName_->setMaxLength(100);
     Folder_lbl = Plain(Named(new QLabel(QStringLiteral("Folder:"), f), "Folder_lbl", 120, 750, 1900, 255), font());
     txtLocation_ = Plain(Named(new QLineEdit(f), "txtLocation", 2280, 720, 4680, 300), font());
     txtLocation_->setReadOnly(true);
     txtLocation_->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
-    cmdFolder = Plain(Named(new QPushButton(QStringLiteral("Change..."), f), "cmdFolder", 7080, 705, 1080, 330), font());
+    cmdFolder =
+        Plain(Named(new QPushButton(QStringLiteral("Change..."), f), "cmdFolder", 7080, 705, 1080, 330), font());
 }
 
 void frmSubmittalRegister::BuildEmailFrame() {
     QGroupBox* f = EmailOptions_frame = Frame(this, "EmailOptions_frame", "Email Options ", 120, 4320, 8280, 2160);
-    chkEmail_ = Plain(Named(new QCheckBox(QStringLiteral("Email the File(s) to the Following Recipients"), f), "chkEmail", 120, 300, 4800, 300), font());
+    chkEmail_ = Plain(Named(new QCheckBox(QStringLiteral("Email the File(s) to the Following Recipients"), f),
+                            "chkEmail", 120, 300, 4800, 300),
+                      font());
     cmdAdBook = Named(new QPushButton(f), "cmdAdBook", 120, 720, 480, 480);
     cmdAdBook->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cmdClear = Plain(Named(new QPushButton(QStringLiteral("&Clear Names"), f), "cmdClear", 120, 1320, 1200, 375), font());
+    cmdClear =
+        Plain(Named(new QPushButton(QStringLiteral("&Clear Names"), f), "cmdClear", 120, 1320, 1200, 375), font());
     txtWhoTo_ = Plain(Named(new QPlainTextEdit(f), "txtWhoTo", 1440, 720, 6720, 1320), font());
     txtWhoTo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtWhoTo_->setToolTip(QStringLiteral("Multiple recipients must be separated by a semicolon"));
@@ -161,10 +188,8 @@ void frmSubmittalRegister::Connect() {
             if (drawing_) return;
             *r.value = on;
             if (!on) return;
-            if (r.web)
-                EnableOrDisableWebFields();
-            else
-                EnableOrDisableExcelFields();
+            if (r.web) EnableOrDisableWebFields();
+            else EnableOrDisableExcelFields();
         });
     const auto text = [this](QLineEdit* box, std::string* value) {
         connect(box, &QLineEdit::textChanged, this, [this, value](const QString& t) {
@@ -230,8 +255,7 @@ void frmSubmittalRegister::ModelChanged() {
 
 void frmSubmittalRegister::ShowModeless() {
     setAttribute(Qt::WA_DeleteOnClose);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
     show();
     if (std::optional<std::string> steps = ui::TakeModelessFormSteps("frmSubmittalRegister", "Submittal Register"))
         ui::RunWindowSteps(this, *steps, [] {});
@@ -251,8 +275,6 @@ void frmSubmittalRegister::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-win::HWND frmSubmittalRegister::Window() const {
-    return ui::RegisterWindow(const_cast<frmSubmittalRegister*>(this));
-}
+win::HWND frmSubmittalRegister::Window() const { return ui::RegisterWindow(const_cast<frmSubmittalRegister*>(this)); }
 
 }  // namespace ReportsForms

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "explorer/base/tests/file_ops_fixture.h"
 #include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/tests/file_ops_fixture.h"
 #include "explorer/reports/clsWebExcel.h"
 #include "testkit/program_runner.h"
 
@@ -63,7 +63,8 @@ protected:
             out.ColumnNumber = static_cast<std::int16_t>(c);
             out.OutputType = Reports::OUTPUT_INPUT_FIELD;
             out.InputFieldA = static_cast<std::int16_t>(c);
-            out.FormattingFlags = static_cast<std::size_t>(c - 1) < flags.size() ? flags[static_cast<std::size_t>(c - 1)] : 0;
+            out.FormattingFlags =
+                static_cast<std::size_t>(c - 1) < flags.size() ? flags[static_cast<std::size_t>(c - 1)] : 0;
             w.AddOutputField(static_cast<std::int16_t>(c), out);
         }
         w.SetClock([] {
@@ -96,10 +97,9 @@ protected:
     // The workbook converted by the office suite into the sandbox folder `out` as csv or pdf.
     std::filesystem::path Convert(const std::string& winPath, const std::string& kind) const {
         const std::filesystem::path out = box.Root() / "converted";
-        const testkit::RunResult run =
-            Reader("/usr/bin/soffice", {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(),
-                                        "--headless", "--convert-to", kind, "--outdir", out.string(),
-                                        Host(winPath).string()});
+        const testkit::RunResult run = Reader(
+            "/usr/bin/soffice", {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(),
+                                 "--headless", "--convert-to", kind, "--outdir", out.string(), Host(winPath).string()});
         EXPECT_EQ(0, run.exitCode) << run.err;
         return out / (Host(winPath).stem().string() + "." + kind);
     }

@@ -31,10 +31,10 @@ TEST_F(FrmSubmittalRegisterTest, ControlsFollowTheModel) {
     ASSERT_TRUE(form->DidSubmittalRegisterFormLoadOK_G);
     form->show();
     QApplication::processEvents();
-    for (const char* name : {"CreateWebFile_chk", "WebEveryOtherRow_rad", "WebNumberOfRowsPerColor_txt",
-                             "CreateExcelFile_chk", "ExcelBoldLinesBetweenSections_chk", "CreateCommaDelimitedFile_chk",
-                             "txtFileName", "txtLocation", "cmdFolder", "chkEmail", "cmdAdBook", "cmdClear", "txtWhoTo",
-                             "cmdOk", "cmdCancel", "cmdHelp"})
+    for (const char* name :
+         {"CreateWebFile_chk", "WebEveryOtherRow_rad", "WebNumberOfRowsPerColor_txt", "CreateExcelFile_chk",
+          "ExcelBoldLinesBetweenSections_chk", "CreateCommaDelimitedFile_chk", "txtFileName", "txtLocation",
+          "cmdFolder", "chkEmail", "cmdAdBook", "cmdClear", "txtWhoTo", "cmdOk", "cmdCancel", "cmdHelp"})
         EXPECT_NE(nullptr, form->findChild<QWidget*>(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(form->WebUseColor_chk_->isEnabled());
     form->CreateWebFile_chk_->click();

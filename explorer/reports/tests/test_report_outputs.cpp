@@ -49,18 +49,17 @@ TEST_F(ReportOutputs, PageParsesAsXmlAndHtml) {
     EXPECT_EQ("", xml.out + xml.err);
     const testkit::RunResult html = Reader("/usr/bin/xmllint", {"--html", "--noout", HostPage()});
     EXPECT_EQ("", html.out + html.err);
-    const testkit::RunResult cells = Reader(
-        "/usr/bin/python3",
-        {"-c",
-         "import sys, html.parser\n"
-         "class P(html.parser.HTMLParser):\n"
-         "  inside = False\n"
-         "  def handle_starttag(self, tag, attrs): self.inside = tag == 'td'\n"
-         "  def handle_endtag(self, tag): self.inside = False\n"
-         "  def handle_data(self, data):\n"
-         "    if self.inside: print(repr(data.strip()))\n"
-         "P().feed(open(sys.argv[1], encoding='cp1252').read())\n",
-         HostPage()});
+    const testkit::RunResult cells =
+        Reader("/usr/bin/python3", {"-c",
+                                    "import sys, html.parser\n"
+                                    "class P(html.parser.HTMLParser):\n"
+                                    "  inside = False\n"
+                                    "  def handle_starttag(self, tag, attrs): self.inside = tag == 'td'\n"
+                                    "  def handle_endtag(self, tag): self.inside = False\n"
+                                    "  def handle_data(self, data):\n"
+                                    "    if self.inside: print(repr(data.strip()))\n"
+                                    "P().feed(open(sys.argv[1], encoding='cp1252').read())\n",
+                                    HostPage()});
     EXPECT_NE(std::string::npos, cells.out.find("'<b>&\"'")) << cells.out << cells.err;
     EXPECT_NE(std::string::npos, cells.out.find("'Title \"A&B\"'")) << cells.out;
 }
@@ -82,9 +81,10 @@ TEST_F(ReportOutputs, BrowserShowsTheTextsLiterally) {
 // format, H is right-aligned with thousands and freezes the panes, I is hidden.
 class WorkbookOutput : public ReportTest {
 protected:
-    void WriteBook(bool boldLines, const std::string& input = "1,00123,00123,00123,,1234,,h\r\n"
-                                                              "1,2,2,2,,5,,h\r\n"
-                                                              "2,3,3,3,,6,,h\r\n") {
+    void WriteBook(bool boldLines, const std::string& input =
+                                       "1,00123,00123,00123,,1234,,h\r\n"
+                                       "1,2,2,2,,5,,h\r\n"
+                                       "2,3,3,3,,6,,h\r\n") {
         Write(report_test::kInput, input);
         clsWebExcel w;
         WebExcel_Specs s = Specs(false, true);
@@ -104,13 +104,17 @@ protected:
             w.AddInputField(static_cast<std::int16_t>(c + 1),
                             {static_cast<std::int16_t>(c + 1), "F", c == 0 ? KEY : NO_KEY});
         }
-        const std::int32_t flags[] = {0, DO_NOT_TREAT_AS_NUMBER, DO_NOT_TREAT_AS_NUMBER, 0, DATE_MM_DD_YY,
-                                      RIGHT_JUSTIFY | NUMBER_COMMAS_YES_DECIMALS_NO | FREEZE_PANES_HERE, 0,
+        const std::int32_t flags[] = {0,
+                                      DO_NOT_TREAT_AS_NUMBER,
+                                      DO_NOT_TREAT_AS_NUMBER,
+                                      0,
+                                      DATE_MM_DD_YY,
+                                      RIGHT_JUSTIFY | NUMBER_COMMAS_YES_DECIMALS_NO | FREEZE_PANES_HERE,
+                                      0,
                                       HIDE_COLUMN};
         for (int c = 0; c < 8; ++c)
-            w.AddOutputField(static_cast<std::int16_t>(c + 1), {static_cast<std::int16_t>(c + 1),
-                                                                 OUTPUT_INPUT_FIELD,
-                                                                 flags[c], static_cast<std::int16_t>(c + 1)});
+            w.AddOutputField(static_cast<std::int16_t>(c + 1), {static_cast<std::int16_t>(c + 1), OUTPUT_INPUT_FIELD,
+                                                                flags[c], static_cast<std::int16_t>(c + 1)});
         ASSERT_TRUE(w.IsEverythingReadyToGo());
         ASSERT_TRUE(w.CreateTheFiles(0));
     }
@@ -138,10 +142,8 @@ TEST_F(WorkbookOutput, Parts) {
     EXPECT_NE(std::string::npos, sheet.find("state=\"frozen\"")) << sheet;
     // The hidden column was flagged last: its first data cell is the active one.
     EXPECT_NE(std::string::npos, sheet.find("activeCell=\"H8\"")) << sheet;
-    EXPECT_TRUE(std::regex_search(sheet, std::regex("<col min=\"8\" max=\"8\"[^>]*hidden=\"1\"")))
-        << sheet;
-    EXPECT_TRUE(std::regex_search(sheet, std::regex("<row r=\"8\"[^>]*ht=\"14\"[^>]*customHeight=\"1\"")))
-        << sheet;
+    EXPECT_TRUE(std::regex_search(sheet, std::regex("<col min=\"8\" max=\"8\"[^>]*hidden=\"1\""))) << sheet;
+    EXPECT_TRUE(std::regex_search(sheet, std::regex("<row r=\"8\"[^>]*ht=\"14\"[^>]*customHeight=\"1\""))) << sheet;
     EXPECT_NE(std::string::npos, sheet.find("orientation=\"landscape\"")) << sheet;
     const std::string styles = Part("xl/styles.xml");
     EXPECT_NE(std::string::npos, styles.find("formatCode=\"m/d/yy;@\"")) << styles;

@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, RegisterLoad,
 
 TEST_F(RegisterTest, NoJobNoLoad) {
     Projects::CurProj() = ProjRec{};
-    box.Ui().AnswerMessage(win::IDOK, "You must select a job first to use the Submittal Register Export functionality!");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "You must select a job first to use the Submittal Register Export functionality!");
     Dialog d;
     d.Form_Load();
     EXPECT_FALSE(d.DidSubmittalRegisterFormLoadOK_G);
@@ -246,8 +247,9 @@ TEST_F(RegisterTest, OkChecksBeforeAnythingIsWritten) {
     d.CreateWebFile_chk = 1;
     Write("C:\\QM\\Jobs\\J\\Exports\\Reg.htm", "old");
     Write("C:\\QM\\Jobs\\J\\Exports\\Reg.txt", "old");
-    box.Ui().AnswerMessage(win::IDCANCEL, "Reg.htm already exists.\r\nReg.txt already exists.\r\n\r\nPress OK to "
-                                          "continue and overwrite the files or Cancel to change the file name.");
+    box.Ui().AnswerMessage(win::IDCANCEL,
+                           "Reg.htm already exists.\r\nReg.txt already exists.\r\n\r\nPress OK to "
+                           "continue and overwrite the files or Cancel to change the file name.");
     d.cmdOk_Click();
     EXPECT_EQ("Reg", d.txtFileName);
     d.CreateWebFile_chk = 0;
@@ -283,13 +285,13 @@ class RecipientSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(RecipientSplit, Addresses) { EXPECT_EQ(GetParam().addresses, SplitRecipients(GetParam().text)); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RecipientSplit,
-    ::testing::Values(SplitCase{"Three", "a@x.test; b@x.test ;c@x.test",
-                                std::vector<std::string>{"a@x.test", "b@x.test", "c@x.test"}},
-                      SplitCase{"Single", " a@x.test ", std::nullopt},
-                      SplitCase{"TrailingSemicolon", "a@x.test;", std::vector<std::string>{"a@x.test", ""}}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, RecipientSplit,
+                         ::testing::Values(SplitCase{"Three", "a@x.test; b@x.test ;c@x.test",
+                                                     std::vector<std::string>{"a@x.test", "b@x.test", "c@x.test"}},
+                                           SplitCase{"Single", " a@x.test ", std::nullopt},
+                                           SplitCase{"TrailingSemicolon", "a@x.test;",
+                                                     std::vector<std::string>{"a@x.test", ""}}),
+                         testkit::RowName());
 
 }  // namespace
 
@@ -364,8 +366,9 @@ TEST_F(RegisterExport, CompletedExportMovesReportsMailsAndStores) {
     d.txtFileName = "Reg";
     d.chkEmail = 1;
     d.txtWhoTo = "a@x.test; b@x.test";
-    box.Ui().AnswerMessage(win::IDOK, "Created Web file Reg.htm\r\nCreated Comma Delimited file Reg.txt\r\n\r\nThe "
-                                      "files are in the folder: C:\\QM\\Jobs\\J\\Exports\\.");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Created Web file Reg.htm\r\nCreated Comma Delimited file Reg.txt\r\n\r\nThe "
+                           "files are in the folder: C:\\QM\\Jobs\\J\\Exports\\.");
     d.cmdOk_Click();
     EXPECT_EQ("Created Submittal Register Files", box.Ui().Prompts().back().title);
     EXPECT_EQ(1, d.unloaded);
@@ -376,6 +379,7 @@ TEST_F(RegisterExport, CompletedExportMovesReportsMailsAndStores) {
     EXPECT_EQ("QM Submittal Register", mails[0].sender);
     EXPECT_EQ("C:\\QM\\Jobs\\J\\Exports", mails[0].folder);
     EXPECT_EQ((std::vector<std::string>{"Reg.htm", "Reg.txt"}), mails[0].attachments);
-    EXPECT_EQ((std::vector<std::string>{"a@x.test", "b@x.test"}), mails[0].addresses.value_or(std::vector<std::string>{}));
+    EXPECT_EQ((std::vector<std::string>{"a@x.test", "b@x.test"}),
+              mails[0].addresses.value_or(std::vector<std::string>{}));
     EXPECT_EQ("Reg", GetSetting("Export Submittal Register", "Output File Name Without Extension"));
 }

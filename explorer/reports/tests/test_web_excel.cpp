@@ -91,8 +91,7 @@ TEST_P(Validation, FirstFailureWins) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Validation,
     ::testing::Values(
-        CheckCase{"NoOutputEvenWhenAllElseMissing",
-                  [](WebExcel_Specs& s) { s = WebExcel_Specs{}; },
+        CheckCase{"NoOutputEvenWhenAllElseMissing", [](WebExcel_Specs& s) { s = WebExcel_Specs{}; },
                   "PROGRAMMER ERROR:  You must choose to create an Excel and/or Web file."},
         CheckCase{"NoTitle", [](WebExcel_Specs& s) { s.HTM_PageTitle = "  "; },
                   "PROGRAMMER ERROR:  Web export has been selected and a page title been not title specified."},
@@ -153,16 +152,16 @@ TEST_F(ReportTest, HeaderCellChecks) {
     w.AddCellEntry(0, "A1", "A1", 12, "x", 0, 0, 0);
     box.Ui().AnswerMessage(win::IDOK);
     EXPECT_FALSE(w.IsEverythingReadyToGo());
-    EXPECT_EQ("PROGRAMMER ERROR:  You have specified a style number (12) that does not exist for a cell entry "
-              "A1:A1 = x",
-              Prompt(0));
+    EXPECT_EQ(
+        "PROGRAMMER ERROR:  You have specified a style number (12) that does not exist for a cell entry "
+        "A1:A1 = x",
+        Prompt(0));
     w.AddStyle(12, w.GetStyle(1));
     EXPECT_EQ("", w.GetStyle(10).StyleName);
     EXPECT_EQ(12, w.Defined().StyleCount());
     box.Ui().AnswerMessage(win::IDOK);
     EXPECT_FALSE(w.IsEverythingReadyToGo());
-    EXPECT_EQ("PROGRAMMER ERROR:  You must provide at least one column header (STYLE = STYLE_COLUMN_HEADER",
-              Prompt(1));
+    EXPECT_EQ("PROGRAMMER ERROR:  You must provide at least one column header (STYLE = STYLE_COLUMN_HEADER", Prompt(1));
     w.AddCellEntry(5, "B7", "C7", STYLE_COLUMN_HEADER, "", 0, 0, 0);
     w.AddCellEntry(5, "D7", "U7", STYLE_COLUMN_HEADER, "", 0, 0, 0);
     ASSERT_TRUE(w.IsEverythingReadyToGo());
@@ -192,9 +191,10 @@ TEST_F(ReportTest, CreateTheFilesNeedsTheValidation) {
     clsWebExcel w;
     box.Ui().AnswerMessage(win::IDOK);
     EXPECT_FALSE(w.CreateTheFiles(0));
-    EXPECT_EQ("PROGRAMMER ERROR:  You must first call the IsEverythingReadyToGo() function before calling the "
-              "CreateTheFiles function",
-              Prompt(0));
+    EXPECT_EQ(
+        "PROGRAMMER ERROR:  You must first call the IsEverythingReadyToGo() function before calling the "
+        "CreateTheFiles function",
+        Prompt(0));
 }
 
 TEST_F(ReportTest, EmptyInputWritesNothing) {
@@ -244,33 +244,37 @@ std::vector<std::string> Repeat(const std::vector<std::string>& pattern, std::si
 
 const std::string k1 = "DataRow_1_A", k2 = "DataRow_1_B", k3 = "DataRow_2_A", k4 = "DataRow_2_B";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RowColours,
-    ::testing::Values(
-        ColourCase{"ByKey", [](WebExcel_Specs& s) { s.HTM_ColorByKeyField = true; },
-                   Lines({"01,a", "01,a", "02,a", "02,a", "02,a", "03,a"}), {k1, k1, k3, k3, k3, k1}},
-        ColourCase{"BySubKey", [](WebExcel_Specs& s) { s.HTM_ColorByKeyField = true; },
-                   Lines({"01,a", "01,a", "02,b", "02,a", "02,a", "03,a"}), {k1, k1, k3, k4, k4, k1}},
-        ColourCase{"EveryRow",
-                   [](WebExcel_Specs& s) {
-                       s.HTM_ColorEveryNRows = true;
-                       s.HTM_NumberOfRowsPerColor = 1;
-                   },
-                   Lines({"1", "2", "3", "4"}), {k1, k3, k1, k3}},
-        ColourCase{"EveryTenRows",
-                   [](WebExcel_Specs& s) {
-                       s.HTM_ColorEveryNRows = true;
-                       s.HTM_NumberOfRowsPerColor = 10;
-                   },
-                   Lines(std::vector<std::string>(25, "x")),
-                   [] {
-                       std::vector<std::string> v(10, k1);
-                       v.insert(v.end(), 10, k3);
-                       v.insert(v.end(), 5, k1);
-                       return v;
-                   }()},
-        ColourCase{"NoColouring", [](WebExcel_Specs&) {}, Lines({"1", "2", "3"}), Repeat({k1}, 3)}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, RowColours,
+                         ::testing::Values(ColourCase{"ByKey",
+                                                      [](WebExcel_Specs& s) { s.HTM_ColorByKeyField = true; },
+                                                      Lines({"01,a", "01,a", "02,a", "02,a", "02,a", "03,a"}),
+                                                      {k1, k1, k3, k3, k3, k1}},
+                                           ColourCase{"BySubKey",
+                                                      [](WebExcel_Specs& s) { s.HTM_ColorByKeyField = true; },
+                                                      Lines({"01,a", "01,a", "02,b", "02,a", "02,a", "03,a"}),
+                                                      {k1, k1, k3, k4, k4, k1}},
+                                           ColourCase{"EveryRow",
+                                                      [](WebExcel_Specs& s) {
+                                                          s.HTM_ColorEveryNRows = true;
+                                                          s.HTM_NumberOfRowsPerColor = 1;
+                                                      },
+                                                      Lines({"1", "2", "3", "4"}),
+                                                      {k1, k3, k1, k3}},
+                                           ColourCase{"EveryTenRows",
+                                                      [](WebExcel_Specs& s) {
+                                                          s.HTM_ColorEveryNRows = true;
+                                                          s.HTM_NumberOfRowsPerColor = 10;
+                                                      },
+                                                      Lines(std::vector<std::string>(25, "x")),
+                                                      [] {
+                                                          std::vector<std::string> v(10, k1);
+                                                          v.insert(v.end(), 10, k3);
+                                                          v.insert(v.end(), 5, k1);
+                                                          return v;
+                                                      }()},
+                                           ColourCase{"NoColouring", [](WebExcel_Specs&) {}, Lines({"1", "2", "3"}),
+                                                      Repeat({k1}, 3)}),
+                         testkit::RowName());
 
 TEST_F(ReportTest, FixedWidthsAndPercentages) {
     Write(report_test::kInput, "a,b\r\n");
@@ -299,7 +303,8 @@ TEST_F(ReportTest, FixedWidthsAndPercentages) {
     ASSERT_TRUE(p.CreateTheFiles(0));
     const std::string percent = Read(report_test::kPage);
     EXPECT_NE(std::string::npos, percent.find("width=\"100%\" > ")) << percent;
-    EXPECT_TRUE(std::regex_search(percent, std::regex("<col width=\"33\\.3333[0-9]*%\"/>\r\n<col width=\"66\\.6666[0-9]*%\"/>")))
+    EXPECT_TRUE(std::regex_search(percent,
+                                  std::regex("<col width=\"33\\.3333[0-9]*%\"/>\r\n<col width=\"66\\.6666[0-9]*%\"/>")))
         << percent;
 }
 

@@ -2,8 +2,13 @@
 
 #include <QKeyEvent>
 
-#include "explorer/common/Lib_Help.h"
+#include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Print_Trim.h"
 #include "explorer/base/Screen.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
+#include "explorer/base/TraceScope.h"
+#include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/projects/CnMasters.h"
@@ -11,11 +16,6 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/SectionNumbers.h"
-#include "explorer/base/Lib_Paths.h"
-#include "explorer/base/Print_Trim.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -172,13 +172,15 @@ void frmDuplicate::btnOK_Click() {
     target.PType = source.PType;
     target.Title = source.Title;
     target.SecCount = source.SecCount;
-    target.path = ui::fromQt(cmbWDirs->currentText()) + (source.PType == Projects::kJob ? "\\Jobs\\" : "\\Masters\\") +
-                  name;
+    target.path =
+        ui::fromQt(cmbWDirs->currentText()) + (source.PType == Projects::kJob ? "\\Jobs\\" : "\\Masters\\") + name;
     if (Refused(name)) return;
     const std::string sourceName = win::FoldCase(source.Name);
     if (Lib::ExistsFolder(target.path)) {
-        if (Asked("Folder " + target.path + " already exists.  Any existing files will be deleted. Do you still want "
-                  "to duplicate " + sourceName + " as " + name + " in this folder?"))
+        if (Asked("Folder " + target.path +
+                  " already exists.  Any existing files will be deleted. Do you still want "
+                  "to duplicate " +
+                  sourceName + " as " + name + " in this folder?"))
             Duplicate(true);
         return;
     }

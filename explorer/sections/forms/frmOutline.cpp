@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "explorer/base/Lib.h"
 #include "explorer/base/Screen.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/sections/SectionOutline.h"
-#include "explorer/base/Lib.h"
-#include "explorer/base/TraceScope.h"
 #include "platform/file_io.h"
 #include "platform/qt/qt_text.h"
 #include "platform/vb_error.h"

@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QMouseEvent>
 
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Help.h"
@@ -12,9 +15,6 @@
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/base/StartupGlobals.h"
-#include "explorer/base/TraceScope.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -99,7 +99,8 @@ frmRename::frmRename()
       optMF95(new QRadioButton(QStringLiteral("1995"), Frame2)),
       optMF04(new QRadioButton(QStringLiteral("2010"), Frame2)),
       cbMF2004Lev(new QComboBox(Frame2)),
-      lblMFCvtWeb(new QLabel(QStringLiteral("View RVDM MasterFormat 1995 to MasterFormat 2004 conversion table"), this)),
+      lblMFCvtWeb(
+          new QLabel(QStringLiteral("View RVDM MasterFormat 1995 to MasterFormat 2004 conversion table"), this)),
       Frame1(new QGroupBox(QStringLiteral("Also modify Section contents:"), this)),
       chkHDR(new QCheckBox(QStringLiteral("Change number in Section Header"), Frame1)),
       chkSCN(new QCheckBox(QStringLiteral("Change number in Section Number (SCN) tags"), Frame1)),
@@ -183,8 +184,8 @@ void frmRename::Load() {
 
 void frmRename::LoadSteps() {
     cbMF2004Lev->clear();
-    for (const char* level : {"Three Levels (e.g., 08 51 13)", "Four Levels (e.g., 08 51 13.00)",
-                              "Five Levels (e.g., 08 51 13.00 20)"})
+    for (const char* level :
+         {"Three Levels (e.g., 08 51 13)", "Four Levels (e.g., 08 51 13.00)", "Five Levels (e.g., 08 51 13.00 20)"})
         cbMF2004Lev->addItem(ui::toQt(level));
     int index = 0;
     if (iSecKind_ > 2) {
@@ -245,16 +246,14 @@ void frmRename::txtName_Change() {
     for (QWidget* control : std::initializer_list<QWidget*>{btnOK, chkHDR, chkSCN}) control->setEnabled(enough);
 }
 
-std::string frmRename::ConversionTableAddress() {
-    return Lib::WebAddressOrEmpty(Get(kConversionTable));
-}
+std::string frmRename::ConversionTableAddress() { return Lib::WebAddressOrEmpty(Get(kConversionTable)); }
 
 void frmRename::lblMFCvtWeb_Click() {
     TraceScope trace(3, "frmRename:Sub lblMFCvtWeb_Click()");
     const std::string address = ConversionTableAddress();
     if (address.empty()) return;
-    ExternalPrograms_Windows::ShellExecute_ZZ(static_cast<std::int32_t>(ui::HandleOf(this)), "open", address,
-                                              nullptr, nullptr, kShowNormal);
+    ExternalPrograms_Windows::ShellExecute_ZZ(static_cast<std::int32_t>(ui::HandleOf(this)), "open", address, nullptr,
+                                              nullptr, kShowNormal);
 }
 
 void frmRename::btnHelp_Click() {
@@ -302,7 +301,8 @@ void frmRename::btnOK_Click() {
     sNewSection = txtName->Text();
     const ProjRec& current = Projects::CurProj();
     const bool job = current.PType == Projects::kJob;
-    const bool writableMaster = current.PType == Projects::kMaster && !Lib::CMasterHasAttribute(current.Name, kReadOnlyDevice);
+    const bool writableMaster =
+        current.PType == Projects::kMaster && !Lib::CMasterHasAttribute(current.Name, kReadOnlyDevice);
     if (current.Name.empty() || !(job || writableMaster)) {
         Box("Cannot rename Sections on read-only devices", win::MB_OK | win::MB_ICONEXCLAMATION);
         OK = false;

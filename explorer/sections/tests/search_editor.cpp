@@ -1,8 +1,8 @@
 // Stands in for the editor's batch replacement: takes the file from its command line (up
 // to the first "/"), reads "LastSearch", "LastReplace" and "Ignore Upper and Lower" from
 // the settings store, replaces every occurrence, saves, and writes "SearchResult" ("1" when
-// it replaced); with "/y" it only looks for the text and saves nothing. QM_SEARCH_EDITOR_RECORD names a file that gets its command line;
-// QM_SEARCH_EDITOR_SAVE=0 reports success without saving.
+// it replaced); with "/y" it only looks for the text and saves nothing. QM_SEARCH_EDITOR_RECORD names a file that gets
+// its command line; QM_SEARCH_EDITOR_SAVE=0 reports success without saving.
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
     const std::string path(win::TrimChars(arguments.substr(0, arguments.find('/')), " "));
     std::optional<std::string> text = win::ReadFileBytes(path);
     const std::string ignore = Setting("Ignore Upper and Lower");
-    const bool replaced = text && Replace(*text, Setting("LastSearch"), Setting("LastReplace"),
-                                          ignore == "True" || ignore == "1");
+    const bool replaced =
+        text && Replace(*text, Setting("LastSearch"), Setting("LastReplace"), ignore == "True" || ignore == "1");
     const bool finding = arguments.find("/y") != std::string::npos;
     const char* save = std::getenv("QM_SEARCH_EDITOR_SAVE");
     if (replaced && !finding && (save == nullptr || std::string(save) != "0")) win::ReplaceFileBytes(path, *text);

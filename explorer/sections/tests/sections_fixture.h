@@ -15,9 +15,9 @@
 
 #include "explorer/base/CommonForms.h"
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/SortCollection.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
-#include "explorer/base/SortCollection.h"
 #include "explorer/projects/tests/prep_fixture.h"
 #include "platform/file_io.h"
 #include "testkit/golden.h"

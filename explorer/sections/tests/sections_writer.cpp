@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/sections/FileIO_Merge.h"
@@ -17,9 +19,7 @@
 #include "explorer/sections/FileIO_Revisions.h"
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/sections/FileIO_SectionFiles.h"
-#include "explorer/base/Lib_TagScan.h"
 #include "explorer/sections/SectionProperties.h"
-#include "explorer/base/StartupGlobals.h"
 #include "platform/ui.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/sections/tests/screenshot.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/sections/forms/frmDuplicate.h"
+#include "explorer/sections/tests/screenshot.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 
@@ -25,7 +25,8 @@ protected:
         FormsTest::SetUp();
         Projects::gWorkDirs() = {"c:\\qm", "c:\\other"};
         Projects::gCnMasters() = std::make_shared<CnMasters>();
-        Projects::gJobs() = {ProjRec{}, ProjRec{.Name = "CLINIC", .PType = Projects::kJob, .path = "c:\\qm\\Jobs\\CLINIC"}};
+        Projects::gJobs() = {ProjRec{},
+                             ProjRec{.Name = "CLINIC", .PType = Projects::kJob, .path = "c:\\qm\\Jobs\\CLINIC"}};
         Put("c:\\qm\\Jobs\\HOSPITAL\\pulldata\\pull.tbl", "*****\r\n");
         Put("c:\\other\\Masters\\MAST1\\pull.tbl", "*****\r\n");
         Source(false);
@@ -37,8 +38,9 @@ protected:
         FormsTest::TearDown();
     }
     static void Source(bool master) {
-        Projects::SourceProj() = master ? ProjRec{.Name = "MAST1", .PType = Projects::kMaster, .path = "c:\\other\\Masters\\MAST1"}
-                                        : ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = "c:\\qm\\Jobs\\HOSPITAL"};
+        Projects::SourceProj() =
+            master ? ProjRec{.Name = "MAST1", .PType = Projects::kMaster, .path = "c:\\other\\Masters\\MAST1"}
+                   : ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = "c:\\qm\\Jobs\\HOSPITAL"};
     }
     void Put(const std::string& winPath, const std::string& bytes) {
         std::filesystem::create_directories(box.HostOf(winPath).parent_path());
@@ -145,9 +147,10 @@ TEST_F(SectionsDuplicateDialog, AMasterFolderWithoutPullTableIsOfferedForOverwri
     auto form = Loaded();
     form->ckbConnect->setChecked(false);
     form->txtName->setText(QStringLiteral("MAST2"));
-    box.Ui().AnswerMessage(win::IDYES,
-                           "Folder c:\\other\\Masters\\MAST2 already exists.  Any existing files will be deleted. Do you "
-                           "still want to duplicate MAST1 as MAST2 in this folder?");
+    box.Ui().AnswerMessage(
+        win::IDYES,
+        "Folder c:\\other\\Masters\\MAST2 already exists.  Any existing files will be deleted. Do you "
+        "still want to duplicate MAST1 as MAST2 in this folder?");
     form->btnOK->click();
     EXPECT_TRUE(form->OK);
     EXPECT_FALSE(Exists("c:\\other\\Masters\\MAST2\\stale.txt"));

@@ -29,8 +29,7 @@ struct KillRow {
     std::map<std::string, std::string> after;
 };
 
-class SectionsKillTable : public SectionsTest,
-                          public ::testing::WithParamInterface<std::tuple<KillRow, const char*>> {
+class SectionsKillTable : public SectionsTest, public ::testing::WithParamInterface<std::tuple<KillRow, const char*>> {
 protected:
     testkit::RunResult Writer(const std::map<std::string, std::string>& env) {
         std::vector<std::string> args{win::WindowsPath(programDir_)};
@@ -62,7 +61,9 @@ TEST_P(SectionsKillTable, KilledWriterLeavesOldOrNewTextWhole) {
     SetJobHeaders(0);
     for (const auto& [name, bytes] : row.before) Put(In(name), bytes);
     Put("C:\\src\\01020.sec", kHead + "<TXT>copied</TXT></SEC>");
-    Put("C:\\src\\BLANK.tpl", "<SEC><SCN>?????" "</SCN></SEC>");
+    Put("C:\\src\\BLANK.tpl",
+        "<SEC><SCN>?????"
+        "</SCN></SEC>");
     const testkit::RunResult killed = Writer({{"QM_FAULT", std::string(std::get<1>(GetParam())) + ":1:exit"}});
     EXPECT_NE(killed.exitCode, 0);
     for (const auto& [name, bytes] : row.after) {
@@ -100,18 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"01010.sec", kHead + "<TXT>a<ADD>b</ADD></TXT></SEC>"}},
                     {{"01010.sec", kHead + "<TXT>ab</TXT></SEC>"}}},
             KillRow{"LogReopened", {"log", In("HOSPITAL")}, {{"HOSPITAL.LOG", kLog}}, {}},
-            KillRow{"MergeSections",
-                    {"merge", "C:\\src", "C:\\QM\\Jobs\\HOSPITAL", "01020"},
-                    {{"01010.sec", kHead + "</SEC>"}, {"pull.tbl", "01010^ \r\n*****\r\n"}},
-                    {{"01020.sec", kHead + "<TXT>copied</TXT></SEC>"}, {"pull.tbl", "01010^ \r\n01020^ \r\n*****\r\n"}}},
+            KillRow{
+                "MergeSections",
+                {"merge", "C:\\src", "C:\\QM\\Jobs\\HOSPITAL", "01020"},
+                {{"01010.sec", kHead + "</SEC>"}, {"pull.tbl", "01010^ \r\n*****\r\n"}},
+                {{"01020.sec", kHead + "<TXT>copied</TXT></SEC>"}, {"pull.tbl", "01010^ \r\n01020^ \r\n*****\r\n"}}},
             KillRow{"RenameSection",
                     {"rename", "C:\\QM\\Jobs\\HOSPITAL", "01010", "01015"},
                     {{"01010.sec", kHead + "</SEC>"}, {"pull.tbl", "01010^ \r\n*****\r\n"}},
                     {{"pull.tbl", "01015^ \r\n*****\r\n"}}},
-            KillRow{"SaveSection",
-                    {"props", In("01010.sec"), "new title"},
-                    {{"01010.sec", kHead + "</SEC>"}},
-                    {{"01010.sec", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><SCN>01010</SCN><STL>NEW TITLE</STL>\r\n</SEC>\r\n"}}},
+            KillRow{
+                "SaveSection",
+                {"props", In("01010.sec"), "new title"},
+                {{"01010.sec", kHead + "</SEC>"}},
+                {{"01010.sec",
+                  "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><SCN>01010</SCN><STL>NEW TITLE</STL>\r\n</SEC>\r\n"}}},
             KillRow{"MakeTemplateSection",
                     {"template", "C:\\src", "BLANK", "01010"},
                     {{"01010.sec", kHead + "</SEC>"}},

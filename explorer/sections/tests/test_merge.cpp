@@ -27,7 +27,8 @@ TEST_F(SectionsMerge, CancelAtTheThirdQuestionListsWhatWasCopied) {
     LayOut("merge_cancel_third");
     SetJobHeaders(0);
     MainWindowCalls::SetStatusPanelText("title", "Ready");
-    Answer(win::IDYES, "Are you sure you want to copy the selected sections from the Master MAST1 into the Job HOSPITAL?");
+    Answer(win::IDYES,
+           "Are you sure you want to copy the selected sections from the Master MAST1 into the Job HOSPITAL?");
     Answer(win::IDYES, "01 10 00 is a MasterFormat 2010 Section, but Job HOSPITAL uses MasterFormat 1995.");
     Answer(win::IDYES, "01 20 00 is a MasterFormat 2010 Section");
     Answer(win::IDCANCEL, "01 30 00 is a MasterFormat 2010 Section");
@@ -69,7 +70,8 @@ TEST_F(SectionsMerge, DuplicateSubmittalSectionIsNotAdded) {
     Put("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\01300.sec", Section("01300", "SUBMITTALS"));
     Put("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\pull.tbl", "01300^ SUBMITTALS\r\n*****\r\n");
     Put("C:\\in\\01330.sec", Section("01330", "SUBMITTAL PROCEDURES"));
-    Answer(win::IDYES, "Are you sure you want to copy the selected section from the folder 'C:\\in' into the Job HOSPITAL?");
+    Answer(win::IDYES,
+           "Are you sure you want to copy the selected section from the folder 'C:\\in' into the Job HOSPITAL?");
     Answer(win::IDOK,
            "Cannot add Submittal Procedure Section 01330, because you already have a Submittal Procedure Section "
            "01300 in Job HOSPITAL. You cannot have two Submittal Procedure Sections in the same Job.");
@@ -156,11 +158,12 @@ TEST_P(SectionsOverwriteTable, AllAnswersHoldForLaterSections) {
     EXPECT_EQ(titles, GetParam().titles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SectionsOverwriteTable,
-    ::testing::Values(OverwriteRow{"YesToAll", 2, {"NEW", "NEW"}, 1}, OverwriteRow{"NoToAll", -1, {"OLD", "OLD"}, 1},
-                      OverwriteRow{"Yes", 1, {"NEW", "NEW"}, 2}, OverwriteRow{"No", 0, {"OLD", "OLD"}, 2}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Answers, SectionsOverwriteTable,
+                         ::testing::Values(OverwriteRow{"YesToAll", 2, {"NEW", "NEW"}, 1},
+                                           OverwriteRow{"NoToAll", -1, {"OLD", "OLD"}, 1},
+                                           OverwriteRow{"Yes", 1, {"NEW", "NEW"}, 2},
+                                           OverwriteRow{"No", 0, {"OLD", "OLD"}, 2}),
+                         testkit::RowName());
 
 TEST_F(SectionsMerge, TailoringOfferedOverTheListWithTheTargetCurrent) {
     SetJobHeaders(0);

@@ -9,16 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/sections/tests/screenshot.h"
 #include "explorer/sections/SectionOutline.h"
 #include "explorer/sections/forms/frmOutline.h"
+#include "explorer/sections/tests/screenshot.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 
 namespace {
 
-using formstest::FormsTest;
 using FileIO::OutlineNode;
+using formstest::FormsTest;
 
 constexpr const char* kFolder = "C:\\QM\\Masters\\MAST1";
 
@@ -53,43 +53,43 @@ TEST_P(SectionsOutlineRead, NodesOfTheFile) {
 std::vector<OutlineNode> TenDeep() {
     std::vector<OutlineNode> nodes{{"Part 1", "", "GENERAL"}};
     for (int depth = 1; depth <= 9; ++depth)
-        nodes.push_back({"Subpart " + std::to_string(depth), depth == 1 ? "Part 1" : "Subpart " + std::to_string(depth - 1),
-                         "D" + std::to_string(depth)});
+        nodes.push_back({"Subpart " + std::to_string(depth),
+                         depth == 1 ? "Part 1" : "Subpart " + std::to_string(depth - 1), "D" + std::to_string(depth)});
     return nodes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SectionsOutlineRead,
-    ::testing::Values(
-        OutlineRow{"PartsAndSubparts",
-                   Part("GENERAL", Subpart("SUMMARY") + Subpart("SUBMITTALS", Subpart("SHOP DRAWINGS"))) +
-                       Part("PRODUCTS", Subpart("MATERIALS")),
-                   {{"Part 1", "", "GENERAL"},
-                    {"Subpart 1", "Part 1", "SUMMARY"},
-                    {"Subpart 2", "Part 1", "SUBMITTALS"},
-                    {"Subpart 3", "Subpart 2", "SHOP DRAWINGS"},
-                    {"Part 2", "", "PRODUCTS"},
-                    {"Subpart 4", "Part 2", "MATERIALS"}}},
-        OutlineRow{"PartWithoutTitle",
-                   "<PRT>" + Subpart("FIRST") + "</PRT>",
-                   {{"Part 1", "", "No Part Title Found"}, {"Subpart 1", "Part 1", "FIRST"}}},
-        OutlineRow{"TenDeepAddsNine", Part("GENERAL", Nested(10)) + Part("NEXT", Subpart("AFTER")),
-                   [] {
-                       std::vector<OutlineNode> nodes = TenDeep();
-                       nodes.push_back({"Part 2", "", "NEXT"});
-                       nodes.push_back({"Subpart 10", "Part 2", "AFTER"});
-                       return nodes;
-                   }()},
-        OutlineRow{"TenthLevelEndGivesNoLevelBack", Part("GENERAL", Nested(9, Subpart("D10") + Subpart("BESIDE D10")) + Subpart("SECOND")),
-                   [] {
-                       std::vector<OutlineNode> nodes = TenDeep();
-                       nodes.push_back({"Subpart 10", "Part 1", "SECOND"});
-                       return nodes;
-                   }()},
-        OutlineRow{"TitleWithInlineTags",
-                   Part("WOOD <B>DOORS</B> AND FRAMES"),
-                   {{"Part 1", "", "WOOD DOORS AND FRAMES"}}},
-        OutlineRow{"NoPartsOrSubparts", "<TXT>plain</TXT>", {}}),
+    ::testing::Values(OutlineRow{"PartsAndSubparts",
+                                 Part("GENERAL", Subpart("SUMMARY") + Subpart("SUBMITTALS", Subpart("SHOP DRAWINGS"))) +
+                                     Part("PRODUCTS", Subpart("MATERIALS")),
+                                 {{"Part 1", "", "GENERAL"},
+                                  {"Subpart 1", "Part 1", "SUMMARY"},
+                                  {"Subpart 2", "Part 1", "SUBMITTALS"},
+                                  {"Subpart 3", "Subpart 2", "SHOP DRAWINGS"},
+                                  {"Part 2", "", "PRODUCTS"},
+                                  {"Subpart 4", "Part 2", "MATERIALS"}}},
+                      OutlineRow{"PartWithoutTitle",
+                                 "<PRT>" + Subpart("FIRST") + "</PRT>",
+                                 {{"Part 1", "", "No Part Title Found"}, {"Subpart 1", "Part 1", "FIRST"}}},
+                      OutlineRow{"TenDeepAddsNine", Part("GENERAL", Nested(10)) + Part("NEXT", Subpart("AFTER")),
+                                 [] {
+                                     std::vector<OutlineNode> nodes = TenDeep();
+                                     nodes.push_back({"Part 2", "", "NEXT"});
+                                     nodes.push_back({"Subpart 10", "Part 2", "AFTER"});
+                                     return nodes;
+                                 }()},
+                      OutlineRow{"TenthLevelEndGivesNoLevelBack",
+                                 Part("GENERAL", Nested(9, Subpart("D10") + Subpart("BESIDE D10")) + Subpart("SECOND")),
+                                 [] {
+                                     std::vector<OutlineNode> nodes = TenDeep();
+                                     nodes.push_back({"Subpart 10", "Part 1", "SECOND"});
+                                     return nodes;
+                                 }()},
+                      OutlineRow{"TitleWithInlineTags",
+                                 Part("WOOD <B>DOORS</B> AND FRAMES"),
+                                 {{"Part 1", "", "WOOD DOORS AND FRAMES"}}},
+                      OutlineRow{"NoPartsOrSubparts", "<TXT>plain</TXT>", {}}),
     testkit::RowName());
 
 class SectionsOutlineDialog : public FormsTest {
@@ -126,7 +126,8 @@ TEST_F(SectionsOutlineDialog, AMissingFileKeepsTheDesignTexts) {
     form->sSource = "MAST1";
     form->sSection = "09999";
     form->sFolder = kFolder;
-    box.Ui().AnswerMessage(win::IDOK, " while attempting to build a section outline for C:\\QM\\Masters\\MAST1\\09999.sec");
+    box.Ui().AnswerMessage(win::IDOK,
+                           " while attempting to build a section outline for C:\\QM\\Masters\\MAST1\\09999.sec");
     form->Form_Load();
     EXPECT_EQ(form->FormTitle(), "Table of Contents: Source SectionNumber");
     EXPECT_EQ(ui::fromQt(form->lblSecNum->text()), "Section Title");

@@ -70,7 +70,8 @@ TEST_F(SectionsRename, NoReferencesFoundIsSaidAndNoTextChangesWithoutTheOptions)
     SetJobHeaders(0);
     Put(File("01330.sec"), Section("01330"));
     Put(File("pull.tbl"), "01330^ \r\n*****\r\n");
-    Answer(win::IDOK, "Section 01330 renamed to 01335.  Quillmark found no references to Section 01330 in Job HOSPITAL.");
+    Answer(win::IDOK,
+           "Section 01330 renamed to 01335.  Quillmark found no references to Section 01330 in Job HOSPITAL.");
     EXPECT_TRUE(FileIO::RenameSection(job_, "01330", "01335", false, false, true, true));
     EXPECT_EQ(Get(File("01335.sec")), Section("01330"));
     EXPECT_EQ(Read(File("pull.tbl")), "01335^ \r\n*****\r\n");
@@ -116,7 +117,8 @@ TEST_F(SectionsRename, RefusedRenamesChangeNothing) {
 TEST_F(SectionsRename, OfferedOnlyForSectionsOfTheOtherForm) {
     SetJobHeaders(0);
     MainWindow::Settings().bConfirmFileOps = false;
-    for (const char* number : {"01 10 00", "01 20 00", "01010"}) Put(File(std::string(number) + ".sec"), Section(number));
+    for (const char* number : {"01 10 00", "01 20 00", "01010"})
+        Put(File(std::string(number) + ".sec"), Section(number));
     Put(File("pull.tbl"), "01 10 00^ \r\n01 20 00^ \r\n01010^ \r\n*****\r\n");
     Answer(win::IDYES, "Would you like to rename the new Section(s) to MasterFormat 1995 to match your Job HOSPITAL?");
     std::vector<std::string> offered;

@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/common/tests/forms_fixture.h"
-#include "explorer/sections/tests/screenshot.h"
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/common/tests/forms_fixture.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Rename.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/sections/forms/frmRename.h"
-#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/sections/tests/screenshot.h"
 #include "platform/qt/qt_text.h"
 #include "testkit/row_name.h"
 
@@ -242,7 +242,8 @@ TEST_F(SectionsRenameDialog, AReadOnlyMasterRefusesTheRename) {
 TEST_F(SectionsRenameDialog, TheRenameOfferShowsTheDialog) {
     UseMF2010(false);
     const std::string folder = std::string(kJobPath) + "\\pulldata";
-    const std::string section = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><SCN>01 10 00</SCN><STL>T</STL></SEC>\r\n";
+    const std::string section =
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><SCN>01 10 00</SCN><STL>T</STL></SEC>\r\n";
     testkit::Sandbox::WriteHost(box.HostOf(folder + "\\01 10 00.sec"), section);
     testkit::Sandbox::WriteHost(box.HostOf(folder + "\\pull.tbl"), "01 10 00^ \r\n*****\r\n");
     MainWindow::Settings().bConfirmFileOps = false;
@@ -278,12 +279,12 @@ TEST_P(SectionsConversionTable, OnlyWebAddressesOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SectionsConversionTable,
-    ::testing::Values(
-        AddressRow{"Default", nullptr, "https://www.quillmark.com/qmdownloads/rvdm/RVDMMF95MF04Conv.htm"},
-        AddressRow{"Http", "http://example.test/t.htm", "http://example.test/t.htm"},
-        AddressRow{"UpperCaseScheme", "HTTPS://example.test/t.htm", "HTTPS://example.test/t.htm"},
-        AddressRow{"LocalFile", "file:///etc/passwd", ""}, AddressRow{"Program", "C:\\WINDOWS\\calc.exe", ""},
-        AddressRow{"Script", "javascript:alert(1)", ""}),
+    ::testing::Values(AddressRow{"Default", nullptr, "https://www.quillmark.com/qmdownloads/rvdm/RVDMMF95MF04Conv.htm"},
+                      AddressRow{"Http", "http://example.test/t.htm", "http://example.test/t.htm"},
+                      AddressRow{"UpperCaseScheme", "HTTPS://example.test/t.htm", "HTTPS://example.test/t.htm"},
+                      AddressRow{"LocalFile", "file:///etc/passwd", ""},
+                      AddressRow{"Program", "C:\\WINDOWS\\calc.exe", ""},
+                      AddressRow{"Script", "javascript:alert(1)", ""}),
     testkit::RowName());
 
 TEST_F(SectionsRenameDialog, Screenshot) {

@@ -96,7 +96,8 @@ TEST_F(SectionsRevisions, AFailedWriteIsReportedAndNotCounted) {
     sandbox_.Ui().AnswerMessage(win::IDOK, "Could not write to " + folder + "\\HOSPITAL.log file");
     sandbox_.Ui().AnswerMessage(win::IDOK, "while attempting to write to file " + folder + "\\01010.sec");
     for (int i = 0; i < 2; ++i)
-        sandbox_.Ui().AnswerMessage(win::IDOK, "Could not write to C:\\QM\\Jobs\\HOSPITAL\\pulldata\\HOSPITAL.log file");
+        sandbox_.Ui().AnswerMessage(win::IDOK,
+                                    "Could not write to C:\\QM\\Jobs\\HOSPITAL\\pulldata\\HOSPITAL.log file");
     SortCollection list;
     List(list, {"01010"});
     FileIO::ExecuteReviseMatchingSections(kFolder, 1, list, "", false);

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/sections/tests/sections_fixture.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "platform/ui.h"
 #include "testkit/row_name.h"
 #include "testkit/scoped_env.h"
@@ -43,36 +43,39 @@ TEST_P(SectionsReplaceTable, RespectsTheMarkup) {
     const ReplaceRow& row = std::get<0>(GetParam());
     UsePrep(std::get<1>(GetParam()));
     const std::string head = row.xml ? kXml : kSgml;
-    EXPECT_EQ(Lib::ReplaceInText(head + row.body, row.search, row.replacement, row.matchCase, row.wholeWord,
-                                 row.marks, row.xml),
+    EXPECT_EQ(Lib::ReplaceInText(head + row.body, row.search, row.replacement, row.matchCase, row.wholeWord, row.marks,
+                                 row.xml),
               head + row.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SectionsReplaceTable,
-    ::testing::Combine(::testing::Values(
-        ReplaceRow{"Plain", false, "<TXT>the old one</TXT>", "old", "new", true, false, false, "<TXT>the new one</TXT>"},
-        ReplaceRow{"Marked", false, "<TXT>the old one</TXT>", "old", "new", true, false, true,
-                   "<TXT>the <DEL>old</DEL><ADD>new</ADD> one</TXT>"},
-        ReplaceRow{"MarkedEmptyReplacement", false, "<TXT>old</TXT>", "old", "", true, false, true,
-                   "<TXT><DEL>old</DEL></TXT>"},
-        ReplaceRow{"AddedRegionPlain", false, "<ADD>old</ADD>", "old", "new", true, false, true, "<ADD>new</ADD>"},
-        ReplaceRow{"DeletedRegionKept", false, "<DEL>old</DEL>", "old", "new", true, false, true, "<DEL>old</DEL>"},
-        ReplaceRow{"InsideATagKept", false, "<TXT ID=old>x</TXT>", "old", "new", true, false, false,
-                   "<TXT ID=old>x</TXT>"},
-        ReplaceRow{"TagNameKept", false, "<TXT>a</TXT>", "TXT", "new", true, false, false, "<TXT>a</TXT>"},
-        ReplaceRow{"CaseAsFoundInTheDeletion", false, "<TXT>Old</TXT>", "old", "new", false, false, true,
-                   "<TXT><DEL>Old</DEL><ADD>new</ADD></TXT>"},
-        ReplaceRow{"WholeWordOnly", false, "<TXT>bold old</TXT>", "old", "new", true, true, false,
-                   "<TXT>bold new</TXT>"},
-        ReplaceRow{"LastCharacterKept", false, "oldx", "old", "new", true, false, false, "newx"},
-        ReplaceRow{"BehindTheEndDropped", false, "old</SEC>\r\ntail", "old", "new", true, false, false, "new</SEC>"},
-        ReplaceRow{"ChangeTagRemoved", false, "<CHG>a</CHG>", "<CHG>", "", true, false, true, "a</CHG>"},
-        ReplaceRow{"XmlEntities", true, "<TXT>a &amp; b</TXT>", "a & b", "c & d", true, false, false,
-                   "<TXT>c &amp; d</TXT>"},
-        ReplaceRow{"XmlEntitiesMarked", true, "<TXT>a &amp; b</TXT>", "a & b", "c", true, false, true,
-                   "<TXT><DEL>a &amp; b</DEL><ADD>c</ADD></TXT>"}),
-                       ::testing::Values(sections_test::Prep::StandIn, sections_test::Prep::Real)),
+    ::testing::Combine(
+        ::testing::Values(
+            ReplaceRow{"Plain", false, "<TXT>the old one</TXT>", "old", "new", true, false, false,
+                       "<TXT>the new one</TXT>"},
+            ReplaceRow{"Marked", false, "<TXT>the old one</TXT>", "old", "new", true, false, true,
+                       "<TXT>the <DEL>old</DEL><ADD>new</ADD> one</TXT>"},
+            ReplaceRow{"MarkedEmptyReplacement", false, "<TXT>old</TXT>", "old", "", true, false, true,
+                       "<TXT><DEL>old</DEL></TXT>"},
+            ReplaceRow{"AddedRegionPlain", false, "<ADD>old</ADD>", "old", "new", true, false, true, "<ADD>new</ADD>"},
+            ReplaceRow{"DeletedRegionKept", false, "<DEL>old</DEL>", "old", "new", true, false, true, "<DEL>old</DEL>"},
+            ReplaceRow{"InsideATagKept", false, "<TXT ID=old>x</TXT>", "old", "new", true, false, false,
+                       "<TXT ID=old>x</TXT>"},
+            ReplaceRow{"TagNameKept", false, "<TXT>a</TXT>", "TXT", "new", true, false, false, "<TXT>a</TXT>"},
+            ReplaceRow{"CaseAsFoundInTheDeletion", false, "<TXT>Old</TXT>", "old", "new", false, false, true,
+                       "<TXT><DEL>Old</DEL><ADD>new</ADD></TXT>"},
+            ReplaceRow{"WholeWordOnly", false, "<TXT>bold old</TXT>", "old", "new", true, true, false,
+                       "<TXT>bold new</TXT>"},
+            ReplaceRow{"LastCharacterKept", false, "oldx", "old", "new", true, false, false, "newx"},
+            ReplaceRow{"BehindTheEndDropped", false, "old</SEC>\r\ntail", "old", "new", true, false, false,
+                       "new</SEC>"},
+            ReplaceRow{"ChangeTagRemoved", false, "<CHG>a</CHG>", "<CHG>", "", true, false, true, "a</CHG>"},
+            ReplaceRow{"XmlEntities", true, "<TXT>a &amp; b</TXT>", "a & b", "c & d", true, false, false,
+                       "<TXT>c &amp; d</TXT>"},
+            ReplaceRow{"XmlEntitiesMarked", true, "<TXT>a &amp; b</TXT>", "a & b", "c", true, false, true,
+                       "<TXT><DEL>a &amp; b</DEL><ADD>c</ADD></TXT>"}),
+        ::testing::Values(sections_test::Prep::StandIn, sections_test::Prep::Real)),
     sections_test::RowOnPrepName());
 
 class SectionsSearch : public SectionsTest {
@@ -101,11 +104,12 @@ TEST_F(SectionsSearch, FoundFilesStayAndOnlyChangedOnesAreRewritten) {
     SortCollection list;
     List(list, {"01010", "01020", "01030", "01040", "NOTES.doc"});
     bool marks = true;
-    EXPECT_TRUE(FileIO::GetMatchingSections(kFolder, 1, "old", list, "new", FileIO::kSearchReplace, true, false,
-                                            false, marks));
+    EXPECT_TRUE(
+        FileIO::GetMatchingSections(kFolder, 1, "old", list, "new", FileIO::kSearchReplace, true, false, false, marks));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"01010", "01030", "01040", "NOTES.doc"}));
     EXPECT_EQ(Get(File("01010.sec")), kSgml + "<SEC><TXT>the <DEL>old</DEL><ADD>new</ADD> one</TXT></SEC>");
-    EXPECT_EQ(Get(File("NOTES.doc")), "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">\r\n<DOC><DEL>old</DEL><ADD>new</ADD></DOC>");
+    EXPECT_EQ(Get(File("NOTES.doc")),
+              "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">\r\n<DOC><DEL>old</DEL><ADD>new</ADD></DOC>");
     EXPECT_EQ(Get(File("01030.sec")), kSgml + "<SEC><TXT ID=old>x</TXT></SEC>");
     EXPECT_EQ(Inode("01030.sec"), untouched);
     EXPECT_EQ(MainWindowCalls::StatusPanelText("title"), "Ready");
@@ -116,14 +120,16 @@ TEST_F(SectionsSearch, ChangeTagsGoWithoutMarks) {
     SortCollection list;
     List(list, {"01010"});
     bool marks = true;
-    EXPECT_TRUE(FileIO::GetMatchingSections(kFolder, 1, "<CHG>", list, "", FileIO::kSearchReplace, true, false,
-                                            false, marks));
+    EXPECT_TRUE(
+        FileIO::GetMatchingSections(kFolder, 1, "<CHG>", list, "", FileIO::kSearchReplace, true, false, false, marks));
     EXPECT_FALSE(marks);
     EXPECT_EQ(Get(File("01010.sec")), kSgml + "<SEC>abc</SEC>");
 }
 
 TEST_F(SectionsSearch, BlanksAreTriedAsNoBreakSpacesInTheXmlForm) {
-    Put(File("01010.sec"), kXml + "<TXT>a&amp;\xA0" "b</TXT></SEC>");
+    Put(File("01010.sec"), kXml +
+                               "<TXT>a&amp;\xA0"
+                               "b</TXT></SEC>");
     EXPECT_TRUE(FileIO::FileHasString(File("01010.sec"), "a& b", true, false, true));
     EXPECT_FALSE(FileIO::FileHasString(File("01010.sec"), "a& b", true, false, false));
     EXPECT_FALSE(FileIO::FileHasString(File("missing.sec"), "a", true, false, false));
@@ -190,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     Editors, SectionsEditorTable,
     ::testing::Values(
         EditorRow{"Replaced", false, nullptr, "<TXT>the old one</TXT>", true, kSgml + "<TXT>the new one</TXT>"},
-        EditorRow{"ReportedButNotSaved", false, "0", "<TXT>the old one</TXT>", false,
-                  kSgml + "<TXT>the old one</TXT>"},
+        EditorRow{"ReportedButNotSaved", false, "0", "<TXT>the old one</TXT>", false, kSgml + "<TXT>the old one</TXT>"},
         EditorRow{"NothingFound", false, nullptr, "<TXT>none</TXT>", false, kSgml + "<TXT>none</TXT>"},
         // The editor writes its head and root on one line when it saves.
         EditorRow{"QMEditorReplaced", true, nullptr, "<SEC><TXT>the old one</TXT></SEC>\r\n", true,

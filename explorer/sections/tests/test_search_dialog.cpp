@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/common/MainWindowCalls.h"
-#include "explorer/common/forms/frmInput.h"
-#include "explorer/common/tests/forms_fixture.h"
-#include "explorer/projects/CnMasters.h"
-#include "explorer/common/forms/frmSearchReplaceWarning.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/common/MainWindowCalls.h"
+#include "explorer/common/forms/frmInput.h"
+#include "explorer/common/forms/frmSearchReplaceWarning.h"
+#include "explorer/common/tests/forms_fixture.h"
+#include "explorer/projects/CnMasters.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "testkit/row_name.h"

@@ -78,9 +78,8 @@ protected:
 TEST_F(SectionsFiles, OverwriteTakesEachSectionFromItsSourceAndRefreshesItsTitle) {
     LayOutJob();
     Answer(win::IDOK, "Unable to overwrite Section 01030 from source GONE." + std::string(kTryAdding));
-    Answer(win::IDOK,
-           "Unable to overwrite Section 01040 because the source of this Section could not be determined." +
-               std::string(kTryAdding));
+    Answer(win::IDOK, "Unable to overwrite Section 01040 because the source of this Section could not be determined." +
+                          std::string(kTryAdding));
     Answer(win::IDOK, "2 sections have been overwritten.");
     SortCollection list;
     List(list, {"01010", "01020", "01030", "01040"});
@@ -129,21 +128,20 @@ TEST_P(SectionsOverwriteCompletion, SaysWhatWasOverwritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SectionsOverwriteCompletion,
-    ::testing::Values(
-        CompletionRow{"OneSection", {"01010"}, true, {"Section 01010 has been overwritten."}, 1},
-        CompletionRow{"OneOfTwo",
-                      {"01030", "01010"},
-                      true,
-                      {"Unable to overwrite Section 01030 from source GONE." + std::string(kTryAdding),
-                       "1 section has been overwritten."},
-                      1},
-        CompletionRow{"NoneWithoutConfirmation",
-                      {"01030"},
-                      false,
-                      {"Unable to overwrite Section 01030 from source GONE." + std::string(kTryAdding),
-                       "No sections were overwritten."},
-                      0},
-        CompletionRow{"QuietWithoutConfirmation", {"01010", "01020"}, false, {}, 2}),
+    ::testing::Values(CompletionRow{"OneSection", {"01010"}, true, {"Section 01010 has been overwritten."}, 1},
+                      CompletionRow{"OneOfTwo",
+                                    {"01030", "01010"},
+                                    true,
+                                    {"Unable to overwrite Section 01030 from source GONE." + std::string(kTryAdding),
+                                     "1 section has been overwritten."},
+                                    1},
+                      CompletionRow{"NoneWithoutConfirmation",
+                                    {"01030"},
+                                    false,
+                                    {"Unable to overwrite Section 01030 from source GONE." + std::string(kTryAdding),
+                                     "No sections were overwritten."},
+                                    0},
+                      CompletionRow{"QuietWithoutConfirmation", {"01010", "01020"}, false, {}, 2}),
     testkit::RowName());
 
 TEST_F(SectionsFiles, OverwriteWithoutAnOutlineDoesNothing) {
@@ -170,7 +168,8 @@ TEST_F(SectionsFiles, AFailedRebuildOfThePullTableIsReported) {
     for (const char* name : {"01010.sec", "01020.sec"}) Put(In(kMasterDir, name), SectionText(name));
     Put(In(kMasterDir, "pull.tbl"), "01010^ A\r\n01020^ B\r\n*****\r\n");
     program_.Remove("libQmPrep32.so");
-    Answer(win::IDOK, "The sections were deleted, but the section list of Master MAST1 could not be brought up to date.");
+    Answer(win::IDOK,
+           "The sections were deleted, but the section list of Master MAST1 could not be brought up to date.");
     SortCollection list;
     List(list, {"01010"});
     EXPECT_EQ(FileIO::DeleteSections(master_, list), 0);
@@ -237,18 +236,23 @@ TEST_P(SectionsTemplateFill, PlaceholdersInOrder) {
     EXPECT_EQ(FileIO::FillTemplate(row.text, row.number, day), row.filled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SectionsTemplateFill,
-    ::testing::Values(FillRow{"NumberAndMonth", "<SCN>?????" "</SCN> (mmmm yyyy)", "01330", "<SCN>01330</SCN> (March 2026)"},
-                      FillRow{"BothMonthForms", "mm/yy MM/YY", "01330", "03/26 03/26"},
-                      FillRow{"AllNumberForms", "????? 00000 00 00 00.00 00", "01 33 00", "01 33 00 01 33 00 01 33 00"},
-                      FillRow{"CaseMatters", "MMMM YYYY Mm/yy", "01330", "MMMM YYYY Mm/yy"},
-                      FillRow{"InsertedNotSearchedAgain", "?????", "?????x", "?????x"},
-                      FillRow{"LaterPlaceholdersSeeInsertedValues", "?????", "yyyy", "2026"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, SectionsTemplateFill,
+                         ::testing::Values(FillRow{"NumberAndMonth",
+                                                   "<SCN>?????"
+                                                   "</SCN> (mmmm yyyy)",
+                                                   "01330", "<SCN>01330</SCN> (March 2026)"},
+                                           FillRow{"BothMonthForms", "mm/yy MM/YY", "01330", "03/26 03/26"},
+                                           FillRow{"AllNumberForms", "????? 00000 00 00 00.00 00", "01 33 00",
+                                                   "01 33 00 01 33 00 01 33 00"},
+                                           FillRow{"CaseMatters", "MMMM YYYY Mm/yy", "01330", "MMMM YYYY Mm/yy"},
+                                           FillRow{"InsertedNotSearchedAgain", "?????", "?????x", "?????x"},
+                                           FillRow{"LaterPlaceholdersSeeInsertedValues", "?????", "yyyy", "2026"}),
+                         testkit::RowName());
 
 TEST_F(SectionsFiles, TemplateMakesTheSectionAndTrashesTheOldText) {
-    Put("C:\\QM\\Templates\\BLANK.tpl", "<SEC><SCN>?????" "</SCN><STL>yyyy</STL></SEC>\r\n");
+    Put("C:\\QM\\Templates\\BLANK.tpl",
+        "<SEC><SCN>?????"
+        "</SCN><STL>yyyy</STL></SEC>\r\n");
     Put(In(kJobDir, "01330.sec"), "old text");
     EXPECT_TRUE(FileIO::MakeTemplateSection("BLANK", "C:\\QM\\Templates", "01330", job_));
     win::SYSTEMTIME today{};
@@ -314,8 +318,9 @@ TEST_F(SectionsFiles, SavedPropertiesOnAReadOnlyDriveLeaveTheSection) {
     sandbox_.AddDrive('R', {.type = "fixed"});
     Put("R:\\MAST9\\01010.sec", "<SEC><STL>OLD</STL></SEC>");
     sandbox_.SetDrive('R', {.type = "fixed", .readOnly = true});
-    Answer(win::IDOK, "Quillmark encountered a problem writing the file.  Please insure that the project and/or files "
-                      "are not read-only are that you have the proper access to the project files.");
+    Answer(win::IDOK,
+           "Quillmark encountered a problem writing the file.  Please insure that the project and/or files "
+           "are not read-only are that you have the proper access to the project files.");
     EXPECT_EQ(FileIO::SaveSectionText("R:\\MAST9\\01010.sec", std::string("New"), std::nullopt),
               FileIO::SectionSave::WriteFailed);
     EXPECT_EQ(Get("R:\\MAST9\\01010.sec"), "<SEC><STL>OLD</STL></SEC>");

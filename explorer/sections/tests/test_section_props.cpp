@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/common/tests/forms_fixture.h"
-#include "explorer/sections/tests/screenshot.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/sections/SectionForms.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/sections/forms/frmRename.h"
 #include "explorer/sections/forms/frmSecProps.h"
-#include "explorer/base/MainWindowSettings.h"
-#include "explorer/base/StartupGlobals.h"
+#include "explorer/sections/tests/screenshot.h"
 #include "platform/qt/qt_text.h"
 
 namespace {

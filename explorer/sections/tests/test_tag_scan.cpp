@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/sections/tests/sections_fixture.h"
 #include "explorer/base/Lib_TagScan.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/sections/tests/sections_fixture.h"
 #include "platform/ui.h"
 #include "testkit/row_name.h"
 
@@ -82,7 +82,9 @@ TEST_F(SectionsTagScan, EmbeddedOnlyStrictlyInsideAClosedRegion) {
     Lib::CreateTagMap("", text);
     std::string inside;
     for (std::int32_t p : {1, 2, 8, 9, 10, 31}) inside += Lib::EmbeddedInTag("<DEL>", p, "", text) ? "1" : "0";
-    EXPECT_EQ(inside, "01100" "0");
+    EXPECT_EQ(inside,
+              "01100"
+              "0");
     EXPECT_FALSE(Lib::EmbeddedInTag("<ADD>", 7, "", text));
     EXPECT_FALSE(Lib::EmbeddedInTag("<PGE>", 7, "", text));
     std::string inTag;
@@ -103,15 +105,14 @@ TEST_P(SectionsFindMateTable, FindsTheClosingTag) {
     EXPECT_EQ(Lib::FindMate(GetParam().position, GetParam().text), GetParam().mate);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SectionsFindMateTable,
-    ::testing::Values(MateRow{"Nested", "<ADD>a<ADD>b</ADD>c</ADD>", 1, 20},
-                      MateRow{"Inner", "<ADD>a<ADD>b</ADD>c</ADD>", 7, 13},
-                      MateRow{"Simple", "<TXT>abc</TXT><TXT>", 1, 9},
-                      MateRow{"Missing", "<ADD>a<ADD>b", 1, 0},
-                      MateRow{"NestedUnclosed", "<ADD>a<ADD>b</ADD>", 1, 0},
-                      MateRow{"UnknownTag", "<ZZZ>a</ZZZ>", 1, 0}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Texts, SectionsFindMateTable,
+                         ::testing::Values(MateRow{"Nested", "<ADD>a<ADD>b</ADD>c</ADD>", 1, 20},
+                                           MateRow{"Inner", "<ADD>a<ADD>b</ADD>c</ADD>", 7, 13},
+                                           MateRow{"Simple", "<TXT>abc</TXT><TXT>", 1, 9},
+                                           MateRow{"Missing", "<ADD>a<ADD>b", 1, 0},
+                                           MateRow{"NestedUnclosed", "<ADD>a<ADD>b</ADD>", 1, 0},
+                                           MateRow{"UnknownTag", "<ZZZ>a</ZZZ>", 1, 0}),
+                         testkit::RowName());
 
 struct WholeWordRow {
     const char* name;
@@ -127,15 +128,17 @@ TEST_P(SectionsWholeWordTable, FindsWholeWords) {
     EXPECT_EQ(Lib::LocateWholeWord(1, GetParam().text, GetParam().word, GetParam().matchCase), GetParam().position);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SectionsWholeWordTable,
-    ::testing::Values(WholeWordRow{"AfterAPartHit", "concatenate cat", "cat", true, 13},
-                      WholeWordRow{"DigitJoins", "cat5", "cat", true, 0},
-                      WholeWordRow{"UnderscoreDoesNot", "_cat", "cat", true, 2},
-                      WholeWordRow{"AccentDoesNot", "\xE9" "cat", "cat", true, 2},
-                      WholeWordRow{"CaseIgnored", "The CAT", "cat", false, 5},
-                      WholeWordRow{"CaseKept", "The CAT", "cat", true, 0}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Texts, SectionsWholeWordTable,
+                         ::testing::Values(WholeWordRow{"AfterAPartHit", "concatenate cat", "cat", true, 13},
+                                           WholeWordRow{"DigitJoins", "cat5", "cat", true, 0},
+                                           WholeWordRow{"UnderscoreDoesNot", "_cat", "cat", true, 2},
+                                           WholeWordRow{"AccentDoesNot",
+                                                        "\xE9"
+                                                        "cat",
+                                                        "cat", true, 2},
+                                           WholeWordRow{"CaseIgnored", "The CAT", "cat", false, 5},
+                                           WholeWordRow{"CaseKept", "The CAT", "cat", true, 0}),
+                         testkit::RowName());
 
 TEST_F(SectionsTagScan, TagWordsAreInsideTagsOrTagNames) {
     Startup::Globals().sKnownTags = "<ADD><SEC><TXT><STL>";
@@ -163,15 +166,15 @@ TEST_P(SectionsXRevisionsTable, ExecutesTheRevisions) {
     EXPECT_EQ(text, GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SectionsXRevisionsTable,
-    ::testing::Values(RevisionRow{"DeletedAndAdded", "a<DEL>b</DEL>c<ADD>d</ADD>e", "acde"},
-                      RevisionRow{"UnclosedStays", "a<DEL>b", "a<DEL>b"},
-                      RevisionRow{"NestedByDepth", "<DEL>a<DEL>b</DEL>c</DEL>d", "d"},
-                      RevisionRow{"InnerClosedOuterOpen", "<DEL>a<DEL>b</DEL>c", "<DEL>ac"},
-                      RevisionRow{"StrayEnd", "a</DEL>b", "a</DEL>b"},
-                      RevisionRow{"LowerCaseKept", "<del>a</del><add>b</add>", "<del>a</del><add>b</add>"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Texts, SectionsXRevisionsTable,
+                         ::testing::Values(RevisionRow{"DeletedAndAdded", "a<DEL>b</DEL>c<ADD>d</ADD>e", "acde"},
+                                           RevisionRow{"UnclosedStays", "a<DEL>b", "a<DEL>b"},
+                                           RevisionRow{"NestedByDepth", "<DEL>a<DEL>b</DEL>c</DEL>d", "d"},
+                                           RevisionRow{"InnerClosedOuterOpen", "<DEL>a<DEL>b</DEL>c", "<DEL>ac"},
+                                           RevisionRow{"StrayEnd", "a</DEL>b", "a</DEL>b"},
+                                           RevisionRow{"LowerCaseKept", "<del>a</del><add>b</add>",
+                                                       "<del>a</del><add>b</add>"}),
+                         testkit::RowName());
 
 struct EntityRow {
     const char* name;
@@ -188,14 +191,14 @@ TEST_P(SectionsEntitiesTable, EscapesForXml) {
     EXPECT_EQ(Lib::QMCreateXMLEntities(row.text), row.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SectionsEntitiesTable,
-    ::testing::Combine(::testing::Values(EntityRow{"EndBlanksKept", " a&b ", " a&amp;b "},
-                                         EntityRow{"EntityKept", "a&amp;b", "a&amp;b"},
-                                         EntityRow{"TagsKept", "<TXT>a<b>c</TXT>", "<TXT>a&lt;b&gt;c</TXT>"},
-                                         EntityRow{"Empty", "", ""}),
-                       ::testing::Values(sections_test::Prep::StandIn, sections_test::Prep::Real)),
-    sections_test::RowOnPrepName());
+INSTANTIATE_TEST_SUITE_P(Texts, SectionsEntitiesTable,
+                         ::testing::Combine(::testing::Values(EntityRow{"EndBlanksKept", " a&b ", " a&amp;b "},
+                                                              EntityRow{"EntityKept", "a&amp;b", "a&amp;b"},
+                                                              EntityRow{"TagsKept", "<TXT>a<b>c</TXT>",
+                                                                        "<TXT>a&lt;b&gt;c</TXT>"},
+                                                              EntityRow{"Empty", "", ""}),
+                                            ::testing::Values(sections_test::Prep::StandIn, sections_test::Prep::Real)),
+                         sections_test::RowOnPrepName());
 
 TEST_F(SectionsTagScan, ReplaceCharNeedsAllThree) {
     std::string text = "a-b-c";

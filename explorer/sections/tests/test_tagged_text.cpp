@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "explorer/projects/tests/prep_fixture.h"
-#include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/FileIO_DocumentKind.h"
+#include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/projects/tests/prep_fixture.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -41,14 +41,14 @@ TEST_P(SectionsPieceTable, EndsBeforeTheNextTag) {
     EXPECT_EQ(Pieces(GetParam().bytes, GetParam().max), GetParam().pieces);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SectionsPieceTable,
-    ::testing::Values(PieceRow{"TagAndText", "<STL>Title</STL>\r\n<PRT>1", 1024, "<STL>Title|</STL>\r\n|<PRT>1"},
-                      PieceRow{"LastCharacterKept", "<A>x", 1024, "<A>x"},
-                      PieceRow{"TextBeforeTheFirstTag", "ab<C>", 1024, "ab|<C>"},
-                      PieceRow{"CutAtTheMaximum", "<STL>Title", 4, "<STL|>Tit|le"},
-                      PieceRow{"EmptyFile", "", 1024, ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Files, SectionsPieceTable,
+                         ::testing::Values(PieceRow{"TagAndText", "<STL>Title</STL>\r\n<PRT>1", 1024,
+                                                    "<STL>Title|</STL>\r\n|<PRT>1"},
+                                           PieceRow{"LastCharacterKept", "<A>x", 1024, "<A>x"},
+                                           PieceRow{"TextBeforeTheFirstTag", "ab<C>", 1024, "ab|<C>"},
+                                           PieceRow{"CutAtTheMaximum", "<STL>Title", 4, "<STL|>Tit|le"},
+                                           PieceRow{"EmptyFile", "", 1024, ""}),
+                         testkit::RowName());
 
 struct ContentRow {
     const char* name;
@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContentRow{"NoEndTagStopsAtSec", "STL", "<STL>Walls<PRT>1</SEC>more", false, false, true, "Walls<PRT>1"},
         ContentRow{"NoEndTagToTheEnd", "STL", "<STL>Walls<PRT>1", false, false, true, "Walls<PRT>1"},
         ContentRow{"LongerThanAPiece", "TXT", "<TXT>" + kLong + "</TXT>", false, false, true, kLong},
-        ContentRow{"RevisionsAndStrip", "STL", "<STL> A<DEL>B</DEL>C<ADD>D</ADD> &amp; <HL1>E</HL1> </STL>", true,
-                   true, true, "ACD & E"},
+        ContentRow{"RevisionsAndStrip", "STL", "<STL> A<DEL>B</DEL>C<ADD>D</ADD> &amp; <HL1>E</HL1> </STL>", true, true,
+                   true, "ACD & E"},
         ContentRow{"Missing", "SCP", "<STL>Walls</STL>", false, false, false, ""}),
     testkit::RowName());
 
@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadRow{"SgmlDocument", "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">", 1, 0, 1},
                       HeadRow{"OtherDoctype", "<!DOCTYPE HTML>", 1, 0, 0},
                       HeadRow{"XmlSection", kXml + "<SEC xsi:noNamespaceSchemaLocation=\"quillmarkSEC.xsd\">", 2, 2, 0},
-                      HeadRow{"XmlDocument", kXml + "<DOC xsi:noNamespaceSchemaLocation=\"quillmarkDOC.xsd\">", 2, 0, 2},
+                      HeadRow{"XmlDocument", kXml + "<DOC xsi:noNamespaceSchemaLocation=\"quillmarkDOC.xsd\">", 2, 0,
+                              2},
                       HeadRow{"XsdTwentyAway", kXml + "<SEC a=\"quillmark_____________.xsd\">", 0, 0, 0},
                       HeadRow{"XsdNineteenAway", kXml + "<SEC a=\"quillmark______.xsd\">", 2, 0, 0},
                       HeadRow{"XmlWithoutSchema", kXml + "<SEC>", 0, 0, 0},
@@ -184,20 +185,19 @@ class SectionsWordTable : public SectionsTaggedText, public ::testing::WithParam
 
 TEST_P(SectionsWordTable, TakesTheTextBetween) {
     std::int32_t endPos = -1;
-    EXPECT_EQ(FileIO::GetNextWordInString(GetParam().text, "<LST>", "</LST>", endPos, GetParam().start,
-                                          GetParam().compare),
-              GetParam().word);
+    EXPECT_EQ(
+        FileIO::GetNextWordInString(GetParam().text, "<LST>", "</LST>", endPos, GetParam().start, GetParam().compare),
+        GetParam().word);
     EXPECT_EQ(endPos, GetParam().endPos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, SectionsWordTable,
-    ::testing::Values(WordRow{"Trimmed", "ab<LST>  one two </LST>cd", 1, 0, "one two", 24},
-                      WordRow{"BlankOnly", "<LST>   </LST>", 1, 0, "", 15},
-                      WordRow{"NoStart", "one</LST>", 1, 0, "", -1},
-                      WordRow{"NoEnd", "<LST>one", 1, 0, "", -1},
-                      WordRow{"CaseIgnored", "<lst>x</Lst>", 1, 1, "x", 13},
-                      WordRow{"CaseKept", "<lst>x</Lst>", 1, 0, "", -1}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Words, SectionsWordTable,
+                         ::testing::Values(WordRow{"Trimmed", "ab<LST>  one two </LST>cd", 1, 0, "one two", 24},
+                                           WordRow{"BlankOnly", "<LST>   </LST>", 1, 0, "", 15},
+                                           WordRow{"NoStart", "one</LST>", 1, 0, "", -1},
+                                           WordRow{"NoEnd", "<LST>one", 1, 0, "", -1},
+                                           WordRow{"CaseIgnored", "<lst>x</Lst>", 1, 1, "x", 13},
+                                           WordRow{"CaseKept", "<lst>x</Lst>", 1, 0, "", -1}),
+                         testkit::RowName());
 
 }  // namespace

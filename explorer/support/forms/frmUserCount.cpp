@@ -48,8 +48,8 @@ frmUserCount::frmUserCount() {
                               this);
     optGov->setObjectName(QStringLiteral("optGov"));
     Twips::Place(optGov, 120, 1500, kTextWidth, 450);
-    optCom = new QRadioButton(
-        QStringLiteral("I do not work for a Ravendel member agency or for a contractor of one"), this);
+    optCom =
+        new QRadioButton(QStringLiteral("I do not work for a Ravendel member agency or for a contractor of one"), this);
     optCom->setObjectName(QStringLiteral("optCom"));
     Twips::Place(optCom, 120, 2010, kTextWidth, 285);
     chkPrior = new QCheckBox(

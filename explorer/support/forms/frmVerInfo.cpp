@@ -62,8 +62,7 @@ frmVerInfo::frmVerInfo() {
     chkRel_ = Box(chkRel, "chkRel", "Display current Quillmark web release notes", 270);
     chkRel_->setToolTip(QStringLiteral("Select this option to view the latest Quillmark software release notes"));
     chkWeb_ = Box(chkWeb, "chkWeb", "Show Quillmark software download web page", 570);
-    chkWeb_->setToolTip(
-        QStringLiteral("Select this option to browse to the Quillmark software download web page"));
+    chkWeb_->setToolTip(QStringLiteral("Select this option to browse to the Quillmark software download web page"));
     chkKELDOR_ = Box(chkKELDOR, "chkKELDOR", "For KELDOR users: show the Design Guide Exchange page", 870);
     chkKELDOR_->setToolTip(QStringLiteral(
         "KELDOR users: for access to Quillmark, choose the application service menu item of your command on the "

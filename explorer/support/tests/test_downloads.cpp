@@ -104,7 +104,8 @@ TEST_P(SupportDownloadsNoRoom, TheBoxSaysHowMuchAndWhere) {
 INSTANTIATE_TEST_SUITE_P(Rows, SupportDownloadsNoRoom,
                          ::testing::Values(NoRoomRow{"Unknown", 0, 2000, false, "16 megabytes", "c: or t:"},
                                            NoRoomRow{"OneMegabyte", 1, 0, false, "1 megabyte", "c: or t:"},
-                                           NoRoomRow{"HalfRoundsToEven", 524288, 2000, false, "2 megabytes", "c: or t:"},
+                                           NoRoomRow{"HalfRoundsToEven", 524288, 2000, false, "2 megabytes",
+                                                     "c: or t:"},
                                            NoRoomRow{"OneDrive", 5000, 2000, true, "1 megabyte", "c:"}),
                          testkit::RowName());
 

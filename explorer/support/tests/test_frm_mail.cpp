@@ -77,17 +77,18 @@ TEST_P(SupportFrmMailTyped, OkSplitsTheTypedRecipients) {
     EXPECT_EQ(row.addrss, form->addrss);
     // The settings store keeps the box's text without its outer blanks.
     const std::string typed = row.typed;
-    EXPECT_EQ(typed.substr(typed.find_first_not_of(' '), typed.find_last_not_of(' ') - typed.find_first_not_of(' ') + 1),
-              LastMail());
+    EXPECT_EQ(
+        typed.substr(typed.find_first_not_of(' '), typed.find_last_not_of(' ') - typed.find_first_not_of(' ') + 1),
+        LastMail());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SupportFrmMailTyped,
-    ::testing::Values(TypedRow{"One", "  ann@example.test ", "ann@example.test", {}},
-                      TypedRow{"List", "ann@example.test; bo@example.test", "",
-                               {"ann@example.test", "bo@example.test"}},
-                      TypedRow{"EmptyPiecesDropped", "ann@example.test; ;bo@example.test;", "",
-                               {"ann@example.test", "bo@example.test"}}),
+    ::testing::Values(
+        TypedRow{"One", "  ann@example.test ", "ann@example.test", {}},
+        TypedRow{"List", "ann@example.test; bo@example.test", "", {"ann@example.test", "bo@example.test"}},
+        TypedRow{
+            "EmptyPiecesDropped", "ann@example.test; ;bo@example.test;", "", {"ann@example.test", "bo@example.test"}}),
     testkit::RowName());
 
 TEST_F(SupportFrmMail, OtherWithoutRecipientsStaysOpen) {

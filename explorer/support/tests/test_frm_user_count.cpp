@@ -34,9 +34,7 @@ protected:
         form.reset();
         SupportTest::TearDown();
     }
-    static std::string Counter() {
-        return Tools::QMGetSetting(Tools::kAppName, "Immutable", "Quillmark Counter", "");
-    }
+    static std::string Counter() { return Tools::QMGetSetting(Tools::kAppName, "Immutable", "Quillmark Counter", ""); }
 
     std::unique_ptr<frmUserCount> form;
 };

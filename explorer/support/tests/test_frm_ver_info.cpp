@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "explorer/common/forms/Twips.h"
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/sections/tests/screenshot.h"
 #include "explorer/support/forms/frmVerInfo.h"
 #include "explorer/support/tests/qt_forms.h"
 #include "explorer/support/tests/support_fixture.h"
-#include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
 
 namespace {

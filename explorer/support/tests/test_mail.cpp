@@ -82,18 +82,19 @@ TEST_P(SupportMailAttachments, AttachTheFolderFilesByTheirNames) {
         ++parts;
     }
     std::size_t found = 0;
-    for (std::size_t at = 0; (at = sent[0].message.find("Content-Disposition: attachment", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0; (at = sent[0].message.find("Content-Disposition: attachment", at)) != std::string::npos;
+         ++at)
         ++found;
     EXPECT_EQ(parts, found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SupportMailAttachments,
-    ::testing::Values(AttachRow{"ListAddsSecToANameWithoutExtension", {"01330", "notes.txt"}, nullptr,
-                                {"01330.sec", "notes.txt"}},
-                      AttachRow{"SingleNameAsGiven", {}, "01330", {"01330"}},
-                      AttachRow{"SectionNameOf2004", {"01 33 00.00 10"}, nullptr, {"01 33 00.00 10.sec"}},
-                      AttachRow{"EmptyListNoAttachment", {}, nullptr, {}}),
+    ::testing::Values(
+        AttachRow{"ListAddsSecToANameWithoutExtension", {"01330", "notes.txt"}, nullptr, {"01330.sec", "notes.txt"}},
+        AttachRow{"SingleNameAsGiven", {}, "01330", {"01330"}},
+        AttachRow{"SectionNameOf2004", {"01 33 00.00 10"}, nullptr, {"01 33 00.00 10.sec"}},
+        AttachRow{"EmptyListNoAttachment", {}, nullptr, {}}),
     testkit::RowName());
 
 struct SizeRow {
@@ -116,9 +117,10 @@ TEST_P(SupportMailSizes, PastOneMegabyteAfterRoundingTheUserIsWarned) {
     EXPECT_EQ(row.sends ? 1u : 0u, sent.size());
     if (row.answer != 0) {
         EXPECT_EQ("Large File Warning", box.Ui().Prompts().at(0).title);
-        EXPECT_EQ("Warning! This message will exceed 1 Megabyte in size, which some E-mail servers will not "
-                  "allow.\r\nAre you sure you want to continue?",
-                  box.Ui().Prompts().at(0).text);
+        EXPECT_EQ(
+            "Warning! This message will exceed 1 Megabyte in size, which some E-mail servers will not "
+            "allow.\r\nAre you sure you want to continue?",
+            box.Ui().Prompts().at(0).text);
     }
     if (!row.sends) {
         EXPECT_EQ("E-mail Canceled", box.Ui().Prompts().back().title);

@@ -114,9 +114,10 @@ TEST_F(SupportUpdateCheck, TheAboutBoxSeesTheDialogWithTheVersionsCompared) {
         return win::IDCANCEL;
     });
     EXPECT_FALSE(Check(true, false));
-    EXPECT_EQ("Your Quillmark software (version 4.1.0.610) is newer than the current web release (version "
-              "4.1.0.99).\r\nYour RVDM Master (dated 3/15/26) is the most current available.",
-              seen.sVerStr);
+    EXPECT_EQ(
+        "Your Quillmark software (version 4.1.0.610) is newer than the current web release (version "
+        "4.1.0.99).\r\nYour RVDM Master (dated 3/15/26) is the most current available.",
+        seen.sVerStr);
     EXPECT_TRUE(seen.bReadme);
     EXPECT_TRUE(seen.bWeb);
     EXPECT_FALSE(seen.bGetRVDM);
@@ -146,8 +147,9 @@ TEST_F(SupportUpdateCheck, AnArchiveWithoutDigestIsNeverFetched) {
 
 TEST_F(SupportUpdateCheck, AFailedFetchOffersTheSoftwarePage) {
     Set("Settings", "Web Host", "https://127.0.0.1:1");
-    box.Ui().AnswerMessage(win::IDNO, "Quillmark was unable to obtain version information from "
-                                      "https://127.0.0.1:1/qmdownloads/qmversion/qmversion2.txt.\r\r");
+    box.Ui().AnswerMessage(win::IDNO,
+                           "Quillmark was unable to obtain version information from "
+                           "https://127.0.0.1:1/qmdownloads/qmversion/qmversion2.txt.\r\r");
     EXPECT_FALSE(Check(true, false));
     EXPECT_EQ("QM Version Information", box.Ui().Prompts().at(0).title);
 }

@@ -21,7 +21,9 @@ protected:
         server_.Serve("/qmdownloads/QMCount/QMCount.asp", "<html>counted</html>");
     }
     std::string Counter() const { return Tools::QMGetSetting(Tools::kAppName, "Immutable", "Quillmark Counter", ""); }
-    std::string Tries() const { return Tools::QMGetSetting(Tools::kAppName, "Immutable", "Quillmark Counter Tries", ""); }
+    std::string Tries() const {
+        return Tools::QMGetSetting(Tools::kAppName, "Immutable", "Quillmark Counter Tries", "");
+    }
 };
 
 struct QueryRow {

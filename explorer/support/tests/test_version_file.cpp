@@ -15,10 +15,11 @@ constexpr const char* kDigest = "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822
 constexpr const char* kHost = "https://updates.example.test";
 
 TEST(SupportVersionFile, ReadsTheTokensInTheirOrder) {
-    const VersionFile file = Support::ReadVersionFile(std::string("4.1.0.610\r\nURL: https://early.test/x\r\nRVDM: 2026.03.15"
-                                                                  "\tjunk\r\nURL: https://updates.example.test/m.zip\r\n"
-                                                                  "SIZE: 1048576\r\nSHA256: ") +
-                                                      kDigest + "\r\n");
+    const VersionFile file =
+        Support::ReadVersionFile(std::string("4.1.0.610\r\nURL: https://early.test/x\r\nRVDM: 2026.03.15"
+                                             "\tjunk\r\nURL: https://updates.example.test/m.zip\r\n"
+                                             "SIZE: 1048576\r\nSHA256: ") +
+                                 kDigest + "\r\n");
     EXPECT_EQ("4.1.0.610", file.software);
     EXPECT_EQ("2026.03.15", file.webDate.value_or("-"));
     EXPECT_EQ("https://updates.example.test/m.zip", file.url.value_or("-"));
@@ -32,7 +33,8 @@ TEST(SupportVersionFile, MissingMarkersLeaveTheRestUnread) {
     const VersionFile noUrl = Support::ReadVersionFile("4.1.0.610 RVDM: 2026.03.15");
     EXPECT_TRUE(noUrl.webDate);
     EXPECT_FALSE(noUrl.url);
-    const VersionFile shortDigest = Support::ReadVersionFile("4 RVDM: 2026.03.15 URL: https://x.test/m SIZE: 5 SHA256: abc");
+    const VersionFile shortDigest =
+        Support::ReadVersionFile("4 RVDM: 2026.03.15 URL: https://x.test/m SIZE: 5 SHA256: abc");
     EXPECT_EQ(5, shortDigest.size);
     EXPECT_FALSE(shortDigest.sha256);
     EXPECT_EQ("", Support::ReadVersionFile(std::string("\0RVDM: 1", 8)).software);
@@ -96,8 +98,9 @@ struct ArchiveRow {
 class SupportArchive : public ::testing::TestWithParam<ArchiveRow> {};
 
 TEST_P(SupportArchive, OnlyAnArchiveOnTheWebHostWithADigestIsFetched) {
-    const VersionFile file = Support::ReadVersionFile(std::string("4 RVDM: 2026.03.15 URL: ") + GetParam().url +
-                                                      " SIZE: 5" + (GetParam().digest ? std::string(" SHA256: ") + kDigest : ""));
+    const VersionFile file =
+        Support::ReadVersionFile(std::string("4 RVDM: 2026.03.15 URL: ") + GetParam().url + " SIZE: 5" +
+                                 (GetParam().digest ? std::string(" SHA256: ") + kDigest : ""));
     EXPECT_EQ(GetParam().verifiable, Support::IsVerifiableArchive(file, kHost));
 }
 

@@ -46,7 +46,8 @@ frmTailorProject::frmTailorProject() {
     lblParen->setObjectName("lblParen");
     frmNewSec = new QGroupBox(this);
     frmNewSec->setObjectName("frmNewSec");
-    chkTailorAdded_ = new QCheckBox("Show this dialog box automatically when adding Sections to a Job or Master", frmNewSec);
+    chkTailorAdded_ =
+        new QCheckBox("Show this dialog box automatically when adding Sections to a Job or Master", frmNewSec);
     chkTailorAdded_->setObjectName("chkTailorAdded");
     chkTailorAdded_->setGeometry(8, 14, Px(9000), 20);
     Connect();
@@ -102,13 +103,11 @@ void frmTailorProject::ModelChanged() {
     btnCancel->setText(ui::toQt(btnCancelCaption));
     for (int row = 0; row < lbxOptions_->count(); ++row)
         lbxOptions_->item(row)->setCheckState(lbxOptions[static_cast<std::size_t>(row)].checked ? Qt::Checked
-                                                                                              : Qt::Unchecked);
+                                                                                                : Qt::Unchecked);
     drawing_ = false;
 }
 
-win::HWND frmTailorProject::Window() const {
-    return ui::RegisterWindow(const_cast<frmTailorProject*>(this));
-}
+win::HWND frmTailorProject::Window() const { return ui::RegisterWindow(const_cast<frmTailorProject*>(this)); }
 
 void frmTailorProject::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
@@ -131,7 +130,8 @@ void frmTailorProject::Form_Resize() {
                                                     {Print_cmd, l.printTop},    {ExportToWeb_cmd, l.exportTop},
                                                     {btnOK, l.okTop},           {btnCancel, l.cancelTop},
                                                     {btnHelp, l.helpTop}};
-    for (const auto& [control, top] : buttons) control->setGeometry(Px(l.buttonsLeft), Px(top), buttonWidth, buttonHeight);
+    for (const auto& [control, top] : buttons)
+        control->setGeometry(Px(l.buttonsLeft), Px(top), buttonWidth, buttonHeight);
     lblParen->setGeometry(left, Px(l.parenTop), Px(l.listWidth), Px(240));
     frmNewSec->setGeometry(left, Px(l.newSecTop), Px(l.buttonsLeft + 1395) - left, Px(600));
 }

@@ -43,19 +43,18 @@ TEST_P(TailoringParse, GathersTheOptionsOfASection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, TailoringParse,
-    ::testing::Values(
-        ParseRow{"RepeatsCount", "<TAI OPT=\"A, B, A\">x</TAI>", "A:2|B:1"},
-        ParseRow{"TagsOfOneSectionMerge", "<TAI OPT=\"B\">x</TAI><TAI OPT=\"A, B\">y</TAI>", "A:1|B:2"},
-        ParseRow{"EmptyQuotedList", "<TAI OPT=\"\">x</TAI>", ""},
-        ParseRow{"UnquotedList", "<TAI OPT=A,B>x</TAI>", "A:1|B:1"},
-        ParseRow{"TwoHundredCharacters", TagOfLength(200) + "x</TAI>", std::string(188, 'X') + ":1"},
-        ParseRow{"TwoHundredOneIgnored", TagOfLength(201) + "x</TAI>", ""},
-        ParseRow{"ListUnderNineCharactersIn", "<TAI O=\"A\">x</TAI>", ""},
-        ParseRow{"NoEqualsSign", "<TAI OPT>x</TAI>", ""},
-        ParseRow{"EntityTurnedBack", "<TAI OPT=\"R&amp;D\">x</TAI>", "R&D:1"},
-        ParseRow{"CaseKeepsNamesApart", "<TAI OPT=\"Wet, WET\">x</TAI>", "WET:1|Wet:1"},
-        ParseRow{"BlanksAndQuotesTrimmed", "<TAI OPT=\"  A  , B \">x</TAI>", "A:1|B:1"},
-        ParseRow{"LowerCaseTagIsNoTag", "<tai OPT=\"A\">x</tai>", ""}),
+    ::testing::Values(ParseRow{"RepeatsCount", "<TAI OPT=\"A, B, A\">x</TAI>", "A:2|B:1"},
+                      ParseRow{"TagsOfOneSectionMerge", "<TAI OPT=\"B\">x</TAI><TAI OPT=\"A, B\">y</TAI>", "A:1|B:2"},
+                      ParseRow{"EmptyQuotedList", "<TAI OPT=\"\">x</TAI>", ""},
+                      ParseRow{"UnquotedList", "<TAI OPT=A,B>x</TAI>", "A:1|B:1"},
+                      ParseRow{"TwoHundredCharacters", TagOfLength(200) + "x</TAI>", std::string(188, 'X') + ":1"},
+                      ParseRow{"TwoHundredOneIgnored", TagOfLength(201) + "x</TAI>", ""},
+                      ParseRow{"ListUnderNineCharactersIn", "<TAI O=\"A\">x</TAI>", ""},
+                      ParseRow{"NoEqualsSign", "<TAI OPT>x</TAI>", ""},
+                      ParseRow{"EntityTurnedBack", "<TAI OPT=\"R&amp;D\">x</TAI>", "R&D:1"},
+                      ParseRow{"CaseKeepsNamesApart", "<TAI OPT=\"Wet, WET\">x</TAI>", "WET:1|Wet:1"},
+                      ParseRow{"BlanksAndQuotesTrimmed", "<TAI OPT=\"  A  , B \">x</TAI>", "A:1|B:1"},
+                      ParseRow{"LowerCaseTagIsNoTag", "<tai OPT=\"A\">x</tai>", ""}),
     testkit::RowName());
 
 class TailoringFiles : public TailoringTest {};

@@ -54,11 +54,15 @@ TEST_P(TailoringKillTable, KilledWriterLeavesTheOldBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writers, TailoringKillTable,
-    ::testing::Combine(::testing::Values(KillRow{"Rewrite", {"rewrite", "A"},
-                                                 Section("<PRT>a<TAI OPT=\"A\">b</TAI></PRT>"), [] { return Section("<PRT>a</PRT>"); }},
-                                         KillRow{"Report", {"report"}, "old", [] { return Tailoring::TailorReportText(kRows, false); }},
-                                         KillRow{"WorkFile", {"workfile"}, "old", [] { return Tailoring::OptionDataText(kRows); }}),
-                       ::testing::Values("atomic.write", "atomic.rename")),
+    ::testing::Combine(
+        ::testing::Values(KillRow{"Rewrite",
+                                  {"rewrite", "A"},
+                                  Section("<PRT>a<TAI OPT=\"A\">b</TAI></PRT>"),
+                                  [] { return Section("<PRT>a</PRT>"); }},
+                          KillRow{
+                              "Report", {"report"}, "old", [] { return Tailoring::TailorReportText(kRows, false); }},
+                          KillRow{"WorkFile", {"workfile"}, "old", [] { return Tailoring::OptionDataText(kRows); }}),
+        ::testing::Values("atomic.write", "atomic.rename")),
     [](const ::testing::TestParamInfo<std::tuple<KillRow, const char*>>& info) {
         std::string fault = std::get<1>(info.param);
         return std::string(std::get<0>(info.param).name) + (fault == "atomic.write" ? "AtWrite" : "AtRename");

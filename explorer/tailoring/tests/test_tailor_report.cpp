@@ -38,7 +38,8 @@ protected:
 };
 
 TEST_F(TailoringReport, ReportInBothFormsAndOfAPrintFileList) {
-    EXPECT_TRUE(testkit::MatchesGolden(Golden("TwoSections.sgml.rpt"), Tailoring::TailorReportText(kTwoSections, false)));
+    EXPECT_TRUE(
+        testkit::MatchesGolden(Golden("TwoSections.sgml.rpt"), Tailoring::TailorReportText(kTwoSections, false)));
     EXPECT_TRUE(testkit::MatchesGolden(Golden("TwoSections.xml.rpt"), Tailoring::TailorReportText(kTwoSections, true)));
     EXPECT_TRUE(testkit::MatchesGolden(Golden("PrintFiles.sgml.rpt"), Tailoring::TailorReportText({}, false)));
 }
@@ -96,8 +97,8 @@ TEST_F(TailoringReport, PrintedOnThePdfPrinter) {
     ASSERT_EQ(pdfs.size(), 1u);
     const std::string text = testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdfs[0].string(), "-"}).out;
     // The option and its count stand apart by the two blanks, widened by the layout.
-    for (const char* shown : {"TAILORING OPTIONS", "SECTION: +01 10 00 +SUMMARY", "A {2,}\\(2\\)", "C {2,}\\(1\\)",
-                              "Page 1"})
+    for (const char* shown :
+         {"TAILORING OPTIONS", "SECTION: +01 10 00 +SUMMARY", "A {2,}\\(2\\)", "C {2,}\\(1\\)", "Page 1"})
         EXPECT_TRUE(std::regex_search(text, std::regex(shown))) << shown << "\n" << text;
 }
 
@@ -105,11 +106,12 @@ TEST_F(TailoringReport, AReportHeldOpenIsNamedAsOpenInTheEditor) {
     MakeFolder(PrintFolder());
     const std::string path = PrintFolder() + "TAILOR.RPT";
     Put(path, "old");
-    const win::HANDLE held = win::CreateFile(path.c_str(), win::GENERIC_READ | win::GENERIC_WRITE, 0, nullptr,
-                                             win::OPEN_EXISTING, 0, 0);
+    const win::HANDLE held =
+        win::CreateFile(path.c_str(), win::GENERIC_READ | win::GENERIC_WRITE, 0, nullptr, win::OPEN_EXISTING, 0, 0);
     ASSERT_NE(held, win::INVALID_HANDLE_VALUE);
-    sandbox_.Ui().AnswerMessage(win::IDOK, "The " + path + " file appears to be open within the editor.  Please close "
-                                                           "the file and try the print operation again.");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "The " + path +
+                                               " file appears to be open within the editor.  Please close "
+                                               "the file and try the print operation again.");
     Tailoring::PrintTailorReport(kTwoSections, 0);
     win::CloseHandle(held);
     EXPECT_EQ(Get(path), "old");

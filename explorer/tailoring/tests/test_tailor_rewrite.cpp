@@ -44,15 +44,16 @@ TEST_P(TailoringRewriteCases, RewritesTheSection) {
     EXPECT_TRUE(testkit::MatchesGolden(folder / "expected", Get(MasterSection("03 30 00"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TailoringRewriteCases,
-    ::testing::Values(GoldenRow{"BlockBetweenWords", {"A"}}, GoldenRow{"BlockAcrossTwoParts", {"A"}},
-                      GoldenRow{"NestedBlockGoesWithItsOuter", {"A"}}, GoldenRow{"OuterKeepsSomeOptions", {"B"}},
-                      GoldenRow{"TwoTagsOneOption", {"A"}}, GoldenRow{"QuotedDropA", {"A"}},
-                      GoldenRow{"QuotedDropB", {"B"}}, GoldenRow{"QuotedDropC", {"C"}},
-                      GoldenRow{"QuotedDropAC", {"A", "C"}}, GoldenRow{"QuotedDropBC", {"B", "C"}},
-                      GoldenRow{"UnquotedDropB", {"B"}}, GoldenRow{"UnquotedDropAC", {"A", "C"}}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, TailoringRewriteCases,
+                         ::testing::Values(GoldenRow{"BlockBetweenWords", {"A"}},
+                                           GoldenRow{"BlockAcrossTwoParts", {"A"}},
+                                           GoldenRow{"NestedBlockGoesWithItsOuter", {"A"}},
+                                           GoldenRow{"OuterKeepsSomeOptions", {"B"}},
+                                           GoldenRow{"TwoTagsOneOption", {"A"}}, GoldenRow{"QuotedDropA", {"A"}},
+                                           GoldenRow{"QuotedDropB", {"B"}}, GoldenRow{"QuotedDropC", {"C"}},
+                                           GoldenRow{"QuotedDropAC", {"A", "C"}}, GoldenRow{"QuotedDropBC", {"B", "C"}},
+                                           GoldenRow{"UnquotedDropB", {"B"}}, GoldenRow{"UnquotedDropAC", {"A", "C"}}),
+                         testkit::RowName());
 
 struct LeftRow {
     const char* name;
@@ -74,11 +75,11 @@ TEST_P(TailoringRewriteLeaves, LeavesTheFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TailoringRewriteLeaves,
-    ::testing::Values(LeftRow{"NothingDropped", "<TAI OPT=\"A\">x</TAI>", {}, RewriteResult::Unchanged},
-                      LeftRow{"OnlyUnlistedNames", "<TAI OPT=\"Q\">x</TAI>", {"A"}, RewriteResult::Unchanged},
-                      LeftRow{"DroppedCaseDiffers", "<TAI OPT=\"a\">x</TAI><TAI OPT=\"A\">y", {"A"},
-                              RewriteResult::Unclosed},
-                      LeftRow{"NoEndTag", "<TAI OPT=\"A\">x", {"A"}, RewriteResult::Unclosed}),
+    ::testing::Values(
+        LeftRow{"NothingDropped", "<TAI OPT=\"A\">x</TAI>", {}, RewriteResult::Unchanged},
+        LeftRow{"OnlyUnlistedNames", "<TAI OPT=\"Q\">x</TAI>", {"A"}, RewriteResult::Unchanged},
+        LeftRow{"DroppedCaseDiffers", "<TAI OPT=\"a\">x</TAI><TAI OPT=\"A\">y", {"A"}, RewriteResult::Unclosed},
+        LeftRow{"NoEndTag", "<TAI OPT=\"A\">x", {"A"}, RewriteResult::Unclosed}),
     testkit::RowName());
 
 class TailoringRewrite : public TailoringTest {};

@@ -7,9 +7,7 @@
 
 namespace {
 
-int Sign(int value) {
-    return (value > 0) - (value < 0);
-}
+int Sign(int value) { return (value > 0) - (value < 0); }
 
 struct CompareCase {
     const char* label;
@@ -24,19 +22,18 @@ TEST_P(CommonStricmp, ComparesLowerCaseForms) {
     EXPECT_EQ(GetParam().sign, Sign(qmcommon::Stricmp(GetParam().a, GetParam().b)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CommonStricmp,
-    ::testing::Values(CompareCase{"SameAscii", "Section.SEC", "section.sec", 0},
-                      CompareCase{"Accented", "\xC9T\xC9", "\xE9t\xE9", 0},           // ÉTÉ, été
-                      CompareCase{"CaronAndDiaeresis", "\x8A\x9F", "\x9A\xFF", 0},  // Š Ÿ, š ÿ
-                      CompareCase{"Less", "abc", "ABD", -1},
-                      CompareCase{"Greater", "abd", "ABC", 1},
-                      CompareCase{"PrefixSortsFirst", "ab", "ABC", -1},
-                      CompareCase{"UnderscoreBeforeLetters", "_", "A", -1},
-                      CompareCase{"HighBytesUnsigned", "\xE9", "z", 1},
-                      CompareCase{"NullFirst", nullptr, "", -1},
-                      CompareCase{"BothNull", nullptr, nullptr, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, CommonStricmp,
+                         ::testing::Values(CompareCase{"SameAscii", "Section.SEC", "section.sec", 0},
+                                           CompareCase{"Accented", "\xC9T\xC9", "\xE9t\xE9", 0},         // ÉTÉ, été
+                                           CompareCase{"CaronAndDiaeresis", "\x8A\x9F", "\x9A\xFF", 0},  // Š Ÿ, š ÿ
+                                           CompareCase{"Less", "abc", "ABD", -1},
+                                           CompareCase{"Greater", "abd", "ABC", 1},
+                                           CompareCase{"PrefixSortsFirst", "ab", "ABC", -1},
+                                           CompareCase{"UnderscoreBeforeLetters", "_", "A", -1},
+                                           CompareCase{"HighBytesUnsigned", "\xE9", "z", 1},
+                                           CompareCase{"NullFirst", nullptr, "", -1},
+                                           CompareCase{"BothNull", nullptr, nullptr, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommonStricmp, CountedStopsAtCount) {
     EXPECT_EQ(0, qmcommon::Strnicmp("SECTION 01", "section 02", 9));

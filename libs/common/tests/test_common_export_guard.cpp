@@ -31,14 +31,11 @@ struct GuardCase {
 
 class CommonExportGuard : public ::testing::TestWithParam<GuardCase> {};
 
-TEST_P(CommonExportGuard, GivesDeclaredFailureValue) {
-    EXPECT_EQ(GetParam().result, Exported(GetParam().how));
-}
+TEST_P(CommonExportGuard, GivesDeclaredFailureValue) { EXPECT_EQ(GetParam().result, Exported(GetParam().how)); }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommonExportGuard,
                          ::testing::Values(GuardCase{"NormalReturn", 0, 5}, GuardCase{"RuntimeError", 1, -1},
-                                           GuardCase{"OutOfMemory", 2, -1},
-                                           GuardCase{"FilesystemError", 3, -1},
+                                           GuardCase{"OutOfMemory", 2, -1}, GuardCase{"FilesystemError", 3, -1},
                                            GuardCase{"NonStandardThrow", 4, -1}),
                          [](const auto& info) { return std::string(info.param.label); });
 

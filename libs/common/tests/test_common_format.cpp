@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,38 +29,35 @@ struct FormCase {
 
 class CommonFormatForms : public ::testing::TestWithParam<FormCase> {};
 
-TEST_P(CommonFormatForms, GivesPrintfText) {
-    EXPECT_EQ(GetParam().expected, GetParam().text);
-}
+TEST_P(CommonFormatForms, GivesPrintfText) { EXPECT_EQ(GetParam().expected, GetParam().text); }
 
 const char kField[5] = {'A', 'B', 'C', 'D', 'E'};  // a fixed field without a NUL
 const char* const kNull = nullptr;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommonFormatForms,
-    ::testing::Values(
-        FormCase{"Decimal", Format("%d", -42), "-42"},
-        FormCase{"LongIsWindows32Bit", Format("%ld", int32_t{2147483647}), "2147483647"},
-        FormCase{"ShortLength", Format("%hd", int16_t{-7}), "-7"},
-        FormCase{"UnsignedOfNegative", Format("%u", -1), "4294967295"},
-        FormCase{"Hex", Format("%x|%X", 0xBEEFu, 255), "beef|FF"},
-        FormCase{"ZeroPaddedHex", Format("%06x", 0x1F), "00001f"},
-        FormCase{"ZeroPaddedTwo", Format("%02d:%02d", 7, 30), "07:30"},
-        FormCase{"PrecisionDigits", Format("%4.4d|%2.2d", 12, 5), "0012|05"},
-        FormCase{"Character", Format("%c%c", 'Q', 109), "Qm"},
-        FormCase{"Text", Format("%s\\%s.sec", "C:\\Jobs", std::string("01330")), "C:\\Jobs\\01330.sec"},
-        FormCase{"TextPrecision", Format("%.3s", "SECTION"), "SEC"},
-        FormCase{"StarPrecision", Format("%.*s", 4, "SECTION"), "SECT"},
-        FormCase{"NegativeStarPrecisionIsNone", Format("%.*s", -1, "SECTION"), "SECTION"},
-        FormCase{"LeftJustified", Format("[%-5.5s]", "AB"), "[AB   ]"},
-        FormCase{"StarWidthAndPrecision", Format("[%-*.*s]", 4, 2, "ABC"), "[AB  ]"},
-        FormCase{"NegativeStarWidthIsLeft", Format("[%*s]", -4, "AB"), "[AB  ]"},
-        FormCase{"RightJustified", Format("[%8s]", "AB"), "[      AB]"},
-        FormCase{"FixedFieldWithoutNul", Format("%s", kField), "ABCDE"},
-        FormCase{"NullText", Format("%s", kNull), "(null)"},
-        FormCase{"Real", Format("%3.2f|%.0f|% f", 2.5, 2.75, 1.0), "2.50|3| 1.000000"},
-        FormCase{"Percent", Format("100%%"), "100%"},
-        FormCase{"ByteIsInteger", Format("%d", uint8_t{200}), "200"}),
+    ::testing::Values(FormCase{"Decimal", Format("%d", -42), "-42"},
+                      FormCase{"LongIsWindows32Bit", Format("%ld", int32_t{2147483647}), "2147483647"},
+                      FormCase{"ShortLength", Format("%hd", int16_t{-7}), "-7"},
+                      FormCase{"UnsignedOfNegative", Format("%u", -1), "4294967295"},
+                      FormCase{"Hex", Format("%x|%X", 0xBEEFu, 255), "beef|FF"},
+                      FormCase{"ZeroPaddedHex", Format("%06x", 0x1F), "00001f"},
+                      FormCase{"ZeroPaddedTwo", Format("%02d:%02d", 7, 30), "07:30"},
+                      FormCase{"PrecisionDigits", Format("%4.4d|%2.2d", 12, 5), "0012|05"},
+                      FormCase{"Character", Format("%c%c", 'Q', 109), "Qm"},
+                      FormCase{"Text", Format("%s\\%s.sec", "C:\\Jobs", std::string("01330")), "C:\\Jobs\\01330.sec"},
+                      FormCase{"TextPrecision", Format("%.3s", "SECTION"), "SEC"},
+                      FormCase{"StarPrecision", Format("%.*s", 4, "SECTION"), "SECT"},
+                      FormCase{"NegativeStarPrecisionIsNone", Format("%.*s", -1, "SECTION"), "SECTION"},
+                      FormCase{"LeftJustified", Format("[%-5.5s]", "AB"), "[AB   ]"},
+                      FormCase{"StarWidthAndPrecision", Format("[%-*.*s]", 4, 2, "ABC"), "[AB  ]"},
+                      FormCase{"NegativeStarWidthIsLeft", Format("[%*s]", -4, "AB"), "[AB  ]"},
+                      FormCase{"RightJustified", Format("[%8s]", "AB"), "[      AB]"},
+                      FormCase{"FixedFieldWithoutNul", Format("%s", kField), "ABCDE"},
+                      FormCase{"NullText", Format("%s", kNull), "(null)"},
+                      FormCase{"Real", Format("%3.2f|%.0f|% f", 2.5, 2.75, 1.0), "2.50|3| 1.000000"},
+                      FormCase{"Percent", Format("100%%"), "100%"},
+                      FormCase{"ByteIsInteger", Format("%d", uint8_t{200}), "200"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Refusals ----
@@ -86,28 +83,19 @@ constexpr FormatArg kRefused = FormatArg::Refused;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommonFormatFits,
-    ::testing::Values(FitCase{"IntegerForDecimal", "%d", {kInt}, true},
-                      FitCase{"TextForDecimal", "%d", {kText}, false},
-                      FitCase{"IntegerForText", "%s", {kInt}, false},
-                      FitCase{"CharacterForDecimal", "%d", {kChar}, false},
-                      FitCase{"IntegerForCharacter", "%c", {kInt}, true},
-                      FitCase{"RealForDecimal", "%d", {kReal}, false},
-                      FitCase{"RefusedType", "%d", {kRefused}, false},
-                      FitCase{"MissingArgument", "%s%s", {kText}, false},
-                      FitCase{"SurplusArgument", "%s", {kText, kText}, false},
-                      FitCase{"StarTakesInteger", "%.*s", {kInt, kText}, true},
-                      FitCase{"StarGivenText", "%.*s", {kText, kText}, false},
-                      FitCase{"UnknownLetter", "%n", {kInt}, false},
-                      FitCase{"PointerLetter", "%p", {kInt}, false},
-                      FitCase{"LongLong", "%lld", {kInt}, false},
-                      FitCase{"WideText", "%ls", {kText}, false},
-                      FitCase{"ZeroFlagOnText", "%05s", {kText}, false},
-                      FitCase{"AlternateDecimal", "%#d", {kInt}, false},
-                      FitCase{"AlternateHex", "%#x", {kInt}, true},
-                      FitCase{"CharacterPrecision", "%.2c", {kInt}, false},
-                      FitCase{"TrailingPercent", "abc%", {}, false},
-                      FitCase{"DoublePercent", "%%", {}, true},
-                      FitCase{"HugeWidth", "%99999d", {kInt}, false}),
+    ::testing::Values(
+        FitCase{"IntegerForDecimal", "%d", {kInt}, true}, FitCase{"TextForDecimal", "%d", {kText}, false},
+        FitCase{"IntegerForText", "%s", {kInt}, false}, FitCase{"CharacterForDecimal", "%d", {kChar}, false},
+        FitCase{"IntegerForCharacter", "%c", {kInt}, true}, FitCase{"RealForDecimal", "%d", {kReal}, false},
+        FitCase{"RefusedType", "%d", {kRefused}, false}, FitCase{"MissingArgument", "%s%s", {kText}, false},
+        FitCase{"SurplusArgument", "%s", {kText, kText}, false},
+        FitCase{"StarTakesInteger", "%.*s", {kInt, kText}, true},
+        FitCase{"StarGivenText", "%.*s", {kText, kText}, false}, FitCase{"UnknownLetter", "%n", {kInt}, false},
+        FitCase{"PointerLetter", "%p", {kInt}, false}, FitCase{"LongLong", "%lld", {kInt}, false},
+        FitCase{"WideText", "%ls", {kText}, false}, FitCase{"ZeroFlagOnText", "%05s", {kText}, false},
+        FitCase{"AlternateDecimal", "%#d", {kInt}, false}, FitCase{"AlternateHex", "%#x", {kInt}, true},
+        FitCase{"CharacterPrecision", "%.2c", {kInt}, false}, FitCase{"TrailingPercent", "abc%", {}, false},
+        FitCase{"DoublePercent", "%%", {}, true}, FitCase{"HugeWidth", "%99999d", {kInt}, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The types the checker knows as each kind of argument.
@@ -142,10 +130,8 @@ TEST_P(CommonFormatInto, CutsToBufferAndTellsWholeLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommonFormatInto,
-                         ::testing::Values(BufferCase{"Roomy", 16, "ABCD-00042"},
-                                           BufferCase{"Exact", 11, "ABCD-00042"},
-                                           BufferCase{"OneShort", 10, "ABCD-0004"},
-                                           BufferCase{"OnlyNul", 1, ""},
+                         ::testing::Values(BufferCase{"Roomy", 16, "ABCD-00042"}, BufferCase{"Exact", 11, "ABCD-00042"},
+                                           BufferCase{"OneShort", 10, "ABCD-0004"}, BufferCase{"OnlyNul", 1, ""},
                                            BufferCase{"NoRoom", 0, ""}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -167,10 +153,8 @@ class CommonFormatTexts : public ::testing::TestWithParam<TextsCase> {};
 
 TEST_P(CommonFormatTexts, TakesOnlyTheTextsGiven) {
     const auto path = FormatTexts(GetParam().format, {"C:\\Sec", "01330"});
-    if (GetParam().result == nullptr)
-        EXPECT_FALSE(path.has_value()) << *path;
-    else
-        EXPECT_EQ(GetParam().result, path.value_or("<none>"));
+    if (GetParam().result == nullptr) EXPECT_FALSE(path.has_value()) << *path;
+    else EXPECT_EQ(GetParam().result, path.value_or("<none>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,16 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextsCase{"SectionPath", "%s\\%s.sec", "C:\\Sec\\01330.sec"},
                       TextsCase{"OneText", "%s\\x.sec", "C:\\Sec\\x.sec"},
                       TextsCase{"Percent", "%s\\100%%.sec", "C:\\Sec\\100%.sec"},
-                      TextsCase{"Precision", "%.3s", "C:\\"},
-                      TextsCase{"NumberConversion", "%s\\%d.sec", nullptr},
-                      TextsCase{"StarTakesNumber", "%.*s", nullptr},
-                      TextsCase{"ThirdText", "%s%s%s", nullptr},
-                      TextsCase{"TrailingPercent", "%s%", nullptr},
-                      TextsCase{"MissingFormat", nullptr, nullptr}),
+                      TextsCase{"Precision", "%.3s", "C:\\"}, TextsCase{"NumberConversion", "%s\\%d.sec", nullptr},
+                      TextsCase{"StarTakesNumber", "%.*s", nullptr}, TextsCase{"ThirdText", "%s%s%s", nullptr},
+                      TextsCase{"TrailingPercent", "%s%", nullptr}, TextsCase{"MissingFormat", nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(CommonFormatTexts, NullTextRefuses) {
-    EXPECT_FALSE(FormatTexts("%s", {nullptr}).has_value());
-}
+TEST(CommonFormatTexts, NullTextRefuses) { EXPECT_FALSE(FormatTexts("%s", {nullptr}).has_value()); }
 
 }  // namespace

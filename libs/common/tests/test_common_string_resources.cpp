@@ -40,15 +40,11 @@ TEST_P(CommonLoadString, CopiesAtMostSizeLessOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommonLoadString,
-                         ::testing::Values(LoadCase{"Whole", 7, 64, 5, "Seven"},
-                                           LoadCase{"Exact", 7, 6, 5, "Seven"},
-                                           LoadCase{"OneShort", 7, 5, 4, "Seve"},
-                                           LoadCase{"OnlyNul", 7, 1, 0, ""},
+                         ::testing::Values(LoadCase{"Whole", 7, 64, 5, "Seven"}, LoadCase{"Exact", 7, 6, 5, "Seven"},
+                                           LoadCase{"OneShort", 7, 5, 4, "Seve"}, LoadCase{"OnlyNul", 7, 1, 0, ""},
                                            LoadCase{"Longer", 56, 10, 9, "** ERROR:"},
-                                           LoadCase{"EmptyString", 300, 64, 0, ""},
-                                           LoadCase{"Missing", 8, 64, 0, ""},
-                                           LoadCase{"BelowFirst", 1, 64, 0, ""},
-                                           LoadCase{"AboveLast", 999, 64, 0, ""}),
+                                           LoadCase{"EmptyString", 300, 64, 0, ""}, LoadCase{"Missing", 8, 64, 0, ""},
+                                           LoadCase{"BelowFirst", 1, 64, 0, ""}, LoadCase{"AboveLast", 999, 64, 0, ""}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommonLoadString, NoBufferOrNoSizeWritesNothing) {

@@ -13,16 +13,13 @@ TEST(GridServices, IntAttributesComeFromTheStartTagQuotedOrBare) {
         const char* tag;
         int expected;
     } rows[] = {
-        {"<TAB BORDERS=\"2\">", 2},
-        {"<TAB BORDERS='1'>", 1},
-        {"<TAB BORDERS=0>", 0},
-        {"<TAB BORDERS= \"2\" BSTYLE=\"1\">", 2},
-        {"<TAB BORDERS=\"9\">", 3},
-        {"<TAB BORDERS=\"x\">", 3},
-        {"<TAB WIDTH=\"50\">", 3},
-        {"<TAB><WBK><CEL BORDERS=\"1\"/></WBK>", 3},
+        {"<TAB BORDERS=\"2\">", 2}, {"<TAB BORDERS='1'>", 1},
+        {"<TAB BORDERS=0>", 0},     {"<TAB BORDERS= \"2\" BSTYLE=\"1\">", 2},
+        {"<TAB BORDERS=\"9\">", 3}, {"<TAB BORDERS=\"x\">", 3},
+        {"<TAB WIDTH=\"50\">", 3},  {"<TAB><WBK><CEL BORDERS=\"1\"/></WBK>", 3},
     };
-    for (const Row& row : rows) EXPECT_EQ(row.expected, qmgrid::GetIntAttribute(row.tag, "BORDERS", 3, 0, 3)) << row.tag;
+    for (const Row& row : rows)
+        EXPECT_EQ(row.expected, qmgrid::GetIntAttribute(row.tag, "BORDERS", 3, 0, 3)) << row.tag;
     EXPECT_EQ(1, qmgrid::GetIntAttribute("<TAB BSTYLE=1/>", "BSTYLE=", 0, 0, 2));
 }
 
@@ -37,11 +34,12 @@ protected:
     int Scan(const std::string& text, const char* fileOnly = "SEC") {
         testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\in.sec"), text);
         saved_.clear();
-        return qmgrid::SaveTables(fileOnly, "C:\\in.sec", "C:\\out",
-                                  [this](int table, GridTableState& state, const std::string& block, const char*, const char*) {
-                                      saved_.push_back({table, state.borders, state.borderStyle, block});
-                                      return 1;
-                                  });
+        return qmgrid::SaveTables(
+            fileOnly, "C:\\in.sec", "C:\\out",
+            [this](int table, GridTableState& state, const std::string& block, const char*, const char*) {
+                saved_.push_back({table, state.borders, state.borderStyle, block});
+                return 1;
+            });
     }
     struct Saved {
         int table, borders, style;

@@ -35,13 +35,13 @@ TEST_P(GridPrintGrid, TheRecordAndTheFormatFlagsSetTheLines) {
     EXPECT_EQ((row.flags & qmgrid::kBlackAndWhite) == 0, grid.CellType().ColoursOn());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, GridPrintGrid,
-    ::testing::Values(RecordRow{"OutOfRange", 0, 12, 7, 5, 0, 3, 0}, RecordRow{"AsGiven", 0, 2, 2, 1, 2, 2, 1},
-                      RecordRow{"NoLines", 0x20000000, 1, 3, 2, 1, 0, 2},
-                      RecordRow{"ThinLines", 0x40000000, 1, 1, 2, 1, 3, 0},
-                      RecordRow{"BlackAndWhite", 0x100000, 1, 3, 0, 1, 3, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Rows, GridPrintGrid,
+                         ::testing::Values(RecordRow{"OutOfRange", 0, 12, 7, 5, 0, 3, 0},
+                                           RecordRow{"AsGiven", 0, 2, 2, 1, 2, 2, 1},
+                                           RecordRow{"NoLines", 0x20000000, 1, 3, 2, 1, 0, 2},
+                                           RecordRow{"ThinLines", 0x40000000, 1, 1, 2, 1, 3, 0},
+                                           RecordRow{"BlackAndWhite", 0x100000, 1, 3, 0, 1, 3, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(GridPrintGridKinds, EachKindOptionsAndScaleHasItsOwnTable) {
     testkit::Sandbox sandbox;

@@ -86,7 +86,8 @@ TEST_F(HelpCalls, AHelpFileGoesToTheOpenerWithoutItsWindowName) {
     fs::create_directories(sandbox_.DriveFolder('C') / "Help");
     testkit::Sandbox::WriteHost(sandbox_.DriveFolder('C') / "Help" / "QM.HLP", "help");
     EXPECT_EQ(1, Call(0xFFFFFFFFu, "C:\\Help\\QM.HLP>main", 15, 40));
-    EXPECT_NE(std::string::npos, Opened().find("arg " + (sandbox_.DriveFolder('C') / "Help" / "QM.HLP").string() + "\n"))
+    EXPECT_NE(std::string::npos,
+              Opened().find("arg " + (sandbox_.DriveFolder('C') / "Help" / "QM.HLP").string() + "\n"))
         << Opened();
 }
 

@@ -70,8 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, Engine,
                          testkit::RowName());
 
 TEST(ContextMap, ReadsOneIdAndPagePerLine) {
-    const auto map = qmhelp::ParseContextMap("var csh = {\r\n  5: \"topics/print.htm\",\r\n"
-                                             "34902: \"topics/editor.htm#start\",\r\n  bad: \"x.htm\",\r\n};\r\n");
+    const auto map = qmhelp::ParseContextMap(
+        "var csh = {\r\n  5: \"topics/print.htm\",\r\n"
+        "34902: \"topics/editor.htm#start\",\r\n  bad: \"x.htm\",\r\n};\r\n");
     EXPECT_EQ((std::map<int, std::string>{{5, "topics/print.htm"}, {34902, "topics/editor.htm#start"}}), map);
 }
 

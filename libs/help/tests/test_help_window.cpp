@@ -52,7 +52,8 @@ protected:
         fs::create_directories(help);
         testkit::Sandbox::WriteHost(help / "QM4.htm", "<html><body>start</body></html>");
         testkit::Sandbox::WriteHost(help / "cshmap.js", "5: \"print.htm\",\n6: \"save.htm\",\n");
-        testkit::Sandbox::WriteHost(help / "print.htm", "<html><body>Printing <a href=\"save.htm\">save</a></body></html>");
+        testkit::Sandbox::WriteHost(help / "print.htm",
+                                    "<html><body>Printing <a href=\"save.htm\">save</a></body></html>");
         testkit::Sandbox::WriteHost(help / "save.htm", "<html><body>Saving</body></html>");
         testkit::Sandbox::WriteHost(help / "contents.htm", "<html><body>Contents</body></html>");
         caller_.setWindowTitle("Quillmark - DEMO");

@@ -29,17 +29,17 @@ TEST_P(RedirectInBrowser, EndsOnThePageOfTheSuffix) {
     fs::create_directories(help);
     fs::copy(testkit::BuiltProgramFolder() / "WebHelp", help, fs::copy_options::recursive);
     char page[260];
-    ASSERT_LE(qmhelp::WriteRedirectPage(std::string("C:\\Prog\\WebHelp\\QM4.htm") + GetParam().suffix, page,
-                                        sizeof page),
-              260);
+    ASSERT_LE(
+        qmhelp::WriteRedirectPage(std::string("C:\\Prog\\WebHelp\\QM4.htm") + GetParam().suffix, page, sizeof page),
+        260);
     // Without its sandbox, which cannot run as root, and with a profile of its own.
     testkit::RunOptions options;
     options.timeout = std::chrono::milliseconds(120000);
-    const testkit::RunResult run = testkit::RunProgram(
-        "/usr/bin/chromium-headless-shell",
-        {"--no-sandbox", "--user-data-dir=" + (sandbox.Root() / "profile").string(), "--virtual-time-budget=3000",
-         "--dump-dom", "file://" + win::HostPath(page).string()},
-        options);
+    const testkit::RunResult run =
+        testkit::RunProgram("/usr/bin/chromium-headless-shell",
+                            {"--no-sandbox", "--user-data-dir=" + (sandbox.Root() / "profile").string(),
+                             "--virtual-time-budget=3000", "--dump-dom", "file://" + win::HostPath(page).string()},
+                            options);
     EXPECT_NE(std::string::npos, run.out.find(std::string("<title>") + GetParam().title + "</title>")) << run.out;
 }
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "libs/help/help_window.h"
 #include "libs/help/redirect_page.h"
 #include "libs/help/redirector_closing.h"
-#include "libs/help/help_window.h"
 #include "platform/paths.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
@@ -58,9 +58,10 @@ TEST_F(RedirectPage, ALocalAddressBecomesTheFileOfItsPageWithTheSuffix) {
 }
 
 TEST_F(RedirectPage, AWebAddressIsWrittenUnchanged) {
-    EXPECT_EQ("<html>\r\n<script language=\"Javascript\">\r\n<!--\r\n"
-              "document.location=\"http://help.example.test/s.exe?ctxid=3\";\r\n//-->\r\n</script>\r\n</html>",
-              Written("http://help.example.test/s.exe?ctxid=3"));
+    EXPECT_EQ(
+        "<html>\r\n<script language=\"Javascript\">\r\n<!--\r\n"
+        "document.location=\"http://help.example.test/s.exe?ctxid=3\";\r\n//-->\r\n</script>\r\n</html>",
+        Written("http://help.example.test/s.exe?ctxid=3"));
 }
 
 TEST_F(RedirectPage, QuotesBackslashesAndScriptEndsReadBackWhole) {

@@ -33,8 +33,7 @@ TEST_P(ProbeReply, AnswersOneOnlyForAWholeOkStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProbeReply,
-                         ::testing::Values(ReplyCase{"Ok", "200 OK", 0, 1},
-                                           ReplyCase{"Redirect", "302 Found", 0, 0},
+                         ::testing::Values(ReplyCase{"Ok", "200 OK", 0, 1}, ReplyCase{"Redirect", "302 Found", 0, 0},
                                            ReplyCase{"Missing", "404 Not Found", 0, 0},
                                            ReplyCase{"Authentication", "401 Unauthorized", 0, 0},
                                            ReplyCase{"HeadersOver1024Bytes", "200 OK", 1100, 0}),

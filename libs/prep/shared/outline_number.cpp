@@ -15,13 +15,9 @@ constexpr int32_t kModeDecimalBit = 0x2;
 constexpr int32_t kIndentLevels = 11;
 constexpr const char* kTooDeep = " Subparts nested too deeply here.";
 
-bool Alphanumeric(int32_t mode) {
-    return (mode & kModeAlphanumericBits) == kModeAlphanumericBits;
-}
+bool Alphanumeric(int32_t mode) { return (mode & kModeAlphanumericBits) == kModeAlphanumericBits; }
 
-bool LetterOrDigit(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool LetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 // The letters of a counter: A..Z, then AA.., going on past "ZZ" with more letters.
 std::string Letters(int32_t value, char first) {
@@ -32,15 +28,20 @@ std::string Letters(int32_t value, char first) {
 
 std::string OutlinePiece(int32_t level, int32_t value) {
     switch (level) {
-    case 1: {
-        std::string digits = std::to_string(value);
-        return "." + (digits.size() < 2 && value >= 0 ? "0" + digits : digits);
-    }
-    case 2: return " " + Letters(value, 'A') + ".";
-    case 4: return Letters(value, 'a') + ".";
-    case 5: return std::to_string(value) + ")";
-    case 6: return Letters(value, 'a') + ")";
-    default: return std::to_string(value) + ".";
+        case 1: {
+            std::string digits = std::to_string(value);
+            return "." + (digits.size() < 2 && value >= 0 ? "0" + digits : digits);
+        }
+        case 2:
+            return " " + Letters(value, 'A') + ".";
+        case 4:
+            return Letters(value, 'a') + ".";
+        case 5:
+            return std::to_string(value) + ")";
+        case 6:
+            return Letters(value, 'a') + ")";
+        default:
+            return std::to_string(value) + ".";
     }
 }
 

@@ -10,9 +10,7 @@ constexpr int kBrkLength = sizeof(kBrk) - 1;
 
 // Moves the count of matched "<BRK/>" characters on by one character: on when it
 // continues the pattern, else back to 0.
-int AdvanceBrkMatch(int matched, char c) {
-    return c == kBrk[matched] ? matched + 1 : 0;
-}
+int AdvanceBrkMatch(int matched, char c) { return c == kBrk[matched] ? matched + 1 : 0; }
 
 }  // namespace
 

@@ -24,9 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path JobsFolder() {
-    return testkit::SourcePath("libs/prep/tests/fixtures/jobs");
-}
+fs::path JobsFolder() { return testkit::SourcePath("libs/prep/tests/fixtures/jobs"); }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -74,8 +72,10 @@ protected:
         const fs::path source = sandbox_.HostOf(job ? std::string(kJobPath) + "\\PULLDATA" : kMasterPath);
         fs::create_directories(source);
         for (const std::string& set : Split(c.Get("sources"), ','))
-            fs::copy(JobsFolder() / "sources" / set, source, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        printFolder_ = sandbox_.HostOf(job ? std::string(kJobPath) + "\\PRNTDATA" : std::string(kWorkDir) + "\\PRNTDATA");
+            fs::copy(JobsFolder() / "sources" / set, source,
+                     fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        printFolder_ =
+            sandbox_.HostOf(job ? std::string(kJobPath) + "\\PRNTDATA" : std::string(kWorkDir) + "\\PRNTDATA");
         fs::create_directories(printFolder_);
         if (const std::string supp = c.Get("supp"); !supp.empty())
             fs::copy_file(JobsFolder() / "sources" / supp, sandbox_.HostOf("C:\\WINDOWS") / "SUPP.REF");
@@ -136,10 +136,10 @@ TEST_P(PrepJobGolden, LeavesExactlyTheExpectedPrintFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrepJobGolden,
                          ::testing::Values("prn_only", "section_tocs", "project_scope", "combined_toc",
-                                           "combined_scope", "combined_both", "templates", "checks",
-                                           "report_heads", "master", "xml_form", "renumbered", "alphanumeric",
-                                           "master_title_brackets", "deep_brackets", "references", "addresses",
-                                           "reconciled", "reconciled_xml", "article_removed", "article_kept"),
+                                           "combined_scope", "combined_both", "templates", "checks", "report_heads",
+                                           "master", "xml_form", "renumbered", "alphanumeric", "master_title_brackets",
+                                           "deep_brackets", "references", "addresses", "reconciled", "reconciled_xml",
+                                           "article_removed", "article_kept"),
                          [](const auto& info) { return info.param; });
 
 // Submittals in each register edition, outside and in the unified format, and in the XML form.
@@ -172,7 +172,7 @@ TEST_F(PrepJobs, CancelInTheThirdSectionStopsBeforeTheFourthAndClosesTheReports)
     EXPECT_EQ(std::make_pair(102, std::string("Complete")), cancelled.fields[cancelled.fields.size() - 2]);
 
     const std::set<std::string> expected{"01330.PRN", "01420.PRN", "ADDRVER.RPT", "BRKTVER.RPT",
-                                         "KEEP.BAK",  "PIC.BMP",     "SECTVER.RPT", "TSTRQLST.RPT"};
+                                         "KEEP.BAK",  "PIC.BMP",   "SECTVER.RPT", "TSTRQLST.RPT"};
     EXPECT_EQ(expected, Produced());
     for (const char* report : {"ADDRVER.RPT", "BRKTVER.RPT", "SECTVER.RPT", "TSTRQLST.RPT"}) {
         const std::string text = testkit::Sandbox::ReadHost(printFolder_ / report);

@@ -58,8 +58,8 @@ TEST_F(PrepLibrary, AMastersPrintFolderIsUnderTheWorkingDirectoryOrQmwork) {
 
     paths = PrepPrintPaths(kProjectMaster, "C:\\M", "SPEC", nullptr);
     EXPECT_EQ(InstallFolder() + "\\MASTERS\\SPEC\\PRNTDATA", paths.printFolder);
-    ASSERT_NE(0, win::WritePrivateProfileString(InstallFolder().c_str(), "QMWORK", "D:\\QMSGML",
-                                                MainSettingsFile().c_str()));
+    ASSERT_NE(
+        0, win::WritePrivateProfileString(InstallFolder().c_str(), "QMWORK", "D:\\QMSGML", MainSettingsFile().c_str()));
     paths = PrepPrintPaths(kProjectMaster, "C:\\M", "SPEC", "");
     EXPECT_EQ("D:\\QMSGML\\MASTERS\\SPEC\\PRNTDATA", paths.printFolder);
 }

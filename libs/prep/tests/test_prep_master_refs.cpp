@@ -29,7 +29,8 @@ struct IndexEntry {
 
 int32_t Number(const std::string& bytes, std::size_t at) {
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return static_cast<int32_t>(value);
 }
 
@@ -65,7 +66,8 @@ TEST_P(PrepMasterRefsForm, TheListGathersEveryBlockAndTheIndexPointsIntoIt) {
     EXPECT_EQ(1, QM_BIND(lib_, BuildMRL)(kMaster));
     const std::string list = Read("MASTER.REF");
     EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath("libs/prep/tests/fixtures/master_refs/expected") / (std::string(GetParam()) + ".REF"), list));
+        testkit::SourcePath("libs/prep/tests/fixtures/master_refs/expected") / (std::string(GetParam()) + ".REF"),
+        list));
     const std::string index = Read("MASTER.WKY");
     ASSERT_EQ(0u, index.size() % 39);
     const std::vector<IndexEntry> records = Records(index);

@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrefixCase{"NoNumber", "SUMMARY", false, "", "SUMMARY"},
                       PrefixCase{"OnlyANumber", "1.3", false, "1.3", ""},
                       PrefixCase{"HashAndBreaks", "1.#\x14\n  A", false, "1.#\x14\n  ", "A"},
-                      PrefixCase{"RevisedNumber", "<DEL>1.2</DEL><ADD>1.3</ADD>   SUMMARY", false, "1.3  ",
-                                 "SUMMARY"},
+                      PrefixCase{"RevisedNumber", "<DEL>1.2</DEL><ADD>1.3</ADD>   SUMMARY", false, "1.3  ", "SUMMARY"},
                       PrefixCase{"UnclosedDeletionStops", "<DEL>1.2   X", false, "", "<DEL>1.2   X"},
                       PrefixCase{"OtherTagStops", "1.3 <HL1>A</HL1>", false, "1.3 ", "<HL1>A</HL1>"},
                       PrefixCase{"AdditionKeptBalanced", "<ADD>1.3   NEW</ADD>", false, "1.3  ", "<ADD> NEW</ADD>"},
@@ -135,15 +134,16 @@ protected:
 constexpr const char* kAuto = "<MTA NAME=\"AUTONUMBER\" CONTENT=\"TRUE\"/>";
 
 TEST_F(PrepSubpartIndex, FixedNumbersComeFromTheTitles) {
-    Section section("<SEC><PRT><TTL>GENERAL</TTL><SPT><TTL>1.1   References</TTL></SPT>"
-                    "<SPT><TTL>1.2   SUBMITTALS</TTL><SPT><TTL>A.   Data</TTL></SPT></SPT>"
-                    "<SPT><TTL>1.3   QUALITY</TTL></SPT></PRT>"
-                    "<PRT><TTL>PRODUCTS</TTL><SPT>no title</SPT></PRT></SEC>",
-                    100);
+    Section section(
+        "<SEC><PRT><TTL>GENERAL</TTL><SPT><TTL>1.1   References</TTL></SPT>"
+        "<SPT><TTL>1.2   SUBMITTALS</TTL><SPT><TTL>A.   Data</TTL></SPT></SPT>"
+        "<SPT><TTL>1.3   QUALITY</TTL></SPT></PRT>"
+        "<PRT><TTL>PRODUCTS</TTL><SPT>no title</SPT></PRT></SEC>",
+        100);
     const std::string before = section.Text();
     Build(section);
-    EXPECT_EQ((std::vector<std::string>{"Before Part 1@-1", "Part 1@0", "1.1@1", "1.2@1", "@2", "1.3@1",
-                                        "Part 2@0", "End@-1"}),
+    EXPECT_EQ((std::vector<std::string>{"Before Part 1@-1", "Part 1@0", "1.1@1", "1.2@1", "@2", "1.3@1", "Part 2@0",
+                                        "End@-1"}),
               Entries(index_));
     EXPECT_EQ(2u, index_.referencesEntry);
     EXPECT_EQ(3u, index_.referencesEnd);
@@ -156,9 +156,9 @@ TEST_F(PrepSubpartIndex, FixedNumbersComeFromTheTitles) {
 }
 
 TEST_F(PrepSubpartIndex, AutomaticNumbersComeFromTheNestingAndUntitledSubpartsGetAPlaceholder) {
-    Section section(std::string("<SEC>") + kAuto +
-                        "<PRT><TTL>GENERAL</TTL><SPT><TTL>SUMMARY</TTL><SPT></SPT></SPT></PRT></SEC>",
-                    0);
+    Section section(
+        std::string("<SEC>") + kAuto + "<PRT><TTL>GENERAL</TTL><SPT><TTL>SUMMARY</TTL><SPT></SPT></SPT></PRT></SEC>",
+        0);
     Build(section, 0x40000000);
     EXPECT_EQ((std::vector<std::string>{"Before Part 1@-1", "Part 1@0", "1.01@1", "1.01 A.@2", "End@-1"}),
               Entries(index_));
@@ -170,10 +170,11 @@ TEST_F(PrepSubpartIndex, AutomaticNumbersComeFromTheNestingAndUntitledSubpartsGe
 }
 
 TEST_F(PrepSubpartIndex, ArticlesAreFoundOnlyAtTheFirstLevelOfPartOne) {
-    Section section("<PRT><TTL>G</TTL><SPT><TTL>1.1   QUALITY</TTL><SPT><TTL>A.   REFERENCES</TTL></SPT></SPT>"
-                    "<SPT><TTL>1.2   <HL1>Submittals</HL1></TTL></SPT></PRT>"
-                    "<PRT><TTL>P</TTL><SPT><TTL>2.1   REFERENCES</TTL></SPT></PRT>",
-                    10);
+    Section section(
+        "<PRT><TTL>G</TTL><SPT><TTL>1.1   QUALITY</TTL><SPT><TTL>A.   REFERENCES</TTL></SPT></SPT>"
+        "<SPT><TTL>1.2   <HL1>Submittals</HL1></TTL></SPT></PRT>"
+        "<PRT><TTL>P</TTL><SPT><TTL>2.1   REFERENCES</TTL></SPT></PRT>",
+        10);
     Build(section);
     EXPECT_EQ(0u, index_.referencesEntry);
     EXPECT_EQ(4u, index_.submittalsEntry);

@@ -54,15 +54,16 @@ TEST_P(PrepPipelineMask, HidesBracketsAndKnownTagsAndGivesTheTextBackWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, PrepPipelineMask,
-    ::testing::Values(
-        MaskCase{"Deletion", "<DEL>", "</DEL>", "a[b]<DEL>x [y] <SRF>1</SRF></DEL>[c]",
-                 "a[b]<DEL>x \xDBy\xDD <\xD3RF>1<\xAFSRF></DEL>[c]"},
-        MaskCase{"UnknownTagStays", "<NTE>", "</NTE>", "<NTE><QQQ>[</NTE>", "<NTE><QQQ>\xDB</NTE>"},
-        MaskCase{"NestedEndsAtTheOutermost", "<NTE>", "</NTE>", "<NTE>a<NTE>b</NTE>[c]</NTE>[d]",
-                 "<NTE>a<NTE>b</NTE>\xDB" "c\xDD</NTE>[d]"},
-        MaskCase{"OwnHighBytesStay", "<DEL>", "</DEL>", "<DEL>\xDB\xDD <\xE9 [</DEL>", "<DEL>\xDB\xDD <\xE9 \xDB</DEL>"},
-        MaskCase{"ClosingWithoutOpening", "<ENG>", "</ENG>", "x</ENG>[y]", "x</ENG>[y]"},
-        MaskCase{"Unclosed", "<MET>", "</MET>", "<MET>[z", "<MET>\xDBz"}),
+    ::testing::Values(MaskCase{"Deletion", "<DEL>", "</DEL>", "a[b]<DEL>x [y] <SRF>1</SRF></DEL>[c]",
+                               "a[b]<DEL>x \xDBy\xDD <\xD3RF>1<\xAFSRF></DEL>[c]"},
+                      MaskCase{"UnknownTagStays", "<NTE>", "</NTE>", "<NTE><QQQ>[</NTE>", "<NTE><QQQ>\xDB</NTE>"},
+                      MaskCase{"NestedEndsAtTheOutermost", "<NTE>", "</NTE>", "<NTE>a<NTE>b</NTE>[c]</NTE>[d]",
+                               "<NTE>a<NTE>b</NTE>\xDB"
+                               "c\xDD</NTE>[d]"},
+                      MaskCase{"OwnHighBytesStay", "<DEL>", "</DEL>", "<DEL>\xDB\xDD <\xE9 [</DEL>",
+                               "<DEL>\xDB\xDD <\xE9 \xDB</DEL>"},
+                      MaskCase{"ClosingWithoutOpening", "<ENG>", "</ENG>", "x</ENG>[y]", "x</ENG>[y]"},
+                      MaskCase{"Unclosed", "<MET>", "</MET>", "<MET>[z", "<MET>\xDBz"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PrepPipeline, MaskingsUndoInTheReverseOrder) {
@@ -117,7 +118,8 @@ TEST_F(PrepPipeline, TheSubmittalTableKeepsTheFirstDefinitionOfEachNumber) {
 
 TEST_F(PrepPipeline, TheAddressTableSkipsUnnamedBlocksAndRelocatesByName) {
     ASSERT_TRUE(CreateJobPools());
-    Put("C:\\SRC\\01090.SEC", "<SEC><REF><ORG>ONE</ORG></REF><REF>none</REF><REF><ORG><HL3>TWO</HL3> </ORG></REF></SEC>");
+    Put("C:\\SRC\\01090.SEC",
+        "<SEC><REF><ORG>ONE</ORG></REF><REF>none</REF><REF><ORG><HL3>TWO</HL3> </ORG></REF></SEC>");
     Put("C:\\SRC\\01 42 00.SEC", "<SEC><REF><ORG>NEW</ORG></REF></SEC>");
     EXPECT_EQ(1, LoadAddressTable("C:\\SRC", 0));
     ASSERT_EQ(2u, AddressTable().size());
@@ -137,9 +139,10 @@ TEST_F(PrepPipeline, IncludeFilesAreCopiedWholeOnlyByBareNames) {
     Put("C:\\SRC\\B.WMF", "wmf");
     Put("C:\\OUTSIDE.TXT", "secret");
     Put("C:\\PRN\\KEEP", "");
-    CopyIncludeFiles("<&INC FILE=PIC.BMP><INC FILE=\"B.WMF\"/><&INC FILE=..\\OUTSIDE.TXT>"
-                     "<&INC FILE=C:\\OUTSIDE.TXT><&INC FILE=MISSING.BMP><&INC FILE=NOEND",
-                     "C:\\SRC", "C:\\PRN");
+    CopyIncludeFiles(
+        "<&INC FILE=PIC.BMP><INC FILE=\"B.WMF\"/><&INC FILE=..\\OUTSIDE.TXT>"
+        "<&INC FILE=C:\\OUTSIDE.TXT><&INC FILE=MISSING.BMP><&INC FILE=NOEND",
+        "C:\\SRC", "C:\\PRN");
     EXPECT_EQ(picture, Read("C:\\PRN\\PIC.BMP"));
     EXPECT_FALSE(Exists("C:\\PRN\\B.WMF")) << "the quoted form is only looked for without the other";
     EXPECT_FALSE(Exists("C:\\OUTSIDE.TXT.copy"));

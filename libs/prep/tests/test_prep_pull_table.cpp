@@ -36,7 +36,9 @@ protected:
     void Put(const std::string& name, const std::string& text) { testkit::Sandbox::WriteHost(folder_ / name, text); }
     std::string Read(const char* name) const { return testkit::Sandbox::ReadHost(folder_ / name); }
     bool Exists(const char* name) const { return fs::exists(folder_ / name); }
-    void Generate(int32_t isMaster, int32_t option) { QM_BIND(lib_, GenPullTable)(kMaster, kMaster, 0, isMaster, option); }
+    void Generate(int32_t isMaster, int32_t option) {
+        QM_BIND(lib_, GenPullTable)(kMaster, kMaster, 0, isMaster, option);
+    }
 
     testkit::Sandbox sandbox_;
     testkit::Library lib_{"QmPrep32"};
@@ -53,8 +55,8 @@ TEST_F(PrepPullTable, EveryValidSectionGetsItsLineWithItsTitle) {
     EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("libs/prep/tests/fixtures/pull_table/master.TBL"),
                                        Read("PULL.TBL")));
     Generate(0, 0);
-    EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("libs/prep/tests/fixtures/pull_table/job.TBL"),
-                                       Read("PULL.TBL")));
+    EXPECT_TRUE(
+        testkit::MatchesGolden(testkit::SourcePath("libs/prep/tests/fixtures/pull_table/job.TBL"), Read("PULL.TBL")));
     EXPECT_FALSE(Exists("mf2004.hdr"));
 }
 
@@ -79,12 +81,12 @@ TEST_P(PrepPullTableVote, TheNamesDecideTheMark) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PrepPullTableVote,
-    ::testing::Values(VoteCase{"ThreeNewOneOld", {"03 30 00.SEC", "05 12 00.SEC", "09 90 00.SEC", "16050.SEC"}, true},
-                      VoteCase{"TwoOfEach", {"03 30 00.SEC", "05 12 00.SEC", "09900.SEC", "16050.SEC"}, false},
-                      VoteCase{"ProceduresSectionFirstWeighsMore",
-                               {"01 33 00.SEC", "03300.SEC", "05120.SEC", "09900.SEC"}, true},
-                      VoteCase{"OldProceduresSectionWeighsAgainst",
-                               {"01330.SEC", "03 30 00.SEC", "05 12 00.SEC", "09 90 00.SEC"}, false}),
+    ::testing::Values(
+        VoteCase{"ThreeNewOneOld", {"03 30 00.SEC", "05 12 00.SEC", "09 90 00.SEC", "16050.SEC"}, true},
+        VoteCase{"TwoOfEach", {"03 30 00.SEC", "05 12 00.SEC", "09900.SEC", "16050.SEC"}, false},
+        VoteCase{"ProceduresSectionFirstWeighsMore", {"01 33 00.SEC", "03300.SEC", "05120.SEC", "09900.SEC"}, true},
+        VoteCase{
+            "OldProceduresSectionWeighsAgainst", {"01330.SEC", "03 30 00.SEC", "05 12 00.SEC", "09 90 00.SEC"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepPullTable, AMasterThatRefusesFilesGetsNoTable) {
@@ -96,7 +98,8 @@ TEST_F(PrepPullTable, AMasterThatRefusesFilesGetsNoTable) {
 }
 
 TEST_F(PrepPullTable, TheWantedMarkReplacesTheOtherAndIsRecorded) {
-    Put("03300.SEC", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><MTA NAME=SUBFORMAT CONTENT=OLD>\r\n<STL>A</STL></SEC>");
+    Put("03300.SEC",
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><MTA NAME=SUBFORMAT CONTENT=OLD>\r\n<STL>A</STL></SEC>");
     Put("05120.SEC", "<SEC><STL>B</STL></SEC>");
     const std::string marked = "<SEC><MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\"/><STL>C</STL></SEC>";
     Put("09900.SEC", marked);

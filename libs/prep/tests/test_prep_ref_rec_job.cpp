@@ -16,9 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Fixtures() {
-    return testkit::SourcePath("libs/prep/tests/fixtures/jobs");
-}
+fs::path Fixtures() { return testkit::SourcePath("libs/prep/tests/fixtures/jobs"); }
 
 class PrepRefRecJob : public ::testing::Test {
 protected:
@@ -34,7 +32,9 @@ protected:
     }
     ~PrepRefRecJob() override { win::fault::Clear(); }
 
-    int32_t Run(int32_t flag, const char* list = "03310\0" "05510\0") {
+    int32_t Run(int32_t flag, const char* list =
+                                  "03310\0"
+                                  "05510\0") {
         return QM_BIND(lib_, RefRecJob)(0, kJob, nullptr, list, 1, flag, "");
     }
     std::string Section(const char* name) const { return testkit::Sandbox::ReadHost(pullData_ / name); }
@@ -96,7 +96,8 @@ TEST_F(PrepRefRecJob, AMasterWithoutItsListProcessesNothing) {
     const fs::path master = sandbox_.HostOf("C:\\MASTERS\\NOREF");
     fs::create_directories(master);
     fs::copy_file(Fixtures() / "sources" / "references" / "03310.SEC", master / "03310.SEC");
-    sandbox_.Ui().AnswerMessage(win::IDOK, "Could not load Master reference list.  The Sections will not be processed.");
+    sandbox_.Ui().AnswerMessage(win::IDOK,
+                                "Could not load Master reference list.  The Sections will not be processed.");
     EXPECT_EQ(1, QM_BIND(lib_, RefRecJob)(0, "C:\\MASTERS\\NOREF", "C:\\WORK", "03310\0", 0, 1, ""));
     EXPECT_EQ(Original("03310.SEC"), testkit::Sandbox::ReadHost(master / "03310.SEC"));
     EXPECT_TRUE(sandbox_.Ui().Done());

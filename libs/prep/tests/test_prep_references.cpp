@@ -24,9 +24,12 @@ protected:
 
 TEST_F(PrepReferences, BlocksAreReadByOrganisationWithWholeIdentifiersAndTitles) {
     const std::string longIdentifier = "AMTB " + std::string(40, 'X');
-    std::string text = "<REF><ORG> AMTB </ORG><RID>AMTB A 36</RID><RTL>Steel</RTL><RID>AMTB A 36</RID><RTL>Steel</RTL>"
-                       "<RID>AMTB A 36</RID><RTL>STEEL</RTL><RID>" + longIdentifier + "</RID><RID></RID></REF>"
-                       "<REF><RID>NO ORG</RID><RTL>x</RTL></REF><REF><ORG>ACN</ORG><RID>ACN 301</RID></REF>";
+    std::string text =
+        "<REF><ORG> AMTB </ORG><RID>AMTB A 36</RID><RTL>Steel</RTL><RID>AMTB A 36</RID><RTL>Steel</RTL>"
+        "<RID>AMTB A 36</RID><RTL>STEEL</RTL><RID>" +
+        longIdentifier +
+        "</RID><RID></RID></REF>"
+        "<REF><RID>NO ORG</RID><RTL>x</RTL></REF><REF><ORG>ACN</ORG><RID>ACN 301</RID></REF>";
     LoadReferenceArticles(text.data(), ReferenceTarget::Section, "03300");
     const ReferenceTree& tree = SectionReferences();
     ASSERT_EQ(2u, tree.size());
@@ -43,8 +46,10 @@ TEST_F(PrepReferences, BlocksAreReadByOrganisationWithWholeIdentifiersAndTitles)
 TEST_F(PrepReferences, OnlyTheFirstEqualIdentifierIsMarkedAndLongOnesStayApart) {
     const std::string first = "AMTB " + std::string(40, 'A');
     const std::string second = "AMTB " + std::string(40, 'B');
-    std::string text = "<REF><ORG>B</ORG><RID>X 1</RID><RTL>t</RTL></REF><REF><ORG>A</ORG><RID>X 1</RID><RTL>t</RTL>"
-                       "<RID>" + first + "</RID><RTL>a</RTL><RID>" + second + "</RID><RTL>b</RTL></REF>";
+    std::string text =
+        "<REF><ORG>B</ORG><RID>X 1</RID><RTL>t</RTL></REF><REF><ORG>A</ORG><RID>X 1</RID><RTL>t</RTL>"
+        "<RID>" +
+        first + "</RID><RTL>a</RTL><RID>" + second + "</RID><RTL>b</RTL></REF>";
     LoadReferenceArticles(text.data(), ReferenceTarget::Supplemental, nullptr);
     ReferenceTree& tree = SupplementalReferences();
     EXPECT_TRUE(FindAndMarkReference(tree, "X 1"));
@@ -100,7 +105,8 @@ TEST_F(PrepReferences, AnIdentifierWithoutAPlaceIsAnnouncedAndLeftOut) {
     SubpartIndex index;
     PrintFormat record{};
     record.Option = 0x10000020;
-    sandbox_.Ui().AnswerMessage(win::IDOK, "Could not determine the correct location to insert Reference Z 1, titled Zed.");
+    sandbox_.Ui().AnswerMessage(win::IDOK,
+                                "Could not determine the correct location to insert Reference Z 1, titled Zed.");
     ReconcileReferenceArticle(section, 5, index, true, record);
     EXPECT_EQ("<SPT><TTL>1.1   SOURCES</TTL>\x14\r\n\x14\r\n<REF><ORG>ZED</ORG>", std::string(section.text));
     EXPECT_FALSE(SupplementalReferences().at("ZED").mark);

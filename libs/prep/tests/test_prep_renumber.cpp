@@ -137,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("<SEC>") + kAuto + "<DEL><MTA NAME=\"X\"/></DEL><SPT><TTL>A</TTL></SPT>", 1},
         SectionCase{"NoNumbers", "<SEC><SPT><TTL>SUMMARY</TTL></SPT></SEC>",
                     std::string("<SEC>") + kAuto + "<SPT><TTL>SUMMARY</TTL></SPT></SEC>", 0},
-        SectionCase{"NumberAboveFiveStays",
-                    "<SEC><SPT><TTL>10 BOLTS</TTL></SPT><SPT><TTL>1.2   NUTS</TTL></SPT></SEC>",
+        SectionCase{"NumberAboveFiveStays", "<SEC><SPT><TTL>10 BOLTS</TTL></SPT><SPT><TTL>1.2   NUTS</TTL></SPT></SEC>",
                     std::string("<SEC>") + kAuto + "<SPT><TTL>10 BOLTS</TTL></SPT><SPT><TTL>NUTS</TTL></SPT></SEC>", 1},
         SectionCase{"AdditionKeptInFront", "<SEC><SPT><TTL><ADD>1.3   NEW</ADD></TTL></SPT></SEC>",
                     std::string("<SEC>") + kAuto + "<SPT><TTL><ADD> NEW</ADD></TTL></SPT></SEC>", 1},
@@ -179,10 +178,11 @@ TEST_F(PrepRenumberRun, RenumberingLogsEachFailureAndLeavesAutomaticSectionsAlon
     EXPECT_EQ(2, QM_BIND(lib_, ProcRenumSec)(0, "C:\\L", "C:\\M", kThree, 3));
     EXPECT_EQ("<SEC><PRT><TTL>GENERAL</TTL><SPT><TTL>1.1   SUMMARY</TTL>\x14x</SPT></PRT></SEC>", Section("A.sec"));
     EXPECT_EQ(kAutoSection + "\r\ntail", Section("B.sec"));
-    EXPECT_EQ("Renumber Master Sections Status Log\r\nRun on: MM/DD/YYYY\r\nMaster: C:\\M\r\n\r\n"
-              "Failed to open C:\\M\\C.sec \r\n\r\nSummary ------------------\r\n"
-              "Sections processed: 3\r\nSucceeded:          2\r\nFailed:             1\r\n",
-              Log("renum.log"));
+    EXPECT_EQ(
+        "Renumber Master Sections Status Log\r\nRun on: MM/DD/YYYY\r\nMaster: C:\\M\r\n\r\n"
+        "Failed to open C:\\M\\C.sec \r\n\r\nSummary ------------------\r\n"
+        "Sections processed: 3\r\nSucceeded:          2\r\nFailed:             1\r\n",
+        Log("renum.log"));
     const auto& shown = sandbox_.Ui().Progresses();
     ASSERT_EQ(1u, shown.size());
     EXPECT_EQ("Renumber Master Sections", shown[0].caption);
@@ -212,10 +212,11 @@ TEST_F(PrepRenumberRun, ConvertingCountsOnlyConvertedSections) {
     EXPECT_EQ(2, QM_BIND(lib_, ConvertToAutoNumbering)(0, "C:\\L", "C:\\M", kThree, 3));
     EXPECT_EQ(std::string("<SEC>") + kAuto + "<PRT><TTL>GENERAL</TTL><SPT><TTL>SUMMARY</TTL>\x14x</SPT></PRT></SEC>",
               Section("A.sec"));
-    EXPECT_EQ("Converting Sections to Use Automatic Numbering Status Log\r\nRun on: MM/DD/YYYY\r\n"
-              "Master/Job Path: C:\\M\r\n\r\nFailed to open C:\\M\\C.sec \r\n\r\nSummary ------------------\r\n"
-              "Sections Processed: 3\r\nSucceeded:          2\r\nNot Processed:      1\r\n",
-              Log("QMAutoConvert.log"));
+    EXPECT_EQ(
+        "Converting Sections to Use Automatic Numbering Status Log\r\nRun on: MM/DD/YYYY\r\n"
+        "Master/Job Path: C:\\M\r\n\r\nFailed to open C:\\M\\C.sec \r\n\r\nSummary ------------------\r\n"
+        "Sections Processed: 3\r\nSucceeded:          2\r\nNot Processed:      1\r\n",
+        Log("QMAutoConvert.log"));
 }
 
 TEST_F(PrepRenumberRun, ConvertingSkipsAutomaticSectionsUnlessTheMetaTagIsIgnored) {
@@ -224,12 +225,13 @@ TEST_F(PrepRenumberRun, ConvertingSkipsAutomaticSectionsUnlessTheMetaTagIsIgnore
     EXPECT_EQ(0, QM_BIND(lib_, ConvertToAutoNumbering)(0, "C:\\L", "C:\\M", kThree, 2));
     EXPECT_EQ(kAutoSection, Section("A.sec"));
     EXPECT_EQ("<SEC><SPT><TTL>SUMMARY</TTL></SPT></SEC>", Section("B.sec"));
-    EXPECT_EQ("Converting Sections to Use Automatic Numbering Status Log\r\nRun on: MM/DD/YYYY\r\n"
-              "Master/Job Path: C:\\M\r\n\r\n"
-              "Section A.sec              not converted because it already uses automatic numbering.\r\n"
-              "Failed to convert C:\\M\\B.sec \r\n\r\nSummary ------------------\r\n"
-              "Sections Processed: 2\r\nSucceeded:          0\r\nNot Processed:      2\r\n",
-              Log("QMAutoConvert.log"));
+    EXPECT_EQ(
+        "Converting Sections to Use Automatic Numbering Status Log\r\nRun on: MM/DD/YYYY\r\n"
+        "Master/Job Path: C:\\M\r\n\r\n"
+        "Section A.sec              not converted because it already uses automatic numbering.\r\n"
+        "Failed to convert C:\\M\\B.sec \r\n\r\nSummary ------------------\r\n"
+        "Sections Processed: 2\r\nSucceeded:          0\r\nNot Processed:      2\r\n",
+        Log("QMAutoConvert.log"));
 
     ASSERT_NE(0, win::WritePrivateProfileString("QMEditor", "IGNOREMETAFORAUTONUMBERCONVERT", "1",
                                                 MainSettingsFile().c_str()));
@@ -294,7 +296,8 @@ TEST_F(PrepRenumberRun, ANameThatLeavesTheFolderIsNotOpened) {
     constexpr char names[] = "..\\X\0C:X\0";
     EXPECT_EQ(0, QM_BIND(lib_, ProcRenumSec)(0, "C:\\L", "C:\\M", names, 2));
     EXPECT_EQ(kFixedSection, testkit::Sandbox::ReadHost(sandbox_.HostOf("C:\\") / "X.sec"));
-    EXPECT_NE(std::string::npos, Log("renum.log").find("Failed to open C:\\M\\..\\X.sec \r\nFailed to open C:\\M\\C:X.sec \r\n"));
+    EXPECT_NE(std::string::npos,
+              Log("renum.log").find("Failed to open C:\\M\\..\\X.sec \r\nFailed to open C:\\M\\C:X.sec \r\n"));
 }
 
 TEST_F(PrepRenumberRun, NoNamesVisitsNothing) {

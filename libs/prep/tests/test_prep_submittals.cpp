@@ -41,7 +41,7 @@ std::string Written(Write&& write) {
 }
 
 class PrepSubmittals : public ::testing::Test {
-  protected:
+protected:
     ~PrepSubmittals() override {
         ClearJobTables();
         Flags() = {};
@@ -58,8 +58,7 @@ struct ClassificationCase {
     const char* reported;  // the report's verdict line, empty for none
 };
 
-class PrepClassification : public PrepSubmittals,
-                           public ::testing::WithParamInterface<ClassificationCase> {};
+class PrepClassification : public PrepSubmittals, public ::testing::WithParamInterface<ClassificationCase> {};
 
 TEST_P(PrepClassification, IsValidForTheEditionOrReportedOrNoClassification) {
     const ClassificationCase& c = GetParam();
@@ -71,37 +70,33 @@ TEST_P(PrepClassification, IsValidForTheEditionOrReportedOrNoClassification) {
     if (c.reported[0] == '\0') {
         EXPECT_EQ("", report);
     } else {
-        const std::string word =
-            std::string(c.text).substr(0, std::string(c.text).find_first_of("|, -["));
-        EXPECT_EQ("\x14\n<TXT><SRF>05 12 00</SRF><LST><ITM>2.1<TXT><ITM>Classification \"<SUB>" +
-                      word + "</SUB>\"\x14\n" + c.reported + "</ITM></TXT></ITM></LST></TXT>\x14\n",
+        const std::string word = std::string(c.text).substr(0, std::string(c.text).find_first_of("|, -["));
+        EXPECT_EQ("\x14\n<TXT><SRF>05 12 00</SRF><LST><ITM>2.1<TXT><ITM>Classification \"<SUB>" + word +
+                      "</SUB>\"\x14\n" + c.reported + "</ITM></TXT></ITM></LST></TXT>\x14\n",
                   report);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PrepClassification,
-    ::testing::Values(ClassificationCase{"GInBexo", "G", kBexo, false, 1, ""},
-                      ClassificationCase{"GInVora", "G", kVora, false, 1, ""},
-                      ClassificationCase{"GInDret", "G", kDret, false, 0,
-                                         "is invalid for the Dret Submittal format."},
-                      ClassificationCase{"GInDretUnified", "G", kDret, true, 1, ""},
-                      ClassificationCase{"OtherLetterInBexo", "A", kBexo, false, 0,
-                                         "is invalid for the Bexo Submittal format."},
-                      ClassificationCase{"OtherLetterUnified", "A", kVora, true, 1, ""},
-                      ClassificationCase{"GAInDret", "GA", kDret, false, 1, ""},
-                      ClassificationCase{"GAInVora", "GA", kVora, false, 0,
-                                         "is invalid for the VORA Submittal format."},
-                      ClassificationCase{"FIOUnified", "FIO", kDret, true, 0,
-                                         "is invalid for the unified Submittal format."},
-                      ClassificationCase{"ApproverAfterBar", "G|RO", kBexo, false, 1, ""},
-                      ClassificationCase{"SixLettersAfterIsAName", "G Frames", kBexo, false, 0, ""},
-                      ClassificationCase{"FiveLettersAfterStays", "G Frame", kBexo, false, 1, ""},
-                      ClassificationCase{"DigitAfterIsAName", "G 2", kBexo, false, 0, ""},
-                      ClassificationCase{"BracketMakesItOne", "B [Government Approval]", kBexo,
-                                         false, 0, "is invalid for the Bexo Submittal format."},
-                      ClassificationCase{"SmallLetterIsNone", "g", kBexo, false, 0, ""},
-                      ClassificationCase{"LongerWordIsNone", "GOV", kDret, false, 0, ""}),
+    ::testing::Values(
+        ClassificationCase{"GInBexo", "G", kBexo, false, 1, ""},
+        ClassificationCase{"GInVora", "G", kVora, false, 1, ""},
+        ClassificationCase{"GInDret", "G", kDret, false, 0, "is invalid for the Dret Submittal format."},
+        ClassificationCase{"GInDretUnified", "G", kDret, true, 1, ""},
+        ClassificationCase{"OtherLetterInBexo", "A", kBexo, false, 0, "is invalid for the Bexo Submittal format."},
+        ClassificationCase{"OtherLetterUnified", "A", kVora, true, 1, ""},
+        ClassificationCase{"GAInDret", "GA", kDret, false, 1, ""},
+        ClassificationCase{"GAInVora", "GA", kVora, false, 0, "is invalid for the VORA Submittal format."},
+        ClassificationCase{"FIOUnified", "FIO", kDret, true, 0, "is invalid for the unified Submittal format."},
+        ClassificationCase{"ApproverAfterBar", "G|RO", kBexo, false, 1, ""},
+        ClassificationCase{"SixLettersAfterIsAName", "G Frames", kBexo, false, 0, ""},
+        ClassificationCase{"FiveLettersAfterStays", "G Frame", kBexo, false, 1, ""},
+        ClassificationCase{"DigitAfterIsAName", "G 2", kBexo, false, 0, ""},
+        ClassificationCase{"BracketMakesItOne", "B [Government Approval]", kBexo, false, 0,
+                           "is invalid for the Bexo Submittal format."},
+        ClassificationCase{"SmallLetterIsNone", "g", kBexo, false, 0, ""},
+        ClassificationCase{"LongerWordIsNone", "GOV", kDret, false, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepSubmittals, APositionIsInsideAnOpenBlockWithinFiftyCharacters) {
@@ -136,8 +131,7 @@ TEST_F(PrepSubmittals, HeadingsAreListedInByteOrderWithTheirPlacesBySection) {
 // The names of the register item entries and their continuation lines, trimmed.
 std::vector<std::string> NameLines(const std::string& text) {
     std::vector<std::string> names;
-    for (std::size_t at = text.find(")       |  "); at != std::string::npos;
-         at = text.find(")       |  ", at + 1)) {
+    for (std::size_t at = text.find(")       |  "); at != std::string::npos; at = text.find(")       |  ", at + 1)) {
         const std::size_t start = text.find_first_not_of(' ', at + 9);
         const std::size_t end = text.find_first_of("|\x14", start);
         names.push_back(text.substr(start, text.find_last_not_of(' ', end - 1) + 1 - start));
@@ -163,22 +157,20 @@ TEST_P(PrepRegisterWrap, LongNamesWrapAtTheirLastBlankWithinThirtyTwoCharacters)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PrepRegisterWrap,
-    ::testing::Values(
-        WrapCase{"Short", "Anchor Bolts", {"Anchor Bolts"}},
-        WrapCase{"BlankAtThirty",
-                 std::string(30, 'a') + " " + std::string(9, 'b'),
-                 {std::string(30, 'a'), std::string(9, 'b')}},
-        WrapCase{"NoBlankShowsThirtyTwo", std::string(40, 'c'), {std::string(32, 'c')}},
-        WrapCase{"ThreeLines",
-                 std::string(20, 'd') + " " + std::string(20, 'e') + " " + std::string(20, 'f'),
-                 {std::string(20, 'd'), std::string(20, 'e'), std::string(20, 'f')}}),
+    ::testing::Values(WrapCase{"Short", "Anchor Bolts", {"Anchor Bolts"}},
+                      WrapCase{"BlankAtThirty",
+                               std::string(30, 'a') + " " + std::string(9, 'b'),
+                               {std::string(30, 'a'), std::string(9, 'b')}},
+                      WrapCase{"NoBlankShowsThirtyTwo", std::string(40, 'c'), {std::string(32, 'c')}},
+                      WrapCase{"ThreeLines",
+                               std::string(20, 'd') + " " + std::string(20, 'e') + " " + std::string(20, 'f'),
+                               {std::string(20, 'd'), std::string(20, 'e'), std::string(20, 'f')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepSubmittals, EachSectionStartsOnPageOneWithoutFootingTheEarlierPage) {
     const std::string text = Written([](std::FILE* stream) {
         StartRegisterPages();
-        for (int i = 0; i < 7; ++i)
-            WriteRegisterGroupLine(stream, "05 12 00", "SD-02 Shop Drawings", "1.2");
+        for (int i = 0; i < 7; ++i) WriteRegisterGroupLine(stream, "05 12 00", "SD-02 Shop Drawings", "1.2");
         StartRegisterPages();
         WriteRegisterGroupLine(stream, "09 90 00", "SD-03 Product Data", "1.3");
     });
@@ -186,16 +178,14 @@ TEST_F(PrepSubmittals, EachSectionStartsOnPageOneWithoutFootingTheEarlierPage) {
     const std::size_t first = text.find("Page  1 of ____");
     ASSERT_NE(std::string::npos, first);
     EXPECT_NE(std::string::npos, text.find("Page  1 of ____", first + 1));
-    EXPECT_NE(std::string::npos,
-              text.find(" 1) 09 90 | SD-03 Product Data                | 1.3      |     "));
+    EXPECT_NE(std::string::npos, text.find(" 1) 09 90 | SD-03 Product Data                | 1.3      |     "));
 }
 
 TEST_F(PrepSubmittals, TheXmlFormBreaksPagesWithAnEmptyTagAndWritesBreakTags) {
     Flags() = {1, 1};
     const std::string text = Written([](std::FILE* stream) {
         StartRegisterPages();
-        for (int i = 0; i < 21; ++i)
-            WriteRegisterGroupLine(stream, "05 12 00", "SD-02 Shop Drawings", "1.2");
+        for (int i = 0; i < 21; ++i) WriteRegisterGroupLine(stream, "05 12 00", "SD-02 Shop Drawings", "1.2");
     });
     EXPECT_NE(std::string::npos, text.find("For Information Only<BRK/>\n<PGE/>\nPage  2 of ____"));
     EXPECT_EQ(std::string::npos, text.find('\x14'));

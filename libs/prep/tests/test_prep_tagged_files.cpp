@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "libs/abi/QmTagLib.h"
+#include "libs/common/crt_files.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/shared/global_buffer.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/tagged_writer.h"
-#include "libs/common/crt_files.h"
-#include "libs/abi/QmTagLib.h"
 #include "platform/memory.h"
 #include "platform/profile.h"
 #include "testkit/library.h"
@@ -80,18 +80,25 @@ TEST_F(PrepTaggedFiles, AMissingFileOrABadFormatLoadsNothing) {
 
 TEST_F(PrepTaggedFiles, BreakTagsBecomeMarkersWhenConverting) {
     Put("C:\\b.sec", "a<BRK/>b<BRK/");
-    EXPECT_EQ("a\x14" "b<BRK/", Loaded("C:\\b.sec", nullptr, true));
+    EXPECT_EQ(
+        "a\x14"
+        "b<BRK/",
+        Loaded("C:\\b.sec", nullptr, true));
     EXPECT_EQ("a<BRK/>b<BRK/", Loaded("C:\\b.sec", nullptr, false));
 }
 
 TEST_F(PrepTaggedFiles, TheXmlFormWritesMarkersAsBreakTagsWhenTheSettingIsOn) {
-    const std::string xml = "<?xml version=\"1.0\"?><SEC>a\x14" "b</SEC>";
+    const std::string xml =
+        "<?xml version=\"1.0\"?><SEC>a\x14"
+        "b</SEC>";
     ASSERT_EQ(1, SaveTextFile(xml.c_str(), nullptr, "C:\\x.sec", nullptr, false));
     EXPECT_EQ(xml, Read("C:\\x.sec"));  // CONVERTHEX14FORXML reads 0 when absent
     SetSetting("CONVERTHEX14FORXML", "1");
     ASSERT_EQ(1, SaveTextFile(xml.c_str(), nullptr, "C:\\x.sec", nullptr, false));
     EXPECT_EQ("<?xml version=\"1.0\"?><SEC>a<BRK/>b</SEC>", Read("C:\\x.sec"));
-    const std::string sgml = "<SEC>a\x14" "b</SEC>";
+    const std::string sgml =
+        "<SEC>a\x14"
+        "b</SEC>";
     ASSERT_EQ(1, SaveTextFile(sgml.c_str(), nullptr, "C:\\s.sec", nullptr, false));
     EXPECT_EQ(sgml, Read("C:\\s.sec"));
 }
@@ -110,7 +117,8 @@ TEST_F(PrepTaggedFiles, NothingBehindTheEndOfTheSectionIsWritten) {
 
 TEST_F(PrepTaggedFiles, AppendingLeavesOutTheHeadAndTheOpeningSectionTag) {
     Put("C:\\j.prn", "<HEAD>");
-    ASSERT_EQ(1, SaveTextFile("<!DOCTYPE x><SEC ID=\"1\" TYPE=\"a\">\r\ntext</SEC>more", "%s\\%s", "C:", "j.prn", true));
+    ASSERT_EQ(1,
+              SaveTextFile("<!DOCTYPE x><SEC ID=\"1\" TYPE=\"a\">\r\ntext</SEC>more", "%s\\%s", "C:", "j.prn", true));
     EXPECT_EQ("<HEAD>\r\ntext</SEC>", Read("C:\\j.prn"));
     ASSERT_EQ(1, SaveTextFile("no section", "%s\\%s", "C:", "j.prn", true));
     EXPECT_EQ("<HEAD>\r\ntext</SEC>no section", Read("C:\\j.prn"));

@@ -89,20 +89,16 @@ TEST_P(PrepTokens, TheFirstNameThatBeginsTheTagDecides) {
     EXPECT_EQ(c.nonEmpty, QM_BIND(lib_, IsNonEmptyToken)(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PrepTokens,
-                         ::testing::Values(TokenCase{"Opening", "<TXT>", 54, 54},
-                                           TokenCase{"Closing", "</TXT>", 54, 54},
-                                           TokenCase{"WithAttributes", "<TXT INDENT=\"1\">", 54, 54},
-                                           TokenCase{"LongerName", "<TXTX>", 54, 54},
-                                           TokenCase{"WithoutBracket", "TXT>", 0, 0},
-                                           TokenCase{"Unknown", "<ZZZ>", 0, 0},
-                                           TokenCase{"EmptyTag", "<PGE>", 32, 0},
-                                           TokenCase{"Ampersand", "<&AST>", 2, 0},
-                                           TokenCase{"CaseCounts", "<txt>", 0, 0},
-                                           TokenCase{"Last", "<URL HREF=\"x\">", 56, 56},
-                                           TokenCase{"EmptyText", "", 0, 0},
-                                           TokenCase{"Null", nullptr, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrepTokens,
+    ::testing::Values(TokenCase{"Opening", "<TXT>", 54, 54}, TokenCase{"Closing", "</TXT>", 54, 54},
+                      TokenCase{"WithAttributes", "<TXT INDENT=\"1\">", 54, 54},
+                      TokenCase{"LongerName", "<TXTX>", 54, 54}, TokenCase{"WithoutBracket", "TXT>", 0, 0},
+                      TokenCase{"Unknown", "<ZZZ>", 0, 0}, TokenCase{"EmptyTag", "<PGE>", 32, 0},
+                      TokenCase{"Ampersand", "<&AST>", 2, 0}, TokenCase{"CaseCounts", "<txt>", 0, 0},
+                      TokenCase{"Last", "<URL HREF=\"x\">", 56, 56}, TokenCase{"EmptyText", "", 0, 0},
+                      TokenCase{"Null", nullptr, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ListCase {
     const char* name;
@@ -122,15 +118,12 @@ TEST_P(PrepTokenList, TheTagsGoInWhileTheyFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrepTokenList,
-                         ::testing::Values(ListCase{"TenBytes", 10, -1, "<ADD>"},
-                                           ListCase{"TwoBytes", 2, 0, ""},
+                         ::testing::Values(ListCase{"TenBytes", 10, -1, "<ADD>"}, ListCase{"TwoBytes", 2, 0, ""},
                                            ListCase{"OneByte", 1, 0, "x"},
                                            ListCase{"Room", 400, 56, "<ADD><&AST><AST><ATT><CHG>"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrepTags, TheTokenListRefusesANullBuffer) {
-    EXPECT_EQ(0, QM_BIND(lib_, GetAllTokens)(nullptr, 100));
-}
+TEST_F(PrepTags, TheTokenListRefusesANullBuffer) { EXPECT_EQ(0, QM_BIND(lib_, GetAllTokens)(nullptr, 100)); }
 
 // One edit of a text in a roomy buffer.
 struct EditCase {
@@ -141,9 +134,7 @@ struct EditCase {
     int32_t result;
 };
 
-std::string RowName(const ::testing::TestParamInfo<EditCase>& info) {
-    return info.param.name;
-}
+std::string RowName(const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; }
 
 class PrepStripThisTag : public PrepTags, public ::testing::WithParamInterface<EditCase> {};
 
@@ -154,16 +145,15 @@ TEST_P(PrepStripThisTag, DeletionSpansGoWithTheirTags) {
     EXPECT_EQ(c.expected, std::string(buffer.c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PrepStripThisTag,
-    ::testing::Values(EditCase{"ClosedSpan", "a<DEL>b</DEL>c", "ac", 7, 0},
-                      EditCase{"TwoSpans", "<DEL>x</DEL>a<DEL>y</DEL>b", "ab", 7, 0},
-                      EditCase{"UnclosedCuts", "a<DEL>b", "a", 7, 1},
-                      EditCase{"LoneClosingGoesAlone", "a</DEL>b", "ab", 7, 0},
-                      EditCase{"NestedOpeningsOneSpan", "a<DEL>b<DEL>c</DEL>d", "ad", 7, 0},
-                      EditCase{"NoTagKeepsTheDefault", "abc", "abc", 7, 7},
-                      EditCase{"EmptyText", "", "", 3, 3}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Table, PrepStripThisTag,
+                         ::testing::Values(EditCase{"ClosedSpan", "a<DEL>b</DEL>c", "ac", 7, 0},
+                                           EditCase{"TwoSpans", "<DEL>x</DEL>a<DEL>y</DEL>b", "ab", 7, 0},
+                                           EditCase{"UnclosedCuts", "a<DEL>b", "a", 7, 1},
+                                           EditCase{"LoneClosingGoesAlone", "a</DEL>b", "ab", 7, 0},
+                                           EditCase{"NestedOpeningsOneSpan", "a<DEL>b<DEL>c</DEL>d", "ad", 7, 0},
+                                           EditCase{"NoTagKeepsTheDefault", "abc", "abc", 7, 7},
+                                           EditCase{"EmptyText", "", "", 3, 3}),
+                         RowName);
 
 class PrepStripTags : public PrepTags, public ::testing::WithParamInterface<EditCase> {};
 
@@ -174,16 +164,16 @@ TEST_P(PrepStripTags, KnownTagsGoUnknownOnesStay) {
     EXPECT_EQ(c.expected, std::string(buffer.c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PrepStripTags,
-    ::testing::Values(EditCase{"TextTagsGoTheirTextStays", "<TXT>one</TXT><TXT INDENT=\"1\">two</TXT>", "onetwo"},
-                      EditCase{"DeletionGoesWithItsText", "a<DEL>gone</DEL>b", "ab"},
-                      EditCase{"UnknownTagStays", "<ZZZ>a</ZZZ>", "<ZZZ>a</ZZZ>"},
-                      EditCase{"StrayBrackets", "a > b < c", "a > b < c"},
-                      EditCase{"LastOpeningBeforeTheClosing", "x < y <TXT>z", "x < y z"},
-                      EditCase{"AdjacentTags", "<ADD><TXT>a</TXT></ADD>", "a"},
-                      EditCase{"Unclosed", "<TXT a", "<TXT a"}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Table, PrepStripTags,
+                         ::testing::Values(EditCase{"TextTagsGoTheirTextStays",
+                                                    "<TXT>one</TXT><TXT INDENT=\"1\">two</TXT>", "onetwo"},
+                                           EditCase{"DeletionGoesWithItsText", "a<DEL>gone</DEL>b", "ab"},
+                                           EditCase{"UnknownTagStays", "<ZZZ>a</ZZZ>", "<ZZZ>a</ZZZ>"},
+                                           EditCase{"StrayBrackets", "a > b < c", "a > b < c"},
+                                           EditCase{"LastOpeningBeforeTheClosing", "x < y <TXT>z", "x < y z"},
+                                           EditCase{"AdjacentTags", "<ADD><TXT>a</TXT></ADD>", "a"},
+                                           EditCase{"Unclosed", "<TXT a", "<TXT a"}),
+                         RowName);
 
 TEST_F(PrepTags, RemovingATagByNameKeepsItsTextAndOtherTags) {
     std::string buffer = "<ADD>new</ADD> <ADDX>more</ADDX> <TXT>t</TXT> <add>k</add>";
@@ -203,15 +193,14 @@ TEST_P(PrepDecode, EntitiesFromTheStartRowAreDecodedOnce) {
     EXPECT_EQ(c.expected, std::string(buffer.c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PrepDecode,
-    ::testing::Values(EditCase{"AllRows", "&amp;&lt;&gt;&apos;&quot;<BRK/>\xA0", "&<>'\"\x14 ", 0},
-                      EditCase{"DecodedOnlyOnce", "&amp;lt;", "&lt;", 0},
-                      EditCase{"FromRowThree", "&apos;<BRK/>&lt;&amp;\xA0", "'\x14&lt;&amp; ", 3},
-                      EditCase{"UnknownEntityStays", "&nbsp;<TXT>", "&nbsp;<TXT>", 0},
-                      EditCase{"RowOutOfRange", "&amp;", "&amp;", 7},
-                      EditCase{"NegativeRow", "&amp;", "&amp;", -1}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Table, PrepDecode,
+                         ::testing::Values(EditCase{"AllRows", "&amp;&lt;&gt;&apos;&quot;<BRK/>\xA0", "&<>'\"\x14 ", 0},
+                                           EditCase{"DecodedOnlyOnce", "&amp;lt;", "&lt;", 0},
+                                           EditCase{"FromRowThree", "&apos;<BRK/>&lt;&amp;\xA0", "'\x14&lt;&amp; ", 3},
+                                           EditCase{"UnknownEntityStays", "&nbsp;<TXT>", "&nbsp;<TXT>", 0},
+                                           EditCase{"RowOutOfRange", "&amp;", "&amp;", 7},
+                                           EditCase{"NegativeRow", "&amp;", "&amp;", -1}),
+                         RowName);
 
 struct EncodeCase {
     const char* name;
@@ -241,12 +230,20 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"TagsEncodedWithoutLeave", "<TXT>", 100, 0, 0, "&lt;TXT&gt;", 1},
                       EncodeCase{"UnknownTagEncoded", "<ZZZ>", 100, 0, 1, "&lt;ZZZ&gt;", 1},
                       EncodeCase{"KnownTagWithoutEndStops", "<TXT a&b", 100, 0, 1, "<TXT a&b", 1},
-                      EncodeCase{"BreakMarkers", "a\x14" "b", 100, 1, 0, "a<BRK/>b", 1},
-                      EncodeCase{"BreakMarkersLeft", "a\x14" "b", 100, 0, 0, "a\x14" "b", 1},
+                      EncodeCase{"BreakMarkers",
+                                 "a\x14"
+                                 "b",
+                                 100, 1, 0, "a<BRK/>b", 1},
+                      EncodeCase{"BreakMarkersLeft",
+                                 "a\x14"
+                                 "b",
+                                 100, 0, 0,
+                                 "a\x14"
+                                 "b",
+                                 1},
                       EncodeCase{"ExactFit", "a&", 7, 0, 0, "a&amp;", 1},
                       EncodeCase{"OutOfRoomKeepsWhatFit", "&&", 10, 0, 0, "&amp;&", 0},
-                      EncodeCase{"EmptyText", "", 10, 0, 0, "", 0},
-                      EncodeCase{"NoSize", "a&", 0, 0, 0, "a&", 0}),
+                      EncodeCase{"EmptyText", "", 10, 0, 0, "", 0}, EncodeCase{"NoSize", "a&", 0, 0, 0, "a&", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepTags, NormalisingStripsAndConvertsInEitherForm) {
@@ -334,30 +331,34 @@ TEST_P(PrepGetWord, TheFieldBetweenItsTags) {
     const WordCase& c = GetParam();
     std::string text = c.text;
     std::string out(static_cast<std::size_t>(c.maxLen) + 1, 'x');
-    char* after = QM_BIND(lib_, GetWord)(text.data(), out.data(), "<STL>", "</STL>", c.stop, c.maxLen, c.flatten, c.join);
+    char* after =
+        QM_BIND(lib_, GetWord)(text.data(), out.data(), "<STL>", "</STL>", c.stop, c.maxLen, c.flatten, c.join);
     EXPECT_EQ(c.after, after == nullptr ? -1 : static_cast<int32_t>(after - text.data()));
     EXPECT_EQ(c.out, std::string(out.c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PrepGetWord,
-    ::testing::Values(
-        WordCase{"Plain", "a<STL>Title</STL>b", "", 20, 0, 0, "Title", 17},
-        WordCase{"Missing", "a<TTL>Title</TTL>", "", 20, 0, 0, "", -1},
-        WordCase{"Unclosed", "<STL>Title", "", 20, 0, 0, "", -1},
-        WordCase{"OpenedAgain", "<STL>a<STL>b</STL>", "", 20, 0, 0, "", -1},
-        WordCase{"BehindTheStopTag", "<PRT><STL>a</STL>", "<PRT>", 20, 0, 0, "", -1},
-        WordCase{"BeforeTheStopTag", "<STL>a</STL><PRT>", "<PRT>", 20, 0, 0, "a", 12},
-        WordCase{"CrLfRunTogether", "<STL>ab\r\ncd</STL>", "", 20, 1, 0, "abcd", 17},
-        WordCase{"LoneLineFeedIsABlank", "<STL>ab\ncd</STL>", "", 20, 1, 0, "ab cd", 16},
-        WordCase{"LineFeedBesideABlankJoined", "<STL>ab \ncd</STL>", "", 20, 1, 1, "ab cd", 17},
-        WordCase{"LineFeedBesideABlankNotJoined", "<STL>ab \ncd</STL>", "", 20, 1, 0, "ab  cd", 17},
-        WordCase{"MarkersAndBreakTags", "<STL>a\x14" "b \x14" "c<BRK/>d<BRK/> e</STL>", "", 30, 1, 0, "a b c d e", 32},
-        WordCase{"NotFlattened", "<STL>a\r\nb</STL>", "", 20, 0, 0, "a\r\nb", 15},
-        WordCase{"ShortWarning", "<STL>0123456789</STL>", "", 9, 0, 0, "Too many", 21},
-        WordCase{"LongWarning", "<STL>" + std::string(80, 'x') + "</STL>", "", 76, 0, 0,
-                 "WARNING: Text in <STL> tags exceeds the maximum length of 76 characters", 91},
-        WordCase{"ExactlyMaxLen", "<STL>abc</STL>", "", 3, 0, 0, "abc", 14}),
+    ::testing::Values(WordCase{"Plain", "a<STL>Title</STL>b", "", 20, 0, 0, "Title", 17},
+                      WordCase{"Missing", "a<TTL>Title</TTL>", "", 20, 0, 0, "", -1},
+                      WordCase{"Unclosed", "<STL>Title", "", 20, 0, 0, "", -1},
+                      WordCase{"OpenedAgain", "<STL>a<STL>b</STL>", "", 20, 0, 0, "", -1},
+                      WordCase{"BehindTheStopTag", "<PRT><STL>a</STL>", "<PRT>", 20, 0, 0, "", -1},
+                      WordCase{"BeforeTheStopTag", "<STL>a</STL><PRT>", "<PRT>", 20, 0, 0, "a", 12},
+                      WordCase{"CrLfRunTogether", "<STL>ab\r\ncd</STL>", "", 20, 1, 0, "abcd", 17},
+                      WordCase{"LoneLineFeedIsABlank", "<STL>ab\ncd</STL>", "", 20, 1, 0, "ab cd", 16},
+                      WordCase{"LineFeedBesideABlankJoined", "<STL>ab \ncd</STL>", "", 20, 1, 1, "ab cd", 17},
+                      WordCase{"LineFeedBesideABlankNotJoined", "<STL>ab \ncd</STL>", "", 20, 1, 0, "ab  cd", 17},
+                      WordCase{"MarkersAndBreakTags",
+                               "<STL>a\x14"
+                               "b \x14"
+                               "c<BRK/>d<BRK/> e</STL>",
+                               "", 30, 1, 0, "a b c d e", 32},
+                      WordCase{"NotFlattened", "<STL>a\r\nb</STL>", "", 20, 0, 0, "a\r\nb", 15},
+                      WordCase{"ShortWarning", "<STL>0123456789</STL>", "", 9, 0, 0, "Too many", 21},
+                      WordCase{"LongWarning", "<STL>" + std::string(80, 'x') + "</STL>", "", 76, 0, 0,
+                               "WARNING: Text in <STL> tags exceeds the maximum length of 76 characters", 91},
+                      WordCase{"ExactlyMaxLen", "<STL>abc</STL>", "", 3, 0, 0, "abc", 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepTags, CopyingASectionDropsOnlyItsFirstIncludeTag) {
@@ -404,16 +405,15 @@ TEST_P(PrepFileHead, TheFieldIsReadFromTheFirst3000Bytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PrepFileHead,
-    ::testing::Values(
-        HeadCase{"Found", "<SEC><STL>  Cast-in-Place <HL1>Concrete</HL1>\r\n&amp; Forms </STL>", "STL", 100, 1,
-                 "Cast-in-Place Concrete& Forms"},
-        HeadCase{"ThreeCharactersOfTheTag", "<SCN>03300</SCN>", "SCNX", 100, 1, "03300"},
-        HeadCase{"EmptyField", "<STL>  </STL>", "STL", 100, 0, ""},
-        HeadCase{"AfterThePart", "<PRT><STL>a</STL>", "STL", 100, 0, ""},
-        HeadCase{"BeyondTheHead", std::string(3000, ' ') + "<STL>a</STL>", "STL", 100, 0, ""},
-        HeadCase{"CutByTheHead", std::string(2990, ' ') + "<STL>abcdefgh</STL>", "STL", 100, 0, ""},
-        HeadCase{"TooLongForTheBuffer", "<STL>abcdefghij</STL>", "STL", 5, 1, "Too"},
-        HeadCase{"NoBuffer", "<STL>a</STL>", "STL", 0, 0, "x"}),
+    ::testing::Values(HeadCase{"Found", "<SEC><STL>  Cast-in-Place <HL1>Concrete</HL1>\r\n&amp; Forms </STL>", "STL",
+                               100, 1, "Cast-in-Place Concrete& Forms"},
+                      HeadCase{"ThreeCharactersOfTheTag", "<SCN>03300</SCN>", "SCNX", 100, 1, "03300"},
+                      HeadCase{"EmptyField", "<STL>  </STL>", "STL", 100, 0, ""},
+                      HeadCase{"AfterThePart", "<PRT><STL>a</STL>", "STL", 100, 0, ""},
+                      HeadCase{"BeyondTheHead", std::string(3000, ' ') + "<STL>a</STL>", "STL", 100, 0, ""},
+                      HeadCase{"CutByTheHead", std::string(2990, ' ') + "<STL>abcdefgh</STL>", "STL", 100, 0, ""},
+                      HeadCase{"TooLongForTheBuffer", "<STL>abcdefghij</STL>", "STL", 5, 1, "Too"},
+                      HeadCase{"NoBuffer", "<STL>a</STL>", "STL", 0, 0, "x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepTags, AHeadFieldOfAMissingFileIsNotFound) {

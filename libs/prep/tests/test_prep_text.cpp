@@ -49,14 +49,14 @@ TEST_P(PrepReplaceFirst, ReplacesTheFirstOccurrenceWithinTheBuffer) {
     EXPECT_STREQ(c.after, text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PrepReplaceFirst,
-    ::testing::Values(ReplaceCase{"CommaBlank", "SD-01, Preconstruction", ", ", " ", 64, 1, "SD-01 Preconstruction"},
-                      ReplaceCase{"OnlyTheFirst", "a-b-c", "-", "+", 64, 1, "a+b-c"},
-                      ReplaceCase{"Absent", "abc", "x", "y", 64, 0, "abc"},
-                      ReplaceCase{"EmptySearch", "abc", "", "y", 64, 0, "abc"},
-                      ReplaceCase{"CutToTheBuffer", "abc", "b", "XXXXXXXX", 6, 1, "aXXXX"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PrepReplaceFirst,
+                         ::testing::Values(ReplaceCase{"CommaBlank", "SD-01, Preconstruction", ", ", " ", 64, 1,
+                                                       "SD-01 Preconstruction"},
+                                           ReplaceCase{"OnlyTheFirst", "a-b-c", "-", "+", 64, 1, "a+b-c"},
+                                           ReplaceCase{"Absent", "abc", "x", "y", 64, 0, "abc"},
+                                           ReplaceCase{"EmptySearch", "abc", "", "y", 64, 0, "abc"},
+                                           ReplaceCase{"CutToTheBuffer", "abc", "b", "XXXXXXXX", 6, 1, "aXXXX"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrepTextSearch, CompareAlphanumericIgnoresCaseAndOtherCharacters) {
     EXPECT_EQ(0, CompareAlphanumeric("A.M.T.B.", "amtb"));
@@ -123,18 +123,17 @@ TEST_P(PrepFindTagText, CopiesTheTextBetweenTheTags) {
     EXPECT_STREQ(c.out, out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PrepFindTagText,
-    ::testing::Values(TagTextCase{"Found", "x<TTL>Title</TTL>", "<PRT>", 64, false, 1, "Title"},
-                      TagTextCase{"DropCr", "<TTL>a\r\nb</TTL>", nullptr, 64, true, 0, "a\nb"},
-                      TagTextCase{"KeepCr", "<TTL>a\r\nb</TTL>", nullptr, 64, false, 0, "a\r\nb"},
-                      TagTextCase{"StopFirst", "<PRT><TTL>a</TTL>", "<PRT>", 64, false, -1, ""},
-                      TagTextCase{"Unclosed", "<TTL>a", nullptr, 64, false, -1, ""},
-                      TagTextCase{"OpenedAgain", "<TTL>a<TTL>b</TTL>", nullptr, 64, false, -1, ""},
-                      TagTextCase{"MaximumLength", "<TTL>abcd</TTL>", nullptr, 4, false, -1, ""},
-                      TagTextCase{"BelowMaximum", "<TTL>abc</TTL>", nullptr, 4, false, 0, "abc"},
-                      TagTextCase{"Missing", "text", nullptr, 64, false, -1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PrepFindTagText,
+                         ::testing::Values(TagTextCase{"Found", "x<TTL>Title</TTL>", "<PRT>", 64, false, 1, "Title"},
+                                           TagTextCase{"DropCr", "<TTL>a\r\nb</TTL>", nullptr, 64, true, 0, "a\nb"},
+                                           TagTextCase{"KeepCr", "<TTL>a\r\nb</TTL>", nullptr, 64, false, 0, "a\r\nb"},
+                                           TagTextCase{"StopFirst", "<PRT><TTL>a</TTL>", "<PRT>", 64, false, -1, ""},
+                                           TagTextCase{"Unclosed", "<TTL>a", nullptr, 64, false, -1, ""},
+                                           TagTextCase{"OpenedAgain", "<TTL>a<TTL>b</TTL>", nullptr, 64, false, -1, ""},
+                                           TagTextCase{"MaximumLength", "<TTL>abcd</TTL>", nullptr, 4, false, -1, ""},
+                                           TagTextCase{"BelowMaximum", "<TTL>abc</TTL>", nullptr, 4, false, 0, "abc"},
+                                           TagTextCase{"Missing", "text", nullptr, 64, false, -1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrepStreamText, FindInStreamStopsAtTheStopTextAndPutsTheStreamBack) {
     Stream s("one\n<SCN>here\n<PRT>\n");
@@ -151,7 +150,9 @@ TEST(PrepStreamText, FindInStreamStopsAtTheStopTextAndPutsTheStreamBack) {
 
 TEST(PrepStreamText, TagTextOnOneLineEndsAfterTheClosingTag) {
     Stream s("");
-    const char* line = "<TTL>Con\x14" "crete</TTL> rest\n";
+    const char* line =
+        "<TTL>Con\x14"
+        "crete</TTL> rest\n";
     char out[64] = {};
     const char* after = GetTagTextFromStream(s.get(), line, "<TTL>", "</TTL>", out, sizeof out);
     EXPECT_STREQ(" rest\n", after);
@@ -188,11 +189,16 @@ TEST(PrepStreamText, TextAcrossLinesIsJoinedAndTheStreamStandsAfterTheClosingTag
 }
 
 TEST(PrepStreamText, LongTextsKeepTheirBreaksAndShortOnesAreCutAtTheFirst) {
-    const std::string bytes = "<RTL>a\x14" "b\nc</RTL>\n";
+    const std::string bytes =
+        "<RTL>a\x14"
+        "b\nc</RTL>\n";
     Stream longText(bytes);
     char line[1024] = {};
     ASSERT_EQ(1, ReadTagTextAcrossLines(longText.get(), line, sizeof line, "<RTL>", "</RTL>", nullptr, 600, false));
-    EXPECT_STREQ("a\x14" "b\nc", line);
+    EXPECT_STREQ(
+        "a\x14"
+        "b\nc",
+        line);
     Stream shortText(bytes);
     line[0] = '\0';
     ASSERT_EQ(1, ReadTagTextAcrossLines(shortText.get(), line, sizeof line, "<RTL>", "</RTL>", nullptr, 100, false));

@@ -90,9 +90,10 @@ class PrepWebTocBrowser : public WebTocMaster {};
 TEST_P(PrepWebToc, WritesThePageOrListOfTheMaster) {
     const WebRow& row = GetParam();
     MakeMaster(row.xml);
-    Setting("WebDisplayPrefix", "https://web.example/qmdownloads/aspx/qmDisplay.aspx?xml=https://web.example/qmdownloads/rvdm/sec");
+    Setting("WebDisplayPrefix",
+            "https://web.example/qmdownloads/aspx/qmDisplay.aspx?xml=https://web.example/qmdownloads/rvdm/sec");
     const int32_t visited = QM_BIND(lib_, ProcessWebJob)(0, row.flags, "GUIDE & CO", kMaster, kOutput, row.titleFormat,
-                                                          nullptr, row.introduction, nullptr);
+                                                         nullptr, row.introduction, nullptr);
     EXPECT_EQ(visited, 7);
     EXPECT_TRUE(testkit::MatchesGolden(
         testkit::SourcePath("libs/prep/tests/fixtures/web_toc/" + std::string(row.label) + ".htm"), Masked(Output())));
@@ -111,27 +112,26 @@ TEST_F(PrepWebTocBrowser, ReadsTheTitlesBack) {
     EXPECT_NE(Output().find("charset=windows-1252"), std::string::npos);
     testkit::RunOptions options;
     options.timeout = std::chrono::milliseconds(120000);
-    const testkit::RunResult run = testkit::RunProgram(
-        "/usr/bin/chromium-headless-shell",
-        {"--no-sandbox", "--user-data-dir=" + (sandbox_.Root() / "profile").string(), "--virtual-time-budget=3000",
-         "--dump-dom", "file://" + sandbox_.HostOf(kOutput).string()},
-        options);
-    for (const char* text : {"<title>GUIDE &amp; CO Master Table of Contents</title>",
-                             "SUMMARY &lt;WORK&gt; &amp; \"SCOPE\"", "GENERAL NOTES, CAF\xC3\x89S",
-                             "Covers \"all\" &amp; more", "STANDARD FOUNDATIONS"})
+    const testkit::RunResult run =
+        testkit::RunProgram("/usr/bin/chromium-headless-shell",
+                            {"--no-sandbox", "--user-data-dir=" + (sandbox_.Root() / "profile").string(),
+                             "--virtual-time-budget=3000", "--dump-dom", "file://" + sandbox_.HostOf(kOutput).string()},
+                            options);
+    for (const char* text :
+         {"<title>GUIDE &amp; CO Master Table of Contents</title>", "SUMMARY &lt;WORK&gt; &amp; \"SCOPE\"",
+          "GENERAL NOTES, CAF\xC3\x89S", "Covers \"all\" &amp; more", "STANDARD FOUNDATIONS"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PrepWebToc,
-    ::testing::Values(WebRow{"page_all_columns", 0xF, false, nullptr, nullptr},
-                      WebRow{"page_xml_form", 0xF, true, nullptr, nullptr},
-                      WebRow{"page_pdf_links_no_downloads", 0x1101, false, "<title>%s %d%n%%</title>\n",
-                             "<p>Our <b>own</b> words</p>\n"},
-                      WebRow{"page_display_links_coloured", 0x2405, false, nullptr, nullptr},
-                      WebRow{"list_all_columns", 0x20D, false, nullptr, nullptr},
-                      WebRow{"list_xml_form", 0x20D, true, nullptr, nullptr}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, PrepWebToc,
+                         ::testing::Values(WebRow{"page_all_columns", 0xF, false, nullptr, nullptr},
+                                           WebRow{"page_xml_form", 0xF, true, nullptr, nullptr},
+                                           WebRow{"page_pdf_links_no_downloads", 0x1101, false,
+                                                  "<title>%s %d%n%%</title>\n", "<p>Our <b>own</b> words</p>\n"},
+                                           WebRow{"page_display_links_coloured", 0x2405, false, nullptr, nullptr},
+                                           WebRow{"list_all_columns", 0x20D, false, nullptr, nullptr},
+                                           WebRow{"list_xml_form", 0x20D, true, nullptr, nullptr}),
+                         testkit::RowName());
 
 TEST(PrepWebTocFile, AReadOnlyDriveGetsNoPageAndTheResultIsZero) {
     testkit::Sandbox sandbox;
@@ -140,8 +140,10 @@ TEST(PrepWebTocFile, AReadOnlyDriveGetsNoPageAndTheResultIsZero) {
     testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\M\\PULL.TBL"), "01 10 00^ SUMMARY\r\n*****\r\n");
     testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\M\\01 10 00.sec"), SgmlSection("<STL>SUMMARY</STL>"));
     sandbox.AddDrive('R', {.readOnly = true});
-    EXPECT_EQ(QM_BIND(lib, ProcessWebJob)(0, 0x200, "M", kMaster, "R:\\index.htm", nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(QM_BIND(lib, ProcessWebJob)(0, 0x200, "M", nullptr, "C:\\index.htm", nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(QM_BIND(lib, ProcessWebJob)(0, 0x200, "M", kMaster, "R:\\index.htm", nullptr, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(QM_BIND(lib, ProcessWebJob)(0, 0x200, "M", nullptr, "C:\\index.htm", nullptr, nullptr, nullptr, nullptr),
+              0);
     EXPECT_FALSE(fs::exists(sandbox.HostOf("C:\\index.htm")));
 }
 

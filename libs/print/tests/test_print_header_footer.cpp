@@ -33,8 +33,9 @@ protected:
     }
     void TearDown() override { SetHeaderFooterClock(previous_); }
     static void At(int hour, int minute, int second) {
-        g_now = win::SYSTEMTIME{2024, 3, 2, 5, static_cast<win::WORD>(hour), static_cast<win::WORD>(minute),
-                                static_cast<win::WORD>(second), 0};
+        g_now = win::SYSTEMTIME{
+            2024, 3, 2, 5, static_cast<win::WORD>(hour), static_cast<win::WORD>(minute), static_cast<win::WORD>(second),
+            0};
     }
 
     testkit::Sandbox sandbox_;
@@ -56,18 +57,17 @@ TEST_P(HeaderFooterVariables, AreReplacedWhereverTheyStand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderFooterVariables,
-    ::testing::Values(
-        VariableCase{"Names", "{jobname}|{mstrname}|{jobtitle}", "HOSPITAL|HOSPITAL|County Hospital"},
-        VariableCase{"ContractDiscStatus", "{contract} {dvxdisc} {status}", "C-42 D7 Final"},
-        VariableCase{"EveryOccurrence", "{jobname}/{jobname}", "HOSPITAL/HOSPITAL"},
-        VariableCase{"ShortDate", "{mmm dd, yyyy}", "Mar 05, 2024"},
-        VariableCase{"LongDate", "{month dd, yyyy}", "March 05, 2024"},
-        VariableCase{"NumericDate", "{mm/dd/yy}", "03/05/24"},
-        VariableCase{"DayDate", "{day month dd, yyyy}", "Tuesday March 05, 2024"},
-        VariableCase{"Time", "{hh:mm}", "1:07 PM"},
-        VariableCase{"TimeWithSeconds", "{hh:mm:ss}", "1:07:09 PM"},
-        VariableCase{"PageAndSectionStay", "{section} Page {page}", "{section} Page {page}"},
-        VariableCase{"UnknownStays", "{nothing}", "{nothing}"}),
+    ::testing::Values(VariableCase{"Names", "{jobname}|{mstrname}|{jobtitle}", "HOSPITAL|HOSPITAL|County Hospital"},
+                      VariableCase{"ContractDiscStatus", "{contract} {dvxdisc} {status}", "C-42 D7 Final"},
+                      VariableCase{"EveryOccurrence", "{jobname}/{jobname}", "HOSPITAL/HOSPITAL"},
+                      VariableCase{"ShortDate", "{mmm dd, yyyy}", "Mar 05, 2024"},
+                      VariableCase{"LongDate", "{month dd, yyyy}", "March 05, 2024"},
+                      VariableCase{"NumericDate", "{mm/dd/yy}", "03/05/24"},
+                      VariableCase{"DayDate", "{day month dd, yyyy}", "Tuesday March 05, 2024"},
+                      VariableCase{"Time", "{hh:mm}", "1:07 PM"},
+                      VariableCase{"TimeWithSeconds", "{hh:mm:ss}", "1:07:09 PM"},
+                      VariableCase{"PageAndSectionStay", "{section} Page {page}", "{section} Page {page}"},
+                      VariableCase{"UnknownStays", "{nothing}", "{nothing}"}),
     testkit::RowName());
 
 TEST_F(HeaderFooter, HoursRunOneToTwelveWithMidnightAtTwelveAm) {

@@ -14,10 +14,10 @@
 #include "libs/print/job_driver.h"
 #include "libs/print/printer_select.h"
 #include "platform/files.h"
-#include "tagformat/tag_format.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "platform/window_memory.h"
+#include "tagformat/tag_format.h"
 #include "testkit/golden.h"
 #include "testkit/ipp_printer.h"
 #include "testkit/library.h"
@@ -35,7 +35,8 @@ std::string Output(const std::string& command) {
     std::string out;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
     std::array<char, 4096> chunk{};
-    for (std::size_t n; pipe && (n = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;) out.append(chunk.data(), n);
+    for (std::size_t n; pipe && (n = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;)
+        out.append(chunk.data(), n);
     return out;
 }
 
@@ -82,9 +83,9 @@ protected:
         testkit::Sandbox::WriteHost(sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")),
                                     testkit::Sandbox::ReadHost(testkit::SourcePath("data/IniFiles/SECTION.INI")));
         for (const auto& entry : fs::directory_iterator(CaseFolder() / "input"))
-            testkit::Sandbox::WriteHost(sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\" +
-                                                        entry.path().filename().string()),
-                                        testkit::Sandbox::ReadHost(entry.path()));
+            testkit::Sandbox::WriteHost(
+                sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\" + entry.path().filename().string()),
+                testkit::Sandbox::ReadHost(entry.path()));
     }
 
     PrintFormat Format() {
@@ -107,7 +108,8 @@ protected:
         std::string listing;
         for (const auto& progress : sandbox_.Ui().Progresses()) {
             listing += "progress \"" + progress.caption + "\"\n";
-            for (const auto& [field, text] : progress.fields) listing += "  " + std::to_string(field) + " " + text + "\n";
+            for (const auto& [field, text] : progress.fields)
+                listing += "  " + std::to_string(field) + " " + text + "\n";
         }
         std::vector<fs::path> files;
         const fs::path pdfFolder = sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\pdf");
@@ -121,9 +123,9 @@ protected:
             if (at != std::string::npos) listing += dests.substr(at);
             const std::string xml = Output("pdftohtml -xml -i -stdout -q " + quoted);
             const std::size_t outline = xml.find("<outline>");
-            if (outline != std::string::npos)
-                listing += xml.substr(outline, xml.rfind("</outline>") + 11 - outline);
-            for (std::size_t link = xml.find("<a href="); link != std::string::npos; link = xml.find("<a href=", link + 1))
+            if (outline != std::string::npos) listing += xml.substr(outline, xml.rfind("</outline>") + 11 - outline);
+            for (std::size_t link = xml.find("<a href="); link != std::string::npos;
+                 link = xml.find("<a href=", link + 1))
                 listing += xml.substr(link, xml.find("</a>", link) + 4 - link) + "\n";
         }
         return listing;
@@ -183,7 +185,8 @@ TEST_F(PrintJobFaults, NothingPrintsAfterACancel) {
     sandbox_.Ui().AnswerMessage(1, "'01000.PRN' not printed.\nPrinting cancelled.");
     EXPECT_EQ(Run(0x2400B, 0x20, "01000,00100"), -2);
     EXPECT_TRUE(Wrote("PROJECT.pdf"));
-    for (const char* name : {"01000.pdf", "00100.pdf", "ADDRVER.pdf", "SUBMREGS.pdf"}) EXPECT_FALSE(Wrote(name)) << name;
+    for (const char* name : {"01000.pdf", "00100.pdf", "ADDRVER.pdf", "SUBMREGS.pdf"})
+        EXPECT_FALSE(Wrote(name)) << name;
     EXPECT_TRUE(sandbox_.Ui().Done());
 }
 
@@ -199,16 +202,17 @@ TEST_F(PrintJobFaults, AFailedFileEndsTheCombinedDocumentAndIsReportedOnce) {
 // A table longer than a page, printed through the grid library: every row once, the header
 // row on every page of the table.
 TEST_F(PrintJobFaults, ALongTablePrintsEachRowOnceWithItsHeaderOnEveryPage) {
-    std::string table = "<TAB HEADERROWS=\"1\">\r\n<WBK>\r\n<STS/>\r\n<TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"90\">\r\n"
-                        "<ROW><CEL><DTA TYPE=\"STRING\">Heading one</DTA></CEL><CEL><DTA TYPE=\"STRING\">Heading "
-                        "two</DTA></CEL></ROW>\r\n";
+    std::string table =
+        "<TAB HEADERROWS=\"1\">\r\n<WBK>\r\n<STS/>\r\n<TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"90\">\r\n"
+        "<ROW><CEL><DTA TYPE=\"STRING\">Heading one</DTA></CEL><CEL><DTA TYPE=\"STRING\">Heading "
+        "two</DTA></CEL></ROW>\r\n";
     for (int row = 2; row <= 90; ++row)
-        table += "<ROW><CEL><DTA TYPE=\"STRING\">Item " + std::to_string(row) + "</DTA></CEL><CEL><DTA TYPE=\"STRING\">Mark " +
-                 std::to_string(row) + "</DTA></CEL></ROW>\r\n";
+        table += "<ROW><CEL><DTA TYPE=\"STRING\">Item " + std::to_string(row) +
+                 "</DTA></CEL><CEL><DTA TYPE=\"STRING\">Mark " + std::to_string(row) + "</DTA></CEL></ROW>\r\n";
     table += "</TDA>\r\n</WBK>\r\n<BRL/></TAB>";
-    testkit::Sandbox::WriteHost(sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\02000.PRN"),
-                                "<!DOCTYPE SEC \"SECTION.INI\">\r\n<SEC><STL>TABLES</STL><BRK/>Before." + table +
-                                    "After.</SEC>\r\n");
+    testkit::Sandbox::WriteHost(
+        sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\02000.PRN"),
+        "<!DOCTYPE SEC \"SECTION.INI\">\r\n<SEC><STL>TABLES</STL><BRK/>Before." + table + "After.</SEC>\r\n");
     ASSERT_EQ(Run(0x1, 0x4020, "02000"), 1);
     ASSERT_TRUE(Wrote("PUBLISH.pdf"));
     const std::string pdf = sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\pdf\\PUBLISH.pdf").string();
@@ -218,7 +222,10 @@ TEST_F(PrintJobFaults, ALongTablePrintsEachRowOnceWithItsHeaderOnEveryPage) {
         for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     };
-    for (int row = 2; row <= 90; ++row) EXPECT_EQ(1, count("Mark " + std::to_string(row) + "\n") + count("Mark " + std::to_string(row) + " ")) << row << "\n" << text;
+    for (int row = 2; row <= 90; ++row)
+        EXPECT_EQ(1, count("Mark " + std::to_string(row) + "\n") + count("Mark " + std::to_string(row) + " "))
+            << row << "\n"
+            << text;
     const int pages = count("\f");
     EXPECT_GE(pages, 2) << text;
     EXPECT_GE(count("Heading one"), 2) << "the header row opens every page of the table\n" << text;
@@ -249,9 +256,10 @@ TEST_F(PrintJobFaults, TheCallersPrinterSettingsStayAsTheyWere) {
     mode->dmOrientation = 2;
     EXPECT_EQ(Run(0x1, 0x20, "01000", info), 1);
     EXPECT_EQ(qmprint::HeldSettings(info)->dmOrientation, 2);
-    EXPECT_NE(Output("pdfinfo '" + sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\pdf\\01000.pdf").string() + "'")
-                  .find("612 x 792"),
-              std::string::npos);
+    EXPECT_NE(
+        Output("pdfinfo '" + sandbox_.HostOf(std::string(kJobFolder) + "\\PRNTDATA\\pdf\\01000.pdf").string() + "'")
+            .find("612 x 792"),
+        std::string::npos);
     qmprint::FreeSettings(info);
 }
 

@@ -77,8 +77,10 @@ protected:
 
     void Install() {
         const fs::path styles = CaseFolder() / "input" / "SECTION.INI";
-        const fs::path style = fs::exists(styles) ? styles : testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI");
-        testkit::Sandbox::WriteHost(sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")), testkit::Sandbox::ReadHost(style));
+        const fs::path style =
+            fs::exists(styles) ? styles : testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI");
+        testkit::Sandbox::WriteHost(sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")),
+                                    testkit::Sandbox::ReadHost(style));
         for (const auto& entry : fs::directory_iterator(CaseFolder() / "input"))
             if (entry.path().filename() != "SECTION.INI")
                 testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\print\\" + entry.path().filename().string()),
@@ -125,20 +127,17 @@ TEST_P(PrintLayoutCase, DrawsTheExpectedPages) {
     EXPECT_TRUE(testkit::MatchesGolden(CaseFolder() / "expected" / "drawing.txt", Print()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrintLayoutCase,
-                         ::testing::Values("lines_and_margins", "xml_form", "not_tagged", "unknown_root",
-                                           "style_file_outside", "page_break", "pages_before_from",
-                                           "word_wider_than_column", "punctuation_at_margin", "justification",
-                                           "fonts_and_colours", "revisions_hidden", "tags_shown", "include",
-                                           "include_without_end_tag", "include_outside_folder", "table",
-                                           "table_over_pages", "table_without_grid", "table_head_repeated",
-                                           "orphan_title", "orphan_control_off", "numbering",
-                                           "numbering_revisions_hidden", "break_after_empty_line",
-                                           "distiller_output", "tabs_and_long_blanks", "deep_nesting",
-                                           "long_word_continues", "seventeen_fonts", "include_ampersand",
-                                           "style_defaults", "numbering_alphanumeric",
-                                           "include_loop", "need_tag"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintLayoutCase,
+    ::testing::Values("lines_and_margins", "xml_form", "not_tagged", "unknown_root", "style_file_outside", "page_break",
+                      "pages_before_from", "word_wider_than_column", "punctuation_at_margin", "justification",
+                      "fonts_and_colours", "revisions_hidden", "tags_shown", "include", "include_without_end_tag",
+                      "include_outside_folder", "table", "table_over_pages", "table_without_grid",
+                      "table_head_repeated", "orphan_title", "orphan_control_off", "numbering",
+                      "numbering_revisions_hidden", "break_after_empty_line", "distiller_output",
+                      "tabs_and_long_blanks", "deep_nesting", "long_word_continues", "seventeen_fonts",
+                      "include_ampersand", "style_defaults", "numbering_alphanumeric", "include_loop", "need_tag"),
+    [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 struct StyleRow {
     const char* label;
@@ -157,17 +156,17 @@ TEST_P(PrintLayoutStyleFile, IsOneOfTheThreeStyleFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrintLayoutStyleFile,
-    ::testing::Values(
-        StyleRow{"SgmlSection", "<!DOCTYPE SEC \"SECTION.INI\"><SEC>", "SECTION.INI", "SEC"},
-        StyleRow{"SgmlLowerCase", "<!DOCTYPE DOC \"document.ini\"><DOC>", "DOCUMENT.INI", "DOC"},
-        StyleRow{"SgmlOtherIni", "<!DOCTYPE SEC \"QUILLSGML.INI\"><SEC>", "", "SEC"},
-        StyleRow{"SgmlFolder", "<!DOCTYPE SEC \"..\\SECTION.INI\"><SEC>", "", "SEC"},
-        StyleRow{"SgmlNoQuotes", "<!DOCTYPE SEC ><SEC>", "", "SEC"},
-        StyleRow{"XmlRoot", "<?xml version=\"1.0\"?><DOC>", "DOCUMENT.INI", "DOC"},
-        StyleRow{"XmlRootWithBlanks", "<?xml version=\"1.0\"?>< oth>", "OTHER.INI", "OTH"},
-        StyleRow{"XmlSchema", "<?xml version=\"1.0\"?><!-- c --><SEC xsi=\"QuillmarkDOC.xsd\">", "SECTION.INI", "SEC"},
-        StyleRow{"XmlUnknownRoot", "<?yml version=\"1.0\"?><XYZ>", "", "XYZ"},
-        StyleRow{"XmlNoRoot", "<?xml version=\"1.0\"?>", "", ""}),
+    ::testing::Values(StyleRow{"SgmlSection", "<!DOCTYPE SEC \"SECTION.INI\"><SEC>", "SECTION.INI", "SEC"},
+                      StyleRow{"SgmlLowerCase", "<!DOCTYPE DOC \"document.ini\"><DOC>", "DOCUMENT.INI", "DOC"},
+                      StyleRow{"SgmlOtherIni", "<!DOCTYPE SEC \"QUILLSGML.INI\"><SEC>", "", "SEC"},
+                      StyleRow{"SgmlFolder", "<!DOCTYPE SEC \"..\\SECTION.INI\"><SEC>", "", "SEC"},
+                      StyleRow{"SgmlNoQuotes", "<!DOCTYPE SEC ><SEC>", "", "SEC"},
+                      StyleRow{"XmlRoot", "<?xml version=\"1.0\"?><DOC>", "DOCUMENT.INI", "DOC"},
+                      StyleRow{"XmlRootWithBlanks", "<?xml version=\"1.0\"?>< oth>", "OTHER.INI", "OTH"},
+                      StyleRow{"XmlSchema", "<?xml version=\"1.0\"?><!-- c --><SEC xsi=\"QuillmarkDOC.xsd\">",
+                               "SECTION.INI", "SEC"},
+                      StyleRow{"XmlUnknownRoot", "<?yml version=\"1.0\"?><XYZ>", "", "XYZ"},
+                      StyleRow{"XmlNoRoot", "<?xml version=\"1.0\"?>", "", ""}),
     testkit::RowName());
 
 struct AttributeRow {
@@ -219,8 +218,9 @@ TEST(PrintLayoutFile, IsCutAfterTheRootsEndTag) {
 
 TEST(PrintLayoutPages, LieWithinOneAndFortyThousandAndWithinTheRange) {
     testkit::Sandbox sandbox;
-    testkit::Sandbox::WriteHost(sandbox.HostOf(tagformat::LocateIniFile("SECTION.INI")),
-                                testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI")));
+    testkit::Sandbox::WriteHost(
+        sandbox.HostOf(tagformat::LocateIniFile("SECTION.INI")),
+        testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI")));
     testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\a.sec"), "<!DOCTYPE SEC \"SECTION.INI\"><SEC>x</SEC>");
     std::string drawn;
     LayoutJob job;

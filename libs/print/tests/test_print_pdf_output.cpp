@@ -190,7 +190,8 @@ TEST_F(PrintPdfJob, ATocLineInPublishModeLinksToItsSectionsDestination) {
     Line({"01000   ", "Summary of Work"}, 100);
     ASSERT_EQ(marks_.size(), 1u);
     EXPECT_NE(marks_[0].find(" \n /Border [ 0 0 0 ] \n /Dest /SECTION_01000 \n /Subtype /Link \n /ANN pdfmark"),
-              std::string::npos) << marks_[0];
+              std::string::npos)
+        << marks_[0];
     EXPECT_EQ(pdf_.linkTargets, std::vector<std::string>{"01000"});
     EXPECT_TRUE(qmprint::IsLinkTarget(pdf_.linkTargets, "01000"));
     EXPECT_FALSE(qmprint::IsLinkTarget(pdf_.linkTargets, "02000"));
@@ -207,9 +208,11 @@ TEST_F(PrintPdfJob, ASeparateTocLinksIntoThePublishedFileAndOutsidePublishModeTo
     Line({"01 20 00 Price"}, 112);
     ASSERT_EQ(marks_.size(), 2u);
     EXPECT_NE(marks_[0].find("/Dest /SECTION_01_10_00 \n /Border [ 0 0 0 ] \n /Action /GoToR \n /File (PUBLISH.pdf)"),
-              std::string::npos) << marks_[0];
+              std::string::npos)
+        << marks_[0];
     EXPECT_NE(marks_[1].find("/Action /Launch \n /File (01 20 00.pdf) \n /Subtype /Link \n/ANN pdfmark"),
-              std::string::npos) << marks_[1];
+              std::string::npos)
+        << marks_[1];
 }
 
 TEST_F(PrintPdfJob, TheFirstLineOfALinkedSectionCarriesItsDestination) {
@@ -218,7 +221,8 @@ TEST_F(PrintPdfJob, TheFirstLineOfALinkedSectionCarriesItsDestination) {
     pdf_.currentFileBase = "01 10 00";
     Line({"SECTION 01 10 00"}, 0);
     Line({"more"}, 12);
-    EXPECT_EQ(marks_, std::vector<std::string>{"[/Dest /SECTION_01_10_00 \n /View [/XYZ null null null] \n /DEST pdfmark"});
+    EXPECT_EQ(marks_,
+              std::vector<std::string>{"[/Dest /SECTION_01_10_00 \n /View [/XYZ null null null] \n /DEST pdfmark"});
 }
 
 TEST_F(PrintPdfJob, BookmarksNestPartsUnderTheirSectionAndTheOutlineGoesOutClosed) {
@@ -233,15 +237,17 @@ TEST_F(PrintPdfJob, BookmarksNestPartsUnderTheirSectionAndTheOutlineGoesOutClose
     Section("07100", "Damp Proofing", 3);
     marks_.clear();
     qmprint::WritePdfOutline(pdf_, false);
-    EXPECT_EQ(marks_, (std::vector<std::string>{
-                          "[/Count -2 /Page 1 /View [/XYZ 72 792 null] /Title (DIVISION 01 - GENERAL REQUIREMENTS) /OUT pdfmark\n",
-                          "[/Count -1 /Page 1 /View [/XYZ 72 792 null] /Title (01000 - Summary of Work) /OUT pdfmark\n",
-                          "[/Count -1 /Page 1 /View [/XYZ 72 492 null] /Title (1.1 Scope) /OUT pdfmark\n",
-                          "[/Page 1 /View [/XYZ 72 392 null] /Title (A. Detail) /OUT pdfmark\n",
-                          "[/Page 2 /View [/XYZ 72 792 null] /Title (01100 - Alternates) /OUT pdfmark\n",
-                          "[/Count -1 /Page 3 /View [/XYZ 72 792 null] /Title (DIVISION 7) /OUT pdfmark\n",
-                          "[/Page 3 /View [/XYZ 72 792 null] /Title (07100 - Damp Proofing) /OUT pdfmark\n",
-                      }));
+    EXPECT_EQ(
+        marks_,
+        (std::vector<std::string>{
+            "[/Count -2 /Page 1 /View [/XYZ 72 792 null] /Title (DIVISION 01 - GENERAL REQUIREMENTS) /OUT pdfmark\n",
+            "[/Count -1 /Page 1 /View [/XYZ 72 792 null] /Title (01000 - Summary of Work) /OUT pdfmark\n",
+            "[/Count -1 /Page 1 /View [/XYZ 72 492 null] /Title (1.1 Scope) /OUT pdfmark\n",
+            "[/Page 1 /View [/XYZ 72 392 null] /Title (A. Detail) /OUT pdfmark\n",
+            "[/Page 2 /View [/XYZ 72 792 null] /Title (01100 - Alternates) /OUT pdfmark\n",
+            "[/Count -1 /Page 3 /View [/XYZ 72 792 null] /Title (DIVISION 7) /OUT pdfmark\n",
+            "[/Page 3 /View [/XYZ 72 792 null] /Title (07100 - Damp Proofing) /OUT pdfmark\n",
+        }));
     EXPECT_TRUE(pdf_.bookmarks.empty());
 }
 

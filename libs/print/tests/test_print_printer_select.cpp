@@ -69,15 +69,14 @@ TEST_P(PrintDefaultPrinter, FillsTheRecordFromTheProfile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, PrintDefaultPrinter,
-    ::testing::Values(
-        DefaultCase{"WindowsDeviceLoadsSettings", "Quillmark PDF,winspool,PDF:", nullptr, nullptr, "Quillmark PDF",
-                    "winspool", "PDF:", kSettingsHeld},
-        DefaultCase{"FirstOfDevicesWhenNoDefault", nullptr, "Office Laser", "winspool,Ne00:", "Office Laser",
-                    "winspool", "Ne00:", kSettingsNotFound},
-        DefaultCase{"DevicesValueInWindowsForm", nullptr, "Office Laser", "Office Laser,winspool,Ne01:",
-                    "Office Laser", "winspool", "Ne01:", kSettingsNotFound},
-        DefaultCase{"NoPortLoadsNoSettings", "Quillmark PDF,winspool", nullptr, nullptr, "Quillmark PDF", "winspool",
-                    "", kSettingsReleased}),
+    ::testing::Values(DefaultCase{"WindowsDeviceLoadsSettings", "Quillmark PDF,winspool,PDF:", nullptr, nullptr,
+                                  "Quillmark PDF", "winspool", "PDF:", kSettingsHeld},
+                      DefaultCase{"FirstOfDevicesWhenNoDefault", nullptr, "Office Laser",
+                                  "winspool,Ne00:", "Office Laser", "winspool", "Ne00:", kSettingsNotFound},
+                      DefaultCase{"DevicesValueInWindowsForm", nullptr, "Office Laser", "Office Laser,winspool,Ne01:",
+                                  "Office Laser", "winspool", "Ne01:", kSettingsNotFound},
+                      DefaultCase{"NoPortLoadsNoSettings", "Quillmark PDF,winspool", nullptr, nullptr, "Quillmark PDF",
+                                  "winspool", "", kSettingsReleased}),
     testkit::RowName());
 
 TEST(PrintPrinterRecord, NoPrinterOrNoRecordChangesNothing) {

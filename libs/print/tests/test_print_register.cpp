@@ -71,8 +71,9 @@ TEST(PrintRegisterRecords, TheTwoIrregularRecordsReadAsMeant) {
 
 TEST(PrintRegisterRecords, ALabelRecordKeepsItsBlanksAndTurnsTildesIntoCommas) {
     constexpr qmcommon::StringResource kForm[] = {
-        {10, "ROW,100,0,3150,TRUE"}, {11, "COL,72,0,1,FALSE"}, {12, "XYZ,1,2,3"},
-        {14, "LBL,4,4,5,0,-15,SD NO~ AND|TYPE,VERT,MEDIUM"}, {20, "10 14 0 0"},
+        {10, "ROW,100,0,3150,TRUE"}, {11, "COL,72,0,1,FALSE"},
+        {12, "XYZ,1,2,3"},           {14, "LBL,4,4,5,0,-15,SD NO~ AND|TYPE,VERT,MEDIUM"},
+        {20, "10 14 0 0"},
     };
     const RegisterForm form = LoadRegisterForm(20, kForm);
     ASSERT_EQ(form.labels.size(), 1u);
@@ -124,9 +125,9 @@ TEST_P(PrintRegisterCase, DrawsTheExpectedPages) {
     std::strcpy(format.Contract, "W912-01");
     std::strcpy(format.Title, "Hospital Wing");
     std::string data;
-    ASSERT_EQ(LoadPrintFile(std::string("C:\\print\\") + ChooseRegisterEdition(format.Option, format.Format).dataFile,
-                            data),
-              1);
+    ASSERT_EQ(
+        LoadPrintFile(std::string("C:\\print\\") + ChooseRegisterEdition(format.Option, format.Format).dataFile, data),
+        1);
     std::string drawn;
     const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
     win::DOCINFOA doc{20, "Register", nullptr, nullptr, 0};
@@ -139,6 +140,7 @@ TEST_P(PrintRegisterCase, DrawsTheExpectedPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintRegisterCase,
-                         ::testing::Values("dret_two_sections", "empty_data", "bexo_other_folder", "vora_descriptions"));
+                         ::testing::Values("dret_two_sections", "empty_data", "bexo_other_folder",
+                                           "vora_descriptions"));
 
 }  // namespace

@@ -16,8 +16,9 @@ using namespace qmprint;
 class PrintTagScanner : public ::testing::Test {
 protected:
     void Load(uint32_t format = 0) {
-        testkit::Sandbox::WriteHost(sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")),
-                                    testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI")));
+        testkit::Sandbox::WriteHost(
+            sandbox_.HostOf(tagformat::LocateIniFile("SECTION.INI")),
+            testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI")));
         table_.count = 0;
         tagformat::LoadTagFormats(PrintStrings(), "SECTION.INI", format, 0, table_);
         state_ = TagScanState{};
@@ -68,26 +69,31 @@ TEST_P(PrintTagScannerRows, GivesTheTokensOfTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrintTagScannerRows,
-    ::testing::Values(
-        ScanRow{"WordsKeepTheirBlanks", "Two  words", false, 0, "\"Two  \" \"words\" "},
-        ScanRow{"BreakTagAndMarkerAreLineBreaks", "a<BRK/>b\x14" "c", false, 0, "\"a\" | \"b\" | \"c\" "},
-        ScanRow{"TabIsTheTabText", "a\x13" "b", false, 0, "\"a\" \"    \" \"b\" "},
-        ScanRow{"LineEndsAreNoText", "a\r\nb", false, 0, "\"a\" \"b\" "},
-        ScanRow{"EntitiesDecoded", "&lt;x&gt;&amp;&quot;", false, 0, "\"<x>&\"\" "},
-        ScanRow{"ShownTagLosesItsQuotes", "<TXT INDENT=\"0.5\">x</TXT>", true, 0,
-                "+TXT \"<TXT INDENT=0.5>\" \"x\" -TXT \"</TXT>\" "},
-        ScanRow{"HiddenTagsPrintNothing", "<TXT>x</TXT>", false, 0, "+TXT \"x\" -TXT "},
-        ScanRow{"EntityTextPrints", "a<END>", false, 0, "\"a\" \"    -- End of Section --\" "},
-        ScanRow{"UnknownTagIsText", "<XYZ>a", false, 0, "\"<XYZ>a\" "},
-        ScanRow{"TagWithASecondOpenIsText", "<TXT<b", false, 0, "\"<TXT\" \"<b\" "},
-        ScanRow{"PlainTagHasNoEvent", "<SRF>x</SRF>", false, 0, "\"x\" "},
-        ScanRow{"ReferenceKeepsItsBlanks", "<RID>AMTB A 36</RID> next", false, 0,
-                "+RID \"AMTB A 36\" -RID \" \" \"next\" "},
-        ScanRow{"NotesHiddenSkipNestedNotes", "a<NTE>b<NTE>c</NTE>d</NTE>e", false, 0x1, "\"a\" \"e\" "},
-        ScanRow{"NotesShown", "<NTE>b</NTE>", false, 0, "+NTE \"b\" -NTE "},
-        ScanRow{"UnclosedHiddenElementPrints", "<NTE>b", false, 0x1, "+NTE \"b\" "},
-        ScanRow{"EndTagWithoutStartChangesNothing", "</TXT>a", false, 0, "\"a\" "},
-        ScanRow{"SectionEndCutsTheText", "<SEC>a</SEC>after", false, 0, "+SEC \"a\" -SEC "}),
+    ::testing::Values(ScanRow{"WordsKeepTheirBlanks", "Two  words", false, 0, "\"Two  \" \"words\" "},
+                      ScanRow{"BreakTagAndMarkerAreLineBreaks",
+                              "a<BRK/>b\x14"
+                              "c",
+                              false, 0, "\"a\" | \"b\" | \"c\" "},
+                      ScanRow{"TabIsTheTabText",
+                              "a\x13"
+                              "b",
+                              false, 0, "\"a\" \"    \" \"b\" "},
+                      ScanRow{"LineEndsAreNoText", "a\r\nb", false, 0, "\"a\" \"b\" "},
+                      ScanRow{"EntitiesDecoded", "&lt;x&gt;&amp;&quot;", false, 0, "\"<x>&\"\" "},
+                      ScanRow{"ShownTagLosesItsQuotes", "<TXT INDENT=\"0.5\">x</TXT>", true, 0,
+                              "+TXT \"<TXT INDENT=0.5>\" \"x\" -TXT \"</TXT>\" "},
+                      ScanRow{"HiddenTagsPrintNothing", "<TXT>x</TXT>", false, 0, "+TXT \"x\" -TXT "},
+                      ScanRow{"EntityTextPrints", "a<END>", false, 0, "\"a\" \"    -- End of Section --\" "},
+                      ScanRow{"UnknownTagIsText", "<XYZ>a", false, 0, "\"<XYZ>a\" "},
+                      ScanRow{"TagWithASecondOpenIsText", "<TXT<b", false, 0, "\"<TXT\" \"<b\" "},
+                      ScanRow{"PlainTagHasNoEvent", "<SRF>x</SRF>", false, 0, "\"x\" "},
+                      ScanRow{"ReferenceKeepsItsBlanks", "<RID>AMTB A 36</RID> next", false, 0,
+                              "+RID \"AMTB A 36\" -RID \" \" \"next\" "},
+                      ScanRow{"NotesHiddenSkipNestedNotes", "a<NTE>b<NTE>c</NTE>d</NTE>e", false, 0x1, "\"a\" \"e\" "},
+                      ScanRow{"NotesShown", "<NTE>b</NTE>", false, 0, "+NTE \"b\" -NTE "},
+                      ScanRow{"UnclosedHiddenElementPrints", "<NTE>b", false, 0x1, "+NTE \"b\" "},
+                      ScanRow{"EndTagWithoutStartChangesNothing", "</TXT>a", false, 0, "\"a\" "},
+                      ScanRow{"SectionEndCutsTheText", "<SEC>a</SEC>after", false, 0, "+SEC \"a\" -SEC "}),
     testkit::RowName());
 
 TEST_F(PrintTagScanner, ALongRunOfBlanksOrALongWordContinuesInTheNextToken) {

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileFunctions : public ::testing::Test {
-  protected:
+protected:
     testkit::Sandbox sandbox_;
     tagutil_test::TagLib lib_;
 
@@ -27,9 +27,7 @@ class FileFunctions : public ::testing::Test {
     void Put(const std::string& winPath, std::string_view bytes) {
         sandbox_.WriteHost(sandbox_.HostOf(winPath), bytes);
     }
-    std::string Get(const std::string& winPath) {
-        return sandbox_.ReadHost(sandbox_.HostOf(winPath));
-    }
+    std::string Get(const std::string& winPath) { return sandbox_.ReadHost(sandbox_.HostOf(winPath)); }
     bool HostExists(const std::string& winPath) { return fs::exists(sandbox_.HostOf(winPath)); }
     // A read-only drive R: holding one file.
     void ReadOnlyDriveWith(const char* name, std::string_view bytes) {
@@ -63,8 +61,7 @@ TEST_P(FileSizeRounding, RoundsUpTo512) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FileSizeRounding,
                          ::testing::Values(SizeCase{"Empty", 0, 0}, SizeCase{"OneByte", 1, 512},
-                                           SizeCase{"Exactly512", 512, 512},
-                                           SizeCase{"Byte513", 513, 1024}),
+                                           SizeCase{"Exactly512", 512, 512}, SizeCase{"Byte513", 513, 1024}),
                          testkit::RowName());
 
 TEST_F(FileFunctions, SizeAndLengthOfMissingOrEmptyPathAreMinusOne) {
@@ -88,8 +85,7 @@ TEST_F(FileFunctions, DirSizeCountsSubFoldersOnlyWhenAsked) {
 }
 
 TEST_F(FileFunctions, HasSubDirCountsFoldersNotBeginningWithADot) {
-    for (const char* sub : {"A", "B", ".hidden"})
-        fs::create_directories(sandbox_.HostOf(std::string("C:\\h\\") + sub));
+    for (const char* sub : {"A", "B", ".hidden"}) fs::create_directories(sandbox_.HostOf(std::string("C:\\h\\") + sub));
     Put("C:\\h\\file.txt", "x");
     auto* hasSubDir = QM_BIND(lib_, HasSubDir);
     EXPECT_EQ(2, hasSubDir("C:\\h"));
@@ -123,16 +119,16 @@ TEST_P(SplitPathTable, SplitsIntoDriveFolderNameAndExtension) {
     EXPECT_STREQ(c.ext, ext);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SplitPathTable,
-    ::testing::Values(SplitCase{"Empty", "", 0, "", "", "", ""},
-                      SplitCase{"BareExtension", ".txt", 1, "", "", "", ".txt"},
-                      SplitCase{"Full", "C:\\QMSGML\\Jobs\\01 10 00.sec", 1,
-                                "C:", "\\QMSGML\\Jobs\\", "01 10 00", ".sec"},
-                      SplitCase{"SlashAndTwoDots", "a/b.c.d", 1, "", "a/", "b.c", ".d"},
-                      SplitCase{"DotInFolderOnly", "D:\\x.y\\name", 1, "D:", "\\x.y\\", "name", ""},
-                      SplitCase{"DriveOnly", "Q:", 1, "Q:", "", "", ""}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, SplitPathTable,
+                         ::testing::Values(SplitCase{"Empty", "", 0, "", "", "", ""},
+                                           SplitCase{"BareExtension", ".txt", 1, "", "", "", ".txt"},
+                                           SplitCase{"Full", "C:\\QMSGML\\Jobs\\01 10 00.sec", 1,
+                                                     "C:", "\\QMSGML\\Jobs\\", "01 10 00", ".sec"},
+                                           SplitCase{"SlashAndTwoDots", "a/b.c.d", 1, "", "a/", "b.c", ".d"},
+                                           SplitCase{"DotInFolderOnly", "D:\\x.y\\name", 1, "D:", "\\x.y\\", "name",
+                                                     ""},
+                                           SplitCase{"DriveOnly", "Q:", 1, "Q:", "", "", ""}),
+                         testkit::RowName());
 
 TEST_F(FileFunctions, SplitPathTakesNullBuffersAndAMissingPath) {
     auto* split = QM_BIND(lib_, SplitPath);
@@ -154,13 +150,12 @@ TEST_F(FileFunctions, MakePathCreatesEveryMissingParent) {
 }
 
 TEST_F(FileFunctions, MakePathOnAnUnknownDriveReturnsOneAndCreatesNothing) {
-    const std::size_t before = std::distance(fs::recursive_directory_iterator(sandbox_.Root()),
-                                             fs::recursive_directory_iterator());
+    const std::size_t before =
+        std::distance(fs::recursive_directory_iterator(sandbox_.Root()), fs::recursive_directory_iterator());
     EXPECT_EQ(1, QM_BIND(lib_, QMMakePath)("q:\\nowhere\\at all"));
     EXPECT_EQ(1, QM_BIND(lib_, QMMakePath)("\\\\server\\share\\x"));
-    EXPECT_EQ(before, static_cast<std::size_t>(
-                          std::distance(fs::recursive_directory_iterator(sandbox_.Root()),
-                                        fs::recursive_directory_iterator())));
+    EXPECT_EQ(before, static_cast<std::size_t>(std::distance(fs::recursive_directory_iterator(sandbox_.Root()),
+                                                             fs::recursive_directory_iterator())));
 }
 
 TEST_F(FileFunctions, MakePathOnAReadOnlyDriveFails) {
@@ -256,20 +251,18 @@ TEST_P(SaveFileTable, WritesOverTheStart) {
     const SaveCase& c = GetParam();
     fs::create_directories(sandbox_.HostOf("C:\\jobs"));
     if (c.old != nullptr) Put("C:\\jobs\\01330.sec", c.old);
-    EXPECT_EQ(0, QM_BIND(lib_, SaveFile)(LocalText(c.text), "%s\\%s.sec", "C:\\jobs", "01330",
-                                         c.truncate));
+    EXPECT_EQ(0, QM_BIND(lib_, SaveFile)(LocalText(c.text), "%s\\%s.sec", "C:\\jobs", "01330", c.truncate));
     EXPECT_EQ(c.result, Get("C:\\jobs\\01330.sec"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SaveFileTable,
-    ::testing::Values(SaveCase{"ShortTextKeepsTheOldTail", "0123456789", "abc", 0, "abc3456789"},
-                      SaveCase{"TruncateEndsAfterTheText", "0123456789", "abc", 1, "abc"},
-                      SaveCase{"LongerTextReplacesAll", "012", "abcdef", 0, "abcdef"},
-                      // A missing file is made with one text-mode line end first.
-                      SaveCase{"MissingFileGetsCrLfFirst", nullptr, "X", 0, "X\n"},
-                      SaveCase{"MissingFileTruncated", nullptr, "X", 1, "X"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, SaveFileTable,
+                         ::testing::Values(SaveCase{"ShortTextKeepsTheOldTail", "0123456789", "abc", 0, "abc3456789"},
+                                           SaveCase{"TruncateEndsAfterTheText", "0123456789", "abc", 1, "abc"},
+                                           SaveCase{"LongerTextReplacesAll", "012", "abcdef", 0, "abcdef"},
+                                           // A missing file is made with one text-mode line end first.
+                                           SaveCase{"MissingFileGetsCrLfFirst", nullptr, "X", 0, "X\n"},
+                                           SaveCase{"MissingFileTruncated", nullptr, "X", 1, "X"}),
+                         testkit::RowName());
 
 TEST_F(FileFunctions, SaveFileOnAReadOnlyDriveShowsTheTemporaryFileMessage) {
     sandbox_.AddDrive('R', {.readOnly = true});
@@ -380,7 +373,7 @@ TEST_F(FileFunctions, Crc32OfNothingIsZero) {
 // ---- Time stamps ------------------------------------------------------------------------
 
 class FileTimes : public FileFunctions {
-  protected:
+protected:
     // Sets a file's last-access and last-write times on the host (seconds since 1970).
     void Stamp(const std::string& winPath, time_t access, time_t write) {
         const timespec times[2] = {{access, 0}, {write, 0}};
@@ -402,18 +395,15 @@ TEST_P(FileLateDateTable, ComparesTheStampOfTheKind) {
     Put("C:\\b.txt", "b");
     Stamp("C:\\a.txt", 1000000000, GetParam().firstWrite);
     Stamp("C:\\b.txt", 1000000000, 1200000000);
-    EXPECT_EQ(GetParam().result,
-              QM_BIND(lib_, FileLateDateCheck)("C:\\a.txt", "C:\\b.txt", GetParam().kind));
+    EXPECT_EQ(GetParam().result, QM_BIND(lib_, FileLateDateCheck)("C:\\a.txt", "C:\\b.txt", GetParam().kind));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FileLateDateTable,
-                         ::testing::Values(DateCase{"FirstEarlier", 2, 1100000000, 2},
-                                           DateCase{"FirstLater", 2, 1300000000, 1},
-                                           DateCase{"Equal", 2, 1200000000, 0},
-                                           DateCase{"EqualAccess", 1, 1100000000, 0},
-                                           DateCase{"KindThree", 3, 1100000000, -1},
-                                           DateCase{"KindNegative", -1, 1100000000, -1}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileLateDateTable,
+    ::testing::Values(DateCase{"FirstEarlier", 2, 1100000000, 2}, DateCase{"FirstLater", 2, 1300000000, 1},
+                      DateCase{"Equal", 2, 1200000000, 0}, DateCase{"EqualAccess", 1, 1100000000, 0},
+                      DateCase{"KindThree", 3, 1100000000, -1}, DateCase{"KindNegative", -1, 1100000000, -1}),
+    testkit::RowName());
 
 TEST_F(FileTimes, LateDateCheckOfAMissingFileIsMinusOne) {
     Put("C:\\a.txt", "a");
@@ -428,10 +418,8 @@ TEST_F(FileTimes, SetSameFileTimeCopiesAccessAndWriteTimes) {
     EXPECT_NE(0, QM_BIND(lib_, QMSetSameFileTime)("C:\\change.txt", "C:\\model.txt"));
     win::FILETIME accessed{}, modified{};
     EXPECT_NE(0, QM_BIND(lib_, QMGetFileTime)("C:\\change.txt", nullptr, &accessed, &modified));
-    EXPECT_EQ(win::FileTimeTicks(win::FileTimeFromUnix(1100000000, 0)),
-              win::FileTimeTicks(accessed));
-    EXPECT_EQ(win::FileTimeTicks(win::FileTimeFromUnix(1200000000, 0)),
-              win::FileTimeTicks(modified));
+    EXPECT_EQ(win::FileTimeTicks(win::FileTimeFromUnix(1100000000, 0)), win::FileTimeTicks(accessed));
+    EXPECT_EQ(win::FileTimeTicks(win::FileTimeFromUnix(1200000000, 0)), win::FileTimeTicks(modified));
     EXPECT_EQ(0, QM_BIND(lib_, QMSetSameFileTime)("C:\\change.txt", "C:\\missing.txt"));
     EXPECT_EQ(0, QM_BIND(lib_, QMSetSameFileTime)("", "C:\\model.txt"));
     EXPECT_EQ(0, QM_BIND(lib_, QMGetFileTime)("C:\\missing.txt", nullptr, nullptr, &modified));

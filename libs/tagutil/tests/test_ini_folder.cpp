@@ -18,9 +18,7 @@ class IniFolder : public ::testing::Test {
 protected:
     std::string Stored(const char* name) {
         char buf[300] = {};
-        return QM_BIND(lib_, ReadRegistryString)("FrontEnd", "Settings", name, buf, sizeof buf) == 1
-                   ? buf
-                   : "(none)";
+        return QM_BIND(lib_, ReadRegistryString)("FrontEnd", "Settings", name, buf, sizeof buf) == 1 ? buf : "(none)";
     }
     void Store(const char* name, const char* value) {
         ASSERT_EQ(1, QM_BIND(lib_, WriteRegistryString)("FrontEnd", "Settings", name, value));
@@ -83,8 +81,7 @@ TEST_F(IniFolder, AFolderThatCannotBeMadeGivesZero) {
 TEST_F(IniFolder, ProfileWrappersUseTheIniFolder) {
     Store("Ini Files Path", "C:\\Ini");
     EXPECT_NE(0, QM_BIND(lib_, WriteOurProfileString)("CODES", "Count", "12", "SECTION.INI"));
-    EXPECT_NE(std::string::npos,
-              testkit::Sandbox::ReadHost(sandbox_.HostOf("C:\\Ini\\SECTION.INI")).find("Count=12"));
+    EXPECT_NE(std::string::npos, testkit::Sandbox::ReadHost(sandbox_.HostOf("C:\\Ini\\SECTION.INI")).find("Count=12"));
     EXPECT_EQ(12, QM_BIND(lib_, GetOurProfileInt)("CODES", "Count", 0, "SECTION.INI"));
     char buf[16] = {};
     EXPECT_EQ(2, QM_BIND(lib_, GetOurProfileString)("CODES", "Count", "", buf, sizeof buf, "SECTION.INI"));
@@ -169,9 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, MasterIni,
     ::testing::Values(
         MasterCase{"WritableFixedDrive", {}, "M:\\Masters,y,y,y", "M:\\Masters,n,n,n"},
-        MasterCase{"ReadOnlyNetworkShare", {.type = "network", .readOnly = true}, "M:\\Masters,n,n,n", "M:\\Masters,n,n,y"},
+        MasterCase{
+            "ReadOnlyNetworkShare", {.type = "network", .readOnly = true}, "M:\\Masters,n,n,n", "M:\\Masters,n,n,y"},
         MasterCase{"CdNotTested", {.type = "cdrom"}, "M:\\Masters,n,n,y", "M:\\Masters,n,n,n"},
-        MasterCase{"FolderWithAComma", {.readOnly = true}, "M:\\Masters\\One, Two,n,n,n", "M:\\Masters\\One, Two,n,n,y"}),
+        MasterCase{
+            "FolderWithAComma", {.readOnly = true}, "M:\\Masters\\One, Two,n,n,n", "M:\\Masters\\One, Two,n,n,y"}),
     testkit::RowName());
 
 TEST_F(IniFolder, SetMasterIniRefusesAMissingOrMisshapenEntry) {

@@ -19,9 +19,7 @@ constexpr char kJobWork[] = "C:\\QMSGML\\Jobs\\HOSPITAL";
 constexpr char kMasterWork[] = "C:\\QMSGML\\Masters\\DALE";
 constexpr char kSaveError[] = "Error Opening Print Config File For Write!";
 
-std::string Text(const char* field, size_t width) {
-    return std::string(field, strnlen(field, width));
-}
+std::string Text(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
 #define TEXT(field) Text(field, sizeof(field))
 
 std::string Bytes(const PrintFormat& record) {
@@ -45,7 +43,7 @@ PrinterInfo Printer(const char* device) {
 }
 
 class PrintConfig : public ::testing::Test {
-  protected:
+protected:
     PrintConfig() {
         fs::create_directories(box.HostOf(std::string(kJobWork) + "\\pulldata"));
         fs::create_directories(box.HostOf(std::string(kMasterWork) + "\\prntdata"));
@@ -65,8 +63,8 @@ class PrintConfig : public ::testing::Test {
     }
 
     void ReadJob(int16_t optFlag, PrintFormat& record, const char* status = "Final") const {
-        readPrntCnfg(1, optFlag, "HOSPITAL", "C:\\QMSGML\\Jobs\\HOSPITAL", kJobWork, &record,
-                     &printer, &job, nullptr, status);
+        readPrntCnfg(1, optFlag, "HOSPITAL", "C:\\QMSGML\\Jobs\\HOSPITAL", kJobWork, &record, &printer, &job, nullptr,
+                     status);
     }
 
     testkit::Sandbox box;
@@ -82,9 +80,8 @@ TEST_F(PrintConfig, NewJobStoresTheJobDefaultsAndSetsTheStatusAfterwards) {
     PrintFormat record{};
     ReadJob(1, record, "95% Review");
 
-    EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath("libs/tagutil/tests/fixtures/print_config/wjob.dft"),
-        testkit::Sandbox::ReadHost(JobFile())));
+    EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("libs/tagutil/tests/fixtures/print_config/wjob.dft"),
+                                       testkit::Sandbox::ReadHost(JobFile())));
     EXPECT_EQ(1044u, fs::file_size(JobFile()));
     EXPECT_EQ("{jobtitle}||{jobname}", TEXT(record.Header1));
     EXPECT_EQ("|SECTION {section}  Page {page}|", TEXT(record.Footer1));
@@ -96,12 +93,11 @@ TEST_F(PrintConfig, NewJobStoresTheJobDefaultsAndSetsTheStatusAfterwards) {
 
 TEST_F(PrintConfig, NewMasterStoresTheMasterDefaultsUnderPrntdata) {
     PrintFormat record{};
-    readPrntCnfg(0, 1, "DALE", "C:\\QMSGML\\Masters\\DALE", kMasterWork, &record, &printer, nullptr,
-                 "LASTPRNT.DFT", nullptr);
+    readPrntCnfg(0, 1, "DALE", "C:\\QMSGML\\Masters\\DALE", kMasterWork, &record, &printer, nullptr, "LASTPRNT.DFT",
+                 nullptr);
 
-    EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath("libs/tagutil/tests/fixtures/print_config/LASTPRNT.DFT"),
-        testkit::Sandbox::ReadHost(MasterFile("LASTPRNT.DFT"))));
+    EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("libs/tagutil/tests/fixtures/print_config/LASTPRNT.DFT"),
+                                       testkit::Sandbox::ReadHost(MasterFile("LASTPRNT.DFT"))));
     EXPECT_EQ("||{mstrname}", TEXT(record.Header1));
     EXPECT_EQ(0x00020F03u, record.Option);
     EXPECT_EQ(0x40068u, record.Format);
@@ -118,8 +114,8 @@ TEST_F(PrintConfig, V302FileIsUpgradedInMemoryOnly) {
 
     PrintFormat record;
     std::memset(&record, 0x7F, sizeof record);
-    readPrntCnfg(1, 1, "HOSPITAL", "C:\\QMSGML\\Jobs\\HOSPITAL", kJobWork, &record, &printer,
-                 nullptr, nullptr, nullptr);
+    readPrntCnfg(1, 1, "HOSPITAL", "C:\\QMSGML\\Jobs\\HOSPITAL", kJobWork, &record, &printer, nullptr, nullptr,
+                 nullptr);
 
     EXPECT_EQ(1044, record.SizeOf);
     EXPECT_EQ("V4.50", TEXT(record.Version));
@@ -188,10 +184,8 @@ TEST_P(Merge, TakesOnlyItsMaskFromTheStoredRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Merge,
-                         ::testing::Values(MergeCase{"Mode5Reconcile", 5, 0xE0},
-                                           MergeCase{"Mode3Reports", 3, 0x7FFF00},
-                                           MergeCase{"Mode4Renumber", 4, 0x800000},
-                                           MergeCase{"Mode0Nothing", 0, 0},
+                         ::testing::Values(MergeCase{"Mode5Reconcile", 5, 0xE0}, MergeCase{"Mode3Reports", 3, 0x7FFF00},
+                                           MergeCase{"Mode4Renumber", 4, 0x800000}, MergeCase{"Mode0Nothing", 0, 0},
                                            MergeCase{"Mode2Nothing", 2, 0}),
                          testkit::RowName());
 
@@ -285,8 +279,8 @@ TEST_F(PrintConfig, ProjectFieldsOfAMasterClearTitleAndStatus) {
     testkit::Sandbox::WriteHost(MasterFile(), Bytes(stored));
 
     PrintFormat record{};
-    readPrntCnfg(0, 1, "DALE-MASTER-LONG-NAME", "C:\\QMSGML\\Masters\\DALE", kMasterWork, &record,
-                 &printer, &job, nullptr, "ignored");
+    readPrntCnfg(0, 1, "DALE-MASTER-LONG-NAME", "C:\\QMSGML\\Masters\\DALE", kMasterWork, &record, &printer, &job,
+                 nullptr, "ignored");
     EXPECT_EQ("", TEXT(record.Title));
     EXPECT_EQ("", TEXT(record.Status));
     EXPECT_EQ("kept", TEXT(record.Contract));
@@ -400,15 +394,14 @@ TEST_P(PdfWriter, IsKnownByTheFirst17Characters) {
     EXPECT_EQ(GetParam().want, isPdf(GetParam().device ? &info : nullptr));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, PdfWriter,
-    ::testing::Values(PrinterCase{"Exact", "Acrobat PDFWriter", 1},
-                      PrinterCase{"WithMoreText", "Acrobat PDFWriter 5.0 on LPT1:", 1},
-                      PrinterCase{"OneShort", "Acrobat PDFWrite", 0},
-                      PrinterCase{"OtherCase", "acrobat pdfwriter", 0},
-                      PrinterCase{"Distiller", "Acrobat Distiller", 0}, PrinterCase{"Empty", "", 0},
-                      PrinterCase{"NoRecord", nullptr, 0}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Devices, PdfWriter,
+                         ::testing::Values(PrinterCase{"Exact", "Acrobat PDFWriter", 1},
+                                           PrinterCase{"WithMoreText", "Acrobat PDFWriter 5.0 on LPT1:", 1},
+                                           PrinterCase{"OneShort", "Acrobat PDFWrite", 0},
+                                           PrinterCase{"OtherCase", "acrobat pdfwriter", 0},
+                                           PrinterCase{"Distiller", "Acrobat Distiller", 0},
+                                           PrinterCase{"Empty", "", 0}, PrinterCase{"NoRecord", nullptr, 0}),
+                         testkit::RowName());
 
 TEST(OptionBits, TurnOnAndOffChangeOnlyTheMask) {
     testkit::Sandbox box;

@@ -63,8 +63,7 @@ struct MissingCase {
     int32_t (*call)(const tagutil_test::TagLib&);
 };
 
-class RegistryMissingArgument : public RegistryKey,
-                                public ::testing::WithParamInterface<MissingCase> {};
+class RegistryMissingArgument : public RegistryKey, public ::testing::WithParamInterface<MissingCase> {};
 
 TEST_P(RegistryMissingArgument, GivesZero) { EXPECT_EQ(0, GetParam().call(lib_)); }
 
@@ -75,17 +74,45 @@ int32_t g_len = 64;
 INSTANTIATE_TEST_SUITE_P(
     Rows, RegistryMissingArgument,
     ::testing::Values(
-        MissingCase{"QMRegFolderNoApp", [](const tagutil_test::TagLib& l) { return QM_BIND(l, QMRegFolder)(nullptr, "S", g_buf, &g_len); }},
-        MissingCase{"QMRegFolderNoCount", [](const tagutil_test::TagLib& l) { return QM_BIND(l, QMRegFolder)("A", "S", g_buf, nullptr); }},
-        MissingCase{"ReadRegNoSizePointer", [](const tagutil_test::TagLib& l) { return QM_BIND(l, ReadReg)(win::HKEY_CURRENT_USER, kKey, "V", g_buf, nullptr, nullptr); }},
-        MissingCase{"ReadRegNoName", [](const tagutil_test::TagLib& l) { return QM_BIND(l, ReadReg)(win::HKEY_CURRENT_USER, kKey, nullptr, g_buf, &g_size, nullptr); }},
-        MissingCase{"WriteRegNoData", [](const tagutil_test::TagLib& l) { return QM_BIND(l, WriteReg)(win::HKEY_CURRENT_USER, kKey, "V", nullptr, win::REG_SZ, 0); }},
-        MissingCase{"ReadRegistryValueNoData", [](const tagutil_test::TagLib& l) { return QM_BIND(l, ReadRegistryValue)("FrontEnd", "Settings", "V", nullptr, &g_size, nullptr); }},
-        MissingCase{"WriteRegistryStringNoFolder", [](const tagutil_test::TagLib& l) { return QM_BIND(l, WriteRegistryString)("FrontEnd", nullptr, "V", "x"); }},
-        MissingCase{"DeleteRegistryFolderNoApp", [](const tagutil_test::TagLib& l) { return QM_BIND(l, DeleteRegistryFolder)(nullptr, "Settings"); }},
-        MissingCase{"DeleteRegistryValueNoValue", [](const tagutil_test::TagLib& l) { return QM_BIND(l, DeleteRegistryValue)("FrontEnd", "Settings", nullptr); }},
-        MissingCase{"DeleteRegKeyNoFolder", [](const tagutil_test::TagLib& l) { return QM_BIND(l, DeleteRegKey)(win::HKEY_CURRENT_USER, nullptr); }},
-        MissingCase{"QueryInfoNoFolder", [](const tagutil_test::TagLib& l) { int32_t n, a, b; return QM_BIND(l, QueryRegistryKeyInfo)("FrontEnd", nullptr, &n, &a, &b); }}),
+        MissingCase{"QMRegFolderNoApp",
+                    [](const tagutil_test::TagLib& l) { return QM_BIND(l, QMRegFolder)(nullptr, "S", g_buf, &g_len); }},
+        MissingCase{"QMRegFolderNoCount",
+                    [](const tagutil_test::TagLib& l) { return QM_BIND(l, QMRegFolder)("A", "S", g_buf, nullptr); }},
+        MissingCase{"ReadRegNoSizePointer",
+                    [](const tagutil_test::TagLib& l) {
+                        return QM_BIND(l, ReadReg)(win::HKEY_CURRENT_USER, kKey, "V", g_buf, nullptr, nullptr);
+                    }},
+        MissingCase{"ReadRegNoName",
+                    [](const tagutil_test::TagLib& l) {
+                        return QM_BIND(l, ReadReg)(win::HKEY_CURRENT_USER, kKey, nullptr, g_buf, &g_size, nullptr);
+                    }},
+        MissingCase{"WriteRegNoData",
+                    [](const tagutil_test::TagLib& l) {
+                        return QM_BIND(l, WriteReg)(win::HKEY_CURRENT_USER, kKey, "V", nullptr, win::REG_SZ, 0);
+                    }},
+        MissingCase{"ReadRegistryValueNoData",
+                    [](const tagutil_test::TagLib& l) {
+                        return QM_BIND(l, ReadRegistryValue)("FrontEnd", "Settings", "V", nullptr, &g_size, nullptr);
+                    }},
+        MissingCase{"WriteRegistryStringNoFolder",
+                    [](const tagutil_test::TagLib& l) {
+                        return QM_BIND(l, WriteRegistryString)("FrontEnd", nullptr, "V", "x");
+                    }},
+        MissingCase{
+            "DeleteRegistryFolderNoApp",
+            [](const tagutil_test::TagLib& l) { return QM_BIND(l, DeleteRegistryFolder)(nullptr, "Settings"); }},
+        MissingCase{"DeleteRegistryValueNoValue",
+                    [](const tagutil_test::TagLib& l) {
+                        return QM_BIND(l, DeleteRegistryValue)("FrontEnd", "Settings", nullptr);
+                    }},
+        MissingCase{
+            "DeleteRegKeyNoFolder",
+            [](const tagutil_test::TagLib& l) { return QM_BIND(l, DeleteRegKey)(win::HKEY_CURRENT_USER, nullptr); }},
+        MissingCase{"QueryInfoNoFolder",
+                    [](const tagutil_test::TagLib& l) {
+                        int32_t n, a, b;
+                        return QM_BIND(l, QueryRegistryKeyInfo)("FrontEnd", nullptr, &n, &a, &b);
+                    }}),
     testkit::RowName());
 
 TEST_F(RegistryKey, MissingArgumentsLeaveTheRegistryUntouched) {
@@ -201,7 +228,8 @@ TEST_F(RegistryKey, DeleteRegistryValueRemovesOneValue) {
 
 TEST_F(RegistryKey, DeleteRegistryFolderRemovesASectionWithSubkeys) {
     QM_BIND(lib_, WriteRegistryString)("FrontEnd", "Working Directories", "Dir", "C:\\A");
-    QM_BIND(lib_, WriteReg)(win::HKEY_CURRENT_USER, "Software\\Quillmark\\FrontEnd\\Working Directories\\Sub", "X", "y", win::REG_SZ, 0);
+    QM_BIND(lib_, WriteReg)
+    (win::HKEY_CURRENT_USER, "Software\\Quillmark\\FrontEnd\\Working Directories\\Sub", "X", "y", win::REG_SZ, 0);
     EXPECT_EQ(1, QM_BIND(lib_, DeleteRegistryFolder)("FrontEnd", "Working Directories"));
     EXPECT_FALSE(KeyExists("Software\\Quillmark\\FrontEnd\\Working Directories"));
     EXPECT_TRUE(KeyExists("Software\\Quillmark\\FrontEnd"));

@@ -30,18 +30,17 @@ TEST_P(ValidSectionName, GivesCode) {
     EXPECT_EQ(GetParam().name, text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ValidSectionName,
-    ::testing::Values(NameCase{"Older01330", "01330", 1},
-                      NameCase{"WithSecExtension", "01330.SEC", 1},
-                      NameCase{"Division16", "16999", 1}, NameCase{"SixthLetter", "01330a", 1},
-                      NameCase{"Division17", "17000", 0}, NameCase{"LetterA", "A1234", 2},
-                      NameCase{"LowerZ", "z1234", 2}, NameCase{"SixthDigit", "013301", 0},
-                      NameCase{"FourChars", "0133", 0}, NameCase{"LetterH", "H1234", 0},
-                      NameCase{"OtherExtension", "01330.txt", 0}, NameCase{"Empty", "", 0},
-                      NameCase{"Numbering2004", "01 33 00", 3},
-                      NameCase{"Lettered2004", "A1 33 00", 4}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Names, ValidSectionName,
+                         ::testing::Values(NameCase{"Older01330", "01330", 1},
+                                           NameCase{"WithSecExtension", "01330.SEC", 1},
+                                           NameCase{"Division16", "16999", 1}, NameCase{"SixthLetter", "01330a", 1},
+                                           NameCase{"Division17", "17000", 0}, NameCase{"LetterA", "A1234", 2},
+                                           NameCase{"LowerZ", "z1234", 2}, NameCase{"SixthDigit", "013301", 0},
+                                           NameCase{"FourChars", "0133", 0}, NameCase{"LetterH", "H1234", 0},
+                                           NameCase{"OtherExtension", "01330.txt", 0}, NameCase{"Empty", "", 0},
+                                           NameCase{"Numbering2004", "01 33 00", 3},
+                                           NameCase{"Lettered2004", "A1 33 00", 4}),
+                         testkit::RowName());
 
 class Valid2004SectionName : public ::testing::TestWithParam<NameCase> {};
 
@@ -57,14 +56,13 @@ TEST_P(Valid2004SectionName, GivesCodeAndLeavesTextAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, Valid2004SectionName,
-    ::testing::Values(
-        NameCase{"Plain", "01 33 00", 3}, NameCase{"SecExtension", "01 33 00.sec", 3},
-        NameCase{"UpperSecExtension", "01 33 00.SEC", 3}, NameCase{"DotSuffix", "01 33 00.13", 3},
-        NameCase{"DotAndPairSuffix", "01 33 00.13 01", 3}, NameCase{"Division52", "52 33 00", 0},
-        NameCase{"ShortSuffix", "01 33 00.1", 0}, NameCase{"TxtExtension", "01 33 00.txt", 0},
-        NameCase{"Lettered", "Z1 33 00", 4}, NameCase{"LowerLettered", "b1 33 00", 4},
-        NameCase{"LetterH", "H1 33 00", 0}, NameCase{"SevenChars", "01 33 0", 0},
-        NameCase{"NoBlanks", "01330000", 0}, NameCase{"Empty", "", 0}),
+    ::testing::Values(NameCase{"Plain", "01 33 00", 3}, NameCase{"SecExtension", "01 33 00.sec", 3},
+                      NameCase{"UpperSecExtension", "01 33 00.SEC", 3}, NameCase{"DotSuffix", "01 33 00.13", 3},
+                      NameCase{"DotAndPairSuffix", "01 33 00.13 01", 3}, NameCase{"Division52", "52 33 00", 0},
+                      NameCase{"ShortSuffix", "01 33 00.1", 0}, NameCase{"TxtExtension", "01 33 00.txt", 0},
+                      NameCase{"Lettered", "Z1 33 00", 4}, NameCase{"LowerLettered", "b1 33 00", 4},
+                      NameCase{"LetterH", "H1 33 00", 0}, NameCase{"SevenChars", "01 33 0", 0},
+                      NameCase{"NoBlanks", "01330000", 0}, NameCase{"Empty", "", 0}),
     testkit::RowName());
 
 TEST(SectionNames, MissingNameGivesZeroEverywhere) {
@@ -92,16 +90,13 @@ TEST_P(SpecialSectionNumber, IsKnown) {
     EXPECT_EQ(GetParam().references, QM_BIND(lib, IsAddSec)(GetParam().number));
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, SpecialSectionNumber,
-                         ::testing::Values(SpecialCase{"Submittal2004", "01 33 00", 1, 0},
-                                           SpecialCase{"Submittal01330", "01330", 1, 0},
-                                           SpecialCase{"Submittal01300", "01300", 1, 0},
-                                           SpecialCase{"References2004", "01 42 00", 0, 1},
-                                           SpecialCase{"References01420", "01420", 0, 1},
-                                           SpecialCase{"References01090", "01090", 0, 1},
-                                           SpecialCase{"Other", "01400", 0, 0},
-                                           SpecialCase{"WithExtension", "01330.sec", 0, 0}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, SpecialSectionNumber,
+    ::testing::Values(SpecialCase{"Submittal2004", "01 33 00", 1, 0}, SpecialCase{"Submittal01330", "01330", 1, 0},
+                      SpecialCase{"Submittal01300", "01300", 1, 0}, SpecialCase{"References2004", "01 42 00", 0, 1},
+                      SpecialCase{"References01420", "01420", 0, 1}, SpecialCase{"References01090", "01090", 0, 1},
+                      SpecialCase{"Other", "01400", 0, 0}, SpecialCase{"WithExtension", "01330.sec", 0, 0}),
+    testkit::RowName());
 
 enum class Special { Submittal, References };
 
@@ -123,8 +118,7 @@ TEST_P(SpecialSectionInFolder, ReportsFirstCandidate) {
     for (const auto& file : GetParam().files)
         testkit::Sandbox::WriteHost(sandbox.HostOf(std::string(kFolder) + "\\" + file), "x");
     TagLib lib;
-    auto* has = GetParam().section == Special::Submittal ? QM_BIND(lib, HasSubSec)
-                                                         : QM_BIND(lib, HasAddSec);
+    auto* has = GetParam().section == Special::Submittal ? QM_BIND(lib, HasSubSec) : QM_BIND(lib, HasAddSec);
     char number[9] = "unset";
     EXPECT_EQ(GetParam().found, has("HOSPITAL", kFolder, number));
     EXPECT_STREQ(GetParam().number, number);
@@ -134,23 +128,13 @@ TEST_P(SpecialSectionInFolder, ReportsFirstCandidate) {
 INSTANTIATE_TEST_SUITE_P(
     Folders, SpecialSectionInFolder,
     ::testing::Values(
-        FolderCase{
-            "SubOlderAnd2004", Special::Submittal, {"01300.sec", "01 33 00.sec"}, 1, "01 33 00"},
-        FolderCase{"SubAllThree",
-                   Special::Submittal,
-                   {"01300.sec", "01 33 00.sec", "01330.sec"},
-                   1,
-                   "01330"},
+        FolderCase{"SubOlderAnd2004", Special::Submittal, {"01300.sec", "01 33 00.sec"}, 1, "01 33 00"},
+        FolderCase{"SubAllThree", Special::Submittal, {"01300.sec", "01 33 00.sec", "01330.sec"}, 1, "01330"},
         FolderCase{"SubOnly01300", Special::Submittal, {"01300.sec"}, 1, "01300"},
         FolderCase{"SubFileNameCase", Special::Submittal, {"01330.SEC"}, 1, "01330"},
         FolderCase{"SubNone", Special::Submittal, {"01400.sec", "01330.txt"}, 0, "unset"},
-        FolderCase{
-            "AddOlderAnd2004", Special::References, {"01090.sec", "01 42 00.sec"}, 1, "01 42 00"},
-        FolderCase{"AddAllThree",
-                   Special::References,
-                   {"01090.sec", "01 42 00.sec", "01420.sec"},
-                   1,
-                   "01420"},
+        FolderCase{"AddOlderAnd2004", Special::References, {"01090.sec", "01 42 00.sec"}, 1, "01 42 00"},
+        FolderCase{"AddAllThree", Special::References, {"01090.sec", "01 42 00.sec", "01420.sec"}, 1, "01420"},
         FolderCase{"AddNone", Special::References, {"01330.sec"}, 0, "unset"}),
     testkit::RowName());
 

@@ -23,7 +23,7 @@ constexpr char kRefPath[] = "C:\\QMSGML\\Masters\\DALE\\MASTER.REF";
 constexpr char kTitle[] = "Generate Supplemental Reference List";
 
 class SuppRefs : public ::testing::Test {
-  protected:
+protected:
     SuppRefs() { fs::create_directories(box.HostOf("C:\\QMSGML\\Masters\\DALE")); }
 
     fs::path Host(const char* winPath) const { return box.HostOf(winPath); }
@@ -70,22 +70,19 @@ TEST_P(SkeletonForm, IsWrittenByteForByte) {
 
     EXPECT_EQ(1, noMaster(kWindow, kSupPath, nullptr));
     EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath(std::string("libs/tagutil/tests/fixtures/supp_refs/") +
-                            GetParam().golden),
-        List()));
+        testkit::SourcePath(std::string("libs/tagutil/tests/fixtures/supp_refs/") + GetParam().golden), List()));
     ASSERT_EQ(1u, box.Ui().Prompts().size());
     EXPECT_EQ(kTitle, box.Ui().Prompts()[0].title);
     EXPECT_EQ(win::MB_OK | win::MB_ICONERROR, box.Ui().Prompts()[0].type);
     EXPECT_EQ(kWindow, box.Ui().Prompts()[0].owner);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, SkeletonForm,
-    ::testing::Values(SkeletonCase{"Sgml", nullptr, nullptr, "skeleton_sgml.ref"},
-                      SkeletonCase{"SgmlWhenXmlIsZero", "0", "1", "skeleton_sgml.ref"},
-                      SkeletonCase{"XmlWith14", "1", nullptr, "skeleton_xml.ref"},
-                      SkeletonCase{"XmlWithBrk", "1", "1", "skeleton_xml_brk.ref"}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Forms, SkeletonForm,
+                         ::testing::Values(SkeletonCase{"Sgml", nullptr, nullptr, "skeleton_sgml.ref"},
+                                           SkeletonCase{"SgmlWhenXmlIsZero", "0", "1", "skeleton_sgml.ref"},
+                                           SkeletonCase{"XmlWith14", "1", nullptr, "skeleton_xml.ref"},
+                                           SkeletonCase{"XmlWithBrk", "1", "1", "skeleton_xml_brk.ref"}),
+                         testkit::RowName());
 
 TEST_F(SuppRefs, SgmlSkeletonHasItsSeparatorsOnLinesOfTheirOwn) {
     EXPECT_EQ(1, noMaster(0, kSupPath, ""));
@@ -118,8 +115,8 @@ TEST_F(SuppRefs, AnExistingTemplateIsCopiedWithItsTimes) {
     for (int i = 0; bytes.size() < 6000; ++i) bytes += "<REF>" + std::to_string(i) + "\x14\r\n";
     testkit::Sandbox::WriteHost(tpl, bytes);
     // A whole second, which a file time of 100-ns steps holds exactly.
-    const auto when = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
-                                                               std::chrono::hours(24 * 400));
+    const auto when =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     fs::last_write_time(tpl, when);
 
     EXPECT_EQ(1, noMaster(kWindow, kSupPath, "C:\\QMSGML\\SUPP.TPL"));
@@ -186,28 +183,23 @@ const std::string kBlank = "\x14\x0A\x0D";  // what a blank CR LF line becomes
 
 INSTANTIATE_TEST_SUITE_P(
     MasterLists, Derive,
-    ::testing::Values(
-        DeriveCase{"ThreeBlankLinesGiveOne", kRef + "\r\n\r\n\r\n\r\n" + kRid + "\r\n",
-                   kRef + "\r\n" + kBlank + kRid + "\r\n"},
-        DeriveCase{"DroppedTitleDoesNotEndABlankRun",
-                   kRef + "\n\r\n" + kRtl + "\r\n\r\n" + kRid + "\n",
-                   kRef + "\n" + kBlank + kRid + "\n"},
-        DeriveCase{"TitleBlockOverThreeLinesIsDroppedWhole",
-                   kRid + "\n<RTL>(2004) Carbon\nStructural\nSteel</RTL>\n</REF>\n",
-                   kRid + "\n</REF>\n"},
-        DeriveCase{"BrkLineIsBlank", kRid + "<BRK/>\n<BRK/>\n<BRK/>\n</REF>",
-                   kRid + "<BRK/>" + kBlank + "</REF>"},
-        DeriveCase{"BrkWithTextIsWrittenAsItIs", "<BRK/>and text\n", "<BRK/>and text\n"},
-        DeriveCase{"MarkerLinesShrinkToTheFirst", kRid + "\x14\x14\x14\x14" + "</REF>\x14",
-                   kRid + "\x14\x14</REF>\x14"},
-        DeriveCase{"LongLineComesInPieces", std::string(600, 'a') + "\n",
-                   std::string(600, 'a') + "\n"},
-        DeriveCase{"EmptyMasterGivesAnEmptyList", "", ""}),
+    ::testing::Values(DeriveCase{"ThreeBlankLinesGiveOne", kRef + "\r\n\r\n\r\n\r\n" + kRid + "\r\n",
+                                 kRef + "\r\n" + kBlank + kRid + "\r\n"},
+                      DeriveCase{"DroppedTitleDoesNotEndABlankRun", kRef + "\n\r\n" + kRtl + "\r\n\r\n" + kRid + "\n",
+                                 kRef + "\n" + kBlank + kRid + "\n"},
+                      DeriveCase{"TitleBlockOverThreeLinesIsDroppedWhole",
+                                 kRid + "\n<RTL>(2004) Carbon\nStructural\nSteel</RTL>\n</REF>\n", kRid + "\n</REF>\n"},
+                      DeriveCase{"BrkLineIsBlank", kRid + "<BRK/>\n<BRK/>\n<BRK/>\n</REF>",
+                                 kRid + "<BRK/>" + kBlank + "</REF>"},
+                      DeriveCase{"BrkWithTextIsWrittenAsItIs", "<BRK/>and text\n", "<BRK/>and text\n"},
+                      DeriveCase{"MarkerLinesShrinkToTheFirst", kRid + "\x14\x14\x14\x14" + "</REF>\x14",
+                                 kRid + "\x14\x14</REF>\x14"},
+                      DeriveCase{"LongLineComesInPieces", std::string(600, 'a') + "\n", std::string(600, 'a') + "\n"},
+                      DeriveCase{"EmptyMasterGivesAnEmptyList", "", ""}),
     testkit::RowName());
 
 TEST_F(SuppRefs, AMissingMasterListIsReported) {
-    box.Ui().AnswerMessage(
-        win::IDOK, "** ERROR: No Master Reference List Exists in Master: C:\\none\\MASTER.REF.");
+    box.Ui().AnswerMessage(win::IDOK, "** ERROR: No Master Reference List Exists in Master: C:\\none\\MASTER.REF.");
     EXPECT_EQ(0, fromMaster(kWindow, kSupPath, "C:\\none\\MASTER.REF"));
     EXPECT_EQ(kTitle, box.Ui().Prompts().at(0).title);
     EXPECT_EQ(win::MB_OK | win::MB_ICONERROR, box.Ui().Prompts()[0].type);

@@ -16,32 +16,22 @@ using namespace testkit;
 
 const tagutil_test::TagLib* theLib = nullptr;
 
-const tagutil_test::TagLib& Lib() {
-    return *theLib;
-}
+const tagutil_test::TagLib& Lib() { return *theLib; }
 
 constexpr char kIni[] = "CONTRACT.INI";
 
-std::int32_t Size(std::uint32_t n) {
-    return static_cast<std::int32_t>(n);
-}
+std::int32_t Size(std::uint32_t n) { return static_cast<std::int32_t>(n); }
 
 const BufferContract kRows[] = {
     {"GetIniPath", nullptr,
-     [](char* b, std::uint32_t n) -> std::int64_t {
-         return QM_BIND(Lib(), GetIniPath)(kIni, b, Size(n));
-     },
-     1, 0, Overflow::Parent, 1},
+     [](char* b, std::uint32_t n) -> std::int64_t { return QM_BIND(Lib(), GetIniPath)(kIni, b, Size(n)); }, 1, 0,
+     Overflow::Parent, 1},
     {"GetSupRefPath", nullptr,
-     [](char* b, std::uint32_t n) -> std::int64_t {
-         return QM_BIND(Lib(), GetSupRefPath)(b, Size(n));
-     },
-     0, -1, Overflow::Emptied},
+     [](char* b, std::uint32_t n) -> std::int64_t { return QM_BIND(Lib(), GetSupRefPath)(b, Size(n)); }, 0, -1,
+     Overflow::Emptied},
     {"GetORXLPath", [] { return std::string("C:\\orxl\\orxl.ref"); },
-     [](char* b, std::uint32_t n) -> std::int64_t {
-         return QM_BIND(Lib(), GetORXLPath)(b, Size(n));
-     },
-     0, 0, Overflow::Emptied},
+     [](char* b, std::uint32_t n) -> std::int64_t { return QM_BIND(Lib(), GetORXLPath)(b, Size(n)); }, 0, 0,
+     Overflow::Emptied},
     {"GetOurProfileString", [] { return std::string("a value"); },
      [](char* b, std::uint32_t n) -> std::int64_t {
          return QM_BIND(Lib(), GetOurProfileString)("Sect", "key", "", b, Size(n), kIni);
@@ -60,15 +50,12 @@ const BufferContract kRows[] = {
      1, 0, Overflow::Untouched},
 };
 
-class TagUtilBufferContract
-    : public ::testing::TestWithParam<std::tuple<BufferContract, BufferFit>> {
-  protected:
+class TagUtilBufferContract : public ::testing::TestWithParam<std::tuple<BufferContract, BufferFit>> {
+protected:
     void SetUp() override {
         theLib = &lib_;
-        ASSERT_EQ(1,
-                  QM_BIND(lib_, WriteRegistryString)("Contract", "Folder", "Name", "stored text"));
-        ASSERT_EQ(1, QM_BIND(lib_, WriteRegistryString)("FrontEnd", "Settings", "ORXL Path",
-                                                         "C:\\orxl\\orxl.ref"));
+        ASSERT_EQ(1, QM_BIND(lib_, WriteRegistryString)("Contract", "Folder", "Name", "stored text"));
+        ASSERT_EQ(1, QM_BIND(lib_, WriteRegistryString)("FrontEnd", "Settings", "ORXL Path", "C:\\orxl\\orxl.ref"));
         char path[300] = {};
         ASSERT_EQ(1, QM_BIND(lib_, GetIniPath)(kIni, path, sizeof path));
         Sandbox::WriteHost(box_.HostOf(path), "[Sect]\r\nkey=a value\r\n");
@@ -84,15 +71,13 @@ TEST_P(TagUtilBufferContract, WritesNoMoreThanTheSizeAndCutsOrFailsAsDefined) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TagUtilBufferContract,
-                         ::testing::Combine(::testing::ValuesIn(kRows),
-                                            ::testing::ValuesIn(kBufferFits)),
+                         ::testing::Combine(::testing::ValuesIn(kRows), ::testing::ValuesIn(kBufferFits)),
                          [](const auto& info) {
-                             return BufferContractName(std::get<0>(info.param),
-                                                       std::get<1>(info.param));
+                             return BufferContractName(std::get<0>(info.param), std::get<1>(info.param));
                          });
 
 class TagUtilFixedBuffer : public ::testing::Test {
-  protected:
+protected:
     Sandbox box_;
     tagutil_test::TagLib lib_;
 };
@@ -101,8 +86,7 @@ TEST_F(TagUtilFixedBuffer, SplitPathCutsEachPartToItsFixedSize) {
     const std::string longDir = "\\" + std::string(300, 'd') + "\\";
     const std::string path = "C:" + longDir + std::string(300, 'n') + "." + std::string(300, 'e');
     GuardedBuffer drive(3), dir(256), name(256), ext(256);
-    EXPECT_EQ(1, QM_BIND(lib_, SplitPath)(path.c_str(), drive.Data(), dir.Data(), name.Data(),
-                                          ext.Data()));
+    EXPECT_EQ(1, QM_BIND(lib_, SplitPath)(path.c_str(), drive.Data(), dir.Data(), name.Data(), ext.Data()));
     for (const GuardedBuffer* part : {&drive, &dir, &name, &ext}) EXPECT_TRUE(part->Intact());
     EXPECT_EQ("C:", drive.Text());
     EXPECT_EQ(longDir.substr(0, 255), dir.Text());

@@ -51,16 +51,14 @@ class LaunchShowState : public TagLibProcesses, public ::testing::WithParamInter
 // The show state has nothing to act on here: hidden and shown both start the program.
 TEST_P(LaunchShowState, StartsTheProgramInTheWorkingFolderAndReturnsNonzero) {
     fs::create_directories(sandbox_.DriveFolder('C') / "work");
-    EXPECT_NE(0, QM_BIND(*lib_, LaunchAndWait)(EchoCommand("C:\\a.sec -x").c_str(), "C:\\work",
-                                                GetParam().show));
+    EXPECT_NE(0, QM_BIND(*lib_, LaunchAndWait)(EchoCommand("C:\\a.sec -x").c_str(), "C:\\work", GetParam().show));
     const std::string echo = Echo();
     EXPECT_NE(std::string::npos, echo.find("cwd " + (sandbox_.DriveFolder('C') / "work").string() + "\n")) << echo;
     EXPECT_NE(std::string::npos, echo.find("line C:\\a.sec -x\n")) << echo;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LaunchShowState,
-                         ::testing::Values(ShowCase{"Hidden", static_cast<int16_t>(0x8000)},
-                                           ShowCase{"Normal", 1}),
+                         ::testing::Values(ShowCase{"Hidden", static_cast<int16_t>(0x8000)}, ShowCase{"Normal", 1}),
                          testkit::RowName());
 
 TEST_F(TagLibProcesses, LaunchAndWaitReportsTheStartWhateverTheExitCode) {
@@ -108,14 +106,13 @@ TEST_P(AppRunning, AnswersFromTheProcessList) {
     launcher.join();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, AppRunning,
-    ::testing::Values(RunningCase{"WholeFileName", "echo_args.exe", 1},
-                      RunningCase{"AnyCase", "ECHO_Args.EXE", 1},
-                      RunningCase{"NotRunning", "QMEditor.exe", 0},
-                      RunningCase{"WithoutExeNeverMatches", "echo_args", 0},
-                      RunningCase{"MissingName", nullptr, -1}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, AppRunning,
+                         ::testing::Values(RunningCase{"WholeFileName", "echo_args.exe", 1},
+                                           RunningCase{"AnyCase", "ECHO_Args.EXE", 1},
+                                           RunningCase{"NotRunning", "QMEditor.exe", 0},
+                                           RunningCase{"WithoutExeNeverMatches", "echo_args", 0},
+                                           RunningCase{"MissingName", nullptr, -1}),
+                         testkit::RowName());
 
 TEST_F(TagLibProcesses, GetWindowsPlatformAnswersAsACurrentNtWindows) {
     auto* platform = QM_BIND(*lib_, GetWindowsPlatform);

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/gdi/bench/raw_pango.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_job.h"
 #include "platform/paths.h"
 #include "platform/printers.h"
-#include "platform/gdi/bench/raw_pango.h"
 
 namespace {
 
@@ -26,8 +26,9 @@ constexpr int kDpi = 600;
 
 std::string LineText(int page, int line) {
     char text[160];
-    std::snprintf(text, sizeof text, "%05d.%02d  The Contractor shall furnish all labour, materials and equipment (page %d).",
-                  page, line, page);
+    std::snprintf(text, sizeof text,
+                  "%05d.%02d  The Contractor shall furnish all labour, materials and equipment (page %d).", page, line,
+                  page);
     return text;
 }
 
@@ -79,7 +80,8 @@ int main() {
     const bool rawOk = RawPango(folder / "raw.pdf", kPages, kLines, &LineText);
     const double rawSeconds = Seconds(start);
     const double dcRate = kPages / dcSeconds, rawRate = kPages / rawSeconds;
-    std::printf("device context to PDF: %.1f pages/s (%s, %ld KB peak resident)\n", dcRate, dcOk ? "ok" : "FAILED", dcPeak);
+    std::printf("device context to PDF: %.1f pages/s (%s, %ld KB peak resident)\n", dcRate, dcOk ? "ok" : "FAILED",
+                dcPeak);
     std::printf("raw pango on cairo PDF: %.1f pages/s (%s)\n", rawRate, rawOk ? "ok" : "FAILED");
     std::printf("ratio to raw: %.2f (goal 0.80)\n", dcRate / rawRate);
     std::printf("sizes: %ju and %ju bytes\n", std::uintmax_t(std::filesystem::file_size(folder / "dc.pdf")),

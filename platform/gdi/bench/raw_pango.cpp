@@ -26,4 +26,3 @@ bool RawPango(const std::filesystem::path& file, int pages, int lines, std::stri
     cairo_surface_destroy(pdf);
     return ok;
 }
-

@@ -19,15 +19,9 @@ namespace picturetest {
 
 using Paint = std::function<win::COLORREF(int x, int y)>;
 
-inline int Red(win::COLORREF c) {
-    return int(c & 0xFF);
-}
-inline int Green(win::COLORREF c) {
-    return int((c >> 8) & 0xFF);
-}
-inline int Blue(win::COLORREF c) {
-    return int((c >> 16) & 0xFF);
-}
+inline int Red(win::COLORREF c) { return int(c & 0xFF); }
+inline int Green(win::COLORREF c) { return int((c >> 8) & 0xFF); }
+inline int Blue(win::COLORREF c) { return int((c >> 16) & 0xFF); }
 
 inline std::string Png(int width, int height, const Paint& paint) {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -86,8 +80,7 @@ inline std::string Jpeg(int width, int height, const Paint& paint) {
 }
 
 // The header StretchDIBits takes for a picture file.
-inline win::BITMAPINFO InfoOf(const std::string& file, win::DWORD compression, int width,
-                              int height) {
+inline win::BITMAPINFO InfoOf(const std::string& file, win::DWORD compression, int width, int height) {
     win::BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;

@@ -132,7 +132,8 @@ TEST(GdiFonts, EnumFontFamiliesListsTheWindowsNamesAsTrueType) {
     };
     const auto record = reinterpret_cast<win::LPARAM>(&seen);
     EXPECT_EQ(win::EnumFontFamilies(dc, nullptr, collect, record), 1);
-    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) EXPECT_EQ(seen.trueType.count(face), 1u) << face;
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"})
+        EXPECT_EQ(seen.trueType.count(face), 1u) << face;
     seen.calls = 0;
     EXPECT_EQ(win::EnumFontFamilies(dc, "Arial", collect, record), 1);
     EXPECT_EQ(seen.calls, 1);

@@ -89,9 +89,9 @@ TEST(GdiImage, StockIconsDrawTheirPictures) {
     ASSERT_NE(stop, 0u);
     EXPECT_EQ(win::LoadIcon(0, win::IDI_HAND), stop);
     ASSERT_EQ(win::DrawIcon(dc, 4, 4, stop), win::TRUE);
-    EXPECT_EQ(Pixel(image->Image(), 20, 8), win::RGB(204, 16, 16));  // the red disc
+    EXPECT_EQ(Pixel(image->Image(), 20, 8), win::RGB(204, 16, 16));     // the red disc
     EXPECT_EQ(Pixel(image->Image(), 20, 20), win::RGB(255, 255, 255));  // the cross
-    EXPECT_EQ(Pixel(image->Image(), 4, 4), win::RGB(255, 255, 255));  // the corner shows through
+    EXPECT_EQ(Pixel(image->Image(), 4, 4), win::RGB(255, 255, 255));    // the corner shows through
     ASSERT_EQ(win::DrawIcon(dc, 50, 4, win::LoadIcon(0, win::IDI_WARNING)), win::TRUE);
     EXPECT_EQ(Pixel(image->Image(), 58, 28), win::RGB(255, 208, 0));  // the yellow triangle
 
@@ -166,9 +166,8 @@ TEST(GdiImage, StretchDIBitsStretchesAPngOverTheDestination) {
     const win::HDC dc = win::CreateSurfaceDC(image);
     const std::string png = picturetest::Png(20, 20, &Quadrants);
     const win::BITMAPINFO info = picturetest::InfoOf(png, win::BI_PNG, 20, 20);
-    EXPECT_EQ(win::StretchDIBits(dc, 10, 10, 40, 40, 0, 0, 20, 20, png.data(), &info,
-                                 win::DIB_RGB_COLORS, win::SRCCOPY),
-              20);
+    EXPECT_EQ(
+        win::StretchDIBits(dc, 10, 10, 40, 40, 0, 0, 20, 20, png.data(), &info, win::DIB_RGB_COLORS, win::SRCCOPY), 20);
     EXPECT_EQ(Pixel(image->Image(), 15, 15), win::RGB(255, 0, 0));
     EXPECT_EQ(Pixel(image->Image(), 45, 15), win::RGB(0, 255, 0));
     EXPECT_EQ(Pixel(image->Image(), 15, 45), win::RGB(0, 0, 255));
@@ -177,9 +176,9 @@ TEST(GdiImage, StretchDIBitsStretchesAPngOverTheDestination) {
 
     // The lower right quadrant alone over a clipped destination.
     win::IntersectClipRect(dc, 0, 0, 70, 100);
-    EXPECT_EQ(win::StretchDIBits(dc, 60, 60, 20, 20, 10, 10, 10, 10, png.data(), &info,
-                                 win::DIB_RGB_COLORS, win::SRCCOPY),
-              10);
+    EXPECT_EQ(
+        win::StretchDIBits(dc, 60, 60, 20, 20, 10, 10, 10, 10, png.data(), &info, win::DIB_RGB_COLORS, win::SRCCOPY),
+        10);
     EXPECT_EQ(Pixel(image->Image(), 65, 65), win::RGB(0, 0, 0));
     EXPECT_EQ(Pixel(image->Image(), 75, 65), win::RGB(255, 255, 255));
     win::DeleteDC(dc);
@@ -191,8 +190,7 @@ TEST(GdiImage, StretchDIBitsDecodesAJpeg) {
     const win::HDC dc = win::CreateSurfaceDC(image);
     const std::string jpeg = picturetest::Jpeg(20, 20, &Quadrants);
     const win::BITMAPINFO info = picturetest::InfoOf(jpeg, win::BI_JPEG, 20, 20);
-    EXPECT_EQ(win::StretchDIBits(dc, 0, 0, 20, 20, 0, 0, 20, 20, jpeg.data(), &info,
-                                 win::DIB_RGB_COLORS, win::SRCCOPY),
+    EXPECT_EQ(win::StretchDIBits(dc, 0, 0, 20, 20, 0, 0, 20, 20, jpeg.data(), &info, win::DIB_RGB_COLORS, win::SRCCOPY),
               20);
     EXPECT_LT(Distance(Pixel(image->Image(), 4, 4), win::RGB(255, 0, 0)), 40);
     EXPECT_LT(Distance(Pixel(image->Image(), 15, 15), win::RGB(0, 0, 0)), 40);
@@ -216,8 +214,7 @@ TEST_P(GdiStretchDIBitsRefuses, DrawsNothing) {
     const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
     const RefusedPicture& c = GetParam();
     const win::BITMAPINFO info = picturetest::InfoOf(c.bytes, c.compression, 4, 4);
-    EXPECT_EQ(win::StretchDIBits(dc, 0, 0, c.width, 4, 0, 0, 4, 4, c.bytes.data(), &info,
-                                 win::DIB_RGB_COLORS, c.rop),
+    EXPECT_EQ(win::StretchDIBits(dc, 0, 0, c.width, 4, 0, 0, 4, 4, c.bytes.data(), &info, win::DIB_RGB_COLORS, c.rop),
               c.result);
     EXPECT_EQ(drawn, "");
     win::DeleteDC(dc);
@@ -225,19 +222,14 @@ TEST_P(GdiStretchDIBitsRefuses, DrawsNothing) {
 
 const std::string kPng = picturetest::Png(4, 4, &Quadrants);
 // A PNG header that declares 40000 by 40000 pixels.
-const std::string kHugePng =
-    kPng.substr(0, 16) + std::string("\0\0\x9C\x40\0\0\x9C\x40", 8) + kPng.substr(24);
+const std::string kHugePng = kPng.substr(0, 16) + std::string("\0\0\x9C\x40\0\0\x9C\x40", 8) + kPng.substr(24);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GdiStretchDIBitsRefuses,
-    ::testing::Values(RefusedPicture{"NotAPng", "not a picture", win::BI_PNG, 4, win::SRCCOPY,
-                                     int(win::GDI_ERROR)},
-                      RefusedPicture{"NotAJpeg", "\xFF\xD8 broken", win::BI_JPEG, 4, win::SRCCOPY,
-                                     int(win::GDI_ERROR)},
-                      RefusedPicture{"CutPng", kPng.substr(0, 40), win::BI_PNG, 4, win::SRCCOPY,
-                                     int(win::GDI_ERROR)},
-                      RefusedPicture{"HugePng", kHugePng, win::BI_PNG, 4, win::SRCCOPY,
-                                     int(win::GDI_ERROR)},
+    ::testing::Values(RefusedPicture{"NotAPng", "not a picture", win::BI_PNG, 4, win::SRCCOPY, int(win::GDI_ERROR)},
+                      RefusedPicture{"NotAJpeg", "\xFF\xD8 broken", win::BI_JPEG, 4, win::SRCCOPY, int(win::GDI_ERROR)},
+                      RefusedPicture{"CutPng", kPng.substr(0, 40), win::BI_PNG, 4, win::SRCCOPY, int(win::GDI_ERROR)},
+                      RefusedPicture{"HugePng", kHugePng, win::BI_PNG, 4, win::SRCCOPY, int(win::GDI_ERROR)},
                       RefusedPicture{"PlainPixels", kPng, win::BI_RGB, 4, win::SRCCOPY, 0},
                       RefusedPicture{"OtherRasterOperation", kPng, win::BI_PNG, 4, 0x00EE0086, 0},
                       RefusedPicture{"MirroredWidth", kPng, win::BI_PNG, -4, win::SRCCOPY, 0}),

@@ -30,7 +30,8 @@ std::string Output(const std::string& command) {
     std::string out;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
     std::array<char, 4096> chunk{};
-    for (std::size_t n; pipe && (n = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;) out.append(chunk.data(), n);
+    for (std::size_t n; pipe && (n = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;)
+        out.append(chunk.data(), n);
     return out;
 }
 
@@ -47,9 +48,7 @@ int Pass(win::HDC dc, const std::string& mark) {
 
 class PdfPrinter {
 public:
-    PdfPrinter() : dc_(win::CreateDC(nullptr, win::kPdfPrinterName, nullptr, nullptr)) {
-        LOGFONT();
-    }
+    PdfPrinter() : dc_(win::CreateDC(nullptr, win::kPdfPrinterName, nullptr, nullptr)) { LOGFONT(); }
     ~PdfPrinter() {
         win::DeleteDC(dc_);
         win::DeleteObject(font_);
@@ -116,18 +115,28 @@ TEST_F(GdiPdf, MarksGiveOutlineDestinationsLinksAndPageMode) {
     ASSERT_GT(win::StartPage(printer.Dc()), 0);
     for (int y : {1200, 1400, 1600}) win::TextOut(printer.Dc(), 600, y, "Linked", 6);
     EXPECT_GT(Pass(printer.Dc(), "[/PageMode /UseOutlines /Page 1 /View [/XYZ null null null] /DOCVIEW pdfmark "), 0);
-    EXPECT_GT(Pass(printer.Dc(), "[/Rect [ 595 1200 4500 1300 ] \n /Border [ 0 0 0 ] \n /Dest /SECTION_01000 \n /Subtype /Link \n /ANN pdfmark"), 0);
-    EXPECT_GT(Pass(printer.Dc(), "[/Rect [ 595 1400 4500 1500 ] \n /Dest /SECTION_02000 \n /Border [ 0 0 0 ] \n /Action /GoToR \n /File (Publish.pdf) \n /Subtype /Link \n/ANN pdfmark"), 0);
-    EXPECT_GT(Pass(printer.Dc(), "[/Rect [ 595 1600 4500 1700 ] \n /Border [ 0 0 0 ] \n /Action /Launch \n /File (03000.pdf) \n /Subtype /Link \n/ANN pdfmark"), 0);
+    EXPECT_GT(Pass(printer.Dc(),
+                   "[/Rect [ 595 1200 4500 1300 ] \n /Border [ 0 0 0 ] \n /Dest /SECTION_01000 \n /Subtype /Link \n "
+                   "/ANN pdfmark"),
+              0);
+    EXPECT_GT(Pass(printer.Dc(),
+                   "[/Rect [ 595 1400 4500 1500 ] \n /Dest /SECTION_02000 \n /Border [ 0 0 0 ] \n /Action /GoToR \n "
+                   "/File (Publish.pdf) \n /Subtype /Link \n/ANN pdfmark"),
+              0);
+    EXPECT_GT(Pass(printer.Dc(),
+                   "[/Rect [ 595 1600 4500 1700 ] \n /Border [ 0 0 0 ] \n /Action /Launch \n /File (03000.pdf) \n "
+                   "/Subtype /Link \n/ANN pdfmark"),
+              0);
     ASSERT_GT(win::EndPage(printer.Dc()), 0);
     ASSERT_GT(win::StartPage(printer.Dc()), 0);
     EXPECT_GT(Pass(printer.Dc(), "[/Dest /SECTION_01000 \n /View [/XYZ null null null] \n /DEST pdfmark"), 0);
     ASSERT_GT(win::EndPage(printer.Dc()), 0);
-    for (const char* mark : {"[/Count -2 /Page 1 /View [/XYZ 72 792 null] /Title (DIVISION 1) /OUT pdfmark\n",
-                             "[/Count 1 /Page 2 /View [/XYZ 72 792 null] /Title (01000 - Summary \\(of\\) Work) /OUT pdfmark\n",
-                             "[/Page 2 /View [/XYZ 72 700 null] /Title (Part 1 General) /OUT pdfmark\n",
-                             "[/Page 2 /View [/XYZ 72 600 null] /Title (01100 - Alternates) /OUT pdfmark\n",
-                             "[/Page 1 /View [/XYZ 72 792 null] /Title (Index) /OUT pdfmark\n"})
+    for (const char* mark :
+         {"[/Count -2 /Page 1 /View [/XYZ 72 792 null] /Title (DIVISION 1) /OUT pdfmark\n",
+          "[/Count 1 /Page 2 /View [/XYZ 72 792 null] /Title (01000 - Summary \\(of\\) Work) /OUT pdfmark\n",
+          "[/Page 2 /View [/XYZ 72 700 null] /Title (Part 1 General) /OUT pdfmark\n",
+          "[/Page 2 /View [/XYZ 72 600 null] /Title (01100 - Alternates) /OUT pdfmark\n",
+          "[/Page 1 /View [/XYZ 72 792 null] /Title (Index) /OUT pdfmark\n"})
         EXPECT_GT(Pass(printer.Dc(), mark), 0) << mark;
     ASSERT_GT(win::EndDoc(printer.Dc()), 0);
     const fs::path pdf = Host("C:\\out\\marks.pdf");
@@ -137,7 +146,11 @@ TEST_F(GdiPdf, MarksGiveOutlineDestinationsLinksAndPageMode) {
     const std::string dests = Output("pdfinfo -dests " + Quote(pdf));
     EXPECT_NE(dests.find("2 [ XYZ null null null      ] \"SECTION_01000\""), std::string::npos) << dests;
     const std::string xml = Output("pdftohtml -xml -i -stdout -q " + Quote(pdf));
-    EXPECT_NE(xml.find("<outline>\n<item page=\"1\">DIVISION 1</item>\n<outline>\n<item page=\"2\">01000 - Summary (of) Work</item>\n<outline>\n<item page=\"2\">Part 1 General</item>\n</outline>\n<item page=\"2\">01100 - Alternates</item>\n</outline>\n<item page=\"1\">Index</item>\n</outline>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<outline>\n<item page=\"1\">DIVISION 1</item>\n<outline>\n<item page=\"2\">01000 - Summary "
+                       "(of) Work</item>\n<outline>\n<item page=\"2\">Part 1 General</item>\n</outline>\n<item "
+                       "page=\"2\">01100 - Alternates</item>\n</outline>\n<item page=\"1\">Index</item>\n</outline>"),
+              std::string::npos)
+        << xml;
     const std::string bytes = testkit::Sandbox::ReadHost(pdf);
     EXPECT_NE(bytes.find("/Title (DIVISION 1)\n   /Parent"), std::string::npos);
     EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
@@ -212,21 +225,17 @@ TEST_F(GdiPdf, PicturesKeepTheirPixelsAtThePlacedSize) {
     const std::string jpeg = picturetest::Jpeg(16, 16, grey);
     const win::BITMAPINFO pngInfo = picturetest::InfoOf(png, win::BI_PNG, 30, 20);
     const win::BITMAPINFO jpegInfo = picturetest::InfoOf(jpeg, win::BI_JPEG, 16, 16);
-    EXPECT_EQ(win::StretchDIBits(printer.Dc(), 600, 600, 1200, 800, 0, 0, 30, 20, png.data(),
-                                 &pngInfo, win::DIB_RGB_COLORS, win::SRCCOPY),
+    EXPECT_EQ(win::StretchDIBits(printer.Dc(), 600, 600, 1200, 800, 0, 0, 30, 20, png.data(), &pngInfo,
+                                 win::DIB_RGB_COLORS, win::SRCCOPY),
               20);
-    EXPECT_EQ(win::StretchDIBits(printer.Dc(), 600, 2000, 300, 300, 0, 0, 16, 16, jpeg.data(),
-                                 &jpegInfo, win::DIB_RGB_COLORS, win::SRCCOPY),
+    EXPECT_EQ(win::StretchDIBits(printer.Dc(), 600, 2000, 300, 300, 0, 0, 16, 16, jpeg.data(), &jpegInfo,
+                                 win::DIB_RGB_COLORS, win::SRCCOPY),
               16);
     ASSERT_GT(win::EndPage(printer.Dc()), 0);
     ASSERT_GT(win::EndDoc(printer.Dc()), 0);
     const std::string list = Output("pdfimages -list " + Quote(Host("C:\\out\\pictures.pdf")));
-    EXPECT_NE(list.find("1     0 image      30    20  rgb     3   8  image  yes"),
-              std::string::npos)
-        << list;
-    EXPECT_NE(list.find("1     1 image      16    16  rgb     3   8  jpeg   yes"),
-              std::string::npos)
-        << list;
+    EXPECT_NE(list.find("1     0 image      30    20  rgb     3   8  image  yes"), std::string::npos) << list;
+    EXPECT_NE(list.find("1     1 image      16    16  rgb     3   8  jpeg   yes"), std::string::npos) << list;
     EXPECT_NE(list.find("  15    15 "), std::string::npos) << list;  // 30 pixels over two inches
     EXPECT_NE(list.find("  32    32 "), std::string::npos) << list;  // 16 pixels over half an inch
 }
@@ -336,7 +345,9 @@ TEST_F(GdiPdf, DocumentCallsOutOfOrderFail) {
     EXPECT_EQ(printer.Start(nullptr), win::SP_ERROR);
     EXPECT_EQ(win::StartDoc(0, nullptr), win::SP_ERROR);
     int query = win::PASSTHROUGH;
-    EXPECT_EQ(win::Escape(printer.Dc(), win::QUERYESCSUPPORT, sizeof query, reinterpret_cast<const char*>(&query), nullptr), 1);
+    EXPECT_EQ(
+        win::Escape(printer.Dc(), win::QUERYESCSUPPORT, sizeof query, reinterpret_cast<const char*>(&query), nullptr),
+        1);
     EXPECT_EQ(win::Escape(printer.Dc(), 4096, 0, nullptr, nullptr), 0);
     EXPECT_EQ(win::CreateDC(nullptr, "No such printer", nullptr, nullptr), 0u);
 }

@@ -8,11 +8,12 @@
 
 namespace {
 
-using win::gdi::PdfMark;
 using win::gdi::ParsePdfMarks;
+using win::gdi::PdfMark;
 
 TEST(GdiPdfMarks, LinkInsideTheFile) {
-    const auto marks = ParsePdfMarks("[/Rect [ 595 1200 4500 1300 ] \n /Border [ 0 0 0 ] \n /Dest /SECTION_01000 \n /Subtype /Link \n /ANN pdfmark");
+    const auto marks = ParsePdfMarks(
+        "[/Rect [ 595 1200 4500 1300 ] \n /Border [ 0 0 0 ] \n /Dest /SECTION_01000 \n /Subtype /Link \n /ANN pdfmark");
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(int(marks[0].type), int(PdfMark::Type::Link));
     EXPECT_EQ(marks[0].rect, (std::vector<double>{595, 1200, 4500, 1300}));
@@ -22,8 +23,10 @@ TEST(GdiPdfMarks, LinkInsideTheFile) {
 
 TEST(GdiPdfMarks, LinkIntoAnotherFileAndLaunch) {
     const auto marks = ParsePdfMarks(
-        "[/Rect [ 1 2 3 4 ] \n /Dest /SECTION_02000 \n /Border [ 0 0 0 ] \n /Action /GoToR \n /File (Publish.pdf) \n /Subtype /Link \n/ANN pdfmark"
-        "[/Rect [ 1 2 3 4 ] \n /Border [ 0 0 0 ] \n /Action /Launch \n /File (01 000.pdf) \n /Subtype /Link \n/ANN pdfmark");
+        "[/Rect [ 1 2 3 4 ] \n /Dest /SECTION_02000 \n /Border [ 0 0 0 ] \n /Action /GoToR \n /File (Publish.pdf) \n "
+        "/Subtype /Link \n/ANN pdfmark"
+        "[/Rect [ 1 2 3 4 ] \n /Border [ 0 0 0 ] \n /Action /Launch \n /File (01 000.pdf) \n /Subtype /Link \n/ANN "
+        "pdfmark");
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].action, "GoToR");
     EXPECT_EQ(marks[0].file, "Publish.pdf");
@@ -66,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{"UnknownKind", "[/Dest /A /PAGE pdfmark", 0},
                       Broken{"UnclosedString", "[/Title (abc /OUT pdfmark", 0},
                       Broken{"UnclosedArray", "[/Rect [ 1 2 /ANN pdfmark", 0},
-                      Broken{"DeepArrays", "[/Rect " + std::string(200, '[') + " /ANN pdfmark [/Dest /B /DEST pdfmark", 0},
+                      Broken{"DeepArrays", "[/Rect " + std::string(200, '[') + " /ANN pdfmark [/Dest /B /DEST pdfmark",
+                             0},
                       Broken{"NulAndHighBytes", std::string("\0\xFF[/Dest /A\0 /DEST pdfmark", 26), 1},
                       Broken{"GarbageBeforeAMark", "%comment\n)))]]] 12 [/Dest /A /DEST pdfmark", 1},
                       Broken{"RectOfThree", "[/Rect [ 1 2 3 ] /Dest /A /ANN pdfmark", 1}),

@@ -87,9 +87,9 @@ TEST_F(GdiPrintDialog, SetUpFormIsSeededByTheBlocksAndReusesThem) {
     GlobalUnlock(mode);
 
     record_.Flags = PD_PRINTSETUP;
-    sandbox_.Ui().AnswerPrint(ui::PrintSetup{.printer = kPdfPrinterName, .orientation = DMORIENT_PORTRAIT,
-                                             .paper = DMPAPER_A4},
-                              "Print Setup");
+    sandbox_.Ui().AnswerPrint(
+        ui::PrintSetup{.printer = kPdfPrinterName, .orientation = DMORIENT_PORTRAIT, .paper = DMPAPER_A4},
+        "Print Setup");
     ASSERT_EQ(PrintDlg(&record_), TRUE);
     ASSERT_EQ(sandbox_.Ui().Prompts().size(), 1u);
     EXPECT_EQ(sandbox_.Ui().Prompts()[0].text, kPdfPrinterName);
@@ -105,8 +105,13 @@ TEST_F(GdiPrintDialog, SetUpFormIsSeededByTheBlocksAndReusesThem) {
 
 TEST_F(GdiPrintDialog, PrintFormCarriesPagesCopiesAndTheChosenPrinter) {
     record_ = Record(PD_RETURNDC | PD_NOSELECTION | PD_HIDEPRINTTOFILE);
-    sandbox_.Ui().AnswerPrint(ui::PrintSetup{.printer = kPdfPrinterName, .copies = 3, .collate = true,
-                                             .selection = true, .pageRange = true, .fromPage = 2, .toPage = 5},
+    sandbox_.Ui().AnswerPrint(ui::PrintSetup{.printer = kPdfPrinterName,
+                                             .copies = 3,
+                                             .collate = true,
+                                             .selection = true,
+                                             .pageRange = true,
+                                             .fromPage = 2,
+                                             .toPage = 5},
                               "Print");
     ASSERT_EQ(PrintDlg(&record_), TRUE);
     EXPECT_EQ(record_.Flags & (PD_PAGENUMS | PD_SELECTION | PD_COLLATE), PD_PAGENUMS | PD_COLLATE);
@@ -150,13 +155,13 @@ TEST_P(GdiPrintDialogBad, FailsWithItsExtendedError) {
     if (bad.foreignMode) record_.hDevMode = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, GdiPrintDialogBad,
-    ::testing::Values(BadRecord{"WrongSize", 0, 60, false, false, CDERR_STRUCTSIZE},
-                      BadRecord{"DefaultWithBlocks", PD_RETURNDEFAULT, 0, true, false, PDERR_RETDEFFAILURE},
-                      BadRecord{"ForeignSettingsBlock", 0, 0, true, false, CDERR_MEMLOCKFAILURE},
-                      BadRecord{"UnreachableQueue", 0, 0, false, true, PDERR_PRINTERNOTFOUND}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Records, GdiPrintDialogBad,
+                         ::testing::Values(BadRecord{"WrongSize", 0, 60, false, false, CDERR_STRUCTSIZE},
+                                           BadRecord{"DefaultWithBlocks", PD_RETURNDEFAULT, 0, true, false,
+                                                     PDERR_RETDEFFAILURE},
+                                           BadRecord{"ForeignSettingsBlock", 0, 0, true, false, CDERR_MEMLOCKFAILURE},
+                                           BadRecord{"UnreachableQueue", 0, 0, false, true, PDERR_PRINTERNOTFOUND}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(GdiPrintDialog, BindsThroughComdlg32) {
     const HMODULE comdlg = LoadLibrary("comdlg32.dll");

@@ -23,7 +23,8 @@ TEST(GdiPrinters, PdfPrinterSettingsAndCapabilities) {
     in.dmOrientation = win::DMORIENT_LANDSCAPE;
     in.dmCopies = 3;
     win::DEVMODEA out{};
-    EXPECT_EQ(win::DocumentProperties(0, printer, nullptr, &out, &in, win::DM_IN_BUFFER | win::DM_OUT_BUFFER), win::IDOK);
+    EXPECT_EQ(win::DocumentProperties(0, printer, nullptr, &out, &in, win::DM_IN_BUFFER | win::DM_OUT_BUFFER),
+              win::IDOK);
     EXPECT_EQ(out.dmOrientation, win::DMORIENT_LANDSCAPE);
     EXPECT_EQ(out.dmCopies, 3);
     EXPECT_EQ(out.dmPaperSize, win::DMPAPER_LETTER);
@@ -33,7 +34,9 @@ TEST(GdiPrinters, PdfPrinterSettingsAndCapabilities) {
     EXPECT_EQ(win::ClosePrinter(printer), win::FALSE);
 
     win::WORD papers[8] = {};
-    EXPECT_EQ(win::DeviceCapabilities(win::kPdfPrinterName, "PDF:", win::DC_PAPERS, reinterpret_cast<char*>(papers), nullptr), 3);
+    EXPECT_EQ(
+        win::DeviceCapabilities(win::kPdfPrinterName, "PDF:", win::DC_PAPERS, reinterpret_cast<char*>(papers), nullptr),
+        3);
     EXPECT_EQ(papers[2], win::WORD(win::DMPAPER_A4));
     EXPECT_EQ(win::DeviceCapabilities(win::kPdfPrinterName, "PDF:", win::DC_COLORDEVICE, nullptr, nullptr), 1);
     EXPECT_EQ(win::DeviceCapabilities(win::kPdfPrinterName, "PDF:", 999, nullptr, nullptr), -1);
@@ -66,7 +69,7 @@ TEST(GdiPrinters, UnknownPrinterIsRefused) {
 
 struct Unreachable {
     const char* label;
-    const char* cups;  // QM_CUPS, or null to leave CUPS on with its server on a closed port
+    const char* cups;            // QM_CUPS, or null to leave CUPS on with its server on a closed port
     const char* port = "CUPS:";  // the printer's WIN.INI port: a CUPS queue, or an IPP printer's URL
 };
 
@@ -87,7 +90,8 @@ TEST_P(GdiPrintersCupsAbsent, QueueFailsAsAnUnavailablePrinter) {
     EXPECT_EQ(win::GetLastError(), win::ERROR_INVALID_PRINTER_NAME);
     EXPECT_EQ(win::CreateDC(nullptr, "Office", nullptr, nullptr), 0u);
     EXPECT_EQ(win::DeviceCapabilities("Office", "CUPS:", win::DC_COPIES, nullptr, nullptr), -1);
-    ASSERT_TRUE(win::WriteProfileString("windows", "device", (std::string("Office,winspool,") + GetParam().port).c_str()));
+    ASSERT_TRUE(
+        win::WriteProfileString("windows", "device", (std::string("Office,winspool,") + GetParam().port).c_str()));
     testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\a.pdf"), "%PDF-1.4\n");
     EXPECT_FALSE(win::PrintPdfToCurrentQueue("C:\\a.pdf"));
 }

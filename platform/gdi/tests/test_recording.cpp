@@ -16,8 +16,8 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
-#include "platform/gdi/icons.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/recording_surface.h"
 #include "platform/modules.h"
 #include "testkit/golden.h"
@@ -68,67 +68,87 @@ struct Replay {
         const std::string& c = a[0];
         static const std::map<std::string, std::function<void(Replay&, const Args&)>> kCalls = {
             {"SetMapMode", [](Replay& r, const Args& a) { r.Say("previous %d", win::SetMapMode(r.dc, r.I(a, 1))); }},
-            {"SetWindowExtEx", [](Replay& r, const Args& a) { win::SetWindowExtEx(r.dc, r.I(a, 1), r.I(a, 2), nullptr); }},
-            {"SetViewportExtEx", [](Replay& r, const Args& a) { win::SetViewportExtEx(r.dc, r.I(a, 1), r.I(a, 2), nullptr); }},
-            {"SetWindowOrgEx", [](Replay& r, const Args& a) { win::SetWindowOrgEx(r.dc, r.I(a, 1), r.I(a, 2), nullptr); }},
-            {"SetViewportOrgEx", [](Replay& r, const Args& a) { win::SetViewportOrgEx(r.dc, r.I(a, 1), r.I(a, 2), nullptr); }},
+            {"SetWindowExtEx",
+             [](Replay& r, const Args& a) { win::SetWindowExtEx(r.dc, r.I(a, 1), r.I(a, 2), nullptr); }},
+            {"SetViewportExtEx",
+             [](Replay& r, const Args& a) { win::SetViewportExtEx(r.dc, r.I(a, 1), r.I(a, 2), nullptr); }},
+            {"SetWindowOrgEx",
+             [](Replay& r, const Args& a) { win::SetWindowOrgEx(r.dc, r.I(a, 1), r.I(a, 2), nullptr); }},
+            {"SetViewportOrgEx",
+             [](Replay& r, const Args& a) { win::SetViewportOrgEx(r.dc, r.I(a, 1), r.I(a, 2), nullptr); }},
             {"LPtoDP", [](Replay& r, const Args& a) { r.Convert(a, true); }},
             {"DPtoLP", [](Replay& r, const Args& a) { r.Convert(a, false); }},
             {"Font", [](Replay& r, const Args& a) { r.Font(a); }},
-            {"Pen", [](Replay& r, const Args& a) { r.Select(win::CreatePen(r.I(a, 1), r.I(a, 2), win::COLORREF(r.I(a, 3)))); }},
+            {"Pen", [](Replay& r,
+                       const Args& a) { r.Select(win::CreatePen(r.I(a, 1), r.I(a, 2), win::COLORREF(r.I(a, 3)))); }},
             {"Brush", [](Replay& r, const Args& a) { r.Select(win::CreateSolidBrush(win::COLORREF(r.I(a, 1)))); }},
             {"Stock", [](Replay& r, const Args& a) { r.Select(win::GetStockObject(r.I(a, 1))); }},
             {"SetTextAlign", [](Replay& r, const Args& a) { win::SetTextAlign(r.dc, win::UINT(r.I(a, 1))); }},
             {"SetTextColor", [](Replay& r, const Args& a) { win::SetTextColor(r.dc, win::COLORREF(r.I(a, 1))); }},
             {"SetBkColor", [](Replay& r, const Args& a) { win::SetBkColor(r.dc, win::COLORREF(r.I(a, 1))); }},
             {"SetBkMode", [](Replay& r, const Args& a) { win::SetBkMode(r.dc, r.I(a, 1)); }},
-            {"TextOut", [](Replay& r, const Args& a) {
+            {"TextOut",
+             [](Replay& r, const Args& a) {
                  const std::string t = Rest(a, 3);
                  win::TextOut(r.dc, r.I(a, 1), r.I(a, 2), t.c_str(), int(t.size()));
              }},
-            {"ExtTextOut", [](Replay& r, const Args& a) {
+            {"ExtTextOut",
+             [](Replay& r, const Args& a) {
                  const std::string t = Rest(a, 8);
                  const win::RECT box = r.R(a, 4);
-                 win::ExtTextOut(r.dc, r.I(a, 1), r.I(a, 2), win::UINT(r.I(a, 3)), &box, t.c_str(), win::UINT(t.size()), nullptr);
+                 win::ExtTextOut(r.dc, r.I(a, 1), r.I(a, 2), win::UINT(r.I(a, 3)), &box, t.c_str(), win::UINT(t.size()),
+                                 nullptr);
              }},
-            {"DrawText", [](Replay& r, const Args& a) {
+            {"DrawText",
+             [](Replay& r, const Args& a) {
                  std::string t = Rest(a, 6);
                  for (auto at = t.find("\\n"); at != std::string::npos; at = t.find("\\n")) t.replace(at, 2, "\n");
                  win::RECT box = r.R(a, 1);
                  const int h = win::DrawText(r.dc, t.c_str(), -1, &box, win::UINT(r.I(a, 5)));
                  r.Say("height %d rect (%d,%d)-(%d,%d)", h, box.left, box.top, box.right, box.bottom);
              }},
-            {"GetTextExtent", [](Replay& r, const Args& a) {
+            {"GetTextExtent",
+             [](Replay& r, const Args& a) {
                  const std::string t = Rest(a, 1);
                  win::SIZE s{};
                  win::GetTextExtentPoint32(r.dc, t.c_str(), int(t.size()), &s);
                  r.Say("extent %d x %d", s.cx, s.cy);
              }},
-            {"GetTextMetrics", [](Replay& r, const Args&) {
+            {"GetTextMetrics",
+             [](Replay& r, const Args&) {
                  win::TEXTMETRICA tm{};
                  win::GetTextMetrics(r.dc, &tm);
-                 r.Say("height %d ascent %d descent %d average %d", tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmAveCharWidth);
+                 r.Say("height %d ascent %d descent %d average %d", tm.tmHeight, tm.tmAscent, tm.tmDescent,
+                       tm.tmAveCharWidth);
              }},
             {"MoveToEx", [](Replay& r, const Args& a) { win::MoveToEx(r.dc, r.I(a, 1), r.I(a, 2), nullptr); }},
             {"LineTo", [](Replay& r, const Args& a) { win::LineTo(r.dc, r.I(a, 1), r.I(a, 2)); }},
-            {"Rectangle", [](Replay& r, const Args& a) { win::Rectangle(r.dc, r.I(a, 1), r.I(a, 2), r.I(a, 3), r.I(a, 4)); }},
-            {"FillRect", [](Replay& r, const Args& a) {
+            {"Rectangle",
+             [](Replay& r, const Args& a) { win::Rectangle(r.dc, r.I(a, 1), r.I(a, 2), r.I(a, 3), r.I(a, 4)); }},
+            {"FillRect",
+             [](Replay& r, const Args& a) {
                  const win::RECT box = r.R(a, 1);
                  const win::HBRUSH b = win::CreateSolidBrush(win::COLORREF(r.I(a, 5)));
                  r.Say("FillRect %d", win::FillRect(r.dc, &box, b));
                  win::DeleteObject(b);
              }},
-            {"PatBlt", [](Replay& r, const Args& a) { win::PatBlt(r.dc, r.I(a, 1), r.I(a, 2), r.I(a, 3), r.I(a, 4), win::DWORD(r.I(a, 5))); }},
-            {"IntersectClipRect", [](Replay& r, const Args& a) {
+            {"PatBlt",
+             [](Replay& r, const Args& a) {
+                 win::PatBlt(r.dc, r.I(a, 1), r.I(a, 2), r.I(a, 3), r.I(a, 4), win::DWORD(r.I(a, 5)));
+             }},
+            {"IntersectClipRect",
+             [](Replay& r, const Args& a) {
                  r.Say("region %d", win::IntersectClipRect(r.dc, r.I(a, 1), r.I(a, 2), r.I(a, 3), r.I(a, 4)));
              }},
             {"SelectClipRgn", [](Replay& r, const Args&) { r.Say("region %d", win::SelectClipRgn(r.dc, 0)); }},
-            {"GetClipBox", [](Replay& r, const Args&) {
+            {"GetClipBox",
+             [](Replay& r, const Args&) {
                  win::RECT box{};
                  const int kind = win::GetClipBox(r.dc, &box);
                  r.Say("clip box %d (%d,%d)-(%d,%d)", kind, box.left, box.top, box.right, box.bottom);
              }},
-            {"DrawIcon", [](Replay& r, const Args& a) {
+            {"DrawIcon",
+             [](Replay& r, const Args& a) {
                  const win::HICON icon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::WORD(r.I(a, 3))));
                  r.Say("drawn %d", win::DrawIcon(r.dc, r.I(a, 1), r.I(a, 2), icon));
              }},
@@ -167,7 +187,8 @@ TEST_P(GdiRecording, MatchesGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GdiRecording,
-                         ::testing::Values("mapping_modes", "text_align", "clipping", "pens_brushes", "bad_input", "icons"),
+                         ::testing::Values("mapping_modes", "text_align", "clipping", "pens_brushes", "bad_input",
+                                           "icons"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(GdiRecordingHandles, ForeignAndNullHandlesFail) {

@@ -40,7 +40,7 @@ std::vector<fs::path> DemoSections() {
 }
 
 class DemoMasterInTheEditor : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         editor_shell_test::InstallSettingsFolder(box, kIniFolder);
         fs::create_directories(box.HostOf(kMaster));
@@ -51,9 +51,9 @@ class DemoMasterInTheEditor : public ::testing::Test {
     std::string ValidateAndSave(const fs::path& source) {
         const std::string original = testkit::Sandbox::ReadHost(source);
         const bool xml = original.rfind("<?xml", 0) == 0;
-        testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
-                                    std::string("[QMEditor]\r\nPreload Reference File=0\r\nUSEXMLFORMAT=") +
-                                        (xml ? "1" : "0") + "\r\n");
+        testkit::Sandbox::WriteHost(
+            box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+            std::string("[QMEditor]\r\nPreload Reference File=0\r\nUSEXMLFORMAT=") + (xml ? "1" : "0") + "\r\n");
         const std::string path = std::string(kMaster) + "\\" + source.filename().string();
         testkit::Sandbox::WriteHost(box.HostOf(path), original);
         for (std::size_t i = 0; i < editor_shell_test::MissingLibraries(win::ProgramHostFolder()).size(); ++i)

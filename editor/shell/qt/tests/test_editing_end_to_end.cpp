@@ -58,8 +58,7 @@ protected:
     void TearDown() override { EXPECT_TRUE(box.Ui().Done()); }
 
     void Start(const std::string& commandLine) {
-        for (std::size_t i = 0;
-             i < editor_shell_test::MissingLibraries(win::ProgramHostFolder()).size(); ++i) {
+        for (std::size_t i = 0; i < editor_shell_test::MissingLibraries(win::ProgramHostFolder()).size(); ++i) {
             box.Ui().AnswerMessage(win::IDOK, "Unable to load Quillmark file");
         }
         app = std::make_unique<CQMEditorApp>();
@@ -179,14 +178,13 @@ TEST_P(EditorEndToEnd, TypedTextIsSavedReopenedAndAnUnsavedChangeLeavesTheFileAl
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, EditorEndToEnd,
-    ::testing::Values(
-        FormRow{"Sgml", 0, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC>", "03300", "after placing"},
-        FormRow{"Xml", 1,
-                "<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC "
-                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                "xsi:noNamespaceSchemaLocation=\"http://www.quillmark.com/qmdownloads/xml/"
-                "quillmarkSEC.xsd\">",
-                "08710", "without binding"}),
+    ::testing::Values(FormRow{"Sgml", 0, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC>", "03300", "after placing"},
+                      FormRow{"Xml", 1,
+                              "<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC "
+                              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                              "xsi:noNamespaceSchemaLocation=\"http://www.quillmark.com/qmdownloads/xml/"
+                              "quillmarkSEC.xsd\">",
+                              "08710", "without binding"}),
     testkit::RowName());
 
 }  // namespace

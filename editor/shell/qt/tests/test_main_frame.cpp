@@ -21,11 +21,11 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 #include <memory>
 
@@ -67,8 +67,7 @@ protected:
         fs::create_directories(box.HostOf("C:\\Jobs\\HOSPITAL"));
         editor_shell_test::InstallSettingsFolder(box, kIniFolder);
         testkit::Sandbox::WriteHost(
-            box.HostOf(kFile),
-            "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>Cast in place.</TXT></PRT></SEC>");
+            box.HostOf(kFile), "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>Cast in place.</TXT></PRT></SEC>");
     }
     void TearDown() override { EXPECT_TRUE(box.Ui().Done()); }
 
@@ -291,8 +290,7 @@ TEST_F(EditorShellMainFrame, TheViewInsertAndGoToCommandsWorkOnTheActiveDocument
         EXPECT_FALSE(frame->Action(command)->isEnabled()) << command;
     }
     app->OpenDocumentFile(kFile);
-    auto* widget =
-        frame->MdiArea()->activeSubWindow()->findChild<editor::view::EditorViewWidget*>("view");
+    auto* widget = frame->MdiArea()->activeSubWindow()->findChild<editor::view::EditorViewWidget*>("view");
     ASSERT_NE(nullptr, widget);
     editor::view::CQMEditorView& view = widget->View();
     EXPECT_TRUE(frame->Action(kViewTags)->isEnabled());
@@ -329,9 +327,8 @@ TEST_F(EditorShellMainFrame, TheDocumentWindowsScrollBarsMoveTheView) {
     NoPreload();
     std::string text;
     for (int i = 1; i <= 80; ++i) text += "line " + std::to_string(i) + "<BRK/>";
-    testkit::Sandbox::WriteHost(
-        box.HostOf(kFile),
-        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>" + text + "</TXT></PRT></SEC>");
+    testkit::Sandbox::WriteHost(box.HostOf(kFile),
+                                "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>" + text + "</TXT></PRT></SEC>");
     Start(std::string(kFile) + " /aa");
     frame->resize(800, 600);
     auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
@@ -504,7 +501,8 @@ TEST_F(EditorShellMainFrame, SaveAsMovesTheDocumentAndPutsItFirstInTheRecentFile
     EXPECT_EQ(copy, doc->GetPathName());
     EXPECT_NE(std::string::npos, testkit::Sandbox::ReadHost(box.HostOf(copy)).find("Cast in place."));
     EXPECT_EQ((std::vector<std::string>{copy, kFile}), app->RecentFiles().Entries());
-    EXPECT_EQ(QStringLiteral("c:\\jobs\\hospital\\01 10 01.sec"), frame->MdiArea()->subWindowList().front()->windowTitle());
+    EXPECT_EQ(QStringLiteral("c:\\jobs\\hospital\\01 10 01.sec"),
+              frame->MdiArea()->subWindowList().front()->windowTitle());
     Stop();
 }
 

@@ -21,7 +21,8 @@ TEST(EditorQuestChek, NoStillGivesTheCheckedState) {
     question.findChild<QCheckBox*>(QStringLiteral("c4012"))->click();
     const std::filesystem::path folder = QM_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);
-    ASSERT_TRUE(question.grab().toImage().save(QString::fromStdString((folder / "editor-CQuestChek.png").string()), "PNG"));
+    ASSERT_TRUE(
+        question.grab().toImage().save(QString::fromStdString((folder / "editor-CQuestChek.png").string()), "PNG"));
     question.findChild<QPushButton*>(QStringLiteral("c4050"))->click();
     EXPECT_EQ(QDialog::Rejected, question.result());
     EXPECT_EQ(1, question.CheckState());

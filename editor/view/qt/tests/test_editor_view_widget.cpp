@@ -129,8 +129,8 @@ TEST_F(EditorViewWidgetTest, TheWheelWithControlIsPassedOn) {
     const QPointF at(20, 20);
     QWheelEvent plain(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QWheelEvent control(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                        Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent control(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                        Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget.get(), &plain);
     QApplication::sendEvent(widget.get(), &control);
     EXPECT_TRUE(plain.isAccepted());
@@ -174,8 +174,9 @@ bool HasDarkRow(const QImage& image, int from, int to) {
 }
 
 TEST_F(EditorViewWidgetTest, ScreenshotsWithTagsShownAndHidden) {
-    const std::string body = "<SEC><PRT><TXT>See <SRF>02 10 00</SRF> for the rest.<BRK/>Second line<PGE>After "
-                             "the break</TXT></PRT></SEC>";
+    const std::string body =
+        "<SEC><PRT><TXT>See <SRF>02 10 00</SRF> for the rest.<BRK/>Second line<PGE>After "
+        "the break</TXT></PRT></SEC>";
     Open(body);
     const std::filesystem::path folder = QM_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);

@@ -45,7 +45,8 @@ TEST_F(EditorViewRidCheckDialog, ShowsTheCandidateScrollsAndHandsBackTheTickedBo
     EXPECT_EQ("CRidCheck", dialog.objectName().toStdString());
     EXPECT_EQ("AB 1 (2 Occurences in Master)", ui::fromQt(dialog.windowTitle()));
     EXPECT_EQ("Alpha Board (AB)", ui::fromQt(Control<QLabel>(dialog, "c4036")->text()));
-    EXPECT_EQ("Reference in QM Master Master Reference List:", ui::fromQt(Control<QGroupBox>(dialog, "c4006")->title()));
+    EXPECT_EQ("Reference in QM Master Master Reference List:",
+              ui::fromQt(Control<QGroupBox>(dialog, "c4006")->title()));
     EXPECT_EQ("Reference in this Section:", ui::fromQt(Control<QGroupBox>(dialog, "c4007")->title()));
     QCheckBox* organization = Control<QCheckBox>(dialog, "c4013");
     QCheckBox* title = Control<QCheckBox>(dialog, "c4012");
@@ -75,8 +76,7 @@ TEST_F(EditorViewRidCheckDialog, ASingleCandidateShowsNoScrollBarAndNothingToUpd
     CRidCheck dialog(state, nullptr);
     EXPECT_TRUE(Control<QScrollBar>(dialog, "c4047")->isHidden());
     EXPECT_FALSE(Control<QPushButton>(dialog, "c1")->isEnabled());
-    EXPECT_EQ("Reference in Selected Reference List:",
-              ui::fromQt(Control<QGroupBox>(dialog, "c4006")->title()));
+    EXPECT_EQ("Reference in Selected Reference List:", ui::fromQt(Control<QGroupBox>(dialog, "c4006")->title()));
     Control<QPushButton>(dialog, "c2")->click();
     EXPECT_EQ(QDialog::Rejected, dialog.result());
 }

@@ -21,13 +21,13 @@
 #include "editor/core/library_bindings.h"
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/tests/editor_fixture.h"
+#include "editor/view/qm_editor_view.h"
 #include "editor/view/qt/font_dialog_qt.h"
 #include "editor/view/qt/margins_qt.h"
-#include "editor/view/qm_editor_view.h"
 #include "editor/view/qt/preview_view.h"
 #include "editor/view/qt/ref_wizard_dialog.h"
-#include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/spell_dialog_qt.h"
+#include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
 #include "platform/cp1252.h"
 #include "platform/gdi/recording_surface.h"
@@ -244,8 +244,9 @@ TEST_F(ToolWindowsTest, FontFaceListFindsFacesIgnoringCaseAndFallsBackToTheFirst
 TEST_F(ToolWindowsTest, ReferenceWizardBuildsOneReferenceOfTheIdentifiersChosen) {
     editor::CQmPrep32Dll prep;
     editor::CQMEditorApp::SetPrep(&prep);
-    Open("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Alpha Board (AB)</ORG><RID>AB 1</RID><RTL>Walls</RTL>"
-         "<RID>AB 2</RID><RTL>Floors</RTL></REF></SPT></PRT></SEC>");
+    Open(
+        "<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><REF><ORG>Alpha Board (AB)</ORG><RID>AB 1</RID><RTL>Walls</RTL>"
+        "<RID>AB 2</RID><RTL>Floors</RTL></REF></SPT></PRT></SEC>");
     RefWizard wizard(doc.get(), 0, RefWizard::kReference, {});
     std::string markup;
     int flags = 0;
@@ -269,9 +270,10 @@ TEST_F(ToolWindowsTest, ReferenceWizardBuildsOneReferenceOfTheIdentifiersChosen)
         Child<QPushButton>(window, "c1")->click();
         EXPECT_EQ(QDialog::Accepted, window.result());
     }
-    EXPECT_EQ("<REF><ORG>Alpha Board (AB)</ORG>\x14\x14<RID>AB 1</RID><RTL>Walls</RTL>\x14\x14<RID>AB 2</RID>"
-              "<RTL>Floors</RTL>\x14\x14</REF>",
-              markup);
+    EXPECT_EQ(
+        "<REF><ORG>Alpha Board (AB)</ORG>\x14\x14<RID>AB 1</RID><RTL>Walls</RTL>\x14\x14<RID>AB 2</RID>"
+        "<RTL>Floors</RTL>\x14\x14</REF>",
+        markup);
     EXPECT_EQ(0, flags);
 
     // Don't Show ticks Use Empty Tags, and OK closes without a selection.

@@ -37,8 +37,8 @@ inline void PrintTo(const Line& line, std::ostream* os) {
 
 // The test libraries that stand for the libraries not built yet.
 inline const std::vector<std::string>& TestLibraries() {
-    static const std::vector<std::string> files{"libQmPrint32.so", "libQmPrep32.so",
-                                                "libQMExtend.so", "libQmHtmHlp.so"};
+    static const std::vector<std::string> files{"libQmPrint32.so", "libQmPrep32.so", "libQMExtend.so",
+                                                "libQmHtmHlp.so"};
     return files;
 }
 

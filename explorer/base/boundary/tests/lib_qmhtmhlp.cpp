@@ -3,6 +3,4 @@
 
 #include <cstdint>
 
-QM_EXPORT int32_t QmCallRoboHelp(int32_t, char*, int32_t uCommand, int32_t, int32_t) {
-    return uCommand;
-}
+QM_EXPORT int32_t QmCallRoboHelp(int32_t, char*, int32_t uCommand, int32_t, int32_t) { return uCommand; }

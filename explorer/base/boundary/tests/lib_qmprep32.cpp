@@ -26,9 +26,7 @@ QM_EXPORT int32_t ProcessJob(uint32_t, PrintFormat* format, char*, char*, char*)
     format->Option |= 0x80000000u;
     return 0;
 }
-QM_EXPORT int32_t ConvertToAutoNumbering(uint32_t, char*, char*, char*, int32_t numToDo) {
-    return numToDo;
-}
+QM_EXPORT int32_t ConvertToAutoNumbering(uint32_t, char*, char*, char*, int32_t numToDo) { return numToDo; }
 QM_EXPORT int32_t ProcRenumSec(uint32_t, char*, char*, char*, int32_t numToDo) { return numToDo; }
 QM_EXPORT int32_t ProcCopySection(char*, char*) { return 1; }
 QM_EXPORT int32_t ProcGetFileHdrText(char*, char* tag, char* buf, int32_t size) {
@@ -36,8 +34,8 @@ QM_EXPORT int32_t ProcGetFileHdrText(char*, char* tag, char* buf, int32_t size) 
     return 1;
 }
 QM_EXPORT void RefRecJob(uint32_t, char*, char*, char*, int32_t, int32_t, char*) {}
-QM_EXPORT int32_t ReleaseProc(uint32_t, char*, char*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                              int32_t, int32_t, int32_t setSubType) {
+QM_EXPORT int32_t ReleaseProc(uint32_t, char*, char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                              int32_t setSubType) {
     return setSubType;
 }
 QM_EXPORT int32_t StripTagsAndNormalize(char*, int32_t size, int32_t) { return size; }

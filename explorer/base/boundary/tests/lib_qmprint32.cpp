@@ -7,13 +7,10 @@
 #include "libs/abi/records.h"
 
 namespace {
-void Put(char* member, std::size_t size, const char* text) {
-    std::strncpy(member, text, size);
-}
+void Put(char* member, std::size_t size, const char* text) { std::strncpy(member, text, size); }
 }  // namespace
 
-QM_EXPORT void FillInHeaderFooter(PrintFormat* format, int32_t skip, int32_t page,
-                                  char* section) {
+QM_EXPORT void FillInHeaderFooter(PrintFormat* format, int32_t skip, int32_t page, char* section) {
     std::snprintf(format->Header1, sizeof format->Header1, "%s page %d skip %d",
                   section == nullptr ? "(null)" : section, page, skip);
 }
@@ -30,8 +27,7 @@ QM_EXPORT int32_t PrintDiskFile(uint32_t, PrinterInfo*, PrintFormat* format, cha
     Put(format->Status, sizeof format->Status, wrkDir);
     return 3;
 }
-QM_EXPORT void PrintJob(uint32_t, PrinterInfo*, PrintFormat* format, char*, char*, int32_t isJob,
-                        char*) {
+QM_EXPORT void PrintJob(uint32_t, PrinterInfo*, PrintFormat* format, char*, char*, int32_t isJob, char*) {
     format->copies = static_cast<int16_t>(isJob);
 }
 QM_EXPORT void SetDevice(uint32_t, PrinterInfo* info) {

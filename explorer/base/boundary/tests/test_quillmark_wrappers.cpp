@@ -50,8 +50,8 @@ TEST_F(QuillmarkWrappers, ShortResultAndUnchangedFill) {
     std::string secUsed(15, '\0');
     EXPECT_EQ(ChekSubFmtAnySec_ZZ("NONE", "C:\\Jobs\\NONE", secUsed), -1);
     EXPECT_EQ(secUsed, std::string(15, '\0'));
-    EXPECT_EQ(Lines()[2].text, " After Call ==> projname = [NONE]  secPath = [C:\\Jobs\\NONE]  secUsed = [" +
-                                   secUsed + "]  Return value = -1");
+    EXPECT_EQ(Lines()[2].text, " After Call ==> projname = [NONE]  secPath = [C:\\Jobs\\NONE]  secUsed = [" + secUsed +
+                                   "]  Return value = -1");
 }
 
 TEST_F(QuillmarkWrappers, SplitPathGivesBackOnlyDriveAndDir) {
@@ -211,13 +211,13 @@ TEST_P(RowLevels, OfTheFourLines) {
 
 std::string g_text(8, '\0');
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RowLevels,
-    ::testing::Values(LevelCase{"IsToken", [] { IsToken_ZZ("<SEC>"); }, 12, 12},
-                      LevelCase{"IsNonEmptyToken", [] { IsNonEmptyToken_ZZ("x"); }, 12, 12},
-                      LevelCase{"CreateXMLEntities", [] { CreateXMLEntities_ZZ(g_text, 8, 0, 0); }, 6, 11},
-                      LevelCase{"ZeroFile", [] { ZeroFile_ZZ("C:\\a.ini"); }, 6, 7}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, RowLevels,
+                         ::testing::Values(LevelCase{"IsToken", [] { IsToken_ZZ("<SEC>"); }, 12, 12},
+                                           LevelCase{"IsNonEmptyToken", [] { IsNonEmptyToken_ZZ("x"); }, 12, 12},
+                                           LevelCase{"CreateXMLEntities", [] { CreateXMLEntities_ZZ(g_text, 8, 0, 0); },
+                                                     6, 11},
+                                           LevelCase{"ZeroFile", [] { ZeroFile_ZZ("C:\\a.ini"); }, 6, 7}),
+                         testkit::RowName());
 
 TEST_F(QuillmarkWrappers, WindowHandleOfHelpIsANumber) {
     EXPECT_EQ(QmCallRoboHelp_ZZ(0, "qm.chm", 15, 0, 1), 15);
@@ -252,8 +252,10 @@ TEST_F(Binding, AbsentLibraryRaises53AfterTwoLinesAndIsTriedAgain) {
     }
     EXPECT_EQ(Lines(), (std::vector<Line>{
                            {6, kPrefix + "RefRecJob_ZZ (QmPrep32)", DebugTrace::BEG},
-                           {7, "Before Call ==> hWnd = [Non-Zero]  projpath = [C:\\J]  wrkDir = [C:\\W]  "
-                               "Hitlist = []  IsJob = [1]  Flag = [0]  refLstPth = [C:\\R]  " + kProc,
+                           {7,
+                            "Before Call ==> hWnd = [Non-Zero]  projpath = [C:\\J]  wrkDir = [C:\\W]  "
+                            "Hitlist = []  IsJob = [1]  Flag = [0]  refLstPth = [C:\\R]  " +
+                                kProc,
                             DebugTrace::DATA},
                        }));
     AddTestLibrary("libQmPrep32.so");
@@ -325,25 +327,24 @@ TEST_P(QuillmarkWrapperRow, BindsByItsNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quillmark, QuillmarkWrapperRow,
-    ::testing::Values(
-        Row(FillInHeaderFooter_ZZ), Row(GetDefaultPrinter_ZZ), Row(GetPrinterDC_ZZ), Row(PrintDiskFile_ZZ),
-        Row(PrintJob_ZZ), Row(SetDevice_ZZ), Row(SetQMPrinter_ZZ), Row(BuildMRL_ZZ),
-        Row(ConvertXMLEntities_ZZ), Row(CreateXMLEntities_ZZ), Row(GenPullTable_ZZ), Row(GetAllTokens_ZZ),
-        Row(GetDivision_ZZ), Row(IsNonEmptyToken_ZZ), Row(IsToken_ZZ), Row(ProcessJob_ZZ),
-        Row(ConvertToAutoNumbering_ZZ), Row(ProcRenumSec_ZZ), Row(ProcCopySection_ZZ),
-        Row(ProcGetFileHdrText_ZZ), Row(RefRecJob_ZZ), Row(ReleaseProc_ZZ), Row(StripTagsAndNormalize_ZZ),
-        Row(DownloadURLToFile_ZZ), Row(QMGetTickCount32_ZZ), Row(ZeroFile_ZZ), Row(IsValidSectionName_ZZ),
-        Row(IsValid2004SectionName_ZZ), Row(IsSubSec_ZZ), Row(IsAddSec_ZZ), Row(HasSubSec_ZZ),
-        Row(HasAddSec_ZZ), Row(SecNewSubmittal_ZZ), Row(ChekSubFmtAnySec_ZZ), Row(RenameInSec_ZZ),
-        Row(Check4Space_ZZ), Row(FileSwapFirst_ZZ), Row(HasSubDir_ZZ), Row(MakeReadWrite_ZZ),
-        Row(QMDirSize_ZZ), Row(QMFileLength_ZZ), Row(QMFileSize_ZZ), Row(QMGetFile_ZZ),
-        Row(QMGetFileTime_ZZ), Row(QMGetFreeSpaceAsLong_ZZ), Row(QMSetSameFileTime_ZZ), Row(SplitPath_ZZ),
-        Row(DefaultHeader_ZZ), Row(ReadPrntCnfg_ZZ), Row(SavePrntCnfg_ZZ), Row(PDFWriterIsCurPrinter_ZZ),
-        Row(GenSuppFromMstr_ZZ), Row(GenSuppNoMstr_ZZ), Row(QMRegFolder_ZZ), Row(QueryRegistryKeyInfo_ZZ),
-        Row(ReadRegistryString_ZZ), Row(WriteRegistryString_ZZ), Row(DeleteRegistryFolder_ZZ),
-        Row(DeleteRegistryValue_ZZ), Row(WriteReg_ZZ), Row(GetWindowsPlatform_ZZ), Row(CheckWinPrimitive_ZZ),
-        Row(IsAppRunning_ZZ), Row(LaunchAndWait_ZZ), Row(GetLogicalTextWidth_ZZ),
-        Row(SaveTablesToXMLSpreadSheet_ZZ), Row(QmCallRoboHelp_ZZ)),
+    ::testing::Values(Row(FillInHeaderFooter_ZZ), Row(GetDefaultPrinter_ZZ), Row(GetPrinterDC_ZZ),
+                      Row(PrintDiskFile_ZZ), Row(PrintJob_ZZ), Row(SetDevice_ZZ), Row(SetQMPrinter_ZZ),
+                      Row(BuildMRL_ZZ), Row(ConvertXMLEntities_ZZ), Row(CreateXMLEntities_ZZ), Row(GenPullTable_ZZ),
+                      Row(GetAllTokens_ZZ), Row(GetDivision_ZZ), Row(IsNonEmptyToken_ZZ), Row(IsToken_ZZ),
+                      Row(ProcessJob_ZZ), Row(ConvertToAutoNumbering_ZZ), Row(ProcRenumSec_ZZ), Row(ProcCopySection_ZZ),
+                      Row(ProcGetFileHdrText_ZZ), Row(RefRecJob_ZZ), Row(ReleaseProc_ZZ), Row(StripTagsAndNormalize_ZZ),
+                      Row(DownloadURLToFile_ZZ), Row(QMGetTickCount32_ZZ), Row(ZeroFile_ZZ), Row(IsValidSectionName_ZZ),
+                      Row(IsValid2004SectionName_ZZ), Row(IsSubSec_ZZ), Row(IsAddSec_ZZ), Row(HasSubSec_ZZ),
+                      Row(HasAddSec_ZZ), Row(SecNewSubmittal_ZZ), Row(ChekSubFmtAnySec_ZZ), Row(RenameInSec_ZZ),
+                      Row(Check4Space_ZZ), Row(FileSwapFirst_ZZ), Row(HasSubDir_ZZ), Row(MakeReadWrite_ZZ),
+                      Row(QMDirSize_ZZ), Row(QMFileLength_ZZ), Row(QMFileSize_ZZ), Row(QMGetFile_ZZ),
+                      Row(QMGetFileTime_ZZ), Row(QMGetFreeSpaceAsLong_ZZ), Row(QMSetSameFileTime_ZZ), Row(SplitPath_ZZ),
+                      Row(DefaultHeader_ZZ), Row(ReadPrntCnfg_ZZ), Row(SavePrntCnfg_ZZ), Row(PDFWriterIsCurPrinter_ZZ),
+                      Row(GenSuppFromMstr_ZZ), Row(GenSuppNoMstr_ZZ), Row(QMRegFolder_ZZ), Row(QueryRegistryKeyInfo_ZZ),
+                      Row(ReadRegistryString_ZZ), Row(WriteRegistryString_ZZ), Row(DeleteRegistryFolder_ZZ),
+                      Row(DeleteRegistryValue_ZZ), Row(WriteReg_ZZ), Row(GetWindowsPlatform_ZZ),
+                      Row(CheckWinPrimitive_ZZ), Row(IsAppRunning_ZZ), Row(LaunchAndWait_ZZ),
+                      Row(GetLogicalTextWidth_ZZ), Row(SaveTablesToXMLSpreadSheet_ZZ), Row(QmCallRoboHelp_ZZ)),
     [](const auto& info) {
         std::string name = info.param.label;
         return name.substr(0, name.find(' '));

@@ -124,20 +124,19 @@ TEST_P(PaddedEntry, RendersAsItsWidthSays) {
         << testkit::Visible(DumpFormatRecord(f).substr(0, 60));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Members, PaddedEntry,
-    ::testing::Values(
-        PadCase{"SizeOfExactlyTheWidth", [](PrintFormat& f) { f.SizeOf = 1044; },
-                "Format.SizeOf = [1044]  Format.Version = ["},
-        PadCase{"AllPagesOneBlankOfFill", [](PrintFormat& f) { f.AllPages = 1; },
-                "Format.AllPages = [1]   Format.From = ["},
-        PadCase{"OptionZeroNineBlanks", [](PrintFormat& f) { f.Option = 0; },
-                "Format.Option = [0]           Format.Format = "},
-        PadCase{"OptionLongerThanWidthNotCut", [](PrintFormat& f) { f.Option = 0x80000000u; },
-                "Format.Option = [-2147483648]  Format.Format = "},
-        PadCase{"HdrLineNegativePlain", [](PrintFormat& f) { f.HdrLine = -1; },
-                "Format.HdrLine = [-1]  Format.FtrLine = [0]   Format.PgStart = ["}),
-    testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Members, PaddedEntry,
+                         ::testing::Values(PadCase{"SizeOfExactlyTheWidth", [](PrintFormat& f) { f.SizeOf = 1044; },
+                                                   "Format.SizeOf = [1044]  Format.Version = ["},
+                                           PadCase{"AllPagesOneBlankOfFill", [](PrintFormat& f) { f.AllPages = 1; },
+                                                   "Format.AllPages = [1]   Format.From = ["},
+                                           PadCase{"OptionZeroNineBlanks", [](PrintFormat& f) { f.Option = 0; },
+                                                   "Format.Option = [0]           Format.Format = "},
+                                           PadCase{"OptionLongerThanWidthNotCut",
+                                                   [](PrintFormat& f) { f.Option = 0x80000000u; },
+                                                   "Format.Option = [-2147483648]  Format.Format = "},
+                                           PadCase{"HdrLineNegativePlain", [](PrintFormat& f) { f.HdrLine = -1; },
+                                                   "Format.HdrLine = [-1]  Format.FtrLine = [0]   Format.PgStart = ["}),
+                         testkit::RowName());
 
 struct WidthCase {
     const char* name;
@@ -149,9 +148,7 @@ void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 
 class PadToWidthOf : public ::testing::TestWithParam<WidthCase> {};
 
-TEST_P(PadToWidthOf, FillsOnTheRight) {
-    EXPECT_EQ(PadToWidth(GetParam().text, GetParam().width), GetParam().expected);
-}
+TEST_P(PadToWidthOf, FillsOnTheRight) { EXPECT_EQ(PadToWidth(GetParam().text, GetParam().width), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PadToWidthOf,
                          ::testing::Values(WidthCase{"Shorter", "[1]", 4, "[1] "},

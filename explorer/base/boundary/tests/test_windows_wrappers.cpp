@@ -45,7 +45,8 @@ TEST_F(WindowsWrappers, BufferComesBackWholeWithTerminatorAndFill) {
               "lpReturnedString = [........]  nSize = [8]  lpFileName = [C:\\q.ini]  Return value = 0");
     EXPECT_EQ(Lines()[6].text,
               " After Call ==> lpApplicationName = [Paths]  lpKeyName = [Jobs]  lpDefault = []  "
-              "lpReturnedString = [" + written + "]  nSize = [8]  lpFileName = [C:\\q.ini]  Return value = 3");
+              "lpReturnedString = [" +
+                  written + "]  nSize = [8]  lpFileName = [C:\\q.ini]  Return value = 3");
 }
 
 TEST_F(WindowsWrappers, NullStringDeletesTheKey) {
@@ -76,9 +77,8 @@ TEST_F(WindowsWrappers, FindRecordShowsAllItsMembersTheNameAtFullWidth) {
     EXPECT_NE(after.find("lpFindFileData.dwFileAttributes = ["), std::string::npos);
     EXPECT_NE(after.find("lpFindFileData.nFileSizeLow = [1]  lpFindFileData.dwReserved0 = [0]  "
                          "lpFindFileData.dwReserved1 = [0]  lpFindFileData.cFileName = [" +
-                         name + std::string(260 - name.size(), '\0') +
-                         "]  lpFindFileData.cAlternate = [" + std::string(14, '\0') +
-                         "]  Return value = " + std::to_string(search)),
+                         name + std::string(260 - name.size(), '\0') + "]  lpFindFileData.cAlternate = [" +
+                         std::string(14, '\0') + "]  Return value = " + std::to_string(search)),
               std::string::npos)
         << testkit::Visible(after);
     EXPECT_LT(after.find("ftCreationTime.dwHighDateTime"), after.find("ftCreationTime.dwLowDateTime"));
@@ -99,17 +99,18 @@ TEST_F(WindowsWrappers, CompareFileTimeRendersHighHalfFirstAndSigned) {
 TEST_F(WindowsWrappers, RootKeyRendersAsNumberAndOpenKeyAsNonZero) {
     win::HKEY created = 0;
     ASSERT_EQ(win::RegCreateKey(win::HKEY_CURRENT_USER, "Software\\Quillmark", &created), 0);
-    ASSERT_EQ(win::RegSetValueEx(created, "Mode", 0, win::REG_SZ,
-                                 reinterpret_cast<const win::BYTE*>("On"), 3), 0);
+    ASSERT_EQ(win::RegSetValueEx(created, "Mode", 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>("On"), 3), 0);
     win::RegCloseKey(created);
     Captured().clear();
 
     win::HKEY key = 0;
     EXPECT_EQ(RegOpenKeyEx_ZZ(win::HKEY_CURRENT_USER, "Software\\Quillmark", 0, win::KEY_READ, key), 0);
-    EXPECT_EQ(Lines()[1].text, "Before Call ==> hKey  = [-2147483647]  lpSubKey = [Software\\Quillmark]  "
-                               "ulOptions = [0]  samDesired = [131097]  phkResult = [Zero]  Return value = 0");
-    EXPECT_EQ(Lines()[2].text, " After Call ==> hKey  = [-2147483647]  lpSubKey = [Software\\Quillmark]  "
-                               "ulOptions = [0]  samDesired = [131097]  phkResult = [Non-Zero]  Return value = 0");
+    EXPECT_EQ(Lines()[1].text,
+              "Before Call ==> hKey  = [-2147483647]  lpSubKey = [Software\\Quillmark]  "
+              "ulOptions = [0]  samDesired = [131097]  phkResult = [Zero]  Return value = 0");
+    EXPECT_EQ(Lines()[2].text,
+              " After Call ==> hKey  = [-2147483647]  lpSubKey = [Software\\Quillmark]  "
+              "ulOptions = [0]  samDesired = [131097]  phkResult = [Non-Zero]  Return value = 0");
 
     Captured().clear();
     std::string data(4, '\0');
@@ -117,9 +118,10 @@ TEST_F(WindowsWrappers, RootKeyRendersAsNumberAndOpenKeyAsNonZero) {
     std::int32_t size = 4;
     EXPECT_EQ(RegQueryValueEx_ZZ(key, "Mode", 0, type, data, size), 0);
     EXPECT_EQ(data, std::string("On\0\0", 4));
-    EXPECT_EQ(Lines()[2].text, " After Call ==> hKey  = [Non-Zero]  lpValueName = [Mode]  "
-                               "lpReserved = [0]  lPType = [1]  lpData = [" + data +
-                                   "]  lpcbData = [3]  Return value = 0");
+    EXPECT_EQ(Lines()[2].text,
+              " After Call ==> hKey  = [Non-Zero]  lpValueName = [Mode]  "
+              "lpReserved = [0]  lPType = [1]  lpData = [" +
+                  data + "]  lpcbData = [3]  Return value = 0");
 
     Captured().clear();
     std::string name(16, '\0');
@@ -156,8 +158,7 @@ TEST_F(WindowsWrappers, WindowFunctionsAnswerThroughThePlatform) {
     const win::HWND hwnd = win::AddMemoryWindow(list);
 
     EXPECT_EQ(FindWindow_ZZ(nullptr, "Quillmark"), 0);
-    EXPECT_EQ(Lines()[2].text,
-              " AfterCall ==> lpClassName = []  lpWindowName = [Quillmark]  Return value = 0");
+    EXPECT_EQ(Lines()[2].text, " AfterCall ==> lpClassName = []  lpWindowName = [Quillmark]  Return value = 0");
     Captured().clear();
     loop->SetKey(win::VK_SHIFT, true);
     EXPECT_LT(GetKeyState_ZZ(16), 0);
@@ -219,24 +220,23 @@ std::string RowName(const ::testing::TestParamInfo<RowCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowsWrapperRow,
-    ::testing::Values(
-        Row(GetUserName_ZZ, true), Row(RegCloseKey_ZZ, true), Row(RegEnumValue_ZZ, true),
-        Row(RegOpenKeyEx_ZZ, true), Row(RegQueryValueEx_ZZ, true), Row(DeleteDC_ZZ, true),
-        Row(CompareFileTime_ZZ, true), Row(FindFirstFile_ZZ, true), Row(FindNextFile_ZZ, true),
-        Row(FindClose_ZZ, true), Row(GetDriveType_ZZ, true), Row(GetModuleFileName_ZZ, true),
-        Row(GetPrivateProfileString_ZZ, true), Row(GetPrivateProfileSectionNames_ZZ, true),
-        Row(GetPrivateProfileInt_ZZ, true), Row(GetProfileString_ZZ, true),
-        Row(GetShortPathName_ZZ, true), Row(GetSystemTimeAsFileTime_ZZ, true),
-        Row(GetTempPath_ZZ, true), Row(GetTempFileName_ZZ, true), Row(GetVolumeInformation_ZZ, true),
-        Row(GetWindowsDirectory_ZZ, true), Row(RemoveDirectory_ZZ, true), Row(SetVolumeLabel_ZZ, true),
-        Row(Sleep_ZZ, true), Row(WritePrivateProfileString_ZZ, true), Row(SHAddToRecentDocs_ZZ, true),
-        Row(DragQueryFile_ZZ, true), Row(ShellExecute_ZZ, true), Row(FindExecutable_ZZ, true),
-        Row(SHGetFolderPath_ZZ, true), Row(CallWindowProc_ZZ, true), Row(CloseClipboard_ZZ, true),
-        Row(EnumClipboardFormats_ZZ, true), Row(FindWindow_ZZ, true), Row(FlashWindow_ZZ, true),
-        Row(GetClipboardData_ZZ, true), Row(GetKeyState_ZZ, true), Row(GetWindow_ZZ, true),
-        Row(OpenClipboard_ZZ, true), Row(OpenIcon_ZZ, true), Row(PostMessage_ZZ, true),
-        Row(SetForegroundWindow_ZZ, true), Row(SetWindowLong_ZZ, true),
-        Row(SendMessageLong_ZZ, true), Row(SendMessageString_ZZ, true)),
+    ::testing::Values(Row(GetUserName_ZZ, true), Row(RegCloseKey_ZZ, true), Row(RegEnumValue_ZZ, true),
+                      Row(RegOpenKeyEx_ZZ, true), Row(RegQueryValueEx_ZZ, true), Row(DeleteDC_ZZ, true),
+                      Row(CompareFileTime_ZZ, true), Row(FindFirstFile_ZZ, true), Row(FindNextFile_ZZ, true),
+                      Row(FindClose_ZZ, true), Row(GetDriveType_ZZ, true), Row(GetModuleFileName_ZZ, true),
+                      Row(GetPrivateProfileString_ZZ, true), Row(GetPrivateProfileSectionNames_ZZ, true),
+                      Row(GetPrivateProfileInt_ZZ, true), Row(GetProfileString_ZZ, true),
+                      Row(GetShortPathName_ZZ, true), Row(GetSystemTimeAsFileTime_ZZ, true), Row(GetTempPath_ZZ, true),
+                      Row(GetTempFileName_ZZ, true), Row(GetVolumeInformation_ZZ, true),
+                      Row(GetWindowsDirectory_ZZ, true), Row(RemoveDirectory_ZZ, true), Row(SetVolumeLabel_ZZ, true),
+                      Row(Sleep_ZZ, true), Row(WritePrivateProfileString_ZZ, true), Row(SHAddToRecentDocs_ZZ, true),
+                      Row(DragQueryFile_ZZ, true), Row(ShellExecute_ZZ, true), Row(FindExecutable_ZZ, true),
+                      Row(SHGetFolderPath_ZZ, true), Row(CallWindowProc_ZZ, true), Row(CloseClipboard_ZZ, true),
+                      Row(EnumClipboardFormats_ZZ, true), Row(FindWindow_ZZ, true), Row(FlashWindow_ZZ, true),
+                      Row(GetClipboardData_ZZ, true), Row(GetKeyState_ZZ, true), Row(GetWindow_ZZ, true),
+                      Row(OpenClipboard_ZZ, true), Row(OpenIcon_ZZ, true), Row(PostMessage_ZZ, true),
+                      Row(SetForegroundWindow_ZZ, true), Row(SetWindowLong_ZZ, true), Row(SendMessageLong_ZZ, true),
+                      Row(SendMessageString_ZZ, true)),
     RowName);
 
 }  // namespace

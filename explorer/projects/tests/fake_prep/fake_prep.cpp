@@ -78,8 +78,7 @@ const char* TitleOfDivision(std::int32_t num, bool mf2004, bool& known) {
 
 }  // namespace
 
-QM_EXPORT void GenPullTable(char* SrcDir, char* DstDir, std::int32_t, std::int32_t isMaster,
-                            std::int32_t lOpt) {
+QM_EXPORT void GenPullTable(char* SrcDir, char* DstDir, std::int32_t, std::int32_t isMaster, std::int32_t lOpt) {
     if ((lOpt & kNoTable) != 0) return;
     std::string table;
     for (const std::string& name : SectionNames(SrcDir)) {
@@ -95,8 +94,7 @@ QM_EXPORT void GenPullTable(char* SrcDir, char* DstDir, std::int32_t, std::int32
 
 // The buffer's address, as the library gives it back. The explorer asks without the
 // division prefix, so iStyle is not looked at.
-QM_EXPORT char* GetDivision(std::int32_t num, char* Buffer, std::int32_t iSiz, std::int32_t lOpt,
-                            std::int32_t) {
+QM_EXPORT char* GetDivision(std::int32_t num, char* Buffer, std::int32_t iSiz, std::int32_t lOpt, std::int32_t) {
     if (Buffer == nullptr || iSiz < 1) return Buffer;
     bool known = false;
     const char* title = TitleOfDivision(num, (lOpt & kMasterFormat2004) != 0, known);
@@ -119,8 +117,8 @@ std::vector<std::string> ListedNames(const char* list, std::int32_t count) {
 // Renumbering and conversion as the stand-in does them: a listed section succeeds when its
 // file exists in the folder. The log in errPath names the folder and every listed section,
 // "done" or "missing"; -1 when the log cannot be written.
-std::int32_t RewriteListed(const char* logName, const char* errPath, const char* mstPath,
-                           const char* seclist, std::int32_t numToDo) {
+std::int32_t RewriteListed(const char* logName, const char* errPath, const char* mstPath, const char* seclist,
+                           std::int32_t numToDo) {
     const std::string logFolder = errPath != nullptr ? errPath : "";
     const win::DWORD attributes = win::GetFileAttributes(logFolder.c_str());
     if (attributes == win::INVALID_FILE_ATTRIBUTES || (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0) return -1;
@@ -137,8 +135,7 @@ std::int32_t RewriteListed(const char* logName, const char* errPath, const char*
 
 }  // namespace
 
-QM_EXPORT std::int32_t ProcRenumSec(std::uint32_t, char* errPath, char* mstPath, char* Seclist,
-                                    std::int32_t numToDo) {
+QM_EXPORT std::int32_t ProcRenumSec(std::uint32_t, char* errPath, char* mstPath, char* Seclist, std::int32_t numToDo) {
     return RewriteListed("renum.log", errPath, mstPath, Seclist, numToDo);
 }
 

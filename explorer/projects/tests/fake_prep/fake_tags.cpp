@@ -17,16 +17,14 @@ struct TagRow {
 };
 
 constexpr TagRow kTags[] = {
-    {"ADD", false}, {"&AST", true}, {"AST", true},  {"ATT", false}, {"CHG", false}, {"DTE", false},
-    {"DEL", false}, {"DOC", false}, {"&END", true}, {"END", true},  {"ENG", false}, {"&EOD", true},
-    {"EOD", true},  {"HDR", false}, {"HL1", false}, {"HL2", false}, {"HL3", false}, {"HL4", false},
-    {"HLS", false}, {"&INC", false}, {"INC", false}, {"ITM", false}, {"LST", false}, {"MET", false},
-    {"MTA", true},  {"NED", true},  {"NTE", false}, {"NPR", false}, {"OAD", false}, {"ORG", false},
-    {"OTH", false}, {"PGE", true},  {"PRA", false}, {"PRT", false}, {"REF", false}, {"RID", false},
-    {"RTL", false}, {"SEC", false}, {"SCN", false}, {"SRF", false}, {"SCP", false}, {"STL", false},
-    {"SBM", false}, {"SUB", false}, {"SPT", false}, {"SBS", false}, {"SPS", false}, {"TAB", false},
-    {"TAI", false}, {"TBL", false}, {"THD", false}, {"TOC", false}, {"TST", false}, {"TXT", false},
-    {"TTL", false}, {"URL", false},
+    {"ADD", false}, {"&AST", true}, {"AST", true},  {"ATT", false}, {"CHG", false}, {"DTE", false},  {"DEL", false},
+    {"DOC", false}, {"&END", true}, {"END", true},  {"ENG", false}, {"&EOD", true}, {"EOD", true},   {"HDR", false},
+    {"HL1", false}, {"HL2", false}, {"HL3", false}, {"HL4", false}, {"HLS", false}, {"&INC", false}, {"INC", false},
+    {"ITM", false}, {"LST", false}, {"MET", false}, {"MTA", true},  {"NED", true},  {"NTE", false},  {"NPR", false},
+    {"OAD", false}, {"ORG", false}, {"OTH", false}, {"PGE", true},  {"PRA", false}, {"PRT", false},  {"REF", false},
+    {"RID", false}, {"RTL", false}, {"SEC", false}, {"SCN", false}, {"SRF", false}, {"SCP", false},  {"STL", false},
+    {"SBM", false}, {"SUB", false}, {"SPT", false}, {"SBS", false}, {"SPS", false}, {"TAB", false},  {"TAI", false},
+    {"TBL", false}, {"THD", false}, {"TOC", false}, {"TST", false}, {"TXT", false}, {"TTL", false},  {"URL", false},
 };
 
 constexpr char kBreak = 20;
@@ -49,7 +47,7 @@ struct Entity {
     char character;
 };
 
-constexpr Entity kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'},     {"&gt;", '>'}, {"&apos;", '\''},
+constexpr Entity kEntities[] = {{"&amp;", '&'},  {"&lt;", '<'},      {"&gt;", '>'}, {"&apos;", '\''},
                                 {"&quot;", '"'}, {"<BRK/>", kBreak}, {"\xA0", ' '}};
 
 bool IsKnownTag(std::string_view text) {
@@ -108,11 +106,17 @@ void Decode(std::string& text, std::size_t firstRow) {
 
 std::optional<std::string_view> Encoding(char c, bool breaks) {
     switch (c) {
-        case '&': return "&amp;";
-        case '<': return "&lt;";
-        case '>': return "&gt;";
-        case kBreak: if (breaks) return "<BRK/>"; return std::nullopt;
-        default: return std::nullopt;
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case kBreak:
+            if (breaks) return "<BRK/>";
+            return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -149,9 +153,7 @@ bool Encode(std::string& text, std::size_t size, bool breaks, bool leaveTags) {
     return true;
 }
 
-void CopyBack(const std::string& text, char* buffer) {
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-}
+void CopyBack(const std::string& text, char* buffer) { std::memcpy(buffer, text.c_str(), text.size() + 1); }
 
 }  // namespace
 

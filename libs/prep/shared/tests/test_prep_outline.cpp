@@ -66,12 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PrepOutline,
     ::testing::Values(
         OutlineCase{"Decimal", 2, "PSSsS", {"1.1", "1.1.1", "1.1.2"}, {"1.1   ", "1.1.1   ", "1.1.2   "}},
-        OutlineCase{"Alphanumeric", 12, "PSSsSS",
-                    {"1.01", "1.01 A.", "1.01 B.", "1.01 B.1."}, {"1.01  ", "A.   ", "B.   ", "1.   "}},
-        OutlineCase{"AlphanumericDeeper", 12, "PSSSSSSS",
-                    {"1.01", "1.01 A.", "1.01 A.1.", "1.01 A.1.a.", "1.01 A.1.a.1)", "1.01 A.1.a.1)a)",
-                     "1.01 A.1.a.1)a)1."},
-                    {"1.01  ", "A.   ", "1.   ", "a.   ", "1)   ", "a)   ", "1.   "}},
+        OutlineCase{"Alphanumeric",
+                    12,
+                    "PSSsSS",
+                    {"1.01", "1.01 A.", "1.01 B.", "1.01 B.1."},
+                    {"1.01  ", "A.   ", "B.   ", "1.   "}},
+        OutlineCase{
+            "AlphanumericDeeper",
+            12,
+            "PSSSSSSS",
+            {"1.01", "1.01 A.", "1.01 A.1.", "1.01 A.1.a.", "1.01 A.1.a.1)", "1.01 A.1.a.1)a)", "1.01 A.1.a.1)a)1."},
+            {"1.01  ", "A.   ", "1.   ", "a.   ", "1)   ", "a)   ", "1.   "}},
         OutlineCase{"APartResetsTheSubparts", 2, "PSsSsPS", {"1.1", "1.2", "2.1"}, {"1.1   ", "1.2   ", "2.1   "}},
         OutlineCase{"APartClosingKeepsThem", 2, "PSsSspS", {"1.1", "1.2", "1.3"}, {"1.1   ", "1.2   ", "1.3   "}},
         OutlineCase{"AClosingWithoutOpeningStaysAtTheTop", 2, "PssS", {"1.1"}, {"1.1   "}}),
@@ -171,16 +176,15 @@ TEST_P(PrepParagraphNumber, TheShownPieceAndItsBlanks) {
     EXPECT_EQ(c.display, std::string(out));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PrepParagraphNumber,
-    ::testing::Values(DisplayCase{"DecimalWhole", "2.4.1", 2, 108, "2.4.1   ", 1},
-                      DisplayCase{"ShortAlphanumericWhole", "1.03", 12, 108, "1.03  ", 1},
-                      DisplayCase{"LastPiece", "1.03 A.2.", 12, 108, "2.   ", 1},
-                      DisplayCase{"LongPieceTwoBlanks", "1.03 AB.", 12, 108, "AB.  ", 1},
-                      DisplayCase{"FixedShowsNothing", "1.1", 1, 108, "", 0},
-                      DisplayCase{"NoNumber", "", 2, 108, "", 0},
-                      DisplayCase{"CutToTheRoom", "2.4.1", 2, 6, "2.4.1", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PrepParagraphNumber,
+                         ::testing::Values(DisplayCase{"DecimalWhole", "2.4.1", 2, 108, "2.4.1   ", 1},
+                                           DisplayCase{"ShortAlphanumericWhole", "1.03", 12, 108, "1.03  ", 1},
+                                           DisplayCase{"LastPiece", "1.03 A.2.", 12, 108, "2.   ", 1},
+                                           DisplayCase{"LongPieceTwoBlanks", "1.03 AB.", 12, 108, "AB.  ", 1},
+                                           DisplayCase{"FixedShowsNothing", "1.1", 1, 108, "", 0},
+                                           DisplayCase{"NoNumber", "", 2, 108, "", 0},
+                                           DisplayCase{"CutToTheRoom", "2.4.1", 2, 6, "2.4.1", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrepOutlineState, TheOutlinePiecesOfEachLevel) {
     const int32_t counters[8] = {1, 3, 28, 3, 28, 3, 28, 3};

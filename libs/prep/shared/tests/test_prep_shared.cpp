@@ -26,26 +26,21 @@ TEST_P(BoundedCopyTable, CopiesAtMostSizeLessOneAndTerminates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BoundedCopyTable,
-                         ::testing::Values(CopyCase{"Cut", "ABCDEF", 4, "ABC"},
-                                           CopyCase{"Fits", "ABC", 4, "ABC"},
-                                           CopyCase{"SizeOne", "ABC", 1, ""},
-                                           CopyCase{"NullSource", nullptr, 8, ""},
+                         ::testing::Values(CopyCase{"Cut", "ABCDEF", 4, "ABC"}, CopyCase{"Fits", "ABC", 4, "ABC"},
+                                           CopyCase{"SizeOne", "ABC", 1, ""}, CopyCase{"NullSource", nullptr, 8, ""},
                                            CopyCase{"EmptySource", "", 8, ""},
                                            // Size 0 leaves no room: nothing is written.
                                            CopyCase{"SizeZero", "ABC", 0, "untouched"}),
                          testkit::RowName());
 
-TEST(BoundedCopy, NullDestinationGivesNull) {
-    EXPECT_EQ(nullptr, qmprep::BoundedCopy(nullptr, "ABC", 4));
-}
+TEST(BoundedCopy, NullDestinationGivesNull) { EXPECT_EQ(nullptr, qmprep::BoundedCopy(nullptr, "ABC", 4)); }
 
 // All lines ReadSgmlLine cuts from the bytes, with a buffer of `size`.
 std::vector<std::string> Lines(const std::string& bytes, int size) {
     std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
     std::vector<std::string> lines;
     std::vector<char> buffer(static_cast<size_t>(size));
-    while (qmprep::ReadSgmlLine(buffer.data(), size, stream) != nullptr)
-        lines.emplace_back(buffer.data());
+    while (qmprep::ReadSgmlLine(buffer.data(), size, stream) != nullptr) lines.emplace_back(buffer.data());
     std::fclose(stream);
     return lines;
 }
