@@ -45,8 +45,11 @@ TEST_F(PrintingFormNames, TheEditorsMenuItemsCarryTheirNames) {
     frmRTF editor;
     for (QMenu* menu : editor.menuBar->findChildren<QMenu*>()) {
         EXPECT_FALSE(menu->objectName().isEmpty()) << ui::fromQt(menu->title());
-        for (QAction* item : menu->actions())
-            if (!item->isSeparator()) EXPECT_FALSE(item->objectName().isEmpty()) << ui::fromQt(item->text());
+        for (QAction* item : menu->actions()) {
+            if (!item->isSeparator()) {
+                EXPECT_FALSE(item->objectName().isEmpty()) << ui::fromQt(item->text());
+            }
+        }
     }
     EXPECT_NE(nullptr, editor.findChild<QAction*>(QStringLiteral("mnuEditFindNext")));
 }

@@ -4,6 +4,7 @@
 
 #include "explorer/common/tests/form_names_check.h"
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/sections/SectionForms.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
 #include "explorer/sections/forms/frmDuplicate.h"
 #include "explorer/sections/forms/frmOutline.h"
