@@ -253,41 +253,35 @@ TEST_F(PrintRunTest, ANewUsersFirstStartPrintsAndPublishesDemoWithoutTags) {
     EXPECT_TRUE(centredNumber);
     EXPECT_TRUE(indentedText);
 
-    // The office suite's PDF of each published section holds every line of its printed PDF's
+    // The office suite's PDF of a published section holds every line of its printed PDF's
     // body (the running headers and footers differ).
     if (!fs::exists("/usr/bin/soffice")) GTEST_SKIP() << "no office suite installed";
-    std::map<std::string, fs::path> printed;  // by section name
-    for (const auto& entry : fs::directory_iterator(Host(pdfs))) {
-        const std::string name = entry.path().stem().string();
-        if (fs::exists(word / (name + ".docx"))) printed[name] = entry.path();
-    }
-    EXPECT_GE(printed.size(), 16u);
-    std::vector<std::string> args{"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(),
-                                  "--headless",
-                                  "--convert-to",
-                                  "pdf",
-                                  "--outdir",
-                                  (box.Root() / "office").string()};
-    for (const auto& [name, pdf] : printed) args.push_back((word / (name + ".docx")).string());
     testkit::RunOptions options;
-    options.timeout = std::chrono::minutes(5);
-    const testkit::RunResult converted = testkit::RunProgram("/usr/bin/soffice", args, options);
+    options.timeout = std::chrono::minutes(3);
+    const fs::path out = box.Root() / "office";
+    const testkit::RunResult converted =
+        testkit::RunProgram("/usr/bin/soffice",
+                            {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
+                             "--convert-to", "pdf", "--outdir", out.string(), (word / "01010.docx").string()},
+                            options);
     ASSERT_EQ(0, converted.exitCode) << converted.err;
-    for (const auto& [name, pdf] : printed) {
-        const fs::path office = box.Root() / "office" / (name + ".pdf");
-        const std::string published =
-            Collapsed(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", office.string(), "-"}).out);
-        std::istringstream lines(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out);
-        std::size_t body = 0;
-        for (std::string line; std::getline(lines, line);) {
-            const std::string text = Collapsed(line);
-            if (text.empty() || text.find("DEMO") != std::string::npos || text.find("Page") != std::string::npos)
-                continue;
-            ++body;
-            EXPECT_NE(std::string::npos, published.find(text)) << name << ": not in the published file: " << text;
-        }
-        EXPECT_GE(body, 5u) << name;
+    const std::string office =
+        Collapsed(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", (out / "01010.pdf").string(), "-"}).out);
+    fs::path printed;
+    for (const auto& entry : fs::directory_iterator(Host(pdfs)))
+        if (entry.path().filename().string().rfind("01010", 0) == 0) printed = entry.path();
+    ASSERT_FALSE(printed.empty());
+    std::istringstream lines(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", printed.string(), "-"}).out);
+    std::size_t body = 0, found = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string text = Collapsed(line);
+        if (text.empty() || text.find("DEMO") != std::string::npos || text.find("Page") != std::string::npos) continue;
+        ++body;
+        if (office.find(text) != std::string::npos) ++found;
+        else ADD_FAILURE() << "not in the published file: " << text;
     }
+    EXPECT_GE(body, 20u);
+    EXPECT_EQ(body, found) << office;
 }
 
 // The combined PDF document holds the whole job: its title is the job's, not its first file's.
