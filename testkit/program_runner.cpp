@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/state.h"
+#include "testkit/golden.h"
 
 extern char** environ;
 
@@ -114,6 +115,22 @@ fs::path TestProgramFolder() {
     return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
+namespace {
+
+// The shipped data files the built folder lacks come back in the copy: a first start run
+// against the built folder moves the reference list out of it, and a build of single
+// targets does not copy the data again.
+void AddMissingShippedData(const fs::path& where) {
+    const fs::path data = SourcePath("data");
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        const fs::path target = where / fs::relative(entry.path(), data);
+        if (entry.is_directory()) fs::create_directories(target);
+        else if (!fs::exists(target)) fs::copy_file(entry.path(), target);
+    }
+}
+
+}  // namespace
+
 fs::path MakeProgramFolder(const fs::path& where) {
     fs::create_directories(where);
     for (const auto& entry : fs::recursive_directory_iterator(BuiltProgramFolder())) {
@@ -128,6 +145,7 @@ fs::path MakeProgramFolder(const fs::path& where) {
         if (binary) fs::create_hard_link(entry.path(), target, ec);
         if (!binary || ec) fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
     }
+    AddMissingShippedData(where);
     return where;
 }
 

@@ -38,7 +38,8 @@ std::filesystem::path BuiltProgramFolder();
 std::filesystem::path TestProgramFolder();
 
 // Makes a program folder of its own inside `where`: hard links (else copies) of every
-// binary of the built program folder and copies of its data files; returns it. Replace a
+// binary of the built program folder and copies of its data files, with any shipped data
+// file (data/) the built folder lacks; returns it. Replace a
 // linked binary by removing it first: writing through the link would change the build.
 std::filesystem::path MakeProgramFolder(const std::filesystem::path& where);
 

@@ -49,7 +49,9 @@ protected:
         testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"), text);
     }
     testkit::RunResult Edit(const std::string& switches) {
-        return testkit::RunProgram(program / "QMEditor", {std::string(kFile) + " " + switches});
+        // The copy is the editor's program folder, not the built one the test process names.
+        return testkit::RunProgram(program / "QMEditor", {std::string(kFile) + " " + switches},
+                                   {.env = {{"QM_PROGRAM_DIR", program.string()}}});
     }
     std::string Section() { return testkit::Sandbox::ReadHost(box.HostOf(kFile)); }
     // The names left in the section's folder.

@@ -47,9 +47,16 @@ protected:
         testkit::RunOptions options;
         options.env = std::move(env);
         options.env["QM_UI_SCRIPT"] = Script().string();
+        // The editor's program folder is the copy it is started from, not the built one the
+        // test process names.
+        options.env["QM_PROGRAM_DIR"] = program.string();
         return testkit::RunProgram(program / "QMEditor", {commandLine}, options);
     }
     fs::path Script() const { return box.Root() / "ui.txt"; }
+    void TurnOffListUpdates() {
+        testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                    "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
+    }
     std::string Log() const { return testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log"); }
 
     testkit::Sandbox box;
@@ -66,8 +73,7 @@ TEST_F(EditorShellWindowed, TheExplorerFindsTheEditorInTheProgramFolder) {
 TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     // The agencies' list is preloaded at the first idle moment; its update check would
     // download, so it stays off here.
-    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
-                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
+    TurnOffListUpdates();
     const fs::path snapshot = box.Root() / "snapshot";
     const testkit::RunResult run = Start(std::string(kFile) + " /f/t/u1/aa",
                                          {{"QM_EXIT_AFTER_START", "700"}, {"QM_SNAPSHOT", snapshot.string()}}, "");
@@ -98,11 +104,24 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     fs::copy_file(snapshot.string() + ".png", kept / "editor-section-open.png", fs::copy_options::overwrite_existing);
 }
 
+// A program folder without the agencies' list leaves nothing to preload: the first start
+// asks about the missing list, and No keeps the second start from asking again.
+TEST_F(EditorShellWindowed, WithoutTheAgenciesListNoIsRememberedAtTheNextStart) {
+    TurnOffListUpdates();
+    fs::remove_all(program / "ORXL");
+    const testkit::RunResult first = Start(kFile, {{"QM_EXIT_AFTER_START", "700"}}, "No\n");
+    ASSERT_EQ(0, first.exitCode) << first.err << Log();
+    const std::size_t asked = Log().find("Reference List Not Found");
+    ASSERT_NE(std::string::npos, asked) << Log();
+    const testkit::RunResult second = Start(kFile, {{"QM_EXIT_AFTER_START", "700"}}, "");
+    ASSERT_EQ(0, second.exitCode) << second.err << Log();
+    EXPECT_EQ(std::string::npos, Log().find("Reference List Not Found", asked + 1)) << Log();
+}
+
 // Help Topics (34900) opens the editor's topic (context 34902) in the help window, or with
 // "IEHELPOPTIONS" 0 the redirect page in the desktop's browser.
 TEST_F(EditorShellWindowed, HelpTopicsShowsTheEditorTopic) {
-    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
-                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
+    TurnOffListUpdates();
     const testkit::RunResult run = Start("", {{"QM_EXIT_AFTER_START", "0"}}, "main: click cmd34900\n");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("File Unavailable")) << Log();

@@ -22,12 +22,15 @@
 #include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/common/tests/form_names_check.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/common/tests/help_calls.h"
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainMenus.h"
 #include "explorer/mainwindow/forms/StartDialogs.h"
+#include "explorer/mainwindow/forms/frmAbout.h"
 #include "explorer/mainwindow/forms/frmMain.h"
+#include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -273,6 +276,21 @@ TEST_F(MainWindowForm, StartDialogsShowTheirTextsWholeAndTheirMnemonics) {
     EXPECT_LE(noMaster.btnOK->geometry().right(), noMaster.width());
     MainWindowForms::frmConnMasters masters;
     EXPECT_EQ(masters.lblDM->buddy(), masters.cbDefMaster_);
+}
+
+// The main window and its own dialogs carry their names and those of their controls, so
+// that scripted steps reach them; a label with a mnemonic leads to its control.
+TEST_F(MainWindowForm, TheWindowAndItsDialogsNameTheirControls) {
+    formstest::ExpectNamed(*window, "frmMain");
+    MainWindowForms::frmWorkDirs workDirs;
+    MainWindowForms::frmNoMaster noMaster;
+    MainWindowForms::frmConnMasters masters;
+    frmAbout about;
+    for (const ui::ModalForm* form :
+         std::initializer_list<const ui::ModalForm*>{&workDirs, &noMaster, &masters, &about})
+        formstest::ExpectNamed(*form);
+    MainWindowForms::frmRelease release;
+    formstest::ExpectNamed(release, "frmRelease");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/printing/forms/frmRTF.h"
 #include "platform/qt/qt_text.h"
@@ -51,6 +52,13 @@ frmWordPublishWarning::frmWordPublishWarning()
     connect(chkDontShow, &QCheckBox::toggled, this, [this](bool on) { chkDontShowAgain = on; });
     connect(cmdOKButton, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancelButton, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    FormNames::Name(*this, "frmWordPublishWarning",
+                    {{lblWarning, "lblWarning"},
+                     {lblText1, "lblText1"},
+                     {lblText2, "lblText2"},
+                     {chkDontShow, "chkDontShow"},
+                     {cmdOKButton, "cmdOKButton"},
+                     {cmdCancelButton, "cmdCancelButton"}});
 }
 
 void frmWordPublishWarning::Hide() { done(GoAhead ? QDialog::Accepted : QDialog::Rejected); }
@@ -90,6 +98,13 @@ frmSecurityWarning::frmSecurityWarning()
             }
         });
     connect(cmdHelpButton, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    FormNames::Name(*this, "frmSecurityWarning",
+                    {{fraText, "fraText"},
+                     {lblText, "lblText"},
+                     {chkAskBox, "chkAskBox"},
+                     {cmdOk[0], "cmdOk(0)"},
+                     {cmdOk[1], "cmdOk(1)"},
+                     {cmdHelpButton, "cmdHelpButton"}});
 }
 
 void frmSecurityWarning::Unload() { done(m_bContinue ? QDialog::Accepted : QDialog::Rejected); }
@@ -126,6 +141,14 @@ frmWquillOpts::frmWquillOpts()
         connect(button, &QRadioButton::clicked, this, [this, index = index] { ChooseOption(index); });
     connect(cmdOKButton, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     ModelChanged();
+    FormNames::Name(*this, "frmWquillOpts",
+                    {{lblInstructsLabel, "lblInstructsLabel"},
+                     {fraUnits, "fraUnits"},
+                     {optEngButton, "optEngButton"},
+                     {optMetButton, "optMetButton"},
+                     {optBothButton, "optBothButton"},
+                     {lblNoteLabel, "lblNoteLabel"},
+                     {cmdOKButton, "cmdOKButton"}});
 }
 
 int frmWquillOpts::RunModal() {

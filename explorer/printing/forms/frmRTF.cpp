@@ -15,6 +15,7 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/printing/RtfPrint.h"
 #include "explorer/projects/ProjRec.h"
@@ -61,7 +62,9 @@ frmRTFFind::frmRTFFind(QWidget* owner, const QString& selected)
     setWindowTitle(QStringLiteral("Find"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Fi&nd What:"), this));
+    auto* lblFindWhat = new QLabel(QStringLiteral("Fi&nd What:"), this);
+    lblFindWhat->setBuddy(txtFind);
+    layout->addWidget(lblFindWhat);
     layout->addWidget(txtFind);
     layout->addWidget(chkCase);
     layout->addWidget(chkWhole);
@@ -81,6 +84,13 @@ frmRTFFind::frmRTFFind(QWidget* owner, const QString& selected)
     txtFind->setText(selected);
     txtFind->selectAll();
     btnFind->setEnabled(!selected.isEmpty());
+    FormNames::Name(*this, "frmRTFFind",
+                    {{lblFindWhat, "lblFindWhat"},
+                     {txtFind, "txtFind"},
+                     {chkCase, "chkCase"},
+                     {chkWhole, "chkWhole"},
+                     {btnFind, "btnFind"},
+                     {btnCancel, "btnCancel"}});
 }
 
 bool RtfTextBox::canInsertFromMimeData(const QMimeData* source) const {
@@ -109,33 +119,36 @@ frmRTF::frmRTF()
     layout->addWidget(tbRTF2);
     layout->addStretch();  // the text box is placed by resizeEvent
     QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
-    connect(AddItem(file, "&New", QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
+    file->setObjectName(QStringLiteral("mnuFile"));
+    connect(AddItem(file, "mnuFileNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
             [this] { mnuFileNew_Click(); });
-    connect(AddItem(file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered, this,
+    connect(AddItem(file, "mnuFileOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered, this,
             [this] { mnuFileOpen_Click(); });
-    connect(AddItem(file, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
+    connect(AddItem(file, "mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
             [this] { mnuFileSave_Click(); });
-    connect(AddItem(file, "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered, this,
-            [this] { mnuFileSaveAs_Click(); });
-    connect(AddItem(file, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
+    connect(AddItem(file, "mnuFileSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
+            this, [this] { mnuFileSaveAs_Click(); });
+    connect(AddItem(file, "mnuFilePrint", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
             [this] { mnuFilePrint_Click(); });
-    AddItem(file, "Printer Set&up...");
-    connect(AddItem(file, "E&xit"), &QAction::triggered, this, [this] { close(); });
+    AddItem(file, "mnuFilePrintSetup", "Printer Set&up...");
+    connect(AddItem(file, "mnuFileExit", "E&xit"), &QAction::triggered, this, [this] { close(); });
     QMenu* edit = menuBar->addMenu(QStringLiteral("&Edit"));
-    connect(AddItem(edit, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    connect(AddItem(edit, "mnuEditCut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
             [this] { mnuEditCut_Click(); });
-    connect(AddItem(edit, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered, this,
+    connect(AddItem(edit, "mnuEditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered, this,
             [this] { mnuEditCopy_Click(); });
-    connect(AddItem(edit, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)), &QAction::triggered, this,
+    connect(AddItem(edit, "mnuEditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)), &QAction::triggered, this,
             [this] { mnuEditPaste_Click(); });
-    connect(AddItem(edit, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
+    connect(AddItem(edit, "mnuEditFind", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
             [this] { mnuEditFind_Click(); });
-    connect(AddItem(edit, "Find &Next", QKeySequence(Qt::Key_F3)), &QAction::triggered, this,
+    connect(AddItem(edit, "mnuEditFindNext", "Find &Next", QKeySequence(Qt::Key_F3)), &QAction::triggered, this,
             [this] { mnuEditFindNext_Click(); });
-    AddItem(edit, "&Replace...", QKeySequence(Qt::CTRL | Qt::Key_R))->setEnabled(false);
+    AddItem(edit, "mnuEditReplace", "&Replace...", QKeySequence(Qt::CTRL | Qt::Key_R))->setEnabled(false);
     menu["Find &Next"]->setEnabled(false);
     QMenu* format = menuBar->addMenu(QStringLiteral("F&ormat"));
-    connect(AddItem(format, "&Font..."), &QAction::triggered, this, [this] { mnuFormatFont_Click(); });
+    format->setObjectName(QStringLiteral("mnuFormat"));
+    connect(AddItem(format, "mnuFormatFont", "&Font..."), &QAction::triggered, this, [this] { mnuFormatFont_Click(); });
     for (const char* key : {"New", "Open", "Save", "Print"}) {
         QAction* action = AddButton(tbRTF1, key, key, false);
         connect(action, &QAction::triggered, this, [this, key] { Toolbar_Click(key); });
@@ -172,10 +185,18 @@ frmRTF::frmRTF()
     connect(txtRTF, &QTextEdit::cursorPositionChanged, this, [this] { SelectionChanged(); });
     connect(txtRTF, &QTextEdit::selectionChanged, this, [this] { SelectionChanged(); });
     resize(640, 480);
+    FormNames::Name(*this, "frmRTF",
+                    {{menuBar, "menuBar"},
+                     {tbRTF1, "tbRTF1"},
+                     {tbRTF2, "tbRTF2"},
+                     {cbFont, "cbFont"},
+                     {cbSize, "cbSize"},
+                     {txtRTF, "txtRTF"}});
 }
 
-QAction* frmRTF::AddItem(QMenu* parent, const char* caption, const QKeySequence& shortcut) {
+QAction* frmRTF::AddItem(QMenu* parent, const char* name, const char* caption, const QKeySequence& shortcut) {
     QAction* action = parent->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     menu[caption] = action;
     return action;
@@ -183,6 +204,7 @@ QAction* frmRTF::AddItem(QMenu* parent, const char* caption, const QKeySequence&
 
 QAction* frmRTF::AddButton(QToolBar* bar, const char* key, const char* tip, bool checkable) {
     QAction* action = bar->addAction(QString::fromLatin1(key));
+    action->setObjectName(QString::fromLatin1(key));
     action->setToolTip(QString::fromLatin1(tip));
     action->setCheckable(checkable);
     buttons[key] = action;

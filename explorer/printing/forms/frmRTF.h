@@ -81,7 +81,7 @@ protected:
     void reject() override { close(); }
 
 private:
-    QAction* AddItem(QMenu* parent, const char* caption, const QKeySequence& shortcut = {});
+    QAction* AddItem(QMenu* parent, const char* name, const char* caption, const QKeySequence& shortcut = {});
     QAction* AddButton(QToolBar* bar, const char* key, const char* tip, bool checkable);
     bool Load(const std::string& path, bool atStart);
     bool WriteTo(const std::string& path);

@@ -477,6 +477,42 @@ TEST_F(PullTableTest, OutlineKeptInStepWithThePullTable) {
               " <MAST1   : DIVISION 02 SITE CONSTRUCTION\r\n >Unknown :  02 20 00       ASSESSMENT\r\n");
 }
 
+// A section listed twice in the outline (as a hand edit or an older program leaves it) keeps
+// both rows through the read, the step with the pull table and the next write, also once
+// the outline is long enough for the collection to search for each place.
+TEST_F(PullTableTest, OutlineRowsOfOneSectionAreAllKept) {
+    SetJobHeaders("MAST1", 0);
+    std::string pull;
+    std::string outline = " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n";
+    const auto row = [](const char* source, const std::string& section) {
+        return std::string(" >") + source + std::string(8 - std::strlen(source), ' ') + ":  " + section +
+               std::string(15 - section.size(), ' ') + "TITLE " + section + "\r\n";
+    };
+    for (int number = 1010; number <= 1200; number += 10) {
+        const std::string section = "0" + std::to_string(number);
+        pull += section + "^ \r\n";
+        outline += row("MAST1", section);
+        if (number == 1010 || number == 1150) outline += row("MAST2", section);
+    }
+    Put(std::string(kJobSections) + "\\pull.tbl", pull + "*****\r\n");
+    Put(std::string(kJobSections) + "\\job.otl", outline);
+    SortCollection pullRows;
+    SortCollection outlineRows;
+    ASSERT_EQ(FileIO::GetPullTableAndOutlineCollections(job_, pullRows, &outlineRows, false), 1);
+    EXPECT_EQ(22, outlineRows.Count());
+    std::vector<JobOtlEntry> entries;
+    ASSERT_TRUE(FileIO::ReadJobOutline(kJobSections, entries, nullptr));
+    EXPECT_EQ(22u, entries.size());
+    std::string master;
+    ASSERT_TRUE(FileIO::SetJobOutline(job_, entries, &outlineRows, master, false));
+    const std::string written = Get(std::string(kJobSections) + "\\job.otl");
+    for (const char* section : {"01010", "01150"}) {
+        EXPECT_NE(std::string::npos, written.find(row("MAST1", section))) << written;
+        EXPECT_NE(std::string::npos, written.find(row("MAST2", section))) << written;
+    }
+    EXPECT_EQ(outline.size(), written.size()) << written;
+}
+
 // A pull table of that many numbered sections, in order or with each pair swapped.
 std::string LongPullTable(int lines, bool inOrder) {
     std::string table;

@@ -9,6 +9,7 @@
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/projects/CnMasters.h"
@@ -70,6 +71,16 @@ frmDuplicate::frmDuplicate()
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
+    FormNames::Name(*this, "frmDuplicate",
+                    {{frameEnter, "frameEnter"},
+                     {lblNPName, "lblNPName"},
+                     {txtName, "txtName"},
+                     {lblNPDirectory, "lblNPDirectory"},
+                     {cmbWDirs, "cmbWDirs"},
+                     {ckbConnect, "ckbConnect"},
+                     {btnOK, "btnOK"},
+                     {btnCancel, "btnCancel"},
+                     {btnHelp, "btnHelp"}});
 }
 
 std::string frmDuplicate::FormTitle() const { return ui::fromQt(windowTitle()); }

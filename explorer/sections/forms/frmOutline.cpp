@@ -5,6 +5,7 @@
 #include "explorer/base/Lib.h"
 #include "explorer/base/Screen.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/sections/SectionOutline.h"
 #include "platform/file_io.h"
@@ -37,6 +38,9 @@ frmOutline::frmOutline()
     btnClose->setDefault(true);
     connect(btnExpand, &QPushButton::clicked, this, [this] { btnExpand_Click(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
+    FormNames::Name(
+        *this, "frmOutline",
+        {{lblSecNum, "lblSecNum"}, {tvOutline, "tvOutline"}, {btnExpand, "btnExpand"}, {btnClose, "btnClose"}});
 }
 
 std::string frmOutline::FormTitle() const { return ui::fromQt(windowTitle()); }

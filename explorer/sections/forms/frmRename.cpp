@@ -10,6 +10,7 @@
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/projects/CnMasters.h"
@@ -160,6 +161,21 @@ frmRename::frmRename()
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
+    FormNames::Name(*this, "frmRename",
+                    {{lblPrompt, "lblPrompt"},
+                     {txtName, "txtName"},
+                     {Frame2, "Frame2"},
+                     {optMF95, "optMF95"},
+                     {optMF04, "optMF04"},
+                     {cbMF2004Lev, "cbMF2004Lev"},
+                     {lblMFCvtWeb, "lblMFCvtWeb"},
+                     {Frame1, "Frame1"},
+                     {chkHDR, "chkHDR"},
+                     {chkSCN, "chkSCN"},
+                     {chkText, "chkText"},
+                     {btnOK, "btnOK"},
+                     {btnCancel, "btnCancel"},
+                     {btnHelp, "btnHelp"}});
 }
 
 std::string frmRename::FormTitle() const { return ui::fromQt(windowTitle()); }

@@ -8,6 +8,7 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_OutputFolders.h"
@@ -32,9 +33,10 @@ namespace Q = ExternalPrograms_Quillmark;
 constexpr int kHelpContext = 4600;
 constexpr std::int16_t kReadOnlyDevice = 4;
 
-// A caption label beside its value, both placed in twips.
-QLabel* Caption(QWidget* parent, const char* text, int left, int top, int width) {
+// A caption label beside its value, placed in twips.
+QLabel* Caption(QWidget* parent, const char* name, const char* text, int left, int top, int width) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
     Twips::Place(label, left, top, width, 255);
     return label;
 }
@@ -57,10 +59,10 @@ frmSecProps::frmSecProps()
       Frame2(new QGroupBox(QStringLiteral("Last Modified:"), Frame1)),
       lblSecDate(new QLabel(Frame2)),
       lblDocDate(new QLabel(Frame2)),
-      lblVersionCaption(Caption(Frame1, "Version:", 120, 3540, 1320)),
+      lblVersionCaption(Caption(Frame1, "lblVersionCaption", "Version:", 120, 3540, 1320)),
       lblVersion(new QLabel(Frame1)),
       lblMaster(new QLabel(Frame1)),
-      lblSourceCaption(Caption(Frame1, "Source", 120, 4140, 1320)),
+      lblSourceCaption(Caption(Frame1, "lblSourceCaption", "Source", 120, 4140, 1320)),
       lblSource(new QLabel(Frame1)),
       btnRename(new QPushButton(QStringLiteral("&Rename..."), this)),
       btnOK(new QPushButton(QStringLiteral("OK"), this)),
@@ -68,33 +70,33 @@ frmSecProps::frmSecProps()
       Command3(new QPushButton(QStringLiteral("Help"), this)) {
     Twips::FixedDialog(this, QStringLiteral("Section Properties"), 6600, 7440);
     Twips::Place(fraProjInfo, 120, 60, 6360, 1620);
-    Caption(fraProjInfo, "Name:", 120, 270, 1080);
+    Caption(fraProjInfo, "lblNameCaption", "Name:", 120, 270, 1080);
     Twips::Place(lblName, 1260, 270, 4980, 255);
-    Caption(fraProjInfo, "Date Created:", 120, 540, 1080);
+    Caption(fraProjInfo, "lblProjDateCaption", "Date Created:", 120, 540, 1080);
     Twips::Place(lblProjDate, 1260, 540, 4980, 255);
-    Caption(fraProjInfo, "Title:", 120, 840, 1080);
+    Caption(fraProjInfo, "lblProjTitleCaption", "Title:", 120, 840, 1080);
     Twips::Place(txtProjTitle, 1260, 840, 4980, 660);
     txtProjTitle->setReadOnly(true);
     txtProjTitle->setStyleSheet(QStringLiteral("background-color: palette(button)"));
     Twips::Place(Frame1, 120, 1740, 6360, 5040);
-    Caption(Frame1, "&Section:", 120, 300, 1320)->setBuddy(cbSections);
+    Caption(Frame1, "lblSectionsCaption", "&Section:", 120, 300, 1320)->setBuddy(cbSections);
     Twips::Place(cbSections, 1440, 270, 4800, 315);
-    Caption(Frame1, "Specifier:", 120, 660, 1320);
+    Caption(Frame1, "lblDivSpecifCaption", "Specifier:", 120, 660, 1320);
     Twips::Place(lblDivSpecif, 1440, 660, 4800, 255);
-    Caption(Frame1, "Title:", 120, 960, 1320);
+    Caption(Frame1, "lblSecTitleCaption", "Title:", 120, 960, 1320);
     Twips::Place(txtSecTitle, 1440, 930, 4800, 315);
-    Caption(Frame1, "Scope:", 120, 1320, 1320);
+    Caption(Frame1, "lblScopeCaption", "Scope:", 120, 1320, 1320);
     Twips::Place(txtScope, 1440, 1320, 4800, 900);
     txtScope->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Caption(Frame1, "Path:", 120, 2300, 1320);
+    Caption(Frame1, "lblPathCaption", "Path:", 120, 2300, 1320);
     Twips::Place(lblPath, 1440, 2300, 4800, 255);
     Twips::Place(Frame2, 120, 2640, 6120, 840);
-    Caption(Frame2, "Section File:", 120, 270, 1200);
+    Caption(Frame2, "lblSecDateCaption", "Section File:", 120, 270, 1200);
     Twips::Place(lblSecDate, 1320, 270, 4680, 255);
-    Caption(Frame2, "Word File:", 120, 540, 1200);
+    Caption(Frame2, "lblDocDateCaption", "Word File:", 120, 540, 1200);
     Twips::Place(lblDocDate, 1320, 540, 4680, 255);
     Twips::Place(lblVersion, 1440, 3540, 4800, 255);
-    Caption(Frame1, "Original Format:", 120, 3840, 1320);
+    Caption(Frame1, "lblMasterCaption", "Original Format:", 120, 3840, 1320);
     Twips::Place(lblMaster, 1440, 3840, 4800, 255);
     Twips::Place(lblSource, 1440, 4140, 4800, 255);
     Twips::Place(btnRename, 120, 6900, 1320, 375);
@@ -107,6 +109,14 @@ frmSecProps::frmSecProps()
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(btnRename, &QPushButton::clicked, this, [this] { btnRename_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    FormNames::Name(*this, "frmSecProps",
+                    {{fraProjInfo, "fraProjInfo"},   {lblName, "lblName"},         {lblProjDate, "lblProjDate"},
+                     {txtProjTitle, "txtProjTitle"}, {Frame1, "Frame1"},           {cbSections, "cbSections"},
+                     {lblDivSpecif, "lblDivSpecif"}, {txtSecTitle, "txtSecTitle"}, {txtScope, "txtScope"},
+                     {lblPath, "lblPath"},           {Frame2, "Frame2"},           {lblSecDate, "lblSecDate"},
+                     {lblDocDate, "lblDocDate"},     {lblVersion, "lblVersion"},   {lblMaster, "lblMaster"},
+                     {lblSource, "lblSource"},       {btnRename, "btnRename"},     {btnOK, "btnOK"},
+                     {btnCancel, "btnCancel"},       {Command3, "Command3"}});
 }
 
 std::string frmSecProps::SectionFile(const std::string& section) const {
