@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -132,6 +133,16 @@ pid_t WorkFileOwner(std::string_view hostLeaf) {
 namespace {
 
 bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Whether the host file lies in the temporary folder (the one GetTempPath names). What is
+// written there is thrown away after use, so a new version is not synced to the disk: a
+// backup copies a whole project there before zipping it.
+bool InTemporaryFolder(const std::string& host) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return host.size() > folder.size() && host.compare(0, folder.size(), folder) == 0 && host[folder.size()] == '/';
+}
 
 // Removes the temporary files that writers killed before their commit left in the folder;
 // those of a live process (another writer at work) stay. True when one was removed.
@@ -370,7 +381,7 @@ bool AtomicWriter::Commit() {
         Discard();
         return false;
     }
-    bool ok = std::fflush(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
+    bool ok = std::fflush(stream_) == 0 && (InTemporaryFolder(targetHost_) || ::fsync(::fileno(stream_)) == 0);
     if (!ok) SetLastError(ErrorFromErrno(errno));
     // Keep the old file's permission bits; a new file has the usual ones already.
     if (ok && keepMode_) ok = ::fchmod(::fileno(stream_), mode_) == 0;

@@ -502,6 +502,7 @@ BOOL ExchangeFolders(const char* first, const char* second) {
     if (!IsFolder(a->host) || !IsFolder(b->host)) return Fail(ERROR_PATH_NOT_FOUND);
     if (a->drive->letter != b->drive->letter) return Fail(ERROR_NOT_SAME_DEVICE);
     if (!DriveTakesWrites(*a->drive)) return FALSE;
+    if (fault::Fire("folder.exchange")) return Fail(ERROR_WRITE_FAULT);
     NameChange changeA(a->host.parent_path());
     NameChange changeB(b->host.parent_path());
     if (::renameat2(AT_FDCWD, a->host.c_str(), AT_FDCWD, b->host.c_str(), RENAME_EXCHANGE) != 0) {

@@ -14,6 +14,28 @@ void WriteHeader(const std::filesystem::path& file, const std::string& title) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// A SUBMITTALS article: the items in turn under the headings SD-01 to SD-11, each with a
+// classification.
+std::string SubmittalsArticle(int items) {
+    static constexpr const char* kHeadings[] = {"SD-01 Preconstruction Submittals",
+                                                "SD-02 Shop Drawings",
+                                                "SD-03 Product Data",
+                                                "SD-04 Samples",
+                                                "SD-05 Design Data",
+                                                "SD-06 Test Reports",
+                                                "SD-07 Certificates",
+                                                "SD-08 Manufacturer's Instructions",
+                                                "SD-10 Operation and Maintenance Data",
+                                                "SD-11 Closeout Submittals"};
+    std::string text = "<SPT><TTL>1.1   SUBMITTALS</TTL>\r\n<TXT>Submit the following:</TXT><BRK/>\r\n";
+    for (int i = 0; i < items; ++i) {
+        if (i % 2 == 0) text += std::string("<TXT><SUB>") + kHeadings[i / 2 % 10] + "</SUB></TXT><BRK/>\r\n";
+        text += "<TXT><SUB>Submittal item " + std::to_string(i + 1) + " of the work</SUB><SUB>" +
+                (i % 3 == 0 ? "G" : "G RO") + "</SUB></TXT><BRK/>\r\n";
+    }
+    return text + "</SPT>\r\n";
+}
+
 }  // namespace
 
 std::string SectionNumber(int i) {
@@ -42,7 +64,7 @@ void MakeMasters(const std::filesystem::path& workDir, int masters, int sections
     }
 }
 
-std::string GeneratedXmlSection(const std::string& title, std::size_t bytes) {
+std::string GeneratedXmlSection(const std::string& title, std::size_t bytes, int submittals) {
     std::string text =
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><SEC "
         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -51,6 +73,7 @@ std::string GeneratedXmlSection(const std::string& title, std::size_t bytes) {
         title + "</STL>\r\n";
     for (int part = 1; text.size() < bytes; ++part) {
         text += "<PRT><TTL>PART " + std::to_string(part) + "   PART</TTL>\r\n";
+        if (part == 1 && submittals > 0) text += SubmittalsArticle(submittals);
         for (int sub = 1; sub <= 20 && text.size() < bytes; ++sub) {
             text += "<SPT><TTL>" + std::to_string(part) + "." + std::to_string(sub) + "   TITLE</TTL>\r\n";
             text +=

@@ -14,7 +14,8 @@ std::string SectionNumber(int i);
 void MakeMasters(const std::filesystem::path& workDir, int masters, int sections);
 
 // An XML-form section of about `bytes` bytes titled `title`: parts of twenty subparts, each
-// with paragraphs, a section reference, entities, a tailoring block and highlighting.
-std::string GeneratedXmlSection(const std::string& title, std::size_t bytes);
+// with paragraphs, a section reference, entities, a tailoring block and highlighting. With
+// submittals, part 1 opens with a SUBMITTALS article of that many items under SD headings.
+std::string GeneratedXmlSection(const std::string& title, std::size_t bytes, int submittals = 0);
 
 }  // namespace tools

@@ -208,18 +208,22 @@ void RegisterRestored(const ProjRec& proj, const std::string& kind) {
     }
 }
 
-// Puts the finished staging folder in place of the project. The old project, now under
-// the staging name, goes to the Trash; an overwrite first offers to delete its outside
-// PDF and Word folders.
-bool PutInPlace(const ProjRec& proj, const ProjRec& stage, bool overwrite) {
+// Puts the finished staging folder in place of the project; the old project, if any, now
+// lies under the staging name.
+bool PutInPlace(const ProjRec& proj, const ProjRec& stage) {
     if (!Lib::ExistsFolder(proj.path)) return win::MoveFileEx(stage.path.c_str(), proj.path.c_str(), 0) != 0;
-    if (!win::ExchangeFolders(stage.path.c_str(), proj.path.c_str())) return false;
+    return win::ExchangeFolders(stage.path.c_str(), proj.path.c_str()) != 0;
+}
+
+// The old project under the staging name goes to the Trash, once the restored one is
+// registered; an overwrite first offers to delete its outside PDF and Word folders.
+void DiscardOld(const ProjRec& stage, bool overwrite) {
+    if (!Lib::ExistsFolder(stage.path)) return;
     if (overwrite) {
         FileIO::CheckAltDir(stage, FileIO::kPdfFolder, FileIO::kAltDelete, "");
         FileIO::CheckAltDir(stage, FileIO::kWordFolder, FileIO::kAltDelete, "");
     }
     Tools::DeleteFiles(stage.path, 0, "");
-    return true;
 }
 
 std::int16_t CopyFiles(Session& session, const RestoreRequest& request, const ProjRec& stage, bool overwrite,
@@ -244,8 +248,9 @@ std::int16_t RestoreStaged(Session& session, const RestoreRequest& request, Proj
     const std::int16_t result = CopyFiles(session, request, stage, overwrite, subType, pull, outline);
     if (result == kNotRestored) return result;
     UpdateStagedFiles(stage, proj, request.kind);
-    if (!PutInPlace(proj, stage, overwrite)) throw vb::Error(75);
+    if (!PutInPlace(proj, stage)) throw vb::Error(75);
     RegisterRestored(proj, request.kind);
+    DiscardOld(stage, overwrite);
     return result;
 }
 

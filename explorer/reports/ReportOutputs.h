@@ -62,6 +62,20 @@ private:
     std::int16_t lastFlagged_ = 0;
 };
 
+// frmProgress's caption, and its fields as a progress view gets them; a bar's text is
+// "value/maximum".
+inline constexpr const char* kProgressCaption = "Writing Submittal Register Information";
+inline constexpr int kLabel1 = 1;
+inline constexpr int kProgressBar1 = 2;
+inline constexpr int kFinalizingLabel = 3;
+inline constexpr int kFinalizingProgress = 4;
+
+// The window frmProgress shows in: the program's own form once registered (with the
+// second label and bar when the report has a workbook), else, and when the maker gives
+// none, the platform's progress window. Returns the maker it replaces.
+using ProgressFormMaker = std::function<std::unique_ptr<ui::ProgressView>(bool withWorkbook, win::HWND owner)>;
+ProgressFormMaker RegisterProgressForm(ProgressFormMaker maker);
+
 // frmProgress: the message with the first bar (bytes of the input read) and, for a report
 // with a workbook, "Finalizing Excel spreadsheet..." with the second bar (finishing steps).
 class ReportProgress {

@@ -1,7 +1,9 @@
-// frmProgress as the platform's progress window shows it: the message and the first bar,
-// and for a report with a workbook the finishing label and the second bar. The bars are
-// fields whose text is "value/maximum".
+// frmProgress: the message and the first bar, and for a report with a workbook the
+// finishing label and the second bar, on the program's form or, where none is registered
+// (tests, batch runs), the platform's progress window. The bars are fields whose text is
+// "value/maximum".
 #include <algorithm>
+#include <utility>
 
 #include "explorer/reports/ReportOutputs.h"
 
@@ -9,15 +11,14 @@ namespace Reports {
 
 namespace {
 
-constexpr const char* kCaption = "Writing Submittal Register Information";
-constexpr int kLabel1 = 1;
-constexpr int kProgressBar1 = 2;
-constexpr int kFinalizingLabel = 3;
-constexpr int kFinalizingProgress = 4;
+ProgressFormMaker& Maker() {
+    static ProgressFormMaker maker;
+    return maker;
+}
 
 ui::ProgressLayout Layout(bool withWorkbook) {
     ui::ProgressLayout layout;
-    layout.caption = kCaption;
+    layout.caption = kProgressCaption;
     layout.fields = {{kLabel1, ""}, {kProgressBar1, "ProgressBar1"}};
     // The window is tall enough for the second label and bar only with a workbook.
     if (withWorkbook) {
@@ -28,16 +29,22 @@ ui::ProgressLayout Layout(bool withWorkbook) {
     return layout;
 }
 
+std::unique_ptr<ui::ProgressView> OpenView(win::HWND owner, bool withWorkbook) {
+    if (Maker())
+        if (std::unique_ptr<ui::ProgressView> view = Maker()(withWorkbook, owner)) return view;
+    return ui::CurrentHandler().OpenProgress(Layout(withWorkbook), kProgressCaption, owner);
+}
+
 std::string BarText(std::int64_t value, std::int64_t maximum) {
     return std::to_string(value) + "/" + std::to_string(maximum);
 }
 
 }  // namespace
 
+ProgressFormMaker RegisterProgressForm(ProgressFormMaker maker) { return std::exchange(Maker(), std::move(maker)); }
+
 ReportProgress::ReportProgress(win::HWND owner, const std::string& message, bool withWorkbook, std::int64_t inputSize)
-    : view_(ui::CurrentHandler().OpenProgress(Layout(withWorkbook), kCaption, owner)),
-      max1_(inputSize),
-      withWorkbook_(withWorkbook) {
+    : view_(OpenView(owner, withWorkbook)), max1_(inputSize), withWorkbook_(withWorkbook) {
     view_->SetField(kLabel1, message);
     view_->SetField(kProgressBar1, BarText(0, max1_));
     if (!withWorkbook_) return;

@@ -259,6 +259,149 @@ TEST_F(Restore, AZipMergeAddsBackTheLinesTheArchiveLacks) {
     EXPECT_TRUE(Exists(sections + "pull_tbl.tmp"));
 }
 
+// The questions before a merge or an overwrite, and what each answer leads to.
+struct QuestionRow {
+    const char* name;
+    const char* kind;
+    const char* restoreName;
+    bool overwrite;
+    std::int16_t subType;
+    const char* masterFormat;
+    std::vector<std::pair<int, std::string>> answers;
+    bool restored;
+};
+
+class RestoreQuestions : public Restore, public ::testing::WithParamInterface<QuestionRow> {};
+
+TEST_P(RestoreQuestions, AnswersDecideWhetherTheJobIsTouched) {
+    // A pull table a merge can read.
+    Put(std::string(backup_test::kJob) + "\\pulldata\\pull.tbl",
+        "01 10 00^Title 01 10 00\r\n01 20 00^Title 01 20 00\r\n01 30 00^Title 01 30 00\r\n*****\r\n");
+    original = Folded(Tree(Host(backup_test::kJob)));
+    ZipTheJob();
+    const QuestionRow& row = GetParam();
+    Backup::RestoreRequest request = Request(row.restoreName, "ABC_J.zip", "Zip");
+    request.kind = row.kind;
+    request.overwrite = row.overwrite;
+    request.subType = row.subType;
+    request.masterFormat = row.masterFormat;
+    for (const auto& [button, text] : row.answers) sandbox_.Ui().AnswerMessage(button, text);
+    EXPECT_EQ(Restored(request), row.restored);
+    if (!row.restored) ExpectJobUnchanged();
+}
+
+const std::string kInstead =
+    "cannot be merged.\r\n\r\nDo you want to overwrite the existing Job instead (all existing files will be deleted "
+    "if you choose 'Yes')?";
+const std::string kMergeQuestion =
+    "The Job ABC already exists.  If you proceed, any matching files in this Job will be overwritten.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RestoreQuestions,
+    ::testing::Values(QuestionRow{"MergeIntoAMissingJobRestoresIt",
+                                  "Job",
+                                  "NEW",
+                                  false,
+                                  0,
+                                  "1995",
+                                  {{win::IDOK, "Existing Job NEW cannot be found.  Job will be restored anyway."},
+                                   {win::IDOK, "Job \"NEW\" successfully restored to working directory C:\\QM."}},
+                                  true},
+                      QuestionRow{"UnifiedOverNonUnifiedOverwritesAfterYes",
+                                  "Job",
+                                  "ABC",
+                                  false,
+                                  1,
+                                  "1995",
+                                  {{win::IDYES, kMergeQuestion},
+                                   {win::IDYES,
+                                    "The Job being restored uses unified submittal formatting, which conflicts with "
+                                    "the existing Job.  Because of this, the two Jobs " +
+                                        kInstead},
+                                   {win::IDOK, "successfully restored"}},
+                                  true},
+                      QuestionRow{"UnifiedOverNonUnifiedStopsAfterNo",
+                                  "Job",
+                                  "ABC",
+                                  false,
+                                  1,
+                                  "1995",
+                                  {{win::IDYES, kMergeQuestion},
+                                   {win::IDNO, "The Job being restored uses unified submittal formatting"},
+                                   {win::IDOK,
+                                    "Errors encountered during restore.  Job ABC not fully restored to working "
+                                    "directory C:\\QM"}},
+                                  false},
+                      QuestionRow{
+                          "MasterFormatsDifferInTheQuestion",
+                          "Job",
+                          "ABC",
+                          true,
+                          0,
+                          "2004",
+                          {{win::IDNO,
+                            "If you proceed, the existing Job will be overwritten.\r\n\r\nThe existing Job ABC "
+                            "uses MasterFormat 1995, but the one you are restoring uses MasterFormat "
+                            "2004.\r\n\r\nDo you wish to continue? "},
+                           {win::IDOK, "The name \"ABC\" is already is use as a Job name.  Job ABC not restored."}},
+                          false},
+                      QuestionRow{"AMasterUnderAJobNameIsAConflict",
+                                  "Master",
+                                  "ABC",
+                                  true,
+                                  0,
+                                  "1995",
+                                  {{win::IDOK,
+                                    "The name \"ABC\" is already is use as a Job name, and Quillmark cannot overwrite "
+                                    "this Job with Master ABC.  Master ABC not restored."}},
+                                  false}),
+    testkit::RowName());
+
+// A Normal Format merge copies the sections the job lacks and lists them in its pull table.
+TEST_F(Restore, ANormalFormatMergeAddsTheSectionsTheJobLacks) {
+    sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+    ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
+    const std::string sections = std::string(backup_test::kJob) + "\\pulldata\\";
+    for (const char* section : {"01 10 00", "01 20 00", "01 30 00"}) fs::remove(Host(sections + section + ".sec"));
+    Put(sections + "01 40 00.sec", SectionText("Added later"));
+    Put(sections + "pull.tbl", "01 40 00^Added later\r\n*****\r\n");
+    Backup::RestoreRequest request = Request("ABC", "ABC_J.QMB", "Normal");
+    request.overwrite = false;
+    sandbox_.Ui().AnswerMessage(win::IDYES, kMergeQuestion);
+    // Each section of the backup is asked about as it is merged: its number is of another
+    // MasterFormat than the job's.
+    for (const char* section : {"01 20 00", "01 30 00", "01 10 00"})
+        sandbox_.Ui().AnswerMessage(win::IDYES, std::string(section) +
+                                                    " is a MasterFormat 2010 Section, but Job ABC uses MasterFormat "
+                                                    "1995.  Are you sure you want to continue?");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
+    ASSERT_TRUE(Restored(request));
+    const std::string pull = Get(sections + "pull.tbl");
+    for (const char* section : {"01 10 00", "01 20 00", "01 30 00", "01 40 00"}) {
+        EXPECT_TRUE(Exists(sections + section + ".sec")) << section;
+        EXPECT_NE(pull.find(section), std::string::npos) << pull;
+    }
+    EXPECT_EQ(Get(sections + "01 40 00.sec"), SectionText("Added later"));
+    EXPECT_NE(Get(sections + "01 20 00.sec").find("<STL>Title 01 20 00</STL>"), std::string::npos);
+}
+
+// The RVDM master keeps its newest backup information file as Rvdm_Last.qmb.
+TEST_F(Restore, TheRvdmMasterKeepsItsLatestInformationFile) {
+    WriteArchive(Host("C:\\bk\\RVDM_M.zip"), {{"RVDM_M.QMB", "info"},
+                                              {"01 10 00.sec", SectionText("A")},
+                                              {"pull.tbl", "01 10 00^A\r\n*****\r\n"},
+                                              {"Rvdm_m.qmb", "latest"},
+                                              {"Rvdm_Last.qmb", "older"}});
+    Backup::RestoreRequest request = Request("RVDM", "RVDM_M.zip", "Zip");
+    request.backupName = "RVDM";
+    request.kind = "Master";
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Quillmark selected RVDM as your primary Master.");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Master \"RVDM\" successfully restored to working directory C:\\QM.");
+    ASSERT_TRUE(Restored(request));
+    EXPECT_EQ(Get("C:\\QM\\Masters\\RVDM\\Rvdm_Last.qmb"), "latest");
+    EXPECT_FALSE(Exists("C:\\QM\\Masters\\RVDM\\Rvdm_m.qmb"));
+}
+
 class RestoreInfoFile : public BackupTest {};
 
 TEST_F(RestoreInfoFile, ReadsTheInformationFileOutOfAnArchive) {

@@ -6,6 +6,7 @@
 #include "explorer/mainwindow/ProcessingCommands.h"
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/reports/ExportDialog.h"
+#include "explorer/reports/forms/frmProgress.h"
 #include "explorer/reports/forms/frmSubmittalRegister.h"
 #include "explorer/support/Lib_Mail.h"
 
@@ -57,6 +58,7 @@ void RegisterReportForms() {
     services.Send_Mail = SendExportMail;
     services.AddressBook = Lib::AddressBook;
     Reports::RegisterExportServices(std::move(services));
+    Reports::RegisterProgressForm(ReportsForms::OpenProgressForm);
 }
 
 }  // namespace MainWindowForms

@@ -4,7 +4,8 @@
 
 namespace MainWindowForms {
 
-// Installs frmSubmittalRegister (the Qt form), Lib.MakeSubmittalProgram and the mail seam.
+// Installs frmSubmittalRegister and frmProgress (the Qt forms), Lib.MakeSubmittalProgram and
+// the mail seam.
 void RegisterReportForms();
 
 }  // namespace MainWindowForms

@@ -1,0 +1,93 @@
+// Archives of any bytes restored over a scratch job, once overwriting it and once merged
+// into it: nothing lands outside the job's folder, nothing of the restore stays beside it,
+// and the job is unchanged unless the restore reports success.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "explorer/backup/RestoreProject.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "fuzz/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::map<std::string, std::string> kJobFiles = {
+    {"pulldata/01 10 00.sec", "<SEC><STL>One</STL><PRT>1</PRT></SEC>\r\n"},
+    {"pulldata/pull.tbl", "01 10 00^One\r\n*****\r\n"},
+    {"pulldata/job.otl", "01 10 00\r\n"},
+    {"prntdata/print.ps", "%!PS"},
+};
+
+fs::path JobFolder() { return qmfuzz::DriveC() / "QM" / "Jobs" / "ABC"; }
+
+void MakeJob() {
+    qmfuzz::EmptyFolder(JobFolder());
+    for (const auto& [name, bytes] : kJobFiles) qmfuzz::WriteHost(JobFolder() / name, bytes);
+}
+
+std::map<std::string, std::string> JobNow() {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(JobFolder(), ec), end; !ec && it != end; it.increment(ec))
+        if (!it->is_directory(ec))
+            files[fs::relative(it->path(), JobFolder()).generic_string()] = qmfuzz::ReadHost(it->path());
+    return files;
+}
+
+// Every entry of drive C: lies in the job, or is one of the folders and the archive laid out here.
+void CheckDrive() {
+    const fs::path c = qmfuzz::DriveC();
+    const fs::path laidOut[] = {c / "WINDOWS",        c / "QM", c / "QM" / "Jobs",
+                                c / "QM" / "Masters", c / "bk", c / "bk" / "ABC_J.zip"};
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(c, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (std::find(std::begin(laidOut), std::end(laidOut), p) != std::end(laidOut)) continue;
+        if (qmfuzz::Inside(p, c / "WINDOWS")) continue;
+        if (!qmfuzz::Inside(p, JobFolder())) qmfuzz::Finding("entry outside the job", p.string());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::KeepTagLibraryLoaded();
+    Startup::BuildFileTexts(Startup::Globals(), Startup::kDefaultSchemaHost);
+    Projects::gWorkDirs() = {"C:\\QM"};
+    Projects::gJobs() = {ProjRec{}, ProjRec{.Name = "ABC", .PType = Projects::kJob, .path = "C:\\QM\\Jobs\\ABC"}};
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+    fs::create_directories(qmfuzz::DriveC() / "QM" / "Masters");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qmfuzz::WriteHost(qmfuzz::DriveC() / "bk" / "ABC_J.zip", std::string(reinterpret_cast<const char*>(data), size));
+    for (bool overwrite : {true, false}) {
+        MakeJob();
+        const std::map<std::string, std::string> before = JobNow();
+        const Backup::RestoreRequest request{.name = "ABC",
+                                             .backupName = "ABC",
+                                             .kind = "Job",
+                                             .workDir = "C:\\QM",
+                                             .folder = "C:\\bk",
+                                             .file = "ABC_J.zip",
+                                             .format = "Zip",
+                                             .overwrite = overwrite};
+        Backup::Session session;
+        bool overwriting = overwrite;
+        const std::int16_t result = Backup::RestoreJMData(session, request, overwriting);
+        CheckDrive();
+        if (result == Backup::kNotRestored && JobNow() != before)
+            qmfuzz::Finding("job changed by a failed restore", overwrite ? "overwrite" : "merge");
+    }
+    // The old jobs went to the Trash; it is emptied so that the run does not fill the disk.
+    qmfuzz::EmptyFolder(qmfuzz::Root() / "data" / "Trash");
+    return 0;
+}
