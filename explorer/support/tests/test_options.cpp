@@ -200,7 +200,9 @@ TEST_P(SupportOptionsReset, OkDeletesTheGroupsChosen) {
             std::find(row.deleted.begin(), row.deleted.end(), std::string(section)) != row.deleted.end();
         EXPECT_EQ(Get(section, "Kept"), deleted ? "<unset>" : "1") << section;
     }
-    if (row.question != nullptr) EXPECT_EQ(box.Ui().Prompts().back().title, "Reset User Settings?");
+    if (row.question != nullptr) {
+        EXPECT_EQ(box.Ui().Prompts().back().title, "Reset User Settings?");
+    }
 }
 
 constexpr const char* kAll =

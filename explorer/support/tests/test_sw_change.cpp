@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/support/SWChangeDialog.h"
 #include "explorer/support/tests/support_fixture.h"
 #include "testkit/row_name.h"
