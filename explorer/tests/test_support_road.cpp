@@ -32,7 +32,7 @@ TEST_F(ExplorerSupportRoad, AFirstStartAsksToCountAndOptionsAreKept) {
     const testkit::RunResult run = Start(FirstStart() +
                                          "form frmUserCount: click CancelButton\n"
                                          "main: click mnuSetupOptions\n"
-                                         "form frmOptions: uncheck Check3; select tabOptions Update; uncheck "
+                                         "form frmOptions: click Check3; select tabOptions Update; click "
                                          "chkUpdates; click cmdOK\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
