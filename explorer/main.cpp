@@ -26,7 +26,7 @@
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
-#include "explorer/support/forms/frmMail.h"
+#include "explorer/support/forms/frmOptions.h"
 #include "explorer/support/forms/frmUserCount.h"
 #include "explorer/support/forms/frmVerInfo.h"
 #include "platform/cp1252.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     MainWindowForms::RegisterReportForms();
     SupportForms::RegisterVerInfoDialog();
     SupportForms::RegisterUserCountDialog();
-    MainWindowForms::RegisterToolsMakers({.frmMail = [] { return std::make_unique<SupportForms::frmMail>(); }});
+    SupportForms::RegisterOptionsDialog();
     MainWindowForms::RegisterTailorForms();
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();

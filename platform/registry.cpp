@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "platform/registry_batch.h"
 
 #include <sqlite3.h>
 
@@ -718,6 +719,26 @@ LONG RegReplaceKey(HKEY key, const char* subKey, const std::vector<std::pair<std
         for (const auto& [name, text] : textValues) {
             const std::string data = text + '\0';
             StoreValue(ctx.db, r.id, name, REG_SZ, data);
+        }
+        return ERROR_SUCCESS;
+    });
+}
+
+LONG RegWriteBatch(HKEY key, const std::vector<RegBatchStep>& steps) {
+    return Run(Mode::Write, [&](const Ctx& ctx) -> LONG {
+        Found f = Resolve(ctx, key, Mode::Write);
+        if (f.error != ERROR_SUCCESS) return f.error;
+        for (const RegBatchStep& step : steps) {
+            std::optional<Parts> parts = SplitPath(step.subKey.c_str());
+            if (!parts) return ERROR_BAD_PATHNAME;
+            if (parts->empty()) return ERROR_ACCESS_DENIED;  // a root stays
+            Reached r = Follow(ctx.db, f.id, *parts);
+            if (!step.text) {
+                if (r.depth == parts->size()) EraseTree(ctx.db, r.id);
+                continue;
+            }
+            CreateRest(ctx.db, r, *parts);
+            StoreValue(ctx.db, r.id, step.name, REG_SZ, *step.text + '\0');
         }
         return ERROR_SUCCESS;
     });

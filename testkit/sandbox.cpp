@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "platform/fault.h"
+#include "platform/registry_batch.h"
 #include "platform/state.h"
+#include "testkit/user_count.h"
 
 namespace testkit {
 
@@ -57,6 +59,7 @@ Sandbox::Sandbox() : root_(MakeRoot()), ui_(std::make_shared<ScriptedUi>()) {
     WriteDriveMap();
     win::ResetModuleState();
     win::fault::Clear();
+    SetUserCounted(true);
     previousUi_ = ui::SetHandler(ui_);
 }
 
@@ -102,6 +105,14 @@ void Sandbox::SetDrive(char letter, const DriveSpec& spec) {
     char l = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     drives_.at(l).spec = spec;
     WriteDriveMap();
+}
+
+void SetUserCounted(bool counted) {
+    // The explorer's settings section "Immutable".
+    constexpr const char* kImmutable = "Software\\Quillmark\\FrontEnd\\Immutable";
+    const std::optional<std::string> value =
+        counted ? std::optional<std::string>("counted in the sandbox") : std::nullopt;
+    win::RegWriteBatch(win::HKEY_CURRENT_USER, {{kImmutable, counted ? "Quillmark Counter" : "", value}});
 }
 
 void Sandbox::WriteDriveMap() const {

@@ -1,4 +1,5 @@
 #include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingsBatch.h"
 
 #include <sstream>
 
@@ -7,7 +8,7 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
-#include "platform/registry.h"
+#include "platform/registry_batch.h"
 #include "platform/vb_error.h"
 
 namespace Tools {
@@ -125,6 +126,25 @@ void QMReplaceSection(const std::string& section, const SettingsTable& rows) {
     if (keyPath.empty() || win::RegReplaceKey(win::HKEY_CURRENT_USER, keyPath.c_str(), values) != win::ERROR_SUCCESS)
         vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMReplaceSection", "Could not save Registry Setting");
     for (const auto& row : rows) Data("Reg SET+:  " + Padded(section) + "  - " + Padded(row[0]) + "  - " + row[1]);
+}
+
+void QMWriteSettings(const std::vector<SettingChange>& changes) {
+    DebugTrace::TraceScope scope(kLevel, "Tools:Sub QMWriteSettings");
+    std::vector<win::RegBatchStep> steps;
+    for (const SettingChange& change : changes) {
+        const std::string keyPath = SectionKeyPath(change.section);
+        if (keyPath.empty())
+            vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMWriteSettings", "Could not save Registry Setting");
+        steps.push_back(
+            {keyPath, change.key, change.value ? std::optional<std::string>(change.value->Text()) : std::nullopt});
+    }
+    if (win::RegWriteBatch(win::HKEY_CURRENT_USER, steps) != win::ERROR_SUCCESS)
+        vb::Err().Raise(vb::vbObjectError + 10, "Tools.QMWriteSettings", "Could not save Registry Setting");
+    for (const SettingChange& change : changes) {
+        if (change.value)
+            Data("Reg SET+:  " + Padded(change.section) + "  - " + Padded(change.key) + "  - " + change.value->Text());
+        else Data("Reg DELETE SECTION:  Section: " + Padded(change.section));
+    }
 }
 
 std::optional<SettingsTable> QMGetAllSettings(const std::string&, const std::string& section) {

@@ -1,12 +1,14 @@
 #include "explorer/mainwindow/MainStartup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "explorer/backup/RestoreProject.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_Text.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_FileOps.h"
@@ -26,6 +28,7 @@
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/support/UserCountDialog.h"
 #include "platform/cp1252.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -243,6 +246,22 @@ void InitSupportFiles(std::int16_t iWorkDirResult, bool bNewVersion, ExplorerSta
         Tools::QMCreateFileAssoc(true, true, true, true, true);
         CopySecTemplates();
     }
+    QMCountNewUser();
+}
+
+void QMCountNewUser() {
+    TraceScope trace(3, "frmMain:Sub QMCountNewUser");
+    if (!Tools::QMGetSetting(Tools::kAppName, "Immutable", "Quillmark Counter", "").empty()) return;
+    // The tries as VB rounds a number to an integer: halves to the even neighbour.
+    const double tries =
+        std::nearbyint(Lib::Val(Tools::QMGetSetting(Tools::kAppName, "Immutable", "Quillmark Counter Tries", "0")));
+    if (tries > 10) return;
+    // Str of a number: a blank in place of the sign of one that is not negative.
+    const long long next = static_cast<long long>(tries) + 1;
+    Tools::QMSaveSetting(Tools::kAppName, "Immutable", "Quillmark Counter Tries",
+                         (next < 0 ? "" : " ") + std::to_string(next));
+    auto form = Support::NewUserCount();
+    ui::ShowModal(*form);
 }
 
 void CheckQMUpdates(ExplorerState& state) {

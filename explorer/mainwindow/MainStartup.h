@@ -25,8 +25,10 @@ void InitMasters(MainWindowView& view);
 // Review stages, the explorer view and the last-used project.
 void InitOptions(MainWindowSettings& settings, ExplorerState& state, MainWindowView& view);
 
-// After a new version: file types and section templates.
+// After a new version: file types and section templates; then the user count.
 void InitSupportFiles(std::int16_t iWorkDirResult, bool bNewVersion, ExplorerState& state, MainWindowView& view);
+// While the user is uncounted: one more try, and the user-count dialog up to eleven times.
+void QMCountNewUser();
 // Copies the program's section templates into the default working directory.
 bool CopySecTemplates();
 // Takes over a pending master download and checks for newer software.

@@ -21,8 +21,12 @@ void NotAvailable(const std::string& service) {
 
 void RegisterToolsMakers(ToolsMakers makers) { Registered() = std::move(makers); }
 
-std::unique_ptr<OptionsForm> NewOptions() { return Make(Registered().frmOptions); }
-std::unique_ptr<SWChangeForm> NewSWChange() { return Make(Registered().frmSWChange); }
+std::unique_ptr<OptionsForm> NewOptions() { return Support::NewOptions(); }
+std::unique_ptr<SWChangeForm> NewSWChange() {
+    std::unique_ptr<SWChangeForm> form = Make(Registered().frmSWChange);
+    form->Form_Load();
+    return form;
+}
 std::unique_ptr<CalendarForm> NewCalendar() { return Make(Registered().frmCalendar); }
 std::unique_ptr<TemplatesForm> NewTemplates() { return Make(Registered().frmTemplates); }
 std::unique_ptr<MailForm> NewMail() {

@@ -11,26 +11,17 @@
 #include <vector>
 
 #include "explorer/support/MailDialog.h"
+#include "explorer/support/OptionsDialog.h"
+#include "explorer/support/SWChangeDialog.h"
 #include "platform/ui.h"
 
 namespace MainWindowForms {
 
-// frmOptions, the user's options; optResetting holds the reset groups chosen (one bit each:
-// 1 icon colours, 2 available masters, 4 specifiers, 8 working directories, 16 personal
-// change request data, 32 other settings).
-class OptionsForm : public ui::ModalForm {
-public:
-    std::string FormName() const override { return "frmOptions"; }
-    std::string FormTitle() const override { return "Quillmark Options"; }
-    std::int16_t optResetting = 0;
-};
+// frmOptions, the user's options; optResetting holds the reset groups chosen.
+using OptionsForm = Support::OptionsForm;
 
-// frmSWChange, the software change request form.
-class SWChangeForm : public ui::ModalForm {
-public:
-    std::string FormName() const override { return "frmSWChange"; }
-    std::string FormTitle() const override { return "Quillmark Software Change Request"; }
-};
+// frmSWChange, the software change request form (the support layer's).
+using SWChangeForm = Support::SWChangeForm;
 
 // frmCalendar, a calendar control set to a date (as VB writes a date).
 class CalendarForm : public ui::ModalForm {
@@ -65,7 +56,6 @@ struct MailMessage {
 };
 
 struct ToolsMakers {
-    std::function<std::unique_ptr<OptionsForm>()> frmOptions;
     std::function<std::unique_ptr<SWChangeForm>()> frmSWChange;
     std::function<std::unique_ptr<CalendarForm>()> frmCalendar;
     std::function<std::unique_ptr<TemplatesForm>()> frmTemplates;
@@ -80,7 +70,9 @@ struct ToolsMakers {
 // support layer's Lib.Send_Mail).
 void RegisterToolsMakers(ToolsMakers makers);
 
+// The options dialog, loaded (the support layer's form).
 std::unique_ptr<OptionsForm> NewOptions();
+// The change request form, loaded.
 std::unique_ptr<SWChangeForm> NewSWChange();
 std::unique_ptr<CalendarForm> NewCalendar();
 std::unique_ptr<TemplatesForm> NewTemplates();

@@ -11,6 +11,7 @@
 
 #include "platform/fault.h"
 #include "platform/registry.h"
+#include "platform/registry_batch.h"
 #include "platform/state.h"
 #include "platform/tests/registry_writer.h"
 #include "platform/vb_settings.h"
@@ -415,6 +416,28 @@ TEST_F(RegistryTest, FailedWriteChangesNothing) {
     EXPECT_EQ(Set(key, "Second", REG_SZ, Text("3")), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"First", "Second"}));
     EXPECT_EQ(Query(key, "First"), Stored(REG_SZ, Text("1")));
+}
+
+TEST_F(RegistryTest, ABatchMakesAllItsChangesOrNone) {
+    const std::vector<RegBatchStep> steps = {{"Software\\Quillmark\\Batch\\Old", "", std::nullopt},
+                                             {"Software\\Quillmark\\Batch\\New", "A", "1"},
+                                             {"Software\\Quillmark\\Batch\\Gone", "", std::nullopt},
+                                             {"Software\\Quillmark\\Batch\\New", "B", "2"}};
+    Key old;
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Batch\\Old\\Below", old), ERROR_SUCCESS);
+    fault::Arm("registry.write", 1);
+    EXPECT_EQ(RegWriteBatch(HKEY_CURRENT_USER, steps), ERROR_REGISTRY_IO_FAILED);
+    Key batch;
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Batch", batch), ERROR_SUCCESS);
+    EXPECT_EQ(SubkeyNames(batch), (std::vector<std::string>{"Old"}));
+
+    EXPECT_EQ(RegWriteBatch(HKEY_CURRENT_USER, steps), ERROR_SUCCESS);
+    EXPECT_EQ(SubkeyNames(batch), (std::vector<std::string>{"New"}));
+    Key made;
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Batch\\New", made), ERROR_SUCCESS);
+    EXPECT_EQ(ValueNames(made), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Query(made, "B"), Stored(REG_SZ, Text("2")));
+    EXPECT_EQ(RegWriteBatch(HKEY_CURRENT_USER, {{"", "A", "1"}}), ERROR_ACCESS_DENIED);
 }
 
 // ---- several processes -----------------------------------------------------------------

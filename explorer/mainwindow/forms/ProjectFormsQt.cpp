@@ -8,6 +8,8 @@
 #include "explorer/properties/forms/frmCalendar.h"
 #include "explorer/properties/forms/frmProjProps.h"
 #include "explorer/sections/forms/frmDuplicate.h"
+#include "explorer/support/forms/frmMail.h"
+#include "explorer/support/forms/frmSWChange.h"
 
 namespace ProjectFormsQt {
 
@@ -42,6 +44,7 @@ public:
         };
         calls.options = [] {
             auto form = MainWindowForms::NewOptions();
+            form->ShowSpecifiersPage();
             ui::ShowModal(*form);
         };
     }
@@ -104,7 +107,12 @@ public:
 }  // namespace
 
 void RegisterProjectForms() {
-    MainWindowForms::RegisterToolsMakers({.frmCalendar = [] { return std::make_unique<ToolsCalendar>(); }});
+    // All Tools makers at once: a later registration replaces the earlier.
+    MainWindowForms::RegisterToolsMakers({
+        .frmSWChange = [] { return std::make_unique<SupportForms::frmSWChange>(); },
+        .frmCalendar = [] { return std::make_unique<ToolsCalendar>(); },
+        .frmMail = [] { return std::make_unique<SupportForms::frmMail>(); },
+    });
     ProjectForms::RegisterMakers({
         .frmProjProps = [] { return std::make_unique<ProjPropsDialog>(); },
         .frmAdd = [] { return std::make_unique<AddDialog>(); },

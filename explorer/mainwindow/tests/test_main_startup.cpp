@@ -11,6 +11,7 @@
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "platform/profile.h"
 #include "testkit/row_name.h"
+#include "testkit/user_count.h"
 
 namespace {
 
@@ -217,6 +218,46 @@ TEST_F(MainWindowStartup, CloseWithoutProjectWritesAnEmptyLastProject) {
     MainWindow::Form_Unload(MainWindow::Settings(), state, {});
     EXPECT_EQ(GetSetting("Settings", "Last-Used Project"), "");
     EXPECT_EQ(GetSetting("Settings", "Connected Masters Only"), "True");
+}
+
+struct CountRow {
+    const char* name;
+    const char* triesBefore;  // nullptr: never tried
+    bool shown;
+    const char* triesAfter;
+};
+
+class MainWindowUserCount : public MainWindowStartup, public ::testing::WithParamInterface<CountRow> {};
+
+// An uncounted installation asks at eleven starts at most, each counting one more try.
+TEST_P(MainWindowUserCount, AnUncountedStartShowsTheDialog) {
+    const CountRow& row = GetParam();
+    testkit::SetUserCounted(false);
+    if (row.triesBefore != nullptr)
+        Tools::QMSaveSetting(Tools::kAppName, "Immutable", "Quillmark Counter Tries", row.triesBefore);
+    int shown = 0;
+    if (row.shown) {
+        box.Ui().AnswerForm("frmUserCount", [&](ui::ModalForm&) {
+            ++shown;
+            return win::IDCANCEL;
+        });
+    }
+    MainWindow::InitSupportFiles(1, false, state, view);
+    EXPECT_EQ(shown, row.shown ? 1 : 0);
+    EXPECT_EQ(GetSetting("Immutable", "Quillmark Counter Tries"), row.triesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MainWindowUserCount,
+                         ::testing::Values(CountRow{"FirstStart", nullptr, true, "1"},
+                                           CountRow{"TenthTry", "10", true, "11"},
+                                           CountRow{"BlankAndHalf", " 2.5", true, "3"},
+                                           CountRow{"NoNumber", "x", true, "1"},
+                                           CountRow{"EleventhTryWasTheLast", "11", false, "11"}),
+                         testkit::RowName());
+
+TEST_F(MainWindowStartup, ACountedStartAsksNothing) {
+    MainWindow::InitSupportFiles(1, false, state, view);
+    EXPECT_EQ(GetSetting("Immutable", "Quillmark Counter Tries"), "<unset>");
 }
 
 }  // namespace

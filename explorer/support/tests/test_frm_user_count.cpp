@@ -14,6 +14,7 @@
 #include "explorer/support/tests/qt_forms.h"
 #include "explorer/support/tests/support_fixture.h"
 #include "platform/qt/qt_text.h"
+#include "testkit/user_count.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ protected:
     void SetUp() override {
         SupportTest::SetUp();
         Startup::Globals().sVersion = "4.1.0.610";
+        testkit::SetUserCounted(false);
         Set("Settings", "Web Host", "https://localhost:" + std::to_string(server_.Port()));
         server_.Serve("/qmdownloads/QMCount/QMCount.asp", "<html>counted</html>");
         form = std::make_unique<frmUserCount>();

@@ -8,6 +8,7 @@
 #include "explorer/support/UserCount.h"
 #include "explorer/support/tests/support_fixture.h"
 #include "testkit/row_name.h"
+#include "testkit/user_count.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ protected:
     void SetUp() override {
         SupportTest::SetUp();
         Startup::Globals().sVersion = "4.1.0.610";
+        testkit::SetUserCounted(false);
         Set("Settings", "Web Host", "https://localhost:" + std::to_string(server_.Port()));
         Set("Immutable", "Quillmark Counter Tries", "3");
         server_.Serve("/qmdownloads/QMCount/QMCount.asp", "<html>counted</html>");

@@ -1,0 +1,125 @@
+// The change request dialog's logic without a window: the sender kept in the settings, a new
+// request saved into the Comment Archive (made on request), a second save keeping a backup,
+// the refusals, a replacement declined, and Delete Form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/support/SWChangeDialog.h"
+#include "explorer/support/tests/support_fixture.h"
+#include "testkit/row_name.h"
+
+namespace {
+
+using Support::SWChangeForm;
+
+constexpr const char* kArchive = "C:\\QMSGML\\TEMPLATE\\Comment Archive";
+
+class SupportSWChange : public support_test::SupportTest {
+protected:
+    void SetUp() override {
+        SupportTest::SetUp();
+        Startup::BuildFileTexts(Startup::Globals(), Startup::kDefaultSchemaHost);
+        Startup::Globals().sVersion = "4.5.0.887";
+        MainWindow::Settings().bUseXMLFormat = false;
+        Set("Change Request", "Name", "Ada Brook");
+        Set("Change Request", "City", " Riverton ");
+        Set("Change Request", "State", "37");
+        Set("Mail", "EAddress", "ada@brook.example");
+        form.Form_Load();
+    }
+    // A problem on this computer titled "Pump noise", saved once.
+    void SaveProblem() {
+        form.optType_Click(Support::kProblemHere);
+        form.fields.title = " Pump noise ";
+        form.fields.description = "It hums.";
+        form.fields.steps = "Print the schedule.";
+        box.Ui().AnswerMessage(win::IDOK, "This Problem Report has been saved to file name: Pump noise.tpl");
+        form.btnCreate_Click();
+    }
+    SWChangeForm form;
+};
+
+TEST_F(SupportSWChange, OpensAsAnEnhancementWithTheStoredSender) {
+    EXPECT_EQ(form.fields.requestType, Support::kEnhancement);
+    EXPECT_EQ(form.fields.name, "Ada Brook");
+    EXPECT_EQ(form.fields.city, "Riverton");
+    EXPECT_EQ(form.state, 37);
+    EXPECT_EQ(form.fields.email, "");
+    EXPECT_EQ(form.fields.country, "");
+    EXPECT_TRUE(form.bChanged);
+    EXPECT_EQ(Tools::QMGetSetting(Tools::kAppName, "Mail", "Enabled", ""), "1");
+    EXPECT_FALSE(form.fields.os.empty());
+}
+
+TEST_F(SupportSWChange, ANewRequestGoesIntoTheArchiveAndASecondSaveKeepsABackup) {
+    MakeFolder("C:\\QMSGML\\TEMPLATE\\WFORMAT");
+    box.Ui().AnswerMessage(win::IDYES, "Would you like to Create it now?");
+    SaveProblem();
+    const std::string document = std::string(kArchive) + "\\Pump noise.tpl";
+    const std::string first = Read(document);
+    EXPECT_EQ(first.rfind("<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC><HL3><HL4>Problem Report</HL4></HL3>", 0), 0u);
+    EXPECT_NE(first.find("LOCAL SYSTEM INFORMATION</TTL>"), std::string::npos);
+    EXPECT_EQ(form.btnCreateTag, "Update");
+    EXPECT_TRUE(form.delVisible);
+    EXPECT_EQ(Tools::QMGetSetting(Tools::kAppName, "Change Request", "Office", ""), "Soft");
+
+    form.fields.description = "It hums louder.";
+    box.Ui().AnswerMessage(win::IDOK, "Pump noise.tpl already exists.  It will be renamed to");
+    box.Ui().AnswerMessage(win::IDOK, "has been saved to file name: Pump noise.tpl");
+    form.btnCreate_Click();
+    EXPECT_EQ(Read(std::string(kArchive) + "\\Pump noise.BAK"), first);
+    EXPECT_NE(Read(document).find("It hums louder."), std::string::npos);
+
+    form.btnDel_Click();
+    EXPECT_FALSE(Exists(document));
+    EXPECT_TRUE(Exists(std::string(kArchive) + "\\Pump noise.BAK"));
+    EXPECT_EQ(form.fields.title, "");
+    EXPECT_EQ(form.btnCreateTag, "Create");
+    EXPECT_FALSE(form.delVisible);
+}
+
+TEST_F(SupportSWChange, ReplacingAnArchivedRequestMustBeConfirmed) {
+    Write(std::string(kArchive) + "\\PUMP NOISE.tpl", "kept");
+    MakeFolder("C:\\QMSGML\\TEMPLATE\\WFORMAT");
+    form.optType_Click(Support::kProblemHere);
+    form.fields.title = "Pump noise";
+    form.fields.steps = "Print.";
+    box.Ui().AnswerMessage(win::IDNO, "That Problem Report already exists.  Do you wish to replace it?");
+    form.btnCreate_Click();
+    EXPECT_EQ(Read(std::string(kArchive) + "\\PUMP NOISE.tpl"), "kept");
+    EXPECT_EQ(form.btnCreateTag, "Create");
+    EXPECT_FALSE(form.bSaveCancelled);
+}
+
+struct RefusalRow {
+    const char* name;
+    const char* title;
+    int type;
+    const char* steps;
+    const char* message;
+};
+
+class SupportSWChangeRefusal : public SupportSWChange, public ::testing::WithParamInterface<RefusalRow> {};
+
+TEST_P(SupportSWChangeRefusal, NothingIsSaved) {
+    const RefusalRow& row = GetParam();
+    form.optType_Click(row.type);
+    form.fields.title = row.title;
+    form.fields.steps = row.steps;
+    box.Ui().AnswerMessage(win::IDOK, row.message);
+    EXPECT_FALSE(form.SaveForm());
+    EXPECT_FALSE(form.bChanged);
+    EXPECT_FALSE(Exists(kArchive));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SupportSWChangeRefusal,
+    ::testing::Values(RefusalRow{"NoTitle", "  ", 0, "", "Please enter a Title"},
+                      RefusalRow{"Colon", "Pump: noise", 0, "", "contains an illegal character - : This Change"},
+                      RefusalRow{"SlashBeforeAsterisk", "a*b/c", 0, "", "illegal character - / This"},
+                      RefusalRow{"ProblemWithoutSteps", "Pump noise", 2, " ", "Bug Reports require that you list"}),
+    testkit::RowName());
+
+}  // namespace
