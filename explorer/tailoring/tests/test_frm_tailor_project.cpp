@@ -67,6 +67,7 @@ TEST_F(TailoringForm, SectionLineClearsItsOptionsAndCancelChangesNothing) {
 
 // The export dialog draws its model and hands its clicks back: the web rule follows the boxes.
 TEST_F(TailoringForm, ExportDialogShowsItsSettingsAndRules) {
+    Projects::CurProj() = job_;
     TailoringForms::frmExportTailoringOptions e;
     e.Form_Load();
     EXPECT_EQ(ui::fromQt(e.windowTitle()), "Export Tailoring Options");

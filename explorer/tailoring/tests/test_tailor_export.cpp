@@ -116,6 +116,12 @@ TEST_F(TailorExportTest, PageHasEightHeaderRowsAndSevenColumnsInProportion) {
         << flat;
 }
 
+TEST_F(TailorExportTest, MissingJobTextsLeaveTheValuesEmpty) {
+    WriteWorkFile();
+    ASSERT_TRUE(MakePage(Web()));
+    EXPECT_NE(std::string::npos, Page().find("<td  class=\"RowHeaderData\" colspan=\"5\">&#160;</td>")) << Page();
+}
+
 struct ColourCase {
     const char* name;
     bool bySection, everyN;
