@@ -48,15 +48,15 @@ TEST_F(ExplorerTailorRoad, UncheckedOptionsLeaveTheSections) {
     MakeJob();
     std::string start = FirstStart();
     start.erase(start.find("Yes\n"), 4);
-    const testkit::RunResult run = StartAndWait(
-        start +
-        "main: select tvProjects Jobs/TAIL; click mnuProjectTailorSec\n"
-        "form frmTailorProject: click ExportToWeb_cmd; uncheck lbxOptions 04400; click cbApplyAll; "
-        "uncheck lbxOptions A; click btnOK\n"
-        "form frmExportTailoringOptions: click CreateWebFile_chk; click WebUseColor_chk; "
-        "click WebBySelectionNumber_rad; click CreateCommaDelimitedFile_chk; click cmdOk\n"
-        "OK\n"
-        "OK\n");
+    const testkit::RunResult run =
+        StartAndWait(start +
+                     "main: select tvProjects Jobs/TAIL; click mnuProjectTailorSec\n"
+                     "form frmTailorProject: click ExportToWeb_cmd; uncheck lbxOptions 04400; click cbApplyAll; "
+                     "uncheck lbxOptions A; click btnOK\n"
+                     "form frmExportTailoringOptions: click CreateWebFile_chk; click WebUseColor_chk; "
+                     "click WebBySelectionNumber_rad; click CreateCommaDelimitedFile_chk; click cmdOk\n"
+                     "OK\n"
+                     "OK\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
     EXPECT_NE(Log().find("Three Sections Tailored"), std::string::npos) << Log();

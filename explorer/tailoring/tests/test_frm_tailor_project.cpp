@@ -65,6 +65,16 @@ TEST_F(TailoringForm, SectionLineClearsItsOptionsAndCancelChangesNothing) {
     EXPECT_EQ(Get(MasterSection("03 30 00")), Section("<PRT><TAI OPT=\"A\">y</TAI> z</PRT>", "CONCRETE"));
 }
 
+TEST_F(TailoringForm, NewSectionsOnlyOffersContinue) {
+    TailoringForms::frmTailorProject f;
+    f.bNewSectsOnly = true;
+    f.Sections.Add("03 30 00", 0);
+    f.Load();
+    EXPECT_EQ(ui::fromQt(f.windowTitle()), "Tailor New Sections in Master: MAST1");
+    EXPECT_EQ(ui::fromQt(f.btnCancel->text()), "Continue");
+    EXPECT_TRUE(sections_test::SaveScreenshot(f, "frmTailorProject_NewSections"));
+}
+
 // The export dialog draws its model and hands its clicks back: the web rule follows the boxes.
 TEST_F(TailoringForm, ExportDialogShowsItsSettingsAndRules) {
     Projects::CurProj() = job_;
