@@ -28,7 +28,8 @@ set(QM_EXPLORER_LAYERS
   "printing/forms: printing common/forms"
   "addsections: sections printing"
   "addsections/forms: addsections common/forms sections/forms"
-  "tailoring: sections printing"
+  # Tailoring exports its options through the report writer and the export dialogs' module.
+  "tailoring: sections printing reports"
   "tailoring/forms: tailoring common/forms sections/forms"
   "properties: sections printing"
   "properties/forms: properties common/forms sections/forms"

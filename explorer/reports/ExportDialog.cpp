@@ -1,5 +1,6 @@
 #include "explorer/reports/ExportDialog.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "explorer/base/BlankTrim.h"
@@ -67,6 +68,52 @@ void Recipients::Clear() {
 std::optional<std::vector<std::string>> Recipients::For(const std::string& boxText) const {
     if (Held(boxText)) return addresses_;
     return SplitRecipients(boxText);
+}
+
+void ExportMailFrame::EnableDisableEmailFields() {
+    MailEnabled& e = MailControls();
+    e.cmdAdBook = e.txtWhoTo = e.cmdClear = chkEmail != 0;
+}
+
+void ExportMailFrame::chkEmail_Click() {
+    EnableDisableEmailFields();
+    ModelChanged();
+    if (chkEmail != 0) SelectWhoTo();
+}
+
+void ExportMailFrame::cmdAdBook_Click() {
+    if (std::optional<std::string> text = recipients_.FromAddressBook()) txtWhoTo = *text;
+    if (txtWhoTo.empty()) recipients_.Clear();
+    ModelChanged();
+}
+
+void ExportMailFrame::cmdClear_Click() {
+    txtWhoTo.clear();
+    recipients_.Clear();
+    ModelChanged();
+}
+
+bool ExportMailFrame::TakeRecipients() {
+    addresses_.reset();
+    if (chkEmail == 0) return true;
+    if (txtWhoTo.empty()) {
+        ui::ShowMessage("Please select a recipient", "Quillmark", win::MB_OK);
+        return false;
+    }
+    addresses_ = recipients_.For(txtWhoTo);
+    return true;
+}
+
+void ExportMailFrame::SendExport(const std::string& sender, const std::string& subject, const std::string& exportFolder,
+                                 const std::vector<std::string>& attachments) const {
+    ExportMail mail;
+    mail.sender = sender;
+    mail.recipient = txtWhoTo;
+    mail.subject = subject;
+    mail.folder = Lib::NoTrailingBackslash(exportFolder);
+    mail.attachments = attachments;
+    mail.addresses = addresses_;
+    Send_Mail(mail);
 }
 
 std::optional<std::vector<std::string>> SplitRecipients(const std::string& text) {
@@ -169,5 +216,13 @@ void WriteExportSettings(const std::string& section, const std::vector<ExportSet
     for (std::size_t i = 0; i < table.size() && i < values.size(); ++i)
         Tools::QMSaveSetting(Tools::kAppName, section, table[i].key, values[i]);
 }
+
+std::int16_t SettingCheck(const std::string& text) { return static_cast<std::int16_t>(std::atoi(text.c_str()) != 0); }
+
+bool SettingFlag(const std::string& text) {
+    return win::EqualNoCase(text, "True") || (text != "0" && std::atoi(text.c_str()) != 0);
+}
+
+std::string SettingFlagText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace Reports

@@ -55,6 +55,41 @@ private:
     std::string heldText_;
 };
 
+// The mail frame of an export dialog: the box and the recipients' text, the rule that
+// enables the frame, the address book, Clear Names, the recipients taken at OK and the
+// mail of the files placed.
+class ExportMailFrame {
+public:
+    virtual ~ExportMailFrame() = default;
+
+    struct MailEnabled {
+        bool cmdAdBook = false, txtWhoTo = false, cmdClear = false;
+    };
+    std::int16_t chkEmail = 0;
+    std::string txtWhoTo;
+
+    void Form_Unload() { recipients_.Clear(); }
+    void chkEmail_Click();
+    void cmdAdBook_Click();
+    void cmdClear_Click();
+
+protected:
+    virtual MailEnabled& MailControls() = 0;
+    // The form shows the model again after a change; selects the recipients' text.
+    virtual void ModelChanged() {}
+    virtual void SelectWhoTo() {}
+    void EnableDisableEmailFields();
+    // OK's recipients while the mail is on: false after "Please select a recipient".
+    bool TakeRecipients();
+    // Mails the files placed in the export folder (which ends with a backslash).
+    void SendExport(const std::string& sender, const std::string& subject, const std::string& exportFolder,
+                    const std::vector<std::string>& attachments) const;
+
+private:
+    Recipients recipients_;
+    std::optional<std::vector<std::string>> addresses_;
+};
+
 // The typed recipients split at ";", each trimmed of blanks; nothing when the text holds
 // no ";" (the text is then the single recipient, untrimmed).
 std::optional<std::vector<std::string>> SplitRecipients(const std::string& text);
@@ -105,5 +140,10 @@ struct ExportSetting {
 std::vector<std::string> ReadExportSettings(const std::string& section, const std::vector<ExportSetting>& table);
 void WriteExportSettings(const std::string& section, const std::vector<ExportSetting>& table,
                          const std::vector<std::string>& values);
+// A stored check box as 0 or 1 (any non-zero number checks it); a stored option button,
+// "True"/"False" or a number (non-zero is true), and the text it is stored as.
+std::int16_t SettingCheck(const std::string& text);
+bool SettingFlag(const std::string& text);
+std::string SettingFlagText(bool value);
 
 }  // namespace Reports

@@ -1,7 +1,5 @@
 #include "explorer/reports/SubmittalRegisterDialog.h"
 
-#include <cstdlib>
-
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
@@ -56,14 +54,6 @@ void Trace(const std::string& note) { DebugTrace::TraceMsg(5, "frmSubmittalRegis
 
 void Tell(const std::string& text, const std::string& title = "Quillmark") { ui::ShowMessage(text, title, win::MB_OK); }
 
-std::int16_t CheckValue(const std::string& text) { return static_cast<std::int16_t>(std::atoi(text.c_str()) != 0); }
-
-bool Flag(const std::string& text) {
-    return win::EqualNoCase(text, "True") || (text != "0" && std::atoi(text.c_str()) != 0);
-}
-
-std::string FlagText(bool value) { return value ? "True" : "False"; }
-
 std::string WorkFolderOf(const ProjRec& proj) {
     std::string path;
     std::int32_t type = 0;
@@ -94,11 +84,6 @@ bool RunProcessJob(win::HWND owner, const ProjRec& proj, const std::string& work
 }
 
 }  // namespace
-
-void SubmittalRegisterDialog::EnableDisableEmailFields() {
-    const bool on = chkEmail != 0;
-    enabled.cmdAdBook = enabled.txtWhoTo = enabled.cmdClear = on;
-}
 
 void SubmittalRegisterDialog::EnableOrDisableWebFields() {
     enabled.WebUseColor_chk = CreateWebFile_chk != 0;
@@ -153,18 +138,18 @@ void SubmittalRegisterDialog::Form_Load() {
 
 void SubmittalRegisterDialog::RetrieveUserSettingsFromRegistry() {
     const std::vector<std::string> v = ReadExportSettings(kSection, kSettings);
-    CreateExcelFile_chk = CheckValue(v[0]);
-    CreateWebFile_chk = CheckValue(v[1]);
-    CreateCommaDelimitedFile_chk = CheckValue(v[2]);
-    ExcelUseColor_chk = CheckValue(v[3]);
-    WebUseColor_chk = CheckValue(v[4]);
-    ExcelBoldLinesBetweenSections_chk = CheckValue(v[5]);
-    ExcelDoNotColorRows_rad = Flag(v[6]);
-    WebDoNotColorRows_rad = Flag(v[7]);
-    ExcelBySelectionNumber_rad = Flag(v[8]);
-    WebBySelectionNumber_rad = Flag(v[9]);
-    ExcelEveryOtherRow_rad = Flag(v[10]);
-    WebEveryOtherRow_rad = Flag(v[11]);
+    CreateExcelFile_chk = SettingCheck(v[0]);
+    CreateWebFile_chk = SettingCheck(v[1]);
+    CreateCommaDelimitedFile_chk = SettingCheck(v[2]);
+    ExcelUseColor_chk = SettingCheck(v[3]);
+    WebUseColor_chk = SettingCheck(v[4]);
+    ExcelBoldLinesBetweenSections_chk = SettingCheck(v[5]);
+    ExcelDoNotColorRows_rad = SettingFlag(v[6]);
+    WebDoNotColorRows_rad = SettingFlag(v[7]);
+    ExcelBySelectionNumber_rad = SettingFlag(v[8]);
+    WebBySelectionNumber_rad = SettingFlag(v[9]);
+    ExcelEveryOtherRow_rad = SettingFlag(v[10]);
+    WebEveryOtherRow_rad = SettingFlag(v[11]);
     txtFileName = v[12];
     txtWhoTo = v[13];
     WebNumberOfRowsPerColor_txt = v[14];
@@ -172,34 +157,14 @@ void SubmittalRegisterDialog::RetrieveUserSettingsFromRegistry() {
 }
 
 void SubmittalRegisterDialog::SaveUserSettingsToRegistry() {
-    WriteExportSettings(
-        kSection, kSettings,
-        {std::to_string(CreateExcelFile_chk), std::to_string(CreateWebFile_chk),
-         std::to_string(CreateCommaDelimitedFile_chk), std::to_string(ExcelUseColor_chk),
-         std::to_string(WebUseColor_chk), std::to_string(ExcelBoldLinesBetweenSections_chk),
-         FlagText(ExcelDoNotColorRows_rad), FlagText(WebDoNotColorRows_rad), FlagText(ExcelBySelectionNumber_rad),
-         FlagText(WebBySelectionNumber_rad), FlagText(ExcelEveryOtherRow_rad), FlagText(WebEveryOtherRow_rad),
-         txtFileName, txtWhoTo, WebNumberOfRowsPerColor_txt, ExcelNumberOfRowsPerColor_txt});
-}
-
-void SubmittalRegisterDialog::Form_Unload() { recipients_.Clear(); }
-
-void SubmittalRegisterDialog::chkEmail_Click() {
-    EnableDisableEmailFields();
-    ModelChanged();
-    if (chkEmail != 0) SelectWhoTo();
-}
-
-void SubmittalRegisterDialog::cmdAdBook_Click() {
-    if (std::optional<std::string> text = recipients_.FromAddressBook()) txtWhoTo = *text;
-    if (txtWhoTo.empty()) recipients_.Clear();
-    ModelChanged();
-}
-
-void SubmittalRegisterDialog::cmdClear_Click() {
-    txtWhoTo.clear();
-    recipients_.Clear();
-    ModelChanged();
+    WriteExportSettings(kSection, kSettings,
+                        {std::to_string(CreateExcelFile_chk), std::to_string(CreateWebFile_chk),
+                         std::to_string(CreateCommaDelimitedFile_chk), std::to_string(ExcelUseColor_chk),
+                         std::to_string(WebUseColor_chk), std::to_string(ExcelBoldLinesBetweenSections_chk),
+                         SettingFlagText(ExcelDoNotColorRows_rad), SettingFlagText(WebDoNotColorRows_rad),
+                         SettingFlagText(ExcelBySelectionNumber_rad), SettingFlagText(WebBySelectionNumber_rad),
+                         SettingFlagText(ExcelEveryOtherRow_rad), SettingFlagText(WebEveryOtherRow_rad), txtFileName,
+                         txtWhoTo, WebNumberOfRowsPerColor_txt, ExcelNumberOfRowsPerColor_txt});
 }
 
 void SubmittalRegisterDialog::cmdFolder_Click() {
@@ -222,14 +187,7 @@ bool SubmittalRegisterDialog::ChecksBeforeExport() {
         Tell("Please select one or more of the formats: Web, Excel, and Comma Delimited");
         return false;
     }
-    addresses_.reset();
-    if (chkEmail != 0) {
-        if (txtWhoTo.empty()) {
-            Tell("Please select a recipient");
-            return false;
-        }
-        addresses_ = recipients_.For(txtWhoTo);
-    }
+    if (!TakeRecipients()) return false;
     txtLocation = textutil::TrimBlanks(txtLocation);
     txtFileName = textutil::TrimBlanks(txtFileName);
     ModelChanged();
@@ -301,16 +259,8 @@ void SubmittalRegisterDialog::Export() {
     Tell(result_.Summary(ExportFolder()), CreateWebFile_chk != 0 && CreateCommaDelimitedFile_chk != 0
                                               ? "Created Submittal Register Files"
                                               : "Created Submittal Register File");
-    if (goAhead_ && chkEmail != 0) {
-        ExportMail mail;
-        mail.sender = "QM Submittal Register";
-        mail.recipient = txtWhoTo;
-        mail.subject = "Submittal Register Information";
-        mail.folder = Lib::NoTrailingBackslash(ExportFolder());
-        mail.attachments = result_.Attachments();
-        mail.addresses = addresses_;
-        Send_Mail(mail);
-    }
+    if (goAhead_ && chkEmail != 0)
+        SendExport("QM Submittal Register", "Submittal Register Information", ExportFolder(), result_.Attachments());
     SaveUserSettingsToRegistry();
     result_.Clear();
     UnloadForm();

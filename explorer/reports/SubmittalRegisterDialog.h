@@ -16,7 +16,7 @@
 
 namespace Reports {
 
-class SubmittalRegisterDialog : public RegisterChoices {
+class SubmittalRegisterDialog : public RegisterChoices, public ExportMailFrame {
 public:
     virtual ~SubmittalRegisterDialog() = default;
 
@@ -24,24 +24,17 @@ public:
 
     // The controls' values (RegisterChoices holds the format frames').
     std::int16_t CreateCommaDelimitedFile_chk = 0;
-    std::int16_t chkEmail = 0;
     std::string txtFileName;
     std::string txtLocation;
-    std::string txtWhoTo;
-    // The controls the enabling rules switch, and the Excel frame.
-    struct Enabled {
+    // The controls the enabling rules switch (the mail frame's among them), and the Excel frame.
+    struct Enabled : MailEnabled {
         bool WebUseColor_chk = false, WebChangeRowColoring = false, WebNumberOfRowsPerColor_txt = false;
         bool ExcelUseColor_chk = false, ExcelChangeRowColoring = false, ExcelNumberOfRowsPerColor_txt = false;
         bool ExcelBoldLinesBetweenSections_chk = false;
-        bool cmdAdBook = false, txtWhoTo = false, cmdClear = false;
     } enabled;
     bool CreateExcelFile_frameVisible = true;
 
     void Form_Load();
-    void Form_Unload();
-    void chkEmail_Click();
-    void cmdAdBook_Click();
-    void cmdClear_Click();
     void cmdFolder_Click();
     void cmdHelp_Click();
     void cmdCancel_Click();
@@ -54,16 +47,14 @@ public:
     const ProjRec& Job() const { return job_; }
 
 protected:
-    // The form shows the model again after a change; hides (staying loaded) or unloads.
-    virtual void ModelChanged() {}
+    // The form hides (staying loaded) or unloads.
     virtual void HideForm() {}
     virtual void UnloadForm() {}
     virtual void FocusFileName() {}
-    virtual void SelectWhoTo() {}
     virtual win::HWND Window() const { return 0; }
+    MailEnabled& MailControls() override { return enabled; }
 
 private:
-    void EnableDisableEmailFields();
     void RetrieveUserSettingsFromRegistry();
     void SaveUserSettingsToRegistry();
     bool ChecksBeforeExport();
@@ -74,8 +65,6 @@ private:
 
     ProjRec job_;
     bool goAhead_ = false;
-    Recipients recipients_;
-    std::optional<std::vector<std::string>> addresses_;
     ExportResult result_;
     std::unique_ptr<clsWebExcel> writer_;
 };

@@ -221,9 +221,16 @@ void TailorProjectDialog::Print_cmd_Click() { PrintTailorReport(rows, Window());
 
 void TailorProjectDialog::ExportToWeb_cmd_Click() {
     if (!WriteOptionData(rows)) return;
-    // The export dialog that turns the work file into pages and mail comes with the export.
-    ui::ShowMessage("The dialog \"Export Tailoring Options\" is not available yet.", Startup::AppTitle(),
-                    win::MB_OK | win::MB_ICONINFORMATION);
+    if (!exportForm_) {
+        exportForm_ = NewExportForm();
+        exportForm_->Form_Load();
+    }
+    if (!exportForm_->DidExportTailoringOptionsFormLoadOK_G) {
+        exportForm_.reset();
+        return;
+    }
+    ui::ShowModal(*exportForm_);
+    if (exportForm_->Unloaded()) exportForm_.reset();
 }
 
 void TailorProjectDialog::btnHelp_Click() { QMHelp::DisplayHelp(Window(), HelpID); }

@@ -3,10 +3,12 @@
 // its marks and their propagation, the texts it shows, its resize rules and the rewrite of
 // the sections on OK. The form draws the list from lines and hands its clicks back here.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "explorer/base/SortCollection.h"
+#include "explorer/tailoring/ExportTailoringOptions.h"
 #include "platform/ui.h"
 #include "platform/win_types.h"
 
@@ -89,6 +91,10 @@ protected:
     virtual void ModelChanged() {}
     virtual void HideForm() {}
     virtual win::HWND Window() const { return 0; }
+    // The export dialog this dialog opens; the form's own on screen.
+    virtual std::unique_ptr<ExportTailoringOptionsForm> NewExportForm() {
+        return std::make_unique<ExportTailoringOptionsForm>();
+    }
 
 private:
     void MarkEvery(bool checked);
@@ -97,6 +103,8 @@ private:
     std::string InstructionText() const;
     std::string FileOf(const std::string& name) const;
     bool fromPrintFiles_ = false;
+    // Kept while it only hid itself, so that the next export shows it as it was left.
+    std::unique_ptr<ExportTailoringOptionsForm> exportForm_;
 };
 
 // The dialog as its openers see it: created, given its members, loaded (Load fills the list),

@@ -1,6 +1,7 @@
 // Quillmark32 tailoring a job the way a user does: the job chosen in the tree, Tailor...,
-// a section line and an option unchecked (the option in every section at once), OK. The
-// sections then hold the kept options only.
+// the options exported as a web page and a comma-delimited file, a section line and an
+// option unchecked (the option in every section at once), OK. The sections then hold the
+// kept options only, and the job's Exports folder the exported files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,17 +48,28 @@ TEST_F(ExplorerTailorRoad, UncheckedOptionsLeaveTheSections) {
     MakeJob();
     std::string start = FirstStart();
     start.erase(start.find("Yes\n"), 4);
-    const testkit::RunResult run = StartAndWait(
-        start +
-        "main: select tvProjects Jobs/TAIL; click mnuProjectTailorSec\n"
-        "form frmTailorProject: uncheck lbxOptions 04400; click cbApplyAll; uncheck lbxOptions A; click btnOK\n"
-        "OK\n");
+    const testkit::RunResult run =
+        StartAndWait(start +
+                     "main: select tvProjects Jobs/TAIL; click mnuProjectTailorSec\n"
+                     "form frmTailorProject: click ExportToWeb_cmd; uncheck lbxOptions 04400; click cbApplyAll; "
+                     "uncheck lbxOptions A; click btnOK\n"
+                     "form frmExportTailoringOptions: click CreateWebFile_chk; click WebUseColor_chk; "
+                     "click WebBySelectionNumber_rad; click CreateCommaDelimitedFile_chk; click cmdOk\n"
+                     "OK\n"
+                     "OK\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
     EXPECT_NE(Log().find("Three Sections Tailored"), std::string::npos) << Log();
     EXPECT_EQ(Read("01100.sec"), Section("<PRT><TAI OPT=\" B\">x</TAI><TAI OPT=\"C\">c</TAI></PRT>"));
     EXPECT_EQ(Read("03300.sec"), Section("<PRT> z</PRT>"));
     EXPECT_EQ(Read("04400.sec"), Section("<PRT>e</PRT>"));
+    EXPECT_NE(Log().find("Created Web file TailoringOptionData.htm"), std::string::npos) << Log();
+    const fs::path exports = Pulldata().parent_path() / "Exports";
+    const std::string data = testkit::Sandbox::ReadHost(exports / "TailoringOptionData.txt");
+    EXPECT_EQ(data.rfind("\"01100\",\"TITLE\",\"A\",1\r\n", 0), 0u) << data;
+    EXPECT_NE(data.find("\"04400\",\"TITLE\",\"D\",1\r\n"), std::string::npos) << data;
+    const std::string page = testkit::Sandbox::ReadHost(exports / "TailoringOptionData.htm");
+    EXPECT_NE(page.find("<tr class=\"DataRow_2_A\">"), std::string::npos) << page;
 }
 
 }  // namespace

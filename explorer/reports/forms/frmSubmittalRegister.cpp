@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 
+#include "explorer/common/forms/ExportFormControls.h"
 #include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_form_steps.h"
 #include "platform/qt/qt_text.h"
@@ -13,40 +13,11 @@
 
 namespace ReportsForms {
 
+using namespace ExportControls;
+
 namespace {
 
 constexpr const char* kColorTip = "Use color for both the header and data rows";
-
-template <class W>
-W* Named(W* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    Twips::Place(widget, left, top, width, height);
-    return widget;
-}
-
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height) {
-    auto* frame = Named(new QGroupBox(QString::fromLatin1(caption), parent), name, left, top, width, height);
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
-    return frame;
-}
-
-// Controls inside a bold frame keep the form's own font, not bold.
-template <class W>
-W* Plain(W* widget, QFont font) {
-    font.setBold(false);
-    widget->setFont(font);
-    return widget;
-}
-
-QLabel* BoldLabel(QWidget* parent, const char* name, const char* caption, int left, int top, const QFont& font) {
-    auto* label = Named(new QLabel(QString::fromLatin1(caption), parent), name, left, top, 2400, 255);
-    QFont bold = font;
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 }  // namespace
 
@@ -71,25 +42,15 @@ frmSubmittalRegister::frmSubmittalRegister() {
 }
 
 void frmSubmittalRegister::BuildWebFrame() {
-    QGroupBox* f = CreateWebFile_frame = Frame(this, "CreateWebFile_frame", "Web Format", 120, 120, 2520, 2760);
-    CreateWebFile_chk_ = Plain(
-        Named(new QCheckBox(QStringLiteral("Create Web File"), f), "CreateWebFile_chk", 120, 300, 2300, 300), font());
-    WebUseColor_chk_ =
-        Plain(Named(new QCheckBox(QStringLiteral("Use Color"), f), "WebUseColor_chk", 120, 660, 2300, 300), font());
-    WebUseColor_chk_->setToolTip(QString::fromLatin1(kColorTip));
-    WebChangeRowColoring_lbl = BoldLabel(f, "WebChangeRowColoring_lbl", "Change Row Coloring:", 120, 1080, font());
-    WebDoNotColorRows_rad_ = Plain(
-        Named(new QRadioButton(QStringLiteral("Do Not Color Rows"), f), "WebDoNotColorRows_rad", 240, 1380, 2300, 300),
-        font());
-    WebBySelectionNumber_rad_ = Plain(Named(new QRadioButton(QStringLiteral("By Section Number"), f),
-                                            "WebBySelectionNumber_rad", 240, 1740, 2300, 300),
-                                      font());
-    WebEveryOtherRow_rad_ = Plain(Named(new QRadioButton(QStringLiteral("Every           Row(s)"), f),
-                                        "WebEveryOtherRow_rad", 240, 2100, 2300, 300),
-                                  font());
-    WebNumberOfRowsPerColor_txt_ =
-        Plain(Named(new QLineEdit(f), "WebNumberOfRowsPerColor_txt", 1110, 2100, 360, 285), font());
-    WebNumberOfRowsPerColor_txt_->setMaxLength(2);
+    const WebFrame w = ExportControls::BuildWebFrame(this, 120, 120, 2520);
+    CreateWebFile_frame = w.frame;
+    CreateWebFile_chk_ = w.CreateWebFile_chk;
+    WebUseColor_chk_ = w.WebUseColor_chk;
+    WebChangeRowColoring_lbl = w.WebChangeRowColoring_lbl;
+    WebDoNotColorRows_rad_ = w.WebDoNotColorRows_rad;
+    WebBySelectionNumber_rad_ = w.WebBySelectionNumber_rad;
+    WebEveryOtherRow_rad_ = w.WebEveryOtherRow_rad;
+    WebNumberOfRowsPerColor_txt_ = w.WebNumberOfRowsPerColor_txt;
 }
 
 void frmSubmittalRegister::BuildExcelFrame() {
@@ -121,32 +82,22 @@ void frmSubmittalRegister::BuildExcelFrame() {
 }
 
 void frmSubmittalRegister::BuildFileFrame() {
-    QGroupBox* f = FileNameOptions_frame =
-        Frame(this, "FileNameOptions_frame", "File Name Options", 120, 3000, 8280, 1200);
-    FileName_lbl = Plain(
-        Named(new QLabel(QStringLiteral("File Name (no extension):"), f), "FileName_lbl", 120, 330, 2160, 255), font());
-    txtFileName_ = Plain(Named(new QLineEdit(f), "txtFileName", 2280, 300, 3600, 300), font());
-    txtFileName_->setMaxLength(100);
-    Folder_lbl = Plain(Named(new QLabel(QStringLiteral("Folder:"), f), "Folder_lbl", 120, 750, 1900, 255), font());
-    txtLocation_ = Plain(Named(new QLineEdit(f), "txtLocation", 2280, 720, 4680, 300), font());
-    txtLocation_->setReadOnly(true);
-    txtLocation_->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
-    cmdFolder =
-        Plain(Named(new QPushButton(QStringLiteral("Change..."), f), "cmdFolder", 7080, 705, 1080, 330), font());
+    const FileFrame f = ExportControls::BuildFileFrame(this, 120, 3000, 8280);
+    FileNameOptions_frame = f.frame;
+    FileName_lbl = f.FileName_lbl;
+    Folder_lbl = f.Folder_lbl;
+    txtFileName_ = f.txtFileName;
+    txtLocation_ = f.txtLocation;
+    cmdFolder = f.cmdFolder;
 }
 
 void frmSubmittalRegister::BuildEmailFrame() {
-    QGroupBox* f = EmailOptions_frame = Frame(this, "EmailOptions_frame", "Email Options ", 120, 4320, 8280, 2160);
-    chkEmail_ = Plain(Named(new QCheckBox(QStringLiteral("Email the File(s) to the Following Recipients"), f),
-                            "chkEmail", 120, 300, 4800, 300),
-                      font());
-    cmdAdBook = Named(new QPushButton(f), "cmdAdBook", 120, 720, 480, 480);
-    cmdAdBook->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cmdClear =
-        Plain(Named(new QPushButton(QStringLiteral("&Clear Names"), f), "cmdClear", 120, 1320, 1200, 375), font());
-    txtWhoTo_ = Plain(Named(new QPlainTextEdit(f), "txtWhoTo", 1440, 720, 6720, 1320), font());
-    txtWhoTo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtWhoTo_->setToolTip(QStringLiteral("Multiple recipients must be separated by a semicolon"));
+    const MailFrame m = BuildMailFrame(this, 120, 4320, 8280);
+    EmailOptions_frame = m.frame;
+    chkEmail_ = m.chkEmail;
+    cmdAdBook = m.cmdAdBook;
+    cmdClear = m.cmdClear;
+    txtWhoTo_ = m.txtWhoTo;
 }
 
 void frmSubmittalRegister::Connect() {

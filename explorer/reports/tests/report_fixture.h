@@ -52,6 +52,38 @@ protected:
         options.env["HOME"] = box.Root().string();
         return testkit::RunProgram(program, args, options);
     }
+    // The page passes xmllint as XML without the network, and as HTML, which exits 0 on
+    // errors and only prints them.
+    void ExpectPageParses(const std::string& hostPage) const {
+        const testkit::RunResult xml = Reader("/usr/bin/xmllint", {"--noout", "--nonet", hostPage});
+        EXPECT_EQ(0, xml.exitCode) << xml.err;
+        EXPECT_EQ("", xml.out + xml.err);
+        const testkit::RunResult html = Reader("/usr/bin/xmllint", {"--html", "--noout", hostPage});
+        EXPECT_EQ("", html.out + html.err);
+    }
+    // The texts of a page's cells as python's HTML parser reads them, one repr a line.
+    testkit::RunResult CellTexts(const std::string& hostPage) const {
+        return Reader("/usr/bin/python3", {"-c",
+                                           "import sys, html.parser\n"
+                                           "class P(html.parser.HTMLParser):\n"
+                                           "  inside = False\n"
+                                           "  def handle_starttag(self, tag, attrs): self.inside = tag == 'td'\n"
+                                           "  def handle_endtag(self, tag): self.inside = False\n"
+                                           "  def handle_data(self, data):\n"
+                                           "    if self.inside: print(repr(data.strip()))\n"
+                                           "P().feed(open(sys.argv[1], encoding='cp1252').read())\n",
+                                           hostPage});
+    }
+    // A page's DOM as the headless browser shows it.
+    std::string BrowserDom(const std::string& hostPage) const {
+        testkit::RunOptions options;
+        options.timeout = std::chrono::minutes(2);
+        return testkit::RunProgram("/usr/bin/chromium-headless-shell",
+                                   {"--no-sandbox", "--user-data-dir=" + (box.Root() / "profile").string(),
+                                    "--dump-dom", "file://" + hostPage},
+                                   options)
+            .out;
+    }
     // The workbook converted by the office suite into the sandbox folder `out` as csv or pdf.
     std::filesystem::path Convert(const std::string& winPath, const std::string& kind) const {
         const std::filesystem::path out = box.Root() / "converted";

@@ -44,37 +44,18 @@ TEST_F(ReportOutputs, GoldenPage) {
 
 TEST_F(ReportOutputs, PageParsesAsXmlAndHtml) {
     WritePage();
-    const testkit::RunResult xml = Reader("/usr/bin/xmllint", {"--noout", "--nonet", HostPage()});
-    EXPECT_EQ(0, xml.exitCode) << xml.err;
-    EXPECT_EQ("", xml.out + xml.err);
-    const testkit::RunResult html = Reader("/usr/bin/xmllint", {"--html", "--noout", HostPage()});
-    EXPECT_EQ("", html.out + html.err);
-    const testkit::RunResult cells =
-        Reader("/usr/bin/python3", {"-c",
-                                    "import sys, html.parser\n"
-                                    "class P(html.parser.HTMLParser):\n"
-                                    "  inside = False\n"
-                                    "  def handle_starttag(self, tag, attrs): self.inside = tag == 'td'\n"
-                                    "  def handle_endtag(self, tag): self.inside = False\n"
-                                    "  def handle_data(self, data):\n"
-                                    "    if self.inside: print(repr(data.strip()))\n"
-                                    "P().feed(open(sys.argv[1], encoding='cp1252').read())\n",
-                                    HostPage()});
+    ExpectPageParses(HostPage());
+    const testkit::RunResult cells = CellTexts(HostPage());
     EXPECT_NE(std::string::npos, cells.out.find("'<b>&\"'")) << cells.out << cells.err;
     EXPECT_NE(std::string::npos, cells.out.find("'Title \"A&B\"'")) << cells.out;
 }
 
 TEST_F(ReportOutputs, BrowserShowsTheTextsLiterally) {
     WritePage();
-    testkit::RunOptions options;
-    options.timeout = std::chrono::minutes(2);
-    const testkit::RunResult run = testkit::RunProgram(
-        "/usr/bin/chromium-headless-shell",
-        {"--no-sandbox", "--user-data-dir=" + (box.Root() / "profile").string(), "--dump-dom", "file://" + HostPage()},
-        options);
-    EXPECT_NE(std::string::npos, run.out.find("&lt;b&gt;&amp;\"")) << run.out;
-    EXPECT_EQ(std::string::npos, run.out.find("<b>")) << run.out;
-    EXPECT_NE(std::string::npos, run.out.find("<title>Jobs &amp; &lt;Reports&gt;</title>")) << run.out;
+    const std::string dom = BrowserDom(HostPage());
+    EXPECT_NE(std::string::npos, dom.find("&lt;b&gt;&amp;\"")) << dom;
+    EXPECT_EQ(std::string::npos, dom.find("<b>")) << dom;
+    EXPECT_NE(std::string::npos, dom.find("<title>Jobs &amp; &lt;Reports&gt;</title>")) << dom;
 }
 
 // A workbook of three lines: D and E keep their text, F reads a number, G carries the date

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "explorer/tailoring/forms/frmExportTailoringOptions.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -134,6 +135,10 @@ void frmTailorProject::Form_Resize() {
         control->setGeometry(Px(l.buttonsLeft), Px(top), buttonWidth, buttonHeight);
     lblParen->setGeometry(left, Px(l.parenTop), Px(l.listWidth), Px(240));
     frmNewSec->setGeometry(left, Px(l.newSecTop), Px(l.buttonsLeft + 1395) - left, Px(600));
+}
+
+std::unique_ptr<Tailoring::ExportTailoringOptionsForm> frmTailorProject::NewExportForm() {
+    return std::make_unique<frmExportTailoringOptions>();
 }
 
 }  // namespace TailoringForms

@@ -30,6 +30,7 @@ protected:
     void ModelChanged() override;
     void HideForm() override { hide(); }
     win::HWND Window() const override;
+    std::unique_ptr<Tailoring::ExportTailoringOptionsForm> NewExportForm() override;
     void reject() override { btnCancel_Click(); }
     void resizeEvent(QResizeEvent* event) override;
 

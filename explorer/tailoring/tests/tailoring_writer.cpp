@@ -1,11 +1,13 @@
 // Runs one writer of tailoring in a process of its own, so a test can end it at a fault
 // point of the atomic writer: tailoring_writer <program folder> <operation> <path> ...
 //   rewrite <section> <dropped option>...   report <file>   workfile <file>
+//   move <file> (the export's move of <file>.src onto it)
 // Exit code 0 when the writer succeeded.
 #include <string>
 #include <vector>
 
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/reports/ExportDialog.h"
 #include "explorer/tailoring/TaiMarkup.h"
 #include "explorer/tailoring/TailorFiles.h"
 #include "explorer/tailoring/TailorReport.h"
@@ -37,10 +39,19 @@ bool Write(const std::string& path, const std::string& text) {
     }
 }
 
+bool Move(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    const std::string folder = path.substr(0, slash + 1), name = path.substr(slash + 1);
+    Reports::ExportResult result;
+    result.CopyAndThenDelete(folder, name + ".src", folder, name, "Comma Delimited");
+    return !result.Attachments().empty();
+}
+
 bool Run(const std::string& operation, const std::string& path, const std::vector<std::string>& rest) {
     if (operation == "rewrite") return Rewrite(path, rest);
     if (operation == "report") return Write(path, Tailoring::TailorReportText(kRows, false));
     if (operation == "workfile") return Write(path, Tailoring::OptionDataText(kRows));
+    if (operation == "move") return Move(path);
     return false;
 }
 

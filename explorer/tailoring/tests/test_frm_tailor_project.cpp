@@ -6,6 +6,7 @@
 
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/sections/tests/screenshot.h"
+#include "explorer/tailoring/forms/frmExportTailoringOptions.h"
 #include "explorer/tailoring/forms/frmTailorProject.h"
 #include "explorer/tailoring/tests/tailoring_fixture.h"
 #include "platform/qt/qt_text.h"
@@ -62,6 +63,39 @@ TEST_F(TailoringForm, SectionLineClearsItsOptionsAndCancelChangesNothing) {
     form_.btnCancel->click();
     EXPECT_FALSE(form_.TAIdOK);
     EXPECT_EQ(Get(MasterSection("03 30 00")), Section("<PRT><TAI OPT=\"A\">y</TAI> z</PRT>", "CONCRETE"));
+}
+
+TEST_F(TailoringForm, NewSectionsOnlyOffersContinue) {
+    TailoringForms::frmTailorProject f;
+    f.bNewSectsOnly = true;
+    f.Sections.Add("03 30 00", 0);
+    f.Load();
+    EXPECT_EQ(ui::fromQt(f.windowTitle()), "Tailor New Sections in Master: MAST1");
+    EXPECT_EQ(ui::fromQt(f.btnCancel->text()), "Continue");
+    EXPECT_TRUE(sections_test::SaveScreenshot(f, "frmTailorProject_NewSections"));
+}
+
+// The export dialog draws its model and hands its clicks back: the web rule follows the boxes.
+TEST_F(TailoringForm, ExportDialogShowsItsSettingsAndRules) {
+    Projects::CurProj() = job_;
+    TailoringForms::frmExportTailoringOptions e;
+    e.Form_Load();
+    EXPECT_EQ(ui::fromQt(e.windowTitle()), "Export Tailoring Options");
+    EXPECT_EQ(ui::fromQt(e.file.txtFileName->text()), "TailoringOptionData");
+    EXPECT_TRUE(e.file.txtLocation->isReadOnly());
+    EXPECT_FALSE(e.web.WebUseColor_chk->isEnabled());
+    EXPECT_FALSE(e.mail.txtWhoTo->isEnabled());
+    e.web.CreateWebFile_chk->setChecked(true);
+    EXPECT_EQ(1, e.CreateWebFile_chk);
+    EXPECT_TRUE(e.web.WebUseColor_chk->isEnabled());
+    EXPECT_FALSE(e.web.WebEveryOtherRow_rad->isEnabled());
+    e.web.WebEveryOtherRow_rad->setChecked(true);
+    EXPECT_TRUE(e.WebEveryOtherRow_rad);
+    EXPECT_FALSE(e.WebDoNotColorRows_rad);
+    EXPECT_TRUE(e.web.WebNumberOfRowsPerColor_txt->isEnabled());
+    e.mail.chkEmail->setChecked(true);
+    EXPECT_TRUE(e.mail.txtWhoTo->isEnabled() && e.mail.cmdAdBook->isEnabled() && e.mail.cmdClear->isEnabled());
+    EXPECT_TRUE(sections_test::SaveScreenshot(e, "frmExportTailoringOptions"));
 }
 
 }  // namespace

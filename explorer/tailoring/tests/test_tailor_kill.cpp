@@ -24,6 +24,7 @@ struct KillRow {
     std::string before;
     // The new bytes, made once the start-up texts (the document head) are built.
     std::function<std::string()> after;
+    std::string source = {};  // for a move: the bytes of <path>.src, put before each run
 };
 
 const std::vector<Tailoring::OptionRow> kRows = {{"01 10 00", "SUMMARY", "A", "2"}, {"03 30 00", "CONCRETE", "C", "1"}};
@@ -43,6 +44,7 @@ TEST_P(TailoringKillTable, KilledWriterLeavesTheOldBytes) {
     const KillRow& row = std::get<0>(GetParam());
     const std::string path = MasterSection("03 30 00");
     Put(path, row.before);
+    if (!row.source.empty()) Put(path + ".src", row.source);
     const testkit::RunResult killed = Writer(path, {{"QM_FAULT", std::string(std::get<1>(GetParam())) + ":1:exit"}});
     EXPECT_NE(killed.exitCode, 0);
     EXPECT_EQ(Get(path), row.before);
@@ -61,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] { return Section("<PRT>a</PRT>"); }},
                           KillRow{
                               "Report", {"report"}, "old", [] { return Tailoring::TailorReportText(kRows, false); }},
-                          KillRow{"WorkFile", {"workfile"}, "old", [] { return Tailoring::OptionDataText(kRows); }}),
+                          KillRow{"WorkFile", {"workfile"}, "old", [] { return Tailoring::OptionDataText(kRows); }},
+                          KillRow{"MovedOutput",
+                                  {"move"},
+                                  "old",
+                                  [] { return Tailoring::OptionDataText(kRows); },
+                                  Tailoring::OptionDataText(kRows)}),
         ::testing::Values("atomic.write", "atomic.rename")),
     [](const ::testing::TestParamInfo<std::tuple<KillRow, const char*>>& info) {
         std::string fault = std::get<1>(info.param);
