@@ -95,7 +95,7 @@ public:
     // The stream of the new version, for callers that write piecewise.
     std::FILE* Stream() { return stream_; }
     bool Write(std::string_view bytes);
-    // Flushes, syncs and renames over the target; false leaves the target whole.
+    // Flushes, syncs (not under the temporary folder) and renames over the target; false leaves the target whole.
     bool Commit();
 
 private:

@@ -70,9 +70,10 @@ inline Wrap<Long(Buffer<"lpBuf">, Number<"iLen">)> GetAllTokens_ZZ{"GetAllTokens
 inline Wrap<Long(Number<"num">, Buffer<"Buffer">, Number<"iSiz">, Number<"lOpt">, Number<"iStyle">),
             char* (*)(std::int32_t, char*, std::int32_t, std::int32_t, std::int32_t)>
     GetDivision_ZZ{"GetDivision_ZZ (QmPrep32)", "QmPrep32", "GetDivision", {.afterStart = "After Call ==> "}};
-inline Wrap<Long(Text<"token">)> IsNonEmptyToken_ZZ{
+// Bound by their declared types: the token is const.
+inline Wrap<Long(Text<"token">), decltype(&::IsNonEmptyToken)> IsNonEmptyToken_ZZ{
     "IsNonEmptyToken_ZZ (QmPrep32)", "QmPrep32.dll", "IsNonEmptyToken", {.entryLevel = 12, .argLevel = 12}};
-inline Wrap<Long(Text<"token">)> IsToken_ZZ{
+inline Wrap<Long(Text<"token">), decltype(&::IsToken)> IsToken_ZZ{
     "IsToken_ZZ (QmPrep32)", "QmPrep32.dll", "IsToken", {.entryLevel = 12, .argLevel = 12}};
 inline Wrap<Long(Handle<"hWnd">, Back<FormatRecord>, Text<"wrkDir">, Text<"Seclist">, Text<"Tpllist">)> ProcessJob_ZZ{
     "ProcessJob_ZZ (QmPrep32)", "QmPrep32", "ProcessJob"};
