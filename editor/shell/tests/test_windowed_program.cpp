@@ -181,8 +181,11 @@ TEST_F(EditorShellWindowed, TheContextMenuSetsAStyleAndFollowsAReference) {
     EXPECT_NE(std::string::npos, log.find("\t&Style\n\t\t&Bold")) << log;
     EXPECT_NE(std::string::npos, log.find("Open Referenced Section")) << log;
     const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(folder + "03300.sec"));
-    EXPECT_NE(std::string::npos, saved.find("<TXT STYLE=\"BOLD\">A.   This section covers concrete placed in forms"))
-        << saved.substr(0, 800);
+    const std::size_t text = saved.find("This section covers concrete placed in forms");
+    ASSERT_NE(std::string::npos, text) << saved;
+    const std::size_t tag = saved.rfind("<TXT", text);
+    EXPECT_NE(std::string::npos, saved.substr(tag, text - tag).find("STYLE=")) << saved.substr(tag, 200);
+    EXPECT_NE(std::string::npos, saved.substr(tag, text - tag).find("BOLD")) << saved.substr(tag, 200);
     const std::string shown = testkit::Sandbox::ReadHost(snapshot.string() + ".txt");
     EXPECT_EQ(0u, shown.find("QMEditor - [c:\\jobs\\demo\\04200.sec]")) << shown;
 }

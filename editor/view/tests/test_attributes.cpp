@@ -61,20 +61,20 @@ TEST_P(AttributeToggleTest, ChangesTheElementAroundTheCaret) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttributeToggleTest,
     ::testing::Values(
-        ToggleCase{"BoldJoinsItalic", "<TXT STYLE=\"ITALIC\">w</TXT>", "w", 34960,
-                   "<TXT STYLE=\"ITALIC,BOLD\">w</TXT>"},
-        ToggleCase{"BoldAgainLeavesItalic", "<TXT STYLE=\"ITALIC,BOLD\">w</TXT>", "w", 34960,
-                   "<TXT STYLE=\"ITALIC\">w</TXT>"},
-        ToggleCase{"ItalicLastRemovesTheAttribute", "<TXT STYLE=\"ITALIC\">w</TXT>", "w", 34961, "<TXT>w</TXT>"},
-        ToggleCase{"UnderlineOnAList", "<LST>w</LST>", "w", 34962, "<LST STYLE=\"UNDERLINE\">w</LST>"},
-        ToggleCase{"LeftReplacesCenter", "<TXT JUSTIFY=\"CENTER\">w</TXT>", "w", 34951,
-                   "<TXT JUSTIFY=\"LEFT\">w</TXT>"},
-        ToggleCase{"LeftAgainRemovesJustify", "<TXT JUSTIFY=\"LEFT\">w</TXT>", "w", 34951, "<TXT>w</TXT>"},
+        ToggleCase{"BoldJoinsItalic", "<TXT STYLE=ITALIC>w</TXT>", "w", 34960,
+                   "<TXT STYLE=ITALIC,BOLD>w</TXT>"},
+        ToggleCase{"BoldAgainLeavesItalic", "<TXT STYLE=ITALIC,BOLD>w</TXT>", "w", 34960,
+                   "<TXT STYLE=ITALIC>w</TXT>"},
+        ToggleCase{"ItalicLastRemovesTheAttribute", "<TXT STYLE=ITALIC>w</TXT>", "w", 34961, "<TXT>w</TXT>"},
+        ToggleCase{"UnderlineOnAList", "<LST>w</LST>", "w", 34962, "<LST STYLE=UNDERLINE>w</LST>"},
+        ToggleCase{"LeftReplacesCenter", "<TXT JUSTIFY=CENTER>w</TXT>", "w", 34951,
+                   "<TXT JUSTIFY=LEFT>w</TXT>"},
+        ToggleCase{"LeftAgainRemovesJustify", "<TXT JUSTIFY=LEFT>w</TXT>", "w", 34951, "<TXT>w</TXT>"},
         ToggleCase{"TransparentElementPassedOver", "<TXT>a <HL1>word</HL1></TXT>", "word", 34960,
-                   "<TXT STYLE=\"BOLD\">a <HL1>word</HL1></TXT>"},
+                   "<TXT STYLE=BOLD>a <HL1>word</HL1></TXT>"},
         ToggleCase{"TagWithoutTheAttributeUnchanged", "<TTL>title</TTL>", "title", 34952, "<TTL>title</TTL>"},
-        ToggleCase{"IndentationAddedWithTheToggleAmount", "<LST>w</LST>", "w", 34705, "<LST INDENT=\"-0.33\">w</LST>"},
-        ToggleCase{"IndentationRemovedWhenPresent", "<TXT INDENT=\"0.50\">w</TXT>", "w", 34705, "<TXT>w</TXT>"},
+        ToggleCase{"IndentationAddedWithTheToggleAmount", "<LST>w</LST>", "w", 34705, "<LST INDENT=-0.33>w</LST>"},
+        ToggleCase{"IndentationRemovedWhenPresent", "<TXT INDENT=0.50>w</TXT>", "w", 34705, "<TXT>w</TXT>"},
         ToggleCase{"LeftMarginNotListedForText", "<TXT>w</TXT>", "w", 34710, "<TXT>w</TXT>"}),
     testkit::RowName());
 
@@ -97,7 +97,7 @@ TEST_F(AttributeTest, LeftMarginTogglesBySixteenHundredths) {
     AllowLeftMargin();
     ShowIn("<TXT>w</TXT>", "w");
     view->OnAttributeCommand(34710);
-    EXPECT_EQ("<TXT LEFTMARGIN=\"0.16\">w</TXT>", Part());
+    EXPECT_EQ("<TXT LEFTMARGIN=0.16>w</TXT>", Part());
     EXPECT_TRUE(view->OnUpdateToggleLeftMargin());
     view->OnAttributeCommand(34710);
     EXPECT_EQ("<TXT>w</TXT>", Part());
@@ -130,13 +130,13 @@ TEST_P(MetaSwitchTest, SwitchesTheContent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MetaSwitchTest,
                          ::testing::Values(MetaCase{"SubmittalsWithoutName", "<MTA>", 34750,
-                                                    "<MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\">"},
-                                           MetaCase{"SubmittalsBackToOld", "<MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\">",
-                                                    34750, "<MTA NAME=\"SUBFORMAT\" CONTENT=\"OLD\">"},
-                                           MetaCase{"NumberingOff", "<MTA NAME=\"AUTONUMBER\" CONTENT=\"TRUE\">", 34720,
-                                                    "<MTA NAME=\"AUTONUMBER\" CONTENT=\"FALSE\">"},
-                                           MetaCase{"OtherSwitchLeftAlone", "<MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\">",
-                                                    34720, "<MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\">"}),
+                                                    "<MTA NAME=SUBFORMAT CONTENT=NEW>"},
+                                           MetaCase{"SubmittalsBackToOld", "<MTA NAME=SUBFORMAT CONTENT=NEW>",
+                                                    34750, "<MTA NAME=SUBFORMAT CONTENT=OLD>"},
+                                           MetaCase{"NumberingOff", "<MTA NAME=AUTONUMBER CONTENT=TRUE>", 34720,
+                                                    "<MTA NAME=AUTONUMBER CONTENT=FALSE>"},
+                                           MetaCase{"OtherSwitchLeftAlone", "<MTA NAME=SUBFORMAT CONTENT=NEW>",
+                                                    34720, "<MTA NAME=SUBFORMAT CONTENT=NEW>"}),
                          testkit::RowName());
 
 // The texts typed one after another, OK pressed after each, until the dialog ends; none
@@ -153,7 +153,7 @@ void WorkIndent(testkit::ScriptedUi& ui, std::vector<std::string> texts) {
 }
 
 TEST_F(AttributeTest, IndentDialogRefusesOutOfRangeAndKeepsTheDialog) {
-    ShowIn("<TXT INDENT=\"0.50\">w</TXT>", "w");
+    ShowIn("<TXT INDENT=0.50>w</TXT>", "w");
     std::string opened;
     box.Ui().AnswerForm("CIndentDlg", [&](ui::ModalForm& form) {
         auto& dialog = dynamic_cast<CIndentDlg&>(form);
@@ -168,22 +168,22 @@ TEST_F(AttributeTest, IndentDialogRefusesOutOfRangeAndKeepsTheDialog) {
                            "Indentation value of -0.20 is out of the acceptable range (-0.16 to 4.00) for TXT tags.");
     view->OnAttributeCommand(34950);
     EXPECT_EQ("Tag: TXT (Text)|Specify Indentation Amount:|0.50", opened);
-    EXPECT_EQ("<TXT INDENT=\"1.50\">w</TXT>", Part());
+    EXPECT_EQ("<TXT INDENT=1.50>w</TXT>", Part());
     EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(AttributeTest, IndentDialogZeroRemovesTheAttribute) {
-    ShowIn("<TXT INDENT=\"0.50\">w</TXT>", "w");
+    ShowIn("<TXT INDENT=0.50>w</TXT>", "w");
     WorkIndent(box.Ui(), {"0.00"});
     view->OnAttributeCommand(34950);
     EXPECT_EQ("<TXT>w</TXT>", Part());
 }
 
 TEST_F(AttributeTest, IndentDialogCancelChangesNothing) {
-    ShowIn("<TXT INDENT=\"0.50\">w</TXT>", "w");
+    ShowIn("<TXT INDENT=0.50>w</TXT>", "w");
     WorkIndent(box.Ui(), {});
     view->OnAttributeCommand(34950);
-    EXPECT_EQ("<TXT INDENT=\"0.50\">w</TXT>", Part());
+    EXPECT_EQ("<TXT INDENT=0.50>w</TXT>", Part());
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -206,7 +206,7 @@ TEST_F(AttributeTest, IndentationAmountSetsTheToggleWithinTheWidestMargin) {
     EXPECT_EQ("Indentation Not Set", box.Ui().Prompts().back().title);
     EXPECT_EQ(0.25, view->IndentToggle());
     view->OnAttributeCommand(34705);
-    EXPECT_EQ("<TXT INDENT=\"0.25\">w</TXT>", Part());
+    EXPECT_EQ("<TXT INDENT=0.25>w</TXT>", Part());
 }
 
 class HyperlinkTest : public AttributeTest {
@@ -231,13 +231,13 @@ TEST_F(HyperlinkTest, SetsTheAddressAndRemembersIt) {
     Enter("https://example.test/a");
     view->OnAttributeCommand(101);
     EXPECT_EQ("http://|", shown);
-    EXPECT_EQ("<TXT>see <URL HREF=\"https://example.test/a\">site</URL></TXT>", Part());
+    EXPECT_EQ("<TXT>see <URL HREF=https://example.test/a>site</URL></TXT>", Part());
     EXPECT_EQ("https://example.test/a", LastUrl());
     EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(HyperlinkTest, AnExistingAddressShowsWithTheNoteAndEmptyRemovesIt) {
-    ShowIn("<TXT><URL HREF=\"https://example.test\">site</URL></TXT>", "site");
+    ShowIn("<TXT><URL HREF=https://example.test>site</URL></TXT>", "site");
     Enter("http://");
     view->OnAttributeCommand(101);
     EXPECT_EQ(
@@ -248,10 +248,10 @@ TEST_F(HyperlinkTest, AnExistingAddressShowsWithTheNoteAndEmptyRemovesIt) {
 }
 
 TEST_F(HyperlinkTest, CancelLeavesTheDocumentUnchanged) {
-    ShowIn("<TXT><URL HREF=\"https://example.test\">site</URL></TXT>", "site");
+    ShowIn("<TXT><URL HREF=https://example.test>site</URL></TXT>", "site");
     Enter("https://other.test", win::IDCANCEL);
     view->OnAttributeCommand(101);
-    EXPECT_EQ("<TXT><URL HREF=\"https://example.test\">site</URL></TXT>", Part());
+    EXPECT_EQ("<TXT><URL HREF=https://example.test>site</URL></TXT>", Part());
     EXPECT_FALSE(doc->IsModified());
 }
 

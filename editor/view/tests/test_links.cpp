@@ -207,4 +207,19 @@ TEST_F(LinkTest, LinkedSearchTellsWhenTheTermLiesInAnotherSubpart) {
     EXPECT_EQ(At("see"), view->CaretOffset());
 }
 
+// A report's key: the reference identifier nearest before the caret in a reference
+// report, "[" in a job's bracket report.
+TEST_F(LinkTest, TheLookupKeyIsTheReportsElementBeforeTheCaret) {
+    Show("<SEC><PRT><TXT><RID>ASTM C 33</RID> one <RID>ASTM C 94</RID> end</TXT></PRT></SEC>",
+         DisplayOptions{0, 0, 1, 3}, 600, 240, "C:\\Jobs\\refver.rpt");
+    view->SetCaretOffset(At(" end"));
+    std::string key;
+    EXPECT_EQ(1, view->ExtractLookupKey(key));
+    EXPECT_EQ("ASTM C 94", key);
+    Show("<SEC><PRT><TXT>[fields] end</TXT></PRT></SEC>", DisplayOptions{0, 0, 1, 3}, 600, 240,
+         "C:\\Jobs\\brktver.rpt");
+    EXPECT_EQ(1, view->ExtractLookupKey(key));
+    EXPECT_EQ("[", key);
+}
+
 }  // namespace
