@@ -61,14 +61,11 @@ TEST_P(AttributeToggleTest, ChangesTheElementAroundTheCaret) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttributeToggleTest,
     ::testing::Values(
-        ToggleCase{"BoldJoinsItalic", "<TXT STYLE=ITALIC>w</TXT>", "w", 34960,
-                   "<TXT STYLE=ITALIC,BOLD>w</TXT>"},
-        ToggleCase{"BoldAgainLeavesItalic", "<TXT STYLE=ITALIC,BOLD>w</TXT>", "w", 34960,
-                   "<TXT STYLE=ITALIC>w</TXT>"},
+        ToggleCase{"BoldJoinsItalic", "<TXT STYLE=ITALIC>w</TXT>", "w", 34960, "<TXT STYLE=ITALIC,BOLD>w</TXT>"},
+        ToggleCase{"BoldAgainLeavesItalic", "<TXT STYLE=ITALIC,BOLD>w</TXT>", "w", 34960, "<TXT STYLE=ITALIC>w</TXT>"},
         ToggleCase{"ItalicLastRemovesTheAttribute", "<TXT STYLE=ITALIC>w</TXT>", "w", 34961, "<TXT>w</TXT>"},
         ToggleCase{"UnderlineOnAList", "<LST>w</LST>", "w", 34962, "<LST STYLE=UNDERLINE>w</LST>"},
-        ToggleCase{"LeftReplacesCenter", "<TXT JUSTIFY=CENTER>w</TXT>", "w", 34951,
-                   "<TXT JUSTIFY=LEFT>w</TXT>"},
+        ToggleCase{"LeftReplacesCenter", "<TXT JUSTIFY=CENTER>w</TXT>", "w", 34951, "<TXT JUSTIFY=LEFT>w</TXT>"},
         ToggleCase{"LeftAgainRemovesJustify", "<TXT JUSTIFY=LEFT>w</TXT>", "w", 34951, "<TXT>w</TXT>"},
         ToggleCase{"TransparentElementPassedOver", "<TXT>a <HL1>word</HL1></TXT>", "word", 34960,
                    "<TXT STYLE=BOLD>a <HL1>word</HL1></TXT>"},
@@ -131,12 +128,12 @@ TEST_P(MetaSwitchTest, SwitchesTheContent) {
 INSTANTIATE_TEST_SUITE_P(Cases, MetaSwitchTest,
                          ::testing::Values(MetaCase{"SubmittalsWithoutName", "<MTA>", 34750,
                                                     "<MTA NAME=SUBFORMAT CONTENT=NEW>"},
-                                           MetaCase{"SubmittalsBackToOld", "<MTA NAME=SUBFORMAT CONTENT=NEW>",
-                                                    34750, "<MTA NAME=SUBFORMAT CONTENT=OLD>"},
+                                           MetaCase{"SubmittalsBackToOld", "<MTA NAME=SUBFORMAT CONTENT=NEW>", 34750,
+                                                    "<MTA NAME=SUBFORMAT CONTENT=OLD>"},
                                            MetaCase{"NumberingOff", "<MTA NAME=AUTONUMBER CONTENT=TRUE>", 34720,
                                                     "<MTA NAME=AUTONUMBER CONTENT=FALSE>"},
-                                           MetaCase{"OtherSwitchLeftAlone", "<MTA NAME=SUBFORMAT CONTENT=NEW>",
-                                                    34720, "<MTA NAME=SUBFORMAT CONTENT=NEW>"}),
+                                           MetaCase{"OtherSwitchLeftAlone", "<MTA NAME=SUBFORMAT CONTENT=NEW>", 34720,
+                                                    "<MTA NAME=SUBFORMAT CONTENT=NEW>"}),
                          testkit::RowName());
 
 // The texts typed one after another, OK pressed after each, until the dialog ends; none
