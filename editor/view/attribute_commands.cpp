@@ -1,7 +1,6 @@
 // The element attribute commands: styles, justification, indentation and left margin,
 // the switches of a meta-data element and the hyperlink of a URL element, each on the
 // element around the caret, which is laid out again afterwards.
-#include <cmath>
 #include <memory>
 #include <string>
 

@@ -1,6 +1,5 @@
 #include "editor/view/attribute_dialogs.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 

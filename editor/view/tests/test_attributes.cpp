@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/core/editor_app.h"
 #include "editor/view/attribute_dialogs.h"
@@ -138,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MetaSwitchTest,
 
 // The texts typed one after another, OK pressed after each, until the dialog ends; none
 // is Cancel.
-void WorkIndent(testkit::ScriptedUi& ui, std::vector<std::string> texts) {
-    ui.AnswerForm("CIndentDlg", [texts](ui::ModalForm& form) {
+void WorkIndent(testkit::ScriptedUi& scripted, std::vector<std::string> texts) {
+    scripted.AnswerForm("CIndentDlg", [texts](ui::ModalForm& form) {
         auto& dialog = dynamic_cast<CIndentDlg&>(form);
         for (const std::string& t : texts) {
             dialog.text = t;
