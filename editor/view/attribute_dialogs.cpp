@@ -46,7 +46,7 @@ CIndentDlg::CIndentDlg(CQMEditorDoc& doc, StackEntry* target, std::string attrib
             qmcommon::Format("Tag: %s (%s)", target_->GetTagName().c_str(), target_->GetTagDescription().c_str());
     } else {
         text = TwoDecimals(toggle_);
-        lower_ = -doc.GetMaxIndent();
+        lower_ = doc.GetMaxIndent();  // already the negated widest first margin
         caption_ = qmcommon::Format("Set %s Toggle Amount", label_.c_str());
     }
 }

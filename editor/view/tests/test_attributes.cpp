@@ -119,8 +119,9 @@ struct MetaCase {
 class MetaSwitchTest : public AttributeTest, public ::testing::WithParamInterface<MetaCase> {};
 
 TEST_P(MetaSwitchTest, SwitchesTheContent) {
-    Show("<SEC>" + GetParam().meta + "<PRT><TXT>w</TXT></PRT></SEC>", DisplayOptions{0, 0, 1, 3}, 600, 240);
-    view->SetCaretOffset(Place("<PRT>"));
+    // Tags shown, so the caret may stand right after the empty element.
+    Show("<SEC>" + GetParam().meta + "<PRT><TXT>w</TXT></PRT></SEC>", DisplayOptions{1, 0, 1, 3}, 600, 240);
+    view->SetCaretOffset(Place(GetParam().meta) + editor::kMarkerLength);
     view->OnAttributeCommand(GetParam().command);
     const std::string written = Written();
     EXPECT_EQ(GetParam().after, written.substr(5, written.find("<PRT>") - 5));

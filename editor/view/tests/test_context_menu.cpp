@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct AttributesCase {
     const char* name;
     std::string body;  // inside the section
-    std::string at;    // the caret goes one character into it; "<PRT>" on that tag
+    std::string at;    // the caret goes one character into it, or right after a tag given
     std::string items;
 };
 
@@ -104,7 +104,7 @@ class ContextAttributesTest : public ViewTest, public ::testing::WithParamInterf
 TEST_P(ContextAttributesTest, OffersTheOwnersAttributes) {
     const AttributesCase& c = GetParam();
     Show("<SEC>" + c.body + "</SEC>", DisplayOptions{0, 0, 1, 3}, 600, 240);
-    view->SetCaretOffset(c.at == "<PRT>" ? Place(c.at) : At(c.at) + 1);
+    view->SetCaretOffset(c.at[0] == '<' ? Place(c.at) + editor::kMarkerLength : At(c.at) + 1);
     EXPECT_EQ(c.items, AttributesOf(view->BuildContextMenu()));
 }
 
@@ -120,9 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AttributesCase{"TailoringAfterTheOwners", "<PRT><TXT>a <TAI OPT=\"X\">opt</TAI></TXT></PRT>",
                                      "opt", kTextItems + "|-|&Tailoring(&Add Option...|&Delete Option...)"},
                       AttributesCase{"SubmittalSwitchAlone",
-                                     "<MTA NAME=\"SUBFORMAT\" CONTENT=\"NEW\"><PRT><TXT>w</TXT></PRT>", "<PRT>",
+                                     "<MTA NAME=SUBFORMAT CONTENT=NEW><PRT><TXT>w</TXT></PRT>",
+                                     "<MTA NAME=SUBFORMAT CONTENT=NEW>",
                                      "New &Submittal Descriptions*"},
-                      AttributesCase{"BothSwitchesWithoutName", "<MTA><PRT><TXT>w</TXT></PRT>", "<PRT>",
+                      AttributesCase{"BothSwitchesWithoutName", "<MTA><PRT><TXT>w</TXT></PRT>", "<MTA>",
                                      "New &Submittal Descriptions|&Automatically Number Paragraphs"},
                       AttributesCase{"NoneForATitle", "<PRT><TTL>title</TTL></PRT>", "title", ""}),
     testkit::RowName());
