@@ -278,7 +278,9 @@ public:
         list_ = Named(new QComboBox(this), kList);
         for (const std::string& item : Items()) list_->addItem(ui::toQt(item));
         list_->setCurrentIndex(-1);
-        grid->addWidget(new QLabel(QStringLiteral("&Name:"), this), 0, 0);
+        auto* label = new QLabel(QStringLiteral("&Name:"), this);
+        label->setBuddy(list_);
+        grid->addWidget(label, 0, 0);
         grid->addWidget(list_, 0, 1, 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("Tag:"), this), 1, 0);
         name_ = Named(new QLabel(this), kName);
