@@ -163,8 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
 // context menu's Attributes submenu on a paragraph, then its reference to the formwork
 // section followed from the context menu into a second window; closing saves the first.
 TEST_F(EditorShellWindowed, TheContextMenuSetsAStyleAndFollowsAReference) {
-    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
-                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\nVALIDATE=0\r\nUSEXMLFORMAT=0\r\nSHOWTAILORDIALOGONEDIT=0\r\n");
+    testkit::Sandbox::WriteHost(
+        box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+        "[QMEditor]\r\nCHECKFORNEWORXL=0\r\nVALIDATE=0\r\nUSEXMLFORMAT=0\r\nSHOWTAILORDIALOGONEDIT=0\r\n");
     const std::string folder = "C:\\Jobs\\Demo\\";
     fs::create_directories(box.HostOf("C:\\Jobs\\Demo"));
     for (const char* name : {"03300.sec", "04200.sec"}) {
