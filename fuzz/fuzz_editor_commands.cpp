@@ -1,8 +1,9 @@
 // The view's commands over a section of any bytes: Replace All with texts from the input,
-// Bracket Replacement with a chooser that answers from the input, a revision command or
-// Change Case over a selection. The tagging must stay whole (every marker's entry and
-// its mate's marker present), and the text written, read again and written must give
-// the same bytes.
+// Bracket Replacement with a chooser that answers from the input, a revision command,
+// Change Case over a selection, or the paths its section references and a log line name.
+// The tagging must stay whole (every marker's entry and its mate's marker present), the
+// text written, read again and written must give the same bytes, and a link path that is
+// not refused must name a section in the document's own folder or an existing file.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "editor/view/bracket_dialog.h"
 #include "editor/view/qm_editor_view.h"
 #include "fuzz/scratch.h"
+#include "platform/files.h"
 #include "platform/gdi/recording_surface.h"
 
 namespace {
@@ -75,6 +77,34 @@ void CheckTagging(const editor::CQMEditorDoc& doc, const std::string& what) {
     }
 }
 
+// A refused path starts with this byte: reported missing, never opened.
+constexpr char kRefused = '\x01';
+constexpr const char* kFolder = "C:\\FUZZ\\";
+
+void CheckLinkPaths(CQMEditorView& view, editor::CQMEditorDoc& doc) {
+    for (int p = 0; p < doc.Length(); ++p) {
+        if (!editor::IsMarkerByte(doc.Text()[p])) continue;
+        editor::StackEntry* e = doc.EntryAt(p);
+        p += editor::kMarkerLength - 1;
+        if (e == nullptr || e->IsEnd() || !e->IsSectionReference()) continue;
+        std::string path;
+        if (view.BuildReferencedSectionPath(e, path, 300) == 0 || path.empty() || path[0] == kRefused) continue;
+        // The name as the reference gives it, before ".sec".
+        const std::size_t folder = std::string(kFolder).size();
+        const std::string name = path.size() >= folder + 4 ? path.substr(folder, path.size() - folder - 4) : "";
+        if (path.rfind(kFolder, 0) != 0 || name.find_first_of("\\/:*?") != std::string::npos ||
+            name.find("..") != std::string::npos) {
+            qmfuzz::Finding("a section reference leaves its folder", path);
+        }
+    }
+    view.SetCaretOffset(doc.Length());
+    std::string file, part;
+    if (view.ParseLogLine(file, part) == 1 && file[0] != kRefused &&
+        win::GetFileAttributes(file.c_str()) == win::INVALID_FILE_ATTRIBUTES) {
+        qmfuzz::Finding("a log line's missing file is not refused", file);
+    }
+}
+
 std::string Written(editor::CQMEditorDoc& doc) {
     std::string out;
     doc.WriteBody(out, 0, 0);
@@ -101,7 +131,8 @@ void Run(CQMEditorView& view, editor::CQMEditorDoc& doc, std::uint8_t pick, cons
             view.RemoveRevisions(kRevisionCommands[(pick >> 3) % 3]);
             break;
         default:
-            view.ChangeSelectionCase(1 + (pick >> 3) % 5);
+            if ((pick & 8) != 0) CheckLinkPaths(view, doc);
+            else view.ChangeSelectionCase(1 + (pick >> 4) % 5);
             break;
     }
 }

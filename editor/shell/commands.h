@@ -51,6 +51,8 @@ enum CommandId : int {
     kFormatFont = 57696,
     kToolsChangeCase = 34703,
     kToolsToggleIndentation = 34705,
+    kToolsIndentationAmount = 34706,
+    kToolsToggleLeftMargin = 34710,
     kToolsSpellCheck = 34802,
     kToolsValidate = 34805,
     kToolsOptions = 34813,
@@ -59,6 +61,8 @@ enum CommandId : int {
     kOpenLoggedSection = 34970,
     kOpenReferencedSection = 34971,
     kBrowseHyperlink = 34972,
+    // The context menu's deletion of the element at the caret.
+    kDeleteElement = 34124,
     kWindowCascade = 57650,
     kWindowTile = 57651,
     kHelp = 34900,
@@ -76,8 +80,8 @@ struct Command {
 };
 
 // In menu order; a command with a null caption is a separator of its menu.
-constexpr std::array<Command, 57> kCommands = {{
-    {kFileNew, "&File", "&New\tCtrl+N", "New", false, true},
+constexpr std::array<Command, 59> kCommands = {{
+    {kFileNew, "&File", "&New", "New", false, true},
     {kFileOpen, "&File", "&Open...\tCtrl+O", "Open", false, true},
     {kFileClose, "&File", "&Close", "Close", false, true},
     {kFileSave, "&File", "&Save\tCtrl+S", "Save", false, true},
@@ -96,7 +100,7 @@ constexpr std::array<Command, 57> kCommands = {{
     {kEditPaste, "&Edit", "&Paste\tCtrl+V", "Paste", false, true},
     {0, "&Edit", nullptr, nullptr, false, false},
     {kEditFind, "&Edit", "&Find...\tCtrl+F", "Find", false, true},
-    {kEditFindTags, "&Edit", "Find &Tags...", "Find Tags", false, false},
+    {kEditFindTags, "&Edit", "F&ind Tags...\tCtrl+I", "Find Tags", false, true},
     {kEditReplace, "&Edit", "&Replace...\tCtrl+H", "Replace", false, true},
     {kEditBracketReplacement, "&Edit", "&Bracket Replacement...\tCtrl+B", "Bracket Replacement", false, true},
     {kEditNext, "&Edit", "&Next\tF3", "Next", false, true},
@@ -125,7 +129,9 @@ constexpr std::array<Command, 57> kCommands = {{
     {kFormatFont, "F&ormat", "&Font...\tAlt+C", "Font", false, true},
     {kFormatMargins, "F&ormat", "&Margins...\tAlt+D", "Margins", false, true},
     {kToolsChangeCase, "&Tools", "&Change Case...\tAlt+K", "Change Case", false, true},
-    {kToolsToggleIndentation, "&Tools", "Toggle &Indentation", "Toggle Indentation", false, false},
+    {kToolsToggleIndentation, "&Tools", "&Toggle Indentation \tCtrl+N", "Toggle Indentation", false, true},
+    {kToolsToggleLeftMargin, "&Tools", "Toggle Left Margin", "Toggle Left Margin", false, true},
+    {kToolsIndentationAmount, "&Tools", "&Indentation Amount... ", "Indentation Amount", false, true},
     {kToolsSpellCheck, "&Tools", "&Spell Check...\tF7", "Spelling Check", false, true},
     {kToolsValidate, "&Tools", "&Validate...", "Validate", false, true},
     {kToolsCheckReference, "&Tools", "&Check Reference...", "Check Reference", false, true},

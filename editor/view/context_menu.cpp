@@ -1,8 +1,10 @@
 // The context menu (release of the right button): the edit, search, revision and insert
-// commands with a selection; without one the element's own commands, its links and the
-// View commands. The chosen command is posted to the view.
+// commands with a selection; without one the element's own commands, its links, its
+// attributes and the View commands. The chosen command is posted to the view.
+#include <utility>
 #include <vector>
 
+#include "editor/core/main_frame_values.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/ui_menu.h"
 
@@ -31,6 +33,92 @@ void AppendInsertItems(std::vector<MenuItem>& menu) {
     menu.push_back(Item("In&sert Tags...\tF4", 34502));
 }
 
+MenuItem Submenu(const char* caption, std::vector<MenuItem> items) {
+    MenuItem item = Item(caption, 0);
+    item.submenu = std::move(items);
+    return item;
+}
+
+// The elements met from the one around the caret out to the owner of its attributes (the
+// first that is not transparent): the first TAI, the first URL and, before any URL, the
+// first SRF; beyond the owner an enclosing SRF stands in when neither link was met.
+struct MenuElements {
+    StackEntry* owner = nullptr;
+    StackEntry* tailoring = nullptr;
+    StackEntry* url = nullptr;
+    StackEntry* srf = nullptr;
+};
+
+bool Named(const StackEntry* e, const char* name) { return e->tagDef != nullptr && e->GetTagName() == name; }
+
+StackEntry* EnclosingNamed(StackEntry* owner, const char* name) {
+    for (StackEntry* e = owner != nullptr ? owner->parent : nullptr; e != nullptr; e = e->parent) {
+        if (Named(e, name)) return e;
+    }
+    return nullptr;
+}
+
+MenuElements FindMenuElements(StackEntry* current) {
+    MenuElements found;
+    StackEntry* owner = current != nullptr ? current->GetContainingElement() : nullptr;
+    for (; owner != nullptr; owner = owner->parent) {
+        if (owner->tagDef == nullptr) continue;
+        if (Named(owner, "TAI") && found.tailoring == nullptr) found.tailoring = owner;
+        if (Named(owner, "URL") && found.url == nullptr) found.url = owner;
+        if (Named(owner, "SRF") && found.srf == nullptr && found.url == nullptr) found.srf = owner;
+        if (!owner->IsTransparent()) break;
+    }
+    found.owner = owner;
+    if (found.url == nullptr && found.srf == nullptr) found.srf = EnclosingNamed(owner, "SRF");
+    return found;
+}
+
+void AppendMetaSwitches(std::vector<MenuItem>& items, const StackEntry& owner) {
+    if (!owner.IsMeta() || !owner.TagAllowsAttribute("CONTENT")) return;
+    const bool subformat = owner.AttributeHasValue("NAME", "SUBFORMAT");
+    const bool autonumber = owner.AttributeHasValue("NAME", "AUTONUMBER");
+    if (!autonumber) {
+        items.push_back(
+            Item("New &Submittal Descriptions", 34750, subformat && owner.AttributeHasValue("CONTENT", "NEW")));
+    }
+    if (!subformat) {
+        items.push_back(
+            Item("&Automatically Number Paragraphs", 34720, autonumber && owner.AttributeHasValue("CONTENT", "TRUE")));
+    }
+}
+
+// The "&Attributes" submenu's items; none when it is not made.
+std::vector<MenuItem> AttributeItems(const MenuElements& found) {
+    std::vector<MenuItem> items;
+    const StackEntry* owner = found.owner;
+    if (owner != nullptr && owner->HasAttributeList()) {
+        AppendMetaSwitches(items, *owner);
+        if (owner->TagAllowsAttribute("INDENT")) items.push_back(Item("&Indent", 34950));
+        if (owner->TagAllowsAttribute("LEFTMARGIN")) items.push_back(Item("&Margin", 34955));
+        if (owner->TagAllowsAttribute("JUSTIFY")) {
+            items.push_back(
+                Submenu("&Justify", {Item("&Left", 34951, owner->AttributeHasValue("JUSTIFY", "LEFT")),
+                                     Item("&Right", 34952, owner->AttributeHasValue("JUSTIFY", "RIGHT")),
+                                     Item("&Center", 34953, owner->AttributeHasValue("JUSTIFY", "CENTER"))}));
+        }
+        if (owner->TagAllowsAttribute("STYLE")) {
+            items.push_back(
+                Submenu("&Style", {Item("&Bold", 34960, owner->AttributeHasValue("STYLE", "BOLD")),
+                                   Item("&Italic", 34961, owner->AttributeHasValue("STYLE", "ITALIC")),
+                                   Item("&Underline", 34962, owner->AttributeHasValue("STYLE", "UNDERLINE"))}));
+        }
+    }
+    if (found.tailoring != nullptr || EnclosingNamed(found.owner, "TAI") != nullptr) {
+        if (!items.empty()) Separator(items);
+        items.push_back(Submenu("&Tailoring", {Item("&Add Option...", 34511), Item("&Delete Option...", 34512)}));
+    }
+    if (found.url != nullptr) {
+        if (!items.empty()) Separator(items);
+        items.push_back(Item("&Hyperlink", 101));
+    }
+    return items;
+}
+
 }  // namespace
 
 std::vector<ui::MenuItem> CQMEditorView::BuildContextMenu() {
@@ -40,6 +128,7 @@ std::vector<ui::MenuItem> CQMEditorView::BuildContextMenu() {
     if (!menu.empty()) Separator(menu);
     if (selectionShown_) {
         AppendSelectionItems(menu);
+        AppendCheckReference(menu);
         return menu;
     }
     menu.push_back(Item("&Paste\tCtrl+V", 57637));
@@ -60,7 +149,26 @@ std::vector<ui::MenuItem> CQMEditorView::BuildContextMenu() {
         menu.push_back(Item("View Tailoring O&ptions...", 34389));
     }
     AppendInsertItems(menu);
+    std::vector<MenuItem> attributes =
+        AttributeItems(FindMenuElements(doc_->EntryAt(doc_->FindPrevMarker(caretOffset_))));
+    if (!attributes.empty()) {
+        Separator(menu);
+        menu.push_back(Submenu("&Attributes", std::move(attributes)));
+    }
+    AppendCheckReference(menu);
     return menu;
+}
+
+// Check Reference ends the menu when a reference list is preloaded and the caret lies in a
+// RID, directly or through transparent elements.
+void CQMEditorView::AppendCheckReference(std::vector<ui::MenuItem>& menu) {
+    const MainFrameValues* frame = MainFrame();
+    if (frame == nullptr || frame->options.preloadReferenceFile == 0) return;
+    StackEntry* e = ElementBeforeCaret();
+    while (e != nullptr && !e->IsReferenceId() && (e->tagDef == nullptr || e->IsTransparent())) e = e->parent;
+    if (e == nullptr || !e->IsReferenceId()) return;
+    Separator(menu);
+    menu.push_back(Item("&Check Reference...", 34830));
 }
 
 void CQMEditorView::AppendSelectionItems(std::vector<ui::MenuItem>& menu) {
@@ -103,25 +211,11 @@ void CQMEditorView::AppendElementItems(std::vector<ui::MenuItem>& menu) {
         Separator(menu);
         menu.push_back(Item("Open Referenced Section", 34970));
     }
-    StackEntry* url = nullptr;
-    StackEntry* srf = nullptr;
-    StackEntry* owner = current != nullptr ? current->GetContainingElement() : nullptr;
-    for (; owner != nullptr; owner = owner->parent) {
-        if (owner->tagDef == nullptr) continue;
-        const std::string name = owner->GetTagName();
-        if (name == "URL" && url == nullptr) url = owner;
-        if (name == "SRF" && srf == nullptr && url == nullptr) srf = owner;
-        if (!owner->IsTransparent()) break;
-    }
-    if (url == nullptr && srf == nullptr && owner != nullptr) {
-        for (StackEntry* e = owner->parent; e != nullptr && srf == nullptr; e = e->parent) {
-            if (e->tagDef != nullptr && e->GetTagName() == "SRF") srf = e;
-        }
-    }
-    if (srf != nullptr) {
+    const MenuElements found = FindMenuElements(current);
+    if (found.srf != nullptr) {
         Separator(menu);
         menu.push_back(Item("Open Referenced Section", 34971));
-    } else if (url != nullptr) {
+    } else if (found.url != nullptr) {
         Separator(menu);
         menu.push_back(Item("Browse to Hyperlink", 34972));
     }

@@ -29,6 +29,9 @@ constexpr std::string_view kBlankOrLineEnd = " \r\n\x14";
 // reported missing, never opened, offered or copied.
 constexpr char kRefusedMark = '\x01';
 
+// Whether a lookup document's lines name a part (all kinds but 0, 2, 8 and 10).
+bool NamesParts(int kind) { return kind < 0 || (kind != 0 && kind != 2 && kind != 8 && kind != 10); }
+
 std::string Refused(std::string path) { return path.empty() ? path : kRefusedMark + path; }
 
 std::string Trim(std::string_view text) { return std::string(win::TrimChars(text, " \t\r\n")); }
@@ -113,9 +116,8 @@ int CQMEditorView::ParseLookupLine(std::string& file, std::string& part, std::st
     if (doc_->IsValidationLog()) return ParseLogLine(file, part);
     int srf = 0;
     if (FindSectionReferenceOnLine(file, kPathSize, folderMode, srf) == 0) return 0;
-    const int kind = doc_->GetLookupKind();
-    const bool numbered = kind < 0 || (kind != 0 && kind != 2 && kind != 8 && kind != 10);
-    if (!folderMode && numbered) ExtractParagraphNumber(srf, part);
+    if (!folderMode && NamesParts(doc_->GetLookupKind())) ExtractParagraphNumber(srf, part);
+    ExtractLookupKey(search);
     return 1;
 }
 
@@ -248,7 +250,10 @@ int CQMEditorView::OpenLinkedSection(std::string path, const std::string& part, 
     }
     const bool searchMode = doc_->GetLookupKind() >= 0 && view->doc_ != nullptr && view->doc_->NumberingStyle() <= 1;
     if (!part.empty()) view->GoToPart(part, searchMode);
-    (void)search;
+    if (!search.empty()) {
+        const std::string within = NamesParts(doc_->GetLookupKind()) ? part : std::string();
+        view->SearchLinkedText(search, within, doc_->GetLookupTagName(-1, false), searchMode);
+    }
     SetBusyCursor(host_, false);
     return 1;
 }

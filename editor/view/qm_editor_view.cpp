@@ -97,6 +97,7 @@ void CQMEditorView::ResetViewOptions() {
     tabWidth_ = 3;
     pageWidth_ = pageHeight_ = 0;
     options_ = DisplayOptions{};
+    indentToggle_ = -0.33;
     insertMode_ = 1;
     stripEmptyWhite_ = 1;
     stripLines_ = 0;

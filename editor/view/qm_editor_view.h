@@ -444,8 +444,47 @@ public:
     int FindEquivalentSection(std::string& path);
     int AddMissingSection(const std::string& path, bool addMissing);
     void GoToPart(const std::string& part, bool searchMode);
+    // A lookup document's key: the text of its lookup element nearest the caret ("[" for
+    // a job's document without one); 1 when there is one. SearchLinkedText finds it from
+    // the caret inside that tag (any place without one), and tells when the part it lies
+    // in is not the part named; 1 when found. PartNumberMatches: the number of a part's
+    // first title that is not deleted, compared with the text.
+    int ExtractLookupKey(std::string& search) const;
+    int SearchLinkedText(const std::string& search, const std::string& part, const char* tag, bool searchMode);
+    bool PartNumberMatches(StackEntry& part, const std::string& text, std::string& number) const;
 
-    // The enabling rules of the view's commands.
+    // The element attribute commands (34705, 34706, 34710, 34720, 34750, 34950 to 34962 and
+    // the hyperlink 101) on the innermost element around the caret that is not transparent
+    // (the hyperlink's: the enclosing URL); false for another command. ShowEntry lays an
+    // element's lines out again from its begin tag.
+    bool OnAttributeCommand(int command);
+    void OnEditHyperlink();
+    void ToggleMargin(const char* attribute);
+    void OnIndentDialog(const char* attribute, const char* label, bool forTarget);
+    StackEntry* AttributeTarget();
+    void ShowEntry(StackEntry* entry);
+    double IndentToggle() const { return indentToggle_; }
+    void SetIndentToggle(double amount) { indentToggle_ = amount; }
+    // The context menu's "Delete %s" (34124): the element whose begin tag is at the caret.
+    void OnDeleteElement() { DeleteElementAtCaret(0); }
+
+    // A script's place in the text: "caret:<text>" puts the caret before the first match
+    // (as Find finds it, case ignored), "select:<text>" selects it. False when nothing
+    // matches or the form is not one of these.
+    bool PlaceAtText(const std::string& spec);
+
+    // Edit, Find Tags (34103) and its repetition by Next: the next begin or end tag (kind
+    // 1, 2 or 3 for both) of a tag, made visible first. FindTag: 1 found (caret on it), 0
+    // not, 2 the user chose to start again at the top (caret 0).
+    void OnEditFindTags();
+    int FindTag(const std::string& tagText, bool fromTop, int kind);
+
+    // The enabling rules of the view's commands. Toggle Indentation (34705) and Toggle
+    // Left Margin (34710): the caret's innermost tag that is not transparent lists the
+    // attribute.
+    bool OnUpdateToggleMargin(const char* attribute) const;
+    bool OnUpdateToggleIndentation() const { return OnUpdateToggleMargin("INDENT"); }
+    bool OnUpdateToggleLeftMargin() const { return OnUpdateToggleMargin("LEFTMARGIN"); }
     bool OnUpdateChangeCase() const;
     bool OnUpdateInsertTag() const;
     bool OnUpdateInsertFile() const;
@@ -561,6 +600,20 @@ private:
     // The context menu's parts.
     void AppendSelectionItems(std::vector<ui::MenuItem>& menu);
     void AppendElementItems(std::vector<ui::MenuItem>& menu);
+    void AppendCheckReference(std::vector<ui::MenuItem>& menu);
+
+    // The attribute commands' steps.
+    void ToggleStyle(const char* value);
+    void ToggleJustify(const char* value);
+    void ToggleMetaSwitch(const char* name, const char* first, const char* second);
+    void RefreshElement(StackEntry* target, bool changed);
+
+    // Find Tags' steps.
+    void RunFindTags(bool again);
+    void ShowOptionsForTag(const std::string& name);
+    void SetSearchOptions(const DisplayOptions& options);
+    bool TagConsidered(const StackEntry& e, int kind) const;
+    void ShowFoundTag(int at, const std::string& tagText);
 
     // Tag insertion.
     void AfterTagInserted(const std::string& tagText, bool wrapped);
@@ -672,6 +725,7 @@ private:
 
     TailoringCellEditor* cellEditor_ = nullptr;
     win::POINT contextPoint_{150, 0};
+    double indentToggle_ = -0.33;
     bool dialogOriginSet_ = false;
 };
 

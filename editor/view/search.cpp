@@ -165,12 +165,28 @@ void CQMEditorView::OnEditNext() {
                           settings.wholeWord != 0, settings.ignoreCase != 0, settings.confirmChanges != 0, false, false,
                           true);
             break;
+        case kSearchTags:
+            RunFindTags(true);
+            break;
         case kSearchBrackets:
             OnEditBracketReplacement();
             break;
         default:
             break;
     }
+}
+
+bool CQMEditorView::PlaceAtText(const std::string& spec) {
+    const bool select = spec.starts_with("select:");
+    if (!select && !spec.starts_with("caret:")) return false;
+    const std::string text = spec.substr(spec.find(':') + 1);
+    if (FindString(text, false, true, true, false, options_.tags != 0, false, true) != 1) return false;
+    if (!select) {
+        selectionShown_ = false;
+        selEnd_ = selStart_;
+        host_->Invalidate(nullptr, false);
+    }
+    return true;
 }
 
 win::RECT CQMEditorView::GetSelectionScreenRect() {

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
@@ -119,6 +120,7 @@ private:
         QObject* control = Control(step);
         if (step.verb == "set") Set(step, control);
         else if (step.verb == "click") Click(step, control);
+        else if (step.verb == "rclick") RightClick(step, control);
         else if (step.verb == "check" || step.verb == "uncheck") Check(step, control);
         else if (step.verb == "select") Select(step, control);
         else if (step.verb == "wait") return Wait(step, control);
@@ -148,6 +150,8 @@ private:
             SelectInCombo(step, combo);
         } else if (control->property("takesFolder").toBool()) {
             control->setProperty("folder", toQt(step.text));
+        } else if (control->property("takesScriptText").toBool()) {
+            control->setProperty("scriptText", toQt(step.text));
         } else {
             Fail(step, "cannot take a text");
         }
@@ -181,6 +185,26 @@ private:
         } else {
             Fail(step, "cannot be clicked");
         }
+    }
+
+    // A right click at "x y" of the control, or at its "clickPoint" property (the editor
+    // view's caret) when no point is given.
+    void RightClick(const Step& step, QObject* control) {
+        auto* widget = qobject_cast<QWidget*>(control);
+        if (widget == nullptr) Fail(step, "cannot be clicked");
+        QPoint at = control->property("clickPoint").toPoint();
+        if (!step.text.empty()) {
+            const QStringList xy = toQt(step.text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool x = false, y = false;
+            if (xy.size() == 2) at = QPoint(xy[0].toInt(&x), xy[1].toInt(&y));
+            if (!x || !y) Fail(step, "not a point");
+        }
+        const QPointF local(at);
+        const QPointF global(widget->mapToGlobal(at));
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &release);
     }
 
     void Check(const Step& step, QObject* control) {

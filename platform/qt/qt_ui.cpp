@@ -185,8 +185,6 @@ win::HWND HandleOf(const QWidget* window) {
 
 QWidget* WindowOf(win::HWND hwnd) { return WidgetOf(hwnd); }
 
-namespace {
-
 void FillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
     for (const MenuItem& item : items) {
         if (item.separator) {
@@ -201,6 +199,8 @@ void FillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
         }
     }
 }
+
+namespace {
 
 // A QMenu at the point, run until an item is chosen or it is dismissed.
 int QtPopupMenu(const std::vector<MenuItem>& items, win::POINT screen) {

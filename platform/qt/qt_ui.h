@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "platform/ui_menu.h"
 
 class QInputDialog;
+class QMenu;
 class QMessageBox;
 class QWidget;
 
@@ -50,6 +52,10 @@ std::unique_ptr<QInputDialog> BuildInputBox(const Prompt& prompt, QWidget* paren
 
 // The text of an accepted input dialog, nothing when it was cancelled.
 std::optional<std::string> AnswerOf(const QInputDialog& dialog);
+
+// A pop-up menu's items added to the menu: separators, submenus, and actions carrying
+// their command as data, checkable when checked.
+void FillMenu(QMenu& menu, const std::vector<MenuItem>& items);
 
 // The window's handle in the platform's handle table, registered on first call; the
 // handle is closed when the window is destroyed.

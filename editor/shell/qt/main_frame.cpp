@@ -454,6 +454,8 @@ void CMainFrame::RunEditCommand(int command) {
         {kEditFind, &view::CQMEditorView::OnEditFind},
         {kEditReplace, &view::CQMEditorView::OnEditReplace},
         {kEditNext, &view::CQMEditorView::OnEditNext},
+        {kEditFindTags, &view::CQMEditorView::OnEditFindTags},
+        {kDeleteElement, &view::CQMEditorView::OnDeleteElement},
         {kEditBracketReplacement, &view::CQMEditorView::OnEditBracketReplacement},
         {kEditRevisions, &view::CQMEditorView::OnEditRevisions},
         {kEditExecuteRevisions, &view::CQMEditorView::OnEditExecuteRevisions},
@@ -473,6 +475,7 @@ void CMainFrame::RunEditCommand(int command) {
         (view.*run)();
         return;
     }
+    if (view.OnAttributeCommand(command)) return;
     switch (command) {
         case kEditUndo:
             view.OnEditUndo();
@@ -563,7 +566,9 @@ void CMainFrame::ShowViewCommands() {
                         kEditUndeleteRevisions,
                         kEditDeleteAddedRevisions,
                         kEditRemoveAllRevisions,
-                        kEditRemoveTags}) {
+                        kEditRemoveTags,
+                        kEditFindTags,
+                        kToolsIndentationAmount}) {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
     actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
@@ -594,6 +599,8 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kEditNext, &view::CQMEditorView::OnUpdateEditNext},
         {kInsertTags, &view::CQMEditorView::OnUpdateInsertTag},
         {kInsertPageBreak, &view::CQMEditorView::OnUpdateInsertFile},
+        {kToolsToggleIndentation, &view::CQMEditorView::OnUpdateToggleIndentation},
+        {kToolsToggleLeftMargin, &view::CQMEditorView::OnUpdateToggleLeftMargin},
     };
     for (const auto& [command, rule] : kRules)
         actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());

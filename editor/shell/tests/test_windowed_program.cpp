@@ -178,4 +178,36 @@ INSTANTIATE_TEST_SUITE_P(
                                "this condition persists, please contact Quillmark support."}),
     testkit::RowName());
 
+// The user's road through the demonstration master's concrete section: Bold from the
+// context menu's Attributes submenu on a paragraph, then its reference to the formwork
+// section followed from the context menu into a second window; closing saves the first.
+TEST_F(EditorShellWindowed, TheContextMenuSetsAStyleAndFollowsAReference) {
+    testkit::Sandbox::WriteHost(
+        box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+        "[QMEditor]\r\nCHECKFORNEWORXL=0\r\nVALIDATE=0\r\nUSEXMLFORMAT=0\r\nSHOWTAILORDIALOGONEDIT=0\r\n");
+    const std::string folder = "C:\\Jobs\\Demo\\";
+    fs::create_directories(box.HostOf("C:\\Jobs\\Demo"));
+    for (const char* name : {"03300.sec", "04200.sec"}) {
+        fs::copy_file(testkit::SourcePath(std::string("data/Masters/DEMO/") + name), box.HostOf(folder + name));
+    }
+    const fs::path snapshot = box.Root() / "snapshot";
+    const testkit::RunResult run =
+        Start(folder + "03300.sec /f/u1", {{"QM_EXIT_AFTER_START", "300"}, {"QM_SNAPSHOT", snapshot.string()}},
+              "main: set view caret:placed in forms; rclick view; set view caret:04200; rclick view\n"
+              "menu:34960\nmenu:34971\nYes\n");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    const std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find("PopupMenu\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("\t&Style\n\t\t&Bold")) << log;
+    EXPECT_NE(std::string::npos, log.find("Open Referenced Section")) << log;
+    const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(folder + "03300.sec"));
+    const std::size_t text = saved.find("This section covers concrete placed in forms");
+    ASSERT_NE(std::string::npos, text) << saved;
+    const std::size_t tag = saved.rfind("<TXT", text);
+    EXPECT_NE(std::string::npos, saved.substr(tag, text - tag).find("STYLE=")) << saved.substr(tag, 200);
+    EXPECT_NE(std::string::npos, saved.substr(tag, text - tag).find("BOLD")) << saved.substr(tag, 200);
+    const std::string shown = testkit::Sandbox::ReadHost(snapshot.string() + ".txt");
+    EXPECT_EQ(0u, shown.find("QMEditor - [c:\\jobs\\demo\\04200.sec]")) << shown;
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The naming of the editor dialogs' controls: each carries "c" and its identifier as its
 // object name, so that scripts find it.
+#include <QDialog>
+#include <QPushButton>
 #include <QString>
 
 namespace editor::view {
@@ -11,6 +13,19 @@ template <class W>
 W* Named(W* widget, int id) {
     widget->setObjectName(ControlName(id));
     return widget;
+}
+
+// The default button (identifier 1) with its caption, and Cancel (2), which rejects.
+inline QPushButton* OkButton(QDialog* dialog, const char* caption) {
+    auto* ok = Named(new QPushButton(QString::fromLatin1(caption), dialog), 1);
+    ok->setDefault(true);
+    return ok;
+}
+
+inline QPushButton* CancelButton(QDialog* dialog, const char* caption = "Cancel") {
+    auto* cancel = Named(new QPushButton(QString::fromLatin1(caption), dialog), 2);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return cancel;
 }
 
 }  // namespace editor::view

@@ -1,5 +1,6 @@
 #include "editor/view/qt/editor_view_widget.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,6 +72,8 @@ EditorViewWidget::EditorViewWidget(QWidget* parent) : ui::SurfaceWidget(parent) 
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::IBeamCursor);
+    // Scripts place the caret by a text and right-click at the caret.
+    setProperty("takesScriptText", true);
     RegisterViewDialogs();
     SetPaintHandler([this](win::HDC, const win::RECT&) { view_.OnDraw(); });
     blink_.setInterval(kBlinkMs);
@@ -138,6 +141,7 @@ void EditorViewWidget::DestroyCaret() {
 void EditorViewWidget::SetCaretPos(int x, int y) {
     update(caret_);
     caret_.moveTo(x, y + 2);
+    setProperty("clickPoint", caret_.center());
     blinkOn_ = true;
     update(caret_);
 }
@@ -284,6 +288,16 @@ void EditorViewWidget::keyReleaseEvent(QKeyEvent* event) {
     // A held key repeats its key-down messages alone, as on Windows.
     if (event->isAutoRepeat()) return;
     if (const int vk = VirtualKey(event->key())) view_.OnKeyUp(vk);
+}
+
+bool EditorViewWidget::event(QEvent* event) {
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "scriptText") {
+        const std::string spec = ui::fromQt(property("scriptText").toString());
+        if (!view_.PlaceAtText(spec)) ui::ScriptFailure("view: no place " + spec);
+        return true;
+    }
+    return ui::SurfaceWidget::event(event);
 }
 
 void EditorViewWidget::mousePressEvent(QMouseEvent* event) {

@@ -71,6 +71,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }
+    // A script's "set view caret:<text>" or "select:<text>" arrives as the property
+    // "scriptText".
+    bool event(QEvent* event) override;
 
 private:
     bool EditCommand(const QKeyEvent& event);

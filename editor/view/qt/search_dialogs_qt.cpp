@@ -14,11 +14,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "editor/view/change_case.h"
+#include "editor/view/find_tags.h"
+#include "editor/view/qt/attribute_dialogs_qt.h"
 #include "editor/view/qt/dialog_controls.h"
 #include "editor/view/search_dialogs.h"
 #include "editor/view/tag_dialog.h"
@@ -89,18 +93,6 @@ private:
     QRadioButton* entire_ = nullptr;
     QPushButton* helpButton_ = nullptr;
 };
-
-QPushButton* OkButton(QDialog* dialog, const char* caption) {
-    auto* ok = Named(new QPushButton(QString::fromLatin1(caption), dialog), 1);
-    ok->setDefault(true);
-    return ok;
-}
-
-QPushButton* CancelButton(QDialog* dialog) {
-    auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), dialog), 2);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return cancel;
-}
 
 class CFindWindow : public QDialog, public CFind {
 public:
@@ -276,6 +268,77 @@ private:
     QLabel* name_ = nullptr;
 };
 
+class CFindTagsWindow : public QDialog, public CFindTags {
+public:
+    CFindTagsWindow(CQMEditorDoc& doc, std::function<void(int)> help)
+        : QDialog(QApplication::activeWindow()), CFindTags(doc) {
+        setObjectName(QStringLiteral("CFindTags"));
+        setWindowTitle(QStringLiteral("Find Tags"));
+        auto* grid = new QGridLayout(this);
+        list_ = Named(new QComboBox(this), kList);
+        for (const std::string& item : Items()) list_->addItem(ui::toQt(item));
+        list_->setCurrentIndex(-1);
+        auto* label = new QLabel(QStringLiteral("&Name:"), this);
+        label->setBuddy(list_);
+        grid->addWidget(label, 0, 0);
+        grid->addWidget(list_, 0, 1, 1, 2);
+        grid->addWidget(new QLabel(QStringLiteral("Tag:"), this), 1, 0);
+        name_ = Named(new QLabel(this), kName);
+        grid->addWidget(name_, 1, 1);
+        AddRadios(grid, 2, 0,
+                  {{"Begin Tags", kBegin, kBeginTags}, {"End Tags", kEnd, kEndTags}, {"Both", kBoth, kBothTags}},
+                  settings.tagType, [this](int v) { settings.tagType = v; });
+        AddRadios(grid, 2, 1, {{"From Cursor", kFromCursor, 0}, {"Entire File", kEntireFile, 1}}, settings.entireFile,
+                  [this](int v) { settings.entireFile = v; });
+        auto* buttons = new QVBoxLayout;
+        ok_ = OkButton(this, "OK");
+        ok_->setEnabled(false);
+        connect(ok_, &QPushButton::clicked, this, [this] {
+            OnOK();
+            accept();
+        });
+        buttons->addWidget(ok_);
+        buttons->addWidget(CancelButton(this));
+        auto* helpButton = Named(new QPushButton(QStringLiteral("&Help"), this), kHelp);
+        connect(helpButton, &QPushButton::clicked, this, [help] {
+            if (help) help(kHelpCommand);
+        });
+        buttons->addWidget(helpButton);
+        grid->addLayout(buttons, 0, 3, 3, 1);
+        connect(list_, &QComboBox::currentIndexChanged, this, [this] {
+            OnSelectTag(list_->currentIndex() < 0 ? std::string() : ui::fromQt(list_->currentText()));
+            name_->setText(ui::toQt(Name()));
+            ok_->setEnabled(OkEnabled());
+        });
+    }
+    int RunModal() override { return exec() == QDialog::Accepted ? win::IDOK : win::IDCANCEL; }
+
+private:
+    struct Radio {
+        const char* caption;
+        int id;
+        int value;
+    };
+    // A column of radio buttons, the one of the current value checked.
+    void AddRadios(QGridLayout* grid, int row, int column, std::initializer_list<Radio> radios, int current,
+                   std::function<void(int)> set) {
+        auto* box = new QVBoxLayout;
+        auto* group = new QButtonGroup(this);
+        for (const Radio& r : radios) {
+            auto* radio = Named(new QRadioButton(QString::fromLatin1(r.caption), this), r.id);
+            radio->setChecked(r.value == current);
+            group->addButton(radio, r.value);
+            box->addWidget(radio);
+        }
+        connect(group, &QButtonGroup::idClicked, this, [set](int v) { set(v); });
+        grid->addLayout(box, row, column);
+    }
+
+    QComboBox* list_ = nullptr;
+    QLabel* name_ = nullptr;
+    QPushButton* ok_ = nullptr;
+};
+
 }  // namespace
 
 void RegisterSearchDialogs(std::function<void(int)> help) {
@@ -291,6 +354,12 @@ void RegisterSearchDialogs(std::function<void(int)> help) {
     SetCaseDialogMaker([] { return std::make_unique<CCaseWindow>(); });
     RegisterBracketDialog(help);
     SetTagDialogMaker([help](CQMEditorDoc& doc, bool xml) { return std::make_unique<CTagWindow>(doc, xml, help); });
+    RegisterFindTagsDialog(help);
+    RegisterAttributeDialogs(help);
+}
+
+void RegisterFindTagsDialog(std::function<void(int)> help) {
+    SetFindTagsDialogMaker([help](CQMEditorDoc& doc) { return std::make_unique<CFindTagsWindow>(doc, help); });
 }
 
 }  // namespace editor::view

@@ -185,4 +185,41 @@ TEST(LinkNames, PlainSectionNamesAndLetterLabels) {
     for (const char* label : {"a.", "A", "ABC.", "1."}) EXPECT_FALSE(CQMEditorView::IsLetterLabel(label)) << label;
 }
 
+// A lookup's key is taken only inside its tag; a hit in another subpart than the line
+// named is told of, one in the named subpart is not.
+TEST_F(LinkTest, LinkedSearchTellsWhenTheTermLiesInAnotherSubpart) {
+    Show(
+        "<SEC><PRT><TTL>PART 1  GENERAL</TTL><SPT><TTL>1.1  SUMMARY</TTL><TXT>see ASTM C 33 and <RID>ASTM C 33</RID>"
+        "</TXT></SPT></PRT></SEC>",
+        DisplayOptions{0, 0, 1, 3}, 600, 240);
+    const int inTag = static_cast<int>(doc->View().rfind("ASTM C 33"));
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Quillmark was unable to locate the search term 'ASTM C 33' in Subpart 1.2, but found it "
+                           "in Subpart 1.1.");
+    EXPECT_EQ(1, view->SearchLinkedText("ASTM C 33", "1.2", "RID", true));
+    EXPECT_EQ("Found Search Term", box.Ui().Prompts().back().title);
+    EXPECT_EQ(inTag, view->CaretOffset());
+    view->SetCaretOffset(0);
+    EXPECT_EQ(1, view->SearchLinkedText("ASTM C 33", "1.1", "RID", true));
+    EXPECT_EQ(inTag, view->CaretOffset());
+    view->SetCaretOffset(At("see"));
+    EXPECT_EQ(0, view->SearchLinkedText("see", "", "RID", true));
+    EXPECT_EQ(At("see"), view->CaretOffset());
+}
+
+// A report's key: the reference identifier nearest before the caret in a reference
+// report, "[" in a job's bracket report.
+TEST_F(LinkTest, TheLookupKeyIsTheReportsElementBeforeTheCaret) {
+    Show("<SEC><PRT><TXT><RID>ASTM C 33</RID> one <RID>ASTM C 94</RID> end</TXT></PRT></SEC>",
+         DisplayOptions{0, 0, 1, 3}, 600, 240, "C:\\Jobs\\refver.rpt");
+    view->SetCaretOffset(At(" end"));
+    std::string key;
+    EXPECT_EQ(1, view->ExtractLookupKey(key));
+    EXPECT_EQ("ASTM C 94", key);
+    Show("<SEC><PRT><TXT>[fields] end</TXT></PRT></SEC>", DisplayOptions{0, 0, 1, 3}, 600, 240,
+         "C:\\Jobs\\brktver.rpt");
+    EXPECT_EQ(1, view->ExtractLookupKey(key));
+    EXPECT_EQ("[", key);
+}
+
 }  // namespace

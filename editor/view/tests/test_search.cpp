@@ -239,6 +239,21 @@ TEST_F(SearchTest, TheReplaceDialogKeepsBothHistoriesExactly) {
     EXPECT_EQ(2, view->LastFound());
 }
 
+// A script places the caret before the first match across a hidden tag, or selects it;
+// nothing else moves the caret.
+TEST_F(SearchTest, AScriptPlacesTheCaretOrSelectsByText) {
+    ShowWith("<SEC><PRT><TXT>one Split<HL3>Word</HL3> and splitword</TXT></PRT></SEC>", 0, 0, 0);
+    EXPECT_TRUE(view->PlaceAtText("caret:splitword"));
+    EXPECT_EQ(At("Split"), view->CaretOffset());
+    EXPECT_FALSE(view->SelectionShown());
+    EXPECT_TRUE(view->PlaceAtText("select:and"));
+    EXPECT_TRUE(view->SelectionShown());
+    EXPECT_EQ("and", Selected());
+    EXPECT_FALSE(view->PlaceAtText("caret:absent"));
+    EXPECT_FALSE(view->PlaceAtText("spot:one"));
+    EXPECT_EQ(At("and"), view->CaretOffset());
+}
+
 TEST_F(SearchTest, NextFollowsTheLastSearchKind) {
     ShowWith("<SEC><PRT><TXT>foo foo foo</TXT></PRT></SEC>", 0, 0, 0);
     WriteFindKey("FIND0", "foo");

@@ -39,6 +39,7 @@
 #include "editor/shell/qt/options_sheet.h"
 #include "editor/shell/tests/missing_libraries.h"
 #include "editor/shell/tests/settings_folder.h"
+#include "editor/view/find_tags.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -319,6 +320,42 @@ TEST_F(EditorShellMainFrame, TheViewInsertAndGoToCommandsWorkOnTheActiveDocument
     editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
     ASSERT_NE(nullptr, doc);
     EXPECT_NE(std::string::npos, doc->View().find("Cure for seven days.")) << doc->View();
+    box.Ui().AnswerMessage(win::IDNO, "Save changes to");
+    Stop();
+}
+
+// Find Tags (Ctrl+I) and Toggle Indentation (Ctrl+N, which File New gives up) run on the
+// active view; Toggle Indentation is offered where the caret's tag takes an indentation.
+TEST_F(EditorShellMainFrame, FindTagsAndToggleIndentationWorkOnTheActiveDocument) {
+    NoPreload();
+    testkit::Sandbox::WriteHost(box.HostOf(kFile),
+                                "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><LST>Cast in place.</LST></PRT></SEC>");
+    Start("/aa");
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+I")), frame->Action(kEditFindTags)->shortcut());
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+N")), frame->Action(kToolsToggleIndentation)->shortcut());
+    EXPECT_TRUE(frame->Action(kFileNew)->shortcut().isEmpty());
+    app->OpenDocumentFile(kFile);
+    auto* widget = frame->MdiArea()->activeSubWindow()->findChild<editor::view::EditorViewWidget*>("view");
+    ASSERT_NE(nullptr, widget);
+    editor::view::CQMEditorView& view = widget->View();
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    box.Ui().AnswerForm("CFindTags", [](ui::ModalForm& form) {
+        auto& dialog = dynamic_cast<editor::view::CFindTags&>(form);
+        dialog.OnSelectTag("List");
+        dialog.OnOK();
+        return win::IDOK;
+    });
+    frame->Action(kEditFindTags)->trigger();
+    editor::StackEntry* list = doc->EntryAt(view.CaretOffset());
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ("LST", list->GetTagName());
+    EXPECT_EQ(1, view.Options().tags);
+    view.SetCaretOffset(static_cast<int>(doc->View().find("place")));
+    frame->Action(kViewZoomIn)->trigger();  // the command states follow the caret
+    ASSERT_TRUE(frame->Action(kToolsToggleIndentation)->isEnabled());
+    frame->Action(kToolsToggleIndentation)->trigger();
+    EXPECT_EQ("-0.33", list->GetAttribute("INDENT"));
     box.Ui().AnswerMessage(win::IDNO, "Save changes to");
     Stop();
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -21,6 +22,7 @@
 #include "editor/view/view_dialogs.h"
 #include "platform/clipboard.h"
 #include "platform/memory.h"
+#include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
 #include "testkit/qt_environment.h"
 
@@ -196,6 +198,29 @@ TEST_F(EditorViewWidgetTest, ScreenshotsWithTagsShownAndHidden) {
 }  // namespace
 
 namespace {
+
+// The context menu as Qt shows it, at the caret in a hyperlink and over a selection.
+TEST_F(EditorViewWidgetTest, ContextMenuScreenshots) {
+    Open("<SEC><PRT><TXT>See <URL>example</URL> and more words here</TXT></PRT></SEC>");
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    auto shoot = [&](const char* name, const char* last) {
+        QMenu menu;
+        const std::vector<ui::MenuItem> items = widget->View().BuildContextMenu();
+        ui::FillMenu(menu, items);
+        EXPECT_EQ(QString::fromLatin1(last), menu.actions().back()->text());
+        menu.popup(widget->mapToGlobal(QPoint(20, 20)));
+        QApplication::processEvents();
+        const QImage image = menu.grab().toImage();
+        EXPECT_GT(image.height(), 200);
+        ASSERT_TRUE(image.save(QString::fromStdString((folder / name).string()), "PNG"));
+        menu.close();
+    };
+    widget->View().SetCaretOffset(At("example") + 1);
+    shoot("editor-context-caret.png", "&Attributes");
+    widget->View().SetSelection(At("more"), At("more") + 10);
+    shoot("editor-context-selection.png", "C&hange Case...\tAlt+K");
+}
 
 TEST_F(EditorViewWidgetTest, CtrlGAsksForThePage) {
     Open("<SEC><PRT><TXT>one<BRK/>two<PGE>three</TXT></PRT></SEC>");

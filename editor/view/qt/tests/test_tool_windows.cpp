@@ -21,11 +21,15 @@
 #include "editor/core/library_bindings.h"
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/tests/editor_fixture.h"
+#include "editor/view/attribute_dialogs.h"
+#include "editor/view/find_tags.h"
 #include "editor/view/qm_editor_view.h"
+#include "editor/view/qt/attribute_dialogs_qt.h"
 #include "editor/view/qt/font_dialog_qt.h"
 #include "editor/view/qt/margins_qt.h"
 #include "editor/view/qt/preview_view.h"
 #include "editor/view/qt/ref_wizard_dialog.h"
+#include "editor/view/qt/search_dialogs_qt.h"
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
@@ -342,6 +346,91 @@ TEST_F(ToolWindowsTest, PreviewShowsThePagesUpToTheLast) {
     Screenshot(window, "CPreviewView");
     Child<QPushButton>(window, "print")->click();
     EXPECT_TRUE(window.PrintChosen());
+}
+
+}  // namespace
+
+namespace {
+
+class ElementDialogsTest : public ToolWindowsTest {
+protected:
+    void TearDown() override {
+        SetAttributeDialogMakers({});
+        SetFindTagsDialogMaker(nullptr);
+        ToolWindowsTest::TearDown();
+    }
+    editor::StackEntry* FirstEntry(const std::string& name) {
+        for (int p = 0; p < doc->Length(); ++p) {
+            if (!editor::IsMarkerByte(doc->Text()[p])) continue;
+            editor::StackEntry* e = editor::DecodeMarker(doc->Text() + p);
+            if (e != nullptr && e->GetTagName() == name) return e;
+            p += editor::kMarkerLength - 1;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ElementDialogsTest, IndentWindowStaysOpenOnARefusedAmount) {
+    Open("<SEC><PRT><TXT INDENT=\"0.50\">words</TXT></PRT></SEC>");
+    RegisterAttributeDialogs(nullptr);
+    editor::StackEntry* txt = FirstEntry("TXT");
+    std::unique_ptr<CIndentDlg> dialog = MakeIndentDialog(*doc, txt, "INDENT", "Indentation", -0.33);
+    auto* window = dynamic_cast<QDialog*>(dialog.get());
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(QStringLiteral("Tag: TXT (Text)"), window->windowTitle());
+    EXPECT_EQ(QStringLiteral("Specify Indentation Amount:"), Child<QLabel>(*window, "c64")->text());
+    auto* edit = Child<QLineEdit>(*window, "c73");
+    EXPECT_EQ(QStringLiteral("0.50"), edit->text());
+    EXPECT_EQ(5, edit->maxLength());
+    Screenshot(*window, "CIndentDlg");
+    edit->setText(QStringLiteral("4.5"));
+    box.Ui().AnswerMessage(win::IDOK, "Indentation value of 4.50 is out of the acceptable range (-0.16 to 4.00)");
+    Child<QPushButton>(*window, "c1")->click();
+    EXPECT_TRUE(window->isVisible());
+    edit->setText(QStringLiteral("1.25"));
+    Child<QPushButton>(*window, "c1")->click();
+    EXPECT_EQ(QDialog::Accepted, window->result());
+    EXPECT_EQ("1.25", txt->GetAttribute("INDENT"));
+}
+
+TEST_F(ElementDialogsTest, HyperlinkWindowSetsTheAddress) {
+    Open("<SEC><PRT><TXT>see <URL>site</URL></TXT></PRT></SEC>");
+    RegisterAttributeDialogs(nullptr);
+    editor::StackEntry* url = FirstEntry("URL");
+    std::unique_ptr<CURLDlg> dialog = MakeUrlDialog(*doc, *url, doc->Length(), nullptr);
+    auto* window = dynamic_cast<QDialog*>(dialog.get());
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(QStringLiteral("Specify Hyperlink"), window->windowTitle());
+    auto* edit = Child<QLineEdit>(*window, "c196");
+    EXPECT_EQ(QStringLiteral("http://"), edit->text());
+    EXPECT_NE(nullptr, Child<QPushButton>(*window, "c197"));
+    Screenshot(*window, "CURLDlg");
+    edit->setText(QStringLiteral("https://example.test/spec"));
+    Child<QPushButton>(*window, "c1")->click();
+    EXPECT_EQ(QDialog::Accepted, window->result());
+    EXPECT_EQ("https://example.test/spec", url->GetAttribute("HREF"));
+}
+
+TEST_F(ElementDialogsTest, FindTagsWindowEnablesOkOnceATagIsChosen) {
+    Open("<SEC><PRT><TXT>words</TXT></PRT></SEC>");
+    RegisterFindTagsDialog(nullptr);
+    std::unique_ptr<CFindTags> dialog = MakeFindTagsDialog(*doc);
+    auto* window = dynamic_cast<QDialog*>(dialog.get());
+    ASSERT_NE(nullptr, window);
+    auto* ok = Child<QPushButton>(*window, "c1");
+    EXPECT_FALSE(ok->isEnabled());
+    auto* list = Child<QComboBox>(*window, "c70");
+    list->setCurrentIndex(list->findText(QStringLiteral("Text")));
+    EXPECT_EQ(QStringLiteral("TXT"), Child<QLabel>(*window, "c64")->text());
+    EXPECT_TRUE(ok->isEnabled());
+    Child<QRadioButton>(*window, "c58")->click();
+    Child<QRadioButton>(*window, "c1425")->click();
+    Screenshot(*window, "CFindTags");
+    ok->click();
+    EXPECT_EQ(QDialog::Accepted, window->result());
+    EXPECT_EQ("<TXT>", editor::CQMEditorApp::GetProfileString("FIND", "FINDTAG", "", 64, "quillsgml.ini"));
+    EXPECT_EQ(kEndTags, dialog->settings.tagType);
+    EXPECT_EQ(0, dialog->settings.entireFile);
 }
 
 }  // namespace
