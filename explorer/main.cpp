@@ -101,11 +101,10 @@ int main(int argc, char** argv) {
     MainWindowForms::RegisterReportForms();
     SupportForms::RegisterVerInfoDialog();
     SupportForms::RegisterUserCountDialog();
-    MainWindowForms::RegisterToolsMakers({.frmMail = [] { return std::make_unique<SupportForms::frmMail>(); }});
     MainWindowForms::RegisterTailorForms();
     SectionFormsQt::RegisterSectionForms();
     PrintFormsQt::RegisterPrintDialog();
-    ProjectFormsQt::RegisterProjectForms();
+    ProjectFormsQt::RegisterProjectForms({.frmMail = [] { return std::make_unique<SupportForms::frmMail>(); }});
     WordPublishFormsQt::RegisterWordPublishForms();
     Docx::InstallPublisher();
     win::SingleInstance instance("Quillmark32");

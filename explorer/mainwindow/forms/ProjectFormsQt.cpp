@@ -1,6 +1,7 @@
 #include "explorer/mainwindow/forms/ProjectFormsQt.h"
 
 #include "explorer/addsections/forms/frmAdd.h"
+#include "explorer/addsections/forms/frmTemplates.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
@@ -8,6 +9,7 @@
 #include "explorer/properties/forms/frmCalendar.h"
 #include "explorer/properties/forms/frmProjProps.h"
 #include "explorer/sections/forms/frmDuplicate.h"
+#include "platform/qt/qt_text.h"
 
 namespace ProjectFormsQt {
 
@@ -92,6 +94,13 @@ public:
     }
 };
 
+// The template manager of the kind its opener sets.
+class TemplatesDialog : public frmTemplates, public MainWindowForms::TemplatesForm {
+public:
+    std::string FormTitle() const override { return ui::fromQt(windowTitle()); }
+    int RunModal() override { return Manager(TempType); }
+};
+
 // The date picker of Tools > Calendar.
 class ToolsCalendar : public frmCalendar, public MainWindowForms::CalendarForm {
 public:
@@ -103,8 +112,10 @@ public:
 
 }  // namespace
 
-void RegisterProjectForms() {
-    MainWindowForms::RegisterToolsMakers({.frmCalendar = [] { return std::make_unique<ToolsCalendar>(); }});
+void RegisterProjectForms(MainWindowForms::ToolsMakers tools) {
+    tools.frmCalendar = [] { return std::make_unique<ToolsCalendar>(); };
+    tools.frmTemplates = [] { return std::make_unique<TemplatesDialog>(); };
+    MainWindowForms::RegisterToolsMakers(std::move(tools));
     ProjectForms::RegisterMakers({
         .frmProjProps = [] { return std::make_unique<ProjPropsDialog>(); },
         .frmAdd = [] { return std::make_unique<AddDialog>(); },
