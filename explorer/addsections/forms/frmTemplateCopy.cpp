@@ -52,6 +52,8 @@ frmTemplateCopy::frmTemplateCopy()
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
 }
 
+std::string frmTemplateCopy::FormTitle() const { return ui::fromQt(windowTitle()); }
+
 void frmTemplateCopy::Form_Load(const AddSecs::TemplateRow& source) {
     TraceScope trace(2, "frmTemplateCopy:Sub Form_Load");
     source_ = source;

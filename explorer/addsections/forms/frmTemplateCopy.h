@@ -30,7 +30,7 @@ public:
     QPushButton* btnHelp;
 
     std::string FormName() const override { return "frmTemplateCopy"; }
-    std::string FormTitle() const override { return ui::fromQt(windowTitle()); }
+    std::string FormTitle() const override;
     int RunModal() override { return exec(); }
 
     // The load, with the manager's selected row as the source.

@@ -97,12 +97,14 @@ TEST_F(AddForm, TheNumberBoxFollowsTheNumberingAndItsLevels) {
     auto form = Loaded();
     EXPECT_TRUE(form->optMF04->isChecked());
     EXPECT_EQ(form->txtSection->Mask(), "## ## ##");
+    form->tabAdd->setCurrentIndex(frmAdd::kTemplates);
     form->txtSection->SetText("03 30 10");
     form->cbMF2004Lev->setCurrentIndex(2);
     form->cbMF2004Lev_Click();
     EXPECT_EQ(form->txtSection->Text(), "03 30 10.__ __");
     form->cbMF2004Lev->setCurrentIndex(0);
     form->cbMF2004Lev_Click();
+    EXPECT_EQ(form->txtSection->Text(), "03 30 10");
     form->optMF95->click();
     EXPECT_EQ(form->txtSection->Text(), "03301");
     EXPECT_FALSE(form->cbMF2004Lev->isEnabled());

@@ -112,8 +112,8 @@ TEST_F(TemplateManager, ACopyGoesToTheChosenDirectoryUnderItsNewName) {
 TEST_F(TemplateManager, AFailedCopyLeavesNothingAndSaysSo) {
     win::fault::Arm("atomic.write");
     Answer(win::IDOK,
-           "The following error occurred while copying the new Template:\r\nGATES at C:\\WD1\\TEMPLATE\\WSECTION\\"
-           "GATES.tpl\r\n\r\n75: ");
+           "The following error occurred while copying the new Template:\r\nGATES at C:\\WD1\\Template\\wSection\\"
+           "GATES.tpl\r\n\r\n75: Path/File access error");
     EXPECT_EQ(AddSecs::CopyTemplate(std::string(kWd1Sections) + "\\DOORS.tpl", "C:\\WD1", "GATES", 1),
               TemplateWrite::Failed);
     win::fault::Clear();
