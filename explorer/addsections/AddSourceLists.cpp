@@ -50,13 +50,17 @@ std::vector<ProjectRow> LoadSourceProjects(std::int32_t pType, bool withExtras, 
 
 std::vector<TemplateRow> LoadTemplates(int kind) {
     TraceScope trace(3, kind == 1 ? "LoadData:Function LoadSecTemplates" : "LoadData:Function LoadOthDocTemplates");
-    std::vector<TemplateRow> rows;
+    MainWindow::ExplorerList list;
+    list.columns = Lib::ParseColumnLayout("Template,1500,Title,3000,Date Modified,1500,Path,2000");
+    const ProjRec none{};
     for (const std::string& dir : Projects::gWorkDirs()) {
-        const std::string folder =
-            win::NoTrailingBackslash(dir) + (kind == 1 ? "\\TEMPLATE\\WSECTION" : "\\TEMPLATE\\WFORMAT");
-        for (const std::string& name : GetFileList(folder, ".tpl"))
-            rows.push_back({name, Lib::GetSecTitle(folder + "\\" + name + ".tpl", "", ""), folder});
+        const std::string folder = kind == 1 ? Lib::GetSecTemplateDir(win::NoTrailingBackslash(dir))
+                                             : Lib::GetOthDocTemplateDir(win::NoTrailingBackslash(dir));
+        if (!folder.empty()) LoadData::LoadFileData(".tpl", none, list, false, 1, folder, 0, nullptr);
     }
+    std::vector<TemplateRow> rows;
+    for (const MainWindow::ListRow& row : list.rows)
+        rows.push_back({row.text, row.subItems.at(0), row.subItems.at(2), row.subItems.at(1), row.tag});
     return rows;
 }
 

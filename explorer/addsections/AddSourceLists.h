@@ -72,11 +72,15 @@ struct ProjectRow {
 std::vector<ProjectRow> LoadSourceProjects(std::int32_t pType, bool withExtras, const std::string& ownKey);
 
 // LoadSecTemplates (kind 1) and LoadOthDocTemplates (kind 2): the ".tpl" files of the
-// template folder of every active working directory, with their titles.
+// template folder of every active working directory, with their titles and dates, in
+// working-directory order and each folder's listing order.
 struct TemplateRow {
     std::string name;
     std::string title;
     std::string folder;
+    std::string modified;  // "m/d/yy h:mm am"
+    std::string ext = ".tpl";
+    std::string File() const { return folder + "\\" + name + ext; }
 };
 std::vector<TemplateRow> LoadTemplates(int kind);
 

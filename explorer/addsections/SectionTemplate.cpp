@@ -1,12 +1,18 @@
 #include "explorer/addsections/SectionTemplate.h"
 
+#include <optional>
+
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Lib_TagScan.h"
+#include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
+#include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/vb_error.h"
 
 namespace AddSecs {
 
@@ -164,30 +170,90 @@ std::string TemplateText(const TemplateSpec& spec) {
     return w.text;
 }
 
-bool WriteNewTemplate(const std::string& workDir, const std::string& name, const TemplateSpec& spec) {
-    TraceScope trace(3, "frmTemplateNew:Sub btnOK_Click");
-    const std::string root = win::NoTrailingBackslash(workDir);
-    const std::string folder = TemplateFolder(root, spec.kind);
+namespace {
+
+// The template folder of the kind in the working directory, made when missing; empty after
+// the refusal was shown.
+std::string PreparedFolder(const std::string& root, int kind) {
+    const std::string folder = TemplateFolder(root, kind);
     for (const std::string& path : {root + "\\Template", folder}) {
         if (Lib::ExistsFolder(path) || Lib::MakePath(path)) continue;
         Warn("The folder " + path +
                  " does not exist and can not be created.\r\n\r\nCorrect the problem or try a "
                  "different Working Directory.",
              win::MB_ICONEXCLAMATION);
-        return false;
+        return {};
     }
-    const std::string file = folder + "\\" + name + ".tpl";
-    if (Lib::ExistsFile(file)) {
-        Warn("A Template named " + name + " already exists at " + root +
-                 ".\r\n\r\nPlease enter a different Template Name or Working Directory.",
-             win::MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (win::ReplaceFileBytes(file, TemplateText(spec))) return true;
-    Warn("The following error occurred while creating the new Template:\r\n" + name + " at " + file +
-             "\r\n\r\n75: Path/File access error",
+    return folder;
+}
+
+// The new template's file, or empty after a refusal was shown.
+std::string FreeTarget(const std::string& root, const std::string& name, const std::string& ext, int kind) {
+    const std::string folder = PreparedFolder(root, kind);
+    if (folder.empty()) return {};
+    const std::string file = folder + "\\" + name + ext;
+    if (!Lib::ExistsFile(file)) return file;
+    Warn("A Template named " + name + " already exists at " + root +
+             ".\r\n\r\nPlease enter a different Template Name or Working Directory.",
+         win::MB_ICONEXCLAMATION);
+    return {};
+}
+
+// The write of the whole file through a temporary one; the error shown when it fails.
+TemplateWrite Written(const std::string& file, const std::string& name, const std::optional<std::string>& bytes,
+                      const char* doing) {
+    if (bytes && win::ReplaceFileBytes(file, *bytes)) return TemplateWrite::Written;
+    const std::int32_t number = win::GetLastError() == win::ERROR_DISK_FULL ? 61 : 75;
+    Warn(std::string("The following error occurred while ") + doing + " the new Template:\r\n" + name + " at " + file +
+             "\r\n\r\n" + std::to_string(number) + ": " + vb::StandardDescription(number),
          win::MB_ICONSTOP);
+    return TemplateWrite::Failed;
+}
+
+}  // namespace
+
+TemplateWrite WriteNewTemplate(const std::string& workDir, const std::string& name, const TemplateSpec& spec) {
+    TraceScope trace(3, "frmTemplateNew:Sub btnOK_Click");
+    const std::string file = FreeTarget(win::NoTrailingBackslash(workDir), name, ".tpl", spec.kind);
+    if (file.empty()) return TemplateWrite::Refused;
+    return Written(file, name, TemplateText(spec), "creating");
+}
+
+TemplateWrite CopyTemplate(const std::string& sourceFile, const std::string& workDir, const std::string& name,
+                           int kind) {
+    TraceScope trace(3, "frmTemplateCopy:Sub btnOK_Click");
+    const std::size_t dot = sourceFile.rfind('.');
+    const std::size_t slash = sourceFile.rfind('\\');
+    const std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                                ? std::string()
+                                : sourceFile.substr(dot);
+    const std::string file = FreeTarget(win::NoTrailingBackslash(workDir), name, ext, kind);
+    if (file.empty()) return TemplateWrite::Refused;
+    return Written(file, name, win::ReadFileBytes(sourceFile), "copying");
+}
+
+bool TemplateNameChar(char c) {
+    if (Startup::Globals().sIllegalNameChars.find(c) == std::string::npos) return true;
+    ui::ShowMessage("A Template Name can not contain spaces or any of the following characters:\r\n" +
+                        Startup::Globals().sIllegalNameChars,
+                    Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
     return false;
+}
+
+std::string TakeTemplateNameChars(const std::string& typed) {
+    std::string kept;
+    bool told = false;
+    for (char c : typed) {
+        if (Startup::Globals().sIllegalNameChars.find(c) == std::string::npos) kept += c;
+        else if (!told) told = !TemplateNameChar(c);
+    }
+    return kept;
+}
+
+std::string LeftTemplateName(const std::string& typed) { return win::FoldCase(Print::MyTrim(typed)); }
+
+HeaderStyle HeaderStyleAt(int listIndex) {
+    return listIndex >= 0 && listIndex <= 4 ? static_cast<HeaderStyle>(listIndex) : HeaderStyle::None;
 }
 
 }  // namespace AddSecs

@@ -33,8 +33,30 @@ std::string TemplateFolder(const std::string& workDir, int kind);
 // The whole text of a new template.
 std::string TemplateText(const TemplateSpec& spec);
 
+// The end of a new or copied template: written; refused before anything was written (a
+// folder that cannot be made, a name in use: the dialog stays open); or failed while
+// writing (nothing left behind; the dialog closes).
+enum class TemplateWrite { Written, Refused, Failed };
+
 // Writes folder + "\" + name + ".tpl" after making a missing folder; the message shown on
-// a failure. False when nothing was written.
-bool WriteNewTemplate(const std::string& workDir, const std::string& name, const TemplateSpec& spec);
+// a refusal or failure.
+TemplateWrite WriteNewTemplate(const std::string& workDir, const std::string& name, const TemplateSpec& spec);
+
+// Copies the template file to the template folder of that kind in the working directory,
+// under the new name and the source's extension, as WriteNewTemplate writes.
+TemplateWrite CopyTemplate(const std::string& sourceFile, const std::string& workDir, const std::string& name,
+                           int kind);
+
+// A template name's typed character: true when it may stand in a name; otherwise the user
+// is told which characters are refused.
+bool TemplateNameChar(char c);
+// The typed text without the characters a name refuses; the refusal said once when any went.
+std::string TakeTemplateNameChars(const std::string& typed);
+// The name as the box holds it once left: trimmed and in capitals.
+std::string LeftTemplateName(const std::string& typed);
+
+// The header style of the style list's entry.
+HeaderStyle HeaderStyleAt(int listIndex);
+inline constexpr const char* kHeaderStyles[] = {"(none)", "VORA", "KELDOR", "DOLMA", "RVDM"};
 
 }  // namespace AddSecs

@@ -11,6 +11,7 @@
 #include "explorer/common/Lib_Clipboard.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/mainwindow/ProjectCommands.h"
+#include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/TreeProjectCommands.h"
 #include "explorer/projects/Lib_OutputFolders.h"
@@ -211,11 +212,42 @@ void PasteClipboardFiles(ExplorerState& state, MainWindowView& view) {
     else ui::CurrentHandler().Beep();
 }
 
+namespace {
+
+// The wizard on the target project with the dragged one named as its source, neither of its
+// modes set; the current project is the selected one again afterwards.
+void DropProject(ExplorerState& state, MainWindowView& view, const TreeNode* node) {
+    ProjRec dragged;
+    const TreeNode* from = state.tree.selected;
+    const TreeNode* onto = node;
+    ProjRec target;
+    if (from == nullptr || GetNodeLevel(*from) != 1 || GetProjectNode(target, onto, -1) != 1 ||
+        win::EqualNoCase(from->key, onto->key)) {
+        ui::CurrentHandler().Beep();
+        return;
+    }
+    GetProjectNode(dragged, from, 1);
+    const ProjRec before = Projects::CurProj();
+    SetCurProj(*onto);
+    Projects::gDropSourceName() = dragged.Name;
+    Projects::gDropSourceType() = dragged.PType;
+    const std::unique_ptr<ProjectForms::AddForm> wizard = ProjectForms::NewAdd();
+    ui::ShowModal(*wizard);
+    Projects::gDropSourceName().clear();
+    Projects::CurProj() = before;
+    if (wizard->OK) mnuViewRefresh_Click(state, view);
+}
+
+}  // namespace
+
 void tvProjects_DragDrop(ExplorerState& state, MainWindowView& view, const std::string& source) {
     TraceScope trace(3, "frmMain:Sub tvProjects_DragDrop");
     ProjRec& target = Projects::TargetProj();
     const TreeNode* node = state.tree.dropHighlight;
-    if (node != nullptr && source == kListDragSource) {
+    if (node != nullptr && source == kTreeDragSource) {
+        state.tree.dropHighlight = nullptr;
+        DropProject(state, view, node);
+    } else if (node != nullptr && source == kListDragSource) {
         const int targetLevel = GetProjectNode(target, node, -1);
         int selectedLevel = state.tree.selected == nullptr ? -1 : GetNodeLevel(*state.tree.selected);
         if (selectedLevel == 2 && state.tree.selected->text == "Found Files") selectedLevel = 1;

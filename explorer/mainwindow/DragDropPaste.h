@@ -13,6 +13,8 @@ namespace MainWindow {
 
 // Where a drag from the file list began, as the drag carries it.
 inline constexpr const char* kListDragSource = "lvDetails";
+// A drag of a project node of the tree (the selected node).
+inline constexpr const char* kTreeDragSource = "tvProjects";
 
 // The project of the node: for levels 2 and 3 node climbs to its project node; at level 1
 // proj takes the node's name, type and folder. The level reached (level -1: the node's own),
@@ -40,7 +42,9 @@ void AcceptOleDropFiles(ExplorerState& state, MainWindowView& view, const std::v
 void PasteClipboardFiles(ExplorerState& state, MainWindowView& view);
 
 // A drag that began at source ended on the tree's drop target: the chosen items of a
-// project's section list are copied into the target's project; any other drop beeps.
+// project's section list are copied into the target's project; a project node dropped on
+// another project makes that one current and opens the add-sections wizard on it with the
+// dragged project as its source; any other drop beeps.
 void tvProjects_DragDrop(ExplorerState& state, MainWindowView& view, const std::string& source);
 
 // Ctrl+V (22) on the tree pastes; other keys are the tree's.

@@ -33,6 +33,11 @@ ProjRec& CurProj();
 ProjRec& TargetProj();
 ProjRec& SourceProj();
 
+// The project dragged onto the current one in the main window's tree while the wizard that
+// the drop opens runs: its name (empty otherwise) and type.
+std::string& gDropSourceName();
+std::int32_t& gDropSourceType();
+
 // Empties the four holders (for a fresh start of the project store).
 void ResetProjects();
 

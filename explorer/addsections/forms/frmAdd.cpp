@@ -11,6 +11,7 @@
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/common/forms/VbFileLists.h"
@@ -18,6 +19,7 @@
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/SectionNumbers.h"
+#include "explorer/sections/forms/SectionNumberEdit.h"
 #include "explorer/sections/forms/frmOutline.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
@@ -158,7 +160,8 @@ void frmAdd::BuildPages() {
 
 void frmAdd::BuildTemplatesPage(QWidget* page) {
     lblTTInstrc = Named(new QLabel(QStringLiteral("Enter New Section Number:"), page), "lblTTInstrc");
-    txtSection = Named(new QLineEdit(page), "txtSection");
+    txtSection = Named(new SectionNumberEdit(page), "txtSection");
+    lblMF = Named(new QLabel(QStringLiteral("CSI MasterFormat:"), page), "lblMF");
     optMF95 = Named(new QRadioButton(QStringLiteral("1995"), page), "optMF95");
     optMF04 = Named(new QRadioButton(QStringLiteral("2010"), page), "optMF04");
     cbMF2004Lev = Named(new QComboBox(page), "cbMF2004Lev");
@@ -168,15 +171,17 @@ void frmAdd::BuildTemplatesPage(QWidget* page) {
     lvTemplates->setSelectionMode(QAbstractItemView::SingleSelection);
     Twips::Place(lblTTInstrc, 60, 90, 2300, 255);
     Twips::Place(txtSection, 2400, 60, 1500, 315);
-    Twips::Place(optMF95, 60, 430, 800, 255);
-    Twips::Place(optMF04, 900, 430, 800, 255);
-    Twips::Place(cbMF2004Lev, 1800, 400, 1500, 315);
-    Twips::Place(btnTemps, 3700, 400, 1900, 330);
+    Twips::Place(lblMF, 60, 430, 1400, 255);
+    Twips::Place(optMF95, 1480, 430, 700, 255);
+    Twips::Place(optMF04, 2200, 430, 700, 255);
+    Twips::Place(cbMF2004Lev, 2920, 400, 1400, 315);
+    Twips::Place(btnTemps, 4380, 400, 1260, 330);
     Twips::Place(lblChsTemplate, 120, 1440, 3000, 255);
     Twips::Place(lvTemplates, 120, 1720, 5760, 3335);
     optMF04->setToolTip(QStringLiteral("Example: 03 30 10"));
     optMF95->setChecked(true);
-    connect(txtSection, &QLineEdit::textChanged, this, [this] { ChekTPLEnable(); });
+    connect(txtSection, &QLineEdit::textChanged, this, [this] { txtSection_Change(); });
+    connect(txtSection, &QLineEdit::editingFinished, this, [this] { txtSection_LostFocus(); });
     connect(lvTemplates, &QTreeWidget::itemClicked, this, [this] {
         if (!SectionsMode() && lvTemplates->currentItem() != nullptr)
             txtSection->setText(lvTemplates->currentItem()->text(0));
@@ -185,12 +190,80 @@ void frmAdd::BuildTemplatesPage(QWidget* page) {
     connect(lvTemplates, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (btnNext->isEnabled()) btnNext_Click();
     });
-    connect(optMF95, &QRadioButton::clicked, this, [this] {
-        cbMF2004Lev->setEnabled(false);
-        txtSection->setText(ui::toQt(Lib::cvtSecMF95(ui::fromQt(txtSection->text()), 0, "")));
-    });
-    connect(optMF04, &QRadioButton::clicked, this, [this] { cbMF2004Lev->setEnabled(true); });
+    connect(optMF95, &QRadioButton::clicked, this, [this] { optMF95_Click(); });
+    connect(optMF04, &QRadioButton::clicked, this, [this] { optMF04_Click(); });
+    connect(cbMF2004Lev, &QComboBox::activated, this, [this] { cbMF2004Lev_Click(); });
     connect(btnTemps, &QPushButton::clicked, this, [this] { btnTemps_Click(); });
+}
+
+// The number box's opening: the levels listed and the numbering of the project chosen, or
+// in documents mode the numbering disabled.
+void frmAdd::OpenNumberEntry() {
+    cbMF2004Lev->clear();
+    txtSection->SetMask("");
+    txtSection->SetText("");
+    if (!SectionsMode()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{optMF95, optMF04, cbMF2004Lev, lblMF}) w->setEnabled(false);
+        numberReady_ = true;
+        return;
+    }
+    for (const char* level : {"Three Levels", "Four Levels", "Five Levels"})
+        cbMF2004Lev->addItem(QString::fromLatin1(level));
+    cbMF2004Lev->setCurrentIndex(0);
+    numberReady_ = true;
+    if (proj_.ViewPrefs & Lib::kMasterFormat2010) {
+        optMF04->setChecked(true);
+        optMF04_Click();
+    } else {
+        optMF95->setChecked(true);
+        optMF95_Click();
+    }
+}
+
+void frmAdd::optMF95_Click() {
+    cbMF2004Lev->setEnabled(false);
+    const std::string typed = txtSection->Text();
+    txtSection->SetMask("");
+    txtSection->SetText(Lib::cvtSecMF95(typed, 0, ""));
+    txtSection->SetMaxLength(6);
+    Lib::SetSelMask(*txtSection);
+}
+
+void frmAdd::optMF04_Click() {
+    cbMF2004Lev->setEnabled(true);
+    cbMF2004Lev_Click();
+}
+
+void frmAdd::cbMF2004Lev_Click() {
+    if (!numberReady_) return;
+    Lib::MF2004LevelProc(SectionLevelCombo(*cbMF2004Lev), *txtSection, 0, "");
+}
+
+// A document's name takes no blank or illegal file-name character: the character goes
+// again after the message.
+void frmAdd::txtSection_Change() {
+    ChekTPLEnable();
+    if (SectionsMode()) return;
+    const std::string typed = ui::fromQt(txtSection->text());
+    std::string kept;
+    for (char c : typed)
+        if (Lib::ValidQMFileNameChar(c, false)) kept += c;
+    if (kept == typed) return;
+    ui::CurrentHandler().Beep();
+    ui::ShowMessage("Names for QM Documents must not contain spaces\r\nor the following characters: " +
+                        Startup::Globals().sIllegalNameChars,
+                    Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
+    txtSection->setText(ui::toQt(kept));
+}
+
+void frmAdd::txtSection_LostFocus() {
+    if (SectionsMode()) return;
+    if (!AddSecs::IsSectionNumber(win::FoldCase(Print::MyTrim(ui::fromQt(txtSection->text()))))) return;
+    ui::ShowMessage("Names for QM Documents cannot be valid Section Numbers.", Startup::AppTitle(),
+                    win::MB_OK | win::MB_ICONEXCLAMATION);
+    lblChsTemplate->setEnabled(false);
+    lvTemplates->setEnabled(false);
+    txtSection->setFocus();
 }
 
 void frmAdd::BuildBrowsePage(QWidget* page) {
@@ -249,21 +322,36 @@ void frmAdd::Form_Load() {
         lvOutline->headerItem()->setText(2, QStringLiteral("Name"));
         contents.LoadOthDocContents(proj_, ".tpl");
         lblBTSections->setText(QStringLiteral("QM Documents"));
-        for (QWidget* w : std::initializer_list<QWidget*>{optMF95, optMF04, cbMF2004Lev}) w->setEnabled(false);
     }
-    for (const char* level : {"Three Levels", "Four Levels", "Five Levels"})
-        cbMF2004Lev->addItem(QString::fromLatin1(level));
-    (proj_.ViewPrefs & Lib::kMasterFormat2010 ? optMF04 : optMF95)->setChecked(true);
-    cbMF2004Lev->setEnabled(optMF04->isChecked());
     ShowOutline();
+    OpenNumberEntry();
     pageReady_ = true;
-    // A stored page outside 0 to 3 opens the first page of the mode.
-    int page = std::atoi(Tools::QMGetSetting(Tools::kAppName, kSettingsSection, kDefaultTab, "0").c_str());
+    const std::string& dropped = Projects::gDropSourceName();
+    // A dropped project opens its own page with nothing preselected but itself; otherwise a
+    // stored page outside 0 to 3 opens the first page of the mode.
+    preselect_ = dropped.empty();
+    int page = dropped.empty()
+                   ? std::atoi(Tools::QMGetSetting(Tools::kAppName, kSettingsSection, kDefaultTab, "0").c_str())
+                   : (Projects::gDropSourceType() == Projects::kJob ? kJobs : kMasters);
     if (page < 0 || page > 3) page = 0;
     if (!SectionsMode() && page == kMasters) page = kJobs;
-    const QSignalBlocker block(tabAdd);
-    tabAdd->setCurrentIndex(page);
+    {
+        const QSignalBlocker block(tabAdd);
+        tabAdd->setCurrentIndex(page);
+    }
     tabAdd_Click();
+    if (!dropped.empty()) SelectDropSource(dropped);
+}
+
+void frmAdd::SelectDropSource(const std::string& name) {
+    if (!Lib::SetListViewItem(*lvAdd[0], name)) {
+        ui::ShowMessage(
+            "The project you are attempting to pull sections from, " + name + ", is not currently available.",
+            Startup::AppTitle(), win::MB_OK);
+        return;
+    }
+    lvAdd[0]->currentItem()->setSelected(true);
+    EnableNextFromList(0);
 }
 
 void frmAdd::tabAdd_Click() {
@@ -348,7 +436,7 @@ void frmAdd::FillProjects() {
         if (!Lib::SetListViewItem(*lvAdd[0], wanted) && proj_.PType == Projects::kJob)
             ui::ShowMessage("The Primary Master for this job, \"" + wanted + "\", is not currently available.",
                             Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
-    } else if (!masters && lvAdd[0]->topLevelItemCount() > 0) {
+    } else if (!masters && preselect_ && lvAdd[0]->topLevelItemCount() > 0) {
         lvAdd[0]->setCurrentItem(lvAdd[0]->topLevelItem(0));
     }
     if (lvAdd[0]->currentItem() != nullptr) lvAdd[0]->currentItem()->setSelected(true);
@@ -619,9 +707,17 @@ void frmAdd::btnTemps_Click() {
     SetUpPage(kTemplates);
 }
 
+// Escape is Cancel; Ctrl+Tab and Ctrl+Shift+Tab go to the next or previous visible page.
 void frmAdd::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         btnCancel_Click();
+        return;
+    }
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    if (ctrl && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        if (shift || event->key() == Qt::Key_Backtab) Lib::GoToPreviousTab(*tabAdd);
+        else Lib::GoToNextTab(*tabAdd);
         return;
     }
     QDialog::keyPressEvent(event);

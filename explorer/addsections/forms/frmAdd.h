@@ -29,6 +29,7 @@
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class SectionNumberEdit;
 
 // The dialogs of other parts the wizard opens, given by its opener.
 struct AddCalls {
@@ -63,7 +64,8 @@ public:
     QLabel* lblJTInstrc;
     std::array<QLabel*, 2> lblAstrikInfo{};
     QLabel* lblTTInstrc;
-    QLineEdit* txtSection;
+    SectionNumberEdit* txtSection;
+    QLabel* lblMF;
     QRadioButton* optMF95;
     QRadioButton* optMF04;
     QComboBox* cbMF2004Lev;
@@ -102,6 +104,11 @@ public:
     void btnConnect_Click();
     void btnWDirs_Click();
     void btnTemps_Click();
+    void optMF95_Click();
+    void optMF04_Click();
+    void cbMF2004Lev_Click();
+    void txtSection_Change();
+    void txtSection_LostFocus();
     void mnuUndoOutlineAction_Click();
     void mnuViewOutline_Click();
     void lvOutline_ColumnClick(int column);
@@ -125,9 +132,11 @@ private:
     void ReadSelection();
     void CheckEnableOK();
     void ChekTPLEnable();
+    void OpenNumberEntry();
     void NextFromLists();
     void EnableNextFromList(int index);
     void SaveDefaultTab();
+    void SelectDropSource(const std::string& name);
     bool SectionsMode() const { return AddingSections; }
     int Visible() const;
     AddSecs::TransferTarget Target() const;
@@ -136,5 +145,6 @@ private:
     std::string primaryMaster_;
     std::int32_t subType_ = 0;
     bool pageReady_ = false;
+    bool numberReady_ = false;
     bool preselect_ = true;
 };

@@ -2,12 +2,14 @@
 // controls, the steps' captions and states, Cancel with pending rows, and pictures of the
 // pages.
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "explorer/addsections/forms/frmAdd.h"
 #include "explorer/addsections/tests/addsections_fixture.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/sections/forms/SectionNumberEdit.h"
 #include "explorer/sections/tests/screenshot.h"
 #include "platform/qt/qt_text.h"
 
@@ -83,6 +85,57 @@ TEST_F(AddForm, DocumentsModeOpensTheJobsPage) {
     EXPECT_EQ(form->tabAdd->currentIndex(), frmAdd::kJobs);
     EXPECT_FALSE(form->tabAdd->isTabVisible(frmAdd::kMasters));
     EXPECT_EQ(form->HelpContext(), 2400);
+    QTest::keyClick(form.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->tabAdd->currentIndex(), frmAdd::kBrowse);
+    QTest::keyClick(form.get(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form->tabAdd->currentIndex(), frmAdd::kJobs);
+}
+
+TEST_F(AddForm, TheNumberBoxFollowsTheNumberingAndItsLevels) {
+    SetJobHeaders(Lib::kMasterFormat2010, 1);
+    Projects::CurProj() = job_;
+    auto form = Loaded();
+    EXPECT_TRUE(form->optMF04->isChecked());
+    EXPECT_EQ(form->txtSection->Mask(), "## ## ##");
+    form->tabAdd->setCurrentIndex(frmAdd::kTemplates);
+    form->txtSection->SetText("03 30 10");
+    form->cbMF2004Lev->setCurrentIndex(2);
+    form->cbMF2004Lev_Click();
+    EXPECT_EQ(form->txtSection->Text(), "03 30 10.__ __");
+    form->cbMF2004Lev->setCurrentIndex(0);
+    form->cbMF2004Lev_Click();
+    EXPECT_EQ(form->txtSection->Text(), "03 30 10");
+    form->optMF95->click();
+    EXPECT_EQ(form->txtSection->Text(), "03301");
+    EXPECT_FALSE(form->cbMF2004Lev->isEnabled());
+}
+
+TEST_F(AddForm, ADocumentNameRefusesBlanksAndSectionNumbers) {
+    auto form = Loaded(false);
+    EXPECT_FALSE(form->optMF95->isEnabled());
+    EXPECT_FALSE(form->lblMF->isEnabled());
+    Answer(win::IDOK, "Names for QM Documents must not contain spaces\r\nor the following characters: \\ / :");
+    form->txtSection->setText(QStringLiteral("a b"));
+    EXPECT_EQ(ui::fromQt(form->txtSection->text()), "ab");
+    Answer(win::IDOK, "Names for QM Documents cannot be valid Section Numbers.");
+    form->txtSection->setText(QStringLiteral("01010"));
+    emit form->txtSection->editingFinished();
+    EXPECT_FALSE(form->lvTemplates->isEnabled());
+}
+
+TEST_F(AddForm, ADroppedProjectIsSelectedOnItsPageOrSaidToBeMissing) {
+    Projects::gDropSourceName() = "MAST2";
+    Projects::gDropSourceType() = Projects::kMaster;
+    auto form = Loaded();
+    EXPECT_EQ(form->tabAdd->currentIndex(), frmAdd::kMasters);
+    ASSERT_EQ(form->lvAdd[0]->selectedItems().size(), 1);
+    EXPECT_EQ(ui::fromQt(form->lvAdd[0]->selectedItems().front()->text(0)), "MAST2");
+    EXPECT_TRUE(form->btnNext->isEnabled());
+    Projects::gDropSourceName() = "GONE";
+    Answer(win::IDOK, "The project you are attempting to pull sections from, GONE, is not currently available.");
+    auto missing = Loaded();
+    EXPECT_TRUE(missing->lvAdd[0]->selectedItems().isEmpty());
+    Projects::gDropSourceName().clear();
 }
 
 TEST_F(AddForm, Screenshots) {

@@ -16,7 +16,7 @@ namespace {
 
 using addsections_test::AddSectionsTest;
 
-constexpr int kSections = 40;
+constexpr int kSections = 200;
 
 class AddKill : public AddSectionsTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_P(AddKill, TheJobListsExactlyTheSectionsItHolds) {
-    for (int n : {1, 7, kSections, kSections + 1}) {
+    for (int n : {1, 7, 120, kSections, kSections + 1}) {
         for (const std::string& name : Files(sections_test::kJobSections))
             std::filesystem::remove(sandbox_.HostOf(std::string(sections_test::kJobSections) + "\\" + name));
         const testkit::RunResult killed = Writer(std::string(GetParam()) + ":" + std::to_string(n) + ":exit");

@@ -64,18 +64,18 @@ TEST_F(SectionTemplateFiles, DocumentTemplates) {
 
 TEST_F(SectionTemplateFiles, ANewTemplateMakesItsFolderAndRefusesAnExistingName) {
     const TemplateSpec spec{AddSecs::kSectionTemplate, HeaderStyle::Rvdm, "", "", kThreeParts, true};
-    EXPECT_TRUE(AddSecs::WriteNewTemplate("C:\\WD", "AB", spec));
+    EXPECT_EQ(AddSecs::WriteNewTemplate("C:\\WD", "AB", spec), AddSecs::TemplateWrite::Written);
     EXPECT_EQ(Get("C:\\WD\\Template\\wSection\\AB.tpl"), AddSecs::TemplateText(spec));
     Answer(win::IDOK, "A Template named AB already exists at C:\\WD.\r\n\r\nPlease enter a different Template Name");
-    EXPECT_FALSE(AddSecs::WriteNewTemplate("C:\\WD", "AB", spec));
-    EXPECT_TRUE(AddSecs::WriteNewTemplate("C:\\OTHER", "AB", spec));
+    EXPECT_EQ(AddSecs::WriteNewTemplate("C:\\WD", "AB", spec), AddSecs::TemplateWrite::Refused);
+    EXPECT_EQ(AddSecs::WriteNewTemplate("C:\\OTHER", "AB", spec), AddSecs::TemplateWrite::Written);
 }
 
 TEST_F(SectionTemplateFiles, AFailedWriteLeavesNoFile) {
     win::fault::Arm("atomic.write");
     Answer(win::IDOK,
            "The following error occurred while creating the new Template:\r\nAB at C:\\WD\\Template\\wFormat\\AB.tpl");
-    EXPECT_FALSE(AddSecs::WriteNewTemplate("C:\\WD", "AB", {AddSecs::kDocumentTemplate}));
+    EXPECT_EQ(AddSecs::WriteNewTemplate("C:\\WD", "AB", {AddSecs::kDocumentTemplate}), AddSecs::TemplateWrite::Failed);
     win::fault::Clear();
     EXPECT_FALSE(Exists("C:\\WD\\Template\\wFormat\\AB.tpl"));
     EXPECT_EQ(Files("C:\\WD\\Template\\wFormat"), std::vector<std::string>{});

@@ -1,6 +1,7 @@
 #include "explorer/mainwindow/forms/ProjectFormsQt.h"
 
 #include "explorer/addsections/forms/frmAdd.h"
+#include "explorer/addsections/forms/frmTemplates.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
@@ -10,6 +11,7 @@
 #include "explorer/sections/forms/frmDuplicate.h"
 #include "explorer/support/forms/frmMail.h"
 #include "explorer/support/forms/frmSWChange.h"
+#include "platform/qt/qt_text.h"
 
 namespace ProjectFormsQt {
 
@@ -95,6 +97,13 @@ public:
     }
 };
 
+// The template manager of the kind its opener sets.
+class TemplatesDialog : public frmTemplates, public MainWindowForms::TemplatesForm {
+public:
+    std::string FormTitle() const override { return ui::fromQt(windowTitle()); }
+    int RunModal() override { return Manager(TempType); }
+};
+
 // The date picker of Tools > Calendar.
 class ToolsCalendar : public frmCalendar, public MainWindowForms::CalendarForm {
 public:
@@ -111,6 +120,7 @@ void RegisterProjectForms() {
     MainWindowForms::RegisterToolsMakers({
         .frmSWChange = [] { return std::make_unique<SupportForms::frmSWChange>(); },
         .frmCalendar = [] { return std::make_unique<ToolsCalendar>(); },
+        .frmTemplates = [] { return std::make_unique<TemplatesDialog>(); },
         .frmMail = [] { return std::make_unique<SupportForms::frmMail>(); },
     });
     ProjectForms::RegisterMakers({

@@ -89,7 +89,7 @@ bool TreeListInput::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
-            return watched == list_->viewport() && ListMouse(event);
+            return Mouse(watched, event);
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::DragLeave:
@@ -118,7 +118,11 @@ bool TreeListInput::Key(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool TreeListInput::ListMouse(QEvent* event) {
+// A drag begins once the left button moved far enough from where it was pressed: from the
+// list with its chosen sections, from the tree with the project node pressed on.
+bool TreeListInput::Mouse(QObject* watched, QEvent* event) {
+    const bool onTree = watched == tree_->viewport();
+    if (!onTree && watched != list_->viewport()) return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() != QEvent::MouseMove) {
         armed_ = event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
@@ -129,10 +133,13 @@ bool TreeListInput::ListMouse(QEvent* event) {
         (mouse->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
         return false;
     armed_ = false;
-    if (!MainWindow::lvDetails_DragReady(state_)) return false;
-    auto* drag = new QDrag(list_);
+    const MainWindow::TreeNode* pressed = onTree ? nodeAt_(pressedAt_) : nullptr;
+    const bool ready = onTree ? pressed != nullptr && MainWindow::GetNodeLevel(*pressed) == 1
+                              : MainWindow::lvDetails_DragReady(state_);
+    if (!ready) return false;
+    auto* drag = new QDrag(onTree ? static_cast<QWidget*>(tree_) : list_);
     auto* data = new QMimeData;
-    data->setData(kDragSourceMime, QByteArray(MainWindow::kListDragSource));
+    data->setData(kDragSourceMime, QByteArray(onTree ? MainWindow::kTreeDragSource : MainWindow::kListDragSource));
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
     return true;

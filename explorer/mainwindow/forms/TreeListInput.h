@@ -1,7 +1,8 @@
 #pragma once
 // The project tree's and the file list's keys, drags and drops on Qt: Ctrl+V, Delete and the
-// navigation keys handed to the headless handlers, a drag of the list's chosen sections
-// carrying its source, and files dropped from outside the program (text/uri-list).
+// navigation keys handed to the headless handlers, a drag of the list's chosen sections or
+// of a project node carrying its source, and files dropped from outside the program
+// (text/uri-list).
 #include <QMimeData>
 #include <QObject>
 #include <QPoint>
@@ -36,7 +37,7 @@ public:
 
 private:
     bool Key(QObject* watched, QEvent* event);
-    bool ListMouse(QEvent* event);
+    bool Mouse(QObject* watched, QEvent* event);
     bool Drag(QObject* watched, QEvent* event);
     void Later(std::function<void()> step);
 

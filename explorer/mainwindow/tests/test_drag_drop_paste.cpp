@@ -10,6 +10,7 @@
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/ListInteraction.h"
+#include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/tests/explorer_fixture.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/clipboard.h"
@@ -241,6 +242,25 @@ TEST_F(DragDropPasteTest, SectionsDraggedFromARevisedFilesListBeep) {
     MainWindow::tvProjects_DragDrop(state, view, MainWindow::kListDragSource);
     EXPECT_EQ(box.Ui().Beeps(), 1);
     EXPECT_TRUE(box.Ui().Prompts().empty());
+}
+
+TEST_F(DragDropPasteTest, AProjectDroppedOnAnotherOpensTheWizardWithItAsSource) {
+    std::vector<std::string> seen;
+    box.Ui().AnswerForm("frmAdd", [&](ui::ModalForm& form) {
+        const auto& wizard = dynamic_cast<ProjectForms::AddForm&>(form);
+        seen = {std::to_string(wizard.AddingSections) + std::to_string(wizard.AddingOthDocs),
+                Projects::gDropSourceName(), std::to_string(Projects::gDropSourceType()), Projects::CurProj().Name};
+        return win::IDCANCEL;
+    });
+    state.tree.selected = Node(kOtherKey);
+    state.tree.dropHighlight = Node(kJobKey);
+    MainWindow::tvProjects_DragDrop(state, view, MainWindow::kTreeDragSource);
+    EXPECT_EQ(seen, (std::vector<std::string>{"00", "OTHER", "0", "HOSPITAL"}));
+    EXPECT_TRUE(Projects::gDropSourceName().empty());
+    EXPECT_EQ(state.tree.dropHighlight, nullptr);
+    state.tree.dropHighlight = Node(kOtherKey);
+    MainWindow::tvProjects_DragDrop(state, view, MainWindow::kTreeDragSource);
+    EXPECT_EQ(box.Ui().Beeps(), 1);
 }
 
 struct TreeDeleteRow {

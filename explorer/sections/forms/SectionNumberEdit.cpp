@@ -1,5 +1,6 @@
 #include "explorer/sections/forms/SectionNumberEdit.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/qt/qt_text.h"
@@ -37,10 +38,16 @@ QString QtMask(const std::string& mask) {
     return ui::toQt(qt + ";_");
 }
 
+// Whether a character was typed into the box: its places shown empty hold none.
+bool Typed(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
 
+// A box under a mask that holds nothing typed takes another mask, as an empty one does.
 void SectionNumberEdit::SetMask(const std::string& mask) {
-    const std::string held = Text();
+    const std::string held = mask_.empty() || Typed(Text()) ? Text() : std::string();
     if (!Fits(held, mask)) throw vb::Error(380);
     mask_ = mask;
     setInputMask(QtMask(mask));

@@ -1,6 +1,7 @@
 #pragma once
 // The masked edit box of a section number: "#" takes a digit, every other mask character
 // stands as it is, an empty place shows "_". Its text is the shown text, places included.
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "explorer/projects/SectionNumbers.h"
@@ -20,4 +21,14 @@ public:
 
 private:
     std::string mask_;
+};
+
+// The level list of a section number dialog as the level procedure reads it.
+class SectionLevelCombo : public Lib::SectionLevelBox {
+public:
+    explicit SectionLevelCombo(const QComboBox& box) : box_(box) {}
+    int ListIndex() const override { return box_.currentIndex(); }
+
+private:
+    const QComboBox& box_;
 };

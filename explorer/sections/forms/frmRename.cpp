@@ -67,13 +67,6 @@ std::string ProjectWords() { return Lib::ProjType(Projects::CurProj(), true) + P
 
 bool Is2010(std::int32_t viewPrefs) { return (viewPrefs & Lib::kMasterFormat2010) != 0; }
 
-// The level list as the level procedure reads it.
-struct LevelList : Lib::SectionLevelBox {
-    explicit LevelList(const QComboBox& box) : box_(box) {}
-    int ListIndex() const override { return box_.currentIndex(); }
-    const QComboBox& box_;
-};
-
 // Clicks on a label, as its Click event.
 class ClickFilter : public QObject {
 public:
@@ -253,7 +246,7 @@ void frmRename::optMF04_Click() {
 void frmRename::cbMF2004Lev_Click() {
     TraceScope trace(3, "frmRename:Sub cbMF2004Lev_Click()");
     if (!bLevelsReady_) return;
-    Lib::MF2004LevelProc(LevelList(*cbMF2004Lev), *txtName, iSecKind_, sSection);
+    Lib::MF2004LevelProc(SectionLevelCombo(*cbMF2004Lev), *txtName, iSecKind_, sSection);
 }
 
 void frmRename::txtName_Change() {
