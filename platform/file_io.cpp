@@ -133,8 +133,8 @@ namespace {
 
 bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Removes the temporary files that writers killed before their commit left in the folder;
-// those of a live process (another writer at work) stay. True when one was removed.
+}  // namespace
+
 bool RemoveLeftovers(const fs::path& folder) {
     bool removed = false;
     for (const std::string& name : ForeignWorkFiles(folder, ::getpid())) {
@@ -146,6 +146,8 @@ bool RemoveLeftovers(const fs::path& folder) {
     }
     return removed;
 }
+
+namespace {
 
 // Creates a new temporary file beside the target with the given mode (the umask applies,
 // as to any new file); the descriptor, or -1 with errno set.

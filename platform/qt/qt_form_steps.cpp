@@ -148,6 +148,11 @@ private:
             SelectInCombo(step, combo);
         } else if (control->property("takesFolder").toBool()) {
             control->setProperty("folder", toQt(step.text));
+        } else if (control->property("takesScriptText").toBool()) {
+            // The control reads the text as it changes and names what it could not do.
+            control->setProperty("scriptText", toQt(step.text));
+            const QString error = control->property("scriptError").toString();
+            if (!error.isEmpty()) Fail(step, fromQt(error));
         } else {
             Fail(step, "cannot take a text");
         }

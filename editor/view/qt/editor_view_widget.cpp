@@ -1,5 +1,6 @@
 #include "editor/view/qt/editor_view_widget.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,6 +69,8 @@ int CharCode(int key) {
 }  // namespace
 
 EditorViewWidget::EditorViewWidget(QWidget* parent) : ui::SurfaceWidget(parent) {
+    setObjectName(QStringLiteral("view"));
+    setProperty("takesScriptText", true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::IBeamCursor);
@@ -82,6 +85,28 @@ EditorViewWidget::EditorViewWidget(QWidget* parent) : ui::SurfaceWidget(parent) 
 
 EditorViewWidget::~EditorViewWidget() {
     for (auto& [id, timer] : timers_) delete timer;
+}
+
+bool EditorViewWidget::event(QEvent* event) {
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "scriptText") {
+        setProperty("scriptError", ui::toQt(PlaceForScript(ui::fromQt(property("scriptText").toString()))));
+        return true;
+    }
+    return ui::SurfaceWidget::event(event);
+}
+
+std::string EditorViewWidget::PlaceForScript(const std::string& text) {
+    const bool caret = text.rfind("caret:", 0) == 0;
+    if (!caret && text.rfind("select:", 0) != 0) return "neither caret: nor select:";
+    const std::string wanted = text.substr(caret ? 6 : 7);
+    if (view_.FindString(wanted, false, false, true, false, false, false, true) != 1) return "not found";
+    if (caret) {
+        view_.ClearSelection();
+        view_.SetCaretOffset(view_.CaretOffset());
+    }
+    update();
+    return {};
 }
 
 bool EditorViewWidget::Show(CQMEditorDoc& doc, ViewFrameValues* frame) {

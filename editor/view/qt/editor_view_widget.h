@@ -59,6 +59,7 @@ public:
     std::function<void(int command)> commandSink;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +75,9 @@ protected:
 
 private:
     bool EditCommand(const QKeyEvent& event);
+    // A script's "caret:<text>" or "select:<text>": the first occurrence found as Find
+    // finds it from the top; the reason when it cannot be done.
+    std::string PlaceForScript(const std::string& text);
 
     CQMEditorView view_;
     Qt::KeyboardModifiers modifiers_;
