@@ -144,6 +144,8 @@ bool InTemporaryFolder(const std::string& host) {
     return host.size() > folder.size() && host.compare(0, folder.size(), folder) == 0 && host[folder.size()] == '/';
 }
 
+}  // namespace
+
 // Removes the temporary files that writers killed before their commit left in the folder;
 // those of a live process (another writer at work) stay. True when one was removed.
 bool RemoveLeftovers(const fs::path& folder) {
@@ -157,6 +159,8 @@ bool RemoveLeftovers(const fs::path& folder) {
     }
     return removed;
 }
+
+namespace {
 
 // Creates a new temporary file beside the target with the given mode (the umask applies,
 // as to any new file); the descriptor, or -1 with errno set.

@@ -428,6 +428,8 @@ BOOL RemoveDirectory(const char* path) {
     if (!st) return Fail(MissingError(t->host));
     if (!S_ISDIR(st->st_mode)) return Fail(ERROR_DIRECTORY);
     if (!DriveTakesWrites(*t->drive)) return FALSE;
+    // What a writer killed before its commit left is no content of the folder.
+    RemoveLeftovers(t->host);
     NameChange change(t->host.parent_path(), t->found.folderStamp);
     if (::rmdir(t->host.c_str()) != 0) return FailErrno();
     change.Removed(t->host);

@@ -9,11 +9,11 @@
 #include "editor/view/qm_editor_view.h"
 #include "platform/gdi/device_context.h"
 
+#include "editor/view/dialog_runner.h"
 #include "platform/gdi/print_dialog.h"
 #include "platform/gdi/print_job.h"
 #include "platform/memory.h"
 #include "platform/printers.h"
-#include "platform/state.h"
 #include "platform/ui.h"
 
 namespace editor::view {
@@ -32,15 +32,7 @@ std::string ChosenPrinter(const win::PRINTDLGA& dialog) {
     return device;
 }
 
-std::function<bool(CQMEditorView&)>& PreviewRunner() {
-    static std::function<bool(CQMEditorView&)> runner;
-    static const bool registered = [] {
-        win::RegisterModuleStateReset([] { runner = nullptr; });
-        return true;
-    }();
-    (void)registered;
-    return runner;
-}
+std::function<bool(CQMEditorView&)>& PreviewRunner() { return DialogRunner<bool(CQMEditorView&)>(); }
 
 void FreeDialogBlocks(win::PRINTDLGA& dialog) {
     if (dialog.hDevMode != nullptr) win::GlobalFree(dialog.hDevMode);

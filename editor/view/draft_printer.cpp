@@ -6,6 +6,7 @@
 
 #include "editor/core/entry_format.h"
 #include "editor/core/qm_editor_doc.h"
+#include "editor/core/table_grid.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
@@ -18,6 +19,26 @@ namespace {
 
 constexpr std::size_t kMaxTabBlanks = 20;
 constexpr std::size_t kMaxNumberText = 200;
+constexpr int kCellGap = 6;  // units kept blank at the right of each table column
+
+// The grid's tabbed text as rows of cell texts.
+std::vector<std::vector<std::string>> GridRows(const std::string& tabbed) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t from = 0;
+    while (from < tabbed.size()) {
+        std::size_t end = tabbed.find("\r\n", from);
+        if (end == std::string::npos) end = tabbed.size();
+        std::vector<std::string>& row = rows.emplace_back();
+        for (std::size_t at = from;;) {
+            const std::size_t tab = std::min(tabbed.find('\t', at), end);
+            row.push_back(tabbed.substr(at, tab - at));
+            if (tab >= end) break;
+            at = tab + 1;
+        }
+        from = end + 2;
+    }
+    return rows;
+}
 
 int Scale(int value, int dpi) { return dpi > 0 ? value * DraftPrinter::kUnitsPerInch / dpi : value; }
 int Inches(double inches) { return static_cast<int>(inches * DraftPrinter::kUnitsPerInch); }
@@ -48,6 +69,7 @@ void DraftPrinter::Begin(CQMEditorView& view, win::HDC dc, CPrintInfo& info) {
     format_.justification = 1;
     format_.text = page_;
     position_ = start_ = 0;
+    tableRow_ = 0;
     SkipPages(info.fromPage);
 }
 
@@ -102,7 +124,10 @@ void DraftPrinter::PrintPage() {
         info_->maxPage = std::min(info_->maxPage, info_->currentPage);
     }
     FinishPage();
-    if (info_->preview && !measuring_) position_ = start_;
+    if (info_->preview && !measuring_) {
+        position_ = start_;
+        tableRow_ = 0;
+    }
 }
 
 void DraftPrinter::FinishPage() {
@@ -119,7 +144,7 @@ DraftPrinter::Stop DraftPrinter::LayOut(int from, int stop) {
             return Stop::kEnd;
         }
         const int wasInTable = item_.inTable;
-        const int next = doc_->ScanDisplayItem(at, item_, showTags_, colour_);
+        int next = doc_->ScanDisplayItem(at, item_, showTags_, colour_);
         // A new table has no header until its THD is met.
         if (item_.inTable != 0 && wasInTable == 0) item_.headStart = item_.headEnd = -1;
         if (next < 0) {
@@ -133,8 +158,8 @@ DraftPrinter::Stop DraftPrinter::LayOut(int from, int stop) {
 }
 
 // One display item; kEnd means "go on", kFull and kBreak end the page with position_ at
-// the next page's start.
-DraftPrinter::Stop DraftPrinter::TakeItem(int at, int next) {
+// the next page's start. A table with a grid prints its cells and goes on at its end tag.
+DraftPrinter::Stop DraftPrinter::TakeItem(int at, int& next) {
     StackEntry* e = item_.element;
     if (item_.need != 0) {
         item_.need = 0;
@@ -148,13 +173,25 @@ DraftPrinter::Stop DraftPrinter::TakeItem(int at, int next) {
     const bool begins = e != nullptr && e->IsBegin();
     if (e != nullptr) tagPassed_ = true;
     if (begins) EnterElement(*e);
-    if (!item_.text.empty() && !AddText(item_.text)) {
+    // A table going on from the page before shows its tag once only.
+    const bool resumed = begins && e->IsTable() && tableRow_ > 0;
+    if (!resumed && !item_.text.empty() && !AddText(item_.text)) {
         if (begins) LeaveElement();
         position_ = at;
         return Stop::kFull;
     }
     // A table starts on a line of its own.
     if (begins && e->IsTable() && !line_.empty()) FlushLine();
+    if (QMCug* grid = begins && e->IsTable() ? doc_->GridOf(e) : nullptr) {
+        if (!PrintGrid(*grid)) {
+            LeaveElement();
+            position_ = at;
+            return Stop::kFull;
+        }
+        // The reserved lines the table holds in the text are its rows on paper.
+        int end = next;
+        if (e->mate != nullptr && doc_->FindMarker(e->GetMateMarker(), end, 1) != 0) next = end;
+    }
     if (e != nullptr && e->IsEnd()) LeaveElement();
     if (item_.lineBreak != 0) FlushLine();
     if (item_.pageBreak != 0) {
@@ -164,6 +201,75 @@ DraftPrinter::Stop DraftPrinter::TakeItem(int at, int next) {
         return Stop::kBreak;
     }
     return Stop::kEnd;
+}
+
+// The grid's rows from tableRow_ on, the text width shared equally among the columns;
+// false when the page fills first, tableRow_ then being the row the next page starts with.
+bool DraftPrinter::PrintGrid(QMCug& grid) {
+    const std::vector<std::vector<std::string>> rows = GridRows(grid.GetTabbedText());
+    std::size_t columns = 1;
+    for (const std::vector<std::string>& row : rows) columns = std::max(columns, row.size());
+    if (const win::HFONT font = GetCachedFont(format_.font)) SelectFont(font);
+    win::TEXTMETRICA tm{};
+    win::GetTextMetrics(dc_, &tm);
+    const int lineHeight = tm.tmHeight + tm.tmInternalLeading;
+    const int width = (format_.text.right - format_.text.left) / static_cast<int>(columns);
+    if (colour_ && !measuring_) win::SetTextColor(dc_, format_.colour);
+    for (; tableRow_ < rows.size(); ++tableRow_) {
+        std::vector<std::vector<std::string>> cells;
+        std::size_t lines = 1;
+        for (const std::string& cell : rows[tableRow_]) {
+            cells.push_back(WrapCell(cell, width - kCellGap));
+            lines = std::max(lines, cells.back().size());
+        }
+        const int height = lineHeight * static_cast<int>(lines);
+        // A row taller than a page prints on a page of its own, cut at its bottom.
+        if (y_ + height > format_.text.bottom && y_ > format_.text.top) return false;
+        for (std::size_t c = 0; c < cells.size() && !measuring_; ++c)
+            for (std::size_t l = 0; l < cells[c].size(); ++l)
+                win::TextOut(dc_, format_.text.left + static_cast<int>(c) * width,
+                             y_ + static_cast<int>(l) * lineHeight + tm.tmInternalLeading, cells[c][l].data(),
+                             static_cast<int>(cells[c][l].size()));
+        y_ += height;
+    }
+    tableRow_ = 0;
+    x_ = format_.text.left;
+    return true;
+}
+
+// A cell's text in lines no wider than `width`, broken at blanks; a word wider than the
+// column is broken where it reaches the edge.
+std::vector<std::string> DraftPrinter::WrapCell(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto fits = [&](const std::string& candidate) {
+        int w = 0, h = 0;
+        MeasureText(candidate, w, h);
+        return w <= width;
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t blank = std::min(text.find(' ', at), text.size());
+        std::string word = text.substr(at, blank - at);
+        at = blank + 1;
+        if (word.empty()) continue;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        while (!word.empty() && !fits(word)) {
+            std::size_t n = word.size() - 1;
+            while (n > 1 && !fits(word.substr(0, n))) --n;
+            lines.push_back(word.substr(0, n));
+            word.erase(0, n);
+        }
+        line = word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 void DraftPrinter::EnterElement(StackEntry& e) {
@@ -278,6 +384,7 @@ bool DraftPrinter::MeasureAhead(int from) {
     const Format format = format_;
     const DisplayItem item = item_;
     const int position = position_, x = x_, y = y_;
+    const std::size_t tableRow = tableRow_;
     const bool measuring = measuring_, passed = tagPassed_;
     measuring_ = true;
     const bool fits = LayOut(from, stop) != Stop::kFull;
@@ -286,6 +393,7 @@ bool DraftPrinter::MeasureAhead(int from) {
     format_ = format;
     item_ = item;
     position_ = position;
+    tableRow_ = tableRow;
     x_ = x;
     y_ = y;
     measuring_ = measuring;

@@ -3,6 +3,7 @@
 // colours, margins and justification per element, tags when shown, revisions) on a
 // printer context with 72 logical units to the inch, each page closed by a centred
 // "Page %s". Pages that are not output are laid out in measuring mode, without drawing.
+// A table prints its grid's cells in rows, each cell wrapped in its column.
 #include <array>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 namespace editor {
 class CQMEditorDoc;
+class QMCug;
 class StackEntry;
 }  // namespace editor
 
@@ -91,7 +93,9 @@ private:
     void StartPage();
     void FinishPage();
     Stop LayOut(int from, int stop);
-    Stop TakeItem(int at, int next);
+    Stop TakeItem(int at, int& next);
+    bool PrintGrid(QMCug& grid);
+    std::vector<std::string> WrapCell(const std::string& text, int width);
     void EnterElement(StackEntry& e);
     void LeaveElement();
     bool AddText(const std::string& text);
@@ -110,6 +114,7 @@ private:
     CPrintInfo* info_ = nullptr;
     int start_ = 0;
     int position_ = 0;
+    std::size_t tableRow_ = 0;  // the first grid row of the next page within a table
     DisplayItem item_;
     win::RECT page_{};
     Format format_;

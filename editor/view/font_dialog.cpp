@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "editor/core/editor_app.h"
+#include "editor/view/dialog_runner.h"
 #include "platform/cp1252.h"
-#include "platform/state.h"
 #include "tagformat/tag_values.h"
 
 namespace editor::view {
@@ -14,15 +14,7 @@ namespace {
 
 constexpr std::size_t kMaxTags = 255;
 
-std::function<int(CFmtFont&)>& Runner() {
-    static std::function<int(CFmtFont&)> runner;
-    static const bool registered = [] {
-        win::RegisterModuleStateReset([] { runner = nullptr; });
-        return true;
-    }();
-    (void)registered;
-    return runner;
-}
+std::function<int(CFmtFont&)>& Runner() { return DialogRunner<int(CFmtFont&)>(); }
 
 int ColourIndex(RGB colour) {
     for (std::size_t i = 0; i < tagformat::kColourValues.size(); ++i)

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "editor/core/editor_app.h"
+#include "editor/view/dialog_runner.h"
 #include "libs/common/tag_defaults.h"
-#include "platform/state.h"
 
 namespace editor::view {
 
@@ -18,15 +18,7 @@ constexpr double kMostInches = 4.0;
 constexpr int kSectionDefaults = 21000;
 constexpr std::size_t kMaxTags = 255;
 
-std::function<int(CFmtMarg&)>& Runner() {
-    static std::function<int(CFmtMarg&)> runner;
-    static const bool registered = [] {
-        win::RegisterModuleStateReset([] { runner = nullptr; });
-        return true;
-    }();
-    (void)registered;
-    return runner;
-}
+std::function<int(CFmtMarg&)>& Runner() { return DialogRunner<int(CFmtMarg&)>(); }
 
 std::string Format(const char* pattern, double value) {
     char text[32];

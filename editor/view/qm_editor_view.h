@@ -399,6 +399,9 @@ public:
     void InsertTag(const std::string& tagText);
     int CheckTagAllowed(const std::string& name);
     int BuildTagText(const std::string& tagText, std::string& text, bool& wrap);
+    // The Reference Wizard's text for a reference tag (mode as RunReferenceWizard's) while
+    // the option asks for the wizard: 1 with the text, 0 for the plain template, -1 on Cancel.
+    int ReferenceFromWizard(int mode, std::string& text);
     int MarkersBeforeInsertion() const;
     int CollectOpenTags();
     int OnIdleUpdate();
@@ -689,6 +692,9 @@ private:
     int lastFound_ = 0;
     std::string lastSearch_;
     std::vector<TagDef*> openTags_;
+    // The records the Reference Wizard chose for the tag being inserted, checked after it.
+    const KEYRECORD* wizardKey_ = nullptr;
+    const ORGRECORD* wizardOrg_ = nullptr;
     bool idleUpdate_ = true;
     bool dragging_ = false;
     bool dragAllowed_ = true;

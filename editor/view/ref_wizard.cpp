@@ -7,11 +7,11 @@
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/ref_list_cache.h"
 #include "editor/core/reference_sources.h"
+#include "editor/view/dialog_runner.h"
 #include "editor/view/qm_editor_view.h"
 #include "libs/common/format.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
-#include "platform/state.h"
 #include "platform/ui.h"
 
 namespace editor::view {
@@ -26,15 +26,7 @@ constexpr int kMostStatusPath = 309;
 constexpr int kListKindMaster = 1;
 constexpr int kListKindOther = 2;
 
-RefWizardRunner& Runner() {
-    static RefWizardRunner runner;
-    static const bool registered = [] {
-        win::RegisterModuleStateReset([] { runner = nullptr; });
-        return true;
-    }();
-    (void)registered;
-    return runner;
-}
+RefWizardRunner& Runner() { return DialogRunner<int(RefWizard&, std::string&, int&)>(); }
 
 bool FileExists(const std::string& path) {
     return !path.empty() && win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;

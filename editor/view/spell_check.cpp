@@ -10,11 +10,11 @@
 #include "editor/core/editor_app.h"
 #include "editor/core/library_bindings.h"
 #include "editor/core/spell_engine.h"
+#include "editor/view/dialog_runner.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
-#include "platform/state.h"
 
 namespace editor::view {
 
@@ -26,15 +26,7 @@ constexpr int kTokenLimit = 210;
 constexpr std::size_t kMaxCheckedWord = 80;
 constexpr int kTreeSize = 261;
 
-std::function<int(CSpell&)>& Runner() {
-    static std::function<int(CSpell&)> runner;
-    static const bool registered = [] {
-        win::RegisterModuleStateReset([] { runner = nullptr; });
-        return true;
-    }();
-    (void)registered;
-    return runner;
-}
+std::function<int(CSpell&)>& Runner() { return DialogRunner<int(CSpell&)>(); }
 
 bool IsWordLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/view/dialog_runner.h"
 #include "libs/common/format.h"
-#include "platform/state.h"
 
 namespace editor::view {
 
 namespace {
 
-std::function<int(COptTablePage&)>& Runner() {
-    static std::function<int(COptTablePage&)> runner;
-    static const bool registered = [] {
-        win::RegisterModuleStateReset([] { runner = nullptr; });
-        return true;
-    }();
-    (void)registered;
-    return runner;
-}
+std::function<int(COptTablePage&)>& Runner() { return DialogRunner<int(COptTablePage&)>(); }
 
 // The data exchange's reading of a number box: digits after an optional sign, none for
 // anything else.

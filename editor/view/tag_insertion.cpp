@@ -2,6 +2,7 @@
 // (Remove Tags), checked against the content rules of the elements at the caret; and the
 // idle step that shows the open tags in the status bar.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,31 @@ constexpr Template kTemplates[] = {
     {"URL", "<URL></URL>", 0},
 };
 
+// The reference tags the Reference Wizard fills, in the order of its modes.
+constexpr std::string_view kWizardTags[] = {"REF", "ORG", "RID", "RTL"};
+constexpr int kWizardEmptyTags = 1;
+constexpr int kWizardNotAgain = 2;
+
 }  // namespace
+
+int CQMEditorView::ReferenceFromWizard(int mode, std::string& text) {
+    MainFrameValues* frame = MainFrame();
+    if (frame == nullptr || frame->options.useRefDlg == 0) return 0;
+    std::string markup;
+    int flags = 0;
+    const KEYRECORD* key = nullptr;
+    const ORGRECORD* org = nullptr;
+    if (RunReferenceWizard(mode, markup, flags, &key, &org) != win::IDOK) return -1;
+    if (flags & kWizardNotAgain) {
+        frame->options.useRefDlg = 0;
+        SaveOptions(frame->options, kEditOptions);
+    }
+    if ((flags & kWizardEmptyTags) || markup.empty()) return 0;
+    text = markup;
+    wizardKey_ = key;
+    wizardOrg_ = org;
+    return 1;
+}
 
 StackEntry* CQMEditorView::ElementBeforeCaret() const {
     const int at = doc_->FindPrevMarker(caretOffset_);
@@ -154,6 +179,13 @@ int CQMEditorView::BuildTagText(const std::string& tagText, std::string& text, b
                          : "<NTE>\x14<&AST>\x14<NPR>NOTE:  </NPR>\x14<&AST>\x14</NTE>";
         return 29;
     }
+    const auto mode = std::find(std::begin(kWizardTags), std::end(kWizardTags), name);
+    const int fromWizard =
+        mode != std::end(kWizardTags) ? ReferenceFromWizard(static_cast<int>(mode - std::begin(kWizardTags)), text) : 0;
+    if (fromWizard < 0) return -1;
+    const Template* t = std::find_if(std::begin(kTemplates), std::end(kTemplates),
+                                     [&](const Template& entry) { return name == entry.name; });
+    if (fromWizard > 0) return t != std::end(kTemplates) ? t->advance : 0;
     if (name == "RID") {
         text = "<RID>Ref Id</RID>";
         if (doc_->IsInsideTag("REF", caretOffset_)) text += "<RTL>Ref Title</RTL>\x14\x14";
@@ -161,10 +193,9 @@ int CQMEditorView::BuildTagText(const std::string& tagText, std::string& text, b
     }
     // A new formatted table comes with the table grid of the view.
     if (name == "TAB") return -1;
-    for (const Template& t : kTemplates) {
-        if (name != t.name) continue;
-        text = t.text;
-        return t.advance;
+    if (t != std::end(kTemplates)) {
+        text = t->text;
+        return t->advance;
     }
     text = tagText + "</" + tagText.substr(1);
     return 0;
@@ -176,6 +207,8 @@ void CQMEditorView::InsertTag(const std::string& tagText) {
     idleUpdate_ = true;
     const std::string name = TagNameOf(tagText);
     if (cellEditor_ != nullptr) cellEditor_->SaveState();
+    wizardKey_ = nullptr;
+    wizardOrg_ = nullptr;
     std::string text;
     bool wrap = false;
     const int advance = CheckTagAllowed(name) != 0 ? BuildTagText(tagText, text, wrap) : -1;
@@ -216,6 +249,14 @@ void CQMEditorView::InsertTag(const std::string& tagText) {
 void CQMEditorView::AfterTagInserted(const std::string& tagText, bool wrapped) {
     const std::string name = TagNameOf(tagText);
     const bool typedNumbers = doc_->NumberingStyle() <= 1;
+    // A reference the wizard chose is checked against the article's list.
+    if (wizardKey_ != nullptr && wizardOrg_ != nullptr) {
+        if (wrapped && caretOffset_ > kMarkerLength) caretOffset_ -= kMarkerLength;
+        StackEntry* rid = ElementBeforeCaret();
+        while (rid != nullptr && !rid->IsReferenceId()) rid = rid->parent;
+        if (rid != nullptr) CheckReference(rid, wizardKey_, wizardOrg_, nullptr);
+        return;
+    }
     if (name != "PRT" && !(name == "SPT" && typedNumbers)) return;
     if (wrapped) return;
     NumberNewPart(ElementBeforeCaret());

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/paths.h"
@@ -29,9 +30,10 @@ protected:
                "form frmDirBrowse: set Dir1 " +
                win::WindowsPath(folder) + "; click btnOK\n";
     }
-    testkit::RunResult Start(const std::string& script) const {
+    testkit::RunResult Start(const std::string& script, const std::map<std::string, std::string>& env = {}) const {
         testkit::Sandbox::WriteHost(box.Root() / "ui.txt", script);
         testkit::RunOptions options;
+        options.env = env;
         // The program runs from its own folder, as installed there.
         options.env["QM_PROGRAM_DIR"] = folder.string();
         options.env["QM_UI_SCRIPT"] = (box.Root() / "ui.txt").string();

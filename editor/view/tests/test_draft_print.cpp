@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
+#include "editor/core/table_grid.h"
 #include "editor/view/tests/view_fixture.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/print_job.h"
@@ -117,6 +119,78 @@ TEST_F(DraftPrintTest, APreviewPageIsLaidOutFromTheStartAsPrinted) {
     EXPECT_EQ(4, view->PreviewPage(dc, 4));
     EXPECT_NE(std::string::npos, shown.find("delta page")) << shown;
     win::DeleteDC(dc);
+}
+
+// A grid holding given cells; printing asks it for nothing else.
+class CellsGrid : public editor::QMCug {
+public:
+    explicit CellsGrid(std::string cells) : cells_(std::move(cells)) {}
+    bool LoadTableMarkup(std::string_view) override { return true; }
+    std::string SaveTableMarkup() override { return "<WBK></WBK>"; }
+    void FitRowsToLines(int) override {}
+    void RestoreRowHeights() override {}
+    std::string GetTabbedText() override { return cells_; }
+    void RemoveRevisions(int, int, int, int, int) override {}
+    void SetReservedLines(int) override {}
+    void SetHeaderRows(int) override {}
+
+private:
+    std::string cells_;
+};
+
+class DraftPrintTableTest : public DraftPrintTest {
+protected:
+    void ShowTable(const std::string& cells) {
+        editor::SetGridMaker([cells](const editor::GridRequest&) { return std::make_unique<CellsGrid>(cells); });
+        Show(
+            "<SEC><PRT><TXT>before</TXT><TAB><WBK><ROW>workbook markup</ROW></WBK><BRL/><BRL/></TAB>"
+            "<TXT>after</TXT></PRT></SEC>");
+    }
+    void TearDown() override {
+        editor::SetGridMaker(nullptr);
+        DraftPrintTest::TearDown();
+    }
+};
+
+TEST_F(DraftPrintTableTest, ATablePrintsItsCellsInRowsAndColumns) {
+    ShowTable("Surface\tFinish coats\r\nExposed steel\tTwo coats of alkyd enamel applied after cleaning\r\n");
+    box.Ui().AnswerPrint(PdfPages(0, 0));
+    view->OnFilePrint();
+    const std::string pdf = box.HostOf("C:\\Jobs\\VIEW.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = PageText(pdf, 1);
+    EXPECT_EQ(std::string::npos, text.find("workbook")) << text;
+    EXPECT_EQ(std::string::npos, text.find("WBK")) << text;
+    const std::size_t head = text.find("Surface");
+    ASSERT_NE(std::string::npos, head) << text;
+    // Each row is one line, its second cell in the column right of the first.
+    const std::size_t lineStart = text.rfind('\n', head) + 1;
+    const std::string headLine = text.substr(lineStart, text.find('\n', head) - lineStart);
+    EXPECT_NE(std::string::npos, headLine.find("Finish coats")) << text;
+    const std::size_t row = text.find("Exposed steel");
+    const std::size_t rowStart = text.rfind('\n', row) + 1;
+    EXPECT_EQ(head - lineStart, row - rowStart) << text;
+    EXPECT_EQ(headLine.find("Finish coats"), text.find("Two coats", row) - rowStart) << text;
+    EXPECT_LT(text.find("before"), head) << text;
+    EXPECT_LT(row, text.find("after")) << text;
+}
+
+TEST_F(DraftPrintTableTest, ALongTableGoesOnOnTheNextPageRowByRow) {
+    std::string cells;
+    for (int i = 0; i < 90; ++i) cells += "cell" + std::to_string(i) + "a\tcell" + std::to_string(i) + "b\r\n";
+    ShowTable(cells);
+    editor::view::CPrintInfo info;
+    const std::string printed = Record(info);
+    EXPECT_GE(info.maxPage, 2) << printed;
+    for (int i = 0; i < 90; ++i) {
+        const std::string cell = "cell" + std::to_string(i) + "b";
+        const std::size_t at = printed.find(cell);
+        EXPECT_NE(std::string::npos, at) << cell << "\n" << printed;
+        EXPECT_EQ(std::string::npos, printed.find(cell, at + 1)) << cell << "\n" << printed;
+    }
+    EXPECT_LT(printed.find("cell0a"), printed.find("Page 1"));
+    EXPECT_GT(printed.find("cell89a"), printed.find("Page 1"));
+    EXPECT_GT(printed.find("after"), printed.find("cell89b"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/view/ref_wizard.h"
 #include "editor/view/tag_dialog.h"
 #include "editor/view/tests/view_fixture.h"
 #include "testkit/row_name.h"
@@ -167,6 +168,57 @@ TEST_F(TagTest, TheIdleStepShowsTheOpenTagsAndOverwrite) {
     EXPECT_EQ(1, view->OnIdleUpdate());
     EXPECT_EQ("OVR", host->status[6]);
 }
+
+// A reference tag filled by the Reference Wizard while the option asks for it.
+struct WizardCase {
+    const char* name;
+    int option;  // the reference dialog option before
+    int result;  // the wizard's answer
+    int flags;
+    const char* inserted;  // found in the text afterwards; none: the text as it was
+    int calls;
+    int optionAfter;
+};
+
+class WizardTagTest : public TagTest, public ::testing::WithParamInterface<WizardCase> {
+protected:
+    void TearDown() override {
+        SetRefWizardRunner(nullptr);
+        TagTest::TearDown();
+    }
+};
+
+TEST_P(WizardTagTest, TheWizardGivesTheTextOrTheTemplate) {
+    const WizardCase& c = GetParam();
+    Show("<SEC><PRT><SPT><TTL>1.1   REFERENCES</TTL><TXT>x</TXT></SPT></PRT></SEC>");
+    frame.options.useRefDlg = c.option;
+    int calls = 0;
+    SetRefWizardRunner([&](RefWizard&, std::string& markup, int& flags) {
+        ++calls;
+        markup = "<REF><ORG>Gamma Society</ORG><RID>GS 3</RID><RTL>Doors</RTL></REF>";
+        flags = c.flags;
+        return c.result;
+    });
+    const std::string before = Tagged();
+    view->SetCaretOffset(Place("<TXT>"));
+    view->InsertTag("<REF>");
+    if (c.inserted == nullptr) {
+        EXPECT_EQ(before, Tagged());
+    } else {
+        EXPECT_NE(std::string::npos, Tagged().find(c.inserted)) << Tagged();
+    }
+    EXPECT_EQ(c.calls, calls);
+    EXPECT_EQ(c.optionAfter, frame.options.useRefDlg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WizardTagTest,
+    ::testing::Values(WizardCase{"OptionOffGivesTheTemplate", 0, win::IDOK, 0, "<ORG>Org</ORG>", 0, 0},
+                      WizardCase{"TheWizardsMarkup", 1, win::IDOK, 0, "<ORG>Gamma Society</ORG><RID>GS 3</RID>", 1, 1},
+                      WizardCase{"EmptyTagsGiveTheTemplate", 1, win::IDOK, 1, "<ORG>Org</ORG>", 1, 1},
+                      WizardCase{"CancelInsertsNothing", 1, win::IDCANCEL, 0, nullptr, 1, 1},
+                      WizardCase{"NotAgainTurnsTheOptionOff", 1, win::IDOK, 2, "<ORG>Gamma Society</ORG>", 1, 0}),
+    testkit::RowName());
 
 TEST(TagBar, ButtonsInsertTheirTags) {
     EXPECT_STREQ("<PRT>", TagBarTagText(32767));

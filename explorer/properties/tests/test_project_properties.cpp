@@ -484,6 +484,26 @@ TEST_F(PropertiesTest, JobReportPiecesOfTheEdgeCases) {
     EXPECT_NE(std::string::npos, xml.find("Last Ammendment:  B &amp; C"));
 }
 
+TEST_F(PropertiesTest, AnEditionUnlikeThePrimaryMastersAsksBeforeTheJobIsMade) {
+    for (const int answer : {win::IDNO, win::IDYES}) {
+        SCOPED_TRACE(answer);
+        auto d = Open(0, Projects::kJob);
+        d->C("txtJName").text = "HOSP";
+        d->C("txtJTitle").text = "Hospital";
+        d->Click("optMF04");
+        box.Ui().AnswerMessage(answer,
+                               "You have selected MasterFormat 2010 for this Job, but the primary Master, RVDMMAIN, "
+                               "uses MasterFormat 1995.  Are you sure that you want to continue?");
+        d->btnOK_Click();
+        EXPECT_EQ("MasterFormat Conflicts With Primary Master", box.Ui().Prompts().back().title);
+        EXPECT_EQ(answer == win::IDYES, d->OK);
+        EXPECT_EQ(answer == win::IDYES, Exists("C:\\QM\\Jobs\\HOSP"));
+        if (answer == win::IDNO) {
+            EXPECT_EQ("optMF04", d->focus);
+        }
+    }
+}
+
 TEST_F(PropertiesTest, CancelReportsOverride) {
     ProjProps d;
     d.btnCancel_Click();
