@@ -198,6 +198,7 @@ void FillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
             action->setData(item.command);
             action->setCheckable(item.checked);
             action->setChecked(item.checked);
+            action->setEnabled(!item.grayed);
         }
     }
 }
