@@ -17,8 +17,8 @@ struct MenuItem {
     int command = 0;
     bool checked = false;
     bool separator = false;
-    bool grayed = false;            // shown but not chosen (MF_GRAYED)
     std::vector<MenuItem> submenu;  // a submenu's items; its command is 0
+    bool grayed = false;            // shown but not chosen (MF_GRAYED)
 };
 
 using MenuHandler = std::function<int(const std::vector<MenuItem>& items, win::POINT screen)>;

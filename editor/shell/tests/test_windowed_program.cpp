@@ -179,7 +179,7 @@ TEST_F(EditorShellWindowed, ACellTypedAndARowAddedAreSaved) {
                               table("Primer", "Use", "Alkyd", "Wood") + "<&END>\x14</SEC>\r\n");
     const testkit::RunResult run =
         Start(path + " /f/t/u1/aa", {{"QM_EXIT_AFTER_START", "0"}},
-              "main: cell grid7777 0 1; type cellEdit7777 and floors; click cmd36011; key grid7777 Ctrl+S\n");
+              "main: cell grid7777 0 1; type cellEdit7777 and floors; click cmd36011; key grid7777 Ctrl+S\nNo\n");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
     const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(path));

@@ -155,6 +155,7 @@ TEST_F(EditorGridWidget, ASaveDuringACellEditWritesWhatTheWindowShows) {
     ASSERT_TRUE(editor->isVisible());
     editor->selectAll();
     QTest::keyClicks(editor, "Oil based");
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
     ASSERT_EQ(1, doc->OnSaveDocument(kPath));
     const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kPath));
     EXPECT_NE(std::string::npos, saved.find(">Oil based</DTA>")) << saved;
