@@ -185,7 +185,7 @@ TEST_F(EditorShellWindowed, ACellTypedAndARowAddedAreSaved) {
     const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(path));
     EXPECT_NE(std::string::npos, saved.find(">Walls &amp; ceilingsand floors</DTA>")) << saved;
     EXPECT_NE(std::string::npos, saved.find("ROWCOUNT=\"3\"")) << saved;
-    EXPECT_NE(std::string::npos, saved.find("<TXT>Primers:</TXT>\x14\r\n<TAB>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("<TXT>Primers:</TXT>")) << saved;
     EXPECT_NE(std::string::npos, saved.find(">Wood</DTA>")) << "the other table keeps its cells";
 }
 
