@@ -18,6 +18,7 @@ struct MenuItem {
     bool checked = false;
     bool separator = false;
     std::vector<MenuItem> submenu;  // a submenu's items; its command is 0
+    bool grayed = false;            // shown but not chosen (MF_GRAYED)
 };
 
 using MenuHandler = std::function<int(const std::vector<MenuItem>& items, win::POINT screen)>;

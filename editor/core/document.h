@@ -33,6 +33,9 @@ public:
     // Brings the table cells' tag formats in step with a view option: 34382 Revisions
     // (with the view's forcing flag raised when `force`), 34385 both unit systems.
     virtual void SyncCellTagVisibility(int /*command*/, bool /*force*/) {}
+    // Turns the painting of the shown table grids off or on (around a save, whose row
+    // fitting must not show).
+    virtual void BroadcastToGrids(bool /*on*/) {}
 };
 
 class CDocument {

@@ -45,6 +45,8 @@ bool CQMEditorDoc::AskToSeeValidationLog(const std::string& path, const std::str
 int CQMEditorDoc::OnSaveDocument(const char* path) {
     const std::string target = path != nullptr ? path : GetPathName();
     if (writingBackup_) return WriteBackupCopy();
+    // An open cell edit ends as a loss of focus ends it, so the file holds what shows.
+    for (QMCug* grid : grids_) grid->FinishEdit(true);
     const EditorOptions& o = Options();
     const std::string title = FileTitle(target);
     std::string logToShow;
@@ -115,7 +117,9 @@ int CQMEditorDoc::SaveFile(const std::string& path) {
     }
     const bool wasXml = IsXmlForm();
     tableWriteFailed_ = false;
+    if (GetView() != nullptr) GetView()->BroadcastToGrids(false);
     const int newHead = WriteBody(bytes, head, 0);
+    if (GetView() != nullptr) GetView()->BroadcastToGrids(true);
     // The new version goes beside the file and is renamed over it; a failure leaves the
     // old file whole.
     win::AtomicWriter writer(path);

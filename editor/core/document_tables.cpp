@@ -98,6 +98,28 @@ bool CQMEditorDoc::MakeGrid(std::string_view block, int reservedLines, StackEntr
     return true;
 }
 
+QMCug* CQMEditorDoc::BindNewTable(StackEntry* entry, int columns, int rows, int borders, int borderStyle,
+                                  int headerRows, int reservedLines) {
+    const GridMaker& maker = CurrentGridMaker();
+    if (!maker || entry == nullptr) return nullptr;
+    GridRequest request{
+        this,    entry, borders, borderStyle, MainFrame() != nullptr ? MainFrame()->nextGridId++ : kFirstGridId,
+        columns, rows};
+    std::unique_ptr<QMCug> grid = maker(request);
+    if (grid == nullptr) return nullptr;
+    grid->entry = entry;
+    grid->SetReservedLines(reservedLines);
+    grid->SetHeaderRows(std::clamp(headerRows, 0, 8));
+    QMCug* made = grid.get();
+    RegisterTable(made);
+    gridOf_[entry] = std::move(grid);
+    return made;
+}
+
+bool CQMEditorDoc::OwnsGrid(const QMCug* grid) const {
+    return std::binary_search(grids_.begin(), grids_.end(), const_cast<QMCug*>(grid), std::less<QMCug*>());
+}
+
 std::string CQMEditorDoc::WriteTable(const StackEntry* entry) const {
     if (QMCug* grid = GridOf(entry)) {
         grid->FitRowsToLines(1);

@@ -159,6 +159,12 @@ public:
     int RegisterTable(QMCug* grid);
     int UnregisterTable(QMCug* grid);
     bool HasTables() const { return hasTables_; }
+    // The grid of a table just inserted, of the size and borders given: null when none
+    // could be made.
+    QMCug* BindNewTable(StackEntry* entry, int columns, int rows, int borders, int borderStyle, int headerRows,
+                        int reservedLines);
+    // Whether the grid is one of the document's (a grid goes with its element).
+    bool OwnsGrid(const QMCug* grid) const;
     // While set, the display lines do not follow text moves.
     void SetStopLineMoves(int stop) { stopLineMoves_ = stop; }
     void OnTextMoved(int delta, int position) override;

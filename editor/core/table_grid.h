@@ -7,10 +7,80 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win_types.h"
+
 namespace editor {
 
 class CQMEditorDoc;
+class QMCug;
 class StackEntry;
+
+// The table commands of the Table menu and the grid's context menu.
+enum TableCommand : int {
+    kInsertTable = 34515,
+    kCheckReference = 34830,
+    kShowColumnHeaders = 36000,
+    kJustifyLeft = 36006,
+    kJustifyRight = 36007,
+    kJustifyCenter = 36008,
+    kRowAbove = 36010,
+    kRowBelow = 36011,
+    kColumnBefore = 36012,
+    kColumnAfter = 36013,
+    kDeleteRow = 36020,
+    kDeleteColumn = 36021,
+    kSetCells = 36024,
+    kSetRow = 36025,
+    kSetColumn = 36026,
+    kClearCells = 36027,
+    kClearRow = 36028,
+    kClearColumn = 36029,
+    kSetTable = 36030,
+    kClearTable = 36031,
+    kUnmergeAll = 36032,
+    kMerge = 36033,
+    kUnmerge = 36034,
+    kSameHeight = 36035,
+    kSameWidth = 36036,
+    kSelectTable = 36045,
+    kImport = 36046,
+    kExport = 36047,
+    kProperties = 36049,
+};
+
+// What a grid asks of the view that lays it over its table's reserved lines.
+class GridView {
+public:
+    virtual ~GridView() = default;
+    virtual int GridTopLine() const = 0;
+    virtual int GridVisibleLines() const = 0;
+    virtual int GridLaidOutLines() const = 0;
+    virtual bool GridLayoutIncomplete() const = 0;
+    // Lays the lines out at least through `line`.
+    virtual void GridLayoutThrough(int line) = 0;
+    virtual void GridSetTopLine(int line) = 0;
+    virtual void GridSetCaretLine(int line) = 0;
+    virtual int GridCaretOffset() const = 0;
+    virtual void GridSetCaretOffset(int offset) = 0;
+    // The reserved lines of a table changed: the layout is cut back to first − 2 and laid
+    // out again through last plus a screen.
+    virtual void GridLinesChanged(int firstLine, int lastLine) = 0;
+    virtual void GridRepaint() = 0;
+    // The status pane shows the display line and the column (from 1) of a cell.
+    virtual void GridStatus(int line, int column) = 0;
+    // The window the grid's window is a child of (0 without one).
+    virtual win::HWND GridParentWindow() const = 0;
+    // The view's part in the table commands: the selection over a range (caret at its
+    // end), the undo list emptied, Table Properties on the grid.
+    virtual void GridSelect(int start, int end) { (void)start, (void)end; }
+    virtual void GridResetUndo() {}
+    virtual void GridTableProperties(QMCug& grid) { (void)grid; }
+    // An edit moved on out of the table: the view's caret goes to the offset (the table's
+    // begin marker upward, after its end marker downward) and the view takes the focus.
+    virtual void GridReturnFocus(int offset) { (void)offset; }
+    // A grid started editing a cell: it is the view's current table grid.
+    virtual void GridBecameCurrent(QMCug& grid) { (void)grid; }
+};
 
 // The revision commands a grid applies to its cells.
 constexpr int kUndeleteRevisions = 34116;
@@ -43,6 +113,59 @@ public:
         return true;
     }
 
+    // The view's side: its layout records the lines and offsets the grid covers; painting
+    // places its window (device units of the view's client area) or hides it.
+    virtual void SetLayout(GridView* view, int firstLine, int lastLine, int elementStart, int elementEnd) {
+        (void)view, (void)firstLine, (void)lastLine, (void)elementStart, (void)elementEnd;
+    }
+    virtual bool HasWindow() const { return false; }
+    // A new table's grid opens its current cell when it is first placed.
+    virtual void SetStartEdit(bool on) { (void)on; }
+    virtual void PlaceWindow(const win::RECT& rect) { (void)rect; }
+    virtual void HideWindow() {}
+    virtual void SetPainting(bool on) { (void)on; }
+    virtual void SetShowTags(bool tags, bool colours) { (void)tags, (void)colours; }
+    virtual void SelectWholeTable(bool on) { (void)on; }
+    virtual bool WholeTableSelected() const { return false; }
+    // Clears the fitted state (the next placing refits) and repaints.
+    virtual void ClearFitted() {}
+    virtual int ReservedLineCount() const { return 1; }
+    // The display lines the grid covers (-1 before layout reached it).
+    virtual int FirstLine() const { return -1; }
+    virtual int LastLine() const { return -1; }
+    // The display line of the current cell: first (which > 0), last (< 0) or middle (0).
+    virtual int GetCurrentCellY(int which) const {
+        (void)which;
+        return 0;
+    }
+    virtual void SetCurrentCell(int column, int row) { (void)column, (void)row; }
+    virtual int ColumnCount() const { return 0; }
+    virtual int RowCount() const { return 0; }
+    // Starts editing a cell (-1, -1: the current one); false when refused.
+    virtual bool EditCell(int column, int row) {
+        (void)column, (void)row;
+        return false;
+    }
+    // Ends an open in-cell edit: stored (with its undo record) or cancelled.
+    virtual void FinishEdit(bool store) { (void)store; }
+    virtual bool Editing() const { return false; }
+    // A cell's stored text; set by undo and redo (the document marked changed).
+    virtual std::string CellText(int column, int row) const {
+        (void)column, (void)row;
+        return {};
+    }
+    virtual void SetCellText(int column, int row, const std::string& text) { (void)column, (void)row, (void)text; }
+    // The last row of the block of rows that merged cells hold together with the row.
+    virtual int RowBlockEnd(int row) const { return row; }
+    // New BORDERS and BSTYLE values, the cells' borders drawn again.
+    virtual void SetBorders(int borders, int borderStyle) { (void)borders, (void)borderStyle; }
+    // The Table menu's commands on the current cell, and whether each is offered.
+    virtual void RunTableCommand(int command) { (void)command; }
+    virtual bool TableCommandEnabled(int command) const {
+        (void)command;
+        return false;
+    }
+
     StackEntry* entry = nullptr;  // the TAB begin entry the grid shows
 };
 
@@ -54,6 +177,8 @@ struct GridRequest {
     int borders = 3;
     int borderStyle = 0;
     int controlId = 0;
+    int columns = 0;  // a new table's size (0: from its markup)
+    int rows = 0;
 };
 
 // The revision command applied to one cell's tagged text: 34118 and 34120 take out added

@@ -16,7 +16,8 @@ enum Kind {
     kDelChar = 5,
     kDelTag = 6,
     kBackSpace = 7,
-    kOverStrike = 8
+    kOverStrike = 8,
+    kCellEdit = 16
 };
 
 bool Printable(char c) { return c >= 32 && c <= 126; }
@@ -108,6 +109,41 @@ private:
 
     std::string marker_;
     StackEntry* held_;
+};
+
+// The offset of a table's begin marker, 0 when it is not found.
+int TableMarker(const CQMEditorDoc& doc, const StackEntry* table) {
+    const char* text = doc.Text();
+    for (int p = 0; p + kMarkerLength <= doc.Length(); ++p) {
+        if (text[p] == kBeginKind && DecodeMarker(text + p) == table) return p;
+    }
+    return 0;
+}
+
+// A cell's text from before an edit (after an undo: from after it), put back into its grid
+// while the grid is still the document's; the caret goes to the table.
+class UndoCellNode : public UndoNode {
+public:
+    UndoCellNode(QMCug* grid, int column, int row, std::string text)
+        : UndoNode(kCellEdit, 0, 0), grid_(grid), column_(column), row_(row), text_(std::move(text)) {}
+    int Undo(CQMEditorDoc& doc, std::uint32_t& p) override { return Swap(doc, p); }
+    int Redo(CQMEditorDoc& doc, std::uint32_t& p) override { return Swap(doc, p); }
+
+private:
+    int Swap(CQMEditorDoc& doc, std::uint32_t& p) {
+        if (!doc.OwnsGrid(grid_)) return 0;
+        std::string now = grid_->CellText(column_, row_);
+        grid_->SetCellText(column_, row_, text_);
+        text_ = std::move(now);
+        const int at = TableMarker(doc, grid_->entry);
+        p = static_cast<std::uint32_t>(at);
+        return at;
+    }
+
+    QMCug* grid_;
+    int column_;
+    int row_;
+    std::string text_;
 };
 
 }  // namespace
@@ -202,6 +238,10 @@ void UndoManager::DelChar(int position, char c) {
 void UndoManager::BackSpaceChar(int position, char c) {
     if (MergeChar(kBackSpace, static_cast<std::uint32_t>(position), c)) return;
     Record(std::make_unique<UndoTextNode>(kBackSpace, static_cast<std::uint32_t>(position), std::string(1, c)));
+}
+
+void UndoManager::EditCell(QMCug* grid, int column, int row, std::string_view oldText) {
+    Record(std::make_unique<UndoCellNode>(grid, column, row, std::string(oldText)));
 }
 
 void UndoManager::OverStrikeChar(int position, char c) {

@@ -61,6 +61,7 @@ public:
     void DelChar(int position, char c) override;
     void BackSpaceChar(int position, char c) override;
     void OverStrikeChar(int position, char c) override;
+    void EditCell(QMCug* grid, int column, int row, std::string_view oldText) override;
 
 private:
     using Group = std::vector<std::unique_ptr<UndoNode>>;  // oldest first

@@ -11,6 +11,7 @@
 #include "editor/shell/editor_application.h"
 #include "editor/shell/qt/editor_qapp.h"
 #include "editor/shell/qt/main_frame.h"
+#include "editor/table/qt/grid_widget.h"
 #include "platform/fonts.h"
 #include "platform/processes.h"
 #include "platform/qt/qt_form_steps.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
 
     editor::shell::EditorQApplication qapp(argc, argv);
     ui::InstallQtUi();
+    editor::table::InstallGridWindowMaker();
     editor::shell::CQMEditorApp app;
     auto frame = std::make_unique<CMainFrame>(app);
     SnapshotWhenAsked(*frame);

@@ -207,7 +207,8 @@ bool QMCugGrid::ValidateTable(const CellFinding& report) {
 }
 
 std::unique_ptr<QMCug> MakeTableGrid(const GridRequest& request) {
-    auto grid = std::make_unique<QMCugGrid>(request.document, 0, 0, request.borders, request.borderStyle);
+    auto grid = std::make_unique<QMCugGrid>(request.document, request.columns, request.rows, request.borders,
+                                            request.borderStyle);
     grid->SetControlId(request.controlId);
     return grid;
 }

@@ -2,12 +2,17 @@
 // The editor's table grid: one TAB element's table on the table code, its document as the
 // host (undo records, marking the document changed, HEADERROWS, SAVEALLTABLECELLS), read
 // from and written to the element's workbook block. No Qt: a window shows it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "editor/core/table_grid.h"
+#include "editor/table/cell_text.h"
+#include "editor/table/grid_window.h"
+#include "platform/ui_menu.h"
+#include "tables/multi_font_cell.h"
 #include "tables/table_grid.h"
 #include "tables/table_host.h"
 #include "tables/xml_parser.h"
@@ -35,6 +40,112 @@ public:
     void SetReservedLines(int lines) override { reservedLines_ = lines; }
     void SetHeaderRows(int rows) override { grid_.SetHeaderRows(rows); }
     bool ValidateTable(const CellFinding& report) override;
+
+    // What the view asks of its grids (grid_placing.cpp).
+    void SetLayout(GridView* view, int firstLine, int lastLine, int elementStart, int elementEnd) override;
+    bool HasWindow() const override { return window_ != nullptr; }
+    void PlaceWindow(const win::RECT& rect) override;
+    void HideWindow() override;
+    void SetPainting(bool on) override;
+    void SetShowTags(bool tags, bool colours) override;
+    void SelectWholeTable(bool on) override;
+    bool WholeTableSelected() const override { return wholeSelected_; }
+    void ClearFitted() override;
+    int ReservedLineCount() const override { return reservedLines_; }
+    int GetCurrentCellY(int which) const override;
+    void SetCurrentCell(int column, int row) override;
+    int ColumnCount() const override { return grid_.GetNumberCols(); }
+    int RowBlockEnd(int row) const override { return grid_.GetRowBlockEnd(row); }
+    std::string CellText(int column, int row) const override { return grid_.QuickGetText(column, row); }
+    void SetCellText(int column, int row, const std::string& text) override;
+    void SetBorders(int borders, int borderStyle) override;
+    int RowCount() const override { return grid_.GetNumberRows(); }
+    bool EditCell(int column, int row) override;
+    void FinishEdit(bool store) override;
+    bool Editing() const override;
+
+    // The reserved lines and the view's lines of the cells.
+    void SetReservedLineCount(int count);
+    // After a row's height changed (-1: none being resized).
+    void UpdateReservedLines(int resizedRow);
+    bool GetCellViewLines(int column, int row, int& first, int& last) const;
+    void EnsureCellVisible(int column, int row, int which);
+
+    // The table commands (table_commands.cpp): the context menu of a cell (section 1)
+    // or the top heading (2), the commands of it and of the Table menu.
+    std::vector<ui::MenuItem> OnMenuStart(int column, int row, int section);
+    void OnMenuCommand(int column, int row, int section, int command);
+    void RunTableCommand(int command) override;
+    bool TableCommandEnabled(int command) const override;
+    // 0 when the last cell was set; `what` 0x8000 sets alignments, 0x800 border styles.
+    int SetCellsAlignment(int firstColumn, int firstRow, int lastColumn, int lastRow, int what, int value);
+    // 1 when cells changed.
+    int SetBackgroundColor(int firstColumn, int lastColumn, int firstRow, int lastRow);
+    int ClearBackgroundColor(int firstColumn, int lastColumn, int firstRow, int lastRow);
+    // 0 done, 1 refused; last -1 is the last row or column.
+    int MakeRowsSameHeight(int first, int last);
+    int MakeColumnsSameWidth(int first, int last);
+    void ShowColumnHeaders();
+    void ImportExcelXml();
+    void ExportExcelXml();
+    // 0 usable, 1 held by another program, -1 not a spreadsheet file.
+    static int PrescanSpreadsheetFile(const std::string& path);
+    int TopHeadingHeight() const { return topHeadingHeight_; }
+
+    // Search in the cells (grid_search.cpp). The highlight is a range of one cell's stored
+    // text standing for the view's selection. FindText: 0 none, 1 found, 3 found in deleted
+    // text; flags 1 and 2 look for a begin or end tag, 0x20 passes over tags, 0x80000
+    // highlights only the first position, 0x100000 reports a match in deleted text,
+    // 0x200000 ignores case, 0x2000000 leaves the highlight hidden.
+    struct Highlight {
+        int column = -1;
+        int row = -1;
+        int first = 0;
+        int last = 0;
+        bool shown = false;
+        int kind = 0;
+        int growth = 0;  // what the search text grew by in stored form
+    };
+    void SetHighlight(bool shown, int column, int row, int first, int last, int kind);
+    const Highlight& CurrentHighlight() const { return highlight_; }
+    int FindText(const std::string& text, int startColumn, int startRow, int startChar, std::uint32_t flags,
+                 std::string* copy = nullptr, int copyLength = 0, int copyOffset = 0);
+    // The match of the search text in a cell from `from`: its start (its end in `end`) or -1.
+    int FindTextInCell(const std::string& cell, const std::string& search, int from, std::uint32_t flags, int& end,
+                       bool& deleted);
+    int FindTagInCell(const std::string& cell, const std::string& beginTag, const std::string& endTag, int from,
+                      std::uint32_t flags, int& end, bool& deleted);
+    // 0 hidden, 1 visible, 3 in deleted text.
+    int IsMatchVisible(const std::string& cell, int position);
+
+    // Ends the edit and gives the view its caret before (upward) or after the table.
+    bool ReturnFocusToView(bool upward);
+
+    // An edit's end: the stored text replaces the cell's with an undo record when it
+    // differs; refused (false) while edits are suspended.
+    bool OnEditFinish(int column, int row, const std::string& stored, bool cancelled);
+    // A cell's rectangle in window coordinates (a merged cell's whole range).
+    win::RECT CellRect(int column, int row) const;
+    // Whether the text after a "<" starts a tag of the table formats.
+    KnownTag CellTags();
+    // The cells drawn on a device context in window coordinates (grid_drawing.cpp); the
+    // cell under a point, false outside the cells.
+    void DrawCells(win::HDC dc, const win::RECT& update);
+    bool CellAtPoint(int x, int y, int& column, int& row) const;
+    tables::QMCUGMultiFontType& CellType();
+    GridWindow* CellWindow() const { return window_.get(); }
+    void SetWindow(std::unique_ptr<GridWindow> window) { window_ = std::move(window); }
+    GridView* View() const { return view_; }
+    int FirstLine() const override { return firstLine_; }
+    int LastLine() const override { return lastLine_; }
+    bool Fitted() const { return fitted_; }
+    bool ShowTags() const { return showTags_; }
+    bool ColoursOn() const { return colours_; }
+    void SetStartEdit(bool on) override { startEdit_ = on; }
+    void SetEditSuspended(bool on) { editSuspended_ = on; }
+    int EditColumn() const { return editColumn_; }
+    int EditRow() const { return editRow_; }
+    int LastEditedRow() const { return lastEditedRow_; }
 
     // What the table code asks of its host.
     void AddTableUndo(int kind, tables::SavedCells cells, int col, int row, int endCol, int endRow,
@@ -80,6 +191,34 @@ private:
     int controlId_ = 0;
     std::unique_ptr<tagformat::TagFormatTable> formats_;
     std::string cellTags_;
+
+    void FitToWindow();
+    // The selected block, else the cell: false when the cell lies outside the grid.
+    bool BlockOrCell(int column, int row, tables::CellRange& block) const;
+    void EmptyTable(tables::TableGrid& grid);
+    void AppendCellMenuItems(std::vector<ui::MenuItem>& menu, int column, int row, bool several);
+    void AppendTableMenuItems(std::vector<ui::MenuItem>& menu, int column, int row, const tables::CellRange& block);
+    int topHeadingHeight_ = 12;
+    Highlight highlight_;
+    int CellY(int column, int row, int which) const;
+
+    GridView* view_ = nullptr;
+    std::unique_ptr<tables::QMCUGMultiFontType> cellType_;
+    std::unique_ptr<GridWindow> window_;
+    int firstLine_ = -1;
+    int lastLine_ = -1;
+    int elementStart_ = -1;
+    int elementEnd_ = -1;
+    bool fitted_ = false;
+    bool startEdit_ = false;
+    bool editSuspended_ = false;
+    bool wholeSelected_ = false;
+    bool showTags_ = false;
+    bool colours_ = true;
+    int editColumn_ = -1;
+    int editRow_ = -1;
+    int lastEditedColumn_ = -1;
+    int lastEditedRow_ = -1;
 };
 
 // Makes the grid of a TAB element for the document (GridRequest) and installs it as the

@@ -315,6 +315,7 @@ void CQMEditorView::OnKillFocus() { RemoveCaret(); }
 
 // One caret move of a key; false for a key that is no caret key.
 bool CQMEditorView::MoveByKey(int key, bool ctrl) {
+    const int from = caretOffset_;
     switch (key) {
         case VK_LEFT:
             MoveCaretLeft(ctrl);
@@ -368,6 +369,7 @@ bool CQMEditorView::MoveByKey(int key, bool ctrl) {
         default:
             return false;
     }
+    if (key >= VK_LEFT && key <= VK_DOWN) EnterCrossedGrid(key, from);
     return true;
 }
 

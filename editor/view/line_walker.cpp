@@ -166,6 +166,7 @@ void LineWalker::EndMarker(StackEntry* e) {
 
 void LineWalker::TableLine() {
     entry_.tableLine = tableCounter_;
+    if (sink_ == nullptr) view_.RecordGridLine(element_, line_, offset_ - 1, tableCounter_);
     if (tableCounter_ > 0) ++tableCounter_;
     const std::string blank = " ";
     const int w = Measure(blank);

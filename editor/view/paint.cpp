@@ -62,7 +62,12 @@ public:
             gap = kGutter;
         }
         for (const PlacedRun& run : runs) {
-            if (run.tableLine) continue;
+            if (run.tableLine) {
+                if (walked.tableLine == 1 || index == view_.topLine_) {
+                    view_.PlaceTableGrid(run.element, walked, top, height, walked.tableLine);
+                }
+                continue;
+            }
             const int x = run.x + shift - scroll_ + kRunStart;
             if (x > gap) Fill(gap, top, x, top + height, GapBrush(run.startOffset));
             DrawRun(run, x, top, height);
@@ -245,6 +250,7 @@ void CQMEditorView::OnDraw() {
     LineWalker walker(*this, hdc, &painter);
     walker.Walk(topLine_, std::max(topLine_, last - 1));
     painter.FillRest(bottom);
+    HideUndrawnGrids();
     win::SelectObject(hdc, win::GetStockObject(win::SYSTEM_FONT));
     const int changed = walker.FirstChangedLine();
     scrollPending_ = false;

@@ -39,6 +39,12 @@ CQMEditorView::~CQMEditorView() {
         SaveDisplaySettings();
         doc_->SetView(nullptr);
         doc_->SetUndoRecorder(nullptr);
+        // The grids outlive the view with their document.
+        for (const StackEntry* e = doc_->Head(); e != nullptr; e = e->next) {
+            if (QMCug* grid = e->IsTable() && e->IsBegin() ? doc_->GridOf(e) : nullptr) {
+                grid->SetLayout(nullptr, -1, -1, -1, -1);
+            }
+        }
     }
     ReleaseClientDC(true);
     for (auto& [key, font] : fonts_) win::DeleteObject(font);
@@ -135,6 +141,7 @@ void CQMEditorView::OnViewZoomIn() {
     // The caret is made again at the new scale, at its place in the text.
     caretHeight_ = 0;
     PlaceCaret();
+    RescaleTableFormats();
 }
 
 void CQMEditorView::OnViewZoomOut() {
@@ -145,6 +152,7 @@ void CQMEditorView::OnViewZoomOut() {
     CountVisibleLines();
     caretHeight_ = 0;
     PlaceCaret();
+    RescaleTableFormats();
 }
 
 bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {

@@ -115,7 +115,7 @@ void SetDocumentViewOpener(std::function<CQMEditorView*(const std::string&)> ope
 // Opens the file (or finds its open window) through that opener: its view, or null.
 CQMEditorView* OpenDocumentView(const std::string& path);
 
-class CQMEditorView : public CEditorView {
+class CQMEditorView : public CEditorView, public GridView {
 public:
     CQMEditorView();
     ~CQMEditorView() override;
@@ -302,6 +302,62 @@ public:
     // Brings the table cells' tag formats in step with Revisions (34382) or Units (34383 to
     // 34385; 0 both): a laid-out table is drawn again.
     void SyncCellTagVisibility(int command, bool force) override;
+
+    // The table grids laid over their tables' lines (table_grids.cpp): placed by painting
+    // at a table's reserved line, the ones a paint did not place hidden, their painting
+    // switched for a save, their formats rescaled with the zoom; caret keys that cross a
+    // table enter its grid while the enter-grids flag is set.
+    void PlaceTableGrid(StackEntry* table, const LineEntry& line, int top, int height, int tableLine);
+    void HideUndrawnGrids();
+    bool HasGrid(const QMCug* grid) const;
+    void BroadcastToGrids(bool on) override;
+    void RescaleTableFormats();
+    void ScrollToGridRow(QMCug& grid, int column, int row);
+    void ForwardKeyToGrid(QMCug& grid);
+    // Records in the grid of a table its lines and offsets as layout reaches them.
+    void RecordGridLine(StackEntry* table, int line, int runOffset, int tableLine);
+    bool EnterGrids() const { return enterGrids_; }
+    void SetEnterGrids(bool on) { enterGrids_ = on; }
+    // The active grid while it is still one of the document's grids.
+    QMCug* ActiveGrid() const;
+    // Enters the grid of the table whose begin marker is at `marker` at a cell (-1: the
+    // last row or column): true when there was one.
+    bool EnterGridAt(int marker, int column, int row);
+    // The begin marker of a table between two offsets, or -1; a caret key's move across
+    // one enters its grid (false when it did not).
+    int TableCrossed(int from, int to) const;
+    bool EnterCrossedGrid(int key, int from);
+    // Ends an open cell edit of the active grid, storing it.
+    void EndCellEdit();
+    // The Table menu's grid commands go to the active grid with its current cell.
+    void OnTableCommand(int command);
+    bool OnUpdateTableCommand(int command) const;
+
+    // GridView.
+    int GridTopLine() const override { return topLine_; }
+    int GridVisibleLines() const override { return visibleLines_; }
+    int GridLaidOutLines() const override { return lines_.Count(); }
+    bool GridLayoutIncomplete() const override { return layoutIncomplete_; }
+    void GridLayoutThrough(int line) override;
+    void GridSetTopLine(int line) override { SetTopLine(line); }
+    void GridSetCaretLine(int line) override { caretLine_ = line; }
+    int GridCaretOffset() const override { return caretOffset_; }
+    void GridSetCaretOffset(int offset) override { SetCaretOffset(offset); }
+    void GridLinesChanged(int firstLine, int lastLine) override;
+    void GridRepaint() override;
+    void GridStatus(int line, int column) override;
+    win::HWND GridParentWindow() const override;
+    void GridSelect(int start, int end) override;
+    void GridResetUndo() override { undo_.Reset(); }
+    void GridBecameCurrent(QMCug& grid) override;
+    void GridTableProperties(QMCug& grid) override;
+    void GridReturnFocus(int offset) override;
+    // Table, Properties (36049): the active grid's TAB attributes in the dialog.
+    void OnTableProperties();
+    // Table, Insert, Table (34515, F5): a new TAB element of the size Insert Table asks
+    // for, its grid opening its first cell when first drawn.
+    void OnInsertTable();
+    bool OnUpdateInsertTable() const;
 
     // Tailoring options: Insert, Tailoring (34511, 34512) and View, Tailoring Options
     // (34389), in the text or through the active in-cell editor.
@@ -730,6 +786,10 @@ private:
     int stripLines_ = 0;
 
     TailoringCellEditor* cellEditor_ = nullptr;
+    std::vector<QMCug*> paintedGrids_;
+    std::vector<QMCug*> shownGrids_;
+    QMCug* activeGrid_ = nullptr;
+    bool enterGrids_ = true;
     win::POINT contextPoint_{150, 0};
     double indentToggle_ = -0.33;
     bool dialogOriginSet_ = false;

@@ -12,6 +12,16 @@ namespace {
 
 std::function<int(COptTablePage&)>& Runner() { return DialogRunner<int(COptTablePage&)>(); }
 
+std::function<int(CTable&)>& InsertRunner() {
+    static std::function<int(CTable&)> runner;
+    static const bool registered = [] {
+        win::RegisterModuleStateReset([] { runner = nullptr; });
+        return true;
+    }();
+    (void)registered;
+    return runner;
+}
+
 // The data exchange's reading of a number box: digits after an optional sign, none for
 // anything else.
 bool ReadNumber(const std::string& text, int& value) {
@@ -73,6 +83,57 @@ bool COptTablePage::OnOK(const std::string& headerText, const std::string& width
     if (!InRange(widthText, kLeastWidth, kMostWidth, percent)) return false;
     headerRows = header;
     width = percent;
+    return true;
+}
+
+void SetInsertTableRunner(std::function<int(CTable&)> runner) { InsertRunner() = std::move(runner); }
+
+int CTable::DoModal() {
+    OnInitDialog();
+    if (InsertRunner()) return InsertRunner()(*this);
+    return ui::ShowModal(*this);
+}
+
+void CTable::OnInitDialog() {
+    headerHigh_ = rows <= kMostHeaderRows ? std::max(0, rows - 1) : kMostHeaderRows;
+    if (borders < 0 || borders > 3) borders = 3;
+    if (borderStyle < 0 || borderStyle > 2) borderStyle = 0;
+}
+
+void CTable::OnRowsChange(const std::string& rowsText) {
+    const int typed = std::atoi(rowsText.c_str());
+    if (typed > kMostHeaderRows + 1) return;
+    if (headerRows >= typed) headerRows = std::max(0, typed - 1);
+    headerHigh_ = std::max(0, typed - 1);
+}
+
+bool CTable::OnOK(const std::string& columnsText, const std::string& rowsText, const std::string& headerText) {
+    const int typedRows = std::atoi(rowsText.c_str());
+    const int typedHeaders = std::atoi(headerText.c_str());
+    if (typedHeaders > kMostHeaderRows) {
+        ui::ShowMessage(qmcommon::Format("Quillmark tables may have no more than %d header rows, and must have more "
+                                         "rows than header rows. Please specify fewer header rows.",
+                                         kMostHeaderRows),
+                        "Too Many Header Rows", win::MB_OK | win::MB_ICONWARNING);
+        return false;
+    }
+    if (typedRows - 1 < typedHeaders) {
+        ui::ShowMessage(
+            "A table must have at least one row that is not a header row. Please specify more rows or "
+            "fewer header rows for this table.",
+            "Too Many Header Rows", win::MB_OK | win::MB_ICONWARNING);
+        return false;
+    }
+    int c = 0;
+    int r = 0;
+    int h = 0;
+    if (!InRange(columnsText, 1, kMostColumns, c) || !InRange(rowsText, 1, kMostRows, r) ||
+        !InRange(headerText.empty() ? "0" : headerText, 0, kMostHeaderRows, h)) {
+        return false;
+    }
+    columns = c;
+    rows = r;
+    headerRows = h;
     return true;
 }
 

@@ -64,6 +64,12 @@ public:
     // Posts a command to the view (PostMessage of WM_COMMAND): it runs once the current
     // message is done. By default it is dropped.
     virtual void PostCommand(int /*command*/) {}
+    // The view's window takes the keyboard focus (SetFocus).
+    virtual void TakeFocus() {}
+    // The commands the frame offers may have changed (a table grid became current).
+    virtual void CommandsChanged() {}
+    // The view's own window, the parent of its table grids (0 without one).
+    virtual win::HWND ClientWindow() const { return 0; }
     // The window that owns the view's dialogs (0 without one).
     virtual win::HWND OwnerWindow() const { return 0; }
     // A point of the client area on the screen (ClientToScreen); by default unchanged.

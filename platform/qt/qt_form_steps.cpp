@@ -6,12 +6,15 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -117,6 +120,7 @@ private:
 
     // False while a wait goes on.
     bool Run(const Step& step) {
+        if (step.verb == "cell" || step.verb == "type" || step.verb == "key") return Input(step);
         QObject* control = Control(step);
         if (step.verb == "set") Set(step, control);
         else if (step.verb == "click") Click(step, control);
@@ -274,6 +278,64 @@ private:
             at = child;
         }
         return at;
+    }
+
+    // Input steps wait up to 30 s for their control to show (a grid appears with its
+    // first paint, a cell's editor with its click).
+    bool Input(const Step& step) {
+        auto* widget = window_->findChild<QWidget*>(toQt(step.control));
+        if (widget == nullptr || !widget->isVisible()) {
+            if (!clock_.isValid()) clock_.start();
+            if (clock_.elapsed() > kWaitMs) Fail(step, "not shown after 30 s");
+            return false;
+        }
+        clock_.invalidate();
+        if (step.verb == "cell") return Cell(step, widget);
+        if (step.verb == "type") return Type(step, widget);
+        return Keys(step, widget);
+    }
+
+    // "cell <grid> <column> <row>": the grid clicks the cell's centre when told the cell.
+    bool Cell(const Step& step, QWidget* grid) {
+        const QStringList parts = toQt(step.text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool column = false;
+        bool row = false;
+        const QPoint cell(parts.value(0).toInt(&column), parts.value(1).toInt(&row));
+        if (!column || !row) Fail(step, "not a column and a row");
+        grid->setProperty("clickCell", cell);
+        return true;
+    }
+
+    static void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(target, &release);
+    }
+
+    bool Type(const Step& step, QWidget* control) {
+        for (const QChar c : toQt(step.text)) SendKey(control, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        return true;
+    }
+
+    // "key <control> <keys>" in QKeySequence's text: a key that is a menu item's shortcut
+    // triggers the item, as the shortcut does; others go to the control.
+    bool Keys(const Step& step, QWidget* control) {
+        const QKeySequence sequence(toQt(step.text));
+        if (sequence.isEmpty()) Fail(step, "not a key");
+        for (int i = 0; i < sequence.count(); ++i) {
+            const QKeyCombination combination = sequence[i];
+            QAction* shortcut = nullptr;
+            for (QAction* action : window_->findChildren<QAction*>()) {
+                if (action->isEnabled() && action->shortcut() == QKeySequence(combination)) shortcut = action;
+            }
+            if (shortcut != nullptr) {
+                shortcut->trigger();
+                continue;
+            }
+            SendKey(control, combination.key(), combination.keyboardModifiers(), QString());
+        }
+        return true;
     }
 
     bool Wait(const Step& step, QObject* control) {

@@ -196,6 +196,7 @@ void FillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
             action->setData(item.command);
             action->setCheckable(item.checked);
             action->setChecked(item.checked);
+            action->setEnabled(!item.grayed);
         }
     }
 }

@@ -535,7 +535,7 @@ void CMainFrame::RunEditCommand(int command) {
             view.OnFilePrintPreview();
             break;
         default:
-            view.OnViewOption(command);
+            if (!view.OnViewOption(command)) view.OnTableCommand(command);
             break;
     }
 }
@@ -604,6 +604,11 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
     };
     for (const auto& [command, rule] : kRules)
         actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());
+    // The Table menu's grid commands follow the active grid.
+    for (const Command& c : kCommands) {
+        if (c.caption == nullptr || !c.built || std::string_view(c.menu).substr(0, 6) != "T&able") continue;
+        actions_.at(c.id)->setEnabled(widget != nullptr && widget->View().OnUpdateTableCommand(c.id));
+    }
 }
 
 CQMEditorDoc* CMainFrame::ActiveDocument() const {
@@ -799,6 +804,7 @@ void CMainFrame::DocumentOpened(CQMEditorDoc& doc, const CQMMultiDocTemplate& ow
     auto* child = new CChildFrame(app_, doc, icon, mdi_);
     child->View()->statusText = [this](int pane, const std::string& text) { SetStatusText(pane, text); };
     child->View()->commandSink = [this](int command) { RunEditCommand(command); };
+    child->View()->commandsChanged = [this] { ShowViewCommands(); };
     child->View()->fileNamePrompt = [](std::string& path, int maximum, const std::string& filter) {
         return PromptForFileName(path, maximum, "", filter, "", 0, false);
     };

@@ -210,4 +210,34 @@ TEST_F(EditorShellWindowed, TheContextMenuSetsAStyleAndFollowsAReference) {
     EXPECT_EQ(0u, shown.find("QMEditor - [c:\\jobs\\demo\\04200.sec]")) << shown;
 }
 
+// Two tables in a section: a cell clicked and typed into, a row added below it from the
+// Table menu and Ctrl+S save what the window shows; the other table and the text stay.
+TEST_F(EditorShellWindowed, ACellTypedAndARowAddedAreSaved) {
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
+    const auto cell = [](const std::string& text) {
+        return "         <CEL>\r\n            <DTA TYPE=\"STRING\">" + text + "</DTA>\r\n         </CEL>\r\n";
+    };
+    const auto table = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+        return "<TAB>\r\n<WBK>\r\n   <STS/>\r\n   <TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\">\r\n      <ROW>\r\n" + cell(a) +
+               cell(b) + "      </ROW>\r\n      <ROW>\r\n" + cell(c) + cell(d) +
+               "      </ROW>\r\n   </TDA>\r\n</WBK>\r\n" + "\x05\x05\x05\x05\x05</TAB>\x14\r\n";
+    };
+    const std::string path = "C:\\Jobs\\New Hospital\\09 90 00 Painting.sec";
+    testkit::Sandbox::WriteHost(
+        box.HostOf(path), "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><SCN>SECTION 09900</SCN>\x14\r\n" +
+                              table("System", "Coats", "Walls &amp; ceilings", "Two") + "<TXT>Primers:</TXT>\x14\r\n" +
+                              table("Primer", "Use", "Alkyd", "Wood") + "<&END>\x14</SEC>\r\n");
+    const testkit::RunResult run =
+        Start(path + " /f/t/u1/aa", {{"QM_EXIT_AFTER_START", "0"}},
+              "main: cell grid7777 0 1; type cellEdit7777 and floors; click cmd36011; key grid7777 Ctrl+S\nNo\n");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
+    const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(path));
+    EXPECT_NE(std::string::npos, saved.find(">Walls &amp; ceilingsand floors</DTA>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("ROWCOUNT=\"3\"")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("<TXT>Primers:</TXT>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find(">Wood</DTA>")) << "the other table keeps its cells";
+}
+
 }  // namespace

@@ -3,72 +3,18 @@
 // revision command with one undo record per changed cell.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "editor/core/tests/edit_fixture.h"
-#include "editor/table/qm_cug_grid.h"
+#include "editor/table/tests/table_fixture.h"
 #include "testkit/row_name.h"
 
 namespace {
 
 using editor::table::QMCugGrid;
-
-// The block as the grid writes it: its rows fill the five reserved lines.
-constexpr const char* kBlock =
-    "<WBK>\r\n"
-    "   <STS/>\r\n"
-    "   <TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\">\r\n"
-    "      <ROW AUTOHEIGHT=\"0\" HEIGHT=\"23.25\">\r\n"
-    "         <CEL MERGEACROSS=\"1\">\r\n"
-    "            <DTA TYPE=\"STRING\">Paint<BRK/>systems</DTA>\r\n"
-    "         </CEL>\r\n"
-    "      </ROW>\r\n"
-    "      <ROW AUTOHEIGHT=\"0\" HEIGHT=\"24.00\">\r\n"
-    "         <CEL>\r\n"
-    "            <DTA TYPE=\"STRING\">Walls &amp; ceilings</DTA>\r\n"
-    "         </CEL>\r\n"
-    "         <CEL>\r\n"
-    "            <DTA TYPE=\"STRING\">Two<ADD> more</ADD> coats<DEL> of gloss</DEL></DTA>\r\n"
-    "         </CEL>\r\n"
-    "      </ROW>\r\n"
-    "   </TDA>\r\n"
-    "</WBK>\r\n";
-
-// A section with one table; the SGML form writes its reserved lines as bytes 0x05, which
-// read back as "<BRL/>" markers do.
-std::string Section(const std::string& tableAttributes, const std::string& reserved = "\x05\x05\x05\x05\x05") {
-    return "<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>A.   Apply these systems:</TXT>\x14\r\n<TAB" + tableAttributes +
-           ">\r\n" + kBlock + reserved + "</TAB>\x14\r\n<&END>\x14</SEC>\r\n";
-}
-
-// Logs the cell edits the grid records.
-class CellRecords : public editor_test::Records {
-public:
-    void EditCell(editor::QMCug*, int column, int row, std::string_view oldText) override {
-        log.push_back("EditCell " + std::to_string(column) + "," + std::to_string(row) + " " + std::string(oldText));
-    }
-};
-
-class EditorTableGrid : public editor_test::EditorDocumentEditTest {
-protected:
-    void SetUp() override {
-        EditorDocumentEditTest::SetUp();
-        editor::table::InstallGridMaker();
-    }
-    void TearDown() override {
-        editor::SetGridMaker(nullptr);
-        EditorDocumentEditTest::TearDown();
-    }
-    // The grid of the first table.
-    QMCugGrid& Grid() {
-        for (const editor::StackEntry* e = doc->Head(); e != nullptr; e = e->next)
-            if (e->IsTable() && e->IsBegin())
-                if (auto* grid = dynamic_cast<QMCugGrid*>(doc->GridOf(e))) return *grid;
-        throw std::runtime_error("no grid");
-    }
-};
+using editor_table_test::CellRecords;
+using editor_table_test::EditorTableGrid;
+using editor_table_test::Section;
 
 TEST_F(EditorTableGrid, SectionWithATableSavesToTheSameBytes) {
     const std::string body = Section("");

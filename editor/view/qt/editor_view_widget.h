@@ -54,6 +54,12 @@ public:
     void SetToolTip(const std::string& text) override;
     void PostCommand(int command) override;
     win::HWND OwnerWindow() const override;
+    win::HWND ClientWindow() const override { return Handle(); }
+    void TakeFocus() override { setFocus(); }
+    void CommandsChanged() override {
+        if (commandsChanged) commandsChanged();
+    }
+    std::function<void()> commandsChanged;
     win::POINT ClientToScreen(win::POINT point) const override;
     // Where posted commands the view does not run itself go (the frame's command table).
     std::function<void(int command)> commandSink;

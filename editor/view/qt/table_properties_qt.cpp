@@ -31,6 +31,24 @@ QComboBox* Choice(QWidget* parent, int id, const char* const (&items)[N], int in
     return box;
 }
 
+// OK, Cancel and Help in a row; Help opens the topic of the context.
+QHBoxLayout* Buttons(QDialog* dialog, int context, const std::function<void(int)>& help) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (auto [id, text] : {std::pair{1, "OK"}, std::pair{2, "Cancel"}, std::pair{9, "Help"}}) {
+        auto* button = new QPushButton(QString::fromLatin1(text), dialog);
+        button->setObjectName(QStringLiteral("c%1").arg(id));
+        buttons->addWidget(button);
+        if (id == 1) QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+        if (id == 2) QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+        if (id == 9)
+            QObject::connect(button, &QPushButton::clicked, dialog, [help, context] {
+                if (help) help(context);
+            });
+    }
+    return buttons;
+}
+
 }  // namespace
 
 COptTablePageWindow::COptTablePageWindow(COptTablePage& dialog, QWidget* parent, std::function<void(int)> help)
@@ -49,20 +67,7 @@ COptTablePageWindow::COptTablePageWindow(COptTablePage& dialog, QWidget* parent,
     form->addRow(QStringLiteral("Show borders:"), borders_);
     form->addRow(QStringLiteral("Border style:"), style_);
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (auto [id, text] : {std::pair{1, "OK"}, std::pair{2, "Cancel"}, std::pair{9, "Help"}}) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
-        button->setObjectName(QStringLiteral("c%1").arg(id));
-        buttons->addWidget(button);
-        if (id == 1) connect(button, &QPushButton::clicked, this, &COptTablePageWindow::accept);
-        if (id == 2) connect(button, &QPushButton::clicked, this, &QDialog::reject);
-        if (id == 9)
-            connect(button, &QPushButton::clicked, this, [help] {
-                if (help) help(COptTablePage::kHelpContext);
-            });
-    }
-    layout->addLayout(buttons);
+    layout->addLayout(Buttons(this, COptTablePage::kHelpContext, help));
 }
 
 void COptTablePageWindow::accept() {
@@ -72,9 +77,49 @@ void COptTablePageWindow::accept() {
     QDialog::accept();
 }
 
+CTableWindow::CTableWindow(CTable& dialog, QWidget* parent, std::function<void(int)> help)
+    : QDialog(parent), dialog_(dialog) {
+    setObjectName(QStringLiteral("CTable"));
+    setWindowTitle(QStringLiteral("Insert Table"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    columns_ = Number(this, 4020, 1, CTable::kMostColumns, dialog.columns);
+    rows_ = Number(this, 4021, 1, CTable::kMostRows, dialog.rows);
+    header_ = Number(this, 4032, 0, dialog.HeaderRowsHigh(), dialog.headerRows);
+    borders_ = Choice(this, 4022, COptTablePage::kBorderItems, dialog.borders);
+    style_ = Choice(this, 4030, COptTablePage::kStyleItems, dialog.borderStyle);
+    form->addRow(QStringLiteral("Number of &columns:"), columns_);
+    form->addRow(QStringLiteral("Number of &rows:"), rows_);
+    form->addRow(QStringLiteral("Number of &header rows (printed on each page):"), header_);
+    form->addRow(QStringLiteral("Show borders:"), borders_);
+    form->addRow(QStringLiteral("Border style:"), style_);
+    layout->addLayout(form);
+    layout->addLayout(Buttons(this, CTable::kHelpContext, help));
+    // Fewer rows keep the header rows below them.
+    connect(rows_, &QSpinBox::textChanged, this, [this](const QString& text) {
+        dialog_.headerRows = header_->value();
+        dialog_.OnRowsChange(ui::fromQt(text));
+        header_->setRange(0, dialog_.HeaderRowsHigh());
+        header_->setValue(dialog_.headerRows);
+    });
+    columns_->setFocus();
+    columns_->selectAll();
+}
+
+void CTableWindow::accept() {
+    if (!dialog_.OnOK(ui::fromQt(columns_->text()), ui::fromQt(rows_->text()), ui::fromQt(header_->text()))) return;
+    dialog_.borders = borders_->currentIndex();
+    dialog_.borderStyle = style_->currentIndex();
+    QDialog::accept();
+}
+
 void RegisterTablePropertiesDialog(std::function<void(int)> help) {
     SetTablePropertiesRunner([help](COptTablePage& dialog) {
         COptTablePageWindow window(dialog, QApplication::activeWindow(), help);
+        return ui::ShowModal(window);
+    });
+    SetInsertTableRunner([help](CTable& dialog) {
+        CTableWindow window(dialog, QApplication::activeWindow(), help);
         return ui::ShowModal(window);
     });
 }

@@ -1,4 +1,5 @@
-// Table Properties: the header rows a grid can take and the ranges of the boxes.
+// Table Properties: the header rows a grid can take and the ranges of the boxes; Insert
+// Table: the header rows kept below the rows typed and the checks of OK.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,6 +94,60 @@ TEST(TablePropertiesRanges, SmallGridsLimitTheSpinAndOddIndexesShowTheDefaults) 
     COptTablePage wide(large);
     wide.OnInitDialog();
     EXPECT_EQ(8, wide.HeaderRowsHigh());
+}
+
+struct InsertCase {
+    const char* name;
+    const char* columns;
+    const char* rows;
+    const char* header;
+    bool taken;
+    const char* message;
+};
+
+class InsertTableTest : public ::testing::TestWithParam<InsertCase> {
+protected:
+    testkit::Sandbox box;
+};
+
+TEST_P(InsertTableTest, OkChecksTheHeaderRowsAndRanges) {
+    const InsertCase& c = GetParam();
+    editor::view::CTable dialog;
+    dialog.OnInitDialog();
+    if (*c.message != '\0') box.Ui().AnswerMessage(win::IDOK, c.message);
+    EXPECT_EQ(c.taken, dialog.OnOK(c.columns, c.rows, c.header));
+    if (c.taken) {
+        EXPECT_EQ(std::atoi(c.columns), dialog.columns);
+        EXPECT_EQ(std::atoi(c.rows), dialog.rows);
+        EXPECT_EQ(std::atoi(c.header), dialog.headerRows);
+    }
+}
+
+const InsertCase kInsertCases[] = {
+    {"FourByFour", "4", "4", "0", true, ""},
+    {"NineHeaderRows", "4", "20", "9", false,
+     "Quillmark tables may have no more than 8 header rows, and must have more rows than header rows."},
+    {"AsManyHeaderRowsAsRows", "4", "4", "4", false, "A table must have at least one row that is not a header row."},
+    {"ThirtyOneColumns", "31", "4", "1", false, "Please enter an integer between 1 and 30."},
+    {"EmptyHeaderBoxIsNone", "2", "3", "", true, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, InsertTableTest, ::testing::ValuesIn(kInsertCases), testkit::RowName());
+
+TEST(InsertTableRows, FewRowsKeepTheHeaderRowsBelowThem) {
+    editor::view::CTable dialog;
+    dialog.OnInitDialog();
+    EXPECT_EQ(3, dialog.HeaderRowsHigh()) << "four rows by default";
+    EXPECT_EQ(3, dialog.borders) << "shown as Always";
+    EXPECT_EQ(0, dialog.borderStyle);
+    dialog.headerRows = 5;
+    dialog.OnRowsChange("3");
+    EXPECT_EQ(2, dialog.headerRows);
+    EXPECT_EQ(2, dialog.HeaderRowsHigh());
+    dialog.OnRowsChange("12");
+    EXPECT_EQ(2, dialog.headerRows) << "more than 9 rows change nothing";
+    EXPECT_EQ(2, dialog.HeaderRowsHigh());
+    dialog.OnRowsChange("");
+    EXPECT_EQ(0, dialog.HeaderRowsHigh());
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// A section with two tables in the view's window offscreen: each table shows as a grid
+// window over its reserved lines; a click opens a cell's editor, typed text and Tab store
+// the cell and go on to the next one, and a save during an edit writes what shows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/stack_entry.h"
+#include "editor/table/qm_cug_grid.h"
+#include "editor/table/qt/grid_widget.h"
+#include "editor/view/qt/editor_view_widget.h"
+#include "editor/view/tests/view_fixture.h"
+#include "platform/qt/qt_window.h"
+#include "testkit/qt_environment.h"
+
+namespace {
+
+using editor::table::QMCugGrid;
+using editor::table::QMCugWidget;
+
+::testing::Environment* const kQt =
+    ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] { ui::InstallQtEventLoop(); }));
+
+constexpr const char* kPath = "C:\\Jobs\\GRIDS.SEC";
+
+std::string Block(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+    const auto cell = [](const std::string& text) { return "<CEL><DTA TYPE=\"STRING\">" + text + "</DTA></CEL>"; };
+    return "<WBK><TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\"><ROW>" + cell(a) + cell(b) + "</ROW><ROW>" + cell(c) + cell(d) +
+           "</ROW></TDA></WBK>\r\n";
+}
+
+const std::string kBody = "<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>Paint systems:</TXT>\x14\r\n<TAB>\r\n" +
+                          Block("System", "Coats", "Walls &amp; ceilings", "Two<ADD> more</ADD> coats") +
+                          "\x05\x05\x05\x05\x05</TAB>\x14\r\n<TXT>Primers:</TXT>\x14\r\n<TAB WIDTH=\"60\">\r\n" +
+                          Block("Primer", "Use", "Alkyd", "Wood<DEL> and metal</DEL>") +
+                          "\x05\x05\x05\x05</TAB>\x14\r\n<&END>\x14</SEC>\r\n";
+
+class EditorGridWidget : public editor_view_test::ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        editor::table::InstallGridMaker();
+        editor::table::InstallGridWindowMaker();
+        testkit::Sandbox::WriteHost(box.HostOf(kPath), "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">" + kBody);
+        doc = std::make_unique<editor::CQMEditorDoc>();
+        ASSERT_EQ(1, doc->OpenFile(kPath));
+        widget = std::make_unique<editor::view::EditorViewWidget>();
+        widget->resize(560, 420);
+        widget->show();
+        ASSERT_TRUE(widget->Show(*doc));
+        widget->grab();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        widget.reset();
+        ViewTest::TearDown();
+        editor::table::SetGridWindowMaker(nullptr);
+        editor::SetGridMaker(nullptr);
+    }
+    QMCugGrid& Grid(int index) {
+        int seen = 0;
+        for (const editor::StackEntry* e = doc->Head(); e != nullptr; e = e->next) {
+            if (!e->IsTable() || !e->IsBegin()) continue;
+            if (seen++ == index) return *dynamic_cast<QMCugGrid*>(doc->GridOf(e));
+        }
+        throw std::runtime_error("no such grid");
+    }
+    QMCugWidget& Window(int index) {
+        auto* found = widget->findChild<QMCugWidget*>(QStringLiteral("grid%1").arg(Grid(index).ControlId()));
+        if (found == nullptr) throw std::runtime_error("no grid window");
+        return *found;
+    }
+    void ClickCell(int index, int column, int row) {
+        const win::RECT r = Grid(index).CellRect(column, row);
+        QTest::mouseClick(&Window(index), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    }
+
+    std::unique_ptr<editor::view::EditorViewWidget> widget;
+};
+
+TEST_F(EditorGridWidget, EachTableShowsAsAGridOverItsReservedLines) {
+    QMCugWidget& first = Window(0);
+    QMCugWidget& second = Window(1);
+    EXPECT_EQ("grid7777", first.objectName().toStdString());
+    EXPECT_EQ("cellEdit7778", second.Editor()->objectName().toStdString());
+    EXPECT_EQ(widget.get(), first.parentWidget());
+    ASSERT_TRUE(first.isVisible());
+    ASSERT_TRUE(second.isVisible());
+    EXPECT_LT(first.geometry().bottom(), second.geometry().top()) << "in text order";
+    // The reserved lines less one in height; the second at WIDTH 60 percent of the first's width.
+    EXPECT_GT(first.height(), second.height());
+    EXPECT_NEAR(first.width() * 60 / 100, second.width(), 2);
+    EXPECT_TRUE(Grid(0).Fitted());
+    EXPECT_EQ(first.width(), Grid(0).Grid().GetColWidth(0) + Grid(0).Grid().GetColWidth(1));
+
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    const QImage shot = widget->grab().toImage();
+    ASSERT_TRUE(shot.save(QString::fromStdString((folder / "editor_table_grids.png").string()), "PNG"));
+    // The cells' text draws ink inside the grid.
+    int ink = 0;
+    const QRect area = first.geometry();
+    for (int y = area.top(); y < area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x) ink += shot.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    EXPECT_GT(ink, 50);
+}
+
+TEST_F(EditorGridWidget, AClickOpensTheCellAndTabStoresItAndGoesOn) {
+    ClickCell(0, 0, 1);
+    QPlainTextEdit* editor = Window(0).Editor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ("Walls & ceilings", editor->toPlainText().toStdString());
+    editor->selectAll();
+    QTest::keyClicks(editor, "Floors & stairs");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ("Floors &amp; stairs", Grid(0).Grid().QuickGetText(0, 1));
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(editor->isVisible()) << "the next cell is open";
+    EXPECT_EQ(1, Grid(0).EditColumn());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ("Two<ADD> more</ADD> coats", Grid(0).Grid().QuickGetText(1, 1));
+
+    const QImage shot = widget->grab().toImage();
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    ASSERT_TRUE(shot.save(QString::fromStdString((folder / "editor_table_edited.png").string()), "PNG"));
+}
+
+TEST_F(EditorGridWidget, UpAndDownPastTheRowsLeaveTheTable) {
+    const int run = static_cast<int>(doc->View().find('\x05'));
+    ClickCell(0, 0, 0);
+    QPlainTextEdit* editor = Window(0).Editor();
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(1, Grid(0).EditRow()) << "down a row";
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(run + 5 + editor::kMarkerLength, widget->View().CaretOffset()) << "after the table's end marker";
+    ClickCell(0, 1, 0);
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(run - editor::kMarkerLength, widget->View().CaretOffset()) << "at its begin marker";
+}
+
+TEST_F(EditorGridWidget, ASaveDuringACellEditWritesWhatTheWindowShows) {
+    ClickCell(1, 0, 1);
+    QPlainTextEdit* editor = Window(1).Editor();
+    ASSERT_TRUE(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, "Oil based");
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    ASSERT_EQ(1, doc->OnSaveDocument(kPath));
+    const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kPath));
+    EXPECT_NE(std::string::npos, saved.find(">Oil based</DTA>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find(">Walls &amp; ceilings</DTA>")) << "the other table keeps its cells";
+}
+
+}  // namespace

@@ -1,0 +1,502 @@
+// The table commands of a grid: its context menu, the commands of it and of the Table
+// menu (justification, background colours, equal heights and widths, column headers,
+// rows, columns and merges, selecting the table, Table Properties) and the exchange with
+// spreadsheet files: an import read into a scratch table that is taken over only when
+// the file was read, an export written through the atomic writer.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "editor/core/editor_app.h"
+#include "editor/core/qm_editor_doc.h"
+#include "editor/table/qm_cug_grid.h"
+#include "platform/file_io.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "platform/ui_dialogs.h"
+
+namespace editor::table {
+namespace {
+
+constexpr int kAlignmentBit = 0x8000;
+constexpr int kBorderBit = 0x800;
+constexpr int kCustomColours = 16;
+constexpr std::size_t kPrescanLine = 300;
+constexpr const char* kSpreadsheetFilter = "Excel XML Spreadsheet (*.xml)|*.xml|";
+
+ui::MenuItem Item(std::string caption, int command) { return ui::MenuItem{std::move(caption), command}; }
+ui::MenuItem Separator() {
+    ui::MenuItem item;
+    item.separator = true;
+    return item;
+}
+ui::MenuItem Popup(std::string caption, std::vector<ui::MenuItem> items) {
+    ui::MenuItem item{std::move(caption), 0};
+    item.submenu = std::move(items);
+    return item;
+}
+std::string Numbered(const char* format, int n) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+// The ranges of the colour commands: the block, its row, its column or the table.
+enum class Range { Block, Row, Column, Table };
+struct ColourCommand {
+    int command;
+    Range range;
+    bool set;
+};
+constexpr ColourCommand kColourCommands[] = {
+    {kSetCells, Range::Block, true},      {kSetRow, Range::Row, true},        {kSetColumn, Range::Column, true},
+    {kSetTable, Range::Table, true},      {kClearCells, Range::Block, false}, {kClearRow, Range::Row, false},
+    {kClearColumn, Range::Column, false}, {kClearTable, Range::Table, false},
+};
+
+std::string ColourKey(int index) { return "Color" + std::to_string(index); }
+
+// An office suite that holds a file keeps its lock file beside it.
+bool LockedBySuite(const std::string& path) {
+    const std::size_t slash = path.find_last_of('\\');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string lock = folder + ".~lock." + path.substr(slash == std::string::npos ? 0 : slash + 1) + "#";
+    return win::GetFileAttributes(lock.c_str()) != win::INVALID_FILE_ATTRIBUTES;
+}
+
+// A range of whole cells inside the grid, its ends in order.
+bool RangeInside(const tables::TableGrid& grid, int firstColumn, int lastColumn, int firstRow, int lastRow) {
+    return firstColumn >= 0 && firstRow >= 0 && lastColumn >= firstColumn && lastRow >= firstRow &&
+           lastColumn < grid.GetNumberCols() && lastRow < grid.GetNumberRows();
+}
+
+}  // namespace
+
+bool QMCugGrid::BlockOrCell(int column, int row, tables::CellRange& block) const {
+    if (grid_.GetSelectedBlock(block)) return true;
+    block = {column, row, column, row};
+    return RangeInside(grid_, column, column, row, row);
+}
+
+std::vector<ui::MenuItem> QMCugGrid::OnMenuStart(int column, int row, int section) {
+    std::vector<ui::MenuItem> menu;
+    if (section == 3 || !RangeInside(grid_, column, column, row, row)) return menu;
+    tables::CellRange block{column, row, column, row};
+    const bool hasBlock = grid_.GetSelectedBlock(block);
+    const bool several = hasBlock && (block.endCol > block.startCol || block.endRow > block.startRow);
+    if (section == 1) {
+        bool merged = false;
+        for (int r = block.startRow; several && r <= block.endRow; ++r)
+            for (int c = block.startCol; c <= block.endCol; ++c) merged = merged || grid_.IsJoinedCell(c, r);
+        if (!grid_.IsJoinedCell(column, row) && several && !merged) menu.push_back(Item("&Merge Cells", kMerge));
+        AppendCellMenuItems(menu, column, row, several);
+        menu.push_back(Separator());
+    }
+    AppendTableMenuItems(menu, column, row, block);
+    return menu;
+}
+
+void QMCugGrid::AppendCellMenuItems(std::vector<ui::MenuItem>& menu, int column, int row, bool several) {
+    if (grid_.IsJoinedCell(column, row)) menu.push_back(Item("&Unmerge Cells", kUnmerge));
+    menu.push_back(Item("U&nmerge All Cells", kUnmergeAll));
+    menu.push_back(Separator());
+    const int alignment = grid_.EffectiveCell(column, row).alignment & tables::kAlignHorizontal;
+    std::vector<ui::MenuItem> justify = {Item("&Left", kJustifyLeft), Item("&Right", kJustifyRight),
+                                         Item("&Center", kJustifyCenter)};
+    const int bits[] = {tables::kAlignLeft, tables::kAlignRight, tables::kAlignCenter};
+    for (std::size_t i = 0; i < justify.size(); ++i) justify[i].checked = !several && alignment == bits[i];
+    menu.push_back(Popup("&Justify", std::move(justify)));
+    menu.push_back(Separator());
+    const char* cells = several ? "Selected &Cells" : "&Cell";
+    menu.push_back(Popup("Set &Background Color for", {Item(cells, kSetCells), Item("&Row", kSetRow),
+                                                       Item("C&olumn", kSetColumn), Item("&Table", kSetTable)}));
+    menu.push_back(Popup("Clear Back&ground Color for", {Item(cells, kClearCells), Item("&Row", kClearRow),
+                                                         Item("C&olumn", kClearColumn), Item("&Table", kClearTable)}));
+}
+
+void QMCugGrid::AppendTableMenuItems(std::vector<ui::MenuItem>& menu, int column, int row,
+                                     const tables::CellRange& block) {
+    const int r = row + 1;
+    const int c = column + 1;
+    menu.push_back(Popup("&Insert", {Item(Numbered("Row &Above Row %d", r), kRowAbove),
+                                     Item(Numbered("Row &Below Row %d", r), kRowBelow),
+                                     Item(Numbered("Column B&efore Column %d", c), kColumnBefore),
+                                     Item(Numbered("Column &After Column %d", c), kColumnAfter)}));
+    menu.push_back(Separator());
+    ui::MenuItem deleteRow = Item(Numbered("&Row %d", r), kDeleteRow);
+    deleteRow.grayed = grid_.GetNumberRows() < 2;
+    ui::MenuItem deleteColumn = Item(Numbered("&Column %d", c), kDeleteColumn);
+    deleteColumn.grayed = grid_.GetNumberCols() < 2;
+    menu.push_back(Popup("Delete", {deleteRow, deleteColumn}));
+    menu.push_back(Separator());
+    menu.push_back(Item(
+        block.endRow > block.startRow ? "Make Selected Rows Same &Height" : "Make All Rows Same &Height", kSameHeight));
+    menu.push_back(
+        Item(block.endCol > block.startCol ? "Make Selected Columns Same &Width" : "Make All Columns Same &Width",
+             kSameWidth));
+    menu.push_back(Separator());
+    menu.push_back(Item("Import Excel &XML Spreadsheet", kImport));
+    menu.push_back(Item("Export Excel X&ML Spreadsheet", kExport));
+    menu.push_back(Separator());
+    ui::MenuItem headers = Item("S&how Column Headers", kShowColumnHeaders);
+    headers.checked = grid_.GetTH_Height() >= 2;
+    menu.push_back(headers);
+    menu.push_back(Separator());
+    menu.push_back(Item("&Select Table", kSelectTable));
+    menu.push_back(Item("&Properties", kProperties));
+}
+
+void QMCugGrid::OnMenuCommand(int column, int row, int section, int command) {
+    if (Editing()) FinishEdit(true);
+    const bool cells = section == 1;
+    const int rows = grid_.GetNumberRows();
+    const int columns = grid_.GetNumberCols();
+    tables::CellRange block;
+    const bool hasCell = BlockOrCell(column, row, block);
+    for (const ColourCommand& colour : kColourCommands) {
+        if (colour.command != command) continue;
+        tables::CellRange range = block;
+        if (colour.range == Range::Row) range = {0, row, columns - 1, row};
+        if (colour.range == Range::Column) range = {column, 0, column, rows - 1};
+        if (colour.range == Range::Table) range = {0, 0, columns - 1, rows - 1};
+        if (colour.set) {
+            SetBackgroundColor(range.startCol, range.endCol, range.startRow, range.endRow);
+        } else {
+            ClearBackgroundColor(range.startCol, range.endCol, range.startRow, range.endRow);
+        }
+        return;
+    }
+    switch (command) {
+        case kShowColumnHeaders:
+            return ShowColumnHeaders();
+        case kJustifyLeft:
+        case kJustifyRight:
+        case kJustifyCenter: {
+            static constexpr int kValues[] = {tables::kAlignLeft, tables::kAlignRight, tables::kAlignCenter};
+            if (cells && hasCell) {
+                SetCellsAlignment(block.startCol, block.startRow, block.endCol, block.endRow, kAlignmentBit,
+                                  kValues[command - kJustifyLeft]);
+            }
+            break;
+        }
+        case kRowAbove:
+            if (row >= 0) grid_.InsertTableRow(row, true);
+            break;
+        case kRowBelow:
+            if (row >= 0 && row < rows) grid_.InsertTableRow(row + 1, true);
+            break;
+        case kColumnBefore:
+            if (column >= 0) grid_.InsertTableColumn(column, true);
+            break;
+        case kColumnAfter:
+            if (column >= 0 && column < columns) grid_.InsertTableColumn(column + 1, true);
+            break;
+        case kDeleteRow:
+            if (row >= 0 && row < rows) grid_.DeleteTableRow(row, true, true);
+            break;
+        case kDeleteColumn:
+            if (column >= 0 && column < columns) grid_.DeleteTableColumn(column, true, true);
+            break;
+        case kUnmergeAll:
+            if (cells) grid_.UnmergeAllCells(true);
+            break;
+        case kMerge:
+            if (cells) grid_.MergeSelectedCells();
+            break;
+        case kUnmerge:
+            if (cells) grid_.UnmergeCell(column, row, true);
+            break;
+        case kSameHeight: {
+            const bool span = grid_.GetSelectedBlock(block) && block.endRow > block.startRow;
+            MakeRowsSameHeight(span ? block.startRow : 0, span ? block.endRow : -1);
+            break;
+        }
+        case kSameWidth: {
+            const bool span = grid_.GetSelectedBlock(block) && block.endCol > block.startCol;
+            MakeColumnsSameWidth(span ? block.startCol : 0, span ? block.endCol : -1);
+            break;
+        }
+        case kSelectTable:
+            if (view_ != nullptr && elementStart_ >= 0 && elementEnd_ >= 0)
+                view_->GridSelect(elementStart_, elementEnd_);
+            return;
+        case kImport:
+            return ImportExcelXml();
+        case kExport:
+            return ExportExcelXml();
+        case kProperties:
+            if (view_ != nullptr && entry != nullptr) view_->GridTableProperties(*this);
+            return;
+        default:
+            return;
+    }
+    if (window_ != nullptr) window_->Invalidate();
+}
+
+void QMCugGrid::RunTableCommand(int command) {
+    OnMenuCommand(grid_.GetCurrentCol(), grid_.GetCurrentRow(), 1, command);
+}
+
+bool QMCugGrid::TableCommandEnabled(int command) const {
+    const int column = grid_.GetCurrentCol();
+    const int row = grid_.GetCurrentRow();
+    tables::CellRange block;
+    switch (command) {
+        case kMerge: {
+            if (!grid_.GetSelectedBlock(block) || (block.endCol == block.startCol && block.endRow == block.startRow)) {
+                return false;
+            }
+            for (int r = block.startRow; r <= block.endRow; ++r)
+                for (int c = block.startCol; c <= block.endCol; ++c)
+                    if (grid_.IsJoinedCell(c, r)) return false;
+            return true;
+        }
+        case kUnmerge:
+            return grid_.IsJoinedCell(column, row);
+        case kJustifyLeft:
+        case kJustifyRight:
+        case kJustifyCenter:
+            return column >= 0 && row >= 0;
+        case kRowAbove:
+            return row >= 0;
+        case kColumnBefore:
+            return column >= 0;
+        case kDeleteRow:
+            return grid_.GetNumberRows() > 1;
+        case kDeleteColumn:
+            return grid_.GetNumberCols() > 1;
+        default:
+            return true;
+    }
+}
+
+int QMCugGrid::SetCellsAlignment(int firstColumn, int firstRow, int lastColumn, int lastRow, int what, int value) {
+    if (!RangeInside(grid_, firstColumn, lastColumn, firstRow, lastRow)) return 1;
+    int result = 1;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstColumn; col <= lastColumn; ++col) {
+            tables::GridCell cell;
+            grid_.GetCell(col, row, cell);
+            if (what & kAlignmentBit) cell.SetAlignment(value);
+            if (what & kBorderBit) cell.SetBorder(value);
+            result = grid_.SetCell(col, row, cell);
+        }
+    }
+    if (result == tables::kGridSuccess) SetModified();
+    return result;
+}
+
+int QMCugGrid::SetBackgroundColor(int firstColumn, int lastColumn, int firstRow, int lastRow) {
+    if (!RangeInside(grid_, firstColumn, lastColumn, firstRow, lastRow)) return 0;
+    ui::ColorRequest request;
+    request.color = grid_.EffectiveCell(firstColumn, firstRow).backColour;
+    request.flags = win::CC_RGBINIT | win::CC_ANYCOLOR | win::CC_FULLOPEN;
+    for (int i = 0; i < kCustomColours; ++i) {
+        request.custom[static_cast<std::size_t>(i)] = static_cast<win::COLORREF>(
+            CQMEditorApp::GetProfileInt("CUSTOMCOLORS", ColourKey(i).c_str(), 0, "quillsgml.ini"));
+    }
+    const std::optional<ui::ColorChoice> choice = ui::AskColor(request);
+    if (!choice) return 0;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstColumn; col <= lastColumn; ++col) {
+            tables::GridCell cell;
+            grid_.GetCell(col, row, cell);
+            cell.SetBackColour(choice->color);
+            grid_.SetCell(col, row, cell);
+        }
+    }
+    SetModified();
+    if (window_ != nullptr) window_->Invalidate();
+    for (int i = 0; i < kCustomColours; ++i) {
+        const std::string value = std::to_string(choice->custom[static_cast<std::size_t>(i)]);
+        CQMEditorApp::WriteProfileString("CUSTOMCOLORS", ColourKey(i).c_str(), value.c_str(), "quillsgml.ini");
+    }
+    return 1;
+}
+
+int QMCugGrid::ClearBackgroundColor(int firstColumn, int lastColumn, int firstRow, int lastRow) {
+    if (!RangeInside(grid_, firstColumn, lastColumn, firstRow, lastRow)) return 0;
+    bool changed = false;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstColumn; col <= lastColumn; ++col) {
+            tables::GridCell cell;
+            grid_.GetCell(col, row, cell);
+            if (!cell.Has(tables::kCellBackColour)) continue;
+            cell.properties &= ~tables::kCellBackColour;
+            cell.backColour = 0;
+            grid_.SetCell(col, row, cell);
+            changed = true;
+        }
+    }
+    if (!changed) return 0;
+    SetModified();
+    if (window_ != nullptr) window_->Invalidate();
+    return 1;
+}
+
+int QMCugGrid::MakeRowsSameHeight(int first, int last) {
+    if (last < 0) last = grid_.GetNumberRows() - 1;
+    if (first < 0 || first >= last || last >= grid_.GetNumberRows()) return 1;
+    const int n = last - first + 1;
+    int total = 0;
+    for (int row = first; row <= last; ++row) total += grid_.GetRowHeight(row);
+    if (total < n) return 1;
+    int common = (total + n / 2) / n;
+    if (total - (n - 1) * common < common / 2) --common;
+    for (int row = first; row < last; ++row) grid_.SetRowHeight(row, common);
+    grid_.SetRowHeight(last, total - (n - 1) * common);
+    if (window_ != nullptr) window_->Invalidate();
+    return 0;
+}
+
+int QMCugGrid::MakeColumnsSameWidth(int first, int last) {
+    if (last < 0) last = grid_.GetNumberCols() - 1;
+    if (first < 0 || first >= last || last >= grid_.GetNumberCols()) return 1;
+    int total = 0;
+    for (int col = first; col <= last; ++col) total += grid_.GetColWidth(col);
+    if (total <= last - first) return 1;
+    const int width = total / (last - first + 1);
+    for (int col = first; col <= last; ++col) grid_.SetColWidth(col, width);
+    grid_.FitColsToWindow();
+    if (window_ != nullptr) window_->Invalidate();
+    return 0;
+}
+
+void QMCugGrid::ShowColumnHeaders() {
+    SetPainting(false);
+    const int height = grid_.GetTH_Height() > 1 ? 0 : topHeadingHeight_;
+    grid_.SetTH_Height(height);
+    grid_.FitToWindowSize(0x3);
+    SetPainting(true);
+}
+
+int QMCugGrid::PrescanSpreadsheetFile(const std::string& path) {
+    if (path.empty()) return -1;
+    const win::HANDLE file =
+        win::CreateFile(path.c_str(), win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, 0);
+    if (file == win::INVALID_HANDLE_VALUE || LockedBySuite(path)) {
+        if (file != win::INVALID_HANDLE_VALUE) win::CloseHandle(file);
+        return 1;
+    }
+    win::CloseHandle(file);
+    const std::optional<std::string> text = win::ReadFileBytes(path);
+    if (!text) return -1;
+    static constexpr std::string_view kCount = "ss:ExpandedRowCount";
+    for (std::size_t line = 0; line < text->size();) {
+        std::size_t end = text->find('\n', line);
+        if (end == std::string::npos) end = text->size();
+        // A line is read at most 300 characters at a time.
+        for (std::size_t piece = line; piece < end; piece += kPrescanLine) {
+            const std::string_view part = std::string_view(*text).substr(piece, std::min(kPrescanLine, end - piece));
+            const std::size_t at = part.find(kCount);
+            if (at == std::string_view::npos) continue;
+            const std::size_t quote = part.find("=\"", at + kCount.size());
+            if (quote == std::string_view::npos || quote + 2 >= part.size() ||
+                !std::isdigit(static_cast<unsigned char>(part[quote + 2]))) {
+                continue;
+            }
+            return std::atoi(std::string(part.substr(quote + 2)).c_str()) > 0 ? 0 : -1;
+        }
+        line = end + 1;
+    }
+    return -1;
+}
+
+void QMCugGrid::EmptyTable(tables::TableGrid& grid) {
+    grid.UnmergeAllCells(false);
+    grid.SetHeaderRows(0);
+    for (int row = grid.GetNumberRows() - 1; row >= 1; --row) grid.DeleteTableRow(row, false, false);
+    for (int col = grid.GetNumberCols() - 1; col >= 1; --col) grid.DeleteTableColumn(col, false, false);
+    grid.FitToWindowSize(0x3);
+    tables::GridCell cell;
+    grid.GetGridDefault(cell);
+    grid.SetCell(0, 0, cell);
+}
+
+void QMCugGrid::ImportExcelXml() {
+    if (view_ == nullptr || document_ == nullptr) return;
+    if (ui::ShowMessage("This will erase any existing data in this table, and you will not be able to undo any "
+                        "previous editing changes.  Are you sure you want to do this?",
+                        "Import Excel XML Table", win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) {
+        return;
+    }
+    ui::FileRequest request;
+    request.title = "Specify File";
+    request.filter = std::string(kSpreadsheetFilter) + "All Files (*.*)|*.*|";
+    request.flags = win::OFN_HIDEREADONLY | win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST;
+    const std::optional<ui::FileChoice> choice = ui::AskOpenFile(request);
+    if (!choice || choice->paths.empty()) return;
+    const std::string& path = choice->paths.front();
+    const int prescan = PrescanSpreadsheetFile(path);
+    // The file is read into a scratch table; the grid keeps its table unless it was read.
+    tables::TableGrid scratch = grid_;
+    bool read = false;
+    if (prescan == 0) {
+        EmptyTable(scratch);
+        tables::QMCXMLParser reader;
+        reader.SetGrid(&scratch, this);
+        read = reader.LoadSpreadsheet(path);
+    }
+    if (!read) {
+        const char* format = prescan == 1
+                                 ? "Unable to load file %s.  It may be open by another application, such as Excel.  "
+                                   "Please close the file if it is open, and then try again."
+                                 : "Unable to load file %s.  It may not be in Excel XML format.  Please verify that "
+                                   "it is an Excel XML Spreadsheet.";
+        std::string text(format);
+        text.replace(text.find("%s"), 2, path);
+        ui::ShowMessage(text, "Unable to Load Excel File", win::MB_OK | win::MB_ICONWARNING);
+        return;
+    }
+    SetPainting(false);
+    const int oldRows = grid_.GetNumberRows();
+    grid_ = std::move(scratch);
+    grid_.SetHost(this);
+    grid_.SetTH_Height(0);
+    grid_.SetSH_Width(0);
+    grid_.SetNumberSheets(1);
+    grid_.SetSheetNumber(0);
+    SetHeaderRowsAttribute(0);
+    if (grid_.GetNumberRows() != oldRows) SetReservedLineCount(2 * grid_.GetNumberRows() + 1);
+    MakeColumnsSameWidth(0, -1);
+    MakeRowsSameHeight(0, -1);
+    SetPainting(true);
+    SetModified();
+    if (view_ != nullptr) {
+        view_->GridRepaint();
+        view_->GridResetUndo();
+    }
+}
+
+void QMCugGrid::ExportExcelXml() {
+    if (view_ == nullptr || document_ == nullptr) return;
+    const std::string& file = document_->GetPathName();
+    const std::size_t slash = file.find_last_of('\\');
+    const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash);
+    std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!name.empty()) name = name.substr(0, name.find_last_of('.')) + "_tabExcel.xml";
+    ui::FileRequest request;
+    request.title = "Specify a File Name";
+    request.filter = kSpreadsheetFilter;
+    request.initialFolder = folder;
+    request.fileName = name;
+    request.flags = win::OFN_HIDEREADONLY | win::OFN_OVERWRITEPROMPT;
+    const std::optional<ui::FileChoice> choice = ui::AskSaveFile(request);
+    if (!choice || choice->paths.empty()) return;
+    const std::string& path = choice->paths.front();
+    tables::QMCXMLParser writer;
+    writer.SetGrid(&grid_, this);
+    writer.SetVocabulary(0);
+    const bool written = writer.SaveSpreadsheet(path, 0);
+    if (written && win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES) {
+        ui::ShowMessage("Table saved in Excel XML spreadsheet format as file " + path + ".", "Saved Excel File",
+                        win::MB_OK);
+    } else {
+        ui::ShowMessage("Unable to save file in Excel XML spreadsheet format.", "Unable to Save Excel File",
+                        win::MB_OK | win::MB_ICONWARNING);
+    }
+}
+
+}  // namespace editor::table
