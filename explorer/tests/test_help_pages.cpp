@@ -36,7 +36,8 @@ std::map<int, std::string> ContextMap(const fs::path& file) {
 // helpID), leaving out the lines that place, name or number buttons or lay out the Help button.
 std::map<int, std::string> IdsInSources(const fs::path& root) {
     std::map<int, std::string> ids;
-    const std::regex help("[Hh]elp"), skip(R"(Place\(|Button|btn|"&Help"|help(Top|Left))"), number(R"(\b(\d{4,5})\b)");
+    const std::regex help("[Hh]elp"), skip(R"(Place\(|Button|btn|"&Help"|\bkHelp =|help(Top|Left))"),
+        number(R"(\b(\d{4,5})\b)");
     for (const char* folder : {"explorer", "editor"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const std::string path = entry.path().string();
