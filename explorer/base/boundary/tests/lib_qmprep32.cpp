@@ -20,8 +20,8 @@ QM_EXPORT char* GetDivision(int32_t num, char* buf, int32_t size, int32_t, int32
     if (buf != nullptr) std::snprintf(buf, static_cast<std::size_t>(size), "Division %02d", num);
     return buf;
 }
-QM_EXPORT int32_t IsNonEmptyToken(char* token) { return token != nullptr && token[0] != '\0'; }
-QM_EXPORT int32_t IsToken(char* token) { return token != nullptr && token[0] == '<'; }
+QM_EXPORT int32_t IsNonEmptyToken(const char* token) { return token != nullptr && token[0] != '\0'; }
+QM_EXPORT int32_t IsToken(const char* token) { return token != nullptr && token[0] == '<'; }
 QM_EXPORT int32_t ProcessJob(uint32_t, PrintFormat* format, char*, char*, char*) {
     format->Option |= 0x80000000u;
     return 0;

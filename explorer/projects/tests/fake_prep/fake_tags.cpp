@@ -157,12 +157,12 @@ void CopyBack(const std::string& text, char* buffer) { std::memcpy(buffer, text.
 
 }  // namespace
 
-QM_EXPORT std::int32_t IsToken(char* token) {
+QM_EXPORT std::int32_t IsToken(const char* token) {
     bool empty = false;
     return TagNumber(token, empty);
 }
 
-QM_EXPORT std::int32_t IsNonEmptyToken(char* token) {
+QM_EXPORT std::int32_t IsNonEmptyToken(const char* token) {
     bool empty = false;
     const std::int32_t number = TagNumber(token, empty);
     return empty ? 0 : number;
