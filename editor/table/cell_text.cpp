@@ -82,8 +82,11 @@ std::string ToStoredText(std::string_view editing, const KnownTag& known) {
         } else if (c == '&') {
             out += "&amp;";
         } else if (c == '<') {
+            // A tag holds no "<" or "&": the editing form reads those back as text, so a
+            // tag holding them would not come back as it was stored.
             const std::size_t gt = editing.find('>', at);
             if (at + 3 < editing.size() && gt != std::string_view::npos && gt - at < kMaxTagReach &&
+                editing.substr(at + 1, gt - at).find_first_of("<&") == std::string_view::npos &&
                 known(editing.substr(at + 1, gt - at))) {
                 out += editing.substr(at, gt + 1 - at);
                 at = gt;

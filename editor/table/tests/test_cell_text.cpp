@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredRow{"UnknownTagIsText", "a<ZZQ>b", "a&lt;ZZQ&gt;b"},
                       StoredRow{"ShortTailIsText", "x<B>", "x&lt;B&gt;"}, StoredRow{"LoneCrStays", "a\rb", "a\rb"},
                       StoredRow{"AngleWithoutEnd", "1 < 2 > 0", "1 &lt; 2 &gt; 0"},
-                      StoredRow{"TypedEntityIsEscapedAgain", "&amp;", "&amp;amp;"}),
+                      StoredRow{"TypedEntityIsEscapedAgain", "&amp;", "&amp;amp;"},
+                      StoredRow{"TagHoldingAnAngleIsText", "<B/<B>x", "&lt;B/<B>x"},
+                      StoredRow{"TagHoldingAnAmpersandIsText", "<B &gt;>x", "&lt;B &amp;gt;&gt;x"}),
     testkit::RowName());
 
 TEST(CellEditingForm, StoredTextShowsAndGoesBackUnchanged) {
