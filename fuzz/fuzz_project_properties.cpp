@@ -47,9 +47,13 @@ std::string Shown(const Properties::ProjProps& dialog) {
     for (int i = 0; i < Properties::kDivisions; ++i) add(dialog.C(Properties::ProjProps::Indexed("cbSpec", i)).text);
     for (const char* option : {"optUnit(1)", "optUnit(2)", "optUnit(3)", "optMF04", "optAlphaNum", "chkRevEdit"})
         shown += dialog.Checked(option) ? "1" : "0";
+    // A cycle row is saved only with its operator: a row without one is kept blank.
     if (job)
-        for (int r = 1; r < Properties::kGridRows; ++r)
-            for (const std::string& cell : dialog.grid[static_cast<std::size_t>(r)]) add(cell);
+        for (int r = 1; r < Properties::kGridRows; ++r) {
+            const auto& row = dialog.grid[static_cast<std::size_t>(r)];
+            const bool kept = !textutil::TrimBlanks(row[0]).empty();
+            for (const std::string& cell : row) add(kept ? cell : std::string());
+        }
     return shown;
 }
 
