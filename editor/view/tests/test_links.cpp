@@ -98,6 +98,8 @@ TEST_F(LinkTest, WebAndMailAddressesGoToTheOpenerAndAUrlWithoutHrefOpensItsText)
     ShowAt("<URL HREF=\" https://example.test/a \">site</URL> and <URL>mailto:desk@example.test</URL>");
     view->SetCaretOffset(At("site") + 1);
     EXPECT_EQ(1, view->FollowLinkAtCaret(true));
+    // The opener runs apart from the editor: let the first address land before the second is sent.
+    EXPECT_EQ("https://example.test/a\n", Opened(1));
     view->SetCaretOffset(At("desk") + 1);
     EXPECT_EQ(1, view->FollowLinkAtCaret(true));
     EXPECT_EQ("https://example.test/a\nmailto:desk@example.test\n", Opened(2));
