@@ -6,15 +6,21 @@ cmake_policy(VERSION 3.25)
 # still cannot be had becomes one failing test that says why, so the rest of the run goes
 # on. A list is kept until its executable changes.
 #
-# Each suite runs in one process (the test "<executable>:<suite>", a fixture set-up that
-# fails only when the process ended badly beyond its cases), and each case is a test of
-# its own that reads its result from that run. The suites of cmake/IsolatedSuites.txt run
-# a process per case instead.
+# Suites run together in one process, a batch of neighbouring suites of one executable
+# holding at least qm_batch_cases cases or qm_batch_suites suites (the test
+# "<executable>:<first suite>" or "<executable>:<first suite>..<last suite>", a fixture
+# set-up that fails only when the process ended badly beyond its cases), and each case is
+# a test of its own that reads its result from that run. Starting a sanitized executable
+# costs more than most cases take; the suite limit keeps the slow suites (roads, office
+# conversions) from piling into one long process. The suites of cmake/IsolatedSuites.txt
+# run a process per case instead.
 #
 # Set by the include file of qm_write_test_discovery: QM_TEST_RUNNER, QM_CMAKE_COMMAND,
 # QM_ISOLATED_SUITES_FILE, QM_SUITES_DIR, QM_TEST_EXECUTABLES (name|exe|folder|base).
 
 set(qm_skipped [===[SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==]]===])
+set(qm_batch_cases 30)
+set(qm_batch_suites 6)
 
 function(qm_isolated_suites out)
   set(suites "")
@@ -69,17 +75,24 @@ set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]
 " PARENT_SCOPE)
 endfunction()
 
-# A suite run in one process, and its cases' results.
-function(qm_grouped_suite_lines exe target folder suite cases out)
-  string(REPLACE "/" "~" place "${suite}")
+# A batch of suites run in one process, and its cases' results. `suites` holds the batch's
+# suites, `cases` their cases as Suite.Case.
+function(qm_batch_lines exe target folder suites cases out)
+  list(GET suites 0 first)
+  list(GET suites -1 last)
+  string(REPLACE "/" "~" place "${first}")
   set(place "${QM_SUITES_DIR}/${target}/${place}")
-  set(group "${target}:${suite}")
+  set(group "${target}:${first}")
+  if(NOT last STREQUAL first)
+    set(group "${group}..${last}")
+  endif()
+  list(TRANSFORM suites APPEND ".*" OUTPUT_VARIABLE patterns)
+  string(REPLACE ";" ":" filter "${patterns}")
   set(lines
-"add_test([==[${group}]==] [==[${QM_TEST_RUNNER}]==] group [==[${place}]==] [==[${exe}]==] [==[${suite}]==])
+"add_test([==[${group}]==] [==[${QM_TEST_RUNNER}]==] group [==[${place}]==] [==[${exe}]==] [==[${filter}]==])
 set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] FIXTURES_SETUP [==[${group}]==] FIXTURES_REQUIRED qm_program_folder TIMEOUT 3600)
 ")
-  foreach(test IN LISTS cases)
-    set(name "${suite}.${test}")
+  foreach(name IN LISTS cases)
     string(APPEND lines
 "add_test([==[${name}]==] [==[${QM_TEST_RUNNER}]==] result [==[${place}]==] [==[${exe}]==] [==[${name}]==])
 set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] ${qm_skipped} FIXTURES_REQUIRED [==[${group};qm_program_folder]==])
@@ -94,6 +107,8 @@ function(qm_test_lines target exe folder listing out)
   qm_parse_listing("${listing}" parsed)
   set(lines "")
   set(index 0)
+  set(batch "")
+  set(batch_cases "")
   foreach(suite IN LISTS parsed_SUITES)
     set(cases "${parsed_${index}}")
     math(EXPR index "${index} + 1")
@@ -102,11 +117,24 @@ function(qm_test_lines target exe folder listing out)
         qm_isolated_case_lines("${exe}" "${folder}" "${suite}.${test}" case)
         string(APPEND lines "${case}")
       endforeach()
-    else()
-      qm_grouped_suite_lines("${exe}" "${target}" "${folder}" "${suite}" "${cases}" group)
+      continue()
+    endif()
+    list(APPEND batch "${suite}")
+    list(TRANSFORM cases PREPEND "${suite}." OUTPUT_VARIABLE named)
+    list(APPEND batch_cases ${named})
+    list(LENGTH batch suite_count)
+    list(LENGTH batch_cases case_count)
+    if(case_count GREATER_EQUAL qm_batch_cases OR suite_count GREATER_EQUAL qm_batch_suites)
+      qm_batch_lines("${exe}" "${target}" "${folder}" "${batch}" "${batch_cases}" group)
       string(APPEND lines "${group}")
+      set(batch "")
+      set(batch_cases "")
     endif()
   endforeach()
+  if(batch)
+    qm_batch_lines("${exe}" "${target}" "${folder}" "${batch}" "${batch_cases}" group)
+    string(APPEND lines "${group}")
+  endif()
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 

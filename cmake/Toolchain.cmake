@@ -18,6 +18,9 @@ if(QM_SANITIZE)
       -fno-omit-frame-pointer)
   add_compile_options(${QM_SANITIZER_FLAGS})
   add_link_options(${QM_SANITIZER_FLAGS})
+  # Programs and test executables link at fixed addresses: a position-independent
+  # sanitized executable spends much of its start applying a million relocations.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # The tsan preset: ThreadSanitizer over the Qt-free targets that run threads (the editor's

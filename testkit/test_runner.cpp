@@ -1,11 +1,12 @@
 // qm_test_runner: how CTest runs the GoogleTest executables. Starting a sanitized test
-// executable costs about a second, more than most cases take, so each suite runs in one
-// process and each case still gets a CTest test and result of its own:
+// executable costs about a second, more than most cases take, so a batch of suites runs in
+// one process and each case still gets a CTest test and result of its own:
 //   list  <exe> <listing> ...          lists the executables' cases, all at once
-//   group <folder> <exe> <suite>       runs the suite, recording each case (case_results.h);
-//                                      fails only when the process ended badly beyond its
-//                                      cases (a leak report, a crash after the last case)
-//   result <folder> <exe> <case>       the case's result from its suite's run; a case the
+//   group <folder> <exe> <filter>      runs the batch's suites (a GoogleTest filter),
+//                                      recording each case (case_results.h); fails only
+//                                      when the process ended badly beyond its cases (a
+//                                      leak report, a crash after the last case)
+//   result <folder> <exe> <case>       the case's result from its batch's run; a case the
 //                                      run did not finish runs again on its own
 // Suites whose cases need a process each are listed in cmake/IsolatedSuites.txt and keep
 // one process per case.
@@ -152,14 +153,14 @@ int List(int argc, char** argv) {
 
 int Judge(const fs::path& folder);
 
-// Runs the suite with its output and results in `folder`; waits, killing it when a case
-// stays silent too long; records how it ended, then judges the end.
-int Group(const fs::path& folder, const std::string& exe, const std::string& suite) {
+// Runs the cases of `filter` with their output and results in `folder`; waits, killing
+// the process when a case stays silent too long; records how it ended, then judges the end.
+int Group(const fs::path& folder, const std::string& exe, const std::string& filter) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path output = folder / "output", results = folder / "results";
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-    const pid_t pid = Start({exe, "--gtest_filter=" + suite + ".*"}, fd, {"QM_TEST_RESULTS=" + results.string()});
+    const pid_t pid = Start({exe, "--gtest_filter=" + filter}, fd, {"QM_TEST_RESULTS=" + results.string()});
     ::close(fd);
     if (pid < 0) {
         WriteWhole(folder / "status", "unstarted\n");
@@ -231,8 +232,8 @@ int Result(const fs::path& folder, const std::string& exe, const std::string& na
     const auto cases = ReadResults(folder, nullptr);
     const auto it = cases.find(name);
     if (it == cases.end() || !it->second.start)
-        RunAlone(exe, name, "This case did not run with the other cases of its suite");
-    if (!it->second.end) RunAlone(exe, name, "This case ended its suite's process (a crash, an exit or a hang)");
+        RunAlone(exe, name, "This case did not run with the other cases of its batch");
+    if (!it->second.end) RunAlone(exe, name, "This case ended its batch's process (a crash, an exit or a hang)");
     const std::string output = Read(folder / "output");
     const auto from = static_cast<std::size_t>(std::min<long long>(*it->second.start, output.size()));
     const auto to = static_cast<std::size_t>(std::clamp<long long>(*it->second.end, from, output.size()));
@@ -247,14 +248,14 @@ int Result(const fs::path& folder, const std::string& exe, const std::string& na
         return 0;
     }
     std::printf(
-        "[  FAILED  ] %s\n\nIt ran in one process with the other cases of its suite (%s). "
-        "If it passes on its own (%s --gtest_filter=%s), its suite shares state between "
-        "cases: reset that state, or list the suite in cmake/IsolatedSuites.txt.\n",
+        "[  FAILED  ] %s\n\nIt ran in one process with the other cases of its batch of suites (%s). "
+        "If it passes on its own (%s --gtest_filter=%s), its cases share state with others: "
+        "reset that state, or list its suite in cmake/IsolatedSuites.txt.\n",
         name.c_str(), folder.c_str(), exe.c_str(), name.c_str());
     return 1;
 }
 
-// The suite's process must end as its cases say: 1 when one failed, else 0, and nothing
+// The batch's process must end as its cases say: 1 when one failed, else 0, and nothing
 // reported after the last case. A process a case ended is that case's to report. A
 // failure here keeps CTest from reading the cases' results, so it is only for what no
 // case can show.
@@ -273,7 +274,7 @@ int Judge(const fs::path& folder) {
     const bool reported =
         after.find("Sanitizer") != std::string::npos || after.find("outside their sandbox") != std::string::npos;
     if (status == (anyFailed ? "exit 1\n" : "exit 0\n") && !reported) return 0;
-    std::printf("The suite's process ended with \"%s\" after its cases; its last output:\n%s\n",
+    std::printf("The batch's process ended with \"%s\" after its cases; its last output:\n%s\n",
                 status.empty() ? "no status" : status.substr(0, status.size() - 1).c_str(), after.c_str());
     return 1;
 }
@@ -286,7 +287,7 @@ int main(int argc, char** argv) {
     if (mode == "group" && argc == 5) return Group(argv[2], argv[3], argv[4]);
     if (mode == "result" && argc == 5) return Result(argv[2], argv[3], argv[4]);
     std::fprintf(stderr,
-                 "usage: qm_test_runner list <exe> <listing> ... | group <folder> <exe> <suite> |"
+                 "usage: qm_test_runner list <exe> <listing> ... | group <folder> <exe> <filter> |"
                  " result <folder> <exe> <case>\n");
     return 2;
 }
