@@ -101,16 +101,17 @@ void QMCUGMultiFontType::BeginDevice(win::HDC dc) {
 
 void QMCUGMultiFontType::FillBackground(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected,
                                         bool printing) const {
-    (void)printing;
     win::COLORREF colour = kWhite;
     if (selected) colour = kBlack;
     else if (coloursOn_ && cell.Has(kCellBackColour)) colour = cell.backColour;
+    // Paper is white already: a white cell on a printer needs no fill.
+    if (printing && colour == kWhite) return;
     const win::HBRUSH brush = win::CreateSolidBrush(colour);
     win::FillRect(dc, &rect, brush);
     win::DeleteObject(brush);
 }
 
-void QMCUGMultiFontType::DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell) const {
+void QMCUGMultiFontType::DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool printing) const {
     if (!cell.Has(kCellBorder) || cell.border == 0) return;
     const win::COLORREF colour = cell.Has(kCellBorderColour) ? cell.borderColour
                                  : grid_ != nullptr          ? grid_->BorderPen()
@@ -127,6 +128,10 @@ void QMCUGMultiFontType::DrawBorder(win::HDC dc, const win::RECT& rect, const Gr
     for (const Line& line : lines) {
         const int width = SideWidth(cell.border, line.side);
         if (width == 0) continue;
+        if (printing && borderSink_ != nullptr) {
+            borderSink_->push_back({line.x0, line.y0, line.x1, line.y1, width, colour});
+            continue;
+        }
         const win::HPEN pen = win::CreatePen(win::PS_SOLID, width, colour);
         const win::HGDIOBJ old = win::SelectObject(dc, pen);
         win::MoveToEx(dc, line.x0, line.y0, nullptr);
@@ -212,7 +217,7 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
     const int saved = win::SaveDC(dc);
     FillBackground(dc, rect, cell, selected, printing);
     const bool lines = grid_ == nullptr || (grid_->Borders() & (printing ? 0x2 : 0x1)) != 0;
-    if (lines) DrawBorder(dc, rect, cell);
+    if (lines) DrawBorder(dc, rect, cell, printing);
     if (!printing) win::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     win::SetBkMode(dc, win::TRANSPARENT);
 

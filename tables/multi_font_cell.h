@@ -36,6 +36,15 @@ struct CellLinkRegions {
     void Clear() { *this = CellLinkRegions{}; }
 };
 
+// A border line of a printed cell, kept for the print engine to draw with the page's other
+// lines; the clip is the cell's, filled in by the engine.
+struct BorderLine {
+    int x0, y0, x1, y1;
+    int width;
+    win::COLORREF colour;
+    win::RECT clip{};
+};
+
 class QMCUGMultiFontType {
 public:
     // `grid` (none: lines always drawn) gives BORDERS; the table's root element (its first
@@ -75,13 +84,16 @@ public:
     // Where link-like elements are drawn on the screen is recorded here (none: not).
     void SetLinkRegions(CellLinkRegions* regions) { links_ = regions; }
 
+    // While set, printed cells add their border lines here in place of drawing them.
+    void SetBorderSink(std::vector<BorderLine>* sink) { borderSink_ = sink; }
+
     // Draws the cell in the rectangle; `printing` selects paper's rules (white background
     // unless the cell sets one, BORDERS bit 0x2, the size percentage). The y below the
     // last line drawn.
     int OnDraw(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing);
 
 private:
-    void DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell) const;
+    void DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool printing) const;
     void FillBackground(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing) const;
     win::LOGFONTA FontFor(const CellTokenState& state, bool printing) const;
     void DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y);
@@ -106,6 +118,7 @@ private:
     std::string tailoringOptions_;
     bool layoutToEnd_ = false;
     CellLinkRegions* links_ = nullptr;
+    std::vector<BorderLine>* borderSink_ = nullptr;
 };
 
 }  // namespace tables

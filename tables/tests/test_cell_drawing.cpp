@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/recording_surface.h"
@@ -259,6 +260,47 @@ TEST_F(TablesPrintEngine, ThickBordersCloseEveryPageButTheLastWithThreeLines) {
         for (std::size_t at = out_.find("line ("); at != std::string::npos; at = out_.find("line (", at + 1)) ++n;
         return n;
     }()) << out_;
+}
+
+// The recorded lines of the page, in order.
+std::vector<std::string> Lines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::size_t at = out.find("line ("); at != std::string::npos; at = out.find("line (", at + 1))
+        lines.push_back(out.substr(at, out.find('\n', at) - at));
+    return lines;
+}
+
+TEST_F(TablesPrintEngine, CellBordersAreDrawnAsOneLinePerEdgeAndWhiteCellsUnfilled) {
+    GridCell defaults;
+    grid_.GetGridDefault(defaults);
+    defaults.SetBorder(tables::BorderBitsOf(0).leftTop);
+    defaults.SetBackColour(0xFFFFFF);
+    grid_.SetGridDefault(defaults);
+    Make(3, 4, 100, 30);
+    engine_.SetOption(tables::TablePrintEngine::kFrame, 0);
+    GridCell red = grid_.EffectiveCell(1, 1);
+    red.SetBackColour(0x0000FF);
+    grid_.SetCell(1, 1, red);
+    ASSERT_EQ(1, Init());
+    out_.clear();
+    engine_.PrintPage(dc_, 1);
+    // A top line per row and the bottom one across the three columns, a left line per column
+    // and the right one down the four rows.
+    EXPECT_EQ(9u, Lines(out_).size()) << out_;
+    std::size_t fills = 0;
+    for (std::size_t at = out_.find("fill ("); at != std::string::npos; at = out_.find("fill (", at + 1)) ++fills;
+    EXPECT_EQ(1u, fills) << "only the red cell is filled on paper";
+    EXPECT_LT(out_.find("fill ("), out_.find("line (")) << "lines come after the cells, so no fill covers one";
+
+    // A joined range breaks the line through it; a thick side keeps its own line.
+    grid_.JoinCells(0, 2, 1, 2);
+    GridCell thick = grid_.EffectiveCell(2, 0);
+    thick.SetBorder(tables::BorderBitsOf(2).leftTop | tables::BorderBitsOf(0).right);
+    grid_.SetCell(2, 0, thick);
+    ASSERT_EQ(1, Init());
+    out_.clear();
+    engine_.PrintPage(dc_, 1);
+    EXPECT_EQ(14u, Lines(out_).size()) << out_;
 }
 
 TEST_F(TablesPrintEngine, NoRoomBetweenTheMarginsHoldsNoTable) {
