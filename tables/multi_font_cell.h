@@ -2,6 +2,7 @@
 // The cell type that draws a cell's tagged text in mixed fonts, colours and justification
 // into the cell's rectangle on a device context, breaking it into lines that fit, with
 // the cell's border lines and background.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,13 @@ public:
     void SetLayoutToEnd(bool on) { layoutToEnd_ = on; }
     // Where link-like elements are drawn on the screen is recorded here (none: not).
     void SetLinkRegions(CellLinkRegions* regions) { links_ = regions; }
+    // The grid's highlight in the cells drawn next on the screen: offsets into the cell's
+    // stored text, drawn white on black; an empty band marks the caret. (-1, -1): none.
+    void SetHighlight(int start, int end) { highlight_ = {start, end}; }
+    // Where the highlight's caret went in the last cell drawn with one: the top left of the
+    // text at its start, or the right edge one text height above the bottom when the text
+    // ends before it.
+    bool HighlightCaret(win::POINT& at) const;
 
     // While set, printed cells add their border lines here in place of drawing them.
     void SetBorderSink(std::vector<BorderLine>* sink) { borderSink_ = sink; }
@@ -96,7 +104,12 @@ private:
     void DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool printing) const;
     void FillBackground(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing) const;
     win::LOGFONTA FontFor(const CellTokenState& state, bool printing) const;
-    void DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y);
+    // `continues`: the highlight goes on past the line, so its band reaches the right edge.
+    void DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y, bool continues = false);
+    void DrawBand(const win::RECT& rect, int y, int height, int shift, int lineEnd, bool continues);
+    void AddPiece(tagformat::TextLine& line, const tagformat::TextRun& piece, bool merge, bool inside, bool caret);
+    // The highlight's next edge after `at`, where a token is cut; npos when none.
+    std::size_t NextEdge(std::size_t at) const;
     win::COLORREF TextColour(const CellTokenState& state, const GridCell& cell, bool selected,
                              const tagformat::TagFormat* opened) const;
     void OpenLink(const CellTokenState& state);
@@ -119,6 +132,20 @@ private:
     bool layoutToEnd_ = false;
     CellLinkRegions* links_ = nullptr;
     std::vector<BorderLine>* borderSink_ = nullptr;
+    struct Band {
+        int start = -1, end = -1;
+    } highlight_;
+    // Highlighted pieces of the pending line, each filled black behind its text.
+    struct Piece {
+        int x, width, height;
+    };
+    bool highlighting_ = false;  // in the cell being drawn
+    std::vector<Piece> bandPieces_;
+    bool lineStartsInBand_ = false;
+    bool lineEndsInBand_ = false;
+    std::optional<Piece> caretPiece_;  // the pending piece at the highlight's start
+    bool caretPlaced_ = false;
+    win::POINT caret_{};
 };
 
 }  // namespace tables
