@@ -78,7 +78,7 @@ bool InsideReference(const CellTokenState& state) {
     return false;
 }
 
-std::size_t ReadWord(std::string_view text, std::size_t at, CellTokenState& state) {
+std::size_t ReadWord(std::string_view text, std::size_t at, CellTokenState& state, std::size_t cutAt) {
     const bool reference = InsideReference(state);
     const auto breaks = [&](char c) {
         return c == '<' || c == kTab || c == kBreak || c == '\r' || c == '\n' ||
@@ -87,6 +87,7 @@ std::size_t ReadWord(std::string_view text, std::size_t at, CellTokenState& stat
     std::size_t end = at;
     while (end < text.size() && end - at < kMaxToken && (end == at || !breaks(text[end]))) ++end;
     while (end < text.size() && end - at < kMaxToken && (text[end] == ' ' || text[end] == kNoBreakSpace)) ++end;
+    if (cutAt > at && cutAt < end) end = cutAt;
     state.token = tagformat::DecodeEntities(std::string(text.substr(at, end - at)));
     return end;
 }
@@ -138,7 +139,7 @@ void CellTokenState::UseFormats(const tagformat::TagFormat* table, int tableCoun
 }
 
 std::size_t NextCellToken(std::string_view text, std::size_t at, CellTokenState& state, bool showTags,
-                          std::string_view options) {
+                          std::string_view options, std::size_t cutAt) {
     state.token.clear();
     state.lineBreak = false;
     state.changed = nullptr;
@@ -158,6 +159,7 @@ std::size_t NextCellToken(std::string_view text, std::size_t at, CellTokenState&
     if (c == ' ') {
         std::size_t end = at;
         while (end < text.size() && text[end] == ' ' && end - at < kMaxToken) ++end;
+        if (cutAt > at && cutAt < end) end = cutAt;
         state.token = std::string(end - at, ' ');
         return end;
     }
@@ -176,7 +178,7 @@ std::size_t NextCellToken(std::string_view text, std::size_t at, CellTokenState&
                 return ReadTag(text, close + 1, tag, format, state, showTags, options);
         }
     }
-    return ReadWord(text, at, state);
+    return ReadWord(text, at, state, cutAt);
 }
 
 }  // namespace tables

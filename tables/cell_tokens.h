@@ -33,8 +33,10 @@ struct CellTokenState {
 
 // Reads the token at `position`: the position after it, or npos at the end. With
 // `showTags` every known tag not hidden reads as its text; a non-empty
-// `tailoringOptions` skips TAI elements none of whose options it holds.
+// `tailoringOptions` skips TAI elements none of whose options it holds. A word or a run
+// of blanks that `cutAt` falls inside ends there (a highlight's edge); the rest is the
+// next token.
 std::size_t NextCellToken(std::string_view text, std::size_t position, CellTokenState& state, bool showTags,
-                          std::string_view tailoringOptions = {});
+                          std::string_view tailoringOptions = {}, std::size_t cutAt = std::string_view::npos);
 
 }  // namespace tables

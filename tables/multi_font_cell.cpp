@@ -101,16 +101,17 @@ void QMCUGMultiFontType::BeginDevice(win::HDC dc) {
 
 void QMCUGMultiFontType::FillBackground(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected,
                                         bool printing) const {
-    (void)printing;
     win::COLORREF colour = kWhite;
     if (selected) colour = kBlack;
     else if (coloursOn_ && cell.Has(kCellBackColour)) colour = cell.backColour;
+    // Paper is white already: a white cell on a printer needs no fill.
+    if (printing && colour == kWhite) return;
     const win::HBRUSH brush = win::CreateSolidBrush(colour);
     win::FillRect(dc, &rect, brush);
     win::DeleteObject(brush);
 }
 
-void QMCUGMultiFontType::DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell) const {
+void QMCUGMultiFontType::DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool printing) const {
     if (!cell.Has(kCellBorder) || cell.border == 0) return;
     const win::COLORREF colour = cell.Has(kCellBorderColour) ? cell.borderColour
                                  : grid_ != nullptr          ? grid_->BorderPen()
@@ -127,6 +128,10 @@ void QMCUGMultiFontType::DrawBorder(win::HDC dc, const win::RECT& rect, const Gr
     for (const Line& line : lines) {
         const int width = SideWidth(cell.border, line.side);
         if (width == 0) continue;
+        if (printing && borderSink_ != nullptr) {
+            borderSink_->push_back({line.x0, line.y0, line.x1, line.y1, width, colour});
+            continue;
+        }
         const win::HPEN pen = win::CreatePen(win::PS_SOLID, width, colour);
         const win::HGDIOBJ old = win::SelectObject(dc, pen);
         win::MoveToEx(dc, line.x0, line.y0, nullptr);
@@ -142,7 +147,7 @@ win::LOGFONTA QMCUGMultiFontType::FontFor(const CellTokenState& state, bool prin
     return font;
 }
 
-void QMCUGMultiFontType::DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y) {
+void QMCUGMultiFontType::DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y, bool continues) {
     if (line.empty()) {
         if (lastLineHeight_ == 0) {
             win::TEXTMETRICA metrics{};
@@ -154,17 +159,60 @@ void QMCUGMultiFontType::DrawLine(tagformat::TextLine& line, const win::RECT& re
     }
     const int height = LineHeight(line);
     const int justify = tagformat::LineJustification(line);
-    if (justify == 0) {
-        tagformat::DrawRuns(cache_, line, y, height, true);
-    } else {
+    int x = line.front().x;
+    if (justify != 0) {
         tagformat::TrimLineEnd(cache_, line);
         const int width = LineWidth(line);
-        const int x = justify == 1 ? (rect.left + rect.right - width) / 2 : rect.right - width;
-        tagformat::DrawRunsAt(cache_, line, x, y, height, true);
+        x = justify == 1 ? (rect.left + rect.right - width) / 2 : rect.right - width;
     }
+    if (highlighting_) DrawBand(rect, y, height, x - line.front().x, x + LineWidth(line), continues);
+    if (justify == 0) tagformat::DrawRuns(cache_, line, y, height, true);
+    else tagformat::DrawRunsAt(cache_, line, x, y, height, true);
     y += height;
     lastLineHeight_ = height;
     line.clear();
+}
+
+// Behind the line's highlighted text, black; a highlight that runs over lines reaches the
+// cell's edges between them. The caret goes where the text at the highlight's start is.
+void QMCUGMultiFontType::DrawBand(const win::RECT& rect, int y, int height, int shift, int lineEnd, bool continues) {
+    if (caretPiece_) {
+        caret_ = {caretPiece_->x + shift, y + height - caretPiece_->height};
+        caretPlaced_ = true;
+        caretPiece_.reset();
+    }
+    std::vector<win::RECT> bands;
+    for (const Piece& piece : bandPieces_)
+        bands.push_back({piece.x + shift, y + height - piece.height, piece.x + shift + piece.width, y + height});
+    if (!bandPieces_.empty() && lineStartsInBand_ && y > rect.top + 1)
+        bands.push_back({rect.left, y, bandPieces_.front().x + shift, y + height});
+    if (!bandPieces_.empty() && lineEndsInBand_ && continues) bands.push_back({lineEnd, y, rect.right, y + height});
+    const win::HBRUSH black = win::CreateSolidBrush(kBlack);
+    for (const win::RECT& band : bands) win::FillRect(cache_.Dc(), &band, black);
+    win::DeleteObject(black);
+    bandPieces_.clear();
+    lineStartsInBand_ = lineEndsInBand_ = false;
+}
+
+void QMCUGMultiFontType::AddPiece(tagformat::TextLine& line, const tagformat::TextRun& piece, bool merge, bool inside,
+                                  bool caret) {
+    if (line.empty()) lineStartsInBand_ = inside;
+    lineEndsInBand_ = inside;
+    if (inside) bandPieces_.push_back({piece.x, piece.width, piece.height});
+    if (caret) caretPiece_ = Piece{piece.x, piece.width, piece.height};
+    tagformat::AppendTextRun(line, piece, merge);
+}
+
+std::size_t QMCUGMultiFontType::NextEdge(std::size_t at) const {
+    for (const int edge : {highlight_.start, highlight_.end})
+        if (edge >= 0 && static_cast<std::size_t>(edge) > at) return static_cast<std::size_t>(edge);
+    return std::string::npos;
+}
+
+bool QMCUGMultiFontType::HighlightCaret(win::POINT& at) const {
+    if (!caretPlaced_) return false;
+    at = caret_;
+    return true;
 }
 
 win::COLORREF QMCUGMultiFontType::TextColour(const CellTokenState& state, const GridCell& cell, bool selected,
@@ -212,7 +260,7 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
     const int saved = win::SaveDC(dc);
     FillBackground(dc, rect, cell, selected, printing);
     const bool lines = grid_ == nullptr || (grid_->Borders() & (printing ? 0x2 : 0x1)) != 0;
-    if (lines) DrawBorder(dc, rect, cell);
+    if (lines) DrawBorder(dc, rect, cell, printing);
     if (!printing) win::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     win::SetBkMode(dc, win::TRANSPARENT);
 
@@ -250,8 +298,28 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
     };
     const bool recordLinks = links_ != nullptr && !printing;
     if (recordLinks) links_->Clear();
+    highlighting_ = !printing && highlight_.start >= 0 && highlight_.end >= highlight_.start;
+    bandPieces_.clear();
+    caretPiece_.reset();
+    caretPlaced_ = false;
+    bool caretFound = false;
+    const auto edgeAt = [&](std::size_t at) {
+        return highlighting_ && (at == std::size_t(highlight_.start) || at == std::size_t(highlight_.end));
+    };
+    const auto insideBand = [&](std::size_t at) {
+        return highlighting_ && at >= std::size_t(highlight_.start) && at < std::size_t(highlight_.end);
+    };
     while (position != std::string::npos && (y < rect.bottom || layoutToEnd_)) {
-        position = NextCellToken(text, position, state, showTags_ && !layoutToEnd_, tailoringOptions_);
+        const std::size_t tokenStart = position < text.size() && text[position] == '\n' ? position + 1 : position;
+        const std::size_t cut = highlighting_ ? NextEdge(tokenStart) : std::string::npos;
+        position = NextCellToken(text, position, state, showTags_ && !layoutToEnd_, tailoringOptions_, cut);
+        // A word cut at an edge goes on in the next tokens: it is measured whole, and its
+        // rest stays on its line.
+        const bool wordGoesOn = position != std::string::npos && position == cut && position < text.size() &&
+                                std::string_view(" <\x13\x14\r\n\xA0").find(text[position]) == std::string_view::npos;
+        const bool wordRest =
+            edgeAt(tokenStart) && tokenStart > 0 &&
+            std::string_view(" >\x13\x14\r\n\xA0").find(text[tokenStart - 1]) == std::string_view::npos;
         const bool linkLike =
             recordLinks && state.changed != nullptr && (state.changed->kindFlags & tagformat::kKindLinkLike);
         if (linkLike && !state.closing) OpenLink(state);
@@ -267,8 +335,14 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
         }
         if (!state.token.empty()) {
             const win::SIZE size = tagformat::MeasureText(cache_, font, state.token);
-            if (!line.empty() && x + size.cx > rect.right && !StartsWithPunctuation(state.token)) {
-                DrawLine(line, rect, y);
+            int rest = 0;
+            if (wordGoesOn) {
+                CellTokenState ahead = state;
+                NextCellToken(text, position, ahead, false, tailoringOptions_);
+                rest = tagformat::MeasureText(cache_, font, ahead.token).cx;
+            }
+            if (!line.empty() && x + size.cx + rest > rect.right && !StartsWithPunctuation(state.token) && !wordRest) {
+                DrawLine(line, rect, y, insideBand(tokenStart));
                 x = left;
             }
             tagformat::TextRun piece;
@@ -278,9 +352,12 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
             piece.font = font;
             piece.width = size.cx;
             piece.height = size.cy + std::abs(shift);
-            piece.colour = colour;
+            const bool inside = insideBand(tokenStart);
+            piece.colour = inside ? kWhite : colour;
             if (recordLinks) RecordRun(piece, y);
-            tagformat::AppendTextRun(line, piece, merge);
+            const bool caretHere = highlighting_ && !caretFound && tokenStart >= std::size_t(highlight_.start);
+            caretFound = caretFound || caretHere;
+            AddPiece(line, piece, merge, inside, caretHere);
             merge = true;
             x += size.cx;
         }
@@ -290,11 +367,19 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
             if (!recompute(nullptr)) break;
         }
         if (state.lineBreak) {
-            DrawLine(line, rect, y);
+            DrawLine(line, rect, y, position != std::string::npos && insideBand(position));
             x = left;
         }
     }
     if (!line.empty()) DrawLine(line, rect, y);
+    if (highlighting_ && !caretPlaced_) {
+        // The text ends before the highlight: the caret waits at the right edge.
+        win::TEXTMETRICA metrics{};
+        win::GetTextMetrics(dc, &metrics);
+        caret_ = {rect.right, rect.bottom - metrics.tmHeight};
+        caretPlaced_ = true;
+    }
+    highlighting_ = false;
     cache_.Select(baseFont_);
     win::RestoreDC(dc, saved);
     return y;

@@ -2,6 +2,7 @@
 // The cell type that draws a cell's tagged text in mixed fonts, colours and justification
 // into the cell's rectangle on a device context, breaking it into lines that fit, with
 // the cell's border lines and background.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,15 @@ struct CellLinkRegions {
     int current = -1;
     std::vector<int> saved;
     void Clear() { *this = CellLinkRegions{}; }
+};
+
+// A border line of a printed cell, kept for the print engine to draw with the page's other
+// lines; the clip is the cell's, filled in by the engine.
+struct BorderLine {
+    int x0, y0, x1, y1;
+    int width;
+    win::COLORREF colour;
+    win::RECT clip{};
 };
 
 class QMCUGMultiFontType {
@@ -74,6 +84,16 @@ public:
     void SetLayoutToEnd(bool on) { layoutToEnd_ = on; }
     // Where link-like elements are drawn on the screen is recorded here (none: not).
     void SetLinkRegions(CellLinkRegions* regions) { links_ = regions; }
+    // The grid's highlight in the cells drawn next on the screen: offsets into the cell's
+    // stored text, drawn white on black; an empty band marks the caret. (-1, -1): none.
+    void SetHighlight(int start, int end) { highlight_ = {start, end}; }
+    // Where the highlight's caret went in the last cell drawn with one: the top left of the
+    // text at its start, or the right edge one text height above the bottom when the text
+    // ends before it.
+    bool HighlightCaret(win::POINT& at) const;
+
+    // While set, printed cells add their border lines here in place of drawing them.
+    void SetBorderSink(std::vector<BorderLine>* sink) { borderSink_ = sink; }
 
     // Draws the cell in the rectangle; `printing` selects paper's rules (white background
     // unless the cell sets one, BORDERS bit 0x2, the size percentage). The y below the
@@ -81,10 +101,15 @@ public:
     int OnDraw(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing);
 
 private:
-    void DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell) const;
+    void DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool printing) const;
     void FillBackground(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing) const;
     win::LOGFONTA FontFor(const CellTokenState& state, bool printing) const;
-    void DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y);
+    // `continues`: the highlight goes on past the line, so its band reaches the right edge.
+    void DrawLine(tagformat::TextLine& line, const win::RECT& rect, int& y, bool continues = false);
+    void DrawBand(const win::RECT& rect, int y, int height, int shift, int lineEnd, bool continues);
+    void AddPiece(tagformat::TextLine& line, const tagformat::TextRun& piece, bool merge, bool inside, bool caret);
+    // The highlight's next edge after `at`, where a token is cut; npos when none.
+    std::size_t NextEdge(std::size_t at) const;
     win::COLORREF TextColour(const CellTokenState& state, const GridCell& cell, bool selected,
                              const tagformat::TagFormat* opened) const;
     void OpenLink(const CellTokenState& state);
@@ -106,6 +131,21 @@ private:
     std::string tailoringOptions_;
     bool layoutToEnd_ = false;
     CellLinkRegions* links_ = nullptr;
+    std::vector<BorderLine>* borderSink_ = nullptr;
+    struct Band {
+        int start = -1, end = -1;
+    } highlight_;
+    // Highlighted pieces of the pending line, each filled black behind its text.
+    struct Piece {
+        int x, width, height;
+    };
+    bool highlighting_ = false;  // in the cell being drawn
+    std::vector<Piece> bandPieces_;
+    bool lineStartsInBand_ = false;
+    bool lineEndsInBand_ = false;
+    std::optional<Piece> caretPiece_;  // the pending piece at the highlight's start
+    bool caretPlaced_ = false;
+    win::POINT caret_{};
 };
 
 }  // namespace tables

@@ -1,6 +1,8 @@
 #include "tables/table_print_engine.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
@@ -18,6 +20,36 @@ constexpr double kPixelsPerMmDown = 3.78;
 constexpr double kScaledAcross = 0.76;
 constexpr double kScaledDown = 0.67;
 constexpr int kScaledPercentage = 85;
+
+// The lines of a page joined: lines on one edge with one pen that meet end to end, their
+// clips meeting in one band, become one line under the joined clip. Each cell's part is
+// drawn as it was, in far fewer calls.
+std::vector<BorderLine> JoinBorderLines(std::vector<BorderLine> lines) {
+    const auto across = [](const BorderLine& l) { return l.y0 == l.y1; };
+    // The edge a line lies on, its pen and the band its clip allows across it.
+    const auto edge = [&](const BorderLine& l) {
+        return across(l) ? std::make_tuple(0, l.y0, l.width, l.colour, l.clip.top, l.clip.bottom)
+                         : std::make_tuple(1, l.x0, l.width, l.colour, l.clip.left, l.clip.right);
+    };
+    const auto start = [&](const BorderLine& l) { return across(l) ? l.x0 : l.y0; };
+    std::sort(lines.begin(), lines.end(), [&](const BorderLine& a, const BorderLine& b) {
+        return std::make_pair(edge(a), start(a)) < std::make_pair(edge(b), start(b));
+    });
+    std::vector<BorderLine> joined;
+    for (const BorderLine& line : lines) {
+        BorderLine* last = joined.empty() || edge(joined.back()) != edge(line) ? nullptr : &joined.back();
+        if (last != nullptr && across(line) && line.x0 <= last->x1 && line.clip.left <= last->clip.right) {
+            last->x1 = std::max(last->x1, line.x1);
+            last->clip.right = std::max(last->clip.right, line.clip.right);
+        } else if (last != nullptr && !across(line) && line.y0 <= last->y1 && line.clip.top <= last->clip.bottom) {
+            last->y1 = std::max(last->y1, line.y1);
+            last->clip.bottom = std::max(last->clip.bottom, line.clip.bottom);
+        } else {
+            joined.push_back(line);
+        }
+    }
+    return joined;
+}
 
 }  // namespace
 
@@ -225,9 +257,26 @@ int TablePrintEngine::PrintInit(win::HDC dc, int startCol, int startRow, int end
 
 void TablePrintEngine::PrintCell(win::HDC dc, const win::RECT& rect, int col, int row) {
     const int saved = win::SaveDC(dc);
-    win::IntersectClipRect(dc, rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+    const win::RECT clip{rect.left, rect.top, rect.right + 1, rect.bottom + 1};
+    win::IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    const std::size_t before = borderLines_.size();
     cellType_.OnDraw(dc, rect, grid_.EffectiveCell(col, row), false, true);
+    for (std::size_t i = before; i < borderLines_.size(); ++i) borderLines_[i].clip = clip;
     win::RestoreDC(dc, saved);
+}
+
+void TablePrintEngine::DrawBorderLines(win::HDC dc) {
+    for (const BorderLine& line : JoinBorderLines(std::move(borderLines_))) {
+        const int saved = win::SaveDC(dc);
+        win::IntersectClipRect(dc, line.clip.left, line.clip.top, line.clip.right, line.clip.bottom);
+        const win::HPEN pen = win::CreatePen(win::PS_SOLID, line.width, line.colour);
+        win::SelectObject(dc, pen);
+        win::MoveToEx(dc, line.x0, line.y0, nullptr);
+        win::LineTo(dc, line.x1, line.y1);
+        win::RestoreDC(dc, saved);
+        win::DeleteObject(pen);
+    }
+    borderLines_.clear();
 }
 
 // Draws the rows' cells; a joined range once, from the first of its cells on the page,
@@ -312,7 +361,13 @@ int TablePrintEngine::PrintPage(win::HDC dc, int page) {
         for (int row = 0; row < repeat; ++row) addRow(row);
     }
     for (int row = std::max(firstRow, repeat); row <= lastRow; ++row) addRow(row);
-    if (draw_) PrintRows(dc, rows, cols, edges);
+    if (draw_) {
+        // The cells' border lines are drawn after the cells, joined along each edge.
+        cellType_.SetBorderSink(&borderLines_);
+        PrintRows(dc, rows, cols, edges);
+        cellType_.SetBorderSink(nullptr);
+        DrawBorderLines(dc);
+    }
     const int right = edges.back();
     if (frame_ && draw_ && !rows.empty()) {
         win::MoveToEx(dc, x0, y0, nullptr);

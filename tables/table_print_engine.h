@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/win_types.h"
+#include "tables/multi_font_cell.h"
 
 namespace tables {
 
 class TableGrid;
-class QMCUGMultiFontType;
 
 class TablePrintEngine {
 public:
@@ -57,6 +57,7 @@ private:
     void PrintRows(win::HDC dc, const std::vector<PrintedRow>& rows, const std::vector<int>& cols,
                    const std::vector<int>& edges);
     void ClosingLines(win::HDC dc, int y, int x0, int x1);
+    void DrawBorderLines(win::HDC dc);
 
     TableGrid& grid_;
     QMCUGMultiFontType& cellType_;
@@ -71,6 +72,7 @@ private:
     double hScale_ = 1, vScale_ = 1;
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0, firstTop_ = 0, firstBottom_ = 0;
     int lastRow_ = -1;
+    std::vector<BorderLine> borderLines_;
 };
 
 }  // namespace tables

@@ -3,6 +3,7 @@
 // last column and row left white.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "editor/table/qm_cug_grid.h"
 #include "platform/gdi/device_context.h"
@@ -44,6 +45,10 @@ void QMCugGrid::DrawCells(win::HDC dc, const win::RECT& update) {
     const bool hasBlock = grid_.GetSelectedBlock(block);
     int right = 0;
     int bottom = 0;
+    struct EditedRow {
+        int row, current, needed;
+    };
+    std::optional<EditedRow> edited;
     for (int row = 0; row < grid_.GetNumberRows(); ++row) {
         for (int col = 0; col < grid_.GetNumberCols(); ++col) {
             int startCol = col;
@@ -56,9 +61,20 @@ void QMCugGrid::DrawCells(win::HDC dc, const win::RECT& update) {
             if (!Intersects(r, update) || (Editing() && col == editColumn_ && row == editRow_)) continue;
             const int saved = win::SaveDC(dc);
             win::IntersectClipRect(dc, r.left, r.top, r.right + 1, r.bottom + 1);
-            type.OnDraw(dc, r, grid_.EffectiveCell(col, row), hasBlock && block.Contains(col, row), false);
+            // The cell last edited is laid out to its end, so its row can grow to hold it.
+            const bool last = col == lastEditedColumn_ && row == lastEditedRow_;
+            type.SetLayoutToEnd(last);
+            const int end =
+                type.OnDraw(dc, r, grid_.EffectiveCell(col, row), hasBlock && block.Contains(col, row), false);
+            type.SetLayoutToEnd(false);
             win::RestoreDC(dc, saved);
+            if (last) edited = EditedRow{row, static_cast<int>(r.bottom - r.top), end - static_cast<int>(r.top)};
         }
+    }
+    if (edited) {
+        GrowEditedRow(edited->row, edited->current, edited->needed);
+        // The cell was drawn without its tags: drawn again with them.
+        if (showTags_ && window_ != nullptr) window_->Invalidate();
     }
     win::HBRUSH white = win::CreateSolidBrush(0xFFFFFF);
     const win::RECT rightRest{right + 1, update.top, std::max(right + 1, static_cast<int>(update.right)),

@@ -224,6 +224,20 @@ void QMCugGrid::UpdateReservedLines(int resizedRow) {
     }
 }
 
+void QMCugGrid::GrowEditedRow(int row, int current, int needed) {
+    if (row == lastEditedRow_ && needed > current + 4 && row >= 0 && row < grid_.GetNumberRows()) {
+        const bool painting = grid_.GetPaintMode();
+        SetPainting(false);
+        grid_.SetRowHeight(row, grid_.GetRowHeight(row) + needed - current + 4);
+        // A row sized in a fitted grid changes the document.
+        if (fitted_) SetModified();
+        UpdateReservedLines(row);
+        SetPainting(painting);
+        if (window_ != nullptr) window_->Invalidate();
+    }
+    lastEditedColumn_ = lastEditedRow_ = -1;
+}
+
 bool QMCugGrid::Editing() const { return window_ != nullptr && window_->EditorOpen() && editColumn_ >= 0; }
 
 bool QMCugGrid::EditCell(int column, int row) {

@@ -68,6 +68,10 @@ public:
     void SetReservedLineCount(int count);
     // After a row's height changed (-1: none being resized).
     void UpdateReservedLines(int resizedRow);
+    // The last edited row grows when the height its cell's text needs (laid out to the end
+    // as it is drawn) passes the row's by more than 4 pixels; the edited cell is then
+    // forgotten either way.
+    void GrowEditedRow(int row, int current, int needed);
     bool GetCellViewLines(int column, int row, int& first, int& last) const;
     void EnsureCellVisible(int column, int row, int which);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/recording_surface.h"
@@ -172,6 +173,81 @@ TEST_F(TablesEditorCell, CellBeingEditedIsLaidOutPastItsRectangle) {
     EXPECT_GT(needed, clipped + 40);
 }
 
+// The recorded lines that draw text, or those of them drawn white (on the black band).
+std::vector<std::string> TextLines(const std::string& out, bool inverseOnly) {
+    std::vector<std::string> lines;
+    for (std::size_t at = out.find("text ("); at != std::string::npos; at = out.find("text (", at + 1)) {
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        if (!inverseOnly || line.find("#FFFFFF \"") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(TablesEditorCell, AHighlightIsDrawnWhiteOnBlackWithItsCaretAtItsStart) {
+    tables::QMCUGMultiFontType type(nullptr, Arial(), true, &table_, 100, "SEC");
+    const std::string text = "alpha beta gamma";
+    int bottom = 0;
+    // From inside "alpha" to inside "gamma": the words are cut at the edges.
+    type.SetHighlight(2, 14);
+    std::string out = Draw(type, text, 200, bottom);
+    std::vector<std::string> inverse = TextLines(out, true);
+    ASSERT_EQ(1u, inverse.size()) << out;
+    EXPECT_NE(std::string::npos, inverse[0].find("\"pha beta gam\"")) << out;
+    EXPECT_LT(out.find("#000000\n"), out.find("\"pha beta gam\"")) << "the band is filled black first" << out;
+    EXPECT_NE(std::string::npos, out.find("\"al\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"ma\"")) << out;
+    win::POINT caret{};
+    ASSERT_TRUE(type.HighlightCaret(caret));
+    const std::size_t x = inverse[0].find('(') + 1;
+    EXPECT_EQ(std::stoi(inverse[0].substr(x)), caret.x) << "the caret stands where the band starts";
+
+    // An empty band is the caret alone; one past the text waits at the right edge.
+    type.SetHighlight(6, 6);
+    out = Draw(type, text, 200, bottom);
+    EXPECT_TRUE(TextLines(out, true).empty()) << out;
+    ASSERT_TRUE(type.HighlightCaret(caret));
+    EXPECT_GT(caret.x, 3);
+    type.SetHighlight(40, 40);
+    Draw(type, text, 200, bottom);
+    ASSERT_TRUE(type.HighlightCaret(caret));
+    EXPECT_EQ(120, caret.x);
+    EXPECT_LT(caret.y, 200);
+    EXPECT_GT(caret.y, 150);
+}
+
+TEST_F(TablesEditorCell, AHighlightOverLinesFillsToTheCellsEdgesBetweenThem) {
+    tables::QMCUGMultiFontType type(nullptr, Arial(), true, &table_, 100, "SEC");
+    int bottom = 0;
+    // "two", the break and "thr" of "three".
+    type.SetHighlight(4, 16);
+    const std::string out = Draw(type, "one two<BRK/>three four", 200, bottom);
+    EXPECT_EQ(2u, TextLines(out, true).size()) << out;
+    std::size_t fills = 0;
+    for (std::size_t at = out.find("fill ("); at != std::string::npos; at = out.find("fill (", at + 1))
+        fills += out.compare(out.find('\n', at) - 7, 7, "#000000") == 0;
+    EXPECT_EQ(4u, fills) << "behind each piece, to the right edge after \"two\", from the left edge before \"thr\""
+                         << out;
+
+    // A word cut by the highlight moves to the next line whole, not at the cut.
+    type.SetHighlight(8, 12);
+    const std::string cut = Draw(type, "word abcdefghijklmnopqrs", 200, bottom);
+    const auto top = [&](const std::string& piece) {
+        const std::size_t at = cut.find("\"" + piece);
+        const std::size_t open = cut.rfind('(', at);
+        return at == std::string::npos ? -1 : std::stoi(cut.substr(cut.find(',', open) + 1));
+    };
+    EXPECT_EQ(top("abc\""), top("defg\"")) << cut;
+    EXPECT_EQ(top("abc\""), top("hijk")) << cut;
+    EXPECT_LT(top("word"), top("abc\"")) << cut;
+
+    // Without a highlight nothing is inverse and no caret is given.
+    type.SetHighlight(-1, -1);
+    const std::string plain = Draw(type, "one two", 200, bottom);
+    EXPECT_TRUE(TextLines(plain, true).empty());
+    win::POINT caret{};
+    EXPECT_FALSE(type.HighlightCaret(caret));
+}
+
 // The print engine on a recording letter page (816 x 1056 at 96 dpi).
 class TablesPrintEngine : public ::testing::Test {
 protected:
@@ -259,6 +335,47 @@ TEST_F(TablesPrintEngine, ThickBordersCloseEveryPageButTheLastWithThreeLines) {
         for (std::size_t at = out_.find("line ("); at != std::string::npos; at = out_.find("line (", at + 1)) ++n;
         return n;
     }()) << out_;
+}
+
+// The recorded lines of the page, in order.
+std::vector<std::string> Lines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::size_t at = out.find("line ("); at != std::string::npos; at = out.find("line (", at + 1))
+        lines.push_back(out.substr(at, out.find('\n', at) - at));
+    return lines;
+}
+
+TEST_F(TablesPrintEngine, CellBordersAreDrawnAsOneLinePerEdgeAndWhiteCellsUnfilled) {
+    GridCell defaults;
+    grid_.GetGridDefault(defaults);
+    defaults.SetBorder(tables::BorderBitsOf(0).leftTop);
+    defaults.SetBackColour(0xFFFFFF);
+    grid_.SetGridDefault(defaults);
+    Make(3, 4, 100, 30);
+    engine_.SetOption(tables::TablePrintEngine::kFrame, 0);
+    GridCell red = grid_.EffectiveCell(1, 1);
+    red.SetBackColour(0x0000FF);
+    grid_.SetCell(1, 1, red);
+    ASSERT_EQ(1, Init());
+    out_.clear();
+    engine_.PrintPage(dc_, 1);
+    // A top line per row and the bottom one across the three columns, a left line per column
+    // and the right one down the four rows.
+    EXPECT_EQ(9u, Lines(out_).size()) << out_;
+    std::size_t fills = 0;
+    for (std::size_t at = out_.find("fill ("); at != std::string::npos; at = out_.find("fill (", at + 1)) ++fills;
+    EXPECT_EQ(1u, fills) << "only the red cell is filled on paper";
+    EXPECT_LT(out_.find("fill ("), out_.find("line (")) << "lines come after the cells, so no fill covers one";
+
+    // A joined range breaks the line through it; a thick side keeps its own line.
+    grid_.JoinCells(0, 2, 1, 2);
+    GridCell thick = grid_.EffectiveCell(2, 0);
+    thick.SetBorder(tables::BorderBitsOf(2).leftTop | tables::BorderBitsOf(0).right);
+    grid_.SetCell(2, 0, thick);
+    ASSERT_EQ(1, Init());
+    out_.clear();
+    engine_.PrintPage(dc_, 1);
+    EXPECT_EQ(14u, Lines(out_).size()) << out_;
 }
 
 TEST_F(TablesPrintEngine, NoRoomBetweenTheMarginsHoldsNoTable) {

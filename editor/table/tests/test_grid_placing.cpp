@@ -8,6 +8,8 @@
 
 #include "editor/core/sgml_buffer.h"
 #include "editor/table/tests/table_fixture.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/recording_surface.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -146,6 +148,44 @@ TEST_F(EditorGridPlacing, AnEditStoresTheCellWithOneUndoRecordOnlyWhenItChanged)
     EXPECT_EQ("Two<ADD> more</ADD> coats<DEL> of gloss</DEL>", Grid().Grid().QuickGetText(1, 1));
     EXPECT_EQ(1u, cells.log.size());
     doc->SetUndoRecorder(&records);
+}
+
+// The grid's cells drawn on a recording surface; the drawn texts.
+std::string DrawGrid(QMCugGrid& grid) {
+    std::string out;
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(out));
+    grid.DrawCells(dc, win::RECT{0, 0, 1000, 1000});
+    win::DeleteDC(dc);
+    return out;
+}
+
+TEST_F(EditorGridPlacing, AnEditedCellThatNeedsMoreRoomGrowsItsRowWhenDrawn) {
+    OpenWithLines(5);
+    Grid().PlaceWindow(win::RECT{0, 0, 200, 100});
+    const int before = Grid().Grid().GetRowHeight(1);
+    // Text that fits: drawn, the row kept, the edited cell forgotten.
+    ASSERT_TRUE(Grid().EditCell(0, 1));
+    window->editorText = "Walls";
+    Grid().FinishEdit(true);
+    ASSERT_EQ(1, Grid().LastEditedRow());
+    DrawGrid(Grid());
+    EXPECT_EQ(before, Grid().Grid().GetRowHeight(1));
+    EXPECT_EQ(-1, Grid().LastEditedRow());
+
+    ASSERT_TRUE(Grid().EditCell(0, 1));
+    window->editorText = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix";
+    Grid().FinishEdit(true);
+    const int invalidated = window->invalidated;
+    const std::string drawn = DrawGrid(Grid());
+    EXPECT_NE(std::string::npos, drawn.find("\"six\"")) << "laid out past the row's bottom";
+    const int grown = Grid().Grid().GetRowHeight(1);
+    EXPECT_GT(grown, before + 4);
+    EXPECT_GT(Grid().ReservedLines(), 5) << "the table takes more lines of the view";
+    EXPECT_GT(window->invalidated, invalidated);
+    EXPECT_TRUE(window->painting);
+    EXPECT_EQ(-1, Grid().LastEditedRow());
+    DrawGrid(Grid());
+    EXPECT_EQ(grown, Grid().Grid().GetRowHeight(1)) << "only once after the edit";
 }
 
 TEST_F(EditorGridPlacing, ASuspendedEditStaysOpen) {
