@@ -120,12 +120,11 @@ TEST_F(RegisterTest, WorkbookLayout) {
         EXPECT_TRUE(std::regex_search(sheet, std::regex(row))) << row;
     EXPECT_NE(std::string::npos, sheet.find("topLeftCell=\"A9\"")) << sheet;
     EXPECT_TRUE(std::regex_search(sheet, std::regex("<col min=\"6\" max=\"6\" width=\"25.[0-9]*\"")));
-    const std::string strings =
-        win::zip::ReadMember(Read(std::string(kPrint) + kRegisterWorkbookFile), "xl/sharedStrings.xml").value_or("");
-    EXPECT_NE(std::string::npos, strings.find("<t>01300</t>")) << strings;
-    EXPECT_NE(std::string::npos, strings.find("<t>02</t>")) << strings;
-    EXPECT_NE(std::string::npos, strings.find(">G </t>")) << strings;
-    EXPECT_NE(std::string::npos, strings.find("Manufacturer\xE2\x80\x99s Instructions")) << strings;
+    // Texts are stored in their cells.
+    EXPECT_NE(std::string::npos, sheet.find("<is><t>01300</t></is>")) << sheet;
+    EXPECT_NE(std::string::npos, sheet.find("<t>02</t>")) << sheet;
+    EXPECT_NE(std::string::npos, sheet.find(">G </t>")) << sheet;
+    EXPECT_NE(std::string::npos, sheet.find("Manufacturer\xE2\x80\x99s Instructions")) << sheet;
 }
 
 TEST_F(RegisterTest, EmptyJobTextsGiveEmptyCells) {
