@@ -345,6 +345,7 @@ public:
         // row is written whole in turn: its height, its cells, then the ranges merged up to it.
         int lastRow = static_cast<int>(sheet_.rows.size());
         if (!sheet_.rowHeights.empty()) lastRow = std::max(lastRow, sheet_.rowHeights.rbegin()->first);
+        lastRow = std::max(lastRow, sheet_.lastMergedRow);
         for (int row = 1; row <= lastRow; ++row) {
             auto height = sheet_.rowHeights.find(row);
             // The library leaves out a height equal to its own default (15) whatever the
