@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/cp1252.h"
@@ -42,6 +43,8 @@ struct Cell {
     int vertical = kNoAlignment;
     BorderWeight left = BorderWeight::None, top = BorderWeight::None;
     BorderWeight bottom = BorderWeight::None, right = BorderWeight::None;
+    // Touched by a step on a range or a value: such a cell keeps its place in the file.
+    bool present = false;
 
     auto FormatKey() const {
         return std::make_tuple(style, numberFormat, horizontal, vertical, left, top, bottom, right);
@@ -115,18 +118,39 @@ struct Workbook::Sheet {
     std::vector<CellStyle> styles;
     std::string baseFont = "Arial";
     double baseSize = 10;
-    std::map<std::pair<int, int>, Cell> cells;
+    // Rows of cells from row 1 and column 1, each as long as its last touched cell.
+    std::vector<std::vector<Cell>> rows;
+    std::size_t widest = 0;
     std::vector<CellRange> merges;
+    int lastMergedRow = 0;
     std::vector<std::string> numberFormats;
     std::map<int, Column> columns;
     std::map<int, double> rowHeights;
-    std::map<std::tuple<int, double, std::string>, double> measured;
+    // Measured heights by style and wrapping width, then by text.
+    std::map<std::pair<int, double>, std::unordered_map<std::string, double>> measured;
     int freezeRow = 0, freezeCol = 0;
     int selectRow = 1, selectCol = 1;
     PageSetup page;
     bool pageSet = false;
 
-    Cell& At(int row, int col) { return cells[{row, col}]; }
+    Cell& At(int row, int col) {
+        if (rows.size() < static_cast<std::size_t>(row)) rows.resize(static_cast<std::size_t>(row));
+        std::vector<Cell>& cells = rows[static_cast<std::size_t>(row) - 1];
+        if (cells.size() < static_cast<std::size_t>(col)) {
+            // Rows tend to be as wide as the widest so far: one allocation each.
+            widest = std::max(widest, static_cast<std::size_t>(col));
+            cells.reserve(widest);
+            cells.resize(static_cast<std::size_t>(col));
+        }
+        Cell& cell = cells[static_cast<std::size_t>(col) - 1];
+        cell.present = true;
+        return cell;
+    }
+    int LastColumn() const {
+        std::size_t last = 0;
+        for (const std::vector<Cell>& cells : rows) last = std::max(last, cells.size());
+        return static_cast<int>(last);
+    }
     template <class F>
     void Each(const CellRange& r, F&& f) {
         for (int row = r.firstRow; row <= r.lastRow; ++row)
@@ -137,26 +161,34 @@ struct Workbook::Sheet {
         return it == columns.end() ? kDefaultColumnWidth : it->second.width;
     }
     bool InMerge(int row, int col) const {
-        return std::any_of(merges.begin(), merges.end(), [&](const CellRange& m) {
-            return row >= m.firstRow && row <= m.lastRow && col >= m.firstCol && col <= m.lastCol &&
-                   (m.firstRow != m.lastRow || m.firstCol != m.lastCol);
-        });
+        return row <= lastMergedRow && std::any_of(merges.begin(), merges.end(), [&](const CellRange& m) {
+                   return row >= m.firstRow && row <= m.lastRow && col >= m.firstCol && col <= m.lastCol &&
+                          (m.firstRow != m.lastRow || m.firstCol != m.lastCol);
+               });
     }
+    mutable double baseRowHeight = 0;  // 0: not measured since the base font was set
     double BaseRowHeight() const {
-        return std::ceil((TextHeightPoints(baseFont, baseSize, false, "", 0) + kRowPadding) / 0.75) * 0.75;
+        if (baseRowHeight == 0)
+            baseRowHeight = std::ceil((TextHeightPoints(baseFont, baseSize, false, "", 0) + kRowPadding) / 0.75) * 0.75;
+        return baseRowHeight;
     }
     double Measure(const Cell& cell, int col) {
         const CellStyle* style = cell.style >= 0 ? &styles[static_cast<std::size_t>(cell.style)] : nullptr;
         const double width = style != nullptr && style->wrap ? TextWidthPoints(Width(col)) : 0;
-        const std::string text = cell.kind == Cell::Kind::Number ? std::string("0") : cell.text;
-        auto key = std::make_tuple(cell.style, width, text);
-        auto found = measured.find(key);
-        if (found != measured.end()) return found->second;
+        // A number shows on one line, as a text without line breaks does when not wrapped:
+        // its height is the font's line, whatever it reads.
+        const bool oneLine =
+            cell.kind == Cell::Kind::Number || (width == 0 && cell.text.find_first_of("\r\n") == std::string::npos);
+        static const std::string kOneLine = "0";
+        const std::string& text = oneLine ? kOneLine : cell.text;
+        auto& heights = measured[{cell.style, width}];
+        auto found = heights.find(text);
+        if (found != heights.end()) return found->second;
         const double height = TextHeightPoints(style != nullptr ? style->fontName : baseFont,
                                                style != nullptr ? style->fontSize : baseSize,
                                                style != nullptr && style->bold, text, width) +
                               kRowPadding;
-        return measured.emplace(std::move(key), height).first->second;
+        return heights.emplace(text, height).first->second;
     }
 };
 
@@ -172,6 +204,7 @@ int Workbook::AddStyle(const CellStyle& style) {
 void Workbook::SetBaseFont(const std::string& name, double size) {
     sheet_->baseFont = name;
     sheet_->baseSize = size;
+    sheet_->baseRowHeight = 0;
 }
 
 void Workbook::ApplyStyle(const CellRange& range, int style) {
@@ -181,11 +214,15 @@ void Workbook::ApplyStyle(const CellRange& range, int style) {
         fresh.text = std::move(cell.text);
         fresh.number = cell.number;
         fresh.style = style;
+        fresh.present = true;
         cell = std::move(fresh);
     });
 }
 
-void Workbook::Merge(const CellRange& range) { sheet_->merges.push_back(range); }
+void Workbook::Merge(const CellRange& range) {
+    sheet_->merges.push_back(range);
+    sheet_->lastMergedRow = std::max(sheet_->lastMergedRow, range.lastRow);
+}
 
 void Workbook::SetText(int row, int col, const std::string& text) {
     Cell& cell = sheet_->At(row, col);
@@ -253,11 +290,13 @@ void Workbook::SetRowHeight(int row, double points) { sheet_->rowHeights[row] = 
 
 double Workbook::AutoFitRow(int row) {
     double height = sheet_->BaseRowHeight();
-    auto it = sheet_->cells.lower_bound({row, INT_MIN});
-    for (; it != sheet_->cells.end() && it->first.first == row; ++it) {
-        const Cell& cell = it->second;
-        if (cell.kind == Cell::Kind::Empty || sheet_->InMerge(row, it->first.second)) continue;
-        height = std::max(height, sheet_->Measure(cell, it->first.second));
+    if (row >= 1 && static_cast<std::size_t>(row) <= sheet_->rows.size()) {
+        const std::vector<Cell>& cells = sheet_->rows[static_cast<std::size_t>(row) - 1];
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const int col = static_cast<int>(c) + 1;
+            if (cells[c].kind == Cell::Kind::Empty || sheet_->InMerge(row, col)) continue;
+            height = std::max(height, sheet_->Measure(cells[c], col));
+        }
     }
     height = std::min(kMaxRowHeight, std::ceil(height / 0.75) * 0.75);  // whole pixels
     sheet_->rowHeights[row] = height;
@@ -299,17 +338,32 @@ public:
         // Rows of the default height carry no height of their own in the file: the default
         // is the base font's line, so every height set elsewhere is written.
         worksheet_set_default_row(ws_, sheet_.BaseRowHeight(), LXW_FALSE);
-        // The library leaves out a height equal to its own default (15) whatever the sheet's
-        // default is; the next larger double is written as "15" all the same.
-        for (const auto& [row, height] : sheet_.rowHeights)
-            worksheet_set_row(ws_, static_cast<lxw_row_t>(row - 1),
-                              height == LXW_DEF_ROW_HEIGHT ? std::nextafter(height, 16.0) : height, nullptr);
-        for (const CellRange& m : sheet_.merges) {
-            if (m.firstRow == m.lastRow && m.firstCol == m.lastCol) continue;
-            worksheet_merge_range(ws_, Row(m.firstRow), Col(m.firstCol), Row(m.lastRow), Col(m.lastCol), "",
-                                  FormatOf(sheet_.At(m.firstRow, m.firstCol)));
+        // A merged range's first cell carries the range's format.
+        for (const CellRange& m : sheet_.merges)
+            if (Merged(m)) sheet_.At(m.firstRow, m.firstCol);
+        // The library holds one row at a time and writes it out when the next begins, so each
+        // row is written whole in turn: its height, its cells, then the ranges merged up to it.
+        int lastRow = static_cast<int>(sheet_.rows.size());
+        if (!sheet_.rowHeights.empty()) lastRow = std::max(lastRow, sheet_.rowHeights.rbegin()->first);
+        lastRow = std::max(lastRow, sheet_.lastMergedRow);
+        for (int row = 1; row <= lastRow; ++row) {
+            auto height = sheet_.rowHeights.find(row);
+            // The library leaves out a height equal to its own default (15) whatever the
+            // sheet's default is; the next larger double is written as "15" all the same.
+            if (height != sheet_.rowHeights.end())
+                worksheet_set_row(
+                    ws_, Row(row),
+                    height->second == LXW_DEF_ROW_HEIGHT ? std::nextafter(height->second, 16.0) : height->second,
+                    nullptr);
+            WriteRow(row, 1, INT_MAX);
+            for (const CellRange& m : sheet_.merges) {
+                if (m.lastRow != row || !Merged(m)) continue;
+                // The range's cells of this row, blanked by the merge, are written again.
+                worksheet_merge_range(ws_, Row(m.firstRow), Col(m.firstCol), Row(m.lastRow), Col(m.lastCol), "",
+                                      FormatOf(FirstCell(m)));
+                WriteRow(row, m.firstCol, m.lastCol);
+            }
         }
-        for (const auto& [at, cell] : sheet_.cells) WriteCell(at.first, at.second, cell);
         if (sheet_.freezeRow > 1 || sheet_.freezeCol > 1)
             worksheet_freeze_panes(ws_, Row(sheet_.freezeRow), Col(sheet_.freezeCol));
         worksheet_set_selection(ws_, Row(sheet_.selectRow), Col(sheet_.selectCol), Row(sheet_.selectRow),
@@ -323,8 +377,7 @@ private:
     static lxw_col_t Col(int col) { return static_cast<lxw_col_t>(col - 1); }
 
     void Columns() {
-        int last = 0;
-        for (const auto& [at, cell] : sheet_.cells) last = std::max(last, at.second);
+        int last = sheet_.LastColumn();
         if (!sheet_.columns.empty()) last = std::max(last, sheet_.columns.rbegin()->first);
         lxw_format* base = FormatOf(Cell{});
         for (int col = 1; col <= last; ++col) {
@@ -336,11 +389,42 @@ private:
         }
     }
 
+    static bool Merged(const CellRange& m) { return m.firstRow != m.lastRow || m.firstCol != m.lastCol; }
+    const Cell& FirstCell(const CellRange& m) const {
+        return sheet_.rows[static_cast<std::size_t>(m.firstRow) - 1][static_cast<std::size_t>(m.firstCol) - 1];
+    }
+    const CellRange* MergeAt(int row, int col) const {
+        if (row > sheet_.lastMergedRow) return nullptr;
+        for (const CellRange& m : sheet_.merges)
+            if (Merged(m) && row >= m.firstRow && row <= m.lastRow && col >= m.firstCol && col <= m.lastCol) return &m;
+        return nullptr;
+    }
+
+    // The row's cells from column `from` to `to`: the touched ones as they are, the others
+    // inside a merged range as blanks in the range's format.
+    void WriteRow(int row, int from, int to) {
+        const std::vector<Cell>* cells = static_cast<std::size_t>(row) <= sheet_.rows.size()
+                                             ? &sheet_.rows[static_cast<std::size_t>(row) - 1]
+                                             : nullptr;
+        int last = cells != nullptr ? static_cast<int>(cells->size()) : 0;
+        if (row <= sheet_.lastMergedRow)
+            for (const CellRange& m : sheet_.merges)
+                if (Merged(m) && row >= m.firstRow && row <= m.lastRow) last = std::max(last, m.lastCol);
+        for (int col = from; col <= std::min(to, last); ++col) {
+            const Cell* cell = cells != nullptr && static_cast<std::size_t>(col) <= cells->size()
+                                   ? &(*cells)[static_cast<std::size_t>(col) - 1]
+                                   : nullptr;
+            if (cell != nullptr && cell->present) WriteCell(row, col, *cell);
+            else if (const CellRange* m = MergeAt(row, col))
+                worksheet_write_blank(ws_, Row(row), Col(col), FormatOf(FirstCell(*m)));
+        }
+    }
+
     void WriteCell(int row, int col, const Cell& cell) {
         lxw_format* format = FormatOf(cell);
         switch (cell.kind) {
             case Cell::Kind::Text:
-                worksheet_write_string(ws_, Row(row), Col(col), Cp1252ToUtf8(cell.text).c_str(), format);
+                worksheet_write_string(ws_, Row(row), Col(col), Utf8Of(cell.text), format);
                 break;
             case Cell::Kind::Number:
                 worksheet_write_number(ws_, Row(row), Col(col), cell.number, format);
@@ -349,6 +433,14 @@ private:
                 if (!cell.Plain() || sheet_.InMerge(row, col)) worksheet_write_blank(ws_, Row(row), Col(col), format);
                 break;
         }
+    }
+
+    // The text as UTF-8, the cell's own bytes when they are all ASCII.
+    const char* Utf8Of(const std::string& text) {
+        if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+            return text.c_str();
+        utf8_ = Cp1252ToUtf8(text);
+        return utf8_.c_str();
     }
 
     lxw_format* FormatOf(const Cell& cell) {
@@ -378,8 +470,11 @@ private:
         format_set_top(f, BorderOf(cell.top));
         format_set_bottom(f, BorderOf(cell.bottom));
         format_set_right(f, BorderOf(cell.right));
-        formats_.emplace(key, f);
-        return f;
+        // The library looks a format up by its whole content on every cell unless the format
+        // is the first of that content: such a first one serves every key that reads the same.
+        const auto same = byIndex_.emplace(lxw_format_get_xf_index(f), f).first;
+        formats_.emplace(key, same->second);
+        return same->second;
     }
 
     void Page(const PageSetup& p) {
@@ -403,7 +498,9 @@ private:
     Workbook::Sheet& sheet_;
     lxw_workbook* book_;
     lxw_worksheet* ws_ = nullptr;
+    std::string utf8_;
     std::map<decltype(Cell{}.FormatKey()), lxw_format*> formats_;
+    std::map<std::int32_t, lxw_format*> byIndex_;
 };
 
 // A new empty file in the temporary folder for the library to write, removed on leaving.
@@ -440,6 +537,9 @@ bool Workbook::SaveAs(const std::string& winPath, std::string& error) {
     const std::string tmpdir = temp.Folder().string();
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(tmpdir.c_str());
+    // Rows are written out as they are finished and texts stored in their cells, rather
+    // than every cell and text held until the end.
+    options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(temp.Path().c_str(), &options);
     if (book == nullptr) {
         error = "the workbook could not be started";

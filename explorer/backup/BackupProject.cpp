@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "explorer/backup/BackupCopy.h"
 #include "explorer/backup/BackupDestination.h"
@@ -22,6 +23,7 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/cp1252.h"
+#include "platform/read_cache.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 #include "platform/zip.h"
@@ -250,12 +252,22 @@ bool RunBackup(CopyRun& run, const Request& request, const std::string& zipFolde
         ui::ShowMessage("Error: Could not create backup data file.", "Backup Failed", win::MB_OK | win::MB_ICONSTOP);
         return false;
     }
-    if (!CopyByKind(run, request.selection, zip)) return false;
+    {
+        // The copy into the temporary folder asks for no disk: each folder it reads and
+        // writes is looked at once, as in a processing run.
+        std::optional<win::ReadRun> reads;
+        if (zip) reads.emplace();
+        if (!CopyByKind(run, request.selection, zip)) return false;
+    }
     if (run.info.removable && request.normal) {
         if (run.atRoot) LabelDisk(run, false);
         CreateBckDatFile(run.info, run.backupRoot, false);
     }
-    return !zip || SendFilesToZip(run, run.backupRoot, zipFolder, newName, keptRemovable, run.info.size);
+    if (!zip) return true;
+    // An archive spread over removable disks waits for each new disk outside a run.
+    std::optional<win::ReadRun> reads;
+    if (!keptRemovable) reads.emplace();
+    return SendFilesToZip(run, run.backupRoot, zipFolder, newName, keptRemovable, run.info.size);
 }
 
 }  // namespace
@@ -331,7 +343,10 @@ bool BackupData(Session& session, const Request& request, std::int64_t size, std
         Lib::MyErr(" while performing backup operations.");
         result = false;
     }
-    RemoveFolder(tempFolder);
+    {
+        const win::ReadRun reads;
+        RemoveFolder(tempFolder);
+    }
     session.Status("");
     ui::SetPointer(ui::Pointer::Default);
     return result;

@@ -123,4 +123,20 @@ TEST_F(FrmBackup, AnArchiveWithoutItsInformationFileIsNoBackup) {
     EXPECT_FALSE(form.btnOK->isEnabled());
 }
 
+// Drive a: without its disk: choosing it on either page says so and goes back to the drive of
+// the folder shown.
+TEST_F(FrmBackup, ADriveWithoutItsDiskIsNotAvailable) {
+    fs::remove_all(sandbox_.AddDrive('A', {.type = "removable"}));
+    frmBackup form;
+    form.tabBackups = 1;
+    form.Form_Load();
+    for (DriveListBox* drives : {form.drvRestore, form.drvBackup}) {
+        const std::string before = ui::fromQt(drives->currentText());
+        sandbox_.Ui().AnswerMessage(win::IDOK, "Error. Drive a: is not available.");
+        drives->setCurrentIndex(drives->findText(QStringLiteral("a:")));
+        EXPECT_EQ(ui::fromQt(drives->currentText()), before);
+    }
+    EXPECT_EQ(sandbox_.Ui().Prompts().size(), 2u);
+}
+
 }  // namespace

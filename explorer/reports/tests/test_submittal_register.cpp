@@ -5,12 +5,14 @@
 #include <regex>
 
 #include "explorer/base/PrinterInfo.h"
+#include "explorer/common/tests/help_calls.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/reports/SubmittalRegisterDialog.h"
 #include "explorer/reports/SubmittalRegisterReport.h"
 #include "explorer/reports/tests/report_fixture.h"
 #include "platform/zip.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -120,12 +122,11 @@ TEST_F(RegisterTest, WorkbookLayout) {
         EXPECT_TRUE(std::regex_search(sheet, std::regex(row))) << row;
     EXPECT_NE(std::string::npos, sheet.find("topLeftCell=\"A9\"")) << sheet;
     EXPECT_TRUE(std::regex_search(sheet, std::regex("<col min=\"6\" max=\"6\" width=\"25.[0-9]*\"")));
-    const std::string strings =
-        win::zip::ReadMember(Read(std::string(kPrint) + kRegisterWorkbookFile), "xl/sharedStrings.xml").value_or("");
-    EXPECT_NE(std::string::npos, strings.find("<t>01300</t>")) << strings;
-    EXPECT_NE(std::string::npos, strings.find("<t>02</t>")) << strings;
-    EXPECT_NE(std::string::npos, strings.find(">G </t>")) << strings;
-    EXPECT_NE(std::string::npos, strings.find("Manufacturer\xE2\x80\x99s Instructions")) << strings;
+    // Texts are stored in their cells.
+    EXPECT_NE(std::string::npos, sheet.find("<is><t>01300</t></is>")) << sheet;
+    EXPECT_NE(std::string::npos, sheet.find("<t>02</t>")) << sheet;
+    EXPECT_NE(std::string::npos, sheet.find(">G </t>")) << sheet;
+    EXPECT_NE(std::string::npos, sheet.find("Manufacturer\xE2\x80\x99s Instructions")) << sheet;
 }
 
 TEST_F(RegisterTest, EmptyJobTextsGiveEmptyCells) {
@@ -310,6 +311,14 @@ protected:
         RegisterExportServices(previous_);
         RegisterTest::TearDown();
     }
+    // One section with a submittals article of one item, "Frames".
+    void WriteSteelSection() {
+        Write(std::string(kJob) + "\\pulldata\\pull.tbl", "05120^ STRUCTURAL STEEL\r\n*****\r\n");
+        Write(std::string(kJob) + "\\pulldata\\05120.sec",
+              "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   "
+              "SUBMITTALS</TTL><TXT><SUB>SD-02 Shop Drawings</SUB><SUB>Frames</SUB><SUB>G</SUB></TXT></SPT></PRT>"
+              "</SEC>");
+    }
     std::vector<ExportMail> mails;
 
 private:
@@ -354,11 +363,7 @@ TEST_F(RegisterExport, AReportThatDoesNotValidateLeavesTheDialogOpen) {
 
 TEST_F(RegisterExport, CompletedExportMovesReportsMailsAndStores) {
     SetJob("2");
-    Write(std::string(kJob) + "\\pulldata\\pull.tbl", "05120^ STRUCTURAL STEEL\r\n*****\r\n");
-    Write(std::string(kJob) + "\\pulldata\\05120.sec",
-          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TTL>PART 1   GENERAL</TTL><SPT><TTL>1.1   "
-          "SUBMITTALS</TTL><TXT><SUB>SD-02 Shop Drawings</SUB><SUB>Frames</SUB><SUB>G</SUB></TXT></SPT></PRT>"
-          "</SEC>");
+    WriteSteelSection();
     Dialog d;
     d.Form_Load();
     d.CreateWebFile_chk = 1;
@@ -382,4 +387,76 @@ TEST_F(RegisterExport, CompletedExportMovesReportsMailsAndStores) {
     EXPECT_EQ((std::vector<std::string>{"a@x.test", "b@x.test"}),
               mails[0].addresses.value_or(std::vector<std::string>{}));
     EXPECT_EQ("Reg", GetSetting("Export Submittal Register", "Output File Name Without Extension"));
+}
+
+// The summary's title says "Files" only when both the page and the comma-delimited file
+// were asked for, whatever else was.
+TEST_F(RegisterExport, SummaryTitleByTheFilesAskedFor) {
+    SetJob("2");
+    WriteSteelSection();
+    struct Case {
+        int web, excel, comma;
+        const char* title;
+    };
+    int run = 0;
+    for (const Case c :
+         {Case{1, 0, 0, "Created Submittal Register File"}, Case{0, 1, 1, "Created Submittal Register File"},
+          Case{1, 1, 0, "Created Submittal Register File"}, Case{1, 0, 1, "Created Submittal Register Files"},
+          Case{1, 1, 1, "Created Submittal Register Files"}}) {
+        Dialog d;
+        d.Form_Load();
+        d.CreateWebFile_chk = c.web;
+        d.CreateExcelFile_chk = c.excel;
+        d.CreateCommaDelimitedFile_chk = c.comma;
+        d.txtFileName = "Reg" + std::to_string(++run);
+        box.Ui().AnswerMessage(win::IDOK, "The files are in the folder: C:\\QM\\Jobs\\J\\Exports\\.");
+        d.cmdOk_Click();
+        ASSERT_EQ(1, d.unloaded) << c.web << c.excel << c.comma;
+        EXPECT_EQ(c.title, box.Ui().Prompts().back().title) << c.web << c.excel << c.comma;
+    }
+}
+
+TEST_F(RegisterExport, HelpOpensTopic7000) {
+    SetJob("2");
+    Write("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm", "<html/>");
+    // The help library opens the page through the desktop's opener, here a recording one.
+    env_.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
+    env_.Set("QM_ECHO_OUT", (box.Root() / "opened.txt").string());
+    HelpCallLines().clear();
+    const DeclareTable::TraceSink previous = DeclareTable::SetTraceSink(&NoteHelpCall);
+    Dialog d;
+    d.Form_Load();
+    d.cmdHelp_Click();
+    DeclareTable::SetTraceSink(previous);
+    ASSERT_EQ(1u, HelpCallLines().size());
+    EXPECT_NE(std::string::npos, HelpCallLines()[0].find("dwData = [7000]")) << HelpCallLines()[0];
+    EXPECT_EQ(0, d.unloaded);
+}
+
+// Lib.MakeSubmittalProgram as the main window's command runs it: only for the current job
+// by its name; alone, the register data file is copied into the folder given.
+TEST_F(RegisterExport, MakeSubmittalProgramAlone) {
+    SetJob("2");
+    WriteSteelSection();
+    const std::string data = std::string(kPrint) + "BEXO4710.TXT";
+    EXPECT_FALSE(MakeSubmittalProgram(0, "Other", "C:\\Out", true));
+    EXPECT_FALSE(Exists(data)) << "another project's name processes nothing";
+
+    MakeFolder("C:\\Out");
+    EXPECT_TRUE(MakeSubmittalProgram(0, "j", "C:\\Out", false));
+    EXPECT_NE(std::string::npos, Read(data).find("Frames"));
+    EXPECT_FALSE(Exists("C:\\Out\\BEXO4710.TXT")) << "not alone: nothing is copied";
+
+    EXPECT_TRUE(MakeSubmittalProgram(0, "J", "C:\\Out\\", true));
+    EXPECT_EQ(Read(data), Read("C:\\Out\\BEXO4710.TXT"));
+    EXPECT_TRUE(MakeSubmittalProgram(0, "J", kPrint, true)) << "the data file's own folder";
+
+    box.Ui().AnswerMessage(win::IDOK, "Trouble copying C:\\QM\\Jobs\\J\\prntdata\\");
+    EXPECT_FALSE(MakeSubmittalProgram(0, "J", "C:\\Missing", true));
+    EXPECT_EQ("Quillmark", box.Ui().Prompts().back().title);
+
+    ProjRec master = job;
+    master.PType = Projects::kMaster;
+    Projects::CurProj() = master;
+    EXPECT_FALSE(MakeSubmittalProgram(0, "J", "C:\\Out", true)) << "a master has no register";
 }
