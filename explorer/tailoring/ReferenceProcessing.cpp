@@ -6,7 +6,6 @@
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_Help.h"
@@ -18,7 +17,6 @@
 #include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/cp1252.h"
-#include "platform/files.h"
 
 namespace Tailoring {
 
@@ -65,14 +63,6 @@ std::vector<std::string> ListedSections() {
         at = end + 1;
     }
     return names;
-}
-
-// A name beside the list in its folder, free of any file.
-std::string AsideName(const std::string& path) {
-    for (int n = 0;; ++n) {
-        const std::string candidate = path + ".qm" + std::to_string(n);
-        if (!Lib::ExistsFile(candidate)) return candidate;
-    }
 }
 
 }  // namespace
@@ -294,29 +284,13 @@ bool RefProcDialog::RunGenerator(const std::string& path) {
         if (folder.empty()) folder = Projects::CurProj().path;
         return Q::BuildMRL_ZZ(folder) == 1 && Lib::ExistsFile(path);
     }
+    // The copy of the template gives 1 even when it could not be written: the list must exist.
     const RefListEntry* entry = Chosen();
-    if (entry != nullptr && entry->Tag != kNoneTag) return Q::GenSuppFromMstr_ZZ(Window(), path, entry->file) == 1;
+    if (entry != nullptr && entry->Tag != kNoneTag)
+        return Q::GenSuppFromMstr_ZZ(Window(), path, entry->file) == 1 && Lib::ExistsFile(path);
     // The template the program folder ships, the one start-up copies as a user's first list.
-    return Q::GenSuppNoMstr_ZZ(Window(), path, Startup::Globals().sProgramFolder + "\\Templates\\Supp.TPL") == 1;
-}
-
-// An existing list is set aside, not deleted, until the new one is made; it comes back
-// when the generation fails.
-bool RefProcDialog::GenerateList(const std::string& path) {
-    std::string aside;
-    if (Lib::ExistsFile(path)) {
-        aside = AsideName(path);
-        if (!win::MoveFileEx(path.c_str(), aside.c_str(), 0)) return false;
-    }
-    const bool done = RunGenerator(path);
-    if (aside.empty()) return done;
-    if (done) {
-        Tools::DeleteFiles(aside, 0, "");
-    } else {
-        win::DeleteFile(path.c_str());
-        win::MoveFileEx(aside.c_str(), path.c_str(), 0);
-    }
-    return done;
+    return Q::GenSuppNoMstr_ZZ(Window(), path, Startup::Globals().sProgramFolder + "\\Templates\\Supp.TPL") == 1 &&
+           Lib::ExistsFile(path);
 }
 
 void RefProcDialog::PrintList(const std::string& path) {
@@ -347,7 +321,9 @@ void RefProcDialog::RefListTabs() {
     }
     bool done = !Lib::ExistsFile(path) ||
                 Ask("File " + path + " already exists. Do you wish to overwrite it?", "Overwrite Reference List?");
-    if (done) done = GenerateList(path);
+    // The old list is not deleted first: the generators write the new one in its place
+    // through the atomic writer, so a failure leaves it whole.
+    if (done) done = RunGenerator(path);
     const std::string subject = supplemental ? std::string("Supplemental Reference List ")
                                              : "Master Reference List for Master " + Projects::CurProj().Name;
     const std::string outcome =

@@ -93,7 +93,6 @@ private:
     void RefRecTab();
     void RefListTabs();
     bool OfferToGenerate(const RefListEntry& entry);
-    bool GenerateList(const std::string& path);
     bool RunGenerator(const std::string& path);
     void PrintList(const std::string& path);
     void WarnReadOnly(const std::string& master);

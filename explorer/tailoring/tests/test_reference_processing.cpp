@@ -356,7 +356,7 @@ TEST_F(ReferenceProcessing, DecliningToOverwriteKeepsTheListAndTheCancelButton) 
     EXPECT_TRUE(dialog_.btnOKEnabled);
 }
 
-// A generation that fails puts the old list back; one that cannot start leaves it alone.
+// A generation that fails leaves the old list whole.
 TEST_F(ReferenceProcessing, AFailedGenerationKeepsTheOldList) {
     Connect(false);
     Put(kSupp, "kept");
@@ -373,17 +373,18 @@ TEST_F(ReferenceProcessing, AFailedGenerationKeepsTheOldList) {
     EXPECT_EQ(dialog_.btnCancelCaption, "Cancel");
 }
 
-TEST_F(ReferenceProcessing, AListOnAReadOnlyDriveIsNotReplaced) {
-    const fs::path cd = sandbox_.AddDrive('R', {.readOnly = true});
-    testkit::Sandbox::WriteHost(cd / "SUPP.REF", "kept");
+// The template's copy onto a read-only drive fails: no list, and the user is told so.
+TEST_F(ReferenceProcessing, AListThatCannotBeWrittenIsReportedAsNotGenerated) {
+    sandbox_.AddDrive('R', {.readOnly = true});
     Tools::QMSaveSetting(Tools::kAppName, "Settings", "Supp Ref Path", "R:\\SUPP.REF");
     OpenJob();
     dialog_.SelectPage(Tailoring::kSupplementalPage);
     dialog_.optSAct_Click(0);
-    Answer(win::IDYES, "already exists. Do you wish to overwrite it?");
+    Answer(win::IDOK, "** ERROR: Opening New Template File");  // the library's own report
     Answer(win::IDOK, "not generated.  Please ensure that you have write access to R:\\SUPP.REF.");
     dialog_.btnOK_Click();
-    EXPECT_EQ(testkit::Sandbox::ReadHost(cd / "SUPP.REF"), "kept");
+    EXPECT_FALSE(dialog_.cmdFilePathEnabled);
+    EXPECT_EQ(dialog_.btnCancelCaption, "Cancel");
 }
 
 TEST_F(ReferenceProcessing, TheListOpensInTheEditor) {
