@@ -103,6 +103,7 @@ void mnuProcRefProc_Click(ExplorerState& state, MainWindowView&) {
     std::unique_ptr<RefProcForm> form = Forms().frmRefProc();
     form->someSect = some;
     form->RefOpt = 0;
+    form->Load();
     ui::ShowModal(*form);
 }
 

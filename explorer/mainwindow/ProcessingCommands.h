@@ -10,18 +10,13 @@
 #include <string>
 
 #include "explorer/mainwindow/MainCommands.h"
+#include "explorer/tailoring/ReferenceProcessing.h"
 #include "platform/ui.h"
 
 namespace MainWindow {
 
-// frmRefProc as its opener sets it up.
-class RefProcForm : public ui::ModalForm {
-public:
-    std::string FormName() const override { return "frmRefProc"; }
-    std::string FormTitle() const override { return "Reference Processing"; }
-    bool someSect = false;
-    std::int16_t RefOpt = 0;
-};
+// frmRefProc: reference processing over the command's section list.
+using RefProcForm = Tailoring::RefProcForm;
 
 // frmSubmittalRegister, loaded and then shown without waiting: ShowModeless takes the form
 // over, which deletes itself when it closes.

@@ -54,7 +54,8 @@ inline Wrap<Long(Handle<"hWnd">, Back<InfoRecord>)> SetQMPrinter_ZZ{"SetQMPrinte
                                                                     "SetQMPrinter"};
 
 // QmPrep32
-inline Wrap<void(Text<"mstPath">)> BuildMRL_ZZ{"BuildMRL_ZZ (QmPrep32)", "QmPrep32", "BuildMRL"};
+// Bound by their declared types, which give back the library's result.
+inline Wrap<Long(Text<"mstPath">), decltype(&::BuildMRL)> BuildMRL_ZZ{"BuildMRL_ZZ (QmPrep32)", "QmPrep32", "BuildMRL"};
 inline Wrap<void(Buffer<"lpBuf">, Number<"iStart">)> ConvertXMLEntities_ZZ{"ConvertXMLEntities_ZZ (QmPrep32)",
                                                                            "QmPrep32", "ConvertXMLEntities"};
 inline Wrap<Long(Buffer<"lpBuf">, Number<"iSize">, Number<"bHex14ToBRK">, Number<"bLeaveTags">)> CreateXMLEntities_ZZ{
@@ -85,8 +86,9 @@ inline Wrap<Long(Text<"pathFrom">, Text<"pathTo">)> ProcCopySection_ZZ{"ProcCopy
                                                                        "ProcCopySection"};
 inline Wrap<Long(Text<"lpcPath">, Text<"lpcTag">, Buffer<"lpBuf">, Number<"lBufSiz">)> ProcGetFileHdrText_ZZ{
     "ProcGetFileHdrText_ZZ (QmPrep32)", "QmPrep32", "ProcGetFileHdrText"};
-inline Wrap<void(Handle<"hWnd">, Text<"projpath">, Text<"wrkDir">, Text<"Hitlist">, Number<"IsJob">, Number<"Flag">,
-                 Text<"refLstPth">)>
+inline Wrap<Long(Handle<"hWnd">, Text<"projpath">, Text<"wrkDir">, Text<"Hitlist">, Number<"IsJob">, Number<"Flag">,
+                 Text<"refLstPth">),
+            decltype(&::RefRecJob)>
     RefRecJob_ZZ{"RefRecJob_ZZ (QmPrep32)", "QmPrep32", "RefRecJob"};
 inline Wrap<Long(Handle<"hWnd">, Text<"path">, Text<"Master">, Number<"tocFlg">, Number<"scpFlg">, Number<"pullFlg">,
                  Number<"mstrRef">, Number<"revRef">, Number<"lOpt">, Number<"isMaster">, Number<"setSubType">)>

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "explorer/mainwindow/MainWindowForms.h"
+#include "explorer/mainwindow/ProcessingCommands.h"
 #include "explorer/printing/WrdQuill.h"
+#include "explorer/tailoring/forms/frmRefProc.h"
 #include "explorer/tailoring/forms/frmTailorProject.h"
 
 namespace MainWindowForms {
@@ -35,6 +37,9 @@ void RegisterTailorForms() {
     makers.frmTailorProject = [] { return std::make_unique<TailoringForms::frmTailorProject>(); };
     RegisterMakers(std::move(makers));
     WrdQuill::SetTailorPrintFiles(TailorPrintFiles);
+    MainWindow::ProcessingForms forms = MainWindow::RegisterProcessingForms({});
+    forms.frmRefProc = [] { return std::make_unique<TailoringForms::frmRefProc>(); };
+    MainWindow::RegisterProcessingForms(std::move(forms));
 }
 
 }  // namespace MainWindowForms

@@ -1,9 +1,10 @@
 #pragma once
-// The tailoring dialog behind the main window's Tailor commands and the adding of sections.
+// The tailoring dialog behind the main window's Tailor commands and the adding of sections, and
+// the reference processing dialog.
 
 namespace MainWindowForms {
 
-// Installs frmTailorProject (the Qt form), keeping the other makers.
+// Installs frmTailorProject and frmRefProc (the Qt forms), keeping the other makers.
 void RegisterTailorForms();
 
 }  // namespace MainWindowForms

@@ -4,9 +4,12 @@
 
 #include <QListWidget>
 
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/tests/forms_fixture.h"
+#include "explorer/projects/CnMasters.h"
 #include "explorer/sections/tests/screenshot.h"
 #include "explorer/tailoring/forms/frmExportTailoringOptions.h"
+#include "explorer/tailoring/forms/frmRefProc.h"
 #include "explorer/tailoring/forms/frmTailorProject.h"
 #include "explorer/tailoring/tests/tailoring_fixture.h"
 #include "platform/qt/qt_text.h"
@@ -96,6 +99,40 @@ TEST_F(TailoringForm, ExportDialogShowsItsSettingsAndRules) {
     e.mail.chkEmail->setChecked(true);
     EXPECT_TRUE(e.mail.txtWhoTo->isEnabled() && e.mail.cmdAdBook->isEnabled() && e.mail.cmdClear->isEnabled());
     EXPECT_TRUE(sections_test::SaveScreenshot(e, "frmExportTailoringOptions"));
+}
+
+// The reference processing dialog follows its model: pages, the list frame and its entries.
+TEST_F(TailoringForm, ReferenceProcessingShowsItsPagesAndList) {
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+    Projects::gCnMasters()
+        ->Add(sections_test::kMasterPath, std::string(sections_test::kMasterPath) + ",n,n,n", "MAST1")
+        ->Title("SAMPLE OFFICE MASTER");
+    Tools::QMSaveSetting(Tools::kAppName, "Settings", "Supp Ref Path", "C:\\QM\\SUPP.REF");
+    TailoringForms::frmRefProc f;
+    f.Load();
+    EXPECT_EQ(ui::fromQt(f.windowTitle()), "Reference Processing for MAST1");
+    ASSERT_EQ(f.lvRefList_->topLevelItemCount(), 3);  // with the shipped ledger
+    EXPECT_EQ(ui::fromQt(f.lvRefList_->topLevelItem(0)->text(1)), "SAMPLE OFFICE MASTER");
+    EXPECT_EQ(ui::fromQt(f.lblPath_->text()), "C:\\QM\\Masters\\MAST1\\Master.Ref");
+    EXPECT_FALSE(f.cmdFilePath->isEnabled());
+    EXPECT_TRUE(sections_test::SaveScreenshot(f, "frmRefProc"));
+    const int full = f.height();
+    f.optAct_[2]->click();
+    EXPECT_TRUE(f.frmRefList->isHidden());
+    EXPECT_LT(f.height(), full);
+    EXPECT_FALSE(f.chkRemUnu_->isEnabled());
+    f.tabRefOpt_->setCurrentIndex(1);
+    EXPECT_EQ(f.tabRefOpt, Tailoring::kSupplementalPage);
+    EXPECT_TRUE(f.frames_[1]->isEnabled());
+    EXPECT_FALSE(f.frames_[0]->isEnabled());
+    f.optSAct_[0]->click();
+    EXPECT_FALSE(f.frmRefList->isHidden());
+    EXPECT_EQ(ui::fromQt(f.lvRefList_->topLevelItem(0)->text(0)), "(none)");
+    EXPECT_TRUE(sections_test::SaveScreenshot(f, "frmRefProc_Supplemental"));
+    f.tabRefOpt_->setCurrentIndex(2);
+    EXPECT_TRUE(f.frmRefList->isHidden());
+    EXPECT_TRUE(sections_test::SaveScreenshot(f, "frmRefProc_Master"));
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
 }
 
 }  // namespace

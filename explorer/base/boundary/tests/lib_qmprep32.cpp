@@ -5,7 +5,7 @@
 #include "libs/abi/qmapi.h"
 #include "libs/abi/records.h"
 
-QM_EXPORT void BuildMRL(char*) {}
+QM_EXPORT int32_t BuildMRL(const char*) { return 1; }
 QM_EXPORT void ConvertXMLEntities(char* buf, int32_t start) { buf[start] = '&'; }
 QM_EXPORT int32_t CreateXMLEntities(char* buf, int32_t size, int32_t, int32_t) {
     return static_cast<int32_t>(strnlen(buf, static_cast<std::size_t>(size)));
@@ -33,7 +33,9 @@ QM_EXPORT int32_t ProcGetFileHdrText(char*, char* tag, char* buf, int32_t size) 
     std::snprintf(buf, static_cast<std::size_t>(size), "%s", tag);
     return 1;
 }
-QM_EXPORT void RefRecJob(uint32_t, char*, char*, char*, int32_t, int32_t, char*) {}
+QM_EXPORT int32_t RefRecJob(uint32_t, const char*, const char*, const char*, int32_t, int32_t, const char*) {
+    return 1;
+}
 QM_EXPORT int32_t ReleaseProc(uint32_t, char*, char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                               int32_t setSubType) {
     return setSubType;

@@ -254,8 +254,7 @@ TEST_F(Binding, AbsentLibraryRaises53AfterTwoLinesAndIsTriedAgain) {
                            {6, kPrefix + "RefRecJob_ZZ (QmPrep32)", DebugTrace::BEG},
                            {7,
                             "Before Call ==> hWnd = [Non-Zero]  projpath = [C:\\J]  wrkDir = [C:\\W]  "
-                            "Hitlist = []  IsJob = [1]  Flag = [0]  refLstPth = [C:\\R]  " +
-                                kProc,
+                            "Hitlist = []  IsJob = [1]  Flag = [0]  refLstPth = [C:\\R]  Return value = 0",
                             DebugTrace::DATA},
                        }));
     AddTestLibrary("libQmPrep32.so");
