@@ -35,12 +35,13 @@ include([==[${QM_DISCOVER_SCRIPT}]==])
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
-# Test sources build without optimisation and without the undefined-behaviour checks in the
-# sanitized build: the code under test keeps its -O1 and both sanitizers, and the test
-# bodies, most of the build, compile in a fifth of the time.
+# Test sources build without optimisation, without the undefined-behaviour checks and
+# without debug information in the sanitized build: the code under test keeps its -O1 -g1
+# and both sanitizers, and the test bodies, half the build, compile in a fraction of the
+# time (a report in a test body names its function; the assertion names its line).
 function(qm_test_source_flags target)
   if(QM_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
+    target_compile_options(${target} PRIVATE -O0 -g0 -fno-sanitize=undefined)
   endif()
 endfunction()
 
