@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "editor/core/table_grid.h"
+
 namespace editor::table {
 namespace {
 
@@ -202,6 +204,37 @@ void QMCUGEdit::DeleteSelection() {
     const std::string kept = UnmatchedTags(std::string_view(text_).substr(start_, end_ - start_));
     Replace(start_, end_, kept);
     SetSel(start_, start_);
+}
+
+void QMCUGEdit::InsertText(std::string_view text, const KnownTag& cellTag) {
+    if (HasSelection()) DeleteSelection();
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\t') {
+            out += "   ";
+        } else if (c == '\n' || c == '\x14') {
+            out += "\r\n";
+        } else if (static_cast<unsigned char>(c) < 32) {
+            continue;
+        } else if (c == '<' && known_(text.substr(at + 1))) {
+            const std::size_t gt = text.find('>', at);
+            const std::string_view tag = text.substr(at, gt + 1 - at);
+            const bool empty = tag.size() >= 2 && tag[tag.size() - 2] == '/';
+            if (cellTag(text.substr(at + 1)) && (empty || FindMatchingTag(text, at) != std::string_view::npos)) {
+                out += tag;
+            }
+            at = gt;
+        } else {
+            out += c;
+        }
+    }
+    if (marking_ && !out.empty()) {
+        ExecuteCellRevisions(out);
+        if (IsInsideTag("<ADD") == 0) out = "<ADD>" + out + "</ADD>";
+    }
+    Replace(start_, start_, out);
+    SetSel(start_ + out.size(), start_ + out.size());
 }
 
 bool QMCUGEdit::InsertTag(std::string_view beginTag, bool merge) {

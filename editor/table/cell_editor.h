@@ -50,6 +50,12 @@ public:
     // and reopening them around tags whose partners lie outside it; with `merge` tags of
     // the same name inside are dropped. False for a tag without a name.
     bool InsertTag(std::string_view beginTag, bool merge);
+    // Text put in for the selection (pasted or replacing a hit): a tab gives three blanks,
+    // LF and the line-break mark CR LF, other control characters go; a known tag stays
+    // only when `cellTag` allows it and it is empty or its partner is in the text. Under
+    // revision marking its revisions are carried out and it goes into an ADD element
+    // unless one is open. The caret ends after it.
+    void InsertText(std::string_view text, const KnownTag& cellTag);
 
 private:
     bool HasSelection() const { return end_ > start_; }
