@@ -8,13 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "editor/core/library_bindings.h"
-#include "editor/core/spell_engine.h"
 #include "editor/table/qm_cug_grid.h"
 #include "editor/table/tests/table_fixture.h"
 #include "editor/view/find_tags.h"
 #include "editor/view/spell_check.h"
 #include "editor/view/table_properties.h"
+#include "editor/view/tests/spell_engine_fixture.h"
 #include "editor/view/tests/view_fixture.h"
 #include "testkit/program_runner.h"
 
@@ -290,23 +289,15 @@ TEST_F(EditorViewGrids, FindTagsFindsTagsInsideCells) {
 // each table; a word changed in a cell under revision marking is the new word added
 // before the old one deleted, with the cell's undo record; a check from a highlighted
 // cell goes on with the first cell of the next row.
-class EditorGridSpelling : public EditorViewGrids {
+class EditorGridSpelling : public EditorViewGrids, protected editor_view_test::SpellEngineBinding {
 protected:
     void SetUp() override {
         EditorViewGrids::SetUp();
         program = std::make_unique<testkit::OwnProgramFolder>(box.Root() / "program");
-        tagLib = std::make_unique<editor::CQmTagLibDll>();
-        editor::CQMEditorApp::SetTagLib(tagLib.get());
-        library = std::make_unique<editor::CSpellEngineDll>();
-        engine = std::make_unique<editor::SpellEngine>(*library);
-        editor::SetSpellEngine(engine.get());
+        Start();
     }
     void TearDown() override {
-        editor::SetSpellEngine(nullptr);
-        engine.reset();
-        library.reset();
-        editor::CQMEditorApp::SetTagLib(nullptr);
-        tagLib.reset();
+        Stop();
         program.reset();
         EXPECT_TRUE(box.Ui().Done());
         EditorViewGrids::TearDown();
@@ -315,16 +306,8 @@ protected:
     void AcceptSuggestions(int words) {
         for (int i = 0; i < words; ++i) box.Ui().AnswerForm("SpellCheckDialog", [](ui::ModalForm&) { return 5; });
     }
-    int WordsAsked() {
-        int n = 0;
-        for (const ui::Prompt& p : box.Ui().Prompts()) n += p.formName == "SpellCheckDialog" ? 1 : 0;
-        return n;
-    }
 
     std::unique_ptr<testkit::OwnProgramFolder> program;
-    std::unique_ptr<editor::CQmTagLibDll> tagLib;
-    std::unique_ptr<editor::CSpellEngineDll> library;
-    std::unique_ptr<editor::SpellEngine> engine;
 };
 
 TEST_F(EditorGridSpelling, TheCheckGoesThroughTheCellsAndMarksTheChangeAsARevision) {
@@ -340,7 +323,7 @@ TEST_F(EditorGridSpelling, TheCheckGoesThroughTheCellsAndMarksTheChangeAsARevisi
     box.Ui().AnswerMessage(win::IDOK, "Spelling Check Complete.");
     view->OnSpellCheck();
     EXPECT_EQ("three coats of <ADD>the</ADD><DEL>teh</DEL> gloss", grid->CellText(1, 1));
-    EXPECT_EQ(1, WordsAsked());
+    EXPECT_EQ(1, WordsAsked(box));
     EXPECT_FALSE(grid->CurrentHighlight().shown);
     view->OnEditUndo();
     EXPECT_EQ("three coats of teh gloss", grid->CellText(1, 1));
@@ -359,7 +342,7 @@ TEST_F(EditorGridSpelling, ACheckFromTheSecondCellOfARowGoesOnWithTheNextRow) {
     EXPECT_EQ("teh", grid->CellText(0, 0)) << "before the start cell";
     EXPECT_EQ("the", grid->CellText(1, 0));
     EXPECT_EQ("the", grid->CellText(0, 1));
-    EXPECT_EQ(2, WordsAsked());
+    EXPECT_EQ(2, WordsAsked(box));
 }
 
 }  // namespace
