@@ -36,6 +36,53 @@ int ReservedLines(std::string_view after) {
 
 }  // namespace
 
+int CQMEditorDoc::FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options, bool* inDeleted,
+                           QMCug** grid) {
+    if (grid == nullptr) return FindText(search, offset, endOffset, options, inDeleted);
+    QMCug* const resume = *grid;
+    *grid = nullptr;
+    const auto report = [&](QMCug* cells, int found) {
+        const int marker = MarkerPosition(cells->entry);
+        *grid = cells;
+        if (endOffset != nullptr) *endOffset = marker + kMarkerLength;
+        if (inDeleted != nullptr && found == 3) *inDeleted = true;
+        return marker;
+    };
+    // A search that starts inside the table of the grid given goes on from its highlight.
+    if (resume != nullptr && OwnsGrid(resume) && resume->entry != nullptr && resume->entry->mate != nullptr) {
+        const int marker = MarkerPosition(resume->entry);
+        const int endMarker = MarkerPosition(resume->entry->mate);
+        if (marker >= 0 && offset > marker && offset <= endMarker) {
+            const int found = resume->FindInCells(std::string(search), options, false);
+            if (found != 0) return report(resume, found);
+            offset = endMarker + kMarkerLength;
+        }
+    }
+    int textEnd = 0;
+    bool textDeleted = false;
+    const int hit = FindText(search, offset, &textEnd, options, &textDeleted);
+    const std::string_view text = View();
+    const std::size_t limit = hit > 0 ? static_cast<std::size_t>(hit) : text.size();
+    // The tables whose reserved lines lie before the text hit, in order, each from its
+    // first cell.
+    for (std::size_t at = text.find(kTableLine, static_cast<std::size_t>(std::max(offset, 0))); at < limit;
+         at = text.find(kTableLine, at)) {
+        int past = static_cast<int>(at);
+        StackEntry* table = MarkerBefore(past);
+        at = std::min(text.find_first_not_of(kTableLine, at), text.size());
+        if (table == nullptr || !table->IsTable() || !table->IsBegin() || IsInHiddenElement(past, false) != 0) continue;
+        QMCug* cells = GridOf(table);
+        if (cells == nullptr || cells->entry == nullptr) continue;
+        const int found = cells->FindInCells(std::string(search), options, true);
+        if (found != 0) return report(cells, found);
+    }
+    if (hit > 0) {
+        if (endOffset != nullptr) *endOffset = textEnd;
+        if (inDeleted != nullptr && textDeleted) *inDeleted = true;
+    }
+    return hit;
+}
+
 int CQMEditorDoc::RegisterTable(QMCug* grid) {
     grids_.insert(std::upper_bound(grids_.begin(), grids_.end(), grid, std::less<QMCug*>()), grid);
     hasTables_ = true;

@@ -136,6 +136,8 @@ public:
     std::string WriteTable(const StackEntry* entry) const;
     int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
     QMCug* GridOf(const StackEntry* entry) const;
+    // Where an entry's marker stands in the text, -1 when it is not there.
+    int MarkerPosition(const StackEntry* entry) const;
     bool HasTableContent(const StackEntry* entry) const;
     bool ValidateTableCells(const StackEntry* table,
                             const std::function<void(const std::string&, int, int)>& report) override;
@@ -144,6 +146,13 @@ public:
     // element of a kind, hidden positions, outline comparison, the tailoring option table,
     // the table grids and showing everything before a save.
     int FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options, bool* inDeleted) override;
+    // The search that also looks in the cells of each table it meets: a hit in a grid is
+    // reported at its table's begin marker (end: after the marker) with the grid in
+    // `grid`. The grid given in goes on from its highlight when the search starts inside
+    // its table (after its begin marker, up to its end marker); every other table is
+    // searched from its first cell.
+    int FindText(std::string_view search, int offset, int* endOffset, std::uint32_t options, bool* inDeleted,
+                 QMCug** grid);
     int FindAnyOf(std::string_view set, int offset) override;
     int FindAnyOfBackward(std::string_view set, int from, int to) override;
     int FindLastMatchingTag(const StackEntry::Predicate& predicate, bool afterMarker) const;
@@ -266,7 +275,6 @@ private:
     StackEntry* MarkerBefore(int position) const;
     StackEntry* NextEntryAt(int position) const;
     StackEntry* CreateEntryAt(int position, std::string tagText, bool notify);
-    int MarkerPosition(const StackEntry* entry) const;
     void MarkModified();
     void ClearInsideFlags(StackEntry* entry);
     void MarkRevisionFlags();

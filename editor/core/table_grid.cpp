@@ -52,6 +52,13 @@ bool RemoveCellRevisions(std::string& text, int command) {
     return text != old;
 }
 
+bool ExecuteCellRevisions(std::string& text) {
+    const std::string old = text;
+    RemoveElements(text, "DEL", true);
+    RemoveElements(text, "ADD", false);
+    return text != old;
+}
+
 void SetGridMaker(GridMaker maker) { Maker() = std::move(maker); }
 
 const GridMaker& CurrentGridMaker() { return Maker(); }

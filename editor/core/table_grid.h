@@ -2,6 +2,7 @@
 // The table grid of one TAB element as the document uses it. The table code makes the
 // grids (SetGridMaker); until one is installed a table keeps its workbook block as read
 // and writes it back unchanged.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,8 @@ public:
     virtual void GridReturnFocus(int offset) { (void)offset; }
     // A grid started editing a cell: it is the view's current table grid.
     virtual void GridBecameCurrent(QMCug& grid) { (void)grid; }
+    // A spell engine error met in the cells, reported as the view reports its own.
+    virtual void GridReportSpellError(int code, const char* text) { (void)code, (void)text; }
 };
 
 // The revision commands a grid applies to its cells.
@@ -103,6 +106,12 @@ public:
     virtual std::string GetTabbedText() = 0;
     // Applies a revision command to the cells of the range (-1 for all).
     virtual void RemoveRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow, int command) = 0;
+    // Carries out the revisions of the cells of the range (-1 for all) with no undo
+    // record: 1, or 0 when a cell could not be stored.
+    virtual int ExecuteRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow) {
+        (void)firstColumn, (void)lastColumn, (void)firstRow, (void)lastRow;
+        return 1;
+    }
     virtual void SetReservedLines(int lines) = 0;
     virtual void SetHeaderRows(int rows) = 0;
     // Checks the tags of the cells, each finding reported with its row and column (from
@@ -166,6 +175,32 @@ public:
         return false;
     }
 
+    // Search in the cells (0 none, 1 found, 3 found in deleted text; flags as the
+    // document's FindText, tags as 1 begin and 2 end), from the first cell or on from the
+    // highlight (one character on from an empty one), else from the current cell. A hit
+    // becomes the shown highlight and the current cell.
+    virtual int FindInCells(const std::string& text, std::uint32_t flags, bool fromFirstCell) {
+        (void)text, (void)flags, (void)fromFirstCell;
+        return 0;
+    }
+    // Makes the highlight (an open edit's cell, ended, or the current cell at its start or
+    // end) the starting point of a search.
+    virtual void BeginSearch(bool fromEnd, int kind) { (void)fromEnd, (void)kind; }
+    // Replaces the highlighted text (revision marks as the document's), the cell stored
+    // with its undo record: false without a highlight.
+    virtual bool ReplaceHighlight(const std::string& text) {
+        (void)text;
+        return false;
+    }
+    virtual void ClearHighlight() {}
+    // Spell-checks the cells in a session over a range of the Spell Check command (1 word,
+    // 2 selection, 3 to the end, 4 all): 1 a cell changed, 0 none, -1 stopped.
+    virtual int SpellCheck(int session, int scope) {
+        (void)session, (void)scope;
+        return 0;
+    }
+    virtual bool HighlightShown() const { return false; }
+
     StackEntry* entry = nullptr;  // the TAB begin entry the grid shows
 };
 
@@ -185,6 +220,9 @@ struct GridRequest {
 // elements with their content, 34116 and 34120 the DEL tags leaving their text (0 means
 // 34120). A text of 5 characters or fewer is left alone. True when the text changed.
 bool RemoveCellRevisions(std::string& text, int command);
+// The revisions of a cell's text carried out: DEL elements go with their text, ADD tags
+// leave theirs. True when the text changed.
+bool ExecuteCellRevisions(std::string& text);
 
 using GridMaker = std::function<std::unique_ptr<QMCug>(const GridRequest&)>;
 void SetGridMaker(GridMaker maker);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "editor/core/table_grid.h"
+#include "platform/ui.h"
 
 namespace editor::table {
 namespace {
@@ -9,6 +13,34 @@ namespace {
 constexpr std::size_t kShortSelection = 5;
 constexpr std::string_view kDelBegin = "<DEL>";
 constexpr std::string_view kDelEnd = "</DEL>";
+constexpr std::string_view kTaiOption = "<TAI OPT=";
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+// The items of a TAI begin tag's OPT list.
+std::vector<std::string> OptionItems(const std::string& tag) {
+    std::vector<std::string> items;
+    const std::size_t open = tag.find('"');
+    const std::size_t close = open == std::string::npos ? std::string::npos : tag.find('"', open + 1);
+    if (close == std::string::npos) return items;
+    const std::string list = tag.substr(open + 1, close - open - 1);
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        if (comma > from) items.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return items;
+}
+
+std::string OptionTag(const std::vector<std::string>& items) {
+    std::string tag = std::string(kTaiOption) + "\"";
+    for (std::size_t i = 0; i < items.size(); ++i) tag += (i > 0 ? "," : "") + items[i];
+    return tag + "\">";
+}
 
 // A pattern cut after the tag's name: "<TAI OPT=" is looked for as "<TAI".
 std::string_view PatternName(std::string_view pattern) {
@@ -204,6 +236,37 @@ void QMCUGEdit::DeleteSelection() {
     SetSel(start_, start_);
 }
 
+void QMCUGEdit::InsertText(std::string_view text, const KnownTag& cellTag) {
+    if (HasSelection()) DeleteSelection();
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\t') {
+            out += "   ";
+        } else if (c == '\n' || c == '\x14') {
+            out += "\r\n";
+        } else if (static_cast<unsigned char>(c) < 32) {
+            continue;
+        } else if (c == '<' && known_(text.substr(at + 1))) {
+            const std::size_t gt = text.find('>', at);
+            const std::string_view tag = text.substr(at, gt + 1 - at);
+            const bool empty = tag.size() >= 2 && tag[tag.size() - 2] == '/';
+            if (cellTag(text.substr(at + 1)) && (empty || FindMatchingTag(text, at) != std::string_view::npos)) {
+                out += tag;
+            }
+            at = gt;
+        } else {
+            out += c;
+        }
+    }
+    if (marking_ && !out.empty()) {
+        ExecuteCellRevisions(out);
+        if (IsInsideTag("<ADD") == 0) out = "<ADD>" + out + "</ADD>";
+    }
+    Replace(start_, start_, out);
+    SetSel(start_ + out.size(), start_ + out.size());
+}
+
 bool QMCUGEdit::InsertTag(std::string_view beginTag, bool merge) {
     const std::string name = NameOf(beginTag);
     if (name.empty()) return false;
@@ -243,6 +306,128 @@ bool QMCUGEdit::InsertTag(std::string_view beginTag, bool merge) {
     Replace(start_, end_, out);
     SetSel(from, from + out.size());
     return true;
+}
+
+std::string QMCUGEdit::CopySelection(bool stripAll) const {
+    if (!HasSelection()) return {};
+    const std::string_view selected = std::string_view(text_).substr(start_, end_ - start_);
+    std::string out;
+    for (std::size_t at = 0; at < selected.size();) {
+        const std::size_t tagEnd = TagEndAt(start_ + at);
+        if (tagEnd == std::string::npos || tagEnd > end_) {
+            out += selected[at++];
+            continue;
+        }
+        const std::string_view tag = selected.substr(at, tagEnd - start_ - at);
+        const bool empty = tag.size() >= 2 && tag[tag.size() - 2] == '/';
+        const bool kept = empty || FindMatchingTag(selected, at) != std::string_view::npos;
+        if (kept) out += tag;
+        at = tagEnd - start_;
+    }
+    ExecuteCellRevisions(out);
+    if (!stripAll) return out;
+    std::string plain;
+    for (std::size_t at = 0; at < out.size(); ++at) {
+        if (out[at] == '<' && known_(std::string_view(out).substr(at + 1))) {
+            at = out.find('>', at);
+        } else {
+            plain += out[at];
+        }
+    }
+    return plain;
+}
+
+std::size_t QMCUGEdit::FindTaiOption(bool last, bool atStart) const {
+    const std::size_t at = atStart ? start_ : end_;
+    std::size_t found = std::string::npos;
+    for (std::size_t p = text_.find(kTaiOption); p != std::string::npos && p < at; p = text_.find(kTaiOption, p + 1)) {
+        const std::size_t partner = FindMatchingTag(text_, p);
+        if (partner != std::string::npos && partner < at) continue;
+        found = p;
+        if (!last) break;
+    }
+    return found;
+}
+
+void QMCUGEdit::ReplaceBeginTag(std::size_t at, const std::string& tag, bool atStart) {
+    const std::size_t oldEnd = text_.find('>', at) + 1;
+    const std::size_t caret = atStart ? start_ : end_;
+    Replace(at, oldEnd, tag);
+    const std::size_t moved = caret >= oldEnd ? caret + tag.size() - (oldEnd - at) : caret;
+    SetSel(moved, moved);
+}
+
+bool QMCUGEdit::AddTailoringOption(std::string_view option, bool last, bool atStart) {
+    const std::size_t at = FindTaiOption(last, atStart);
+    if (option.empty() || at == std::string::npos) return false;
+    std::vector<std::string> items = OptionItems(text_.substr(at, text_.find('>', at) + 1 - at));
+    items.emplace_back(option);
+    ReplaceBeginTag(at, OptionTag(items), atStart);
+    return true;
+}
+
+bool QMCUGEdit::RemoveTailoringOption(std::string_view options, bool last, bool atStart) {
+    const std::size_t at = FindTaiOption(last, atStart);
+    if (at == std::string::npos) return false;
+    std::vector<std::string> items = OptionItems(text_.substr(at, text_.find('>', at) + 1 - at));
+    bool missing = false;
+    for (const std::string& option : OptionItems("\"" + std::string(options) + "\"")) {
+        const auto it = std::find(items.begin(), items.end(), option);
+        if (it == items.end()) {
+            missing = true;
+        } else {
+            items.erase(it);
+        }
+    }
+    if (missing) {
+        ui::ShowMessage("Could not remove all specified tailoring options. ", "Error Removing Tailoring Option",
+                        win::MB_OK | win::MB_ICONERROR);
+    }
+    if (!items.empty()) {
+        ReplaceBeginTag(at, OptionTag(items), atStart);
+        return true;
+    }
+    // No option left: the TAI tags go, their text stays, whatever the marking.
+    const bool marking = marking_;
+    marking_ = false;
+    SetSel(at, at);
+    DeleteAtCaret();
+    marking_ = marking;
+    ui::ShowMessage("Removing all the options in this tailoring tag removed the entire tag.", "Removed Tailoring Tag",
+                    win::MB_OK | win::MB_ICONERROR);
+    return true;
+}
+
+std::string QMCUGEdit::GetTailoringOptions(bool last, bool atStart) const {
+    const std::size_t at = FindTaiOption(last, atStart);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + kTaiOption.size() + 1;
+    const std::size_t quote = text_.find('"', from);
+    return quote == std::string::npos ? std::string() : text_.substr(from, quote - from);
+}
+
+std::pair<std::string, std::string> QMCUGEdit::GetElementText(std::string_view name) const {
+    if (start_ == 0 || name.empty()) return {};
+    const std::string begin = "<" + std::string(name);
+    for (std::size_t at = text_.rfind(begin, start_ - 1); at != std::string::npos;
+         at = at == 0 ? std::string::npos : text_.rfind(begin, at - 1)) {
+        const std::size_t gt = text_.find('>', at);
+        const char after = at + begin.size() < text_.size() ? text_[at + begin.size()] : '\0';
+        if (gt == std::string::npos || (after != '>' && after != ' ')) continue;
+        const std::size_t partner = FindMatchingTag(text_, at);
+        if (partner == std::string::npos || partner < start_) return {};
+        std::string inner;
+        for (std::size_t p = gt + 1; p < partner;) {
+            const std::size_t tagEnd = TagEndAt(p);
+            if (tagEnd != std::string::npos) {
+                p = tagEnd;
+            } else {
+                inner += text_[p++];
+            }
+        }
+        return {Trimmed(inner), text_.substr(at, gt + 1 - at)};
+    }
+    return {};
 }
 
 }  // namespace editor::table

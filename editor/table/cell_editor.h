@@ -50,9 +50,36 @@ public:
     // and reopening them around tags whose partners lie outside it; with `merge` tags of
     // the same name inside are dropped. False for a tag without a name.
     bool InsertTag(std::string_view beginTag, bool merge);
+    // Text put in for the selection (pasted or replacing a hit): a tab gives three blanks,
+    // LF and the line-break mark CR LF, other control characters go; a known tag stays
+    // only when `cellTag` allows it and it is empty or its partner is in the text. Under
+    // revision marking its revisions are carried out and it goes into an ADD element
+    // unless one is open. The caret ends after it.
+    void InsertText(std::string_view text, const KnownTag& cellTag);
+
+    // What Copy puts on the clipboard from the selection: tags whose partner lies outside
+    // it left out, the revisions carried out (DEL text dropped, ADD tags taken out) and,
+    // with `stripAll`, every known tag. Empty without a selection.
+    std::string CopySelection(bool stripAll) const;
+
+    // The tailoring options of the TAI element open at the selection start (`atStart`)
+    // or end, its first or (`last`) innermost one. Add puts an option at the end of its
+    // list; Remove takes out each option of a comma-separated list, the TAI tags with it
+    // when none is left (each with its message): false when no TAI is open.
+    bool AddTailoringOption(std::string_view option, bool last, bool atStart);
+    bool RemoveTailoringOption(std::string_view options, bool last, bool atStart);
+    std::string GetTailoringOptions(bool last, bool atStart) const;
+
+    // The text of the element of that name open at the selection start, tags taken out
+    // and blanks trimmed, and its begin tag; empty when none is open there.
+    std::pair<std::string, std::string> GetElementText(std::string_view name) const;
 
 private:
     bool HasSelection() const { return end_ > start_; }
+    // The begin tag of the open TAI element: its position, npos when none.
+    std::size_t FindTaiOption(bool last, bool atStart) const;
+    // Puts a new TAI begin tag for the one at `at`, the caret kept with the text after it.
+    void ReplaceBeginTag(std::size_t at, const std::string& tag, bool atStart);
     // The end of the known tag starting at `at`, or npos when none starts there.
     std::size_t TagEndAt(std::size_t at) const;
     // The start of the known tag whose last character is at `at`, or npos.

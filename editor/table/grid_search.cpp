@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/core/qm_editor_doc.h"
+#include "editor/table/cell_editor.h"
 #include "editor/table/qm_cug_grid.h"
 #include "platform/ui.h"
 
@@ -19,6 +20,12 @@ constexpr std::uint32_t kFirstOnly = 0x80000;
 constexpr std::uint32_t kReportDeleted = 0x100000;
 constexpr std::uint32_t kIgnoreCase = 0x200000;
 constexpr std::uint32_t kHidden = 0x2000000;
+constexpr std::uint32_t kWholeWord = 0x400000;
+constexpr int kFoundKind = 1;
+
+bool WordChar(const std::string& text, std::size_t at) {
+    return at < text.size() && std::isalnum(static_cast<unsigned char>(text[at])) != 0;
+}
 
 bool Same(char a, char b, bool ignoreCase) {
     if (!ignoreCase) return a == b;
@@ -103,6 +110,7 @@ int QMCugGrid::FindTextInCell(const std::string& cell, const std::string& search
             ++matched;
         }
         if (matched < search.size()) continue;
+        if ((flags & kWholeWord) != 0 && ((start > 0 && WordChar(cell, start - 1)) || WordChar(cell, at))) continue;
         const int visible = IsMatchVisible(cell, static_cast<int>(start));
         if (visible == 0) continue;
         deleted = inDeleted || visible == 3;
@@ -161,10 +169,11 @@ int QMCugGrid::FindText(const std::string& text, int startColumn, int startRow, 
             if (hit < 0) continue;
             const int last = (flags & kFirstOnly) != 0 ? hit : end;
             if ((flags & kHidden) != 0) {
-                highlight_ = Highlight{col, row, hit, last, false, 1, highlight_.growth};
+                highlight_ = Highlight{col, row, hit, last, false, kFoundKind, highlight_.growth};
             } else {
-                SetHighlight(true, col, row, hit, last, 1);
+                SetHighlight(true, col, row, hit, last, kFoundKind);
             }
+            grid_.GotoCell(col, row);
             result = deleted ? 3 : 1;
             if (copy != nullptr && !deleted) {
                 const int at = std::min(hit + copyOffset, end);
@@ -179,6 +188,72 @@ int QMCugGrid::FindText(const std::string& text, int startColumn, int startRow, 
         ui::ShowMessage("Found text includes redlining.", "Text Includes Redlines", win::MB_OK);
     }
     return result;
+}
+
+int QMCugGrid::FindInCells(const std::string& text, std::uint32_t flags, bool fromFirstCell) {
+    int column = 0;
+    int row = 0;
+    int from = 0;
+    if (!fromFirstCell && highlight_.shown && highlight_.column >= 0) {
+        // On from the last hit: an empty one (a tag's first position) one character on.
+        column = highlight_.column;
+        row = highlight_.row;
+        from = highlight_.last + (highlight_.first == highlight_.last && highlight_.kind == kFoundKind ? 1 : 0);
+    } else if (!fromFirstCell) {
+        column = std::max(0, grid_.GetCurrentCol());
+        row = std::max(0, grid_.GetCurrentRow());
+    }
+    return FindText(text, column, row, from, flags);
+}
+
+void QMCugGrid::BeginSearch(bool fromEnd, int kind) {
+    if (Editing()) {
+        // The edited cell is stored and searched from its start.
+        const int column = editColumn_;
+        const int row = editRow_;
+        FinishEdit(true);
+        highlight_ = Highlight{column, row, 0, 0, true, kind, 0};
+    } else if (!highlight_.shown) {
+        const int column = std::max(0, grid_.GetCurrentCol());
+        const int row = std::max(0, grid_.GetCurrentRow());
+        const int at = fromEnd ? static_cast<int>(grid_.QuickGetText(column, row).size()) : 0;
+        highlight_ = Highlight{column, row, at, at, true, kind, 0};
+    } else {
+        highlight_.kind = kind;
+    }
+}
+
+bool QMCugGrid::ReplaceHighlight(const std::string& text) {
+    if (Editing()) FinishEdit(true);
+    if (!highlight_.shown || highlight_.column < 0 || highlight_.row < 0) return false;
+    const std::string cell = grid_.QuickGetText(highlight_.column, highlight_.row);
+    const std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(highlight_.first), cell.size());
+    const std::size_t last = std::clamp<std::size_t>(static_cast<std::size_t>(highlight_.last), first, cell.size());
+    // The edit works on the editing form: the stored positions converted.
+    const std::size_t editFirst = ToEditingText(std::string_view(cell).substr(0, first)).size();
+    const std::size_t editLast = ToEditingText(std::string_view(cell).substr(0, last)).size();
+    const KnownTag known = CellTags();
+    QMCUGEdit edit(known);
+    edit.SetText(ToEditingText(cell));
+    edit.SetRevisionMarking(document_ != nullptr && document_->RevisionMarking() &&
+                            (entry == nullptr || (entry->state & kInsideAdd) == 0));
+    edit.SetSel(editFirst, editLast);
+    edit.DeleteSelection();
+    // The new text goes where the hit began, before what deletion marked.
+    edit.SetSel(editFirst, editFirst);
+    edit.InsertText(text, [this](std::string_view afterOpen) {
+        const std::size_t gt = afterOpen.find('>');
+        const tagformat::TagFormat* format = gt == std::string_view::npos
+                                                 ? nullptr
+                                                 : tagformat::FindTagFormat(afterOpen.substr(0, gt + 1), TagFormats());
+        return format != nullptr && IsCellTag(*format);
+    });
+    const std::string inserted = ToStoredText(std::string_view(edit.Text()).substr(0, edit.SelStart()), known);
+    const std::string stored = ToStoredText(edit.Text(), known);
+    OnEditFinish(highlight_.column, highlight_.row, stored, false);
+    highlight_.last = std::max(highlight_.first, static_cast<int>(std::min(inserted.size(), stored.size())));
+    if (window_ != nullptr) window_->Invalidate();
+    return true;
 }
 
 }  // namespace editor::table

@@ -96,23 +96,46 @@ std::string QMCugGrid::GetTabbedText() {
     return std::string(buffer.data(), std::strlen(buffer.data()));
 }
 
-void QMCugGrid::RemoveRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow, int command) {
+bool QMCugGrid::ChangeCells(int firstColumn, int lastColumn, int firstRow, int lastRow,
+                            const std::function<bool(std::string&)>& change,
+                            const std::function<void(int, int, const std::string&)>& changed) {
     if (firstColumn < 0) firstColumn = 0;
     if (firstRow < 0) firstRow = 0;
     if (lastColumn < 0 || lastColumn >= grid_.GetNumberCols()) lastColumn = grid_.GetNumberCols() - 1;
     if (lastRow < 0 || lastRow >= grid_.GetNumberRows()) lastRow = grid_.GetNumberRows() - 1;
-    bool changed = false;
+    bool any = false;
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int col = firstColumn; col <= lastColumn; ++col) {
             const std::string old = grid_.QuickGetText(col, row);
             std::string text = old;
-            if (!RemoveCellRevisions(text, command)) continue;
+            if (!change(text)) continue;
             grid_.QuickSetText(col, row, text);
-            if (document_ != nullptr) document_->AddCellEditUndo(this, col, row, old);
-            changed = true;
+            changed(col, row, old);
+            any = true;
         }
     }
+    return any;
+}
+
+void QMCugGrid::RemoveRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow, int command) {
+    const bool changed = ChangeCells(
+        firstColumn, lastColumn, firstRow, lastRow,
+        [command](std::string& text) { return RemoveCellRevisions(text, command); },
+        [this](int col, int row, const std::string& old) {
+            if (document_ != nullptr) document_->AddCellEditUndo(this, col, row, old);
+        });
     if (changed) SetModified();
+}
+
+int QMCugGrid::ExecuteRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow) {
+    // A cell of 5 characters or fewer holds at most a lone tag: left alone.
+    ChangeCells(
+        firstColumn, lastColumn, firstRow, lastRow,
+        [](std::string& text) { return text.size() > 5 && ExecuteCellRevisions(text); },
+        [](int, int, const std::string&) {});
+    SetModified();
+    if (window_ != nullptr) window_->Invalidate();
+    return 1;
 }
 
 void QMCugGrid::AddTableUndo(int kind, tables::SavedCells cells, int col, int row, int endCol, int endRow,

@@ -37,6 +37,7 @@ public:
     void RestoreRowHeights() override;
     std::string GetTabbedText() override;
     void RemoveRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow, int command) override;
+    int ExecuteRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow) override;
     void SetReservedLines(int lines) override { reservedLines_ = lines; }
     void SetHeaderRows(int rows) override { grid_.SetHeaderRows(rows); }
     bool ValidateTable(const CellFinding& report) override;
@@ -111,7 +112,25 @@ public:
         int growth = 0;  // what the search text grew by in stored form
     };
     void SetHighlight(bool shown, int column, int row, int first, int last, int kind);
+    int FindInCells(const std::string& text, std::uint32_t flags, bool fromFirstCell) override;
+    void BeginSearch(bool fromEnd, int kind) override;
+    bool ReplaceHighlight(const std::string& text) override;
+    void ClearHighlight() override { SetHighlight(false, -1, -1, 0, 0, 0); }
+    bool HighlightShown() const override { return highlight_.shown; }
+
+    // Spelling in the cells (grid_spelling.cpp).
+    int SpellCheck(int session, int scope) override;
+    // One cell from `from` to `to` (stored positions): 1 changed, 0 not, -1 stopped, -2
+    // stopped after a change.
+    int SpellCheckCell(int session, int column, int row, int from, int to, int scope);
+    // 0 correct (or too long to check), 1 the engine's automatic replacement in
+    // `replacement`, 2 misspelled, -1 an engine error (reported).
+    int CheckSpellingWord(int session, const std::string& word, std::string& replacement);
+    // The engine's dialog over a misspelled word: 1 unchanged, 0 changed (`word` holds
+    // the new one), -1 stopped.
+    int ShowSpellingDialog(std::string& word);
     const Highlight& CurrentHighlight() const { return highlight_; }
+    // 0x400000 (whole word) wants no letter or digit next to the match.
     int FindText(const std::string& text, int startColumn, int startRow, int startChar, std::uint32_t flags,
                  std::string* copy = nullptr, int copyLength = 0, int copyOffset = 0);
     // The match of the search text in a cell from `from`: its start (its end in `end`) or -1.
@@ -197,6 +216,11 @@ private:
     std::string cellTags_;
 
     void FitToWindow();
+    // Each cell of a range (negative ends: the whole table) given its text to change: a
+    // changed text is stored, `changed` called with its old text. Whether any changed.
+    bool ChangeCells(int firstColumn, int lastColumn, int firstRow, int lastRow,
+                     const std::function<bool(std::string&)>& change,
+                     const std::function<void(int column, int row, const std::string& old)>& changed);
     // The selected block, else the cell: false when the cell lies outside the grid.
     bool BlockOrCell(int column, int row, tables::CellRange& block) const;
     void EmptyTable(tables::TableGrid& grid);

@@ -14,6 +14,9 @@ namespace editor::view {
 
 namespace {
 
+// A tag hit in a cell is highlighted at its first position only.
+constexpr std::uint32_t kFirstPositionOnly = 0x80000;
+
 constexpr const char* kSection = "FIND";
 constexpr const char* kFile = "quillsgml.ini";
 constexpr int kTokenLimit = 210;
@@ -155,7 +158,9 @@ bool CQMEditorView::TagConsidered(const StackEntry& e, int kind) const {
     return true;
 }
 
-void CQMEditorView::ShowFoundTag(int at, const std::string& tagText) {
+void CQMEditorView::ShowFoundTag(int at, const std::string& tagText, QMCug* grid) {
+    if (grid != highlightedGrid_) ClearTableHighlight();
+    highlightedGrid_ = grid;
     selectionShown_ = false;
     selStart_ = selEnd_ = at;
     caretOffset_ = at;
@@ -163,6 +168,7 @@ void CQMEditorView::ShowFoundTag(int at, const std::string& tagText) {
     hScroll_ = 0;
     LineFromOffset(caretOffset_);
     EnsureCaretVisible(false);
+    if (grid != nullptr) ShowGridHit(*grid);
     host_->Invalidate(nullptr, false);
 }
 
@@ -171,7 +177,16 @@ int CQMEditorView::FindTag(const std::string& tagText, bool fromTop, int kind) {
     if (doc_ == nullptr || name.empty()) return 0;
     const DisplayOptions saved = options_;
     ShowOptionsForTag(name);
-    for (int p = fromTop ? 0 : caretOffset_; p < doc_->Length();) {
+    // A grid being edited or showing the last hit starts the walk at its table (after it
+    // for TAB itself), its cells from the edited cell or on from the hit.
+    QMCug* current = fromTop ? nullptr : ActiveGrid();
+    if (current != nullptr) current->BeginSearch(false, 0);
+    if (current == nullptr && !fromTop) current = HighlightedGrid();
+    int start = fromTop ? 0 : caretOffset_;
+    if (current != nullptr && current->entry != nullptr) {
+        start = name == "TAB" ? AfterTable(*current) : std::max(0, doc_->MarkerPosition(current->entry));
+    }
+    for (int p = start; p < doc_->Length();) {
         std::string token;
         int at = p;
         const int n = doc_->GetNextToken(token, at, kTokenLimit, false, nullptr);
@@ -181,13 +196,20 @@ int CQMEditorView::FindTag(const std::string& tagText, bool fromTop, int kind) {
         StackEntry* e = DecodeMarker(token.data());
         if (e == nullptr || e->tagDef == nullptr) continue;
         if (e->IsTable() && e->IsBegin() && name != "TAB") {
-            // A table's cells are its grid's text: the walk goes on after the table.
+            // A table's cells are its grid's text; without a hit there the walk goes on
+            // after the table.
+            QMCug* grid = doc_->GridOf(e);
+            if (grid != nullptr && grid->FindInCells(tagText, static_cast<std::uint32_t>(kind) | kFirstPositionOnly,
+                                                     grid != current) != 0) {
+                ShowFoundTag(at, tagText, grid);
+                return 1;
+            }
             int end = at;
             if (e->mate != nullptr && doc_->FindMarker(e->GetMateMarker(), end, 1) != 0) p = end + kMarkerLength;
             continue;
         }
         if (!TagConsidered(*e, kind) || BareName(e->GetTagName()) != name) continue;
-        ShowFoundTag(at, tagText);
+        ShowFoundTag(at, tagText, nullptr);
         return 1;
     }
     SetSearchOptions(saved);

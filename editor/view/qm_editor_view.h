@@ -320,6 +320,10 @@ public:
     void SetEnterGrids(bool on) { enterGrids_ = on; }
     // The active grid while it is still one of the document's grids.
     QMCug* ActiveGrid() const;
+    // The grid showing the last search hit while it is still one of the document's grids;
+    // clearing takes its highlight away.
+    QMCug* HighlightedGrid() const;
+    void ClearTableHighlight();
     // Enters the grid of the table whose begin marker is at `marker` at a cell (-1: the
     // last row or column): true when there was one.
     bool EnterGridAt(int marker, int column, int row);
@@ -350,6 +354,7 @@ public:
     void GridSelect(int start, int end) override;
     void GridResetUndo() override { undo_.Reset(); }
     void GridBecameCurrent(QMCug& grid) override;
+    void GridReportSpellError(int code, const char* text) override { ReportSpellError(code, text); }
     void GridTableProperties(QMCug& grid) override;
     void GridReturnFocus(int offset) override;
     // Table, Properties (36049): the active grid's TAB attributes in the dialog.
@@ -623,7 +628,7 @@ private:
     bool UpdateHint(int x, int y);
     void HideTip();
     StackEntry* TailoringElementAtCaret(bool clamp);
-    int SpellCheckMarker(int at, int range, int selectionEnd);
+    int SpellCheckMarker(int session, int at, int range, int selectionEnd, bool& stopped);
     void FinishSpellCheck(bool stopped, int range, int startOffset, int top, int selFrom, int selTo);
     void RefilterTailoring();
     void ShowTailoringElement(const StackEntry* element);
@@ -672,7 +677,7 @@ private:
     void ShowOptionsForTag(const std::string& name);
     void SetSearchOptions(const DisplayOptions& options);
     bool TagConsidered(const StackEntry& e, int kind) const;
-    void ShowFoundTag(int at, const std::string& tagText);
+    void ShowFoundTag(int at, const std::string& tagText, QMCug* grid);
 
     // Tag insertion.
     void AfterTagInserted(const std::string& tagText, bool wrapped);
@@ -698,7 +703,11 @@ private:
     int FindFrom(std::string_view text, int from, bool fromTop, std::uint32_t flags, bool reportRedlined,
                  bool showMessages, bool selectHit);
     void ShowHit();
+    void ShowGridHit(QMCug& grid);
     bool ReplaceHit(const std::string& text);
+    bool ReplaceGridHit(QMCug& grid, const std::string& text);
+    // The position after a grid's table, the end marker passed.
+    int AfterTable(const QMCug& grid) const;
     int ConfirmReplacement();
     void StepCaretOn();
     std::string ProposedSearchText() const;
@@ -789,6 +798,7 @@ private:
     std::vector<QMCug*> paintedGrids_;
     std::vector<QMCug*> shownGrids_;
     QMCug* activeGrid_ = nullptr;
+    QMCug* highlightedGrid_ = nullptr;
     bool enterGrids_ = true;
     win::POINT contextPoint_{150, 0};
     double indentToggle_ = -0.33;

@@ -269,6 +269,7 @@ void CQMEditorView::OnEditExecuteRevisions() {
             p = at;
         } else if (e != nullptr && e->IsBegin() && e->IsTable()) {
             // The table's text holds only its reserved lines; its cells are the grid's.
+            if (QMCug* grid = doc_->GridOf(e)) grid->ExecuteRevisions(-1, -1, -1, -1);
             const int close = MarkerOf(*doc_, *e, at, false);
             p = close >= 0 ? close + kMarkerLength : at + kMarkerLength;
         } else {

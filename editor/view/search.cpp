@@ -56,6 +56,14 @@ int CQMEditorView::AskRestartSearch(std::string_view text, bool ask, bool quote)
 
 int CQMEditorView::FindString(std::string_view text, bool wholeWord, bool ignoreCase, bool fromTop, bool reportRedlined,
                               bool /*tags: the view's own option counts*/, bool showMessages, bool selectHit) {
+    // A grid being edited starts the search at its edited or current cell.
+    if (QMCug* grid = ActiveGrid(); grid != nullptr && !fromTop && grid->entry != nullptr) {
+        grid->BeginSearch(false, 0);
+        if (highlightedGrid_ != grid) ClearTableHighlight();
+        highlightedGrid_ = grid;
+        const int marker = doc_->MarkerPosition(grid->entry);
+        if (marker >= 0 && caretOffset_ < marker) caretOffset_ = marker;
+    }
     return FindFrom(text, fromTop ? 0 : caretOffset_ + 1, fromTop, SearchFlags(wholeWord, ignoreCase), reportRedlined,
                     showMessages, selectHit);
 }
@@ -66,10 +74,12 @@ int CQMEditorView::FindFrom(std::string_view text, int from, bool fromTop, std::
     const int caret = caretOffset_;
     RedrawOff redraw(caretRedraw_);
     const bool report = reportRedlined && options_.revisions != 0;
+    QMCug* resume = HighlightedGrid();
     for (;;) {
         int end = 0;
         bool crossed = false;
-        const int hit = from < doc_->Length() ? doc_->FindText(text, from, &end, flags, &crossed) : 0;
+        QMCug* grid = resume;
+        const int hit = from < doc_->Length() ? doc_->FindText(text, from, &end, flags, &crossed, &grid) : 0;
         if (hit <= 0) {
             caretOffset_ = caret;
             if (!showMessages) return 0;
@@ -79,11 +89,16 @@ int CQMEditorView::FindFrom(std::string_view text, int from, bool fromTop, std::
             ui::ShowMessage("Cannot find '" + std::string(text) + "'.", "Find", win::MB_OK | win::MB_ICONINFORMATION);
             return 0;
         }
-        const bool redlined = crossed || doc_->IsInDeletedText(hit) || doc_->IsInDeletedText(end);
+        // A hit in a cell is redlined by its grid's answer alone.
+        const bool redlined =
+            crossed || (grid == nullptr && (doc_->IsInDeletedText(hit) || doc_->IsInDeletedText(end)));
         if (redlined && !report) {
             from = std::max(end, hit + 1);
+            resume = grid;
             continue;
         }
+        if (grid != highlightedGrid_) ClearTableHighlight();
+        highlightedGrid_ = grid;
         lastSearch_ = std::string(text.substr(0, kSearchTextMax));
         selStart_ = hit;
         selEnd_ = end;
@@ -91,7 +106,11 @@ int CQMEditorView::FindFrom(std::string_view text, int from, bool fromTop, std::
         SetBusyCursor(host_, true);
         LineFromOffset(caretOffset_);
         SetBusyCursor(host_, false);
-        if (selectHit) ShowHit();
+        if (selectHit && grid != nullptr) {
+            ShowGridHit(*grid);
+        } else if (selectHit) {
+            ShowHit();
+        }
         return redlined ? 3 : 1;
     }
 }
@@ -107,6 +126,37 @@ void CQMEditorView::ShowHit() {
     }
     EnsureCaretVisible(false);
     host_->Invalidate(nullptr, false);
+}
+
+// A hit in a cell: the grid shows it; the view's current line is the hit cell's, brought
+// into the middle of the window when it lies outside it.
+void CQMEditorView::ShowGridHit(QMCug& grid) {
+    selectionShown_ = false;
+    hScroll_ = 0;
+    LineFromOffset(AfterTable(grid));
+    const int line = grid.GetCurrentCellY(0);
+    if (line >= 0 && line < lines_.Count()) caretLine_ = line;
+    if (line >= 0 && (line < topLine_ || line >= topLine_ + visibleLines_)) {
+        SetTopLine(std::max(0, line - visibleLines_ / 2));
+    }
+    grid.SetPainting(true);
+    host_->Invalidate(nullptr, false);
+}
+
+int CQMEditorView::AfterTable(const QMCug& grid) const {
+    const StackEntry* end = grid.entry != nullptr ? grid.entry->mate : nullptr;
+    const int at = end != nullptr ? doc_->MarkerPosition(end) : -1;
+    return at < 0 ? caretOffset_ : at + kMarkerLength;
+}
+
+QMCug* CQMEditorView::HighlightedGrid() const {
+    return highlightedGrid_ != nullptr && doc_ != nullptr && doc_->OwnsGrid(highlightedGrid_) ? highlightedGrid_
+                                                                                              : nullptr;
+}
+
+void CQMEditorView::ClearTableHighlight() {
+    if (QMCug* grid = HighlightedGrid()) grid->ClearHighlight();
+    highlightedGrid_ = nullptr;
 }
 
 void CQMEditorView::StepCaretOn() { caretOffset_ = selStart_ + (doc_->IsMarkerAt(selStart_) ? kMarkerLength : 1); }
@@ -207,6 +257,17 @@ int CQMEditorView::ConfirmReplacement() {
 
 // Deletes the selected hit (into DEL under revision marking) and inserts the text after
 // what is left of it; the caret ends after the new text.
+// The grid replaces its highlighted text; the lines are laid out past its table.
+bool CQMEditorView::ReplaceGridHit(QMCug& grid, const std::string& text) {
+    if (!grid.ReplaceHighlight(text)) {
+        StepCaretOn();
+        return false;
+    }
+    undo_.SetNewGroup(true);
+    LineFromOffset(AfterTable(grid));
+    return true;
+}
+
 bool CQMEditorView::ReplaceHit(const std::string& text) {
     int start = selStart_;
     int end = selEnd_;
@@ -250,17 +311,20 @@ int CQMEditorView::ReplaceString(std::string_view search, std::string_view repla
             from = caretOffset_ = selEnd_;
             continue;
         }
+        QMCug* grid = HighlightedGrid();
         const int answer = confirm ? ConfirmReplacement() : win::IDYES;
         if (answer == win::IDYES) {
-            replaced += ReplaceHit(text) ? 1 : 0;
+            replaced += (grid != nullptr ? ReplaceGridHit(*grid, text) : ReplaceHit(text)) ? 1 : 0;
         } else {
             StepCaretOn();
             if (!(changeAll && answer == win::IDNO)) break;
         }
-        // On from the caret itself: a hit right after the last one is still found.
-        from = caretOffset_;
+        // On from the caret itself: a hit right after the last one is still found; in a
+        // grid, on from its highlight.
+        from = grid != nullptr && caretOffset_ == selStart_ ? caretOffset_ + 1 : caretOffset_;
         if (!changeAll) break;
     }
+    ClearTableHighlight();
     selectionShown_ = false;
     host_->Invalidate(nullptr, false);
     if (busy) SetBusyCursor(host_, false);

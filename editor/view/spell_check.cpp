@@ -155,8 +155,9 @@ void CQMEditorView::RunSpellCheck(int range) {
             continue;
         }
         if (n == kMarkerLength && IsMarkerByte(token[0])) {
-            caretOffset_ = SpellCheckMarker(at, range, selTo);
-            if (caretOffset_ < 0) break;
+            const int next = SpellCheckMarker(sid, at, range, selTo, stopped);
+            if (next < 0) break;
+            caretOffset_ = next;
             continue;
         }
         if (options_.revisions != 0 && doc_->IsInDeletedText(at)) {
@@ -186,13 +187,19 @@ void CQMEditorView::RunSpellCheck(int range) {
     FinishSpellCheck(stopped, range, startOffset, top, selFrom, selTo);
 }
 
-// A marker token: a table is passed over whole (its cells are checked by its grid), any
-// other marker is stepped over. The offset to go on from, -1 when the check ends here.
-int CQMEditorView::SpellCheckMarker(int at, int range, int selectionEnd) {
+// A marker token: a table's cells are checked by its grid and the table passed over
+// whole, any other marker is stepped over. The offset to go on from, -1 when the check
+// ends here (`stopped` set when the grid's check was stopped).
+int CQMEditorView::SpellCheckMarker(int session, int at, int range, int selectionEnd, bool& stopped) {
     StackEntry* e = DecodeMarker(doc_->Text() + at);
     if (e == nullptr || e->IsEnd() || !e->IsTable() || !doc_->HasTables()) return at + kMarkerLength;
     int end = at;
     if (e->mate == nullptr || doc_->FindMarker(e->GetMateMarker(), end, 1) == 0) return at + kMarkerLength;
+    if (QMCug* grid = doc_->GridOf(e); grid != nullptr && grid->SpellCheck(session, range) < 0) {
+        caretOffset_ = at;
+        stopped = true;
+        return -1;
+    }
     LineFromOffset(end);
     const int after = end + kMarkerLength;
     if (range == kRangeWord || (range == kRangeSelection && after >= selectionEnd)) return -1;

@@ -210,11 +210,8 @@ TEST_F(EditorShellWindowed, TheContextMenuSetsAStyleAndFollowsAReference) {
     EXPECT_EQ(0u, shown.find("QMEditor - [c:\\jobs\\demo\\04200.sec]")) << shown;
 }
 
-// Two tables in a section: a cell clicked and typed into, a row added below it from the
-// Table menu and Ctrl+S save what the window shows; the other table and the text stay.
-TEST_F(EditorShellWindowed, ACellTypedAndARowAddedAreSaved) {
-    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
-                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
+// A section of two tables as the markup holds them, text between them.
+std::string TwoTableSection() {
     const auto cell = [](const std::string& text) {
         return "         <CEL>\r\n            <DTA TYPE=\"STRING\">" + text + "</DTA>\r\n         </CEL>\r\n";
     };
@@ -223,11 +220,18 @@ TEST_F(EditorShellWindowed, ACellTypedAndARowAddedAreSaved) {
                cell(b) + "      </ROW>\r\n      <ROW>\r\n" + cell(c) + cell(d) +
                "      </ROW>\r\n   </TDA>\r\n</WBK>\r\n" + "\x05\x05\x05\x05\x05</TAB>\x14\r\n";
     };
+    return "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><SCN>SECTION 09900</SCN>\x14\r\n" +
+           table("System", "Coats", "Walls &amp; ceilings", "Two") + "<TXT>Primers:</TXT>\x14\r\n" +
+           table("Primer", "Use", "Alkyd", "Wood") + "<&END>\x14</SEC>\r\n";
+}
+
+// Two tables in a section: a cell clicked and typed into, a row added below it from the
+// Table menu and Ctrl+S save what the window shows; the other table and the text stay.
+TEST_F(EditorShellWindowed, ACellTypedAndARowAddedAreSaved) {
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
     const std::string path = "C:\\Jobs\\New Hospital\\09 90 00 Painting.sec";
-    testkit::Sandbox::WriteHost(
-        box.HostOf(path), "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><SCN>SECTION 09900</SCN>\x14\r\n" +
-                              table("System", "Coats", "Walls &amp; ceilings", "Two") + "<TXT>Primers:</TXT>\x14\r\n" +
-                              table("Primer", "Use", "Alkyd", "Wood") + "<&END>\x14</SEC>\r\n");
+    testkit::Sandbox::WriteHost(box.HostOf(path), TwoTableSection());
     const testkit::RunResult run =
         Start(path + " /f/t/u1/aa", {{"QM_EXIT_AFTER_START", "0"}},
               "main: cell grid7777 0 1; type cellEdit7777 and floors; click cmd36011; key grid7777 Ctrl+S\nNo\n");
@@ -238,6 +242,28 @@ TEST_F(EditorShellWindowed, ACellTypedAndARowAddedAreSaved) {
     EXPECT_NE(std::string::npos, saved.find("ROWCOUNT=\"3\"")) << saved;
     EXPECT_NE(std::string::npos, saved.find("<TXT>Primers:</TXT>")) << saved;
     EXPECT_NE(std::string::npos, saved.find(">Wood</DTA>")) << "the other table keeps its cells";
+}
+
+// Replace's Change All from the Edit menu replaces in the text and in the cells of both
+// tables; the save holds every replacement and the count says so.
+TEST_F(EditorShellWindowed, ChangeAllReplacesInTheTablesCells) {
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n[FIND]\r\nCONFIRMCHANGES=0\r\n");
+    const std::string path = "C:\\Jobs\\New Hospital\\09 90 00 Painting.sec";
+    testkit::Sandbox::WriteHost(box.HostOf(path), TwoTableSection());
+    const testkit::RunResult run = Start(path + " /f/t/u1/aa", {{"QM_EXIT_AFTER_START", "0"}},
+                                         "main: click cmd57641; key grid7777 Ctrl+S\n"
+                                         "form CReplace: set c70 Primer; set c71 Sealer; click c1435\n"
+                                         "OK\nNo\n");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    const std::string log = Log();
+    EXPECT_EQ(std::string::npos, log.find("UNEXPECTED")) << log;
+    EXPECT_NE(std::string::npos, log.find("There were 2 replacements made.")) << log;
+    const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(path));
+    EXPECT_NE(std::string::npos, saved.find("<TXT>Sealers:</TXT>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find(">Sealer</DTA>")) << saved;
+    EXPECT_EQ(std::string::npos, saved.find("Primer")) << saved;
+    EXPECT_NE(std::string::npos, saved.find(">Walls &amp; ceilings</DTA>")) << "the other cells stay";
 }
 
 }  // namespace

@@ -7,17 +7,21 @@
 #include "editor/table/cell_editor.h"
 #include "editor/table/cell_text.h"
 #include "testkit/row_name.h"
+#include "testkit/sandbox.h"
 
 namespace {
 
 using namespace editor::table;
 
-// The tags of a small table: ADD, DEL, B, BRK, and a name of 50 letters.
+// The tags of a small table: ADD, DEL, B, BRK, TAI, SRF, URL and a name of 50 letters.
 const std::string kLongName(50, 'N');
 bool Known(std::string_view tag) {
     if (!tag.empty() && tag[0] == '/') tag.remove_prefix(1);
     const std::string_view name = tag.substr(0, tag.find_first_of(" />"));
-    return name == "ADD" || name == "DEL" || name == "B" || name == "BRK" || name == kLongName;
+    for (const char* known : {"ADD", "DEL", "B", "BRK", "TAI", "SRF", "URL"}) {
+        if (name == known) return true;
+    }
+    return name == kLongName;
 }
 
 struct StoredRow {
@@ -160,6 +164,77 @@ TEST(CellEditorTags, OpenTagsAreSeenAtBothEndsOfTheSelection) {
     EXPECT_EQ(2, edit.IsInsideTag("<DEL>"));
     edit.SetSel(2, 2);
     EXPECT_EQ(0, edit.IsInsideTag("<ADD")) << "nothing is open before the fifth character";
+}
+
+// Pasted text: tabs and line ends made the cell's own, a tag whose partner is not pasted
+// left out, a "<" that starts no tag kept; under revision marking the text goes into an
+// ADD element.
+TEST(CellEditorServices, PastedTextIsMadeTheCellsOwn) {
+    const KnownTag cellTags = [](std::string_view tag) { return tag.rfind("B>", 0) == 0 || tag.rfind("/B>", 0) == 0; };
+    struct Row {
+        const char* pasted;
+        bool marking;
+        const char* text;
+    };
+    for (const Row& row :
+         {Row{"p<B>q", false, "[pq]"}, Row{"1 < 2", false, "[1 < 2]"}, Row{"a\tb\nc\x01", false, "[a   b\r\nc]"},
+          Row{"<B>x</B><ADD>y</ADD>", false, "[<B>x</B>y]"}, Row{"new", true, "[<ADD>new</ADD>]"}}) {
+        QMCUGEdit edit(Known);
+        edit.SetText("[old]");
+        edit.SetSel(1, 4);
+        edit.SetRevisionMarking(row.marking);
+        edit.InsertText(row.pasted, cellTags);
+        const std::string expected = row.marking ? "[<ADD>new</ADD><DEL>old</DEL>]" : row.text;
+        EXPECT_EQ(expected, edit.Text()) << row.pasted;
+    }
+}
+
+TEST(CellEditorServices, CopyLeavesOutTagsWhosePartnerIsNotCopiedAndDeletedText) {
+    QMCUGEdit edit(Known);
+    edit.SetText("x<DEL>y</DEL><B>z</B>");
+    edit.SetSel(0, 21);
+    EXPECT_EQ("x<B>z</B>", edit.CopySelection(false));
+    EXPECT_EQ("xz", edit.CopySelection(true));
+    edit.SetSel(13, 17);
+    EXPECT_EQ("z", edit.CopySelection(false)) << "the B's end tag is not copied";
+    edit.SetSel(3, 3);
+    EXPECT_EQ("", edit.CopySelection(false));
+}
+
+class CellEditorTailoring : public ::testing::Test {
+protected:
+    testkit::Sandbox box;
+};
+
+TEST_F(CellEditorTailoring, OptionsAreAddedAndRemovedInTheOpenTailoringTag) {
+    QMCUGEdit edit(Known);
+    edit.SetText("Paint <TAI OPT=\"A,B\">the ANSI wall</TAI> now");
+    edit.SetSel(25, 25);
+    ASSERT_TRUE(edit.AddTailoringOption("C", false, true));
+    EXPECT_EQ("Paint <TAI OPT=\"A,B,C\">the ANSI wall</TAI> now", edit.Text());
+    EXPECT_EQ(27u, edit.SelStart()) << "the caret stays with its text";
+    EXPECT_EQ("A,B,C", edit.GetTailoringOptions(false, true));
+    ASSERT_TRUE(edit.RemoveTailoringOption("A", false, true));
+    EXPECT_EQ("Paint <TAI OPT=\"B,C\">the ANSI wall</TAI> now", edit.Text()) << "the tag's own A stays";
+    box.Ui().AnswerMessage(win::IDOK, "Could not remove all specified tailoring options. ");
+    ASSERT_TRUE(edit.RemoveTailoringOption("X", false, true));
+    EXPECT_EQ("B,C", edit.GetTailoringOptions(false, true));
+    box.Ui().AnswerMessage(win::IDOK, "Removing all the options in this tailoring tag removed the entire tag.");
+    ASSERT_TRUE(edit.RemoveTailoringOption("B,C", false, true));
+    EXPECT_EQ("Paint the ANSI wall now", edit.Text());
+    EXPECT_FALSE(edit.AddTailoringOption("D", false, true)) << "no tailoring tag is open";
+    EXPECT_TRUE(box.Ui().Done());
+}
+
+TEST(CellEditorServices, TheElementTextIsTheOneOpenAtTheCaret) {
+    QMCUGEdit edit(Known);
+    edit.SetText("See <SRF>09900</SRF> and <SRF> 09910<B>x</B> </SRF>.");
+    edit.SetSel(33, 33);
+    const auto [text, tag] = edit.GetElementText("SRF");
+    EXPECT_EQ("09910x", text);
+    EXPECT_EQ("<SRF>", tag);
+    edit.SetSel(22, 22);
+    EXPECT_EQ("", edit.GetElementText("SRF").first) << "between the elements";
 }
 
 }  // namespace

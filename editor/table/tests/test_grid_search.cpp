@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchRow{"CaseKept", "OF GLOSS", 0, 0, 0, 0, 0, 0, 0, 0, 0},
                       SearchRow{"FromAfterTheMatch", "coats", 0, 1, 1, 21, 0, 0, 0, 0, 0},
                       SearchRow{"FirstPositionOnlyAndHidden", "coats", 0x80000 | 0x2000000, 0, 0, 0, 1, 1, 1, 20, 20},
+                      SearchRow{"WholeWordNotAPart", "coat", 0x400000, 0, 0, 0, 0, 0, 0, 0, 0},
+                      SearchRow{"WholeWordBetweenTags", "more", 0x400000, 0, 0, 0, 1, 1, 1, 9, 13},
                       SearchRow{"BeginTag", "<ADD>", 0x1, 0, 0, 0, 1, 1, 1, 3, 8},
                       SearchRow{"EndTagInsideItsDeletion", "DEL", 0x2, 0, 0, 0, 3, 1, 1, 39, 45}),
     testkit::RowName());

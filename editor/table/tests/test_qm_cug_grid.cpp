@@ -123,6 +123,22 @@ TEST_F(EditorTableGrid, RevisionCommandRecordsEachChangedCell) {
     doc->SetUndoRecorder(&records);
 }
 
+// Carrying out the revisions keeps the added text and drops the deleted, with no undo
+// record; a cell of a lone begin tag (5 characters) is left as it is.
+TEST_F(EditorTableGrid, ExecuteRevisionsKeepsAdditionsWithoutUndoRecords) {
+    CellRecords cells;
+    Open(Section(""), false);
+    doc->SetUndoRecorder(&cells);
+    doc->SetModifiedFlag(false);
+    Grid().Grid().QuickSetText(0, 0, "<ADD>");
+    EXPECT_EQ(1, Grid().ExecuteRevisions(-1, -1, -1, -1));
+    EXPECT_EQ("Two more coats", Grid().Grid().QuickGetText(1, 1));
+    EXPECT_EQ("<ADD>", Grid().Grid().QuickGetText(0, 0));
+    EXPECT_TRUE(cells.log.empty());
+    EXPECT_TRUE(doc->IsModified());
+    doc->SetUndoRecorder(&records);
+}
+
 // A tag that cells may not hold, in the second row and third column, makes one log line;
 // a covered cell is not checked.
 TEST_F(EditorTableGrid, ValidationLogsTheCellThatHoldsAForbiddenTag) {

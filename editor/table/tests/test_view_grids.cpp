@@ -5,12 +5,17 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editor/table/qm_cug_grid.h"
 #include "editor/table/tests/table_fixture.h"
+#include "editor/view/find_tags.h"
+#include "editor/view/spell_check.h"
 #include "editor/view/table_properties.h"
+#include "editor/view/tests/spell_engine_fixture.h"
 #include "editor/view/tests/view_fixture.h"
+#include "testkit/program_runner.h"
 
 namespace {
 
@@ -45,6 +50,17 @@ protected:
                            "<TXT>Between</TXT>\x14\r\n" + Table(" WIDTH=\"50\"", 4);
         for (int i = 0; i < 40; ++i) body += "<TXT>Line " + std::to_string(i) + "</TXT>\x14\r\n";
         Show(body + "<&END>\x14</SEC>\r\n");
+        view->OnDraw();
+    }
+    // A section with a 2 x 2 table of the cell texts (stored form) between two lines.
+    void ShowCells(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+        auto cell = [](const std::string& text) { return "<CEL><DTA>" + text + "</DTA></CEL>"; };
+        Show(
+            "<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>Before coats</TXT>\x14\r\n<TAB>\r\n<WBK><TDA COLUMNCOUNT=\"2\" "
+            "ROWCOUNT=\"2\"><ROW>" +
+            cell(a) + cell(b) + "</ROW><ROW>" + cell(c) + cell(d) +
+            "</ROW></TDA></WBK>\r\n\x05\x05\x05\x05</TAB>\x14\r\n" +
+            "<TXT>After coats</TXT>\x14\r\n<&END>\x14</SEC>\r\n");
         view->OnDraw();
     }
     QMCugGrid* FirstGrid() {
@@ -171,6 +187,162 @@ TEST_F(EditorViewGrids, PropertiesWriteTheChangedAttributes) {
     EXPECT_FALSE(grid->entry->HasAttribute("BSTYLE"));
     EXPECT_EQ(1, grid->Grid().HeaderRows());
     EXPECT_TRUE(doc->IsModified());
+}
+
+// Find walks the text and, at a table, its cells: a hit in a cell is the grid's shown
+// highlight at the table's marker, Next goes on in the grid from it, then after the table;
+// a text hit clears the grid's highlight.
+TEST_F(EditorViewGrids, FindGoesThroughTheCellsOfEachTableInTextOrder) {
+    ShowCells("Two coats", "paint", "coats of gloss", "three coats");
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    view->SetCaretOffset(doc->MarkerPosition(grid->entry) - 1);
+    ASSERT_EQ(1, view->FindString("coats", false, true, false, false, false, true, true));
+    EXPECT_EQ(grid, view->HighlightedGrid());
+    EXPECT_EQ(doc->MarkerPosition(grid->entry), view->CaretOffset());
+    const auto expectHighlight = [&](int column, int row, int first, int last) {
+        const QMCugGrid::Highlight& h = grid->CurrentHighlight();
+        EXPECT_TRUE(h.shown);
+        EXPECT_EQ(column, h.column);
+        EXPECT_EQ(row, h.row);
+        EXPECT_EQ(first, h.first);
+        EXPECT_EQ(last, h.last);
+        EXPECT_EQ(column, grid->Grid().GetCurrentCol()) << "the hit's cell is the current cell";
+        EXPECT_EQ(row, grid->Grid().GetCurrentRow());
+    };
+    expectHighlight(0, 0, 4, 9);
+    // Next (the caret one on) goes on from the hit: the other cells in order.
+    for (const auto& [column, row, first] : {std::tuple{0, 1, 0}, std::tuple{1, 1, 6}}) {
+        view->SetCaretOffset(view->CaretOffset() + editor::kMarkerLength);
+        ASSERT_EQ(1, view->FindString("coats", false, true, false, false, false, true, true));
+        expectHighlight(column, row, first, first + 5);
+    }
+    view->SetCaretOffset(view->CaretOffset() + editor::kMarkerLength);
+    ASSERT_EQ(1, view->FindString("coats", false, true, false, false, false, true, true));
+    EXPECT_EQ(static_cast<int>(doc->View().find("After coats")) + 6, view->CaretOffset());
+    EXPECT_EQ(nullptr, view->HighlightedGrid());
+    EXPECT_FALSE(grid->CurrentHighlight().shown) << "the text hit clears the table highlight";
+    // Whole Word passes over a part of a word in a cell.
+    EXPECT_EQ(0, grid->FindText("coat", 0, 0, 0, 0x400000));
+    EXPECT_EQ(1, grid->FindText("paint", 0, 0, 0, 0x400000));
+}
+
+// Replace All reaches into the cells: each hit replaced once (a replacement holding the
+// search text is not replaced again), each changed cell with its undo record; the count
+// takes the cells' replacements in.
+TEST_F(EditorViewGrids, ReplaceAllReplacesInTheCellsAsInTheText) {
+    ShowCells("coats and coats", "paint", "", "three coats");
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    box.Ui().AnswerMessage(win::IDOK, "There were 5 replacements made.");
+    EXPECT_EQ(1, view->ReplaceString("coats", "coats coats", false, true, false, true, true, true));
+    EXPECT_EQ("coats coats and coats coats", grid->CellText(0, 0));
+    EXPECT_EQ("three coats coats", grid->CellText(1, 1));
+    EXPECT_EQ("paint", grid->CellText(1, 0));
+    EXPECT_NE(std::string::npos, doc->View().find("After coats coats"));
+    EXPECT_EQ(nullptr, view->HighlightedGrid());
+    EXPECT_FALSE(grid->CurrentHighlight().shown);
+    // The cells' changes undo one by one, last first.
+    ASSERT_TRUE(view->CanUndo());
+    view->OnEditUndo();
+    view->OnEditUndo();
+    EXPECT_EQ("three coats", grid->CellText(1, 1));
+}
+
+// Under revision marking a replaced word in a cell is the new word added before the old
+// one deleted; a hit inside deleted text is not replaced and is counted as redlined.
+TEST_F(EditorViewGrids, AReplacementInACellIsMarkedAsARevision) {
+    ShowCells("Two coats", "paint<DEL> coats</DEL>", "", "");
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    doc->SetRevisionMarking(true);
+    view->Options().revisions = 1;
+    box.Ui().AnswerMessage(win::IDOK, "There were 3 replacements made.\nRedlined occurrences were not replaced.");
+    EXPECT_EQ(1, view->ReplaceString("coats", "layers", false, true, false, true, true, true));
+    EXPECT_EQ("Two <ADD>layers</ADD><DEL>coats</DEL>", grid->CellText(0, 0));
+    EXPECT_EQ("paint<DEL> coats</DEL>", grid->CellText(1, 0));
+}
+
+// Find Tags finds a tag inside a cell (a begin tag, then its end tag with End Tags) and
+// goes on after the table when its cells hold no more.
+TEST_F(EditorViewGrids, FindTagsFindsTagsInsideCells) {
+    ShowCells("See <SRF>09900</SRF>", "", "", "and <SRF>09910</SRF>");
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    view->SetCaretOffset(0);
+    ASSERT_EQ(1, view->FindTag("<SRF>", false, editor::view::kBeginTags));
+    EXPECT_EQ(grid, view->HighlightedGrid());
+    EXPECT_EQ(0, grid->CurrentHighlight().column);
+    EXPECT_EQ(4, grid->CurrentHighlight().first);
+    EXPECT_EQ(4, grid->CurrentHighlight().last) << "the tag's first position";
+    ASSERT_EQ(1, view->FindTag("<SRF>", false, editor::view::kEndTags));
+    EXPECT_EQ(0, grid->CurrentHighlight().column);
+    EXPECT_EQ(14, grid->CurrentHighlight().first);
+    ASSERT_EQ(1, view->FindTag("<SRF>", false, editor::view::kBeginTags));
+    EXPECT_EQ(1, grid->CurrentHighlight().column);
+    EXPECT_EQ(1, grid->CurrentHighlight().row);
+    box.Ui().AnswerMessage(win::IDNO, "can not find <SRF>.  Do you wish");
+    EXPECT_EQ(0, view->FindTag("<SRF>", false, editor::view::kBeginTags));
+}
+
+// Spelling in the cells on the real engine: the view's check goes through the cells of
+// each table; a word changed in a cell under revision marking is the new word added
+// before the old one deleted, with the cell's undo record; a check from a highlighted
+// cell goes on with the first cell of the next row.
+class EditorGridSpelling : public EditorViewGrids, protected editor_view_test::SpellEngineBinding {
+protected:
+    void SetUp() override {
+        EditorViewGrids::SetUp();
+        program = std::make_unique<testkit::OwnProgramFolder>(box.Root() / "program");
+        Start();
+    }
+    void TearDown() override {
+        Stop();
+        program.reset();
+        EXPECT_TRUE(box.Ui().Done());
+        EditorViewGrids::TearDown();
+    }
+    // Each word the dialog is shown for takes the first suggestion.
+    void AcceptSuggestions(int words) {
+        for (int i = 0; i < words; ++i) box.Ui().AnswerForm("SpellCheckDialog", [](ui::ModalForm&) { return 5; });
+    }
+
+    std::unique_ptr<testkit::OwnProgramFolder> program;
+};
+
+TEST_F(EditorGridSpelling, TheCheckGoesThroughTheCellsAndMarksTheChangeAsARevision) {
+    ShowCells("Two coats", "paint", "", "three coats of teh gloss");
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    doc->SetRevisionMarking(true);
+    box.Ui().AnswerForm("CSpell", [](ui::ModalForm& form) {
+        dynamic_cast<editor::view::CSpell&>(form).OnEntireDocument();
+        return win::IDOK;
+    });
+    AcceptSuggestions(1);
+    box.Ui().AnswerMessage(win::IDOK, "Spelling Check Complete.");
+    view->OnSpellCheck();
+    EXPECT_EQ("three coats of <ADD>the</ADD><DEL>teh</DEL> gloss", grid->CellText(1, 1));
+    EXPECT_EQ(1, WordsAsked(box));
+    EXPECT_FALSE(grid->CurrentHighlight().shown);
+    view->OnEditUndo();
+    EXPECT_EQ("three coats of teh gloss", grid->CellText(1, 1));
+}
+
+TEST_F(EditorGridSpelling, ACheckFromTheSecondCellOfARowGoesOnWithTheNextRow) {
+    ShowCells("teh", "teh", "teh", "fine");
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    view->ConfigureSpellEngine();
+    const int session = engine->GetSid();
+    ASSERT_GE(session, 0);
+    grid->SetHighlight(true, 1, 0, 0, 3, 0);
+    AcceptSuggestions(2);
+    EXPECT_EQ(1, grid->SpellCheck(session, editor::view::kRangeToEnd));
+    EXPECT_EQ("teh", grid->CellText(0, 0)) << "before the start cell";
+    EXPECT_EQ("the", grid->CellText(1, 0));
+    EXPECT_EQ("the", grid->CellText(0, 1));
+    EXPECT_EQ(2, WordsAsked(box));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editor/core/library_bindings.h"
 #include "editor/core/spell_engine.h"
 #include "editor/view/spell_check.h"
+#include "editor/view/tests/spell_engine_fixture.h"
 #include "editor/view/tests/view_fixture.h"
 #include "platform/fault.h"
 #include "platform/paths.h"
@@ -26,30 +27,18 @@ constexpr int kFirstSuggestion = 5;
 constexpr int kChangeAll = 6;
 constexpr int kAdd = 7;
 
-class SpellCheckTest : public ViewTest {
+class SpellCheckTest : public ViewTest, protected editor_view_test::SpellEngineBinding {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
         program = std::make_unique<testkit::OwnProgramFolder>(box.Root() / "program");
     }
     void TearDown() override {
-        editor::SetSpellEngine(nullptr);
-        engine.reset();
-        library.reset();
-        editor::CQMEditorApp::SetTagLib(nullptr);
-        tagLib.reset();
+        Stop();
         program.reset();
         win::fault::Clear();
         EXPECT_TRUE(box.Ui().Done());
         ViewTest::TearDown();
-    }
-    // Loads the libraries as the application does.
-    void Start() {
-        tagLib = std::make_unique<editor::CQmTagLibDll>();
-        editor::CQMEditorApp::SetTagLib(tagLib.get());
-        library = std::make_unique<editor::CSpellEngineDll>();
-        engine = std::make_unique<editor::SpellEngine>(*library);
-        editor::SetSpellEngine(engine.get());
     }
     void AnswerRange(int range) {
         box.Ui().AnswerForm("CSpell", [range](ui::ModalForm& form) {
@@ -76,16 +65,9 @@ protected:
             n += p.kind == ui::PromptKind::MessageBox && p.title == title ? 1 : 0;
         return n;
     }
-    int WordsAsked() {
-        int n = 0;
-        for (const ui::Prompt& p : box.Ui().Prompts()) n += p.formName == "SpellCheckDialog" ? 1 : 0;
-        return n;
-    }
+    int WordsAsked() { return SpellEngineBinding::WordsAsked(box); }
 
     std::unique_ptr<testkit::OwnProgramFolder> program;
-    std::unique_ptr<editor::CQmTagLibDll> tagLib;
-    std::unique_ptr<editor::CSpellEngineDll> library;
-    std::unique_ptr<editor::SpellEngine> engine;
 };
 
 TEST_F(SpellCheckTest, AMissingEngineReportsNoSessionAndChangesNothing) {
