@@ -12,6 +12,8 @@
 #include "platform/gdi/print_job.h"
 #include "platform/gdi/recording_surface.h"
 #include "platform/printers.h"
+#include "platform/profile.h"
+#include "testkit/ipp_printer.h"
 #include "testkit/program_runner.h"
 
 namespace {
@@ -72,6 +74,28 @@ TEST_F(DraftPrintTest, PagesTwoToThreeOnThePdfPrinterCountFromOne) {
     EXPECT_EQ(std::string::npos, third.find("delta")) << third;
     // The faces drawn are embedded.
     EXPECT_EQ(std::string::npos, Poppler("pdffonts", {pdf}).find(" no  "));
+}
+
+TEST_F(DraftPrintTest, ADraftOnAPrintQueueReachesThePrinterWithEveryPage) {
+    ScopedEnv env;
+    env.Set("QM_CUPS", "on");
+    testkit::IppPrinter printer(box.Root());
+    ASSERT_TRUE(printer.Ready()) << "ippeveprinter did not start; see " << box.Root() / "printer.log";
+    constexpr const char* kQueue = "Test IPP";
+    ASSERT_TRUE(win::WriteProfileString("devices", kQueue, ("winspool," + printer.Url()).c_str()));
+    Show(kFourPages);
+    ui::PrintSetup setup;
+    setup.printer = kQueue;
+    box.Ui().AnswerPrint(setup);
+    view->OnFilePrint();
+    const testkit::IppJob job = printer.JobReaching(doc->GetTitle(), IPP_JSTATE_COMPLETED);
+    ASSERT_EQ(IPP_JSTATE_COMPLETED, job.state) << doc->GetTitle();
+    const std::vector<std::filesystem::path> files = printer.Received(job.id);
+    ASSERT_EQ(1u, files.size());
+    const std::string text = Poppler("pdftotext", {"-layout", files[0].string(), "-"});
+    for (const char* piece : {"alpha page", "bravo page", "charlie page", "delta page", "Page 4"})
+        EXPECT_NE(std::string::npos, text.find(piece)) << piece << "\n" << text;
+    EXPECT_FALSE(std::filesystem::exists(box.HostOf("C:\\Jobs\\VIEW.pdf")));
 }
 
 TEST_F(DraftPrintTest, CancelInThePrintDialogPrintsNothing) {
