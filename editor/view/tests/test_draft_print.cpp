@@ -1,16 +1,24 @@
 // Print Draft: the pages the view lays out for paper, printed on the built-in PDF printer
-// and read back by poppler, and laid out on the recording surface.
+// and on a print queue and read back by poppler, laid out on the recording surface, and
+// previewed on an image compared with the printed page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "editor/core/table_grid.h"
 #include "editor/view/tests/view_fixture.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/print_job.h"
 #include "platform/gdi/recording_surface.h"
+#include "platform/gdi/surfaces.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "testkit/ipp_printer.h"
@@ -143,6 +151,100 @@ TEST_F(DraftPrintTest, APreviewPageIsLaidOutFromTheStartAsPrinted) {
     EXPECT_EQ(4, view->PreviewPage(dc, 4));
     EXPECT_NE(std::string::npos, shown.find("delta page")) << shown;
     win::DeleteDC(dc);
+}
+
+// Which blocks of a page hold ink: a grid of kBlock-pixel squares, true where a pixel is
+// darker than mid-grey.
+constexpr int kBlock = 12;
+using InkMap = std::vector<std::vector<bool>>;
+
+InkMap InkOf(int width, int height, const std::function<bool(int, int)>& dark) {
+    InkMap map(static_cast<std::size_t>((height + kBlock - 1) / kBlock),
+               std::vector<bool>(static_cast<std::size_t>((width + kBlock - 1) / kBlock)));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (dark(x, y)) map[static_cast<std::size_t>(y / kBlock)][static_cast<std::size_t>(x / kBlock)] = true;
+    return map;
+}
+
+// A binary greyscale PGM as pdftoppm writes it.
+InkMap InkOfPgm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height));
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    EXPECT_EQ("P5", magic);
+    return InkOf(width, height, [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)] < 128; });
+}
+
+InkMap InkOfImage(cairo_surface_t* image) {
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    return InkOf(cairo_image_surface_get_width(image), cairo_image_surface_get_height(image), [&](int x, int y) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, data + y * stride + x * 4, 4);
+        const unsigned alpha = pixel >> 24, green = (pixel >> 8) & 0xFF;
+        return alpha > 128 && green < 128;
+    });
+}
+
+// The inked blocks of `a` that have no ink in `b` at the same place or next to it.
+int Unmatched(const InkMap& a, const InkMap& b) {
+    int missing = 0;
+    for (std::size_t r = 0; r < a.size(); ++r)
+        for (std::size_t c = 0; c < a[r].size(); ++c) {
+            if (!a[r][c]) continue;
+            bool near = false;
+            for (std::size_t rr = r > 0 ? r - 1 : 0; rr <= r + 1 && rr < b.size(); ++rr)
+                for (std::size_t cc = c > 0 ? c - 1 : 0; cc <= c + 1 && cc < b[rr].size(); ++cc)
+                    near = near || b[rr][cc];
+            missing += near ? 0 : 1;
+        }
+    return missing;
+}
+
+int Inked(const InkMap& map) {
+    int count = 0;
+    for (const auto& row : map) count += static_cast<int>(std::count(row.begin(), row.end(), true));
+    return count;
+}
+
+TEST_F(DraftPrintTest, APreviewPageLooksLikeThePrintedPage) {
+    // Pages whose lines differ in number and length, so another page would not pass.
+    Show(
+        "<SEC><PRT><TXT>first<PGE>second page, line one<BRK/>and two<BRK/>and a third line with more words in "
+        "it<PGE>third</TXT></PRT></SEC>");
+    box.Ui().AnswerPrint(PdfPages(0, 0));
+    view->OnFilePrint();
+    const std::string pdf = box.HostOf("C:\\Jobs\\VIEW.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    // The printed second page at 72 dots per inch, one pixel a point.
+    const std::string stem = (box.Root() / "printed").string();
+    testkit::RunProgram("/usr/bin/pdftoppm", {"-r", "72", "-gray", "-f", "2", "-l", "2", "-singlefile", pdf, stem});
+    const InkMap printed = InkOfPgm(stem + ".pgm");
+    ASSERT_FALSE(printed.empty());
+    // The preview of that page on an image of the same size and resolution.
+    const int width = static_cast<int>(printed[0].size()) * kBlock, height = static_cast<int>(printed.size()) * kBlock;
+    std::istringstream sizes(Poppler("pdfinfo", {pdf}).substr(Poppler("pdfinfo", {pdf}).find("Page size:") + 10));
+    double points[2] = {};
+    sizes >> points[0];
+    sizes.ignore(3);
+    sizes >> points[1];
+    ASSERT_NEAR(width, points[0], kBlock);
+    ASSERT_NEAR(height, points[1], kBlock);
+    auto image = win::gdi::MakeImageSurface(static_cast<int>(points[0] + 0.5), static_cast<int>(points[1] + 0.5), 72);
+    const win::HDC dc = win::CreateSurfaceDC(image);
+    EXPECT_EQ(0, view->PreviewPage(dc, 2));
+    win::DeleteDC(dc);
+    const InkMap shown = InkOfImage(image->Image());
+    EXPECT_GT(Inked(printed), 5);
+    EXPECT_GT(Inked(shown), 5);
+    EXPECT_EQ(0, Unmatched(printed, shown)) << Inked(printed) << " printed blocks, " << Inked(shown) << " shown";
+    EXPECT_EQ(0, Unmatched(shown, printed)) << Inked(printed) << " printed blocks, " << Inked(shown) << " shown";
 }
 
 // A grid holding given cells; printing asks it for nothing else.
