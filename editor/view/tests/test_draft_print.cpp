@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,8 +22,10 @@
 #include "platform/gdi/surfaces.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "testkit/golden.h"
 #include "testkit/ipp_printer.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 
 namespace {
 
@@ -152,6 +155,69 @@ TEST_F(DraftPrintTest, APreviewPageIsLaidOutFromTheStartAsPrinted) {
     EXPECT_NE(std::string::npos, shown.find("delta page")) << shown;
     win::DeleteDC(dc);
 }
+
+// The tag files with seventeen elements F01..F17, each with a face of its own.
+void AddSeventeenFaces(const std::filesystem::path& sectionIni) {
+    std::string ini = testkit::Sandbox::ReadHost(sectionIni);
+    std::string codes, fonts;
+    for (int i = 1; i <= 17; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "F%02d", i);
+        codes += std::string(name) + "=Face " + std::to_string(i) + ",TRANSPARENT\r\n";
+        fonts += std::string(name) + "=Face" + std::to_string(i) + ",10\r\n";
+    }
+    for (auto [header, lines] : {std::pair<const char*, std::string*>{"[CODES]", &codes}, {"[FONTS]", &fonts}}) {
+        const std::size_t at = ini.find('\n', ini.find(header)) + 1;
+        ini.insert(at, *lines);
+    }
+    testkit::Sandbox::WriteHost(sectionIni, ini);
+}
+
+std::string SeventeenFaces() {
+    std::string text;
+    for (int i = 1; i <= 17; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "F%02d", i);
+        text += std::string("<") + name + ">w" + std::to_string(i) + " </" + name + ">";
+    }
+    return text;
+}
+
+struct RecordCase {
+    const char* name;
+    std::string body;
+    bool tags;
+    int fromPage;  // 0: from the first
+};
+
+class DraftPrintRecordTest : public DraftPrintTest, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(DraftPrintRecordTest, DrawsAsTheGolden) {
+    const RecordCase& c = GetParam();
+    if (c.body.find("<F01>") != std::string::npos) AddSeventeenFaces(IniHost("SECTION.INI"));
+    Show(c.body, c.tags);
+    editor::view::CPrintInfo info;
+    if (c.fromPage > 0) info.fromPage = c.fromPage;
+    const std::string printed = Record(info);
+    EXPECT_TRUE(testkit::MatchesGolden(
+        testkit::SourcePath(std::string("editor/view/tests/cases/draft_") + c.name + "/expected/printed.log"),
+        printed));
+}
+
+const RecordCase kRecordCases[] = {
+    {"from_page_three", kFourPages, false, 3},
+    {"comma_overhangs",
+     "<SEC><PRT><TXT>" + std::string(97, 'x') + " yy, and " + std::string(98, 'z') + " .end</TXT></PRT></SEC>", false,
+     0},
+    {"tags_shown", "<SEC><PRT><TTL>GENERAL</TTL><TXT>Cast <B>in</B> place.</TXT></PRT></SEC>", true, 0},
+    {"hidden_note_and_units",
+     "<SEC><PRT><TXT>before<NTE><TXT>a note</TXT></NTE> <ENG>4 in.</ENG><MET>100 mm</MET> after</TXT></PRT></SEC>",
+     false, 0},
+    {"seventeen_faces", "<SEC><PRT><TXT>" + SeventeenFaces() + "</TXT><TXT>" + SeventeenFaces() + "</TXT></PRT></SEC>",
+     false, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DraftPrintRecordTest, ::testing::ValuesIn(kRecordCases), testkit::RowName());
 
 // Which blocks of a page hold ink: a grid of kBlock-pixel squares, true where a pixel is
 // darker than mid-grey.
