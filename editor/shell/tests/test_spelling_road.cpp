@@ -1,7 +1,7 @@
-// Spelling and draft printing in the editor as a user works them, offscreen under a
-// script: a section checked, one word corrected and another added to the user's word
-// list, saved, pages 2 and 3 printed as a draft to the PDF printer; at the next start the
-// added word is not asked again.
+// Spelling, draft printing and margins in the editor as a user works them, offscreen
+// under a script: a section checked, one word corrected and another added to the user's
+// word list, saved, pages 2 and 3 printed as a draft to the PDF printer, the page margins
+// stored; at the next start the added word is not asked again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
     const testkit::RunResult run = Start(
-        "main: click cmd34802; click cmd57603; click cmd57607\n"
+        "main: click cmd34802; click cmd57603; click cmd57607; click cmd34701\n"
         "form CSpell: click c57; click c1\n"
         "form SpellCheckDialog: set changeTo concrete; click change\n"
         "form SpellCheckDialog: click add\n"
@@ -64,7 +64,8 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
         "file:" +
         std::string(kPdf) +
         "\n"
-        "progress\n");
+        "progress\n"
+        "form CFmtMarg: set c4021 1.50; set c4032 0.75; click c1\n");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
     const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kSection));
@@ -79,6 +80,10 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
     for (const char* piece : {"Zorbex", "Cure for seven days.", "Page 2", "Page 3"})
         EXPECT_NE(std::string::npos, text.find(piece)) << piece << "\n" << text;
     for (const char* piece : {"Pour", "Clean the site"}) EXPECT_EQ(std::string::npos, text.find(piece)) << text;
+    // The page margins are stored with the section's tag definitions.
+    const std::string tags = testkit::Sandbox::ReadHost(box.HostOf(std::string(kIniFolder) + "\\SECTION.INI"));
+    EXPECT_NE(std::string::npos, tags.find("TOP=1.50")) << tags;
+    EXPECT_NE(std::string::npos, tags.find("BOT=0.75")) << tags;
 
     // The next start checks the saved section: nothing is asked.
     fs::remove(box.Root() / "ui.txt.log");
