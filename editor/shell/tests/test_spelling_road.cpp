@@ -1,7 +1,7 @@
 // Spelling, draft printing and margins in the editor as a user works them, offscreen
 // under a script: a section checked, one word corrected and another added to the user's
 // word list, saved, pages 2 and 3 printed as a draft to the PDF printer, the page margins
-// stored; at the next start the added word is not asked again.
+// and a title font stored; at the next start the added word is not asked again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
     const testkit::RunResult run = Start(
-        "main: click cmd34802; click cmd57603; click cmd57607; click cmd34701\n"
+        "main: click cmd34802; click cmd57603; click cmd57607; click cmd34701; click cmd57696\n"
         "form CSpell: click c57; click c1\n"
         "form SpellCheckDialog: set changeTo concrete; click change\n"
         "form SpellCheckDialog: click add\n"
@@ -65,7 +65,8 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
         std::string(kPdf) +
         "\n"
         "progress\n"
-        "form CFmtMarg: set c4021 1.50; set c4032 0.75; click c1\n");
+        "form CFmtMarg: set c4021 1.50; set c4032 0.75; click c1\n"
+        "form CFmtFont: select c1580 Title; click c1590; click c1\n");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
     const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kSection));
@@ -84,6 +85,12 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
     const std::string tags = testkit::Sandbox::ReadHost(box.HostOf(std::string(kIniFolder) + "\\SECTION.INI"));
     EXPECT_NE(std::string::npos, tags.find("TOP=1.50")) << tags;
     EXPECT_NE(std::string::npos, tags.find("BOT=0.75")) << tags;
+    const std::size_t fonts = tags.find("[FONTS]");
+    ASSERT_NE(std::string::npos, fonts) << tags;
+    const std::size_t title = tags.find("\nTTL=", fonts);
+    ASSERT_NE(std::string::npos, title) << tags;
+    const std::string titleFont = tags.substr(title + 5, tags.find('\r', title) - title - 5);
+    EXPECT_NE(std::string::npos, titleFont.find("BOLD")) << titleFont;
 
     // The next start checks the saved section: nothing is asked.
     fs::remove(box.Root() / "ui.txt.log");
