@@ -37,6 +37,15 @@ protected:
         ProjectFolderTest::TearDown();
     }
 
+    // A master of the working directory written through the dialog's own save, made current.
+    void MakeMaster(const std::string& name, const std::string& title) {
+        auto dialog = Open(0, Projects::kMaster);
+        dialog->C("txtMName").text = name;
+        dialog->C("txtMTitle").text = title;
+        dialog->btnOK_Click();
+        ASSERT_TRUE(dialog->OK);
+    }
+
     // Answers the next frmWarning with the button and the check box; the texts it showed
     // go to `shown`.
     void AnswerWarning(HeadlessWarning::Press press, bool ticked, WarningShown& shown) {

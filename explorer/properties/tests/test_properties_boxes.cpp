@@ -26,11 +26,7 @@ protected:
     // A new master OFFICE whose header is cut to the length of the old header, which held
     // no view preferences; the editor's defaults are metric without revisions.
     void MakeOldMaster() {
-        auto made = Open(0, Projects::kMaster);
-        made->C("txtMName").text = "OFFICE";
-        made->C("txtMTitle").text = "Office master";
-        made->btnOK_Click();
-        ASSERT_TRUE(made->OK);
+        MakeMaster("OFFICE", "Office master");
         const std::string full = Read(kMasterHeader);
         ASSERT_GE(full.size(), kMasterNoViewPrefsLength);
         Write(kMasterHeader, full.substr(0, kMasterNoViewPrefsLength - 2));

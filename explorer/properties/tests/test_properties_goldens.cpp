@@ -61,11 +61,7 @@ TEST_F(PropertiesGoldens, MasterHeaderAfterANewSave) {
 }
 
 TEST_F(PropertiesGoldens, MasterHeaderAndMarkersAfterAnEditedSave) {
-    auto d = Open(0, Projects::kMaster);
-    d->C("txtMName").text = "OFFICE";
-    d->C("txtMTitle").text = "Office master";
-    d->btnOK_Click();
-    ASSERT_TRUE(d->OK);
+    MakeMaster("OFFICE", "Office master");
     auto edit = Open(1, Projects::kMaster);
     edit->C("txtMTitle").text = "Office master revised";
     edit->C("txtVersion").text = "3.0";
