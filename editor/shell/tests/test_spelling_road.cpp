@@ -1,7 +1,8 @@
-// Spelling, draft printing and margins in the editor as a user works them, offscreen
-// under a script: a section checked, one word corrected and another added to the user's
-// word list, saved, pages 2 and 3 printed as a draft to the PDF printer, the page margins
-// and a title font stored; at the next start the added word is not asked again.
+// Tailoring, spelling, draft printing, margins and fonts in the editor as a user works
+// them, offscreen under a script: a tailoring option put on a selection, the section
+// checked, one word corrected and another added to the user's word list, saved, pages 2
+// and 3 printed as a draft to the PDF printer, the page margins and a title font stored;
+// at the next start the added word is not asked again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +55,9 @@ protected:
 
 TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
     const testkit::RunResult run = Start(
-        "main: click cmd34802; click cmd57603; click cmd57607; click cmd34701; click cmd57696\n"
+        "main: set view select:Cure for seven days.; click cmd34511; click cmd34802; click cmd57603; click cmd57607; "
+        "click cmd34701; click cmd57696\n"
+        "form CAddTailor: set c73 EAST; click c1\n"
         "form CSpell: click c57; click c1\n"
         "form SpellCheckDialog: set changeTo concrete; click change\n"
         "form SpellCheckDialog: click add\n"
@@ -72,6 +75,7 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
     const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kSection));
     EXPECT_NE(std::string::npos, saved.find("Pour the concrete slabs.")) << saved;
     EXPECT_NE(std::string::npos, saved.find("Zorbex")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("<TAI OPT=\"EAST\">Cure for seven days.</TAI>")) << saved;
     // Pages 2 and 3 of the draft, numbered as in the whole document.
     const std::string pdf = box.HostOf(kPdf).string();
     ASSERT_TRUE(fs::exists(pdf)) << Log();
@@ -96,6 +100,7 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
     fs::remove(box.Root() / "ui.txt.log");
     const testkit::RunResult again = Start(
         "main: click cmd34802\n"
+        "form CTailor: click c2\n"  // the section holds tailoring now: its options are shown first
         "form CSpell: click c57; click c1\n"
         "OK\n");
     ASSERT_EQ(0, again.exitCode) << again.err << Log();
