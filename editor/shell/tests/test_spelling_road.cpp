@@ -42,6 +42,8 @@ protected:
         options.env["QM_UI_SCRIPT"] = (box.Root() / "ui.txt").string();
         options.env["QM_EXIT_AFTER_START"] = "1500";
         options.timeout = std::chrono::milliseconds(90000);
+        // Started in the section's folder, which keeps the list of known tailoring options.
+        options.workingDir = box.HostOf(kSection).parent_path();
         return testkit::RunProgram(program / "QMEditor", {kSection}, options);
     }
     std::string Log() const { return testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log"); }
@@ -76,6 +78,7 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
     EXPECT_NE(std::string::npos, saved.find("Pour the concrete slabs.")) << saved;
     EXPECT_NE(std::string::npos, saved.find("Zorbex")) << saved;
     EXPECT_NE(std::string::npos, saved.find("<TAI OPT=\"EAST\">Cure for seven days.</TAI>")) << saved;
+    EXPECT_EQ("EAST\n", testkit::Sandbox::ReadHost(box.HostOf(kSection).parent_path() / "tailor.tag"));
     // Pages 2 and 3 of the draft, numbered as in the whole document.
     const std::string pdf = box.HostOf(kPdf).string();
     ASSERT_TRUE(fs::exists(pdf)) << Log();
