@@ -30,7 +30,11 @@ constexpr int kIgnoreAll = 4;
 // The batch handler's answers, except that the check dialog answers Ignore All (counted).
 class IgnoreAllHandler : public ui::Handler {
 public:
-    int MessageBox(const ui::Prompt& prompt) override { return ui::DefaultAnswer(prompt.type); }
+    // Shown on standard error, so a run that checks nothing says why.
+    int MessageBox(const ui::Prompt& prompt) override {
+        std::fprintf(stderr, "%s\n", ui::LogLine(prompt).c_str());
+        return ui::DefaultAnswer(prompt.type);
+    }
     std::optional<std::string> InputBox(const ui::Prompt& prompt) override { return prompt.defaultText; }
     void Beep() override {}
     int ShowModal(ui::ModalForm& form) override {
@@ -84,8 +88,9 @@ std::vector<std::string> Words(const std::string& plain) {
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    bench::EditorWorld world("qm_spell_bench");
+    // Before the world is made: the program folder is taken once, at its first use.
     setenv("QM_PROGRAM_DIR", QM_BUILT_PROGRAM_DIR, 1);
+    bench::EditorWorld world("qm_spell_bench");
     fs::path file = argc > 1 ? fs::absolute(argv[1]) : world.Root() / "generated.sec";
     if (argc <= 1) std::ofstream(file, std::ios::binary) << Misspelt(bench::GeneratedSection(2 * 1024 * 1024));
     auto handler = std::make_shared<IgnoreAllHandler>();

@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -184,10 +185,24 @@ private:
             if (!button->isEnabled()) Fail(step, "disabled");
             button->click();
         } else if (auto* action = qobject_cast<QAction*>(control)) {
-            if (!action->isEnabled()) Fail(step, "disabled");
-            action->trigger();
+            // A user reaches the item through its menus, whose opening brings the items'
+            // states up to date.
+            QPointer<QAction> item(action);
+            if (!action->isEnabled()) OpenMenusOf(action);
+            if (item.isNull() || !item->isEnabled()) Fail(step, "disabled");
+            item->trigger();
         } else {
             Fail(step, "cannot be clicked");
+        }
+    }
+
+    // Opens the menus holding the action, outermost first, as far as their opening runs.
+    static void OpenMenusOf(QAction* action) {
+        for (QObject* owner : action->associatedObjects()) {
+            auto* menu = qobject_cast<QMenu*>(owner);
+            if (menu == nullptr) continue;
+            OpenMenusOf(menu->menuAction());
+            emit menu->aboutToShow();
         }
     }
 

@@ -12,6 +12,7 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/tests/workdirs_fixture.h"
 #include "explorer/properties/ProjProps.h"
+#include "explorer/properties/tests/headless_warning.h"
 
 namespace properties_test {
 
@@ -29,6 +30,31 @@ protected:
         Projects::sDefMaster() = "RVDMMAIN";
         Projects::gJobs().clear();
         Projects::gJobs().emplace_back();
+        CommonForms::RegisterMakers({.frmWarning = [] { return std::make_unique<HeadlessWarning>(); }});
+    }
+    void TearDown() override {
+        CommonForms::RegisterMakers({});
+        ProjectFolderTest::TearDown();
+    }
+
+    // A master of the working directory written through the dialog's own save, made current.
+    void MakeMaster(const std::string& name, const std::string& title) {
+        auto dialog = Open(0, Projects::kMaster);
+        dialog->C("txtMName").text = name;
+        dialog->C("txtMTitle").text = title;
+        dialog->btnOK_Click();
+        ASSERT_TRUE(dialog->OK);
+    }
+
+    // Answers the next frmWarning with the button and the check box; the texts it showed
+    // go to `shown`.
+    void AnswerWarning(HeadlessWarning::Press press, bool ticked, WarningShown& shown) {
+        box.Ui().AnswerForm("frmWarning", [press, ticked, &shown](ui::ModalForm& form) {
+            auto& warning = dynamic_cast<HeadlessWarning&>(form);
+            warning.Answer(press, ticked);
+            shown = warning.shown;
+            return 0;
+        });
     }
 
     // The dialog opened as its opener opens it: New Job and Properties hold the click guard.

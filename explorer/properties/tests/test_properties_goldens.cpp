@@ -1,6 +1,6 @@
 // The files a save writes and the report's text, byte for byte: a job's three header files
-// and a master's header after a new and an edited save, and the report of a job and of a
-// master in both markup forms.
+// and a master's header (with its markers) after a new and an edited save, and the report
+// of a job and of a master in both markup forms.
 #include "explorer/properties/tests/properties_fixture.h"
 #include "testkit/golden.h"
 
@@ -58,6 +58,25 @@ TEST_F(PropertiesGoldens, MasterHeaderAfterANewSave) {
     ASSERT_TRUE(d->OK);
     EXPECT_TRUE(testkit::MatchesGolden(Golden("new_master/wmaster.hdr"), Read("C:\\QM\\Masters\\OFFICE\\wmaster.hdr")));
     EXPECT_TRUE(Exists("C:\\QM\\Masters\\OFFICE\\newsubfm.hdr"));
+}
+
+TEST_F(PropertiesGoldens, MasterHeaderAndMarkersAfterAnEditedSave) {
+    MakeMaster("OFFICE", "Office master");
+    auto edit = Open(1, Projects::kMaster);
+    edit->C("txtMTitle").text = "Office master revised";
+    edit->C("txtVersion").text = "3.0";
+    edit->C("txtMComments").text = "kept for the east wing";
+    edit->SetCheck("chkMUniformat", false);
+    edit->Select("optMF04");
+    edit->Click("optUnit(1)");
+    edit->btnOK_Click();
+    ASSERT_TRUE(edit->OK);
+    const std::string folder = "C:\\QM\\Masters\\OFFICE\\";
+    EXPECT_TRUE(testkit::MatchesGolden(Golden("edited_master/wmaster.hdr"), Read(folder + "wmaster.hdr")));
+    // Unified submittals off removes its marker; MasterFormat 2004 writes its own.
+    EXPECT_FALSE(Exists(folder + "newsubfm.hdr"));
+    ASSERT_TRUE(Exists(folder + "mf2004.hdr"));
+    EXPECT_EQ(0u, Read(folder + "mf2004.hdr").rfind("MasterFormat 2010 - ", 0)) << Read(folder + "mf2004.hdr");
 }
 
 TEST_F(PropertiesGoldens, ReportsInBothForms) {

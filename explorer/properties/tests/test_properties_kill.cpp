@@ -1,6 +1,9 @@
 // A save ended at each fault point of the atomic writer, in a process of its own: the job's
-// three files, the cover file, a master's header, markers and pull table are each old or
-// new and whole, and a new project is there whole or not at all, its name free again.
+// three files, the cover file, a master's header, markers and pull table, and the location
+// files of a moved job are each old or new and whole, and a new project is there whole or
+// not at all, its name free again.
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,6 +99,59 @@ TEST_P(PropertiesKill, NewMasterIsWholeOrAbsent) {
         EXPECT_EQ(0, Writer("newmaster", "OFFICE", "").exitCode);
     }
     EXPECT_EQ(std::optional<std::string>("*****"), win::ReadFileBytes(std::string(kMaster) + "pull.tbl"));
+}
+
+TEST_P(PropertiesKill, EditedMasterHeaderAndMarkersAreOldOrNew) {
+    ASSERT_EQ(0, Writer("newmaster", "OFFICE", "").exitCode);
+    const std::map<std::string, std::string> markers = {{"newsubfm.hdr", "Using unified submittal formatting - "},
+                                                        {"mf2004.hdr", "MasterFormat 2010 - "}};
+    for (int n = 1; n <= 6; ++n) {
+        const auto start = Files(kMaster, {"wmaster.hdr"});
+        const testkit::RunResult killed =
+            Writer("editmaster", "OFFICE", std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
+        const auto middle = Files(kMaster, {"wmaster.hdr"});
+        // A marker is there with its whole line, or not at all.
+        for (const auto& [file, text] : markers) {
+            const auto bytes = win::ReadFileBytes(std::string(kMaster) + file);
+            if (!bytes) continue;
+            EXPECT_EQ(0u, bytes->rfind(text, 0)) << n << " " << testkit::Visible(*bytes);
+            EXPECT_EQ("\r\n", bytes->substr(bytes->size() - std::min<std::size_t>(2, bytes->size()))) << n;
+        }
+        ASSERT_EQ(0, Writer("editmaster", "OFFICE", "").exitCode);
+        const auto after = Files(kMaster, {"wmaster.hdr"});
+        EXPECT_TRUE(middle.at("wmaster.hdr") == start.at("wmaster.hdr") ||
+                    middle.at("wmaster.hdr") == after.at("wmaster.hdr"))
+            << n;
+        if (killed.exitCode == 0) break;
+    }
+    for (const auto& [file, text] : markers) EXPECT_TRUE(Exists(std::string(kMaster) + file)) << file;
+}
+
+TEST_P(PropertiesKill, AKilledMoveLeavesEachLocationFileOldOrNew) {
+    const std::string oldPdf = "C:\\QM\\JOBS\\HOSP\\PRNTDATA\\PDF";
+    const std::string newPdf = "C:\\QM2\\JOBS\\HOSP\\PRNTDATA\\PDF";
+    bool moved = false;
+    for (int n = 1; n <= 12; ++n) {
+        std::filesystem::remove_all(Host("C:\\QM\\Jobs\\HOSP"));
+        std::filesystem::remove_all(Host("C:\\QM2"));
+        MakeFolder("C:\\QM2\\Jobs");
+        ASSERT_EQ(0, Writer("newjob", "HOSP", "").exitCode);
+        Write(std::string(kJob) + "QmPDFDir.hdr", oldPdf);
+        const testkit::RunResult killed =
+            Writer("movejob", "HOSP", std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
+        for (const char* folder : {"C:\\QM\\Jobs\\HOSP\\pulldata\\", "C:\\QM2\\Jobs\\HOSP\\pulldata\\"}) {
+            const auto text = win::ReadFileBytes(std::string(folder) + "QmPDFDir.hdr");
+            if (!text) continue;
+            EXPECT_TRUE(*text == oldPdf || text->rfind(newPdf, 0) == 0) << n << " " << testkit::Visible(*text);
+        }
+        if (killed.exitCode == 0) {
+            EXPECT_EQ(0u, Read("C:\\QM2\\Jobs\\HOSP\\pulldata\\QmPDFDir.hdr").rfind(newPdf, 0));
+            EXPECT_FALSE(Exists("C:\\QM\\Jobs\\HOSP"));
+            moved = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultPoints, PropertiesKill, ::testing::Values("atomic.write", "atomic.rename"),
