@@ -147,7 +147,9 @@ void frmSWChange::MakeRequestFrame() {
         });
     }
     for (const BoundLine& line : lines_) {
-        connect(line.box, &QLineEdit::textEdited, this, [this, line](const QString& value) {
+        // Any change but the form's own drawing, typed or set by a script.
+        connect(line.box, &QLineEdit::textChanged, this, [this, line](const QString& value) {
+            if (drawing_) return;
             fields.*line.field = ui::fromQt(value);
             if (line.field == &Fields::title) TextChanged();
         });
