@@ -1,8 +1,8 @@
 // Quillmark32 started for the first time on an installation that never counted its user:
 // the user-count dialog comes at the start and counts one try; Setup, Options then changes
-// options that the settings keep. A change request saved from the Tools menu and deleted
-// from the Comment Archive; the program killed at the writes of a change request and of
-// the options' OK, leaving the old or the new files whole.
+// options that the settings keep. A change request saved from the Tools menu, opened again
+// and saved over, and deleted with its backup from the Comment Archive; the program killed at the writes of a change
+// request and of the options' OK, leaving the old or the new files whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,7 +68,7 @@ TEST_F(ExplorerSupportRoad, AFirstStartAsksToCountAndOptionsAreKept) {
     EXPECT_EQ(Stored("Settings", "Check For New Software"), "0");
 }
 
-TEST_F(ExplorerSupportRoad, AChangeRequestIsSavedAndThenDeletedFromTheArchive) {
+TEST_F(ExplorerSupportRoad, AChangeRequestIsSavedOpenedAgainAndDeletedWithItsBackup) {
     const testkit::RunResult saved = StartAndStay(FirstStart() + Request("It hums.", "Yes\n"));
     ASSERT_EQ(saved.exitCode, 0) << saved.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
@@ -79,6 +79,23 @@ TEST_F(ExplorerSupportRoad, AChangeRequestIsSavedAndThenDeletedFromTheArchive) {
         EXPECT_NE(document->find(piece), std::string::npos) << piece << "\n" << *document;
     EXPECT_EQ(Stored("Change Request", "Name"), "Ada Brook");
 
+    // Opened again through View Existing and saved with a new description: the first text
+    // is kept as the backup.
+    const testkit::RunResult updated = StartAndStay(
+        "main: click mnuToolsSWCreateNew\n"
+        "form frmSWChange: click btnVwExist; set txtDesc It hums louder.; click btnCreate\n"
+        "form frmDirBrowse: select File1 Pump noise; click btnOK\n"
+        "OK\n"
+        "OK\n");
+    ASSERT_EQ(updated.exitCode, 0) << updated.err << Log();
+    EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Pump noise.BAK. Operation complete."), std::string::npos) << Log();
+    EXPECT_EQ(Read(Archive() / "Pump noise.BAK"), document);
+    const std::optional<std::string> update = Read(Archive() / "Pump noise.tpl");
+    ASSERT_TRUE(update);
+    for (const char* piece : {"<STL>Pump noise</STL>", "<LST>It hums louder.</LST>", "<OAD>FROM:  Ada Brook</OAD>"})
+        EXPECT_NE(update->find(piece), std::string::npos) << piece << "\n" << *update;
+
     const testkit::RunResult deleted = Start(
         "main: click mnuToolsDelExisChgReq\n"
         "form frmHitSections: select lstSections Pump noise.tpl; click btnOK\n"
@@ -87,6 +104,7 @@ TEST_F(ExplorerSupportRoad, AChangeRequestIsSavedAndThenDeletedFromTheArchive) {
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
     EXPECT_NE(Log().find("Change Request Forms successfully deleted"), std::string::npos) << Log();
     EXPECT_FALSE(fs::exists(Archive() / "Pump noise.tpl"));
+    EXPECT_FALSE(fs::exists(Archive() / "Pump noise.BAK"));
 }
 
 // Killed at each write and rename of a replaced request: the request is the old one or the
