@@ -1,6 +1,5 @@
 #include "explorer/mainwindow/ToolsForms.h"
 
-#include "explorer/base/StartupGlobals.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/support/CommentArchive.h"
 #include "explorer/support/Lib_Mail.h"

@@ -3,7 +3,7 @@
 // e-mail commands call, as headless code sees them: each form's public members and one
 // maker per form, each service a function. Until a part registers its own, a form is a
 // stand-in shown under its name, which the running program answers with one box and
-// Cancel, and a service says in one box that it is not available yet.
+// Cancel; a service registered in place of the support layer's serves tests.
 #include <cstdint>
 #include <functional>
 #include <memory>
