@@ -117,6 +117,15 @@ public:
     std::int32_t HelpID = 0;
     bool OK = false;
 
+    // Set by a caller that sets the dialog up itself once it is loaded: a caption in place of
+    // the one made from sOp, every entry unselected, the Help button hidden, and the OK and
+    // Cancel buttons' left positions in twips (0 keeps the place).
+    std::string sCaption;
+    bool bNoneSelected = false;
+    bool bHelpHidden = false;
+    std::int32_t iOKLeft = 0;
+    std::int32_t iCancelLeft = 0;
+
     // True while the first option is selected.
     virtual bool FirstOptionSelected() const = 0;
 

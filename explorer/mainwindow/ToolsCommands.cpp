@@ -147,12 +147,13 @@ void mnuSetupOptions_Click(ExplorerState& state, MainWindowView& view) {
 void AddToolsCommands(CommandTable& table) {
     table.Add({"mnuToolsSecTemplates"}, [](ExplorerState&, MainWindowView&) { ShowTemplates(1); });
     table.Add({"mnuToolsOthTemplates"}, [](ExplorerState&, MainWindowView&) { ShowTemplates(2); });
-    table.Add({"mnuToolsSWCreateNew"}, [](ExplorerState&, MainWindowView&) {
-        auto form = MainWindowForms::NewSWChange();
-        ui::ShowModal(*form);
+    table.Add({"mnuToolsSWCreateNew"}, [](ExplorerState&, MainWindowView& view) {
+        Support::SWChangeForm::ShowModeless(MainWindowForms::NewSWChange(), view.WindowHandle());
     });
-    table.Add({"mnuToolsDelExisChgReq"}, [](ExplorerState&, MainWindowView&) { MainWindowForms::ExistChgReq(true); });
-    table.Add({"mnuToolsPrintExisting"}, [](ExplorerState&, MainWindowView&) { MainWindowForms::ExistChgReq(false); });
+    table.Add({"mnuToolsDelExisChgReq"},
+              [](ExplorerState&, MainWindowView& view) { MainWindowForms::ExistChgReq(view.WindowHandle(), true); });
+    table.Add({"mnuToolsPrintExisting"},
+              [](ExplorerState&, MainWindowView& view) { MainWindowForms::ExistChgReq(view.WindowHandle(), false); });
     table.Add({"mnuToolsRVDMChange"},
               [](ExplorerState&, MainWindowView& view) { OpenWebPage(view, kCriteriaRequestPage); });
     table.Add({"mnuHelpSpecWeb"}, [](ExplorerState&, MainWindowView& view) { OpenHelpPage(view, kProductPage); });

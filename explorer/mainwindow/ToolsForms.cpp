@@ -1,7 +1,7 @@
 #include "explorer/mainwindow/ToolsForms.h"
 
-#include "explorer/base/StartupGlobals.h"
 #include "explorer/mainwindow/MainWindowForms.h"
+#include "explorer/support/CommentArchive.h"
 #include "explorer/support/Lib_Mail.h"
 
 namespace MainWindowForms {
@@ -11,10 +11,6 @@ namespace {
 ToolsMakers& Registered() {
     static ToolsMakers makers;
     return makers;
-}
-
-void NotAvailable(const std::string& service) {
-    ui::ShowMessage(service + " is not available yet.", Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
 }
 
 }  // namespace
@@ -45,9 +41,9 @@ void Send_Mail(const MailMessage& message) {
                    message.singleFile, recipients);
 }
 
-void ExistChgReq(bool deleteForms) {
+void ExistChgReq(win::HWND owner, bool deleteForms) {
     if (Registered().existChgReq) Registered().existChgReq(deleteForms);
-    else NotAvailable("The Comment Archive");
+    else Support::ExistChgReq(owner, deleteForms);
 }
 
 }  // namespace MainWindowForms

@@ -3,7 +3,7 @@
 // e-mail commands call, as headless code sees them: each form's public members and one
 // maker per form, each service a function. Until a part registers its own, a form is a
 // stand-in shown under its name, which the running program answers with one box and
-// Cancel, and a service says in one box that it is not available yet.
+// Cancel; a service registered in place of the support layer's serves tests.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,7 +62,7 @@ struct ToolsMakers {
     std::function<std::unique_ptr<MailForm>()> frmMail;
     // Lib.Send_Mail in place of the support layer's (tests record the message with it).
     std::function<void(const MailMessage&)> sendMail;
-    // FileIO.ExistChgReq: picks saved change requests and deletes (true) or prints them.
+    // FileIO.ExistChgReq in place of the support layer's (tests record the call with it).
     std::function<void(bool deleteForms)> existChgReq;
 };
 
@@ -78,6 +78,7 @@ std::unique_ptr<CalendarForm> NewCalendar();
 std::unique_ptr<TemplatesForm> NewTemplates();
 std::unique_ptr<MailForm> NewMail();
 void Send_Mail(const MailMessage& message);
-void ExistChgReq(bool deleteForms);
+// Picks saved change requests over the owner and deletes (true) or prints them.
+void ExistChgReq(win::HWND owner, bool deleteForms);
 
 }  // namespace MainWindowForms

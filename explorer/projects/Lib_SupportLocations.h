@@ -24,6 +24,10 @@ struct DirBrowseRequest {
     std::string drive;              // the drive list's drive as the browser loads ("c:"); one
                                     // that cannot be selected leaves the browser's own
     std::string filePattern = ".";  // the disabled file list's pattern ("." lists nothing)
+    bool fileListEnabled = false;   // the file list can be picked from
+    bool helpVisible = true;
+    // With the file list enabled: runs on OK with the selected file's name (empty when none).
+    std::function<void(const std::string& fileName)> fileChosen;
     // Runs with the drive list's text once the browser is loaded, before it is shown.
     std::function<void(const std::string& drive)> beforeShow;
 };

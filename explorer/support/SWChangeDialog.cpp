@@ -16,6 +16,7 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/support/CommentArchive.h"
 #include "explorer/support/Lib_Mail.h"
 #include "explorer/support/SupportContact.h"
 #include "platform/vb_error.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr const char* kSection = "Change Request";
 constexpr const char* kCreate = "Create";
 constexpr const char* kUpdate = "Update";
+constexpr const char* kViewAnother = "View Another";
 constexpr std::int32_t kNoTemplateFolder = vb::vbObjectError + 79;
 constexpr std::int32_t kFileAccessError = 75;
 constexpr const char* kOfficeNames[] = {"RVDM", "VORA", "Bexo", "Soft"};
@@ -59,9 +61,22 @@ bool Ask(const std::string& text, const std::string& title) {
     return ui::ShowMessage(text, title, win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
 }
 
+bool AskToCreateArchive() {
+    return Ask("The Quillmark Comment Archive Directory does not exist.\r" + std::string(26, ' ') +
+                   "Would you like to Create it now?",
+               "Directory Does Not Exist");
+}
+
 }  // namespace
 
 std::span<const char* const> StateNames() { return kStates; }
+
+void SWChangeForm::ShowModeless(std::unique_ptr<SWChangeForm> form, win::HWND owner) {
+    SWChangeForm& shown = *form;
+    shown.Show(owner, std::move(form));
+}
+
+void SWChangeForm::Show(win::HWND, std::unique_ptr<SWChangeForm>) { ui::ShowModal(*this); }
 
 void SWChangeForm::Form_Load() {
     TraceScope trace(3, "frmSWChange:Sub Form_Load()");
@@ -174,9 +189,7 @@ void SWChangeForm::GetFileName() {
             vb::Err().Raise(kNoTemplateFolder, "frmSWChange.GetFileName",
                             "Could not create template folder in Quillmark default working directory");
         if (!Lib::ExistsFolder(archive)) {
-            if (!Ask("The Quillmark Comment Archive Directory does not exist.\r" + std::string(26, ' ') +
-                         "Would you like to Create it now?",
-                     "Directory Does Not Exist")) {
+            if (!AskToCreateArchive()) {
                 bSaveCancelled = true;
                 return;
             }
@@ -286,6 +299,43 @@ void SWChangeForm::btnPrint_Click() {
             "Unable to print Change Request. Please check to be sure that your default Windows printer is "
             "working properly.",
             "Change Request", win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+void SWChangeForm::btnVwExist_Click() {
+    TraceScope trace(3, "frmSWChange:Sub btnVwExist_Click");
+    if (vwExistCaption == kViewAnother && bChanged &&
+        Ask("Would you like to save this request before viewing another?", "Save Change Request")) {
+        SaveForm();
+        bSaveCancelled = false;
+    }
+    const std::string archive = CommentArchiveFolder();
+    if (archive.empty()) return;
+    if (!Lib::ExistsFolder(archive)) {
+        if (!AskToCreateArchive()) return;
+        FileIO::MkAllDirs(archive);
+    }
+    Lib::DirBrowseRequest request = RequestsBrowser("View Existing", archive, 2);
+    request.fileListEnabled = true;
+    request.helpVisible = false;
+    std::string chosen;
+    request.fileChosen = [&chosen](const std::string& name) { chosen = name; };
+    sArchiveFolder = archive;
+    try {
+        if (!Lib::BrowseForDir(request) || chosen.empty()) return;
+        btnCreateTag = kUpdate;
+        sFileName = chosen;
+        if (vwExistCaption == kViewAnother) {
+            fields.description.clear();
+            fields.steps.clear();
+            fields.recommendation.clear();
+            fields.title.clear();
+        }
+        vwExistCaption = kViewAnother;
+        Read1620(archive + "\\" + chosen);
+    } catch (const vb::Error&) {
+        vb::Err().Clear();
+    }
+    ModelChanged();
 }
 
 void SWChangeForm::btnDel_Click() {

@@ -4,6 +4,7 @@
 // settings, and Save, E-mail and Delete Form on the request's document in the Comment
 // Archive. Save, Print, E-mail and Delete Form all name the document alike.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -23,6 +24,10 @@ public:
     // The stand-in without a window answers Cancel.
     int RunModal() override { return win::IDCANCEL; }
 
+    // Shows the form without waiting, owned by the window; the form is deleted once it
+    // closes. A form without a window is worked as a modal one and then deleted.
+    static void ShowModeless(std::unique_ptr<SWChangeForm> form, win::HWND owner);
+
     // The controls' model; state is the position of the chosen state (-1 none).
     ChangeRequestFields fields;
     int state = -1;
@@ -31,6 +36,7 @@ public:
     bool vwExistEnabled = true;
     bool saveIsDefault = false;
     std::string btnCreateTag = "Create";
+    std::string vwExistCaption = "V&iew Existing";
 
     // The dialog's state.
     ChangeRequestReadBack readBack;
@@ -50,6 +56,7 @@ public:
     void btnCreate_Click();
     void btnEmail_Click();
     void btnPrint_Click();
+    void btnVwExist_Click();
     void btnDel_Click();
     void btnCancel_Click();
     // Reads the document at the path into the dialog.
@@ -58,6 +65,7 @@ public:
     bool SaveForm();
 
 protected:
+    virtual void Show(win::HWND owner, std::unique_ptr<SWChangeForm> self);
     virtual void ModelChanged() {}
     virtual void Unload() {}
     virtual win::HWND Window() const { return 0; }

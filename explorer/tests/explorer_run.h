@@ -37,7 +37,8 @@ protected:
         // The program runs from its own folder, as installed there.
         options.env["QM_PROGRAM_DIR"] = folder.string();
         options.env["QM_UI_SCRIPT"] = (box.Root() / "ui.txt").string();
-        options.env["QM_EXIT_AFTER_START"] = "0";
+        // The main window closes once its script is worked, unless the caller keeps it longer.
+        options.env.emplace("QM_EXIT_AFTER_START", "0");
         options.env["QM_SNAPSHOT"] = (box.Root() / "shot").string();
         options.timeout = std::chrono::milliseconds(60000);
         return testkit::RunProgram(folder / "Quillmark32", {}, options);

@@ -96,6 +96,15 @@ void frmHitSections::Form_Load() {
     Tolerant([&] {
         if (HelpID == 0) HelpID = HitSections::HelpIdFor(sOp, lstSections->count());
     });
+    Tolerant([&] { ApplyCallerSetup(); });
+}
+
+void frmHitSections::ApplyCallerSetup() {
+    if (!sCaption.empty()) setWindowTitle(toQt(sCaption));
+    if (bNoneSelected) lstSections->clearSelection();
+    btnHelp->setVisible(!bHelpHidden);
+    if (iOKLeft > 0) btnOK->move(Twips::Pixels(iOKLeft), btnOK->y());
+    if (iCancelLeft > 0) btnCancel->move(Twips::Pixels(iCancelLeft), btnCancel->y());
 }
 
 void frmHitSections::FillList() {

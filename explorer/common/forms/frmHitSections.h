@@ -44,5 +44,7 @@ protected:
 private:
     void FillList();
     void ArrangeOptions();
+    // The caption, selection, Help button and button places a caller set up after loading.
+    void ApplyCallerSetup();
     bool WorksOnTexts() const { return Seclist != nullptr; }
 };

@@ -220,6 +220,39 @@ TEST_F(ConfirmHitsTest, TheSecondOptionGivesTwo) {
     EXPECT_EQ(which, 1);
 }
 
+// A caller that sets the dialog up itself after loading: its caption, nothing selected, no
+// Help, OK and Cancel moved; a picked item comes back, and OK with none picked is refused.
+TEST_F(ConfirmHitsTest, ACallerSetUpStartsUnselectedWithoutHelp) {
+    for (const bool pickOne : {true, false}) {
+        auto form = CommonForms::NewHitSections();
+        form->Seclist = Texts({"Pump noise.tpl", "Valve.tpl"});
+        form->sCaption = "Confirm Selections for Deletion";
+        form->sOp = "delete";
+        form->sType = "Change Request";
+        form->bNoneSelected = true;
+        form->bHelpHidden = true;
+        form->iOKLeft = 703;
+        form->iCancelLeft = 2267;
+        box.Ui().AnswerForm("frmHitSections", [&](ui::ModalForm& f) {
+            auto& shown = dynamic_cast<frmHitSections&>(f);
+            EXPECT_EQ(ui::fromQt(shown.windowTitle()), "Confirm Selections for Deletion");
+            EXPECT_TRUE(shown.lstSections->selectedItems().isEmpty());
+            EXPECT_TRUE(shown.btnHelp->isHidden());
+            EXPECT_EQ(shown.btnOK->x(), Twips::Pixels(703));
+            EXPECT_EQ(shown.btnCancel->x(), Twips::Pixels(2267));
+            if (pickOne) shown.lstSections->item(1)->setSelected(true);
+            shown.btnOK->click();
+            return 0;
+        });
+        if (!pickOne) box.Ui().AnswerMessage(win::IDOK, "You have selected no Change Requests to delete.");
+        form->Show(0);
+        EXPECT_EQ(form->OK, pickOne);
+        if (pickOne) {
+            EXPECT_EQ(*form->Seclist, std::vector<std::string>{"Valve.tpl"});
+        }
+    }
+}
+
 TEST_F(ConfirmHitsTest, NothingLeftHighlightedWarnsAndEmptiesTheList) {
     auto list = Texts({"01 10 00", "01 20 00"});
     const auto callers = list;

@@ -24,8 +24,7 @@ void SelectDrive(frmDirBrowse& form, const std::string& drive) {
     }
 }
 
-// Loads the browser as the request says, with the file list disabled, and shows it
-// modally; the chosen folder on OK.
+// Loads the browser as the request says and shows it modally; the chosen folder on OK.
 std::optional<std::string> Browse(const Lib::DirBrowseRequest& request) {
     frmDirBrowse form;
     form.setWindowTitle(ui::toQt(request.caption));
@@ -38,12 +37,14 @@ std::optional<std::string> Browse(const Lib::DirBrowseRequest& request) {
     form.txtPath->setEnabled(request.pathBoxEnabled);
     form.File1->setEnabled(true);
     form.File1->SetPattern(request.filePattern);
-    form.File1->setEnabled(false);
+    form.File1->setEnabled(request.fileListEnabled);
+    form.btnHelp->setVisible(request.helpVisible);
     SelectDrive(form, request.drive);
     if (!request.dirListPath.empty()) form.Dir1->SetPath(request.dirListPath);
     if (request.beforeShow) request.beforeShow(form.Drive1->Drive());
     ui::ShowModal(form);
     if (!form.OK) return std::nullopt;
+    if (request.fileListEnabled && request.fileChosen) request.fileChosen(form.File1->FileName());
     return form.path;
 }
 

@@ -2,11 +2,14 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <optional>
 
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/Twips.h"
+#include "platform/qt/qt_form_steps.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/ui_modeless.h"
 
 namespace SupportForms {
 
@@ -144,7 +147,9 @@ void frmSWChange::MakeRequestFrame() {
         });
     }
     for (const BoundLine& line : lines_) {
-        connect(line.box, &QLineEdit::textEdited, this, [this, line](const QString& value) {
+        // Any change but the form's own drawing, typed or set by a script.
+        connect(line.box, &QLineEdit::textChanged, this, [this, line](const QString& value) {
+            if (drawing_) return;
             fields.*line.field = ui::fromQt(value);
             if (line.field == &Fields::title) TextChanged();
         });
@@ -161,7 +166,7 @@ void frmSWChange::MakeButtons() {
                    {&btnCreate, "btnCreate", "&Save", &Support::SWChangeForm::btnCreate_Click},
                    {&btnPrint, "btnPrint", "&Print ", &Support::SWChangeForm::btnPrint_Click},
                    {&btnEmail, "btnEmail", "&E-mail QM", &Support::SWChangeForm::btnEmail_Click},
-                   {&btnVwExist, "btnVwExist", "V&iew Existing", nullptr},
+                   {&btnVwExist, "btnVwExist", "V&iew Existing", &Support::SWChangeForm::btnVwExist_Click},
                    {&btnCancel, "btnCancel", "Cancel", &Support::SWChangeForm::btnCancel_Click},
                    {&btnHelp, "btnHelp", "Help", nullptr}};
     int left = 120;
@@ -173,11 +178,25 @@ void frmSWChange::MakeButtons() {
             connect(*entry.button, &QPushButton::clicked, this, [this, click = entry.click] { (this->*click)(); });
     }
     connect(btnHelp, &QPushButton::clicked, this, [this] { QMHelp::DisplayHelp(Window(), kHelpContext); });
-    // Opening a saved request needs the file browser of the Comment Archive, not built yet.
-    connect(btnVwExist, &QPushButton::clicked, this, [] {
-        ui::ShowMessage("Viewing saved change requests is not available yet.", "View Existing",
-                        win::MB_OK | win::MB_ICONINFORMATION);
-    });
+}
+
+void frmSWChange::Show(win::HWND owner, std::unique_ptr<Support::SWChangeForm> self) {
+    static_cast<void>(self.release());
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget* window = ui::WindowOf(owner)) setParent(window, windowFlags() | Qt::Dialog);
+    setModal(false);
+    show();
+    if (std::optional<std::string> steps = ui::TakeModelessFormSteps("frmSWChange", FormTitle()))
+        ui::RunWindowSteps(this, *steps, [] {});
+}
+
+void frmSWChange::Unload() {
+    hide();
+    close();
+    if (QWidget* owner = parentWidget()) {
+        owner->raise();
+        owner->activateWindow();
+    }
 }
 
 win::HWND frmSWChange::Window() const { return ui::RegisterWindow(const_cast<frmSWChange*>(this)); }
@@ -204,6 +223,7 @@ void frmSWChange::ModelChanged() {
     btnDel->setVisible(delVisible);
     btnEmail->setEnabled(emailEnabled);
     btnVwExist->setEnabled(vwExistEnabled);
+    btnVwExist->setText(ui::toQt(vwExistCaption));
     btnCreate->setDefault(saveIsDefault);
     drawing_ = false;
 }

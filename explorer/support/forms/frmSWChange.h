@@ -38,8 +38,10 @@ public:
     QLineEdit* Box(const std::string& name) const;
 
 protected:
+    void Show(win::HWND owner, std::unique_ptr<Support::SWChangeForm> self) override;
     void ModelChanged() override;
-    void Unload() override { hide(); }
+    // Hidden first, so that closing ends the form whether it runs modal or not.
+    void Unload() override;
     win::HWND Window() const override;
     void reject() override { btnCancel_Click(); }
 

@@ -3,9 +3,12 @@
 // the refusals, a replacement declined, and Delete Form.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "explorer/base/MainWindowSettings.h"
+#include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/support/SWChangeDialog.h"
 #include "explorer/support/tests/support_fixture.h"
 #include "testkit/row_name.h"
@@ -91,6 +94,104 @@ TEST_F(SupportSWChange, ReplacingAnArchivedRequestMustBeConfirmed) {
     EXPECT_EQ(Read(std::string(kArchive) + "\\PUMP NOISE.tpl"), "kept");
     EXPECT_EQ(form.btnCreateTag, "Create");
     EXPECT_FALSE(form.bSaveCancelled);
+}
+
+// View Existing over a browser that picks the given file (none: Cancel).
+class SupportSWChangeView : public SupportSWChange {
+protected:
+    void SetUp() override {
+        SupportSWChange::SetUp();
+        previous_ = Lib::SetDirBrowser([this](const Lib::DirBrowseRequest& request) {
+            browsed.push_back(request);
+            if (!pick) return std::optional<std::string>();
+            request.fileChosen(*pick);
+            return std::optional<std::string>(request.dirListPath);
+        });
+        MakeFolder("C:\\QMSGML\\TEMPLATE\\WFORMAT");
+        box.Ui().AnswerMessage(win::IDYES, "Would you like to Create it now?");
+        SaveProblem();
+    }
+    void TearDown() override {
+        Lib::SetDirBrowser(std::move(previous_));
+        SupportSWChange::TearDown();
+    }
+    std::optional<std::string> pick;
+    std::vector<Lib::DirBrowseRequest> browsed;
+
+private:
+    Lib::DirBrowser previous_;
+};
+
+TEST_F(SupportSWChangeView, ASavedRequestOpensFromTheArchive) {
+    SWChangeForm other;
+    other.Form_Load();
+    pick = "Pump noise.tpl";
+    other.btnVwExist_Click();
+    ASSERT_EQ(browsed.size(), 1u);
+    EXPECT_EQ(browsed[0].caption, "View Existing");
+    EXPECT_EQ(browsed[0].dirListPath, kArchive);
+    EXPECT_EQ(browsed[0].drive, "C:");
+    EXPECT_EQ(browsed[0].filePattern, "*.tpl");
+    EXPECT_TRUE(browsed[0].fileListEnabled);
+    EXPECT_FALSE(browsed[0].helpVisible);
+    EXPECT_EQ(other.fields.title, "Pump noise");
+    EXPECT_EQ(other.fields.description, "It hums.");
+    EXPECT_EQ(other.fields.steps, "Print the schedule.");
+    EXPECT_EQ(other.fields.requestType, Support::kProblemHere);
+    EXPECT_EQ(other.btnCreateTag, "Update");
+    EXPECT_EQ(other.sFileName, "Pump noise.tpl");
+    EXPECT_EQ(other.vwExistCaption, "View Another");
+    EXPECT_FALSE(other.bChanged);
+}
+
+TEST_F(SupportSWChangeView, ViewingAnotherOffersToSaveTheEditedOne) {
+    pick = "Pump noise.tpl";
+    form.btnVwExist_Click();
+    form.fields.description = "It hums louder.";
+    form.txtDesc_Change();
+    box.Ui().AnswerMessage(win::IDNO, "Would you like to save this request before viewing another?");
+    pick = std::nullopt;
+    form.btnVwExist_Click();
+    EXPECT_EQ(form.fields.description, "It hums louder.");
+    EXPECT_EQ(Read(std::string(kArchive) + "\\Pump noise.tpl").find("louder"), std::string::npos);
+}
+
+TEST_F(SupportSWChangeView, ARenamedOpenedRequestIsSavedBesideIt) {
+    pick = "Pump noise.tpl";
+    form.btnVwExist_Click();
+    form.fields.title = "Pump rattle";
+    form.txtPETitle_LostFocus();
+    EXPECT_EQ(form.btnCreateTag, "Create");
+    box.Ui().AnswerMessage(win::IDOK, "has been saved to file name: Pump rattle.tpl");
+    form.btnCreate_Click();
+    EXPECT_TRUE(Exists(std::string(kArchive) + "\\Pump rattle.tpl"));
+    EXPECT_NE(Read(std::string(kArchive) + "\\Pump noise.tpl").find("Pump noise"), std::string::npos);
+}
+
+TEST_F(SupportSWChangeView, AnUnreadableChoiceIsDroppedWithoutAMessage) {
+    pick = "Gone.tpl";
+    form.btnVwExist_Click();
+    EXPECT_EQ(form.fields.title, "Pump noise");
+    pick = std::nullopt;
+    form.btnVwExist_Click();
+    EXPECT_EQ(browsed.size(), 2u);
+}
+
+TEST_F(SupportSWChange, ViewExistingWithoutAnArchiveAsksToMakeIt) {
+    std::vector<std::string> captions;
+    Lib::DirBrowser previous = Lib::SetDirBrowser([&](const Lib::DirBrowseRequest& request) {
+        captions.push_back(request.caption);
+        return std::optional<std::string>();
+    });
+    MakeFolder("C:\\QMSGML\\TEMPLATE\\WFORMAT");
+    box.Ui().AnswerMessage(win::IDNO, "The Quillmark Comment Archive Directory does not exist.");
+    form.btnVwExist_Click();
+    EXPECT_TRUE(captions.empty());
+    box.Ui().AnswerMessage(win::IDYES, "The Quillmark Comment Archive Directory does not exist.");
+    form.btnVwExist_Click();
+    Lib::SetDirBrowser(std::move(previous));
+    EXPECT_TRUE(Exists(kArchive));
+    EXPECT_EQ(captions, std::vector<std::string>{"View Existing"});
 }
 
 struct RefusalRow {
