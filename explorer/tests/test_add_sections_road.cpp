@@ -2,10 +2,13 @@
 // with the dialog's defaults, then every section of the demo master taken on the Masters
 // page (the two it proposes itself reported as chosen already) and OK, the tailoring
 // dialog that follows cancelled; the job's section files, pull table and outline on disk afterwards.
+// And the same OK over more than 200 sections with the program ended halfway, then started again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "explorer/tests/explorer_run.h"
@@ -24,6 +27,44 @@ std::string ReadNoCase(const fs::path& folder, const std::string& lowerName) {
         if (name == lowerName) return testkit::Sandbox::ReadHost(entry.path());
     }
     return {};
+}
+
+// The section numbers of the folder's section files, in lower case as the copies are named.
+std::set<std::string> SectionFiles(const fs::path& folder) {
+    std::set<std::string> numbers;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == 9 && name.substr(5) == ".sec") numbers.insert(name.substr(0, 5));
+    }
+    return numbers;
+}
+
+// The section numbers a pull table lists ("NNNNN^ Title" rows up to "*****").
+std::set<std::string> Listed(const std::string& table) {
+    std::set<std::string> numbers;
+    for (std::size_t at = 0; at < table.size();) {
+        const std::size_t end = std::min(table.find('\n', at), table.size());
+        const std::string row = table.substr(at, end - at);
+        if (row.size() > 5 && row[5] == '^') numbers.insert(row.substr(0, 5));
+        at = end + 1;
+    }
+    return numbers;
+}
+
+// The section numbers of a job outline's section rows (" >Source : NNNNN  Title"); its
+// division rows start with "<".
+std::set<std::string> Outlined(const std::string& outline) {
+    std::set<std::string> numbers;
+    for (std::size_t at = 0; at < outline.size();) {
+        const std::size_t end = std::min(outline.find('\n', at), outline.size());
+        const std::string row = outline.substr(at, end - at);
+        const std::size_t colon = row.find(':');
+        const std::size_t number = row.find_first_not_of(' ', colon + 1);
+        if (row.size() > 1 && row[1] == '>' && colon != std::string::npos && number != std::string::npos)
+            numbers.insert(row.substr(number, 5));
+        at = end + 1;
+    }
+    return numbers;
 }
 
 TEST_F(ExplorerAddSectionsRoad, ANewJobTakesTheDemoMastersSections) {
@@ -48,5 +89,69 @@ TEST_F(ExplorerAddSectionsRoad, ANewJobTakesTheDemoMastersSections) {
     EXPECT_NE(outline.find("DEMO"), std::string::npos) << outline;
     EXPECT_FALSE(fs::exists(box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\ADDSECS.PND")));
 }
+
+// Quillmark32 itself ended in the middle of an OK that adds more than 200 sections, at the
+// atomic writer's fault points: every section copied is whole, no temporary file is left, and
+// the next start reports the interruption and lists exactly the sections the job holds.
+class ExplorerAddSectionsKilled : public ExplorerRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExplorerAddSectionsKilled, AnOkEndedHalfwayLosesNothingAtTheNextStart) {
+    const fs::path demo = folder / "Masters" / "DEMO";
+    std::string table = testkit::Sandbox::ReadHost(demo / "pull.tbl");
+    table.erase(table.find("*****"));
+    for (int i = 1; i <= 200; ++i) {
+        const std::string number = "0" + std::to_string(2100 + i);
+        const std::string title = "GENERATED WORK " + number;
+        testkit::Sandbox::WriteHost(demo / (number + ".sec"),
+                                    "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><MTA NAME=SUBFORMAT CONTENT=NEW><SCN>"
+                                    "SECTION " +
+                                        number + "</SCN>\x14\r\n<STL>" + title +
+                                        "</STL>\x14\r\n<PRT><TTL>PART 1   GENERAL</TTL>\x14\r\n</PRT></SEC>\r\n");
+        table += number + "^ " + title + "\r\n";
+    }
+    testkit::Sandbox::WriteHost(demo / "pull.tbl", table + "*****\r\n");
+
+    const testkit::RunResult killed =
+        Start(FirstStart() +
+                  "main: click mnuProjectNewJob\n"
+                  "form frmProjProps: set txtJName ROAD; set txtJTitle Road Works; click btnOK\n"
+                  "form frmAdd: select tabAdd Masters; click btnNext; click btnSelect; click btnNext; click btnSelect; "
+                  "click btnNext; click btnAdd\n"
+                  "OK\n"
+                  "OK\n"
+                  "2\n",
+              {{"QM_FAULT", GetParam()}});
+    const std::string killedLog = Log();
+    ASSERT_NE(killed.exitCode, 0) << killedLog;
+    const fs::path pulldata = box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\pulldata");
+    const std::set<std::string> copied = SectionFiles(pulldata);
+    ASSERT_GT(copied.size(), 10u) << killedLog;
+    ASSERT_LT(copied.size(), 200u) << killedLog;
+    ASSERT_TRUE(fs::exists(box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\ADDSECS.PND")));
+    for (const std::string& number : copied) {
+        // As the library's section copy writes it: the source without its last line end.
+        std::string source = testkit::Sandbox::ReadHost(demo / (number + ".sec"));
+        source.resize(source.size() - 2);
+        EXPECT_EQ(testkit::Sandbox::ReadHost(pulldata / (number + ".sec")), source) << number;
+    }
+
+    // The job left half-filled is found as it becomes current.
+    const testkit::RunResult next = Start("main: select tvProjects Jobs/ROAD\nOK\n");
+    const std::string log = Log();
+    ASSERT_EQ(next.exitCode, 0) << next.err << log;
+    EXPECT_NE(log.find("Adding Sections to Job ROAD was interrupted."), std::string::npos) << log;
+    EXPECT_EQ(log.find("UNEXPECTED"), std::string::npos) << log;
+    EXPECT_EQ(SectionFiles(pulldata), copied);
+    EXPECT_EQ(Listed(ReadNoCase(pulldata, "pull.tbl")), copied);
+    EXPECT_EQ(Outlined(ReadNoCase(pulldata, "job.otl")), copied);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(box.HostOf("c:\\qmsgml\\Jobs\\ROAD")))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    EXPECT_FALSE(fs::exists(box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\ADDSECS.PND")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ExplorerAddSectionsKilled,
+                         ::testing::Values("atomic.write:150:exit", "atomic.rename:90:exit"), [](const auto& info) {
+                             return std::string(info.param).substr(7, 5) == "write" ? "Write" : "Rename";
+                         });
 
 }  // namespace
