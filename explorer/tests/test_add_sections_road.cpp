@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "explorer/tests/explorer_run.h"
@@ -39,32 +40,25 @@ std::set<std::string> SectionFiles(const fs::path& folder) {
     return numbers;
 }
 
-// The section numbers a pull table lists ("NNNNN^ Title" rows up to "*****").
-std::set<std::string> Listed(const std::string& table) {
+// The section numbers of a list's rows, as `number` reads each row ("" for a row of none).
+template <class Number>
+std::set<std::string> RowNumbers(const std::string& text, Number number) {
     std::set<std::string> numbers;
-    for (std::size_t at = 0; at < table.size();) {
-        const std::size_t end = std::min(table.find('\n', at), table.size());
-        const std::string row = table.substr(at, end - at);
-        if (row.size() > 5 && row[5] == '^') numbers.insert(row.substr(0, 5));
-        at = end + 1;
-    }
+    std::istringstream rows(text);
+    for (std::string row; std::getline(rows, row);)
+        if (const std::string found = number(row); !found.empty()) numbers.insert(found);
     return numbers;
 }
 
-// The section numbers of a job outline's section rows (" >Source : NNNNN  Title"); its
-// division rows start with "<".
-std::set<std::string> Outlined(const std::string& outline) {
-    std::set<std::string> numbers;
-    for (std::size_t at = 0; at < outline.size();) {
-        const std::size_t end = std::min(outline.find('\n', at), outline.size());
-        const std::string row = outline.substr(at, end - at);
-        const std::size_t colon = row.find(':');
-        const std::size_t number = row.find_first_not_of(' ', colon + 1);
-        if (row.size() > 1 && row[1] == '>' && colon != std::string::npos && number != std::string::npos)
-            numbers.insert(row.substr(number, 5));
-        at = end + 1;
-    }
-    return numbers;
+// A pull table's row "NNNNN^ Title".
+std::string PullRow(const std::string& row) { return row.size() > 5 && row[5] == '^' ? row.substr(0, 5) : ""; }
+
+// A job outline's section row " >Source : NNNNN  Title"; its division rows start with "<".
+std::string OutlineRow(const std::string& row) {
+    const std::size_t colon = row.find(':');
+    if (row.size() < 2 || row[1] != '>' || colon == std::string::npos) return "";
+    const std::size_t number = row.find_first_not_of(' ', colon + 1);
+    return number == std::string::npos ? "" : row.substr(number, 5);
 }
 
 TEST_F(ExplorerAddSectionsRoad, ANewJobTakesTheDemoMastersSections) {
@@ -142,8 +136,8 @@ TEST_P(ExplorerAddSectionsKilled, AnOkEndedHalfwayLosesNothingAtTheNextStart) {
     EXPECT_NE(log.find("Adding Sections to Job ROAD was interrupted."), std::string::npos) << log;
     EXPECT_EQ(log.find("UNEXPECTED"), std::string::npos) << log;
     EXPECT_EQ(SectionFiles(pulldata), copied);
-    EXPECT_EQ(Listed(ReadNoCase(pulldata, "pull.tbl")), copied);
-    EXPECT_EQ(Outlined(ReadNoCase(pulldata, "job.otl")), copied);
+    EXPECT_EQ(RowNumbers(ReadNoCase(pulldata, "pull.tbl"), PullRow), copied);
+    EXPECT_EQ(RowNumbers(ReadNoCase(pulldata, "job.otl"), OutlineRow), copied);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(box.HostOf("c:\\qmsgml\\Jobs\\ROAD")))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     EXPECT_FALSE(fs::exists(box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\ADDSECS.PND")));
