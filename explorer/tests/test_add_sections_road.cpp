@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "explorer/tests/explorer_run.h"
+#include "testkit/golden.h"
 
 namespace {
 
@@ -82,6 +84,65 @@ TEST_F(ExplorerAddSectionsRoad, ANewJobTakesTheDemoMastersSections) {
     const std::string outline = ReadNoCase(pulldata, "job.otl");
     EXPECT_NE(outline.find("DEMO"), std::string::npos) << outline;
     EXPECT_FALSE(fs::exists(box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\ADDSECS.PND")));
+}
+
+// The whole road of a new job: a template made in the manager, then New Job taking the demo
+// master's sections, a section file of the user's own from the Browse page and a section from
+// that template; then the job's properties get a new title and metric units, and its printed
+// sections show them.
+TEST_F(ExplorerAddSectionsRoad, ANewJobFromAMasterAFileAndATemplatePrintsItsMetricTexts) {
+    const fs::path own = box.HostOf("c:\\own");
+    fs::create_directories(own);
+    const std::string section =
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><MTA NAME=SUBFORMAT CONTENT=NEW><SCN>SECTION 02770</SCN>\x14\r\n"
+        "<STL>KERBS AND GUTTERS</STL>\x14\r\n\x14\r\n<PRT><TTL>PART 1   GENERAL</TTL>\x14\r\n\x14\r\n"
+        "<TXT>A.   Set kerbs in lengths of <ENG>6 feet</ENG><MET>1.8 m</MET> on a bed <ENG>4 inches</ENG><MET>100 "
+        "mm</MET> deep.</TXT>\x14\r\n</PRT></SEC>\r\n";
+    testkit::Sandbox::WriteHost(own / "02770.sec", section);
+    const testkit::RunResult run =
+        Start(FirstStart() +
+              "main: click mnuToolsSecTemplates; click mnuProjectNewJob; select tvProjects Jobs/ROAD; "
+              "click mnuProjectProperties; select tvProjects Jobs/ROAD; click mnuProjectPrint\n"
+              "form frmTemplates: click btnNew; click btnClose\n"
+              "form frmTemplateNew: set txtTemplateName ROADT; set txtTitle ROAD MARKINGS; click btnOK\n"
+              "form frmProjProps: set txtJName ROAD; set txtJTitle Road Works; click btnOK\n"
+              "form frmAdd: select tabAdd Masters; click btnNext; click btnSelect; click btnNext; click btnSelect; "
+              "click btnNext; select tabAdd Templates; set txtSection 02760; select lvTemplates ROADT; click btnNext; "
+              "select tabAdd Browse; select driveBrowse c:; set dirBrowse c:\\own; select fileBrowse 02770.sec; click "
+              "btnNext; click btnAdd\n"
+              "OK\n"
+              "OK\n"
+              "2\n"
+              "form frmProjProps: set txtJTitle Harbour Road Works; select tabProps Options; click optUnit(2); "
+              "click btnOK\n"
+              "form frmPrint: click btnPrint\n"
+              "progress\n"
+              "progress\n");
+    const std::string log = Log();
+    ASSERT_EQ(run.exitCode, 0) << run.err << log;
+    EXPECT_EQ(log.find("UNEXPECTED"), std::string::npos) << log;
+    const fs::path pulldata = box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\pulldata");
+    // Each copy as the library's section copy writes it: the source without its last line end.
+    for (const auto& [copy, source] : std::map<std::string, fs::path>{
+             {"02770.sec", own / "02770.sec"}, {"03300.sec", folder / "Masters" / "DEMO" / "03300.sec"}}) {
+        std::string bytes = testkit::Sandbox::ReadHost(source);
+        bytes.resize(bytes.size() - 2);
+        EXPECT_EQ(testkit::Sandbox::ReadHost(pulldata / copy), bytes) << copy;
+    }
+    const std::string made = ReadNoCase(pulldata, "02760.sec");
+    EXPECT_NE(made.find("02760"), std::string::npos) << made;
+    EXPECT_NE(made.find("ROAD MARKINGS"), std::string::npos) << made;
+    EXPECT_EQ(made.find("?????"), std::string::npos) << made;
+    const fs::path cases = testkit::SourcePath("explorer/tests/cases/add_road");
+    EXPECT_TRUE(testkit::MatchesGolden(cases / "pull.tbl", ReadNoCase(pulldata, "pull.tbl")));
+    EXPECT_TRUE(testkit::MatchesGolden(cases / "job.otl", ReadNoCase(pulldata, "job.otl")));
+
+    const fs::path pdf = box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\prntdata\\pdf\\02770.pdf");
+    const std::string printed = testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out;
+    EXPECT_NE(printed.find("Harbour Road Works"), std::string::npos) << printed;
+    for (const char* metric : {"1.8 m", "100 mm"}) EXPECT_NE(printed.find(metric), std::string::npos) << printed;
+    for (const char* english : {"6 feet", "4 inches"})
+        EXPECT_EQ(printed.find(english), std::string::npos) << english << "\n" << printed;
 }
 
 // Quillmark32 itself ended in the middle of an OK that adds more than 200 sections, at the
