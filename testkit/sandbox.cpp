@@ -144,13 +144,4 @@ std::string Sandbox::ReadHost(const fs::path& path) {
     return buf.str();
 }
 
-std::map<std::string, std::string> Sandbox::ReadTree(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(folder)) return files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).generic_string()] = ReadHost(entry.path());
-    return files;
-}
-
 }  // namespace testkit

@@ -49,9 +49,6 @@ public:
     // Host-side helpers that bypass the platform, for setting up and checking fixtures.
     static void WriteHost(const fs::path& path, std::string_view bytes);
     static std::string ReadHost(const fs::path& path);
-    // Every file below a host folder: its path relative to the folder ("/" separated) and
-    // bytes; empty when the folder is missing.
-    static std::map<std::string, std::string> ReadTree(const fs::path& folder);
 
     ScriptedUi& Ui() { return *ui_; }
 

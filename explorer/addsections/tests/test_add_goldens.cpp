@@ -9,6 +9,7 @@
 
 #include "explorer/addsections/AddExecute.h"
 #include "explorer/addsections/tests/addsections_fixture.h"
+#include "testkit/folder_tree.h"
 #include "testkit/golden.h"
 
 namespace {
@@ -110,9 +111,9 @@ protected:
     // The produced folder matches the golden one file for file; an update writes the
     // produced files into it.
     void ExpectFolder(const fs::path& produced, const fs::path& golden) {
-        const std::map<std::string, std::string> files = testkit::Sandbox::ReadTree(produced);
+        const std::map<std::string, std::string> files = testkit::ReadTree(produced);
         for (const auto& [name, bytes] : files) EXPECT_TRUE(testkit::MatchesGolden(golden / name, bytes)) << name;
-        for (const auto& [name, bytes] : testkit::Sandbox::ReadTree(golden))
+        for (const auto& [name, bytes] : testkit::ReadTree(golden))
             EXPECT_EQ(files.count(name), 1u) << "missing: " << name;
     }
 };

@@ -20,6 +20,7 @@
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/tests/prep_fixture.h"
+#include "testkit/folder_tree.h"
 
 namespace backup_test {
 
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kJob = "C:\\QM\\Jobs\\ABC";
 
-inline std::map<std::string, std::string> Tree(const fs::path& folder) { return testkit::Sandbox::ReadTree(folder); }
+inline std::map<std::string, std::string> Tree(const fs::path& folder) { return testkit::ReadTree(folder); }
 
 // The member names of a zip archive, read with libzip.
 inline std::vector<std::string> Members(const fs::path& archive) {
