@@ -1,5 +1,6 @@
 #include "explorer/addsections/AddExecute.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "explorer/addsections/AddSourceLists.h"
@@ -226,6 +227,9 @@ void AfterSteps(const ContentsList& contents, const ExecuteTarget& target, const
         std::vector<JobOtlEntry> entries;
         for (const OutlineRow& row : contents.rows)
             entries.push_back({FileIO::kStatusNew, row.Source, Padded(row.Section), row.Title});
+        // The outline lists its sections by number, whatever order the list was shown in.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const JobOtlEntry& a, const JobOtlEntry& b) { return a.Section < b.Section; });
         WriteOutline(target.proj, entries, target.primaryMaster);
     }
     if (MainWindow::Settings().bTailorAddedSecs) FileIO::TailorAddedSecs(changed, target.proj);

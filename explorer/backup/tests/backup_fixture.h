@@ -20,6 +20,7 @@
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/tests/prep_fixture.h"
+#include "testkit/folder_tree.h"
 
 namespace backup_test {
 
@@ -27,15 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kJob = "C:\\QM\\Jobs\\ABC";
 
-// Every file below a host folder: its path relative to the folder ("/" separated) and bytes.
-inline std::map<std::string, std::string> Tree(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(folder)) return files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).generic_string()] = testkit::Sandbox::ReadHost(entry.path());
-    return files;
-}
+inline std::map<std::string, std::string> Tree(const fs::path& folder) { return testkit::ReadTree(folder); }
 
 // The member names of a zip archive, read with libzip.
 inline std::vector<std::string> Members(const fs::path& archive) {

@@ -3,6 +3,7 @@
 // "No Sections Selected" answers, a cancelled preparation, PDF output and amendment copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -194,6 +195,45 @@ std::string Collapsed(const std::string& text) {
     return out;
 }
 
+// The text without parentheses: with both units chosen a published section puts its English
+// units in parentheses where the printed one shows them bare, and the words stay the same.
+std::string Unbracketed(std::string text) {
+    std::erase_if(text, [](char c) { return c == '(' || c == ')'; });
+    return text;
+}
+
+// The columns of a printed line: its text split where three or more blanks stand.
+std::vector<std::string> Columns(const std::string& line) {
+    std::vector<std::string> columns;
+    std::size_t at = line.find_first_not_of(' ');
+    while (at != std::string::npos) {
+        const std::size_t gap = line.find("   ", at);
+        columns.push_back(line.substr(at, gap == std::string::npos ? std::string::npos : gap - at));
+        at = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
+    }
+    return columns;
+}
+
+// The office suite's text of a published section, and whether it holds a printed body line:
+// the line as a whole, in the text laid out as on the page (wrapped lines joined), or, for a
+// row of a table whose cells wrap at other widths, each column in the text read cell by cell.
+struct OfficeText {
+    std::string layout;
+    std::string cells;
+
+    explicit OfficeText(const fs::path& pdf)
+        : layout(Unbracketed(Collapsed(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out))),
+          cells(Unbracketed(Collapsed(testkit::RunProgram("/usr/bin/pdftotext", {"-raw", pdf.string(), "-"}).out))) {}
+
+    bool Holds(const std::string& line) const {
+        if (layout.find(Unbracketed(Collapsed(line))) != std::string::npos) return true;
+        const std::vector<std::string> columns = Columns(line);
+        return columns.size() > 1 && std::all_of(columns.begin(), columns.end(), [this](const std::string& column) {
+                   return cells.find(Unbracketed(Collapsed(column))) != std::string::npos;
+               });
+    }
+};
+
 // A new user's road: the first start with a fresh settings folder, from a program folder
 // whose reference list an earlier start moved out; then Process and Print of DEMO to PDF,
 // and Publish to Word. No tag in any PDF; every published file holds its text in
@@ -253,35 +293,42 @@ TEST_F(PrintRunTest, ANewUsersFirstStartPrintsAndPublishesDemoWithoutTags) {
     EXPECT_TRUE(centredNumber);
     EXPECT_TRUE(indentedText);
 
-    // The office suite's PDF of a published section holds every line of its printed PDF's
+    // The office suite's PDF of each published section holds every line of its printed PDF's
     // body (the running headers and footers differ).
     if (!fs::exists("/usr/bin/soffice")) GTEST_SKIP() << "no office suite installed";
     testkit::RunOptions options;
-    options.timeout = std::chrono::minutes(3);
+    options.timeout = std::chrono::minutes(5);
     const fs::path out = box.Root() / "office";
-    const testkit::RunResult converted =
-        testkit::RunProgram("/usr/bin/soffice",
-                            {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
-                             "--convert-to", "pdf", "--outdir", out.string(), (word / "01010.docx").string()},
-                            options);
-    ASSERT_EQ(0, converted.exitCode) << converted.err;
-    const std::string office =
-        Collapsed(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", (out / "01010.pdf").string(), "-"}).out);
-    fs::path printed;
-    for (const auto& entry : fs::directory_iterator(Host(pdfs)))
-        if (entry.path().filename().string().rfind("01010", 0) == 0) printed = entry.path();
-    ASSERT_FALSE(printed.empty());
-    std::istringstream lines(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", printed.string(), "-"}).out);
-    std::size_t body = 0, found = 0;
-    for (std::string line; std::getline(lines, line);) {
-        const std::string text = Collapsed(line);
-        if (text.empty() || text.find("DEMO") != std::string::npos || text.find("Page") != std::string::npos) continue;
-        ++body;
-        if (office.find(text) != std::string::npos) ++found;
-        else ADD_FAILURE() << "not in the published file: " << text;
+    std::vector<std::string> convert = {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(),
+                                        "--headless",
+                                        "--convert-to",
+                                        "pdf",
+                                        "--outdir",
+                                        out.string()};
+    std::map<std::string, fs::path> printed;
+    for (const auto& entry : fs::directory_iterator(Host(pdfs))) {
+        const std::string stem = entry.path().stem().string();
+        if (fs::exists(word / (stem + ".docx"))) printed[stem] = entry.path();
     }
-    EXPECT_GE(body, 20u);
-    EXPECT_EQ(body, found) << office;
+    for (const auto& [stem, pdf] : printed) convert.push_back((word / (stem + ".docx")).string());
+    EXPECT_EQ(16u, printed.size());
+    const testkit::RunResult converted = testkit::RunProgram("/usr/bin/soffice", convert, options);
+    ASSERT_EQ(0, converted.exitCode) << converted.err;
+    for (const auto& [stem, pdf] : printed) {
+        const OfficeText office(out / (stem + ".pdf"));
+        std::istringstream lines(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out);
+        std::size_t body = 0, found = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const std::string text = Collapsed(line);
+            if (text.empty() || text.find("DEMO") != std::string::npos || text.find("Page") != std::string::npos)
+                continue;
+            ++body;
+            if (office.Holds(line)) ++found;
+            else ADD_FAILURE() << stem << ": not in the published file: " << text;
+        }
+        EXPECT_GE(body, 10u) << stem;
+        EXPECT_EQ(body, found) << stem << "\n" << office.layout;
+    }
 }
 
 // The combined PDF document holds the whole job: its title is the job's, not its first file's.

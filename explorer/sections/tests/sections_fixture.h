@@ -87,9 +87,8 @@ protected:
         job_.ViewPrefs = viewPrefs;
     }
 
-    static fs::path CaseFolder(const std::string& name) {
-        return testkit::SourcePath("explorer/sections/tests/cases/" + name);
-    }
+    // A golden case's folder, under the source tree's folder of cases of these tests.
+    fs::path CaseFolder(const std::string& name) const { return testkit::SourcePath(casesFolder_ + name); }
     // Copies the case's input tree onto drive C:.
     void LayOut(const std::string& name) {
         const fs::path input = CaseFolder(name) / "input";
@@ -131,6 +130,7 @@ protected:
 
     ProjRec master_;
     ProjRec job_;
+    std::string casesFolder_ = "explorer/sections/tests/cases/";
 };
 
 }  // namespace sections_test
