@@ -13,6 +13,12 @@ namespace editor {
 
 class CQMEditorDoc;
 class QMCug;
+
+// What a table's undo record keeps besides its numbers (the cells and sizes a deleted row
+// or column had); the grid that made it reads it back.
+struct TableRecordData {
+    virtual ~TableRecordData() = default;
+};
 class StackEntry;
 
 // The table commands of the Table menu and the grid's context menu.
@@ -80,6 +86,11 @@ public:
     virtual void GridReturnFocus(int offset) { (void)offset; }
     // A grid started editing a cell: it is the view's current table grid.
     virtual void GridBecameCurrent(QMCug& grid) { (void)grid; }
+    // The description of a reference by its text (false when there is none).
+    virtual bool GridDescribeReference(const std::string& reference, std::string& description) {
+        (void)reference, (void)description;
+        return false;
+    }
 };
 
 // The revision commands a grid applies to its cells.
@@ -164,6 +175,12 @@ public:
     virtual bool TableCommandEnabled(int command) const {
         (void)command;
         return false;
+    }
+
+    // Undoes (or redoes) a table record of kinds 9 to 15 without recording it again.
+    virtual void ReplayTableRecord(int kind, bool undo, int column, int row, int column2, int row2,
+                                   const TableRecordData* data) {
+        (void)kind, (void)undo, (void)column, (void)row, (void)column2, (void)row2, (void)data;
     }
 
     StackEntry* entry = nullptr;  // the TAB begin entry the grid shows

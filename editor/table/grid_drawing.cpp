@@ -56,7 +56,11 @@ void QMCugGrid::DrawCells(win::HDC dc, const win::RECT& update) {
             if (!Intersects(r, update) || (Editing() && col == editColumn_ && row == editRow_)) continue;
             const int saved = win::SaveDC(dc);
             win::IntersectClipRect(dc, r.left, r.top, r.right + 1, r.bottom + 1);
+            tables::CellLinkRegions& spots = hotSpots_[{col, row}];
+            spots.Clear();
+            type.SetLinkRegions(&spots);
             type.OnDraw(dc, r, grid_.EffectiveCell(col, row), hasBlock && block.Contains(col, row), false);
+            type.SetLinkRegions(nullptr);
             win::RestoreDC(dc, saved);
         }
     }

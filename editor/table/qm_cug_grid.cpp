@@ -115,11 +115,78 @@ void QMCugGrid::RemoveRevisions(int firstColumn, int lastColumn, int firstRow, i
     if (changed) SetModified();
 }
 
+namespace {
+
+// The cells and sizes a deleted row or column had, kept by its undo record.
+struct SavedTableParts : TableRecordData {
+    tables::SavedCells cells;
+    tables::SavedSizes sizes;
+};
+
+}  // namespace
+
 void QMCugGrid::AddTableUndo(int kind, tables::SavedCells cells, int col, int row, int endCol, int endRow,
                              tables::SavedSizes sizes) {
-    (void)cells;
-    (void)sizes;
-    if (document_ != nullptr) document_->AddTableUndo(this, kind, {}, col, row, endCol, endRow, {});
+    if (document_ == nullptr) return;
+    auto parts = std::make_unique<SavedTableParts>();
+    parts->cells = std::move(cells);
+    parts->sizes = std::move(sizes);
+    document_->AddTableUndo(this, kind, col, row, endCol, endRow, std::move(parts));
+}
+
+void QMCugGrid::ReplayTableRecord(int kind, bool undo, int column, int row, int column2, int row2,
+                                  const TableRecordData* data) {
+    const auto* parts = dynamic_cast<const SavedTableParts*>(data);
+    const bool columns = kind == tables::kUndoColumnAdded || kind == tables::kUndoColumnDeleted;
+    const int at = columns ? column : row;
+    const int count = columns ? grid_.GetNumberCols() : grid_.GetNumberRows();
+    // Taking an added row or column out again, or a deleted one back in.
+    auto remove = [&] {
+        if (at >= count) return;
+        if (columns) grid_.DeleteTableColumn(at, false, true);
+        else grid_.DeleteTableRow(at, false, true);
+    };
+    auto insert = [&](bool restore) {
+        if (at > count) return;
+        if (columns) grid_.InsertTableColumn(at, false);
+        else grid_.InsertTableRow(at, false);
+        if (restore && parts != nullptr) {
+            if (!columns) grid_.RestoreSizes(true, parts->sizes);
+            grid_.RestoreCells(columns ? at : -1, columns ? -1 : at, parts->cells);
+        }
+        grid_.ApplyBorders();
+    };
+    const bool inGrid = column < grid_.GetNumberCols() && row < grid_.GetNumberRows();
+    const bool endInGrid = column2 < grid_.GetNumberCols() && row2 < grid_.GetNumberRows();
+    const bool unmerge = (kind == tables::kUndoCellsMerged) == undo;
+    const int previousSwapUndo = swapUndo_;
+    swapUndo_ = false;
+    switch (kind) {
+        case tables::kUndoColumnAdded:
+        case tables::kUndoRowAdded:
+            if (undo) remove();
+            else insert(false);
+            break;
+        case tables::kUndoColumnDeleted:
+        case tables::kUndoRowDeleted:
+            if (undo) insert(true);
+            else remove();
+            break;
+        case tables::kUndoCellsMerged:
+        case tables::kUndoCellsUnmerged:
+            if (unmerge && inGrid) grid_.UnmergeCell(column, row, false);
+            if (!unmerge && endInGrid) grid_.MergeRange(column, row, column2, row2, false);
+            break;
+        case tables::kUndoColumnsSwapped:
+            if (undo) SwapColumns(column2, column);
+            else SwapColumns(column, column2);
+            break;
+        default:
+            break;
+    }
+    swapUndo_ = previousSwapUndo;
+    SetModified();
+    if (window_ != nullptr) window_->Invalidate();
 }
 
 void QMCugGrid::SetModified() {

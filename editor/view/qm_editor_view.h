@@ -350,6 +350,7 @@ public:
     void GridSelect(int start, int end) override;
     void GridResetUndo() override { undo_.Reset(); }
     void GridBecameCurrent(QMCug& grid) override;
+    bool GridDescribeReference(const std::string& reference, std::string& description) override;
     void GridTableProperties(QMCug& grid) override;
     void GridReturnFocus(int offset) override;
     // Table, Properties (36049): the active grid's TAB attributes in the dialog.

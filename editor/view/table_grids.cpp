@@ -235,6 +235,11 @@ void CQMEditorView::GridBecameCurrent(QMCug& grid) {
     if (host_ != nullptr) host_->CommandsChanged();
 }
 
+bool CQMEditorView::GridDescribeReference(const std::string& reference, std::string& description) {
+    constexpr std::size_t kTipRoom = 350;
+    return DescribeReference(reference, description, kTipRoom);
+}
+
 void CQMEditorView::GridTableProperties(QMCug& grid) {
     activeGrid_ = &grid;
     OnTableProperties();

@@ -162,4 +162,57 @@ TEST_F(EditorGridWidget, ASaveDuringACellEditWritesWhatTheWindowShows) {
     EXPECT_NE(std::string::npos, saved.find(">Walls &amp; ceilings</DTA>")) << "the other table keeps its cells";
 }
 
+TEST_F(EditorGridWidget, AColumnEdgeDraggedWithTheMouseResizesTheColumn) {
+    QMCugWidget& grid = Window(0);
+    const tables::TableGrid& g = Grid(0).Grid();
+    const int width = g.GetColWidth(0);
+    const int y = (Grid(0).CellRect(0, 1).top + Grid(0).CellRect(0, 1).bottom) / 2;
+    QTest::mouseMove(&grid, QPoint(width - 3, y));
+    EXPECT_FALSE(Grid(0).Drag().armed) << "three pixels off the edge";
+    QTest::mouseMove(&grid, QPoint(width - 2, y));
+    ASSERT_TRUE(Grid(0).Drag().armed);
+    EXPECT_EQ(Qt::SplitHCursor, grid.cursor().shape());
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(width - 2, y));
+    QTest::mouseMove(&grid, QPoint(width - 32, y));
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(width - 32, y));
+    EXPECT_FALSE(Grid(0).Drag().dragging);
+    EXPECT_FALSE(grid.Editor()->isVisible()) << "a drag opens no cell";
+    EXPECT_EQ(width - 30, g.GetColWidth(0));
+    EXPECT_TRUE(Grid(0).entry->HasAttribute("WIDTH")) << "narrower columns narrow the table";
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(EditorGridWidget, AShiftClickSelectsFromTheOpenCell) {
+    ClickCell(0, 1, 1);
+    ASSERT_TRUE(Window(0).Editor()->isVisible());
+    const win::RECT r = Grid(0).CellRect(0, 0);
+    QTest::mouseClick(&Window(0), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_FALSE(Window(0).Editor()->isVisible());
+    tables::CellRange block;
+    ASSERT_TRUE(Grid(0).Grid().GetSelectedBlock(block));
+    EXPECT_EQ(0, block.startCol);
+    EXPECT_EQ(0, block.startRow);
+    EXPECT_EQ(1, block.endCol);
+    EXPECT_EQ(1, block.endRow);
+}
+
+TEST_F(EditorGridWidget, AColumnDraggedAlongTheTopHeadingMovesAndUndoPutsItBack) {
+    QMCugGrid& grid = Grid(0);
+    grid.ShowColumnHeaders();
+    ASSERT_GE(grid.Grid().GetTH_Height(), 2);
+    const int y = grid.Grid().GetTH_Height() / 2;
+    const win::RECT second = grid.CellRect(1, 0);
+    QTest::mousePress(&Window(0), Qt::LeftButton, Qt::NoModifier, QPoint(5, y));
+    EXPECT_EQ(Qt::DragMoveCursor, Window(0).cursor().shape());
+    QTest::mouseMove(&Window(0), QPoint(second.left + 5, y));
+    QTest::mouseRelease(&Window(0), Qt::LeftButton, Qt::NoModifier, QPoint(second.left + 5, y));
+    EXPECT_EQ("Coats", grid.Grid().QuickGetText(0, 0));
+    EXPECT_EQ("System", grid.Grid().QuickGetText(1, 0));
+    EXPECT_TRUE(doc->IsModified());
+    doc->Undo();
+    EXPECT_EQ("System", grid.Grid().QuickGetText(0, 0));
+    EXPECT_EQ("Coats", grid.Grid().QuickGetText(1, 0));
+}
+
 }  // namespace
