@@ -177,6 +177,12 @@ public:
         return false;
     }
 
+    // The cells' fonts at the view's zoom (1 at 96 pixels per inch); the grid refits at
+    // its next placing.
+    virtual void SetFormatScale(double zoom) { (void)zoom; }
+    // The view options in the cells: revision marks shown (1) or hidden with deleted text
+    // (0), -1 unchanged; units 1 English, 2 Metric, 3 both, 0 unchanged.
+    virtual void SetCellTagVisibility(int revisions, int units) { (void)revisions, (void)units; }
     // Undoes (or redoes) a table record of kinds 9 to 15 without recording it again.
     virtual void ReplayTableRecord(int kind, bool undo, int column, int row, int column2, int row2,
                                    const TableRecordData* data) {

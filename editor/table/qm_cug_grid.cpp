@@ -229,9 +229,53 @@ std::string QMCugGrid::TagFile() const {
 const tagformat::TagFormatTable& QMCugGrid::TagFormats() {
     if (formats_ == nullptr) {
         formats_ = std::make_unique<tagformat::TagFormatTable>();
-        tagformat::LoadTagFormats({}, CQMEditorApp::ResolveFile(TagFile()), 0, kFontScale, *formats_);
+        tagformat::LoadTagFormats({}, CQMEditorApp::ResolveFile(TagFile()), 0, kFontScale * zoom_, *formats_);
+        ApplyTagVisibility();
     }
     return *formats_;
+}
+
+void QMCugGrid::SetFormatScale(double zoom) {
+    if (zoom <= 0 || zoom == zoom_) return;
+    zoom_ = zoom;
+    // The cell type draws from the formats: both are made again at the new size.
+    cellType_.reset();
+    formats_.reset();
+    ClearFitted();
+}
+
+void QMCugGrid::SetCellTagVisibility(int revisions, int units) {
+    if (revisions >= 0) revisionsShown_ = revisions;
+    if (units > 0) units_ = units;
+    if (formats_ != nullptr) ApplyTagVisibility();
+    if (window_ != nullptr) window_->Invalidate();
+}
+
+// Deleted text is hidden and added text drawn plain while revisions are not shown; the
+// units not shown are hidden. A format the tag file lacks is passed over.
+void QMCugGrid::ApplyTagVisibility() {
+    struct Rule {
+        const char* name;
+        std::uint32_t kind;  // the revision mark the format draws with while shown
+        bool hidden;
+    };
+    const Rule rules[] = {
+        {"ADD", tagformat::kKindAdded, false},
+        {"DEL", 0, revisionsShown_ == 0},
+        {"ENG", 0, units_ == 2},
+        {"MET", 0, units_ == 1},
+    };
+    for (const Rule& rule : rules) {
+        for (int i = 0; i < formats_->count; ++i) {
+            tagformat::TagFormat& format = formats_->formats[i];
+            if (std::string_view(format.name) != rule.name) continue;
+            if (rule.kind != 0) {
+                format.kindFlags = revisionsShown_ != 0 ? format.kindFlags | rule.kind : format.kindFlags & ~rule.kind;
+            }
+            format.formatFlags = rule.hidden ? format.formatFlags | tagformat::kFormatHidden
+                                             : format.formatFlags & ~tagformat::kFormatHidden;
+        }
+    }
 }
 
 bool QMCugGrid::IsCellTag(const tagformat::TagFormat& format) {

@@ -146,6 +146,8 @@ public:
     bool SwapColumns(int from, int to);
     bool OnCanColSwap(int from, int to);
     void OnColSwapped(int from, int to);
+    void SetFormatScale(double zoom) override;
+    void SetCellTagVisibility(int revisions, int units) override;
     void ReplayTableRecord(int kind, bool undo, int column, int row, int column2, int row2,
                            const TableRecordData* data) override;
     // The tip of the link under the last mouse point; for the menu the reference's
@@ -233,6 +235,10 @@ private:
     int reservedLines_ = 1;
     int controlId_ = 0;
     std::unique_ptr<tagformat::TagFormatTable> formats_;
+    double zoom_ = 1;
+    int revisionsShown_ = 1;
+    int units_ = 3;
+    void ApplyTagVisibility();
     std::string cellTags_;
 
     void FitToWindow();

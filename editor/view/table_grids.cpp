@@ -115,10 +115,15 @@ void CQMEditorView::BroadcastToGrids(bool on) {
     }
 }
 
+// The cells' fonts follow the zoom as the text's do; each grid refits at its next placing.
 void CQMEditorView::RescaleTableFormats() {
     if (doc_ == nullptr) return;
+    constexpr double kScreenPixelsPerInch = 96.0;
     for (const StackEntry* e = doc_->Head(); e != nullptr; e = e->next) {
-        if (QMCug* grid = e->IsTable() && e->IsBegin() ? doc_->GridOf(e) : nullptr) grid->ClearFitted();
+        if (QMCug* grid = e->IsTable() && e->IsBegin() ? doc_->GridOf(e) : nullptr) {
+            grid->SetFormatScale(zoom_ / kScreenPixelsPerInch);
+            grid->ClearFitted();
+        }
     }
 }
 

@@ -173,4 +173,35 @@ TEST_F(EditorViewGrids, PropertiesWriteTheChangedAttributes) {
     EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(EditorViewGrids, TheRevisionsAndUnitsOptionsAndTheZoomReachTheCells) {
+    ShowTables();
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    auto format = [grid](const char* name) { return tagformat::FindTagFormat(name, grid->TagFormats()); };
+    ASSERT_NE(nullptr, format("DEL"));
+    ASSERT_NE(nullptr, format("MET"));
+    const int height = format("TXT")->font.lfHeight;
+    auto hidden = [&](const char* name) { return (format(name)->formatFlags & tagformat::kFormatHidden) != 0; };
+    // Revisions off: deleted text hidden, added text plain; English: metric text hidden.
+    view->Options().revisions = 0;
+    view->Options().units = 1;
+    view->SyncCellTagVisibility(0, false);
+    EXPECT_TRUE(hidden("DEL"));
+    EXPECT_EQ(0u, format("ADD")->kindFlags & tagformat::kKindAdded);
+    EXPECT_TRUE(hidden("MET"));
+    EXPECT_FALSE(hidden("ENG"));
+    // Showing everything: revisions on and both units.
+    view->Options().revisions = 1;
+    view->SyncCellTagVisibility(editor::view::kViewRevisions, true);
+    view->SyncCellTagVisibility(editor::view::kViewBoth, false);
+    EXPECT_FALSE(hidden("DEL"));
+    EXPECT_NE(0u, format("ADD")->kindFlags & tagformat::kKindAdded);
+    EXPECT_FALSE(hidden("MET"));
+    // A zoom in draws the cells' fonts larger, not only refits them.
+    view->OnViewZoomIn();
+    EXPECT_FALSE(grid->Fitted());
+    EXPECT_NEAR(height * 108.0 / 96, format("TXT")->font.lfHeight, 1);
+    EXPECT_FALSE(hidden("MET")) << "the options hold for the formats made again";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
@@ -213,6 +214,32 @@ TEST_F(EditorGridWidget, AColumnDraggedAlongTheTopHeadingMovesAndUndoPutsItBack)
     doc->Undo();
     EXPECT_EQ("System", grid.Grid().QuickGetText(0, 0));
     EXPECT_EQ("Coats", grid.Grid().QuickGetText(1, 0));
+}
+
+TEST_F(EditorGridWidget, KeysInACellFollowTheRevisionRules) {
+    doc->SetRevisionMarking(true);
+    ClickCell(0, 0, 0);
+    QPlainTextEdit* editor = Window(0).Editor();
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, "ed");
+    EXPECT_EQ("System<ADD>ed</ADD>", editor->toPlainText().toStdString()) << "typing goes on inside the new ADD";
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ("System<ADD>e</ADD>", editor->toPlainText().toStdString()) << "added text is really removed";
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ("<DEL>S</DEL>ystem<ADD>e</ADD>", editor->toPlainText().toStdString());
+    // The caret steps over a tag as one piece; Enter breaks the line.
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Left);
+    EXPECT_EQ(editor->toPlainText().indexOf("</ADD>"), editor->textCursor().position());
+    doc->SetRevisionMarking(false);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)));
+    QCoreApplication::sendEvent(editor, &accented);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ("<DEL>S</DEL>ystem<ADD>e</ADD><BRK/>\xe9", Grid(0).Grid().QuickGetText(0, 0));
 }
 
 }  // namespace
