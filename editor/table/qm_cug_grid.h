@@ -135,6 +135,11 @@ public:
     void OnLClicked(int column, int row, bool down, int x, int y, bool shift);
     void OnMouseMove(int x, int y, bool leftDown);
     void OnKeyUp() { resized_ = false; }
+    // A right click's point, for the menu's Check Reference.
+    void OnRClicked(int x, int y) {
+        lastMouseX_ = x;
+        lastMouseY_ = y;
+    }
     // Arms a drag of the column or row edge within 3 pixels of the point.
     bool HitTestCellEdge(int x, int y);
     void OnColSized(int column, int width);

@@ -1,6 +1,7 @@
 #include "editor/table/qt/grid_widget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDynamicPropertyChangeEvent>
@@ -17,6 +18,7 @@
 #include "platform/gdi/window_dc.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
+#include "platform/ui_menu.h"
 
 namespace editor::table {
 namespace {
@@ -175,6 +177,20 @@ void QMCugWidget::mouseReleaseEvent(QMouseEvent* event) {
     }
     const QPoint cell = CellAt(at);
     grid_.OnLClicked(cell.x(), cell.y(), false, at.x(), at.y(), (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void QMCugWidget::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at = event->pos();
+    grid_.OnRClicked(at.x(), at.y());
+    const bool heading = OnTopHeading(at);
+    const QPoint cell = CellAt(heading ? QPoint(at.x(), grid_.Grid().GetTH_Height()) : at);
+    if (cell.x() < 0) return;
+    const int section = heading ? 2 : 1;
+    const std::vector<ui::MenuItem> items = grid_.OnMenuStart(cell.x(), cell.y(), section);
+    if (items.empty()) return;
+    const QPoint screen = event->globalPos();
+    const int command = ui::TrackPopupMenu(items, win::POINT{screen.x(), screen.y()});
+    if (command != 0) grid_.OnMenuCommand(cell.x(), cell.y(), section, command);
 }
 
 void QMCugWidget::keyReleaseEvent(QKeyEvent* event) {

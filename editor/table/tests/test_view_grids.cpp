@@ -10,6 +10,7 @@
 #include "editor/table/qm_cug_grid.h"
 #include "editor/table/tests/table_fixture.h"
 #include "editor/view/table_properties.h"
+#include "editor/view/tag_dialog.h"
 #include "editor/view/tests/view_fixture.h"
 
 namespace {
@@ -109,6 +110,27 @@ TEST_F(EditorViewGrids, ACellEditIsUndoneAndRedone) {
     EXPECT_EQ("c", grid->Grid().QuickGetText(0, 1));
     view->OnEditRedo();
     EXPECT_EQ("changed", grid->Grid().QuickGetText(0, 1));
+}
+
+TEST_F(EditorViewGrids, TheTagBarsTableButtonInsertsATableWithItsGrid) {
+    Show("<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>Before</TXT>\x14\r\n<&END>\x14</SEC>\r\n");
+    view->OnDraw();
+    view->SetCaretOffset(static_cast<int>(doc->View().find("Before")) + 6);
+    int asked = 0;
+    editor::view::SetInsertTableRunner([&asked](editor::view::CTable& dialog) {
+        dialog.columns = 2;
+        dialog.rows = 2;
+        return ++asked == 1 ? win::IDOK : win::IDCANCEL;
+    });
+    view->InsertTag(editor::view::TagBarTagText(32798));
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(5, grid->ReservedLines());
+    const std::string text(doc->View());
+    view->InsertTag("<TAB>");
+    EXPECT_EQ(2, asked);
+    EXPECT_EQ(text, std::string(doc->View())) << "Cancel inserts nothing";
+    editor::view::SetInsertTableRunner(nullptr);
 }
 
 TEST_F(EditorViewGrids, InsertTableMakesATableOfTheSizeAskedForAndOpensItsFirstCell) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
@@ -19,7 +21,9 @@
 #include "editor/table/qt/grid_widget.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/view/tests/view_fixture.h"
+#include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
+#include "platform/ui_menu.h"
 #include "testkit/qt_environment.h"
 
 namespace {
@@ -240,6 +244,35 @@ TEST_F(EditorGridWidget, KeysInACellFollowTheRevisionRules) {
     QCoreApplication::sendEvent(editor, &accented);
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_EQ("<DEL>S</DEL>ystem<ADD>e</ADD><BRK/>\xe9", Grid(0).Grid().QuickGetText(0, 0));
+}
+
+TEST_F(EditorGridWidget, TheGridsMenuShowsItsItemsAndRunsTheOneChosen) {
+    QMenu menu;
+    ui::FillMenu(menu, Grid(0).OnMenuStart(0, 1, 1));
+    EXPECT_EQ(QStringLiteral("&Properties"), menu.actions().back()->text());
+    menu.popup(Window(0).mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    const QImage image = menu.grab().toImage();
+    menu.close();
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(image.save(QString::fromStdString((folder / "editor_table_menu.png").string()), "PNG"));
+    EXPECT_GT(image.height(), 200);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ink += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    EXPECT_GT(ink, 300) << "the captions are drawn";
+    // A right click on a cell runs the chosen item: a row below the clicked one.
+    const ui::MenuHandler before = ui::SetMenuHandler([](const std::vector<ui::MenuItem>& items, win::POINT) {
+        return ui::MenuCaptions(items).find("Row &Below Row 2") != std::string::npos ? 36011 : 0;
+    });
+    const win::RECT r = Grid(0).CellRect(0, 1);
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, centre, Window(0).mapToGlobal(centre));
+    QCoreApplication::sendEvent(&Window(0), &click);
+    ui::SetMenuHandler(before);
+    EXPECT_EQ(3, Grid(0).Grid().GetNumberRows());
+    EXPECT_TRUE(doc->IsModified());
 }
 
 }  // namespace
