@@ -275,4 +275,21 @@ TEST_F(EditorGridWidget, TheGridsMenuShowsItsItemsAndRunsTheOneChosen) {
     EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(EditorGridWidget, ATipTellsTheLinkUnderTheMouse) {
+    Grid(0).Grid().QuickSetText(1, 0, "See <URL HREF=\"https://paint.example\">the guide</URL>");
+    Window(0).Invalidate();
+    Window(0).repaint();
+    QApplication::processEvents();
+    const win::RECT r = Grid(0).CellRect(1, 0);
+    std::string tip;
+    for (int x = r.left + 1; x < r.right && tip.empty(); x += 3) {
+        for (int y = r.top + 1; y < r.bottom && tip.empty(); y += 3) {
+            Grid(0).OnMouseMove(x, y, false);
+            tip = Grid(0).OnHint(1, 0);
+        }
+    }
+    EXPECT_EQ("Hyperlink: https://paint.example", tip);
+    EXPECT_EQ("", Grid(0).OnHint(0, 0)) << "a cell without links has no tip";
+}
+
 }  // namespace
