@@ -321,6 +321,37 @@ int GridModel::DeleteCol(int col) {
     return kGridSuccess;
 }
 
+// The column at `from` goes to `to`, the columns between close up behind it. Joins move
+// with their columns; the caller keeps joins off the two columns.
+int GridModel::MoveCol(int from, int to) {
+    SheetData& s = Sheet();
+    if (from < 0 || to < 0 || from >= s.cols || to >= s.cols) return kGridError;
+    if (from == to) return kGridSuccess;
+    auto place = [from, to](int col) {
+        if (col == from) return to;
+        if (from < to && col > from && col <= to) return col - 1;
+        if (from > to && col >= to && col < from) return col + 1;
+        return col;
+    };
+    std::map<std::pair<int, int>, GridCell> moved;
+    for (auto& [key, cell] : s.cells) moved.emplace(std::make_pair(key.first, place(key.second)), std::move(cell));
+    s.cells = std::move(moved);
+    for (CellRange& r : s.joins) {
+        r.startCol = place(r.startCol);
+        r.endCol = place(r.endCol);
+    }
+    auto rotate = [from, to](auto& list) {
+        if (from < to) {
+            std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+        } else {
+            std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+        }
+    };
+    rotate(s.colWidths);
+    rotate(s.colDefaults);
+    return kGridSuccess;
+}
+
 // ---- Selection, the window ---------------------------------------------------------------
 
 void GridModel::SelectRange(int startCol, int startRow, int endCol, int endRow) {

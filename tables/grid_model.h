@@ -163,6 +163,7 @@ public:
     int DeleteRow(int row);
     int InsertCol(int col);
     int DeleteCol(int col);
+    int MoveCol(int from, int to);
 
     // ---- Selection, painting, the window
     void SelectRange(int startCol, int startRow, int endCol, int endRow);

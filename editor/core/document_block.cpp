@@ -165,9 +165,9 @@ int CQMEditorDoc::Undo() { return undo_ != nullptr ? undo_->Undo(*this) : 0; }
 
 int CQMEditorDoc::Redo() { return undo_ != nullptr ? undo_->Redo(*this) : 0; }
 
-void CQMEditorDoc::AddTableUndo(QMCug* grid, int kind, std::string_view cells, int column, int row, int column2,
-                                int row2, std::string_view cells2) {
-    if (undo_ != nullptr) undo_->AddTable(grid, kind, cells, column, row, column2, row2, cells2);
+void CQMEditorDoc::AddTableUndo(QMCug* grid, int kind, int column, int row, int column2, int row2,
+                                std::unique_ptr<TableRecordData> data) {
+    if (undo_ != nullptr) undo_->AddTable(grid, kind, column, row, column2, row2, std::move(data));
     MarkModified();
 }
 

@@ -118,8 +118,8 @@ public:
     StackEntry* RemoveEntryAt(int position, int length, const char* expectedMarker);
     int Undo();
     int Redo();
-    void AddTableUndo(QMCug* grid, int kind, std::string_view cells, int column, int row, int column2, int row2,
-                      std::string_view cells2);
+    void AddTableUndo(QMCug* grid, int kind, int column, int row, int column2, int row2,
+                      std::unique_ptr<TableRecordData> data);
     void AddCellEditUndo(QMCug* grid, int column, int row, std::string_view oldText);
 
     // Range tagging: wrapping a range in a tag pair, taking pairs of a tag out of a range

@@ -14,6 +14,12 @@ namespace editor {
 
 class CQMEditorDoc;
 class QMCug;
+
+// What a table's undo record keeps besides its numbers (the cells and sizes a deleted row
+// or column had); the grid that made it reads it back.
+struct TableRecordData {
+    virtual ~TableRecordData() = default;
+};
 class StackEntry;
 
 // The table commands of the Table menu and the grid's context menu.
@@ -83,6 +89,11 @@ public:
     virtual void GridBecameCurrent(QMCug& grid) { (void)grid; }
     // A spell engine error met in the cells, reported as the view reports its own.
     virtual void GridReportSpellError(int code, const char* text) { (void)code, (void)text; }
+    // The description of a reference by its text (false when there is none).
+    virtual bool GridDescribeReference(const std::string& reference, std::string& description) {
+        (void)reference, (void)description;
+        return false;
+    }
 };
 
 // The revision commands a grid applies to its cells.
@@ -200,6 +211,17 @@ public:
         return 0;
     }
     virtual bool HighlightShown() const { return false; }
+    // The cells' fonts at the view's zoom (1 at 96 pixels per inch); the grid refits at
+    // its next placing.
+    virtual void SetFormatScale(double zoom) { (void)zoom; }
+    // The view options in the cells: revision marks shown (1) or hidden with deleted text
+    // (0), -1 unchanged; units 1 English, 2 Metric, 3 both, 0 unchanged.
+    virtual void SetCellTagVisibility(int revisions, int units) { (void)revisions, (void)units; }
+    // Undoes (or redoes) a table record of kinds 9 to 15 without recording it again.
+    virtual void ReplayTableRecord(int kind, bool undo, int column, int row, int column2, int row2,
+                                   const TableRecordData* data) {
+        (void)kind, (void)undo, (void)column, (void)row, (void)column2, (void)row2, (void)data;
+    }
 
     StackEntry* entry = nullptr;  // the TAB begin entry the grid shows
 };

@@ -120,30 +120,69 @@ int TableMarker(const CQMEditorDoc& doc, const StackEntry* table) {
     return 0;
 }
 
-// A cell's text from before an edit (after an undo: from after it), put back into its grid
-// while the grid is still the document's; the caret goes to the table.
-class UndoCellNode : public UndoNode {
+// The table records' common part: replayed by their grid only while the grid is still
+// the document's; the caret goes to the table.
+class UndoGridNode : public UndoNode {
 public:
-    UndoCellNode(QMCug* grid, int column, int row, std::string text)
-        : UndoNode(kCellEdit, 0, 0), grid_(grid), column_(column), row_(row), text_(std::move(text)) {}
-    int Undo(CQMEditorDoc& doc, std::uint32_t& p) override { return Swap(doc, p); }
-    int Redo(CQMEditorDoc& doc, std::uint32_t& p) override { return Swap(doc, p); }
+    int Undo(CQMEditorDoc& doc, std::uint32_t& p) override { return AtTable(doc, p, true); }
+    int Redo(CQMEditorDoc& doc, std::uint32_t& p) override { return AtTable(doc, p, false); }
+
+protected:
+    UndoGridNode(int kind, QMCug* grid) : UndoNode(kind, 0, 0), grid_(grid) {}
+    virtual void Replay(QMCug& grid, bool undo) = 0;
 
 private:
-    int Swap(CQMEditorDoc& doc, std::uint32_t& p) {
+    int AtTable(CQMEditorDoc& doc, std::uint32_t& p, bool undo) {
         if (!doc.OwnsGrid(grid_)) return 0;
-        std::string now = grid_->CellText(column_, row_);
-        grid_->SetCellText(column_, row_, text_);
-        text_ = std::move(now);
+        Replay(*grid_, undo);
         const int at = TableMarker(doc, grid_->entry);
         p = static_cast<std::uint32_t>(at);
         return at;
     }
 
     QMCug* grid_;
+};
+
+// A cell's text from before an edit (after an undo: from after it), swapped back.
+class UndoCellNode : public UndoGridNode {
+public:
+    UndoCellNode(QMCug* grid, int column, int row, std::string text)
+        : UndoGridNode(kCellEdit, grid), column_(column), row_(row), text_(std::move(text)) {}
+
+private:
+    void Replay(QMCug& grid, bool) override {
+        std::string now = grid.CellText(column_, row_);
+        grid.SetCellText(column_, row_, text_);
+        text_ = std::move(now);
+    }
+
     int column_;
     int row_;
     std::string text_;
+};
+
+// A table operation (rows, columns, merges, a column move).
+class UndoTableNode : public UndoGridNode {
+public:
+    UndoTableNode(QMCug* grid, int kind, int column, int row, int column2, int row2,
+                  std::unique_ptr<TableRecordData> data)
+        : UndoGridNode(kind, grid),
+          column_(column),
+          row_(row),
+          column2_(column2),
+          row2_(row2),
+          data_(std::move(data)) {}
+
+private:
+    void Replay(QMCug& grid, bool undo) override {
+        grid.ReplayTableRecord(kind, undo, column_, row_, column2_, row2_, data_.get());
+    }
+
+    int column_;
+    int row_;
+    int column2_;
+    int row2_;
+    std::unique_ptr<TableRecordData> data_;
 };
 
 }  // namespace
@@ -238,6 +277,13 @@ void UndoManager::DelChar(int position, char c) {
 void UndoManager::BackSpaceChar(int position, char c) {
     if (MergeChar(kBackSpace, static_cast<std::uint32_t>(position), c)) return;
     Record(std::make_unique<UndoTextNode>(kBackSpace, static_cast<std::uint32_t>(position), std::string(1, c)));
+}
+
+// Each table operation is a group of its own.
+void UndoManager::AddTable(QMCug* grid, int kind, int column, int row, int column2, int row2,
+                           std::unique_ptr<TableRecordData> data) {
+    Record(std::make_unique<UndoTableNode>(grid, kind, column, row, column2, row2, std::move(data)));
+    newGroup_ = true;
 }
 
 void UndoManager::EditCell(QMCug* grid, int column, int row, std::string_view oldText) {

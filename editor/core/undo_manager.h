@@ -61,6 +61,8 @@ public:
     void DelChar(int position, char c) override;
     void BackSpaceChar(int position, char c) override;
     void OverStrikeChar(int position, char c) override;
+    void AddTable(QMCug* grid, int kind, int column, int row, int column2, int row2,
+                  std::unique_ptr<TableRecordData> data) override;
     void EditCell(QMCug* grid, int column, int row, std::string_view oldText) override;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // The undo store's records as the document writes them; the store itself belongs to the
 // view. Positions are text offsets at the time of the change.
+#include <memory>
 #include <string_view>
 
 namespace editor {
@@ -8,6 +9,7 @@ namespace editor {
 class CQMEditorDoc;
 class QMCug;
 class StackEntry;
+struct TableRecordData;
 
 class UndoRecorder {
 public:
@@ -22,9 +24,9 @@ public:
     virtual void BackSpaceChar(int position, char c) = 0;
     virtual void OverStrikeChar(int position, char c) = 0;
     // A table operation of kinds 9 to 15 (insert column, insert row, delete column, delete
-    // row, merge, separate, swap columns) with the cells it saved, and a cell edit.
-    virtual void AddTable(QMCug* /*grid*/, int /*kind*/, std::string_view /*cells*/, int /*column*/, int /*row*/,
-                          int /*column2*/, int /*row2*/, std::string_view /*cells2*/) {}
+    // row, merge, separate, swap columns) with what it saved, and a cell edit.
+    virtual void AddTable(QMCug* /*grid*/, int /*kind*/, int /*column*/, int /*row*/, int /*column2*/, int /*row2*/,
+                          std::unique_ptr<TableRecordData> /*data*/) {}
     virtual void EditCell(QMCug* /*grid*/, int /*column*/, int /*row*/, std::string_view /*oldText*/) {}
     // Undoes or redoes the newest group of records on the document; the store's result.
     virtual int Undo(CQMEditorDoc& /*doc*/) { return 0; }

@@ -64,8 +64,12 @@ void QMCugGrid::DrawCells(win::HDC dc, const win::RECT& update) {
             // The cell last edited is laid out to its end, so its row can grow to hold it.
             const bool last = col == lastEditedColumn_ && row == lastEditedRow_;
             type.SetLayoutToEnd(last);
+            tables::CellLinkRegions& spots = hotSpots_[{col, row}];
+            spots.Clear();
+            type.SetLinkRegions(&spots);
             const int end =
                 type.OnDraw(dc, r, grid_.EffectiveCell(col, row), hasBlock && block.Contains(col, row), false);
+            type.SetLinkRegions(nullptr);
             type.SetLayoutToEnd(false);
             win::RestoreDC(dc, saved);
             if (last) edited = EditedRow{row, static_cast<int>(r.bottom - r.top), end - static_cast<int>(r.top)};

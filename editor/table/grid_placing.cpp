@@ -308,6 +308,11 @@ bool QMCugGrid::OnEditFinish(int column, int row, const std::string& stored, boo
     return true;
 }
 
+bool QMCugGrid::EditorRevisionMarking() const {
+    return document_ != nullptr && document_->RevisionMarking() &&
+           !(elementStart_ >= 0 && document_->IsInAddedText(elementStart_));
+}
+
 KnownTag QMCugGrid::CellTags() {
     return [this](std::string_view afterOpen) {
         const std::size_t gt = afterOpen.find('>');

@@ -137,12 +137,78 @@ int QMCugGrid::ExecuteRevisions(int firstColumn, int lastColumn, int firstRow, i
     if (window_ != nullptr) window_->Invalidate();
     return 1;
 }
+namespace {
+
+// The cells and sizes a deleted row or column had, kept by its undo record.
+struct SavedTableParts : TableRecordData {
+    tables::SavedCells cells;
+    tables::SavedSizes sizes;
+};
+
+}  // namespace
 
 void QMCugGrid::AddTableUndo(int kind, tables::SavedCells cells, int col, int row, int endCol, int endRow,
                              tables::SavedSizes sizes) {
-    (void)cells;
-    (void)sizes;
-    if (document_ != nullptr) document_->AddTableUndo(this, kind, {}, col, row, endCol, endRow, {});
+    if (document_ == nullptr) return;
+    auto parts = std::make_unique<SavedTableParts>();
+    parts->cells = std::move(cells);
+    parts->sizes = std::move(sizes);
+    document_->AddTableUndo(this, kind, col, row, endCol, endRow, std::move(parts));
+}
+
+void QMCugGrid::ReplayTableRecord(int kind, bool undo, int column, int row, int column2, int row2,
+                                  const TableRecordData* data) {
+    const auto* parts = dynamic_cast<const SavedTableParts*>(data);
+    const bool columns = kind == tables::kUndoColumnAdded || kind == tables::kUndoColumnDeleted;
+    const int at = columns ? column : row;
+    const int count = columns ? grid_.GetNumberCols() : grid_.GetNumberRows();
+    // Taking an added row or column out again, or a deleted one back in.
+    auto remove = [&] {
+        if (at >= count) return;
+        if (columns) grid_.DeleteTableColumn(at, false, true);
+        else grid_.DeleteTableRow(at, false, true);
+    };
+    auto insert = [&](bool restore) {
+        if (at > count) return;
+        if (columns) grid_.InsertTableColumn(at, false);
+        else grid_.InsertTableRow(at, false);
+        if (restore && parts != nullptr) {
+            if (!columns) grid_.RestoreSizes(true, parts->sizes);
+            grid_.RestoreCells(columns ? at : -1, columns ? -1 : at, parts->cells);
+        }
+        grid_.ApplyBorders();
+    };
+    const bool inGrid = column < grid_.GetNumberCols() && row < grid_.GetNumberRows();
+    const bool endInGrid = column2 < grid_.GetNumberCols() && row2 < grid_.GetNumberRows();
+    const bool unmerge = (kind == tables::kUndoCellsMerged) == undo;
+    const int previousSwapUndo = swapUndo_;
+    swapUndo_ = false;
+    switch (kind) {
+        case tables::kUndoColumnAdded:
+        case tables::kUndoRowAdded:
+            if (undo) remove();
+            else insert(false);
+            break;
+        case tables::kUndoColumnDeleted:
+        case tables::kUndoRowDeleted:
+            if (undo) insert(true);
+            else remove();
+            break;
+        case tables::kUndoCellsMerged:
+        case tables::kUndoCellsUnmerged:
+            if (unmerge && inGrid) grid_.UnmergeCell(column, row, false);
+            if (!unmerge && endInGrid) grid_.MergeRange(column, row, column2, row2, false);
+            break;
+        case tables::kUndoColumnsSwapped:
+            if (undo) SwapColumns(column2, column);
+            else SwapColumns(column, column2);
+            break;
+        default:
+            break;
+    }
+    swapUndo_ = previousSwapUndo;
+    SetModified();
+    if (window_ != nullptr) window_->Invalidate();
 }
 
 void QMCugGrid::SetModified() {
@@ -185,9 +251,53 @@ std::string QMCugGrid::TagFile() const {
 const tagformat::TagFormatTable& QMCugGrid::TagFormats() {
     if (formats_ == nullptr) {
         formats_ = std::make_unique<tagformat::TagFormatTable>();
-        tagformat::LoadTagFormats({}, CQMEditorApp::ResolveFile(TagFile()), 0, kFontScale, *formats_);
+        tagformat::LoadTagFormats({}, CQMEditorApp::ResolveFile(TagFile()), 0, kFontScale * zoom_, *formats_);
+        ApplyTagVisibility();
     }
     return *formats_;
+}
+
+void QMCugGrid::SetFormatScale(double zoom) {
+    if (zoom <= 0 || zoom == zoom_) return;
+    zoom_ = zoom;
+    // The cell type draws from the formats: both are made again at the new size.
+    cellType_.reset();
+    formats_.reset();
+    ClearFitted();
+}
+
+void QMCugGrid::SetCellTagVisibility(int revisions, int units) {
+    if (revisions >= 0) revisionsShown_ = revisions;
+    if (units > 0) units_ = units;
+    if (formats_ != nullptr) ApplyTagVisibility();
+    if (window_ != nullptr) window_->Invalidate();
+}
+
+// Deleted text is hidden and added text drawn plain while revisions are not shown; the
+// units not shown are hidden. A format the tag file lacks is passed over.
+void QMCugGrid::ApplyTagVisibility() {
+    struct Rule {
+        const char* name;
+        std::uint32_t kind;  // the revision mark the format draws with while shown
+        bool hidden;
+    };
+    const Rule rules[] = {
+        {"ADD", tagformat::kKindAdded, false},
+        {"DEL", 0, revisionsShown_ == 0},
+        {"ENG", 0, units_ == 2},
+        {"MET", 0, units_ == 1},
+    };
+    for (const Rule& rule : rules) {
+        for (int i = 0; i < formats_->count; ++i) {
+            tagformat::TagFormat& format = formats_->formats[i];
+            if (std::string_view(format.name) != rule.name) continue;
+            if (rule.kind != 0) {
+                format.kindFlags = revisionsShown_ != 0 ? format.kindFlags | rule.kind : format.kindFlags & ~rule.kind;
+            }
+            format.formatFlags = rule.hidden ? format.formatFlags | tagformat::kFormatHidden
+                                             : format.formatFlags & ~tagformat::kFormatHidden;
+        }
+    }
 }
 
 bool QMCugGrid::IsCellTag(const tagformat::TagFormat& format) {

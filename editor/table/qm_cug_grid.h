@@ -4,6 +4,7 @@
 // from and written to the element's workbook block. No Qt: a window shows it.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,12 +142,61 @@ public:
     // 0 hidden, 1 visible, 3 in deleted text.
     int IsMatchVisible(const std::string& cell, int position);
 
+    // The mouse at the grid (grid_interaction.cpp), in window coordinates; column and row
+    // -1 off the cells. A click opens a cell; a drag over cells or a shift-click from the
+    // cell left (the anchor) selects a block; an armed edge is dragged to a new size.
+    struct DragState {
+        bool armed = false;
+        bool dragging = false;
+        bool row = false;
+        int index = -1;
+        int startSize = 0;
+        int startPos = 0;
+        int size = 0;
+    };
+    void OnKillFocus(bool shiftDown, bool toOwnWindow);
+    void OnLClicked(int column, int row, bool down, int x, int y, bool shift);
+    void OnMouseMove(int x, int y, bool leftDown);
+    void OnKeyUp() { resized_ = false; }
+    // A right click's point, for the menu's Check Reference.
+    void OnRClicked(int x, int y) {
+        lastMouseX_ = x;
+        lastMouseY_ = y;
+    }
+    // Arms a drag of the column or row edge within 3 pixels of the point.
+    bool HitTestCellEdge(int x, int y);
+    void OnColSized(int column, int width);
+    void OnRowSized(int row, int height);
+    // WIDTH follows the columns' total against the window after a column's resize.
+    void UpdateWidthAttribute(int column, int width);
+    // Moves column `from` to `to` (the columns between close up), recorded for undo
+    // unless the move is itself an undo's.
+    bool SwapColumns(int from, int to);
+    bool OnCanColSwap(int from, int to);
+    void OnColSwapped(int from, int to);
+    void SetFormatScale(double zoom) override;
+    void SetCellTagVisibility(int revisions, int units) override;
+    void ReplayTableRecord(int kind, bool undo, int column, int row, int column2, int row2,
+                           const TableRecordData* data) override;
+    // The tip of the link under the last mouse point; for the menu the reference's
+    // description (false when it has none).
+    std::string OnHint(int column, int row);
+    bool GetHotSpotText(int column, int row, std::string& text, bool forMenu);
+    const DragState& Drag() const { return drag_; }
+    int CurrentCellMode() const { return currentCellMode_; }
+    int AnchorColumn() const { return anchorColumn_; }
+    int AnchorRow() const { return anchorRow_; }
+    bool Resized() const { return resized_; }
+
     // Ends the edit and gives the view its caret before (upward) or after the table.
     bool ReturnFocusToView(bool upward);
 
     // An edit's end: the stored text replaces the cell's with an undo record when it
     // differs; refused (false) while edits are suspended.
     bool OnEditFinish(int column, int row, const std::string& stored, bool cancelled);
+    // Whether typing in a cell marks revisions: the document's marking, off for a table
+    // inside added text.
+    bool EditorRevisionMarking() const;
     // A cell's rectangle in window coordinates (a merged cell's whole range).
     win::RECT CellRect(int column, int row) const;
     // Whether the text after a "<" starts a tag of the table formats.
@@ -213,6 +263,10 @@ private:
     int reservedLines_ = 1;
     int controlId_ = 0;
     std::unique_ptr<tagformat::TagFormatTable> formats_;
+    double zoom_ = 1;
+    int revisionsShown_ = 1;
+    int units_ = 3;
+    void ApplyTagVisibility();
     std::string cellTags_;
 
     void FitToWindow();
@@ -229,6 +283,8 @@ private:
     int topHeadingHeight_ = 12;
     Highlight highlight_;
     int CellY(int column, int row, int which) const;
+    bool InsideDeletion() const;
+    void EndDrag();
 
     GridView* view_ = nullptr;
     std::unique_ptr<tables::QMCUGMultiFontType> cellType_;
@@ -247,6 +303,22 @@ private:
     int editRow_ = -1;
     int lastEditedColumn_ = -1;
     int lastEditedRow_ = -1;
+    DragState drag_;
+    bool resized_ = false;
+    bool pressed_ = false;
+    bool swapUndo_ = true;
+    int currentCellMode_ = 1;
+    int anchorColumn_ = -1;
+    int anchorRow_ = -1;
+    int blockStartColumn_ = -1;
+    int blockStartRow_ = -1;
+    int lastMouseX_ = 0;
+    int lastMouseY_ = 0;
+    long long tipTime_ = 0;
+    int tipX_ = 0;
+    int tipY_ = 0;
+    // Where each cell's links were last drawn.
+    std::map<std::pair<int, int>, tables::CellLinkRegions> hotSpots_;
 };
 
 // Makes the grid of a TAB element for the document (GridRequest) and installs it as the

@@ -107,10 +107,19 @@ void CQMEditorView::ApplyViewFilters(bool force) {
     }
 }
 
-void CQMEditorView::SyncCellTagVisibility(int, bool) {
-    // The model keeps no table tag formats of ADD, DEL, ENG and MET yet, so each of their
-    // settings is skipped, as for a missing format; a laid-out table is drawn again.
-    if (tablesPresent_ && host_ != nullptr) host_->Invalidate(nullptr, true);
+void CQMEditorView::SyncCellTagVisibility(int command, bool) {
+    if (!tablesPresent_ || doc_ == nullptr) return;
+    if (host_ != nullptr) host_->Invalidate(nullptr, true);
+    // Command 0 brings both in step with the options; a units command names its units.
+    const int revisions = command == 0 || command == kViewRevisions ? (options_.revisions != 0 ? 1 : 0) : -1;
+    int units = 0;
+    if (command == 0) units = options_.units == 1 || options_.units == 2 ? options_.units : 3;
+    if (command >= kViewEnglish && command <= kViewBoth) units = command - kViewEnglish + 1;
+    for (const StackEntry* e = doc_->Head(); e != nullptr; e = e->next) {
+        if (QMCug* grid = e->IsTable() && e->IsBegin() ? doc_->GridOf(e) : nullptr) {
+            grid->SetCellTagVisibility(revisions, units);
+        }
+    }
 }
 
 void CQMEditorView::RelayoutAfterViewOption() {

@@ -355,6 +355,7 @@ public:
     void GridResetUndo() override { undo_.Reset(); }
     void GridBecameCurrent(QMCug& grid) override;
     void GridReportSpellError(int code, const char* text) override { ReportSpellError(code, text); }
+    bool GridDescribeReference(const std::string& reference, std::string& description) override;
     void GridTableProperties(QMCug& grid) override;
     void GridReturnFocus(int offset) override;
     // Table, Properties (36049): the active grid's TAB attributes in the dialog.

@@ -115,10 +115,15 @@ void CQMEditorView::BroadcastToGrids(bool on) {
     }
 }
 
+// The cells' fonts follow the zoom as the text's do; each grid refits at its next placing.
 void CQMEditorView::RescaleTableFormats() {
     if (doc_ == nullptr) return;
+    constexpr double kScreenPixelsPerInch = 96.0;
     for (const StackEntry* e = doc_->Head(); e != nullptr; e = e->next) {
-        if (QMCug* grid = e->IsTable() && e->IsBegin() ? doc_->GridOf(e) : nullptr) grid->ClearFitted();
+        if (QMCug* grid = e->IsTable() && e->IsBegin() ? doc_->GridOf(e) : nullptr) {
+            grid->SetFormatScale(zoom_ / kScreenPixelsPerInch);
+            grid->ClearFitted();
+        }
     }
 }
 
@@ -233,6 +238,11 @@ void CQMEditorView::OnInsertTable() {
 void CQMEditorView::GridBecameCurrent(QMCug& grid) {
     activeGrid_ = &grid;
     if (host_ != nullptr) host_->CommandsChanged();
+}
+
+bool CQMEditorView::GridDescribeReference(const std::string& reference, std::string& description) {
+    constexpr std::size_t kTipRoom = 350;
+    return DescribeReference(reference, description, kTipRoom);
 }
 
 void CQMEditorView::GridTableProperties(QMCug& grid) {

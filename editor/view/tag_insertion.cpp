@@ -206,6 +206,11 @@ void CQMEditorView::InsertTag(const std::string& tagText) {
     const int markers = MarkersBeforeInsertion();
     idleUpdate_ = true;
     const std::string name = TagNameOf(tagText);
+    // A formatted table is made with its grid, as Insert Table makes it.
+    if (name == "TAB") {
+        OnInsertTable();
+        return;
+    }
     if (cellEditor_ != nullptr) cellEditor_->SaveState();
     wizardKey_ = nullptr;
     wizardOrg_ = nullptr;

@@ -572,10 +572,8 @@ void CMainFrame::ShowViewCommands() {
         if (QAction* a = Action(command)) a->setEnabled(widget != nullptr);
     }
     actions_.at(kToolsValidate)->setEnabled(widget != nullptr && widget->View().CanValidate());
-    // A new formatted table comes with the table grid.
     for (int command = kFirstTagCommand; command <= kLastTagCommand; ++command) {
-        if (QAction* button = tagsBar_->ButtonAction(command))
-            button->setEnabled(widget != nullptr && std::string_view(view::TagBarTagText(command)) != "<TAB>");
+        if (QAction* button = tagsBar_->ButtonAction(command)) button->setEnabled(widget != nullptr);
     }
     ShowToolCommands(widget);
     const view::DisplayOptions shown = widget != nullptr ? widget->View().Options() : view::DisplayOptions{};

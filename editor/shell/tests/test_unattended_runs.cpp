@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -48,10 +49,11 @@ protected:
     void Options(const std::string& text) {
         testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"), text);
     }
-    testkit::RunResult Edit(const std::string& switches) {
+    testkit::RunResult Edit(const std::string& switches, const std::string& fault = {}) {
         // The copy is the editor's program folder, not the built one the test process names.
-        return testkit::RunProgram(program / "QMEditor", {std::string(kFile) + " " + switches},
-                                   {.env = {{"QM_PROGRAM_DIR", program.string()}}});
+        std::map<std::string, std::string> env{{"QM_PROGRAM_DIR", program.string()}};
+        if (!fault.empty()) env["QM_FAULT"] = fault;
+        return testkit::RunProgram(program / "QMEditor", {std::string(kFile) + " " + switches}, {.env = env});
     }
     std::string Section() { return testkit::Sandbox::ReadHost(box.HostOf(kFile)); }
     // The names left in the section's folder.
@@ -152,5 +154,29 @@ TEST_F(EditorShellUnattended, SaveAndSearchSearchesThenSaves) {
     EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("editor/shell/tests/fixtures/saved_as_xml.sec"), Section()));
     EXPECT_EQ(std::set<std::string>{"01 10 00 General.sec"}, Left());
 }
+
+class EditorShellUnattendedKill : public EditorShellUnattended, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EditorShellUnattendedKill, AKilledSaveOfASectionWithATableLeavesTheOldFileWhole) {
+    const std::string old =
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><PRT><TXT>Cast concrete in place.</TXT>\x14\r\n<TAB>\r\n"
+        "<WBK><TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"1\"><ROW><CEL><DTA TYPE=\"STRING\">Slab</DTA></CEL><CEL><DTA "
+        "TYPE=\"STRING\">Two pours</DTA></CEL></ROW></TDA></WBK>\r\n\x05\x05\x05</TAB>\x14\r\n</PRT></SEC>\r\n";
+    testkit::Sandbox::WriteHost(box.HostOf(kFile), old);
+    Set("LastSearch", "concrete");
+    Set("LastReplace", "stone");
+    const testkit::RunResult killed = Edit("/nu/z", std::string(GetParam()) + ":1:exit");
+    EXPECT_NE(0, killed.exitCode) << killed.err;
+    EXPECT_EQ(old, Section());
+    EXPECT_EQ(std::set<std::string>{"01 10 00 General.sec"}, Left()) << "no temporary file is left";
+    const testkit::RunResult saved = Edit("/nu/z");
+    EXPECT_EQ(0, saved.exitCode) << saved.err;
+    const std::string now = Section();
+    EXPECT_NE(std::string::npos, now.find("Cast stone in place.")) << now;
+    EXPECT_NE(std::string::npos, now.find(">Two pours</DTA>")) << "the table is written with its cells";
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, EditorShellUnattendedKill, ::testing::Values("atomic.write", "atomic.rename"),
+                         [](const auto& info) { return std::string(info.param).substr(7); });
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "editor/table/qt/grid_widget.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDynamicPropertyChangeEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -15,6 +18,7 @@
 #include "platform/gdi/window_dc.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
+#include "platform/ui_menu.h"
 
 namespace editor::table {
 namespace {
@@ -31,10 +35,20 @@ std::string WithoutCr(std::string text) {
     return text;
 }
 
+// Positions in the editor's text and in the cell editor's, where each line end is two.
+std::size_t ToCellPosition(const QString& text, int position) {
+    return static_cast<std::size_t>(position + text.left(position).count(QLatin1Char('\n')));
+}
+
+int ToEditorPosition(const std::string& text, std::size_t position) {
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(position, text.size()));
+    return static_cast<int>(position) - static_cast<int>(std::count(text.begin(), end, '\r'));
+}
+
 }  // namespace
 
 QMCugWidget::QMCugWidget(QMCugGrid& grid, QWidget* parent)
-    : ui::SurfaceWidget(parent), grid_(grid), editor_(new QPlainTextEdit(this)) {
+    : ui::SurfaceWidget(parent), grid_(grid), editor_(new QPlainTextEdit(this)), edit_(grid.CellTags()) {
     setObjectName(QStringLiteral("grid%1").arg(grid.ControlId()));
     editor_->setObjectName(QStringLiteral("cellEdit%1").arg(grid.ControlId()));
     editor_->setFrameShape(QFrame::Box);
@@ -44,6 +58,7 @@ QMCugWidget::QMCugWidget(QMCugGrid& grid, QWidget* parent)
     editor_->hide();
     editor_->installEventFilter(this);
     setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
     SetPaintHandler([this](win::HDC hdc, const win::RECT& update) { grid_.DrawCells(hdc, update); });
 }
 
@@ -108,15 +123,79 @@ void QMCugWidget::CloseEditor() {
     closing_ = false;
 }
 
-void QMCugWidget::mousePressEvent(QMouseEvent* event) {
+QPoint QMCugWidget::CellAt(const QPoint& at) const {
     int column = 0;
     int row = 0;
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && grid_.CellAtPoint(at.x(), at.y(), column, row)) {
-        grid_.EditCell(column, row);
+    if (!grid_.CellAtPoint(at.x(), at.y(), column, row)) return QPoint(-1, -1);
+    return QPoint(column, row);
+}
+
+bool QMCugWidget::OnTopHeading(const QPoint& at) const {
+    const int heading = grid_.Grid().GetTH_Height();
+    return heading >= 2 && at.y() >= 0 && at.y() < heading;
+}
+
+void QMCugWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        ui::SurfaceWidget::mousePressEvent(event);
         return;
     }
-    ui::SurfaceWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    if (OnTopHeading(at) && !grid_.Drag().armed) {
+        movingColumn_ = CellAt(QPoint(at.x(), grid_.Grid().GetTH_Height())).x();
+        if (movingColumn_ >= 0) SetCursor(GridCursor::MoveColumn);
+        return;
+    }
+    // A shift-click leaves the open cell as the anchor of the block it selects.
+    if (grid_.Editing()) {
+        grid_.OnKillFocus(shift, true);
+        grid_.FinishEdit(true);
+    }
+    const QPoint cell = CellAt(at);
+    grid_.OnLClicked(cell.x(), cell.y(), true, at.x(), at.y(), shift);
+}
+
+void QMCugWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    grid_.OnMouseMove(at.x(), at.y(), (event->buttons() & Qt::LeftButton) != 0);
+}
+
+void QMCugWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        ui::SurfaceWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (movingColumn_ >= 0) {
+        const int from = movingColumn_;
+        movingColumn_ = -1;
+        SetCursor(GridCursor::Arrow);
+        const int to = CellAt(QPoint(at.x(), grid_.Grid().GetTH_Height())).x();
+        if (to >= 0 && to != from) grid_.SwapColumns(from, to);
+        return;
+    }
+    const QPoint cell = CellAt(at);
+    grid_.OnLClicked(cell.x(), cell.y(), false, at.x(), at.y(), (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void QMCugWidget::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at = event->pos();
+    grid_.OnRClicked(at.x(), at.y());
+    const bool heading = OnTopHeading(at);
+    const QPoint cell = CellAt(heading ? QPoint(at.x(), grid_.Grid().GetTH_Height()) : at);
+    if (cell.x() < 0) return;
+    const int section = heading ? 2 : 1;
+    const std::vector<ui::MenuItem> items = grid_.OnMenuStart(cell.x(), cell.y(), section);
+    if (items.empty()) return;
+    const QPoint screen = event->globalPos();
+    const int command = ui::TrackPopupMenu(items, win::POINT{screen.x(), screen.y()});
+    if (command != 0) grid_.OnMenuCommand(cell.x(), cell.y(), section, command);
+}
+
+void QMCugWidget::keyReleaseEvent(QKeyEvent* event) {
+    grid_.OnKeyUp();
+    ui::SurfaceWidget::keyReleaseEvent(event);
 }
 
 bool QMCugWidget::event(QEvent* event) {
@@ -133,10 +212,21 @@ bool QMCugWidget::event(QEvent* event) {
         QCoreApplication::sendEvent(this, &release);
         return true;
     }
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        grid_.OnMouseMove(at.x(), at.y(), false);
+        const QPoint cell = CellAt(at);
+        ShowTip(grid_.OnHint(cell.x(), cell.y()));
+        return true;
+    }
     return ui::SurfaceWidget::event(event);
 }
 
-void QMCugWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+// A double click opens the cell as a click does.
+void QMCugWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint cell = CellAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && cell.x() >= 0) grid_.EditCell(cell.x(), cell.y());
+}
 
 void QMCugWidget::MoveEdit(int step) {
     const int columns = grid_.Grid().GetNumberCols();
@@ -159,6 +249,74 @@ bool QMCugWidget::MoveEditVertically(bool up) {
     return true;
 }
 
+void QMCugWidget::LoadEdit() {
+    const QString text = editor_->toPlainText();
+    const QTextCursor cursor = editor_->textCursor();
+    edit_.SetText(WithCrLf(ui::fromQt(text)));
+    edit_.SetRevisionMarking(grid_.EditorRevisionMarking());
+    edit_.SetSel(ToCellPosition(text, cursor.selectionStart()), ToCellPosition(text, cursor.selectionEnd()));
+}
+
+void QMCugWidget::StoreEdit() {
+    const QString text = ui::toQt(WithoutCr(edit_.Text()));
+    if (text != editor_->toPlainText()) editor_->setPlainText(text);
+    QTextCursor cursor = editor_->textCursor();
+    cursor.setPosition(ToEditorPosition(edit_.Text(), edit_.SelStart()));
+    cursor.setPosition(ToEditorPosition(edit_.Text(), edit_.SelEnd()), QTextCursor::KeepAnchor);
+    editor_->setTextCursor(cursor);
+    if (edit_.beeped) {
+        edit_.beeped = false;
+        QApplication::beep();
+    }
+}
+
+bool QMCugWidget::EditKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (mods != Qt::NoModifier) return false;
+    const bool shift = (key.modifiers() & Qt::ShiftModifier) != 0;
+    const QTextCursor cursor = editor_->textCursor();
+    switch (key.key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const bool left = key.key() == Qt::Key_Left;
+            // Past either end of the text the edit goes on in the neighbouring cell.
+            if (!shift && !cursor.hasSelection() &&
+                (left ? cursor.atStart() : cursor.position() == editor_->document()->characterCount() - 1)) {
+                MoveEdit(left ? -1 : 1);
+                return true;
+            }
+            LoadEdit();
+            if (left) edit_.OnLeft(shift);
+            else edit_.OnRight(shift);
+            break;
+        }
+        case Qt::Key_Delete:
+            LoadEdit();
+            edit_.OnDelete();
+            break;
+        case Qt::Key_Backspace:
+            LoadEdit();
+            edit_.OnChar(QMCUGEdit::kBackspace);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            LoadEdit();
+            edit_.DeleteSelection();
+            edit_.OnChar('\r');
+            edit_.OnChar('\n');
+            break;
+        default: {
+            const std::string typed = ui::fromQt(key.text());
+            if (typed.empty() || static_cast<unsigned char>(typed[0]) < 32) return false;
+            LoadEdit();
+            for (char c : typed) edit_.OnChar(c);
+            break;
+        }
+    }
+    StoreEdit();
+    return true;
+}
+
 bool QMCugWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched != editor_) return ui::SurfaceWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
@@ -174,8 +332,12 @@ bool QMCugWidget::eventFilter(QObject* watched, QEvent* event) {
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
             return MoveEditVertically(key->key() == Qt::Key_Up);
         }
+        return EditKey(*key);
     } else if (event->type() == QEvent::FocusOut && !closing_ && grid_.Editing()) {
-        // Leaving the editor ends the edit as the grid's loss of focus does.
+        // Leaving the editor ends the edit as the grid's loss of focus does; a shift-click
+        // on the grid keeps the cell as the anchor of a block.
+        const bool shift = (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+        grid_.OnKillFocus(shift, QApplication::focusWidget() == this);
         grid_.FinishEdit(true);
     }
     return false;

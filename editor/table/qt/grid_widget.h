@@ -1,12 +1,16 @@
 #pragma once
 // The window of a table grid on Qt: a screen-image widget that paints the grid's cells,
-// opens a cell's editor on a click, and holds the in-cell editor, a plain-text edit whose
+// hands the mouse to the grid (a click opens a cell, a drag selects cells or resizes a row
+// or column, a drag along the top heading moves a column, tips tell links), and holds the
+// in-cell editor, a plain-text edit whose
 // text crosses to the grid in Windows-1252 with CR LF line ends. Tab and Shift+Tab go on
 // to the next and the previous cell, Up and Down at the editor's first or last line to the
 // cell above or below (out of the table past its rows), Escape cancels, leaving the
-// editor stores the edit.
+// editor stores the edit. Typing, Backspace, Delete, Enter and the arrows go through the
+// cell editor's rules (revision marks, the caret kept out of tags).
 #include <QPlainTextEdit>
 
+#include "editor/table/cell_editor.h"
 #include "editor/table/grid_window.h"
 #include "editor/table/qm_cug_grid.h"
 #include "platform/qt/qt_surface_widget.h"
@@ -40,7 +44,13 @@ protected:
     // is clicked.
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // A right click shows the grid's menu of the cell (or of the top heading) and runs
+    // the command chosen.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -49,11 +59,23 @@ private:
     // Up on the editor's first line or Down on its last goes to the cell above or below,
     // past the first or last row out of the table: true when the key was taken.
     bool MoveEditVertically(bool up);
+    // A key of the editor carried out by the cell editor's rules on its text and
+    // selection: true when the key was taken.
+    bool EditKey(const QKeyEvent& key);
+    // The editor's text and selection into the cell editor, and back.
+    void LoadEdit();
+    void StoreEdit();
+    // The cell under a point, (-1, -1) off the cells; whether the point is on the top
+    // heading, where a press picks a column up to move it.
+    QPoint CellAt(const QPoint& at) const;
+    bool OnTopHeading(const QPoint& at) const;
 
     QMCugGrid& grid_;
     QPlainTextEdit* editor_;
     bool painting_ = true;
     bool closing_ = false;
+    int movingColumn_ = -1;
+    QMCUGEdit edit_;
 };
 
 // Makes the Qt windows of the grids, children of the view's window.

@@ -13,6 +13,7 @@
 #include "editor/view/find_tags.h"
 #include "editor/view/spell_check.h"
 #include "editor/view/table_properties.h"
+#include "editor/view/tag_dialog.h"
 #include "editor/view/tests/spell_engine_fixture.h"
 #include "editor/view/tests/view_fixture.h"
 #include "testkit/program_runner.h"
@@ -125,6 +126,27 @@ TEST_F(EditorViewGrids, ACellEditIsUndoneAndRedone) {
     EXPECT_EQ("c", grid->Grid().QuickGetText(0, 1));
     view->OnEditRedo();
     EXPECT_EQ("changed", grid->Grid().QuickGetText(0, 1));
+}
+
+TEST_F(EditorViewGrids, TheTagBarsTableButtonInsertsATableWithItsGrid) {
+    Show("<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>Before</TXT>\x14\r\n<&END>\x14</SEC>\r\n");
+    view->OnDraw();
+    view->SetCaretOffset(static_cast<int>(doc->View().find("Before")) + 6);
+    int asked = 0;
+    editor::view::SetInsertTableRunner([&asked](editor::view::CTable& dialog) {
+        dialog.columns = 2;
+        dialog.rows = 2;
+        return ++asked == 1 ? win::IDOK : win::IDCANCEL;
+    });
+    view->InsertTag(editor::view::TagBarTagText(32798));
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(5, grid->ReservedLines());
+    const std::string text(doc->View());
+    view->InsertTag("<TAB>");
+    EXPECT_EQ(2, asked);
+    EXPECT_EQ(text, std::string(doc->View())) << "Cancel inserts nothing";
+    editor::view::SetInsertTableRunner(nullptr);
 }
 
 TEST_F(EditorViewGrids, InsertTableMakesATableOfTheSizeAskedForAndOpensItsFirstCell) {
@@ -343,6 +365,35 @@ TEST_F(EditorGridSpelling, ACheckFromTheSecondCellOfARowGoesOnWithTheNextRow) {
     EXPECT_EQ("the", grid->CellText(1, 0));
     EXPECT_EQ("the", grid->CellText(0, 1));
     EXPECT_EQ(2, WordsAsked(box));
+TEST_F(EditorViewGrids, TheRevisionsAndUnitsOptionsAndTheZoomReachTheCells) {
+    ShowTables();
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    auto format = [grid](const char* name) { return tagformat::FindTagFormat(name, grid->TagFormats()); };
+    ASSERT_NE(nullptr, format("DEL"));
+    ASSERT_NE(nullptr, format("MET"));
+    const int height = format("TXT")->font.lfHeight;
+    auto hidden = [&](const char* name) { return (format(name)->formatFlags & tagformat::kFormatHidden) != 0; };
+    // Revisions off: deleted text hidden, added text plain; English: metric text hidden.
+    view->Options().revisions = 0;
+    view->Options().units = 1;
+    view->SyncCellTagVisibility(0, false);
+    EXPECT_TRUE(hidden("DEL"));
+    EXPECT_EQ(0u, format("ADD")->kindFlags & tagformat::kKindAdded);
+    EXPECT_TRUE(hidden("MET"));
+    EXPECT_FALSE(hidden("ENG"));
+    // Showing everything: revisions on and both units.
+    view->Options().revisions = 1;
+    view->SyncCellTagVisibility(editor::view::kViewRevisions, true);
+    view->SyncCellTagVisibility(editor::view::kViewBoth, false);
+    EXPECT_FALSE(hidden("DEL"));
+    EXPECT_NE(0u, format("ADD")->kindFlags & tagformat::kKindAdded);
+    EXPECT_FALSE(hidden("MET"));
+    // A zoom in draws the cells' fonts larger, not only refits them.
+    view->OnViewZoomIn();
+    EXPECT_FALSE(grid->Fitted());
+    EXPECT_NEAR(height * 108.0 / 96, format("TXT")->font.lfHeight, 1);
+    EXPECT_FALSE(hidden("MET")) << "the options hold for the formats made again";
 }
 
 }  // namespace

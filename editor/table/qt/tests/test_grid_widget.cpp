@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
@@ -18,7 +21,9 @@
 #include "editor/table/qt/grid_widget.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/view/tests/view_fixture.h"
+#include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
+#include "platform/ui_menu.h"
 #include "testkit/qt_environment.h"
 
 namespace {
@@ -160,6 +165,131 @@ TEST_F(EditorGridWidget, ASaveDuringACellEditWritesWhatTheWindowShows) {
     const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kPath));
     EXPECT_NE(std::string::npos, saved.find(">Oil based</DTA>")) << saved;
     EXPECT_NE(std::string::npos, saved.find(">Walls &amp; ceilings</DTA>")) << "the other table keeps its cells";
+}
+
+TEST_F(EditorGridWidget, AColumnEdgeDraggedWithTheMouseResizesTheColumn) {
+    QMCugWidget& grid = Window(0);
+    const tables::TableGrid& g = Grid(0).Grid();
+    const int width = g.GetColWidth(0);
+    const int y = (Grid(0).CellRect(0, 1).top + Grid(0).CellRect(0, 1).bottom) / 2;
+    QTest::mouseMove(&grid, QPoint(width - 3, y));
+    EXPECT_FALSE(Grid(0).Drag().armed) << "three pixels off the edge";
+    QTest::mouseMove(&grid, QPoint(width - 2, y));
+    ASSERT_TRUE(Grid(0).Drag().armed);
+    EXPECT_EQ(Qt::SplitHCursor, grid.cursor().shape());
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(width - 2, y));
+    QTest::mouseMove(&grid, QPoint(width - 32, y));
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(width - 32, y));
+    EXPECT_FALSE(Grid(0).Drag().dragging);
+    EXPECT_FALSE(grid.Editor()->isVisible()) << "a drag opens no cell";
+    EXPECT_EQ(width - 30, g.GetColWidth(0));
+    EXPECT_TRUE(Grid(0).entry->HasAttribute("WIDTH")) << "narrower columns narrow the table";
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(EditorGridWidget, AShiftClickSelectsFromTheOpenCell) {
+    ClickCell(0, 1, 1);
+    ASSERT_TRUE(Window(0).Editor()->isVisible());
+    const win::RECT r = Grid(0).CellRect(0, 0);
+    QTest::mouseClick(&Window(0), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_FALSE(Window(0).Editor()->isVisible());
+    tables::CellRange block;
+    ASSERT_TRUE(Grid(0).Grid().GetSelectedBlock(block));
+    EXPECT_EQ(0, block.startCol);
+    EXPECT_EQ(0, block.startRow);
+    EXPECT_EQ(1, block.endCol);
+    EXPECT_EQ(1, block.endRow);
+}
+
+TEST_F(EditorGridWidget, AColumnDraggedAlongTheTopHeadingMovesAndUndoPutsItBack) {
+    QMCugGrid& grid = Grid(0);
+    grid.ShowColumnHeaders();
+    ASSERT_GE(grid.Grid().GetTH_Height(), 2);
+    const int y = grid.Grid().GetTH_Height() / 2;
+    const win::RECT second = grid.CellRect(1, 0);
+    QTest::mousePress(&Window(0), Qt::LeftButton, Qt::NoModifier, QPoint(5, y));
+    EXPECT_EQ(Qt::DragMoveCursor, Window(0).cursor().shape());
+    QTest::mouseMove(&Window(0), QPoint(second.left + 5, y));
+    QTest::mouseRelease(&Window(0), Qt::LeftButton, Qt::NoModifier, QPoint(second.left + 5, y));
+    EXPECT_EQ("Coats", grid.Grid().QuickGetText(0, 0));
+    EXPECT_EQ("System", grid.Grid().QuickGetText(1, 0));
+    EXPECT_TRUE(doc->IsModified());
+    doc->Undo();
+    EXPECT_EQ("System", grid.Grid().QuickGetText(0, 0));
+    EXPECT_EQ("Coats", grid.Grid().QuickGetText(1, 0));
+}
+
+TEST_F(EditorGridWidget, KeysInACellFollowTheRevisionRules) {
+    doc->SetRevisionMarking(true);
+    ClickCell(0, 0, 0);
+    QPlainTextEdit* editor = Window(0).Editor();
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, "ed");
+    EXPECT_EQ("System<ADD>ed</ADD>", editor->toPlainText().toStdString()) << "typing goes on inside the new ADD";
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ("System<ADD>e</ADD>", editor->toPlainText().toStdString()) << "added text is really removed";
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ("<DEL>S</DEL>ystem<ADD>e</ADD>", editor->toPlainText().toStdString());
+    // The caret steps over a tag as one piece; Enter breaks the line.
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Left);
+    EXPECT_EQ(editor->toPlainText().indexOf("</ADD>"), editor->textCursor().position());
+    doc->SetRevisionMarking(false);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)));
+    QCoreApplication::sendEvent(editor, &accented);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ("<DEL>S</DEL>ystem<ADD>e</ADD><BRK/>\xe9", Grid(0).Grid().QuickGetText(0, 0));
+}
+
+TEST_F(EditorGridWidget, TheGridsMenuShowsItsItemsAndRunsTheOneChosen) {
+    QMenu menu;
+    ui::FillMenu(menu, Grid(0).OnMenuStart(0, 1, 1));
+    EXPECT_EQ(QStringLiteral("&Properties"), menu.actions().back()->text());
+    menu.popup(Window(0).mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    const QImage image = menu.grab().toImage();
+    menu.close();
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(image.save(QString::fromStdString((folder / "editor_table_menu.png").string()), "PNG"));
+    EXPECT_GT(image.height(), 200);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ink += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    EXPECT_GT(ink, 300) << "the captions are drawn";
+    // A right click on a cell runs the chosen item: a row below the clicked one.
+    const ui::MenuHandler before = ui::SetMenuHandler([](const std::vector<ui::MenuItem>& items, win::POINT) {
+        return ui::MenuCaptions(items).find("Row &Below Row 2") != std::string::npos ? 36011 : 0;
+    });
+    const win::RECT r = Grid(0).CellRect(0, 1);
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, centre, Window(0).mapToGlobal(centre));
+    QCoreApplication::sendEvent(&Window(0), &click);
+    ui::SetMenuHandler(before);
+    EXPECT_EQ(3, Grid(0).Grid().GetNumberRows());
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(EditorGridWidget, ATipTellsTheLinkUnderTheMouse) {
+    Grid(0).Grid().QuickSetText(1, 0, "See <URL HREF=\"https://paint.example\">the guide</URL>");
+    Window(0).Invalidate();
+    Window(0).repaint();
+    QApplication::processEvents();
+    const win::RECT r = Grid(0).CellRect(1, 0);
+    std::string tip;
+    for (int x = r.left + 1; x < r.right && tip.empty(); x += 3) {
+        for (int y = r.top + 1; y < r.bottom && tip.empty(); y += 3) {
+            Grid(0).OnMouseMove(x, y, false);
+            tip = Grid(0).OnHint(1, 0);
+        }
+    }
+    EXPECT_EQ("Hyperlink: https://paint.example", tip);
+    EXPECT_EQ("", Grid(0).OnHint(0, 0)) << "a cell without links has no tip";
 }
 
 }  // namespace

@@ -45,6 +45,15 @@ using namespace editor::view;
 
 constexpr const char* kPath = "C:\\Jobs\\TOOLS.SEC";
 
+// The dark pixels of a window as it shows: its captions and frames.
+int InkOf(QWidget& window) {
+    const QImage image = window.grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ink += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    return ink;
+}
+
 class ToolWindowsTest : public editor_test::EditorDocumentTest {
 protected:
     void SetUp() override {
@@ -307,6 +316,7 @@ TEST_F(ToolWindowsTest, TablePropertiesWindowKeepsOneRowThatIsNoHeader) {
     EXPECT_EQ(50, Child<QSpinBox>(window, "c4021")->value());
     EXPECT_EQ(3, Child<QComboBox>(window, "c4022")->currentIndex());
     Screenshot(window, "COptTablePage");
+    EXPECT_GT(InkOf(window), 400) << "the labels and boxes are drawn";
     Child<QSpinBox>(window, "c4020")->setValue(3);
     box.Ui().AnswerMessage(win::IDOK, "You may not specify more than 2 header rows");
     Child<QPushButton>(window, "c1")->click();
@@ -317,6 +327,23 @@ TEST_F(ToolWindowsTest, TablePropertiesWindowKeepsOneRowThatIsNoHeader) {
     EXPECT_EQ(QDialog::Accepted, window.result());
     EXPECT_EQ(2, dialog.headerRows);
     EXPECT_EQ(2, dialog.borderStyle);
+}
+
+TEST_F(ToolWindowsTest, InsertTableWindowTakesTheSizeAndTheBorders) {
+    CTable dialog;
+    dialog.OnInitDialog();
+    CTableWindow window(dialog, nullptr, nullptr);
+    EXPECT_EQ(QStringLiteral("Insert Table"), window.windowTitle());
+    Screenshot(window, "CTable");
+    EXPECT_GT(InkOf(window), 400) << "the labels and boxes are drawn";
+    Child<QSpinBox>(window, "c4020")->setValue(5);
+    Child<QSpinBox>(window, "c4021")->setValue(6);
+    Child<QComboBox>(window, "c4030")->setCurrentIndex(1);
+    Child<QPushButton>(window, "c1")->click();
+    EXPECT_EQ(QDialog::Accepted, window.result());
+    EXPECT_EQ(5, dialog.columns);
+    EXPECT_EQ(6, dialog.rows);
+    EXPECT_EQ(1, dialog.borderStyle);
 }
 
 TEST_F(ToolWindowsTest, PreviewShowsThePagesUpToTheLast) {
