@@ -9,7 +9,7 @@
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/mainwindow/DownloadHandOff.h"
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/mainwindow/tests/download_fixture.h"
 #include "platform/file_digest.h"
 #include "platform/qt/qt_text.h"
 #include "platform/zip.h"
@@ -30,21 +30,17 @@ std::string MasterInfo() {
     return text;
 }
 
-class DownloadRestore : public ExplorerTest {
+class DownloadRestore : public DownloadFolderTest {
 protected:
     void SetUp() override {
-        ExplorerTest::SetUp();
-        MakeWorkDir();
-        SetDefaultDir("C:\\QM");
-        MakeFolder("C:\\QM\\Downloads");
-        MainWindow::mnuViewRefresh_Click(state, view);
+        DownloadFolderTest::SetUp();
         MainWindowForms::Makers makers;
         makers.frmBackup = [] { return BackupForms::NewFrmBackup(nullptr); };
         previous_ = MainWindowForms::RegisterMakers(std::move(makers));
     }
     void TearDown() override {
         MainWindowForms::RegisterMakers(std::move(previous_));
-        ExplorerTest::TearDown();
+        DownloadFolderTest::TearDown();
     }
 
     MainWindowForms::Makers previous_;
