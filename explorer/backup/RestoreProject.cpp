@@ -23,9 +23,11 @@
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
+#include "platform/volumes.h"
 #include "platform/zip.h"
 
 namespace Backup {
@@ -288,7 +290,20 @@ bool MayTouchExisting(const RestoreRequest& request, const ProjRec& proj) {
     return Refuse(proj.Name, existing, kindName, false);
 }
 
+// The backup's drive still holds its disk: one taken out after the backup was chosen would
+// read as an empty first disk of a set and ask for the next disk.
+bool SourceDriveReady(const std::string& folder) {
+    const std::string root = Lib::GetDriveFromPath(Lib::WithTrailingBackslash(folder), true);
+    if (root.empty() || win::GetVolumeInformation(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) ||
+        win::GetLastError() != win::ERROR_NOT_READY)
+        return true;
+    ui::ShowMessage("Error. Drive " + win::LowerCase(root.substr(0, 2)) + " is not available.", Startup::AppTitle(),
+                    win::MB_OK);
+    return false;
+}
+
 bool RequestUsable(const RestoreRequest& request) {
+    if (!SourceDriveReady(request.folder)) return false;
     if (request.workDir.empty()) {
         ui::ShowMessage("No working directory specified.  Please contact Quillmark support.", Startup::AppTitle(),
                         win::MB_OK | win::MB_ICONSTOP);

@@ -184,6 +184,24 @@ TEST_F(Restore, ACancelledDiskPromptLeavesTheJobAsItWas) {
     ExpectJobUnchanged();
 }
 
+// The disk was taken out of drive a: after its backup was chosen: the restore, of either
+// format, over the job or under a new name, says so, asks nothing more and leaves the job
+// as it was.
+TEST_F(Restore, ADriveWithoutItsDiskRestoresNothing) {
+    fs::remove_all(sandbox_.AddDrive('A', {.type = "removable"}));
+    for (const char* file : {"ABC_J.QMB", "ABC_J.zip"}) {
+        SCOPED_TRACE(file);
+        const bool zip = win::EndsWithNoCase(file, ".zip");
+        for (const char* name : {"ABC", "NEW"}) {
+            Backup::RestoreRequest request = Request(name, file, zip ? "Zip" : "Normal");
+            request.folder = "A:\\";
+            sandbox_.Ui().AnswerMessage(win::IDOK, "Error. Drive a: is not available.");
+            EXPECT_FALSE(Restored(request)) << name;
+            ExpectJobUnchanged();
+        }
+    }
+}
+
 TEST_F(Restore, AFolderWithoutLastDiskIsOneDisk) {
     Put("C:\\bk\\01 10 00.SEC", "from the folder");
     Put("C:\\bk\\ABC_J.QMB", "<BACKUP NAME=\"ABC\"/>\r\n    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n");

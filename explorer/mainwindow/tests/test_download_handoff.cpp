@@ -8,7 +8,7 @@
 #include "explorer/mainwindow/DownloadHandOff.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainWindowForms.h"
-#include "explorer/mainwindow/tests/explorer_fixture.h"
+#include "explorer/mainwindow/tests/download_fixture.h"
 #include "explorer/support/Tools_Downloads.h"
 #include "platform/paths.h"
 #include "testkit/program_runner.h"
@@ -30,14 +30,10 @@ const std::string kReady =
 
 // A working directory whose download folder may hold the archive and its error file; the
 // backup dialog is the stand-in, answered by the test.
-class DownloadTest : public ExplorerTest {
+class DownloadTest : public DownloadFolderTest {
 protected:
     void SetUp() override {
-        ExplorerTest::SetUp();
-        MakeWorkDir();
-        SetDefaultDir("C:\\QM");
-        MakeFolder("C:\\QM\\Downloads");
-        MainWindow::mnuViewRefresh_Click(state, view);
+        DownloadFolderTest::SetUp();
         // The digest the update check recorded for the archive of these tests.
         Setting("Settings", "DownloadFileSHA256", kArchiveDigest);
     }
