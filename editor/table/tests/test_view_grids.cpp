@@ -365,6 +365,8 @@ TEST_F(EditorGridSpelling, ACheckFromTheSecondCellOfARowGoesOnWithTheNextRow) {
     EXPECT_EQ("the", grid->CellText(1, 0));
     EXPECT_EQ("the", grid->CellText(0, 1));
     EXPECT_EQ(2, WordsAsked(box));
+}
+
 TEST_F(EditorViewGrids, TheRevisionsAndUnitsOptionsAndTheZoomReachTheCells) {
     ShowTables();
     QMCugGrid* grid = FirstGrid();
