@@ -22,7 +22,7 @@
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/gdi/device_context.h"
-#include "platform/gdi/pdf_surface.h"
+#include "platform/gdi/measuring_surface.h"
 #include "platform/modules.h"
 #include "platform/vb_error.h"
 #include "platform/zip.h"
@@ -101,8 +101,8 @@ void SaveBytes(const std::string& path, const std::optional<std::string>& bytes)
 
 class Document : public W::Document {
 public:
-    Document(std::string path, std::string bytes, std::string printFolder)
-        : path_(std::move(path)), source_(std::move(bytes)), printFolder_(std::move(printFolder)) {}
+    Document(std::string path, std::string bytes, std::string printFolder, qmprint::StyleTables& styles)
+        : path_(std::move(path)), source_(std::move(bytes)), printFolder_(std::move(printFolder)), styles_(styles) {}
 
     void SetAttachedTemplate(const std::string& templatePath) override { template_ = templatePath; }
     void SetAttachedTemplateSaved(bool) override {}
@@ -133,8 +133,7 @@ private:
         const std::uint32_t unitsFormat = units == Units::English  ? print_bits::kFmtEnglishOnly
                                           : units == Units::Metric ? print_bits::kFmtMetricOnly
                                                                    : 0;
-        auto styles = std::make_unique<tagformat::TagFormatTable>();
-        qmprint::LoadPrintStyles(0, styleFile, unitsFormat | PrintedHides(printFolder_), *styles);
+        const tagformat::TagFormatTable& styles = Styles(styleFile, unitsFormat | PrintedHides(printFolder_));
         const std::vector<std::string> lines = ExchangeLines(printFolder_);
         LineFit fit;
         const std::string section = NameOf(path_);
@@ -151,13 +150,25 @@ private:
                                 kSource);
             return *table;
         };
-        const Section body{BodyXml(source_, {units, alpha}, *styles, tableSource), "header1", "footer1", page};
-        built_ = Package({body}, headers, StylesXml(*styles, root));
-        const int pages = MeasurePages(path_, unitsFormat, alpha);
+        const Section body{BodyXml(source_, {units, alpha}, styles, tableSource), "header1", "footer1", page};
+        built_ = Package({body}, headers, StylesXml(styles, root));
+        const int pages = MeasurePages(path_, unitsFormat, alpha, &styles_);
         if (pages < 0) throw vb::Error(kWordFileNotFound, "The pages of " + path_ + " could not be counted.", kSource);
         WrdQuill::WriteValue(WrdQuill::kLastPage, std::to_string(pages));
         if (fit.truncated) WrdQuill::WriteValue(WrdQuill::kTruncated, "1");
         if (fit.shifted) WrdQuill::WriteValue(WrdQuill::kShifted, "1");
+    }
+
+    // The styles of a style file and format word, read once a publishing run, as a print
+    // job reads its own.
+    const tagformat::TagFormatTable& Styles(const std::string& styleFile, std::uint32_t format) {
+        const auto key = std::make_pair(styleFile, format);
+        auto read = styles_.find(key);
+        if (read == styles_.end()) {
+            read = styles_.emplace(key, tagformat::TagFormatTable{}).first;
+            qmprint::LoadPrintStyles(0, styleFile, format, read->second);
+        }
+        return read->second;
     }
 
     void Combine(bool restart, std::int16_t firstPage) {
@@ -195,6 +206,7 @@ private:
     std::string printFolder_;
     std::string template_;
     std::optional<Parts> built_;
+    qmprint::StyleTables& styles_;
 };
 
 class Application : public W::Application {
@@ -206,7 +218,7 @@ public:
         std::optional<std::string> bytes = win::ReadFileBytes(path);
         if (!bytes) throw vb::Error(kWordFileNotFound, "This file could not be found. (" + path + ")", kSource);
         if (!win::zip::ReadMember(*bytes, "word/document.xml")) printFolder_ = FolderOf(path);
-        document_ = std::make_unique<Document>(path, std::move(*bytes), printFolder_);
+        document_ = std::make_unique<Document>(path, std::move(*bytes), printFolder_, styles_);
     }
 
     W::Document& ActiveDocument() override {
@@ -222,6 +234,8 @@ public:
 private:
     std::unique_ptr<Document> document_;
     std::string printFolder_;
+    // The style tables of this run's documents.
+    qmprint::StyleTables styles_;
 };
 
 }  // namespace
@@ -230,24 +244,22 @@ void InstallPublisher() {
     W::SetPublisher([] { return std::make_unique<Application>(); });
 }
 
-int MeasurePages(const std::string& path, std::uint32_t unitsFormat, bool alphanumeric) {
-    auto sink = std::make_shared<win::gdi::DocumentSink>();
-    sink->start = [](const std::string&) { return true; };
-    sink->write = [](std::string_view) { return true; };
-    sink->finish = [] { return true; };
-    sink->cancel = [] {};
-    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakePdfSurface(win::gdi::PageSetup{}, sink));
+int MeasurePages(const std::string& path, std::uint32_t unitsFormat, bool alphanumeric, qmprint::StyleTables* styles) {
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeMeasuringSurface(win::gdi::PageSetup{}));
     qmprint::LayoutJob job;
     job.dc = dc;
+    if (styles != nullptr) job.styles = std::move(*styles);
     job.fileBase = NameOf(path);
     // Tables take their printed height: the grid library lays them out as printing does.
-    const win::HMODULE grid = win::LoadLibrary("QmGrid.dll");
-    const qmprint::TableGrid tables = qmprint::TableGridOf(grid);
+    // It is loaded at the file's first table: most files hold none.
+    win::HMODULE grid = 0;
+    qmprint::TableGrid tables;
     job.printTable = [&](qmprint::TableRequest& request) {
         // The grid needs an owner window for its hidden frame: the main window's. Without
         // one (a run without windows) a table is counted as taking no height.
         if (request.owner == 0) request.owner = MainWindowCalls::MainWindow();
         if (request.owner == 0) return std::max(request.y + request.gap, 2);
+        if (grid == 0) tables = qmprint::TableGridOf(grid = win::LoadLibrary("QmGrid.dll"));
         return qmprint::PrintTable(request, dc, tables);
     };
     job.releaseTable = [&](qmprint::TagScanState& state) { qmprint::ReleaseTable(state, tables); };
@@ -262,6 +274,7 @@ int MeasurePages(const std::string& path, std::uint32_t unitsFormat, bool alphan
     if (result > 0 || page > 1) result = qmprint::EndTaggedFile(job, result, true, format);
     win::DeleteDC(dc);
     if (grid != 0) win::FreeLibrary(grid);
+    if (styles != nullptr) *styles = std::move(job.styles);
     return result < 0 ? -1 : page - 1;
 }
 

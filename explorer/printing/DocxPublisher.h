@@ -10,13 +10,16 @@
 #include <cstdint>
 #include <string>
 
+#include "libs/print/tagged_layout.h"
+
 namespace Docx {
 
 // Installs the writer as the publisher.
 void InstallPublisher();
 
 // The pages the printing library lays the tagged file out on, on a Letter page; -1 when
-// the layout fails.
-int MeasurePages(const std::string& path, std::uint32_t unitsFormat, bool alphanumeric);
+// the layout fails. `styles`, when given, keeps the style tables read for the next file.
+int MeasurePages(const std::string& path, std::uint32_t unitsFormat, bool alphanumeric,
+                 qmprint::StyleTables* styles = nullptr);
 
 }  // namespace Docx

@@ -6,13 +6,17 @@
 // files afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "explorer/tests/explorer_run.h"
+#include "platform/zip.h"
 #include "testkit/golden.h"
 
 namespace {
@@ -149,6 +153,55 @@ TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart)
     EXPECT_NE(shot.find("  DEMO\n    Processed Files\n    * PDF Files\nlist Files\n"), std::string::npos) << shot;
     for (const char* row : {"01010.pdf\t*SUMMARY OF WORK*\t", "09900.pdf\t*PAINTING*\t"})
         EXPECT_NE(shot.find(row), std::string::npos) << row << "\n" << shot;
+}
+
+// With the Word box checked the same run publishes each section to Word: the painting
+// section's .docx holds its table of paint systems as a Word table, no spreadsheet file of
+// the tables stays beside the print files, and the office suite reads the document.
+TEST_F(ExplorerMainRoad, WithTheWordBoxTheDemoMasterIsPublishedWithItsTable) {
+    const testkit::RunResult run =
+        Start(FirstStart() +
+              "main: select tvProjects Masters/DEMO; click mnuProjectPrint\n"
+              "form frmPrint: select tabPrint Word Publish; click chkConvertToWord; click btnPrint\n"
+              "progress\n"
+              "progress\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err << Log();
+    EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
+    const fs::path print = folder / "Masters" / "DEMO" / "prntdata";
+    const fs::path word = print / "word";
+    ASSERT_TRUE(fs::exists(word / "09900.docx")) << Log();
+    for (const auto& entry : fs::recursive_directory_iterator(print))
+        EXPECT_FALSE(entry.path().filename().string().find("_T") != std::string::npos &&
+                     entry.path().extension() == ".xml")
+            << entry.path();
+    // The table is a Word table, its header row repeated on each page and its cells in order.
+    std::ifstream docx(word / "09900.docx", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(docx)), std::istreambuf_iterator<char>());
+    const std::string document = win::zip::ReadMember(bytes, "word/document.xml").value_or("");
+    const std::size_t table = document.find("<w:tbl>");
+    ASSERT_NE(table, std::string::npos) << document;
+    EXPECT_NE(document.find("<w:tblHeader/>", table), std::string::npos) << document;
+    std::size_t at = table;
+    for (const char* cell : {">Surface<", ">Finish coats<", ">Exposed steel<", ">Two coats of alkyd enamel<"}) {
+        at = document.find(cell, at);
+        EXPECT_NE(at, std::string::npos) << cell << "\n" << document;
+    }
+
+    // The office suite reads the document, the table's cells with its text.
+    if (!fs::exists("/usr/bin/soffice")) GTEST_SKIP() << "no office suite installed";
+    testkit::RunOptions options;
+    options.timeout = std::chrono::minutes(3);
+    const fs::path out = box.Root() / "office";
+    const testkit::RunResult converted =
+        testkit::RunProgram("/usr/bin/soffice",
+                            {"-env:UserInstallation=file://" + (box.Root() / "office-profile").string(), "--headless",
+                             "--convert-to", "txt:Text", "--outdir", out.string(), (word / "09900.docx").string()},
+                            options);
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    std::ifstream in(out / "09900.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* words : {"SECTION 09900", "PAINTING", "Surface", "Exposed steel", "Touch up the shop primer"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
 }
 
 }  // namespace

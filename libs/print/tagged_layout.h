@@ -63,6 +63,9 @@ struct TableRequest {
     bool continues = false;               // out: the grid's flag after the page
 };
 
+// Style tables by style file and format word.
+using StyleTables = std::map<std::pair<std::string, uint32_t>, tagformat::TagFormatTable>;
+
 // What the layout reads of the job and the services it calls; the driver owns it.
 struct LayoutJob {
     win::HDC dc = 0;
@@ -82,10 +85,9 @@ struct LayoutJob {
     std::string docName;       // set by the layout when a document starts
     std::string outputFile;    // empty: the printer's own output
     std::string chosenOutput;  // where a document goes that is no distiller's (empty: none)
-    // The styles read in this job, by style file and format word: each is read once a job
-    // (reading the style file and the installed fonts for every file cost more than laying
-    // the file out).
-    std::map<std::pair<std::string, uint32_t>, tagformat::TagFormatTable> styles;
+    // The styles read in this job: each is read once a job (reading the style file and the
+    // installed fonts for every file cost more than laying the file out).
+    StyleTables styles;
     // A document starts: the bookmark list of the last one is dropped.
     std::function<void(LayoutJob&)> documentStarting;
     // The PDF line callback, after each output line while outputFile is set.

@@ -13,7 +13,9 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/measuring_surface.h"
 #include "platform/gdi/print_job.h"
 #include "platform/gdi/tests/picture_files.h"
 #include "platform/last_error.h"
@@ -91,6 +93,49 @@ TEST_F(GdiPdf, PrinterContextHasPaperCapabilities) {
     EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), win::PHYSICALOFFSETX), 0);
     EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), win::NUMCOLORS), -1);
     EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), win::TECHNOLOGY), 2);
+}
+
+// A measuring context answers as the PDF printer does, so a layout on it breaks lines and
+// pages where the printed one does; its documents write nothing.
+TEST_F(GdiPdf, AMeasuringContextMeasuresAsThePrinterAndWritesNothing) {
+    PdfPrinter printer;
+    const win::HDC measure = win::CreateSurfaceDC(win::gdi::MakeMeasuringSurface(win::gdi::PageSetup{}));
+    for (const int cap : {win::LOGPIXELSX, win::LOGPIXELSY, win::PHYSICALWIDTH, win::PHYSICALHEIGHT, win::HORZRES,
+                          win::VERTRES, win::NUMCOLORS, win::TECHNOLOGY})
+        EXPECT_EQ(win::GetDeviceCaps(printer.Dc(), cap), win::GetDeviceCaps(measure, cap)) << cap;
+    const std::string text = "Section 01 23 45 \xE9t\xE9 - Wall & Floor Finishes";
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "No Such Face"}) {
+        for (const int height : {-100, -42, 120}) {
+            win::LOGFONTA lf{};
+            lf.lfHeight = height;
+            lf.lfWeight = height == -42 ? 700 : 400;
+            std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+            const win::HFONT font = win::CreateFontIndirect(&lf);
+            const win::HGDIOBJ old = win::SelectObject(printer.Dc(), font);
+            win::SelectObject(measure, font);
+            win::SIZE printed{}, measured{};
+            win::TEXTMETRICA printedMetrics{}, measuredMetrics{};
+            win::GetTextExtentPoint32(printer.Dc(), text.c_str(), int(text.size()), &printed);
+            win::GetTextExtentPoint32(measure, text.c_str(), int(text.size()), &measured);
+            win::GetTextMetrics(printer.Dc(), &printedMetrics);
+            win::GetTextMetrics(measure, &measuredMetrics);
+            EXPECT_EQ(printed.cx, measured.cx) << face << " " << height;
+            EXPECT_EQ(printed.cy, measured.cy) << face << " " << height;
+            EXPECT_EQ(printedMetrics.tmAscent, measuredMetrics.tmAscent) << face << " " << height;
+            EXPECT_EQ(printedMetrics.tmExternalLeading, measuredMetrics.tmExternalLeading) << face << " " << height;
+            win::SelectObject(printer.Dc(), old);
+            win::SelectObject(measure, old);
+            win::DeleteObject(font);
+        }
+    }
+    win::DOCINFOA doc{20, "Measured", "C:\\out\\measured.pdf", nullptr, 0};
+    EXPECT_GT(win::StartDoc(measure, &doc), 0);
+    EXPECT_GT(win::StartPage(measure), 0);
+    win::TextOut(measure, 600, 600, text.c_str(), int(text.size()));
+    EXPECT_GT(win::EndPage(measure), 0);
+    EXPECT_GT(win::EndDoc(measure), 0);
+    EXPECT_FALSE(fs::exists(Host("C:\\out\\measured.pdf")));
+    win::DeleteDC(measure);
 }
 
 TEST_F(GdiPdf, PagesTextAndEmbeddedFonts) {
