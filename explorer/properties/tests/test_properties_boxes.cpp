@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "explorer/base/Lib_EditorLaunch.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/projects/LoadData_Lists.h"
 #include "explorer/properties/tests/properties_fixture.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 
 namespace properties_test {
@@ -192,6 +195,31 @@ TEST_F(PropertiesCover, NewEditWithTheReminderUntickedAsksEachTime) {
     dialog->btnEdit_Click();
     EXPECT_EQ("Reminder: Save as RTF", second.caption);
     EXPECT_EQ("False", GetSetting("Settings", "RTFShow"));
+}
+
+// A QM cover is made blank (a document head and its end) where missing and opened in the
+// editor (the stand-in, which records its command line); one that exists is kept.
+TEST_F(PropertiesCover, NewEditMakesTheQmCoverAndOpensItInTheEditor) {
+    testkit::OwnProgramFolder program(box.Root() / "program");
+    program.Put("QMEditor", testkit::TestProgramFolder() / "editor" / "fake_editor");
+    Startup::Globals().sProgramFolder = win::WindowsPath(program.Path());
+    const fs::path record = box.Root() / "editor-record.txt";
+    env_.Set("QM_FAKE_EDITOR_RECORD", record.string());
+    Lib::EditorContext().bPostFiles = false;
+    dialog->C("txtCover").text = "notes";
+    dialog->btnEdit_Click();
+    EXPECT_EQ("notes.tpl", dialog->C("txtCover").text);
+    const std::string blank = Read(pulldata + "\\notes.tpl");
+    EXPECT_NE(std::string::npos, blank.find("<DOC")) << blank;
+    EXPECT_EQ(blank.size() - 8, blank.rfind("</DOC>\r\n")) << blank;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(record) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(std::string::npos, testkit::Sandbox::ReadHost(record).find("notes.tpl"));
+    // A cover that exists is opened as it is.
+    Write(pulldata + "\\notes.tpl", "<DOC>kept</DOC>\r\n");
+    dialog->btnEdit_Click();
+    EXPECT_EQ("<DOC>kept</DOC>\r\n", Read(pulldata + "\\notes.tpl"));
 }
 
 struct CopyRow {
