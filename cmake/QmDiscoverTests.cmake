@@ -21,6 +21,10 @@ cmake_policy(VERSION 3.25)
 set(qm_skipped [===[SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==]]===])
 set(qm_batch_cases 30)
 set(qm_batch_suites 6)
+# A process that runs cases takes two of CTest's slots and a result reader one, so that
+# with twice as many slots as cores (./test) the readers, which mostly wait, fill the
+# gaps without more test processes running than there are cores.
+set(qm_case_slots 2)
 
 function(qm_isolated_suites out)
   set(suites "")
@@ -71,7 +75,7 @@ endfunction()
 function(qm_isolated_case_lines exe folder name out)
   set(${out}
 "add_test([==[${name}]==] [==[${exe}]==] [==[--gtest_filter=${name}]==])
-set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] ${qm_skipped} FIXTURES_REQUIRED qm_program_folder)
+set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] ${qm_skipped} FIXTURES_REQUIRED qm_program_folder PROCESSORS ${qm_case_slots})
 " PARENT_SCOPE)
 endfunction()
 
@@ -90,7 +94,7 @@ function(qm_batch_lines exe target folder suites cases out)
   string(REPLACE ";" ":" filter "${patterns}")
   set(lines
 "add_test([==[${group}]==] [==[${QM_TEST_RUNNER}]==] group [==[${place}]==] [==[${exe}]==] [==[${filter}]==])
-set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] FIXTURES_SETUP [==[${group}]==] FIXTURES_REQUIRED qm_program_folder TIMEOUT 3600)
+set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] FIXTURES_SETUP [==[${group}]==] FIXTURES_REQUIRED qm_program_folder TIMEOUT 3600 PROCESSORS ${qm_case_slots})
 ")
   foreach(name IN LISTS cases)
     string(APPEND lines
