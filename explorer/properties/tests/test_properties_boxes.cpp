@@ -212,13 +212,20 @@ TEST_F(PropertiesCover, NewEditMakesTheQmCoverAndOpensItInTheEditor) {
     const std::string blank = Read(pulldata + "\\notes.tpl");
     EXPECT_NE(std::string::npos, blank.find("<DOC")) << blank;
     EXPECT_EQ(blank.size() - 8, blank.rfind("</DOC>\r\n")) << blank;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(record) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_NE(std::string::npos, testkit::Sandbox::ReadHost(record).find("notes.tpl"));
+    // The stand-in's record of each start, waited for (the sandbox outlives the editor).
+    const auto recorded = [&record] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fs::exists(record) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string text = testkit::Sandbox::ReadHost(record);
+        fs::remove(record);
+        return text;
+    };
+    EXPECT_NE(std::string::npos, recorded().find("notes.tpl"));
     // A cover that exists is opened as it is.
     Write(pulldata + "\\notes.tpl", "<DOC>kept</DOC>\r\n");
     dialog->btnEdit_Click();
+    EXPECT_NE(std::string::npos, recorded().find("notes.tpl"));
     EXPECT_EQ("<DOC>kept</DOC>\r\n", Read(pulldata + "\\notes.tpl"));
 }
 
