@@ -12,25 +12,13 @@
 #include <utility>
 
 #include "explorer/tests/explorer_run.h"
+#include "explorer/tests/stored_settings.h"
 #include "platform/cp1252.h"
-#include "platform/registry.h"
 #include "testkit/user_count.h"
 
 namespace {
 
-// A value of the explorer's settings store, empty when missing.
-std::string Stored(const std::string& section, const char* key) {
-    const std::string path = "Software\\Quillmark\\FrontEnd\\" + section;
-    win::HKEY handle = 0;
-    if (win::RegOpenKeyEx(win::HKEY_CURRENT_USER, path.c_str(), 0, win::KEY_READ, &handle) != win::ERROR_SUCCESS)
-        return {};
-    char data[256] = {};
-    win::DWORD size = sizeof data;
-    const bool read = win::RegQueryValueEx(handle, key, nullptr, nullptr, reinterpret_cast<win::BYTE*>(data), &size) ==
-                      win::ERROR_SUCCESS;
-    win::RegCloseKey(handle);
-    return read ? std::string(data) : std::string();
-}
+using explorer_test::Stored;
 
 namespace fs = std::filesystem;
 

@@ -10,6 +10,7 @@
 
 #include "editor/table/qm_cug_grid.h"
 #include "editor/table/tests/table_fixture.h"
+#include "editor/table/tests/view_grids_fixture.h"
 #include "editor/view/find_tags.h"
 #include "editor/view/spell_check.h"
 #include "editor/view/table_properties.h"
@@ -30,22 +31,8 @@ std::string Table(const std::string& attributes, int reserved) {
            std::string(static_cast<std::size_t>(reserved), '\x05') + "</TAB>\x14\r\n";
 }
 
-class EditorViewGrids : public editor_view_test::ViewTest {
+class EditorViewGrids : public editor_table_test::ViewGridsTest {
 protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        editor::table::InstallGridMaker();
-        editor::table::SetGridWindowMaker([this](QMCugGrid&, win::HWND) -> std::unique_ptr<editor::table::GridWindow> {
-            auto window = std::make_unique<BareGridWindow>();
-            windows.push_back(window.get());
-            return window;
-        });
-    }
-    void TearDown() override {
-        ViewTest::TearDown();
-        editor::table::SetGridWindowMaker(nullptr);
-        editor::SetGridMaker(nullptr);
-    }
     void ShowTables() {
         std::string body = "<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>Before</TXT>\x14\r\n" + Table("", 5) +
                            "<TXT>Between</TXT>\x14\r\n" + Table(" WIDTH=\"50\"", 4);
@@ -64,15 +51,8 @@ protected:
             "<TXT>After coats</TXT>\x14\r\n<&END>\x14</SEC>\r\n");
         view->OnDraw();
     }
-    QMCugGrid* FirstGrid() {
-        for (const editor::StackEntry* e = doc->Head(); e != nullptr; e = e->next)
-            if (e->IsTable() && e->IsBegin()) return dynamic_cast<QMCugGrid*>(doc->GridOf(e));
-        return nullptr;
-    }
     static int Width(const win::RECT& r) { return r.right - r.left; }
     static int Height(const win::RECT& r) { return r.bottom - r.top; }
-
-    std::vector<BareGridWindow*> windows;
 };
 
 TEST_F(EditorViewGrids, EachGridLiesOverItsTablesLinesAtItsWidth) {
