@@ -89,6 +89,12 @@ public:
     virtual void GridBecameCurrent(QMCug& grid) { (void)grid; }
     // A spell engine error met in the cells, reported as the view reports its own.
     virtual void GridReportSpellError(int code, const char* text) { (void)code, (void)text; }
+    // The view's client area (device units), where a grid's window must lie for its caret
+    // point to count.
+    virtual win::RECT GridClientArea() const { return win::RECT{0, 0, 1 << 30, 1 << 30}; }
+    // The grid drew its highlighted cell and knows the caret's point now: a view waiting
+    // for it places its caret.
+    virtual void GridCaretPointSet(QMCug& grid) { (void)grid; }
     // The description of a reference by its text (false when there is none).
     virtual bool GridDescribeReference(const std::string& reference, std::string& description) {
         (void)reference, (void)description;
@@ -211,6 +217,14 @@ public:
         return 0;
     }
     virtual bool HighlightShown() const { return false; }
+    // The view's caret goes to the highlight's caret point: wanted from now, given once the
+    // highlighted cell is drawn. GetViewCaretPos gives the point in the view's client area
+    // (device units): false while it is unknown or the window was resized or moved away.
+    virtual void WantCaret() {}
+    virtual bool GetViewCaretPos(int& x, int& y) {
+        (void)x, (void)y;
+        return false;
+    }
     // The cells' fonts at the view's zoom (1 at 96 pixels per inch); the grid refits at
     // its next placing.
     virtual void SetFormatScale(double zoom) { (void)zoom; }

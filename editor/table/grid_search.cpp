@@ -52,6 +52,7 @@ void QMCugGrid::SetHighlight(bool shown, int column, int row, int first, int las
     if (!shown) {
         highlight_.shown = false;
         highlight_.growth = 0;
+        ForgetCaret();
         if (window_ != nullptr) window_->Invalidate();
         return;
     }
@@ -221,6 +222,7 @@ void QMCugGrid::BeginSearch(bool fromEnd, int kind) {
     } else {
         highlight_.kind = kind;
     }
+    caretWanted_ = true;
 }
 
 bool QMCugGrid::ReplaceHighlight(const std::string& text) {

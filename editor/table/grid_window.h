@@ -14,6 +14,11 @@ class QMCugGrid;
 
 enum class GridCursor { Arrow, SizeColumn, SizeRow, MoveColumn };
 
+// Whether two rectangles share a pixel.
+inline bool Intersects(const win::RECT& a, const win::RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 class GridWindow {
 public:
     virtual ~GridWindow() = default;

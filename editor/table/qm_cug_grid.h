@@ -118,6 +118,11 @@ public:
     bool ReplaceHighlight(const std::string& text) override;
     void ClearHighlight() override { SetHighlight(false, -1, -1, 0, 0, 0); }
     bool HighlightShown() const override { return highlight_.shown; }
+    // The highlight's caret: wanted by the view; the point (grid window coordinates) the
+    // cell drawing gives for it, kept in the view's client area with the window's place.
+    void WantCaret() override { caretWanted_ = true; }
+    void SetCaretPoint(int x, int y);
+    bool GetViewCaretPos(int& x, int& y) override;
 
     // Spelling in the cells (grid_spelling.cpp).
     int SpellCheck(int session, int scope) override;
@@ -148,7 +153,8 @@ public:
     struct DragState {
         bool armed = false;
         bool dragging = false;
-        bool row = false;
+        bool row = false;      // sized along y: a row, or the top heading
+        bool heading = false;  // the top heading's height (row) or the side heading's width
         int index = -1;
         int startSize = 0;
         int startPos = 0;
@@ -167,6 +173,11 @@ public:
     bool HitTestCellEdge(int x, int y);
     void OnColSized(int column, int width);
     void OnRowSized(int row, int height);
+    // A heading sized by the user: the resized mark set, a size above 0 remembered; the
+    // size accepted is returned.
+    int OnTopHdgSized(int height);
+    int OnSideHdgSized(int width);
+    int SideHeadingWidth() const { return sideHeadingWidth_; }
     // WIDTH follows the columns' total against the window after a column's resize.
     void UpdateWidthAttribute(int column, int width);
     // Moves column `from` to `to` (the columns between close up), recorded for undo
@@ -285,6 +296,15 @@ private:
     int CellY(int column, int row, int which) const;
     bool InsideDeletion() const;
     void EndDrag();
+    void DisarmDrag();
+    int DraggedSize() const;
+    void ApplyDraggedSize(int size);
+    void ForgetCaret();
+    bool caretWanted_ = false;
+    win::POINT caretPoint_{-10, -10};  // in the view's client area
+    win::RECT caretWindow_{};          // where the window lay when the point was given
+    win::RECT placed_{};               // where the view placed the window
+    int sideHeadingWidth_ = 0;
 
     GridView* view_ = nullptr;
     std::unique_ptr<tables::QMCUGMultiFontType> cellType_;

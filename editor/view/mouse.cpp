@@ -115,14 +115,15 @@ void CQMEditorView::OnLButtonDown(int x, int y) {
     }
     PositionCaretAtPoint(x, y);
     clickStart_ = clickEnd_ = 0;
-    if (selectionShown_) {
+    if (selectionShown_ || HighlightedGrid() != nullptr) {
         const int lo = std::min(selStart_, selEnd_);
         const int hi = std::max(selStart_, selEnd_);
-        if (caretOffset_ >= lo && caretOffset_ < hi) {
+        if (selectionShown_ && caretOffset_ >= lo && caretOffset_ < hi) {
             clickStart_ = lo;
             clickEnd_ = hi;
         }
         selectionShown_ = false;
+        ClearTableHighlight();
         host_->Invalidate(nullptr, false);
     }
     if (!dragAllowed_) return;

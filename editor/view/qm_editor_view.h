@@ -358,6 +358,8 @@ public:
     bool GridDescribeReference(const std::string& reference, std::string& description) override;
     void GridTableProperties(QMCug& grid) override;
     void GridReturnFocus(int offset) override;
+    win::RECT GridClientArea() const override;
+    void GridCaretPointSet(QMCug& grid) override;
     // Table, Properties (36049): the active grid's TAB attributes in the dialog.
     void OnTableProperties();
     // Table, Insert, Table (34515, F5): a new TAB element of the size Insert Table asks
@@ -800,6 +802,8 @@ private:
     std::vector<QMCug*> shownGrids_;
     QMCug* activeGrid_ = nullptr;
     QMCug* highlightedGrid_ = nullptr;
+    bool caretAwaited_ = false;  // the highlighted grid had no caret point yet
+    bool caretInGrid_ = false;   // the caret stands where the highlighted grid put it
     bool enterGrids_ = true;
     win::POINT contextPoint_{150, 0};
     double indentToggle_ = -0.33;

@@ -141,6 +141,9 @@ void CQMEditorView::ShowGridHit(QMCug& grid) {
     }
     grid.SetPainting(true);
     host_->Invalidate(nullptr, false);
+    // The caret goes into the cell once the grid has drawn the hit.
+    grid.WantCaret();
+    PlaceCaret();
 }
 
 int CQMEditorView::AfterTable(const QMCug& grid) const {
@@ -157,6 +160,12 @@ QMCug* CQMEditorView::HighlightedGrid() const {
 void CQMEditorView::ClearTableHighlight() {
     if (QMCug* grid = HighlightedGrid()) grid->ClearHighlight();
     highlightedGrid_ = nullptr;
+    caretAwaited_ = false;
+    // A caret the grid had put into its cell comes back to the text.
+    if (caretInGrid_ && host_ != nullptr) {
+        caretRedraw_ = true;
+        PlaceCaret();
+    }
 }
 
 void CQMEditorView::StepCaretOn() { caretOffset_ = selStart_ + (doc_->IsMarkerAt(selStart_) ? kMarkerLength : 1); }

@@ -235,6 +235,14 @@ void CQMEditorView::OnInsertTable() {
     if (host_ != nullptr) host_->Invalidate(nullptr, true);
 }
 
+win::RECT CQMEditorView::GridClientArea() const {
+    return host_ != nullptr ? win::RECT{0, 0, host_->ClientWidth(), host_->ClientHeight()} : win::RECT{};
+}
+
+void CQMEditorView::GridCaretPointSet(QMCug& grid) {
+    if (caretAwaited_ && HighlightedGrid() == &grid) PlaceCaret();
+}
+
 void CQMEditorView::GridBecameCurrent(QMCug& grid) {
     activeGrid_ = &grid;
     if (host_ != nullptr) host_->CommandsChanged();
@@ -296,6 +304,8 @@ void CQMEditorView::GridReturnFocus(int offset) {
     if (host_ != nullptr) {
         host_->Invalidate(nullptr, true);
         host_->TakeFocus();
+        // The edit is over: the commands refused during it are offered again.
+        host_->CommandsChanged();
     }
 }
 

@@ -129,6 +129,8 @@ public:
     win::HWND GridParentWindow() const override { return 0; }
     void GridSelect(int start, int end) override { selection = {start, end}; }
     void GridResetUndo() override { ++undoResets; }
+    win::RECT GridClientArea() const override { return client; }
+    void GridCaretPointSet(editor::QMCug&) override { ++caretReports; }
 
     int top = 0;
     int visible = 20;
@@ -140,6 +142,8 @@ public:
     std::string status;
     std::pair<int, int> selection{-1, -1};
     int undoResets = 0;
+    win::RECT client{0, 0, 800, 600};
+    int caretReports = 0;
 };
 
 class EditorGridPlacing : public EditorTableGrid {

@@ -17,6 +17,8 @@
 #include "editor/view/tag_dialog.h"
 #include "editor/view/tests/spell_engine_fixture.h"
 #include "editor/view/tests/view_fixture.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/recording_surface.h"
 #include "testkit/program_runner.h"
 
 namespace {
@@ -227,6 +229,33 @@ TEST_F(EditorViewGrids, FindGoesThroughTheCellsOfEachTableInTextOrder) {
     // Whole Word passes over a part of a word in a cell.
     EXPECT_EQ(0, grid->FindText("coat", 0, 0, 0, 0x400000));
     EXPECT_EQ(1, grid->FindText("paint", 0, 0, 0, 0x400000));
+}
+
+// A hit in a cell puts the view's caret where the grid draws the hit, once it has drawn
+// it; a click in the text clears the highlight and brings the caret back to the text.
+TEST_F(EditorViewGrids, AHitInACellHasTheCaretWhereItsCellDrawsIt) {
+    ShowCells("Two coats", "paint", "coats of gloss", "three coats");
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    view->SetCaretOffset(doc->MarkerPosition(grid->entry) - 1);
+    ASSERT_EQ(1, view->FindString("paint", false, true, false, false, false, true, true));
+    const win::POINT waiting = host->caret;
+    std::string out;
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(out));
+    grid->DrawCells(dc, win::RECT{0, 0, 2000, 2000});
+    win::DeleteDC(dc);
+    const win::RECT placed = windows[0]->rect;
+    const win::RECT cell = grid->CellRect(1, 0);
+    EXPECT_EQ(placed.left + cell.left + 3, host->caret.x);
+    EXPECT_EQ(placed.top + cell.top + 1, host->caret.y);
+    EXPECT_NE(waiting.y, host->caret.y) << "the caret waited for the cell's drawing";
+    // A click on the text after the table: the highlight goes, the caret is the text's.
+    view->OnLButtonDown(40, placed.bottom + 20);
+    view->OnLButtonUp(40, placed.bottom + 20);
+    EXPECT_EQ(nullptr, view->HighlightedGrid());
+    EXPECT_FALSE(grid->CurrentHighlight().shown);
+    EXPECT_LT(host->caret.y, placed.bottom + 40);
+    EXPECT_GT(host->caret.y, placed.bottom);
 }
 
 // Replace All reaches into the cells: each hit replaced once (a replacement holding the
