@@ -622,6 +622,7 @@ private:
     win::POINT ToLogical(int x, int y);
     int LineAtY(int y, int& top);
     int OffsetAtPoint(int x, int y);
+    int PassHiddenBeginTags(int offset, int runStart) const;
     void DragTo(int x, int y);
     bool SelectEnclosingElement();
     std::string ElementText(const StackEntry& e, int from) const;

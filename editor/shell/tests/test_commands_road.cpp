@@ -115,7 +115,7 @@ TEST_F(EditorCommandsRoad, TheContextMenuBrowsesAHyperlinkAndOpensAReferencedSec
     const fs::path snapshot = box.Root() / "snapshot";
     const fs::path opened = box.Root() / "opened.txt";
     const testkit::RunResult run = Start(
-        "main: set view caret:lour chart; rclick view; set view caret:9250; rclick view\n"
+        "main: set view caret:colour chart; rclick view; set view caret:09250; rclick view\n"
         "menu:34972\n"
         "menu:34971\n",
         {{"QM_SNAPSHOT", snapshot.string()},

@@ -274,12 +274,12 @@ TEST_F(EditorViewRightClick, TheMenuAtTheLinkUnderThePointerBrowsesIt) {
     Open("<SEC><PRT><TXT>See <URL HREF=\"https://a.example\">example</URL> and more words here</TXT></PRT></SEC>");
     std::vector<int> posted;
     widget->commandSink = [&](int command) { posted.push_back(command); };
-    const QPoint link = CaretPointAt("ample");
+    const QPoint link = CaretPointAt("example");
     CaretPointAt("words");
     const QStringList captions = RightClickChoosing(link, 34972);
     EXPECT_TRUE(captions.contains(QStringLiteral("Browse to Hyperlink"))) << captions.join('|').toStdString();
     EXPECT_EQ(std::vector<int>{34972}, posted);
-    EXPECT_GT(widget->View().CaretOffset(), At("example"));
+    EXPECT_GE(widget->View().CaretOffset(), At("example")) << "inside the link, after its hidden tag";
     EXPECT_LT(widget->View().CaretOffset(), At(" and more"));
 }
 
