@@ -87,7 +87,7 @@ int CQMEditorView::OffsetAtPoint(int x, int y) {
         const std::string& source = run.source.empty() ? run.text : run.source;
         bool stopped = false;
         int before = 0;
-        for (std::size_t i = 0; i < source.size() && !stopped; ++i) {
+        for (std::size_t i = 0; i < source.size(); ++i) {
             const std::size_t upto = source[i] == kTab ? run.text.size() : i + 1;
             win::SIZE size{};
             if (source[i] != kLineBreak) {
