@@ -60,6 +60,17 @@ std::string WordNear(const std::string& text, int wanted) {
     return best;
 }
 
+// The generated section repeats each word of its paragraphs thousands of times: every
+// third "materials" becomes "coatings", a word of about 2,000 hits.
+std::string WithAWordOfTheWantedHits(std::string section) {
+    const std::string common = "materials";
+    int seen = 0;
+    for (std::size_t at = section.find(common); at != std::string::npos; at = section.find(common, at + 1)) {
+        if (++seen % 3 == 0) section.replace(at, common.size(), "coatings");
+    }
+    return section;
+}
+
 // The best of three sed runs writing the replaced file to /dev/null; -1 without sed.
 double SedMs(const std::string& file, const std::string& search, const std::string& replacement) {
     const std::string script = "s/" + search + "/" + replacement + "/gI";
@@ -110,7 +121,7 @@ int main(int argc, char** argv) {
     bench::EditorWorld world("qm_replace_bench");
     const bool given = argc > 3;
     const fs::path file = given ? fs::absolute(argv[1]) : world.Root() / "generated.sec";
-    if (!given) std::ofstream(file, std::ios::binary) << bench::GeneratedSection(kBytes);
+    if (!given) std::ofstream(file, std::ios::binary) << WithAWordOfTheWantedHits(bench::GeneratedSection(kBytes));
     const std::string bytes = ReadFile(file);
     const std::string search = given ? argv[2] : WordNear(bytes, kWantedHits);
     const std::string replacement = given ? argv[3] : search + "x";
