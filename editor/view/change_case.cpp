@@ -67,6 +67,8 @@ void CCase::OnOK() const { CQMEditorApp::WriteProfileString(kSection, kKey, std:
 
 void SetCaseDialogMaker(std::function<std::unique_ptr<CCase>()> maker) { CaseMaker() = std::move(maker); }
 
+std::unique_ptr<CCase> MakeCaseDialog() { return CaseMaker() ? CaseMaker()() : std::make_unique<CCase>(); }
+
 void CQMEditorView::ApplyCaseChange(int mode, std::string& text, bool& wordStart, bool& sentenceStart) {
     for (char& c : text) {
         if (IsSentenceEnd(c)) {
@@ -82,7 +84,7 @@ void CQMEditorView::ApplyCaseChange(int mode, std::string& text, bool& wordStart
 
 void CQMEditorView::OnFormatChangeCase() {
     if (doc_ == nullptr || doc_->IsReadOnly()) return;
-    std::unique_ptr<CCase> dialog = CaseMaker() ? CaseMaker()() : std::make_unique<CCase>();
+    std::unique_ptr<CCase> dialog = MakeCaseDialog();
     if (cellEditor_ != nullptr) cellEditor_->SaveState();
     caretRedraw_ = false;
     const int answer = ui::ShowModal(*dialog);

@@ -29,6 +29,7 @@ public:
 
 // The Qt layer's dialog; by default the headless class.
 void SetCaseDialogMaker(std::function<std::unique_ptr<CCase>()> maker);
+std::unique_ptr<CCase> MakeCaseDialog();
 
 // The remembered mode; a value outside 1 to 5 counts as opposite case.
 int LastCaseChange();

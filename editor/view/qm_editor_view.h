@@ -136,7 +136,10 @@ public:
     void LayoutLines(int from, int limit);
     // Lays out the lines up to the window's end, so the screen is current before a box.
     void LayoutLines() override;
-    int LineFromOffset(int offset);
+    // The line that holds the offset, laid out as far as needed and, for the display, a
+    // window's worth of lines beyond it; `shown` false (a search that shows nothing) lays
+    // out only about as far as the line itself.
+    int LineFromOffset(int offset, bool shown = true);
     void ReformatFrom(int line);
     void InvalidateLineRange(int a, int b, bool erase);
     void GetPrinterPageSize(int& pageHeight, int& pageWidth);
@@ -624,6 +627,7 @@ private:
     win::POINT ToLogical(int x, int y);
     int LineAtY(int y, int& top);
     int OffsetAtPoint(int x, int y);
+    int PassHiddenBeginTags(int offset, int runStart) const;
     void DragTo(int x, int y);
     bool SelectEnclosingElement();
     std::string ElementText(const StackEntry& e, int from) const;
@@ -707,8 +711,8 @@ private:
                  bool showMessages, bool selectHit);
     void ShowHit();
     void ShowGridHit(QMCug& grid);
-    bool ReplaceHit(const std::string& text);
-    bool ReplaceGridHit(QMCug& grid, const std::string& text);
+    bool ReplaceHit(const std::string& text, bool shown);
+    bool ReplaceGridHit(QMCug& grid, const std::string& text, bool shown);
     // The position after a grid's table, the end marker passed.
     int AfterTable(const QMCug& grid) const;
     int ConfirmReplacement();
