@@ -40,6 +40,7 @@ void QMCugGrid::SetLayout(GridView* view, int firstLine, int lastLine, int eleme
 }
 
 void QMCugGrid::PlaceWindow(const win::RECT& rect) {
+    placed_ = rect;
     grid_.SetWindowSize(rect.right - rect.left, rect.bottom - rect.top);
     if (window_ != nullptr) {
         window_->Move(rect);
@@ -266,6 +267,7 @@ bool QMCugGrid::EditCell(int column, int row) {
     editRow_ = startRow;
     lastEditedColumn_ = lastEditedRow_ = -1;
     window_->OpenEditor(CellRect(startCol, startRow), ToEditingText(grid_.QuickGetText(startCol, startRow)));
+    cellEdit_->Begin();
     if (view_ != nullptr) {
         view_->GridBecameCurrent(*this);
         int first = 0;
