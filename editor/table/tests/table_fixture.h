@@ -159,6 +159,10 @@ public:
         return 1;
     }
     void GridCheckReference(const std::string& reference) override { followed.push_back("check " + reference); }
+    bool GridDescribeReference(const std::string&, std::string& text) override {
+        text = description;
+        return !description.empty();
+    }
     // Bracket Replacement's dialog: the items shown kept, the answer the test gives.
     int GridRunBracketDialog(editor::BracketScanState& state, std::vector<std::string> items,
                              const win::RECT&) override {
@@ -178,6 +182,7 @@ public:
     std::pair<int, int> selection{-1, -1};
     int undoResets = 0;
     std::vector<std::string> followed;
+    std::string description;  // what a reference is described as (none: not found)
     std::vector<std::vector<std::string>> bracketItems;
     std::function<int(editor::BracketScanState&)> bracketAnswer;
     int bracketSaves = 0;

@@ -129,7 +129,7 @@ TEST_F(EditorCellServices, TheMenusCommandsFollowTheCellsRules) {
     EXPECT_FALSE(Cell().OnCommand(12345));
 }
 
-TEST_F(EditorCellServices, ARightClickOnAReferenceOffersToCheckIt) {
+TEST_F(EditorCellServices, ARightClickOnAReferenceOffersToCheckItAndItsTipDescribesIt) {
     OpenWithLines(5);
     Grid().PlaceWindow(win::RECT{0, 0, 400, 120});
     Grid().Grid().QuickSetText(1, 1, "See <RID>AMTB A 36</RID>");
@@ -146,6 +146,9 @@ TEST_F(EditorCellServices, ARightClickOnAReferenceOffersToCheckIt) {
         }
     }
     ASSERT_EQ("AMTB A 36", reference);
+    view.description = "QM Master Reference = Structural Steel";
+    EXPECT_EQ("QM Master Reference = Structural Steel", Grid().OnHint(1, 1)) << "the tip describes the reference";
+    EXPECT_EQ("AMTB A 36", Grid().ReferenceAtMenuPoint(1, 1)) << "the menu checks its identifier";
     const std::vector<ui::MenuItem> menu = Grid().OnMenuStart(1, 1, 1);
     ASSERT_GE(menu.size(), 2u);
     EXPECT_EQ("&Check Reference...", menu[0].caption);
