@@ -1,8 +1,9 @@
 #pragma once
 // The in-cell editor's logic on a text and selection model, in the editing form of the
 // cell text: the caret kept out of tags, typing and deleting marked as ADD and DEL while
-// revisions are marked, tags put around the selection, the tags open at the selection.
-// A window shows the text; this class decides what the keys do to it.
+// revisions are marked, tags put around the selection, the tags open at the selection,
+// the revision commands and Change Case on it, and a one-step undo. A window shows the
+// text; this class decides what the keys and commands do to it.
 #include <cstddef>
 #include <optional>
 #include <string>
