@@ -288,16 +288,17 @@ bool QMCugGrid::GetHotSpotText(int column, int row, std::string& text, bool forM
         if (lastMouseX_ < r.left || lastMouseX_ >= r.right || lastMouseY_ < r.top || lastMouseY_ >= r.bottom) continue;
         if (region.link < 0 || static_cast<std::size_t>(region.link) >= spots.links.size()) return false;
         const tables::CellLinkRegions::Link& link = spots.links[static_cast<std::size_t>(region.link)];
-        // A reference is looked up by its drawn text; other links carry their own text.
+        // A reference carries its drawn identifier: the tip tells its description, the menu
+        // checks the identifier. Other links carry their tip's text.
         std::string item = link.text;
-        std::string described;
+        std::string identifier;
         if (link.reference && view_ != nullptr) {
             if (showTags_) item = NormalisedReference(item);
-            described = item.substr(0, kDescriptionSlot);
+            identifier = item.substr(0, kDescriptionSlot);
             std::string description;
-            if (view_->GridDescribeReference(described, description)) described = description;
+            if (view_->GridDescribeReference(identifier, description)) item = description;
         }
-        text = forMenu ? described : item;
+        text = forMenu ? identifier : item;
         tipTime_ = NowMs();
         tipX_ = lastMouseX_;
         tipY_ = lastMouseY_;

@@ -313,6 +313,7 @@ bool QMCugGrid::EditCell(int column, int row) {
     editRow_ = startRow;
     lastEditedColumn_ = lastEditedRow_ = -1;
     window_->OpenEditor(CellRect(startCol, startRow), ToEditingText(grid_.QuickGetText(startCol, startRow)));
+    cellEdit_->Begin();
     if (view_ != nullptr) {
         view_->GridBecameCurrent(*this);
         int first = 0;

@@ -243,13 +243,7 @@ bool QMCugGrid::ReplaceHighlight(const std::string& text) {
     edit.DeleteSelection();
     // The new text goes where the hit began, before what deletion marked.
     edit.SetSel(editFirst, editFirst);
-    edit.InsertText(text, [this](std::string_view afterOpen) {
-        const std::size_t gt = afterOpen.find('>');
-        const tagformat::TagFormat* format = gt == std::string_view::npos
-                                                 ? nullptr
-                                                 : tagformat::FindTagFormat(afterOpen.substr(0, gt + 1), TagFormats());
-        return format != nullptr && IsCellTag(*format);
-    });
+    edit.InsertText(text, PastedCellTags());
     const std::string inserted = ToStoredText(std::string_view(edit.Text()).substr(0, edit.SelStart()), known);
     const std::string stored = ToStoredText(edit.Text(), known);
     OnEditFinish(highlight_.column, highlight_.row, stored, false);

@@ -11,6 +11,7 @@
 
 #include "editor/core/table_grid.h"
 #include "editor/table/cell_text.h"
+#include "editor/table/grid_cell_editor.h"
 #include "editor/table/grid_window.h"
 #include "platform/ui_menu.h"
 #include "tables/multi_font_cell.h"
@@ -65,6 +66,33 @@ public:
     bool EditCell(int column, int row) override;
     void FinishEdit(bool store) override;
     bool Editing() const override;
+    // The open edit's in-cell editor (grid_cell_services.cpp): the view's commands, the
+    // window's keys and its context menu work through it.
+    InCellEditor* CellEditor() override;
+    GridCellEditor& CellEdit() { return *cellEdit_; }
+    bool WindowFocused() const override;
+    bool Copy(bool withoutTags) override;
+    bool Paste() override;
+    bool DeleteSelection() override;
+    // Editing starts at the highlighted cell when asked; the editor's selection from a
+    // range of the cell's stored text (the highlight's, less the search growth).
+    void SetEditorSelection(int first, int last, bool startEdit);
+    // A range of a cell's stored text deleted through its editor (revision marks as
+    // typing), the cell opened when needed; the edit stays open.
+    void DeleteCellRange(int column, int row, int first, int last);
+    CQMEditorDoc* Document() const { return document_; }
+    // Whether a tag may stay in text put into a cell (a pasted or replacing text).
+    KnownTag PastedCellTags();
+
+    // Bracket Replacement in a cell (grid_brackets.cpp), positions in its stored text:
+    // the "]" of the "[" at `open` (brackets in deleted text passed over), -1 when none;
+    // the next "[" after only white space and known tags (hidden and deleted elements
+    // passed whole), -1 when something else comes first.
+    int ReplaceBrackets(BracketScanState& state) override;
+    int FindClosingBracket(const std::string& text, int open);
+    int FindAdjacentBracket(const std::string& text, int from);
+    void RunBracketDialog(BracketScanState& state, const std::string& cell);
+    void ReportBracketError(const char* text);
 
     // The reserved lines and the view's lines of the cells.
     void SetReservedLineCount(int count);
@@ -164,6 +192,9 @@ public:
     void OnLClicked(int column, int row, bool down, int x, int y, bool shift);
     void OnMouseMove(int x, int y, bool leftDown);
     void OnKeyUp() { resized_ = false; }
+    // The reference identifier under the last right click: what the menu's Check
+    // Reference checks; empty when it has none.
+    std::string ReferenceAtMenuPoint(int column, int row);
     // A right click's point, for the menu's Check Reference.
     void OnRClicked(int x, int y) {
         lastMouseX_ = x;
@@ -339,6 +370,12 @@ private:
     int tipY_ = 0;
     // Where each cell's links were last drawn.
     std::map<std::pair<int, int>, tables::CellLinkRegions> hotSpots_;
+
+    // The in-cell editor; the window's place in the view's client area.
+    std::unique_ptr<GridCellEditor> cellEdit_;
+    win::RECT placed_{};
+    void ApplyBracketMode(BracketScanState& state, int column, int row);
+    bool OpenHighlight();
 };
 
 // Makes the grid of a TAB element for the document (GridRequest) and installs it as the

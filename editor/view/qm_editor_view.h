@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/core/bracket_scan.h"
+#include "editor/core/in_cell_editor.h"
 #include "editor/core/line_table.h"
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/reference_list.h"
@@ -22,9 +24,6 @@
 #include "platform/ui_menu.h"
 
 namespace editor::view {
-
-class TailoringCellEditor;
-struct BracketScanState;
 
 // Scroll bar codes.
 constexpr int SB_LINEUP = 0;
@@ -215,7 +214,7 @@ public:
     void OnEditRedo();
     int DeleteElementAtCaret(char c);
     bool CanCutOrDelete() const;
-    bool CanCopy() const { return selectionShown_; }
+    bool CanCopy() const;
     bool CanPaste() const;
     // Insert File and Go To Page; the Specifier Notes of the hidden note or header at or
     // after the offset.
@@ -225,8 +224,9 @@ public:
     // Tools, Validate; it is offered for a document with a path that may be written.
     void OnToolsValidate();
     bool CanValidate() const;
-    bool CanUndo() const { return undo_.CanUndo(); }
-    bool CanRedo() const { return undo_.CanRedo(); }
+    // While a cell is edited its editor's undo, which works both ways.
+    bool CanUndo() const;
+    bool CanRedo() const;
     UndoManager& Undo() { return undo_; }
 
     // The mouse, in device units of the client area: a click places the caret, a drag
@@ -323,6 +323,9 @@ public:
     void SetEnterGrids(bool on) { enterGrids_ = on; }
     // The active grid while it is still one of the document's grids.
     QMCug* ActiveGrid() const;
+    // The grid the Edit commands go to: the one whose cell is being edited, else the one
+    // holding the highlight; none when the text has them.
+    QMCug* EditGrid() const;
     // The grid showing the last search hit while it is still one of the document's grids;
     // clearing takes its highlight away.
     QMCug* HighlightedGrid() const;
@@ -363,6 +366,13 @@ public:
     void GridReturnFocus(int offset) override;
     win::RECT GridClientArea() const override;
     void GridCaretPointSet(QMCug& grid) override;
+    int GridOpenReferencedSection(const std::string& name) override;
+    int GridBrowseHyperlink(const std::string& address) override;
+    void GridCheckReference(const std::string& reference) override;
+    void GridOpenTagsChanged() override { idleUpdate_ = true; }
+    int GridRunBracketDialog(BracketScanState& state, std::vector<std::string> items, const win::RECT& hit) override;
+    void GridSaveBracketSettings(BracketScanState& state) override { SaveBracketSettings(state); }
+    int GridUndoLast() override;
     // Table, Properties (36049): the active grid's TAB attributes in the dialog.
     void OnTableProperties();
     // Table, Insert, Table (34515, F5): a new TAB element of the size Insert Table asks
@@ -380,8 +390,8 @@ public:
     bool OnUpdateTailoringOptions() const;
     // Appends the names the document does not list yet (shown); 0 when the list is full.
     int MergeTailoringOptions(const std::string& names);
-    void SetCellEditor(TailoringCellEditor* editor) { cellEditor_ = editor; }
-    TailoringCellEditor* CellEditor() const { return cellEditor_; }
+    // The in-cell editor of the active grid's open edit; none without one.
+    InCellEditor* CellEditor() const;
     // Where the last context menu opened (screen); dialogs of its commands open there.
     void SetContextPoint(int x, int y) { contextPoint_ = {x, y}; }
 
@@ -466,6 +476,10 @@ public:
     void InsertTag(const std::string& tagText);
     int CheckTagAllowed(const std::string& name);
     int BuildTagText(const std::string& tagText, std::string& text, bool& wrap);
+    // The built text put into the cell being edited: at the caret (inside a new ADD under
+    // revision marking, the caret after the first begin tag), or the selection wrapped in
+    // the tag; a reference the Reference Wizard chose is then checked.
+    void InsertTagInCell(const std::string& tagText, std::string text, bool wrap);
     // The Reference Wizard's text for a reference tag (mode as RunReferenceWizard's) while
     // the option asks for the wizard: 1 with the text, 0 for the plain template, -1 on Cancel.
     int ReferenceFromWizard(int mode, std::string& text);
@@ -504,6 +518,8 @@ public:
     void OnBrowseHyperlink() { FollowLinkAtCaret(true); }
     int FollowElementLink(bool hyperlinks);
     int BuildReferencedSectionPath(StackEntry* srf, std::string& path, std::size_t size) const;
+    // The path of the section a reference names, in the document's folder.
+    int SectionPathFor(const std::string& reference, std::string& path, std::size_t size) const;
     int ParseLookupLine(std::string& file, std::string& part, std::string& search, bool folderMode);
     int ParseLogLine(std::string& file, std::string& part) const;
     int FindSectionReferenceOnLine(std::string& path, std::size_t size, bool folderMode, int& srfAt) const;
@@ -694,6 +710,9 @@ private:
 
     // Bracket Replacement.
     void BracketStep(BracketScanState& state);
+    // A hit in a table's cells: the grid's run, the scan going on in the table after it.
+    void BracketGridStep(BracketScanState& state, QMCug& grid, int marker, bool crossed);
+    int ShowBracketDialog(BracketScanState& state, std::vector<std::string> items);
     int MatchBracket(int open) const;
     int SkipToChar(int from) const;
     bool CollectGroups(BracketScanState& state);
@@ -801,7 +820,6 @@ private:
     int stripEmptyWhite_ = 1;
     int stripLines_ = 0;
 
-    TailoringCellEditor* cellEditor_ = nullptr;
     std::vector<QMCug*> paintedGrids_;
     std::vector<QMCug*> shownGrids_;
     QMCug* activeGrid_ = nullptr;

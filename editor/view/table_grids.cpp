@@ -187,6 +187,11 @@ QMCug* CQMEditorView::ActiveGrid() const {
     return activeGrid_ != nullptr && doc_ != nullptr && doc_->OwnsGrid(activeGrid_) ? activeGrid_ : nullptr;
 }
 
+InCellEditor* CQMEditorView::CellEditor() const {
+    QMCug* grid = ActiveGrid();
+    return grid != nullptr ? grid->CellEditor() : nullptr;
+}
+
 void CQMEditorView::EndCellEdit() {
     if (QMCug* grid = ActiveGrid()) grid->FinishEdit(true);
 }

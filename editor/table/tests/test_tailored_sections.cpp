@@ -14,7 +14,7 @@
 #include "editor/table/cell_text.h"
 #include "editor/table/qm_cug_grid.h"
 #include "editor/table/tests/table_fixture.h"
-#include "editor/table/tests/view_grids_fixture.h"
+#include "editor/table/tests/view_grid_fixture.h"
 #include "editor/view/tailoring.h"
 #include "editor/view/tests/view_fixture.h"
 #include "testkit/golden.h"
@@ -63,16 +63,16 @@ private:
     QMCUGEdit edit_;
 };
 
-class EditorTailoredSections : public editor_table_test::ViewGridsTest {
+class EditorTailoredSections : public editor_table_test::EditorViewGrids {
 protected:
     void SetUp() override {
-        ViewGridsTest::SetUp();
+        EditorViewGrids::SetUp();
         ASSERT_TRUE(folder.emplace(kFolder).Set());
     }
     void TearDown() override {
         folder.reset();
         EXPECT_TRUE(box.Ui().Done());
-        ViewGridsTest::TearDown();
+        EditorViewGrids::TearDown();
     }
     // The next add dialog gets the names typed and OK.
     void AnswerTyped(const std::string& typed) {

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "editor/table/qm_cug_grid.h"
-#include "editor/table/tests/table_fixture.h"
-#include "editor/table/tests/view_grids_fixture.h"
+#include "editor/table/tests/view_grid_fixture.h"
 #include "editor/view/find_tags.h"
 #include "editor/view/spell_check.h"
 #include "editor/view/table_properties.h"
@@ -25,37 +24,8 @@ namespace {
 
 using editor::table::QMCugGrid;
 using editor_table_test::BareGridWindow;
-
-std::string Table(const std::string& attributes, int reserved) {
-    return "<TAB" + attributes +
-           ">\r\n<WBK><TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\"><ROW><CEL><DTA>a</DTA></CEL><CEL><DTA>b</DTA></CEL></ROW>"
-           "<ROW><CEL><DTA>c</DTA></CEL><CEL><DTA>d</DTA></CEL></ROW></TDA></WBK>\r\n" +
-           std::string(static_cast<std::size_t>(reserved), '\x05') + "</TAB>\x14\r\n";
-}
-
-class EditorViewGrids : public editor_table_test::ViewGridsTest {
-protected:
-    void ShowTables() {
-        std::string body = "<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>Before</TXT>\x14\r\n" + Table("", 5) +
-                           "<TXT>Between</TXT>\x14\r\n" + Table(" WIDTH=\"50\"", 4);
-        for (int i = 0; i < 40; ++i) body += "<TXT>Line " + std::to_string(i) + "</TXT>\x14\r\n";
-        Show(body + "<&END>\x14</SEC>\r\n");
-        view->OnDraw();
-    }
-    // A section with a 2 x 2 table of the cell texts (stored form) between two lines.
-    void ShowCells(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
-        auto cell = [](const std::string& text) { return "<CEL><DTA>" + text + "</DTA></CEL>"; };
-        Show(
-            "<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>Before coats</TXT>\x14\r\n<TAB>\r\n<WBK><TDA COLUMNCOUNT=\"2\" "
-            "ROWCOUNT=\"2\"><ROW>" +
-            cell(a) + cell(b) + "</ROW><ROW>" + cell(c) + cell(d) +
-            "</ROW></TDA></WBK>\r\n\x05\x05\x05\x05</TAB>\x14\r\n" +
-            "<TXT>After coats</TXT>\x14\r\n<&END>\x14</SEC>\r\n");
-        view->OnDraw();
-    }
-    static int Width(const win::RECT& r) { return r.right - r.left; }
-    static int Height(const win::RECT& r) { return r.bottom - r.top; }
-};
+using editor_table_test::EditorViewGrids;
+using editor_table_test::Table;
 
 TEST_F(EditorViewGrids, EachGridLiesOverItsTablesLinesAtItsWidth) {
     ShowTables();
