@@ -371,9 +371,8 @@ private:
     // Where each cell's links were last drawn.
     std::map<std::pair<int, int>, tables::CellLinkRegions> hotSpots_;
 
-    // The in-cell editor; the window's place in the view's client area.
+    // The in-cell editor.
     std::unique_ptr<GridCellEditor> cellEdit_;
-    win::RECT placed_{};
     void ApplyBracketMode(BracketScanState& state, int column, int row);
     bool OpenHighlight();
 };

@@ -26,42 +26,13 @@ namespace fs = std::filesystem;
 using editor::table::QMCUGEdit;
 using editor::table::QMCugGrid;
 using editor_table_test::BareGridWindow;
+using editor_table_test::EditorViewGrids;
 
 constexpr const char* kFolder = "C:\\Jobs";
 
 fs::path Fixture(const std::string& name) {
     return testkit::SourcePath("editor/table/tests/fixtures/tailored/" + name);
 }
-
-// The open cell of a grid as the tailoring commands reach its in-cell editor: the editor's
-// logic over the text the grid's window holds.
-class OpenCell : public editor::view::TailoringCellEditor {
-public:
-    OpenCell(QMCugGrid& grid, BareGridWindow& window) : window_(window), edit_(grid.CellTags()) {
-        edit_.SetText(window.editorText);
-    }
-    void Select(std::size_t start, std::size_t end) {
-        edit_.SetSel(start, end);
-        edit_.UpdateOpenTags();
-    }
-    bool HasSelection() const override { return edit_.SelEnd() > edit_.SelStart(); }
-    bool MarksRevisions() const override { return edit_.RevisionMarking(); }
-    bool IsInsideTag(std::string_view tag) const override { return edit_.IsInsideTag(tag) != 0; }
-    bool GetTailoringOptions(std::string& out, std::size_t size) override {
-        out = edit_.GetTailoringOptions(false, true).substr(0, size - 1);
-        return !out.empty();
-    }
-    void AddTailoringOption(const std::string& names) override { Keep(edit_.AddTailoringOption(names, false, true)); }
-    void RemoveTailoringOption(const std::string& names) override {
-        Keep(edit_.RemoveTailoringOption(names, false, true));
-    }
-    void InsertTag(const std::string& tagText) override { Keep(edit_.InsertTag(tagText, false)); }
-
-private:
-    void Keep(bool) { window_.editorText = edit_.Text(); }
-    BareGridWindow& window_;
-    QMCUGEdit edit_;
-};
 
 class EditorTailoredSections : public editor_table_test::EditorViewGrids {
 protected:
@@ -94,12 +65,10 @@ protected:
     void TailorCell(QMCugGrid& grid, int column, int row, const std::string& typed) {
         ASSERT_TRUE(grid.EditCell(column, row));
         BareGridWindow& window = *windows[0];
-        OpenCell cell(grid, window);
-        cell.Select(0, window.editorText.size());
-        view->SetCellEditor(&cell);
+        window.Select(0, window.editorText.size());
+        ASSERT_NE(nullptr, view->CellEditor());
         AnswerTyped(typed);
         view->OnAddTailoringOptions();
-        view->SetCellEditor(nullptr);
         grid.FinishEdit(true);
     }
     std::string Saved(int xml) {
