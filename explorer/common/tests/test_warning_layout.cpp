@@ -9,7 +9,7 @@ namespace {
 using WarningLayout::Arrange;
 using WarningLayout::Input;
 
-struct LayoutRow {
+struct WarningLayoutRow {
     const char* name;
     Input input;
     int messageLeft, messageTop, checkTop, buttonsTop;
@@ -18,13 +18,13 @@ struct LayoutRow {
     int clientWidth, outerHeight;
 };
 
-class WarningLayoutTable : public ::testing::TestWithParam<LayoutRow> {
+class WarningLayoutTable : public ::testing::TestWithParam<WarningLayoutRow> {
 protected:
     testkit::Sandbox box;
 };
 
 TEST_P(WarningLayoutTable, PlacesTheControlsInTwips) {
-    const LayoutRow& row = GetParam();
+    const WarningLayoutRow& row = GetParam();
     const WarningLayout::Layout l = Arrange(row.input);
     EXPECT_EQ(l.Message.left, row.messageLeft);
     EXPECT_EQ(l.lblSubTitle.left, row.messageLeft);
@@ -45,7 +45,7 @@ TEST_P(WarningLayoutTable, PlacesTheControlsInTwips) {
 
 // Inputs: message height, sub-title, check box, icon, No, Cancel.
 INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
-                         ::testing::Values(LayoutRow{"OneLineAsDesigned",
+                         ::testing::Values(WarningLayoutRow{"OneLineAsDesigned",
                                                      {210, true, true, true, false, false},
                                                      1200,
                                                      600,
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
                                                      "OK",
                                                      7815,
                                                      2535},
-                                           LayoutRow{"ThreeLinesMoveDown420",
+                                           WarningLayoutRow{"ThreeLinesMoveDown420",
                                                      {630, true, true, true, false, false},
                                                      1200,
                                                      600,
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
                                                      "OK",
                                                      7815,
                                                      2955},
-                                           LayoutRow{"NoCheckBox",
+                                           WarningLayoutRow{"NoCheckBox",
                                                      {210, true, false, true, false, false},
                                                      1200,
                                                      600,
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
                                                      "OK",
                                                      7815,
                                                      2055},
-                                           LayoutRow{"NoCheckBoxNoSubTitle",
+                                           WarningLayoutRow{"NoCheckBoxNoSubTitle",
                                                      {210, false, false, true, false, false},
                                                      1200,
                                                      240,
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
                                                      "OK",
                                                      7815,
                                                      1695},
-                                           LayoutRow{"ThreeLinesNoCheckBox",
+                                           WarningLayoutRow{"ThreeLinesNoCheckBox",
                                                      {630, true, false, true, false, false},
                                                      1200,
                                                      600,
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
                                                      "OK",
                                                      7815,
                                                      2475},
-                                           LayoutRow{"NoIconNarrower960",
+                                           WarningLayoutRow{"NoIconNarrower960",
                                                      {210, true, true, false, false, false},
                                                      240,
                                                      600,
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
                                                      "OK",
                                                      6855,
                                                      2535},
-                                           LayoutRow{"YesNoCentredPair",
+                                           WarningLayoutRow{"YesNoCentredPair",
                                                      {210, true, true, true, true, false},
                                                      1200,
                                                      600,
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
                                                      "Yes",
                                                      7815,
                                                      2535},
-                                           LayoutRow{"YesNoCancelKeepPlaces",
+                                           WarningLayoutRow{"YesNoCancelKeepPlaces",
                                                      {210, true, true, true, true, true},
                                                      1200,
                                                      600,
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
                                                      "Yes",
                                                      7815,
                                                      2535},
-                                           LayoutRow{"OkCancelCentredPair",
+                                           WarningLayoutRow{"OkCancelCentredPair",
                                                      {210, true, true, true, false, true},
                                                      1200,
                                                      600,
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, WarningLayoutTable,
                                                      "OK",
                                                      7815,
                                                      2535},
-                                           LayoutRow{"YesNoWithoutIcon",
+                                           WarningLayoutRow{"YesNoWithoutIcon",
                                                      {210, true, true, false, true, false},
                                                      240,
                                                      600,

@@ -66,14 +66,14 @@ public:
     }
 };
 
-struct MenuCase {
+struct MenuStateMenuCase {
     const char* name;
     std::function<void(MenuStateTest&)> select;
     std::vector<std::pair<std::string, std::string>> items;
 };
-void PrintTo(const MenuCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const MenuStateMenuCase& row, std::ostream* out) { *out << row.name; }
 
-class MenuStateTable : public MenuStateTest, public testing::WithParamInterface<MenuCase> {};
+class MenuStateTable : public MenuStateTest, public testing::WithParamInterface<MenuStateMenuCase> {};
 
 TEST_P(MenuStateTable, ItemsFollowTheSelection) {
     GetParam().select(*this);
@@ -87,7 +87,7 @@ void Demo(MenuStateTest& t) { t.Project(Projects::kMaster, "DEMO"); }
 INSTANTIATE_TEST_SUITE_P(
     Selections, MenuStateTable,
     testing::Values(
-        MenuCase{"NoProjectAfterAJob",
+        MenuStateMenuCase{"NoProjectAfterAJob",
                  [](MenuStateTest& t) { t.NoProject(Projects::kJob); },
                  {{"mnuProjectAddSec", "off &Add Sections..."},
                   {"mnuProjectTailorSec", "off &Tailor..."},
@@ -105,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"tb:ProjProperties", "off"},
                   {"tb:Print", "off"},
                   {"tb:Edit", "off"}}},
-        MenuCase{"NoProjectAfterAMaster",
+        MenuStateMenuCase{"NoProjectAfterAMaster",
                  [](MenuStateTest& t) { t.NoProject(Projects::kMaster); },
                  {{"mnuProjectSearchSec", "off Search..."}, {"mnuProjectsRightSearchSec", "off Search..."}}},
-        MenuCase{"JobWithItsSections",
+        MenuStateMenuCase{"JobWithItsSections",
                  Hospital,
                  {{"mnuProjectAddSec", "on &Add Sections..."},
                   {"mnuProjectTailorSec", "on &Tailor Job HOSPITAL..."},
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mnuProjectsRightPDFDelSub", "off Delete PDF &Sub Folder"},
                   {"tb:AddSections", "on"},
                   {"tb:Print", "on"}}},
-        MenuCase{"ReadOnlyMaster",
+        MenuStateMenuCase{"ReadOnlyMaster",
                  [](MenuStateTest& t) {
                      t.ReadOnly("DEMO");
                      Demo(t);
@@ -152,25 +152,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mnuProcConvertToAutoNumbering", "off Convert to Automatic Numbering..."},
                   {"tb:AddSections", "off"},
                   {"tb:ProjProperties", "on"}}},
-        MenuCase{"WritableMaster",
+        MenuStateMenuCase{"WritableMaster",
                  Demo,
                  {{"mnuSectionsRenumber", "on Re&number..."},
                   {"mnuSectionsRightRenumber", "on Re&number..."},
                   {"mnuProjectAddOth", "off Add QM D&ocuments..."},
                   {"mnuProcRegister", "off &Export Submittal Register..."},
                   {"mnuProjectSearchSec", "on Search/Replace Master DEMO..."}}},
-        MenuCase{"FoundFilesOfAJob",
+        MenuStateMenuCase{"FoundFilesOfAJob",
                  [](MenuStateTest& t) { t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Found Files", "Sections"); },
                  {{"mnuProjectSearchSec", "on Search/Replace Again..."},
                   {"mnuProjectsRightSearchSec", "on Search/Replace Again..."}}},
-        MenuCase{"FoundFilesOfAReadOnlyMaster",
+        MenuStateMenuCase{"FoundFilesOfAReadOnlyMaster",
                  [](MenuStateTest& t) {
                      t.ReadOnly("DEMO");
                      t.Sub(t.Project(Projects::kMaster, "DEMO"), "Found Files", "Sections");
                      t.Row("01010", ".sec", true);
                  },
                  {{"mnuProjectSearchSec", "on Search Again..."}, {"mnuSectionsSearch", "on Search Again..."}}},
-        MenuCase{"ProcessedFileChosen",
+        MenuStateMenuCase{"ProcessedFileChosen",
                  [](MenuStateTest& t) {
                      t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Processed Files", "Processed Files");
                      t.Row("HOSPITAL.prn", ".prn", true);
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mnuSectionsRightPrint", "on &Print/Publish..."},
                   {"tb:Edit", "on"},
                   {"tb:SecProperties", "off"}}},
-        MenuCase{"PdfFileChosen",
+        MenuStateMenuCase{"PdfFileChosen",
                  [](MenuStateTest& t) {
                      t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "PDF Files", "Files");
                      t.Row("HOSPITAL.pdf", ".pdf", true);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mnuProjectsRightPrint", "on &Print"},
                   {"mnuSectionsPrint", "on &Print"},
                   {"mnuSectionsRightPrint", "on &Print"}}},
-        MenuCase{
+        MenuStateMenuCase{
             "WordSectionOfAMaster",
             [](MenuStateTest& t) {
                 Lib::TheWordState().bWordExists = true;
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                 t.Row("01010", ".doc", true);
             },
             {{"mnuSectionsPrint", "on &Print"}, {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
-        MenuCase{
+        MenuStateMenuCase{
             "PublishedWordSectionOfAMaster",
             [](MenuStateTest& t) {
                 Lib::TheWordState().bWordExists = true;
@@ -217,32 +217,32 @@ INSTANTIATE_TEST_SUITE_P(
                 t.Row("01010", ".docx", true);
             },
             {{"mnuSectionsPrint", "on &Print"}, {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
-        MenuCase{"WordFilesWithoutWord",
+        MenuStateMenuCase{"WordFilesWithoutWord",
                  [](MenuStateTest& t) {
                      t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
                      t.Row("NOTES", ".doc", true);
                  },
                  {{"mnuSectionsPrint", "on &Process && Print/Publish..."},
                   {"mnuSectionsRightEditAsWQuill", "off Edit as &Word Document"}}},
-        MenuCase{"PdfSubFolderOfAJob",
+        MenuStateMenuCase{"PdfSubFolderOfAJob",
                  [](MenuStateTest& t) {
                      TreeNode& pdf = t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "PDF Files", "Files");
                      t.Sub(pdf, "PHASE1", "Files");
                  },
                  {{"mnuProjectsRightPDFDelSub", "on Delete PDF &Sub Folder"}}},
-        MenuCase{"PdfSubFolderOfAMaster",
+        MenuStateMenuCase{"PdfSubFolderOfAMaster",
                  [](MenuStateTest& t) {
                      TreeNode& pdf = t.Sub(t.Project(Projects::kMaster, "DEMO"), "PDF Files", "Files");
                      t.Sub(pdf, "PHASE1", "Files");
                  },
                  {{"mnuProjectsRightPDFDelSub", "off Delete PDF &Sub Folder"}}},
-        MenuCase{"OtherFilesNothingChosen",
+        MenuStateMenuCase{"OtherFilesNothingChosen",
                  [](MenuStateTest& t) {
                      t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Documents", "Files");
                      t.Row("SPEC.tpl", ".tpl", false);
                  },
                  {{"mnuSectionsRightDelete", "on &Delete..."}, {"mnuSectionsDelete", "off &Delete..."}}},
-        MenuCase{"SectionOfAJobChosen",
+        MenuStateMenuCase{"SectionOfAJobChosen",
                  [](MenuStateTest& t) {
                      Hospital(t);
                      t.Row("01010", ".sec", true);
