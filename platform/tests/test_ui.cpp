@@ -62,7 +62,8 @@ TEST_P(MessageTypeTest, ButtonsDefaultAndEscape) {
 INSTANTIATE_TEST_SUITE_P(
     Types, MessageTypeTest,
     ::testing::Values(
-        UiTypeCase{"Ok", MB_OK, {IDOK}, IDOK, IDOK}, UiTypeCase{"OkCancel", MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
+        UiTypeCase{"Ok", MB_OK, {IDOK}, IDOK, IDOK},
+        UiTypeCase{"OkCancel", MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
         UiTypeCase{"OkCancelDefault2", MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
         UiTypeCase{"AbortRetryIgnore", MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, IDABORT, 0},
         UiTypeCase{
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         UiTypeCase{"YesNo", MB_YESNO, {IDYES, IDNO}, IDYES, 0},
         UiTypeCase{"YesNoDefault2", MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, 0},
         UiTypeCase{"YesNoDefault3IsFirst", MB_YESNO | MB_DEFBUTTON3, {IDYES, IDNO}, IDYES, 0},
-        UiTypeCase{"RetryCancelExclamation", MB_RETRYCANCEL | MB_ICONEXCLAMATION, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL},
+        UiTypeCase{
+            "RetryCancelExclamation", MB_RETRYCANCEL | MB_ICONEXCLAMATION, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL},
         UiTypeCase{"OkQuestionSystemModal", MB_OK | MB_ICONQUESTION | MB_SYSTEMMODAL, {IDOK}, IDOK, IDOK},
         UiTypeCase{"UnknownButtonSet", 0x7, {}, 0, 0}),
     testkit::RowName());

@@ -152,8 +152,9 @@ TEST_P(TagColourRules, BothLookUpTheSixteenNamesWithTheirOwnBackgroundAndEmptyNa
     EXPECT_EQ(editor.background ? std::optional(tagformat::ColorFromName(*editor.background, "WHITE")) : std::nullopt,
               row.editorBackground);
     EXPECT_EQ(tagformat::TagColorFromName(kTagValuesStrings, format.text, "BLACK"), row.formatText);
-    EXPECT_EQ(format.background ? std::optional(tagformat::TagColorFromName(kTagValuesStrings, *format.background, "WHITE"))
-                                : std::nullopt,
+    EXPECT_EQ(format.background
+                  ? std::optional(tagformat::TagColorFromName(kTagValuesStrings, *format.background, "WHITE"))
+                  : std::nullopt,
               row.formatBackground);
 }
 

@@ -8,10 +8,10 @@
 
 #include "editor/core/editor_app.h"
 #include "editor/shell/reference_preload.h"
+#include "editor/shell/tests/settings_folder.h"
 #include "platform/profile.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
-#include "editor/shell/tests/settings_folder.h"
 
 namespace {
 

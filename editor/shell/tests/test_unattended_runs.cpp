@@ -8,11 +8,11 @@
 #include <string>
 
 #include "editor/core/library_bindings.h"
+#include "editor/shell/tests/settings_folder.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
-#include "editor/shell/tests/settings_folder.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ protected:
     // The names left in the section's folder.
     std::set<std::string> Left() {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(box.HostOf(kUnattendedRunsFolder))) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(box.HostOf(kUnattendedRunsFolder)))
+            names.insert(e.path().filename().string());
         return names;
     }
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "editor/shell/editor_application.h"
+#include "editor/shell/tests/settings_folder.h"
 #include "editor/shell/web_addresses.h"
 #include "platform/profile.h"
 #include "testkit/sandbox.h"
-#include "editor/shell/tests/settings_folder.h"
 
 namespace {
 

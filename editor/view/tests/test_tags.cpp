@@ -56,16 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, InsertTagTest,
     ::testing::Values(
         TagsInsertCase{"APairBetweenItsTags", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<ENG>", false,
-                   "<SEC><PRT =1><TXT>a<ENG></ENG>b</TXT></PRT =1></SEC>", "</ENG>"},
+                       "<SEC><PRT =1><TXT>a<ENG></ENG>b</TXT></PRT =1></SEC>", "</ENG>"},
         TagsInsertCase{"MarkedInAdd", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<ENG>", true,
-                   "<SEC><PRT =1><TXT>a<ADD><ENG></ENG></ADD>b</TXT></PRT =1></SEC>", "</ENG>"},
-        TagsInsertCase{"JoiningTheAddBefore", "<SEC><PRT =1><TXT>a<ADD>x</ADD>b</TXT></PRT =1></SEC>", "b", "<ENG>", true,
-                   "<SEC><PRT =1><TXT>a<ADD>x<ENG></ENG></ADD>b</TXT></PRT =1></SEC>", "</ENG>"},
+                       "<SEC><PRT =1><TXT>a<ADD><ENG></ENG></ADD>b</TXT></PRT =1></SEC>", "</ENG>"},
+        TagsInsertCase{"JoiningTheAddBefore", "<SEC><PRT =1><TXT>a<ADD>x</ADD>b</TXT></PRT =1></SEC>", "b", "<ENG>",
+                       true, "<SEC><PRT =1><TXT>a<ADD>x<ENG></ENG></ADD>b</TXT></PRT =1></SEC>", "</ENG>"},
         TagsInsertCase{"AnEmptyTagAlone", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<PGE>", false,
-                   "<SEC><PRT =1><TXT>a<PGE>b</TXT></PRT =1></SEC>", "b"},
-        TagsInsertCase{"ATableTemplate", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<TBL>", false,
-                   "<SEC><PRT =1><TXT>a<TBL>\\n<THD>Table Header</THD>\\n\\nTable Text\\n</TBL>b</TXT></PRT =1></SEC>",
-                   "Table Header"}),
+                       "<SEC><PRT =1><TXT>a<PGE>b</TXT></PRT =1></SEC>", "b"},
+        TagsInsertCase{
+            "ATableTemplate", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<TBL>", false,
+            "<SEC><PRT =1><TXT>a<TBL>\\n<THD>Table Header</THD>\\n\\nTable Text\\n</TBL>b</TXT></PRT =1></SEC>",
+            "Table Header"}),
     testkit::RowName());
 
 TEST_F(TagTest, ARefusedTagNamesTheGoverningTag) {

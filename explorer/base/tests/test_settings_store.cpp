@@ -15,8 +15,8 @@ namespace {
 using tracetest::Lines;
 
 const std::string kSettingsStoreBanner = "\r\n" + std::string(58, '=') +
-                            "\r\n=====================  TRACE LINES  ======================\r\n" +
-                            std::string(58, '=') + "\r\n\r\n";
+                                         "\r\n=====================  TRACE LINES  ======================\r\n" +
+                                         std::string(58, '=') + "\r\n\r\n";
 const std::int32_t kCurrentUser = static_cast<std::int32_t>(win::HKEY_CURRENT_USER);
 const std::string kSettingsKey = "Software\\Quillmark\\FrontEnd\\Settings";
 
@@ -184,10 +184,11 @@ class SpacePadRight : public ::testing::TestWithParam<SettingsStorePadRow> {};
 
 TEST_P(SpacePadRight, Pads) { EXPECT_EQ(Tools::SpacePadRight(GetParam().text, GetParam().width), GetParam().padded); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SpacePadRight,
-                         ::testing::Values(SettingsStorePadRow{"Shorter", "Settings", 15, "Settings       "},
-                                           SettingsStorePadRow{"Longer", std::string(20, 'x'), 15, std::string(20, 'x')},
-                                           SettingsStorePadRow{"Equal", "abc", 3, "abc"}, SettingsStorePadRow{"Empty", "", 2, "  "}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SpacePadRight,
+    ::testing::Values(SettingsStorePadRow{"Shorter", "Settings", 15, "Settings       "},
+                      SettingsStorePadRow{"Longer", std::string(20, 'x'), 15, std::string(20, 'x')},
+                      SettingsStorePadRow{"Equal", "abc", 3, "abc"}, SettingsStorePadRow{"Empty", "", 2, "  "}),
+    testkit::RowName());
 
 }  // namespace

@@ -87,11 +87,12 @@ TEST_P(CheckWordPath, CleansTheFolderAndLooksForTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckWordPath,
-    ::testing::Values(OutsideProgramsFolderCase{"Empty", "", "", ""},
-                      OutsideProgramsFolderCase{"Quoted", "\"C:\\Office11\"", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
-                      OutsideProgramsFolderCase{"TrailingBackslash", "C:\\Office11\\", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
-                      OutsideProgramsFolderCase{"OtherCase", "c:\\OFFICE11", "c:\\OFFICE11\\", "c:\\OFFICE11\\winword.exe"},
-                      OutsideProgramsFolderCase{"NoProgram", "C:\\Office10", "C:\\Office10\\", ""}),
+    ::testing::Values(
+        OutsideProgramsFolderCase{"Empty", "", "", ""},
+        OutsideProgramsFolderCase{"Quoted", "\"C:\\Office11\"", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
+        OutsideProgramsFolderCase{"TrailingBackslash", "C:\\Office11\\", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
+        OutsideProgramsFolderCase{"OtherCase", "c:\\OFFICE11", "c:\\OFFICE11\\", "c:\\OFFICE11\\winword.exe"},
+        OutsideProgramsFolderCase{"NoProgram", "C:\\Office10", "C:\\Office10\\", ""}),
     testkit::RowName());
 
 TEST_F(OutsidePrograms, NoFileHasAMajorVersion) {

@@ -129,7 +129,8 @@ TEST_P(ExtractionOptions, ReachTheControlWhenTheExtractionStarts) {
     Tools::UnZIPFiles(unzip, "C:\\backups\\ABC_J.zip", "C:\\dest", "*.tpl", row.questions, row.progress, row.overwrite);
     ASSERT_EQ(unzip.actions.size(), 2u);
     EXPECT_EQ(unzip.actions[0].first, UnzipControl::kCheck);
-    EXPECT_EQ(unzip.actions[0].second.at(UnzipControl::ZIPFile), win::zip::Value(std::string("C:\\backups\\ABC_J.zip")));
+    EXPECT_EQ(unzip.actions[0].second.at(UnzipControl::ZIPFile),
+              win::zip::Value(std::string("C:\\backups\\ABC_J.zip")));
     EXPECT_EQ(unzip.actions[1].first, UnzipControl::kExtract);
     const Snapshot& at = unzip.actions[1].second;
     EXPECT_EQ(at.at(UnzipControl::UnZipSubOptions), win::zip::Value(row.subOptions));

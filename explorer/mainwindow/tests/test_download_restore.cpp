@@ -47,9 +47,10 @@ protected:
 };
 
 TEST_F(DownloadRestore, TheAnnouncedArchiveIsRestoredUnattendedAndDeleted) {
-    Write(kDownloadRestoreArchive, *win::zip::PackMembers({{"RVDM_M.QMB", MasterInfo()},
-                                            {"01 10 00.sec", "<SEC><SCN>SECTION 01 10 00</SCN></SEC>\r\n"},
-                                            {"pull.tbl", "01 10 00^Summary\r\n*****\r\n"}}));
+    Write(kDownloadRestoreArchive,
+          *win::zip::PackMembers({{"RVDM_M.QMB", MasterInfo()},
+                                  {"01 10 00.sec", "<SEC><SCN>SECTION 01 10 00</SCN></SEC>\r\n"},
+                                  {"pull.tbl", "01 10 00^Summary\r\n*****\r\n"}}));
     Setting("Settings", "DownloadFileSHA256", *win::FileSha256(kDownloadRestoreArchive));
     state.sDownloadFilePath = kDownloadRestoreArchive;
     std::string hint;

@@ -17,7 +17,6 @@ namespace {
 
 using MainWindow::TreeNode;
 
-
 class ListInteractionTest : public ExplorerTest {
 protected:
     void SetUp() override {

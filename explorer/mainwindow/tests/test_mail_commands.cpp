@@ -18,7 +18,6 @@ namespace {
 using MainWindowForms::MailForm;
 using MainWindowForms::MailMessage;
 
-
 class MainWindowMail : public ExplorerTest {
 protected:
     void SetUp() override {

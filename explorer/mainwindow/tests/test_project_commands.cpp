@@ -23,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using MainWindow::TreeNode;
 
-
 class ProjectCommandsTest : public ExplorerTest {
 protected:
     void SetUp() override {

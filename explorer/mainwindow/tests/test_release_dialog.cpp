@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using MainWindowForms::frmRelease;
 
-
 std::vector<std::string>& Traced() {
     static std::vector<std::string> lines;
     return lines;

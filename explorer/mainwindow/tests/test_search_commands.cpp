@@ -190,14 +190,17 @@ TEST_P(SearchRefusals, BeepAndOpenNoDialog) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, SearchRefusals,
     ::testing::Values(
-        SearchCommandsRefusalRow{"RevisionsOfAReadOnlyMaster", "mnuProjectRevisionsSec", true,
-                   "To Overwrite, you must first select a Job, and then select the Sections to be revised"},
-        SearchCommandsRefusalRow{"TagsOfAReadOnlyMaster", "mnuProjectChangeNoticesSec", true,
-                   "To remove change notice tags, you must first select a Job, and then select the Sections to be "
-                   "revised"},
+        SearchCommandsRefusalRow{
+            "RevisionsOfAReadOnlyMaster", "mnuProjectRevisionsSec", true,
+            "To Overwrite, you must first select a Job, and then select the Sections to be revised"},
+        SearchCommandsRefusalRow{
+            "TagsOfAReadOnlyMaster", "mnuProjectChangeNoticesSec", true,
+            "To remove change notice tags, you must first select a Job, and then select the Sections to be "
+            "revised"},
         SearchCommandsRefusalRow{"RevisionsWithoutASection", "mnuSectionsRevisions", false,
-                   "Please select one or more sections before choosing to Revise Sections."},
-        SearchCommandsRefusalRow{"TagsWithoutASection", "mnuSectionsRightChangeNotices", false, "No Sections selected"}),
+                                 "Please select one or more sections before choosing to Revise Sections."},
+        SearchCommandsRefusalRow{"TagsWithoutASection", "mnuSectionsRightChangeNotices", false,
+                                 "No Sections selected"}),
     testkit::RowName());
 
 struct TagRow {

@@ -24,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using MainWindow::TreeNode;
 
-
 // frmHitSections without a window: the test's answer sets OK and may trim the items.
 class HeadlessHits : public CommonForms::HitSectionsForm {
 public:

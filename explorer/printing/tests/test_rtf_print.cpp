@@ -81,29 +81,29 @@ TEST_P(PrintingRtfPictures, StandInTheTextFlow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintingRtfPictures,
-    ::testing::Values(RtfPrintPictureCase{"AtItsGoalSizeWithTextBelow",
-                                  "Above\\par " + Png("\\picwgoal1440\\pichgoal720") + "\\par Below",
-                                  "text (96,96) Times New Roman #000000 \"Above\"\n"
-                                  "picture (96,115)-(192,163) 4x2 \"png\"\n"
-                                  "text (96,163) Times New Roman #000000 \"Below\"\n"},
-                      RtfPrintPictureCase{"ScaledByItsPercentages",
-                                  Png("\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley200"),
-                                  "picture (96,96)-(144,192) 4x2 \"png\"\n"},
-                      RtfPrintPictureCase{"AtItsPixelSizeWithoutGoals", Png(""), "picture (96,96)-(100,98) 4x2 \"png\"\n"},
-                      RtfPrintPictureCase{"BesideTextOnItsBottomLine", "Logo " + Png("\\picwgoal720\\pichgoal720"),
-                                  "text (96,125) Times New Roman #000000 \"Logo \"\n"
-                                  "picture (126,96)-(174,144) 4x2 \"png\"\n"},
-                      RtfPrintPictureCase{"WiderThanThePageScaledIntoIt", "\\qc " + Png("\\picwgoal14400\\pichgoal1440"),
-                                  "picture (96,96)-(720,158) 4x2 \"png\"\n"},
-                      RtfPrintPictureCase{"TallerThanThePageScaledIntoIt", Png("\\picwgoal1440\\pichgoal31680"),
-                                  "picture (96,96)-(135,960) 4x2 \"png\"\n"},
-                      RtfPrintPictureCase{"NotFittingBelowGoesToANewPage",
-                                  Png("\\picwgoal1440\\pichgoal8640") + "\\par " + Png("\\picwgoal1440\\pichgoal8640"),
-                                  "picture (96,96)-(192,672) 4x2 \"png\"\n"
-                                  "endpage\nstartpage\n"
-                                  "picture (96,96)-(192,672) 4x2 \"png\"\n"},
-                      RtfPrintPictureCase{"UnreadableBytesLeftOut", "{\\pict\\pngblip\\picwgoal1440\\pichgoal720 0102}Text",
-                                  "text (96,96) Times New Roman #000000 \"Text\"\n"}),
+    ::testing::Values(
+        RtfPrintPictureCase{"AtItsGoalSizeWithTextBelow",
+                            "Above\\par " + Png("\\picwgoal1440\\pichgoal720") + "\\par Below",
+                            "text (96,96) Times New Roman #000000 \"Above\"\n"
+                            "picture (96,115)-(192,163) 4x2 \"png\"\n"
+                            "text (96,163) Times New Roman #000000 \"Below\"\n"},
+        RtfPrintPictureCase{"ScaledByItsPercentages", Png("\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley200"),
+                            "picture (96,96)-(144,192) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"AtItsPixelSizeWithoutGoals", Png(""), "picture (96,96)-(100,98) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"BesideTextOnItsBottomLine", "Logo " + Png("\\picwgoal720\\pichgoal720"),
+                            "text (96,125) Times New Roman #000000 \"Logo \"\n"
+                            "picture (126,96)-(174,144) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"WiderThanThePageScaledIntoIt", "\\qc " + Png("\\picwgoal14400\\pichgoal1440"),
+                            "picture (96,96)-(720,158) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"TallerThanThePageScaledIntoIt", Png("\\picwgoal1440\\pichgoal31680"),
+                            "picture (96,96)-(135,960) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"NotFittingBelowGoesToANewPage",
+                            Png("\\picwgoal1440\\pichgoal8640") + "\\par " + Png("\\picwgoal1440\\pichgoal8640"),
+                            "picture (96,96)-(192,672) 4x2 \"png\"\n"
+                            "endpage\nstartpage\n"
+                            "picture (96,96)-(192,672) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"UnreadableBytesLeftOut", "{\\pict\\pngblip\\picwgoal1440\\pichgoal720 0102}Text",
+                            "text (96,96) Times New Roman #000000 \"Text\"\n"}),
     testkit::RowName());
 
 // The yMin of the word's box in pdftotext's -bbox output, -1 when it is not there.

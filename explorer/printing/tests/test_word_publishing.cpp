@@ -164,7 +164,8 @@ struct WordPublishingCombineCase {
     const char* macro;
 };
 
-class WordPublishingCombine : public WordPublishingTest, public ::testing::WithParamInterface<WordPublishingCombineCase> {};
+class WordPublishingCombine : public WordPublishingTest,
+                              public ::testing::WithParamInterface<WordPublishingCombineCase> {};
 
 TEST_P(WordPublishingCombine, TheCombineMacroGetsTheFirstPageOfTheRun) {
     request.PrintFiles = {"01010.prn", "02200.prn"};
@@ -184,7 +185,8 @@ TEST_P(WordPublishingCombine, TheCombineMacroGetsTheFirstPageOfTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WordPublishingCombine,
     ::testing::Values(WordPublishingCombineCase{"Continuous", false, "CombineAllSectionsWithContinuousPageNumbering"},
-                      WordPublishingCombineCase{"Restarted", true, "CombineAllSectionsResetPageNumberingForEachSection"}),
+                      WordPublishingCombineCase{"Restarted", true,
+                                                "CombineAllSectionsResetPageNumberingForEachSection"}),
     testkit::RowName());
 
 TEST_F(WordPublishingTest, AFailedCombineStillClearsTheCombiningValue) {

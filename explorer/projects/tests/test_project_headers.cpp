@@ -251,7 +251,8 @@ TEST_F(ProjectHeaders, MasterHeaderRoundTrip) {
 
     EXPECT_EQ(0u, Host(kProjectHeadersMasterPath + "\\newsubfm.hdr").find("Using unified submittal formatting - "));
     EXPECT_EQ(0u, Host(kProjectHeadersMasterPath + "\\mf2004.hdr").find("MasterFormat 2010 - "));
-    EXPECT_EQ("\r\n", Host(kProjectHeadersMasterPath + "\\mf2004.hdr").substr(Host(kProjectHeadersMasterPath + "\\mf2004.hdr").size() - 2));
+    EXPECT_EQ("\r\n", Host(kProjectHeadersMasterPath + "\\mf2004.hdr")
+                          .substr(Host(kProjectHeadersMasterPath + "\\mf2004.hdr").size() - 2));
 
     MasterInfo read{};
     ASSERT_TRUE(FileIO::GetMasterInfo(master_, read, ""));

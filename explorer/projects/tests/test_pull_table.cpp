@@ -179,7 +179,8 @@ TEST_F(PullTableTest, WrittenLettersFirstWithTitlesOnlyForAMaster) {
     AddPull(collection, "A1010", "SUBSTRUCTURE");
     AddPull(collection, "02 20 00", "ASSESSMENT");
     EXPECT_EQ(FileIO::SetPullTable(master_, &collection, ""), 3);
-    EXPECT_TRUE(testkit::MatchesGolden(Fixture("pull_master.tbl"), Get(std::string(kPullTableMasterPath) + "\\pull.tbl")));
+    EXPECT_TRUE(
+        testkit::MatchesGolden(Fixture("pull_master.tbl"), Get(std::string(kPullTableMasterPath) + "\\pull.tbl")));
     EXPECT_EQ(FileIO::SetPullTable(job_, &collection, ""), 3);
     EXPECT_TRUE(testkit::MatchesGolden(Fixture("pull_job.tbl"), Get(std::string(kJobSections) + "\\pull.tbl")));
 

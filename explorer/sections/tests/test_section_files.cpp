@@ -70,8 +70,9 @@ protected:
         for (const char* number : {"01010", "01020", "01030", "01040"})
             Put(FileIn(kJobDir, std::string(number) + ".sec"), SectionText("OLD"));
         Put(FileIn(kJobDir, "pull.tbl"), "01010^ OLD\r\n01020^ OLD\r\n01030^ OLD\r\n01040^ OLD\r\n*****\r\n");
-        Put(FileIn(kJobDir, "job.otl"), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" + Row("MAST1", "01010", "OLD") +
-                                        Row("CLINIC", "01020", "OLD") + Row("GONE", "01030", "OLD"));
+        Put(FileIn(kJobDir, "job.otl"), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" +
+                                            Row("MAST1", "01010", "OLD") + Row("CLINIC", "01020", "OLD") +
+                                            Row("GONE", "01030", "OLD"));
     }
 };
 
@@ -88,8 +89,8 @@ TEST_F(SectionsFiles, OverwriteTakesEachSectionFromItsSourceAndRefreshesItsTitle
     EXPECT_NE(Get(FileIn(kJobDir, "01020.sec")).find("NEW PRICES"), std::string::npos);
     EXPECT_EQ(Get(FileIn(kJobDir, "01030.sec")), SectionText("OLD"));
     EXPECT_EQ(Get(FileIn(kJobDir, "job.otl")), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" +
-                                               Row("MAST1", "01010", "NEW SUMMARY") +
-                                               Row("CLINIC", "01020", "NEW PRICES") + Row("GONE", "01030", "OLD"));
+                                                   Row("MAST1", "01010", "NEW SUMMARY") +
+                                                   Row("CLINIC", "01020", "NEW PRICES") + Row("GONE", "01030", "OLD"));
     EXPECT_EQ(Get(FileIn(kJobDir, "pull.tbl")), "01010^ OLD\r\n01020^ OLD\r\n01030^ OLD\r\n01040^ OLD\r\n*****\r\n");
 }
 
@@ -181,8 +182,8 @@ TEST_F(SectionsFiles, DeleteFromAJobDropsItsOutlineRowsAndLeavesCompanions) {
         Put(FileIn(kJobDir, name), SectionText(name));
     Put(FileIn(kJobDir, "pull.tbl"), "01010^ \r\n01020^ \r\n01030^ \r\n01040^ \r\n*****\r\n");
     Put(FileIn(kJobDir, "job.otl"), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" + Row("MAST1", "01010", "A") +
-                                    Row("MAST1", "01020", "B") + Row("MAST1", "01030", "C") +
-                                    Row("MAST1", "01040", "D"));
+                                        Row("MAST1", "01020", "B") + Row("MAST1", "01030", "C") +
+                                        Row("MAST1", "01040", "D"));
     Answer(win::IDOK, "Three sections have been deleted from Job HOSPITAL");
     SortCollection list;
     List(list, {"01010", "01020", "01030"});

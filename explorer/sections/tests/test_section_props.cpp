@@ -36,9 +36,12 @@ protected:
         Startup::BuildFileTexts(Startup::Globals(), Startup::kDefaultSchemaHost);
         SectionFormsQt::RegisterSectionForms();
         Projects::gCnMasters() = std::make_shared<CnMasters>();
-        Projects::CurProj() = {.Name = "HOSPITAL", .PType = Projects::kJob, .Title = "City Hospital", .path = kSectionPropsJobPath};
-        Put(PathIn(kSectionPropsJobDir, "01010.sec"), kSectionPropsHead + "<SCN>01010</SCN><STL>SUMMARY</STL><SCP>Work covered</SCP></SEC>\r\n");
-        Put(PathIn(kSectionPropsJobDir, "02200.sec"), kSectionPropsHead + "<SCN>02200</SCN><STL>EARTH</STL><SCP>RVDM scope</SCP></SEC>\r\n");
+        Projects::CurProj() = {
+            .Name = "HOSPITAL", .PType = Projects::kJob, .Title = "City Hospital", .path = kSectionPropsJobPath};
+        Put(PathIn(kSectionPropsJobDir, "01010.sec"),
+            kSectionPropsHead + "<SCN>01010</SCN><STL>SUMMARY</STL><SCP>Work covered</SCP></SEC>\r\n");
+        Put(PathIn(kSectionPropsJobDir, "02200.sec"),
+            kSectionPropsHead + "<SCN>02200</SCN><STL>EARTH</STL><SCP>RVDM scope</SCP></SEC>\r\n");
         Put(PathIn(kSectionPropsJobDir, "pull.tbl"), "01010^ \r\n02200^ \r\n*****\r\n");
         Put(PathIn(kSectionPropsJobDir, "job.otl"), "  MAST1   :  01010          SUMMARY\r\n");
     }
@@ -118,7 +121,8 @@ TEST_F(SectionsPropsDialog, AnEmptyScopeIsStillAskedAbout) {
     form->txtScope->setPlainText(QStringLiteral("Now scoped"));
     box.Ui().AnswerMessage(win::IDYES, "the changes you made to the scope of Section 01010?");
     Pick(*form, 1);
-    EXPECT_EQ(Get(PathIn(kSectionPropsJobDir, "01010.sec")), kSectionPropsHead + "<STL>SUMMARY</STL><SCP>Now scoped</SCP></SEC>\r\n");
+    EXPECT_EQ(Get(PathIn(kSectionPropsJobDir, "01010.sec")),
+              kSectionPropsHead + "<STL>SUMMARY</STL><SCP>Now scoped</SCP></SEC>\r\n");
 }
 
 TEST_F(SectionsPropsDialog, OkSavesOnceWithOneLineEndAndTheOldTextInTheTrash) {
@@ -133,8 +137,9 @@ TEST_F(SectionsPropsDialog, OkSavesOnceWithOneLineEndAndTheOldTextInTheTrash) {
 }
 
 TEST_F(SectionsPropsDialog, TheXmlFormGetsTheTypedTextEscaped) {
-    Put(PathIn(kSectionPropsJobDir, "01010.sec"), Startup::Globals().sXmlDeclaration + "\r\n" + Startup::Globals().sXmlSecRoot +
-                                      "<STL>OLD</STL><SCP>Old</SCP></SEC>");
+    Put(PathIn(kSectionPropsJobDir, "01010.sec"), Startup::Globals().sXmlDeclaration + "\r\n" +
+                                                      Startup::Globals().sXmlSecRoot +
+                                                      "<STL>OLD</STL><SCP>Old</SCP></SEC>");
     auto form = Loaded();
     form->txtSecTitle->setText(QStringLiteral("Doors & Frames"));
     form->txtScope->setPlainText(QStringLiteral("a < b"));
@@ -150,7 +155,8 @@ TEST_F(SectionsPropsDialog, MissingTitleTagsLeaveTheFile) {
     box.Ui().AnswerMessage(win::IDOK, "Unable to update Section because Section Title (STL) tags not found.");
     form->btnOK->click();
     EXPECT_EQ(box.Ui().Prompts().at(0).title, "Section Not Updated");
-    EXPECT_EQ(Get(PathIn(kSectionPropsJobDir, "01010.sec")), kSectionPropsHead + "<STL>SUMMARY<SCP>Work</SCP></SEC>\r\n");
+    EXPECT_EQ(Get(PathIn(kSectionPropsJobDir, "01010.sec")),
+              kSectionPropsHead + "<STL>SUMMARY<SCP>Work</SCP></SEC>\r\n");
 }
 
 TEST_F(SectionsPropsDialog, AReadOnlyMasterIsLockedAndHidesItsSource) {

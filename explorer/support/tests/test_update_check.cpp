@@ -81,19 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SupportUpdateInfo,
     ::testing::Values(
         UpdateCheckInfoRow{"NoMaster", nullptr, true, 0,
-                "You are not currently using a RVDM Master.  The current web version is dated 03/15/26.", 0},
-        UpdateCheckInfoRow{"AgeUnknown", "", true, 1,
-                "You have a RVDM Master, but Quillmark cannot determine how old it is.  The current web version is "
-                "dated 03/15/26.",
-                0},
+                           "You are not currently using a RVDM Master.  The current web version is dated 03/15/26.", 0},
+        UpdateCheckInfoRow{
+            "AgeUnknown", "", true, 1,
+            "You have a RVDM Master, but Quillmark cannot determine how old it is.  The current web version is "
+            "dated 03/15/26.",
+            0},
         UpdateCheckInfoRow{"Older", "3/14/26", true, 1,
-                "Your RVDM Master (dated 3/14/26) is older than the current web release (dated 03/15/26).", 0},
-        UpdateCheckInfoRow{"Current", "3/15/2026", true, 0, "Your RVDM Master (dated 3/15/2026) is the most current available.",
-                1},
-        UpdateCheckInfoRow{"OffTheHost", "3/14/26", false, -1,
-                "Your RVDM Master (dated 3/14/26) is older than the current web release (dated 03/15/26).  Quillmark "
-                "cannot verify the current web version's archive, so it cannot obtain it.",
-                0}),
+                           "Your RVDM Master (dated 3/14/26) is older than the current web release (dated 03/15/26).",
+                           0},
+        UpdateCheckInfoRow{"Current", "3/15/2026", true, 0,
+                           "Your RVDM Master (dated 3/15/2026) is the most current available.", 1},
+        UpdateCheckInfoRow{
+            "OffTheHost", "3/14/26", false, -1,
+            "Your RVDM Master (dated 3/14/26) is older than the current web release (dated 03/15/26).  Quillmark "
+            "cannot verify the current web version's archive, so it cannot obtain it.",
+            0}),
     testkit::RowName());
 
 TEST_F(SupportUpdateCheck, AQuietCheckWithNothingNewShowsNothing) {

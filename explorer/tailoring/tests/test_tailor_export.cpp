@@ -28,9 +28,9 @@ constexpr const char* kSection = "Export Tailoring Options";
 
 // Four options of three sections; a title with characters the page must escape.
 const std::vector<OptionRow> kTailorExportRows = {{"01 10 00", "SUMMARY", "A", "2"},
-                                      {"01 10 00", "SUMMARY", "B", "1"},
-                                      {"03 30 00", "6\" <PIPE> & FITTINGS", "C", "1"},
-                                      {"05 12 00", "STRUCTURAL STEEL", "D", "12"}};
+                                                  {"01 10 00", "SUMMARY", "B", "1"},
+                                                  {"03 30 00", "6\" <PIPE> & FITTINGS", "C", "1"},
+                                                  {"05 12 00", "STRUCTURAL STEEL", "D", "12"}};
 
 class TailorExportTest : public report_test::ReportTest {
 protected:

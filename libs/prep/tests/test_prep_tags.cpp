@@ -118,7 +118,8 @@ TEST_P(PrepTokenList, TheTagsGoInWhileTheyFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrepTokenList,
-                         ::testing::Values(PrepTagsListCase{"TenBytes", 10, -1, "<ADD>"}, PrepTagsListCase{"TwoBytes", 2, 0, ""},
+                         ::testing::Values(PrepTagsListCase{"TenBytes", 10, -1, "<ADD>"},
+                                           PrepTagsListCase{"TwoBytes", 2, 0, ""},
                                            PrepTagsListCase{"OneByte", 1, 0, "x"},
                                            PrepTagsListCase{"Room", 400, 56, "<ADD><&AST><AST><ATT><CHG>"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -96,7 +96,8 @@ TEST_P(PrepWebToc, WritesThePageOrListOfTheMaster) {
                                                          nullptr, row.introduction, nullptr);
     EXPECT_EQ(visited, 7);
     EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath("libs/prep/tests/fixtures/web_toc/" + std::string(row.label) + ".htm"), MaskedPage(Output())));
+        testkit::SourcePath("libs/prep/tests/fixtures/web_toc/" + std::string(row.label) + ".htm"),
+        MaskedPage(Output())));
     if ((row.flags & 0x200) == 0) {
         const testkit::RunResult lint =
             testkit::RunProgram("/usr/bin/xmllint", {"--noout", sandbox_.HostOf(kOutput).string()});

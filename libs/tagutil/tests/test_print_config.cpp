@@ -266,8 +266,9 @@ TEST_P(OtherSize, IsReplacedByADefaultRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OtherSize,
                          ::testing::Values(PrintConfigSizeCase{"Empty", 0}, PrintConfigSizeCase{"Short500", 500},
-                                           PrintConfigSizeCase{"V302Length", 1024}, PrintConfigSizeCase{"OneShort", 1043},
-                                           PrintConfigSizeCase{"OneLong", 1045}, PrintConfigSizeCase{"Double", 2088}),
+                                           PrintConfigSizeCase{"V302Length", 1024},
+                                           PrintConfigSizeCase{"OneShort", 1043}, PrintConfigSizeCase{"OneLong", 1045},
+                                           PrintConfigSizeCase{"Double", 2088}),
                          testkit::RowName());
 
 TEST_F(PrintConfig, ProjectFieldsOfAMasterClearTitleAndStatus) {

@@ -211,13 +211,14 @@ TEST_P(RowLevels, OfTheFourLines) {
 
 std::string g_text(8, '\0');
 
-INSTANTIATE_TEST_SUITE_P(Rows, RowLevels,
-                         ::testing::Values(QuillmarkWrappersLevelCase{"IsToken", [] { IsToken_ZZ("<SEC>"); }, 12, 12},
-                                           QuillmarkWrappersLevelCase{"IsNonEmptyToken", [] { IsNonEmptyToken_ZZ("x"); }, 12, 12},
-                                           QuillmarkWrappersLevelCase{"CreateXMLEntities", [] { CreateXMLEntities_ZZ(g_text, 8, 0, 0); },
-                                                     6, 11},
-                                           QuillmarkWrappersLevelCase{"ZeroFile", [] { ZeroFile_ZZ("C:\\a.ini"); }, 6, 7}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowLevels,
+    ::testing::Values(QuillmarkWrappersLevelCase{"IsToken", [] { IsToken_ZZ("<SEC>"); }, 12, 12},
+                      QuillmarkWrappersLevelCase{"IsNonEmptyToken", [] { IsNonEmptyToken_ZZ("x"); }, 12, 12},
+                      QuillmarkWrappersLevelCase{"CreateXMLEntities", [] { CreateXMLEntities_ZZ(g_text, 8, 0, 0); }, 6,
+                                                 11},
+                      QuillmarkWrappersLevelCase{"ZeroFile", [] { ZeroFile_ZZ("C:\\a.ini"); }, 6, 7}),
+    testkit::RowName());
 
 TEST_F(QuillmarkWrappers, WindowHandleOfHelpIsANumber) {
     EXPECT_EQ(QmCallRoboHelp_ZZ(0, "qm.chm", 15, 0, 1), 15);
