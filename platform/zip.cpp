@@ -1,6 +1,7 @@
 #include "platform/zip.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <sys/stat.h>
 
@@ -500,9 +501,10 @@ std::int16_t BuildInMemory(const std::function<std::int16_t(zip_t*)>& add, std::
     return code;
 }
 
-// Members from memory, deflated, with a fixed time stamp.
-std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string, std::string>>& members) {
-    constexpr time_t kStamp = 315532800;  // 1980-01-01, the first time a zip entry can hold
+constexpr time_t kStamp = 315532800;  // 1980-01-01, the first time a zip entry can hold
+
+// Members from memory, deflated at the level, with a fixed time stamp.
+std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string, std::string>>& members, int level) {
     for (const auto& [name, content] : members) {
         zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
         if (source == nullptr) return kWriteFailed;
@@ -511,7 +513,138 @@ std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string,
             zip_source_free(source);
             return kWriteFailed;
         }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(std::clamp(level, 1, 9)));
+        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kStamp, 0);
+    }
+    return kOk;
+}
+
+}  // namespace
+
+struct DeflatedMember::Stream {
+    std::string name;
+    z_stream z{};
+    bool open = false;
+    bool failed = false;
+    std::string deflated;  // the raw deflate stream
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+
+    void Deflate(std::string_view bytes, int flush) {
+        constexpr std::size_t kPiece = 1 << 16;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        z.avail_in = static_cast<uInt>(bytes.size());
+        for (;;) {
+            const std::size_t had = deflated.size();
+            deflated.resize(had + kPiece);
+            z.next_out = reinterpret_cast<Bytef*>(deflated.data() + had);
+            z.avail_out = static_cast<uInt>(kPiece);
+            const int result = deflate(&z, flush);
+            const bool full = z.avail_out == 0;
+            deflated.resize(had + kPiece - z.avail_out);
+            if (result == Z_STREAM_ERROR) failed = true;
+            if (failed || (flush == Z_FINISH ? result == Z_STREAM_END : !full)) return;
+        }
+    }
+};
+
+DeflatedMember::DeflatedMember(std::string name, int level) : stream_(std::make_unique<Stream>()) {
+    stream_->name = std::move(name);
+    stream_->crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+    stream_->open =
+        deflateInit2(&stream_->z, std::clamp(level, 1, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    stream_->failed = !stream_->open;
+}
+
+DeflatedMember::~DeflatedMember() {
+    if (stream_->open) deflateEnd(&stream_->z);
+}
+
+void DeflatedMember::Write(std::string_view bytes) {
+    if (stream_->failed || bytes.empty()) return;
+    stream_->crc =
+        static_cast<std::uint32_t>(crc32_z(stream_->crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    stream_->size += bytes.size();
+    stream_->Deflate(bytes, Z_NO_FLUSH);
+}
+
+bool DeflatedMember::Finish() {
+    if (!stream_->failed) stream_->Deflate({}, Z_FINISH);
+    return !stream_->failed;
+}
+
+namespace {
+
+// A libzip source giving a member's deflate stream as it stands, with the size and CRC of
+// its bytes, so that the archive takes it without compressing it again.
+struct RawDeflateSource {
+    const DeflatedMember::Stream& stream;
+    std::size_t at = 0;
+    zip_error_t error{};
+};
+
+zip_int64_t ReadRawDeflate(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* source = static_cast<RawDeflateSource*>(state);
+    const std::string& bytes = source->stream.deflated;
+    switch (command) {
+        case ZIP_SOURCE_OPEN:
+            source->at = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const std::size_t count =
+                std::min<std::size_t>(static_cast<std::size_t>(length), bytes.size() - source->at);
+            std::copy_n(bytes.data() + source->at, count, static_cast<char*>(data));
+            source->at += count;
+            return static_cast<zip_int64_t>(count);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source->error);
+            if (stat == nullptr) return -1;
+            zip_stat_init(stat);
+            stat->valid =
+                ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+            stat->size = source->stream.size;
+            stat->comp_size = bytes.size();
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->crc = source->stream.crc;
+            stat->encryption_method = ZIP_EM_NONE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&source->error);
+            delete source;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
+std::int16_t AddDeflated(zip_t* archive, const std::vector<const DeflatedMember*>& members) {
+    for (const DeflatedMember* member : members) {
+        const DeflatedMember::Stream& stream = member->Deflated();
+        if (stream.failed) return kWriteFailed;
+        auto* state = new RawDeflateSource{.stream = stream};
+        zip_error_init(&state->error);
+        zip_source_t* source = zip_source_function(archive, ReadRawDeflate, state);
+        if (source == nullptr) {
+            zip_error_fini(&state->error);
+            delete state;
+            return kWriteFailed;
+        }
+        const zip_int64_t index = zip_file_add(archive, Cp1252ToUtf8(stream.name).c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return kWriteFailed;
+        }
         zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kStamp, 0);
     }
     return kOk;
@@ -631,9 +764,14 @@ std::int16_t ZipControl::Run(std::int16_t action) {
     return kUnknownAction;
 }
 
-std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members) {
+std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members, int level,
+                                       const std::vector<const DeflatedMember*>& deflated) {
     std::string bytes;
-    if (BuildInMemory([&](zip_t* archive) { return AddMembers(archive, members); }, bytes) != kOk) return std::nullopt;
+    const auto add = [&](zip_t* archive) {
+        const std::int16_t code = AddMembers(archive, members, level);
+        return code != kOk ? code : AddDeflated(archive, deflated);
+    };
+    if (BuildInMemory(add, bytes) != kOk) return std::nullopt;
     return bytes;
 }
 
