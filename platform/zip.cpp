@@ -1,7 +1,6 @@
 #include "platform/zip.h"
 
 #include <zip.h>
-#include <zlib.h>
 
 #include <sys/stat.h>
 
@@ -25,6 +24,7 @@
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 #include "platform/volumes.h"
+#include "platform/zip_deflate.h"
 
 namespace win::zip {
 
@@ -391,6 +391,7 @@ struct Item {
     std::string winPath;
     std::string member;  // name in the archive, "/" between folders
     bool folder = false;
+    fs::path host;
 };
 
 struct ItemSearch {
@@ -411,8 +412,8 @@ class Collector {
 public:
     Collector(const ItemSearch& search, std::vector<Item>& items) : search_(search), items_(items) {}
 
-    void Folder(const std::string& folder, const std::string& prefix) {
-        if (!Enter(HostPath(folder))) return;
+    void Folder(const std::string& folder, const fs::path& folderHost, const std::string& prefix) {
+        if (!Enter(folderHost)) return;
         WIN32_FIND_DATA data{};
         const std::string all = folder + "\\*";
         const HANDLE handle = FindFirstFile(all.c_str(), &data);
@@ -422,13 +423,14 @@ public:
             if (name == "." || name == "..") continue;
             if (!search_.hidden && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
             const std::string path = folder + "\\" + name;
-            if (!StaysInside(HostPath(path))) continue;
+            const fs::path host = HostPath(path);
+            if (!StaysInside(host)) continue;
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                if (!search_.recurse || Visited(HostPath(path))) continue;
-                if (!search_.flat) items_.push_back({path, prefix + name + "/", true});
-                Folder(path, search_.flat ? prefix : prefix + name + "/");
+                if (!search_.recurse || Visited(host)) continue;
+                if (!search_.flat) items_.push_back({path, prefix + name + "/", true, host});
+                Folder(path, host, search_.flat ? prefix : prefix + name + "/");
             } else if (MatchesPattern(search_.pattern, name) && FoldCase(path) != search_.archiveFolded) {
-                items_.push_back({path, prefix + name, false});
+                items_.push_back({path, prefix + name, false, host});
             }
         } while (FindNextFile(handle, &data));
         FindClose(handle);
@@ -524,128 +526,33 @@ std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string,
 
 struct DeflatedMember::Stream {
     std::string name;
-    z_stream z{};
-    bool open = false;
-    bool failed = false;
-    std::string deflated;  // the raw deflate stream
-    std::uint64_t size = 0;
-    std::uint32_t crc = 0;
-
-    void Deflate(std::string_view bytes, int flush) {
-        constexpr std::size_t kPiece = 1 << 16;
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-        z.avail_in = static_cast<uInt>(bytes.size());
-        for (;;) {
-            const std::size_t had = deflated.size();
-            deflated.resize(had + kPiece);
-            z.next_out = reinterpret_cast<Bytef*>(deflated.data() + had);
-            z.avail_out = static_cast<uInt>(kPiece);
-            const int result = deflate(&z, flush);
-            const bool full = z.avail_out == 0;
-            deflated.resize(had + kPiece - z.avail_out);
-            if (result == Z_STREAM_ERROR) failed = true;
-            if (failed || (flush == Z_FINISH ? result == Z_STREAM_END : !full)) return;
-        }
-    }
+    Deflater deflater;
+    DeflatedBytes bytes;
 };
 
-DeflatedMember::DeflatedMember(std::string name, int level) : stream_(std::make_unique<Stream>()) {
-    stream_->name = std::move(name);
-    stream_->crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
-    stream_->open =
-        deflateInit2(&stream_->z, std::clamp(level, 1, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    stream_->failed = !stream_->open;
+DeflatedMember::DeflatedMember(std::string name, int level)
+    : stream_(new Stream{std::move(name), Deflater(level), {}}) {
+    stream_->deflater.Begin(stream_->bytes);
+    stream_->bytes.modified = kStamp;
 }
 
-DeflatedMember::~DeflatedMember() {
-    if (stream_->open) deflateEnd(&stream_->z);
-}
+DeflatedMember::~DeflatedMember() = default;
 
-void DeflatedMember::Write(std::string_view bytes) {
-    if (stream_->failed || bytes.empty()) return;
-    stream_->crc =
-        static_cast<std::uint32_t>(crc32_z(stream_->crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-    stream_->size += bytes.size();
-    stream_->Deflate(bytes, Z_NO_FLUSH);
-}
+void DeflatedMember::Write(std::string_view bytes) { stream_->deflater.Write(bytes); }
 
-bool DeflatedMember::Finish() {
-    if (!stream_->failed) stream_->Deflate({}, Z_FINISH);
-    return !stream_->failed;
-}
+bool DeflatedMember::Finish() { return stream_->deflater.Finish(); }
 
 namespace {
-
-// A libzip source giving a member's deflate stream as it stands, with the size and CRC of
-// its bytes, so that the archive takes it without compressing it again.
-struct RawDeflateSource {
-    const DeflatedMember::Stream& stream;
-    std::size_t at = 0;
-    zip_error_t error{};
-};
-
-zip_int64_t ReadRawDeflate(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-    auto* source = static_cast<RawDeflateSource*>(state);
-    const std::string& bytes = source->stream.deflated;
-    switch (command) {
-        case ZIP_SOURCE_OPEN:
-            source->at = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            const std::size_t count =
-                std::min<std::size_t>(static_cast<std::size_t>(length), bytes.size() - source->at);
-            std::copy_n(bytes.data() + source->at, count, static_cast<char*>(data));
-            source->at += count;
-            return static_cast<zip_int64_t>(count);
-        }
-        case ZIP_SOURCE_CLOSE:
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source->error);
-            if (stat == nullptr) return -1;
-            zip_stat_init(stat);
-            stat->valid =
-                ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
-            stat->size = source->stream.size;
-            stat->comp_size = bytes.size();
-            stat->comp_method = ZIP_CM_DEFLATE;
-            stat->crc = source->stream.crc;
-            stat->encryption_method = ZIP_EM_NONE;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&source->error, data, length);
-        case ZIP_SOURCE_FREE:
-            zip_error_fini(&source->error);
-            delete source;
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-    }
-}
 
 std::int16_t AddDeflated(zip_t* archive, const std::vector<const DeflatedMember*>& members) {
     for (const DeflatedMember* member : members) {
         const DeflatedMember::Stream& stream = member->Deflated();
-        if (stream.failed) return kWriteFailed;
-        auto* state = new RawDeflateSource{.stream = stream};
-        zip_error_init(&state->error);
-        zip_source_t* source = zip_source_function(archive, ReadRawDeflate, state);
-        if (source == nullptr) {
-            zip_error_fini(&state->error);
-            delete state;
+        if (!stream.bytes.ok) return kWriteFailed;
+        const DeflatedBytes& bytes = stream.bytes;
+        if (!AddDeflatedMember(
+                archive, Cp1252ToUtf8(stream.name), stream.deflater.Level(),
+                [&bytes]() -> const DeflatedBytes& { return bytes; }, nullptr))
             return kWriteFailed;
-        }
-        const zip_int64_t index = zip_file_add(archive, Cp1252ToUtf8(stream.name).c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return kWriteFailed;
-        }
-        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kStamp, 0);
     }
     return kOk;
 }
@@ -667,7 +574,7 @@ public:
                                 .archiveFolded = FoldCase(FullWindowsPath(archive)),
                                 .rootHost = HostPath(folder)};
         std::vector<Item> items;
-        Collector(search, items).Folder(folder, "");
+        Collector(search, items).Folder(folder, search.rootHost, "");
         if (std::none_of(items.begin(), items.end(), [](const Item& i) { return !i.folder; })) return kNothingMatched;
         std::string bytes;
         if (std::int16_t code = Build(items, bytes)) return code;
@@ -679,11 +586,22 @@ private:
     // The archive built in memory, so that the file itself is written once, atomically,
     // with the refusals of the layer.
     std::int16_t Build(const std::vector<Item>& items, std::string& bytes) {
-        return BuildInMemory([&](zip_t* archive) { return AddAll(archive, items); }, bytes);
+        const std::int16_t code = BuildInMemory([&](zip_t* archive) { return AddAll(archive, items); }, bytes);
+        deflaters_.reset();
+        return code;
     }
 
+    // The members in the items' order; files are deflated by the workers (stored as they
+    // are at level 0), which begin at once.
     std::int16_t AddAll(zip_t* archive, const std::vector<Item>& items) {
         const std::int16_t level = std::clamp<std::int16_t>(control_.GetShort(ZipControl::CompressionFactor), 0, 9);
+        if (level > 0) {
+            std::vector<fs::path> files;
+            for (const Item& item : items)
+                if (!item.folder) files.push_back(item.host);
+            deflaters_ = std::make_unique<FileDeflaters>(std::move(files), level);
+        }
+        std::size_t file = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& item = items[i];
             if (CancelledAt(control_, ZipControl::MinorStatusFlag, item.winPath, i, items.size())) return kCancelled;
@@ -692,20 +610,30 @@ private:
                 if (zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) return kWriteFailed;
                 continue;
             }
-            zip_source_t* source = zip_source_file_create(HostPath(item.winPath).c_str(), 0, -1, nullptr);
+            if (level > 0) {
+                FileDeflaters& deflaters = *deflaters_;
+                const std::size_t index = file++;
+                if (!AddDeflatedMember(
+                        archive, name, level,
+                        [&deflaters, index]() -> const DeflatedBytes& { return deflaters.Await(index); },
+                        [&deflaters, index] { deflaters.Taken(index); }))
+                    return kWriteFailed;
+                continue;
+            }
+            zip_source_t* source = zip_source_file_create(item.host.c_str(), 0, -1, nullptr);
             if (source == nullptr) return kReadFailed;
             const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
             if (index < 0) {
                 zip_source_free(source);
                 return kWriteFailed;
             }
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                     level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level));
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         }
         return kOk;
     }
 
     ZipControl& control_;
+    std::unique_ptr<FileDeflaters> deflaters_;
 };
 
 // ---- The property tables of the two controls.

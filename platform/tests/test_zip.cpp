@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -15,7 +16,9 @@
 
 #include "platform/cp1252.h"
 #include "platform/fault.h"
+#include "platform/files.h"
 #include "platform/vb_error.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
@@ -116,6 +119,61 @@ TEST_F(Zip, AFolderZippedAndExtractedComesBackWhole) {
     EXPECT_EQ(Extract("C:\\out\\ABC_J.zip", "C:\\dest"), kOk);
     EXPECT_EQ(FilesBelow(Host("C:\\dest")), files);
     EXPECT_TRUE(fs::is_directory(Host("C:\\dest\\prntdata\\pdf")));
+}
+
+// Files deflated by the zip's workers, among them an empty one, one of several pieces that
+// does not pack and a read-only one: each member holds its file's bytes, time and mode as a
+// Unix archiver stores them, is deflated at the level asked, and unzip's own test passes.
+TEST_F(Zip, FilesDeflatedByTheWorkersKeepTheirBytesTimesAndModes) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 40; ++i)
+        files["pulldata/" + std::to_string(i) + ".sec"] =
+            std::string(static_cast<std::size_t>(i) * 997, static_cast<char>('a' + i % 26));
+    files["empty.txt"] = "";
+    std::string noise(300000, '\0');
+    std::uint32_t seed = 7;
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    files["prntdata/noise.pdf"] = noise;
+    const fs::path src = Host("C:\\src");
+    int second = 0;
+    std::map<std::string, fs::file_time_type> times;
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories((src / name).parent_path());
+        testkit::Sandbox::WriteHost(src / name, bytes);
+        times[name] = fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(981173106)) +
+                                                          std::chrono::seconds(2 * second++));
+        fs::last_write_time(src / name, times[name]);
+    }
+    ASSERT_EQ(win::SetFileAttributes("C:\\src\\pulldata\\3.sec", win::FILE_ATTRIBUTE_READONLY), win::TRUE);
+    ASSERT_EQ(ZipFolder("C:\\out\\many.zip", "C:\\src\\*.*"), kOk);
+
+    int error = 0;
+    zip_t* archive = zip_open(Host("C:\\out\\many.zip").c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(archive, nullptr);
+    std::size_t members = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (name.back() == '/') continue;
+        ++members;
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat), 0);
+        EXPECT_EQ(stat.comp_method, ZIP_CM_DEFLATE) << name;
+        EXPECT_EQ(std::chrono::system_clock::from_time_t(stat.mtime), std::chrono::file_clock::to_sys(times[name]))
+            << name;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        ASSERT_EQ(zip_file_get_external_attributes(archive, static_cast<zip_uint64_t>(i), 0, &system, &attributes), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat((src / name).c_str(), &st), 0);
+        EXPECT_EQ(system, ZIP_OPSYS_UNIX) << name;
+        EXPECT_EQ(attributes >> 16, st.st_mode) << name;
+    }
+    zip_discard(archive);
+    EXPECT_EQ(members, files.size());
+    const testkit::RunResult test = testkit::RunProgram("/usr/bin/unzip", {"-tq", Host("C:\\out\\many.zip").string()});
+    EXPECT_EQ(test.exitCode, 0) << test.out << test.err;
+    EXPECT_EQ(Extract("C:\\out\\many.zip", "C:\\dest"), kOk);
+    EXPECT_EQ(FilesBelow(Host("C:\\dest")), files);
 }
 
 TEST_F(Zip, ZippingNeverTakesTheArchiveIntoItself) {
