@@ -17,6 +17,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/file_links.h"
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/last_error.h"
@@ -424,7 +425,9 @@ public:
             if (!search_.hidden && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
             const std::string path = folder + "\\" + name;
             const fs::path host = HostPath(path);
-            if (!StaysInside(host)) continue;
+            // The search marks a link as a reparse point.
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !InsideFolder(host, search_.rootHost))
+                continue;
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 if (!search_.recurse || Visited(host)) continue;
                 if (!search_.flat) items_.push_back({path, prefix + name + "/", true, host});
@@ -452,13 +455,6 @@ private:
     bool Enter(const fs::path& host) {
         const auto id = IdOf(host);
         return id && visited_.insert(*id).second;
-    }
-
-    // An entry that is no link, or a link whose target lies inside the folder zipped.
-    bool StaysInside(const fs::path& host) const {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(host, ec))) return true;
-        return InsideFolder(host, search_.rootHost);
     }
 
     const ItemSearch& search_;
