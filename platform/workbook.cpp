@@ -88,6 +88,12 @@ int Workbook::Sheet::LastColumn() const {
 
 const std::string& Workbook::Sheet::TextOf(const Cell& cell) const { return texts[cell.value]; }
 
+std::uint32_t Workbook::Sheet::TextNumber(const std::string& text) {
+    const auto [it, added] = textNumbers.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
+    if (added) texts.push_back(text);
+    return it->second;
+}
+
 double Workbook::Sheet::NumberOf(const Cell& cell) const { return numbers[cell.value]; }
 
 double Workbook::Sheet::Width(int col) const {
@@ -176,12 +182,9 @@ void Workbook::SetText(int row, int col, const std::string& text) {
     Cell& cell = sheet_->At(row, col);
     if (text.empty()) {
         cell.kind = Cell::Kind::Empty;
-    } else if (cell.kind == Cell::Kind::Text) {
-        sheet_->texts[cell.value] = text;
     } else {
         cell.kind = Cell::Kind::Text;
-        cell.value = static_cast<std::uint32_t>(sheet_->texts.size());
-        sheet_->texts.push_back(text);
+        cell.value = sheet_->TextNumber(text);
     }
 }
 

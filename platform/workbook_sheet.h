@@ -69,7 +69,9 @@ struct Workbook::Sheet {
     // Rows of cells from row 1 and column 1, each as long as its last touched cell.
     std::vector<std::vector<Cell>> rows;
     std::size_t widest = 0;
+    // Each text once, numbered in the order first set.
     std::vector<std::string> texts;
+    std::unordered_map<std::string, std::uint32_t> textNumbers;
     std::vector<double> numbers;
     std::vector<CellRange> merges;
     int lastMergedRow = 0;
@@ -106,6 +108,8 @@ struct Workbook::Sheet {
         }
     }
     const std::string& TextOf(const Cell& cell) const;
+    // The text's number among the sheet's texts, added when new.
+    std::uint32_t TextNumber(const std::string& text);
     double NumberOf(const Cell& cell) const;
     double Width(int col) const;
     // The merged range of more than one cell that holds the cell, or null.

@@ -37,7 +37,7 @@ constexpr int kFirstCustomNumberFormat = 164;
 constexpr std::size_t kMaxSheetName = 31;
 // The worksheet's markup repeats itself cell after cell: a fast level packs it nearly as
 // small as the default one, in a fraction of the time.
-constexpr int kCompression = 2;
+constexpr int kCompression = 1;
 
 // ---- Markup output.
 
@@ -373,14 +373,20 @@ private:
 
 // ---- The worksheet.
 
-// The texts of the cells, each kept once in the workbook's table and named by its number.
+// The texts of the cells, each kept once in the workbook's table and named by its number:
+// the sheet's texts numbered in the order the cells use them.
 class SharedTexts {
 public:
-    int Of(const std::string& text) {
-        const auto [it, added] = numbers_.try_emplace(text, static_cast<int>(texts_.size()));
-        if (added) texts_.push_back(&it->first);
+    explicit SharedTexts(const std::vector<std::string>& texts) : texts_(texts), numbers_(texts.size(), -1) {}
+
+    int Of(std::uint32_t text) {
+        int& number = numbers_[text];
+        if (number < 0) {
+            number = static_cast<int>(used_.size());
+            used_.push_back(text);
+        }
         ++uses_;
-        return it->second;
+        return number;
     }
 
     std::string Part() const {
@@ -389,11 +395,12 @@ public:
         out += kMain;
         out += "\"";
         PutAttribute(out, "count", static_cast<double>(uses_));
-        PutAttribute(out, "uniqueCount", static_cast<double>(texts_.size()));
+        PutAttribute(out, "uniqueCount", static_cast<double>(used_.size()));
         out += '>';
-        for (const std::string* text : texts_) {
-            out += KeepsBlanks(*text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-            PutText(out, *text);
+        for (const std::uint32_t text : used_) {
+            const std::string& t = texts_[text];
+            out += KeepsBlanks(t) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+            PutText(out, t);
             out += "</t></si>";
         }
         return out + "</sst>";
@@ -406,8 +413,9 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, int> numbers_;
-    std::vector<const std::string*> texts_;  // in number order, pointing into numbers_
+    const std::vector<std::string>& texts_;
+    std::vector<int> numbers_;         // by the sheet's number, -1 until used
+    std::vector<std::uint32_t> used_;  // the sheet's numbers in the table's order
     long long uses_ = 0;
 };
 
@@ -435,7 +443,8 @@ double StoredWidth(double width) {
     return std::floor(pixels / kDigitPixels * 256.0) / 256.0;
 }
 
-// The worksheet's markup, written in pieces to the member that deflates it.
+// The worksheet's markup, held whole for the member to deflate in one pass, or written to
+// it in pieces once it outgrows what the member deflates whole.
 class SheetWriter {
 public:
     SheetWriter(const Workbook::Sheet& sheet, Formats& formats, SharedTexts& texts, double baseRowHeight,
@@ -443,7 +452,7 @@ public:
         : sheet_(sheet), formats_(formats), texts_(texts), baseRowHeight_(baseRowHeight), member_(member) {}
 
     bool Write() {
-        out_.reserve(2 * kPiece);
+        out_.reserve(std::min(zip::DeflatedMember::kWhole, EstimatedSize()));
         out_ = kXmlHead;
         out_ += "<worksheet xmlns=\"";
         out_ += kMain;
@@ -464,12 +473,18 @@ public:
         MergedCells();
         Page();
         out_ += "</worksheet>";
-        member_.Write(out_);
-        return member_.Finish();
+        return member_.Finish(out_);
     }
 
 private:
     static constexpr std::size_t kPiece = 1 << 16;
+
+    // Room enough for the markup as a rule: room reserved and not written is never touched.
+    std::size_t EstimatedSize() const {
+        std::size_t cells = 0;
+        for (const std::vector<Cell>& row : sheet_.rows) cells += row.size();
+        return 2 * kPiece + 40 * cells + 64 * static_cast<std::size_t>(LastRow()) + 64 * sheet_.merges.size();
+    }
 
     int LastRow() const {
         int lastRow = static_cast<int>(sheet_.rows.size());
@@ -545,7 +560,7 @@ private:
             start();
             out_ += "/>";
         }
-        if (out_.size() >= kPiece) {
+        if (out_.size() >= zip::DeflatedMember::kWhole - kPiece) {
             member_.Write(out_);
             out_.clear();
         }
@@ -575,7 +590,7 @@ private:
             at = Copy(at, "</v></c>");
         } else if (cell.kind == Cell::Kind::Text) {
             at = Copy(at, " t=\"s\"><v>");
-            at = std::to_chars(at, end, texts_.Of(sheet_.TextOf(cell))).ptr;
+            at = std::to_chars(at, end, texts_.Of(cell.value)).ptr;
             at = Copy(at, "</v></c>");
         } else {
             at = Copy(at, "/>");
@@ -813,7 +828,7 @@ std::optional<std::string> XlsxFileBytes(const Workbook::Sheet& sheet, double ba
         return std::nullopt;
     }
     Formats formats(sheet);
-    SharedTexts texts;
+    SharedTexts texts(sheet.texts);
     zip::DeflatedMember worksheet("xl/worksheets/sheet1.xml", kCompression);
     if (!SheetWriter(sheet, formats, texts, baseRowHeight, worksheet).Write()) {
         error = "the worksheet could not be packed";

@@ -520,6 +520,8 @@ std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string,
 
 }  // namespace
 
+static_assert(DeflatedMember::kWhole == Deflater::kWholeLimit);
+
 struct DeflatedMember::Stream {
     std::string name;
     Deflater deflater;
@@ -536,7 +538,7 @@ DeflatedMember::~DeflatedMember() = default;
 
 void DeflatedMember::Write(std::string_view bytes) { stream_->deflater.Write(bytes); }
 
-bool DeflatedMember::Finish() { return stream_->deflater.Finish(); }
+bool DeflatedMember::Finish(std::string_view last) { return stream_->deflater.Finish(last); }
 
 namespace {
 

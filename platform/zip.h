@@ -169,6 +169,9 @@ protected:
 // lies in memory whole; PackMembers takes the stream as it stands.
 class DeflatedMember {
 public:
+    // Bytes up to this size handed to Finish are deflated in one pass where they lie.
+    static constexpr std::size_t kWhole = std::size_t{32} << 20;
+
     // Deflating at the level, 1 fastest to 9 smallest.
     DeflatedMember(std::string name, int level);
     ~DeflatedMember();
@@ -176,8 +179,8 @@ public:
     DeflatedMember& operator=(const DeflatedMember&) = delete;
 
     void Write(std::string_view bytes);
-    // Ends the stream; false when it could not be deflated.
-    bool Finish();
+    // Ends the stream with its last bytes; false when it could not be deflated.
+    bool Finish(std::string_view last = {});
 
     struct Stream;
     const Stream& Deflated() const { return *stream_; }

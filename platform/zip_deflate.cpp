@@ -151,39 +151,77 @@ void DeflateFile(Deflater& deflater, const std::filesystem::path& file, std::str
 
 }  // namespace
 
-Deflater::Deflater(int level) : level_(std::clamp(level, 1, 9)) {
-    open_ = deflateInit2(&z_, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-}
+Deflater::Deflater(int level) : level_(std::clamp(level, 1, 9)), whole_(libdeflate_alloc_compressor(level_)) {}
 
 Deflater::~Deflater() {
     if (open_) deflateEnd(&z_);
+    if (whole_ != nullptr) libdeflate_free_compressor(whole_);
 }
 
 void Deflater::Begin(DeflatedBytes& into) {
     into_ = &into;
     into = DeflatedBytes{};
     out_.clear();
-    into.crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
-    failed_ = !open_ || deflateReset(&z_) != Z_OK;
+    gathered_.clear();
+    streaming_ = false;
+    failed_ = whole_ == nullptr;
 }
 
 void Deflater::Write(std::string_view bytes) {
     if (failed_ || bytes.empty()) return;
-    into_->crc =
-        static_cast<std::uint32_t>(crc32_z(into_->crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    into_->crc = libdeflate_crc32(into_->crc, bytes.data(), bytes.size());
     into_->size += bytes.size();
+    if (!streaming_ && gathered_.size() + bytes.size() <= kWholeLimit) {
+        gathered_.append(bytes);
+        return;
+    }
+    if (!streaming_) StartStream();
     Deflate(bytes, Z_NO_FLUSH);
 }
 
-bool Deflater::Finish() {
-    if (!failed_) Deflate({}, Z_FINISH);
+bool Deflater::Finish(std::string_view last) {
+    if (!failed_ && gathered_.empty() && !streaming_ && last.size() <= kWholeLimit) {
+        into_->crc = libdeflate_crc32(into_->crc, last.data(), last.size());
+        into_->size += last.size();
+        DeflateWhole(last);
+    } else {
+        Write(last);
+        if (!failed_ && streaming_) Deflate({}, Z_FINISH);
+        else if (!failed_) DeflateWhole(gathered_);
+    }
     into_->ok = !failed_;
     into_->deflatedSize = out_.size();
     // A small stream is copied, so that the room stays for the next member; a large one
     // is handed over whole.
     if (out_.size() > 4 * kPiece) into_->deflated = std::move(out_);
     else into_->deflated.assign(out_);
+    // A large member's gathered bytes are let go rather than kept for the next.
+    if (gathered_.capacity() > 4 * kPiece) gathered_ = std::string();
     return into_->ok;
+}
+
+// The bytes gathered so far begin the stream the rest follows.
+void Deflater::StartStream() {
+    streaming_ = true;
+    if (!open_) open_ = deflateInit2(&z_, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    failed_ = !open_ || deflateReset(&z_) != Z_OK;
+    if (!failed_) Deflate(gathered_, Z_NO_FLUSH);
+    gathered_ = std::string();
+}
+
+void Deflater::DeflateWhole(std::string_view bytes) {
+    const std::size_t bound = libdeflate_deflate_compress_bound(whole_, bytes.size());
+    if (bound > roomSize_) {
+        room_.reset(new char[bound]);
+        roomSize_ = bound;
+    }
+    const std::size_t size = libdeflate_deflate_compress(whole_, bytes.data(), bytes.size(), room_.get(), bound);
+    failed_ = size == 0;
+    out_.assign(room_.get(), size);
+    if (roomSize_ > 4 * kPiece) {
+        room_.reset();
+        roomSize_ = 0;
+    }
 }
 
 void Deflater::Deflate(std::string_view bytes, int flush) {

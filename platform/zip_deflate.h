@@ -2,6 +2,7 @@
 // Members deflated before the archive takes them: a deflate stream reused member after
 // member, a libzip source that hands a finished stream over as it stands, and the files of
 // an archive deflated by worker threads a few ahead of the one the archive writes.
+#include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,8 +34,13 @@ struct DeflatedBytes {
 };
 
 // One deflate stream at a level (1 fastest to 9 smallest), begun again for each member.
+// A member's bytes are gathered and deflated in one pass, which is several times faster
+// than a stream; past kWholeLimit they go on as a stream, so that no member of any size
+// lies in memory whole.
 class Deflater {
 public:
+    static constexpr std::size_t kWholeLimit = std::size_t{32} << 20;
+
     explicit Deflater(int level);
     ~Deflater();
     Deflater(const Deflater&) = delete;
@@ -43,18 +50,28 @@ public:
     // Starts the stream of a new member into `into`, which stays the caller's.
     void Begin(DeflatedBytes& into);
     void Write(std::string_view bytes);
-    // Ends the member's stream; `ok` tells whether it could be deflated.
-    bool Finish();
+    // Ends the member's stream with its last bytes, deflated where they lie when they are
+    // all of it; `ok` tells whether it could be deflated.
+    bool Finish(std::string_view last = {});
 
 private:
+    void StartStream();
     void Deflate(std::string_view bytes, int flush);
+    void DeflateWhole(std::string_view bytes);
 
     int level_;
+    libdeflate_compressor* whole_ = nullptr;
     z_stream z_{};
     bool open_ = false;
+    bool streaming_ = false;
     bool failed_ = false;
     DeflatedBytes* into_ = nullptr;
-    std::string out_;  // the stream being made, its room kept for the next member
+    std::string gathered_;  // the member's bytes while they fit kWholeLimit
+    std::string out_;       // the stream being made, its room kept for the next member
+    // Room a whole member is deflated into, kept for the next; only what is written of it
+    // is ever touched.
+    std::unique_ptr<char[]> room_;
+    std::size_t roomSize_ = 0;
 };
 
 // Adds a member whose deflate stream `await` gives, waiting for it when it must; `taken`
