@@ -75,13 +75,35 @@ TEST_F(WorkbookFile, TextsMarkupCannotHoldAsTheyAre) {
     EXPECT_NE(std::string::npos, texts.find("<t>x_y &amp; z</t>")) << texts;
 }
 
-struct NameCase {
+// Equal texts share one entry of the workbook's table, numbered as the cells first use
+// them; a text set again replaces the cell's, and an empty one leaves it blank.
+TEST_F(WorkbookFile, EqualTextsShareOneEntryAndATextSetAgainReplacesIt) {
+    win::Workbook book("Sheet");
+    book.SetText(1, 1, "first");
+    book.SetText(1, 1, "second");
+    book.SetText(1, 2, "first");
+    book.SetText(2, 1, "second");
+    book.SetText(2, 2, "gone");
+    book.SetText(2, 2, "");
+    const std::string file = Save(book);
+    const testkit::WorkbookCells cells(file);
+    EXPECT_EQ("second", cells.Value("A1"));
+    EXPECT_EQ("first", cells.Value("B1"));
+    EXPECT_EQ("second", cells.Value("A2"));
+    EXPECT_EQ("", cells.Value("B2"));
+    const std::string texts = win::zip::ReadMember(file, "xl/sharedStrings.xml").value_or("");
+    EXPECT_NE(std::string::npos,
+              texts.find("count=\"3\" uniqueCount=\"2\"><si><t>second</t></si><si><t>first</t></si></sst>"))
+        << texts;
+}
+
+struct WorkbookNameCase {
     const char* name;
     const char* sheetName;
     bool saved;
 };
 
-class WorkbookName : public ::testing::TestWithParam<NameCase> {
+class WorkbookName : public ::testing::TestWithParam<WorkbookNameCase> {
 protected:
     testkit::Sandbox box;
 };
@@ -97,12 +119,13 @@ TEST_P(WorkbookName, RefusedWhenNoWorksheetMayHaveIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, WorkbookName,
-                         ::testing::Values(NameCase{"Plain", "Submittal Register", true}, NameCase{"Empty", "", true},
-                                           NameCase{"ThirtyOne", "abcdefghijklmnopqrstuvwxyz01234", true},
-                                           NameCase{"ThirtyTwo", "abcdefghijklmnopqrstuvwxyz012345", false},
-                                           NameCase{"Slash", "a/b", false}, NameCase{"Bracket", "[a]", false},
-                                           NameCase{"Apostrophe", "'a", false}, NameCase{"Quote", "it's", true}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Names, WorkbookName,
+    ::testing::Values(WorkbookNameCase{"Plain", "Submittal Register", true}, WorkbookNameCase{"Empty", "", true},
+                      WorkbookNameCase{"ThirtyOne", "abcdefghijklmnopqrstuvwxyz01234", true},
+                      WorkbookNameCase{"ThirtyTwo", "abcdefghijklmnopqrstuvwxyz012345", false},
+                      WorkbookNameCase{"Slash", "a/b", false}, WorkbookNameCase{"Bracket", "[a]", false},
+                      WorkbookNameCase{"Apostrophe", "'a", false}, WorkbookNameCase{"Quote", "it's", true}),
+    testkit::RowName());
 
 }  // namespace

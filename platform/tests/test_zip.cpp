@@ -453,6 +453,44 @@ INSTANTIATE_TEST_SUITE_P(Points, FailedWrite, ::testing::Values("atomic.write", 
     return name.substr(name.find('.') + 1);
 });
 
+// A member deflated while it is made reads back the same whether its bytes come in pieces,
+// all at its end, or past what is deflated whole in one pass, and empty.
+struct ZipMemberCase {
+    const char* name;
+    std::size_t size;
+    std::size_t piece;  // 0: every byte handed to Finish
+};
+
+class ZipDeflatedMember : public ::testing::TestWithParam<ZipMemberCase> {};
+
+TEST_P(ZipDeflatedMember, ReadsBackAsWritten) {
+    std::string bytes(GetParam().size, '\0');
+    std::uint32_t seed = 11;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i % 64 < 48 ? "<c r=\"A1\" s=\"3\"/>"[i % 18]
+                               : static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    DeflatedMember member("part.xml", 1);
+    const std::size_t piece = GetParam().piece;
+    std::size_t at = 0;
+    for (; piece != 0 && at + piece < bytes.size(); at += piece)
+        member.Write(std::string_view(bytes).substr(at, piece));
+    ASSERT_TRUE(member.Finish(std::string_view(bytes).substr(at)));
+    const std::optional<std::string> archive = PackMembers({{"first.xml", "<a/>"}}, 1, {&member});
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(ReadMember(*archive, "first.xml"), "<a/>");
+    const std::optional<std::string> back = ReadMember(*archive, "part.xml");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), bytes.size());
+    EXPECT_TRUE(*back == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ZipDeflatedMember,
+                         ::testing::Values(ZipMemberCase{"Empty", 0, 0}, ZipMemberCase{"WholeAtTheEnd", 300000, 0},
+                                           ZipMemberCase{"InPieces", 300000, 65536},
+                                           ZipMemberCase{"PastWholeInPieces", DeflatedMember::kWhole + 100000, 1 << 20},
+                                           ZipMemberCase{"PastWholeAtTheEnd", DeflatedMember::kWhole + 100000, 0}),
+                         testkit::RowName());
+
 TEST_F(Zip, PropertiesKeepTheirTypes) {
     EXPECT_EQ(unzip.Get(UnzipControl::OverwriteFlag), Value(false));
     EXPECT_EQ(unzip.Get(UnzipControl::UnZIPIndex), Value(std::int16_t{0}));
