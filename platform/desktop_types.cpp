@@ -13,6 +13,7 @@
 #include "platform/modules.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
+#include "platform/text.h"
 
 namespace win {
 
@@ -58,22 +59,8 @@ bool WriteHost(const fs::path& file, const std::string& bytes) {
 std::string XmlText(std::string_view text) {
     std::string out;
     for (char c : Cp1252ToUtf8(text)) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
+        if (const std::string_view entity = XmlEntity(c); !entity.empty()) out += entity;
+        else out += c;
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
 
@@ -21,6 +22,7 @@
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/read_cache.h"
+#include "platform/state.h"
 
 namespace win {
 
@@ -309,6 +311,58 @@ std::optional<std::string> ReadHostFileBytes(const fs::path& host, std::size_t l
         return std::nullopt;
     }
     return bytes;
+}
+
+namespace {
+
+// The host folders the ScratchFolders alive hold.
+struct ScratchFolders {
+    std::mutex mutex;
+    std::vector<std::string> hosts;
+};
+
+ScratchFolders& TheScratchFolders() {
+    static ScratchFolders folders;
+    return folders;
+}
+
+const bool kScratchRegistered = [] {
+    RegisterStateReset([] {
+        ScratchFolders& folders = TheScratchFolders();
+        const std::lock_guard lock(folders.mutex);
+        folders.hosts.clear();
+    });
+    return true;
+}();
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(std::string_view winFolder) : host_(HostPath(winFolder).string()) {
+    while (host_.size() > 1 && host_.back() == '/') host_.pop_back();
+    if (host_.size() <= 1) {
+        host_.clear();  // no folder, or the host root: nothing is scratch
+        return;
+    }
+    ScratchFolders& folders = TheScratchFolders();
+    const std::lock_guard lock(folders.mutex);
+    folders.hosts.push_back(host_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (host_.empty()) return;
+    ScratchFolders& folders = TheScratchFolders();
+    const std::lock_guard lock(folders.mutex);
+    const auto it = std::find(folders.hosts.begin(), folders.hosts.end(), host_);
+    if (it != folders.hosts.end()) folders.hosts.erase(it);
+}
+
+bool InScratchFolder(const fs::path& host) {
+    const std::string& path = host.native();
+    ScratchFolders& folders = TheScratchFolders();
+    const std::lock_guard lock(folders.mutex);
+    return std::any_of(folders.hosts.begin(), folders.hosts.end(), [&](const std::string& folder) {
+        return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+    });
 }
 
 bool ReplaceFileBytes(std::string_view winPath, std::string_view bytes) {

@@ -52,6 +52,23 @@ std::optional<std::string> ReadFileBytes(std::string_view winPath, std::size_t l
 // The same for a host file.
 std::optional<std::string> ReadHostFileBytes(const std::filesystem::path& host, std::size_t limit = std::string::npos);
 
+// While one lives, the files below the folder are a copy thrown away after use (a zip
+// backup's temporary folder): CopyFile writes them in place, as no old version needs
+// keeping there and no reader waits for them.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view winFolder);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+private:
+    std::string host_;
+};
+
+// Whether the host path lies below a folder a ScratchFolder holds.
+bool InScratchFolder(const std::filesystem::path& host);
+
 // Replaces (or creates) a file with these bytes through AtomicWriter.
 bool ReplaceFileBytes(std::string_view winPath, std::string_view bytes);
 

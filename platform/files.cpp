@@ -325,28 +325,53 @@ BOOL KeepAttributesAndTime(const struct statx& source, DWORD sourceAttributes, c
     return TRUE;
 }
 
-std::uint64_t HostSize(const fs::path& host) {
-    std::error_code ec;
-    auto size = fs::file_size(host, ec);
-    return ec ? 0 : size;
-}
-
-// Copies the bytes of `from` over `to` through AtomicWriter, so a failure leaves the old
-// target whole.
-BOOL CopyContent(const Target& from, const Target& to) {
-    HostFd in(::open(from.host.c_str(), O_RDONLY | O_CLOEXEC));
-    struct statx sx {};
-    if (in.fd < 0 || !StatFd(in.fd, sx)) return FailErrno();
-    std::uint64_t old = HostSize(to.host);
-    if (sx.stx_size > old && !MayGrow(to.win, sx.stx_size - old)) return FALSE;
+// The bytes of `in` over `to` through AtomicWriter, so a failure leaves the old target whole.
+BOOL CopyThroughWriter(int in, const Target& to) {
     AtomicWriter writer(to.win);
     if (!writer.IsOpen()) return FALSE;
     char chunk[65536];
     ssize_t n;
-    while ((n = Transfer(::read, in.fd, chunk, sizeof chunk)) > 0)
+    while ((n = Transfer(::read, in, chunk, sizeof chunk)) > 0)
         if (!writer.Write(std::string_view(chunk, static_cast<std::size_t>(n)))) return FALSE;
     if (n < 0) return FailErrno();
-    if (!writer.Commit()) return FALSE;
+    return writer.Commit() ? TRUE : FALSE;
+}
+
+// The bytes of `in` written over `to` in place, the kernel copying them where it can: for
+// a scratch copy, which keeps no old version. `old` is what the target is now, if anything.
+BOOL CopyInPlace(int in, const Target& to, const std::optional<struct stat>& old) {
+    const bool existed = old.has_value();
+    if (existed && IsReadOnlyFile(*old)) return Fail(ERROR_ACCESS_DENIED);
+    std::optional<NameChange> change;
+    if (!existed) change.emplace(to.host.parent_path(), to.found.folderStamp);
+    HostFd out(::open(to.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (out.fd < 0) return FailErrno();
+    if (change) change->Made(to.host);
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out.fd, nullptr, std::size_t{1} << 30, 0);
+        if (n > 0) continue;
+        if (n == 0) return TRUE;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return FailErrno();
+        break;  // the kernel cannot copy between these: the bytes go through here
+    }
+    char chunk[65536];
+    ssize_t n;
+    while ((n = Transfer(::read, in, chunk, sizeof chunk)) > 0)
+        if (Transfer(::write, out.fd, chunk, static_cast<std::size_t>(n)) != n) return FailErrno();
+    return n < 0 ? FailErrno() : TRUE;
+}
+
+// Copies the bytes of `from` over `to`, then its attributes and time.
+BOOL CopyContent(const Target& from, const Target& to) {
+    HostFd in(::open(from.host.c_str(), O_RDONLY | O_CLOEXEC));
+    struct statx sx {};
+    if (in.fd < 0 || !StatFd(in.fd, sx)) return FailErrno();
+    std::optional<struct stat> old;
+    if (struct stat st{}; ::stat(to.host.c_str(), &st) == 0) old = st;
+    const std::uint64_t oldSize = old && S_ISREG(old->st_mode) ? static_cast<std::uint64_t>(old->st_size) : 0;
+    if (sx.stx_size > oldSize && !MayGrow(to.win, sx.stx_size - oldSize)) return FALSE;
+    if (!(InScratchFolder(to.host) ? CopyInPlace(in.fd, to, old) : CopyThroughWriter(in.fd, to))) return FALSE;
     return KeepAttributesAndTime(sx, AttributesOf(sx.stx_mode, *from.drive, LeafOf(from.win)), to.host);
 }
 

@@ -177,17 +177,18 @@ HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* data) {
     std::string folder = FullWindowsPath(parts.folder);
     const Drive* drive = folder.empty() ? nullptr : FindDrive(folder[0]);
     if (drive == nullptr) return FailSearch(ERROR_PATH_NOT_FOUND);
-    fs::path host = HostPath(folder);
     auto search = std::make_shared<Search>();
     if (parts.leaf.find_first_of("*?") != std::string::npos) {
         // The folder's names come from its listing, kept by the layer while it is current.
+        const fs::path host = HostPath(folder);
         std::optional<std::vector<std::string>> names = FolderNames(host);
         if (!names) return FailSearch(ERROR_PATH_NOT_FOUND);
         search->entries = ListMatches(host, *names, *drive, parts.leaf, folder.size() == 3);
     } else {
-        std::error_code ec;
-        if (!fs::is_directory(host, ec)) return FailSearch(ERROR_PATH_NOT_FOUND);
+        // A name found shows its folder there; only a name not found asks which is missing.
         search->entries = FindNamed(folder, parts.leaf, *drive);
+        std::error_code ec;
+        if (search->entries.empty() && !fs::is_directory(HostPath(folder), ec)) return FailSearch(ERROR_PATH_NOT_FOUND);
     }
     if (search->entries.empty()) return FailSearch(ERROR_FILE_NOT_FOUND);
     *data = search->entries[search->next++];

@@ -279,14 +279,18 @@ std::optional<FolderHit> KeptFolder(const std::string& key) {
     const std::uint64_t run = CurrentReadRun();
     auto& cache = TheCache();
     Resolution resolution;
+    bool checked = false;  // by the run in force
     {
         std::lock_guard lock(cache.mutex);
         auto it = cache.resolutions.find(key);
         if (it == cache.resolutions.end()) return std::nullopt;
+        checked = run != 0 && it->second.run == run;
+        // An exact path the run has checked needs nothing more: only its host is copied.
+        if (checked && it->second.foldedIn.empty()) return FolderHit{it->second.host, true, std::nullopt};
         resolution = it->second;
     }
     std::optional<FileStamp> stamp;
-    if (run == 0 || resolution.run != run) {
+    if (!checked) {
         struct stat st {};
         if (::stat(resolution.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
         stamp = StampFrom(st);
@@ -336,7 +340,10 @@ FolderHit WalkFolder(const Drive& drive, const std::string& key, const std::vect
 FolderHit ResolveFolder(const Drive& drive, const std::vector<std::string>& parts) {
     if (parts.empty()) return FolderHit{drive.folder, true, std::nullopt};
     std::string key(1, drive.letter);
-    for (const std::string& part : parts) key += "\\" + FoldCase(part);
+    for (const std::string& part : parts) {
+        key += '\\';
+        for (char c : part) key += FoldChar(c);
+    }
     if (ReadCaching())
         if (std::optional<FolderHit> kept = KeptFolder(key)) return *kept;
     return WalkFolder(drive, key, parts);

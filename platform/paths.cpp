@@ -58,6 +58,24 @@ std::string Join(char letter, const std::vector<std::string>& stack) {
     return out;
 }
 
+// True when the path is full and normal already: a drive letter, ":\", and components
+// that need no resolving (none empty, none ending in a dot or blank, as "." and ".." do,
+// none holding "/"). Most paths the layer is given are.
+bool IsNormalFullPath(std::string_view p) {
+    if (p.size() < 3 || p[1] != ':' || p[2] != '\\') return false;
+    if (!((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) return false;
+    for (std::size_t start = 3; start < p.size();) {
+        const std::size_t end = std::min(p.find('\\', start), p.size());
+        const std::string_view part = p.substr(start, end - start);
+        if (part.empty() || part.back() == '.' || part.back() == ' ' || part.find('/') != std::string_view::npos)
+            return false;
+        if (end == p.size()) return true;
+        start = end + 1;
+        if (start == p.size()) return false;  // a trailing backslash
+    }
+    return true;
+}
+
 std::string CurrentWindowsDirectory() {
     std::error_code ec;
     return WindowsPath(fs::current_path(ec));
@@ -112,6 +130,11 @@ DWORD CopyOut(std::string_view text, char* buffer, DWORD size) {
 }
 
 std::string FullWindowsPath(std::string_view winPath) {
+    if (IsNormalFullPath(winPath)) {
+        std::string full(winPath);
+        full[0] = FoldChar(full[0]);
+        return full;
+    }
     std::string p(winPath);
     for (char& c : p)
         if (c == '/') c = '\\';

@@ -22,6 +22,7 @@ namespace {
 struct Entry {
     std::string path;
     bool folder = false;
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;  // as the search found them
 };
 
 // One file operation in progress: its record and the name its first failure concerns.
@@ -78,7 +79,7 @@ bool FindEntries(const std::string& pattern, bool filesOnly, std::vector<Entry>&
         std::string_view name = data.cFileName;
         bool folderEntry = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (name == "." || name == ".." || (folderEntry && filesOnly)) continue;
-        out.push_back({JoinPath(folder, name), folderEntry});
+        out.push_back({JoinPath(folder, name), folderEntry, data.dwFileAttributes});
     } while (FindNextFile(search, &data));
     FindClose(search);
     return true;
@@ -136,8 +137,10 @@ int ConfirmReplace(const Operation& op, const std::string& target) {
 
 // ---- Delete ----------------------------------------------------------------------------
 
-int RemoveFile(Operation& op, const std::string& path) {
-    DWORD attributes = AttributesOf(path);
+// A read-only file loses the attribute first, as the search found it.
+int RemoveFile(Operation& op, const Entry& entry) {
+    const std::string& path = entry.path;
+    const DWORD attributes = entry.attributes;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
         !SetFileAttributes(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
         return op.LastError(path);
@@ -145,7 +148,7 @@ int RemoveFile(Operation& op, const std::string& path) {
 }
 
 int RemoveTree(Operation& op, const Entry& entry) {
-    if (!entry.folder) return RemoveFile(op, entry.path);
+    if (!entry.folder) return RemoveFile(op, entry);
     for (const Entry& child : Children(entry.path))
         if (int r = RemoveTree(op, child)) return r;
     return RemoveDirectory(entry.path.c_str()) ? 0 : op.LastError(entry.path);
@@ -248,8 +251,10 @@ int TransferTo(Operation& op, const std::vector<Entry>& entries, const std::stri
     if (entries.empty()) return 0;
     std::string dest = FullWindowsPath(destination);
     if (dest.empty()) return op.Fail(destination, ERROR_PATH_NOT_FOUND);
-    bool into = several || IsFolder(dest);
-    if (int r = MakeFolder(op, into ? dest : ParentFolder(dest))) return r;
+    const bool destIsFolder = IsFolder(dest);
+    const bool into = several || destIsFolder;
+    if (!destIsFolder)
+        if (int r = MakeFolder(op, into ? dest : ParentFolder(dest))) return r;
     for (const Entry& e : entries)
         if (int r = Transfer(op, e, into ? JoinPath(dest, LeafName(e.path)) : dest)) return r;
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces of texts and Windows paths that every layer cuts the same way: trimming, the
-// leaf and the folder of a path, and its trailing backslash.
+// leaf and the folder of a path, its trailing backslash, and XML's entities.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -53,6 +53,23 @@ inline std::string NoTrailingBackslash(std::string path) {
 // is empty).
 inline std::string JoinPath(std::string_view folder, std::string_view name) {
     return WithTrailingBackslash(std::string(folder)).append(name);
+}
+
+// The entity that stands for a character in XML text and attribute values (&, <, > and
+// the quotation mark), or an empty view for a character that stands for itself.
+constexpr std::string_view XmlEntity(char c) {
+    switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return "&quot;";
+        default:
+            return {};
+    }
 }
 
 }  // namespace win

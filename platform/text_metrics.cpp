@@ -34,9 +34,14 @@ LONG DefaultGuiTextWidth(std::string_view text) {
     return width;
 }
 
-double TextHeightPoints(std::string_view face, double points, bool bold, std::string_view text, double width) {
+namespace {
+
+// The size in points of a text laid out in the font, broken to lines of `width` points
+// when `width` is above 0; false when no font can be had.
+bool LayoutPoints(std::string_view face, double points, bool bold, std::string_view text, double width,
+                  double& layoutWidth, double& layoutHeight) {
     PangoFontMap* fontMap = pango_cairo_font_map_get_default();  // owned by pango
-    if (fontMap == nullptr) return 0;
+    if (fontMap == nullptr) return false;
     PangoContext* context = pango_font_map_create_context(fontMap);
     pango_cairo_context_set_resolution(context, 72.0);  // one unit a point
     PangoLayout* layout = pango_layout_new(context);
@@ -51,12 +56,26 @@ double TextHeightPoints(std::string_view face, double points, bool bold, std::st
     }
     const std::string utf8 = Cp1252ToUtf8(text);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-    int layoutWidth = 0, height = 0;
-    pango_layout_get_size(layout, &layoutWidth, &height);
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
     pango_font_description_free(font);
     g_object_unref(layout);
     g_object_unref(context);
-    return static_cast<double>(height) / PANGO_SCALE;
+    layoutWidth = static_cast<double>(w) / PANGO_SCALE;
+    layoutHeight = static_cast<double>(h) / PANGO_SCALE;
+    return true;
+}
+
+}  // namespace
+
+double TextHeightPoints(std::string_view face, double points, bool bold, std::string_view text, double width) {
+    double w = 0, h = 0;
+    return LayoutPoints(face, points, bold, text, width, w, h) ? h : 0;
+}
+
+double TextWidthPoints(std::string_view face, double points, bool bold, std::string_view text) {
+    double w = 0, h = 0;
+    return !text.empty() && LayoutPoints(face, points, bold, text, 0, w, h) ? w : 0;
 }
 
 }  // namespace win

@@ -17,4 +17,8 @@ LONG DefaultGuiTextWidth(std::string_view text);
 // broken when `width` is 0 or less; one line for an empty text, 0 when no font can be had.
 double TextHeightPoints(std::string_view face, double points, bool bold, std::string_view text, double width);
 
+// The width in points of a Windows-1252 text set on one line in the font; 0 for an empty
+// text, or when no font can be had.
+double TextWidthPoints(std::string_view face, double points, bool bold, std::string_view text);
+
 }  // namespace win

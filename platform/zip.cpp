@@ -17,6 +17,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/file_links.h"
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/last_error.h"
@@ -24,6 +25,7 @@
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 #include "platform/volumes.h"
+#include "platform/zip_deflate.h"
 
 namespace win::zip {
 
@@ -390,6 +392,7 @@ struct Item {
     std::string winPath;
     std::string member;  // name in the archive, "/" between folders
     bool folder = false;
+    fs::path host;
 };
 
 struct ItemSearch {
@@ -410,8 +413,8 @@ class Collector {
 public:
     Collector(const ItemSearch& search, std::vector<Item>& items) : search_(search), items_(items) {}
 
-    void Folder(const std::string& folder, const std::string& prefix) {
-        if (!Enter(HostPath(folder))) return;
+    void Folder(const std::string& folder, const fs::path& folderHost, const std::string& prefix) {
+        if (!Enter(folderHost)) return;
         WIN32_FIND_DATA data{};
         const std::string all = folder + "\\*";
         const HANDLE handle = FindFirstFile(all.c_str(), &data);
@@ -421,13 +424,16 @@ public:
             if (name == "." || name == "..") continue;
             if (!search_.hidden && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
             const std::string path = folder + "\\" + name;
-            if (!StaysInside(HostPath(path))) continue;
+            const fs::path host = HostPath(path);
+            // The search marks a link as a reparse point.
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !InsideFolder(host, search_.rootHost))
+                continue;
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                if (!search_.recurse || Visited(HostPath(path))) continue;
-                if (!search_.flat) items_.push_back({path, prefix + name + "/", true});
-                Folder(path, search_.flat ? prefix : prefix + name + "/");
+                if (!search_.recurse || Visited(host)) continue;
+                if (!search_.flat) items_.push_back({path, prefix + name + "/", true, host});
+                Folder(path, host, search_.flat ? prefix : prefix + name + "/");
             } else if (MatchesPattern(search_.pattern, name) && FoldCase(path) != search_.archiveFolded) {
-                items_.push_back({path, prefix + name, false});
+                items_.push_back({path, prefix + name, false, host});
             }
         } while (FindNextFile(handle, &data));
         FindClose(handle);
@@ -449,13 +455,6 @@ private:
     bool Enter(const fs::path& host) {
         const auto id = IdOf(host);
         return id && visited_.insert(*id).second;
-    }
-
-    // An entry that is no link, or a link whose target lies inside the folder zipped.
-    bool StaysInside(const fs::path& host) const {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(host, ec))) return true;
-        return InsideFolder(host, search_.rootHost);
     }
 
     const ItemSearch& search_;
@@ -500,9 +499,10 @@ std::int16_t BuildInMemory(const std::function<std::int16_t(zip_t*)>& add, std::
     return code;
 }
 
-// Members from memory, deflated, with a fixed time stamp.
-std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string, std::string>>& members) {
-    constexpr time_t kStamp = 315532800;  // 1980-01-01, the first time a zip entry can hold
+constexpr time_t kStamp = 315532800;  // 1980-01-01, the first time a zip entry can hold
+
+// Members from memory, deflated at the level, with a fixed time stamp.
+std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string, std::string>>& members, int level) {
     for (const auto& [name, content] : members) {
         zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
         if (source == nullptr) return kWriteFailed;
@@ -511,8 +511,46 @@ std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string,
             zip_source_free(source);
             return kWriteFailed;
         }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(std::clamp(level, 1, 9)));
         zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kStamp, 0);
+    }
+    return kOk;
+}
+
+}  // namespace
+
+static_assert(DeflatedMember::kWhole == Deflater::kWholeLimit);
+
+struct DeflatedMember::Stream {
+    std::string name;
+    Deflater deflater;
+    DeflatedBytes bytes;
+};
+
+DeflatedMember::DeflatedMember(std::string name, int level)
+    : stream_(new Stream{std::move(name), Deflater(level), {}}) {
+    stream_->deflater.Begin(stream_->bytes);
+    stream_->bytes.modified = kStamp;
+}
+
+DeflatedMember::~DeflatedMember() = default;
+
+void DeflatedMember::Write(std::string_view bytes) { stream_->deflater.Write(bytes); }
+
+bool DeflatedMember::Finish(std::string_view last) { return stream_->deflater.Finish(last); }
+
+namespace {
+
+std::int16_t AddDeflated(zip_t* archive, const std::vector<const DeflatedMember*>& members) {
+    for (const DeflatedMember* member : members) {
+        const DeflatedMember::Stream& stream = member->Deflated();
+        if (!stream.bytes.ok) return kWriteFailed;
+        const DeflatedBytes& bytes = stream.bytes;
+        if (!AddDeflatedMember(
+                archive, Cp1252ToUtf8(stream.name), stream.deflater.Level(),
+                [&bytes]() -> const DeflatedBytes& { return bytes; }, nullptr))
+            return kWriteFailed;
     }
     return kOk;
 }
@@ -534,7 +572,7 @@ public:
                                 .archiveFolded = FoldCase(FullWindowsPath(archive)),
                                 .rootHost = HostPath(folder)};
         std::vector<Item> items;
-        Collector(search, items).Folder(folder, "");
+        Collector(search, items).Folder(folder, search.rootHost, "");
         if (std::none_of(items.begin(), items.end(), [](const Item& i) { return !i.folder; })) return kNothingMatched;
         std::string bytes;
         if (std::int16_t code = Build(items, bytes)) return code;
@@ -546,11 +584,22 @@ private:
     // The archive built in memory, so that the file itself is written once, atomically,
     // with the refusals of the layer.
     std::int16_t Build(const std::vector<Item>& items, std::string& bytes) {
-        return BuildInMemory([&](zip_t* archive) { return AddAll(archive, items); }, bytes);
+        const std::int16_t code = BuildInMemory([&](zip_t* archive) { return AddAll(archive, items); }, bytes);
+        deflaters_.reset();
+        return code;
     }
 
+    // The members in the items' order; files are deflated by the workers (stored as they
+    // are at level 0), which begin at once.
     std::int16_t AddAll(zip_t* archive, const std::vector<Item>& items) {
         const std::int16_t level = std::clamp<std::int16_t>(control_.GetShort(ZipControl::CompressionFactor), 0, 9);
+        if (level > 0) {
+            std::vector<fs::path> files;
+            for (const Item& item : items)
+                if (!item.folder) files.push_back(item.host);
+            deflaters_ = std::make_unique<FileDeflaters>(std::move(files), level);
+        }
+        std::size_t file = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& item = items[i];
             if (CancelledAt(control_, ZipControl::MinorStatusFlag, item.winPath, i, items.size())) return kCancelled;
@@ -559,20 +608,30 @@ private:
                 if (zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) return kWriteFailed;
                 continue;
             }
-            zip_source_t* source = zip_source_file_create(HostPath(item.winPath).c_str(), 0, -1, nullptr);
+            if (level > 0) {
+                FileDeflaters& deflaters = *deflaters_;
+                const std::size_t index = file++;
+                if (!AddDeflatedMember(
+                        archive, name, level,
+                        [&deflaters, index]() -> const DeflatedBytes& { return deflaters.Await(index); },
+                        [&deflaters, index] { deflaters.Taken(index); }))
+                    return kWriteFailed;
+                continue;
+            }
+            zip_source_t* source = zip_source_file_create(item.host.c_str(), 0, -1, nullptr);
             if (source == nullptr) return kReadFailed;
             const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
             if (index < 0) {
                 zip_source_free(source);
                 return kWriteFailed;
             }
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                     level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level));
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         }
         return kOk;
     }
 
     ZipControl& control_;
+    std::unique_ptr<FileDeflaters> deflaters_;
 };
 
 // ---- The property tables of the two controls.
@@ -631,9 +690,14 @@ std::int16_t ZipControl::Run(std::int16_t action) {
     return kUnknownAction;
 }
 
-std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members) {
+std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members, int level,
+                                       const std::vector<const DeflatedMember*>& deflated) {
     std::string bytes;
-    if (BuildInMemory([&](zip_t* archive) { return AddMembers(archive, members); }, bytes) != kOk) return std::nullopt;
+    const auto add = [&](zip_t* archive) {
+        const std::int16_t code = AddMembers(archive, members, level);
+        return code != kOk ? code : AddDeflated(archive, deflated);
+    };
+    if (BuildInMemory(add, bytes) != kOk) return std::nullopt;
     return bytes;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -164,9 +165,35 @@ protected:
     std::int16_t Run(std::int16_t action) override;
 };
 
-// An archive of the members (name, bytes) built in memory, deflated with a fixed time
-// stamp, for callers that write it through AtomicWriter; nothing when it could not be built.
-std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members);
+// A member whose bytes are deflated as its writer makes them, so that a large member never
+// lies in memory whole; PackMembers takes the stream as it stands.
+class DeflatedMember {
+public:
+    // Bytes up to this size handed to Finish are deflated in one pass where they lie.
+    static constexpr std::size_t kWhole = std::size_t{32} << 20;
+
+    // Deflating at the level, 1 fastest to 9 smallest.
+    DeflatedMember(std::string name, int level);
+    ~DeflatedMember();
+    DeflatedMember(const DeflatedMember&) = delete;
+    DeflatedMember& operator=(const DeflatedMember&) = delete;
+
+    void Write(std::string_view bytes);
+    // Ends the stream with its last bytes; false when it could not be deflated.
+    bool Finish(std::string_view last = {});
+
+    struct Stream;
+    const Stream& Deflated() const { return *stream_; }
+
+private:
+    std::unique_ptr<Stream> stream_;
+};
+
+// An archive of the members (name, bytes) built in memory, deflated at the level (1 fastest
+// to 9 smallest), then of the finished deflated members, all with a fixed time stamp, for
+// callers that write it through AtomicWriter; nothing when it could not be built.
+std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members, int level = 6,
+                                       const std::vector<const DeflatedMember*>& deflated = {});
 
 // The named member of an archive held in memory; nothing when the bytes are no archive or
 // lack the member.

@@ -23,6 +23,7 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/cp1252.h"
+#include "platform/file_io.h"
 #include "platform/read_cache.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -317,6 +318,7 @@ bool BackupData(Session& session, const Request& request, std::int64_t size, std
     run.warning = "All existing files in directory " + run.backupRoot + " will be deleted.";
     const bool keptRemovable = run.info.removable;
     std::string tempFolder;
+    std::optional<win::ScratchFolder> scratch;
     bool result = false;
     try {
         if (!request.normal) {
@@ -331,6 +333,8 @@ bool BackupData(Session& session, const Request& request, std::int64_t size, std
                                 "Backup.BackupData");
             run.backupRoot = Lib::WithTrailingBackslash(tempFolder);
             run.warning = "All existing files in directory " + run.backupRoot + " will be deleted.";
+            // The copy there is zipped and thrown away: it is written in place.
+            scratch.emplace(tempFolder);
         }
         if (run.info.name.empty()) {
             ui::ShowMessage("Error: No files selected for backup.", "File Backup Error",
@@ -343,6 +347,7 @@ bool BackupData(Session& session, const Request& request, std::int64_t size, std
         Lib::MyErr(" while performing backup operations.");
         result = false;
     }
+    scratch.reset();
     {
         const win::ReadRun reads;
         RemoveFolder(tempFolder);

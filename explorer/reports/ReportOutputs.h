@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/reports/clsWebExcel.h"
@@ -30,7 +31,12 @@ public:
     static std::string Escape(const std::string& text);
 
 private:
+    // The text appended to `out` as the page holds it.
+    static void AppendEscaped(std::string& out, std::string_view text);
     void Put(const std::string& text, bool force = false);
+    // Ends the line put into the buffer; past the piece size (or forced) the buffer goes to
+    // the page.
+    void EndLine(bool force = false);
     const clsWebExcel::Definition& def_;
     std::unique_ptr<win::AtomicWriter> file_;
     std::string buffer_;
@@ -97,6 +103,7 @@ private:
 struct clsWebExcel::Writing {
     std::int32_t lineCount = 0;
     std::vector<std::string> values = std::vector<std::string>(1);  // by input field number, from 1
+    std::vector<std::string> outputs;                               // the line's value of each output column
     std::string line;
     std::int32_t groupStart = 0;
     std::string previousKey, previousSubKey;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "explorer/base/BlankTrim.h"
 #include "explorer/reports/ReportOutputs.h"
+#include "platform/text.h"
 
 namespace Reports {
 
@@ -56,26 +56,23 @@ ReportPage::ReportPage(const clsWebExcel::Definition& def) : def_(def) {}
 std::string ReportPage::Escape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            // Control characters have no place in a page: each becomes a blank.
-            default:
-                out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? ' ' : c;
-        }
-    }
+    AppendEscaped(out, text);
     return out;
+}
+
+void ReportPage::AppendEscaped(std::string& out, std::string_view text) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const std::string_view entity = win::XmlEntity(c);
+        // Control characters have no place in a page: each becomes a blank.
+        const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\t';
+        if (entity.empty() && !control) continue;
+        out.append(text.substr(plain, i - plain));
+        out += entity.empty() ? std::string_view(" ") : entity;
+        plain = i + 1;
+    }
+    out.append(text.substr(plain));
 }
 
 bool ReportPage::Open() {
@@ -85,6 +82,10 @@ bool ReportPage::Open() {
 
 void ReportPage::Put(const std::string& text, bool force) {
     buffer_ += text;
+    EndLine(force);
+}
+
+void ReportPage::EndLine(bool force) {
     buffer_ += kCrLf;
     if (buffer_.size() <= kFlushSize && !force) return;
     buffer_ += kCrLf;
@@ -147,16 +148,26 @@ void ReportPage::Header() {
 }
 
 void ReportPage::Row(const std::string& styleName, const std::vector<std::string>& values) {
-    Put(std::string("</tr>") + kCrLf + "<tr class=" + Quoted(Escape(styleName)) + ">");
+    buffer_ += "</tr>\r\n<tr class=\"";
+    AppendEscaped(buffer_, styleName);
+    buffer_ += "\">";
+    EndLine();
     for (std::size_t c = 0; c < values.size(); ++c) {
         const std::string& value = values[c];
-        if (textutil::TrimBlanks(value).empty()) {
-            Put("<td> &#160; </td>");
-            continue;
+        if (value.find_first_not_of(' ') == std::string::npos) {
+            buffer_ += "<td> &#160; </td>";
+        } else if (const char* align = AlignmentOf(def_.outputs[c + 1].FormattingFlags)) {
+            buffer_ += "<td align=\"";
+            buffer_ += align;
+            buffer_ += "\"> ";
+            AppendEscaped(buffer_, value);
+            buffer_ += "  </td>";
+        } else {
+            buffer_ += "<td> ";
+            AppendEscaped(buffer_, value);
+            buffer_ += " </td>";
         }
-        const char* align = AlignmentOf(def_.outputs[c + 1].FormattingFlags);
-        if (align != nullptr) Put("<td align=" + Quoted(align) + "> " + Escape(value) + "  </td>");
-        else Put("<td> " + Escape(value) + " </td>");
+        EndLine();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/DebugTrace.h"
@@ -11,6 +12,7 @@
 #include "explorer/reports/ReportOutputs.h"
 #include "explorer/reports/clsWebExcel.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 
@@ -40,14 +42,14 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
 
 // The quoted field at the start of `rest` up to its closing quotation mark (a doubled one
 // inside reads as one); the closing mark and the character after it are taken off.
-std::string TakeQuoted(std::string& rest) {
+std::string TakeQuoted(std::string_view& rest) {
     std::string field;
     std::size_t at = 1;
     for (;;) {
         const std::size_t quote = rest.find('"', at);
-        if (quote == std::string::npos) {
+        if (quote == std::string_view::npos) {
             field += rest.substr(at);
-            rest.clear();
+            rest = {};
             return field;
         }
         field += rest.substr(at, quote - at);
@@ -56,25 +58,25 @@ std::string TakeQuoted(std::string& rest) {
             at = quote + 2;
             continue;
         }
-        rest.erase(0, std::min(rest.size(), quote + 2));
+        rest.remove_prefix(std::min(rest.size(), quote + 2));
         return field;
     }
 }
 
-std::string TakeField(std::string& rest) {
-    if (rest.find(',') == std::string::npos) {
-        std::string field = textutil::TrimBlanks(rest);
-        rest.clear();
+std::string TakeField(std::string_view& rest) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) {
+        std::string field(win::TrimChars(rest, " "));
+        rest = {};
         return field;
     }
     if (rest[0] == ',') {
-        rest.erase(0, 1);
+        rest.remove_prefix(1);
         return {};
     }
     if (rest[0] == '"') return TakeQuoted(rest);
-    const std::size_t comma = rest.find(',');
-    std::string field = rest.substr(0, comma);
-    rest.erase(0, comma + 1);
+    std::string field(rest.substr(0, comma));
+    rest.remove_prefix(comma + 1);
     return field;
 }
 
@@ -83,8 +85,9 @@ std::string TakeField(std::string& rest) {
 std::vector<std::string> SplitInputLine(const std::string& line, std::size_t capacity, bool& overflow) {
     overflow = false;
     std::vector<std::string> fields;
-    std::string rest = line;
-    while (!textutil::TrimBlanks(rest).empty()) {
+    fields.reserve(capacity);
+    std::string_view rest = line;
+    while (rest.find_first_not_of(' ') != std::string_view::npos) {
         std::string field = TakeField(rest);
         if (fields.size() == capacity) {
             overflow = true;
@@ -106,26 +109,42 @@ std::int16_t RowStyle(bool byKey, bool everyN, std::int16_t n, std::int32_t& cou
     return counter <= n ? STYLE_DATA_ROW_1_A : STYLE_DATA_ROW_2_A;
 }
 
-std::string OutputValue(const clsWebExcel::Definition& def, const WebExcel_OutputField& out,
-                        const std::function<const std::string&(std::int16_t)>& value, std::int32_t line) {
+// The value of an output column for line number `line` into `value`, `field(n)` giving the
+// value of input field n.
+template <class Field>
+void OutputValue(const clsWebExcel::Definition& def, const WebExcel_OutputField& out, const Field& field,
+                 std::int32_t line, std::string& value) {
     switch (out.OutputType) {
         case OUTPUT_INPUT_FIELD:
-            return value(out.InputFieldA);
+            value = field(out.InputFieldA);
+            return;
         case OUTPUT_TWO_FIELDS:
-            return value(out.InputFieldA) + out.SeparatorAB + value(out.InputFieldB);
+            value = field(out.InputFieldA);
+            value += out.SeparatorAB;
+            value += field(out.InputFieldB);
+            return;
         case OUTPUT_THREE_FIELDS:
-            return value(out.InputFieldA) + out.SeparatorAB + value(out.InputFieldB) + out.SeparatorBC +
-                   value(out.InputFieldC);
+            value = field(out.InputFieldA);
+            value += out.SeparatorAB;
+            value += field(out.InputFieldB);
+            value += out.SeparatorBC;
+            value += field(out.InputFieldC);
+            return;
         case OUTPUT_LINE_NUMBER:
-            return std::to_string(line);
+            value = std::to_string(line);
+            return;
         case OUTPUT_LOOKUP: {
-            const std::string key = LookupKey(out.InputFieldA, value(out.InputFieldA));
+            const std::string key = LookupKey(out.InputFieldA, field(out.InputFieldA));
             for (std::size_t i = def.lookupKeys.size(); i-- > 0;)
-                if (def.lookupKeys[i] == key) return def.lookupValues[i];
-            return {};
+                if (def.lookupKeys[i] == key) {
+                    value = def.lookupValues[i];
+                    return;
+                }
+            value.clear();
+            return;
         }
         default:
-            return {};
+            value.clear();
     }
 }
 
@@ -237,10 +256,11 @@ void clsWebExcel::CheckForChangeInKeyFields(bool lastRow) {
 void clsWebExcel::WriteOutRowData() {
     const WebExcel_Specs& s = def_->specs;
     Writing& w = *run_;
-    std::vector<std::string> values;
-    const auto value = [&w](std::int16_t field) -> const std::string& { return w.Value(field); };
-    for (std::int16_t c = 1; c <= def_->OutputCount(); ++c)
-        values.push_back(OutputValue(*def_, def_->outputs[static_cast<std::size_t>(c)], value, w.lineCount));
+    std::vector<std::string>& values = w.outputs;
+    values.resize(static_cast<std::size_t>(def_->OutputCount()));
+    const auto field = [&w](std::int16_t n) -> const std::string& { return w.Value(n); };
+    for (std::size_t c = 0; c < values.size(); ++c)
+        OutputValue(*def_, def_->outputs[c + 1], field, w.lineCount, values[c]);
     if (w.book) {
         const std::int16_t style = RowStyle(s.XLS_ColorByKeyField, s.XLS_ColorEveryNRows, s.XLS_NumberOfRowsPerColor,
                                             w.bookCounter, w.keyToggle, w.subKeyToggle);

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/fault.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/last_error.h"
@@ -299,6 +300,35 @@ TEST_F(Files, CopyOverwritesOnlyWhenAllowed) {
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, GetLastError());
     EXPECT_EQ(FALSE, CopyFile("C:\\new.sec", "C:\\NEW.SEC", FALSE));
     EXPECT_EQ(ERROR_SHARING_VIOLATION, GetLastError());
+}
+
+// A copy into a scratch folder is written in place, so a failing commit of the atomic
+// writer does not touch it; it keeps what any copy keeps and refuses a read-only target.
+// Outside the folder, and once the scratch folder has ended, copies are atomic again.
+TEST_F(Files, ACopyIntoAScratchFolderIsWrittenInPlace) {
+    Sandbox::WriteHost(C() / "master.sec", "section text");
+    StampLastWrite("C:\\master.sec", KnownTime());
+    ASSERT_EQ(TRUE, SetFileAttributes("C:\\master.sec", FILE_ATTRIBUTE_READONLY));
+    ASSERT_EQ(TRUE, CreateDirectory("C:\\scratch", nullptr));
+    ASSERT_EQ(TRUE, CreateDirectory("C:\\kept", nullptr));
+    {
+        const ScratchFolder scratch("C:\\scratch");
+        fault::Arm("atomic.rename");
+        EXPECT_EQ(TRUE, CopyFile("C:\\master.sec", "C:\\scratch\\copy.sec", FALSE));
+        EXPECT_EQ(FALSE, CopyFile("C:\\master.sec", "C:\\kept\\copy.sec", FALSE)) << "outside it the commit fails";
+        fault::Clear();
+        EXPECT_EQ("section text", Sandbox::ReadHost(C() / "scratch" / "copy.sec"));
+        EXPECT_EQ(FileTimeTicks(KnownTime()), FileTimeTicks(LastWrite("C:\\scratch\\copy.sec")));
+        EXPECT_EQ(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, GetFileAttributes("C:\\scratch\\copy.sec"));
+        EXPECT_EQ(FALSE, CopyFile("C:\\master.sec", "C:\\scratch\\copy.sec", FALSE));
+        EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
+        EXPECT_EQ(std::vector<std::string>{"copy.sec"}, Entries(C() / "scratch"));
+        EXPECT_EQ(std::vector<std::string>{}, Entries(C() / "kept"));
+    }
+    fault::Arm("atomic.rename");
+    EXPECT_EQ(FALSE, CopyFile("C:\\master.sec", "C:\\scratch\\again.sec", FALSE));
+    fault::Clear();
+    EXPECT_EQ(std::vector<std::string>{"copy.sec"}, Entries(C() / "scratch"));
 }
 
 // ---- attributes and refusals ----

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -15,7 +16,9 @@
 
 #include "platform/cp1252.h"
 #include "platform/fault.h"
+#include "platform/files.h"
 #include "platform/vb_error.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
@@ -116,6 +119,61 @@ TEST_F(Zip, AFolderZippedAndExtractedComesBackWhole) {
     EXPECT_EQ(Extract("C:\\out\\ABC_J.zip", "C:\\dest"), kOk);
     EXPECT_EQ(FilesBelow(Host("C:\\dest")), files);
     EXPECT_TRUE(fs::is_directory(Host("C:\\dest\\prntdata\\pdf")));
+}
+
+// Files deflated by the zip's workers, among them an empty one, one of several pieces that
+// does not pack and a read-only one: each member holds its file's bytes, time and mode as a
+// Unix archiver stores them, is deflated at the level asked, and unzip's own test passes.
+TEST_F(Zip, FilesDeflatedByTheWorkersKeepTheirBytesTimesAndModes) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 40; ++i)
+        files["pulldata/" + std::to_string(i) + ".sec"] =
+            std::string(static_cast<std::size_t>(i) * 997, static_cast<char>('a' + i % 26));
+    files["empty.txt"] = "";
+    std::string noise(300000, '\0');
+    std::uint32_t seed = 7;
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    files["prntdata/noise.pdf"] = noise;
+    const fs::path src = Host("C:\\src");
+    int second = 0;
+    std::map<std::string, fs::file_time_type> times;
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories((src / name).parent_path());
+        testkit::Sandbox::WriteHost(src / name, bytes);
+        times[name] = fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(981173106)) +
+                                                          std::chrono::seconds(2 * second++));
+        fs::last_write_time(src / name, times[name]);
+    }
+    ASSERT_EQ(win::SetFileAttributes("C:\\src\\pulldata\\3.sec", win::FILE_ATTRIBUTE_READONLY), win::TRUE);
+    ASSERT_EQ(ZipFolder("C:\\out\\many.zip", "C:\\src\\*.*"), kOk);
+
+    int error = 0;
+    zip_t* archive = zip_open(Host("C:\\out\\many.zip").c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(archive, nullptr);
+    std::size_t members = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (name.back() == '/') continue;
+        ++members;
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat), 0);
+        EXPECT_EQ(stat.comp_method, ZIP_CM_DEFLATE) << name;
+        EXPECT_EQ(std::chrono::system_clock::from_time_t(stat.mtime), std::chrono::file_clock::to_sys(times[name]))
+            << name;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        ASSERT_EQ(zip_file_get_external_attributes(archive, static_cast<zip_uint64_t>(i), 0, &system, &attributes), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat((src / name).c_str(), &st), 0);
+        EXPECT_EQ(system, ZIP_OPSYS_UNIX) << name;
+        EXPECT_EQ(attributes >> 16, st.st_mode) << name;
+    }
+    zip_discard(archive);
+    EXPECT_EQ(members, files.size());
+    const testkit::RunResult test = testkit::RunProgram("/usr/bin/unzip", {"-tq", Host("C:\\out\\many.zip").string()});
+    EXPECT_EQ(test.exitCode, 0) << test.out << test.err;
+    EXPECT_EQ(Extract("C:\\out\\many.zip", "C:\\dest"), kOk);
+    EXPECT_EQ(FilesBelow(Host("C:\\dest")), files);
 }
 
 TEST_F(Zip, ZippingNeverTakesTheArchiveIntoItself) {
@@ -394,6 +452,44 @@ INSTANTIATE_TEST_SUITE_P(Points, FailedWrite, ::testing::Values("atomic.write", 
     std::string name = info.param;
     return name.substr(name.find('.') + 1);
 });
+
+// A member deflated while it is made reads back the same whether its bytes come in pieces,
+// all at its end, or past what is deflated whole in one pass, and empty.
+struct ZipMemberCase {
+    const char* name;
+    std::size_t size;
+    std::size_t piece;  // 0: every byte handed to Finish
+};
+
+class ZipDeflatedMember : public ::testing::TestWithParam<ZipMemberCase> {};
+
+TEST_P(ZipDeflatedMember, ReadsBackAsWritten) {
+    std::string bytes(GetParam().size, '\0');
+    std::uint32_t seed = 11;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i % 64 < 48 ? "<c r=\"A1\" s=\"3\"/>"[i % 18]
+                               : static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    DeflatedMember member("part.xml", 1);
+    const std::size_t piece = GetParam().piece;
+    std::size_t at = 0;
+    for (; piece != 0 && at + piece < bytes.size(); at += piece)
+        member.Write(std::string_view(bytes).substr(at, piece));
+    ASSERT_TRUE(member.Finish(std::string_view(bytes).substr(at)));
+    const std::optional<std::string> archive = PackMembers({{"first.xml", "<a/>"}}, 1, {&member});
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(ReadMember(*archive, "first.xml"), "<a/>");
+    const std::optional<std::string> back = ReadMember(*archive, "part.xml");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), bytes.size());
+    EXPECT_TRUE(*back == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ZipDeflatedMember,
+                         ::testing::Values(ZipMemberCase{"Empty", 0, 0}, ZipMemberCase{"WholeAtTheEnd", 300000, 0},
+                                           ZipMemberCase{"InPieces", 300000, 65536},
+                                           ZipMemberCase{"PastWholeInPieces", DeflatedMember::kWhole + 100000, 1 << 20},
+                                           ZipMemberCase{"PastWholeAtTheEnd", DeflatedMember::kWhole + 100000, 0}),
+                         testkit::RowName());
 
 TEST_F(Zip, PropertiesKeepTheirTypes) {
     EXPECT_EQ(unzip.Get(UnzipControl::OverwriteFlag), Value(false));

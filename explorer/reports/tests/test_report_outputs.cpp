@@ -112,6 +112,15 @@ TEST_F(WorkbookOutput, OfficeSuiteReadsTheValues) {
     EXPECT_NE(std::string::npos, csv.find("REPORT")) << csv;
 }
 
+// Texts as the office suite reads them back: blanks at their start, a Windows-1252 letter,
+// and what reads as the file format's own escape.
+TEST_F(WorkbookOutput, OfficeSuiteReadsTextsAsWritten) {
+    WriteBook(false, "1, lead,x_x0041_\xE9,5,,1,,h\r\n");
+    const std::string csv = testkit::Sandbox::ReadHost(Convert(report_test::kBook, "csv"));
+    // The office suite writes its text file in Windows-1252.
+    EXPECT_NE(std::string::npos, csv.find("1, lead,x_x0041_\xE9,5,,1,,h")) << csv;
+}
+
 TEST_F(WorkbookOutput, Parts) {
     WriteBook(true);
     const std::string sheet = Part("xl/worksheets/sheet1.xml");

@@ -14,6 +14,7 @@
 #include "platform/zip.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
+#include "testkit/workbook_cells.h"
 
 namespace {
 
@@ -122,11 +123,12 @@ TEST_F(RegisterTest, WorkbookLayout) {
         EXPECT_TRUE(std::regex_search(sheet, std::regex(row))) << row;
     EXPECT_NE(std::string::npos, sheet.find("topLeftCell=\"A9\"")) << sheet;
     EXPECT_TRUE(std::regex_search(sheet, std::regex("<col min=\"6\" max=\"6\" width=\"25.[0-9]*\"")));
-    // Texts are stored in their cells.
-    EXPECT_NE(std::string::npos, sheet.find("<is><t>01300</t></is>")) << sheet;
-    EXPECT_NE(std::string::npos, sheet.find("<t>02</t>")) << sheet;
-    EXPECT_NE(std::string::npos, sheet.find(">G </t>")) << sheet;
-    EXPECT_NE(std::string::npos, sheet.find("Manufacturer\xE2\x80\x99s Instructions")) << sheet;
+    // Texts stay texts, with their leading zeros and trailing blanks.
+    const testkit::WorkbookCells cells(Read(std::string(kPrint) + kRegisterWorkbookFile));
+    EXPECT_EQ("01300", cells.Value("D9"));
+    EXPECT_EQ("02", cells.Value("E9"));
+    EXPECT_EQ("G ", cells.Value("I10"));
+    EXPECT_EQ("Manufacturer\xE2\x80\x99s Instructions", cells.Value("F12"));
 }
 
 TEST_F(RegisterTest, EmptyJobTextsGiveEmptyCells) {
