@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/tests/explorer_run.h"
@@ -30,7 +31,37 @@ protected:
         if (!fs::exists(pdf)) return "(no " + pdf.string() + ")";
         return testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out;
     }
+    // The pages of a printed file as the PDF reader counts them (0 when it cannot).
+    int PdfPages(const std::string& name) const {
+        const fs::path pdf = folder / "Masters" / "DEMO" / "prntdata" / "pdf" / name;
+        const std::string info = testkit::RunProgram("/usr/bin/pdfinfo", {pdf.string()}).out;
+        const std::size_t pages = info.find("\nPages:");
+        return pages == std::string::npos ? 0 : std::atoi(info.c_str() + pages + 7);
+    }
+    // A fresh start that processes the demo master and prints it on the PDF printer.
+    testkit::RunResult PrintTheDemoMaster() const {
+        return Start(FirstStart() +
+                     "main: select tvProjects Masters/DEMO; click mnuProjectPrint\n"
+                     "form frmPrint: click btnPrint\n"
+                     "progress\n"
+                     "progress\n");
+    }
 };
+
+// A published section's word/document.xml.
+std::string WordDocument(const fs::path& docx) {
+    std::ifstream in(docx, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return win::zip::ReadMember(bytes, "word/document.xml").value_or("");
+}
+
+// The page number a published section starts its numbering with (0 when it sets none).
+int StartPageOf(const fs::path& docx) {
+    const std::string document = WordDocument(docx);
+    constexpr std::string_view kStart = "<w:pgNumType w:start=\"";
+    const std::size_t start = document.find(kStart);
+    return start == std::string::npos ? 0 : std::atoi(document.c_str() + start + kStart.size());
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -95,11 +126,7 @@ void ExpectSectionLayout(const std::string& text, const std::string& number, con
 TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart) {
     // The demo master ships as a master is made: with its print folder.
     ASSERT_TRUE(fs::is_directory(folder / "Masters" / "DEMO" / "prntdata"));
-    const testkit::RunResult run = Start(FirstStart() +
-                                         "main: select tvProjects Masters/DEMO; click mnuProjectPrint\n"
-                                         "form frmPrint: click btnPrint\n"
-                                         "progress\n"
-                                         "progress\n");
+    const testkit::RunResult run = PrintTheDemoMaster();
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
     EXPECT_NE(Log().find("Form\tPrint Processing for Master DEMO\t\tfrmPrint"), std::string::npos) << Log();
@@ -155,16 +182,23 @@ TEST_F(ExplorerMainRoad, TheDemoMasterIsProcessedAndPrintedToPdfFromAFreshStart)
         EXPECT_NE(shot.find(row), std::string::npos) << row << "\n" << shot;
 }
 
-// With the Word box checked the same run publishes each section to Word: the painting
+// With the Word box checked a later print publishes each section to Word: the painting
 // section's .docx holds its table of paint systems as a Word table, no spreadsheet file of
-// the tables stays beside the print files, and the office suite reads the document.
+// the tables stays beside the print files, the page numbers run on across the table's
+// pages, and the office suite reads the document.
 TEST_F(ExplorerMainRoad, WithTheWordBoxTheDemoMasterIsPublishedWithItsTable) {
-    const testkit::RunResult run =
-        Start(FirstStart() +
-              "main: select tvProjects Masters/DEMO; click mnuProjectPrint\n"
-              "form frmPrint: select tabPrint Word Publish; click chkConvertToWord; click btnPrint\n"
-              "progress\n"
-              "progress\n");
+    // First printed, so that the PDF printer's pages of the painting section are known.
+    const testkit::RunResult printed = PrintTheDemoMaster();
+    ASSERT_EQ(printed.exitCode, 0) << printed.err << Log();
+    // Its table takes it onto a second page.
+    const int paintingPages = PdfPages("09900.pdf");
+    ASSERT_GT(paintingPages, 1);
+    const testkit::RunResult run = Start(
+        "main: select tvProjects Masters/DEMO; click mnuProjectPrint\n"
+        "form frmPrint: select tabPrint Options; click chkRestPgNum; select tabPrint Word Publish; "
+        "click chkConvertToWord; click btnPrint\n"
+        "progress\n"
+        "progress\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
     const fs::path print = folder / "Masters" / "DEMO" / "prntdata";
@@ -174,10 +208,12 @@ TEST_F(ExplorerMainRoad, WithTheWordBoxTheDemoMasterIsPublishedWithItsTable) {
         EXPECT_FALSE(entry.path().filename().string().find("_T") != std::string::npos &&
                      entry.path().extension() == ".xml")
             << entry.path();
+    // Numbered on from section to section, the painting section's pages, its table's
+    // among them, are those the PDF printer printed.
+    EXPECT_GT(StartPageOf(word / "09900.docx"), 1);
+    EXPECT_EQ(StartPageOf(word / "16050.docx") - StartPageOf(word / "09900.docx"), paintingPages);
     // The table is a Word table, its header row repeated on each page and its cells in order.
-    std::ifstream docx(word / "09900.docx", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(docx)), std::istreambuf_iterator<char>());
-    const std::string document = win::zip::ReadMember(bytes, "word/document.xml").value_or("");
+    const std::string document = WordDocument(word / "09900.docx");
     const std::size_t table = document.find("<w:tbl>");
     ASSERT_NE(table, std::string::npos) << document;
     EXPECT_NE(document.find("<w:tblHeader/>", table), std::string::npos) << document;
