@@ -246,7 +246,7 @@ private:
     // The first item a user would pick for the text: one that begins with it, else one that
     // does after its leading blanks (a size list's " 14"); -1 for none.
     template <class TextOf>
-    static int FindItem(int count, TextOf textOf, const std::string& text) {
+    static int FindItem(const std::string& text, int count, TextOf textOf) {
         const QString wanted = toQt(text);
         for (int i = 0; i < count; ++i)
             if (textOf(i).startsWith(wanted)) return i;
@@ -256,7 +256,7 @@ private:
     }
 
     void SelectInCombo(const Step& step, QComboBox* combo) {
-        const int i = FindItem(combo->count(), [combo](int at) { return combo->itemText(at); }, step.text);
+        const int i = FindItem(step.text, combo->count(), [combo](int at) { return combo->itemText(at); });
         if (i < 0) Fail(step, "no such item");
         combo->setCurrentIndex(i);
         emit combo->activated(i);
@@ -266,7 +266,7 @@ private:
         if (auto* combo = qobject_cast<QComboBox*>(control)) return SelectInCombo(step, combo);
         if (auto* tabs = qobject_cast<QTabWidget*>(control)) return SelectPage(step, tabs);
         if (auto* list = qobject_cast<QListWidget*>(control)) {
-            const int i = FindItem(list->count(), [list](int at) { return list->item(at)->text(); }, step.text);
+            const int i = FindItem(step.text, list->count(), [list](int at) { return list->item(at)->text(); });
             if (i < 0) Fail(step, "no such item");
             list->setCurrentRow(i);
             emit list->itemClicked(list->item(i));

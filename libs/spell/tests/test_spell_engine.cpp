@@ -41,9 +41,15 @@ const LexiconCase kLexiconCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SpellLexiconTest, ::testing::ValuesIn(kLexiconCases), testkit::RowName());
 
-TEST(SpellLexicon, AWordAddedEndsItsLine) {
+TEST(SpellLexicon, AWordAddedEndsItsLineAndKeepsTheLastWord) {
     EXPECT_EQ("a\nb\r\n", ssce::WithWordAdded("a\n", "b"));
     EXPECT_EQ("a\r\nb\r\n", ssce::WithWordAdded("a", "b"));
+    // A last line ended by a lone CR: the word read before is read after the addition too.
+    const std::string added = ssce::WithWordAdded("a\r", "b");
+    EXPECT_EQ("a\r\nb\r\n", added);
+    ssce::Lexicon lexicon;
+    ssce::ReadLexicon(added, lexicon);
+    EXPECT_EQ((std::set<std::string>{"a", "b"}), lexicon.words);
 }
 
 // The engine loaded from the program folder, its tree naming the system dictionary and a
