@@ -12,7 +12,7 @@
 
 namespace qmprep {
 
-constexpr std::size_t kReadAheadBudget = 4 * 1024 * 1024;
+constexpr std::size_t kReadAheadBudget = 2 * 1024 * 1024;
 
 // The files (Windows paths) the job will load whole: heads read from now on keep them.
 // What was kept before is dropped.
