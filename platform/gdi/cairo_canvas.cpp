@@ -1,7 +1,9 @@
 #include "platform/gdi/cairo_canvas.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,8 +96,47 @@ void CairoCanvas::Stroke(const PenSpec& pen) {
     cairo_stroke(cr_);
 }
 
+namespace {
+
+constexpr int kSolidPen = 0;
+
+// What a solid stroke with butt ends along a row or a column of device units paints, cut by
+// the clip: one rectangle, which cairo fills and writes into the page more cheaply than a
+// clip and a stroke. None for another line or an inverted clip.
+struct Painted {
+    double left, top, right, bottom;
+};
+std::optional<Painted> StraightStroke(POINT from, POINT to, int width, const std::optional<RECT>& clip) {
+    if (from.x != to.x && from.y != to.y) return std::nullopt;
+    if (clip && (clip->right < clip->left || clip->bottom < clip->top)) return std::nullopt;
+    const double half = width / 2.0;
+    const bool across = from.y == to.y;
+    Painted p{std::min(from.x, to.x) + 0.5, std::min(from.y, to.y) + 0.5, std::max(from.x, to.x) + 0.5,
+              std::max(from.y, to.y) + 0.5};
+    if (across) p.top -= half, p.bottom += half;
+    else p.left -= half, p.right += half;
+    if (clip) {
+        p = {std::max<double>(p.left, clip->left), std::max<double>(p.top, clip->top),
+             std::min<double>(p.right, clip->right), std::min<double>(p.bottom, clip->bottom)};
+    }
+    return p;
+}
+
+}  // namespace
+
 void CairoCanvas::Line(POINT from, POINT to, const PenSpec& pen) {
     if (cr_ == nullptr) return;
+    if (const std::optional<Painted> p =
+            pen.style == kSolidPen ? StraightStroke(from, to, pen.width, clip_) : std::nullopt) {
+        if (p->right <= p->left || p->bottom <= p->top) return;
+        cairo_save(cr_);
+        cairo_scale(cr_, scale_, scale_);
+        SetColour(pen.colour);
+        cairo_rectangle(cr_, p->left, p->top, p->right - p->left, p->bottom - p->top);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+        return;
+    }
     Begin(std::nullopt);
     // Pixel centres, so a one-unit line covers one row of device units.
     cairo_move_to(cr_, from.x + 0.5, from.y + 0.5);
