@@ -126,6 +126,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ClippedLine{"Dotted", {2, 15}, {38, 15}, 2, win::PS_DOT, {4, 0, 36, 40}}),
     testkit::RowName());
 
+struct TwoClips {
+    const char* name;
+    win::RECT context, own;
+    win::RECT painted;  // where ink may fall: the overlap of the two
+};
+
+class GdiTextUnderTwoClips : public ::testing::TestWithParam<TwoClips> {};
+
+// Text clipped by its own rectangle under the context's clip shows only where both allow.
+TEST_P(GdiTextUnderTwoClips, InkFallsOnlyInTheOverlap) {
+    const TwoClips& c = GetParam();
+    testkit::Sandbox sandbox;
+    auto image = win::gdi::MakeImageSurface(120, 40, 96);
+    const win::HDC dc = win::CreateSurfaceDC(image);
+    win::SetBkMode(dc, win::TRANSPARENT);
+    win::IntersectClipRect(dc, c.context.left, c.context.top, c.context.right, c.context.bottom);
+    win::ExtTextOut(dc, 2, 5, win::ETO_CLIPPED, &c.own, "WWWWWWWWWW", 10, nullptr);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const bool dark = Pixel(image->Image(), x, y) != win::RGB(255, 255, 255);
+            const bool in = x >= c.painted.left && x < c.painted.right && y >= c.painted.top && y < c.painted.bottom;
+            (in ? inside : outside) += dark ? 1 : 0;
+        }
+    EXPECT_EQ(0, outside);
+    EXPECT_EQ(c.painted.right > c.painted.left, inside > 0);
+    win::DeleteDC(dc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GdiTextUnderTwoClips,
+                         ::testing::Values(TwoClips{"Overlapping", {0, 0, 60, 40}, {30, 0, 120, 40}, {30, 0, 60, 40}},
+                                           TwoClips{
+                                               "OneInsideTheOther", {0, 0, 120, 40}, {10, 8, 50, 14}, {10, 8, 50, 14}},
+                                           TwoClips{"Apart", {0, 0, 30, 40}, {60, 0, 120, 40}, {0, 0, 0, 0}}),
+                         testkit::RowName());
+
 TEST(GdiImage, CompatibleContextAndScreenMeasureAlike) {
     testkit::Sandbox sandbox;
     const win::HDC screen = win::CreateDC(nullptr, "DISPLAY", nullptr, nullptr);
