@@ -3,10 +3,12 @@
 // their anchor, and a private world with the shipped tag files as the editor's settings.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/xmllint_anchor.h"
 #include "editor/core/editor_app.h"
@@ -19,6 +21,13 @@ namespace bench {
 
 // A generated XML-form section of about the size asked for.
 inline std::string GeneratedSection(std::size_t bytes) { return tools::GeneratedXmlSection("GENERATED", bytes); }
+
+// The value below which the share of the values lies (the nearest rank).
+inline double Percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
 
 // The best of three xmllint runs over one file.
 inline double BestXmllintMs(const std::string& file) { return XmllintMs({file}); }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/editor_bench.h"
+#include "bench/goal.h"
 #include "editor/core/qm_editor_doc.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/gdi/recording_surface.h"
@@ -57,6 +58,17 @@ std::string WordNear(const std::string& text, int wanted) {
         if (distance < 0 || d < distance) best = w, distance = d;
     }
     return best;
+}
+
+// The generated section repeats each word of its paragraphs thousands of times: every
+// third "materials" becomes "coatings", a word of about 2,000 hits.
+std::string WithAWordOfTheWantedHits(std::string section) {
+    const std::string common = "materials";
+    int seen = 0;
+    for (std::size_t at = section.find(common); at != std::string::npos; at = section.find(common, at + 1)) {
+        if (++seen % 3 == 0) section.replace(at, common.size(), "coatings");
+    }
+    return section;
 }
 
 // The best of three sed runs writing the replaced file to /dev/null; -1 without sed.
@@ -109,7 +121,7 @@ int main(int argc, char** argv) {
     bench::EditorWorld world("qm_replace_bench");
     const bool given = argc > 3;
     const fs::path file = given ? fs::absolute(argv[1]) : world.Root() / "generated.sec";
-    if (!given) std::ofstream(file, std::ios::binary) << bench::GeneratedSection(kBytes);
+    if (!given) std::ofstream(file, std::ios::binary) << WithAWordOfTheWantedHits(bench::GeneratedSection(kBytes));
     const std::string bytes = ReadFile(file);
     const std::string search = given ? argv[2] : WordNear(bytes, kWantedHits);
     const std::string replacement = given ? argv[3] : search + "x";
@@ -140,6 +152,7 @@ int main(int argc, char** argv) {
     const double plain = StringMs(bytes, search, replacement);
     std::printf("file: %s, %zu bytes; \"%s\" to \"%s\"\n", file.c_str(), bytes.size(), search.c_str(),
                 replacement.c_str());
+    if (sed > 0) bench::PrintGoal("replace all to sed", replace / sed, 20);
     std::printf("replace all: %.1f ms, %d hits; sed: %.1f ms; std::string: %.2f ms; ratio %.1f to sed\n", replace, hits,
                 sed, plain, sed > 0 ? replace / sed : 0.0);
     return 0;

@@ -71,12 +71,6 @@ int TextPlace(const editor::CQMEditorDoc& doc, double share) {
     return at == std::string_view::npos ? static_cast<int>(text.size() / 2) : static_cast<int>(at);
 }
 
-double Percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +119,8 @@ int main(int argc, char** argv) {
     std::printf("opened: %s, %ju bytes\n", file.c_str(), static_cast<std::uintmax_t>(fs::file_size(file)));
     std::printf("typed in: %s, %d display lines\n", typed.c_str(), lines);
     std::printf("xmllint --noout on the saved XML form: %.1f ms\n", lint);
-    std::printf("keystroke to repaint: %.2f ms (p95 %.2f ms)\n", Percentile(times, 0.5), Percentile(times, 0.95));
+    std::printf("keystroke to repaint: %.2f ms (p95 %.2f ms)\n", bench::Percentile(times, 0.5),
+                bench::Percentile(times, 0.95));
     std::printf("open and first paint: %.1f ms (ratio %.2f to xmllint)\n", open, lint > 0 ? open / lint : 0.0);
     return 0;
 }

@@ -1,7 +1,8 @@
 // Tailoring a generated master of 700 XML-form sections: the dialog's load of their options,
 // then "Option A" unchecked in every section and the sections rewritten, against reading
 // and writing the same files back unchanged through the atomic writer in the same run.
-// Prints "sections:", "load ms:", "rewrite ms:", "anchor ms:" and "ratio:" (rewrite/anchor).
+// Prints "sections:", "load ms:", "rewrite ms:", "anchor ms:", "ratio:" (rewrite/anchor) and
+// the goal of at most 3.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
+#include "bench/goal.h"
 #include "bench/xmllint_anchor.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/projects/ProjRec.h"
@@ -74,6 +76,8 @@ int main() {
     std::printf("load ms: %.1f\n", load);
     std::printf("rewrite ms: %.1f\n", rewrite);
     std::printf("anchor ms: %.1f\n", anchor);
-    std::printf("ratio: %.2f\n", anchor > 0 ? rewrite / anchor : 0.0);
+    const double ratio = anchor > 0 ? rewrite / anchor : 0.0;
+    std::printf("ratio: %.2f\n", ratio);
+    bench::PrintGoal("ratio", ratio, 3.0);
     return rewritten == kSections ? 0 : 1;
 }

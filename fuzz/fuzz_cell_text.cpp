@@ -1,6 +1,7 @@
 // Cell text from files and pastes: any bytes through the two forms of a cell text (the
 // stored form stays as it is when it goes to the editing form and back), the tag geometry
-// at every position, and the in-cell editor's keys and tag insertion on it.
+// at every position, and the in-cell editor's keys, tag insertion, revision commands and
+// Change Case on it, each taken back whole by its undo.
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     edit.SetRevisionMarking((input->pick & 1) != 0);
     const std::size_t caret = editing.empty() ? 0 : input->pick % (editing.size() + 1);
     edit.SetSel(caret, (input->pick & 2) != 0 ? editing.size() : caret);
+    const std::string before = edit.Text();
+    static constexpr int kRevisionCommands[] = {34116, 34118, 34120};
     switch (input->pick >> 5) {
         case 0:
             edit.OnDelete();
@@ -51,15 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             edit.InsertTag("<B>", (input->pick & 4) != 0);
             break;
         case 4:
-            edit.OnLeft((input->pick & 4) != 0);
+            if ((input->pick & 4) != 0) edit.OnLeft((input->pick & 8) != 0);
+            else edit.OnRight((input->pick & 8) != 0);
             break;
         case 5:
-            edit.OnRight((input->pick & 4) != 0);
+            edit.DeleteSelection();
+            break;
+        case 6:
+            edit.RevisionCommand(kRevisionCommands[input->pick % 3]);
             break;
         default:
-            edit.DeleteSelection();
+            edit.ChangeCase(1 + input->pick % 5);
             break;
     }
     if (edit.SelEnd() > edit.Text().size()) __builtin_trap();
+    // The one undo step takes the text back as it was.
+    if (edit.CanUndo() && (!edit.Undo() || edit.Text() != before)) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The view's commands over a section of any bytes: Replace All with texts from the input,
 // Bracket Replacement with a chooser that answers from the input, a revision command,
-// Change Case over a selection, or the paths its section references and a log line name.
+// Remove Tags at a caret the input places, Change Case over a selection, or the paths its
+// section references and a log line name.
 // The tagging must stay whole (every marker's entry and its mate's marker present), the
 // text written, read again and written must give the same bytes, and a link path that is
 // not refused must name a section in the document's own folder or an existing file.
@@ -131,8 +132,16 @@ void Run(CQMEditorView& view, editor::CQMEditorDoc& doc, std::uint8_t pick, cons
             view.RemoveRevisions(kRevisionCommands[(pick >> 3) % 3]);
             break;
         default:
-            if ((pick & 8) != 0) CheckLinkPaths(view, doc);
-            else view.ChangeSelectionCase(1 + (pick >> 4) % 5);
+            if ((pick & 8) != 0) {
+                CheckLinkPaths(view, doc);
+            } else if ((pick & 16) != 0) {
+                view.ChangeSelectionCase(1 + (pick >> 5) % 5);
+            } else {
+                // Remove Tags needs a caret without a selection: at an eighth of the text.
+                view.SetSelection(0, 0);
+                view.SetCaretOffset(doc.Length() * (pick >> 5) / 8);
+                view.OnRemoveTags();
+            }
             break;
     }
 }

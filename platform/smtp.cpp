@@ -48,9 +48,10 @@ void SetOptions(CURL* curl, const Envelope& envelope, Recipients& recipients, Re
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (const char* ca = std::getenv("QM_CA_FILE"); ca != nullptr && *ca != '\0')
         curl_easy_setopt(curl, CURLOPT_CAINFO, ca);
+    // The login goes out in UTF-8, as SMTP's mechanisms define it.
     if (!envelope.user.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, envelope.user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, envelope.password.c_str());
+        curl_easy_setopt(curl, CURLOPT_USERNAME, Cp1252ToUtf8(envelope.user).c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, Cp1252ToUtf8(envelope.password).c_str());
     }
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ("<" + envelope.from + ">").c_str());
     for (const std::string& to : envelope.to)

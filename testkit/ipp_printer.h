@@ -4,13 +4,13 @@
 // message bus for its service discovery (nothing is announced, no real print server or
 // printer is asked).
 #include <cups/ipp.h>
-#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "testkit/scoped_env.h"
+#include "testkit/service_process.h"
 
 namespace testkit {
 
@@ -24,7 +24,6 @@ struct IppJob {
 class IppPrinter {
 public:
     explicit IppPrinter(const std::filesystem::path& folder);
-    ~IppPrinter();
     IppPrinter(const IppPrinter&) = delete;
     IppPrinter& operator=(const IppPrinter&) = delete;
 
@@ -42,9 +41,9 @@ public:
 private:
     std::filesystem::path spool_;
     int port_;
+    PrivateBus bus_;
     ScopedEnv env_;
-    pid_t bus_ = 0;
-    pid_t printer_ = 0;
+    ServiceProcess printer_;
     bool ready_ = false;
 };
 

@@ -20,9 +20,7 @@ namespace testkit {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::vector<std::string> Environment(const std::map<std::string, std::string>& extra) {
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         std::string entry = *e;
@@ -32,6 +30,8 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& e
     for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
     return env;
 }
+
+namespace {
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
     std::vector<char*> out;
@@ -77,7 +77,7 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
     if (!options.workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = Environment(options.env);
+    std::vector<std::string> env = EnvironmentWith(options.env);
     auto argvP = Pointers(argv);
     auto envP = Pointers(env);
     pid_t pid = 0;

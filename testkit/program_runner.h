@@ -27,6 +27,9 @@ struct RunOptions {
     std::chrono::milliseconds timeout{30000};
 };
 
+// The process's environment with `extra` added or put in place, as "NAME=value" texts.
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& extra);
+
 // Starts `program` with `args` (argument vector, no shell) and waits for it.
 RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});

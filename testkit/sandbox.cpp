@@ -15,10 +15,19 @@ namespace testkit {
 namespace {
 
 // Every variable the sandbox replaces, and restores when it ends.
-const char* const kManagedEnv[] = {"HOME",           "XDG_CONFIG_HOME",  "XDG_DATA_HOME",
-                                   "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",  "TMPDIR",
-                                   "QM_UI_SCRIPT",   "QM_FAULT",         "TZ",
-                                   "LC_ALL",         "QM_UPDATE_GOLDEN", "QM_WEB_HOST"};
+const char* const kManagedEnv[] = {"HOME",
+                                   "XDG_CONFIG_HOME",
+                                   "XDG_DATA_HOME",
+                                   "XDG_CACHE_HOME",
+                                   "XDG_RUNTIME_DIR",
+                                   "TMPDIR",
+                                   "QM_UI_SCRIPT",
+                                   "QM_FAULT",
+                                   "TZ",
+                                   "LC_ALL",
+                                   "QM_UPDATE_GOLDEN",
+                                   "QM_WEB_HOST",
+                                   "DBUS_SESSION_BUS_ADDRESS"};
 
 // The maker's web host of every test: a closed loopback port, so no test leaves the machine.
 constexpr const char* kClosedWebHost = "https://127.0.0.1:1";
@@ -54,6 +63,8 @@ Sandbox::Sandbox() : root_(MakeRoot()), ui_(std::make_shared<ScriptedUi>()) {
     ::unsetenv("QM_FAULT");
     ::unsetenv("QM_UPDATE_GOLDEN");
     ::setenv("QM_WEB_HOST", kClosedWebHost, 1);
+    // A session bus that is not there: no test reaches the desktop's keyring or services.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root_ / "run" / "no-session-bus").string()).c_str(), 1);
     drives_['C'] = DriveEntry{root_ / "drive_c", DriveSpec{}};
     drives_['Z'] = DriveEntry{"/", DriveSpec{}};
     WriteDriveMap();

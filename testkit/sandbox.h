@@ -1,9 +1,10 @@
 #pragma once
 // A private world for one test: a temporary root holding HOME, the XDG folders, TMPDIR,
 // XDG_RUNTIME_DIR, the drive map (C: inside the root, Z: the host root) and so the
-// registry database and the INI folder. Nothing of the real home is touched. The
-// platform's caches and the modules' program-wide values are reset on entry and on exit,
-// and the scripted UI is installed.
+// registry database and the INI folder, and a session bus address where no bus listens.
+// Nothing of the real home or desktop session is touched. The platform's caches and the
+// modules' program-wide values are reset on entry and on exit, and the scripted UI is
+// installed.
 #include <cstdint>
 #include <filesystem>
 #include <map>

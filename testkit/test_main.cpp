@@ -17,12 +17,18 @@
 #include "testkit/golden.h"
 
 #define QM_LSAN_OPTIONS "suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/lsan.supp"
+// The leak checker's record of the libraries' dynamic thread-local blocks is read wrongly
+// on this system's C library (it took a stale entry for a block and crashed while scanning
+// the main thread at exit); without it the blocks are not scanned for pointers, which can
+// only report more leaks, never fewer.
+#define QM_ASAN_OPTIONS "intercept_tls_get_addr=0"
 #define QM_UBSAN_OPTIONS \
     "print_stacktrace=1:halt_on_error=1:suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/ubsan.supp"
 
 extern "C" {
 // Read by the sanitizers before main, for the test process itself; visible, since the
 // sanitizer runtime looks them up dynamically and test targets build with hidden visibility.
+__attribute__((visibility("default"))) const char* __asan_default_options() { return QM_ASAN_OPTIONS; }
 __attribute__((visibility("default"))) const char* __lsan_default_options() { return QM_LSAN_OPTIONS; }
 __attribute__((visibility("default"))) const char* __ubsan_default_options() { return QM_UBSAN_OPTIONS; }
 }
@@ -100,6 +106,7 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Tests and the programs they start never ask the real print system for its printers.
     ::setenv("QM_CUPS", "off", 0);
+    ::setenv("ASAN_OPTIONS", QM_ASAN_OPTIONS, 0);
     ::setenv("LSAN_OPTIONS", QM_LSAN_OPTIONS, 0);
     ::setenv("UBSAN_OPTIONS", QM_UBSAN_OPTIONS, 0);
     ::testing::InitGoogleTest(&argc, argv);

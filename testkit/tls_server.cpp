@@ -3,65 +3,26 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
+
+#include "testkit/localhost_certificate.h"
 
 namespace testkit {
-
-namespace {
-
-void AddExtension(X509* cert, int nid, const char* value) {
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-    if (ext == nullptr) return;
-    X509_add_ext(cert, ext, -1);
-    X509_EXTENSION_free(ext);
-}
-
-// A self-signed certificate for localhost on a new key, valid for a day.
-X509* MakeCertificate(EVP_PKEY* key) {
-    X509* cert = X509_new();
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
-                               0);
-    X509_set_issuer_name(cert, name);
-    AddExtension(cert, NID_basic_constraints, "critical,CA:TRUE");
-    AddExtension(cert, NID_key_usage, "critical,digitalSignature,keyCertSign");
-    AddExtension(cert, NID_subject_alt_name, "DNS:localhost");
-    AddExtension(cert, NID_subject_key_identifier, "hash");
-    X509_sign(cert, key, EVP_sha256());
-    return cert;
-}
-
-}  // namespace
 
 TlsServer::TlsServer(const std::filesystem::path& caFile) {
     // A client that drops the handshake (an untrusted certificate) must not end the test
     // process when the server writes to it.
     std::signal(SIGPIPE, SIG_IGN);
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* cert = key != nullptr ? MakeCertificate(key) : nullptr;
+    const LocalhostCertificate certificate;
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    FILE* out = std::fopen(caFile.c_str(), "w");
-    const bool ready = cert != nullptr && ctx != nullptr && out != nullptr && PEM_write_X509(out, cert) == 1 &&
-                       SSL_CTX_use_certificate(ctx, cert) == 1 && SSL_CTX_use_PrivateKey(ctx, key) == 1;
-    if (out != nullptr) std::fclose(out);
-    X509_free(cert);
-    EVP_PKEY_free(key);
+    const bool ready = ctx != nullptr && certificate.WriteCertificate(caFile) &&
+                       SSL_CTX_use_certificate(ctx, certificate.Certificate()) == 1 &&
+                       SSL_CTX_use_PrivateKey(ctx, certificate.Key()) == 1;
     context_ = ctx;
     if (!ready) return;
     Listen();

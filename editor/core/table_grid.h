@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "editor/core/bracket_scan.h"
 #include "platform/win_types.h"
 
 namespace editor {
 
 class CQMEditorDoc;
+class InCellEditor;
 class QMCug;
 
 // What a table's undo record keeps besides its numbers (the cells and sizes a deleted row
@@ -89,11 +92,41 @@ public:
     virtual void GridBecameCurrent(QMCug& grid) { (void)grid; }
     // A spell engine error met in the cells, reported as the view reports its own.
     virtual void GridReportSpellError(int code, const char* text) { (void)code, (void)text; }
+    // The view's client area (device units), where a grid's window must lie for its caret
+    // point to count.
+    virtual win::RECT GridClientArea() const { return win::RECT{0, 0, 1 << 30, 1 << 30}; }
+    // The grid drew its highlighted cell and knows the caret's point now: a view waiting
+    // for it places its caret.
+    virtual void GridCaretPointSet(QMCug& grid) { (void)grid; }
     // The description of a reference by its text (false when there is none).
     virtual bool GridDescribeReference(const std::string& reference, std::string& description) {
         (void)reference, (void)description;
         return false;
     }
+    // What the in-cell editor follows: the section of an SRF by its name (in the
+    // document's folder) and a URL's address; 1 when it was opened.
+    virtual int GridOpenReferencedSection(const std::string& name) {
+        (void)name;
+        return 0;
+    }
+    virtual int GridBrowseHyperlink(const std::string& address) {
+        (void)address;
+        return 0;
+    }
+    // Check Reference on a reference identifier's text.
+    virtual void GridCheckReference(const std::string& reference) { (void)reference; }
+    // The in-cell editor's open tags changed: the view shows them at its next idle time.
+    virtual void GridOpenTagsChanged() {}
+    // Bracket Replacement of a cell's run: the dialog over the items (the run's rectangle
+    // in the view's client area for its place), its result; the settings saved; Undo Last
+    // through the view's Edit Undo, giving the first position the undone group changed
+    // (-1 when there was nothing to undo).
+    virtual int GridRunBracketDialog(BracketScanState& state, std::vector<std::string> items, const win::RECT& hit) {
+        (void)state, (void)items, (void)hit;
+        return kBracketClose;
+    }
+    virtual void GridSaveBracketSettings(BracketScanState& state) { (void)state; }
+    virtual int GridUndoLast() { return -1; }
 };
 
 // The revision commands a grid applies to its cells.
@@ -204,6 +237,25 @@ public:
         return false;
     }
     virtual void ClearHighlight() {}
+    // The in-cell editor of the cell being edited; none while no cell is edited.
+    virtual InCellEditor* CellEditor() { return nullptr; }
+    // Whether the grid's window (or its editor) has the focus.
+    virtual bool WindowFocused() const { return false; }
+    // The Edit commands on an open edit's selection, else on the highlight: false when
+    // there was neither.
+    virtual bool Copy(bool withoutTags) {
+        (void)withoutTags;
+        return false;
+    }
+    virtual bool Paste() { return false; }
+    virtual bool DeleteSelection() { return false; }
+    // Bracket Replacement from the highlight in its cell (the search's hit): the run of
+    // adjacent fields shown in the dialog and replaced as chosen; 1 after an unmatched
+    // bracket. `state.done` ends the command's run.
+    virtual int ReplaceBrackets(BracketScanState& state) {
+        (void)state;
+        return 0;
+    }
     // Spell-checks the cells in a session over a range of the Spell Check command (1 word,
     // 2 selection, 3 to the end, 4 all): 1 a cell changed, 0 none, -1 stopped.
     virtual int SpellCheck(int session, int scope) {
@@ -211,6 +263,14 @@ public:
         return 0;
     }
     virtual bool HighlightShown() const { return false; }
+    // The view's caret goes to the highlight's caret point: wanted from now, given once the
+    // highlighted cell is drawn. GetViewCaretPos gives the point in the view's client area
+    // (device units): false while it is unknown or the window was resized or moved away.
+    virtual void WantCaret() {}
+    virtual bool GetViewCaretPos(int& x, int& y) {
+        (void)x, (void)y;
+        return false;
+    }
     // The cells' fonts at the view's zoom (1 at 96 pixels per inch); the grid refits at
     // its next placing.
     virtual void SetFormatScale(double zoom) { (void)zoom; }

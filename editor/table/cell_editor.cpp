@@ -48,16 +48,22 @@ std::string_view PatternName(std::string_view pattern) {
     return pattern.substr(0, cut);
 }
 
-std::string NameOf(std::string_view beginTag) {
-    if (beginTag.empty() || beginTag[0] != '<') return {};
-    const std::size_t end = beginTag.find_first_of("> /\"", 1);
-    return std::string(beginTag.substr(1, (end == std::string_view::npos ? beginTag.size() : end) - 1));
+}  // namespace
+
+QMCUGEdit::Change::Change(QMCUGEdit& edit, bool typing) : edit_(edit) {
+    if (edit_.changeDepth_++ > 0) return;
+    edit_.pending_ = Snapshot{edit_.text_, edit_.start_, edit_.end_};
+    edit_.pendingTyping_ = typing;
 }
 
-}  // namespace
+QMCUGEdit::Change::~Change() {
+    if (--edit_.changeDepth_ == 0) edit_.pending_.reset();
+}
 
 void QMCUGEdit::SetText(std::string editing) {
     text_ = std::move(editing);
+    undo_.reset();
+    typing_ = false;
     SetSel(0, 0);
 }
 
@@ -95,11 +101,17 @@ std::size_t QMCUGEdit::TagStartBefore(std::size_t at) const {
 }
 
 void QMCUGEdit::Replace(std::size_t from, std::size_t to, std::string_view with) {
+    if (pending_) {
+        if (!(pendingTyping_ && typing_)) undo_ = std::move(pending_);
+        typing_ = pendingTyping_;
+        pending_.reset();
+    }
     text_.replace(from, to - from, with);
 }
 
 void QMCUGEdit::OnChar(char c) {
     if (IsInsideTag("<DEL") != 0) return;
+    const Change change(*this, c != kBackspace && !HasSelection());
     if ((c == kBackspace || static_cast<unsigned char>(c) >= 32) && HasSelection()) {
         DeleteSelection();
         if (c == kBackspace) return;
@@ -126,13 +138,23 @@ void QMCUGEdit::OnChar(char c) {
 }
 
 void QMCUGEdit::OnDelete() {
+    const Change change(*this, false);
     if (!DeleteAtCaret() && start_ < text_.size()) {
         Replace(start_, start_ + 1, "");
         UpdateOpenTags();
     }
 }
 
+void QMCUGEdit::OnEnter() {
+    if (IsInsideTag("<DEL") != 0) return;
+    const Change change(*this, false);
+    DeleteSelection();
+    Replace(start_, end_, "\r\n");
+    SetSel(start_ + 2, start_ + 2);
+}
+
 void QMCUGEdit::OnLeft(bool shift) {
+    EndTyping();
     const std::size_t from = shift ? start_ : end_;
     const std::size_t tag = from > 0 ? TagStartBefore(from - 1) : std::string::npos;
     const std::size_t to = tag != std::string::npos ? tag : from > 0 ? from - 1 : 0;
@@ -141,6 +163,7 @@ void QMCUGEdit::OnLeft(bool shift) {
 }
 
 void QMCUGEdit::OnRight(bool shift) {
+    EndTyping();
     const std::size_t tagEnd = TagEndAt(end_);
     const std::size_t to = tagEnd != std::string::npos ? tagEnd : std::min(end_ + 1, text_.size());
     if (shift) SetSel(start_, to);
@@ -148,6 +171,7 @@ void QMCUGEdit::OnRight(bool shift) {
 }
 
 bool QMCUGEdit::DeleteAtCaret() {
+    const Change change(*this, false);
     if (HasSelection()) {
         DeleteSelection();
         return true;
@@ -183,7 +207,7 @@ bool QMCUGEdit::DeleteAtCaret() {
         }
         return true;
     }
-    if (marking_ && tagEnd != std::string::npos && NameOf(text_.substr(at, tagEnd - at)) == "ADD") {
+    if (marking_ && tagEnd != std::string::npos && TagNameAt(text_, at) == "ADD") {
         SetSel(backspace_ ? at : tagEnd, backspace_ ? at : tagEnd);
         return true;
     }
@@ -207,19 +231,9 @@ bool QMCUGEdit::DeleteAtCaret() {
     return true;
 }
 
-void QMCUGEdit::DeleteAddedRevisions() {
-    std::string selected = text_.substr(start_, end_ - start_);
-    for (std::size_t at = selected.find("<ADD>"); at != std::string::npos; at = selected.find("<ADD>", at)) {
-        const std::size_t close = selected.find("</ADD>", at);
-        if (close == std::string::npos) break;
-        selected.erase(at, close + 6 - at);
-    }
-    Replace(start_, end_, selected);
-    end_ = start_ + selected.size();
-}
-
 void QMCUGEdit::DeleteSelection() {
     if (!HasSelection() || IsInsideTag("<DEL") != 0) return;
+    const Change change(*this, false);
     if (marking_) {
         DeleteAddedRevisions();
         if (HasSelection()) {
@@ -237,6 +251,7 @@ void QMCUGEdit::DeleteSelection() {
 }
 
 void QMCUGEdit::InsertText(std::string_view text, const KnownTag& cellTag) {
+    const Change change(*this, false);
     if (HasSelection()) DeleteSelection();
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -268,9 +283,10 @@ void QMCUGEdit::InsertText(std::string_view text, const KnownTag& cellTag) {
 }
 
 bool QMCUGEdit::InsertTag(std::string_view beginTag, bool merge) {
-    const std::string name = NameOf(beginTag);
+    const std::string name(beginTag.empty() || beginTag[0] != '<' ? std::string_view() : TagNameAt(beginTag, 0));
     if (name.empty()) return false;
     const std::string endTag = "</" + name + ">";
+    const Change change(*this, false);
     if (!HasSelection()) {
         Replace(start_, start_, std::string(beginTag) + endTag);
         SetSel(start_ + beginTag.size(), start_ + beginTag.size());
@@ -293,7 +309,7 @@ bool QMCUGEdit::InsertTag(std::string_view beginTag, bool merge) {
         const std::size_t partner = empty ? at : FindMatchingTag(text_, at);
         const bool partnerInside = partner != std::string::npos && partner >= start_ && partner < end_;
         if (empty || partnerInside) {
-            const bool same = tag[1] == '/' ? tag == endTag : NameOf(tag) == name;
+            const bool same = tag[1] == '/' ? tag == endTag : TagNameAt(tag, 0) == name;
             if (!(merge && !empty && same)) pending += tag;
         } else {
             wrap();
@@ -360,6 +376,7 @@ void QMCUGEdit::ReplaceBeginTag(std::size_t at, const std::string& tag, bool atS
 bool QMCUGEdit::AddTailoringOption(std::string_view option, bool last, bool atStart) {
     const std::size_t at = FindTaiOption(last, atStart);
     if (option.empty() || at == std::string::npos) return false;
+    const Change change(*this, false);
     std::vector<std::string> items = OptionItems(text_.substr(at, text_.find('>', at) + 1 - at));
     items.emplace_back(option);
     ReplaceBeginTag(at, OptionTag(items), atStart);
@@ -369,6 +386,7 @@ bool QMCUGEdit::AddTailoringOption(std::string_view option, bool last, bool atSt
 bool QMCUGEdit::RemoveTailoringOption(std::string_view options, bool last, bool atStart) {
     const std::size_t at = FindTaiOption(last, atStart);
     if (at == std::string::npos) return false;
+    const Change change(*this, false);
     std::vector<std::string> items = OptionItems(text_.substr(at, text_.find('>', at) + 1 - at));
     bool missing = false;
     for (const std::string& option : OptionItems("\"" + std::string(options) + "\"")) {

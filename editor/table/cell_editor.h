@@ -1,12 +1,15 @@
 #pragma once
 // The in-cell editor's logic on a text and selection model, in the editing form of the
 // cell text: the caret kept out of tags, typing and deleting marked as ADD and DEL while
-// revisions are marked, tags put around the selection, the tags open at the selection.
-// A window shows the text; this class decides what the keys do to it.
+// revisions are marked, tags put around the selection, the tags open at the selection,
+// the revision commands and Change Case on it, and a one-step undo. A window shows the
+// text; this class decides what the keys and commands do to it.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "editor/table/cell_text.h"
 
@@ -39,6 +42,9 @@ public:
     void OnChar(char c);
     // The Delete key: what DeleteAtCaret leaves to the edit control is deleted plainly.
     void OnDelete();
+    // Enter: the selection deleted, then a line break (CR LF) at the caret; nothing
+    // inside deleted text.
+    void OnEnter();
     // Left and Right jump over a known tag next to the caret.
     void OnLeft(bool shift);
     void OnRight(bool shift);
@@ -73,9 +79,54 @@ public:
     // The text of the element of that name open at the selection start, tags taken out
     // and blanks trimmed, and its begin tag; empty when none is open there.
     std::pair<std::string, std::string> GetElementText(std::string_view name) const;
+    // The value in the double quotes after "<name>=" in a begin tag; empty without one.
+    static std::string GetAttributeValue(std::string_view beginTag, std::string_view name);
+    // The names of the begin tags open at the selection start, innermost first.
+    std::vector<std::string> OpenTagNames() const;
+
+    // Undelete Redlined Revisions (34116), Delete Added Revisions (34118) or both (34120)
+    // on the selection, so that only the selected text changes: whether it did.
+    bool RevisionCommand(int command);
+    // Change Case (modes 1 to 5) on the selection, run by run between its tags: a run in
+    // deleted text stays; a changed run under revision marking and outside added text
+    // becomes the new run added and the old one deleted. False without a selection.
+    bool ChangeCase(int mode);
+    // Replaces the selection with the text, the caret `caret` characters into it.
+    void ReplaceSelection(std::string_view text, std::size_t caret);
+    void SelectAll() { SetSel(0, text_.size()); }
+
+    // The edit control's one-step undo: the text and selection before the last change
+    // (typing in a row counts as one change) come back, and a second undo redoes it.
+    bool CanUndo() const { return undo_.has_value(); }
+    bool Undo();
+    // A caret move ends the typing that one undo step takes back.
+    void EndTyping() { typing_ = false; }
+
+    bool HasSelection() const { return end_ > start_; }
 
 private:
-    bool HasSelection() const { return end_ > start_; }
+    struct Snapshot {
+        std::string text;
+        std::size_t start = 0;
+        std::size_t end = 0;
+    };
+    // Marks a change of the text: its undo step is the state before the outermost one
+    // (typing joins the typing before it), taken when it first replaces text.
+    class Change {
+    public:
+        Change(QMCUGEdit& edit, bool typing);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+
+    private:
+        QMCUGEdit& edit_;
+    };
+    // The flags title and sentence case start with, looked for before the selection.
+    void CaseStartFlags(bool& wordStart, bool& sentenceStart) const;
+    // One run of the selection between tags, changed by the mode.
+    std::string CaseRun(int mode, std::size_t from, std::size_t to, bool& wordStart, bool& sentenceStart) const;
+    void UndeleteRevisions();
     // The begin tag of the open TAI element: its position, npos when none.
     std::size_t FindTaiOption(bool last, bool atStart) const;
     // Puts a new TAI begin tag for the one at `at`, the caret kept with the text after it.
@@ -95,6 +146,11 @@ private:
     bool backspace_ = false;
     std::string openAtStart_;
     std::string openAtEnd_;
+    std::optional<Snapshot> undo_;
+    std::optional<Snapshot> pending_;
+    int changeDepth_ = 0;
+    bool pendingTyping_ = false;
+    bool typing_ = false;
 };
 
 }  // namespace editor::table

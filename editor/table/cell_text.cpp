@@ -16,14 +16,6 @@ struct Replacement {
 };
 constexpr Replacement kToEditing[] = {{kBreakTag, "\r\n"}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}};
 
-// The name of a tag at `at` ("<NAME ...>" or "</NAME>"): cut at ">", blank, "/" or quote.
-std::string_view TagNameAt(std::string_view text, std::size_t at) {
-    std::size_t from = at + 1;
-    if (from < text.size() && text[from] == '/') ++from;
-    const std::size_t end = text.find_first_of(" />\"", from);
-    return text.substr(from, (end == std::string_view::npos ? text.size() : end) - from);
-}
-
 bool IsEndTag(std::string_view text, std::size_t at) { return at + 1 < text.size() && text[at + 1] == '/'; }
 
 // One tag of a text: where it starts, where it ends (after ">") and its name.
@@ -53,6 +45,13 @@ void EraseAll(std::string& text, std::string_view what) {
 }
 
 }  // namespace
+
+std::string_view TagNameAt(std::string_view text, std::size_t at) {
+    std::size_t from = at + 1;
+    if (from < text.size() && text[from] == '/') ++from;
+    const std::size_t end = text.find_first_of(" />\"", from);
+    return text.substr(from, (end == std::string_view::npos ? text.size() : end) - from);
+}
 
 std::string ToEditingText(std::string_view stored) {
     std::string out;

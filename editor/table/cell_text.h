@@ -13,6 +13,10 @@ namespace editor::table {
 // Whether the text after a "<" (through its ">") starts a tag the table knows.
 using KnownTag = std::function<bool(std::string_view afterOpen)>;
 
+// The name of the tag starting at `at` ("<NAME ...>" or "</NAME>"): cut at ">", a blank,
+// "/" or a quote.
+std::string_view TagNameAt(std::string_view text, std::size_t at);
+
 // "<BRK/>" to CR LF, "&amp;" "&lt;" "&gt;" to their characters; nothing else changes.
 std::string ToEditingText(std::string_view stored);
 

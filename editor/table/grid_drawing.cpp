@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kPercentage = 100;
 
-bool Intersects(const win::RECT& a, const win::RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 }  // namespace
 
 tables::QMCUGMultiFontType& QMCugGrid::CellType() {
@@ -49,6 +45,7 @@ void QMCugGrid::DrawCells(win::HDC dc, const win::RECT& update) {
         int row, current, needed;
     };
     std::optional<EditedRow> edited;
+    std::optional<win::POINT> caret;
     for (int row = 0; row < grid_.GetNumberRows(); ++row) {
         for (int col = 0; col < grid_.GetNumberCols(); ++col) {
             int startCol = col;
@@ -67,14 +64,20 @@ void QMCugGrid::DrawCells(win::HDC dc, const win::RECT& update) {
             tables::CellLinkRegions& spots = hotSpots_[{col, row}];
             spots.Clear();
             type.SetLinkRegions(&spots);
+            const bool lit = highlight_.shown && col == highlight_.column && row == highlight_.row;
+            type.SetHighlight(lit ? highlight_.first : -1, lit ? highlight_.last : -1);
             const int end =
                 type.OnDraw(dc, r, grid_.EffectiveCell(col, row), hasBlock && block.Contains(col, row), false);
+            type.SetHighlight(-1, -1);
             type.SetLinkRegions(nullptr);
             type.SetLayoutToEnd(false);
             win::RestoreDC(dc, saved);
+            win::POINT at{};
+            if (lit && type.HighlightCaret(at)) caret = at;
             if (last) edited = EditedRow{row, static_cast<int>(r.bottom - r.top), end - static_cast<int>(r.top)};
         }
     }
+    if (caret) SetCaretPoint(caret->x, caret->y);
     if (edited) {
         GrowEditedRow(edited->row, edited->current, edited->needed);
         // The cell was drawn without its tags: drawn again with them.

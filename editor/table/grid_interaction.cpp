@@ -62,7 +62,7 @@ void QMCugGrid::OnLClicked(int column, int row, bool down, int x, int y, bool sh
         if (Editing() || entry == nullptr || InsideDeletion()) return;
         drag_.dragging = true;
         drag_.startPos = drag_.row ? y : x;
-        drag_.startSize = drag_.row ? grid_.GetRowHeight(drag_.index) : grid_.GetColWidth(drag_.index);
+        drag_.startSize = DraggedSize();
         drag_.size = drag_.startSize;
         if (window_ != nullptr) window_->SetCapture(true);
         if (anchorColumn_ >= 0 && previousMode == 2) currentCellMode_ = 2;
@@ -100,33 +100,55 @@ void QMCugGrid::OnLClicked(int column, int row, bool down, int x, int y, bool sh
     EditCell(column, row);
 }
 
+int QMCugGrid::DraggedSize() const {
+    if (drag_.heading) return drag_.row ? grid_.GetTH_Height() : grid_.GetSH_Width();
+    return drag_.row ? grid_.GetRowHeight(drag_.index) : grid_.GetColWidth(drag_.index);
+}
+
+void QMCugGrid::ApplyDraggedSize(int size) {
+    if (drag_.heading && drag_.row) {
+        grid_.SetTH_Height(OnTopHdgSized(size));
+    } else if (drag_.heading) {
+        grid_.SetSH_Width(OnSideHdgSized(size));
+    } else if (drag_.row) {
+        OnRowSized(drag_.index, size);
+        grid_.SetRowHeight(drag_.index, size);
+    } else {
+        OnColSized(drag_.index, size);
+        grid_.SetColWidth(drag_.index, size);
+    }
+}
+
 void QMCugGrid::EndDrag() {
     drag_.dragging = false;
     if (window_ != nullptr) window_->SetCapture(false);
-    const int index = drag_.index;
-    if (drag_.row) {
-        OnRowSized(index, drag_.size);
-        grid_.SetRowHeight(index, drag_.size);
-        UpdateReservedLines(index);
-    } else {
-        OnColSized(index, drag_.size);
-        grid_.SetColWidth(index, drag_.size);
-        UpdateWidthAttribute(index, drag_.size);
-    }
+    ApplyDraggedSize(drag_.size);
+    if (!drag_.heading && drag_.row) UpdateReservedLines(drag_.index);
+    if (!drag_.heading && !drag_.row) UpdateWidthAttribute(drag_.index, drag_.size);
     resized_ = true;
+}
+
+void QMCugGrid::DisarmDrag() {
+    if (!drag_.armed || drag_.dragging) return;
+    drag_.armed = false;
+    if (window_ != nullptr) window_->SetCursor(GridCursor::Arrow);
 }
 
 bool QMCugGrid::HitTestCellEdge(int x, int y) {
     auto near = [](int edge, int at) { return std::abs(edge - at) < kEdgeSlack; };
     // A zero-size neighbour is the one the edge belongs to: it could not be grabbed else.
-    auto arm = [this](bool row, int index, int count, int size) {
+    auto arm = [this](bool row, int index, int count, int size, bool heading = false) {
         if (size == 0 && index + 1 < count) ++index;
         drag_.armed = true;
         drag_.row = row;
+        drag_.heading = heading;
         drag_.index = index;
         if (window_ != nullptr) window_->SetCursor(row ? GridCursor::SizeRow : GridCursor::SizeColumn);
         return true;
     };
+    // A shown heading is sized by its inner edge.
+    if (grid_.GetTH_Height() > 0 && near(grid_.GetTH_Height(), y)) return arm(true, -1, 0, 1, true);
+    if (grid_.GetSH_Width() > 0 && near(grid_.GetSH_Width(), x)) return arm(false, -1, 0, 1, true);
     int right = grid_.GetSH_Width();
     for (int col = 0; col < grid_.GetNumberCols() && right <= grid_.WindowWidth(); ++col) {
         right += grid_.GetColWidth(col);
@@ -137,10 +159,7 @@ bool QMCugGrid::HitTestCellEdge(int x, int y) {
         bottom += grid_.GetRowHeight(row);
         if (near(bottom, y)) return arm(true, row, grid_.GetNumberRows(), grid_.GetRowHeight(row + 1));
     }
-    if (drag_.armed) {
-        drag_.armed = false;
-        if (window_ != nullptr) window_->SetCursor(GridCursor::Arrow);
-    }
+    DisarmDrag();
     return false;
 }
 
@@ -148,15 +167,8 @@ void QMCugGrid::OnMouseMove(int x, int y, bool leftDown) {
     lastMouseX_ = x;
     lastMouseY_ = y;
     if (drag_.dragging) {
-        if (drag_.row) {
-            drag_.size = std::max(0, drag_.startSize + (y - drag_.startPos));
-            OnRowSized(drag_.index, drag_.size);
-            grid_.SetRowHeight(drag_.index, drag_.size);
-        } else {
-            drag_.size = std::max(0, drag_.startSize + (x - drag_.startPos));
-            OnColSized(drag_.index, drag_.size);
-            grid_.SetColWidth(drag_.index, drag_.size);
-        }
+        drag_.size = std::max(0, drag_.startSize + ((drag_.row ? y : x) - drag_.startPos));
+        ApplyDraggedSize(drag_.size);
         if (window_ != nullptr) window_->Invalidate();
         return;
     }
@@ -186,6 +198,18 @@ void QMCugGrid::OnColSized(int column, int width) {
 }
 
 void QMCugGrid::OnRowSized(int row, int height) { OnColSized(row, height); }
+
+int QMCugGrid::OnTopHdgSized(int height) {
+    resized_ = true;
+    if (height > 0) topHeadingHeight_ = height;
+    return height;
+}
+
+int QMCugGrid::OnSideHdgSized(int width) {
+    resized_ = true;
+    if (width > 0) sideHeadingWidth_ = width;
+    return width;
+}
 
 void QMCugGrid::UpdateWidthAttribute(int column, int width) {
     if (entry == nullptr || column < 0 || column >= grid_.GetNumberCols() || !entry->TagAllowsAttribute("WIDTH")) {
@@ -264,16 +288,17 @@ bool QMCugGrid::GetHotSpotText(int column, int row, std::string& text, bool forM
         if (lastMouseX_ < r.left || lastMouseX_ >= r.right || lastMouseY_ < r.top || lastMouseY_ >= r.bottom) continue;
         if (region.link < 0 || static_cast<std::size_t>(region.link) >= spots.links.size()) return false;
         const tables::CellLinkRegions::Link& link = spots.links[static_cast<std::size_t>(region.link)];
-        // A reference is looked up by its drawn text; other links carry their own text.
+        // A reference carries its drawn identifier: the tip tells its description, the menu
+        // checks the identifier. Other links carry their tip's text.
         std::string item = link.text;
-        std::string described;
+        std::string identifier;
         if (link.reference && view_ != nullptr) {
             if (showTags_) item = NormalisedReference(item);
-            described = item.substr(0, kDescriptionSlot);
+            identifier = item.substr(0, kDescriptionSlot);
             std::string description;
-            if (view_->GridDescribeReference(described, description)) described = description;
+            if (view_->GridDescribeReference(identifier, description)) item = description;
         }
-        text = forMenu ? described : item;
+        text = forMenu ? identifier : item;
         tipTime_ = NowMs();
         tipX_ = lastMouseX_;
         tipY_ = lastMouseY_;

@@ -40,20 +40,27 @@ void QMCugGrid::SetLayout(GridView* view, int firstLine, int lastLine, int eleme
 }
 
 void QMCugGrid::PlaceWindow(const win::RECT& rect) {
+    // Each paint of the view places its grids: the cells are drawn again only when the
+    // window took a new size or the grid was refitted.
+    const bool resized = rect.right - rect.left != placed_.right - placed_.left ||
+                         rect.bottom - rect.top != placed_.bottom - placed_.top;
+    placed_ = rect;
     grid_.SetWindowSize(rect.right - rect.left, rect.bottom - rect.top);
     if (window_ != nullptr) {
         window_->Move(rect);
         window_->Show(true);
     }
-    if (!fitted_) {
-        SetPainting(false);
-        FitToWindow();
-        SetPainting(true);
-        fitted_ = true;
-        if (startEdit_) {
-            startEdit_ = false;
-            EditCell(-1, -1);
-        }
+    if (fitted_) {
+        if (resized && window_ != nullptr) window_->Invalidate();
+        return;
+    }
+    SetPainting(false);
+    FitToWindow();
+    SetPainting(true);
+    fitted_ = true;
+    if (startEdit_) {
+        startEdit_ = false;
+        EditCell(-1, -1);
     }
     if (window_ != nullptr) window_->Invalidate();
 }
@@ -64,7 +71,44 @@ void QMCugGrid::FitToWindow() {
 }
 
 void QMCugGrid::HideWindow() {
-    if (window_ != nullptr) window_->Move(win::RECT{0, 0, 0, 0});
+    placed_ = win::RECT{0, 0, 0, 0};
+    if (window_ != nullptr) window_->Move(placed_);
+}
+
+void QMCugGrid::ForgetCaret() {
+    caretWanted_ = false;
+    caretPoint_ = win::POINT{-10, -10};
+}
+
+void QMCugGrid::SetCaretPoint(int x, int y) {
+    if (!caretWanted_ || view_ == nullptr) return;
+    caretPoint_ = win::POINT{placed_.left + x, placed_.top + y};
+    caretWindow_ = placed_;
+    view_->GridCaretPointSet(*this);
+}
+
+bool QMCugGrid::GetViewCaretPos(int& x, int& y) {
+    if (!caretWanted_ || caretPoint_.x < -9 || caretPoint_.y < -9 || view_ == nullptr) return false;
+    const win::RECT now = placed_;
+    const win::RECT was = caretWindow_;
+    const auto width = [](const win::RECT& r) { return r.right - r.left; };
+    const auto height = [](const win::RECT& r) { return r.bottom - r.top; };
+    if (now.left != was.left || now.top != was.top || width(now) != width(was) || height(now) != height(was)) {
+        const win::RECT area = view_->GridClientArea();
+        if (width(now) <= 0 || height(now) <= 0 || !Intersects(now, area)) return false;
+        caretWindow_ = now;
+        if (width(now) != width(was) || height(now) != height(was)) {
+            // The cells lie elsewhere now: the point is given again when they are drawn.
+            caretPoint_ = win::POINT{-10, -10};
+            if (window_ != nullptr) window_->Invalidate();
+            return false;
+        }
+        caretPoint_.x += now.left - was.left;
+        caretPoint_.y += now.top - was.top;
+    }
+    x = caretPoint_.x;
+    y = caretPoint_.y;
+    return true;
 }
 
 void QMCugGrid::SetPainting(bool on) {
@@ -226,16 +270,18 @@ void QMCugGrid::UpdateReservedLines(int resizedRow) {
 
 void QMCugGrid::GrowEditedRow(int row, int current, int needed) {
     if (row == lastEditedRow_ && needed > current + 4 && row >= 0 && row < grid_.GetNumberRows()) {
+        // The row grows as a drag of its bottom edge would grow it.
         const bool painting = grid_.GetPaintMode();
         SetPainting(false);
-        grid_.SetRowHeight(row, grid_.GetRowHeight(row) + needed - current + 4);
-        // A row sized in a fitted grid changes the document.
-        if (fitted_) SetModified();
+        const int height = grid_.GetRowHeight(row) + needed - current + 4;
+        OnRowSized(row, height);
+        grid_.SetRowHeight(row, height);
         UpdateReservedLines(row);
         SetPainting(painting);
         if (window_ != nullptr) window_->Invalidate();
     }
     lastEditedColumn_ = lastEditedRow_ = -1;
+    DisarmDrag();
 }
 
 bool QMCugGrid::Editing() const { return window_ != nullptr && window_->EditorOpen() && editColumn_ >= 0; }
@@ -257,6 +303,7 @@ bool QMCugGrid::EditCell(int column, int row) {
         return false;
     }
     if (Editing()) FinishEdit(true);
+    ForgetCaret();
     int startCol = column;
     int startRow = row;
     grid_.GetJoinStartCell(column, row, startCol, startRow);
@@ -266,6 +313,7 @@ bool QMCugGrid::EditCell(int column, int row) {
     editRow_ = startRow;
     lastEditedColumn_ = lastEditedRow_ = -1;
     window_->OpenEditor(CellRect(startCol, startRow), ToEditingText(grid_.QuickGetText(startCol, startRow)));
+    cellEdit_->Begin();
     if (view_ != nullptr) {
         view_->GridBecameCurrent(*this);
         int first = 0;

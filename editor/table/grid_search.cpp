@@ -52,6 +52,7 @@ void QMCugGrid::SetHighlight(bool shown, int column, int row, int first, int las
     if (!shown) {
         highlight_.shown = false;
         highlight_.growth = 0;
+        ForgetCaret();
         if (window_ != nullptr) window_->Invalidate();
         return;
     }
@@ -221,6 +222,7 @@ void QMCugGrid::BeginSearch(bool fromEnd, int kind) {
     } else {
         highlight_.kind = kind;
     }
+    caretWanted_ = true;
 }
 
 bool QMCugGrid::ReplaceHighlight(const std::string& text) {
@@ -241,13 +243,7 @@ bool QMCugGrid::ReplaceHighlight(const std::string& text) {
     edit.DeleteSelection();
     // The new text goes where the hit began, before what deletion marked.
     edit.SetSel(editFirst, editFirst);
-    edit.InsertText(text, [this](std::string_view afterOpen) {
-        const std::size_t gt = afterOpen.find('>');
-        const tagformat::TagFormat* format = gt == std::string_view::npos
-                                                 ? nullptr
-                                                 : tagformat::FindTagFormat(afterOpen.substr(0, gt + 1), TagFormats());
-        return format != nullptr && IsCellTag(*format);
-    });
+    edit.InsertText(text, PastedCellTags());
     const std::string inserted = ToStoredText(std::string_view(edit.Text()).substr(0, edit.SelStart()), known);
     const std::string stored = ToStoredText(edit.Text(), known);
     OnEditFinish(highlight_.column, highlight_.row, stored, false);

@@ -2,6 +2,7 @@
 // The window a table grid shows in: placed over its table's lines by the view, painted
 // from the grid, with the in-cell editor as its child. The Qt widget implements it; tests
 // use a bare one.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,11 @@ namespace editor::table {
 class QMCugGrid;
 
 enum class GridCursor { Arrow, SizeColumn, SizeRow, MoveColumn };
+
+// Whether two rectangles share a pixel.
+inline bool Intersects(const win::RECT& a, const win::RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 class GridWindow {
 public:
@@ -35,6 +41,11 @@ public:
     virtual std::string EditorText() const = 0;
     virtual void CloseEditor() = 0;
     virtual bool EditorOpen() const = 0;
+    // The editor's selection in its text (a line end counting as CR LF, start <= end); its
+    // text and selection set after a change; the focus given to it.
+    virtual void EditorSelection(std::size_t& start, std::size_t& end) const = 0;
+    virtual void SetEditorText(const std::string& text, std::size_t start, std::size_t end) = 0;
+    virtual void FocusEditor() = 0;
 };
 
 // Makes the window of a grid as a child of the parent window (0: none); installed by the

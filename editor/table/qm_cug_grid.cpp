@@ -53,6 +53,7 @@ QMCugGrid::QMCugGrid(CQMEditorDoc* document, int columns, int rows, int borders,
     grid_.SetNumberCols(initialColumns_);
     grid_.SetNumberRows(initialRows_);
     parser_.SetGrid(&grid_, this);
+    cellEdit_ = std::make_unique<GridCellEditor>(*this);
 }
 
 bool QMCugGrid::LoadTableMarkup(std::string_view block) {
@@ -118,6 +119,11 @@ bool QMCugGrid::ChangeCells(int firstColumn, int lastColumn, int firstRow, int l
 }
 
 void QMCugGrid::RemoveRevisions(int firstColumn, int lastColumn, int firstRow, int lastRow, int command) {
+    // An open edit's selection is what the command works on.
+    if (Editing() && cellEdit_->HasSelection()) {
+        if (cellEdit_->RevisionCommand(command != 0 ? command : kRemoveAllRevisions)) SetModified();
+        return;
+    }
     const bool changed = ChangeCells(
         firstColumn, lastColumn, firstRow, lastRow,
         [command](std::string& text) { return RemoveCellRevisions(text, command); },

@@ -11,6 +11,7 @@
 
 #include "editor/core/table_grid.h"
 #include "editor/table/cell_text.h"
+#include "editor/table/grid_cell_editor.h"
 #include "editor/table/grid_window.h"
 #include "platform/ui_menu.h"
 #include "tables/multi_font_cell.h"
@@ -65,6 +66,33 @@ public:
     bool EditCell(int column, int row) override;
     void FinishEdit(bool store) override;
     bool Editing() const override;
+    // The open edit's in-cell editor (grid_cell_services.cpp): the view's commands, the
+    // window's keys and its context menu work through it.
+    InCellEditor* CellEditor() override;
+    GridCellEditor& CellEdit() { return *cellEdit_; }
+    bool WindowFocused() const override;
+    bool Copy(bool withoutTags) override;
+    bool Paste() override;
+    bool DeleteSelection() override;
+    // Editing starts at the highlighted cell when asked; the editor's selection from a
+    // range of the cell's stored text (the highlight's, less the search growth).
+    void SetEditorSelection(int first, int last, bool startEdit);
+    // A range of a cell's stored text deleted through its editor (revision marks as
+    // typing), the cell opened when needed; the edit stays open.
+    void DeleteCellRange(int column, int row, int first, int last);
+    CQMEditorDoc* Document() const { return document_; }
+    // Whether a tag may stay in text put into a cell (a pasted or replacing text).
+    KnownTag PastedCellTags();
+
+    // Bracket Replacement in a cell (grid_brackets.cpp), positions in its stored text:
+    // the "]" of the "[" at `open` (brackets in deleted text passed over), -1 when none;
+    // the next "[" after only white space and known tags (hidden and deleted elements
+    // passed whole), -1 when something else comes first.
+    int ReplaceBrackets(BracketScanState& state) override;
+    int FindClosingBracket(const std::string& text, int open);
+    int FindAdjacentBracket(const std::string& text, int from);
+    void RunBracketDialog(BracketScanState& state, const std::string& cell);
+    void ReportBracketError(const char* text);
 
     // The reserved lines and the view's lines of the cells.
     void SetReservedLineCount(int count);
@@ -118,6 +146,11 @@ public:
     bool ReplaceHighlight(const std::string& text) override;
     void ClearHighlight() override { SetHighlight(false, -1, -1, 0, 0, 0); }
     bool HighlightShown() const override { return highlight_.shown; }
+    // The highlight's caret: wanted by the view; the point (grid window coordinates) the
+    // cell drawing gives for it, kept in the view's client area with the window's place.
+    void WantCaret() override { caretWanted_ = true; }
+    void SetCaretPoint(int x, int y);
+    bool GetViewCaretPos(int& x, int& y) override;
 
     // Spelling in the cells (grid_spelling.cpp).
     int SpellCheck(int session, int scope) override;
@@ -148,7 +181,8 @@ public:
     struct DragState {
         bool armed = false;
         bool dragging = false;
-        bool row = false;
+        bool row = false;      // sized along y: a row, or the top heading
+        bool heading = false;  // the top heading's height (row) or the side heading's width
         int index = -1;
         int startSize = 0;
         int startPos = 0;
@@ -158,6 +192,9 @@ public:
     void OnLClicked(int column, int row, bool down, int x, int y, bool shift);
     void OnMouseMove(int x, int y, bool leftDown);
     void OnKeyUp() { resized_ = false; }
+    // The reference identifier under the last right click: what the menu's Check
+    // Reference checks; empty when it has none.
+    std::string ReferenceAtMenuPoint(int column, int row);
     // A right click's point, for the menu's Check Reference.
     void OnRClicked(int x, int y) {
         lastMouseX_ = x;
@@ -167,6 +204,11 @@ public:
     bool HitTestCellEdge(int x, int y);
     void OnColSized(int column, int width);
     void OnRowSized(int row, int height);
+    // A heading sized by the user: the resized mark set, a size above 0 remembered; the
+    // size accepted is returned.
+    int OnTopHdgSized(int height);
+    int OnSideHdgSized(int width);
+    int SideHeadingWidth() const { return sideHeadingWidth_; }
     // WIDTH follows the columns' total against the window after a column's resize.
     void UpdateWidthAttribute(int column, int width);
     // Moves column `from` to `to` (the columns between close up), recorded for undo
@@ -285,6 +327,15 @@ private:
     int CellY(int column, int row, int which) const;
     bool InsideDeletion() const;
     void EndDrag();
+    void DisarmDrag();
+    int DraggedSize() const;
+    void ApplyDraggedSize(int size);
+    void ForgetCaret();
+    bool caretWanted_ = false;
+    win::POINT caretPoint_{-10, -10};  // in the view's client area
+    win::RECT caretWindow_{};          // where the window lay when the point was given
+    win::RECT placed_{};               // where the view placed the window
+    int sideHeadingWidth_ = 0;
 
     GridView* view_ = nullptr;
     std::unique_ptr<tables::QMCUGMultiFontType> cellType_;
@@ -319,6 +370,11 @@ private:
     int tipY_ = 0;
     // Where each cell's links were last drawn.
     std::map<std::pair<int, int>, tables::CellLinkRegions> hotSpots_;
+
+    // The in-cell editor.
+    std::unique_ptr<GridCellEditor> cellEdit_;
+    void ApplyBracketMode(BracketScanState& state, int column, int row);
+    bool OpenHighlight();
 };
 
 // Makes the grid of a TAB element for the document (GridRequest) and installs it as the

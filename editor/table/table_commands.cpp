@@ -87,6 +87,10 @@ std::vector<ui::MenuItem> QMCugGrid::OnMenuStart(int column, int row, int sectio
     const bool hasBlock = grid_.GetSelectedBlock(block);
     const bool several = hasBlock && (block.endCol > block.startCol || block.endRow > block.startRow);
     if (section == 1) {
+        if (!ReferenceAtMenuPoint(column, row).empty()) {
+            menu.push_back(Item("&Check Reference...", kCheckReference));
+            menu.push_back(Separator());
+        }
         bool merged = false;
         for (int r = block.startRow; several && r <= block.endRow; ++r)
             for (int c = block.startCol; c <= block.endCol; ++c) merged = merged || grid_.IsJoinedCell(c, r);
@@ -218,6 +222,12 @@ void QMCugGrid::OnMenuCommand(int column, int row, int section, int command) {
             MakeColumnsSameWidth(span ? block.startCol : 0, span ? block.endCol : -1);
             break;
         }
+        case kCheckReference:
+            if (const std::string reference = ReferenceAtMenuPoint(column, row);
+                cells && view_ != nullptr && !reference.empty()) {
+                view_->GridCheckReference(reference);
+            }
+            return;
         case kSelectTable:
             if (view_ != nullptr && elementStart_ >= 0 && elementEnd_ >= 0)
                 view_->GridSelect(elementStart_, elementEnd_);
@@ -233,6 +243,11 @@ void QMCugGrid::OnMenuCommand(int column, int row, int section, int command) {
             return;
     }
     if (window_ != nullptr) window_->Invalidate();
+}
+
+std::string QMCugGrid::ReferenceAtMenuPoint(int column, int row) {
+    std::string reference;
+    return GetHotSpotText(column, row, reference, true) ? reference : std::string();
 }
 
 void QMCugGrid::RunTableCommand(int command) {

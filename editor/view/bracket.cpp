@@ -99,6 +99,12 @@ void CQMEditorView::OnEditBracketReplacement() {
     BracketScanState state;
     state.LoadSettings();
     state.scanPosition = caretOffset_;
+    // At a table whose grid holds the last run, the run goes on from there in its cells.
+    if (QMCug* grid = HighlightedGrid(); grid != nullptr && grid->entry != nullptr && doc_->IsMarkerAt(caretOffset_) &&
+                                         doc_->EntryAt(caretOffset_) == grid->entry) {
+        state.hitGrid = grid;
+        state.scanPosition = caretOffset_ + kMarkerLength;
+    }
     state.searchFlags = (options_.tags == 0 ? std::uint32_t{kFindAcrossTags} : 0u) | kFindIgnoreCase;
     SetBusyCursor(host_, true);
     while (!state.done) BracketStep(state);
@@ -110,9 +116,12 @@ void CQMEditorView::OnEditBracketReplacement() {
 void CQMEditorView::BracketStep(BracketScanState& state) {
     int end = 0;
     bool crossed = false;
+    QMCug* grid = state.hitGrid;
     const int hit = state.scanPosition < doc_->Length()
-                        ? doc_->FindText("[", state.scanPosition, &end, state.searchFlags, &crossed)
+                        ? doc_->FindText("[", state.scanPosition, &end, state.searchFlags, &crossed, &grid)
                         : 0;
+    state.hitGrid = hit > 0 ? grid : nullptr;
+    if (hit > 0 && grid != nullptr) return BracketGridStep(state, *grid, hit, crossed);
     if (hit <= 0) {
         if (!state.firstPass) {
             state.done = true;
@@ -137,6 +146,47 @@ void CQMEditorView::BracketStep(BracketScanState& state) {
     RunBracketDialog(state);
     state.itemStates.fill(0);
     state.groupCount = 0;
+}
+
+void CQMEditorView::BracketGridStep(BracketScanState& state, QMCug& grid, int marker, bool crossed) {
+    // A table inside deleted text is passed whole; otherwise the scan goes on in its cells
+    // after the hit (or after the run shown there).
+    if (doc_->IsInDeletedText(marker)) {
+        state.hitGrid = nullptr;
+        state.scanPosition = AfterTable(grid);
+        return;
+    }
+    state.scanPosition = marker + kMarkerLength;
+    if (crossed) return;
+    selectionShown_ = false;
+    highlightedGrid_ = &grid;
+    grid.ReplaceBrackets(state);
+    undo_.SetNewGroup(true);
+    if (state.done) caretOffset_ = state.scanPosition == marker + kMarkerLength ? marker : state.scanPosition;
+}
+
+int CQMEditorView::GridRunBracketDialog(BracketScanState& state, std::vector<std::string> items, const win::RECT& hit) {
+    state.hitRect = hit;
+    // The cell's replacement opens an undo group of its own.
+    undo_.SetNewGroup(true);
+    return ShowBracketDialog(state, std::move(items));
+}
+
+int CQMEditorView::GridUndoLast() {
+    if (!undo_.CanUndo()) return -1;
+    const int changed = static_cast<int>(undo_.FirstChangedPosition());
+    OnEditUndo();
+    return changed;
+}
+
+int CQMEditorView::ShowBracketDialog(BracketScanState& state, std::vector<std::string> items) {
+    std::unique_ptr<CBracket> dialog = MakeBracketDialog(state, std::move(items), undo_.CanUndo());
+    SetBusyCursor(host_, false);
+    caretRedraw_ = false;
+    ui::ShowModal(*dialog);
+    caretRedraw_ = true;
+    SetBusyCursor(host_, true);
+    return state.result;
 }
 
 int CQMEditorView::MatchBracket(int open) const {
@@ -211,13 +261,7 @@ void CQMEditorView::RunBracketDialog(BracketScanState& state) {
         const auto& [open, close] = state.groups[static_cast<std::size_t>(g)];
         items.push_back(GetDisplayText(open + 1, close));
     }
-    std::unique_ptr<CBracket> dialog = MakeBracketDialog(state, std::move(items), undo_.CanUndo());
-    SetBusyCursor(host_, false);
-    caretRedraw_ = false;
-    ui::ShowModal(*dialog);
-    caretRedraw_ = true;
-    SetBusyCursor(host_, true);
-    switch (state.result) {
+    switch (ShowBracketDialog(state, std::move(items))) {
         case kBracketReplace:
             ReplaceBracketRun(state);
             break;
@@ -268,10 +312,7 @@ void CQMEditorView::PadForTable(const BracketScanState& state, int at, int width
 // Groups are handled from the last to the first, so that earlier offsets stay valid.
 bool CQMEditorView::ApplyBracketMode(BracketScanState& state) {
     const bool spaced = state.inTable != 0 && state.preserveTableSpacing != 0;
-    if (state.mode == kModeExisting) {
-        for (int g = 0; g < state.groupCount; ++g) state.itemStates[static_cast<std::size_t>(g)] = 1;
-    }
-    if (state.mode == kModeSelected || state.mode == kModeExisting) {
+    if (state.KeepsChosenFields()) {
         for (int g = state.groupCount - 1; g >= 0; --g) {
             const auto [open, close] = state.groups[static_cast<std::size_t>(g)];
             if (state.itemStates[static_cast<std::size_t>(g)] == 1) {

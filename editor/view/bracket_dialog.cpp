@@ -15,8 +15,6 @@ constexpr const char* kFile = "quillsgml.ini";
 constexpr const char* kTableMark = "{formatted table}";
 constexpr int kGap = 10;
 
-int ReadInt(const char* key, int def) { return CQMEditorApp::GetProfileInt(kSection, key, def, kFile); }
-
 void WriteInt(const char* key, int value) {
     CQMEditorApp::WriteProfileString(kSection, key, std::to_string(value).c_str(), kFile);
 }
@@ -34,21 +32,6 @@ BracketDialogMaker& Maker() {
 }
 
 }  // namespace
-
-void BracketScanState::LoadSettings() {
-    pause = ReadInt("EDITANDPAUSE", 0);
-    detailsShown = ReadInt("VIEWOPTION", 0);
-    dontMove = ReadInt("DONTMOVE", 0);
-    preserveTableSpacing = ReadInt("PRESERVETABLESPACING", 1);
-    rememberedOptions[0] = preserveTableSpacing;
-    rememberedOptions[1] = detailsShown;
-    rememberedOptions[2] = pause;
-    rememberedDontMove = dontMove;
-    if (dontMove != 0) {
-        lastX = ReadInt("LAST_BRACKET_X", 0);
-        lastY = ReadInt("LAST_BRACKET_Y", 0);
-    }
-}
 
 bool IsBlankItem(const std::string& item) { return item.find_first_not_of(" [_]") == std::string::npos; }
 

@@ -1,61 +1,32 @@
 #pragma once
-// Bracket Replacement's scan state and its dialog "Replace Bracketed Text" (25205) as
-// headless code sees them: the items of one run of adjacent bracketed fields, the four
-// ways of replacing them, the new text built from chosen items, the dialog's size and
-// place, and the settings of section "BRACKETS" of "quillsgml.ini".
-#include <array>
-#include <cstdint>
+// Bracket Replacement's dialog "Replace Bracketed Text" (25205) as headless code sees
+// it: the items of one run of adjacent bracketed fields, the four ways of replacing them,
+// the new text built from chosen items, and the dialog's size and place.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/core/bracket_scan.h"
 #include "platform/ui.h"
 #include "platform/win_types.h"
 
-namespace editor {
-class QMCug;
-}
-
 namespace editor::view {
 
-constexpr int kMaxBracketGroups = 20;
-constexpr std::size_t kBracketTextMax = 1000;
-constexpr unsigned char kItemBlank = 255;
-
-enum BracketResult { kBracketReplace = 1, kBracketClose = 2, kBracketIgnore = 50, kBracketUndoLast = 52 };
-enum BracketMode { kModeSelected = 0, kModeExisting = 1, kModeNoText = 2, kModeNewText = 3 };
-
-// One run of the command, shared by the text and the table flows.
-struct BracketScanState {
-    int scanPosition = 0;
-    bool done = false;
-    QMCug* hitGrid = nullptr;
-    int rememberedOptions[3] = {1, 0, 0};  // PRESERVETABLESPACING, VIEWOPTION, EDITANDPAUSE
-    int rememberedDontMove = 0;
-    bool firstPass = true;
-    std::uint32_t searchFlags = 0;
-    std::array<std::pair<int, int>, kMaxBracketGroups> groups{};
-    std::array<unsigned char, kMaxBracketGroups> itemStates{};
-    std::string text;  // the new text after OK
-    win::RECT hitRect{};
-    int result = kBracketClose;
-    int found = 0;
-    int edited = 0;
-    int groupCount = 0;
-    int pause = 0;
-    int mode = kModeSelected;
-    int detailsShown = 0;
-    int dontMove = 0;
-    int inTable = 0;
-    int preserveTableSpacing = 1;
-    const std::string* cellText = nullptr;
-    int lastX = 0;
-    int lastY = 0;
-
-    // Reads the options of "BRACKETS", remembering them.
-    void LoadSettings();
-};
+using editor::BracketMode;
+using editor::BracketResult;
+using editor::BracketScanState;
+using editor::kBracketClose;
+using editor::kBracketIgnore;
+using editor::kBracketReplace;
+using editor::kBracketTextMax;
+using editor::kBracketUndoLast;
+using editor::kItemBlank;
+using editor::kMaxBracketGroups;
+using editor::kModeExisting;
+using editor::kModeNewText;
+using editor::kModeNoText;
+using editor::kModeSelected;
 
 // An item of only blanks, "[", "_" and "]" cannot be chosen.
 bool IsBlankItem(const std::string& item);

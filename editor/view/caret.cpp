@@ -189,8 +189,9 @@ void CQMEditorView::MoveCaretDown() {
 }
 
 void CQMEditorView::ClearBelow() {
-    if (!selectionShown_) return;
+    if (!selectionShown_ && HighlightedGrid() == nullptr) return;
     selectionShown_ = false;
+    ClearTableHighlight();
     host_->Invalidate(nullptr, false);
 }
 
@@ -296,6 +297,13 @@ void CQMEditorView::PlaceCaret() {
         caretHeight_ = height;
         host_->CreateCaret(p[1].x - origin.x, p[1].y - origin.y);
     }
+    // A highlight in a cell has the caret where its cell was drawn.
+    QMCug* grid = HighlightedGrid();
+    int x = 0;
+    int y = 0;
+    caretAwaited_ = grid != nullptr && !grid->GetViewCaretPos(x, y);
+    caretInGrid_ = grid != nullptr && !caretAwaited_;
+    if (caretInGrid_) p[0] = win::POINT{x, y};
     host_->SetCaretPos(p[0].x, p[0].y);
     if (caretRedraw_) host_->ShowCaret(true);
 }

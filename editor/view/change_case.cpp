@@ -9,7 +9,6 @@
 
 #include "editor/core/editor_app.h"
 #include "editor/view/qm_editor_view.h"
-#include "editor/view/tailoring.h"
 
 namespace editor::view {
 
@@ -20,34 +19,6 @@ constexpr const char* kKey = "LAST_CASE_CHANGE";
 constexpr const char* kFile = "quillsgml.ini";
 constexpr int kTokenLimit = 210;
 constexpr int kFirstText = 10;
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool IsSentenceEnd(char c) { return c == '.' || c == '!' || c == '?' || c == ':' || c == kLineBreak; }
-
-bool IsWordSeparator(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\'') return false;
-    return c == ' ' || std::isdigit(u) || (u < 0x80 && std::ispunct(u)) || c == kTab || c == kHiddenToken;
-}
-
-char Changed(int mode, char c, bool word, bool sentence) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (mode) {
-        case kLowerCase:
-            return static_cast<char>(std::tolower(u));
-        case kUpperCase:
-            return static_cast<char>(std::toupper(u));
-        case kOppositeCase:
-            return static_cast<char>(std::isupper(u) ? std::tolower(u) : std::toupper(u));
-        case kTitleCase:
-            return static_cast<char>(word || sentence ? std::toupper(u) : std::tolower(u));
-        case kSentenceCase:
-            return static_cast<char>(sentence ? std::toupper(u) : std::tolower(u));
-        default:
-            return c;
-    }
-}
 
 std::function<std::unique_ptr<CCase>()>& CaseMaker() {
     static std::function<std::unique_ptr<CCase>()> maker;
@@ -67,31 +38,25 @@ void CCase::OnOK() const { CQMEditorApp::WriteProfileString(kSection, kKey, std:
 
 void SetCaseDialogMaker(std::function<std::unique_ptr<CCase>()> maker) { CaseMaker() = std::move(maker); }
 
+std::unique_ptr<CCase> MakeCaseDialog() { return CaseMaker() ? CaseMaker()() : std::make_unique<CCase>(); }
+
 void CQMEditorView::ApplyCaseChange(int mode, std::string& text, bool& wordStart, bool& sentenceStart) {
-    for (char& c : text) {
-        if (IsSentenceEnd(c)) {
-            wordStart = sentenceStart = true;
-        } else if (IsWordSeparator(c)) {
-            wordStart = true;
-        } else if (IsLetter(c)) {
-            c = Changed(mode, c, wordStart, sentenceStart);
-            wordStart = sentenceStart = false;
-        }
-    }
+    editor::ApplyCaseChange(mode, text, wordStart, sentenceStart);
 }
 
 void CQMEditorView::OnFormatChangeCase() {
     if (doc_ == nullptr || doc_->IsReadOnly()) return;
-    std::unique_ptr<CCase> dialog = CaseMaker() ? CaseMaker()() : std::make_unique<CCase>();
-    if (cellEditor_ != nullptr) cellEditor_->SaveState();
+    std::unique_ptr<CCase> dialog = MakeCaseDialog();
+    InCellEditor* cell = CellEditor();
+    if (cell != nullptr) cell->SaveState();
     caretRedraw_ = false;
     const int answer = ui::ShowModal(*dialog);
     caretRedraw_ = true;
-    if (cellEditor_ != nullptr) cellEditor_->RestoreState();
+    if (cell != nullptr) cell->RestoreState(true);
     if (answer != win::IDOK) return;
     try {
-        if (cellEditor_ != nullptr) {
-            cellEditor_->ChangeCase(dialog->mode);
+        if (cell != nullptr) {
+            cell->ChangeCase(dialog->mode);
         } else {
             ChangeSelectionCase(dialog->mode);
         }
@@ -116,21 +81,15 @@ void CQMEditorView::ChangeSelectionCase(int mode) {
     bool sentence = false;
     if (mode == kTitleCase || mode == kSentenceCase) {
         const char* text = doc_->Text();
-        int p = start - 1;
-        while (p >= kFirstText) {
-            const char c = text[p];
-            if (IsMarkerByte(c)) {
+        bool stopped = false;
+        for (int p = start - 1; p >= kFirstText && !stopped;) {
+            if (IsMarkerByte(text[p])) {
                 p -= kMarkerLength;
-            } else if (IsSentenceEnd(c)) {
-                break;
-            } else if (IsLetter(c)) {
-                break;
             } else {
-                if (IsWordSeparator(c)) word = true;
-                --p;
+                stopped = LookBackForCase(text[p--], word, sentence);
             }
         }
-        if (p < kFirstText ? start >= kFirstText : IsSentenceEnd(text[p])) word = sentence = true;
+        if (!stopped && start >= kFirstText) word = sentence = true;
     }
     std::string run;
     int runStart = -1;

@@ -5,12 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "editor/core/case_change.h"
 #include "platform/ui.h"
 #include "platform/win_types.h"
 
 namespace editor::view {
 
-enum CaseMode { kLowerCase = 1, kUpperCase = 2, kOppositeCase = 3, kTitleCase = 4, kSentenceCase = 5 };
+using editor::kLowerCase;
+using editor::kOppositeCase;
+using editor::kSentenceCase;
+using editor::kTitleCase;
+using editor::kUpperCase;
 
 class CCase : public ui::ModalForm {
 public:
@@ -29,6 +34,7 @@ public:
 
 // The Qt layer's dialog; by default the headless class.
 void SetCaseDialogMaker(std::function<std::unique_ptr<CCase>()> maker);
+std::unique_ptr<CCase> MakeCaseDialog();
 
 // The remembered mode; a value outside 1 to 5 counts as opposite case.
 int LastCaseChange();

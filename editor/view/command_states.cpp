@@ -1,7 +1,6 @@
 // The enabling rules of the view's commands, so menus, toolbars and the context menu
 // show the same states.
 #include "editor/view/qm_editor_view.h"
-#include "editor/view/tailoring.h"
 
 namespace editor::view {
 
@@ -11,7 +10,7 @@ bool CQMEditorView::SelectionInDeletedText() const {
 
 bool CQMEditorView::OnUpdateChangeCase() const {
     if (doc_ == nullptr) return false;
-    if (cellEditor_ != nullptr) return cellEditor_->HasSelection();
+    if (const InCellEditor* cell = CellEditor()) return cell->HasSelection();
     return selectionShown_ && !doc_->IsReadOnly() && !SelectionInDeletedText();
 }
 
@@ -22,7 +21,7 @@ bool CQMEditorView::OnUpdateInsertTag() const {
 }
 
 bool CQMEditorView::OnUpdateInsertFile() const {
-    return doc_ != nullptr && !selectionShown_ && cellEditor_ == nullptr &&
+    return doc_ != nullptr && !selectionShown_ && CellEditor() == nullptr &&
            !(options_.revisions != 0 && doc_->IsInDeletedText(caretOffset_));
 }
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/core/clipboard_text.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/clipboard.h"
-#include "platform/memory.h"
 
 namespace editor::view {
 
@@ -40,36 +40,6 @@ std::size_t CountOf(std::string_view text, std::string_view part) {
     std::size_t n = 0;
     for (std::size_t p = text.find(part); p != std::string_view::npos; p = text.find(part, p + 1)) ++n;
     return n;
-}
-
-bool PutClipboardText(const std::string& text) {
-    if (!win::OpenClipboard(0)) return false;
-    bool done = false;
-    if (win::EmptyClipboard()) {
-        win::HGLOBAL block = win::GlobalAlloc(win::GHND, text.size() + 1);
-        if (auto* p = static_cast<char*>(win::GlobalLock(block))) {
-            std::memcpy(p, text.c_str(), text.size() + 1);
-            win::GlobalUnlock(block);
-            done = win::SetClipboardData(win::CF_TEXT, win::GlobalHandleValue(block)) != 0;
-        }
-        if (!done && block != nullptr) win::GlobalFree(block);
-    }
-    win::CloseClipboard();
-    return done;
-}
-
-std::optional<std::string> ClipboardText() {
-    if (!win::OpenClipboard(0)) return std::nullopt;
-    std::optional<std::string> text;
-    if (win::HANDLE handle = win::GetClipboardData(win::CF_TEXT)) {
-        win::HGLOBAL data = win::GlobalFromHandleValue(handle);
-        if (const auto* p = static_cast<const char*>(win::GlobalLock(data))) {
-            text = std::string(p, strnlen(p, win::GlobalSize(data)));
-            win::GlobalUnlock(data);
-        }
-    }
-    win::CloseClipboard();
-    return text;
 }
 
 }  // namespace
@@ -335,7 +305,12 @@ void CQMEditorView::OnEditKey(int key, bool ctrl) {
 }
 
 int CQMEditorView::OnEditDelete() {
-    if (doc_ == nullptr || doc_->IsReadOnly() || !selectionShown_) return 0;
+    if (doc_ == nullptr || doc_->IsReadOnly()) return 0;
+    if (QMCug* grid = EditGrid(); grid != nullptr && grid->DeleteSelection()) {
+        selectionShown_ = false;
+        return 1;
+    }
+    if (!selectionShown_) return 0;
     int start = std::min(selStart_, selEnd_);
     int end = std::max(selStart_, selEnd_);
     if (options_.tags == 0 && doc_->RevisionMarking() && doc_->IsMarkerAt(start)) {
@@ -366,6 +341,7 @@ int CQMEditorView::OnEditDelete() {
 }
 
 void CQMEditorView::OnEditCopy() {
+    if (QMCug* grid = EditGrid(); grid != nullptr && grid->Copy(false)) return;
     if (doc_ == nullptr || !selectionShown_) return;
     const int start = std::min(selStart_, selEnd_);
     const int end = std::max(selStart_, selEnd_);
@@ -386,6 +362,7 @@ void CQMEditorView::OnEditCopy() {
 }
 
 void CQMEditorView::OnEditCopyWithoutTags() {
+    if (QMCug* grid = EditGrid(); grid != nullptr && grid->Copy(true)) return;
     if (doc_ == nullptr || !selectionShown_) return;
     const int start = std::min(selStart_, selEnd_);
     const int end = std::max(selStart_, selEnd_);
@@ -406,6 +383,10 @@ void CQMEditorView::OnEditCut() {
 
 void CQMEditorView::OnEditPaste() {
     if (doc_ == nullptr || doc_->IsReadOnly()) return;
+    if (QMCug* grid = EditGrid(); grid != nullptr && grid->Paste()) {
+        selectionShown_ = false;
+        return;
+    }
     const std::optional<std::string> clip = ClipboardText();
     if (!clip || clip->empty()) return;
     const std::size_t tables = CountOf(*clip, "<TAB");
@@ -447,17 +428,47 @@ void CQMEditorView::AfterUndo(int caret) {
 }
 
 void CQMEditorView::OnEditUndo() {
+    if (InCellEditor* cell = CellEditor()) {
+        cell->Undo();
+        return;
+    }
     if (doc_ == nullptr || !undo_.CanUndo()) return;
     AfterUndo(doc_->Undo());
 }
 
 void CQMEditorView::OnEditRedo() {
+    if (CellEditor() != nullptr) return OnEditUndo();
     if (doc_ == nullptr || !undo_.CanRedo()) return;
     AfterUndo(doc_->Redo());
 }
 
+bool CQMEditorView::CanUndo() const {
+    const InCellEditor* cell = CellEditor();
+    return cell != nullptr ? cell->CanUndo() : undo_.CanUndo();
+}
+
+bool CQMEditorView::CanRedo() const {
+    const InCellEditor* cell = CellEditor();
+    return cell != nullptr ? cell->CanUndo() : undo_.CanRedo();
+}
+
+QMCug* CQMEditorView::EditGrid() const {
+    if (QMCug* active = ActiveGrid(); active != nullptr && active->Editing()) return active;
+    QMCug* lit = HighlightedGrid();
+    return lit != nullptr && lit->HighlightShown() ? lit : nullptr;
+}
+
+bool CQMEditorView::CanCopy() const {
+    if (const InCellEditor* cell = CellEditor()) return cell->HasSelection();
+    return EditGrid() != nullptr || selectionShown_;
+}
+
 bool CQMEditorView::CanCutOrDelete() const {
-    return doc_ != nullptr && selectionShown_ && !doc_->IsReadOnly() &&
+    if (doc_ == nullptr || doc_->IsReadOnly()) return false;
+    if (const InCellEditor* cell = CellEditor())
+        return cell->HasSelection() && !(cell->MarksRevisions() && cell->IsInsideTag("<DEL"));
+    if (EditGrid() != nullptr) return true;
+    return selectionShown_ &&
            !(options_.revisions != 0 && (doc_->IsInDeletedText(selStart_) || doc_->IsInDeletedText(selEnd_)));
 }
 

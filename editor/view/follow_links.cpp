@@ -99,15 +99,27 @@ int CQMEditorView::FollowElementLink(bool hyperlinks) {
 }
 
 int CQMEditorView::BuildReferencedSectionPath(StackEntry* srf, std::string& path, std::size_t size) const {
+    int at = 0;
+    return SectionPathFor(srf->GetContentText(*doc_, at, 1, nullptr, 0).value_or(""), path, size);
+}
+
+int CQMEditorView::SectionPathFor(const std::string& reference, std::string& path, std::size_t size) const {
     const std::string folder = FolderOf(Upper(doc_->GetPathName()));
     if (folder.empty() || folder.size() + kFolderReserve >= size) return 0;
-    int at = 0;
-    const std::string name = Trim(srf->GetContentText(*doc_, at, 1, nullptr, 0).value_or("")).substr(0, kNameLength);
+    const std::string name = Trim(reference).substr(0, kNameLength);
     // A name with a separator, "..", a drive or a wildcard would leave the folder.
     path = folder + name + ".sec";
     if (!IsPlainSectionName(name)) path = Refused(path);
     return 1;
 }
+
+int CQMEditorView::GridOpenReferencedSection(const std::string& name) {
+    std::string path;
+    if (doc_ == nullptr || SectionPathFor(name, path, kPathSize) == 0) return 0;
+    return OpenLinkedSection(path, "", true, "", true);
+}
+
+int CQMEditorView::GridBrowseHyperlink(const std::string& address) { return OpenHyperlink(address); }
 
 int CQMEditorView::ParseLookupLine(std::string& file, std::string& part, std::string& search, bool folderMode) {
     OnKeyDown(kEndKey, 1);

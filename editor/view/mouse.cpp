@@ -44,6 +44,18 @@ int CQMEditorView::LineAtY(int y, int& top) {
     }
 }
 
+// A click passes the begin tags that are not shown between the runs, so a click before
+// the first character of an element puts the caret inside it; an end tag, a hidden
+// element or a table stops it.
+int CQMEditorView::PassHiddenBeginTags(int offset, int runStart) const {
+    while (offset < runStart && doc_->IsMarkerAt(offset)) {
+        const StackEntry* e = doc_->EntryAt(offset);
+        if (e == nullptr || !e->IsBegin() || e->IsHidden() || e->IsTable()) break;
+        offset += kMarkerLength;
+    }
+    return offset;
+}
+
 int CQMEditorView::OffsetAtPoint(int x, int y) {
     int top = 0;
     const int line = LineAtY(y, top);
@@ -76,15 +88,15 @@ int CQMEditorView::OffsetAtPoint(int x, int y) {
         bool stopped = false;
         int before = 0;
         for (std::size_t i = 0; i < source.size(); ++i) {
-            if (source[i] == kLineBreak) {
-                stopped = true;
-                break;
-            }
             const std::size_t upto = source[i] == kTab ? run.text.size() : i + 1;
             win::SIZE size{};
-            win::GetTextExtentPoint32(hdc, run.text.data(), static_cast<int>(std::min(upto, run.text.size())), &size);
-            if (left + before + (size.cx - before) / 2 >= target) {
-                stopped = true;
+            if (source[i] != kLineBreak) {
+                win::GetTextExtentPoint32(hdc, run.text.data(), static_cast<int>(std::min(upto, run.text.size())),
+                                          &size);
+            }
+            stopped = source[i] == kLineBreak || left + before + (size.cx - before) / 2 >= target;
+            if (stopped) {
+                if (i == 0) offset = PassHiddenBeginTags(offset, run.startOffset);
                 break;
             }
             before = size.cx;
@@ -115,14 +127,15 @@ void CQMEditorView::OnLButtonDown(int x, int y) {
     }
     PositionCaretAtPoint(x, y);
     clickStart_ = clickEnd_ = 0;
-    if (selectionShown_) {
+    if (selectionShown_ || HighlightedGrid() != nullptr) {
         const int lo = std::min(selStart_, selEnd_);
         const int hi = std::max(selStart_, selEnd_);
-        if (caretOffset_ >= lo && caretOffset_ < hi) {
+        if (selectionShown_ && caretOffset_ >= lo && caretOffset_ < hi) {
             clickStart_ = lo;
             clickEnd_ = hi;
         }
         selectionShown_ = false;
+        ClearTableHighlight();
         host_->Invalidate(nullptr, false);
     }
     if (!dragAllowed_) return;

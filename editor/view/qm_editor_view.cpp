@@ -254,9 +254,11 @@ void CQMEditorView::Paginate(int from) {
     }
 }
 
-int CQMEditorView::LineFromOffset(int offset) {
+int CQMEditorView::LineFromOffset(int offset, bool shown) {
     int line = lines_.FindLine(offset);
-    int step = visibleLines_ + 4;
+    // Unshown, the steps start small: a Replace All lays each line out about once rather
+    // than a window's worth at every hit.
+    int step = shown ? visibleLines_ + 4 : 1;
     while (line < 0) {
         if (!layoutIncomplete_) {
             LayoutLines(0, INT_MAX);
@@ -267,7 +269,7 @@ int CQMEditorView::LineFromOffset(int offset) {
         if (step < 1000) step *= 2;
         line = lines_.FindLine(offset);
     }
-    if (layoutIncomplete_) LayoutLines(lines_.Count(), line + visibleLines_ + 2);
+    if (shown && layoutIncomplete_) LayoutLines(lines_.Count(), line + visibleLines_ + 2);
     return line;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/core/bracket_scan.h"
+#include "editor/core/in_cell_editor.h"
 #include "editor/core/line_table.h"
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/reference_list.h"
@@ -22,9 +24,6 @@
 #include "platform/ui_menu.h"
 
 namespace editor::view {
-
-class TailoringCellEditor;
-struct BracketScanState;
 
 // Scroll bar codes.
 constexpr int SB_LINEUP = 0;
@@ -136,7 +135,10 @@ public:
     void LayoutLines(int from, int limit);
     // Lays out the lines up to the window's end, so the screen is current before a box.
     void LayoutLines() override;
-    int LineFromOffset(int offset);
+    // The line that holds the offset, laid out as far as needed and, for the display, a
+    // window's worth of lines beyond it; `shown` false (a search that shows nothing) lays
+    // out only about as far as the line itself.
+    int LineFromOffset(int offset, bool shown = true);
     void ReformatFrom(int line);
     void InvalidateLineRange(int a, int b, bool erase);
     void GetPrinterPageSize(int& pageHeight, int& pageWidth);
@@ -212,7 +214,7 @@ public:
     void OnEditRedo();
     int DeleteElementAtCaret(char c);
     bool CanCutOrDelete() const;
-    bool CanCopy() const { return selectionShown_; }
+    bool CanCopy() const;
     bool CanPaste() const;
     // Insert File and Go To Page; the Specifier Notes of the hidden note or header at or
     // after the offset.
@@ -222,8 +224,9 @@ public:
     // Tools, Validate; it is offered for a document with a path that may be written.
     void OnToolsValidate();
     bool CanValidate() const;
-    bool CanUndo() const { return undo_.CanUndo(); }
-    bool CanRedo() const { return undo_.CanRedo(); }
+    // While a cell is edited its editor's undo, which works both ways.
+    bool CanUndo() const;
+    bool CanRedo() const;
     UndoManager& Undo() { return undo_; }
 
     // The mouse, in device units of the client area: a click places the caret, a drag
@@ -320,6 +323,9 @@ public:
     void SetEnterGrids(bool on) { enterGrids_ = on; }
     // The active grid while it is still one of the document's grids.
     QMCug* ActiveGrid() const;
+    // The grid the Edit commands go to: the one whose cell is being edited, else the one
+    // holding the highlight; none when the text has them.
+    QMCug* EditGrid() const;
     // The grid showing the last search hit while it is still one of the document's grids;
     // clearing takes its highlight away.
     QMCug* HighlightedGrid() const;
@@ -358,6 +364,15 @@ public:
     bool GridDescribeReference(const std::string& reference, std::string& description) override;
     void GridTableProperties(QMCug& grid) override;
     void GridReturnFocus(int offset) override;
+    win::RECT GridClientArea() const override;
+    void GridCaretPointSet(QMCug& grid) override;
+    int GridOpenReferencedSection(const std::string& name) override;
+    int GridBrowseHyperlink(const std::string& address) override;
+    void GridCheckReference(const std::string& reference) override;
+    void GridOpenTagsChanged() override { idleUpdate_ = true; }
+    int GridRunBracketDialog(BracketScanState& state, std::vector<std::string> items, const win::RECT& hit) override;
+    void GridSaveBracketSettings(BracketScanState& state) override { SaveBracketSettings(state); }
+    int GridUndoLast() override;
     // Table, Properties (36049): the active grid's TAB attributes in the dialog.
     void OnTableProperties();
     // Table, Insert, Table (34515, F5): a new TAB element of the size Insert Table asks
@@ -375,8 +390,8 @@ public:
     bool OnUpdateTailoringOptions() const;
     // Appends the names the document does not list yet (shown); 0 when the list is full.
     int MergeTailoringOptions(const std::string& names);
-    void SetCellEditor(TailoringCellEditor* editor) { cellEditor_ = editor; }
-    TailoringCellEditor* CellEditor() const { return cellEditor_; }
+    // The in-cell editor of the active grid's open edit; none without one.
+    InCellEditor* CellEditor() const;
     // Where the last context menu opened (screen); dialogs of its commands open there.
     void SetContextPoint(int x, int y) { contextPoint_ = {x, y}; }
 
@@ -461,6 +476,10 @@ public:
     void InsertTag(const std::string& tagText);
     int CheckTagAllowed(const std::string& name);
     int BuildTagText(const std::string& tagText, std::string& text, bool& wrap);
+    // The built text put into the cell being edited: at the caret (inside a new ADD under
+    // revision marking, the caret after the first begin tag), or the selection wrapped in
+    // the tag; a reference the Reference Wizard chose is then checked.
+    void InsertTagInCell(const std::string& tagText, std::string text, bool wrap);
     // The Reference Wizard's text for a reference tag (mode as RunReferenceWizard's) while
     // the option asks for the wizard: 1 with the text, 0 for the plain template, -1 on Cancel.
     int ReferenceFromWizard(int mode, std::string& text);
@@ -499,6 +518,8 @@ public:
     void OnBrowseHyperlink() { FollowLinkAtCaret(true); }
     int FollowElementLink(bool hyperlinks);
     int BuildReferencedSectionPath(StackEntry* srf, std::string& path, std::size_t size) const;
+    // The path of the section a reference names, in the document's folder.
+    int SectionPathFor(const std::string& reference, std::string& path, std::size_t size) const;
     int ParseLookupLine(std::string& file, std::string& part, std::string& search, bool folderMode);
     int ParseLogLine(std::string& file, std::string& part) const;
     int FindSectionReferenceOnLine(std::string& path, std::size_t size, bool folderMode, int& srfAt) const;
@@ -622,6 +643,7 @@ private:
     win::POINT ToLogical(int x, int y);
     int LineAtY(int y, int& top);
     int OffsetAtPoint(int x, int y);
+    int PassHiddenBeginTags(int offset, int runStart) const;
     void DragTo(int x, int y);
     bool SelectEnclosingElement();
     std::string ElementText(const StackEntry& e, int from) const;
@@ -688,6 +710,9 @@ private:
 
     // Bracket Replacement.
     void BracketStep(BracketScanState& state);
+    // A hit in a table's cells: the grid's run, the scan going on in the table after it.
+    void BracketGridStep(BracketScanState& state, QMCug& grid, int marker, bool crossed);
+    int ShowBracketDialog(BracketScanState& state, std::vector<std::string> items);
     int MatchBracket(int open) const;
     int SkipToChar(int from) const;
     bool CollectGroups(BracketScanState& state);
@@ -705,8 +730,8 @@ private:
                  bool showMessages, bool selectHit);
     void ShowHit();
     void ShowGridHit(QMCug& grid);
-    bool ReplaceHit(const std::string& text);
-    bool ReplaceGridHit(QMCug& grid, const std::string& text);
+    bool ReplaceHit(const std::string& text, bool shown);
+    bool ReplaceGridHit(QMCug& grid, const std::string& text, bool shown);
     // The position after a grid's table, the end marker passed.
     int AfterTable(const QMCug& grid) const;
     int ConfirmReplacement();
@@ -795,11 +820,12 @@ private:
     int stripEmptyWhite_ = 1;
     int stripLines_ = 0;
 
-    TailoringCellEditor* cellEditor_ = nullptr;
     std::vector<QMCug*> paintedGrids_;
     std::vector<QMCug*> shownGrids_;
     QMCug* activeGrid_ = nullptr;
     QMCug* highlightedGrid_ = nullptr;
+    bool caretAwaited_ = false;  // the highlighted grid had no caret point yet
+    bool caretInGrid_ = false;   // the caret stands where the highlighted grid put it
     bool enterGrids_ = true;
     win::POINT contextPoint_{150, 0};
     double indentToggle_ = -0.33;

@@ -78,6 +78,10 @@ void CQMEditorView::OnCheckReference() {
     CheckReference(rid, nullptr, nullptr, nullptr);
 }
 
+void CQMEditorView::GridCheckReference(const std::string& reference) {
+    if (doc_ != nullptr) CheckReference(nullptr, nullptr, nullptr, reference.c_str());
+}
+
 int CQMEditorView::CheckReference(StackEntry* element, const KEYRECORD* chosenKey, const ORGRECORD* chosenOrg,
                                   const char* ridText) {
     std::string rid;

@@ -182,6 +182,11 @@ bool CQMEditorView::WholeDocumentScope(int command) {
 
 void CQMEditorView::RemoveRevisions(int command) {
     if (doc_ == nullptr || doc_->IsReadOnly()) return;
+    // A cell's selection is the scope while the cell is being edited.
+    if (const InCellEditor* cell = CellEditor(); cell != nullptr && cell->HasSelection()) {
+        ActiveGrid()->RemoveRevisions(-1, -1, -1, -1, command);
+        return;
+    }
     if (!selectionShown_ && !WholeDocumentScope(command)) return;
     const bool marking = doc_->RevisionMarking();
     doc_->SetRevisionMarking(false);

@@ -104,7 +104,7 @@ int CQMEditorView::FindFrom(std::string_view text, int from, bool fromTop, std::
         selEnd_ = end;
         caretOffset_ = hit;
         SetBusyCursor(host_, true);
-        LineFromOffset(caretOffset_);
+        LineFromOffset(caretOffset_, selectHit);
         SetBusyCursor(host_, false);
         if (selectHit && grid != nullptr) {
             ShowGridHit(*grid);
@@ -141,6 +141,9 @@ void CQMEditorView::ShowGridHit(QMCug& grid) {
     }
     grid.SetPainting(true);
     host_->Invalidate(nullptr, false);
+    // The caret goes into the cell once the grid has drawn the hit.
+    grid.WantCaret();
+    PlaceCaret();
 }
 
 int CQMEditorView::AfterTable(const QMCug& grid) const {
@@ -157,6 +160,12 @@ QMCug* CQMEditorView::HighlightedGrid() const {
 void CQMEditorView::ClearTableHighlight() {
     if (QMCug* grid = HighlightedGrid()) grid->ClearHighlight();
     highlightedGrid_ = nullptr;
+    caretAwaited_ = false;
+    // A caret the grid had put into its cell comes back to the text.
+    if (caretInGrid_ && host_ != nullptr) {
+        caretRedraw_ = true;
+        PlaceCaret();
+    }
 }
 
 void CQMEditorView::StepCaretOn() { caretOffset_ = selStart_ + (doc_->IsMarkerAt(selStart_) ? kMarkerLength : 1); }
@@ -258,17 +267,17 @@ int CQMEditorView::ConfirmReplacement() {
 // Deletes the selected hit (into DEL under revision marking) and inserts the text after
 // what is left of it; the caret ends after the new text.
 // The grid replaces its highlighted text; the lines are laid out past its table.
-bool CQMEditorView::ReplaceGridHit(QMCug& grid, const std::string& text) {
+bool CQMEditorView::ReplaceGridHit(QMCug& grid, const std::string& text, bool shown) {
     if (!grid.ReplaceHighlight(text)) {
         StepCaretOn();
         return false;
     }
     undo_.SetNewGroup(true);
-    LineFromOffset(AfterTable(grid));
+    LineFromOffset(AfterTable(grid), shown);
     return true;
 }
 
-bool CQMEditorView::ReplaceHit(const std::string& text) {
+bool CQMEditorView::ReplaceHit(const std::string& text, bool shown) {
     int start = selStart_;
     int end = selEnd_;
     const int tail = doc_->Length() - end;
@@ -283,7 +292,7 @@ bool CQMEditorView::ReplaceHit(const std::string& text) {
     if (!text.empty()) doc_->InsertString(at, text, true, true);
     caretOffset_ = at + (doc_->Length() - before);
     undo_.SetNewGroup(true);
-    LineFromOffset(caretOffset_);
+    LineFromOffset(caretOffset_, shown);
     return true;
 }
 
@@ -314,7 +323,8 @@ int CQMEditorView::ReplaceString(std::string_view search, std::string_view repla
         QMCug* grid = HighlightedGrid();
         const int answer = confirm ? ConfirmReplacement() : win::IDYES;
         if (answer == win::IDYES) {
-            replaced += (grid != nullptr ? ReplaceGridHit(*grid, text) : ReplaceHit(text)) ? 1 : 0;
+            replaced +=
+                (grid != nullptr ? ReplaceGridHit(*grid, text, interactive) : ReplaceHit(text, interactive)) ? 1 : 0;
         } else {
             StepCaretOn();
             if (!(changeAll && answer == win::IDNO)) break;

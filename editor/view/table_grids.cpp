@@ -187,6 +187,11 @@ QMCug* CQMEditorView::ActiveGrid() const {
     return activeGrid_ != nullptr && doc_ != nullptr && doc_->OwnsGrid(activeGrid_) ? activeGrid_ : nullptr;
 }
 
+InCellEditor* CQMEditorView::CellEditor() const {
+    QMCug* grid = ActiveGrid();
+    return grid != nullptr ? grid->CellEditor() : nullptr;
+}
+
 void CQMEditorView::EndCellEdit() {
     if (QMCug* grid = ActiveGrid()) grid->FinishEdit(true);
 }
@@ -233,6 +238,14 @@ void CQMEditorView::OnInsertTable() {
     RelayoutFrom(line, 0);
     EnsureCaretVisible(false);
     if (host_ != nullptr) host_->Invalidate(nullptr, true);
+}
+
+win::RECT CQMEditorView::GridClientArea() const {
+    return host_ != nullptr ? win::RECT{0, 0, host_->ClientWidth(), host_->ClientHeight()} : win::RECT{};
+}
+
+void CQMEditorView::GridCaretPointSet(QMCug& grid) {
+    if (caretAwaited_ && HighlightedGrid() == &grid) PlaceCaret();
 }
 
 void CQMEditorView::GridBecameCurrent(QMCug& grid) {
@@ -296,6 +309,8 @@ void CQMEditorView::GridReturnFocus(int offset) {
     if (host_ != nullptr) {
         host_->Invalidate(nullptr, true);
         host_->TakeFocus();
+        // The edit is over: the commands refused during it are offered again.
+        host_->CommandsChanged();
     }
 }
 

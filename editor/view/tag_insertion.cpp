@@ -9,7 +9,6 @@
 #include "editor/core/main_frame_values.h"
 #include "editor/view/qm_editor_view.h"
 #include "editor/view/tag_dialog.h"
-#include "editor/view/tailoring.h"
 #include "libs/common/format.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
@@ -84,9 +83,16 @@ StackEntry* CQMEditorView::ElementBeforeCaret() const {
     return e != nullptr ? e->GetContainingElement() : nullptr;
 }
 
+// In a cell being edited: the tags open in the cell, then the table's element and its
+// ancestors.
 int CQMEditorView::CollectOpenTags() {
     openTags_.clear();
-    for (StackEntry* e = ElementBeforeCaret(); e != nullptr; e = e->parent) {
+    StackEntry* from = ElementBeforeCaret();
+    if (const InCellEditor* cell = CellEditor()) {
+        openTags_ = cell->GetOpenTagDefinitions();
+        from = ActiveGrid()->entry;
+    }
+    for (StackEntry* e = from; e != nullptr; e = e->parent) {
         if (e->tagDef != nullptr) openTags_.push_back(e->tagDef);
     }
     return openTags_.empty() ? 0 : 1;
@@ -100,6 +106,14 @@ int CQMEditorView::RefuseTag(const std::string& text, const char* title) {
 
 int CQMEditorView::CheckTagAllowed(const std::string& name) {
     if (doc_ == nullptr || doc_->IsReadOnly() || CollectOpenTags() == 0) return 0;
+    const QMCug* grid = ActiveGrid();
+    if (grid != nullptr && CellEditor() == nullptr && grid->WindowFocused()) {
+        return RefuseTag(
+            "Quillmark cannot insert tags into or around the current table. To insert tags around the entire table, "
+            "please first select the entire table.  To do this, right-click on the table and select the menu option "
+            "'Select Table.'  To insert tags inside a table, you must first edit a table cell.",
+            "Cannot Insert Tags Into Or Around Table");
+    }
     const auto governing =
         std::find_if(openTags_.begin(), openTags_.end(), [](const TagDef* d) { return !d->Kind(kKindTransparent); });
     const TagDef* owner = governing != openTags_.end() ? *governing : openTags_.back();
@@ -130,7 +144,7 @@ int CQMEditorView::CheckTagAllowed(const std::string& name) {
     }
     if (!owner->AllowsChild(name) && !transparent) return refuse(owner);
     if (!selectionShown_ || transparent) {
-        if (owner->Kind(kKindTab) && cellEditor_ == nullptr) return refuse(owner);
+        if (owner->Kind(kKindTab) && CellEditor() == nullptr) return refuse(owner);
         return 1;
     }
     const int other = caretOffset_ == selEnd_ ? selStart_ : selEnd_;
@@ -158,7 +172,7 @@ int CQMEditorView::BuildTagText(const std::string& tagText, std::string& text, b
         return 0;
     }
     if (selectionShown_) return 0;
-    if (cellEditor_ != nullptr && cellEditor_->HasSelection() && name != "URL") return 0;
+    if (const InCellEditor* cell = CellEditor(); cell != nullptr && cell->HasSelection() && name != "URL") return 0;
     // Typed numbers leave "#" placeholders for NumberNewPart; automatic numbering puts the
     // caret at the start of "Sub Title", never inside the marker after it.
     const bool typedNumbers = doc_->NumberingStyle() <= 1;
@@ -211,18 +225,20 @@ void CQMEditorView::InsertTag(const std::string& tagText) {
         OnInsertTable();
         return;
     }
-    if (cellEditor_ != nullptr) cellEditor_->SaveState();
+    InCellEditor* cell = CellEditor();
+    if (cell != nullptr) cell->SaveState();
     wizardKey_ = nullptr;
     wizardOrg_ = nullptr;
     std::string text;
     bool wrap = false;
     const int advance = CheckTagAllowed(name) != 0 ? BuildTagText(tagText, text, wrap) : -1;
     if (advance < 0) {
-        if (cellEditor_ != nullptr) cellEditor_->RestoreState();
+        if (cell != nullptr) cell->RestoreState(true);
         return;
     }
-    if (cellEditor_ != nullptr) {
-        cellEditor_->InsertTag(wrap || text.empty() ? tagText : text);
+    if (cell != nullptr) {
+        cell->RestoreState(false);
+        InsertTagInCell(tagText, text, wrap);
         return;
     }
     bool done = false;
@@ -249,6 +265,33 @@ void CQMEditorView::InsertTag(const std::string& tagText) {
     RelayoutFrom(line, 0);
     EnsureCaretVisible(false);
     AfterTagInserted(tagText, wrapped);
+}
+
+void CQMEditorView::InsertTagInCell(const std::string& tagText, std::string text, bool wrap) {
+    InCellEditor* cell = CellEditor();
+    if (cell == nullptr) return;
+    for (std::size_t at = text.find(kLineBreak); at != std::string::npos; at = text.find(kLineBreak, at + 2))
+        text.replace(at, 1, "\r\n");
+    if (cell->HasSelection()) {
+        cell->InsertTag(wrap ? text : tagText);
+    } else {
+        const bool added = cell->MarksRevisions() && !cell->IsInsideTag("<ADD");
+        if (added) text = "<ADD>" + text + "</ADD>";
+        std::size_t gt = text.find('>');
+        if (added && gt != std::string::npos) gt = text.find('>', gt + 1);
+        cell->ReplaceSelection(text, gt == std::string::npos ? text.size() : gt + 1);
+    }
+    if (wizardKey_ == nullptr || wizardOrg_ == nullptr) return;
+    // The identifier the wizard chose is checked as the text it put into the cell.
+    std::string identifier;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '<') {
+            identifier += text[at];
+        } else if ((at = text.find('>', at)) == std::string::npos) {
+            break;
+        }
+    }
+    CheckReference(nullptr, wizardKey_, wizardOrg_, identifier.c_str());
 }
 
 void CQMEditorView::AfterTagInserted(const std::string& tagText, bool wrapped) {
@@ -302,11 +345,12 @@ void CQMEditorView::NumberNewPart(StackEntry* element) {
 void CQMEditorView::OnInsertTags() {
     if (doc_ == nullptr) return;
     std::unique_ptr<CTag> dialog = MakeTagDialog(*doc_, XmlForm());
-    if (cellEditor_ != nullptr) cellEditor_->SaveState();
+    InCellEditor* cell = CellEditor();
+    if (cell != nullptr) cell->SaveState();
     caretRedraw_ = false;
     const int answer = ui::ShowModal(*dialog);
     caretRedraw_ = true;
-    if (cellEditor_ != nullptr) cellEditor_->RestoreState();
+    if (cell != nullptr) cell->RestoreState(true);
     if (answer == win::IDOK && !dialog->TagText().empty()) InsertTag(dialog->TagText());
 }
 
@@ -358,9 +402,10 @@ void CQMEditorView::OnRemoveTags() {
 
 void CQMEditorView::OnPageBreak() {
     if (doc_ == nullptr) return;
-    if (cellEditor_ != nullptr) cellEditor_->SaveState();
+    InCellEditor* cell = CellEditor();
+    if (cell != nullptr) cell->SaveState();
     if (CheckTagAllowed("PGE") == 0) {
-        if (cellEditor_ != nullptr) cellEditor_->RestoreState();
+        if (cell != nullptr) cell->RestoreState(true);
         return;
     }
     const bool marking = doc_->RevisionMarking();

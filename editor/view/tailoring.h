@@ -1,9 +1,8 @@
 #pragma once
 // The tailoring option dialogs as headless code sees them: Add/Remove Tailoring Options
-// (25220) and Tailoring Options (25221), the file of known option names `tailor.tag` in
-// the current folder, and the in-cell editor services the tailoring commands use. Each
-// dialog is shown through ui::ShowModal, so a scripted test answers it by name; the Qt
-// layer installs a window runner that shows it on screen.
+// (25220) and Tailoring Options (25221), and the file of known option names `tailor.tag`
+// in the current folder. Each dialog is shown through ui::ShowModal, so a scripted test
+// answers it by name; the Qt layer installs a window runner that shows it on screen.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,29 +17,6 @@ constexpr std::size_t kMaxOptionLength = 60;
 constexpr std::size_t kOptionFieldLimit = 190;
 constexpr int kMaxDocumentOptions = 150;
 constexpr const char* kTailorFile = "tailor.tag";
-
-// What a table cell's in-cell editor offers the tailoring commands; the table grid
-// implements it.
-class TailoringCellEditor {
-public:
-    virtual ~TailoringCellEditor() = default;
-    virtual bool HasSelection() const = 0;
-    virtual bool MarksRevisions() const = 0;
-    // Whether an element of the tag text ("<DEL", "<TAI") is open at the cell caret.
-    virtual bool IsInsideTag(std::string_view tag) const = 0;
-    // The OPT value of the TAI element at the cell caret, cut to size - 1; false for none.
-    virtual bool GetTailoringOptions(std::string& out, std::size_t size) = 0;
-    virtual void AddTailoringOption(const std::string& names) = 0;
-    // Removes the names; the whole TAI element when no name remains.
-    virtual void RemoveTailoringOption(const std::string& names) = 0;
-    // Wraps the cell's selection in the tag text and its end tag.
-    virtual void InsertTag(const std::string& tagText) = 0;
-    // The editor's state kept while a dialog is shown, and its selection put back.
-    virtual void SaveState() {}
-    virtual void RestoreState() {}
-    // Format, Change Case on the cell's selection (modes 1 to 5).
-    virtual void ChangeCase(int /*mode*/) {}
-};
 
 // The names of an option text, split at "," (empty items kept out).
 std::vector<std::string> SplitOptions(std::string_view text);

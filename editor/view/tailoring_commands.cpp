@@ -66,9 +66,9 @@ int CQMEditorView::MergeTailoringOptions(const std::string& names) {
 
 bool CQMEditorView::OnUpdateAddTailoringOptions() const {
     if (doc_ == nullptr) return false;
-    if (cellEditor_ != nullptr) {
-        if (cellEditor_->MarksRevisions() && cellEditor_->IsInsideTag("<DEL")) return false;
-        return cellEditor_->HasSelection() || cellEditor_->IsInsideTag("<TAI");
+    if (const InCellEditor* cell = CellEditor()) {
+        if (cell->MarksRevisions() && cell->IsInsideTag("<DEL")) return false;
+        return cell->HasSelection() || cell->IsInsideTag("<TAI");
     }
     if (options_.revisions != 0) {
         const bool deleted = selectionShown_ ? doc_->IsInDeletedText(selStart_) || doc_->IsInDeletedText(selEnd_)
@@ -80,9 +80,9 @@ bool CQMEditorView::OnUpdateAddTailoringOptions() const {
 
 bool CQMEditorView::OnUpdateRemoveTailoringOptions() const {
     if (doc_ == nullptr) return false;
-    if (cellEditor_ != nullptr) {
-        if (cellEditor_->MarksRevisions() && cellEditor_->IsInsideTag("<DEL")) return false;
-        return !cellEditor_->HasSelection() && cellEditor_->IsInsideTag("<TAI");
+    if (const InCellEditor* cell = CellEditor()) {
+        if (cell->MarksRevisions() && cell->IsInsideTag("<DEL")) return false;
+        return !cell->HasSelection() && cell->IsInsideTag("<TAI");
     }
     return !selectionShown_ && doc_->IsInsideTag("TAI", caretOffset_) && !doc_->IsInDeletedText(caretOffset_);
 }
@@ -91,7 +91,7 @@ bool CQMEditorView::OnUpdateTailoringOptions() const { return doc_ != nullptr &&
 
 void CQMEditorView::OnAddTailoringOptions() {
     if (doc_ == nullptr) return;
-    TailoringCellEditor* cell = cellEditor_;
+    InCellEditor* cell = CellEditor();
     const bool selected = cell != nullptr ? cell->HasSelection() : selectionShown_ && selStart_ != selEnd_;
     if (doc_->GetTailoringOptionCount() >= kMaxDocumentOptions) return ReportTailoringLimit("");
     StackEntry* element = nullptr;
@@ -105,7 +105,7 @@ void CQMEditorView::OnAddTailoringOptions() {
     CAddTailor dialog(*doc_, names, contextPoint_.x, contextPoint_.y, element, CAddTailor::kAdd,
                       cellCurrent ? cellText.c_str() : nullptr);
     const int result = dialog.DoModal();
-    if (cell != nullptr) cell->RestoreState();
+    if (cell != nullptr) cell->RestoreState(true);
     if (result != win::IDOK) return;
 
     bool merged = false;
@@ -196,7 +196,7 @@ bool CQMEditorView::RemoveTailoringNames(StackEntry* element, const std::vector<
 
 void CQMEditorView::OnRemoveTailoringOptions() {
     if (doc_ == nullptr) return;
-    TailoringCellEditor* cell = cellEditor_;
+    InCellEditor* cell = CellEditor();
     std::string cellText;
     const bool cellCase = cell != nullptr && !cell->HasSelection() && cell->IsInsideTag("<TAI") &&
                           cell->GetTailoringOptions(cellText, kCellRemoveLimit);
@@ -211,7 +211,7 @@ void CQMEditorView::OnRemoveTailoringOptions() {
     CAddTailor dialog(*doc_, names, contextPoint_.x, contextPoint_.y, element, CAddTailor::kRemove,
                       cellCase ? cellText.c_str() : nullptr);
     const int result = dialog.DoModal();
-    if (cell != nullptr) cell->RestoreState();
+    if (cell != nullptr) cell->RestoreState(true);
     if (result != win::IDOK || names.empty()) return;
     if (cellCase) return cell->RemoveTailoringOption(names);
     if (RemoveTailoringNames(element, SplitOptions(names))) ShowTailoringElement(element);

@@ -71,7 +71,8 @@ void SendThrough(const win::mail::MailServer& server) {
     const std::optional<win::mail::Account> account = Support::MailAccount();
     if (!account) return NotSent();
     const win::mail::SendOutcome outcome = server.Send(*account);
-    if (outcome.result == win::mail::SendResult::LoginRefused) Support::ForgetMailPassword();
+    if (outcome.result == win::mail::SendResult::Sent) Support::MailLoginTaken(*account);
+    if (outcome.result == win::mail::SendResult::LoginRefused) Support::MailLoginRefused(*account);
     if (outcome.result != win::mail::SendResult::Sent) vb::Err().Raise(kAutomationError, "Send_Mail", outcome.detail);
     ui::ShowMessage("The message will be sent", Startup::AppTitle(), win::MB_OK);
 }

@@ -4,6 +4,7 @@
 
 #include "explorer/base/ModuleState.h"
 #include "explorer/base/Tools_SettingsStore.h"
+#include "platform/keyring.h"
 #include "platform/ui.h"
 #include "platform/ui_password.h"
 
@@ -13,13 +14,22 @@ namespace {
 
 constexpr const char* kSetupTitle = "E-mail Setup";
 
-// The password the server took this run, for the server and user it was given for.
-struct HeldPassword {
+// Where the password of the last account handed out came from.
+enum class Source { Run, Keyring, Typed };
+
+struct Login {
     std::string server, user, password;
+    Source source = Source::Run;
+    bool Of(const win::mail::Account& account) const { return server == account.server && user == account.user; }
 };
 
-HeldPassword& Held() {
-    static ModuleState<HeldPassword> held;
+// The password kept for the run (no keyring took it), and the login last handed out.
+struct Logins {
+    Login run, last;
+};
+
+Logins& Held() {
+    static ModuleState<Logins> held;
     return *held;
 }
 
@@ -40,13 +50,15 @@ bool AskAccount() {
     return true;
 }
 
-std::optional<std::string> Password(const win::mail::Account& account) {
-    HeldPassword& held = Held();
-    if (held.server == account.server && held.user == account.user && !held.password.empty()) return held.password;
+std::optional<Login> FindPassword(const win::mail::Account& account) {
+    Logins& held = Held();
+    if (held.run.Of(account)) return held.run;
+    if (std::optional<std::string> kept = win::keyring::LookupMailPassword(account.server, account.user))
+        return Login{account.server, account.user, std::move(*kept), Source::Keyring};
     std::optional<std::string> typed =
         ui::PasswordBox("The password of " + account.user + " on " + account.server + ":", "E-mail Password");
-    if (typed) held = {account.server, account.user, *typed};
-    return typed;
+    if (!typed) return std::nullopt;
+    return Login{account.server, account.user, std::move(*typed), Source::Typed};
 }
 
 }  // namespace
@@ -55,12 +67,26 @@ std::optional<win::mail::Account> MailAccount() {
     if (Setting(MailKeys::kServer).empty() && !AskAccount()) return std::nullopt;
     win::mail::Account account{Setting(MailKeys::kServer), Setting(MailKeys::kUser), Setting(MailKeys::kAddress), {}};
     if (account.user.empty()) return account;
-    std::optional<std::string> password = Password(account);
-    if (!password) return std::nullopt;
-    account.password = std::move(*password);
+    std::optional<Login> login = FindPassword(account);
+    if (!login) return std::nullopt;
+    account.password = login->password;
+    Held().last = std::move(*login);
     return account;
 }
 
-void ForgetMailPassword() { Held() = {}; }
+void MailLoginTaken(const win::mail::Account& account) {
+    Logins& held = Held();
+    if (!held.last.Of(account) || held.last.source != Source::Typed) return;
+    if (!win::keyring::StoreMailPassword(account.server, account.user, held.last.password)) held.run = held.last;
+    held.last = {};
+}
+
+void MailLoginRefused(const win::mail::Account& account) {
+    Logins& held = Held();
+    if (held.run.Of(account)) held.run = {};
+    if (held.last.Of(account) && held.last.source == Source::Keyring)
+        win::keyring::ForgetMailPassword(account.server, account.user);
+    held.last = {};
+}
 
 }  // namespace Support

@@ -1,8 +1,9 @@
 #pragma once
 // The account the explorer's mail goes out through: "Mail"/"SMTP Server", "SMTP User" and
 // "EAddress" of the settings, asked on the first send without a server. Its password is
-// asked in a masked box and kept for the run only (never in the settings, a file, the trace,
-// a command line or the environment); a login the server refused forgets it.
+// asked in a masked box; once the server took it, it is kept in the desktop keyring, or
+// for the run when there is none; it never goes to the settings, a file, the trace, a
+// command line or the environment. A login the server refused forgets it everywhere.
 #include <optional>
 
 #include "platform/mail.h"
@@ -19,10 +20,14 @@ struct MailKeys {
     static constexpr const char* kLastMail = "LastMail";
 };
 
-// The account with its password; nothing when the user cancelled a question.
+// The account with its password: the one kept for the run, else the keyring's, else the
+// one the user types; nothing when the user cancelled a question.
 std::optional<win::mail::Account> MailAccount();
 
+// The server took the account's login: a typed password is kept from now on.
+void MailLoginTaken(const win::mail::Account& account);
+
 // The server refused the login: the password is asked again on the next send.
-void ForgetMailPassword();
+void MailLoginRefused(const win::mail::Account& account);
 
 }  // namespace Support

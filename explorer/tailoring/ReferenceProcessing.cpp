@@ -1,6 +1,7 @@
 #include "explorer/tailoring/ReferenceProcessing.h"
 
 #include <array>
+#include <optional>
 
 #include "explorer/base/Lib_EditorLaunch.h"
 #include "explorer/base/Lib_Paths.h"
@@ -17,6 +18,7 @@
 #include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/cp1252.h"
+#include "platform/file_io.h"
 
 namespace Tailoring {
 
@@ -284,13 +286,18 @@ bool RefProcDialog::RunGenerator(const std::string& path) {
         if (folder.empty()) folder = Projects::CurProj().path;
         return Q::BuildMRL_ZZ(folder) == 1 && Lib::ExistsFile(path);
     }
-    // The copy of the template gives 1 even when it could not be written: the list must exist.
     const RefListEntry* entry = Chosen();
     if (entry != nullptr && entry->Tag != kNoneTag)
         return Q::GenSuppFromMstr_ZZ(Window(), path, entry->file) == 1 && Lib::ExistsFile(path);
     // The template the program folder ships, the one start-up copies as a user's first list.
-    return Q::GenSuppNoMstr_ZZ(Window(), path, Startup::Globals().sProgramFolder + "\\Templates\\Supp.TPL") == 1 &&
-           Lib::ExistsFile(path);
+    const std::string templateFile = Startup::Globals().sProgramFolder + "\\Templates\\Supp.TPL";
+    if (Q::GenSuppNoMstr_ZZ(Window(), path, templateFile) != 1) return false;
+    // A template's copy gives 1 even when the list could not be written, an old list then
+    // staying in place: the list was made only when it holds the template's bytes.
+    const std::optional<std::string> copied = win::ReadFileBytes(path);
+    if (!copied) return false;
+    const std::optional<std::string> source = win::ReadFileBytes(templateFile);
+    return !source || *copied == *source;
 }
 
 void RefProcDialog::PrintList(const std::string& path) {

@@ -1,36 +1,30 @@
 // Quillmark32 started for the first time on an installation that never counted its user:
 // the user-count dialog comes at the start and counts one try; Setup, Options then changes
 // options that the settings keep. A change request saved from the Tools menu, opened again
-// and saved over, and deleted with its backup from the Comment Archive; the program killed at the writes of a change
-// request and of the options' OK, leaving the old or the new files whole.
+// and saved over, and deleted with its backup from the Comment Archive; one mailed to the
+// support desk through a mail server and keyring of the test's own, and deleted; the
+// program killed at the writes of a change request and of the options' OK, leaving the old
+// or the new files whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "explorer/tests/explorer_run.h"
+#include "explorer/tests/stored_settings.h"
 #include "platform/cp1252.h"
-#include "platform/registry.h"
+#include "testkit/keyring_daemon.h"
+#include "testkit/mail_server.h"
 #include "testkit/user_count.h"
 
 namespace {
 
-// A value of the explorer's settings store, empty when missing.
-std::string Stored(const std::string& section, const char* key) {
-    const std::string path = "Software\\Quillmark\\FrontEnd\\" + section;
-    win::HKEY handle = 0;
-    if (win::RegOpenKeyEx(win::HKEY_CURRENT_USER, path.c_str(), 0, win::KEY_READ, &handle) != win::ERROR_SUCCESS)
-        return {};
-    char data[256] = {};
-    win::DWORD size = sizeof data;
-    const bool read = win::RegQueryValueEx(handle, key, nullptr, nullptr, reinterpret_cast<win::BYTE*>(data), &size) ==
-                      win::ERROR_SUCCESS;
-    win::RegCloseKey(handle);
-    return read ? std::string(data) : std::string();
-}
+using explorer_test::Stored;
 
 namespace fs = std::filesystem;
 
@@ -47,6 +41,18 @@ protected:
                description + "; click btnCreate\n" + replace + "OK\n";
     }
     fs::path Archive() const { return box.HostOf("c:\\qmsgml\\Template\\Comment Archive"); }
+    // Deletes the request and its backup through Tools, Delete Selected Forms.
+    void DeleteFromArchive() const {
+        const testkit::RunResult deleted = Start(
+            "main: click mnuToolsDelExisChgReq\n"
+            "form frmHitSections: select lstSections Pump noise.tpl; click btnOK\n"
+            "OK\n");
+        ASSERT_EQ(deleted.exitCode, 0) << deleted.err << Log();
+        EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
+        EXPECT_NE(Log().find("Change Request Forms successfully deleted"), std::string::npos) << Log();
+        EXPECT_FALSE(fs::exists(Archive() / "Pump noise.tpl"));
+        EXPECT_FALSE(fs::exists(Archive() / "Pump noise.BAK"));
+    }
     std::optional<std::string> Read(const fs::path& path) const {
         if (!fs::exists(path)) return std::nullopt;
         return testkit::Sandbox::ReadHost(path);
@@ -96,15 +102,76 @@ TEST_F(ExplorerSupportRoad, AChangeRequestIsSavedOpenedAgainAndDeletedWithItsBac
     for (const char* piece : {"<STL>Pump noise</STL>", "<LST>It hums louder.</LST>", "<OAD>FROM:  Ada Brook</OAD>"})
         EXPECT_NE(update->find(piece), std::string::npos) << piece << "\n" << *update;
 
-    const testkit::RunResult deleted = Start(
-        "main: click mnuToolsDelExisChgReq\n"
-        "form frmHitSections: select lstSections Pump noise.tpl; click btnOK\n"
-        "OK\n");
-    ASSERT_EQ(deleted.exitCode, 0) << deleted.err << Log();
+    DeleteFromArchive();
+}
+
+// The first mail asks the account and its password; the server takes the message for the
+// support desk with the request attached, and the keyring keeps the password, so the next
+// start mails the request again without asking. Then the request leaves the archive.
+TEST_F(ExplorerSupportRoad, AChangeRequestIsMailedToSupportAndDeletedFromTheArchive) {
+    const testkit::KeyringDaemon keyring(box.Root() / "keyring");
+    ASSERT_TRUE(keyring.Ready()) << testkit::Sandbox::ReadHost(box.Root() / "keyring" / "keyring.log");
+    const std::string password = "Pa55-word";
+    const testkit::LocalMailServer server(box.Root() / "smtp", testkit::MailTls::StartTls, {"ada", password});
+    ASSERT_TRUE(server.Running()) << testkit::Sandbox::ReadHost(box.Root() / "smtp" / "server.log");
+    std::map<std::string, std::string> trust{{"QM_CA_FILE", server.CaFile().string()}};
+
+    const testkit::RunResult mailed = StartAndStay(
+        FirstStart() +
+            "main: click mnuToolsSWCreateNew\n"
+            "form frmSWChange: set txtName Ada Brook; set txtEmail ada.brook@example.test; set txtPETitle Pump "
+            "noise; set txtDesc It hums.; click btnEmail\n"
+            "Yes\n"
+            "text:" +
+            server.Url() +
+            "\n"
+            "text:ada\n"
+            "text:ada.brook@example.test\n"
+            "text:" +
+            password +
+            "\n"
+            "OK\n",
+        trust);
+    ASSERT_EQ(mailed.exitCode, 0) << mailed.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
-    EXPECT_NE(Log().find("Change Request Forms successfully deleted"), std::string::npos) << Log();
-    EXPECT_FALSE(fs::exists(Archive() / "Pump noise.tpl"));
-    EXPECT_FALSE(fs::exists(Archive() / "Pump noise.BAK"));
+    std::vector<testkit::ReceivedMail> received = server.Messages();
+    ASSERT_EQ(received.size(), 1u) << Log() << testkit::Sandbox::ReadHost(box.Root() / "smtp" / "server.log");
+    EXPECT_EQ(received[0].envelope,
+              (std::vector<std::string>{"MAIL FROM:<ada.brook@example.test>", "RCPT TO:<support@quillmark.example>",
+                                        "LOGIN:ada", "TLS:yes"}));
+    EXPECT_EQ(received[0].headers.at("Subject"), "Software Enhancement");
+    EXPECT_EQ(received[0].text, "Here is a change request for your consideration.");
+    const std::optional<std::string> document = Read(Archive() / "Pump noise.tpl");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(received[0].files, (std::map<std::string, std::string>{{"Pump noise.tpl", *document}}));
+    EXPECT_NE(document->find("<LST>It hums.</LST>"), std::string::npos) << *document;
+    const std::size_t firstRun = Log().size();
+
+    const testkit::RunResult again = StartAndStay(
+        "main: click mnuToolsSWCreateNew\n"
+        "form frmSWChange: click btnVwExist; click btnEmail\n"
+        "form frmDirBrowse: select File1 Pump noise; click btnOK\n"
+        "OK\n"
+        "OK\n",
+        trust);
+    ASSERT_EQ(again.exitCode, 0) << again.err << Log();
+    EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();
+    received = server.Messages();
+    ASSERT_EQ(received.size(), 2u) << Log();
+    EXPECT_EQ(received[1].files.count("Pump noise.tpl"), 1u);
+    // The one password box of the three runs was the first mail's.
+    const std::string log = Log();
+    const std::size_t asked = log.find("InputBox\tE-mail Password");
+    EXPECT_EQ(asked, log.rfind("InputBox\tE-mail Password")) << log;
+    EXPECT_NE(asked, std::string::npos) << log;
+    EXPECT_LT(asked, firstRun);
+
+    DeleteFromArchive();
+    // The script that typed it is gone too: no file of the sandbox holds the password.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(box.Root())) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(testkit::Sandbox::ReadHost(entry.path()).find(password), std::string::npos) << entry.path();
+    }
 }
 
 // Killed at each write and rename of a replaced request: the request is the old one or the

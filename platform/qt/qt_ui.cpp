@@ -201,17 +201,12 @@ void FillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
     }
 }
 
-namespace {
-
-// A QMenu at the point, run until an item is chosen or it is dismissed.
 int QtPopupMenu(const std::vector<MenuItem>& items, win::POINT screen) {
     QMenu menu;
     FillMenu(menu, items);
     const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }
-
-}  // namespace
 
 void InstallQtUi() {
     QCoreApplication* app = QCoreApplication::instance();

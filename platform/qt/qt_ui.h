@@ -57,6 +57,10 @@ std::optional<std::string> AnswerOf(const QInputDialog& dialog);
 // their command as data, checkable when checked.
 void FillMenu(QMenu& menu, const std::vector<MenuItem>& items);
 
+// The menu handler InstallQtUi installs: a QMenu at the point, run until an item is
+// chosen (its command) or it is dismissed (0).
+int QtPopupMenu(const std::vector<MenuItem>& items, win::POINT screen);
+
 // The window's handle in the platform's handle table, registered on first call; the
 // handle is closed when the window is destroyed.
 win::HWND RegisterWindow(QWidget* window);

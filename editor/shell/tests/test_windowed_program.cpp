@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "editor/shell/tests/missing_libraries.h"
 #include "editor/shell/tests/settings_folder.h"
 #include "platform/files.h"
+#include "platform/find.h"
 #include "platform/paths.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
@@ -210,19 +212,21 @@ TEST_F(EditorShellWindowed, TheContextMenuSetsAStyleAndFollowsAReference) {
     EXPECT_EQ(0u, shown.find("QMEditor - [c:\\jobs\\demo\\04200.sec]")) << shown;
 }
 
-// A section of two tables as the markup holds them, text between them.
-std::string TwoTableSection() {
+// A table of 2 x 2 cells as the markup holds it.
+std::string TableOf(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
     const auto cell = [](const std::string& text) {
         return "         <CEL>\r\n            <DTA TYPE=\"STRING\">" + text + "</DTA>\r\n         </CEL>\r\n";
     };
-    const auto table = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
-        return "<TAB>\r\n<WBK>\r\n   <STS/>\r\n   <TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\">\r\n      <ROW>\r\n" + cell(a) +
-               cell(b) + "      </ROW>\r\n      <ROW>\r\n" + cell(c) + cell(d) +
-               "      </ROW>\r\n   </TDA>\r\n</WBK>\r\n" + "\x05\x05\x05\x05\x05</TAB>\x14\r\n";
-    };
+    return "<TAB>\r\n<WBK>\r\n   <STS/>\r\n   <TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\">\r\n      <ROW>\r\n" + cell(a) +
+           cell(b) + "      </ROW>\r\n      <ROW>\r\n" + cell(c) + cell(d) + "      </ROW>\r\n   </TDA>\r\n</WBK>\r\n" +
+           "\x05\x05\x05\x05\x05</TAB>\x14\r\n";
+}
+
+// A section of two tables as the markup holds them, text between them.
+std::string TwoTableSection() {
     return "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><SCN>SECTION 09900</SCN>\x14\r\n" +
-           table("System", "Coats", "Walls &amp; ceilings", "Two") + "<TXT>Primers:</TXT>\x14\r\n" +
-           table("Primer", "Use", "Alkyd", "Wood") + "<&END>\x14</SEC>\r\n";
+           TableOf("System", "Coats", "Walls &amp; ceilings", "Two") + "<TXT>Primers:</TXT>\x14\r\n" +
+           TableOf("Primer", "Use", "Alkyd", "Wood") + "<&END>\x14</SEC>\r\n";
 }
 
 // Two tables in a section: a cell clicked and typed into, a row added below it from the
@@ -243,6 +247,107 @@ TEST_F(EditorShellWindowed, ACellTypedAndARowAddedAreSaved) {
     EXPECT_NE(std::string::npos, saved.find("<TXT>Primers:</TXT>")) << saved;
     EXPECT_NE(std::string::npos, saved.find(">Wood</DTA>")) << "the other table keeps its cells";
 }
+
+// Down from the first table's last row leaves it; F5 inserts a table of two by two there,
+// its first cell open for typing; Ctrl+S saves it between the first table and the text,
+// and the next start shows the three tables as saved.
+TEST_F(EditorShellWindowed, ATableInsertedAfterLeavingAnotherIsTypedIntoAndSaved) {
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
+    const std::string path = "C:\\Jobs\\New Hospital\\09 90 00 Painting.sec";
+    // The tables stand in a subpart, where the rules let a table stand.
+    testkit::Sandbox::WriteHost(
+        box.HostOf(path),
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><SCN>SECTION 09900</SCN>\x14\r\n<PRT><TTL>PAINTING"
+        "</TTL>\x14\r\n<SPT><TTL>Systems</TTL>\x14\r\n" +
+            TableOf("System", "Coats", "Walls &amp; ceilings", "Two") + "<TXT>Primers:</TXT>\x14\r\n" +
+            TableOf("Primer", "Use", "Alkyd", "Wood") + "</SPT></PRT><&END>\x14</SEC>\r\n");
+    const testkit::RunResult run =
+        Start(path + " /f/t/u1/aa", {{"QM_EXIT_AFTER_START", "0"}},
+              "main: cell grid7777 1 1; key cellEdit7777 Down; key view F5; type cellEdit7779 Sealer; "
+              "key cellEdit7779 Ctrl+S\n"
+              "form CTable: set c4020 2; set c4021 2; click c1\nNo\n");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
+    const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(path));
+    const std::size_t first = saved.find("</TAB>");
+    const std::size_t added = saved.find("<TAB", first);
+    const std::size_t text = saved.find("<TXT>Primers:</TXT>");
+    ASSERT_NE(std::string::npos, added) << saved;
+    ASSERT_NE(std::string::npos, text) << saved;
+    EXPECT_LT(added, text) << "the new table stands where the caret left the first";
+    const std::string table = saved.substr(added, saved.find("</TAB>", added) - added);
+    EXPECT_NE(std::string::npos, table.find("COLUMNCOUNT=\"2\" ROWCOUNT=\"2\"")) << table;
+    EXPECT_NE(std::string::npos, table.find(">Sealer</DTA>")) << table;
+    EXPECT_NE(std::string::npos, saved.find(">Walls &amp; ceilings</DTA>")) << "the first table keeps its cells";
+    EXPECT_NE(std::string::npos, saved.find(">Wood</DTA>")) << "the last table keeps its cells";
+
+    const fs::path snapshot = box.Root() / "snapshot";
+    const testkit::RunResult again =
+        Start(path + " /f/t/u1/aa", {{"QM_EXIT_AFTER_START", "0"}, {"QM_SNAPSHOT", snapshot.string()}}, "");
+    ASSERT_EQ(0, again.exitCode) << again.err << Log();
+    const std::string shown = testkit::Sandbox::ReadHost(snapshot.string() + ".txt");
+    EXPECT_NE(std::string::npos, shown.find("grid grid7777 2x2\nSystem\tCoats\nWalls &amp; ceilings\tTwo\n"
+                                            "grid grid7778 2x2\nSealer\t\n\t\n"
+                                            "grid grid7779 2x2\nPrimer\tUse\nAlkyd\tWood\n"))
+        << shown;
+}
+
+struct ExportKill {
+    const char* name;
+    const char* point;
+};
+
+class EditorShellExportKill : public EditorShellWindowed, public ::testing::WithParamInterface<ExportKill> {
+protected:
+    // Exports the first table over the spreadsheet file from the Table menu. The settings
+    // hold what the editor would write at its start (the reference list, the tags bar), so
+    // the export is the run's first file written.
+    testkit::RunResult Export(std::map<std::string, std::string> env, const std::string& answers) {
+        testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                    "[QMEditor]\r\nCHECKFORNEWORXL=0\r\nPreload Reference Opt=1\r\n"
+                                    "Master Reference File To Load=Orvex Reference Ledger\r\n[TAGSBAR]\r\n32798=3\r\n");
+        env["QM_EXIT_AFTER_START"] = "0";
+        return Start(std::string(kSection) + " /f/t/u1/aa", std::move(env),
+                     "main: cell grid7777 0 0; click cmd36047\nfile:" + std::string(kSheet) + "\nYes\n" + answers);
+    }
+    static constexpr const char* kSection = "C:\\Jobs\\New Hospital\\09 90 00 Painting.sec";
+    static constexpr const char* kSheet = "C:\\Jobs\\New Hospital\\paint.xml";
+    static constexpr const char* kOld = "<?xml version=\"1.0\"?>\n<Workbook>old</Workbook>\n";
+};
+
+// The editor ended at a fault point while it exports a table over a spreadsheet file: the
+// old file stays whole and no temporary file shows; the next export writes the table.
+TEST_P(EditorShellExportKill, AKilledExportLeavesTheOldFileWhole) {
+    testkit::Sandbox::WriteHost(box.HostOf(kSection), TwoTableSection());
+    testkit::Sandbox::WriteHost(box.HostOf(kSheet), kOld);
+    const testkit::RunResult killed = Export({{"QM_FAULT", std::string(GetParam().point) + ":1:exit"}}, "");
+    EXPECT_NE(0, killed.exitCode) << killed.err << Log();
+    EXPECT_NE(std::string::npos, Log().find("Specify a File Name")) << "killed in the export: " << Log();
+    EXPECT_EQ(std::string::npos, Log().find("Table saved in Excel XML")) << Log();
+    EXPECT_EQ(kOld, testkit::Sandbox::ReadHost(box.HostOf(kSheet)));
+    win::WIN32_FIND_DATA data{};
+    const win::HANDLE search = win::FindFirstFile("C:\\Jobs\\New Hospital\\*", &data);
+    ASSERT_NE(win::INVALID_HANDLE_VALUE, search);
+    std::vector<std::string> names;
+    do names.emplace_back(data.cFileName);
+    while (win::FindNextFile(search, &data));
+    win::FindClose(search);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{".", "..", "01 10 00 General.sec", "09 90 00 Painting.sec", "paint.xml"}),
+              names);
+
+    const testkit::RunResult exported = Export({}, "OK\n");
+    ASSERT_EQ(0, exported.exitCode) << exported.err << Log();
+    EXPECT_NE(std::string::npos, Log().find("Table saved in Excel XML spreadsheet format as file")) << Log();
+    const std::string now = testkit::Sandbox::ReadHost(box.HostOf(kSheet));
+    EXPECT_NE(std::string::npos, now.find("Walls &amp; ceilings")) << now;
+    EXPECT_EQ(std::string::npos, now.find("Primer")) << "only the exported table";
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, EditorShellExportKill,
+                         ::testing::Values(ExportKill{"Write", "atomic.write"}, ExportKill{"Rename", "atomic.rename"}),
+                         testkit::RowName());
 
 // Replace's Change All from the Edit menu replaces in the text and in the cells of both
 // tables; the save holds every replacement and the count says so.

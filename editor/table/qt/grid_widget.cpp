@@ -12,8 +12,10 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <iterator>
 
 #include "platform/gdi/window_dc.h"
 #include "platform/qt/qt_text.h"
@@ -45,10 +47,31 @@ int ToEditorPosition(const std::string& text, std::size_t position) {
     return static_cast<int>(position) - static_cast<int>(std::count(text.begin(), end, '\r'));
 }
 
+constexpr int kCaretKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                              Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+constexpr int kEditingKeys[] = {Qt::Key_Backspace, Qt::Key_Delete,  Qt::Key_Return, Qt::Key_Enter,
+                                Qt::Key_Tab,       Qt::Key_Backtab, Qt::Key_Escape, Qt::Key_Insert};
+
+template <std::size_t N>
+bool IsOneOf(int key, const int (&keys)[N]) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+// The keys the editor carries out itself, so that no command of the frame takes them:
+// typing and the editing and caret keys without Ctrl or Alt.
+bool ClaimsKey(const QKeyEvent& key) {
+    if ((key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier) return false;
+    if (IsOneOf(key.key(), kCaretKeys) || IsOneOf(key.key(), kEditingKeys)) return true;
+    return !key.text().isEmpty() && key.text().at(0).unicode() >= 32;
+}
+
+// Keys with Ctrl that only move the caret or select.
+bool MovesOnly(int key) { return IsOneOf(key, kCaretKeys) || key == Qt::Key_A; }
+
 }  // namespace
 
 QMCugWidget::QMCugWidget(QMCugGrid& grid, QWidget* parent)
-    : ui::SurfaceWidget(parent), grid_(grid), editor_(new QPlainTextEdit(this)), edit_(grid.CellTags()) {
+    : ui::SurfaceWidget(parent), grid_(grid), editor_(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("grid%1").arg(grid.ControlId()));
     editor_->setObjectName(QStringLiteral("cellEdit%1").arg(grid.ControlId()));
     editor_->setFrameShape(QFrame::Box);
@@ -56,13 +79,20 @@ QMCugWidget::QMCugWidget(QMCugGrid& grid, QWidget* parent)
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setGeometry(10, 10, 90, 90);
     editor_->hide();
+    // Undo and dropped text would change the cell outside its rules.
+    editor_->setUndoRedoEnabled(false);
+    editor_->setAcceptDrops(false);
     editor_->installEventFilter(this);
+    editor_->viewport()->installEventFilter(this);
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     SetPaintHandler([this](win::HDC hdc, const win::RECT& update) { grid_.DrawCells(hdc, update); });
 }
 
-QMCugWidget::~QMCugWidget() { editor_->removeEventFilter(this); }
+QMCugWidget::~QMCugWidget() {
+    editor_->viewport()->removeEventFilter(this);
+    editor_->removeEventFilter(this);
+}
 
 void QMCugWidget::Move(const win::RECT& rect) {
     const QRect target(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -114,6 +144,22 @@ void QMCugWidget::OpenEditor(const win::RECT& cell, const std::string& text) {
 }
 
 std::string QMCugWidget::EditorText() const { return WithCrLf(ui::fromQt(editor_->toPlainText())); }
+
+void QMCugWidget::EditorSelection(std::size_t& start, std::size_t& end) const {
+    const QString text = editor_->toPlainText();
+    const QTextCursor cursor = editor_->textCursor();
+    start = ToCellPosition(text, cursor.selectionStart());
+    end = ToCellPosition(text, cursor.selectionEnd());
+}
+
+void QMCugWidget::SetEditorText(const std::string& text, std::size_t start, std::size_t end) {
+    const QString shown = ui::toQt(WithoutCr(text));
+    if (shown != editor_->toPlainText()) editor_->setPlainText(shown);
+    QTextCursor cursor = editor_->textCursor();
+    cursor.setPosition(ToEditorPosition(text, start));
+    cursor.setPosition(ToEditorPosition(text, end), QTextCursor::KeepAnchor);
+    editor_->setTextCursor(cursor);
+}
 
 void QMCugWidget::CloseEditor() {
     closing_ = true;
@@ -249,32 +295,30 @@ bool QMCugWidget::MoveEditVertically(bool up) {
     return true;
 }
 
-void QMCugWidget::LoadEdit() {
-    const QString text = editor_->toPlainText();
-    const QTextCursor cursor = editor_->textCursor();
-    edit_.SetText(WithCrLf(ui::fromQt(text)));
-    edit_.SetRevisionMarking(grid_.EditorRevisionMarking());
-    edit_.SetSel(ToCellPosition(text, cursor.selectionStart()), ToCellPosition(text, cursor.selectionEnd()));
-}
-
-void QMCugWidget::StoreEdit() {
-    const QString text = ui::toQt(WithoutCr(edit_.Text()));
-    if (text != editor_->toPlainText()) editor_->setPlainText(text);
-    QTextCursor cursor = editor_->textCursor();
-    cursor.setPosition(ToEditorPosition(edit_.Text(), edit_.SelStart()));
-    cursor.setPosition(ToEditorPosition(edit_.Text(), edit_.SelEnd()), QTextCursor::KeepAnchor);
-    editor_->setTextCursor(cursor);
-    if (edit_.beeped) {
-        edit_.beeped = false;
-        QApplication::beep();
+bool QMCugWidget::ControlKey(const QKeyEvent& key) {
+    GridCellEditor& cell = grid_.CellEdit();
+    if (key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo)) {
+        cell.Undo();
+    } else if (key.matches(QKeySequence::Copy)) {
+        cell.Copy(false);
+    } else if (key.matches(QKeySequence::Cut)) {
+        cell.OnCommand(kCellCut);
+    } else if (key.matches(QKeySequence::Paste)) {
+        cell.Paste();
+    } else if ((key.modifiers() & Qt::ControlModifier) != 0 && MovesOnly(key.key())) {
+        return false;
     }
+    return true;
 }
 
 bool QMCugWidget::EditKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (mods != Qt::NoModifier) return false;
+    const bool clipboard =
+        key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Copy);
+    if (mods != Qt::NoModifier || clipboard) return ControlKey(key);
     const bool shift = (key.modifiers() & Qt::ShiftModifier) != 0;
     const QTextCursor cursor = editor_->textCursor();
+    GridCellEditor& cell = grid_.CellEdit();
     switch (key.key()) {
         case Qt::Key_Left:
         case Qt::Key_Right: {
@@ -283,42 +327,59 @@ bool QMCugWidget::EditKey(const QKeyEvent& key) {
             if (!shift && !cursor.hasSelection() &&
                 (left ? cursor.atStart() : cursor.position() == editor_->document()->characterCount() - 1)) {
                 MoveEdit(left ? -1 : 1);
-                return true;
+            } else if (left) {
+                cell.OnLeft(shift);
+            } else {
+                cell.OnRight(shift);
             }
-            LoadEdit();
-            if (left) edit_.OnLeft(shift);
-            else edit_.OnRight(shift);
-            break;
+            return true;
         }
         case Qt::Key_Delete:
-            LoadEdit();
-            edit_.OnDelete();
-            break;
+            cell.OnDelete();
+            return true;
         case Qt::Key_Backspace:
-            LoadEdit();
-            edit_.OnChar(QMCUGEdit::kBackspace);
-            break;
+            cell.OnChar(QMCUGEdit::kBackspace);
+            return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            LoadEdit();
-            edit_.DeleteSelection();
-            edit_.OnChar('\r');
-            edit_.OnChar('\n');
-            break;
+            cell.OnChar('\r');
+            return true;
         default: {
             const std::string typed = ui::fromQt(key.text());
             if (typed.empty() || static_cast<unsigned char>(typed[0]) < 32) return false;
-            LoadEdit();
-            for (char c : typed) edit_.OnChar(c);
-            break;
+            for (char c : typed) cell.OnChar(c);
+            return true;
         }
     }
-    StoreEdit();
-    return true;
+}
+
+void QMCugWidget::ShowEditorMenu(const QPoint& at) {
+    GridCellEditor& cell = grid_.CellEdit();
+    const QPoint screen = editor_->viewport()->mapToGlobal(at);
+    const int command = ui::TrackPopupMenu(cell.ContextMenu(), win::POINT{screen.x(), screen.y()});
+    if (command != 0 && grid_.Editing()) cell.OnCommand(command);
 }
 
 bool QMCugWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_->viewport()) {
+        if (event->type() == QEvent::ContextMenu) {
+            ShowEditorMenu(static_cast<QContextMenuEvent*>(event)->pos());
+            return true;
+        }
+        // A click puts the caret by the edit control's rules first, then out of a tag.
+        if (event->type() == QEvent::MouseButtonRelease) {
+            QTimer::singleShot(0, this, [this] {
+                if (grid_.Editing()) grid_.CellEdit().OnClicked();
+            });
+        }
+        return false;
+    }
     if (watched != editor_) return ui::SurfaceWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The frame's command keys go on to the frame, which hands them to the cell.
+        if (ClaimsKey(*static_cast<QKeyEvent*>(event))) event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -388,6 +449,16 @@ public:
         if (widget_) widget_->CloseEditor();
     }
     bool EditorOpen() const override { return widget_ && widget_->EditorOpen(); }
+    void EditorSelection(std::size_t& start, std::size_t& end) const override {
+        start = end = 0;
+        if (widget_) widget_->EditorSelection(start, end);
+    }
+    void SetEditorText(const std::string& text, std::size_t start, std::size_t end) override {
+        if (widget_) widget_->SetEditorText(text, start, end);
+    }
+    void FocusEditor() override {
+        if (widget_) widget_->FocusEditor();
+    }
 
 private:
     QPointer<QMCugWidget> widget_;

@@ -6,8 +6,10 @@
 // text crosses to the grid in Windows-1252 with CR LF line ends. Tab and Shift+Tab go on
 // to the next and the previous cell, Up and Down at the editor's first or last line to the
 // cell above or below (out of the table past its rows), Escape cancels, leaving the
-// editor stores the edit. Typing, Backspace, Delete, Enter and the arrows go through the
-// cell editor's rules (revision marks, the caret kept out of tags).
+// editor stores the edit. Typing, Backspace, Delete, Enter, the arrows, clicks, undo and
+// the clipboard keys go through the cell editor's rules (revision marks, the caret kept
+// out of tags), as do the commands of the editor's own context menu; the keys of the
+// frame's commands go on to the frame, which hands them to the cell through the view.
 #include <QPlainTextEdit>
 
 #include "editor/table/cell_editor.h"
@@ -36,6 +38,9 @@ public:
     std::string EditorText() const override;
     void CloseEditor() override;
     bool EditorOpen() const override { return editor_->isVisible(); }
+    void EditorSelection(std::size_t& start, std::size_t& end) const override;
+    void SetEditorText(const std::string& text, std::size_t start, std::size_t end) override;
+    void FocusEditor() override { editor_->setFocus(); }
 
     QPlainTextEdit* Editor() const { return editor_; }
 
@@ -62,9 +67,11 @@ private:
     // A key of the editor carried out by the cell editor's rules on its text and
     // selection: true when the key was taken.
     bool EditKey(const QKeyEvent& key);
-    // The editor's text and selection into the cell editor, and back.
-    void LoadEdit();
-    void StoreEdit();
+    // A key with Ctrl: undo and the clipboard by the cell editor's rules, the caret moves
+    // left to the edit control, any other change of the text refused.
+    bool ControlKey(const QKeyEvent& key);
+    // The editor's context menu at a point of the editor, its command carried out.
+    void ShowEditorMenu(const QPoint& at);
     // The cell under a point, (-1, -1) off the cells; whether the point is on the top
     // heading, where a press picks a column up to move it.
     QPoint CellAt(const QPoint& at) const;
@@ -75,7 +82,6 @@ private:
     bool painting_ = true;
     bool closing_ = false;
     int movingColumn_ = -1;
-    QMCUGEdit edit_;
 };
 
 // Makes the Qt windows of the grids, children of the view's window.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -92,10 +93,26 @@ public:
         editorRect = cell;
         editorText = text;
         editorOpen = true;
+        editorStart = editorEnd = text.size();
     }
     std::string EditorText() const override { return editorText; }
     void CloseEditor() override { editorOpen = false; }
     bool EditorOpen() const override { return editorOpen; }
+    void EditorSelection(std::size_t& start, std::size_t& end) const override {
+        start = std::min(editorStart, editorText.size());
+        end = std::min(editorEnd, editorText.size());
+    }
+    void SetEditorText(const std::string& text, std::size_t start, std::size_t end) override {
+        editorText = text;
+        editorStart = start;
+        editorEnd = end;
+    }
+    void FocusEditor() override { editorFocus = true; }
+    // The selection as a user makes it (the editing text's positions).
+    void Select(std::size_t start, std::size_t end) {
+        editorStart = start;
+        editorEnd = end;
+    }
 
     win::RECT rect{};
     win::RECT editorRect{};
@@ -108,6 +125,9 @@ public:
     std::string tip;
     std::string editorText;
     bool editorOpen = false;
+    std::size_t editorStart = 0;
+    std::size_t editorEnd = 0;
+    bool editorFocus = false;
 };
 
 class RecordingView : public editor::GridView {
@@ -129,6 +149,29 @@ public:
     win::HWND GridParentWindow() const override { return 0; }
     void GridSelect(int start, int end) override { selection = {start, end}; }
     void GridResetUndo() override { ++undoResets; }
+    win::RECT GridClientArea() const override { return client; }
+    void GridCaretPointSet(editor::QMCug&) override { ++caretReports; }
+    // What the in-cell editor follows or checks, one line each.
+    int GridOpenReferencedSection(const std::string& name) override {
+        followed.push_back("section " + name);
+        return 1;
+    }
+    int GridBrowseHyperlink(const std::string& address) override {
+        followed.push_back("link " + address);
+        return 1;
+    }
+    void GridCheckReference(const std::string& reference) override { followed.push_back("check " + reference); }
+    bool GridDescribeReference(const std::string&, std::string& text) override {
+        text = description;
+        return !description.empty();
+    }
+    // Bracket Replacement's dialog: the items shown kept, the answer the test gives.
+    int GridRunBracketDialog(editor::BracketScanState& state, std::vector<std::string> items,
+                             const win::RECT&) override {
+        bracketItems.push_back(std::move(items));
+        return bracketAnswer ? bracketAnswer(state) : editor::kBracketClose;
+    }
+    void GridSaveBracketSettings(editor::BracketScanState&) override { ++bracketSaves; }
 
     int top = 0;
     int visible = 20;
@@ -140,6 +183,13 @@ public:
     std::string status;
     std::pair<int, int> selection{-1, -1};
     int undoResets = 0;
+    win::RECT client{0, 0, 800, 600};
+    int caretReports = 0;
+    std::vector<std::string> followed;
+    std::string description;  // what a reference is described as (none: not found)
+    std::vector<std::vector<std::string>> bracketItems;
+    std::function<int(editor::BracketScanState&)> bracketAnswer;
+    int bracketSaves = 0;
 };
 
 class EditorGridPlacing : public EditorTableGrid {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/table/cell_editor.h"
 #include "editor/table/cell_text.h"
@@ -238,3 +239,114 @@ TEST(CellEditorServices, TheElementTextIsTheOneOpenAtTheCaret) {
 }
 
 }  // namespace
+
+// The revision commands on a selection: only the selected text's marks are carried out
+// or taken back; an element open at an end is closed or opened again around it.
+struct RevisionRow {
+    const char* name;
+    const char* text;
+    std::size_t selStart;
+    std::size_t selEnd;
+    int command;
+    const char* result;
+};
+
+class CellEditorRevisions : public ::testing::TestWithParam<RevisionRow> {};
+
+TEST_P(CellEditorRevisions, TheCommandChangesTheSelectionSo) {
+    const RevisionRow& row = GetParam();
+    QMCUGEdit edit(Known);
+    edit.SetText(row.text);
+    edit.SetSel(row.selStart, row.selEnd);
+    EXPECT_EQ(std::string(row.text) != row.result, edit.RevisionCommand(row.command));
+    EXPECT_EQ(row.result, edit.Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CellEditorRevisions,
+    ::testing::Values(
+        RevisionRow{"AllRevisionsOfAWholeSelection", "a<ADD>new</ADD><DEL>old</DEL>z", 0, 30, 34120, "aoldz"},
+        RevisionRow{"AddedOnly", "a<ADD>new</ADD><DEL>old</DEL>z", 0, 30, 34118, "a<DEL>old</DEL>z"},
+        RevisionRow{"DeletedOnly", "a<ADD>new</ADD><DEL>old</DEL>z", 0, 30, 34116, "a<ADD>new</ADD>oldz"},
+        RevisionRow{"InsideAddedTextOnlyTheSelectedGoes", "x<ADD>abcd</ADD>y", 7, 9, 34118, "x<ADD>ad</ADD>y"},
+        RevisionRow{"AnAddOpenAtTheStartEndsThere", "x<ADD>abcd</ADD>yz", 8, 18, 34118, "x<ADD>ab</ADD>yz"},
+        RevisionRow{"AnAddOpenAtTheEndBeginsAgainAfter", "xy<ADD>abcd</ADD>", 0, 9, 34118, "xy<ADD>cd</ADD>"},
+        RevisionRow{"ADeletionOpenAtBothEndsIsSplit", "<DEL>abcdef</DEL>", 7, 9, 34116, "<DEL>ab</DEL>cd<DEL>ef</DEL>"},
+        RevisionRow{"NothingToCarryOut", "plain text", 0, 10, 34120, "plain text"},
+        RevisionRow{"WithoutASelectionNothing", "a<ADD>b</ADD>", 7, 7, 34120, "a<ADD>b</ADD>"}),
+    testkit::RowName());
+
+// Change Case in a cell, run by run between tags: deleted runs stay, and under revision
+// marking a changed run outside added text becomes the new run added and the old deleted.
+struct CaseRow {
+    const char* name;
+    const char* text;
+    std::size_t selStart;
+    std::size_t selEnd;
+    int mode;
+    bool marking;
+    const char* result;
+};
+
+class CellEditorCase : public ::testing::TestWithParam<CaseRow> {};
+
+TEST_P(CellEditorCase, TheSelectionChangesSo) {
+    const CaseRow& row = GetParam();
+    QMCUGEdit edit(Known);
+    edit.SetText(row.text);
+    edit.SetRevisionMarking(row.marking);
+    edit.SetSel(row.selStart, row.selEnd);
+    ASSERT_TRUE(edit.ChangeCase(row.mode));
+    EXPECT_EQ(row.result, edit.Text());
+    EXPECT_EQ(row.selStart, edit.SelStart()) << "the caret goes to the selection start";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CellEditorCase,
+    ::testing::Values(CaseRow{"UpperMarkedAsARevision", "ab", 0, 2, 2, true, "<ADD>AB</ADD><DEL>ab</DEL>"},
+                      CaseRow{"UpperInsideAddedText", "<ADD>ab</ADD>", 0, 13, 2, true, "<ADD>AB</ADD>"},
+                      CaseRow{"DeletedTextKeepsItsCase", "ab<DEL>cd</DEL>ef", 0, 17, 2, false, "AB<DEL>cd</DEL>EF"},
+                      CaseRow{"UnchangedRunsGainNoMarks", "AB<B>cd</B>", 0, 11, 2, true,
+                              "AB<B><ADD>CD</ADD><DEL>cd</DEL></B>"},
+                      CaseRow{"TitleCaseKeepsTheWordAcrossATag", "one t<B>w</B>o", 0, 14, 4, false, "One T<B>w</B>o"},
+                      CaseRow{"TitleCaseAfterAnApostrophe", "don't stop", 0, 10, 4, false, "Don't Stop"},
+                      CaseRow{"SentenceCaseAfterALineBreak", "one.\r\ntwo THREE", 0, 15, 5, false, "One.\r\nTwo three"},
+                      CaseRow{"SentenceCaseInTheMiddleOfASentence", "and then More", 4, 13, 5, false, "and then more"},
+                      CaseRow{"SentenceCaseAfterAFullStopBeforeTheSelection", "end. next", 5, 9, 5, false, "end. Next"},
+                      CaseRow{"OppositeCase", "aBc", 0, 3, 3, false, "AbC"}),
+    testkit::RowName());
+
+TEST(CellEditorUndo, TheLastChangeIsTakenBackAndASecondUndoRedoesIt) {
+    QMCUGEdit edit(Known);
+    edit.SetText("ab");
+    EXPECT_FALSE(edit.CanUndo()) << "a new text has nothing to undo";
+    edit.SetSel(2, 2);
+    for (char c : std::string("cde")) edit.OnChar(c);
+    ASSERT_TRUE(edit.CanUndo());
+    ASSERT_TRUE(edit.Undo());
+    EXPECT_EQ("ab", edit.Text()) << "typing in a row is one step";
+    EXPECT_EQ(2u, edit.SelStart());
+    ASSERT_TRUE(edit.Undo());
+    EXPECT_EQ("abcde", edit.Text()) << "the undo works both ways";
+    // A caret move ends the typing: what is typed after it is a step of its own.
+    edit.OnLeft(false);
+    edit.OnChar('x');
+    edit.Undo();
+    EXPECT_EQ("abcde", edit.Text());
+    // Under revision marking a deletion is taken back whole, its DEL tags with it.
+    edit.SetRevisionMarking(true);
+    edit.SetSel(0, 0);
+    edit.OnDelete();
+    EXPECT_EQ("<DEL>a</DEL>bcde", edit.Text());
+    edit.Undo();
+    EXPECT_EQ("abcde", edit.Text());
+}
+
+TEST(CellEditorServices, AttributesAndOpenTagsAreReadFromTheText) {
+    EXPECT_EQ("https://paint.example", QMCUGEdit::GetAttributeValue("<URL HREF=\"https://paint.example\">", "HREF"));
+    EXPECT_EQ("", QMCUGEdit::GetAttributeValue("<URL>", "HREF"));
+    QMCUGEdit edit(Known);
+    edit.SetText("x<TAI OPT=\"A\"><B>y<SRF>z</SRF></B></TAI>");
+    edit.SetSel(18, 18);
+    EXPECT_EQ((std::vector<std::string>{"B", "TAI"}), edit.OpenTagNames()) << "innermost first";
+}

@@ -167,6 +167,35 @@ TEST_F(EditorGridInteraction, MovingOffTheEdgeDisarmsTheDragAndShowsTheArrow) {
     EXPECT_EQ(GridCursor::Arrow, window->cursor);
 }
 
+// A shown heading is sized by dragging its inner edge: the size taken is remembered for
+// the next "Show Column Headers", and the grid refits at the next move.
+TEST_F(EditorGridInteraction, AShownHeadingIsSizedByItsInnerEdge) {
+    OpenTable();
+    Grid().OnMouseMove(150, 1, false);
+    EXPECT_FALSE(Grid().Drag().armed) << "a hidden heading has no edge";
+    Grid().ShowColumnHeaders();
+    ASSERT_EQ(12, Grid().Grid().GetTH_Height());
+    Drag(150, 11, 0, 8);
+    EXPECT_EQ(20, Grid().Grid().GetTH_Height());
+    EXPECT_EQ(20, Grid().TopHeadingHeight());
+    EXPECT_TRUE(Grid().Resized());
+    Grid().OnMouseMove(150, 60, false);
+    EXPECT_FALSE(Grid().Resized());
+    EXPECT_EQ(100, Grid().Grid().SumRowHeights()) << "the rows fill what the heading leaves";
+    Grid().ShowColumnHeaders();
+    Grid().ShowColumnHeaders();
+    EXPECT_EQ(20, Grid().Grid().GetTH_Height()) << "shown again at the size it was given";
+    // Dragged shut, the heading keeps the last size it had for the next showing.
+    Drag(150, 20, 0, -25);
+    EXPECT_EQ(0, Grid().Grid().GetTH_Height());
+    EXPECT_EQ(20, Grid().TopHeadingHeight());
+    // A side heading, where one is shown, by its right edge.
+    Grid().Grid().SetSH_Width(10);
+    Drag(9, 60, 6, 0);
+    EXPECT_EQ(16, Grid().Grid().GetSH_Width());
+    EXPECT_EQ(16, Grid().SideHeadingWidth());
+}
+
 struct WidthRow {
     const char* name;
     const char* before;  // WIDTH on TAB, "" for none

@@ -175,6 +175,10 @@ TEST_F(EditorGridPlacing, AnEditedCellThatNeedsMoreRoomGrowsItsRowWhenDrawn) {
     ASSERT_TRUE(Grid().EditCell(0, 1));
     window->editorText = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix";
     Grid().FinishEdit(true);
+    doc->SetModifiedFlag(false);
+    // The growth is a drag of the row's edge: a drag armed meanwhile is given up.
+    Grid().OnMouseMove(Grid().CellRect(0, 0).right - 1, 5, false);
+    ASSERT_TRUE(Grid().Drag().armed);
     const int invalidated = window->invalidated;
     const std::string drawn = DrawGrid(Grid());
     EXPECT_NE(std::string::npos, drawn.find("\"six\"")) << "laid out past the row's bottom";
@@ -184,9 +188,87 @@ TEST_F(EditorGridPlacing, AnEditedCellThatNeedsMoreRoomGrowsItsRowWhenDrawn) {
     EXPECT_GT(window->invalidated, invalidated);
     EXPECT_TRUE(window->painting);
     EXPECT_EQ(-1, Grid().LastEditedRow());
+    EXPECT_TRUE(Grid().Resized()) << "a row sized in a fitted grid: the next move refits";
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(Grid().Drag().armed);
+    EXPECT_EQ(editor::table::GridCursor::Arrow, window->cursor);
     DrawGrid(Grid());
     EXPECT_EQ(grown, Grid().Grid().GetRowHeight(1)) << "only once after the edit";
 }
+
+// The highlight in its cell is drawn white on black; once the view wants the caret, the
+// drawing gives it the point where the highlight starts, in the view's client area.
+TEST_F(EditorGridPlacing, TheHighlightedCellIsDrawnWithItsBandAndGivesTheCaretPoint) {
+    OpenWithLines(5);
+    Grid().PlaceWindow(win::RECT{20, 40, 220, 140});
+    Grid().SetHighlight(true, 0, 1, 0, 5, 1);
+    const std::string drawn = DrawGrid(Grid());
+    const std::size_t text = drawn.find("#FFFFFF \"Walls\"");
+    ASSERT_NE(std::string::npos, text) << drawn;
+    const std::size_t line = drawn.rfind("text (", text);
+    const int textX = std::stoi(drawn.substr(line + 6));
+    int x = 0;
+    int y = 0;
+    EXPECT_EQ(0, view.caretReports) << "no caret wanted yet";
+    EXPECT_FALSE(Grid().GetViewCaretPos(x, y));
+    Grid().WantCaret();
+    DrawGrid(Grid());
+    EXPECT_EQ(1, view.caretReports);
+    ASSERT_TRUE(Grid().GetViewCaretPos(x, y));
+    EXPECT_EQ(20 + textX, x) << "where the band starts, in the view";
+    EXPECT_EQ(40 + Grid().CellRect(0, 1).top + 1, y);
+    // Editing a cell or clearing the highlight forgets the caret.
+    Grid().ClearHighlight();
+    EXPECT_FALSE(Grid().GetViewCaretPos(x, y));
+}
+
+struct CaretMoveRow {
+    const char* name;
+    win::RECT to;  // the window placed there after the caret was given
+    bool valid;
+    bool repainted;
+};
+
+class EditorGridCaret : public EditorGridPlacing, public ::testing::WithParamInterface<CaretMoveRow> {};
+
+TEST_P(EditorGridCaret, TheCaretPointFollowsTheWindowWhileItKeepsItsSize) {
+    const CaretMoveRow& c = GetParam();
+    OpenWithLines(5);
+    const win::RECT from{20, 40, 220, 140};
+    Grid().PlaceWindow(from);
+    Grid().SetHighlight(true, 1, 1, 3, 3, 1);
+    Grid().WantCaret();
+    DrawGrid(Grid());
+    int x0 = 0;
+    int y0 = 0;
+    ASSERT_TRUE(Grid().GetViewCaretPos(x0, y0));
+    if (c.to.right == 0) {
+        Grid().HideWindow();
+    } else {
+        Grid().PlaceWindow(c.to);
+    }
+    const int invalidated = window->invalidated;
+    int x = 0;
+    int y = 0;
+    EXPECT_EQ(c.valid, Grid().GetViewCaretPos(x, y));
+    if (c.valid) {
+        EXPECT_EQ(x0 + c.to.left - from.left, x);
+        EXPECT_EQ(y0 + c.to.top - from.top, y);
+    }
+    EXPECT_EQ(c.repainted, window->invalidated > invalidated);
+    if (c.repainted) {
+        DrawGrid(Grid());
+        EXPECT_TRUE(Grid().GetViewCaretPos(x, y)) << "drawn again at the new size, the point counts";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EditorGridCaret,
+                         ::testing::Values(CaretMoveRow{"Unmoved", {20, 40, 220, 140}, true, false},
+                                           CaretMoveRow{"ScrolledUp", {20, 10, 220, 110}, true, false},
+                                           CaretMoveRow{"PastTheViewsBottom", {20, 700, 220, 800}, false, false},
+                                           CaretMoveRow{"Hidden", {0, 0, 0, 0}, false, false},
+                                           CaretMoveRow{"Resized", {20, 40, 260, 140}, false, true}),
+                         testkit::RowName());
 
 TEST_F(EditorGridPlacing, ASuspendedEditStaysOpen) {
     OpenWithLines(5);

@@ -9,71 +9,23 @@
 #include <vector>
 
 #include "editor/table/qm_cug_grid.h"
-#include "editor/table/tests/table_fixture.h"
+#include "editor/table/tests/view_grid_fixture.h"
 #include "editor/view/find_tags.h"
 #include "editor/view/spell_check.h"
 #include "editor/view/table_properties.h"
 #include "editor/view/tag_dialog.h"
 #include "editor/view/tests/spell_engine_fixture.h"
 #include "editor/view/tests/view_fixture.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/recording_surface.h"
 #include "testkit/program_runner.h"
 
 namespace {
 
 using editor::table::QMCugGrid;
 using editor_table_test::BareGridWindow;
-
-std::string Table(const std::string& attributes, int reserved) {
-    return "<TAB" + attributes +
-           ">\r\n<WBK><TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\"><ROW><CEL><DTA>a</DTA></CEL><CEL><DTA>b</DTA></CEL></ROW>"
-           "<ROW><CEL><DTA>c</DTA></CEL><CEL><DTA>d</DTA></CEL></ROW></TDA></WBK>\r\n" +
-           std::string(static_cast<std::size_t>(reserved), '\x05') + "</TAB>\x14\r\n";
-}
-
-class EditorViewGrids : public editor_view_test::ViewTest {
-protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        editor::table::InstallGridMaker();
-        editor::table::SetGridWindowMaker([this](QMCugGrid&, win::HWND) -> std::unique_ptr<editor::table::GridWindow> {
-            auto window = std::make_unique<BareGridWindow>();
-            windows.push_back(window.get());
-            return window;
-        });
-    }
-    void TearDown() override {
-        ViewTest::TearDown();
-        editor::table::SetGridWindowMaker(nullptr);
-        editor::SetGridMaker(nullptr);
-    }
-    void ShowTables() {
-        std::string body = "<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>Before</TXT>\x14\r\n" + Table("", 5) +
-                           "<TXT>Between</TXT>\x14\r\n" + Table(" WIDTH=\"50\"", 4);
-        for (int i = 0; i < 40; ++i) body += "<TXT>Line " + std::to_string(i) + "</TXT>\x14\r\n";
-        Show(body + "<&END>\x14</SEC>\r\n");
-        view->OnDraw();
-    }
-    // A section with a 2 x 2 table of the cell texts (stored form) between two lines.
-    void ShowCells(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
-        auto cell = [](const std::string& text) { return "<CEL><DTA>" + text + "</DTA></CEL>"; };
-        Show(
-            "<SEC><SCN>SECTION 09900</SCN>\x14\r\n<TXT>Before coats</TXT>\x14\r\n<TAB>\r\n<WBK><TDA COLUMNCOUNT=\"2\" "
-            "ROWCOUNT=\"2\"><ROW>" +
-            cell(a) + cell(b) + "</ROW><ROW>" + cell(c) + cell(d) +
-            "</ROW></TDA></WBK>\r\n\x05\x05\x05\x05</TAB>\x14\r\n" +
-            "<TXT>After coats</TXT>\x14\r\n<&END>\x14</SEC>\r\n");
-        view->OnDraw();
-    }
-    QMCugGrid* FirstGrid() {
-        for (const editor::StackEntry* e = doc->Head(); e != nullptr; e = e->next)
-            if (e->IsTable() && e->IsBegin()) return dynamic_cast<QMCugGrid*>(doc->GridOf(e));
-        return nullptr;
-    }
-    static int Width(const win::RECT& r) { return r.right - r.left; }
-    static int Height(const win::RECT& r) { return r.bottom - r.top; }
-
-    std::vector<BareGridWindow*> windows;
-};
+using editor_table_test::EditorViewGrids;
+using editor_table_test::Table;
 
 TEST_F(EditorViewGrids, EachGridLiesOverItsTablesLinesAtItsWidth) {
     ShowTables();
@@ -247,6 +199,33 @@ TEST_F(EditorViewGrids, FindGoesThroughTheCellsOfEachTableInTextOrder) {
     // Whole Word passes over a part of a word in a cell.
     EXPECT_EQ(0, grid->FindText("coat", 0, 0, 0, 0x400000));
     EXPECT_EQ(1, grid->FindText("paint", 0, 0, 0, 0x400000));
+}
+
+// A hit in a cell puts the view's caret where the grid draws the hit, once it has drawn
+// it; a click in the text clears the highlight and brings the caret back to the text.
+TEST_F(EditorViewGrids, AHitInACellHasTheCaretWhereItsCellDrawsIt) {
+    ShowCells("Two coats", "paint", "coats of gloss", "three coats");
+    QMCugGrid* grid = FirstGrid();
+    ASSERT_NE(nullptr, grid);
+    view->SetCaretOffset(doc->MarkerPosition(grid->entry) - 1);
+    ASSERT_EQ(1, view->FindString("paint", false, true, false, false, false, true, true));
+    const win::POINT waiting = host->caret;
+    std::string out;
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(out));
+    grid->DrawCells(dc, win::RECT{0, 0, 2000, 2000});
+    win::DeleteDC(dc);
+    const win::RECT placed = windows[0]->rect;
+    const win::RECT cell = grid->CellRect(1, 0);
+    EXPECT_EQ(placed.left + cell.left + 3, host->caret.x);
+    EXPECT_EQ(placed.top + cell.top + 1, host->caret.y);
+    EXPECT_NE(waiting.y, host->caret.y) << "the caret waited for the cell's drawing";
+    // A click on the text after the table: the highlight goes, the caret is the text's.
+    view->OnLButtonDown(40, placed.bottom + 20);
+    view->OnLButtonUp(40, placed.bottom + 20);
+    EXPECT_EQ(nullptr, view->HighlightedGrid());
+    EXPECT_FALSE(grid->CurrentHighlight().shown);
+    EXPECT_LT(host->caret.y, placed.bottom + 40);
+    EXPECT_GT(host->caret.y, placed.bottom);
 }
 
 // Replace All reaches into the cells: each hit replaced once (a replacement holding the

@@ -2,6 +2,7 @@
 // The naming of the editor dialogs' controls: each carries "c" and its identifier as its
 // object name, so that scripts find it.
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 
@@ -13,6 +14,13 @@ template <class W>
 W* Named(W* widget, int id) {
     widget->setObjectName(ControlName(id));
     return widget;
+}
+
+// A caption whose "&" marks the mnemonic of the control it labels.
+inline QLabel* BuddyLabel(const char* caption, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+    label->setBuddy(buddy);
+    return label;
 }
 
 // The default button (identifier 1) with its caption, and Cancel (2), which rejects.

@@ -48,7 +48,7 @@ public:
                  int helpCommand)
         : find_(find) {
         text_ = HistoryCombo(dialog, CFind::kCombo, find.Items());
-        grid->addWidget(new QLabel(QStringLiteral("Fi&nd What:"), dialog), 0, 0);
+        grid->addWidget(BuddyLabel("Fi&nd What:", text_, dialog), 0, 0);
         grid->addWidget(text_, 0, 1);
         whole_ = Named(new QCheckBox(QStringLiteral("&Whole Word"), dialog), CFind::kWholeWord);
         ignore_ = Named(new QCheckBox(QStringLiteral("&Ignore Upper/Lowercase"), dialog), CFind::kIgnoreCase);
@@ -129,7 +129,7 @@ public:
         auto* grid = new QGridLayout(this);
         controls_ = std::make_unique<FindControls>(this, *this, grid, std::move(help), 1693, 57641);
         replacement_ = HistoryCombo(this, kReplacement, ReplacementItems());
-        grid->addWidget(new QLabel(QStringLiteral("Re&place With:"), this), 1, 0);
+        grid->addWidget(BuddyLabel("Re&place With:", replacement_, this), 1, 0);
         grid->addWidget(replacement_, 1, 1);
         confirm_ = Named(new QCheckBox(QStringLiteral("&Confirm Changes"), this), kConfirm);
         confirm_->setChecked(confirm);
@@ -234,7 +234,7 @@ public:
         list_ = Named(new QComboBox(group), kList);
         for (const std::string& item : Items()) list_->addItem(ui::toQt(item));
         list_->setCurrentIndex(-1);
-        grid->addWidget(new QLabel(QStringLiteral("&Name:"), group), 0, 0);
+        grid->addWidget(BuddyLabel("&Name:", list_, group), 0, 0);
         grid->addWidget(list_, 0, 1);
         grid->addWidget(new QLabel(QStringLiteral("Tag:"), group), 1, 0);
         name_ = Named(new QLabel(group), kName);
@@ -278,9 +278,7 @@ public:
         list_ = Named(new QComboBox(this), kList);
         for (const std::string& item : Items()) list_->addItem(ui::toQt(item));
         list_->setCurrentIndex(-1);
-        auto* label = new QLabel(QStringLiteral("&Name:"), this);
-        label->setBuddy(list_);
-        grid->addWidget(label, 0, 0);
+        grid->addWidget(BuddyLabel("&Name:", list_, this), 0, 0);
         grid->addWidget(list_, 0, 1, 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("Tag:"), this), 1, 0);
         name_ = Named(new QLabel(this), kName);

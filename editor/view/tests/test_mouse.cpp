@@ -2,6 +2,7 @@
 // double clicks, the drag's scroll delay and the note cursor.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "editor/view/tests/view_fixture.h"
@@ -36,6 +37,23 @@ TEST_F(EditorViewMouseTest, AClickPlacesTheCaretBeforeTheCharacterPastItsMiddle)
         EXPECT_EQ(row.at, AtCaret(3).substr(0, std::string(row.at).size())) << row.x << "," << row.y;
         EXPECT_EQ("none", Selected());
     }
+}
+
+// With tags hidden a click passes hidden begin tags, so a click at the start of a bold
+// word or a link puts the caret inside it; at the end of one it stays inside too.
+TEST_F(EditorViewMouseTest, AClickAtAHiddenElementsEdgesPlacesTheCaretInsideIt) {
+    Show("<SEC><PRT><TXT>abc <HL3>def</HL3> ghi</TXT></PRT></SEC>");
+    const int begin = At("def") - editor::kMarkerLength;
+    std::set<int> placed;
+    for (int x = 21; x < 120; ++x) {
+        view->OnLButtonDown(x, 5);
+        view->OnLButtonUp(x, 5);
+        placed.insert(view->CaretOffset());
+    }
+    EXPECT_EQ(0u, placed.count(begin)) << "before the hidden <HL3>";
+    EXPECT_EQ(1u, placed.count(At("def")));
+    EXPECT_EQ(1u, placed.count(At("def") + 3)) << "before the hidden </HL3>";
+    EXPECT_EQ(1u, placed.count(At(" ghi") + 1)) << "after the blank after </HL3>";
 }
 
 TEST_F(EditorViewMouseTest, ADragSelectsAndADoubleClickSelectsAWord) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,10 @@ class TailoringTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        char old[win::MAX_PATH + 1] = {};
-        win::GetCurrentDirectory(sizeof old, old);
-        oldFolder = old;
-        ASSERT_TRUE(win::SetCurrentDirectory(kFolder));
+        ASSERT_TRUE(folder.emplace(kFolder).Set());
     }
     void TearDown() override {
-        win::SetCurrentDirectory(oldFolder.c_str());
+        folder.reset();
         win::fault::Clear();
         EXPECT_TRUE(box.Ui().Done());
         ViewTest::TearDown();
@@ -51,7 +49,7 @@ protected:
         return names;
     }
     void SelectWord(const std::string& word) { view->SetSelection(At(word), At(word) + static_cast<int>(word.size())); }
-    std::string oldFolder;
+    std::optional<editor_view_test::CurrentFolder> folder;
 };
 
 struct RewriteCase {

@@ -11,8 +11,29 @@
 #include "editor/core/tests/editor_fixture.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/gdi/recording_surface.h"
+#include "platform/paths.h"
 
 namespace editor_view_test {
+
+// The process's current folder set to a folder of the sandbox for a test's time (the editor
+// keeps its known tailoring option names there), the one before put back at the end.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const char* folder) {
+        char old[win::MAX_PATH + 1] = {};
+        win::GetCurrentDirectory(sizeof old, old);
+        old_ = old;
+        set_ = win::SetCurrentDirectory(folder);
+    }
+    ~CurrentFolder() { win::SetCurrentDirectory(old_.c_str()); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    std::string old_;
+    bool set_ = false;
+};
 
 constexpr const char* kSectionPath = "C:\\Jobs\\VIEW.SEC";
 constexpr const char* kSectionHead = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">";

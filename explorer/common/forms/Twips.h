@@ -21,12 +21,17 @@ inline QRect TwipsOf(const QWidget* w) {
     return {FromPixels(g.x()), FromPixels(g.y()), FromPixels(g.width()), FromPixels(g.height())};
 }
 
-// A dialog window of fixed size (in twips) without minimise and maximise boxes, in the
-// forms' design font (MS Sans Serif 8, here its metric stand-in Arial 8).
-inline void FixedDialog(QDialog* d, const QString& caption, int width, int height) {
+// The forms' design font: MS Sans Serif 8, here its metric stand-in Arial 8.
+inline QFont DesignFont() {
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
-    d->setFont(font);
+    return font;
+}
+
+// A dialog window of fixed size (in twips) without minimise and maximise boxes, in the
+// forms' design font.
+inline void FixedDialog(QDialog* d, const QString& caption, int width, int height) {
+    d->setFont(DesignFont());
     d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     d->setWindowTitle(caption);
     d->setFixedSize(Pixels(width), Pixels(height));

@@ -7,14 +7,19 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
+#include <algorithm>
 #include <set>
 
 #include "explorer/base/DebugTrace.h"
+#include "explorer/base/Lib_ColumnLayout.h"
 #include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/base/TraceScope.h"
 #include "explorer/common/MainWindowCalls.h"
+#include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/forms/QMHelp_MenuFilter.h"
 #include "explorer/common/forms/Twips.h"
+#include "explorer/common/forms/frmColumns.h"
 #include "explorer/mainwindow/DownloadHandOff.h"
 #include "explorer/mainwindow/EditCommands.h"
 #include "explorer/mainwindow/IconColors.h"
@@ -353,6 +358,32 @@ void frmMain::AddWindowCommands() {
             MainWindow::mnuListViewMode_Click(state, mode);
             ApplyMenus();
         });
+    // The file pop-up's item runs the View menu's.
+    commands_.Add({"mnuViewColumns", "mnuSectionsRightColHeaders"},
+                  [this](ExplorerState&, MainWindowView&) { mnuViewColumns_Click(); });
+    commands_.Add({"mnuProjectsRightCols"},
+                  [this](ExplorerState&, MainWindowView&) { ChooseColumns(lvDetails, state_.list); });
+}
+
+void frmMain::mnuViewColumns_Click() {
+    DebugTrace::TraceScope trace(3, "frmMain:Sub mnuViewColumns_Click");
+    if (state_.iProjectView != 1) {
+        ChooseColumns(lvDetails, state_.list);
+        return;
+    }
+    const int tab = std::clamp(tabSingle->currentIndex(), 0, static_cast<int>(lvSingle.size()) - 1);
+    ChooseColumns(lvSingle[static_cast<std::size_t>(tab)], state_.single[static_cast<std::size_t>(tab)]);
+}
+
+void frmMain::ChooseColumns(QTreeWidget* widget, MainWindow::ExplorerList& list) {
+    // The list's tag is the view's name: "Sections" for the single view's first tab, "Files" for
+    // its others, and the file pane's view in the explorer view.
+    frmColumns chooser(widget, list.tag, this);
+    ui::ShowModal(chooser);
+    if (!chooser.OK) return;
+    Lib::SaveColumns(*widget);
+    list.columns = Lib::ParseColumnLayout(Lib::StoredLayout(list.tag));
+    MainWindow::mnuViewRefresh_Click(state_, *this);
 }
 
 void frmMain::RunCommand(const std::string& item) {

@@ -108,6 +108,11 @@ private:
     // Shows the project pop-up and then runs the command its item chose (iPopupChoice).
     void PopUpProjectsMenu(const QPoint& at);
     void ToggleBar(const char* item, QWidget* bar);
+    // The column chooser for the current list: the single view's current tab, else the file pane.
+    void mnuViewColumns_Click();
+    // The column chooser over the list's widget; on OK its columns are stored for the list's
+    // view, taken into the list and the window refreshed.
+    void ChooseColumns(QTreeWidget* widget, MainWindow::ExplorerList& list);
     // Gives the menu help hook back to the one before the window's.
     void ReleaseMenuHelp();
 

@@ -19,9 +19,11 @@
 #include <map>
 #include <set>
 
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/forms/CommonFormsQt.h"
+#include "explorer/common/forms/frmColumns.h"
 #include "explorer/common/tests/form_names_check.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/common/tests/help_calls.h"
@@ -210,16 +212,76 @@ TEST_F(MainWindowForm, F1OnTheHighlightedAddSectionsItemAsksForItsTopic) {
     EXPECT_EQ(QMHelp::State().previousProc, nullptr);
 }
 
+// The column chooser over a list, answered through its controls: the view it was given and
+// the list it edits; with Type ticked and OK the view's layout is stored and the list redrawn
+// with the column, with Cancel nothing is stored and the list is not redrawn.
+struct ColumnsCase {
+    const char* name;
+    const char* item;
+    bool single;
+    int tab;
+    bool ok;
+    const char* title;
+};
+
+class MainWindowColumns : public MainWindowForm, public ::testing::WithParamInterface<ColumnsCase> {};
+
+TEST_P(MainWindowColumns, TheChooserEditsTheCurrentListsColumns) {
+    const ColumnsCase& row = GetParam();
+    if (row.single) {
+        window->toolButtons.at("Single")->trigger();
+        window->tabSingle->setCurrentIndex(row.tab);
+        QApplication::processEvents();
+    }
+    QTreeWidget* list = row.single && std::string(row.item) != "mnuProjectsRightCols"
+                            ? window->lvSingle[static_cast<std::size_t>(row.tab)]
+                            : window->lvDetails;
+    const std::string view = ui::fromQt(list->property("Tag").toString());
+    const std::string before = Tools::QMGetSetting("Quillmark", "Columns", view, "<none>");
+    const QTreeWidgetItem* firstItem = list->topLevelItem(0);
+    std::string title;
+    box.Ui().AnswerForm("frmColumns", [&](ui::ModalForm& f) {
+        auto& form = dynamic_cast<frmColumns&>(f);
+        title = form.FormTitle();
+        QListWidgetItem* type = form.lstCols->findItems("Type", Qt::MatchExactly).value(0);
+        if (type != nullptr) type->setCheckState(Qt::Checked);
+        (row.ok ? form.btnOK : form.btnCancel)->click();
+        return row.ok ? 1 : 2;
+    });
+    window->findChild<QAction*>(row.item)->trigger();
+    EXPECT_EQ(title, row.title);
+    const std::string after = Tools::QMGetSetting("Quillmark", "Columns", view, "<none>");
+    QStringList headers;
+    for (int i = 0; i < list->columnCount(); ++i) headers << list->headerItem()->text(i);
+    if (row.ok) {
+        EXPECT_NE(after.find("Type,"), std::string::npos) << after;
+        EXPECT_TRUE(headers.contains("Type")) << ui::fromQt(headers.join(","));
+    } else {
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(headers.contains("Type"));
+        EXPECT_EQ(list->topLevelItem(0), firstItem);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MainWindowColumns,
+    ::testing::Values(ColumnsCase{"ViewColumnsOk", "mnuViewColumns", false, 0, true, "Column Headers - Sections"},
+                      ColumnsCase{"ViewColumnsCancelled", "mnuViewColumns", false, 0, false,
+                                  "Column Headers - Sections"},
+                      ColumnsCase{"FilePopupRunsViewColumns", "mnuSectionsRightColHeaders", false, 0, true,
+                                  "Column Headers - Sections"},
+                      ColumnsCase{"SingleViewFirstTab", "mnuViewColumns", true, 0, true, "Column Headers - Sections"},
+                      ColumnsCase{"SingleViewProcessedTab", "mnuViewColumns", true, 1, false, "Column Headers - Files"},
+                      ColumnsCase{"ProjectPopupTakesTheFilePane", "mnuProjectsRightCols", false, 0, false,
+                                  "Column Headers - Sections"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The enabled, visible menu items that have no command yet: a click on one writes a trace line
 // and does nothing else. An item leaves the list when its command is built.
 const std::set<std::string> kItemsNotBuiltYet = {
     // No part of the system gives these two a command.
     "mnuProjectOpen",
     "mnuSectionsRightCvtSpec",
-    // The column chooser over the lists (views and columns).
-    "mnuViewColumns",
-    "mnuProjectsRightCols",
-    "mnuSectionsRightColHeaders",
     // Editing a section as a Word document (e-mail and Word editing), enabled only where Word is.
     "mnuSectionsRightEditAsWQuill",
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "explorer/common/forms/Twips.h"
 #include "explorer/tailoring/forms/frmExportTailoringOptions.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -12,23 +13,29 @@ namespace TailoringForms {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-int Px(int twips) { return twips / kTwipsPerPixel; }
+using Twips::kTwipsPerPixel;
+int Px(int twips) { return Twips::Pixels(twips); }
 
 }  // namespace
 
 frmTailorProject::frmTailorProject() {
     setObjectName("frmTailorProject");
+    // The design font, in which the instructions and the long check box caption fit.
+    setFont(Twips::DesignFont());
     lblInstructions_ = new QLabel(this);
     lblInstructions_->setObjectName("lblInstructions");
     lblInstructions_->setFrameShape(QFrame::Box);
     lblInstructions_->setWordWrap(true);
     lblInstructions_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    cbApplyAll_ = new QCheckBox(
+    cbApplyAll_ = new QCheckBox(this);
+    cbApplyAll_->setObjectName("cbApplyAll");
+    lblApplyAll_ = new QLabel(
         "Automatically apply check/uncheck to identical Tailoring Options in all Sections (applies only to "
         "selections made after it is checked)",
         this);
-    cbApplyAll_->setObjectName("cbApplyAll");
+    lblApplyAll_->setWordWrap(true);
+    lblApplyAll_->setBuddy(cbApplyAll_);
+    lblApplyAll_->installEventFilter(this);
     lbxOptions_ = new QListWidget(this);
     lbxOptions_->setObjectName("lbxOptions");
     const auto button = [this](const char* name, const char* caption) {
@@ -98,6 +105,7 @@ void frmTailorProject::ModelChanged() {
     setWindowTitle(ui::toQt(Caption));
     lblInstructions_->setText(ui::toQt(lblInstructions));
     cbApplyAll_->setEnabled(cbApplyAllEnabled);
+    lblApplyAll_->setEnabled(cbApplyAllEnabled);
     cbApplyAll_->setChecked(cbApplyAll);
     chkTailorAdded_->setChecked(chkTailorAdded);
     btnOK->setEnabled(btnOKEnabled);
@@ -115,6 +123,14 @@ void frmTailorProject::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
+bool frmTailorProject::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblApplyAll_ && event->type() == QEvent::MouseButtonRelease && cbApplyAll_->isEnabled()) {
+        cbApplyAll_->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void frmTailorProject::Form_Resize() {
     const Tailoring::TailorLayout l =
         Tailoring::TailorFormLayout(width() * kTwipsPerPixel, height() * kTwipsPerPixel, bNewSectsOnly);
@@ -125,7 +141,9 @@ void frmTailorProject::Form_Resize() {
     const int left = Px(120);
     const int buttonWidth = Px(1395), buttonHeight = Px(400);
     lblInstructions_->setGeometry(left, Px(120), Px(l.buttonsLeft + 1395) - left, Px(l.instructionsHeight));
-    cbApplyAll_->setGeometry(left, Px(l.applyAllTop), Px(l.buttonsLeft + 1395) - left, Px(360));
+    const int box = Px(300);
+    cbApplyAll_->setGeometry(left, Px(l.applyAllTop), box, Px(360));
+    lblApplyAll_->setGeometry(left + box, Px(l.applyAllTop), Px(l.buttonsLeft + 1395) - left - box, Px(420));
     lbxOptions_->setGeometry(left, Px(l.listTop), Px(l.listWidth), Px(l.listHeight));
     const std::pair<QPushButton*, int> buttons[] = {{btnMarkAll, l.markAllTop}, {btnClearAll, l.clearAllTop},
                                                     {Print_cmd, l.printTop},    {ExportToWeb_cmd, l.exportTop},

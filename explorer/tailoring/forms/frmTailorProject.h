@@ -20,6 +20,9 @@ public:
 
     QLabel* lblInstructions_;
     QCheckBox* cbApplyAll_;
+    // The check box's caption, wrapped onto a second line as the caption of a window's check
+    // box is; a click on it clicks the box.
+    QLabel* lblApplyAll_;
     QListWidget* lbxOptions_;
     QPushButton *btnMarkAll, *btnClearAll, *Print_cmd, *ExportToWeb_cmd, *btnOK, *btnCancel, *btnHelp;
     QLabel* lblParen;
@@ -33,6 +36,7 @@ protected:
     std::unique_ptr<Tailoring::ExportTailoringOptionsForm> NewExportForm() override;
     void reject() override { btnCancel_Click(); }
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Connect();

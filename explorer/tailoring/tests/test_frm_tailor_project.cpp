@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/tests/forms_fixture.h"
@@ -45,7 +47,11 @@ TEST_F(TailoringForm, ShowsTheListAndRewritesOnOk) {
     EXPECT_EQ(ui::fromQt(form_.windowTitle()), "Tailor Sections in Master: MAST1");
     EXPECT_FALSE(form_.btnOK->isEnabled());
     EXPECT_TRUE(sections_test::SaveScreenshot(form_, "frmTailorProject"));
-    form_.cbApplyAll_->setChecked(true);
+    // A click on the check box's caption checks the box.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(form_.lblApplyAll_, &release);
+    EXPECT_TRUE(form_.cbApplyAll);
     Uncheck(1);
     EXPECT_EQ(form_.lbxOptions_->item(4)->checkState(), Qt::Unchecked);  // "A" of the other section too
     EXPECT_TRUE(form_.btnOK->isEnabled());

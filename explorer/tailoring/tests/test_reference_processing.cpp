@@ -14,6 +14,7 @@
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/Print_Printers.h"
+#include "explorer/common/tests/help_calls.h"
 #include "explorer/printing/PrintDialog.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
@@ -373,18 +374,62 @@ TEST_F(ReferenceProcessing, AFailedGenerationKeepsTheOldList) {
     EXPECT_EQ(dialog_.btnCancelCaption, "Cancel");
 }
 
-// The template's copy onto a read-only drive fails: no list, and the user is told so.
-TEST_F(ReferenceProcessing, AListThatCannotBeWrittenIsReportedAsNotGenerated) {
+// The template's copy onto a read-only drive fails: the user is told so, and an old list
+// left in place is not taken for the new one.
+struct ReadOnlyRow {
+    const char* name;
+    const char* old;  // the list there before, or null
+};
+
+class ReferenceReadOnlyList : public ReferenceProcessing, public ::testing::WithParamInterface<ReadOnlyRow> {};
+
+TEST_P(ReferenceReadOnlyList, AListThatCannotBeWrittenIsReportedAsNotGenerated) {
+    const ReadOnlyRow& row = GetParam();
     sandbox_.AddDrive('R', {.readOnly = true});
     Tools::QMSaveSetting(Tools::kAppName, "Settings", "Supp Ref Path", "R:\\SUPP.REF");
+    if (row.old) Put("R:\\SUPP.REF", row.old);
     OpenJob();
     dialog_.SelectPage(Tailoring::kSupplementalPage);
     dialog_.optSAct_Click(0);
+    if (row.old) Answer(win::IDYES, "File R:\\SUPP.REF already exists. Do you wish to overwrite it?");
     Answer(win::IDOK, "** ERROR: Opening New Template File");  // the library's own report
     Answer(win::IDOK, "not generated.  Please ensure that you have write access to R:\\SUPP.REF.");
     dialog_.btnOK_Click();
-    EXPECT_FALSE(dialog_.cmdFilePathEnabled);
+    EXPECT_EQ(Exists("R:\\SUPP.REF"), row.old != nullptr);
+    if (row.old) {
+        EXPECT_EQ(Get("R:\\SUPP.REF"), row.old);
+    }
+    EXPECT_EQ(dialog_.cmdFilePathEnabled, row.old != nullptr);
     EXPECT_EQ(dialog_.btnCancelCaption, "Cancel");
+    EXPECT_TRUE(dialog_.btnOKEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ReferenceReadOnlyList,
+                         ::testing::Values(ReadOnlyRow{"NoListBefore", nullptr},
+                                           ReadOnlyRow{"AnOldList", "the old list"}),
+                         testkit::RowName{});
+
+// Help asks for the shown page's topic, the list of reference lists given the focus first.
+TEST_F(ReferenceProcessing, HelpAsksForTheShownPagesTopic) {
+    Connect(false);
+    OpenMaster();
+    ScopedEnv env;
+    // The help library opens the page through the desktop's opener, here a recording one.
+    env.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
+    env.Set("QM_ECHO_OUT", (sandbox_.Root() / "opened.txt").string());
+    HelpCallLines().clear();
+    const DeclareTable::TraceSink previous = DeclareTable::SetTraceSink(&NoteHelpCall);
+    for (std::int16_t page : {Tailoring::kReconcilePage, Tailoring::kSupplementalPage, Tailoring::kMasterPage}) {
+        dialog_.SelectPage(page);
+        const int focused = dialog_.focused;
+        dialog_.btnHelp_Click();
+        EXPECT_EQ(dialog_.focused, focused + 1) << page;
+    }
+    DeclareTable::SetTraceSink(previous);
+    ASSERT_EQ(HelpCallLines().size(), 3u);
+    const char* topics[] = {"dwData = [5000]", "dwData = [5100]", "dwData = [5200]"};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NE(HelpCallLines()[i].find(topics[i]), std::string::npos) << HelpCallLines()[i];
 }
 
 TEST_F(ReferenceProcessing, TheListOpensInTheEditor) {

@@ -7,6 +7,7 @@
 #include "explorer/tailoring/TailorProjectDialog.h"
 #include "explorer/tailoring/tests/tailoring_fixture.h"
 #include "platform/ui.h"
+#include "testkit/golden.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -141,6 +142,28 @@ TEST_F(TailoringDialog, CancelKeepsTheSectionsAndStoresTheOptionOnlyForNewSectio
     added.btnCancel_Click();
     EXPECT_FALSE(MainWindow::Settings().bTailorAddedSecs);
 }
+
+// A section the editor saved after Add Tailoring Options in its text (unquoted in the SGML
+// form, quoted in the XML form) and in table cells (quoted): its options listed and counted
+// across text and cells, and ALT dropped everywhere, as the editor then reads it.
+class TailoringEditorSaved : public TailoringDialog, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TailoringEditorSaved, ListsTheEditorsOptionsAndDropsOne) {
+    const std::string form = GetParam();
+    const std::string fixtures = "editor/table/tests/fixtures/tailored/";
+    Put(MasterSection("09900"), testkit::Sandbox::ReadHost(testkit::SourcePath(fixtures + "saved_" + form + ".sec")));
+    Load({"09900"});
+    EXPECT_EQ(Marks(dialog_), "[x]09900 - PAINTING\n[x]       ALT    (4)\n[x]       BASE BID    (2)\n");
+    dialog_.SetChecked(1, false);
+    EXPECT_EQ(dialog_.ProcessTailorOptions(true), 1);
+    EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath(fixtures + "rewritten_" + form + ".sec"),
+                                       Get(MasterSection("09900"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TailoringEditorSaved, ::testing::Values("sgml", "xml"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "xml" ? "Xml" : "Sgml";
+                         });
 
 struct CountRow {
     const char* name;

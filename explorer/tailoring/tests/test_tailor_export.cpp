@@ -67,6 +67,10 @@ protected:
         Write(std::string(kPrint) + Tailoring::kOptionDataFile, Tailoring::OptionDataText(rows));
     }
     std::string Page() { return Read(std::string(kPrint) + Tailoring::kOptionPageFile); }
+    // The page as its readers take it: well-formed, and HTML without a complaint.
+    void ExpectReadersTakeThePage() const {
+        ExpectPageParses(Host(std::string(kPrint) + Tailoring::kOptionPageFile).string());
+    }
     bool MakePage(const Tailoring::WebPageChoices& choices, const Reports::RegisterJob& header = {}) {
         Reports::clsWebExcel writer;
         return Tailoring::Create_HTM_Files(writer, kJob, choices, header, 0);
@@ -91,6 +95,7 @@ private:
 TEST_F(TailorExportTest, PageHasEightHeaderRowsAndSevenColumnsInProportion) {
     WriteWorkFile();
     ASSERT_TRUE(MakePage(Web(), {" Clinic Wing ", "Elm Street", "C-12"}));
+    ExpectReadersTakeThePage();
     const std::string page = Page();
     EXPECT_NE(std::string::npos, page.find("<title>Quillmark Tailoring Options Data</title>"));
     int headerRows = 0;
@@ -119,6 +124,7 @@ TEST_F(TailorExportTest, PageHasEightHeaderRowsAndSevenColumnsInProportion) {
 TEST_F(TailorExportTest, MissingJobTextsLeaveTheValuesEmpty) {
     WriteWorkFile();
     ASSERT_TRUE(MakePage(Web()));
+    ExpectReadersTakeThePage();
     EXPECT_NE(std::string::npos, Page().find("<td  class=\"RowHeaderData\" colspan=\"5\">&#160;</td>")) << Page();
 }
 
@@ -141,6 +147,7 @@ TEST_P(TailorPageColours, RowStyles) {
     c.WebNumberOfRowsPerColor_txt = GetParam().rows;
     ASSERT_TRUE(MakePage(c));
     EXPECT_EQ(GetParam().classes, RowClasses(Page()));
+    ExpectReadersTakeThePage();
 }
 
 const std::string k1 = "DataRow_1_A", k2 = "DataRow_2_A";
@@ -165,6 +172,7 @@ TEST_F(TailorExportTest, ColourSettingsShapeTheStyleSheet) {
     c.WebDoNotColorRows_rad = false;
     c.WebBySelectionNumber_rad = true;
     ASSERT_TRUE(MakePage(c));
+    ExpectReadersTakeThePage();
     const std::string coloured = Page();
     EXPECT_NE(Background(coloured, "DataRow_1_A"), Background(coloured, "DataRow_2_A"));
     c.WebDoNotColorRows_rad = true;
@@ -175,6 +183,7 @@ TEST_F(TailorExportTest, ColourSettingsShapeTheStyleSheet) {
     c.WebDoNotColorRows_rad = false;
     c.WebBySelectionNumber_rad = true;
     ASSERT_TRUE(MakePage(c));
+    ExpectReadersTakeThePage();
     const std::string plain = Page();
     for (const char* style : {"ReportHeader", "ColumnHeader", "DataRow_2_A"})
         EXPECT_EQ(Background(plain, "DataRow_1_A"), Background(plain, style)) << style;
@@ -438,6 +447,25 @@ TEST_F(TailorExportDialog, StalePageIsRemovedAndNoMailGoesWithoutFiles) {
     EXPECT_FALSE(Exists(std::string(kPrint) + Tailoring::kOptionPageFile));
     EXPECT_FALSE(Exists(std::string(kExports) + "TailoringOptionData.htm"));
     EXPECT_TRUE(d.Unloaded());
+}
+
+// A master has no job files: the page made through the dialog shows the labels with empty values.
+TEST_F(TailorExportTest, AMasterShowsTheLabelsWithEmptyValues) {
+    Projects::CurProj() = {.Name = "J", .PType = Projects::kMaster, .path = kJob};
+    WriteWorkFile();
+    Dialog d;
+    d.Form_Load();
+    d.CreateWebFile_chk = 1;
+    box.Ui().AnswerMessage(win::IDOK, "Created Web file TailoringOptionData.htm");
+    d.cmdOk_Click();
+    const std::string page = Read(std::string(kExports) + "TailoringOptionData.htm");
+    for (const char* label : {">TITLE:<", ">JOB NAME:<", ">LOCATION:<", ">CONTRACT NO:<", ">CONTRACTOR:<"})
+        EXPECT_NE(std::string::npos, page.find(label)) << label;
+    const std::string empty = "<td  class=\"RowHeaderData\" colspan=\"5\">&#160;</td>";
+    int emptyValues = 0;
+    for (std::size_t at = page.find(empty); at != std::string::npos; at = page.find(empty, at + 1)) ++emptyValues;
+    EXPECT_EQ(5, emptyValues) << page;
+    ExpectPageParses(Host(std::string(kExports) + "TailoringOptionData.htm").string());
 }
 
 TEST_F(TailorExportDialog, FoldersThatCannotBeWritten) {

@@ -222,6 +222,80 @@ TEST_F(EditorViewWidgetTest, ContextMenuScreenshots) {
     shoot("editor-context-selection.png", "C&hange Case...\tAlt+K");
 }
 
+// Right-clicks on the view's window as the window system delivers them, the menu shown
+// as a QMenu and its item chosen with the keyboard: without a selection the caret goes
+// under the pointer first, a selection stays as it is.
+class EditorViewRightClick : public EditorViewWidgetTest {
+protected:
+    void SetUp() override {
+        EditorViewWidgetTest::SetUp();
+        before_ = ui::SetMenuHandler(&ui::QtPopupMenu);
+    }
+    void TearDown() override {
+        ui::SetMenuHandler(before_);
+        EditorViewWidgetTest::TearDown();
+    }
+    // Right-clicks at the point and chooses the item of the command in the menu shown;
+    // gives the menu's captions.
+    QStringList RightClickChoosing(QPoint at, int command) {
+        QStringList captions;
+        auto* chooser = new QTimer(widget.get());
+        chooser->setInterval(10);
+        QObject::connect(chooser, &QTimer::timeout, [&, chooser] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            chooser->stop();
+            QAction* item = nullptr;
+            for (QAction* action : menu->actions()) {
+                captions << action->text();
+                if (action->data().toInt() == command) item = action;
+            }
+            // Without the item the menu is dismissed, so the test goes on to fail.
+            menu->setActiveAction(item);
+            QTest::keyClick(menu, item != nullptr ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        chooser->start();
+        QTest::mousePress(widget->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(widget->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        delete chooser;
+        QApplication::processEvents();
+        return captions;
+    }
+    // Where the caret shows when placed before the text, as a script places it.
+    QPoint CaretPointAt(const std::string& text) {
+        EXPECT_TRUE(widget->View().PlaceAtText("caret:" + text));
+        return widget->property("clickPoint").toPoint();
+    }
+
+    ui::MenuHandler before_;
+};
+
+TEST_F(EditorViewRightClick, TheMenuAtTheLinkUnderThePointerBrowsesIt) {
+    Open("<SEC><PRT><TXT>See <URL HREF=\"https://a.example\">example</URL> and more words here</TXT></PRT></SEC>");
+    std::vector<int> posted;
+    widget->commandSink = [&](int command) { posted.push_back(command); };
+    const QPoint link = CaretPointAt("example");
+    CaretPointAt("words");
+    const QStringList captions = RightClickChoosing(link, 34972);
+    EXPECT_TRUE(captions.contains(QStringLiteral("Browse to Hyperlink"))) << captions.join('|').toStdString();
+    EXPECT_EQ(std::vector<int>{34972}, posted);
+    EXPECT_GE(widget->View().CaretOffset(), At("example")) << "inside the link, after its hidden tag";
+    EXPECT_LT(widget->View().CaretOffset(), At(" and more"));
+}
+
+TEST_F(EditorViewRightClick, ASelectionStaysAndGetsItsMenu) {
+    Open("<SEC><PRT><TXT>See <URL HREF=\"https://a.example\">example</URL> and more words here</TXT></PRT></SEC>");
+    std::vector<int> posted;
+    widget->commandSink = [&](int command) { posted.push_back(command); };
+    const QPoint elsewhere = CaretPointAt("ample");
+    widget->View().SetSelection(At("more"), At("more") + 10);
+    const QStringList captions = RightClickChoosing(elsewhere, 34703);
+    EXPECT_TRUE(captions.contains(QStringLiteral("C&hange Case...\tAlt+K"))) << captions.join('|').toStdString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("Browse to Hyperlink")));
+    EXPECT_EQ(std::vector<int>{34703}, posted);
+    EXPECT_TRUE(widget->View().SelectionShown());
+}
+
 TEST_F(EditorViewWidgetTest, CtrlGAsksForThePage) {
     Open("<SEC><PRT><TXT>one<BRK/>two<PGE>three</TXT></PRT></SEC>");
     box.Ui().AnswerForm("CGoTo", [](ui::ModalForm& form) {

@@ -22,6 +22,8 @@
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/tests/editor_fixture.h"
 #include "editor/view/attribute_dialogs.h"
+#include "editor/view/bracket_dialog.h"
+#include "editor/view/change_case.h"
 #include "editor/view/find_tags.h"
 #include "editor/view/qm_editor_view.h"
 #include "editor/view/qt/attribute_dialogs_qt.h"
@@ -33,6 +35,8 @@
 #include "editor/view/qt/spell_dialog_qt.h"
 #include "editor/view/qt/table_properties_qt.h"
 #include "editor/view/qt/tailoring_qt.h"
+#include "editor/view/search_dialogs.h"
+#include "editor/view/tag_dialog.h"
 #include "platform/cp1252.h"
 #include "platform/gdi/recording_surface.h"
 #include "platform/paths.h"
@@ -458,6 +462,125 @@ TEST_F(ElementDialogsTest, FindTagsWindowEnablesOkOnceATagIsChosen) {
     EXPECT_EQ("<TXT>", editor::CQMEditorApp::GetProfileString("FIND", "FINDTAG", "", 64, "quillsgml.ini"));
     EXPECT_EQ(kEndTags, dialog->settings.tagType);
     EXPECT_EQ(0, dialog->settings.entireFile);
+}
+
+}  // namespace
+
+namespace {
+
+// The search, bracket, case and tag windows as the view's makers give them.
+class SearchWindowsTest : public ToolWindowsTest {
+protected:
+    void SetUp() override {
+        ToolWindowsTest::SetUp();
+        RegisterSearchDialogs(nullptr);
+    }
+    void TearDown() override {
+        SetSearchDialogMakers({});
+        SetCaseDialogMaker(nullptr);
+        SetBracketDialogMaker(nullptr);
+        SetTagDialogMaker(nullptr);
+        SetFindTagsDialogMaker(nullptr);
+        SetAttributeDialogMakers({});
+        ToolWindowsTest::TearDown();
+    }
+    template <class Form>
+    static QDialog& WindowOf(const std::unique_ptr<Form>& form) {
+        auto* window = dynamic_cast<QDialog*>(form.get());
+        EXPECT_NE(nullptr, window);
+        return *window;
+    }
+    static QStringList ComboItems(QComboBox* combo) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        return items;
+    }
+};
+
+TEST_F(SearchWindowsTest, FindProposesTheSelectionBeforeTheHistory) {
+    editor::CQMEditorApp::WriteProfileString("FIND", "FIND0", "primer", "quillsgml.ini");
+    std::unique_ptr<CFind> find = CurrentSearchDialogMakers().find("coat, two");
+    QDialog& window = WindowOf(find);
+    EXPECT_EQ(QStringLiteral("Find"), window.windowTitle());
+    auto* text = Child<QComboBox>(window, "c70");
+    EXPECT_EQ((QStringList{"coat, two", "primer"}), ComboItems(text));
+    EXPECT_FALSE(Child<QCheckBox>(window, "c1410")->isEnabled()) << "punctuation rules out a whole word";
+    EXPECT_TRUE(Child<QCheckBox>(window, "c1415")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(window, "c1430")->isChecked());
+    Screenshot(window, "CFind");
+    text->setCurrentIndex(1);
+    EXPECT_TRUE(Child<QCheckBox>(window, "c1410")->isEnabled());
+}
+
+TEST_F(SearchWindowsTest, ReplaceShowsTheRedlineNoteOnlyWithRevisionsShown) {
+    editor::CQMEditorApp::WriteProfileString("FIND", "REPL0", "sealer", "quillsgml.ini");
+    std::unique_ptr<CReplace> hidden = CurrentSearchDialogMakers().replace("", false);
+    EXPECT_TRUE(Child<QLabel>(WindowOf(hidden), "c67")->isHidden());
+    std::unique_ptr<CReplace> shown = CurrentSearchDialogMakers().replace("primer", true);
+    QDialog& window = WindowOf(shown);
+    EXPECT_EQ(QStringLiteral("Replace"), window.windowTitle());
+    EXPECT_FALSE(Child<QLabel>(window, "c67")->isHidden());
+    EXPECT_EQ((QStringList{"sealer"}), ComboItems(Child<QComboBox>(window, "c71")));
+    EXPECT_TRUE(Child<QCheckBox>(window, "c1420")->isChecked());
+    EXPECT_EQ(QStringLiteral("Change &All"), Child<QPushButton>(window, "c1435")->text());
+    Screenshot(window, "CReplace");
+}
+
+TEST_F(SearchWindowsTest, TheConfirmationAsksWithItsThreeButtons) {
+    std::unique_ptr<CReplaceMes> confirm =
+        CurrentSearchDialogMakers().confirm(win::RECT{40, 40, 120, 56}, win::RECT{0, 0, 800, 600});
+    QDialog& window = WindowOf(confirm);
+    EXPECT_EQ(QStringLiteral("Replace"), window.windowTitle());
+    EXPECT_EQ(QStringLiteral("&Yes"), Child<QPushButton>(window, "c6")->text());
+    EXPECT_EQ(QStringLiteral("&No"), Child<QPushButton>(window, "c7")->text());
+    EXPECT_EQ(QStringLiteral("&Cancel"), Child<QPushButton>(window, "c2")->text());
+    Screenshot(window, "CReplaceMes");
+}
+
+TEST_F(SearchWindowsTest, BracketShowsItsDetailsAndShortensWithoutThem) {
+    BracketScanState state;
+    state.detailsShown = 1;
+    state.found = 3;
+    state.edited = 1;
+    std::unique_ptr<CBracket> bracket = MakeBracketDialog(state, {"eggshell", "satin", "semi-gloss"}, true);
+    QDialog& window = WindowOf(bracket);
+    EXPECT_EQ(QStringLiteral("Replace Bracketed Text"), window.windowTitle());
+    EXPECT_EQ(3, Child<QListWidget>(window, "c4001")->count());
+    EXPECT_EQ(QStringLiteral("&Close"), Child<QPushButton>(window, "c2")->text());
+    EXPECT_TRUE(Child<QPushButton>(window, "c52")->isEnabled());
+    EXPECT_EQ(QStringLiteral("Hide &Details"), Child<QPushButton>(window, "c51")->text());
+    EXPECT_EQ(QStringLiteral("Found: 0003"), Child<QLabel>(window, "c64")->text());
+    Screenshot(window, "CBracket");
+    const int full = window.height();
+    Child<QPushButton>(window, "c51")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(QStringLiteral("Show &Details"), Child<QPushButton>(window, "c51")->text());
+    EXPECT_LT(window.height(), full);
+    Screenshot(window, "CBracket-short");
+}
+
+TEST_F(SearchWindowsTest, ChangeCaseChecksTheRememberedMode) {
+    editor::CQMEditorApp::WriteProfileString("QMEditor", "LAST_CASE_CHANGE", "4", "quillsgml.ini");
+    std::unique_ptr<CCase> changeCase = MakeCaseDialog();
+    QDialog& window = WindowOf(changeCase);
+    EXPECT_EQ(QStringLiteral("Change Case"), window.windowTitle());
+    EXPECT_EQ(QStringLiteral("Title Case"), Child<QRadioButton>(window, "c57")->text());
+    EXPECT_TRUE(Child<QRadioButton>(window, "c57")->isChecked());
+    Screenshot(window, "CCase");
+    Child<QRadioButton>(window, "c54")->click();
+    EXPECT_EQ(kLowerCase, changeCase->mode);
+}
+
+TEST_F(SearchWindowsTest, InsertTagNamesTheChosenTag) {
+    Open("<SEC><PRT><TXT>words</TXT></PRT></SEC>");
+    std::unique_ptr<CTag> tag = MakeTagDialog(*doc, false);
+    QDialog& window = WindowOf(tag);
+    EXPECT_EQ(QStringLiteral("Insert Tag"), window.windowTitle());
+    auto* list = Child<QComboBox>(window, "c70");
+    EXPECT_EQ(-1, list->findText(QStringLiteral("Section")));
+    list->setCurrentIndex(list->findText(QStringLiteral("Text")));
+    EXPECT_EQ(QStringLiteral("TXT"), Child<QLabel>(window, "c64")->text());
+    Screenshot(window, "CTag");
 }
 
 }  // namespace
