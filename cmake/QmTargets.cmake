@@ -45,18 +45,33 @@ function(qm_test_source_flags target)
   endif()
 endfunction()
 
-# A GoogleTest test of the folder that calls this: its sources build as an object library
-# of that name (so add_dependencies, target_sources and target_link_libraries on the name
-# keep working), and all the tests of one folder link into one executable,
-# <component>_tests, made when CMake leaves the folder. The component is the folder's
-# path without libs/ and /tests: platform_tests, tagutil_tests, explorer_base_tests.
+# The sanitized build compiles a folder's test sources a few at a time in one translation
+# unit, which parses the test framework and the standard headers once per batch rather than
+# once per file: the test sources build in about half the time. A test file's helpers in its
+# anonymous namespace therefore carry names of their own within the folder.
+set(QM_UNITY_TEST_BATCH 8)
+function(qm_unity_test_sources target)
+  if(QM_SANITIZE)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QM_UNITY_TEST_BATCH})
+    # A test file's anonymous-namespace fixture is a base of its tests in a file that is
+    # included into the batch, which g++ reports as if it came from a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# A GoogleTest test of the folder that calls this: an interface library of that name carries
+# its sources and libraries (so add_dependencies, target_link_libraries and
+# target_compile_definitions with INTERFACE on the name keep working), and all the tests of
+# one folder build into one executable, <component>_tests, made when CMake leaves the folder.
+# The component is the folder's path without libs/ and /tests: platform_tests, tagutil_tests,
+# explorer_base_tests.
 # qm_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 function(qm_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} OBJECT ${T_SOURCES})
-  qm_target_defaults(${name})
-  qm_test_source_flags(${name})
-  target_link_libraries(${name} PUBLIC ${T_LIBS} QmTestKit GTest::gtest GTest::gmock)
+  list(TRANSFORM T_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" REGEX "^[^/]")
+  add_library(${name} INTERFACE)
+  target_sources(${name} INTERFACE ${T_SOURCES})
+  target_link_libraries(${name} INTERFACE ${T_LIBS} QmTestKit GTest::gtest GTest::gmock)
   get_property(tests DIRECTORY PROPERTY QM_FOLDER_TESTS)
   if(NOT tests)
     cmake_language(DEFER CALL qm_folder_test_executable)
@@ -81,6 +96,8 @@ function(qm_folder_test_executable)
   qm_folder_test_name(exe)
   add_executable(${exe})
   qm_target_defaults(${exe})
+  qm_test_source_flags(${exe})
+  qm_unity_test_sources(${exe})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${tests})
   add_dependencies(${exe} qm_test_runner)

@@ -40,5 +40,6 @@ private:
 }  // namespace testkit
 
 // QM_BIND(lib, QMRegFolder): the export of the declared function's name from the
-// testkit::Library `lib`, typed from its declaration.
-#define QM_BIND(lib, name) (lib).Get<decltype(name)>(#name)
+// testkit::Library `lib`, typed from its declaration in the global namespace (a library's
+// exports are there; a namespace of ours may hold a function of the same name).
+#define QM_BIND(lib, name) (lib).Get<decltype(::name)>(#name)

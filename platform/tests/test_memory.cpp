@@ -60,7 +60,7 @@ namespace {
 
 using namespace win;
 
-std::string Text(const void* block) { return static_cast<const char*>(block); }
+std::string MemoryText(const void* block) { return static_cast<const char*>(block); }
 
 TEST(MemoryMovable, LockedTwiceStaysLockedUntilTheSecondUnlock) {
     HGLOBAL block = GlobalAlloc(GHND, 16);
@@ -89,7 +89,7 @@ TEST(MemoryMovable, ReallocatedBlockKeepsItsHandleAndContents) {
     EXPECT_EQ(block, GlobalReAlloc(block, 100000, GMEM_ZEROINIT));
     EXPECT_EQ(100000u, GlobalSize(block));
     auto* bytes = static_cast<char*>(GlobalLock(block));
-    EXPECT_EQ("hello", Text(bytes));
+    EXPECT_EQ("hello", MemoryText(bytes));
     EXPECT_TRUE(AllZero(bytes + 6, 100000 - 6));
     GlobalUnlock(block);
     EXPECT_EQ(block, GlobalReAlloc(block, 3, 0));
@@ -107,7 +107,7 @@ TEST(MemoryMovable, LockedBlockGrowsOnlyWhenAllowedToMove) {
     EXPECT_EQ(ERROR_NOT_ENOUGH_MEMORY, GetLastError());
     EXPECT_EQ(8u, GlobalSize(block));
     EXPECT_EQ(block, GlobalReAlloc(block, 1 << 20, GMEM_MOVEABLE));
-    EXPECT_EQ("abc", Text(GlobalLock(block)));
+    EXPECT_EQ("abc", MemoryText(GlobalLock(block)));
     EXPECT_EQ(TRUE, GlobalUnlock(block));
     EXPECT_EQ(FALSE, GlobalUnlock(block));
     GlobalFree(block);
@@ -211,7 +211,7 @@ TEST(MemoryPrinterBlock, SettingsHandleRoundTripsThroughThePrinterRecord) {
     HGLOBAL back = GlobalFromHandleValue(copy.Settings);
     EXPECT_EQ(settings, back);
     EXPECT_EQ(220u, GlobalSize(back));
-    EXPECT_EQ("Fake Printer", Text(GlobalLock(back)));
+    EXPECT_EQ("Fake Printer", MemoryText(GlobalLock(back)));
     GlobalUnlock(back);
     EXPECT_EQ(nullptr, GlobalFree(back));
 }

@@ -26,7 +26,7 @@ using namespace std::string_literals;
 using win::DWORD;
 using win::UINT;
 
-std::vector<std::string> EntriesIn(const fs::path& folder) {
+std::vector<std::string> ProfileEntriesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -170,10 +170,10 @@ TEST_P(ProfileWrite, RewritesTheFileAsWindows) {
     EXPECT_EQ(win::TRUE, win::WritePrivateProfileString(c.app, c.key, c.value, "edit.ini"));
     if (c.after != nullptr) {
         EXPECT_EQ(c.after, testkit::Sandbox::ReadHost(host));
-        EXPECT_EQ(std::vector<std::string>{"edit.ini"}, EntriesIn(WindowsFolder()))
+        EXPECT_EQ(std::vector<std::string>{"edit.ini"}, ProfileEntriesIn(WindowsFolder()))
             << "no lock or temporary file is left";
     } else {
-        EXPECT_EQ(std::vector<std::string>{}, EntriesIn(WindowsFolder()));
+        EXPECT_EQ(std::vector<std::string>{}, ProfileEntriesIn(WindowsFolder()));
     }
 }
 
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Profile, WriteIntoMissingFolderFails) {
     EXPECT_EQ(win::FALSE, win::WritePrivateProfileString("Main", "A", "1", "C:\\Data\\x.ini"));
-    EXPECT_EQ((std::vector<std::string>{"WINDOWS"}), EntriesIn(box.DriveFolder('C')));
+    EXPECT_EQ((std::vector<std::string>{"WINDOWS"}), ProfileEntriesIn(box.DriveFolder('C')));
 }
 
 TEST_F(Profile, SectionWrittenWhole) {
@@ -290,7 +290,7 @@ TEST_F(Profile, ReadsGiveTheSameAnswersWithTheCacheOff) {
     EXPECT_EQ((std::vector<std::string>{"Quill", "padded value", "  quoted  ", "none"}), cached);
 }
 
-struct RefusalCase {
+struct ProfileRefusalCase {
     const char* name;
     testkit::DriveSpec spec;
     bool fileReadOnly;
@@ -305,10 +305,10 @@ testkit::DriveSpec Spec(const char* type, bool readOnly, std::optional<std::uint
     return spec;
 }
 
-class ProfileRefused : public Profile, public ::testing::WithParamInterface<RefusalCase> {};
+class ProfileRefused : public Profile, public ::testing::WithParamInterface<ProfileRefusalCase> {};
 
 TEST_P(ProfileRefused, ReturnsFalseAndKeepsTheFile) {
-    const RefusalCase& c = GetParam();
+    const ProfileRefusalCase& c = GetParam();
     const std::string old = "[A]\r\nk=v\r\n";
     fs::path folder = box.AddDrive('R', {});
     testkit::Sandbox::WriteHost(folder / "x.ini", old);
@@ -317,17 +317,17 @@ TEST_P(ProfileRefused, ReturnsFalseAndKeepsTheFile) {
     EXPECT_EQ(win::FALSE, win::WritePrivateProfileString("A", "long", "a longer value", "R:\\x.ini"));
     EXPECT_EQ(c.error, win::GetLastError());
     EXPECT_EQ(old, testkit::Sandbox::ReadHost(folder / "x.ini"));
-    EXPECT_EQ(std::vector<std::string>{"x.ini"}, EntriesIn(folder));
+    EXPECT_EQ(std::vector<std::string>{"x.ini"}, ProfileEntriesIn(folder));
     char buf[8];
     EXPECT_EQ(1u, win::GetPrivateProfileString("A", "k", "", buf, sizeof buf, "R:\\x.ini")) << "reading stays allowed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileRefused,
-    ::testing::Values(RefusalCase{"ReadOnlyDrive", Spec("fixed", true, {}), false, win::ERROR_WRITE_PROTECT},
-                      RefusalCase{"CdRomDrive", Spec("cdrom", false, {}), false, win::ERROR_WRITE_PROTECT},
-                      RefusalCase{"ReadOnlyFile", Spec("fixed", false, {}), true, win::ERROR_ACCESS_DENIED},
-                      RefusalCase{"FullDrive", Spec("fixed", false, 16), false, win::ERROR_DISK_FULL}),
+    ::testing::Values(ProfileRefusalCase{"ReadOnlyDrive", Spec("fixed", true, {}), false, win::ERROR_WRITE_PROTECT},
+                      ProfileRefusalCase{"CdRomDrive", Spec("cdrom", false, {}), false, win::ERROR_WRITE_PROTECT},
+                      ProfileRefusalCase{"ReadOnlyFile", Spec("fixed", false, {}), true, win::ERROR_ACCESS_DENIED},
+                      ProfileRefusalCase{"FullDrive", Spec("fixed", false, 16), false, win::ERROR_DISK_FULL}),
     testkit::RowName());
 
 class ProfileFault : public Profile, public ::testing::WithParamInterface<const char*> {};
@@ -338,7 +338,7 @@ TEST_P(ProfileFault, FailedRewriteLeavesTheOldFile) {
     EXPECT_EQ(win::FALSE, win::WritePrivateProfileString("A", "k", "new", "edit.ini"));
     EXPECT_EQ(win::ERROR_WRITE_FAULT, win::GetLastError());
     EXPECT_EQ("[A]\nk=v\n", testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
-    EXPECT_EQ(std::vector<std::string>{"edit.ini"}, EntriesIn(WindowsFolder()));
+    EXPECT_EQ(std::vector<std::string>{"edit.ini"}, ProfileEntriesIn(WindowsFolder()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ProfileFault, ::testing::Values("atomic.write", "atomic.rename"),
@@ -369,7 +369,7 @@ TEST_F(Profile, TwoProcessesWritingAtOnceLoseNothing) {
         }
     }
     std::vector<std::string> folded;
-    for (const std::string& e : EntriesIn(box.DriveFolder('C'))) folded.push_back(win::FoldCase(e));
+    for (const std::string& e : ProfileEntriesIn(box.DriveFolder('C'))) folded.push_back(win::FoldCase(e));
     std::sort(folded.begin(), folded.end());
     EXPECT_EQ((std::vector<std::string>{"SHARED.INI", "WINDOWS"}), folded)
         << "one file for both spellings, no lock left";
@@ -382,7 +382,7 @@ namespace {
 // Files whose names mark them as temporary files of a whole-file write.
 std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const std::string& name : EntriesIn(folder))
+    for (const std::string& name : ProfileEntriesIn(folder))
         if (name.find(".qmtmp-") != std::string::npos) names.push_back(name);
     return names;
 }

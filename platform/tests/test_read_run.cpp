@@ -31,7 +31,7 @@ protected:
 };
 
 // Moves a file's or folder's change time a second on, as the clock would show a later change.
-void StampLater(const fs::path& path) {
+void ReadRunStampLater(const fs::path& path) {
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(1));
 }
 
@@ -44,12 +44,12 @@ TEST_F(ReadRuns, ASettingsFileIsStampedOnceARunAndOwnWritesAreSeen) {
         const win::ReadRun run;
         EXPECT_EQ(1u, ReadKey("C:\\run.ini"));
         Sandbox::WriteHost(host, "[Main]\r\nA=22\r\n");
-        StampLater(host);
+        ReadRunStampLater(host);
         EXPECT_EQ(1u, ReadKey("C:\\run.ini")) << "another program's change waits for the run's end";
         ASSERT_EQ(win::TRUE, win::WritePrivateProfileString("Main", "A", "3", "C:\\run.ini"));
         EXPECT_EQ(3u, ReadKey("C:\\run.ini")) << "the run's own write is read back";
         Sandbox::WriteHost(host, "[Main]\r\nA=444\r\n");
-        StampLater(host);
+        ReadRunStampLater(host);
         EXPECT_EQ(3u, ReadKey("C:\\run.ini"));
     }
     EXPECT_EQ(444u, ReadKey("C:\\run.ini"));
@@ -62,7 +62,7 @@ TEST_F(ReadRuns, AFolderIsListedOnceARunAndFollowsOwnChanges) {
         const win::ReadRun run;
         EXPECT_EQ(folder / "a.txt", win::HostPath("C:\\RUN\\A.TXT"));
         Sandbox::WriteHost(folder / "Theirs.txt", "b");
-        StampLater(folder);
+        ReadRunStampLater(folder);
         EXPECT_EQ(folder / "THEIRS.TXT", win::HostPath("C:\\RUN\\THEIRS.TXT"));
         EXPECT_EQ((std::vector<std::string>{"a.txt"}), [] {
             std::vector<std::string> names;
@@ -95,7 +95,7 @@ TEST_F(ReadRuns, WhatAProgramStartedInTheRunWroteIsSeenOnceItEnds) {
     ASSERT_NE(0u, child);
     ASSERT_EQ(win::WAIT_OBJECT_0, win::WaitForSingleObject(child, 60000));
     win::CloseHandle(child);
-    StampLater(folder);
+    ReadRunStampLater(folder);
     EXPECT_EQ(folder / "Echo.txt", win::HostPath("C:\\OUT\\ECHO.TXT"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(ReadRuns, AFolderFoundByItsFoldedNameGivesWayToAnExactOneMadeOutside) {
     Sandbox::WriteHost(Drive() / "Jobs" / "x.txt", "x");
     EXPECT_EQ(Drive() / "Jobs" / "x.txt", win::HostPath("C:\\JOBS\\x.txt"));
     Sandbox::WriteHost(Drive() / "JOBS" / "x.txt", "y");
-    StampLater(Drive());
+    ReadRunStampLater(Drive());
     EXPECT_EQ(Drive() / "JOBS" / "x.txt", win::HostPath("C:\\JOBS\\x.txt"));
 }
 

@@ -30,7 +30,7 @@ using Stored = std::pair<DWORD, std::string>;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // A text as callers store it: its bytes and the terminator.
-std::string Text(std::string_view s) { return std::string(s) + '\0'; }
+std::string NulText(std::string_view s) { return std::string(s) + '\0'; }
 
 // An open key, closed at the end of its scope.
 class Key {
@@ -50,7 +50,7 @@ LONG Create(HKEY root, const char* path, Key& key, DWORD* disposition = nullptr)
                           disposition);
 }
 
-LONG Open(HKEY root, const char* path, Key& key, DWORD access = KEY_READ) {
+LONG OpenKey(HKEY root, const char* path, Key& key, DWORD access = KEY_READ) {
     return RegOpenKeyEx(root, path, 0, access, key.Out());
 }
 
@@ -93,37 +93,37 @@ protected:
 
 // ---- types and sizes ---------------------------------------------------------------
 
-struct TypeCase {
+struct RegistryTypeCase {
     const char* label;
     DWORD type;
     std::string bytes;
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RegistryTypeCase& c, std::ostream* os) { *os << c.label; }
 
-const TypeCase kTypeCases[] = {
-    {"EmptyText", REG_SZ, Text("")},
-    {"Text", REG_SZ, Text("C:\\QMSGML")},
+const RegistryTypeCase kTypeCases[] = {
+    {"EmptyText", REG_SZ, NulText("")},
+    {"Text", REG_SZ, NulText("C:\\QMSGML")},
     {"TextWithoutTerminator", REG_SZ, "abc"},
-    {"Text1252", REG_SZ, Text("Caf\xE9")},
-    {"ExpandText", REG_EXPAND_SZ, Text("%TEMP%\\x")},
+    {"Text1252", REG_SZ, NulText("Caf\xE9")},
+    {"ExpandText", REG_EXPAND_SZ, NulText("%TEMP%\\x")},
     {"Dword", REG_DWORD, std::string("\x78\x56\x34\x12", 4)},
     {"Binary", REG_BINARY, std::string("\0\x01\xFF\0", 4)},
     {"EmptyBinary", REG_BINARY, ""},
 };
 
 // The rows that hold bytes: for no bytes no buffer is too small.
-std::vector<TypeCase> CasesWithBytes() {
-    std::vector<TypeCase> out;
-    for (const TypeCase& c : kTypeCases)
+std::vector<RegistryTypeCase> CasesWithBytes() {
+    std::vector<RegistryTypeCase> out;
+    for (const RegistryTypeCase& c : kTypeCases)
         if (!c.bytes.empty()) out.push_back(c);
     return out;
 }
 
-class StoredValue : public RegistryTest, public ::testing::WithParamInterface<TypeCase> {};
+class StoredValue : public RegistryTest, public ::testing::WithParamInterface<RegistryTypeCase> {};
 
 TEST_P(StoredValue, KeepsItsTypeAndExactSize) {
-    const TypeCase& c = GetParam();
+    const RegistryTypeCase& c = GetParam();
     Key key;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Types", key), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "Value", c.type, c.bytes), ERROR_SUCCESS);
@@ -141,7 +141,7 @@ TEST_P(StoredValue, KeepsItsTypeAndExactSize) {
 class StoredValueWithBytes : public StoredValue {};
 
 TEST_P(StoredValueWithBytes, BufferOneByteShortGivesMoreDataAndTheSizeNeeded) {
-    const TypeCase& c = GetParam();
+    const RegistryTypeCase& c = GetParam();
     Key key;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Types", key), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "Value", c.type, c.bytes), ERROR_SUCCESS);
@@ -163,21 +163,21 @@ INSTANTIATE_TEST_SUITE_P(Registry, StoredValueWithBytes, ::testing::ValuesIn(Cas
 TEST_F(RegistryTest, NamesMatchWithoutCaseAndKeepTheCaseTheyWereCreatedWith) {
     Key key;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\FrontEnd\\Working Directories", key), ERROR_SUCCESS);
-    ASSERT_EQ(Set(key, "Caf\xE9 Mail", REG_SZ, Text("1")), ERROR_SUCCESS);
-    ASSERT_EQ(Set(key, "CAF\xC9 MAIL", REG_SZ, Text("2")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "Caf\xE9 Mail", REG_SZ, NulText("1")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "CAF\xC9 MAIL", REG_SZ, NulText("2")), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(key), std::vector<std::string>{"Caf\xE9 Mail"});
-    EXPECT_EQ(Query(key, "caf\xE9 mail"), Stored(REG_SZ, Text("2")));
+    EXPECT_EQ(Query(key, "caf\xE9 mail"), Stored(REG_SZ, NulText("2")));
 
     Key again;
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "SOFTWARE\\quillmark\\FRONTEND\\working directories", again), ERROR_SUCCESS);
-    EXPECT_EQ(Query(again, "Caf\xE9 Mail"), Stored(REG_SZ, Text("2")));
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "SOFTWARE\\quillmark\\FRONTEND\\working directories", again), ERROR_SUCCESS);
+    EXPECT_EQ(Query(again, "Caf\xE9 Mail"), Stored(REG_SZ, NulText("2")));
 
     DWORD disposition = 0;
     Key same;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "software\\QUILLMARK\\frontend", same, &disposition), ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     Key parent;
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark", parent), ERROR_SUCCESS);
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Quillmark", parent), ERROR_SUCCESS);
     EXPECT_EQ(SubkeyNames(parent), std::vector<std::string>{"FrontEnd"});
 }
 
@@ -187,8 +187,8 @@ TEST_F(RegistryTest, NullAndEmptyNamesAreTheDefaultValue) {
     DWORD size = 0;
     EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
 
-    ASSERT_EQ(Set(key, nullptr, REG_SZ, Text("Quillmark.Section")), ERROR_SUCCESS);
-    EXPECT_EQ(Query(key, ""), Stored(REG_SZ, Text("Quillmark.Section")));
+    ASSERT_EQ(Set(key, nullptr, REG_SZ, NulText("Quillmark.Section")), ERROR_SUCCESS);
+    EXPECT_EQ(Query(key, ""), Stored(REG_SZ, NulText("Quillmark.Section")));
     EXPECT_EQ(ValueNames(key), std::vector<std::string>{""});
 
     EXPECT_EQ(RegDeleteValue(key, ""), ERROR_SUCCESS);
@@ -201,13 +201,13 @@ TEST_F(RegistryTest, NullAndEmptyNamesAreTheDefaultValue) {
 TEST_F(RegistryTest, ValuesEnumerateInCreationOrderAndAnOverwriteKeepsItsPlace) {
     Key key;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Order", key), ERROR_SUCCESS);
-    for (const char* name : {"B", "A", "C"}) ASSERT_EQ(Set(key, name, REG_SZ, Text(name)), ERROR_SUCCESS);
+    for (const char* name : {"B", "A", "C"}) ASSERT_EQ(Set(key, name, REG_SZ, NulText(name)), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "a", REG_DWORD, std::string(4, '\x01')), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"B", "A", "C"}));
     EXPECT_EQ(Query(key, "A"), Stored(REG_DWORD, std::string(4, '\x01')));
 
     ASSERT_EQ(RegDeleteValue(key, "b"), ERROR_SUCCESS);
-    ASSERT_EQ(Set(key, "D", REG_SZ, Text("D")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "D", REG_SZ, NulText("D")), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"A", "C", "D"}));
 
     char name[8];
@@ -233,7 +233,7 @@ TEST_F(RegistryTest, QueryInfoKeyGivesCountsAndLongestLengths) {
     ASSERT_EQ(Create(key, "ab", shortSub), ERROR_SUCCESS);
     ASSERT_EQ(Create(key, "abcde", longSub), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "x", REG_BINARY, std::string(10, 'z')), ERROR_SUCCESS);
-    ASSERT_EQ(Set(key, "longname", REG_SZ, Text("1")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "longname", REG_SZ, NulText("1")), ERROR_SUCCESS);
 
     DWORD subKeys = 99, maxSub = 99, values = 99, maxName = 99, maxData = 99;
     ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &values, &maxName, &maxData,
@@ -251,7 +251,7 @@ TEST_F(RegistryTest, EnumerationBuffersTooSmallGiveMoreData) {
     Key key, sub;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Buffers", key), ERROR_SUCCESS);
     ASSERT_EQ(Create(key, "Sub", sub), ERROR_SUCCESS);
-    ASSERT_EQ(Set(key, "Name", REG_SZ, Text("abcdef")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "Name", REG_SZ, NulText("abcdef")), ERROR_SUCCESS);
     char name[16];
     BYTE data[16];
 
@@ -287,20 +287,20 @@ TEST_F(RegistryTest, EnumerationBuffersTooSmallGiveMoreData) {
 TEST_F(RegistryTest, DeleteKeyRefusesSubkeysAndShDeleteKeyRemovesTheTree) {
     Key leaf;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree\\Mid\\Leaf", leaf), ERROR_SUCCESS);
-    ASSERT_EQ(Set(leaf, "v", REG_SZ, Text("1")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(leaf, "v", REG_SZ, NulText("1")), ERROR_SUCCESS);
 
     EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree"), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(Query(leaf, "v"), Stored(REG_SZ, Text("1")));
+    EXPECT_EQ(Query(leaf, "v"), Stored(REG_SZ, NulText("1")));
     EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Missing"), ERROR_FILE_NOT_FOUND);
 
     EXPECT_EQ(SHDeleteKey(HKEY_CURRENT_USER, "software\\QUILLMARK\\tree"), ERROR_SUCCESS);
     Key gone;
-    EXPECT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree", gone), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree", gone), ERROR_FILE_NOT_FOUND);
 
     // The handle of the deleted key fails from now on, even when the path is made again.
     DWORD size = 0;
     EXPECT_EQ(RegQueryValueEx(leaf, "v", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
-    EXPECT_EQ(Set(leaf, "w", REG_SZ, Text("2")), ERROR_KEY_DELETED);
+    EXPECT_EQ(Set(leaf, "w", REG_SZ, NulText("2")), ERROR_KEY_DELETED);
     Key again;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Tree\\Mid\\Leaf", again), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(again), std::vector<std::string>{});
@@ -323,28 +323,28 @@ TEST_F(RegistryTest, RootsCannotBeDeleted) {
 TEST_F(RegistryTest, ClassesRootIsTheUsersSoftwareClasses) {
     Key ext;
     ASSERT_EQ(Create(HKEY_CLASSES_ROOT, ".sec", ext), ERROR_SUCCESS);
-    ASSERT_EQ(Set(ext, "", REG_SZ, Text("Quillmark.Section")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(ext, "", REG_SZ, NulText("Quillmark.Section")), ERROR_SUCCESS);
     Key seen;
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Classes\\.sec", seen), ERROR_SUCCESS);
-    EXPECT_EQ(Query(seen, nullptr), Stored(REG_SZ, Text("Quillmark.Section")));
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Classes\\.sec", seen), ERROR_SUCCESS);
+    EXPECT_EQ(Query(seen, nullptr), Stored(REG_SZ, NulText("Quillmark.Section")));
 
     Key verb, viaRoot;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Classes\\Quillmark.Section\\shell", verb), ERROR_SUCCESS);
-    EXPECT_EQ(Open(HKEY_CLASSES_ROOT, "quillmark.section\\SHELL", viaRoot), ERROR_SUCCESS);
+    EXPECT_EQ(OpenKey(HKEY_CLASSES_ROOT, "quillmark.section\\SHELL", viaRoot), ERROR_SUCCESS);
 }
 
 TEST_F(RegistryTest, MachineAndUserHivesAreSeparate) {
     Key user, machine;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Hive", user), ERROR_SUCCESS);
     ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Software\\Quillmark\\Hive", machine), ERROR_SUCCESS);
-    ASSERT_EQ(Set(user, "Who", REG_SZ, Text("user")), ERROR_SUCCESS);
-    ASSERT_EQ(Set(machine, "Who", REG_SZ, Text("machine")), ERROR_SUCCESS);
-    EXPECT_EQ(Query(user, "Who"), Stored(REG_SZ, Text("user")));
-    EXPECT_EQ(Query(machine, "Who"), Stored(REG_SZ, Text("machine")));
+    ASSERT_EQ(Set(user, "Who", REG_SZ, NulText("user")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(machine, "Who", REG_SZ, NulText("machine")), ERROR_SUCCESS);
+    EXPECT_EQ(Query(user, "Who"), Stored(REG_SZ, NulText("user")));
+    EXPECT_EQ(Query(machine, "Who"), Stored(REG_SZ, NulText("machine")));
     Key classes;
     EXPECT_EQ(Create(HKEY_CLASSES_ROOT, ".qm", classes), ERROR_SUCCESS);
     Key notInMachine;
-    EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, "Software\\Classes\\.qm", notInMachine), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(OpenKey(HKEY_LOCAL_MACHINE, "Software\\Classes\\.qm", notInMachine), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegistryTest, CreateTellsNewFromExistingAndEmptyPathsGiveTheSameKey) {
@@ -365,16 +365,16 @@ TEST_F(RegistryTest, CreateTellsNewFromExistingAndEmptyPathsGiveTheSameKey) {
 TEST_F(RegistryTest, HandlesGrantOnlyTheAccessAskedFor) {
     Key made, reader, writer;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", made), ERROR_SUCCESS);
-    ASSERT_EQ(Set(made, "v", REG_SZ, Text("1")), ERROR_SUCCESS);
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", reader, KEY_READ), ERROR_SUCCESS);
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", writer, KEY_WRITE), ERROR_SUCCESS);
+    ASSERT_EQ(Set(made, "v", REG_SZ, NulText("1")), ERROR_SUCCESS);
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", reader, KEY_READ), ERROR_SUCCESS);
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Access", writer, KEY_WRITE), ERROR_SUCCESS);
 
-    EXPECT_EQ(Set(reader, "v", REG_SZ, Text("2")), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Set(reader, "v", REG_SZ, NulText("2")), ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegDeleteValue(reader, "v"), ERROR_ACCESS_DENIED);
     DWORD size = 0;
     EXPECT_EQ(RegQueryValueEx(writer, "v", nullptr, nullptr, nullptr, &size), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(Set(writer, "v", REG_SZ, Text("3")), ERROR_SUCCESS);
-    EXPECT_EQ(Query(reader, "v"), Stored(REG_SZ, Text("3")));
+    EXPECT_EQ(Set(writer, "v", REG_SZ, NulText("3")), ERROR_SUCCESS);
+    EXPECT_EQ(Query(reader, "v"), Stored(REG_SZ, NulText("3")));
     Key sub;
     EXPECT_EQ(Create(reader, "Sub", sub), ERROR_ACCESS_DENIED);
 }
@@ -411,11 +411,11 @@ TEST_F(RegistryTest, FailedWriteChangesNothing) {
     Key key;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Fault", key), ERROR_SUCCESS);
     fault::Arm("registry.write", 2);
-    EXPECT_EQ(Set(key, "First", REG_SZ, Text("1")), ERROR_SUCCESS);
-    EXPECT_EQ(Set(key, "First", REG_SZ, Text("2")), ERROR_REGISTRY_IO_FAILED);
-    EXPECT_EQ(Set(key, "Second", REG_SZ, Text("3")), ERROR_SUCCESS);
+    EXPECT_EQ(Set(key, "First", REG_SZ, NulText("1")), ERROR_SUCCESS);
+    EXPECT_EQ(Set(key, "First", REG_SZ, NulText("2")), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(Set(key, "Second", REG_SZ, NulText("3")), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"First", "Second"}));
-    EXPECT_EQ(Query(key, "First"), Stored(REG_SZ, Text("1")));
+    EXPECT_EQ(Query(key, "First"), Stored(REG_SZ, NulText("1")));
 }
 
 TEST_F(RegistryTest, ABatchMakesAllItsChangesOrNone) {
@@ -428,15 +428,15 @@ TEST_F(RegistryTest, ABatchMakesAllItsChangesOrNone) {
     fault::Arm("registry.write", 1);
     EXPECT_EQ(RegWriteBatch(HKEY_CURRENT_USER, steps), ERROR_REGISTRY_IO_FAILED);
     Key batch;
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Batch", batch), ERROR_SUCCESS);
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Batch", batch), ERROR_SUCCESS);
     EXPECT_EQ(SubkeyNames(batch), (std::vector<std::string>{"Old"}));
 
     EXPECT_EQ(RegWriteBatch(HKEY_CURRENT_USER, steps), ERROR_SUCCESS);
     EXPECT_EQ(SubkeyNames(batch), (std::vector<std::string>{"New"}));
     Key made;
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Quillmark\\Batch\\New", made), ERROR_SUCCESS);
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Batch\\New", made), ERROR_SUCCESS);
     EXPECT_EQ(ValueNames(made), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(Query(made, "B"), Stored(REG_SZ, Text("2")));
+    EXPECT_EQ(Query(made, "B"), Stored(REG_SZ, NulText("2")));
     EXPECT_EQ(RegWriteBatch(HKEY_CURRENT_USER, {{"", "A", "1"}}), ERROR_ACCESS_DENIED);
 }
 
@@ -480,7 +480,7 @@ TEST_F(RegistryTest, EightProcessesWritingAtOnceLoseNothing) {
     for (pid_t pid : pids) EXPECT_EQ(Outcome(pid), "exit 0");
 
     Key key;
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, registry_writer::kKeyPath, key), ERROR_SUCCESS);
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, registry_writer::kKeyPath, key), ERROR_SUCCESS);
     DWORD values = 0;
     ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
                               nullptr, nullptr),
@@ -506,7 +506,7 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
 TEST_F(RegistryTest, WriterKilledInsideATransactionLeavesWhatWasCommitted) {
     Key key;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, registry_writer::kKeyPath, key), ERROR_SUCCESS);
-    ASSERT_EQ(Set(key, "Before", REG_SZ, Text("kept")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "Before", REG_SZ, NulText("kept")), ERROR_SUCCESS);
 
     // The writer's 50th write is its value 49: killed after the change, before the commit.
     pid_t pid = Spawn({WriterProgram(), "3", "200"}, {"QM_FAULT=registry.write:50:exit"});
@@ -515,7 +515,7 @@ TEST_F(RegistryTest, WriterKilledInsideATransactionLeavesWhatWasCommitted) {
     std::vector<std::string> expected{"Before"};
     for (int n = 0; n < 49; ++n) expected.push_back(registry_writer::ItemOf(3, n).name);
     EXPECT_EQ(ValueNames(key), expected);
-    EXPECT_EQ(Query(key, "Before"), Stored(REG_SZ, Text("kept")));
+    EXPECT_EQ(Query(key, "Before"), Stored(REG_SZ, NulText("kept")));
     ExpectItems(key, 3, 49);
     EXPECT_EQ(IntegrityCheck(sandbox.Root() / "config/Quillmark/registry.db"), "ok");
 }
@@ -533,9 +533,9 @@ TEST_F(RegistryTest, VbSettingsRoundTripAsTextValues) {
     EXPECT_EQ(vb::GetSetting("Quillmark", "Settings", "Missing"), "");
 
     Key key;
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, kVbSection, key), ERROR_SUCCESS);
-    EXPECT_EQ(Query(key, "MainLeft"), Stored(REG_SZ, Text("1200")));
-    EXPECT_EQ(Query(key, "Empty"), Stored(REG_SZ, Text("")));
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, kVbSection, key), ERROR_SUCCESS);
+    EXPECT_EQ(Query(key, "MainLeft"), Stored(REG_SZ, NulText("1200")));
+    EXPECT_EQ(Query(key, "Empty"), Stored(REG_SZ, NulText("")));
     EXPECT_EQ(vb::SaveSetting("", "Settings", "MainLeft", "1"), false);
 }
 
@@ -544,7 +544,7 @@ TEST_F(RegistryTest, VbGetAllSettingsListsTheTextValuesInOrder) {
     ASSERT_TRUE(vb::SaveSetting("Quillmark", "Settings", "Re-Open Last", "True"));
     ASSERT_TRUE(vb::SaveSetting("Quillmark", "Settings", "Splitter", "2000"));
     Key key;
-    ASSERT_EQ(Open(HKEY_CURRENT_USER, kVbSection, key, KEY_ALL_ACCESS), ERROR_SUCCESS);
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, kVbSection, key, KEY_ALL_ACCESS), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "Count", REG_DWORD, std::string(4, '\0')), ERROR_SUCCESS);
     ASSERT_TRUE(vb::SaveSetting("Quillmark", "Settings", "re-open last", "False"));
 

@@ -566,7 +566,7 @@ TEST_F(Shell, TrashTakesACopyWhenTheRenameCannotCross) {
 // ---- ShellExecute and FindExecutable ---------------------------------------------------
 
 // What echo_args wrote: its working folder and its arguments.
-struct Echo {
+struct ShellEcho {
     std::string cwd;
     std::vector<std::string> args;
 };
@@ -592,8 +592,8 @@ protected:
     }
 
     // Waits for the started program's report (the program runs on its own).
-    Echo AwaitEcho() {
-        Echo echo;
+    ShellEcho AwaitEcho() {
+        ShellEcho echo;
         for (int i = 0; i < 3000; ++i) {
             std::string text = testkit::Sandbox::ReadHost(echoFile_);
             if (text.find("\nline ") != std::string::npos && text.back() == '\n') {
@@ -643,7 +643,7 @@ TEST_P(Execute, StartsWhatOpenStarts) {
     std::string file = Expand(c.file);
     EXPECT_EQ(win::ShellExecute(0, c.verb, file.c_str(), c.parameters, c.directory, 1), c.result);
     if (c.result <= 32) return;
-    Echo echo = AwaitEcho();
+    ShellEcho echo = AwaitEcho();
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(Expand(a.c_str()));
     EXPECT_EQ(echo.args, args);
@@ -736,7 +736,7 @@ TEST_F(Launch, WithoutAnOpenerOtherFilesHaveNoAssociation) {
 
 TEST_F(Launch, OtherApplicationOpensEveryTypeWithTheOpener) {
     EXPECT_EQ(win::OpenWithOtherApplication("C:\\d\\x.sec"), 42u);
-    Echo echo = AwaitEcho();
+    ShellEcho echo = AwaitEcho();
     EXPECT_EQ(echo.args, std::vector<std::string>{(sandbox_.DriveFolder('C') / "d" / "x.sec").string()});
 }
 

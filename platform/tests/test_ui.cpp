@@ -41,7 +41,7 @@ protected:
 
 // --- Button sets, defaults and Escape answers by type ---
 
-struct TypeCase {
+struct UiTypeCase {
     const char* name;
     UINT type;
     std::vector<int> buttons;
@@ -49,10 +49,10 @@ struct TypeCase {
     int escapeAnswer;
 };
 
-class MessageTypeTest : public ::testing::TestWithParam<TypeCase> {};
+class MessageTypeTest : public ::testing::TestWithParam<UiTypeCase> {};
 
 TEST_P(MessageTypeTest, ButtonsDefaultAndEscape) {
-    const TypeCase& c = GetParam();
+    const UiTypeCase& c = GetParam();
     std::span<const int> buttons = ui::MessageButtons(c.type);
     EXPECT_EQ(std::vector<int>(buttons.begin(), buttons.end()), c.buttons);
     EXPECT_EQ(ui::DefaultAnswer(c.type), c.defaultAnswer);
@@ -62,18 +62,20 @@ TEST_P(MessageTypeTest, ButtonsDefaultAndEscape) {
 INSTANTIATE_TEST_SUITE_P(
     Types, MessageTypeTest,
     ::testing::Values(
-        TypeCase{"Ok", MB_OK, {IDOK}, IDOK, IDOK}, TypeCase{"OkCancel", MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
-        TypeCase{"OkCancelDefault2", MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
-        TypeCase{"AbortRetryIgnore", MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, IDABORT, 0},
-        TypeCase{
+        UiTypeCase{"Ok", MB_OK, {IDOK}, IDOK, IDOK},
+        UiTypeCase{"OkCancel", MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
+        UiTypeCase{"OkCancelDefault2", MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
+        UiTypeCase{"AbortRetryIgnore", MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, IDABORT, 0},
+        UiTypeCase{
             "AbortRetryIgnoreDefault3", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {IDABORT, IDRETRY, IDIGNORE}, IDIGNORE, 0},
-        TypeCase{"YesNoCancelDefault3", MB_YESNOCANCEL | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, IDCANCEL, IDCANCEL},
-        TypeCase{"YesNo", MB_YESNO, {IDYES, IDNO}, IDYES, 0},
-        TypeCase{"YesNoDefault2", MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, 0},
-        TypeCase{"YesNoDefault3IsFirst", MB_YESNO | MB_DEFBUTTON3, {IDYES, IDNO}, IDYES, 0},
-        TypeCase{"RetryCancelExclamation", MB_RETRYCANCEL | MB_ICONEXCLAMATION, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL},
-        TypeCase{"OkQuestionSystemModal", MB_OK | MB_ICONQUESTION | MB_SYSTEMMODAL, {IDOK}, IDOK, IDOK},
-        TypeCase{"UnknownButtonSet", 0x7, {}, 0, 0}),
+        UiTypeCase{"YesNoCancelDefault3", MB_YESNOCANCEL | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, IDCANCEL, IDCANCEL},
+        UiTypeCase{"YesNo", MB_YESNO, {IDYES, IDNO}, IDYES, 0},
+        UiTypeCase{"YesNoDefault2", MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, 0},
+        UiTypeCase{"YesNoDefault3IsFirst", MB_YESNO | MB_DEFBUTTON3, {IDYES, IDNO}, IDYES, 0},
+        UiTypeCase{
+            "RetryCancelExclamation", MB_RETRYCANCEL | MB_ICONEXCLAMATION, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL},
+        UiTypeCase{"OkQuestionSystemModal", MB_OK | MB_ICONQUESTION | MB_SYSTEMMODAL, {IDOK}, IDOK, IDOK},
+        UiTypeCase{"UnknownButtonSet", 0x7, {}, 0, 0}),
     testkit::RowName());
 
 TEST(ButtonName, NamesTheSevenButtons) {

@@ -159,22 +159,22 @@ TEST_F(WindowTest, PostedMessageArrivesFromTheLoop) {
     EXPECT_EQ(std::vector<std::string>{kTextParam}, Of(list).items);
 }
 
-std::vector<std::uintptr_t> g_ticks;
-void Ticked(HWND, UINT message, std::uintptr_t id, DWORD) {
-    if (message == WM_TIMER) g_ticks.push_back(id);
+std::vector<std::uintptr_t> g_windowTicks;
+void WindowTicked(HWND, UINT message, std::uintptr_t id, DWORD) {
+    if (message == WM_TIMER) g_windowTicks.push_back(id);
 }
 
 TEST_F(WindowTest, TimersTickOnTheLoopUntilKilled) {
     g_seen.clear();
-    g_ticks.clear();
+    g_windowTicks.clear();
     HWND frame = Make(ControlKind::Window, "Frame", "Main");
     g_previous = SetWindowLong(frame, GWL_WNDPROC, WindowProcValue(&Noting));
     EXPECT_EQ(7u, SetTimer(frame, 7, 60000, nullptr));
-    const std::uintptr_t free = SetTimer(0, 0, 250, &Ticked);
+    const std::uintptr_t free = SetTimer(0, 0, 250, &WindowTicked);
     EXPECT_NE(0u, free);
     loop->Advance(59999);
     EXPECT_EQ(std::vector<UINT>{}, g_seen);
-    EXPECT_EQ(239u, g_ticks.size());
+    EXPECT_EQ(239u, g_windowTicks.size());
     loop->Advance(1);
     EXPECT_EQ(std::vector<UINT>{WM_TIMER}, g_seen);
     EXPECT_EQ(TRUE, KillTimer(frame, 7));
@@ -182,17 +182,17 @@ TEST_F(WindowTest, TimersTickOnTheLoopUntilKilled) {
     EXPECT_EQ(TRUE, KillTimer(0, free));
     loop->Advance(120000);
     EXPECT_EQ(1u, g_seen.size());
-    EXPECT_EQ(240u, g_ticks.size());
+    EXPECT_EQ(240u, g_windowTicks.size());
 }
 
 TEST_F(WindowTest, TimerOfADestroyedWindowEnds) {
-    g_ticks.clear();
+    g_windowTicks.clear();
     HWND frame = Make(ControlKind::Window);
-    SetTimer(frame, 3, 10, &Ticked);
+    SetTimer(frame, 3, 10, &WindowTicked);
     loop->Advance(10);
     DestroyMemoryWindow(frame);
     loop->Advance(100);
-    EXPECT_EQ(std::vector<std::uintptr_t>{3}, g_ticks);
+    EXPECT_EQ(std::vector<std::uintptr_t>{3}, g_windowTicks);
     EXPECT_EQ(FALSE, KillTimer(frame, 3));
 }
 

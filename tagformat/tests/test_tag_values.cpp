@@ -15,7 +15,7 @@ using tagformat::BackgroundPiece;
 using tagformat::CodesScope;
 using tagformat::MarginPieces;
 
-constexpr qmcommon::StringResource kStrings[] = {
+constexpr qmcommon::StringResource kTagValuesStrings[] = {
     {320,
      "BLACK,BLUE,GREEN,RED,ORANGE,CYAN,MAGENTA,YELLOW,GRAY,LIGHTGRAY,LIGHTBLUE,LIGHTRED,LIGHTCYAN,"
      "LIGHTMAGENTA,LIGHTYELLOW,WHITE"},
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TagMarginRules,
                                            MarginRow{"commas_only", ",,", false, {}, {}, 0, 0}),
                          testkit::RowName());
 
-struct ColourRow {
+struct TagValuesColourRow {
     const char* label;
     const char* value;
     win::COLORREF editorText;
@@ -142,29 +142,30 @@ struct ColourRow {
     std::optional<win::COLORREF> formatBackground;
 };
 
-class TagColourRules : public ::testing::TestWithParam<ColourRow> {};
+class TagColourRules : public ::testing::TestWithParam<TagValuesColourRow> {};
 
 TEST_P(TagColourRules, BothLookUpTheSixteenNamesWithTheirOwnBackgroundAndEmptyNameRules) {
-    const ColourRow& row = GetParam();
+    const TagValuesColourRow& row = GetParam();
     const tagformat::ColourValue editor = tagformat::ParseColourValue(row.value, BackgroundPiece::kRestOfValue);
     const tagformat::ColourValue format = tagformat::ParseColourValue(row.value, BackgroundPiece::kSecond);
     EXPECT_EQ(tagformat::ColorFromName(editor.text, "BLACK"), row.editorText);
     EXPECT_EQ(editor.background ? std::optional(tagformat::ColorFromName(*editor.background, "WHITE")) : std::nullopt,
               row.editorBackground);
-    EXPECT_EQ(tagformat::TagColorFromName(kStrings, format.text, "BLACK"), row.formatText);
-    EXPECT_EQ(format.background ? std::optional(tagformat::TagColorFromName(kStrings, *format.background, "WHITE"))
-                                : std::nullopt,
+    EXPECT_EQ(tagformat::TagColorFromName(kTagValuesStrings, format.text, "BLACK"), row.formatText);
+    EXPECT_EQ(format.background
+                  ? std::optional(tagformat::TagColorFromName(kTagValuesStrings, *format.background, "WHITE"))
+                  : std::nullopt,
               row.formatBackground);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TagColourRules,
-    ::testing::Values(ColourRow{"pair", "GREEN,WHITE", 0x007F00, 0xFFFFFF, 0x007F00, 0xFFFFFF},
-                      ColourRow{"any_case", "orange,lightgray", 0x004FEC, 0xC0C0C0, 0x004FEC, 0xC0C0C0},
-                      ColourRow{"unknown_names", "PUCE,TEAL", 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF},
-                      ColourRow{"text_only", "RED", 0x00007F, {}, 0x00007F, {}},
-                      ColourRow{"empty_background", "RED,", 0x00007F, 0xFFFFFF, 0x00007F, 0x000000},
-                      ColourRow{"three_names", "RED,BLUE,GREEN", 0x00007F, 0xFFFFFF, 0x00007F, 0x7F0000}),
+    ::testing::Values(TagValuesColourRow{"pair", "GREEN,WHITE", 0x007F00, 0xFFFFFF, 0x007F00, 0xFFFFFF},
+                      TagValuesColourRow{"any_case", "orange,lightgray", 0x004FEC, 0xC0C0C0, 0x004FEC, 0xC0C0C0},
+                      TagValuesColourRow{"unknown_names", "PUCE,TEAL", 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF},
+                      TagValuesColourRow{"text_only", "RED", 0x00007F, {}, 0x00007F, {}},
+                      TagValuesColourRow{"empty_background", "RED,", 0x00007F, 0xFFFFFF, 0x00007F, 0x000000},
+                      TagValuesColourRow{"three_names", "RED,BLUE,GREEN", 0x00007F, 0xFFFFFF, 0x00007F, 0x7F0000}),
     testkit::RowName());
 
 TEST(TagColourRules, WithoutStringThreeHundredTwentyTheFormatsReadBlack) {

@@ -10,6 +10,9 @@
 
 namespace editor_shell_test {
 
+// The settings folder the tests give the editor.
+inline constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
+
 inline void InstallSettingsFolder(testkit::Sandbox& box, const std::string& folder) {
     std::filesystem::create_directories(box.HostOf(folder));
     for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {

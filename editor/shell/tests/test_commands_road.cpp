@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
+using editor_shell_test::kIniFolder;
 constexpr const char* kJobFolder = "C:\\QMSGML\\Jobs\\ROAD\\pulldata\\";
 constexpr const char* kCase = "editor/shell/tests/cases/commands_road/";
 

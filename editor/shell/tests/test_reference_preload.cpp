@@ -8,6 +8,7 @@
 
 #include "editor/core/editor_app.h"
 #include "editor/shell/reference_preload.h"
+#include "editor/shell/tests/settings_folder.h"
 #include "platform/profile.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace editor::shell;
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
+using editor_shell_test::kIniFolder;
 constexpr const char* kIni = "C:\\QMSGML\\Settings\\QUILLSGML.INI";
 constexpr const char* kMasterList = "C:\\QMSGML\\Masters\\QM Master\\Master.ref";
 constexpr const char* kSupplemental = "C:\\QMSGML\\supp.ref";

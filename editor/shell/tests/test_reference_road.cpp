@@ -18,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
+using editor_shell_test::kIniFolder;
 constexpr const char* kSection = "C:\\QMSGML\\Jobs\\ROAD\\pulldata\\03300.sec";
-constexpr const char* kMasterList = "C:\\Masters\\QM\\master.ref";
-constexpr const char* kSupplemental = "C:\\QMSGML\\supp.ref";
+constexpr const char* kReferenceRoadMasterList = "C:\\Masters\\QM\\master.ref";
+constexpr const char* kReferenceRoadSupplemental = "C:\\QMSGML\\supp.ref";
 
 class EditorReferenceRoad : public ::testing::Test {
 protected:
@@ -34,8 +34,8 @@ protected:
         editor::CQmTagLibDll tagLib;
         tagLib.WriteRegistryString("FrontEnd", "Masters", "QM", "C:\\Masters\\QM,1");
         tagLib.WriteRegistryString("FrontEnd", "Masters", "Default Master", "QM");
-        tagLib.WriteRegistryString("FrontEnd", "Settings", "Supp Ref Path", kSupplemental);
-        Write(kSupplemental,
+        tagLib.WriteRegistryString("FrontEnd", "Settings", "Supp Ref Path", kReferenceRoadSupplemental);
+        Write(kReferenceRoadSupplemental,
               "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC><REF><ORG>Zeta Works (ZW)</ORG>\r\n\r\n<RID>ZW 9</RID>"
               "<RTL>Paint</RTL>\r\n\r\n</REF>\r\n\r\n</DOC>\r\n");
     }
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(EditorReferenceRoad, CheckReferenceCorrectsTheArticleAndFillsTheSupplementalList) {
-    Write(kMasterList,
+    Write(kReferenceRoadMasterList,
           "<REF><ORG>Alpha Board (AB)</ORG><RID>AB 1</RID><RTL>Walls Revised</RTL><RID>AB 2</RID><RTL>Floors</RTL>"
           "<RID>AB 3</RID><RTL>Roofs</RTL></REF>");
     Write(kSection,
@@ -96,7 +96,7 @@ TEST_F(EditorReferenceRoad, CheckReferenceCorrectsTheArticleAndFillsTheSupplemen
     EXPECT_LT(section.find("Floors", ab2), ab3) << section;
     EXPECT_NE(std::string::npos, section.find("<RTL>Walls Revised</RTL>")) << section;
     // The reference found in the article only is in the supplemental list now.
-    const std::string supplemental = Read(kSupplemental);
+    const std::string supplemental = Read(kReferenceRoadSupplemental);
     EXPECT_NE(std::string::npos, supplemental.find("Omega Trust (OT)")) << supplemental;
     EXPECT_NE(std::string::npos, supplemental.find("<RID>OT 4</RID>")) << supplemental;
     EXPECT_NE(std::string::npos, supplemental.find("<RID>ZW 9</RID>")) << supplemental;
@@ -111,7 +111,7 @@ TEST_F(EditorReferenceRoad, AStartClosedWhileALargeListLoadsEndsCleanly) {
                     std::to_string(id) + "</RTL>";
         list += "</REF>";
     }
-    Write(kMasterList, list);
+    Write(kReferenceRoadMasterList, list);
     Write(kSection, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TTL>GENERAL</TTL><TXT>Text.</TXT></PRT></SEC>");
     const testkit::RunResult run = Start("", "0");
     EXPECT_EQ(0, run.exitCode) << run.err << Log();

@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
-constexpr const char* kSection = "C:\\QMSGML\\Jobs\\ROAD\\pulldata\\03300.sec";
+using editor_shell_test::kIniFolder;
+constexpr const char* kSpellingRoadSection = "C:\\QMSGML\\Jobs\\ROAD\\pulldata\\03300.sec";
 constexpr const char* kPdf = "C:\\QMSGML\\draft.pdf";
 
 class EditorSpellingRoad : public ::testing::Test {
@@ -28,9 +28,9 @@ protected:
         editor_shell_test::InstallSettingsFolder(box, kIniFolder);
         testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
                                     "[QMEditor]\r\nCHECKFORNEWORXL=0\r\n");
-        fs::create_directories(box.HostOf(kSection).parent_path());
+        fs::create_directories(box.HostOf(kSpellingRoadSection).parent_path());
         testkit::Sandbox::WriteHost(
-            box.HostOf(kSection),
+            box.HostOf(kSpellingRoadSection),
             "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TTL>GENERAL</TTL><TXT>Pour the concreet slabs.<PGE>"
             "Seal them with Zorbex.<PGE>Cure for seven days.<PGE>Clean the site.</TXT></PRT></SEC>");
     }
@@ -43,8 +43,8 @@ protected:
         options.env["QM_EXIT_AFTER_START"] = "1500";
         options.timeout = std::chrono::milliseconds(90000);
         // Started in the section's folder, which keeps the list of known tailoring options.
-        options.workingDir = box.HostOf(kSection).parent_path();
-        return testkit::RunProgram(program / "QMEditor", {kSection}, options);
+        options.workingDir = box.HostOf(kSpellingRoadSection).parent_path();
+        return testkit::RunProgram(program / "QMEditor", {kSpellingRoadSection}, options);
     }
     std::string Log() const { return testkit::Sandbox::ReadHost(box.Root() / "ui.txt.log"); }
     std::string Poppler(const char* tool, const std::vector<std::string>& args) {
@@ -74,11 +74,11 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
         "form CFmtFont: select c1580 Title; click c1590; select c1582 14; click c1\n");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
-    const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kSection));
+    const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kSpellingRoadSection));
     EXPECT_NE(std::string::npos, saved.find("Pour the concrete slabs.")) << saved;
     EXPECT_NE(std::string::npos, saved.find("Zorbex")) << saved;
     EXPECT_NE(std::string::npos, saved.find("<TAI OPT=\"EAST\">Cure for seven days.</TAI>")) << saved;
-    EXPECT_EQ("EAST\n", testkit::Sandbox::ReadHost(box.HostOf(kSection).parent_path() / "tailor.tag"));
+    EXPECT_EQ("EAST\n", testkit::Sandbox::ReadHost(box.HostOf(kSpellingRoadSection).parent_path() / "tailor.tag"));
     // Pages 2 and 3 of the draft, numbered as in the whole document.
     const std::string pdf = box.HostOf(kPdf).string();
     ASSERT_TRUE(fs::exists(pdf)) << Log();

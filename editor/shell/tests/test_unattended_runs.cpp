@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/core/library_bindings.h"
+#include "editor/shell/tests/settings_folder.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
 #include "testkit/row_name.h"
@@ -17,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
-constexpr const char* kFolder = "C:\\Jobs\\New Hospital";
+using editor_shell_test::kIniFolder;
+constexpr const char* kUnattendedRunsFolder = "C:\\Jobs\\New Hospital";
 constexpr const char* kFile = "C:\\Jobs\\New Hospital\\01 10 00 General.sec";
-constexpr const char* kSection =
+constexpr const char* kUnattendedRunsSection =
     "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><PRT><TXT>Cast concrete in place.</TXT></PRT></SEC>\r\n";
 
 class EditorShellUnattended : public ::testing::Test {
@@ -28,7 +29,7 @@ protected:
     void SetUp() override {
         program = testkit::MakeProgramFolder(box.Root() / "program");
         fs::create_directories(box.HostOf(kIniFolder));
-        fs::create_directories(box.HostOf(kFolder));
+        fs::create_directories(box.HostOf(kUnattendedRunsFolder));
         for (const char* name : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) {
             fs::copy_file(testkit::SourcePath(std::string("data/IniFiles/") + name),
                           box.HostOf(std::string(kIniFolder) + "\\" + name));
@@ -36,7 +37,7 @@ protected:
         Set("Ini Files Path", kIniFolder);
         Set("SearchResult", "0");
         Options("[QMEditor]\r\nUSEXMLFORMAT=0\r\n");
-        testkit::Sandbox::WriteHost(box.HostOf(kFile), kSection);
+        testkit::Sandbox::WriteHost(box.HostOf(kFile), kUnattendedRunsSection);
     }
     void Set(const char* name, const char* value) {
         ASSERT_EQ(1, tagLib.WriteRegistryString("FrontEnd", "Settings", name, value));
@@ -59,7 +60,8 @@ protected:
     // The names left in the section's folder.
     std::set<std::string> Left() {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(box.HostOf(kFolder))) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(box.HostOf(kUnattendedRunsFolder)))
+            names.insert(e.path().filename().string());
         return names;
     }
 
@@ -74,7 +76,7 @@ TEST_F(EditorShellUnattended, SearchFoundAnswersOneAndLeavesTheFileAlone) {
     const testkit::RunResult run = Edit("/f/t/u1/aa/y");
     EXPECT_EQ(0, run.exitCode) << run.err;
     EXPECT_EQ("1", Get("SearchResult"));
-    EXPECT_EQ(kSection, Section());
+    EXPECT_EQ(kUnattendedRunsSection, Section());
     EXPECT_EQ(std::set<std::string>{"01 10 00 General.sec"}, Left());
 }
 
@@ -97,7 +99,7 @@ TEST_P(EditorShellUnattendedSearch, AnswersInSearchResult) {
     const testkit::RunResult run = Edit("/aa/y");
     EXPECT_EQ(0, run.exitCode) << run.err;
     EXPECT_EQ(r.result, Get("SearchResult"));
-    EXPECT_EQ(kSection, Section());
+    EXPECT_EQ(kUnattendedRunsSection, Section());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditorShellUnattendedSearch,

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "editor/shell/editor_application.h"
+#include "editor/shell/tests/settings_folder.h"
 #include "editor/shell/web_addresses.h"
 #include "platform/profile.h"
 #include "testkit/sandbox.h"
@@ -15,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace editor::shell;
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
-constexpr const char* kIni = "C:\\QMSGML\\Settings\\QUILLSGML.INI";
+using editor_shell_test::kIniFolder;
+constexpr const char* kWebAddressesIni = "C:\\QMSGML\\Settings\\QUILLSGML.INI";
 
 class EditorShellWebAddresses : public ::testing::Test {
 protected:
@@ -36,7 +37,7 @@ TEST_F(EditorShellWebAddresses, AddressesDefaultToHttps) {
 }
 
 TEST_F(EditorShellWebAddresses, AddressesAreReadFromTheSettings) {
-    testkit::Sandbox::WriteHost(box.HostOf(kIni),
+    testkit::Sandbox::WriteHost(box.HostOf(kWebAddressesIni),
                                 "[QMEditor]\r\nORXL Archive Address=https://mirror.example/o.zip\r\n");
     const WebAddresses a = LoadWebAddresses();
     EXPECT_EQ("https://mirror.example/o.zip", a.orxlArchive);

@@ -27,8 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
-constexpr const char* kFile = "C:\\Jobs\\New Hospital\\01 10 00 General.sec";
+using editor_shell_test::kIniFolder;
+constexpr const char* kWindowedProgramFile = "C:\\Jobs\\New Hospital\\01 10 00 General.sec";
 
 class EditorShellWindowed : public ::testing::Test {
 protected:
@@ -36,7 +36,7 @@ protected:
         program = testkit::MakeProgramFolder(box.Root() / "program");
         fs::create_directories(box.HostOf("C:\\Jobs\\New Hospital"));
         editor_shell_test::InstallSettingsFolder(box, kIniFolder);
-        testkit::Sandbox::WriteHost(box.HostOf(kFile),
+        testkit::Sandbox::WriteHost(box.HostOf(kWindowedProgramFile),
                                     "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TTL>GENERAL</TTL><TXT>Cast "
                                     "concrete in place.</TXT></PRT></SEC>");
     }
@@ -77,7 +77,7 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     // download, so it stays off here.
     TurnOffListUpdates();
     const fs::path snapshot = box.Root() / "snapshot";
-    const testkit::RunResult run = Start(std::string(kFile) + " /f/t/u1/aa",
+    const testkit::RunResult run = Start(std::string(kWindowedProgramFile) + " /f/t/u1/aa",
                                          {{"QM_EXIT_AFTER_START", "700"}, {"QM_SNAPSHOT", snapshot.string()}}, "");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     // The program folder holds the agencies' reference list, so a first start finds one.
@@ -111,11 +111,11 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
 TEST_F(EditorShellWindowed, WithoutTheAgenciesListNoIsRememberedAtTheNextStart) {
     TurnOffListUpdates();
     fs::remove_all(program / "ORXL");
-    const testkit::RunResult first = Start(kFile, {{"QM_EXIT_AFTER_START", "700"}}, "No\n");
+    const testkit::RunResult first = Start(kWindowedProgramFile, {{"QM_EXIT_AFTER_START", "700"}}, "No\n");
     ASSERT_EQ(0, first.exitCode) << first.err << Log();
     const std::size_t asked = Log().find("Reference List Not Found");
     ASSERT_NE(std::string::npos, asked) << Log();
-    const testkit::RunResult second = Start(kFile, {{"QM_EXIT_AFTER_START", "700"}}, "");
+    const testkit::RunResult second = Start(kWindowedProgramFile, {{"QM_EXIT_AFTER_START", "700"}}, "");
     ASSERT_EQ(0, second.exitCode) << second.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("Reference List Not Found", asked + 1)) << Log();
 }

@@ -123,12 +123,12 @@ TEST_P(EditorViewEditTest, WritesAfterTheInputs) {
 const std::string kText = "<SEC><PRT><TXT>abc def</TXT><TXT>ghi</TXT></PRT></SEC>";
 const std::string kTwoLines = "<SEC><PRT><TXT>abc def<BRK/>ghi</TXT></PRT></SEC>";
 
-std::vector<Input> Join(std::vector<Input> a, const std::vector<Input>& b) {
+std::vector<Input> JoinInputs(std::vector<Input> a, const std::vector<Input>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-const EditCase kCases[] = {
+const EditCase kEditingCases[] = {
     {"Typing", kText, false, "def", 0, Typed("xy"), "<SEC><PRT><TXT>abc xydef</TXT><TXT>ghi</TXT></PRT></SEC>"},
     {"TypingUnderMarking", kText, true, "def", 0, Typed("xy"),
      "<SEC><PRT><TXT>abc <ADD>xy</ADD>def</TXT><TXT>ghi</TXT></PRT></SEC>"},
@@ -198,8 +198,8 @@ const EditCase kCases[] = {
      0,
      {K(VK_DELETE)},
      "<SEC><PRT><TXT>a</TXT><TXT>b</TXT></PRT></SEC>"},
-    {"UndoTyping", kText, false, "def", 0, Join(Typed("abc"), {Do(Input::Undo)}), kText},
-    {"UndoThenRedo", kText, false, "def", 0, Join(Typed("xy"), {Do(Input::Undo), Do(Input::Redo)}),
+    {"UndoTyping", kText, false, "def", 0, JoinInputs(Typed("abc"), {Do(Input::Undo)}), kText},
+    {"UndoThenRedo", kText, false, "def", 0, JoinInputs(Typed("xy"), {Do(Input::Undo), Do(Input::Redo)}),
      "<SEC><PRT><TXT>abc xydef</TXT><TXT>ghi</TXT></PRT></SEC>"},
     {"UndoBackspaces", kText, false, "def", 0, {C(8), C(8), C(8), Do(Input::Undo)}, kText},
     {"UndoOverwrite", kText, false, "def", 0, {K(VK_INSERT), C('X'), C('Y'), Do(Input::Undo)}, kText},
@@ -212,7 +212,7 @@ const EditCase kCases[] = {
      "<SEC><PRT><TXT>cab def</TXT><TXT>ghi</TXT></PRT></SEC>"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditorViewEditTest, ::testing::ValuesIn(kCases), testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, EditorViewEditTest, ::testing::ValuesIn(kEditingCases), testkit::RowName());
 
 TEST_F(EditorViewEditTest, PasteConvertsReturnsAndTabsAndDropsOtherControlBytes) {
     Start({"", kText, false, "def", 0, {}, ""});

@@ -48,7 +48,7 @@ std::string ManyLinesLaidOut(int count) {
     return out + "0 p2 r" + std::to_string(count - kPerPage + 1) + " t0 x0 h0 j0|</TXT></PRT =1></SEC>\n";
 }
 
-const LayoutCase kCases[] = {
+const LayoutCase kLayoutCases[] = {
     {"OneLine", "<SEC><PRT><TXT>Hello world</TXT></PRT></SEC>", false,
      "0 p1 r1 t0 x11 h12 j0|<SEC><PRT =1><TXT>Hello world</TXT></PRT =1></SEC>\n"},
     {"Glue", "<SEC><PRT><TXT>" + kLong + " <SRF>word</SRF>, more</TXT></PRT></SEC>", false,
@@ -81,7 +81,7 @@ const LayoutCase kCases[] = {
      "0 p1 r1 t0 x0 h12 j0|<SEC><PRT =1><TXT>Hello " + kLong + "</TXT></PRT =1></SEC>\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditorViewLayoutTest, ::testing::ValuesIn(kCases), testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, EditorViewLayoutTest, ::testing::ValuesIn(kLayoutCases), testkit::RowName());
 
 }  // namespace
 

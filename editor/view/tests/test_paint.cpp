@@ -47,7 +47,7 @@ const editor::view::DisplayOptions kPlain{};
 const editor::view::DisplayOptions kMarks{0, 0, 0, 1, 1, 1, 0};
 const editor::view::DisplayOptions kTags{1, 0, 0, 1, 0, 1, 0};
 
-const PaintCase kCases[] = {
+const PaintCase kPaintCases[] = {
     {"marks",
      "<SEC><PRT><TXT>a\x13"
      "b  end<BRK/>next</TXT></PRT></SEC>",
@@ -63,6 +63,6 @@ const PaintCase kCases[] = {
     {"centred_line", "<SEC><STL>Title<BRK/></STL><PRT><TXT>x</TXT></PRT></SEC>", kPlain, 0, 0, "", 0, "", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditorViewPaintTest, ::testing::ValuesIn(kCases), testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, EditorViewPaintTest, ::testing::ValuesIn(kPaintCases), testkit::RowName());
 
 }  // namespace

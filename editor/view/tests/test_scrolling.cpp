@@ -43,7 +43,7 @@ TEST_P(EditorViewScrollTest, TopLineAfterTheCodes) {
 
 using namespace editor::view;
 
-const ScrollCase kCases[] = {
+const ScrollCase kScrollingCases[] = {
     {"LineDownTwice", 96, 0, {SB_LINEDOWN, SB_LINEDOWN}, 2},
     {"LineUpAtTop", 96, 0, {SB_LINEUP}, 0},
     {"PageDownKeepsTwoLinesInReserve", 96, 0, {SB_PAGEDOWN}, 5},
@@ -55,7 +55,7 @@ const ScrollCase kCases[] = {
     {"Top", 96, 30, {SB_TOP}, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditorViewScrollTest, ::testing::ValuesIn(kCases), testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, EditorViewScrollTest, ::testing::ValuesIn(kScrollingCases), testkit::RowName());
 
 TEST_F(EditorViewScrollTest, ASecondLineStepWaitsForThePaint) {
     ShowLines(96);

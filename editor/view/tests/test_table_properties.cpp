@@ -56,7 +56,7 @@ TEST_P(TablePropertiesTest, HeaderRowsAndWidth) {
     }
 }
 
-const HeaderCase kCases[] = {
+const HeaderCase kTablePropertiesCases[] = {
     {"ThreeRowsTakeTwo", 3, {}, "2", "100", true, ""},
     {"ThreeRowsRefuseThree",
      3,
@@ -79,7 +79,7 @@ const HeaderCase kCases[] = {
     {"NineOfTwentyIsOutOfRange", 20, {}, "9", "100", false, "Please enter an integer between 0 and 8."},
     {"WidthBelowTen", 20, {}, "1", "9", false, "Please enter an integer between 10 and 100."},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, TablePropertiesTest, ::testing::ValuesIn(kCases), testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, TablePropertiesTest, ::testing::ValuesIn(kTablePropertiesCases), testkit::RowName());
 
 TEST(TablePropertiesRanges, SmallGridsLimitTheSpinAndOddIndexesShowTheDefaults) {
     FakeGrid small(3, {});
@@ -96,7 +96,7 @@ TEST(TablePropertiesRanges, SmallGridsLimitTheSpinAndOddIndexesShowTheDefaults) 
     EXPECT_EQ(8, wide.HeaderRowsHigh());
 }
 
-struct InsertCase {
+struct TablePropertiesInsertCase {
     const char* name;
     const char* columns;
     const char* rows;
@@ -105,13 +105,13 @@ struct InsertCase {
     const char* message;
 };
 
-class InsertTableTest : public ::testing::TestWithParam<InsertCase> {
+class InsertTableTest : public ::testing::TestWithParam<TablePropertiesInsertCase> {
 protected:
     testkit::Sandbox box;
 };
 
 TEST_P(InsertTableTest, OkChecksTheHeaderRowsAndRanges) {
-    const InsertCase& c = GetParam();
+    const TablePropertiesInsertCase& c = GetParam();
     editor::view::CTable dialog;
     dialog.OnInitDialog();
     if (*c.message != '\0') box.Ui().AnswerMessage(win::IDOK, c.message);
@@ -123,7 +123,7 @@ TEST_P(InsertTableTest, OkChecksTheHeaderRowsAndRanges) {
     }
 }
 
-const InsertCase kInsertCases[] = {
+const TablePropertiesInsertCase kTablePropertiesInsertCases[] = {
     {"FourByFour", "4", "4", "0", true, ""},
     {"NineHeaderRows", "4", "20", "9", false,
      "Quillmark tables may have no more than 8 header rows, and must have more rows than header rows."},
@@ -131,7 +131,7 @@ const InsertCase kInsertCases[] = {
     {"ThirtyOneColumns", "31", "4", "1", false, "Please enter an integer between 1 and 30."},
     {"EmptyHeaderBoxIsNone", "2", "3", "", true, ""},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, InsertTableTest, ::testing::ValuesIn(kInsertCases), testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, InsertTableTest, ::testing::ValuesIn(kTablePropertiesInsertCases), testkit::RowName());
 
 TEST(InsertTableRows, FewRowsKeepTheHeaderRowsBelowThem) {
     editor::view::CTable dialog;

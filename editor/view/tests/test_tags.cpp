@@ -29,7 +29,7 @@ protected:
     std::string AtCaret(int length) { return Readable(view->CaretOffset(), view->CaretOffset() + length); }
 };
 
-struct InsertCase {
+struct TagsInsertCase {
     const char* name;
     std::string body;
     std::string caretAt;
@@ -39,10 +39,10 @@ struct InsertCase {
     std::string atCaret;  // the text right after the caret
 };
 
-class InsertTagTest : public TagTest, public ::testing::WithParamInterface<InsertCase> {};
+class InsertTagTest : public TagTest, public ::testing::WithParamInterface<TagsInsertCase> {};
 
 TEST_P(InsertTagTest, InsertsTheTextAndPlacesTheCaret) {
-    const InsertCase& c = GetParam();
+    const TagsInsertCase& c = GetParam();
     Show(c.body);
     doc->SetRevisionMarking(c.marking);
     view->SetCaretOffset(c.caretAt[0] == '<' ? Place(c.caretAt) : At(c.caretAt));
@@ -55,17 +55,18 @@ TEST_P(InsertTagTest, InsertsTheTextAndPlacesTheCaret) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InsertTagTest,
     ::testing::Values(
-        InsertCase{"APairBetweenItsTags", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<ENG>", false,
-                   "<SEC><PRT =1><TXT>a<ENG></ENG>b</TXT></PRT =1></SEC>", "</ENG>"},
-        InsertCase{"MarkedInAdd", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<ENG>", true,
-                   "<SEC><PRT =1><TXT>a<ADD><ENG></ENG></ADD>b</TXT></PRT =1></SEC>", "</ENG>"},
-        InsertCase{"JoiningTheAddBefore", "<SEC><PRT =1><TXT>a<ADD>x</ADD>b</TXT></PRT =1></SEC>", "b", "<ENG>", true,
-                   "<SEC><PRT =1><TXT>a<ADD>x<ENG></ENG></ADD>b</TXT></PRT =1></SEC>", "</ENG>"},
-        InsertCase{"AnEmptyTagAlone", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<PGE>", false,
-                   "<SEC><PRT =1><TXT>a<PGE>b</TXT></PRT =1></SEC>", "b"},
-        InsertCase{"ATableTemplate", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<TBL>", false,
-                   "<SEC><PRT =1><TXT>a<TBL>\\n<THD>Table Header</THD>\\n\\nTable Text\\n</TBL>b</TXT></PRT =1></SEC>",
-                   "Table Header"}),
+        TagsInsertCase{"APairBetweenItsTags", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<ENG>", false,
+                       "<SEC><PRT =1><TXT>a<ENG></ENG>b</TXT></PRT =1></SEC>", "</ENG>"},
+        TagsInsertCase{"MarkedInAdd", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<ENG>", true,
+                       "<SEC><PRT =1><TXT>a<ADD><ENG></ENG></ADD>b</TXT></PRT =1></SEC>", "</ENG>"},
+        TagsInsertCase{"JoiningTheAddBefore", "<SEC><PRT =1><TXT>a<ADD>x</ADD>b</TXT></PRT =1></SEC>", "b", "<ENG>",
+                       true, "<SEC><PRT =1><TXT>a<ADD>x<ENG></ENG></ADD>b</TXT></PRT =1></SEC>", "</ENG>"},
+        TagsInsertCase{"AnEmptyTagAlone", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<PGE>", false,
+                       "<SEC><PRT =1><TXT>a<PGE>b</TXT></PRT =1></SEC>", "b"},
+        TagsInsertCase{
+            "ATableTemplate", "<SEC><PRT =1><TXT>ab</TXT></PRT =1></SEC>", "b", "<TBL>", false,
+            "<SEC><PRT =1><TXT>a<TBL>\\n<THD>Table Header</THD>\\n\\nTable Text\\n</TBL>b</TXT></PRT =1></SEC>",
+            "Table Header"}),
     testkit::RowName());
 
 TEST_F(TagTest, ARefusedTagNamesTheGoverningTag) {

@@ -14,7 +14,7 @@ using AddSecs::TemplateList;
 using AddSecs::TemplateWrite;
 using addsections_test::AddSectionsTest;
 
-constexpr const char* kWd1Sections = "C:\\WD1\\TEMPLATE\\WSECTION";
+constexpr const char* kTemplateManagerWd1Sections = "C:\\WD1\\TEMPLATE\\WSECTION";
 constexpr const char* kWd2Sections = "C:\\WD2\\Template\\wSection";
 
 class TemplateManager : public AddSectionsTest {
@@ -22,9 +22,9 @@ protected:
     void SetUp() override {
         AddSectionsTest::SetUp();
         Projects::gWorkDirs() = {"C:\\WD1", "C:\\WD2\\"};
-        Put(std::string(kWd1Sections) + "\\DOORS.tpl", Tpl("DOORS AND FRAMES"));
-        Put(std::string(kWd1Sections) + "\\ROOF.tpl", Tpl("ROOFING"));
-        Put(std::string(kWd1Sections) + "\\notes.txt", "not a template");
+        Put(std::string(kTemplateManagerWd1Sections) + "\\DOORS.tpl", Tpl("DOORS AND FRAMES"));
+        Put(std::string(kTemplateManagerWd1Sections) + "\\ROOF.tpl", Tpl("ROOFING"));
+        Put(std::string(kTemplateManagerWd1Sections) + "\\notes.txt", "not a template");
         Put(std::string(kWd2Sections) + "\\DOORS.tpl", Tpl("STEEL DOORS"));
         Put("C:\\WD2\\Template\\wFormat\\LETTER.tpl", "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC></DOC>");
     }
@@ -79,7 +79,7 @@ TEST_F(TemplateManager, DeleteAsksAndTakesOnlyTheSelectedRowsFile) {
     Answer(win::IDYES, "Delete Template C:\\WD2\\TEMPLATE\\WSECTION\\DOORS?");
     EXPECT_TRUE(list.DeleteSelected());
     EXPECT_FALSE(Exists(std::string(kWd2Sections) + "\\DOORS.tpl"));
-    EXPECT_TRUE(Exists(std::string(kWd1Sections) + "\\DOORS.tpl"));
+    EXPECT_TRUE(Exists(std::string(kTemplateManagerWd1Sections) + "\\DOORS.tpl"));
     EXPECT_EQ(list.rows.size(), 2u);
     EXPECT_FALSE(list.RowChosen());
 }
@@ -99,7 +99,7 @@ TEST_F(TemplateManager, AFileThatRefusesDeletionKeepsItsRow) {
 }
 
 TEST_F(TemplateManager, ACopyGoesToTheChosenDirectoryUnderItsNewName) {
-    const std::string source = std::string(kWd1Sections) + "\\DOORS.tpl";
+    const std::string source = std::string(kTemplateManagerWd1Sections) + "\\DOORS.tpl";
     Answer(win::IDOK, "A Template named DOORS already exists at C:\\WD1.\r\n\r\nPlease enter");
     EXPECT_EQ(AddSecs::CopyTemplate(source, "C:\\WD1", "DOORS", 1), TemplateWrite::Refused);
     EXPECT_EQ(AddSecs::CopyTemplate(source, "C:\\WD3\\", "GATES", 1), TemplateWrite::Written);
@@ -114,10 +114,10 @@ TEST_F(TemplateManager, AFailedCopyLeavesNothingAndSaysSo) {
     Answer(win::IDOK,
            "The following error occurred while copying the new Template:\r\nGATES at C:\\WD1\\Template\\wSection\\"
            "GATES.tpl\r\n\r\n75: Path/File access error");
-    EXPECT_EQ(AddSecs::CopyTemplate(std::string(kWd1Sections) + "\\DOORS.tpl", "C:\\WD1", "GATES", 1),
+    EXPECT_EQ(AddSecs::CopyTemplate(std::string(kTemplateManagerWd1Sections) + "\\DOORS.tpl", "C:\\WD1", "GATES", 1),
               TemplateWrite::Failed);
     win::fault::Clear();
-    EXPECT_EQ(Files(kWd1Sections), (std::vector<std::string>{"DOORS.tpl", "ROOF.tpl", "notes.txt"}));
+    EXPECT_EQ(Files(kTemplateManagerWd1Sections), (std::vector<std::string>{"DOORS.tpl", "ROOF.tpl", "notes.txt"}));
 }
 
 TEST_F(TemplateManager, ANameTakesNoBlankOrIllegalCharacterAndIsCapitalisedWhenLeft) {

@@ -14,9 +14,9 @@ namespace {
 
 using tracetest::Lines;
 
-const std::string kBanner = "\r\n" + std::string(58, '=') +
-                            "\r\n=====================  TRACE LINES  ======================\r\n" +
-                            std::string(58, '=') + "\r\n\r\n";
+const std::string kSettingsStoreBanner = "\r\n" + std::string(58, '=') +
+                                         "\r\n=====================  TRACE LINES  ======================\r\n" +
+                                         std::string(58, '=') + "\r\n\r\n";
 const std::int32_t kCurrentUser = static_cast<std::int32_t>(win::HKEY_CURRENT_USER);
 const std::string kSettingsKey = "Software\\Quillmark\\FrontEnd\\Settings";
 
@@ -33,8 +33,8 @@ protected:
     std::string Traced() {
         DebugTrace::SuspendTrace();
         const std::string body = Body();
-        const std::size_t at = body.find(kBanner);
-        return at == std::string::npos ? "<no banner>" : body.substr(at + kBanner.size());
+        const std::size_t at = body.find(kSettingsStoreBanner);
+        return at == std::string::npos ? "<no banner>" : body.substr(at + kSettingsStoreBanner.size());
     }
     static std::string Stored(const std::string& name) {
         std::string value = "<unread>";
@@ -173,21 +173,22 @@ TEST_F(SettingsStore, GetKeyValueReadsAnyValue) {
     EXPECT_EQ(value, "");
 }
 
-struct PadRow {
+struct SettingsStorePadRow {
     const char* name;
     std::string text;
     std::int16_t width;
     std::string padded;
 };
 
-class SpacePadRight : public ::testing::TestWithParam<PadRow> {};
+class SpacePadRight : public ::testing::TestWithParam<SettingsStorePadRow> {};
 
 TEST_P(SpacePadRight, Pads) { EXPECT_EQ(Tools::SpacePadRight(GetParam().text, GetParam().width), GetParam().padded); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SpacePadRight,
-                         ::testing::Values(PadRow{"Shorter", "Settings", 15, "Settings       "},
-                                           PadRow{"Longer", std::string(20, 'x'), 15, std::string(20, 'x')},
-                                           PadRow{"Equal", "abc", 3, "abc"}, PadRow{"Empty", "", 2, "  "}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SpacePadRight,
+    ::testing::Values(SettingsStorePadRow{"Shorter", "Settings", 15, "Settings       "},
+                      SettingsStorePadRow{"Longer", std::string(20, 'x'), 15, std::string(20, 'x')},
+                      SettingsStorePadRow{"Equal", "abc", 3, "abc"}, SettingsStorePadRow{"Empty", "", 2, "  "}),
+    testkit::RowName());
 
 }  // namespace

@@ -69,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ExePathCase{"NotRegistered", nullptr, nullptr, ""}),
     testkit::RowName());
 
-struct FolderCase {
+struct OutsideProgramsFolderCase {
     const char* label;
     const char* folder;
     const char* cleaned;
     const char* result;
 };
 
-class CheckWordPath : public OutsidePrograms, public ::testing::WithParamInterface<FolderCase> {};
+class CheckWordPath : public OutsidePrograms, public ::testing::WithParamInterface<OutsideProgramsFolderCase> {};
 
 TEST_P(CheckWordPath, CleansTheFolderAndLooksForTheProgram) {
     MakeFile("C:\\Office11\\winword.exe");
@@ -87,11 +87,12 @@ TEST_P(CheckWordPath, CleansTheFolderAndLooksForTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckWordPath,
-    ::testing::Values(FolderCase{"Empty", "", "", ""},
-                      FolderCase{"Quoted", "\"C:\\Office11\"", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
-                      FolderCase{"TrailingBackslash", "C:\\Office11\\", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
-                      FolderCase{"OtherCase", "c:\\OFFICE11", "c:\\OFFICE11\\", "c:\\OFFICE11\\winword.exe"},
-                      FolderCase{"NoProgram", "C:\\Office10", "C:\\Office10\\", ""}),
+    ::testing::Values(
+        OutsideProgramsFolderCase{"Empty", "", "", ""},
+        OutsideProgramsFolderCase{"Quoted", "\"C:\\Office11\"", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
+        OutsideProgramsFolderCase{"TrailingBackslash", "C:\\Office11\\", "C:\\Office11\\", "C:\\Office11\\winword.exe"},
+        OutsideProgramsFolderCase{"OtherCase", "c:\\OFFICE11", "c:\\OFFICE11\\", "c:\\OFFICE11\\winword.exe"},
+        OutsideProgramsFolderCase{"NoProgram", "C:\\Office10", "C:\\Office10\\", ""}),
     testkit::RowName());
 
 TEST_F(OutsidePrograms, NoFileHasAMajorVersion) {

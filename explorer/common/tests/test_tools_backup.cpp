@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "explorer/base/CommonForms.h"
 #include "explorer/common/Tools_BackupPrompt.h"
@@ -81,7 +82,11 @@ TEST(ZeroPad, PadsOnlyPositiveNumbersShorterThanTheWidth) {
 // so they are taken away here.
 TEST(QMPromptBackup, AFailureIsReportedAndAnswersZero) {
     testkit::Sandbox box;
-    CommonForms::RegisterMakers({});
+    // Without the forms; the makers of the process come back as the test ends.
+    struct NoForms {
+        CommonForms::Makers previous = CommonForms::RegisterMakers({});
+        ~NoForms() { CommonForms::RegisterMakers(std::move(previous)); }
+    } noForms;
     Projects::ResetProjects();
     Projects::CurProj().Name = "ABC";
     Projects::CurProj().PType = 0;

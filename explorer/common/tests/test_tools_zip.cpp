@@ -18,10 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using win::zip::DispId;
 using win::zip::UnzipControl;
-using win::zip::Value;
 using win::zip::ZipControl;
 
-using Snapshot = std::map<DispId, Value>;
+using Snapshot = std::map<DispId, win::zip::Value>;
 
 // Every property of a control as it reads now.
 Snapshot Properties(const win::zip::Control& control) {
@@ -130,16 +129,17 @@ TEST_P(ExtractionOptions, ReachTheControlWhenTheExtractionStarts) {
     Tools::UnZIPFiles(unzip, "C:\\backups\\ABC_J.zip", "C:\\dest", "*.tpl", row.questions, row.progress, row.overwrite);
     ASSERT_EQ(unzip.actions.size(), 2u);
     EXPECT_EQ(unzip.actions[0].first, UnzipControl::kCheck);
-    EXPECT_EQ(unzip.actions[0].second.at(UnzipControl::ZIPFile), Value(std::string("C:\\backups\\ABC_J.zip")));
+    EXPECT_EQ(unzip.actions[0].second.at(UnzipControl::ZIPFile),
+              win::zip::Value(std::string("C:\\backups\\ABC_J.zip")));
     EXPECT_EQ(unzip.actions[1].first, UnzipControl::kExtract);
     const Snapshot& at = unzip.actions[1].second;
-    EXPECT_EQ(at.at(UnzipControl::UnZipSubOptions), Value(row.subOptions));
-    EXPECT_EQ(at.at(UnzipControl::MessageCallbackFlag), Value(row.questions));
-    EXPECT_EQ(at.at(UnzipControl::MinorStatusFlag), Value(row.progress));
-    EXPECT_EQ(at.at(UnzipControl::OverwriteFlag), Value(row.overwrite));
-    EXPECT_EQ(at.at(UnzipControl::NoDirectoryNamesFlag), Value(false));
-    EXPECT_EQ(at.at(UnzipControl::Filespec), Value(std::string("*.tpl")));
-    EXPECT_EQ(at.at(UnzipControl::Destination), Value(std::string("C:\\dest")));
+    EXPECT_EQ(at.at(UnzipControl::UnZipSubOptions), win::zip::Value(row.subOptions));
+    EXPECT_EQ(at.at(UnzipControl::MessageCallbackFlag), win::zip::Value(row.questions));
+    EXPECT_EQ(at.at(UnzipControl::MinorStatusFlag), win::zip::Value(row.progress));
+    EXPECT_EQ(at.at(UnzipControl::OverwriteFlag), win::zip::Value(row.overwrite));
+    EXPECT_EQ(at.at(UnzipControl::NoDirectoryNamesFlag), win::zip::Value(false));
+    EXPECT_EQ(at.at(UnzipControl::Filespec), win::zip::Value(std::string("*.tpl")));
+    EXPECT_EQ(at.at(UnzipControl::Destination), win::zip::Value(std::string("C:\\dest")));
 }
 
 INSTANTIATE_TEST_SUITE_P(CallerChoices, ExtractionOptions,
@@ -165,9 +165,9 @@ TEST_F(ToolsZip, TwoExtractionsInARowStartFromTheSameValues) {
     ASSERT_EQ(fresh.actions.size(), 2u);
     EXPECT_EQ(unzip.actions[0].second, fresh.actions[0].second);
     EXPECT_EQ(unzip.actions[1].second, fresh.actions[1].second);
-    EXPECT_EQ(unzip.actions[1].second.at(UnzipControl::UnZIPIndex), Value(std::int16_t{-1}));
-    EXPECT_EQ(unzip.actions[1].second.at(UnzipControl::RecurseFlag), Value(true));
-    EXPECT_EQ(unzip.actions[1].second.at(UnzipControl::NoDirectoryItemsFlag), Value(true));
+    EXPECT_EQ(unzip.actions[1].second.at(UnzipControl::UnZIPIndex), win::zip::Value(std::int16_t{-1}));
+    EXPECT_EQ(unzip.actions[1].second.at(UnzipControl::RecurseFlag), win::zip::Value(true));
+    EXPECT_EQ(unzip.actions[1].second.at(UnzipControl::NoDirectoryItemsFlag), win::zip::Value(true));
 }
 
 // Gives every property but those kept a value no reset writes.

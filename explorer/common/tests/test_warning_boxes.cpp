@@ -19,7 +19,7 @@ namespace {
 using formstest::FormsTest;
 
 // A stored value, or nothing when the key is missing.
-std::optional<std::string> Stored(const std::string& section, const std::string& key) {
+std::optional<std::string> StoredWarningSetting(const std::string& section, const std::string& key) {
     const std::string missing = "<missing>";
     std::string value = Tools::QMGetSetting("Quillmark", section, key, missing);
     return value == missing ? std::nullopt : std::optional<std::string>(value);
@@ -73,7 +73,7 @@ TEST_P(WarningAnswers, StoreTheCheckBoxByTheRuleOfTheSense) {
     });
     warning->Show(0);
     EXPECT_EQ(warning->RegSection, "Settings");
-    EXPECT_EQ(Stored("Settings", "Warn Me"), row.stored);
+    EXPECT_EQ(StoredWarningSetting("Settings", "Warn Me"), row.stored);
     EXPECT_EQ(warning->bOKPressed, row.okPressed);
     EXPECT_EQ(warning->bCancelPressed, row.cancelPressed);
 }
@@ -106,7 +106,7 @@ TEST_F(FormsTest, AnAnswerThatCannotBeStoredIsReported) {
     warning->Show(0);
     win::fault::Clear();
     EXPECT_TRUE(warning->bOKPressed);
-    EXPECT_EQ(Stored("Settings", "Warn Me"), std::nullopt);
+    EXPECT_EQ(StoredWarningSetting("Settings", "Warn Me"), std::nullopt);
 }
 
 struct GeometryRow {
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, OkAllAnswers,
                          testkit::RowName());
 
 // The backup prompt's decision paths.
-struct PromptRow {
+struct WarningBoxesPromptRow {
     const char* name;
     std::optional<std::string> before;  // the do-not-ask setting before the call
     std::optional<Press> press;         // nothing: the box must not appear
@@ -193,7 +193,7 @@ struct PromptRow {
     int backups;
 };
 
-class BackupPrompt : public FormsTest, public ::testing::WithParamInterface<PromptRow> {
+class BackupPrompt : public FormsTest, public ::testing::WithParamInterface<WarningBoxesPromptRow> {
 protected:
     void SetUp() override {
         FormsTest::SetUp();
@@ -214,7 +214,7 @@ protected:
 };
 
 TEST_P(BackupPrompt, AsksOnlyWhenWantedAndStoresTheAnswer) {
-    const PromptRow& row = GetParam();
+    const WarningBoxesPromptRow& row = GetParam();
     if (row.before) Tools::QMSaveSetting("Quillmark", "Settings", Tools::kBackupPromptSaveAll, *row.before);
     if (row.press) {
         box.Ui().AnswerForm("frmWarning", [&](ui::ModalForm& f) {
@@ -233,18 +233,18 @@ TEST_P(BackupPrompt, AsksOnlyWhenWantedAndStoresTheAnswer) {
         });
     }
     EXPECT_EQ(Tools::QMPromptBackup(Tools::kBackupPromptSaveAll, "Settings", 0), row.answer);
-    EXPECT_EQ(Stored("Settings", Tools::kBackupPromptSaveAll), row.after);
+    EXPECT_EQ(StoredWarningSetting("Settings", Tools::kBackupPromptSaveAll), row.after);
     EXPECT_EQ(backups, row.backups);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, BackupPrompt,
-    ::testing::Values(PromptRow{"DoNotAskSkipsTheBox", "False", std::nullopt, false, 0, "False", 0},
-                      PromptRow{"AnotherValueSkipsTheBox", "0", std::nullopt, false, 0, "0", 0},
-                      PromptRow{"YesRunsTheBackup", "True", Press::OK, false, 1, "True", 1},
-                      PromptRow{"NothingStoredAsks", std::nullopt, Press::OK, false, 1, "True", 1},
-                      PromptRow{"TickedNoStoresFalse", std::nullopt, Press::No, true, 0, "False", 0},
-                      PromptRow{"TickedCancelStoresNothing", "True", Press::Cancel, true, -1, "True", 0}),
+    ::testing::Values(WarningBoxesPromptRow{"DoNotAskSkipsTheBox", "False", std::nullopt, false, 0, "False", 0},
+                      WarningBoxesPromptRow{"AnotherValueSkipsTheBox", "0", std::nullopt, false, 0, "0", 0},
+                      WarningBoxesPromptRow{"YesRunsTheBackup", "True", Press::OK, false, 1, "True", 1},
+                      WarningBoxesPromptRow{"NothingStoredAsks", std::nullopt, Press::OK, false, 1, "True", 1},
+                      WarningBoxesPromptRow{"TickedNoStoresFalse", std::nullopt, Press::No, true, 0, "False", 0},
+                      WarningBoxesPromptRow{"TickedCancelStoresNothing", "True", Press::Cancel, true, -1, "True", 0}),
     testkit::RowName());
 
 TEST_F(FormsTest, BackupPromptWithoutACurrentProjectAsksNothing) {

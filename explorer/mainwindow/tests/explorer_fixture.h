@@ -9,6 +9,19 @@
 
 namespace {
 
+// The projects the tests lay out in the working directory, by folder and by the key of their
+// node in the tree (the folder in capitals).
+const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
+const std::string kJobKey = "C:\\QM\\JOBS\\HOSPITAL";
+const std::string kJobSections = kJob + "\\pulldata";
+const std::string kOther = "C:\\QM\\Masters\\OTHER";
+const std::string kOtherKey = "C:\\QM\\MASTERS\\OTHER";
+const std::string kMaster = "C:\\QM\\Masters\\DEMO";
+const std::string kDemo = "C:\\QM\\MASTERS\\DEMO";
+const std::string kDemoFolder = kMaster;
+// The head of a section in the SGML form.
+const std::string kSgml = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n";
+
 class ExplorerTest : public DemoWorkDirTest {
 protected:
     void SetUp() override {

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kArchive = "C:\\QM\\Downloads\\RVDM_M.zip";
+const std::string kDownloadRestoreArchive = "C:\\QM\\Downloads\\RVDM_M.zip";
 
 // The information file of the master set's archive, as a zip backup writes it.
 std::string MasterInfo() {
@@ -47,11 +47,12 @@ protected:
 };
 
 TEST_F(DownloadRestore, TheAnnouncedArchiveIsRestoredUnattendedAndDeleted) {
-    Write(kArchive, *win::zip::PackMembers({{"RVDM_M.QMB", MasterInfo()},
-                                            {"01 10 00.sec", "<SEC><SCN>SECTION 01 10 00</SCN></SEC>\r\n"},
-                                            {"pull.tbl", "01 10 00^Summary\r\n*****\r\n"}}));
-    Setting("Settings", "DownloadFileSHA256", *win::FileSha256(kArchive));
-    state.sDownloadFilePath = kArchive;
+    Write(kDownloadRestoreArchive,
+          *win::zip::PackMembers({{"RVDM_M.QMB", MasterInfo()},
+                                  {"01 10 00.sec", "<SEC><SCN>SECTION 01 10 00</SCN></SEC>\r\n"},
+                                  {"pull.tbl", "01 10 00^Summary\r\n*****\r\n"}}));
+    Setting("Settings", "DownloadFileSHA256", *win::FileSha256(kDownloadRestoreArchive));
+    state.sDownloadFilePath = kDownloadRestoreArchive;
     std::string hint;
     box.Ui().AnswerForm("frmBackup", [&hint](ui::ModalForm& modal) {
         auto& form = dynamic_cast<frmBackup&>(modal);
@@ -65,7 +66,7 @@ TEST_F(DownloadRestore, TheAnnouncedArchiveIsRestoredUnattendedAndDeleted) {
     box.Ui().AnswerMessage(win::IDOK, "Master \"RVDM\" successfully restored to working directory c:\\qm.");
     EXPECT_TRUE(MainWindow::CheckForDownload(state, view, false));
     EXPECT_EQ(hint, "Select 'OK' to install and connect the latest RVDM Master >>>");
-    EXPECT_FALSE(Exists(kArchive));
+    EXPECT_FALSE(Exists(kDownloadRestoreArchive));
     EXPECT_TRUE(Exists("C:\\QM\\Masters\\RVDM\\01 10 00.sec"));
     ASSERT_NE(state.tree.selected, nullptr);
     EXPECT_EQ(state.tree.selected->text, "RVDM");

@@ -21,10 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using MainWindow::TreeNode;
 
-const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
-const std::string kJobKey = "C:\\QM\\JOBS\\HOSPITAL";
-const std::string kOther = "C:\\QM\\Masters\\OTHER";
-const std::string kOtherKey = "C:\\QM\\MASTERS\\OTHER";
 const std::string kPdf = "C:\\QM\\Jobs\\HOSPITAL\\prntdata\\pdf";
 
 std::string SectionText() {

@@ -22,9 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
-const std::string kMaster = "C:\\QM\\Masters\\DEMO";
-
 // The main window's state with one current project and one selected row in the file list
 // (or in the current tab's list of the single view); the editor is the stand-in, which
 // writes its command line to a record file.

@@ -17,10 +17,6 @@ namespace {
 
 using MainWindow::TreeNode;
 
-const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
-const std::string kJobSections = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
-const std::string kOther = "C:\\QM\\Masters\\OTHER";
-
 class ListInteractionTest : public ExplorerTest {
 protected:
     void SetUp() override {

@@ -18,8 +18,6 @@ namespace {
 using MainWindowForms::MailForm;
 using MainWindowForms::MailMessage;
 
-const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
-
 class MainWindowMail : public ExplorerTest {
 protected:
     void SetUp() override {

@@ -66,14 +66,14 @@ public:
     }
 };
 
-struct MenuCase {
+struct MenuStateMenuCase {
     const char* name;
     std::function<void(MenuStateTest&)> select;
     std::vector<std::pair<std::string, std::string>> items;
 };
-void PrintTo(const MenuCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const MenuStateMenuCase& row, std::ostream* out) { *out << row.name; }
 
-class MenuStateTable : public MenuStateTest, public testing::WithParamInterface<MenuCase> {};
+class MenuStateTable : public MenuStateTest, public testing::WithParamInterface<MenuStateMenuCase> {};
 
 TEST_P(MenuStateTable, ItemsFollowTheSelection) {
     GetParam().select(*this);
@@ -87,121 +87,122 @@ void Demo(MenuStateTest& t) { t.Project(Projects::kMaster, "DEMO"); }
 INSTANTIATE_TEST_SUITE_P(
     Selections, MenuStateTable,
     testing::Values(
-        MenuCase{"NoProjectAfterAJob",
-                 [](MenuStateTest& t) { t.NoProject(Projects::kJob); },
-                 {{"mnuProjectAddSec", "off &Add Sections..."},
-                  {"mnuProjectTailorSec", "off &Tailor..."},
-                  {"mnuProjectSearchSec", "off Search/Replace..."},
-                  {"mnuProjectSaveAll", "off Save to XM&L/SGML Format..."},
-                  {"mnuProjectRename", "off &Rename..."},
-                  {"mnuProjectDuplicate", "off D&uplicate..."},
-                  {"mnuProjectDelete", "off &Delete..."},
-                  {"mnuProjectPrint", "off &Process and Print/Publish..."},
-                  {"mnuProjectProperties", "off Propert&ies..."},
-                  {"mnuSectionsSelAll", "off &Select All"},
-                  {"mnuProcRefProc", "off &Reference Processing..."},
-                  {"mnuProcRegister", "off &Export Submittal Register..."},
-                  {"tb:AddSections", "off"},
-                  {"tb:ProjProperties", "off"},
-                  {"tb:Print", "off"},
-                  {"tb:Edit", "off"}}},
-        MenuCase{"NoProjectAfterAMaster",
-                 [](MenuStateTest& t) { t.NoProject(Projects::kMaster); },
-                 {{"mnuProjectSearchSec", "off Search..."}, {"mnuProjectsRightSearchSec", "off Search..."}}},
-        MenuCase{"JobWithItsSections",
-                 Hospital,
-                 {{"mnuProjectAddSec", "on &Add Sections..."},
-                  {"mnuProjectTailorSec", "on &Tailor Job HOSPITAL..."},
-                  {"mnuProjectSearchSec", "on Search/Replace Job HOSPITAL..."},
-                  {"mnuProjectSaveAll", "on Save Job HOSPITAL to XM&L/SGML Format..."},
-                  {"mnuProjectRename", "on &Rename Job HOSPITAL..."},
-                  {"mnuProjectDuplicate", "on D&uplicate Job HOSPITAL..."},
-                  {"mnuProjectDelete", "on &Delete Job HOSPITAL..."},
-                  {"mnuProjectAddOth", "on Add QM D&ocuments..."},
-                  {"mnuProjectsRightTailorSec", "on &Tailor Job HOSPITAL..."},
-                  {"mnuProjectsRightSaveAll", "on Save Job HOSPITAL to XM&L/SGML Format..."},
-                  {"mnuProcConvertToAutoNumbering", "on Convert Job HOSPITAL to Automatic Numbering..."},
-                  {"mnuProcRegister", "on &Export Submittal Register..."},
-                  {"mnuProcRefProc", "on &Reference Processing for Job HOSPITAL..."},
-                  {"mnuSectionsRenumber", "off Re&number..."},
-                  {"mnuSectionsRightRename", "off &Rename..."},
-                  {"mnuSectionsRightDelete", "on &Delete..."},
-                  {"mnuSectionsDelete", "off &Delete..."},
-                  {"mnuProjectsRightPDFDelSub", "off Delete PDF &Sub Folder"},
-                  {"tb:AddSections", "on"},
-                  {"tb:Print", "on"}}},
-        MenuCase{"ReadOnlyMaster",
-                 [](MenuStateTest& t) {
-                     t.ReadOnly("DEMO");
-                     Demo(t);
-                 },
-                 {{"mnuProjectAddSec", "off &Add Sections..."},
-                  {"mnuProjectTailorSec", "off &Tailor..."},
-                  {"mnuProjectRevisionsSec", "off &Execute Revisions..."},
-                  {"mnuProjectChangeNoticesSec", "off Remove &Change/Highlight Tags..."},
-                  {"mnuProjectSaveAll", "off Save to XM&L/SGML Format..."},
-                  {"mnuProjectRename", "off &Rename..."},
-                  {"mnuProjectDelete", "off &Delete..."},
-                  {"mnuProcRelease", "off Release &Processing..."},
-                  {"mnuProjectsRightRelease", "off R&elease Processing..."},
-                  {"mnuSectionsRenumber", "off Re&number..."},
-                  {"mnuProjectDuplicate", "on D&uplicate Master DEMO..."},
-                  {"mnuProjectPrint", "on &Process and Print/Publish..."},
-                  {"mnuProjectProperties", "on Propert&ies..."},
-                  {"mnuProjectSearchSec", "on Search Master DEMO..."},
-                  {"mnuProcConvertToAutoNumbering", "off Convert to Automatic Numbering..."},
-                  {"tb:AddSections", "off"},
-                  {"tb:ProjProperties", "on"}}},
-        MenuCase{"WritableMaster",
-                 Demo,
-                 {{"mnuSectionsRenumber", "on Re&number..."},
-                  {"mnuSectionsRightRenumber", "on Re&number..."},
-                  {"mnuProjectAddOth", "off Add QM D&ocuments..."},
-                  {"mnuProcRegister", "off &Export Submittal Register..."},
-                  {"mnuProjectSearchSec", "on Search/Replace Master DEMO..."}}},
-        MenuCase{"FoundFilesOfAJob",
-                 [](MenuStateTest& t) { t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Found Files", "Sections"); },
-                 {{"mnuProjectSearchSec", "on Search/Replace Again..."},
-                  {"mnuProjectsRightSearchSec", "on Search/Replace Again..."}}},
-        MenuCase{"FoundFilesOfAReadOnlyMaster",
-                 [](MenuStateTest& t) {
-                     t.ReadOnly("DEMO");
-                     t.Sub(t.Project(Projects::kMaster, "DEMO"), "Found Files", "Sections");
-                     t.Row("01010", ".sec", true);
-                 },
-                 {{"mnuProjectSearchSec", "on Search Again..."}, {"mnuSectionsSearch", "on Search Again..."}}},
-        MenuCase{"ProcessedFileChosen",
-                 [](MenuStateTest& t) {
-                     t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Processed Files", "Processed Files");
-                     t.Row("HOSPITAL.prn", ".prn", true);
-                 },
-                 {{"mnuSectionsSearch", "off Search/Replace..."},
-                  {"mnuSectionsTailor", "off &Tailor..."},
-                  {"mnuSectionsRevisions", "off E&xecute Revisions..."},
-                  {"mnuSectionsChangeNotices", "off Remove &Change/Highlight Tags..."},
-                  {"mnuSectionsSaveAll", "off Save to XM&L/SGML format..."},
-                  {"mnuSectionsRenumber", "off Re&number..."},
-                  {"mnuSectionsOverwrite", "off &Overwrite..."},
-                  {"mnuSectionsProperties", "off Propert&ies..."},
-                  {"mnuSectionsEdit", "on &Edit HOSPITAL.prn"},
-                  {"mnuSectionsDelete", "on &Delete..."},
-                  {"mnuSectionsEmail", "on E-&mail..."},
-                  {"mnuProjectPrint", "on Print/Publish..."},
-                  {"mnuProjectsRightPrint", "on &Print/Publish..."},
-                  {"mnuSectionsPrint", "on &Print/Publish..."},
-                  {"mnuSectionsRightPrint", "on &Print/Publish..."},
-                  {"tb:Edit", "on"},
-                  {"tb:SecProperties", "off"}}},
-        MenuCase{"PdfFileChosen",
-                 [](MenuStateTest& t) {
-                     t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "PDF Files", "Files");
-                     t.Row("HOSPITAL.pdf", ".pdf", true);
-                 },
-                 {{"mnuProjectPrint", "on &Print"},
-                  {"mnuProjectsRightPrint", "on &Print"},
-                  {"mnuSectionsPrint", "on &Print"},
-                  {"mnuSectionsRightPrint", "on &Print"}}},
-        MenuCase{
+        MenuStateMenuCase{"NoProjectAfterAJob",
+                          [](MenuStateTest& t) { t.NoProject(Projects::kJob); },
+                          {{"mnuProjectAddSec", "off &Add Sections..."},
+                           {"mnuProjectTailorSec", "off &Tailor..."},
+                           {"mnuProjectSearchSec", "off Search/Replace..."},
+                           {"mnuProjectSaveAll", "off Save to XM&L/SGML Format..."},
+                           {"mnuProjectRename", "off &Rename..."},
+                           {"mnuProjectDuplicate", "off D&uplicate..."},
+                           {"mnuProjectDelete", "off &Delete..."},
+                           {"mnuProjectPrint", "off &Process and Print/Publish..."},
+                           {"mnuProjectProperties", "off Propert&ies..."},
+                           {"mnuSectionsSelAll", "off &Select All"},
+                           {"mnuProcRefProc", "off &Reference Processing..."},
+                           {"mnuProcRegister", "off &Export Submittal Register..."},
+                           {"tb:AddSections", "off"},
+                           {"tb:ProjProperties", "off"},
+                           {"tb:Print", "off"},
+                           {"tb:Edit", "off"}}},
+        MenuStateMenuCase{"NoProjectAfterAMaster",
+                          [](MenuStateTest& t) { t.NoProject(Projects::kMaster); },
+                          {{"mnuProjectSearchSec", "off Search..."}, {"mnuProjectsRightSearchSec", "off Search..."}}},
+        MenuStateMenuCase{"JobWithItsSections",
+                          Hospital,
+                          {{"mnuProjectAddSec", "on &Add Sections..."},
+                           {"mnuProjectTailorSec", "on &Tailor Job HOSPITAL..."},
+                           {"mnuProjectSearchSec", "on Search/Replace Job HOSPITAL..."},
+                           {"mnuProjectSaveAll", "on Save Job HOSPITAL to XM&L/SGML Format..."},
+                           {"mnuProjectRename", "on &Rename Job HOSPITAL..."},
+                           {"mnuProjectDuplicate", "on D&uplicate Job HOSPITAL..."},
+                           {"mnuProjectDelete", "on &Delete Job HOSPITAL..."},
+                           {"mnuProjectAddOth", "on Add QM D&ocuments..."},
+                           {"mnuProjectsRightTailorSec", "on &Tailor Job HOSPITAL..."},
+                           {"mnuProjectsRightSaveAll", "on Save Job HOSPITAL to XM&L/SGML Format..."},
+                           {"mnuProcConvertToAutoNumbering", "on Convert Job HOSPITAL to Automatic Numbering..."},
+                           {"mnuProcRegister", "on &Export Submittal Register..."},
+                           {"mnuProcRefProc", "on &Reference Processing for Job HOSPITAL..."},
+                           {"mnuSectionsRenumber", "off Re&number..."},
+                           {"mnuSectionsRightRename", "off &Rename..."},
+                           {"mnuSectionsRightDelete", "on &Delete..."},
+                           {"mnuSectionsDelete", "off &Delete..."},
+                           {"mnuProjectsRightPDFDelSub", "off Delete PDF &Sub Folder"},
+                           {"tb:AddSections", "on"},
+                           {"tb:Print", "on"}}},
+        MenuStateMenuCase{"ReadOnlyMaster",
+                          [](MenuStateTest& t) {
+                              t.ReadOnly("DEMO");
+                              Demo(t);
+                          },
+                          {{"mnuProjectAddSec", "off &Add Sections..."},
+                           {"mnuProjectTailorSec", "off &Tailor..."},
+                           {"mnuProjectRevisionsSec", "off &Execute Revisions..."},
+                           {"mnuProjectChangeNoticesSec", "off Remove &Change/Highlight Tags..."},
+                           {"mnuProjectSaveAll", "off Save to XM&L/SGML Format..."},
+                           {"mnuProjectRename", "off &Rename..."},
+                           {"mnuProjectDelete", "off &Delete..."},
+                           {"mnuProcRelease", "off Release &Processing..."},
+                           {"mnuProjectsRightRelease", "off R&elease Processing..."},
+                           {"mnuSectionsRenumber", "off Re&number..."},
+                           {"mnuProjectDuplicate", "on D&uplicate Master DEMO..."},
+                           {"mnuProjectPrint", "on &Process and Print/Publish..."},
+                           {"mnuProjectProperties", "on Propert&ies..."},
+                           {"mnuProjectSearchSec", "on Search Master DEMO..."},
+                           {"mnuProcConvertToAutoNumbering", "off Convert to Automatic Numbering..."},
+                           {"tb:AddSections", "off"},
+                           {"tb:ProjProperties", "on"}}},
+        MenuStateMenuCase{"WritableMaster",
+                          Demo,
+                          {{"mnuSectionsRenumber", "on Re&number..."},
+                           {"mnuSectionsRightRenumber", "on Re&number..."},
+                           {"mnuProjectAddOth", "off Add QM D&ocuments..."},
+                           {"mnuProcRegister", "off &Export Submittal Register..."},
+                           {"mnuProjectSearchSec", "on Search/Replace Master DEMO..."}}},
+        MenuStateMenuCase{
+            "FoundFilesOfAJob",
+            [](MenuStateTest& t) { t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Found Files", "Sections"); },
+            {{"mnuProjectSearchSec", "on Search/Replace Again..."},
+             {"mnuProjectsRightSearchSec", "on Search/Replace Again..."}}},
+        MenuStateMenuCase{"FoundFilesOfAReadOnlyMaster",
+                          [](MenuStateTest& t) {
+                              t.ReadOnly("DEMO");
+                              t.Sub(t.Project(Projects::kMaster, "DEMO"), "Found Files", "Sections");
+                              t.Row("01010", ".sec", true);
+                          },
+                          {{"mnuProjectSearchSec", "on Search Again..."}, {"mnuSectionsSearch", "on Search Again..."}}},
+        MenuStateMenuCase{"ProcessedFileChosen",
+                          [](MenuStateTest& t) {
+                              t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Processed Files", "Processed Files");
+                              t.Row("HOSPITAL.prn", ".prn", true);
+                          },
+                          {{"mnuSectionsSearch", "off Search/Replace..."},
+                           {"mnuSectionsTailor", "off &Tailor..."},
+                           {"mnuSectionsRevisions", "off E&xecute Revisions..."},
+                           {"mnuSectionsChangeNotices", "off Remove &Change/Highlight Tags..."},
+                           {"mnuSectionsSaveAll", "off Save to XM&L/SGML format..."},
+                           {"mnuSectionsRenumber", "off Re&number..."},
+                           {"mnuSectionsOverwrite", "off &Overwrite..."},
+                           {"mnuSectionsProperties", "off Propert&ies..."},
+                           {"mnuSectionsEdit", "on &Edit HOSPITAL.prn"},
+                           {"mnuSectionsDelete", "on &Delete..."},
+                           {"mnuSectionsEmail", "on E-&mail..."},
+                           {"mnuProjectPrint", "on Print/Publish..."},
+                           {"mnuProjectsRightPrint", "on &Print/Publish..."},
+                           {"mnuSectionsPrint", "on &Print/Publish..."},
+                           {"mnuSectionsRightPrint", "on &Print/Publish..."},
+                           {"tb:Edit", "on"},
+                           {"tb:SecProperties", "off"}}},
+        MenuStateMenuCase{"PdfFileChosen",
+                          [](MenuStateTest& t) {
+                              t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "PDF Files", "Files");
+                              t.Row("HOSPITAL.pdf", ".pdf", true);
+                          },
+                          {{"mnuProjectPrint", "on &Print"},
+                           {"mnuProjectsRightPrint", "on &Print"},
+                           {"mnuSectionsPrint", "on &Print"},
+                           {"mnuSectionsRightPrint", "on &Print"}}},
+        MenuStateMenuCase{
             "WordSectionOfAMaster",
             [](MenuStateTest& t) {
                 Lib::TheWordState().bWordExists = true;
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                 t.Row("01010", ".doc", true);
             },
             {{"mnuSectionsPrint", "on &Print"}, {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
-        MenuCase{
+        MenuStateMenuCase{
             "PublishedWordSectionOfAMaster",
             [](MenuStateTest& t) {
                 Lib::TheWordState().bWordExists = true;
@@ -217,48 +218,48 @@ INSTANTIATE_TEST_SUITE_P(
                 t.Row("01010", ".docx", true);
             },
             {{"mnuSectionsPrint", "on &Print"}, {"mnuSectionsRightEditAsWQuill", "on Edit 01010 as &Word Document"}}},
-        MenuCase{"WordFilesWithoutWord",
-                 [](MenuStateTest& t) {
-                     t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
-                     t.Row("NOTES", ".doc", true);
-                 },
-                 {{"mnuSectionsPrint", "on &Process && Print/Publish..."},
-                  {"mnuSectionsRightEditAsWQuill", "off Edit as &Word Document"}}},
-        MenuCase{"PdfSubFolderOfAJob",
-                 [](MenuStateTest& t) {
-                     TreeNode& pdf = t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "PDF Files", "Files");
-                     t.Sub(pdf, "PHASE1", "Files");
-                 },
-                 {{"mnuProjectsRightPDFDelSub", "on Delete PDF &Sub Folder"}}},
-        MenuCase{"PdfSubFolderOfAMaster",
-                 [](MenuStateTest& t) {
-                     TreeNode& pdf = t.Sub(t.Project(Projects::kMaster, "DEMO"), "PDF Files", "Files");
-                     t.Sub(pdf, "PHASE1", "Files");
-                 },
-                 {{"mnuProjectsRightPDFDelSub", "off Delete PDF &Sub Folder"}}},
-        MenuCase{"OtherFilesNothingChosen",
-                 [](MenuStateTest& t) {
-                     t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Documents", "Files");
-                     t.Row("SPEC.tpl", ".tpl", false);
-                 },
-                 {{"mnuSectionsRightDelete", "on &Delete..."}, {"mnuSectionsDelete", "off &Delete..."}}},
-        MenuCase{"SectionOfAJobChosen",
-                 [](MenuStateTest& t) {
-                     Hospital(t);
-                     t.Row("01010", ".sec", true);
-                 },
-                 {{"mnuSectionsEdit", "on &Edit 01010"},
-                  {"mnuSectionsRightOpen", "on &Edit 01010"},
-                  {"mnuSectionsSearch", "on Search/Replace Sec 01010"},
-                  {"mnuSectionsRightSearch", "on Search/Replace Sec 01010"},
-                  {"mnuSectionsRename", "on &Rename 01010..."},
-                  {"mnuSectionsRightRename", "on &Rename 01010..."},
-                  {"mnuSectionsOverwrite", "on &Overwrite..."},
-                  {"mnuSectionsTailor", "on &Tailor..."},
-                  {"mnuSectionsProperties", "on Propert&ies..."},
-                  {"mnuSectionsPrint", "on &Process && Print/Publish..."},
-                  {"mnuProcRefProc", "on &Reference Processing for Selected Section(s)..."},
-                  {"tb:SecProperties", "on"}}}),
+        MenuStateMenuCase{"WordFilesWithoutWord",
+                          [](MenuStateTest& t) {
+                              t.Sub(t.Project(Projects::kMaster, "DEMO"), "Word Files", "Word Files");
+                              t.Row("NOTES", ".doc", true);
+                          },
+                          {{"mnuSectionsPrint", "on &Process && Print/Publish..."},
+                           {"mnuSectionsRightEditAsWQuill", "off Edit as &Word Document"}}},
+        MenuStateMenuCase{"PdfSubFolderOfAJob",
+                          [](MenuStateTest& t) {
+                              TreeNode& pdf = t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "PDF Files", "Files");
+                              t.Sub(pdf, "PHASE1", "Files");
+                          },
+                          {{"mnuProjectsRightPDFDelSub", "on Delete PDF &Sub Folder"}}},
+        MenuStateMenuCase{"PdfSubFolderOfAMaster",
+                          [](MenuStateTest& t) {
+                              TreeNode& pdf = t.Sub(t.Project(Projects::kMaster, "DEMO"), "PDF Files", "Files");
+                              t.Sub(pdf, "PHASE1", "Files");
+                          },
+                          {{"mnuProjectsRightPDFDelSub", "off Delete PDF &Sub Folder"}}},
+        MenuStateMenuCase{"OtherFilesNothingChosen",
+                          [](MenuStateTest& t) {
+                              t.Sub(t.Project(Projects::kJob, "HOSPITAL"), "Documents", "Files");
+                              t.Row("SPEC.tpl", ".tpl", false);
+                          },
+                          {{"mnuSectionsRightDelete", "on &Delete..."}, {"mnuSectionsDelete", "off &Delete..."}}},
+        MenuStateMenuCase{"SectionOfAJobChosen",
+                          [](MenuStateTest& t) {
+                              Hospital(t);
+                              t.Row("01010", ".sec", true);
+                          },
+                          {{"mnuSectionsEdit", "on &Edit 01010"},
+                           {"mnuSectionsRightOpen", "on &Edit 01010"},
+                           {"mnuSectionsSearch", "on Search/Replace Sec 01010"},
+                           {"mnuSectionsRightSearch", "on Search/Replace Sec 01010"},
+                           {"mnuSectionsRename", "on &Rename 01010..."},
+                           {"mnuSectionsRightRename", "on &Rename 01010..."},
+                           {"mnuSectionsOverwrite", "on &Overwrite..."},
+                           {"mnuSectionsTailor", "on &Tailor..."},
+                           {"mnuSectionsProperties", "on Propert&ies..."},
+                           {"mnuSectionsPrint", "on &Process && Print/Publish..."},
+                           {"mnuProcRefProc", "on &Reference Processing for Selected Section(s)..."},
+                           {"tb:SecProperties", "on"}}}),
     testkit::RowName());
 
 TEST_F(MenuStateTest, ConnectAndShowFollowTheConnectedMastersOnlyFlag) {

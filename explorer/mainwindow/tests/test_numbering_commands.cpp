@@ -14,10 +14,8 @@
 
 namespace {
 
-const std::string kDemo = "C:\\QM\\MASTERS\\DEMO";
 const std::string kDemoPrint = kDemo + "\\prntdata";
 // The same folder as the sandbox's host-side helpers must name it (they fold no case).
-const std::string kDemoFolder = "C:\\QM\\Masters\\DEMO";
 const std::string kDemoPrintFolder = kDemoFolder + "\\prntdata";
 constexpr const char* kKeys[] = {"USEXMLFORMAT", "CONVERTHEX14FORXML", "CONVERTBLSPACES"};
 

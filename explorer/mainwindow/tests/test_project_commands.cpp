@@ -23,9 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using MainWindow::TreeNode;
 
-const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
-const std::string kJobKey = "C:\\QM\\JOBS\\HOSPITAL";
-
 class ProjectCommandsTest : public ExplorerTest {
 protected:
     void SetUp() override {

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What the browser showed when it was shown.
-struct Shown {
+struct ShownBrowser {
     int count = 0;
     std::string title;
     std::string drive;
@@ -71,7 +71,7 @@ protected:
         MainWindow::mnuProcTXRCreateFile_Click(state, view);
     }
 
-    Shown shown;
+    ShownBrowser shown;
     std::string previousFolder_;
 };
 

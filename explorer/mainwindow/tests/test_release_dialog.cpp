@@ -28,10 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using MainWindowForms::frmRelease;
 
-const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
-const std::string kJobSections = kJob + "\\pulldata";
-const std::string kMaster = "C:\\QM\\Masters\\DEMO";
-
 std::vector<std::string>& Traced() {
     static std::vector<std::string> lines;
     return lines;

@@ -8,10 +8,7 @@
 
 namespace {
 
-const std::string kDemo = "C:\\QM\\MASTERS\\DEMO";
 // The demo master's folder as the sandbox's host-side helpers must name it.
-const std::string kDemoFolder = "C:\\QM\\Masters\\DEMO";
-const std::string kSgml = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n";
 
 // The demo master open in the explorer; a search dialog answered with the text typed.
 class SearchTest : public BatchTest {
@@ -166,14 +163,14 @@ TEST_F(SearchTest, ExecutedRevisionsShowUnderARevisedFilesNode) {
     EXPECT_EQ(Projects::gCnMasters()->Item(1)->RevisedFiles()->Count(), 1);
 }
 
-struct RefusalRow {
+struct SearchCommandsRefusalRow {
     const char* name;
     const char* item;
     bool readOnly;  // a read-only master, else nothing selected
     std::string text;
 };
 
-class SearchRefusals : public SearchTest, public ::testing::WithParamInterface<RefusalRow> {};
+class SearchRefusals : public SearchTest, public ::testing::WithParamInterface<SearchCommandsRefusalRow> {};
 
 TEST_P(SearchRefusals, BeepAndOpenNoDialog) {
     if (GetParam().readOnly) {
@@ -193,14 +190,17 @@ TEST_P(SearchRefusals, BeepAndOpenNoDialog) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, SearchRefusals,
     ::testing::Values(
-        RefusalRow{"RevisionsOfAReadOnlyMaster", "mnuProjectRevisionsSec", true,
-                   "To Overwrite, you must first select a Job, and then select the Sections to be revised"},
-        RefusalRow{"TagsOfAReadOnlyMaster", "mnuProjectChangeNoticesSec", true,
-                   "To remove change notice tags, you must first select a Job, and then select the Sections to be "
-                   "revised"},
-        RefusalRow{"RevisionsWithoutASection", "mnuSectionsRevisions", false,
-                   "Please select one or more sections before choosing to Revise Sections."},
-        RefusalRow{"TagsWithoutASection", "mnuSectionsRightChangeNotices", false, "No Sections selected"}),
+        SearchCommandsRefusalRow{
+            "RevisionsOfAReadOnlyMaster", "mnuProjectRevisionsSec", true,
+            "To Overwrite, you must first select a Job, and then select the Sections to be revised"},
+        SearchCommandsRefusalRow{
+            "TagsOfAReadOnlyMaster", "mnuProjectChangeNoticesSec", true,
+            "To remove change notice tags, you must first select a Job, and then select the Sections to be "
+            "revised"},
+        SearchCommandsRefusalRow{"RevisionsWithoutASection", "mnuSectionsRevisions", false,
+                                 "Please select one or more sections before choosing to Revise Sections."},
+        SearchCommandsRefusalRow{"TagsWithoutASection", "mnuSectionsRightChangeNotices", false,
+                                 "No Sections selected"}),
     testkit::RowName());
 
 struct TagRow {

@@ -24,10 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using MainWindow::TreeNode;
 
-const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
-const std::string kJobSections = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
-const std::string kOther = "C:\\QM\\Masters\\OTHER";
-
 // frmHitSections without a window: the test's answer sets OK and may trim the items.
 class HeadlessHits : public CommonForms::HitSectionsForm {
 public:

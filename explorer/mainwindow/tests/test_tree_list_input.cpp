@@ -26,7 +26,6 @@ namespace {
 
 // The QApplication is the one test_frm_main.cpp makes for this test program.
 
-const std::string kOther = "C:\\QM\\Masters\\OTHER";
 const std::string kSection = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><STL>TITLE</STL>\r\n<PRT>1</PRT></SEC>\r\n";
 
 class TreeListInputForm : public ExplorerTest {

@@ -20,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
-const std::string kJobKey = "C:\\QM\\JOBS\\HOSPITAL";
 const std::string kDemoKey = "C:\\QM\\MASTERS\\DEMO";
-const std::string kSgml = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n";
 
 class TreeProjectCommandsTest : public ExplorerTest {
 protected:

@@ -217,11 +217,11 @@ std::vector<std::string> Columns(const std::string& line) {
 // The office suite's text of a published section, and whether it holds a printed body line:
 // the line as a whole, in the text laid out as on the page (wrapped lines joined), or, for a
 // row of a table whose cells wrap at other widths, each column in the text read cell by cell.
-struct OfficeText {
+struct PrintRunOfficeText {
     std::string layout;
     std::string cells;
 
-    explicit OfficeText(const fs::path& pdf)
+    explicit PrintRunOfficeText(const fs::path& pdf)
         : layout(Unbracketed(Collapsed(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out))),
           cells(Unbracketed(Collapsed(testkit::RunProgram("/usr/bin/pdftotext", {"-raw", pdf.string(), "-"}).out))) {}
 
@@ -315,7 +315,7 @@ TEST_F(PrintRunTest, ANewUsersFirstStartPrintsAndPublishesDemoWithoutTags) {
     const testkit::RunResult converted = testkit::RunProgram("/usr/bin/soffice", convert, options);
     ASSERT_EQ(0, converted.exitCode) << converted.err;
     for (const auto& [stem, pdf] : printed) {
-        const OfficeText office(out / (stem + ".pdf"));
+        const PrintRunOfficeText office(out / (stem + ".pdf"));
         std::istringstream lines(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out);
         std::size_t body = 0, found = 0;
         for (std::string line; std::getline(lines, line);) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct CombineCase {
+struct ProcessingRunCombineCase {
     const char* name;
     std::uint32_t option;
     bool print;
@@ -23,7 +23,7 @@ struct CombineCase {
     std::uint32_t expected;
 };
 
-class ProcessingRunCombine : public ::testing::TestWithParam<CombineCase> {};
+class ProcessingRunCombine : public ::testing::TestWithParam<ProcessingRunCombineCase> {};
 
 TEST_P(ProcessingRunCombine, Option) {
     std::uint32_t option = GetParam().option;
@@ -31,15 +31,15 @@ TEST_P(ProcessingRunCombine, Option) {
     EXPECT_EQ(GetParam().expected, option);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProcessingRunCombine,
-                         ::testing::Values(CombineCase{"PdfSectionsTocsForced", 0x2000011, true, false, 0x3000011},
-                                           CombineCase{"ProcessOnlyForced", 0x2080001, false, false, 0x3080001},
-                                           CombineCase{"ReprintWithoutTocBitUnchanged", 0x2080001, true, true,
-                                                       0x2080001},
-                                           CombineCase{"NoPdfUnchanged", 0x11, true, false, 0x11},
-                                           CombineCase{"NoSectionsUnchanged", 0x2000010, true, false, 0x2000010},
-                                           CombineCase{"NoTocsUnchanged", 0x2000001, true, false, 0x2000001}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProcessingRunCombine,
+    ::testing::Values(ProcessingRunCombineCase{"PdfSectionsTocsForced", 0x2000011, true, false, 0x3000011},
+                      ProcessingRunCombineCase{"ProcessOnlyForced", 0x2080001, false, false, 0x3080001},
+                      ProcessingRunCombineCase{"ReprintWithoutTocBitUnchanged", 0x2080001, true, true, 0x2080001},
+                      ProcessingRunCombineCase{"NoPdfUnchanged", 0x11, true, false, 0x11},
+                      ProcessingRunCombineCase{"NoSectionsUnchanged", 0x2000010, true, false, 0x2000010},
+                      ProcessingRunCombineCase{"NoTocsUnchanged", 0x2000001, true, false, 0x2000001}),
+    testkit::RowName());
 
 class ProcessingRunTest : public DemoWorkDirTest {
 public:

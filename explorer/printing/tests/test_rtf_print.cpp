@@ -62,13 +62,13 @@ TEST(PrintingRtfPrint, LongTextWrapsAndGoesOnToANewPage) {
     EXPECT_NE(std::string::npos, drawn.find("text (96,112) Times New Roman #000000 \"its \""));
 }
 
-struct PictureCase {
+struct RtfPrintPictureCase {
     const char* name;
     std::string body;   // of the document, after "{\rtf1\fs24 "
     const char* drawn;  // between startpage and the last endpage
 };
 
-class PrintingRtfPictures : public ::testing::TestWithParam<PictureCase> {};
+class PrintingRtfPictures : public ::testing::TestWithParam<RtfPrintPictureCase> {};
 
 // The recording surface has 96 device units to the inch and one-inch margins: the
 // printable area runs from (96,96) to (720,960); a 12-point line is 19 units high.
@@ -81,29 +81,29 @@ TEST_P(PrintingRtfPictures, StandInTheTextFlow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintingRtfPictures,
-    ::testing::Values(PictureCase{"AtItsGoalSizeWithTextBelow",
-                                  "Above\\par " + Png("\\picwgoal1440\\pichgoal720") + "\\par Below",
-                                  "text (96,96) Times New Roman #000000 \"Above\"\n"
-                                  "picture (96,115)-(192,163) 4x2 \"png\"\n"
-                                  "text (96,163) Times New Roman #000000 \"Below\"\n"},
-                      PictureCase{"ScaledByItsPercentages",
-                                  Png("\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley200"),
-                                  "picture (96,96)-(144,192) 4x2 \"png\"\n"},
-                      PictureCase{"AtItsPixelSizeWithoutGoals", Png(""), "picture (96,96)-(100,98) 4x2 \"png\"\n"},
-                      PictureCase{"BesideTextOnItsBottomLine", "Logo " + Png("\\picwgoal720\\pichgoal720"),
-                                  "text (96,125) Times New Roman #000000 \"Logo \"\n"
-                                  "picture (126,96)-(174,144) 4x2 \"png\"\n"},
-                      PictureCase{"WiderThanThePageScaledIntoIt", "\\qc " + Png("\\picwgoal14400\\pichgoal1440"),
-                                  "picture (96,96)-(720,158) 4x2 \"png\"\n"},
-                      PictureCase{"TallerThanThePageScaledIntoIt", Png("\\picwgoal1440\\pichgoal31680"),
-                                  "picture (96,96)-(135,960) 4x2 \"png\"\n"},
-                      PictureCase{"NotFittingBelowGoesToANewPage",
-                                  Png("\\picwgoal1440\\pichgoal8640") + "\\par " + Png("\\picwgoal1440\\pichgoal8640"),
-                                  "picture (96,96)-(192,672) 4x2 \"png\"\n"
-                                  "endpage\nstartpage\n"
-                                  "picture (96,96)-(192,672) 4x2 \"png\"\n"},
-                      PictureCase{"UnreadableBytesLeftOut", "{\\pict\\pngblip\\picwgoal1440\\pichgoal720 0102}Text",
-                                  "text (96,96) Times New Roman #000000 \"Text\"\n"}),
+    ::testing::Values(
+        RtfPrintPictureCase{"AtItsGoalSizeWithTextBelow",
+                            "Above\\par " + Png("\\picwgoal1440\\pichgoal720") + "\\par Below",
+                            "text (96,96) Times New Roman #000000 \"Above\"\n"
+                            "picture (96,115)-(192,163) 4x2 \"png\"\n"
+                            "text (96,163) Times New Roman #000000 \"Below\"\n"},
+        RtfPrintPictureCase{"ScaledByItsPercentages", Png("\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley200"),
+                            "picture (96,96)-(144,192) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"AtItsPixelSizeWithoutGoals", Png(""), "picture (96,96)-(100,98) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"BesideTextOnItsBottomLine", "Logo " + Png("\\picwgoal720\\pichgoal720"),
+                            "text (96,125) Times New Roman #000000 \"Logo \"\n"
+                            "picture (126,96)-(174,144) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"WiderThanThePageScaledIntoIt", "\\qc " + Png("\\picwgoal14400\\pichgoal1440"),
+                            "picture (96,96)-(720,158) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"TallerThanThePageScaledIntoIt", Png("\\picwgoal1440\\pichgoal31680"),
+                            "picture (96,96)-(135,960) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"NotFittingBelowGoesToANewPage",
+                            Png("\\picwgoal1440\\pichgoal8640") + "\\par " + Png("\\picwgoal1440\\pichgoal8640"),
+                            "picture (96,96)-(192,672) 4x2 \"png\"\n"
+                            "endpage\nstartpage\n"
+                            "picture (96,96)-(192,672) 4x2 \"png\"\n"},
+        RtfPrintPictureCase{"UnreadableBytesLeftOut", "{\\pict\\pngblip\\picwgoal1440\\pichgoal720 0102}Text",
+                            "text (96,96) Times New Roman #000000 \"Text\"\n"}),
     testkit::RowName());
 
 // The yMin of the word's box in pdftotext's -bbox output, -1 when it is not there.
@@ -114,7 +114,7 @@ double WordTop(const std::string& boxes, const std::string& word) {
 }
 
 // The columns of the first picture's line of pdfimages -list.
-std::vector<std::string> FirstImage(const std::string& list) {
+std::vector<std::string> RtfPrintFirstImage(const std::string& list) {
     std::istringstream lines(list);
     std::string line;
     for (int i = 0; i < 3; ++i) std::getline(lines, line);
@@ -132,7 +132,7 @@ TEST(PrintingRtfPrint, APictureOnThePdfPrinterIsInThePdfWithTextBelowIt) {
     win::DeleteDC(dc);
     const std::string pdf = sandbox.HostOf("C:\\cover.pdf").string();
     const testkit::RunResult images = testkit::RunProgram("/usr/bin/pdfimages", {"-list", pdf});
-    const std::vector<std::string> image = FirstImage(images.out);
+    const std::vector<std::string> image = RtfPrintFirstImage(images.out);
     ASSERT_EQ(16u, image.size()) << images.out;
     // 4 by 2 pixels over one inch by half an inch: 4 pixels to the inch both ways.
     EXPECT_EQ("1 0 image 4 2", image[0] + " " + image[1] + " " + image[2] + " " + image[3] + " " + image[4]);

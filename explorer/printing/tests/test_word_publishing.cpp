@@ -158,13 +158,14 @@ TEST_F(WordPublishingTest, CancellingTheSecurityWarningQuitsAndKeepsWhatWasSaved
     EXPECT_EQ("0", Value(WrdQuill::kShowDialog));
 }
 
-struct CombineCase {
+struct WordPublishingCombineCase {
     const char* name;
     bool restart;
     const char* macro;
 };
 
-class WordPublishingCombine : public WordPublishingTest, public ::testing::WithParamInterface<CombineCase> {};
+class WordPublishingCombine : public WordPublishingTest,
+                              public ::testing::WithParamInterface<WordPublishingCombineCase> {};
 
 TEST_P(WordPublishingCombine, TheCombineMacroGetsTheFirstPageOfTheRun) {
     request.PrintFiles = {"01010.prn", "02200.prn"};
@@ -183,8 +184,9 @@ TEST_P(WordPublishingCombine, TheCombineMacroGetsTheFirstPageOfTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WordPublishingCombine,
-    ::testing::Values(CombineCase{"Continuous", false, "CombineAllSectionsWithContinuousPageNumbering"},
-                      CombineCase{"Restarted", true, "CombineAllSectionsResetPageNumberingForEachSection"}),
+    ::testing::Values(WordPublishingCombineCase{"Continuous", false, "CombineAllSectionsWithContinuousPageNumbering"},
+                      WordPublishingCombineCase{"Restarted", true,
+                                                "CombineAllSectionsResetPageNumberingForEachSection"}),
     testkit::RowName());
 
 TEST_F(WordPublishingTest, AFailedCombineStillClearsTheCombiningValue) {

@@ -21,7 +21,7 @@ using testkit::SameBytes;
 using testkit::Sandbox;
 
 const std::string kJobPath = "C:\\QM\\Jobs\\JOB1";
-const std::string kMasterPath = "C:\\QM\\Masters\\M1";
+const std::string kProjectHeadersMasterPath = "C:\\QM\\Masters\\M1";
 
 // Little-endian bytes of a number.
 std::string LE(std::uint32_t value, int width) {
@@ -60,9 +60,9 @@ protected:
         win::fault::Clear();
         Startup::Globals().sIniFolder = "C:\\QMINI";
         job_ = {.Name = "JOB1", .PType = Projects::kJob, .path = kJobPath};
-        master_ = {.Name = "M1", .PType = Projects::kMaster, .path = kMasterPath};
+        master_ = {.Name = "M1", .PType = Projects::kMaster, .path = kProjectHeadersMasterPath};
         std::filesystem::create_directories(box_.HostOf(kJobPath + "\\pulldata"));
-        std::filesystem::create_directories(box_.HostOf(kMasterPath + "\\prntdata"));
+        std::filesystem::create_directories(box_.HostOf(kProjectHeadersMasterPath + "\\prntdata"));
         std::filesystem::create_directories(box_.HostOf("C:\\QMINI"));
     }
     void TearDown() override {
@@ -235,7 +235,7 @@ TEST_F(ProjectHeaders, MasterHeaderRoundTrip) {
     ASSERT_TRUE(FileIO::SetMasterInfo(master_, info));
     EXPECT_FALSE(Projects::bDefaultViewPrefs());
 
-    const std::string bytes = Host(kMasterPath + "\\wmaster.hdr");
+    const std::string bytes = Host(kProjectHeadersMasterPath + "\\wmaster.hdr");
     ASSERT_EQ(2692u, bytes.size());
     EXPECT_EQ(LE(1, 2), bytes.substr(0, 2));
     EXPECT_EQ(Pad("Hospital Master", 70, ' '), bytes.substr(2, 70));
@@ -249,15 +249,16 @@ TEST_F(ProjectHeaders, MasterHeaderRoundTrip) {
     EXPECT_EQ(LE(0x30000102, 4), bytes.substr(1698, 4));
     EXPECT_EQ(Pad("Cy|", 990, ' '), bytes.substr(1702, 990));
 
-    EXPECT_EQ(0u, Host(kMasterPath + "\\newsubfm.hdr").find("Using unified submittal formatting - "));
-    EXPECT_EQ(0u, Host(kMasterPath + "\\mf2004.hdr").find("MasterFormat 2010 - "));
-    EXPECT_EQ("\r\n", Host(kMasterPath + "\\mf2004.hdr").substr(Host(kMasterPath + "\\mf2004.hdr").size() - 2));
+    EXPECT_EQ(0u, Host(kProjectHeadersMasterPath + "\\newsubfm.hdr").find("Using unified submittal formatting - "));
+    EXPECT_EQ(0u, Host(kProjectHeadersMasterPath + "\\mf2004.hdr").find("MasterFormat 2010 - "));
+    EXPECT_EQ("\r\n", Host(kProjectHeadersMasterPath + "\\mf2004.hdr")
+                          .substr(Host(kProjectHeadersMasterPath + "\\mf2004.hdr").size() - 2));
 
     MasterInfo read{};
     ASSERT_TRUE(FileIO::GetMasterInfo(master_, read, ""));
     EXPECT_TRUE(SameBytes(bytes, HeaderBytes::Encode(read)));
     ASSERT_TRUE(FileIO::SetMasterInfo(master_, read));
-    EXPECT_TRUE(SameBytes(bytes, Host(kMasterPath + "\\wmaster.hdr")));
+    EXPECT_TRUE(SameBytes(bytes, Host(kProjectHeadersMasterPath + "\\wmaster.hdr")));
     EXPECT_EQ("Hospital Master", FileIO::GetProjectTitle(master_, ""));
 }
 
@@ -277,9 +278,9 @@ class ShortMaster : public ProjectHeaders, public ::testing::WithParamInterface<
 TEST_P(ShortMaster, ReadsWithDefaults) {
     const ShortMasterCase& c = GetParam();
     SectionIni(c.redlining, c.units);
-    if (c.mfMarker) PutHost(kMasterPath + "\\MF2004.HDR", "marker");
+    if (c.mfMarker) PutHost(kProjectHeadersMasterPath + "\\MF2004.HDR", "marker");
     const std::string full = HeaderBytes::Encode(SampleMaster());
-    PutHost(kMasterPath + "\\wmaster.hdr", full.substr(0, c.length));
+    PutHost(kProjectHeadersMasterPath + "\\wmaster.hdr", full.substr(0, c.length));
 
     MasterInfo read{};
     ASSERT_TRUE(FileIO::GetMasterInfo(master_, read, ""));
@@ -291,7 +292,7 @@ TEST_P(ShortMaster, ReadsWithDefaults) {
 
     ASSERT_TRUE(FileIO::SetMasterInfo(master_, read));
     EXPECT_FALSE(Projects::bDefaultViewPrefs());
-    const std::string rewritten = Host(kMasterPath + "\\wmaster.hdr");
+    const std::string rewritten = Host(kProjectHeadersMasterPath + "\\wmaster.hdr");
     ASSERT_EQ(2692u, rewritten.size());
     EXPECT_EQ(LE(static_cast<std::uint32_t>(c.expected), 4), rewritten.substr(1698, 4));
     EXPECT_EQ(std::string(990, '\0'), rewritten.substr(1702));
@@ -321,14 +322,14 @@ TEST_F(ProjectHeaders, MarkersDecideOverStoredBits) {
         {1, ViewPrefs::MF2010, true, false, 1, 0},
     };
     for (const Row& row : rows) {
-        std::filesystem::remove(box_.HostOf(kMasterPath + "\\newsubfm.hdr"));
-        std::filesystem::remove(box_.HostOf(kMasterPath + "\\mf2004.hdr"));
+        std::filesystem::remove(box_.HostOf(kProjectHeadersMasterPath + "\\newsubfm.hdr"));
+        std::filesystem::remove(box_.HostOf(kProjectHeadersMasterPath + "\\mf2004.hdr"));
         MasterInfo stored = SampleMaster();
         stored.SubType = row.storedSubType;
         stored.ViewPrefs = row.storedPrefs;
-        PutHost(kMasterPath + "\\wmaster.hdr", HeaderBytes::Encode(stored));
-        if (row.subMarker) PutHost(kMasterPath + "\\newsubfm.hdr", "x");
-        if (row.mfMarker) PutHost(kMasterPath + "\\mf2004.hdr", "x");
+        PutHost(kProjectHeadersMasterPath + "\\wmaster.hdr", HeaderBytes::Encode(stored));
+        if (row.subMarker) PutHost(kProjectHeadersMasterPath + "\\newsubfm.hdr", "x");
+        if (row.mfMarker) PutHost(kProjectHeadersMasterPath + "\\mf2004.hdr", "x");
         MasterInfo read{};
         Projects::bDefaultViewPrefs() = true;  // left from an older, short header
         ASSERT_TRUE(FileIO::GetMasterInfo(master_, read, ""));
@@ -342,19 +343,19 @@ TEST_F(ProjectHeaders, MarkersDecideOverStoredBits) {
 // Saving writes a missing marker, keeps an existing one with its date, and removes a marker
 // whose meaning was switched off.
 TEST_F(ProjectHeaders, MarkerFiles) {
-    PutHost(kMasterPath + "\\mf2004.hdr", "MasterFormat 2010 - 1/2/2003 4:05:06 AM\r\n");
+    PutHost(kProjectHeadersMasterPath + "\\mf2004.hdr", "MasterFormat 2010 - 1/2/2003 4:05:06 AM\r\n");
     MasterInfo info = SampleMaster();
     info.SubType = 0;
-    PutHost(kMasterPath + "\\newsubfm.hdr", "old");
+    PutHost(kProjectHeadersMasterPath + "\\newsubfm.hdr", "old");
     ASSERT_TRUE(FileIO::SetMasterInfo(master_, info));
-    EXPECT_EQ("MasterFormat 2010 - 1/2/2003 4:05:06 AM\r\n", Host(kMasterPath + "\\mf2004.hdr"));
-    EXPECT_FALSE(HostExists(kMasterPath + "\\newsubfm.hdr"));
+    EXPECT_EQ("MasterFormat 2010 - 1/2/2003 4:05:06 AM\r\n", Host(kProjectHeadersMasterPath + "\\mf2004.hdr"));
+    EXPECT_FALSE(HostExists(kProjectHeadersMasterPath + "\\newsubfm.hdr"));
 
     info.ViewPrefs &= ~ViewPrefs::MF2010;
     info.SubType = 1;
     ASSERT_TRUE(FileIO::SetMasterInfo(master_, info));
-    EXPECT_FALSE(HostExists(kMasterPath + "\\mf2004.hdr"));
-    const std::string line = Host(kMasterPath + "\\newsubfm.hdr");
+    EXPECT_FALSE(HostExists(kProjectHeadersMasterPath + "\\mf2004.hdr"));
+    const std::string line = Host(kProjectHeadersMasterPath + "\\newsubfm.hdr");
     EXPECT_EQ(0u, line.find("Using unified submittal formatting - "));
     EXPECT_EQ(line.size() - 2, line.find("\r\n"));
 
@@ -367,13 +368,13 @@ TEST_F(ProjectHeaders, MarkerFiles) {
     EXPECT_TRUE(Lib::SetMasterFileText(unnamed, kMF2004Marker, "MasterFormat 2010 -"));
 
     // No path: the markers go to the folder of the connected master of that name.
-    Projects::gCnMasters()->Add(kMasterPath, kMasterPath + ",n,n,n", "M1");
+    Projects::gCnMasters()->Add(kProjectHeadersMasterPath, kProjectHeadersMasterPath + ",n,n,n", "M1");
     ProjRec byName = master_;
     byName.path.clear();
     EXPECT_TRUE(Lib::SetMasterFileText(byName, kMF2004Marker, "MasterFormat 2010 -"));
-    EXPECT_EQ(0u, Host(kMasterPath + "\\mf2004.hdr").find("MasterFormat 2010 - "));
+    EXPECT_EQ(0u, Host(kProjectHeadersMasterPath + "\\mf2004.hdr").find("MasterFormat 2010 - "));
     EXPECT_TRUE(Lib::SetMasterFileText(byName, kMF2004Marker, ""));
-    EXPECT_FALSE(HostExists(kMasterPath + "\\mf2004.hdr"));
+    EXPECT_FALSE(HostExists(kProjectHeadersMasterPath + "\\mf2004.hdr"));
 }
 
 // A read-only master keeps its header in its shadow work folder and its markers untouched.
@@ -526,7 +527,7 @@ protected:
 
 TEST_P(FailedWrite, OldHeaderStaysWhole) {
     const FailedWriteCase& c = GetParam();
-    const std::string folder = std::string(c.header) == "wmaster.hdr" ? kMasterPath : kJobPath;
+    const std::string folder = std::string(c.header) == "wmaster.hdr" ? kProjectHeadersMasterPath : kJobPath;
     const std::string path = folder + "\\" + c.header;
     const std::string old = "OLD-HEADER";
     PutHost(path, old);
@@ -611,8 +612,8 @@ TEST_F(ProjectHeaders, UpdateCProjTitle) {
     EXPECT_EQ("", Lib::UpdateCProjTitle(0, 1, true));
     EXPECT_EQ("", Lib::UpdateCProjTitle(5, 1, true));
 
-    PutHost(kMasterPath + "\\wmaster.hdr", HeaderBytes::Encode(SampleMaster()));
-    Projects::gCnMasters()->Add(kMasterPath, kMasterPath + ",n,n,n", "M1");
+    PutHost(kProjectHeadersMasterPath + "\\wmaster.hdr", HeaderBytes::Encode(SampleMaster()));
+    Projects::gCnMasters()->Add(kProjectHeadersMasterPath, kProjectHeadersMasterPath + ",n,n,n", "M1");
     EXPECT_EQ("Hospital Master", Lib::UpdateCProjTitle(1, 0, false));
     EXPECT_TRUE(Projects::gCnMasters()->Item(1)->CheckedTitle());
     EXPECT_EQ("", Lib::UpdateCProjTitle(2, 0, false));
@@ -626,9 +627,9 @@ TEST_F(ProjectHeaders, ViewPrefsByName) {
     ASSERT_TRUE(FileIO::SetJobInfo(job_, job));
     Projects::gJobs().resize(2);
     Projects::gJobs()[1] = job_;
-    PutHost(kMasterPath + "\\wmaster.hdr", HeaderBytes::Encode(SampleMaster()));
-    PutHost(kMasterPath + "\\mf2004.hdr", "x");
-    Projects::gCnMasters()->Add(kMasterPath, kMasterPath + ",n,n,n", "M1");
+    PutHost(kProjectHeadersMasterPath + "\\wmaster.hdr", HeaderBytes::Encode(SampleMaster()));
+    PutHost(kProjectHeadersMasterPath + "\\mf2004.hdr", "x");
+    Projects::gCnMasters()->Add(kProjectHeadersMasterPath, kProjectHeadersMasterPath + ",n,n,n", "M1");
 
     EXPECT_EQ(job.ViewPrefs, FileIO::GetProjectViewPrefs(job_, ""));
     EXPECT_EQ(ViewPrefs::MF2010, FileIO::GetProjectMF(job_));
@@ -652,7 +653,7 @@ TEST_F(ProjectHeaders, LastPrintPath) {
 TEST_F(ProjectHeaders, SavePrntHdrInfoRefreshesConfigurations) {
     ASSERT_TRUE(FileIO::SetJobInfo(job_, SampleJob()));
     PutHost(kJobPath + "\\pulldata\\LASTPRNT.DFT", "");
-    PutHost(kMasterPath + "\\wmaster.hdr", HeaderBytes::Encode(SampleMaster()));
+    PutHost(kProjectHeadersMasterPath + "\\wmaster.hdr", HeaderBytes::Encode(SampleMaster()));
     struct Row {
         const ProjRec& proj;
         const char* folder;
@@ -670,7 +671,7 @@ TEST_F(ProjectHeaders, SavePrntHdrInfoRefreshesConfigurations) {
     }
     // The last print configuration is refreshed only where it exists.
     EXPECT_EQ(sizeof(PrintFormat), Host(kJobPath + "\\pulldata\\LASTPRNT.DFT").size());
-    EXPECT_FALSE(HostExists(kMasterPath + "\\prntdata\\LASTPRNT.DFT"));
+    EXPECT_FALSE(HostExists(kProjectHeadersMasterPath + "\\prntdata\\LASTPRNT.DFT"));
 }
 
 TEST(SubmittalFormats, Codes) {

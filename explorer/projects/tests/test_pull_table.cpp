@@ -21,9 +21,9 @@ namespace {
 
 using prep_fixture::PrepTest;
 
-constexpr const char* kJobPath = "C:\\QM\\Jobs\\HOSPITAL";
+constexpr const char* kPullTableJobPath = "C:\\QM\\Jobs\\HOSPITAL";
 constexpr const char* kJobSections = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
-constexpr const char* kMasterPath = "C:\\QM\\Masters\\MAST1";
+constexpr const char* kPullTableMasterPath = "C:\\QM\\Masters\\MAST1";
 
 std::filesystem::path Fixture(const std::string& name) {
     return testkit::SourcePath("explorer/projects/tests/fixtures/" + name);
@@ -41,10 +41,10 @@ class PullTableTest : public PrepTest {
 protected:
     void SetUp() override {
         PrepTest::SetUp();
-        job_ = {.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJobPath};
-        master_ = {.Name = "MAST1", .PType = Projects::kMaster, .path = kMasterPath};
+        job_ = {.Name = "HOSPITAL", .PType = Projects::kJob, .path = kPullTableJobPath};
+        master_ = {.Name = "MAST1", .PType = Projects::kMaster, .path = kPullTableMasterPath};
         MakeFolder(kJobSections);
-        MakeFolder(kMasterPath);
+        MakeFolder(kPullTableMasterPath);
     }
     void TearDown() override {
         win::fault::Clear();
@@ -133,10 +133,10 @@ TEST_F(PullTableTest, MissingTableReadsAsNothing) {
 }
 
 TEST_F(PullTableTest, ReadIntoACollectionInKeyOrder) {
-    Put(std::string(kMasterPath) + "\\PULL.TBL", "A1010^ SUBSTRUCTURE\r\n01 10 00^ SUMMARY\r\n*****\r\n");
+    Put(std::string(kPullTableMasterPath) + "\\PULL.TBL", "A1010^ SUBSTRUCTURE\r\n01 10 00^ SUMMARY\r\n*****\r\n");
     SortCollection collection;
     std::vector<PullTblEntry> unused;
-    EXPECT_TRUE(FileIO::ReadPullTable(kMasterPath, unused, &collection));
+    EXPECT_TRUE(FileIO::ReadPullTable(kPullTableMasterPath, unused, &collection));
     EXPECT_EQ(LinesOf(collection), (std::vector<Line>{{"01 10 00", "SUMMARY"}, {"A1010", "SUBSTRUCTURE"}}));
     EXPECT_EQ(collection.Item(1)->ObjType(), 2);
     EXPECT_TRUE(unused.empty());
@@ -179,13 +179,14 @@ TEST_F(PullTableTest, WrittenLettersFirstWithTitlesOnlyForAMaster) {
     AddPull(collection, "A1010", "SUBSTRUCTURE");
     AddPull(collection, "02 20 00", "ASSESSMENT");
     EXPECT_EQ(FileIO::SetPullTable(master_, &collection, ""), 3);
-    EXPECT_TRUE(testkit::MatchesGolden(Fixture("pull_master.tbl"), Get(std::string(kMasterPath) + "\\pull.tbl")));
+    EXPECT_TRUE(
+        testkit::MatchesGolden(Fixture("pull_master.tbl"), Get(std::string(kPullTableMasterPath) + "\\pull.tbl")));
     EXPECT_EQ(FileIO::SetPullTable(job_, &collection, ""), 3);
     EXPECT_TRUE(testkit::MatchesGolden(Fixture("pull_job.tbl"), Get(std::string(kJobSections) + "\\pull.tbl")));
 
     SortCollection back;
     std::vector<PullTblEntry> unused;
-    ASSERT_TRUE(FileIO::ReadPullTable(kMasterPath, unused, &back));
+    ASSERT_TRUE(FileIO::ReadPullTable(kPullTableMasterPath, unused, &back));
     EXPECT_EQ(LinesOf(back), LinesOf(collection));
 }
 
@@ -216,7 +217,7 @@ TEST_F(PullTableTest, FailedWriteLeavesTheOldTableWhole) {
     const std::string old = "01010^ OLD\r\n*****\r\n";
     for (const Case& c : cases) {
         sandbox_.SetDrive('C', {});
-        Put(std::string(kMasterPath) + "\\pull.tbl", old);
+        Put(std::string(kPullTableMasterPath) + "\\pull.tbl", old);
         SortCollection collection;
         AddPull(collection, "01 10 00", "NEW");
         if (c.emptyName) AddPull(collection, "", "");
@@ -225,7 +226,7 @@ TEST_F(PullTableTest, FailedWriteLeavesTheOldTableWhole) {
         sandbox_.Ui().AnswerMessage(win::IDOK);
         EXPECT_EQ(FileIO::SetPullTable(master_, &collection, ""), 0) << c.name;
         win::fault::Clear();
-        EXPECT_EQ(Get(std::string(kMasterPath) + "\\pull.tbl"), old) << c.name;
+        EXPECT_EQ(Get(std::string(kPullTableMasterPath) + "\\pull.tbl"), old) << c.name;
         ASSERT_FALSE(sandbox_.Ui().Prompts().empty());
         EXPECT_EQ(sandbox_.Ui().Prompts().back().text.substr(0, std::strlen(c.message)), c.message) << c.name;
     }
@@ -279,7 +280,7 @@ TEST_F(PullTableTest, OutlineOfAMasterIsNotWritten) {
     std::vector<JobOtlEntry> entries;
     std::string name = "MAST1";
     EXPECT_FALSE(FileIO::SetJobOutline(master_, entries, nullptr, name, false));
-    EXPECT_FALSE(Exists(std::string(kMasterPath) + "\\job.otl"));
+    EXPECT_FALSE(Exists(std::string(kPullTableMasterPath) + "\\job.otl"));
 }
 
 TEST_F(PullTableTest, FailedOutlineWriteLeavesTheOldOutlineWhole) {
@@ -387,9 +388,9 @@ TEST_F(PullTableTest, StatusFields) {
 }
 
 TEST_F(PullTableTest, MissingPullTableGeneratedOnlyWhenAsked) {
-    Put(std::string(kMasterPath) + "\\01 10 00.sec", SectionText("SUMMARY OF WORK"));
-    Put(std::string(kMasterPath) + "\\A1010.sec", "<SEC><PRT>1</PRT></SEC>");
-    Put(std::string(kMasterPath) + "\\pull.tbl", "*****\r\n");
+    Put(std::string(kPullTableMasterPath) + "\\01 10 00.sec", SectionText("SUMMARY OF WORK"));
+    Put(std::string(kPullTableMasterPath) + "\\A1010.sec", "<SEC><PRT>1</PRT></SEC>");
+    Put(std::string(kPullTableMasterPath) + "\\pull.tbl", "*****\r\n");
     SortCollection pull;
     EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, false), 0);
     EXPECT_EQ(pull.Count(), 0);
@@ -401,14 +402,14 @@ TEST_F(PullTableTest, MissingPullTableGeneratedOnlyWhenAsked) {
 }
 
 TEST_F(PullTableTest, MissingPrintPreparationLibraryIsReportedAndReadsNothing) {
-    Put(std::string(kMasterPath) + "\\01 10 00.sec", SectionText("SUMMARY OF WORK"));
+    Put(std::string(kPullTableMasterPath) + "\\01 10 00.sec", SectionText("SUMMARY OF WORK"));
     program_.Remove("libQmPrep32.so");
     win::ResetPlatformState();
     sandbox_.Ui().AnswerMessage(win::IDOK, " while reading reading Pull Table or Outline in Master ");
     SortCollection pull;
     EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, true), 0);
     EXPECT_EQ(pull.Count(), 0);
-    EXPECT_FALSE(Exists(std::string(kMasterPath) + "\\pull.tbl"));
+    EXPECT_FALSE(Exists(std::string(kPullTableMasterPath) + "\\pull.tbl"));
 }
 
 TEST_F(PullTableTest, MissingPullTableOfAJobGeneratedWithoutTitlesAndTheOutlineBuilt) {
@@ -440,12 +441,12 @@ protected:
 };
 
 TEST_F(PullTableRealLibrary, AMissingPullTableOfAMasterIsGeneratedWithItsTitles) {
-    Put(std::string(kMasterPath) + "\\01 10 00.sec", SectionText("SUMMARY <DEL>OLD </DEL>OF WORK"));
-    Put(std::string(kMasterPath) + "\\A1010.sec", SectionText("FOUNDATIONS"));
-    Put(std::string(kMasterPath) + "\\NOTES.sec", SectionText("NOT A SECTION"));
+    Put(std::string(kPullTableMasterPath) + "\\01 10 00.sec", SectionText("SUMMARY <DEL>OLD </DEL>OF WORK"));
+    Put(std::string(kPullTableMasterPath) + "\\A1010.sec", SectionText("FOUNDATIONS"));
+    Put(std::string(kPullTableMasterPath) + "\\NOTES.sec", SectionText("NOT A SECTION"));
     SortCollection pull;
     EXPECT_EQ(FileIO::GetPullTableAndOutlineCollections(master_, pull, nullptr, true), -1);
-    EXPECT_EQ(Get(std::string(kMasterPath) + "\\PULL.TBL"),
+    EXPECT_EQ(Get(std::string(kPullTableMasterPath) + "\\PULL.TBL"),
               "A1010^ FOUNDATIONS\r\n01 10 00^ SUMMARY OF WORK\r\n*****\r\n");
     EXPECT_EQ(LinesOf(pull), (std::vector<Line>{{"01 10 00", "SUMMARY OF WORK"}, {"A1010", "FOUNDATIONS"}}));
 }

@@ -41,14 +41,14 @@ TEST(LookupKeys, PaddedNotCut) {
     EXPECT_NE(LookupKey(7, "23456"), LookupKey(7, "123456"));
 }
 
-struct SplitCase {
+struct WebExcelSplitCase {
     const char* name;
     const char* line;
     std::vector<std::string> fields;
     bool overflow;
 };
 
-class InputSplit : public ::testing::TestWithParam<SplitCase> {};
+class InputSplit : public ::testing::TestWithParam<WebExcelSplitCase> {};
 
 TEST_P(InputSplit, Fields) {
     bool overflow = false;
@@ -58,14 +58,14 @@ TEST_P(InputSplit, Fields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputSplit,
-    ::testing::Values(SplitCase{"FiveFields", "A, B ,,\"C,D\",E", {"A", " B ", "", "C,D", "E"}, false},
-                      SplitCase{"QuotedLastFieldKeepsQuotes", "A,\"B\"", {"A", "\"B\""}, false},
-                      SplitCase{"BlankAfterClosingQuote", "\"C\" ,D", {"C", "", "D"}, false},
-                      SplitCase{"FewerFields", "A,B", {"A", "B", "", ""}, false},
-                      SplitCase{"TrailingComma", "A,B,", {"A", "B", ""}, false},
-                      SplitCase{"DoubledQuote", "\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}, false},
-                      SplitCase{"Unterminated", "\"open,x", {"open,x", ""}, false},
-                      SplitCase{"TooMany", "A,B,C", {"A", "B"}, true}),
+    ::testing::Values(WebExcelSplitCase{"FiveFields", "A, B ,,\"C,D\",E", {"A", " B ", "", "C,D", "E"}, false},
+                      WebExcelSplitCase{"QuotedLastFieldKeepsQuotes", "A,\"B\"", {"A", "\"B\""}, false},
+                      WebExcelSplitCase{"BlankAfterClosingQuote", "\"C\" ,D", {"C", "", "D"}, false},
+                      WebExcelSplitCase{"FewerFields", "A,B", {"A", "B", "", ""}, false},
+                      WebExcelSplitCase{"TrailingComma", "A,B,", {"A", "B", ""}, false},
+                      WebExcelSplitCase{"DoubledQuote", "\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}, false},
+                      WebExcelSplitCase{"Unterminated", "\"open,x", {"open,x", ""}, false},
+                      WebExcelSplitCase{"TooMany", "A,B,C", {"A", "B"}, true}),
     testkit::RowName());
 
 // The validation's messages, the first failing check winning.

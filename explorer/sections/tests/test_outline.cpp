@@ -20,7 +20,7 @@ namespace {
 using FileIO::OutlineNode;
 using formstest::FormsTest;
 
-constexpr const char* kFolder = "C:\\QM\\Masters\\MAST1";
+constexpr const char* kOutlineFolder = "C:\\QM\\Masters\\MAST1";
 
 std::string Part(const std::string& title, const std::string& inside = "") {
     return "<PRT><TTL>" + title + "</TTL>" + inside + "</PRT>\r\n";
@@ -43,10 +43,10 @@ class SectionsOutlineRead : public FormsTest, public ::testing::WithParamInterfa
 
 TEST_P(SectionsOutlineRead, NodesOfTheFile) {
     const OutlineRow& row = GetParam();
-    std::filesystem::create_directories(box.HostOf(kFolder));
-    testkit::Sandbox::WriteHost(box.HostOf(std::string(kFolder) + "\\01010.sec"), "<SEC>" + row.text + "</SEC>");
+    std::filesystem::create_directories(box.HostOf(kOutlineFolder));
+    testkit::Sandbox::WriteHost(box.HostOf(std::string(kOutlineFolder) + "\\01010.sec"), "<SEC>" + row.text + "</SEC>");
     std::vector<OutlineNode> nodes;
-    EXPECT_TRUE(FileIO::ReadSectionOutline(std::string(kFolder) + "\\01010.sec", nodes));
+    EXPECT_TRUE(FileIO::ReadSectionOutline(std::string(kOutlineFolder) + "\\01010.sec", nodes));
     EXPECT_EQ(nodes, row.nodes);
 }
 
@@ -95,13 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
 class SectionsOutlineDialog : public FormsTest {
 protected:
     std::unique_ptr<frmOutline> Loaded(const std::string& text) {
-        std::filesystem::create_directories(box.HostOf(kFolder));
-        testkit::Sandbox::WriteHost(box.HostOf(std::string(kFolder) + "\\01010.sec"), "<SEC>" + text + "</SEC>");
+        std::filesystem::create_directories(box.HostOf(kOutlineFolder));
+        testkit::Sandbox::WriteHost(box.HostOf(std::string(kOutlineFolder) + "\\01010.sec"), "<SEC>" + text + "</SEC>");
         auto form = std::make_unique<frmOutline>();
         form->sSource = "MAST1";
         form->sSection = "01010";
         form->sTitle = std::string(70, 'T');
-        form->sFolder = kFolder;
+        form->sFolder = kOutlineFolder;
         form->Form_Load();
         return form;
     }
@@ -125,7 +125,7 @@ TEST_F(SectionsOutlineDialog, AMissingFileKeepsTheDesignTexts) {
     auto form = std::make_unique<frmOutline>();
     form->sSource = "MAST1";
     form->sSection = "09999";
-    form->sFolder = kFolder;
+    form->sFolder = kOutlineFolder;
     box.Ui().AnswerMessage(win::IDOK,
                            " while attempting to build a section outline for C:\\QM\\Masters\\MAST1\\09999.sec");
     form->Form_Load();

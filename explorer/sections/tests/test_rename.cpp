@@ -15,9 +15,9 @@ namespace {
 using sections_test::SectionsTest;
 namespace fs = std::filesystem;
 
-constexpr const char* kFolder = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
+constexpr const char* kRenameFolder = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
 
-std::string File(const std::string& name) { return std::string(kFolder) + "\\" + name; }
+std::string File(const std::string& name) { return std::string(kRenameFolder) + "\\" + name; }
 
 std::string Section(const std::string& number) {
     return "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><SCN>" + number + "</SCN><STL>T" + number +

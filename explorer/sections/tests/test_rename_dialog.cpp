@@ -116,7 +116,7 @@ TEST_F(SectionsRenameDialog, AShortNumberDisablesOkAndTheTwoContentOptions) {
     EXPECT_TRUE(form->chkSCN->isEnabled());
 }
 
-struct OkRow {
+struct RenameDialogOkRow {
     const char* name;
     bool job2010;
     int option;  // the option clicked before typing: 1995, 2010, or 5 for five levels of 2010
@@ -129,10 +129,10 @@ struct OkRow {
     const char* lastLevel;  // "LastMF04Level" afterwards
 };
 
-class SectionsRenameOk : public SectionsRenameDialog, public ::testing::WithParamInterface<OkRow> {};
+class SectionsRenameOk : public SectionsRenameDialog, public ::testing::WithParamInterface<RenameDialogOkRow> {};
 
 TEST_P(SectionsRenameOk, RulesOfOk) {
-    const OkRow& row = GetParam();
+    const RenameDialogOkRow& row = GetParam();
     UseMF2010(row.job2010);
     auto form = Loaded("01330");
     if (row.option == 1995) form->optMF95->click();
@@ -166,31 +166,34 @@ const char* const kOtherForm1995 =
 INSTANTIATE_TEST_SUITE_P(
     Rows, SectionsRenameOk,
     ::testing::Values(
-        OkRow{"NewNumberAccepted", false, 0, "01335", nullptr, nullptr, 0, true, false, "(none)"},
-        OkRow{"EmptyMaskedBox", true, 0, "__ __ __", "You must specify a new Section number", "Rename Section",
-              win::IDOK, false, false, "(none)"},
-        OkRow{"UnchangedNumber", false, 0, "01330", "You must specify a new Section number.", "Rename Section",
-              win::IDOK, false, false, "(none)"},
-        OkRow{"Invalid1995", false, 0, "99999",
-              "99999 is not a valid section number. Valid MasterFormat 1995 section numbers must begin with a valid "
-              "division number, and must contain exactly five digits, with an optional sixth character letter "
-              "designation.",
-              "Rename Section", win::IDOK, false, false, "(none)"},
-        OkRow{"Invalid2010", true, 0, "99 99 99",
-              "99 99 99 is not a valid section number.  Valid MasterFormat 2010 Sections must begin with a valid "
-              "division number, followed by either two, three, or four additional pairs of digits, separated by "
-              "spaces and a period.\r\n\r\nExamples of valid MasterFormat 2010 Section numbers are \r\n03 01 "
-              "30\r\n03 01 30.51\r\n03 01 30.51 10",
-              "Rename Section", win::IDOK, false, false, "(none)"},
-        OkRow{"OtherFormYes", false, 2010, "01 33 10", kOtherForm1995, "Conflicting MasterFormat", win::IDYES, true,
-              true, "3"},
-        OkRow{"OtherFormNo", false, 2010, "01 33 10", kOtherForm1995, "Conflicting MasterFormat", win::IDNO, false,
-              true, "(none)"},
-        OkRow{"A1995NumberInA2010Job", true, 1995, "01335",
-              "01335 is a valid MasterFormat 1995 Section name, but Job HOSPITAL uses MasterFormat 2004.  Are you "
-              "sure you want to continue?",
-              "Conflicting MasterFormat", win::IDYES, true, true, "(none)"},
-        OkRow{"FiveLevelsSaved", true, 5, "01 33 10.20 30", nullptr, nullptr, 0, true, false, "5"}),
+        RenameDialogOkRow{"NewNumberAccepted", false, 0, "01335", nullptr, nullptr, 0, true, false, "(none)"},
+        RenameDialogOkRow{"EmptyMaskedBox", true, 0, "__ __ __", "You must specify a new Section number",
+                          "Rename Section", win::IDOK, false, false, "(none)"},
+        RenameDialogOkRow{"UnchangedNumber", false, 0, "01330", "You must specify a new Section number.",
+                          "Rename Section", win::IDOK, false, false, "(none)"},
+        RenameDialogOkRow{
+            "Invalid1995", false, 0, "99999",
+            "99999 is not a valid section number. Valid MasterFormat 1995 section numbers must begin with a valid "
+            "division number, and must contain exactly five digits, with an optional sixth character letter "
+            "designation.",
+            "Rename Section", win::IDOK, false, false, "(none)"},
+        RenameDialogOkRow{
+            "Invalid2010", true, 0, "99 99 99",
+            "99 99 99 is not a valid section number.  Valid MasterFormat 2010 Sections must begin with a valid "
+            "division number, followed by either two, three, or four additional pairs of digits, separated by "
+            "spaces and a period.\r\n\r\nExamples of valid MasterFormat 2010 Section numbers are \r\n03 01 "
+            "30\r\n03 01 30.51\r\n03 01 30.51 10",
+            "Rename Section", win::IDOK, false, false, "(none)"},
+        RenameDialogOkRow{"OtherFormYes", false, 2010, "01 33 10", kOtherForm1995, "Conflicting MasterFormat",
+                          win::IDYES, true, true, "3"},
+        RenameDialogOkRow{"OtherFormNo", false, 2010, "01 33 10", kOtherForm1995, "Conflicting MasterFormat", win::IDNO,
+                          false, true, "(none)"},
+        RenameDialogOkRow{
+            "A1995NumberInA2010Job", true, 1995, "01335",
+            "01335 is a valid MasterFormat 1995 Section name, but Job HOSPITAL uses MasterFormat 2004.  Are you "
+            "sure you want to continue?",
+            "Conflicting MasterFormat", win::IDYES, true, true, "(none)"},
+        RenameDialogOkRow{"FiveLevelsSaved", true, 5, "01 33 10.20 30", nullptr, nullptr, 0, true, false, "5"}),
     testkit::RowName());
 
 TEST_F(SectionsRenameDialog, TheReferencesOptionIsRemembered) {

@@ -15,7 +15,7 @@ namespace {
 using sections_test::SectionsTest;
 namespace fs = std::filesystem;
 
-constexpr const char* kFolder = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
+constexpr const char* kRevisionsFolder = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
 
 class SectionsRevisions : public SectionsTest {
 protected:
@@ -50,12 +50,12 @@ std::string WithoutRunDate(const std::string&, std::string bytes) {
 
 TEST_F(SectionsRevisions, ExecutedWithTheLogAndTheOriginalsInTheTrash) {
     LayOut("revisions_log");
-    const std::string added = Read(std::string(kFolder) + "\\01010.sec");
-    const std::string unclosed = Read(std::string(kFolder) + "\\01030.sec");
+    const std::string added = Read(std::string(kRevisionsFolder) + "\\01010.sec");
+    const std::string unclosed = Read(std::string(kRevisionsFolder) + "\\01030.sec");
     MainWindowCalls::SetStatusPanelText("title", "Ready");
     SortCollection list;
     List(list, {"01010", "01020", "01030", "01040", "01050"});
-    FileIO::ExecuteReviseMatchingSections(kFolder, 1, list, "", false);
+    FileIO::ExecuteReviseMatchingSections(kRevisionsFolder, 1, list, "", false);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"01010", "01020"}));
     ExpectCase("revisions_log", &WithoutRunDate);
     EXPECT_EQ(MainWindowCalls::StatusPanelText("title"), "Ready");
@@ -67,7 +67,7 @@ TEST_F(SectionsRevisions, ExecutedWithTheLogAndTheOriginalsInTheTrash) {
 }
 
 TEST_F(SectionsRevisions, ASecondRunDoesNotGrowTheFile) {
-    const std::string path = std::string(kFolder) + "\\01010.sec";
+    const std::string path = std::string(kRevisionsFolder) + "\\01010.sec";
     Put(path, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><TXT>a<ADD>b</ADD></TXT></SEC>\r\n");
     EXPECT_EQ(FileIO::UpdateRevisedSections(path, "", "", false), FileIO::kRevised);
     EXPECT_EQ(Get(path), "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><TXT>ab</TXT></SEC>\r\n");
@@ -79,19 +79,19 @@ TEST_F(SectionsRevisions, CodesForOtherFilesAndTheBackupKeepsTheOldest) {
     Put("C:\\w\\a.sec", "plain <DEL>x</DEL>");
     EXPECT_EQ(FileIO::UpdateRevisedSections("C:\\w\\a.txt", "", "", false), FileIO::kNotRevisedKind);
     EXPECT_EQ(FileIO::UpdateRevisedSections("C:\\w\\a.sec", "", "", false), FileIO::kNotOurFile);
-    const std::string path = std::string(kFolder) + "\\01010.sec";
+    const std::string path = std::string(kRevisionsFolder) + "\\01010.sec";
     const std::string first = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC>a<DEL>b</DEL></SEC>";
     Put(path, first);
     EXPECT_EQ(FileIO::UpdateRevisedSections(path, "", "", true), FileIO::kRevised);
     Put(path, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC>c<DEL>d</DEL></SEC>");
     EXPECT_EQ(FileIO::UpdateRevisedSections(path, "", "", true), FileIO::kRevised);
-    EXPECT_EQ(Get(std::string(kFolder) + "\\bak\\01010.sec"), first + "\r\n");
+    EXPECT_EQ(Get(std::string(kRevisionsFolder) + "\\bak\\01010.sec"), first + "\r\n");
 }
 
 TEST_F(SectionsRevisions, AFailedWriteIsReportedAndNotCounted) {
     LayOut("revisions_log");
     sandbox_.SetDrive('C', {.type = "fixed", .readOnly = true});
-    const std::string folder = kFolder;
+    const std::string folder = kRevisionsFolder;
     sandbox_.Ui().AnswerMessage(win::IDOK, "while attempting to write to file " + folder + "\\HOSPITAL.LOG");
     sandbox_.Ui().AnswerMessage(win::IDOK, "Could not write to " + folder + "\\HOSPITAL.log file");
     sandbox_.Ui().AnswerMessage(win::IDOK, "while attempting to write to file " + folder + "\\01010.sec");
@@ -100,9 +100,9 @@ TEST_F(SectionsRevisions, AFailedWriteIsReportedAndNotCounted) {
                                     "Could not write to C:\\QM\\Jobs\\HOSPITAL\\pulldata\\HOSPITAL.log file");
     SortCollection list;
     List(list, {"01010"});
-    FileIO::ExecuteReviseMatchingSections(kFolder, 1, list, "", false);
+    FileIO::ExecuteReviseMatchingSections(kRevisionsFolder, 1, list, "", false);
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(Read(std::string(kFolder) + "\\01010.sec"),
+    EXPECT_EQ(Read(std::string(kRevisionsFolder) + "\\01010.sec"),
               testkit::Sandbox::ReadHost(CaseFolder("revisions_log") / "input/QM/Jobs/HOSPITAL/pulldata/01010.sec"));
 }
 

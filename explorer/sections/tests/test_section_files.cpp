@@ -27,7 +27,7 @@ constexpr const char* kTryAdding =
     "\r\n\r\nTry using the Add Sections dialog box to locate the new section you want to use in place of the existing "
     "one.";
 
-std::string In(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+std::string FileIn(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 // An outline row as job.otl holds it.
 std::string Row(const std::string& source, const std::string& number, const std::string& title) {
@@ -45,7 +45,7 @@ protected:
         Projects::gCnMasters() = std::make_shared<CnMasters>();
         Projects::gCnMasters()->Add(kMasterDir, std::string(kMasterDir) + ",n,n,n", "MAST1");
         Projects::gJobs() = {ProjRec{}, job_, ProjRec{.Name = "CLINIC", .PType = Projects::kJob, .path = kOtherJob}};
-        MakeFolder(In(kOtherJob, "pulldata"));
+        MakeFolder(FileIn(kOtherJob, "pulldata"));
         SetJobHeaders(0);
     }
     void TearDown() override {
@@ -65,13 +65,14 @@ protected:
     // A job of four sections: from the master, from the job CLINIC, from a source that is
     // gone, and one the outline does not list.
     void LayOutJob() {
-        Put(In(kMasterDir, "01010.sec"), SectionText("NEW SUMMARY"));
-        Put(In(In(kOtherJob, "pulldata"), "01020.sec"), SectionText("NEW PRICES"));
+        Put(FileIn(kMasterDir, "01010.sec"), SectionText("NEW SUMMARY"));
+        Put(FileIn(FileIn(kOtherJob, "pulldata"), "01020.sec"), SectionText("NEW PRICES"));
         for (const char* number : {"01010", "01020", "01030", "01040"})
-            Put(In(kJobDir, std::string(number) + ".sec"), SectionText("OLD"));
-        Put(In(kJobDir, "pull.tbl"), "01010^ OLD\r\n01020^ OLD\r\n01030^ OLD\r\n01040^ OLD\r\n*****\r\n");
-        Put(In(kJobDir, "job.otl"), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" + Row("MAST1", "01010", "OLD") +
-                                        Row("CLINIC", "01020", "OLD") + Row("GONE", "01030", "OLD"));
+            Put(FileIn(kJobDir, std::string(number) + ".sec"), SectionText("OLD"));
+        Put(FileIn(kJobDir, "pull.tbl"), "01010^ OLD\r\n01020^ OLD\r\n01030^ OLD\r\n01040^ OLD\r\n*****\r\n");
+        Put(FileIn(kJobDir, "job.otl"), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" +
+                                            Row("MAST1", "01010", "OLD") + Row("CLINIC", "01020", "OLD") +
+                                            Row("GONE", "01030", "OLD"));
     }
 };
 
@@ -84,23 +85,23 @@ TEST_F(SectionsFiles, OverwriteTakesEachSectionFromItsSourceAndRefreshesItsTitle
     SortCollection list;
     List(list, {"01010", "01020", "01030", "01040"});
     EXPECT_EQ(FileIO::OverwriteSections(job_, list), 2);
-    EXPECT_NE(Get(In(kJobDir, "01010.sec")).find("NEW SUMMARY"), std::string::npos);
-    EXPECT_NE(Get(In(kJobDir, "01020.sec")).find("NEW PRICES"), std::string::npos);
-    EXPECT_EQ(Get(In(kJobDir, "01030.sec")), SectionText("OLD"));
-    EXPECT_EQ(Get(In(kJobDir, "job.otl")), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" +
-                                               Row("MAST1", "01010", "NEW SUMMARY") +
-                                               Row("CLINIC", "01020", "NEW PRICES") + Row("GONE", "01030", "OLD"));
-    EXPECT_EQ(Get(In(kJobDir, "pull.tbl")), "01010^ OLD\r\n01020^ OLD\r\n01030^ OLD\r\n01040^ OLD\r\n*****\r\n");
+    EXPECT_NE(Get(FileIn(kJobDir, "01010.sec")).find("NEW SUMMARY"), std::string::npos);
+    EXPECT_NE(Get(FileIn(kJobDir, "01020.sec")).find("NEW PRICES"), std::string::npos);
+    EXPECT_EQ(Get(FileIn(kJobDir, "01030.sec")), SectionText("OLD"));
+    EXPECT_EQ(Get(FileIn(kJobDir, "job.otl")), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" +
+                                                   Row("MAST1", "01010", "NEW SUMMARY") +
+                                                   Row("CLINIC", "01020", "NEW PRICES") + Row("GONE", "01030", "OLD"));
+    EXPECT_EQ(Get(FileIn(kJobDir, "pull.tbl")), "01010^ OLD\r\n01020^ OLD\r\n01030^ OLD\r\n01040^ OLD\r\n*****\r\n");
 }
 
 TEST_F(SectionsFiles, ANumberListedTwiceInTheOutlineComesFromItsFirstRow) {
     LayOutJob();
-    Put(In(kJobDir, "job.otl"), Row("MAST1", "01010", "OLD") + Row("GONE", "01010", "OLD"));
+    Put(FileIn(kJobDir, "job.otl"), Row("MAST1", "01010", "OLD") + Row("GONE", "01010", "OLD"));
     MainWindow::Settings().bConfirmFileOps = false;
     SortCollection list;
     List(list, {"01010"});
     EXPECT_EQ(FileIO::OverwriteSections(job_, list), 1);
-    EXPECT_NE(Get(In(kJobDir, "01010.sec")).find("NEW SUMMARY"), std::string::npos);
+    EXPECT_NE(Get(FileIn(kJobDir, "01010.sec")).find("NEW SUMMARY"), std::string::npos);
 }
 
 struct CompletionRow {
@@ -145,63 +146,63 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::RowName());
 
 TEST_F(SectionsFiles, OverwriteWithoutAnOutlineDoesNothing) {
-    Put(In(kJobDir, "01010.sec"), SectionText("OLD"));
+    Put(FileIn(kJobDir, "01010.sec"), SectionText("OLD"));
     SortCollection list;
     List(list, {"01010"});
     EXPECT_EQ(FileIO::OverwriteSections(job_, list), 0);
-    EXPECT_EQ(Get(In(kJobDir, "01010.sec")), SectionText("OLD"));
+    EXPECT_EQ(Get(FileIn(kJobDir, "01010.sec")), SectionText("OLD"));
 }
 
 TEST_F(SectionsFiles, DeleteFromAMasterTakesItsCompanionsAndRebuildsThePullTable) {
-    for (const char* name : {"01010.sec", "01010.cvr", "01020.sec"}) Put(In(kMasterDir, name), SectionText(name));
-    Put(In(kMasterDir, "pull.tbl"), "01010^ A\r\n01020^ B\r\n*****\r\n");
+    for (const char* name : {"01010.sec", "01010.cvr", "01020.sec"}) Put(FileIn(kMasterDir, name), SectionText(name));
+    Put(FileIn(kMasterDir, "pull.tbl"), "01010^ A\r\n01020^ B\r\n*****\r\n");
     Answer(win::IDOK, "Section 01010 has been deleted from Master MAST1");
     SortCollection list;
     List(list, {"01010"});
     EXPECT_EQ(FileIO::DeleteSections(master_, list), 1);
     EXPECT_EQ(Files(kMasterDir), (std::vector<std::string>{"01020.sec", "pull.tbl"}));
-    EXPECT_EQ(Get(In(kMasterDir, "pull.tbl")), "01020^ 01020.sec\r\n*****\r\n");
+    EXPECT_EQ(Get(FileIn(kMasterDir, "pull.tbl")), "01020^ 01020.sec\r\n*****\r\n");
     EXPECT_EQ(Trash(), (std::vector<std::string>{"01010.cvr", "01010.sec"}));
 }
 
 TEST_F(SectionsFiles, AFailedRebuildOfThePullTableIsReported) {
-    for (const char* name : {"01010.sec", "01020.sec"}) Put(In(kMasterDir, name), SectionText(name));
-    Put(In(kMasterDir, "pull.tbl"), "01010^ A\r\n01020^ B\r\n*****\r\n");
+    for (const char* name : {"01010.sec", "01020.sec"}) Put(FileIn(kMasterDir, name), SectionText(name));
+    Put(FileIn(kMasterDir, "pull.tbl"), "01010^ A\r\n01020^ B\r\n*****\r\n");
     program_.Remove("libQmPrep32.so");
     Answer(win::IDOK,
            "The sections were deleted, but the section list of Master MAST1 could not be brought up to date.");
     SortCollection list;
     List(list, {"01010"});
     EXPECT_EQ(FileIO::DeleteSections(master_, list), 0);
-    EXPECT_FALSE(Exists(In(kMasterDir, "01010.sec")));
+    EXPECT_FALSE(Exists(FileIn(kMasterDir, "01010.sec")));
 }
 
 TEST_F(SectionsFiles, DeleteFromAJobDropsItsOutlineRowsAndLeavesCompanions) {
     for (const char* name : {"01010.sec", "01010.cvr", "01020.sec", "01030.sec", "01040.sec"})
-        Put(In(kJobDir, name), SectionText(name));
-    Put(In(kJobDir, "pull.tbl"), "01010^ \r\n01020^ \r\n01030^ \r\n01040^ \r\n*****\r\n");
-    Put(In(kJobDir, "job.otl"), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" + Row("MAST1", "01010", "A") +
-                                    Row("MAST1", "01020", "B") + Row("MAST1", "01030", "C") +
-                                    Row("MAST1", "01040", "D"));
+        Put(FileIn(kJobDir, name), SectionText(name));
+    Put(FileIn(kJobDir, "pull.tbl"), "01010^ \r\n01020^ \r\n01030^ \r\n01040^ \r\n*****\r\n");
+    Put(FileIn(kJobDir, "job.otl"), " <MAST1   : DIVISION 01 GENERAL REQUIREMENTS\r\n" + Row("MAST1", "01010", "A") +
+                                        Row("MAST1", "01020", "B") + Row("MAST1", "01030", "C") +
+                                        Row("MAST1", "01040", "D"));
     Answer(win::IDOK, "Three sections have been deleted from Job HOSPITAL");
     SortCollection list;
     List(list, {"01010", "01020", "01030"});
     EXPECT_EQ(FileIO::DeleteSections(job_, list), 3);
-    const std::string outline = Get(In(kJobDir, "job.otl"));
+    const std::string outline = Get(FileIn(kJobDir, "job.otl"));
     EXPECT_EQ(outline.find("01010"), std::string::npos);
     EXPECT_NE(outline.find("01040          D"), std::string::npos);
-    EXPECT_TRUE(Exists(In(kJobDir, "01010.cvr")));
-    EXPECT_EQ(Get(In(kJobDir, "pull.tbl")), "01040^ \r\n*****\r\n");
+    EXPECT_TRUE(Exists(FileIn(kJobDir, "01010.cvr")));
+    EXPECT_EQ(Get(FileIn(kJobDir, "pull.tbl")), "01040^ \r\n*****\r\n");
 }
 
 TEST_F(SectionsFiles, DeleteFromAJobWithoutAnOutlineWritesANewOne) {
     MainWindow::Settings().bConfirmFileOps = false;
-    for (const char* name : {"01010.sec", "01020.sec"}) Put(In(kJobDir, name), SectionText(name));
-    Put(In(kJobDir, "pull.tbl"), "01010^ \r\n01020^ \r\n*****\r\n");
+    for (const char* name : {"01010.sec", "01020.sec"}) Put(FileIn(kJobDir, name), SectionText(name));
+    Put(FileIn(kJobDir, "pull.tbl"), "01010^ \r\n01020^ \r\n*****\r\n");
     SortCollection list;
     List(list, {"01010"});
     EXPECT_EQ(FileIO::DeleteSections(job_, list), 1);
-    const std::string outline = Get(In(kJobDir, "job.otl"));
+    const std::string outline = Get(FileIn(kJobDir, "job.otl"));
     EXPECT_NE(outline.find("01020"), std::string::npos);
     EXPECT_EQ(outline.find("01010"), std::string::npos);
 }
@@ -253,11 +254,11 @@ TEST_F(SectionsFiles, TemplateMakesTheSectionAndTrashesTheOldText) {
     Put("C:\\QM\\Templates\\BLANK.tpl",
         "<SEC><SCN>?????"
         "</SCN><STL>yyyy</STL></SEC>\r\n");
-    Put(In(kJobDir, "01330.sec"), "old text");
+    Put(FileIn(kJobDir, "01330.sec"), "old text");
     EXPECT_TRUE(FileIO::MakeTemplateSection("BLANK", "C:\\QM\\Templates", "01330", job_));
     win::SYSTEMTIME today{};
     win::GetLocalTime(&today);
-    EXPECT_EQ(Get(In(kJobDir, "01330.sec")),
+    EXPECT_EQ(Get(FileIn(kJobDir, "01330.sec")),
               "<SEC><SCN>01330</SCN><STL>" + std::to_string(today.wYear) + "</STL></SEC>\r\n");
     EXPECT_EQ(Trash(), std::vector<std::string>{"01330.sec"});
 }
@@ -265,7 +266,7 @@ TEST_F(SectionsFiles, TemplateMakesTheSectionAndTrashesTheOldText) {
 TEST_F(SectionsFiles, AMissingTemplateMakesNothing) {
     Answer(win::IDOK, "Could not read template file C:\\QM\\Templates\\NOPE.tpl");
     EXPECT_FALSE(FileIO::MakeTemplateSection("NOPE", "C:\\QM\\Templates", "01330", job_));
-    EXPECT_FALSE(Exists(In(kJobDir, "01330.sec")));
+    EXPECT_FALSE(Exists(FileIn(kJobDir, "01330.sec")));
 }
 
 TEST_F(SectionsFiles, ATemplateOnAReadOnlyDriveLeavesTheSection) {
@@ -303,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::RowName());
 
 TEST_F(SectionsFiles, OriginalFormatIsTheFirstAgencyFoundInTheStart) {
-    const std::string path = In(kJobDir, "01010.sec");
+    const std::string path = FileIn(kJobDir, "01010.sec");
     const auto format = [&](const std::string& text) {
         Put(path, text);
         return FileIO::OriginalFormat(path);
@@ -311,7 +312,7 @@ TEST_F(SectionsFiles, OriginalFormatIsTheFirstAgencyFoundInTheStart) {
     EXPECT_EQ(format("<SEC><!-- rvdm and vora -->"), " VORA");
     EXPECT_EQ(format("<SEC>bexo"), " BEXO");
     EXPECT_EQ(format("<SEC>" + std::string(1030, 'x') + "DRET"), " (Unknown)");
-    EXPECT_EQ(FileIO::OriginalFormat(In(kJobDir, "missing.sec")), " (Unknown)");
+    EXPECT_EQ(FileIO::OriginalFormat(FileIn(kJobDir, "missing.sec")), " (Unknown)");
 }
 
 TEST_F(SectionsFiles, SavedPropertiesOnAReadOnlyDriveLeaveTheSection) {
@@ -328,7 +329,7 @@ TEST_F(SectionsFiles, SavedPropertiesOnAReadOnlyDriveLeaveTheSection) {
 }
 
 TEST_F(SectionsFiles, SavedPropertiesFindLowerCaseTagsAndWriteThemInUpperCase) {
-    const std::string path = In(kJobDir, "01010.sec");
+    const std::string path = FileIn(kJobDir, "01010.sec");
     Put(path, "<SEC><stl>old</stl><scp>x</scp></SEC>\r\n");
     EXPECT_EQ(FileIO::SaveSectionText(path, std::string("new"), std::string("y")), FileIO::SectionSave::Saved);
     EXPECT_EQ(Get(path), "<SEC><STL>NEW</stl><SCP>y</scp></SEC>\r\n");

@@ -23,11 +23,11 @@ namespace {
 
 using formstest::FormsTest;
 
-constexpr const char* kJobPath = "C:\\QM\\Jobs\\HOSPITAL";
-constexpr const char* kJobDir = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
-const std::string kHead = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC>";
+constexpr const char* kSectionPropsJobPath = "C:\\QM\\Jobs\\HOSPITAL";
+constexpr const char* kSectionPropsJobDir = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
+const std::string kSectionPropsHead = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC>";
 
-std::string In(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+std::string PathIn(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 class SectionsPropsDialog : public FormsTest {
 protected:
@@ -36,11 +36,14 @@ protected:
         Startup::BuildFileTexts(Startup::Globals(), Startup::kDefaultSchemaHost);
         SectionFormsQt::RegisterSectionForms();
         Projects::gCnMasters() = std::make_shared<CnMasters>();
-        Projects::CurProj() = {.Name = "HOSPITAL", .PType = Projects::kJob, .Title = "City Hospital", .path = kJobPath};
-        Put(In(kJobDir, "01010.sec"), kHead + "<SCN>01010</SCN><STL>SUMMARY</STL><SCP>Work covered</SCP></SEC>\r\n");
-        Put(In(kJobDir, "02200.sec"), kHead + "<SCN>02200</SCN><STL>EARTH</STL><SCP>RVDM scope</SCP></SEC>\r\n");
-        Put(In(kJobDir, "pull.tbl"), "01010^ \r\n02200^ \r\n*****\r\n");
-        Put(In(kJobDir, "job.otl"), "  MAST1   :  01010          SUMMARY\r\n");
+        Projects::CurProj() = {
+            .Name = "HOSPITAL", .PType = Projects::kJob, .Title = "City Hospital", .path = kSectionPropsJobPath};
+        Put(PathIn(kSectionPropsJobDir, "01010.sec"),
+            kSectionPropsHead + "<SCN>01010</SCN><STL>SUMMARY</STL><SCP>Work covered</SCP></SEC>\r\n");
+        Put(PathIn(kSectionPropsJobDir, "02200.sec"),
+            kSectionPropsHead + "<SCN>02200</SCN><STL>EARTH</STL><SCP>RVDM scope</SCP></SEC>\r\n");
+        Put(PathIn(kSectionPropsJobDir, "pull.tbl"), "01010^ \r\n02200^ \r\n*****\r\n");
+        Put(PathIn(kSectionPropsJobDir, "job.otl"), "  MAST1   :  01010          SUMMARY\r\n");
     }
     void TearDown() override {
         SectionForms::RegisterMakers({});
@@ -97,8 +100,8 @@ TEST_F(SectionsPropsDialog, PickingAnotherSectionAsksAndSavesTheTitleInUpperCase
     box.Ui().AnswerMessage(win::IDYES, "Do you wish to save the changes you made to the title of Section 01010?");
     Pick(*form, 1);
     EXPECT_EQ(box.Ui().Prompts().at(0).title, "Save Changes to Section 01010?");
-    EXPECT_EQ(Get(In(kJobDir, "01010.sec")),
-              kHead + "<SCN>01010</SCN><STL>SUMMARY OF WORK</STL><SCP>Work covered</SCP></SEC>\r\n");
+    EXPECT_EQ(Get(PathIn(kSectionPropsJobDir, "01010.sec")),
+              kSectionPropsHead + "<SCN>01010</SCN><STL>SUMMARY OF WORK</STL><SCP>Work covered</SCP></SEC>\r\n");
     EXPECT_EQ(ui::fromQt(form->txtSecTitle->text()), "EARTH");
 }
 
@@ -108,57 +111,60 @@ TEST_F(SectionsPropsDialog, AnsweringNoPutsTheShownTextsBack) {
     form->txtScope->setPlainText(QStringLiteral("Y"));
     box.Ui().AnswerMessage(win::IDNO, "the changes you made to the title and scope of Section 01010?");
     Pick(*form, 1);
-    EXPECT_EQ(Get(In(kJobDir, "01010.sec")),
-              kHead + "<SCN>01010</SCN><STL>SUMMARY</STL><SCP>Work covered</SCP></SEC>\r\n");
+    EXPECT_EQ(Get(PathIn(kSectionPropsJobDir, "01010.sec")),
+              kSectionPropsHead + "<SCN>01010</SCN><STL>SUMMARY</STL><SCP>Work covered</SCP></SEC>\r\n");
 }
 
 TEST_F(SectionsPropsDialog, AnEmptyScopeIsStillAskedAbout) {
-    Put(In(kJobDir, "01010.sec"), kHead + "<STL>SUMMARY</STL><SCP></SCP></SEC>");
+    Put(PathIn(kSectionPropsJobDir, "01010.sec"), kSectionPropsHead + "<STL>SUMMARY</STL><SCP></SCP></SEC>");
     auto form = Loaded();
     form->txtScope->setPlainText(QStringLiteral("Now scoped"));
     box.Ui().AnswerMessage(win::IDYES, "the changes you made to the scope of Section 01010?");
     Pick(*form, 1);
-    EXPECT_EQ(Get(In(kJobDir, "01010.sec")), kHead + "<STL>SUMMARY</STL><SCP>Now scoped</SCP></SEC>\r\n");
+    EXPECT_EQ(Get(PathIn(kSectionPropsJobDir, "01010.sec")),
+              kSectionPropsHead + "<STL>SUMMARY</STL><SCP>Now scoped</SCP></SEC>\r\n");
 }
 
 TEST_F(SectionsPropsDialog, OkSavesOnceWithOneLineEndAndTheOldTextInTheTrash) {
     auto form = Loaded();
     form->txtSecTitle->setText(QStringLiteral("summary"));
     form->btnOK->click();
-    EXPECT_EQ(Get(In(kJobDir, "01010.sec")),
-              kHead + "<SCN>01010</SCN><STL>SUMMARY</STL><SCP>Work covered</SCP></SEC>\r\n");
+    EXPECT_EQ(Get(PathIn(kSectionPropsJobDir, "01010.sec")),
+              kSectionPropsHead + "<SCN>01010</SCN><STL>SUMMARY</STL><SCP>Work covered</SCP></SEC>\r\n");
     EXPECT_TRUE(form->DefSection.empty());
-    EXPECT_FALSE(std::filesystem::exists(box.HostOf(In(kJobDir, "01010.BAK"))));
+    EXPECT_FALSE(std::filesystem::exists(box.HostOf(PathIn(kSectionPropsJobDir, "01010.BAK"))));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.Root() / "data" / "Trash" / "files"), {}), 1);
 }
 
 TEST_F(SectionsPropsDialog, TheXmlFormGetsTheTypedTextEscaped) {
-    Put(In(kJobDir, "01010.sec"), Startup::Globals().sXmlDeclaration + "\r\n" + Startup::Globals().sXmlSecRoot +
-                                      "<STL>OLD</STL><SCP>Old</SCP></SEC>");
+    Put(PathIn(kSectionPropsJobDir, "01010.sec"), Startup::Globals().sXmlDeclaration + "\r\n" +
+                                                      Startup::Globals().sXmlSecRoot +
+                                                      "<STL>OLD</STL><SCP>Old</SCP></SEC>");
     auto form = Loaded();
     form->txtSecTitle->setText(QStringLiteral("Doors & Frames"));
     form->txtScope->setPlainText(QStringLiteral("a < b"));
     form->btnOK->click();
-    const std::string saved = Get(In(kJobDir, "01010.sec"));
+    const std::string saved = Get(PathIn(kSectionPropsJobDir, "01010.sec"));
     EXPECT_EQ(saved.substr(saved.find("<STL>")), "<STL>DOORS &amp; FRAMES</STL><SCP>a &lt; b</SCP></SEC>\r\n");
 }
 
 TEST_F(SectionsPropsDialog, MissingTitleTagsLeaveTheFile) {
-    Put(In(kJobDir, "01010.sec"), kHead + "<STL>SUMMARY<SCP>Work</SCP></SEC>\r\n");
+    Put(PathIn(kSectionPropsJobDir, "01010.sec"), kSectionPropsHead + "<STL>SUMMARY<SCP>Work</SCP></SEC>\r\n");
     auto form = Loaded();
     form->txtSecTitle->setText(QStringLiteral("OTHER"));
     box.Ui().AnswerMessage(win::IDOK, "Unable to update Section because Section Title (STL) tags not found.");
     form->btnOK->click();
     EXPECT_EQ(box.Ui().Prompts().at(0).title, "Section Not Updated");
-    EXPECT_EQ(Get(In(kJobDir, "01010.sec")), kHead + "<STL>SUMMARY<SCP>Work</SCP></SEC>\r\n");
+    EXPECT_EQ(Get(PathIn(kSectionPropsJobDir, "01010.sec")),
+              kSectionPropsHead + "<STL>SUMMARY<SCP>Work</SCP></SEC>\r\n");
 }
 
 TEST_F(SectionsPropsDialog, AReadOnlyMasterIsLockedAndHidesItsSource) {
     const std::string master = "C:\\QM\\Masters\\MAST1";
     Projects::gCnMasters()->Add(master, master + ",n,n,y", "MAST1");
     Projects::CurProj() = {.Name = "MAST1", .PType = Projects::kMaster, .path = master};
-    Put(In(master, "01010.sec"), kHead + "<STL>SUMMARY</STL></SEC>\r\n");
-    Put(In(master, "pull.tbl"), "01010^ SUMMARY\r\n*****\r\n");
+    Put(PathIn(master, "01010.sec"), kSectionPropsHead + "<STL>SUMMARY</STL></SEC>\r\n");
+    Put(PathIn(master, "pull.tbl"), "01010^ SUMMARY\r\n*****\r\n");
     auto form = Loaded();
     EXPECT_EQ(ui::fromQt(form->fraProjInfo->title()), "Master Information");
     EXPECT_FALSE(form->txtSecTitle->isEnabled());

@@ -144,20 +144,20 @@ TEST_P(SectionsHeadTable, TellsTheKind) {
     EXPECT_EQ(FileIO::IsQMSGMLDoc(kFile, doc), GetParam().doc);
 }
 
-const std::string kXml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+const std::string kTaggedTextXml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
 
 INSTANTIATE_TEST_SUITE_P(
     Heads, SectionsHeadTable,
-    ::testing::Values(HeadRow{"SgmlSection", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">", 1, 1, 0},
-                      HeadRow{"SgmlDocument", "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">", 1, 0, 1},
-                      HeadRow{"OtherDoctype", "<!DOCTYPE HTML>", 1, 0, 0},
-                      HeadRow{"XmlSection", kXml + "<SEC xsi:noNamespaceSchemaLocation=\"quillmarkSEC.xsd\">", 2, 2, 0},
-                      HeadRow{"XmlDocument", kXml + "<DOC xsi:noNamespaceSchemaLocation=\"quillmarkDOC.xsd\">", 2, 0,
-                              2},
-                      HeadRow{"XsdTwentyAway", kXml + "<SEC a=\"quillmark_____________.xsd\">", 0, 0, 0},
-                      HeadRow{"XsdNineteenAway", kXml + "<SEC a=\"quillmark______.xsd\">", 2, 0, 0},
-                      HeadRow{"XmlWithoutSchema", kXml + "<SEC>", 0, 0, 0},
-                      HeadRow{"LowerCaseDoctype", "<!doctype SEC>", 0, 0, 0}),
+    ::testing::Values(
+        HeadRow{"SgmlSection", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">", 1, 1, 0},
+        HeadRow{"SgmlDocument", "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">", 1, 0, 1},
+        HeadRow{"OtherDoctype", "<!DOCTYPE HTML>", 1, 0, 0},
+        HeadRow{"XmlSection", kTaggedTextXml + "<SEC xsi:noNamespaceSchemaLocation=\"quillmarkSEC.xsd\">", 2, 2, 0},
+        HeadRow{"XmlDocument", kTaggedTextXml + "<DOC xsi:noNamespaceSchemaLocation=\"quillmarkDOC.xsd\">", 2, 0, 2},
+        HeadRow{"XsdTwentyAway", kTaggedTextXml + "<SEC a=\"quillmark_____________.xsd\">", 0, 0, 0},
+        HeadRow{"XsdNineteenAway", kTaggedTextXml + "<SEC a=\"quillmark______.xsd\">", 2, 0, 0},
+        HeadRow{"XmlWithoutSchema", kTaggedTextXml + "<SEC>", 0, 0, 0},
+        HeadRow{"LowerCaseDoctype", "<!doctype SEC>", 0, 0, 0}),
     testkit::RowName());
 
 TEST_F(SectionsTaggedText, TwoTestsWithOneHeadReadTheFileOnce) {

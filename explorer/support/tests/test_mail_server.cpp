@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::MailTls;
 
-constexpr const char* kFolder = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
+constexpr const char* kMailFolder = "C:\\QM\\Jobs\\HOSPITAL\\pulldata";
 constexpr const char* kUser = "writer";
 // As typed (Windows-1252); the server takes its UTF-8 form.
 const std::string kPassword = "caf\xE9-Pa55";
@@ -41,8 +41,8 @@ class SupportMailServer : public fileops_test::FileTest {
 protected:
     void SetUp() override {
         FileTest::SetUp();
-        Write(std::string(kFolder) + "\\01330.sec", AllBytes());
-        Write(std::string(kFolder) + "\\notes.txt", "abc");
+        Write(std::string(kMailFolder) + "\\01330.sec", AllBytes());
+        Write(std::string(kMailFolder) + "\\notes.txt", "abc");
     }
     void StartServer(MailTls tls) {
         server.emplace(box.Root() / "smtp", tls, testkit::MailLogin{kUser, win::Cp1252ToUtf8(kPassword)});
@@ -57,7 +57,7 @@ protected:
     }
     void AnswerPassword(const std::string& typed) { box.Ui().AnswerInput(typed, "The password of writer on"); }
     void Send() {
-        Lib::Send_Mail("Ada Brook", "", "Pump noise caf\xE9", "It hums.\r\nLoudly.", kFolder,
+        Lib::Send_Mail("Ada Brook", "", "Pump noise caf\xE9", "It hums.\r\nLoudly.", kMailFolder,
                        std::vector<std::string>{"01330", "notes.txt"}, "",
                        std::vector<std::string>{"support@quillmark.example", "desk@example.test"});
     }
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SupportMailArrival,
 // What the client refuses: a server without STARTTLS, a certificate it does not trust, a
 // certificate for another name; and what the server refuses: a wrong password. Nothing
 // is sent, and the login never crosses unprotected.
-struct RefusalRow {
+struct MailRefusalRow {
     const char* name;
     MailTls tls;
     const char* password;
@@ -131,10 +131,10 @@ struct RefusalRow {
     const char* login;  // the server's record of the login try, empty for none
 };
 
-class SupportMailRefusal : public SupportMailServer, public ::testing::WithParamInterface<RefusalRow> {};
+class SupportMailRefusal : public SupportMailServer, public ::testing::WithParamInterface<MailRefusalRow> {};
 
 TEST_P(SupportMailRefusal, NothingIsSent) {
-    const RefusalRow& row = GetParam();
+    const MailRefusalRow& row = GetParam();
     StartServer(row.tls);
     if (row.otherCertificate) {
         const fs::path other = box.Root() / "other.pem";
@@ -157,10 +157,10 @@ TEST_P(SupportMailRefusal, NothingIsSent) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SupportMailRefusal,
     ::testing::Values(
-        RefusalRow{"ServerWithoutStartTls", MailTls::None, "caf\xE9-Pa55", false, "", ""},
-        RefusalRow{"UntrustedCertificate", MailTls::StartTls, "caf\xE9-Pa55", true, "", ""},
-        RefusalRow{"CertificateForAnotherName", MailTls::StartTls, "caf\xE9-Pa55", false, "127.0.0.1", ""},
-        RefusalRow{"WrongPassword", MailTls::StartTls, "wrong-Pa55", false, "", " writer refused tls=yes"}),
+        MailRefusalRow{"ServerWithoutStartTls", MailTls::None, "caf\xE9-Pa55", false, "", ""},
+        MailRefusalRow{"UntrustedCertificate", MailTls::StartTls, "caf\xE9-Pa55", true, "", ""},
+        MailRefusalRow{"CertificateForAnotherName", MailTls::StartTls, "caf\xE9-Pa55", false, "127.0.0.1", ""},
+        MailRefusalRow{"WrongPassword", MailTls::StartTls, "wrong-Pa55", false, "", " writer refused tls=yes"}),
     testkit::RowName());
 
 // Without a keyring the password taken is kept for the run only: the next send of the run

@@ -17,7 +17,7 @@ namespace {
 
 using Support::SWChangeForm;
 
-constexpr const char* kArchive = "C:\\QMSGML\\TEMPLATE\\Comment Archive";
+constexpr const char* kSwChangeArchive = "C:\\QMSGML\\TEMPLATE\\Comment Archive";
 
 class SupportSWChange : public support_test::SupportTest {
 protected:
@@ -60,7 +60,7 @@ TEST_F(SupportSWChange, ANewRequestGoesIntoTheArchiveAndASecondSaveKeepsABackup)
     MakeFolder("C:\\QMSGML\\TEMPLATE\\WFORMAT");
     box.Ui().AnswerMessage(win::IDYES, "Would you like to Create it now?");
     SaveProblem();
-    const std::string document = std::string(kArchive) + "\\Pump noise.tpl";
+    const std::string document = std::string(kSwChangeArchive) + "\\Pump noise.tpl";
     const std::string first = Read(document);
     EXPECT_EQ(first.rfind("<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC><HL3><HL4>Problem Report</HL4></HL3>", 0), 0u);
     EXPECT_NE(first.find("LOCAL SYSTEM INFORMATION</TTL>"), std::string::npos);
@@ -72,26 +72,26 @@ TEST_F(SupportSWChange, ANewRequestGoesIntoTheArchiveAndASecondSaveKeepsABackup)
     box.Ui().AnswerMessage(win::IDOK, "Pump noise.tpl already exists.  It will be renamed to");
     box.Ui().AnswerMessage(win::IDOK, "has been saved to file name: Pump noise.tpl");
     form.btnCreate_Click();
-    EXPECT_EQ(Read(std::string(kArchive) + "\\Pump noise.BAK"), first);
+    EXPECT_EQ(Read(std::string(kSwChangeArchive) + "\\Pump noise.BAK"), first);
     EXPECT_NE(Read(document).find("It hums louder."), std::string::npos);
 
     form.btnDel_Click();
     EXPECT_FALSE(Exists(document));
-    EXPECT_TRUE(Exists(std::string(kArchive) + "\\Pump noise.BAK"));
+    EXPECT_TRUE(Exists(std::string(kSwChangeArchive) + "\\Pump noise.BAK"));
     EXPECT_EQ(form.fields.title, "");
     EXPECT_EQ(form.btnCreateTag, "Create");
     EXPECT_FALSE(form.delVisible);
 }
 
 TEST_F(SupportSWChange, ReplacingAnArchivedRequestMustBeConfirmed) {
-    Write(std::string(kArchive) + "\\PUMP NOISE.tpl", "kept");
+    Write(std::string(kSwChangeArchive) + "\\PUMP NOISE.tpl", "kept");
     MakeFolder("C:\\QMSGML\\TEMPLATE\\WFORMAT");
     form.optType_Click(Support::kProblemHere);
     form.fields.title = "Pump noise";
     form.fields.steps = "Print.";
     box.Ui().AnswerMessage(win::IDNO, "That Problem Report already exists.  Do you wish to replace it?");
     form.btnCreate_Click();
-    EXPECT_EQ(Read(std::string(kArchive) + "\\PUMP NOISE.tpl"), "kept");
+    EXPECT_EQ(Read(std::string(kSwChangeArchive) + "\\PUMP NOISE.tpl"), "kept");
     EXPECT_EQ(form.btnCreateTag, "Create");
     EXPECT_FALSE(form.bSaveCancelled);
 }
@@ -129,7 +129,7 @@ TEST_F(SupportSWChangeView, ASavedRequestOpensFromTheArchive) {
     other.btnVwExist_Click();
     ASSERT_EQ(browsed.size(), 1u);
     EXPECT_EQ(browsed[0].caption, "View Existing");
-    EXPECT_EQ(browsed[0].dirListPath, kArchive);
+    EXPECT_EQ(browsed[0].dirListPath, kSwChangeArchive);
     EXPECT_EQ(browsed[0].drive, "C:");
     EXPECT_EQ(browsed[0].filePattern, "*.tpl");
     EXPECT_TRUE(browsed[0].fileListEnabled);
@@ -153,7 +153,7 @@ TEST_F(SupportSWChangeView, ViewingAnotherOffersToSaveTheEditedOne) {
     pick = std::nullopt;
     form.btnVwExist_Click();
     EXPECT_EQ(form.fields.description, "It hums louder.");
-    EXPECT_EQ(Read(std::string(kArchive) + "\\Pump noise.tpl").find("louder"), std::string::npos);
+    EXPECT_EQ(Read(std::string(kSwChangeArchive) + "\\Pump noise.tpl").find("louder"), std::string::npos);
 }
 
 TEST_F(SupportSWChangeView, ARenamedOpenedRequestIsSavedBesideIt) {
@@ -164,8 +164,8 @@ TEST_F(SupportSWChangeView, ARenamedOpenedRequestIsSavedBesideIt) {
     EXPECT_EQ(form.btnCreateTag, "Create");
     box.Ui().AnswerMessage(win::IDOK, "has been saved to file name: Pump rattle.tpl");
     form.btnCreate_Click();
-    EXPECT_TRUE(Exists(std::string(kArchive) + "\\Pump rattle.tpl"));
-    EXPECT_NE(Read(std::string(kArchive) + "\\Pump noise.tpl").find("Pump noise"), std::string::npos);
+    EXPECT_TRUE(Exists(std::string(kSwChangeArchive) + "\\Pump rattle.tpl"));
+    EXPECT_NE(Read(std::string(kSwChangeArchive) + "\\Pump noise.tpl").find("Pump noise"), std::string::npos);
 }
 
 TEST_F(SupportSWChangeView, AnUnreadableChoiceIsDroppedWithoutAMessage) {
@@ -190,7 +190,7 @@ TEST_F(SupportSWChange, ViewExistingWithoutAnArchiveAsksToMakeIt) {
     box.Ui().AnswerMessage(win::IDYES, "The Quillmark Comment Archive Directory does not exist.");
     form.btnVwExist_Click();
     Lib::SetDirBrowser(std::move(previous));
-    EXPECT_TRUE(Exists(kArchive));
+    EXPECT_TRUE(Exists(kSwChangeArchive));
     EXPECT_EQ(captions, std::vector<std::string>{"View Existing"});
 }
 
@@ -212,7 +212,7 @@ TEST_P(SupportSWChangeRefusal, NothingIsSaved) {
     box.Ui().AnswerMessage(win::IDOK, row.message);
     EXPECT_FALSE(form.SaveForm());
     EXPECT_FALSE(form.bChanged);
-    EXPECT_FALSE(Exists(kArchive));
+    EXPECT_FALSE(Exists(kSwChangeArchive));
 }
 
 INSTANTIATE_TEST_SUITE_P(

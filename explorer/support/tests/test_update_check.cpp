@@ -50,7 +50,7 @@ protected:
     std::string filePath, errorPath;
 };
 
-struct InfoRow {
+struct UpdateCheckInfoRow {
     const char* name;
     const char* lastDate;  // nullptr: no master connected; "": none installed
     bool onHost;
@@ -59,10 +59,10 @@ struct InfoRow {
     int adjust;
 };
 
-class SupportUpdateInfo : public SupportUpdateCheck, public ::testing::WithParamInterface<InfoRow> {};
+class SupportUpdateInfo : public SupportUpdateCheck, public ::testing::WithParamInterface<UpdateCheckInfoRow> {};
 
 TEST_P(SupportUpdateInfo, TheMastersMessageAndOffer) {
-    const InfoRow& row = GetParam();
+    const UpdateCheckInfoRow& row = GetParam();
     if (row.lastDate != nullptr) ConnectMaster(row.lastDate);
     std::string message, url;
     std::int32_t size = -1;
@@ -80,20 +80,23 @@ TEST_P(SupportUpdateInfo, TheMastersMessageAndOffer) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SupportUpdateInfo,
     ::testing::Values(
-        InfoRow{"NoMaster", nullptr, true, 0,
-                "You are not currently using a RVDM Master.  The current web version is dated 03/15/26.", 0},
-        InfoRow{"AgeUnknown", "", true, 1,
-                "You have a RVDM Master, but Quillmark cannot determine how old it is.  The current web version is "
-                "dated 03/15/26.",
-                0},
-        InfoRow{"Older", "3/14/26", true, 1,
-                "Your RVDM Master (dated 3/14/26) is older than the current web release (dated 03/15/26).", 0},
-        InfoRow{"Current", "3/15/2026", true, 0, "Your RVDM Master (dated 3/15/2026) is the most current available.",
-                1},
-        InfoRow{"OffTheHost", "3/14/26", false, -1,
-                "Your RVDM Master (dated 3/14/26) is older than the current web release (dated 03/15/26).  Quillmark "
-                "cannot verify the current web version's archive, so it cannot obtain it.",
-                0}),
+        UpdateCheckInfoRow{"NoMaster", nullptr, true, 0,
+                           "You are not currently using a RVDM Master.  The current web version is dated 03/15/26.", 0},
+        UpdateCheckInfoRow{
+            "AgeUnknown", "", true, 1,
+            "You have a RVDM Master, but Quillmark cannot determine how old it is.  The current web version is "
+            "dated 03/15/26.",
+            0},
+        UpdateCheckInfoRow{"Older", "3/14/26", true, 1,
+                           "Your RVDM Master (dated 3/14/26) is older than the current web release (dated 03/15/26).",
+                           0},
+        UpdateCheckInfoRow{"Current", "3/15/2026", true, 0,
+                           "Your RVDM Master (dated 3/15/2026) is the most current available.", 1},
+        UpdateCheckInfoRow{
+            "OffTheHost", "3/14/26", false, -1,
+            "Your RVDM Master (dated 3/14/26) is older than the current web release (dated 03/15/26).  Quillmark "
+            "cannot verify the current web version's archive, so it cannot obtain it.",
+            0}),
     testkit::RowName());
 
 TEST_F(SupportUpdateCheck, AQuietCheckWithNothingNewShowsNothing) {

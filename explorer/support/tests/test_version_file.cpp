@@ -11,7 +11,7 @@ namespace {
 
 using Support::VersionFile;
 
-constexpr const char* kDigest = "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08";
+constexpr const char* kVersionFileDigest = "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08";
 constexpr const char* kHost = "https://updates.example.test";
 
 TEST(SupportVersionFile, ReadsTheTokensInTheirOrder) {
@@ -19,12 +19,12 @@ TEST(SupportVersionFile, ReadsTheTokensInTheirOrder) {
         Support::ReadVersionFile(std::string("4.1.0.610\r\nURL: https://early.test/x\r\nRVDM: 2026.03.15"
                                              "\tjunk\r\nURL: https://updates.example.test/m.zip\r\n"
                                              "SIZE: 1048576\r\nSHA256: ") +
-                                 kDigest + "\r\n");
+                                 kVersionFileDigest + "\r\n");
     EXPECT_EQ("4.1.0.610", file.software);
     EXPECT_EQ("2026.03.15", file.webDate.value_or("-"));
     EXPECT_EQ("https://updates.example.test/m.zip", file.url.value_or("-"));
     EXPECT_EQ(1048576, file.size);
-    EXPECT_EQ(std::string(kDigest).size(), file.sha256.value_or("").size());
+    EXPECT_EQ(std::string(kVersionFileDigest).size(), file.sha256.value_or("").size());
     EXPECT_EQ("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", file.sha256.value_or(""));
 }
 
@@ -100,7 +100,7 @@ class SupportArchive : public ::testing::TestWithParam<ArchiveRow> {};
 TEST_P(SupportArchive, OnlyAnArchiveOnTheWebHostWithADigestIsFetched) {
     const VersionFile file =
         Support::ReadVersionFile(std::string("4 RVDM: 2026.03.15 URL: ") + GetParam().url + " SIZE: 5" +
-                                 (GetParam().digest ? std::string(" SHA256: ") + kDigest : ""));
+                                 (GetParam().digest ? std::string(" SHA256: ") + kVersionFileDigest : ""));
     EXPECT_EQ(GetParam().verifiable, Support::IsVerifiableArchive(file, kHost));
 }
 

@@ -27,10 +27,10 @@ constexpr const char* kExports = "C:\\QM\\Jobs\\J\\Exports\\";
 constexpr const char* kSection = "Export Tailoring Options";
 
 // Four options of three sections; a title with characters the page must escape.
-const std::vector<OptionRow> kRows = {{"01 10 00", "SUMMARY", "A", "2"},
-                                      {"01 10 00", "SUMMARY", "B", "1"},
-                                      {"03 30 00", "6\" <PIPE> & FITTINGS", "C", "1"},
-                                      {"05 12 00", "STRUCTURAL STEEL", "D", "12"}};
+const std::vector<OptionRow> kTailorExportRows = {{"01 10 00", "SUMMARY", "A", "2"},
+                                                  {"01 10 00", "SUMMARY", "B", "1"},
+                                                  {"03 30 00", "6\" <PIPE> & FITTINGS", "C", "1"},
+                                                  {"05 12 00", "STRUCTURAL STEEL", "D", "12"}};
 
 class TailorExportTest : public report_test::ReportTest {
 protected:
@@ -63,7 +63,7 @@ protected:
         info.Contract = contract;
         ASSERT_TRUE(FileIO::SetJobInfo(job, info));
     }
-    void WriteWorkFile(const std::vector<OptionRow>& rows = kRows) {
+    void WriteWorkFile(const std::vector<OptionRow>& rows = kTailorExportRows) {
         Write(std::string(kPrint) + Tailoring::kOptionDataFile, Tailoring::OptionDataText(rows));
     }
     std::string Page() { return Read(std::string(kPrint) + Tailoring::kOptionPageFile); }
@@ -227,7 +227,7 @@ TEST_F(TailorExportTest, ReadersSeeTheTextsLiterally) {
 
 // ---- the export dialog ----
 
-class Dialog : public Tailoring::ExportTailoringOptionsDialog {
+class ExportDialog : public Tailoring::ExportTailoringOptionsDialog {
 public:
     int hidden = 0, focused = 0;
 
@@ -248,7 +248,7 @@ protected:
         for (const std::string& line : lines) text += line + "\r\n";
         return text + "\r\nThe files are in the folder: " + d.txtLocation + ".";
     }
-    Dialog d;
+    ExportDialog d;
 };
 
 TEST_F(TailorExportDialog, LoadDefaultsAndRules) {
@@ -286,7 +286,7 @@ TEST_F(TailorExportDialog, StoredSettingsAreRestored) {
                                                           {"LastMail", "Ann;Bo;"},
                                                           {"Number Of rows Per Color For Web", "2"}};
     for (const auto& [key, value] : stored) Tools::QMSaveSetting(Tools::kAppName, kSection, key, value);
-    Dialog e;
+    ExportDialog e;
     e.Form_Load();
     EXPECT_EQ(1, e.CreateWebFile_chk);
     EXPECT_EQ(1, e.CreateCommaDelimitedFile_chk);
@@ -346,7 +346,7 @@ TEST_F(TailorExportDialog, CompletedExportMovesMailsAndStores) {
     d.cmdOk_Click();
     EXPECT_EQ("Created Tailoring Options Files", box.Ui().Prompts().back().title);
     EXPECT_TRUE(d.Unloaded());
-    EXPECT_EQ(Tailoring::OptionDataText(kRows), Read(std::string(kExports) + "Opts.txt"));
+    EXPECT_EQ(Tailoring::OptionDataText(kTailorExportRows), Read(std::string(kExports) + "Opts.txt"));
     const std::string page = Read(std::string(kExports) + "Opts.htm");
     EXPECT_NE(std::string::npos, page.find(">Clinic Wing<"));
     EXPECT_EQ((std::vector<std::string>{k1, k1, k2, k1}), RowClasses(page));
@@ -393,7 +393,7 @@ TEST_F(TailorExportDialog, RecipientsFromTheBookCountWhileTheBoxHoldsTheirText) 
     } rows[] = {{"cy@x.test;", std::vector<std::string>{"cy@x.test", ""}}, {"cy@x.test", std::nullopt}};
     for (const auto& row : rows) {
         WriteWorkFile();
-        Dialog e;
+        ExportDialog e;
         e.Form_Load();
         e.CreateCommaDelimitedFile_chk = 1;
         e.chkEmail = 1;
@@ -407,7 +407,7 @@ TEST_F(TailorExportDialog, RecipientsFromTheBookCountWhileTheBoxHoldsTheirText) 
     }
     bookAddresses = std::vector<std::string>{};
     box.Ui().AnswerMessage(win::IDOK, "You did not select any names.");
-    Dialog f;
+    ExportDialog f;
     f.Form_Load();
     f.cmdAdBook_Click();
 }
@@ -417,10 +417,10 @@ TEST_F(TailorExportDialog, EmptyNameAndTheWorkFileInPlace) {
     d.txtFileName = "";
     box.Ui().AnswerMessage(win::IDOK, Summary({"Created Comma Delimited file .txt"}));
     d.cmdOk_Click();
-    EXPECT_EQ(Tailoring::OptionDataText(kRows), Read(std::string(kExports) + ".txt"));
+    EXPECT_EQ(Tailoring::OptionDataText(kTailorExportRows), Read(std::string(kExports) + ".txt"));
     // The print data folder as the output folder under the work file's own name: nothing moves.
     WriteWorkFile();
-    Dialog e;
+    ExportDialog e;
     e.Form_Load();
     e.CreateCommaDelimitedFile_chk = 1;
     e.txtFileName = "TailoringOptionData";
@@ -429,7 +429,7 @@ TEST_F(TailorExportDialog, EmptyNameAndTheWorkFileInPlace) {
     box.Ui().AnswerMessage(win::IDOK, "Created Comma Delimited file TailoringOptionData.txt\r\n");
     e.cmdOk_Click();
     EXPECT_EQ("Created Tailoring Options File", box.Ui().Prompts().back().title);
-    EXPECT_EQ(Tailoring::OptionDataText(kRows), Read(std::string(kPrint) + Tailoring::kOptionDataFile));
+    EXPECT_EQ(Tailoring::OptionDataText(kTailorExportRows), Read(std::string(kPrint) + Tailoring::kOptionDataFile));
 }
 
 TEST_F(TailorExportDialog, StalePageIsRemovedAndNoMailGoesWithoutFiles) {
@@ -453,7 +453,7 @@ TEST_F(TailorExportDialog, StalePageIsRemovedAndNoMailGoesWithoutFiles) {
 TEST_F(TailorExportTest, AMasterShowsTheLabelsWithEmptyValues) {
     Projects::CurProj() = {.Name = "J", .PType = Projects::kMaster, .path = kJob};
     WriteWorkFile();
-    Dialog d;
+    ExportDialog d;
     d.Form_Load();
     d.CreateWebFile_chk = 1;
     box.Ui().AnswerMessage(win::IDOK, "Created Web file TailoringOptionData.htm");
@@ -493,7 +493,7 @@ TEST_F(TailorExportDialog, FoldersThatCannotBeWritten) {
 // cannot be written hides it, and the next Export shows it as it was left.
 TEST_F(TailorExportTest, UnwritablePrintFolderKeepsTheDialogForTheNextExport) {
     Tailoring::TailorProjectDialog tailor;
-    tailor.rows = kRows;
+    tailor.rows = kTailorExportRows;
     box.Ui().AnswerForm("frmExportTailoringOptions", [this](ui::ModalForm& form) {
         auto& e = dynamic_cast<Tailoring::ExportTailoringOptionsDialog&>(form);
         EXPECT_TRUE(e.DidExportTailoringOptionsFormLoadOK_G);
@@ -516,7 +516,7 @@ TEST_F(TailorExportTest, UnwritablePrintFolderKeepsTheDialogForTheNextExport) {
         return 0;
     });
     tailor.ExportToWeb_cmd_Click();
-    EXPECT_EQ(Tailoring::OptionDataText(kRows), Read(std::string(kExports) + "Kept.txt"));
+    EXPECT_EQ(Tailoring::OptionDataText(kTailorExportRows), Read(std::string(kExports) + "Kept.txt"));
     // After the completed export the next one loads the dialog anew, from the settings.
     box.Ui().AnswerForm("frmExportTailoringOptions", [](ui::ModalForm& form) {
         auto& e = dynamic_cast<Tailoring::ExportTailoringOptionsDialog&>(form);
@@ -530,12 +530,12 @@ TEST_F(TailorExportTest, UnwritablePrintFolderKeepsTheDialogForTheNextExport) {
 TEST_F(TailorExportTest, ExportsFolderThatCannotBeMadeShowsNoDialog) {
     Write(std::string(kJob) + "\\Exports", "a file in the folder's place");
     Tailoring::TailorProjectDialog tailor;
-    tailor.rows = kRows;
+    tailor.rows = kTailorExportRows;
     box.Ui().AnswerMessage(win::IDOK,
                            "There was an error creating the Exports folder location in which the export "
                            "files were to be copied to.");
     tailor.ExportToWeb_cmd_Click();
-    EXPECT_EQ(Tailoring::OptionDataText(kRows), Read(std::string(kPrint) + Tailoring::kOptionDataFile));
+    EXPECT_EQ(Tailoring::OptionDataText(kTailorExportRows), Read(std::string(kPrint) + Tailoring::kOptionDataFile));
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ struct KillRow {
     std::string source = {};  // for a move: the bytes of <path>.src, put before each run
 };
 
-const std::vector<Tailoring::OptionRow> kRows = {{"01 10 00", "SUMMARY", "A", "2"}, {"03 30 00", "CONCRETE", "C", "1"}};
+const std::vector<Tailoring::OptionRow> kTailorKillRows = {{"01 10 00", "SUMMARY", "A", "2"},
+                                                           {"03 30 00", "CONCRETE", "C", "1"}};
 
 class TailoringKillTable : public TailoringTest,
                            public ::testing::WithParamInterface<std::tuple<KillRow, const char*>> {
@@ -57,18 +58,18 @@ TEST_P(TailoringKillTable, KilledWriterLeavesTheOldBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Writers, TailoringKillTable,
     ::testing::Combine(
-        ::testing::Values(KillRow{"Rewrite",
-                                  {"rewrite", "A"},
-                                  Section("<PRT>a<TAI OPT=\"A\">b</TAI></PRT>"),
-                                  [] { return Section("<PRT>a</PRT>"); }},
-                          KillRow{
-                              "Report", {"report"}, "old", [] { return Tailoring::TailorReportText(kRows, false); }},
-                          KillRow{"WorkFile", {"workfile"}, "old", [] { return Tailoring::OptionDataText(kRows); }},
-                          KillRow{"MovedOutput",
-                                  {"move"},
-                                  "old",
-                                  [] { return Tailoring::OptionDataText(kRows); },
-                                  Tailoring::OptionDataText(kRows)}),
+        ::testing::Values(
+            KillRow{"Rewrite",
+                    {"rewrite", "A"},
+                    Section("<PRT>a<TAI OPT=\"A\">b</TAI></PRT>"),
+                    [] { return Section("<PRT>a</PRT>"); }},
+            KillRow{"Report", {"report"}, "old", [] { return Tailoring::TailorReportText(kTailorKillRows, false); }},
+            KillRow{"WorkFile", {"workfile"}, "old", [] { return Tailoring::OptionDataText(kTailorKillRows); }},
+            KillRow{"MovedOutput",
+                    {"move"},
+                    "old",
+                    [] { return Tailoring::OptionDataText(kTailorKillRows); },
+                    Tailoring::OptionDataText(kTailorKillRows)}),
         ::testing::Values("atomic.write", "atomic.rename")),
     [](const ::testing::TestParamInfo<std::tuple<KillRow, const char*>>& info) {
         std::string fault = std::get<1>(info.param);

@@ -76,7 +76,7 @@ TEST(PrepNumberPrefixLimit, APrefixIsCutTo100Characters) {
     EXPECT_EQ(std::string(100, '1'), prefix);
 }
 
-struct TitleCase {
+struct PrepNumberingTitleCase {
     const char* name;
     const char* text;
     int kind;
@@ -84,10 +84,10 @@ struct TitleCase {
     int32_t at;  // offset of the "<TTL>", -1 for none
 };
 
-class PrepSubpartTitle : public ::testing::TestWithParam<TitleCase> {};
+class PrepSubpartTitle : public ::testing::TestWithParam<PrepNumberingTitleCase> {};
 
 TEST_P(PrepSubpartTitle, TheTitleLiesBeforeTheFirstNestedSubpart) {
-    const TitleCase& c = GetParam();
+    const PrepNumberingTitleCase& c = GetParam();
     char out[kTitleSize] = "x";
     const char* ttl = FindSubpartTitle(c.text, out, c.kind);
     EXPECT_EQ(c.at, ttl == nullptr ? -1 : static_cast<int32_t>(ttl - c.text));
@@ -96,13 +96,13 @@ TEST_P(PrepSubpartTitle, TheTitleLiesBeforeTheFirstNestedSubpart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PrepSubpartTitle,
-    ::testing::Values(TitleCase{"Subpart", "<SPT><TTL>A</TTL></SPT>", 2, "A", 5},
-                      TitleCase{"Part", "<PRT><TTL>GENERAL</TTL><SPT></SPT></PRT>", 1, "GENERAL", 5},
-                      TitleCase{"OnlyInTheNested", "<SPT><SPT><TTL>B</TTL></SPT></SPT>", 2, "", -1},
-                      TitleCase{"NoClosingTag", "<SPT><TTL>A</TTL>", 2, "", -1},
-                      TitleCase{"AfterTheEnd", "<SPT></SPT><TTL>A</TTL>", 2, "", -1},
-                      TitleCase{"Unclosed", "<SPT><TTL>A</SPT>", 2, "", -1},
-                      TitleCase{"NestedAfterTheEnd", "<SPT><TTL>A</TTL></SPT><SPT>", 2, "A", 5}),
+    ::testing::Values(PrepNumberingTitleCase{"Subpart", "<SPT><TTL>A</TTL></SPT>", 2, "A", 5},
+                      PrepNumberingTitleCase{"Part", "<PRT><TTL>GENERAL</TTL><SPT></SPT></PRT>", 1, "GENERAL", 5},
+                      PrepNumberingTitleCase{"OnlyInTheNested", "<SPT><SPT><TTL>B</TTL></SPT></SPT>", 2, "", -1},
+                      PrepNumberingTitleCase{"NoClosingTag", "<SPT><TTL>A</TTL>", 2, "", -1},
+                      PrepNumberingTitleCase{"AfterTheEnd", "<SPT></SPT><TTL>A</TTL>", 2, "", -1},
+                      PrepNumberingTitleCase{"Unclosed", "<SPT><TTL>A</SPT>", 2, "", -1},
+                      PrepNumberingTitleCase{"NestedAfterTheEnd", "<SPT><TTL>A</TTL></SPT><SPT>", 2, "A", 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrepSubpartTitleLength, ATitleOf300CharactersIsNone) {

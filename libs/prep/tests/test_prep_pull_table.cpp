@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Section(const std::string& title) {
+std::string TitledSection(const std::string& title) {
     return "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC>\r\n<STL>" + title + "</STL>\r\n</SEC>\r\n";
 }
 
@@ -46,10 +46,10 @@ protected:
 };
 
 TEST_F(PrepPullTable, EveryValidSectionGetsItsLineWithItsTitle) {
-    Put("01 33 00.SEC", Section("SUBMITTAL <DEL>OLD </DEL>PROCEDURES"));
-    Put("03300.SEC", Section("CAST-IN-PLACE\x14 CONCRETE"));
+    Put("01 33 00.SEC", TitledSection("SUBMITTAL <DEL>OLD </DEL>PROCEDURES"));
+    Put("03300.SEC", TitledSection("CAST-IN-PLACE\x14 CONCRETE"));
     Put("A1010.SEC", "<SEC><TXT>no title</TXT></SEC>");
-    Put("NOTES.SEC", Section("NOT A SECTION"));
+    Put("NOTES.SEC", TitledSection("NOT A SECTION"));
     Put("16050.SEC", std::string());
     Generate(1, 0);
     EXPECT_TRUE(testkit::MatchesGolden(testkit::SourcePath("libs/prep/tests/fixtures/pull_table/master.TBL"),
@@ -70,7 +70,7 @@ class PrepPullTableVote : public PrepPullTable, public ::testing::WithParamInter
 
 TEST_P(PrepPullTableVote, TheNamesDecideTheMark) {
     Put("mf2004.hdr", "old mark\r\n");
-    for (const char* name : GetParam().sections) Put(name, Section("T"));
+    for (const char* name : GetParam().sections) Put(name, TitledSection("T"));
     Generate(1, 0xC000000);
     EXPECT_FALSE(Exists("PULL.TBL"));
     EXPECT_EQ(GetParam().marked, Exists("mf2004.hdr"));
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrepPullTable, AMasterThatRefusesFilesGetsNoTable) {
     const fs::path cd = sandbox_.AddDrive('M', {.type = "cdrom", .readOnly = true});
-    testkit::Sandbox::WriteHost(cd / "03300.SEC", Section("T"));
+    testkit::Sandbox::WriteHost(cd / "03300.SEC", TitledSection("T"));
     QM_BIND(lib_, GenPullTable)("M:\\", "M:\\", 0, 1, 0x4000000);
     EXPECT_FALSE(fs::exists(cd / "PULL.TBL"));
     EXPECT_FALSE(fs::exists(cd / "mf2004.hdr"));
@@ -142,7 +142,7 @@ TEST_F(PrepPullTable, ReleaseRunsTheChosenStepsInOnePass) {
 
 TEST_F(PrepPullTable, ReleaseOfAMasterThatRefusesFilesIsToldAndGivesZero) {
     const fs::path cd = sandbox_.AddDrive('M', {.type = "cdrom", .readOnly = true});
-    testkit::Sandbox::WriteHost(cd / "03300.SEC", Section("T"));
+    testkit::Sandbox::WriteHost(cd / "03300.SEC", TitledSection("T"));
     sandbox_.Ui().AnswerMessage(win::IDOK, "Cannot write to master directory.\nMaster may be on a read-only device.");
     EXPECT_EQ(0, QM_BIND(lib_, ReleaseProc)(0, "M:\\", "CD", 1, 1, 1, 1, 1, 0, 1, 1));
     EXPECT_FALSE(fs::exists(cd / "PULL.TBL"));
@@ -150,7 +150,7 @@ TEST_F(PrepPullTable, ReleaseOfAMasterThatRefusesFilesIsToldAndGivesZero) {
 }
 
 TEST_F(PrepPullTable, ACancelledReleaseSaysSo) {
-    Put("03300.SEC", Section("T"));
+    Put("03300.SEC", TitledSection("T"));
     sandbox_.Ui().CancelProgressAt(1);
     EXPECT_EQ(2, QM_BIND(lib_, ReleaseProc)(0, kMaster, "M", 1, 1, 1, 1, 1, 0, 1, 1));
     EXPECT_FALSE(Exists("SHELF.DOC"));

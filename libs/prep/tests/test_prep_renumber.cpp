@@ -17,7 +17,7 @@ namespace {
 
 using namespace qmprep;
 
-constexpr const char* kAuto = "<MTA NAME=\"AUTONUMBER\" CONTENT=\"TRUE\"/>";
+constexpr const char* kPrepRenumberAuto = "<MTA NAME=\"AUTONUMBER\" CONTENT=\"TRUE\"/>";
 constexpr const char* kFixed = "<MTA NAME=\"AUTONUMBER\" CONTENT=\"FALSE\"/>";
 const std::string kPlaceholder = "[Enter Appropriate Subpart Title Here]";
 
@@ -106,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "<PRT><SPT><TTL>1.1   " + kPlaceholder + "</TTL><SPT><TTL>1.1.1   " + kPlaceholder + "</TTL>x\x14"},
         SectionCase{"SixLevels", Nested(6), NestedNumbers(6, "1.1.1.1.1.1.1", 0)},
         SectionCase{"SeventhLevelAndDeeper", Nested(8), NestedNumbers(6, "1.1.1.1.1.1.1", 2)},
-        SectionCase{"AutomaticSectionUnchanged", std::string(kAuto) + "<PRT><SPT><TTL>1.9   OLD</TTL></SPT></PRT>",
-                    std::string(kAuto) + "<PRT><SPT><TTL>1.9   OLD</TTL></SPT></PRT>"}),
+        SectionCase{"AutomaticSectionUnchanged",
+                    std::string(kPrepRenumberAuto) + "<PRT><SPT><TTL>1.9   OLD</TTL></SPT></PRT>",
+                    std::string(kPrepRenumberAuto) + "<PRT><SPT><TTL>1.9   OLD</TTL></SPT></PRT>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PrepConvertSection : public PrepRenumberSection {};
@@ -124,23 +125,27 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PrepConvertSection,
     ::testing::Values(
         SectionCase{"Converted", "<SEC><PRT><SPT><TTL>1.1   SUMMARY</TTL></SPT></PRT></SEC>",
-                    std::string("<SEC>") + kAuto + "<PRT><SPT><TTL>SUMMARY</TTL></SPT></PRT></SEC>", 1},
+                    std::string("<SEC>") + kPrepRenumberAuto + "<PRT><SPT><TTL>SUMMARY</TTL></SPT></PRT></SEC>", 1},
         SectionCase{"AfterTheFirstMetaTagAndWithoutTheFixedOne",
                     std::string("<SEC ID=\"1\">") + kFixed + "<MTA NAME=\"X\"/><SPT><TTL>1.1   A</TTL></SPT>",
-                    std::string("<SEC ID=\"1\"><MTA NAME=\"X\"/>") + kAuto + "<SPT><TTL>A</TTL></SPT>", 1},
-        SectionCase{"MetaTagKept", std::string("<SEC>") + kAuto + "<SPT><TTL>1.1   A</TTL></SPT>",
-                    std::string("<SEC>") + kAuto + "<SPT><TTL>A</TTL></SPT>", 1},
-        SectionCase{"MetaTagInADeletion", std::string("<SEC><DEL>") + kAuto + "</DEL><SPT><TTL>1.1   A</TTL></SPT>",
-                    std::string("<SEC>") + kAuto + "<DEL>" + kAuto + "</DEL><SPT><TTL>A</TTL></SPT>", 1},
-        SectionCase{"NotBehindADeletedMetaTag",
-                    std::string("<SEC><DEL><MTA NAME=\"X\"/></DEL><SPT><TTL>1.1   A</TTL></SPT>"),
-                    std::string("<SEC>") + kAuto + "<DEL><MTA NAME=\"X\"/></DEL><SPT><TTL>A</TTL></SPT>", 1},
+                    std::string("<SEC ID=\"1\"><MTA NAME=\"X\"/>") + kPrepRenumberAuto + "<SPT><TTL>A</TTL></SPT>", 1},
+        SectionCase{"MetaTagKept", std::string("<SEC>") + kPrepRenumberAuto + "<SPT><TTL>1.1   A</TTL></SPT>",
+                    std::string("<SEC>") + kPrepRenumberAuto + "<SPT><TTL>A</TTL></SPT>", 1},
+        SectionCase{
+            "MetaTagInADeletion", std::string("<SEC><DEL>") + kPrepRenumberAuto + "</DEL><SPT><TTL>1.1   A</TTL></SPT>",
+            std::string("<SEC>") + kPrepRenumberAuto + "<DEL>" + kPrepRenumberAuto + "</DEL><SPT><TTL>A</TTL></SPT>",
+            1},
+        SectionCase{
+            "NotBehindADeletedMetaTag", std::string("<SEC><DEL><MTA NAME=\"X\"/></DEL><SPT><TTL>1.1   A</TTL></SPT>"),
+            std::string("<SEC>") + kPrepRenumberAuto + "<DEL><MTA NAME=\"X\"/></DEL><SPT><TTL>A</TTL></SPT>", 1},
         SectionCase{"NoNumbers", "<SEC><SPT><TTL>SUMMARY</TTL></SPT></SEC>",
-                    std::string("<SEC>") + kAuto + "<SPT><TTL>SUMMARY</TTL></SPT></SEC>", 0},
-        SectionCase{"NumberAboveFiveStays", "<SEC><SPT><TTL>10 BOLTS</TTL></SPT><SPT><TTL>1.2   NUTS</TTL></SPT></SEC>",
-                    std::string("<SEC>") + kAuto + "<SPT><TTL>10 BOLTS</TTL></SPT><SPT><TTL>NUTS</TTL></SPT></SEC>", 1},
+                    std::string("<SEC>") + kPrepRenumberAuto + "<SPT><TTL>SUMMARY</TTL></SPT></SEC>", 0},
+        SectionCase{
+            "NumberAboveFiveStays", "<SEC><SPT><TTL>10 BOLTS</TTL></SPT><SPT><TTL>1.2   NUTS</TTL></SPT></SEC>",
+            std::string("<SEC>") + kPrepRenumberAuto + "<SPT><TTL>10 BOLTS</TTL></SPT><SPT><TTL>NUTS</TTL></SPT></SEC>",
+            1},
         SectionCase{"AdditionKeptInFront", "<SEC><SPT><TTL><ADD>1.3   NEW</ADD></TTL></SPT></SEC>",
-                    std::string("<SEC>") + kAuto + "<SPT><TTL><ADD> NEW</ADD></TTL></SPT></SEC>", 1},
+                    std::string("<SEC>") + kPrepRenumberAuto + "<SPT><TTL><ADD> NEW</ADD></TTL></SPT></SEC>", 1},
         SectionCase{"NoSectionTag", "<SPT><TTL>1.1   A</TTL></SPT>", "<SPT><TTL>1.1   A</TTL></SPT>", 0},
         SectionCase{"Empty", "", "", 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -169,7 +174,8 @@ protected:
 };
 
 const std::string kFixedSection = "<SEC><PRT><TTL>GENERAL</TTL><SPT><TTL>1.5   SUMMARY</TTL>\x14x</SPT></PRT></SEC>";
-const std::string kAutoSection = std::string("<SEC>") + kAuto + "<PRT><SPT><TTL>SUMMARY</TTL></SPT></PRT></SEC>";
+const std::string kAutoSection =
+    std::string("<SEC>") + kPrepRenumberAuto + "<PRT><SPT><TTL>SUMMARY</TTL></SPT></PRT></SEC>";
 constexpr char kThree[] = "A\0B\0C\0";
 
 TEST_F(PrepRenumberRun, RenumberingLogsEachFailureAndLeavesAutomaticSectionsAlone) {
@@ -210,7 +216,8 @@ TEST_F(PrepRenumberRun, ConvertingCountsOnlyConvertedSections) {
     Put("A.sec", kFixedSection);
     Put("B.sec", "<SEC><SPT><TTL>1.2   TWO</TTL></SPT></SEC>");
     EXPECT_EQ(2, QM_BIND(lib_, ConvertToAutoNumbering)(0, "C:\\L", "C:\\M", kThree, 3));
-    EXPECT_EQ(std::string("<SEC>") + kAuto + "<PRT><TTL>GENERAL</TTL><SPT><TTL>SUMMARY</TTL>\x14x</SPT></PRT></SEC>",
+    EXPECT_EQ(std::string("<SEC>") + kPrepRenumberAuto +
+                  "<PRT><TTL>GENERAL</TTL><SPT><TTL>SUMMARY</TTL>\x14x</SPT></PRT></SEC>",
               Section("A.sec"));
     EXPECT_EQ(
         "Converting Sections to Use Automatic Numbering Status Log\r\nRun on: MM/DD/YYYY\r\n"
@@ -235,9 +242,9 @@ TEST_F(PrepRenumberRun, ConvertingSkipsAutomaticSectionsUnlessTheMetaTagIsIgnore
 
     ASSERT_NE(0, win::WritePrivateProfileString("QMEditor", "IGNOREMETAFORAUTONUMBERCONVERT", "1",
                                                 MainSettingsFile().c_str()));
-    Put("A.sec", std::string("<SEC>") + kAuto + "<SPT><TTL>1.1   A</TTL></SPT>");
+    Put("A.sec", std::string("<SEC>") + kPrepRenumberAuto + "<SPT><TTL>1.1   A</TTL></SPT>");
     EXPECT_EQ(1, QM_BIND(lib_, ConvertToAutoNumbering)(0, "C:\\L", "C:\\M", kThree, 1));
-    EXPECT_EQ(std::string("<SEC>") + kAuto + "<SPT><TTL>A</TTL></SPT>", Section("A.sec"));
+    EXPECT_EQ(std::string("<SEC>") + kPrepRenumberAuto + "<SPT><TTL>A</TTL></SPT>", Section("A.sec"));
 }
 
 TEST_F(PrepRenumberRun, AReadOnlySectionIsLoggedAndKeptWhole) {

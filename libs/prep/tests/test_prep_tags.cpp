@@ -100,17 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"Null", nullptr, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct ListCase {
+struct PrepTagsListCase {
     const char* name;
     int32_t size;
     int32_t result;
     const char* begins;
 };
 
-class PrepTokenList : public PrepTags, public ::testing::WithParamInterface<ListCase> {};
+class PrepTokenList : public PrepTags, public ::testing::WithParamInterface<PrepTagsListCase> {};
 
 TEST_P(PrepTokenList, TheTagsGoInWhileTheyFit) {
-    const ListCase& c = GetParam();
+    const PrepTagsListCase& c = GetParam();
     std::vector<char> buffer(static_cast<std::size_t>(std::max(c.size, 1)) + 8, 'x');
     buffer.back() = '\0';
     EXPECT_EQ(c.result, QM_BIND(lib_, GetAllTokens)(buffer.data(), c.size));
@@ -118,9 +118,10 @@ TEST_P(PrepTokenList, TheTagsGoInWhileTheyFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrepTokenList,
-                         ::testing::Values(ListCase{"TenBytes", 10, -1, "<ADD>"}, ListCase{"TwoBytes", 2, 0, ""},
-                                           ListCase{"OneByte", 1, 0, "x"},
-                                           ListCase{"Room", 400, 56, "<ADD><&AST><AST><ATT><CHG>"}),
+                         ::testing::Values(PrepTagsListCase{"TenBytes", 10, -1, "<ADD>"},
+                                           PrepTagsListCase{"TwoBytes", 2, 0, ""},
+                                           PrepTagsListCase{"OneByte", 1, 0, "x"},
+                                           PrepTagsListCase{"Room", 400, 56, "<ADD><&AST><AST><ATT><CHG>"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepTags, TheTokenListRefusesANullBuffer) { EXPECT_EQ(0, QM_BIND(lib_, GetAllTokens)(nullptr, 100)); }

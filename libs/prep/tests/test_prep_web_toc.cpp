@@ -33,7 +33,7 @@ std::string XmlSection(const std::string& fields) {
 }
 
 // The day of "Updated: <i>...</i>" masked.
-std::string Masked(std::string text) {
+std::string MaskedPage(std::string text) {
     const std::size_t at = text.find("Updated: <i>");
     const std::size_t end = at == std::string::npos ? at : text.find("</i>", at);
     if (end != std::string::npos) text.replace(at + 12, end - at - 12, "DATE");
@@ -96,7 +96,8 @@ TEST_P(PrepWebToc, WritesThePageOrListOfTheMaster) {
                                                          nullptr, row.introduction, nullptr);
     EXPECT_EQ(visited, 7);
     EXPECT_TRUE(testkit::MatchesGolden(
-        testkit::SourcePath("libs/prep/tests/fixtures/web_toc/" + std::string(row.label) + ".htm"), Masked(Output())));
+        testkit::SourcePath("libs/prep/tests/fixtures/web_toc/" + std::string(row.label) + ".htm"),
+        MaskedPage(Output())));
     if ((row.flags & 0x200) == 0) {
         const testkit::RunResult lint =
             testkit::RunProgram("/usr/bin/xmllint", {"--noout", sandbox_.HostOf(kOutput).string()});

@@ -139,7 +139,7 @@ protected:
     fs::path CaseFolder() const override { return testkit::SourcePath("libs/print/tests/jobs") / GetParam(); }
 };
 
-void FixedClock(win::SYSTEMTIME* time) {
+void PrintJobFixedClock(win::SYSTEMTIME* time) {
     *time = win::SYSTEMTIME{};
     time->wYear = 2026;
     time->wMonth = 3;
@@ -150,7 +150,7 @@ void FixedClock(win::SYSTEMTIME* time) {
 
 TEST_P(PrintJobCase, PrintsTheFilesInOrder) {
     Install();
-    const qmprint::LocalClock previous = qmprint::SetHeaderFooterClock(FixedClock);
+    const qmprint::LocalClock previous = qmprint::SetHeaderFooterClock(PrintJobFixedClock);
     PrinterInfo info = PdfPrinter();
     PrintFormat format = Format();
     const std::string sections = NameList(CaseText("Sections"));

@@ -20,15 +20,15 @@ namespace {
 using namespace qmprint;
 namespace fs = std::filesystem;
 
-constexpr const char* kCaseFile = "C:\\print\\case.ini";
+constexpr const char* kPrintLayoutCaseFile = "C:\\print\\case.ini";
 
 int CaseInt(const char* key, int defaultValue) {
-    return static_cast<int>(win::GetPrivateProfileInt("print", key, defaultValue, kCaseFile));
+    return static_cast<int>(win::GetPrivateProfileInt("print", key, defaultValue, kPrintLayoutCaseFile));
 }
 
-std::string CaseText(const char* key, const char* defaultValue) {
+std::string PrintLayoutCaseText(const char* key, const char* defaultValue) {
     char value[260] = {};
-    win::GetPrivateProfileString("print", key, defaultValue, value, sizeof value, kCaseFile);
+    win::GetPrivateProfileString("print", key, defaultValue, value, sizeof value, kPrintLayoutCaseFile);
     return value;
 }
 
@@ -37,16 +37,16 @@ PrintFormat CaseFormat() {
     PrintFormat format{};
     std::strcpy(format.Name, "HOSPITAL");
     format.Type = static_cast<int16_t>(CaseInt("Type", 1));
-    format.Format = static_cast<uint32_t>(std::strtoul(CaseText("Format", "0x20").c_str(), nullptr, 0));
-    format.Option = static_cast<uint32_t>(std::strtoul(CaseText("Option", "0x1").c_str(), nullptr, 0));
+    format.Format = static_cast<uint32_t>(std::strtoul(PrintLayoutCaseText("Format", "0x20").c_str(), nullptr, 0));
+    format.Option = static_cast<uint32_t>(std::strtoul(PrintLayoutCaseText("Option", "0x1").c_str(), nullptr, 0));
     format.PgStart = static_cast<int16_t>(CaseInt("PgStart", 1));
     format.AllPages = static_cast<int16_t>(CaseInt("AllPages", 1));
     format.From = static_cast<int16_t>(CaseInt("From", 1));
     format.To = static_cast<int16_t>(CaseInt("To", 9999));
     format.HdrLine = static_cast<int16_t>(CaseInt("HdrLine", 4));
     format.FtrLine = static_cast<int16_t>(CaseInt("FtrLine", 62));
-    std::strcpy(format.Header1, CaseText("Header1", "").c_str());
-    std::strcpy(format.Footer1, CaseText("Footer1", "").c_str());
+    std::strcpy(format.Header1, PrintLayoutCaseText("Header1", "").c_str());
+    std::strcpy(format.Footer1, PrintLayoutCaseText("Footer1", "").c_str());
     return format;
 }
 
@@ -108,7 +108,7 @@ protected:
             line.bookmarkReady = false;
         };
         PrintFormat format = CaseFormat();
-        const std::string path = "C:\\print\\" + CaseText("File", "main.sec");
+        const std::string path = "C:\\print\\" + PrintLayoutCaseText("File", "main.sec");
         int result = PrintTaggedFile(job, 0, path.c_str(), format);
         drawn += "open " + std::to_string(result) + "\n";
         int page = 1;

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Output(const std::string& command) {
+std::string CommandOutput(const std::string& command) {
     std::string out;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
     std::array<char, 4096> chunk{};
@@ -105,17 +105,17 @@ TEST_F(PrintPdfFile, TocLinksReachTheDestinationsOfTheCombinedFileAndTheOutlineN
     qmprint::WritePdfOutline(pdf_, false);
     ASSERT_GT(win::EndDoc(dc_), 0);
     const std::string pdf = Host("C:\\out\\PUBLISH.pdf");
-    const std::string dests = Output("pdfinfo -dests " + pdf);
+    const std::string dests = CommandOutput("pdfinfo -dests " + pdf);
     EXPECT_NE(dests.find("2 [ XYZ null null null      ] \"SECTION_01000\""), std::string::npos) << dests;
     EXPECT_NE(dests.find("3 [ XYZ null null null      ] \"SECTION_02000\""), std::string::npos) << dests;
-    const std::string xml = Output("pdftohtml -xml -i -stdout -q " + pdf);
+    const std::string xml = CommandOutput("pdftohtml -xml -i -stdout -q " + pdf);
     EXPECT_NE(xml.find("<a href=\"PUBLISH.html#2\">01000   Summary of Work</a>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<a href=\"PUBLISH.html#3\">02000   Site Work</a>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<outline>\n<item page=\"2\">01000 - SECTION 01000</item>\n"
                        "<item page=\"3\">02000 - SECTION 02000</item>\n</outline>"),
               std::string::npos)
         << xml;
-    EXPECT_NE(Output("pdfinfo " + pdf).find("Pages:           3"), std::string::npos);
+    EXPECT_NE(CommandOutput("pdfinfo " + pdf).find("Pages:           3"), std::string::npos);
 }
 
 TEST_F(PrintPdfFile, ASeparateTocLinksIntoThePublishedFileByName) {
@@ -125,7 +125,7 @@ TEST_F(PrintPdfFile, ASeparateTocLinksIntoThePublishedFileByName) {
     Line("01000   Summary of Work", 100);
     ASSERT_GT(win::EndPage(dc_), 0);
     ASSERT_GT(win::EndDoc(dc_), 0);
-    const std::string xml = Output("pdftohtml -xml -i -stdout -q " + Host("C:\\out\\PROJECT.pdf"));
+    const std::string xml = CommandOutput("pdftohtml -xml -i -stdout -q " + Host("C:\\out\\PROJECT.pdf"));
     EXPECT_NE(xml.find("<a href=\"PUBLISH.pdf\">01000   Summary of Work</a>"), std::string::npos) << xml;
 }
 
@@ -148,8 +148,8 @@ TEST_F(PrintPdfFile, EightHundredSectionsGiveAFlatOutlineOfDivisionsByNumber) {
     qmprint::WritePdfOutline(pdf_, true);
     ASSERT_GT(win::EndDoc(dc_), 0);
     const std::string pdf = Host("C:\\out\\PUBLISH.pdf");
-    EXPECT_NE(Output("pdfinfo " + pdf).find("Pages:           800"), std::string::npos);
-    const std::string xml = Output("pdftohtml -xml -i -stdout -q " + pdf);
+    EXPECT_NE(CommandOutput("pdfinfo " + pdf).find("Pages:           800"), std::string::npos);
+    const std::string xml = CommandOutput("pdftohtml -xml -i -stdout -q " + pdf);
     const std::size_t at = xml.find("<outline>");
     ASSERT_NE(at, std::string::npos) << xml.substr(0, 2000);
     const std::string outline = xml.substr(at, xml.rfind("</outline>") + 10 - at);

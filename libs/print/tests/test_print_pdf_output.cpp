@@ -140,8 +140,8 @@ TEST(PrintPdfNames, DistilledFilesTakeTheNamesDistillingGives) {
 }
 
 // The libraries' answers for sections 01000..., divisions from the first two digits.
-int32_t ValidSection(const char* name) { return std::strlen(name) >= 5 ? 1 : 0; }
-int32_t DivisionOf(const char* name) { return (name[0] - '0') * 10 + (name[1] - '0'); }
+int32_t PrintPdfOutputValidSection(const char* name) { return std::strlen(name) >= 5 ? 1 : 0; }
+int32_t PrintPdfOutputDivisionOf(const char* name) { return (name[0] - '0') * 10 + (name[1] - '0'); }
 char* DivisionName(int32_t division, char* buffer, int32_t size, int32_t, int32_t) {
     std::snprintf(buffer, std::size_t(size), "%s", division == 1 ? "DIVISION 01 - GENERAL REQUIREMENTS" : "");
     return buffer;
@@ -150,7 +150,7 @@ char* DivisionName(int32_t division, char* buffer, int32_t size, int32_t, int32_
 class PrintPdfJob : public ::testing::Test {
 protected:
     PrintPdfJob() {
-        pdf_.bindings = {ValidSection, DivisionOf, DivisionName};
+        pdf_.bindings = {PrintPdfOutputValidSection, PrintPdfOutputDivisionOf, DivisionName};
         pdf_.send = [this](const std::string& mark) {
             marks_.push_back(mark);
             return true;

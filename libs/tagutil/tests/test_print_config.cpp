@@ -243,12 +243,12 @@ TEST_F(PrintConfig, UnknownVersionWithMode3IsReplacedByTheDefaults) {
     EXPECT_EQ(Bytes(defaults), testkit::Sandbox::ReadHost(JobFile()));
 }
 
-struct SizeCase {
+struct PrintConfigSizeCase {
     const char* name;
     size_t size;
 };
 
-class OtherSize : public PrintConfig, public ::testing::WithParamInterface<SizeCase> {};
+class OtherSize : public PrintConfig, public ::testing::WithParamInterface<PrintConfigSizeCase> {};
 
 // A current record cut or padded to another length is not taken.
 TEST_P(OtherSize, IsReplacedByADefaultRecord) {
@@ -265,9 +265,10 @@ TEST_P(OtherSize, IsReplacedByADefaultRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OtherSize,
-                         ::testing::Values(SizeCase{"Empty", 0}, SizeCase{"Short500", 500},
-                                           SizeCase{"V302Length", 1024}, SizeCase{"OneShort", 1043},
-                                           SizeCase{"OneLong", 1045}, SizeCase{"Double", 2088}),
+                         ::testing::Values(PrintConfigSizeCase{"Empty", 0}, PrintConfigSizeCase{"Short500", 500},
+                                           PrintConfigSizeCase{"V302Length", 1024},
+                                           PrintConfigSizeCase{"OneShort", 1043}, PrintConfigSizeCase{"OneLong", 1045},
+                                           PrintConfigSizeCase{"Double", 2088}),
                          testkit::RowName());
 
 TEST_F(PrintConfig, ProjectFieldsOfAMasterClearTitleAndStatus) {

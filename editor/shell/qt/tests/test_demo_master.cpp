@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace editor::shell;
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
+using editor_shell_test::kIniFolder;
 constexpr const char* kMaster = "C:\\QMSGML\\Masters\\DEMO";
 // The first section opened, while no window of an earlier one waits to be deleted.
 constexpr const char* kPictured = "01010.sec";

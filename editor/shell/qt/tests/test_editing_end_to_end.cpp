@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace editor::shell;
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
+using editor_shell_test::kIniFolder;
 struct FormRow {
     const char* name;
     int useXmlFormat;

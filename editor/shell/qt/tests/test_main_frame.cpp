@@ -59,7 +59,7 @@ using namespace editor::shell;
 ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new testkit::QtApplicationEnvironment([] { ui::InstallQtEventLoop(); }));
 
-constexpr const char* kIniFolder = "C:\\QMSGML\\Settings";
+using editor_shell_test::kIniFolder;
 constexpr const char* kFile = "C:\\Jobs\\HOSPITAL\\01 10 00.sec";
 
 class EditorShellMainFrame : public ::testing::Test {

@@ -47,7 +47,7 @@ using namespace editor::view;
 
 // The executable's one QApplication comes from the view widget's tests beside these.
 
-constexpr const char* kPath = "C:\\Jobs\\TOOLS.SEC";
+constexpr const char* kToolWindowsPath = "C:\\Jobs\\TOOLS.SEC";
 
 // The dark pixels of a window as it shows: its captions and frames.
 int InkOf(QWidget& window) {
@@ -73,9 +73,9 @@ protected:
         EditorDocumentTest::TearDown();
     }
     void Open(const std::string& body) {
-        testkit::Sandbox::WriteHost(box.HostOf(kPath), "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">" + body);
+        testkit::Sandbox::WriteHost(box.HostOf(kToolWindowsPath), "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">" + body);
         doc = std::make_unique<editor::CQMEditorDoc>();
-        ASSERT_EQ(1, doc->OpenFile(kPath));
+        ASSERT_EQ(1, doc->OpenFile(kToolWindowsPath));
     }
     // Shows the window and saves what it shows.
     void Screenshot(QWidget& window, const std::string& form) {

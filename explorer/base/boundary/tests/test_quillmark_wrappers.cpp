@@ -192,15 +192,15 @@ TEST_F(QuillmarkWrappers, GetAllTokensBufferComesBackAtTheCallersLength) {
     EXPECT_EQ(Lines()[2].text, " After Call ==> lpBuf = [" + buffer + "]  iLen = [10]  Return value = 1");
 }
 
-struct LevelCase {
+struct QuillmarkWrappersLevelCase {
     const char* name;
     std::function<void()> call;
     std::int16_t entry;
     std::int16_t args;
 };
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QuillmarkWrappersLevelCase& c, std::ostream* os) { *os << c.name; }
 
-class RowLevels : public QuillmarkWrappers, public ::testing::WithParamInterface<LevelCase> {};
+class RowLevels : public QuillmarkWrappers, public ::testing::WithParamInterface<QuillmarkWrappersLevelCase> {};
 
 TEST_P(RowLevels, OfTheFourLines) {
     GetParam().call();
@@ -211,13 +211,14 @@ TEST_P(RowLevels, OfTheFourLines) {
 
 std::string g_text(8, '\0');
 
-INSTANTIATE_TEST_SUITE_P(Rows, RowLevels,
-                         ::testing::Values(LevelCase{"IsToken", [] { IsToken_ZZ("<SEC>"); }, 12, 12},
-                                           LevelCase{"IsNonEmptyToken", [] { IsNonEmptyToken_ZZ("x"); }, 12, 12},
-                                           LevelCase{"CreateXMLEntities", [] { CreateXMLEntities_ZZ(g_text, 8, 0, 0); },
-                                                     6, 11},
-                                           LevelCase{"ZeroFile", [] { ZeroFile_ZZ("C:\\a.ini"); }, 6, 7}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowLevels,
+    ::testing::Values(QuillmarkWrappersLevelCase{"IsToken", [] { IsToken_ZZ("<SEC>"); }, 12, 12},
+                      QuillmarkWrappersLevelCase{"IsNonEmptyToken", [] { IsNonEmptyToken_ZZ("x"); }, 12, 12},
+                      QuillmarkWrappersLevelCase{"CreateXMLEntities", [] { CreateXMLEntities_ZZ(g_text, 8, 0, 0); }, 6,
+                                                 11},
+                      QuillmarkWrappersLevelCase{"ZeroFile", [] { ZeroFile_ZZ("C:\\a.ini"); }, 6, 7}),
+    testkit::RowName());
 
 TEST_F(QuillmarkWrappers, WindowHandleOfHelpIsANumber) {
     EXPECT_EQ(QmCallRoboHelp_ZZ(0, "qm.chm", 15, 0, 1), 15);

@@ -21,16 +21,16 @@ protected:
     testkit::Sandbox sandbox_;
 };
 
-const std::string kPrefix = "ExternalPrograms_Windows : ";
+const std::string kWindowsWrappersPrefix = "ExternalPrograms_Windows : ";
 
 TEST_F(WindowsWrappers, SleepWritesTheFourLines) {
     Sleep_ZZ(5);
     const std::string proc = "dwMilliseconds = [5]  Return value = SUBROUTINE - No return value";
     EXPECT_EQ(Lines(), (std::vector<Line>{
-                           {6, kPrefix + "Sleep_ZZ (kernel32)", DebugTrace::BEG},
+                           {6, kWindowsWrappersPrefix + "Sleep_ZZ (kernel32)", DebugTrace::BEG},
                            {7, "Before Call ==> " + proc, DebugTrace::DATA},
                            {7, " After Call ==> " + proc, DebugTrace::DATA},
-                           {6, kPrefix + "Sleep_ZZ (kernel32)", DebugTrace::END},
+                           {6, kWindowsWrappersPrefix + "Sleep_ZZ (kernel32)", DebugTrace::END},
                        }));
 }
 
@@ -192,20 +192,20 @@ TEST_F(WindowsWrappers, DeleteDcOfNoContextAnswersZero) {
 
 // Every row binds by its library file and exported name: those the platform has resolve,
 // the others are missing exports of a library that loads.
-struct RowCase {
+struct WindowsWrappersRowCase {
     const char* label;
     const char* library;
     const char* function;
     bool inPlatform;
 };
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const WindowsWrappersRowCase& c, std::ostream* os) { *os << c.label; }
 
 template <class W>
-RowCase Row(const W& w, bool inPlatform) {
+WindowsWrappersRowCase WindowsRow(const W& w, bool inPlatform) {
     return {w.Label(), w.Library(), w.Function(), inPlatform};
 }
 
-class WindowsWrapperRow : public ::testing::TestWithParam<RowCase> {};
+class WindowsWrapperRow : public ::testing::TestWithParam<WindowsWrappersRowCase> {};
 
 TEST_P(WindowsWrapperRow, BindsByItsNames) {
     win::HMODULE module = win::LoadLibrary(GetParam().library);
@@ -213,30 +213,32 @@ TEST_P(WindowsWrapperRow, BindsByItsNames) {
     EXPECT_EQ(win::GetProcAddress(module, GetParam().function) != nullptr, GetParam().inPlatform);
 }
 
-std::string RowName(const ::testing::TestParamInfo<RowCase>& info) {
+std::string RowName(const ::testing::TestParamInfo<WindowsWrappersRowCase>& info) {
     std::string name = info.param.label;
     return name.substr(0, name.find(' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowsWrapperRow,
-    ::testing::Values(Row(GetUserName_ZZ, true), Row(RegCloseKey_ZZ, true), Row(RegEnumValue_ZZ, true),
-                      Row(RegOpenKeyEx_ZZ, true), Row(RegQueryValueEx_ZZ, true), Row(DeleteDC_ZZ, true),
-                      Row(CompareFileTime_ZZ, true), Row(FindFirstFile_ZZ, true), Row(FindNextFile_ZZ, true),
-                      Row(FindClose_ZZ, true), Row(GetDriveType_ZZ, true), Row(GetModuleFileName_ZZ, true),
-                      Row(GetPrivateProfileString_ZZ, true), Row(GetPrivateProfileSectionNames_ZZ, true),
-                      Row(GetPrivateProfileInt_ZZ, true), Row(GetProfileString_ZZ, true),
-                      Row(GetShortPathName_ZZ, true), Row(GetSystemTimeAsFileTime_ZZ, true), Row(GetTempPath_ZZ, true),
-                      Row(GetTempFileName_ZZ, true), Row(GetVolumeInformation_ZZ, true),
-                      Row(GetWindowsDirectory_ZZ, true), Row(RemoveDirectory_ZZ, true), Row(SetVolumeLabel_ZZ, true),
-                      Row(Sleep_ZZ, true), Row(WritePrivateProfileString_ZZ, true), Row(SHAddToRecentDocs_ZZ, true),
-                      Row(DragQueryFile_ZZ, true), Row(ShellExecute_ZZ, true), Row(FindExecutable_ZZ, true),
-                      Row(SHGetFolderPath_ZZ, true), Row(CallWindowProc_ZZ, true), Row(CloseClipboard_ZZ, true),
-                      Row(EnumClipboardFormats_ZZ, true), Row(FindWindow_ZZ, true), Row(FlashWindow_ZZ, true),
-                      Row(GetClipboardData_ZZ, true), Row(GetKeyState_ZZ, true), Row(GetWindow_ZZ, true),
-                      Row(OpenClipboard_ZZ, true), Row(OpenIcon_ZZ, true), Row(PostMessage_ZZ, true),
-                      Row(SetForegroundWindow_ZZ, true), Row(SetWindowLong_ZZ, true), Row(SendMessageLong_ZZ, true),
-                      Row(SendMessageString_ZZ, true)),
+    ::testing::Values(
+        WindowsRow(GetUserName_ZZ, true), WindowsRow(RegCloseKey_ZZ, true), WindowsRow(RegEnumValue_ZZ, true),
+        WindowsRow(RegOpenKeyEx_ZZ, true), WindowsRow(RegQueryValueEx_ZZ, true), WindowsRow(DeleteDC_ZZ, true),
+        WindowsRow(CompareFileTime_ZZ, true), WindowsRow(FindFirstFile_ZZ, true), WindowsRow(FindNextFile_ZZ, true),
+        WindowsRow(FindClose_ZZ, true), WindowsRow(GetDriveType_ZZ, true), WindowsRow(GetModuleFileName_ZZ, true),
+        WindowsRow(GetPrivateProfileString_ZZ, true), WindowsRow(GetPrivateProfileSectionNames_ZZ, true),
+        WindowsRow(GetPrivateProfileInt_ZZ, true), WindowsRow(GetProfileString_ZZ, true),
+        WindowsRow(GetShortPathName_ZZ, true), WindowsRow(GetSystemTimeAsFileTime_ZZ, true),
+        WindowsRow(GetTempPath_ZZ, true), WindowsRow(GetTempFileName_ZZ, true),
+        WindowsRow(GetVolumeInformation_ZZ, true), WindowsRow(GetWindowsDirectory_ZZ, true),
+        WindowsRow(RemoveDirectory_ZZ, true), WindowsRow(SetVolumeLabel_ZZ, true), WindowsRow(Sleep_ZZ, true),
+        WindowsRow(WritePrivateProfileString_ZZ, true), WindowsRow(SHAddToRecentDocs_ZZ, true),
+        WindowsRow(DragQueryFile_ZZ, true), WindowsRow(ShellExecute_ZZ, true), WindowsRow(FindExecutable_ZZ, true),
+        WindowsRow(SHGetFolderPath_ZZ, true), WindowsRow(CallWindowProc_ZZ, true), WindowsRow(CloseClipboard_ZZ, true),
+        WindowsRow(EnumClipboardFormats_ZZ, true), WindowsRow(FindWindow_ZZ, true), WindowsRow(FlashWindow_ZZ, true),
+        WindowsRow(GetClipboardData_ZZ, true), WindowsRow(GetKeyState_ZZ, true), WindowsRow(GetWindow_ZZ, true),
+        WindowsRow(OpenClipboard_ZZ, true), WindowsRow(OpenIcon_ZZ, true), WindowsRow(PostMessage_ZZ, true),
+        WindowsRow(SetForegroundWindow_ZZ, true), WindowsRow(SetWindowLong_ZZ, true),
+        WindowsRow(SendMessageLong_ZZ, true), WindowsRow(SendMessageString_ZZ, true)),
     RowName);
 
 }  // namespace
