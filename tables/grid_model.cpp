@@ -177,8 +177,10 @@ int GridModel::SetCell(int col, int row, const GridCell& cell) {
 
 GridCell GridModel::EffectiveCell(int col, int row) const {
     GridCell cell = Sheet().gridDefault;
-    GridCell own;
-    if (GetCell(col, row, own) == kGridSuccess) cell.Overlay(own);
+    if (!InGrid(col, row)) return cell;
+    // The grid default under the column default under the cell's own, overlaid in place.
+    cell.Overlay(Sheet().colDefaults[static_cast<std::size_t>(col)]);
+    if (const auto found = Sheet().cells.find({row, col}); found != Sheet().cells.end()) cell.Overlay(found->second);
     return cell;
 }
 

@@ -1,6 +1,7 @@
 #include "tables/table_print_engine.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -266,16 +267,19 @@ void TablePrintEngine::PrintCell(win::HDC dc, const win::RECT& rect, int col, in
 }
 
 void TablePrintEngine::DrawBorderLines(win::HDC dc) {
+    // A page's lines take few pens: each is made once.
+    std::map<std::pair<int, win::COLORREF>, win::HPEN> pens;
     for (const BorderLine& line : JoinBorderLines(std::move(borderLines_))) {
+        win::HPEN& pen = pens[{line.width, line.colour}];
+        if (pen == 0) pen = win::CreatePen(win::PS_SOLID, line.width, line.colour);
         const int saved = win::SaveDC(dc);
         win::IntersectClipRect(dc, line.clip.left, line.clip.top, line.clip.right, line.clip.bottom);
-        const win::HPEN pen = win::CreatePen(win::PS_SOLID, line.width, line.colour);
         win::SelectObject(dc, pen);
         win::MoveToEx(dc, line.x0, line.y0, nullptr);
         win::LineTo(dc, line.x1, line.y1);
         win::RestoreDC(dc, saved);
-        win::DeleteObject(pen);
     }
+    for (const auto& [kind, pen] : pens) win::DeleteObject(pen);
     borderLines_.clear();
 }
 

@@ -163,6 +163,8 @@ std::string DecodeEntities(std::string text) {
     static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
         {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}, {"&quot;", "\""}, {"\xA0", " "},
     };
+    // Most texts hold none: every entity begins with "&" but the no-break space.
+    if (text.find_first_of("&\xA0") == std::string::npos) return text;
     for (const auto& [entity, plain] : kEntities) {
         std::string out;
         out.reserve(text.size());

@@ -41,7 +41,7 @@ int TSGMLBuffer::ScanDisplayItem(int offset, DisplayItem& item, bool showTags, b
         return offset + static_cast<int>(item.text.size());
     }
     rest = rest.substr(0, std::min(rest.find('\0'), kItemText));
-    std::size_t cut = rest.find_first_of(item.inReference != 0 ? kReferenceBreaks : kWordBreaks);
+    std::size_t cut = FindWordBreak(rest, item.inReference != 0);
     if (cut == std::string_view::npos) cut = rest.size();
     else if (rest[cut] == ' ') cut = std::min(rest.find_first_not_of(' ', cut), rest.size());
     item.text.assign(rest.substr(0, cut));

@@ -260,7 +260,7 @@ int TSGMLBuffer::GetNextToken(std::string& token, int& offset, int maxLength, bo
         return n;
     }
     std::string_view window(text_ + p, static_cast<std::size_t>(take));
-    std::size_t cut = window.find_first_of(InReference(context) ? kReferenceBreaks : kWordBreaks);
+    std::size_t cut = FindWordBreak(window, InReference(context));
     if (cut == 0 && window[0] == kTableLine) {
         token.assign(1, kTableLine);
         return 1;

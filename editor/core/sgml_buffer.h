@@ -2,6 +2,7 @@
 // The tagged text of one open file: one zero-terminated 8-bit string in which every tag
 // is a 10-byte marker naming its entry of the element list, with line breaks (0x14),
 // reserved table lines (0x05) and tabs (0x13) as single bytes.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,26 @@ constexpr char kHiddenToken = 0x04;
 // The characters that end a word of text, and those that end one inside a reference.
 constexpr std::string_view kWordBreaks{"\x02\x03\x05 \x14\x13", 6};
 constexpr std::string_view kReferenceBreaks{"\x02\x03\x05\x14\x13", 5};
+
+namespace detail {
+// Per byte: 1 when it ends a word, 2 when it ends one inside a reference.
+constexpr std::array<std::uint8_t, 256> MakeBreakTable() {
+    std::array<std::uint8_t, 256> table{};
+    for (char c : kWordBreaks) table[static_cast<unsigned char>(c)] |= 1;
+    for (char c : kReferenceBreaks) table[static_cast<unsigned char>(c)] |= 2;
+    return table;
+}
+inline constexpr std::array<std::uint8_t, 256> kBreakTable = MakeBreakTable();
+}  // namespace detail
+
+// The place of the first byte that ends a word (inside a reference: of kReferenceBreaks),
+// npos for none: find_first_of over the breaks, by table.
+inline std::size_t FindWordBreak(std::string_view text, bool inReference) {
+    const std::uint8_t bit = inReference ? 2 : 1;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((detail::kBreakTable[static_cast<unsigned char>(text[i])] & bit) != 0) return i;
+    return std::string_view::npos;
+}
 
 struct DisplayItem;
 

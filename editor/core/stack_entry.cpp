@@ -70,7 +70,8 @@ StackEntry* DecodeMarker(const char* marker) {
                              (static_cast<unsigned char>(marker[5 + i]) & 0x0F);
         id |= byte << (8 * i);
     }
-    auto object = win::FindHandleAs<MarkerObject>(win::HandleKind::Marker, id);
+    // Only markers are stored under their kind, so the object needs no checked cast.
+    auto object = std::static_pointer_cast<MarkerObject>(win::FindHandle(win::HandleKind::Marker, id));
     return object ? object->entry : nullptr;
 }
 

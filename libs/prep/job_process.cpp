@@ -1,14 +1,18 @@
 #include "libs/prep/job_process.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "libs/abi/print_format_bits.h"
 #include "libs/prep/job_tables.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/print_paths.h"
 #include "libs/prep/progress.h"
+#include "libs/prep/read_ahead.h"
 #include "libs/prep/references.h"
 #include "libs/prep/reports.h"
 #include "libs/prep/section_process.h"
@@ -38,12 +42,16 @@ public:
     JobRun(PrintFormat& record, const PrintPaths& paths) : record_(record), paths_(paths), option_(record.Option) {}
 
     void LoadTables();
-    void WriteProjectTables();
+    // The project tables of contents; they read ahead the listed sections when the section
+    // loop follows.
+    void WriteProjectTables(const char* sectionList);
     void ProcessList(const char* list, uint32_t cleared, const char* sourceFormat, const char* printFormat);
     void Finish();
 
 private:
     static bool Cancelled() { return CheckCancel(); }
+    // The sections the loop will load, read ahead by the tables of contents.
+    void ReadAheadSections(const char* sectionList);
 
     PrintFormat& record_;
     const PrintPaths& paths_;
@@ -68,7 +76,17 @@ void JobRun::LoadTables() {
     if (Has(option_, kReportMask)) InitReports(paths_.printFolder.c_str(), option_, record_.Type == kProjectJob);
 }
 
-void JobRun::WriteProjectTables() {
+void JobRun::ReadAheadSections(const char* sectionList) {
+    if (!Has(option_, print_bits::kOptPrepSections)) return;
+    std::vector<std::string> loaded;
+    ForEachListed(sectionList, [&](const char* name) {
+        if (IsListedName(name)) loaded.push_back(PathAt("%s\\%s.SEC", paths_.sourceFolder.c_str(), name));
+        return true;
+    });
+    BeginReadAhead(loaded);
+}
+
+void JobRun::WriteProjectTables(const char* sectionList) {
     static constexpr struct {
         uint32_t bit;
         const char* file;
@@ -78,6 +96,8 @@ void JobRun::WriteProjectTables() {
                    {print_bits::kOptProjectTocScope, "PROJSCP.TOC", true, false},
                    {print_bits::kOptMasterToc, "SHELF.DOC", false, true},
                    {print_bits::kOptMasterTocScope, "SCOPE.DOC", true, true}};
+    if (std::any_of(std::begin(kTables), std::end(kTables), [&](const auto& table) { return Has(option_, table.bit); }))
+        ReadAheadSections(sectionList);
     for (const auto& table : kTables) {
         if (Cancelled() || !Has(option_, table.bit)) continue;
         const std::string title = table.master ? std::string(record_.Name, strnlen(record_.Name, sizeof record_.Name))
@@ -85,6 +105,7 @@ void JobRun::WriteProjectTables() {
         WriteProjectToc(table.file, title.c_str(), paths_.sourceFolder.c_str(), paths_.printFolder.c_str(),
                         table.withScope, table.master, record_.Format);
     }
+    StopReadingAhead();
 }
 
 void JobRun::ProcessList(const char* list, uint32_t cleared, const char* sourceFormat, const char* printFormat) {
@@ -96,6 +117,7 @@ void JobRun::ProcessList(const char* list, uint32_t cleared, const char* sourceF
         return true;
     });
     record_.Option = option_;
+    EndReadAhead();
 }
 
 void JobRun::Finish() {
@@ -108,6 +130,7 @@ void JobRun::Finish() {
 }  // namespace
 
 JobScope::~JobScope() {
+    EndReadAhead();
     DiscardReports();
     ClearJobTables();
     FreeJobPools();
@@ -127,7 +150,7 @@ int32_t ProcessJob(win::HWND owner, PrintFormat& record, const char* workingDire
     OpenProgressDialog(owner, paths.caption.c_str());
     JobRun run(record, paths);
     run.LoadTables();
-    run.WriteProjectTables();
+    run.WriteProjectTables(sectionList);
     const uint32_t option = record.Option;
     if (!CheckCancel() && Has(option, print_bits::kOptPrepSections))
         run.ProcessList(sectionList, print_bits::kOptOtherDocuments, "%s\\%s.SEC", "%s\\%s.PRN");

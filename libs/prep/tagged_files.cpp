@@ -12,6 +12,7 @@
 #include "libs/common/format.h"
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/print_file.h"
+#include "libs/prep/read_ahead.h"
 #include "libs/prep/shared/global_buffer.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -88,8 +89,10 @@ char* LoadTextFile(const char* format, const char* first, const char* second, in
     const std::string path = PathAt(format, first, second);
     if (path.empty()) return nullptr;
     // A size asked for caps the buffer, so no more than that is read.
-    const std::optional<std::string> bytes =
-        win::ReadFileBytes(path, size != nullptr && *size > 0 ? static_cast<std::size_t>(*size) : std::string::npos);
+    const bool capped = size != nullptr && *size > 0;
+    std::optional<std::string> bytes =
+        capped ? ReadFileHead(path, static_cast<std::size_t>(*size)) : TakeReadAhead(path);
+    if (!capped && !bytes) bytes = win::ReadFileBytes(path);
     if (!bytes) return nullptr;
     const long length = static_cast<long>(std::min<std::size_t>(bytes->size(), LONG_MAX));
     const std::size_t bufferSize = BufferSize(length, size);

@@ -35,7 +35,9 @@ void ReadLexicon(std::string_view bytes, Lexicon& into) {
 
 std::string WithWordAdded(std::string_view bytes, std::string_view word) {
     std::string out(bytes);
-    if (!out.empty() && out.back() != '\n') out += "\r\n";
+    // A last line without its line end gets one; one ended by a lone CR gets the LF.
+    if (!out.empty() && out.back() == '\r') out += '\n';
+    else if (!out.empty() && out.back() != '\n') out += "\r\n";
     out += word;
     out += "\r\n";
     return out;

@@ -3,18 +3,18 @@
 // "wrong<TAB>right" is a change entry (the word is replaced without asking); any other
 // line is a word to accept. Lines that are empty, longer than a word may be, or hold
 // control bytes are left out.
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace ssce {
 
 constexpr std::size_t kMaxWordLength = 80;
 
 struct Lexicon {
-    std::set<std::string> words;
-    std::map<std::string, std::string> changes;
+    std::unordered_set<std::string> words;
+    std::unordered_map<std::string, std::string> changes;
 };
 
 // Adds the entries of a lexicon file's bytes.

@@ -46,10 +46,14 @@ bool UserHolds(const Session& s, const std::string& word) {
     return !s.switches.caseSensitive && s.foldedWords.count(win::FoldCase(word)) != 0;
 }
 
+bool MainSpells(Session& s, const std::string& word) {
+    const auto [at, asked] = s.mainAnswers.try_emplace(word, false);
+    if (asked) at->second = s.main->spell(win::Cp1252ToUtf8(word));
+    return at->second;
+}
+
 bool MainHolds(Session& s, const std::string& word) {
-    const std::string utf8 = win::Cp1252ToUtf8(word);
-    if (s.main->spell(utf8)) return true;
-    return !s.switches.caseSensitive && s.main->spell(win::Cp1252ToUtf8(win::LowerCase(word)));
+    return MainSpells(s, word) || (!s.switches.caseSensitive && MainSpells(s, win::LowerCase(word)));
 }
 
 std::size_t EditDistance(const std::string& a, const std::string& b) {

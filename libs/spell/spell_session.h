@@ -3,10 +3,10 @@
 // one open session (hunspell over the main lexicon, the user lexicons, the words ignored
 // and changed for the rest of the check).
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "libs/spell/lexicon.h"
@@ -20,10 +20,13 @@ struct Session {
     int16_t id = -1;
     std::unique_ptr<Hunspell> main;
     Lexicon user;
-    std::set<std::string> foldedWords;  // the user words after the case fold
-    std::string addFile;                // the Windows path Add writes to (the first user lexicon)
-    std::set<std::string> ignoreAll;
-    std::map<std::string, std::string> changeAll;
+    std::unordered_set<std::string> foldedWords;  // the user words after the case fold
+    std::string addFile;                          // the Windows path Add writes to (the first user lexicon)
+    std::unordered_set<std::string> ignoreAll;
+    std::unordered_map<std::string, std::string> changeAll;
+    // The main lexicon's answer for each word asked: a text repeats its words, and the
+    // answer of the dictionary a session opened stays the same for the session.
+    std::unordered_map<std::string, bool> mainAnswers;
     Switches switches;
     ~Session();
 };

@@ -1,7 +1,9 @@
 #include "platform/gdi/cairo_canvas.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,15 +30,53 @@ void CairoCanvas::Attach(cairo_t* cr, double scale) {
 
 void CairoCanvas::SetClip(const std::optional<RECT>& clip) { clip_ = clip; }
 
-// Starts one drawing call: saved state, the context's clip and the call's own.
+namespace {
+
+bool IsUpright(const RECT& r) { return r.right >= r.left && r.bottom >= r.top; }
+
+constexpr int kSolidPen = 0;
+
+// What a solid stroke with butt ends along a row or a column of device units paints, cut by
+// the clip: one rectangle, which cairo fills and writes into the page more cheaply than a
+// clip and a stroke. None for another line or an inverted clip.
+struct Painted {
+    double left, top, right, bottom;
+};
+std::optional<Painted> StraightStroke(POINT from, POINT to, int width, const std::optional<RECT>& clip) {
+    if (from.x != to.x && from.y != to.y) return std::nullopt;
+    if (clip && !IsUpright(*clip)) return std::nullopt;
+    const double half = width / 2.0;
+    const bool across = from.y == to.y;
+    Painted p{std::min(from.x, to.x) + 0.5, std::min(from.y, to.y) + 0.5, std::max(from.x, to.x) + 0.5,
+              std::max(from.y, to.y) + 0.5};
+    if (across) p.top -= half, p.bottom += half;
+    else p.left -= half, p.right += half;
+    if (clip) {
+        p = {std::max<double>(p.left, clip->left), std::max<double>(p.top, clip->top),
+             std::min<double>(p.right, clip->right), std::min<double>(p.bottom, clip->bottom)};
+    }
+    return p;
+}
+
+}  // namespace
+
+// Starts one drawing call: saved state, the context's clip and the call's own. Two upright
+// clips clip as their overlap, which cairo then takes once.
 void CairoCanvas::Begin(const std::optional<RECT>& extraClip) {
     cairo_save(cr_);
     cairo_scale(cr_, scale_, scale_);
-    for (const auto& c : {clip_, extraClip}) {
-        if (!c) continue;
-        cairo_rectangle(cr_, c->left, c->top, c->right - c->left, c->bottom - c->top);
+    const auto clip = [this](const RECT& c) {
+        cairo_rectangle(cr_, c.left, c.top, c.right - c.left, c.bottom - c.top);
         cairo_clip(cr_);
+    };
+    if (clip_ && extraClip && IsUpright(*clip_) && IsUpright(*extraClip)) {
+        RECT both{std::max(clip_->left, extraClip->left), std::max(clip_->top, extraClip->top),
+                  std::min(clip_->right, extraClip->right), std::min(clip_->bottom, extraClip->bottom)};
+        if (!IsUpright(both)) both.right = both.left, both.bottom = both.top;
+        return clip(both);
     }
+    if (clip_) clip(*clip_);
+    if (extraClip) clip(*extraClip);
 }
 
 void CairoCanvas::SetColour(COLORREF c) {
@@ -96,6 +136,17 @@ void CairoCanvas::Stroke(const PenSpec& pen) {
 
 void CairoCanvas::Line(POINT from, POINT to, const PenSpec& pen) {
     if (cr_ == nullptr) return;
+    if (const std::optional<Painted> p =
+            pen.style == kSolidPen ? StraightStroke(from, to, pen.width, clip_) : std::nullopt) {
+        if (p->right <= p->left || p->bottom <= p->top) return;
+        cairo_save(cr_);
+        cairo_scale(cr_, scale_, scale_);
+        SetColour(pen.colour);
+        cairo_rectangle(cr_, p->left, p->top, p->right - p->left, p->bottom - p->top);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+        return;
+    }
     Begin(std::nullopt);
     // Pixel centres, so a one-unit line covers one row of device units.
     cairo_move_to(cr_, from.x + 0.5, from.y + 0.5);

@@ -13,7 +13,10 @@ using gdi::DeviceContext;
 
 namespace gdi {
 
-std::shared_ptr<DeviceContext> FindDc(HDC hdc) { return FindHandleAs<DeviceContext>(HandleKind::DeviceContext, hdc); }
+// Only device contexts are stored under their kind, so the object needs no checked cast.
+std::shared_ptr<DeviceContext> FindDc(HDC hdc) {
+    return std::static_pointer_cast<DeviceContext>(FindHandle(HandleKind::DeviceContext, hdc));
+}
 
 namespace {
 

@@ -243,27 +243,34 @@ private:
         Fail(step, "no such item");
     }
 
+    // The first item a user would pick for the text: one that begins with it, else one that
+    // does after its leading blanks (a size list's " 14"); -1 for none.
+    template <class TextOf>
+    static int FindItem(const std::string& text, int count, TextOf textOf) {
+        const QString wanted = toQt(text);
+        for (int i = 0; i < count; ++i)
+            if (textOf(i).startsWith(wanted)) return i;
+        for (int i = 0; i < count; ++i)
+            if (textOf(i).trimmed().startsWith(wanted)) return i;
+        return -1;
+    }
+
     void SelectInCombo(const Step& step, QComboBox* combo) {
-        for (int i = 0; i < combo->count(); ++i) {
-            if (!combo->itemText(i).startsWith(toQt(step.text))) continue;
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
-            return;
-        }
-        Fail(step, "no such item");
+        const int i = FindItem(step.text, combo->count(), [combo](int at) { return combo->itemText(at); });
+        if (i < 0) Fail(step, "no such item");
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
     }
 
     void Select(const Step& step, QObject* control) {
         if (auto* combo = qobject_cast<QComboBox*>(control)) return SelectInCombo(step, combo);
         if (auto* tabs = qobject_cast<QTabWidget*>(control)) return SelectPage(step, tabs);
         if (auto* list = qobject_cast<QListWidget*>(control)) {
-            for (int i = 0; i < list->count(); ++i) {
-                if (!list->item(i)->text().startsWith(toQt(step.text))) continue;
-                list->setCurrentRow(i);
-                emit list->itemClicked(list->item(i));
-                return;
-            }
-            Fail(step, "no such item");
+            const int i = FindItem(step.text, list->count(), [list](int at) { return list->item(at)->text(); });
+            if (i < 0) Fail(step, "no such item");
+            list->setCurrentRow(i);
+            emit list->itemClicked(list->item(i));
+            return;
         }
         auto* tree = qobject_cast<QTreeWidget*>(control);
         if (tree == nullptr) Fail(step, "not a list");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "editor/core/tests/buffer_fixture.h"
 
@@ -119,6 +120,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorBufferTokenTest,
                                            TokenCase{"TableLine", "\x05x", false, "\x05", false},
                                            TokenCase{"TextBeforeTag", "word<HL1>x</HL1>.", false, "word", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The break table answers as find_first_of over the break characters, for every byte.
+TEST(EditorWordBreaks, TheTableFindsTheBreaksOfEveryByte) {
+    std::string every;
+    for (int c = 1; c < 256; ++c) every += std::string("ab") + static_cast<char>(c);
+    for (const bool reference : {false, true}) {
+        const std::string_view breaks = reference ? editor::kReferenceBreaks : editor::kWordBreaks;
+        for (std::size_t from = 0; from < every.size(); from += 3) {
+            const std::string_view text = std::string_view(every).substr(from);
+            EXPECT_EQ(text.find_first_of(breaks), editor::FindWordBreak(text, reference)) << from;
+        }
+    }
+}
 
 TEST_F(EditorBufferTest, PunctuationAfterMarkersIsFlagged) {
     Fill("<SEC><HL1>word</HL1>.</SEC>");

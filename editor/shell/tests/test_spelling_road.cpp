@@ -1,8 +1,8 @@
 // Tailoring, spelling, draft printing, margins and fonts in the editor as a user works
 // them, offscreen under a script: a tailoring option put on a selection, the section
 // checked, one word corrected and another added to the user's word list, saved, pages 2
-// and 3 printed as a draft to the PDF printer, the page margins and a title font stored;
-// at the next start the added word is not asked again.
+// and 3 printed as a draft to the PDF printer, the page margins and a bold 14-point title
+// font stored; at the next start the added word is not asked again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,7 +71,7 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
         "\n"
         "progress\n"
         "form CFmtMarg: set c4021 1.50; set c4032 0.75; click c1\n"
-        "form CFmtFont: select c1580 Title; click c1590; click c1\n");
+        "form CFmtFont: select c1580 Title; click c1590; select c1582 14; click c1\n");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
     const std::string saved = testkit::Sandbox::ReadHost(box.HostOf(kSpellingRoadSection));
@@ -97,7 +97,7 @@ TEST_F(EditorSpellingRoad, CorrectsAddsSavesPrintsAndRemembersTheAddedWord) {
     const std::size_t title = tags.find("\nTTL=", fonts);
     ASSERT_NE(std::string::npos, title) << tags;
     const std::string titleFont = tags.substr(title + 5, tags.find('\r', title) - title - 5);
-    EXPECT_NE(std::string::npos, titleFont.find("BOLD")) << titleFont;
+    EXPECT_EQ("Inherit,14,BOLD,INHERIT", titleFont);
 
     // The next start checks the saved section: nothing is asked.
     fs::remove(box.Root() / "ui.txt.log");

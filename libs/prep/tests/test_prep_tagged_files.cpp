@@ -6,6 +6,7 @@
 #include "libs/abi/QmTagLib.h"
 #include "libs/common/crt_files.h"
 #include "libs/prep/prep_settings.h"
+#include "libs/prep/read_ahead.h"
 #include "libs/prep/shared/global_buffer.h"
 #include "libs/prep/tagged_files.h"
 #include "libs/prep/tagged_writer.h"
@@ -70,6 +71,55 @@ INSTANTIATE_TEST_SUITE_P(Table, PrepLoadSizes,
                                            SizeCase{"NegatedSlack", 100, true, -300, 400},
                                            SizeCase{"NoSlack", 100, true, 0, 100},
                                            SizeCase{"SizeCutsTheFile", 6000, true, 5000, 5000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file the job will load whole is read whole by a head load and kept: the whole load then
+// takes the kept bytes once, so a change made meanwhile is seen by the next load only.
+TEST_F(PrepTaggedFiles, AHeadLoadKeepsAFileTheJobLoadsWholeForItsNextWholeLoad) {
+    const std::string text = std::string(4990, 'a') + "<BRK/>" + std::string(100, 'b');
+    Put("C:\\a.sec", text);
+    Put("C:\\other.sec", "other");
+    BeginReadAhead({"C:\\A.SEC"});
+    int32_t head = 5000;
+    EXPECT_EQ(std::string(4990, 'a') + "\x14" + "bbbb", Loaded("C:\\a.sec", &head, true));
+    head = 5000;
+    EXPECT_EQ("other", Loaded("C:\\other.sec", &head, true));
+    Put("C:\\a.sec", "changed");
+    Put("C:\\other.sec", "changed");
+    EXPECT_EQ(std::string(4990, 'a') + "\x14" + std::string(100, 'b'), Loaded("C:\\a.sec", nullptr, true));
+    EXPECT_EQ("changed", Loaded("C:\\a.sec", nullptr, true));
+    EXPECT_EQ("changed", Loaded("C:\\other.sec", nullptr, true));
+    EndReadAhead();
+}
+
+struct ReadAheadCase {
+    const char* name;
+    std::size_t fileLength;
+    bool stopped;  // the heads are read after StopReadingAhead
+    bool ended;    // EndReadAhead before the whole load
+    bool kept;
+};
+
+class PrepReadAhead : public PrepTaggedFiles, public ::testing::WithParamInterface<ReadAheadCase> {};
+
+TEST_P(PrepReadAhead, OnlyAFileThatFitsTheBudgetIsKeptWhileReadingAhead) {
+    const ReadAheadCase& c = GetParam();
+    Put("C:\\a.sec", std::string(c.fileLength, 'a'));
+    BeginReadAhead({"C:\\a.sec"});
+    if (c.stopped) StopReadingAhead();
+    int32_t head = 10;
+    EXPECT_EQ(std::string(10, 'a'), Loaded("C:\\a.sec", &head, false));
+    if (c.ended) EndReadAhead();
+    Put("C:\\a.sec", "changed");
+    EXPECT_EQ(c.kept ? std::string(c.fileLength, 'a') : "changed", Loaded("C:\\a.sec", nullptr, false));
+    EndReadAhead();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrepReadAhead,
+                         ::testing::Values(ReadAheadCase{"FitsTheBudget", kReadAheadBudget, false, false, true},
+                                           ReadAheadCase{"OverTheBudget", kReadAheadBudget + 1, false, false, false},
+                                           ReadAheadCase{"ReadAfterTheStop", 100, true, false, false},
+                                           ReadAheadCase{"DroppedAtTheEnd", 100, false, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrepTaggedFiles, AMissingFileOrABadFormatLoadsNothing) {

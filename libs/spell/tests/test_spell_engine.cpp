@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "libs/abi/SSCE5332.h"
 #include "libs/spell/lexicon.h"
@@ -20,8 +20,8 @@ namespace {
 struct LexiconCase {
     const char* name;
     std::string bytes;
-    std::set<std::string> words;
-    std::map<std::string, std::string> changes;
+    std::unordered_set<std::string> words;
+    std::unordered_map<std::string, std::string> changes;
 };
 
 class SpellLexiconTest : public ::testing::TestWithParam<LexiconCase> {};
@@ -41,9 +41,15 @@ const LexiconCase kLexiconCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SpellLexiconTest, ::testing::ValuesIn(kLexiconCases), testkit::RowName());
 
-TEST(SpellLexicon, AWordAddedEndsItsLine) {
+TEST(SpellLexicon, AWordAddedEndsItsLineAndKeepsTheLastWord) {
     EXPECT_EQ("a\nb\r\n", ssce::WithWordAdded("a\n", "b"));
     EXPECT_EQ("a\r\nb\r\n", ssce::WithWordAdded("a", "b"));
+    // A last line ended by a lone CR: the word read before is read after the addition too.
+    const std::string added = ssce::WithWordAdded("a\r", "b");
+    EXPECT_EQ("a\r\nb\r\n", added);
+    ssce::Lexicon lexicon;
+    ssce::ReadLexicon(added, lexicon);
+    EXPECT_EQ((std::unordered_set<std::string>{"a", "b"}), lexicon.words);
 }
 
 // The engine loaded from the program folder, its tree naming the system dictionary and a

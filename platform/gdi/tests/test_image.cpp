@@ -66,6 +66,102 @@ TEST(GdiImage, DrawsFillsLinesAndTextAndWritesPng) {
     win::DeleteDC(dc);
 }
 
+struct ClippedLine {
+    const char* name;
+    win::POINT from, to;
+    int width, style;
+    win::RECT clip;
+};
+
+class GdiClippedLines : public ::testing::TestWithParam<ClippedLine> {};
+
+// A line under a clip paints exactly the pixels of cairo's stroke with butt ends under the
+// same clip, drawn here directly as the reference.
+TEST_P(GdiClippedLines, PaintTheStrokeTheClipLeaves) {
+    const ClippedLine& c = GetParam();
+    testkit::Sandbox sandbox;
+    auto image = win::gdi::MakeImageSurface(40, 40, 96);
+    const win::HDC dc = win::CreateSurfaceDC(image);
+    win::IntersectClipRect(dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+    const win::HPEN pen = win::CreatePen(c.style, c.width, win::RGB(0, 0, 0));
+    win::SelectObject(dc, pen);
+    win::MoveToEx(dc, c.from.x, c.from.y, nullptr);
+    win::LineTo(dc, c.to.x, c.to.y);
+
+    cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 40);
+    cairo_t* cr = cairo_create(reference);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_rectangle(cr, c.clip.left, c.clip.top, c.clip.right - c.clip.left, c.clip.bottom - c.clip.top);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, c.width);
+    if (c.style == win::PS_DOT) {
+        const double dashes[] = {3.0 * c.width, 3.0 * c.width};
+        cairo_set_dash(cr, dashes, 2, 0);
+    }
+    cairo_move_to(cr, c.from.x + 0.5, c.from.y + 0.5);
+    cairo_line_to(cr, c.to.x + 0.5, c.to.y + 0.5);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    int differing = 0, painted = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            differing += Pixel(image->Image(), x, y) != Pixel(reference, x, y);
+            painted += Pixel(image->Image(), x, y) != win::RGB(255, 255, 255);
+        }
+    EXPECT_EQ(0, differing);
+    EXPECT_GT(painted, 0);
+    cairo_surface_destroy(reference);
+    win::DeleteObject(pen);
+    win::DeleteDC(dc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GdiClippedLines,
+    ::testing::Values(ClippedLine{"AcrossCutAtBothEnds", {2, 10}, {30, 10}, 5, win::PS_SOLID, {8, 0, 20, 40}},
+                      ClippedLine{"DownCutToHalfItsWidth", {10, 30}, {10, 3}, 7, win::PS_SOLID, {10, 0, 40, 20}},
+                      ClippedLine{"EvenWidthInside", {5, 20}, {35, 20}, 4, win::PS_SOLID, {0, 0, 40, 40}},
+                      ClippedLine{"Slanting", {2, 2}, {30, 25}, 3, win::PS_SOLID, {0, 0, 20, 40}},
+                      ClippedLine{"Dotted", {2, 15}, {38, 15}, 2, win::PS_DOT, {4, 0, 36, 40}}),
+    testkit::RowName());
+
+struct TwoClips {
+    const char* name;
+    win::RECT context, own;
+    win::RECT painted;  // where ink may fall: the overlap of the two
+};
+
+class GdiTextUnderTwoClips : public ::testing::TestWithParam<TwoClips> {};
+
+// Text clipped by its own rectangle under the context's clip shows only where both allow.
+TEST_P(GdiTextUnderTwoClips, InkFallsOnlyInTheOverlap) {
+    const TwoClips& c = GetParam();
+    testkit::Sandbox sandbox;
+    auto image = win::gdi::MakeImageSurface(120, 40, 96);
+    const win::HDC dc = win::CreateSurfaceDC(image);
+    win::SetBkMode(dc, win::TRANSPARENT);
+    win::IntersectClipRect(dc, c.context.left, c.context.top, c.context.right, c.context.bottom);
+    win::ExtTextOut(dc, 2, 5, win::ETO_CLIPPED, &c.own, "WWWWWWWWWW", 10, nullptr);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const bool dark = Pixel(image->Image(), x, y) != win::RGB(255, 255, 255);
+            const bool in = x >= c.painted.left && x < c.painted.right && y >= c.painted.top && y < c.painted.bottom;
+            (in ? inside : outside) += dark ? 1 : 0;
+        }
+    EXPECT_EQ(0, outside);
+    EXPECT_EQ(c.painted.right > c.painted.left, inside > 0);
+    win::DeleteDC(dc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GdiTextUnderTwoClips,
+                         ::testing::Values(TwoClips{"Overlapping", {0, 0, 60, 40}, {30, 0, 120, 40}, {30, 0, 60, 40}},
+                                           TwoClips{
+                                               "OneInsideTheOther", {0, 0, 120, 40}, {10, 8, 50, 14}, {10, 8, 50, 14}},
+                                           TwoClips{"Apart", {0, 0, 30, 40}, {60, 0, 120, 40}, {0, 0, 0, 0}}),
+                         testkit::RowName());
+
 TEST(GdiImage, CompatibleContextAndScreenMeasureAlike) {
     testkit::Sandbox sandbox;
     const win::HDC screen = win::CreateDC(nullptr, "DISPLAY", nullptr, nullptr);
