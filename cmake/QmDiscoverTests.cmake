@@ -12,19 +12,21 @@ cmake_policy(VERSION 3.25)
 # set-up that fails only when the process ended badly beyond its cases), and each case is
 # a test of its own that reads its result from that run. Starting a sanitized executable
 # costs more than most cases take; the suite limit keeps the slow suites (roads, office
-# conversions) from piling into one long process. The suites of cmake/IsolatedSuites.txt
-# run a process per case instead.
+# conversions) from piling into one long process. Each case of a suite listed in
+# cmake/IsolatedSuites.txt is a batch of its own ("<executable>:<Suite.Case>").
 #
+# A batch's process takes one of the run's cores (the resource "cores" of the spec file
+# written below, one per logical core), a result reader none: CTest starts the batches
+# before the readers that wait on them, so only the cores keep it from starting every
+# batch at once, and a reader runs as soon as its batch has ended instead of after the
+# last batch has started.
 # Set by the include file of qm_write_test_discovery: QM_TEST_RUNNER, QM_CMAKE_COMMAND,
 # QM_ISOLATED_SUITES_FILE, QM_SUITES_DIR, QM_TEST_EXECUTABLES (name|exe|folder|base).
 
 set(qm_skipped [===[SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==]]===])
 set(qm_batch_cases 30)
 set(qm_batch_suites 6)
-# A process that runs cases takes two of CTest's slots and a result reader one, so that
-# with twice as many slots as cores (./test) the readers, which mostly wait, fill the
-# gaps without more test processes running than there are cores.
-set(qm_case_slots 2)
+set(qm_core [===[RESOURCE_GROUPS cores:1]===])
 
 function(qm_isolated_suites out)
   set(suites "")
@@ -71,30 +73,13 @@ function(qm_parse_listing listing prefix)
   endif()
 endfunction()
 
-# A case run in a process of its own.
-function(qm_isolated_case_lines exe folder name out)
-  set(${out}
-"add_test([==[${name}]==] [==[${exe}]==] [==[--gtest_filter=${name}]==])
-set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] ${qm_skipped} FIXTURES_REQUIRED qm_program_folder PROCESSORS ${qm_case_slots})
-" PARENT_SCOPE)
-endfunction()
-
-# A batch of suites run in one process, and its cases' results. `suites` holds the batch's
-# suites, `cases` their cases as Suite.Case.
-function(qm_batch_lines exe target folder suites cases out)
-  list(GET suites 0 first)
-  list(GET suites -1 last)
-  string(REPLACE "/" "~" place "${first}")
-  set(place "${QM_SUITES_DIR}/${target}/${place}")
-  set(group "${target}:${first}")
-  if(NOT last STREQUAL first)
-    set(group "${group}..${last}")
-  endif()
-  list(TRANSFORM suites APPEND ".*" OUTPUT_VARIABLE patterns)
-  string(REPLACE ";" ":" filter "${patterns}")
+# A batch run in one process, and its cases' results: the test `group` runs the GoogleTest
+# filter `filter` with its output and results in `place`; `cases` are its cases as
+# Suite.Case.
+function(qm_batch_lines exe folder group place filter cases out)
   set(lines
 "add_test([==[${group}]==] [==[${QM_TEST_RUNNER}]==] group [==[${place}]==] [==[${exe}]==] [==[${filter}]==])
-set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] FIXTURES_SETUP [==[${group}]==] FIXTURES_REQUIRED qm_program_folder TIMEOUT 3600 PROCESSORS ${qm_case_slots})
+set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] FIXTURES_SETUP [==[${group}]==] FIXTURES_REQUIRED qm_program_folder TIMEOUT 3600 ${qm_core})
 ")
   foreach(name IN LISTS cases)
     string(APPEND lines
@@ -102,6 +87,28 @@ set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}
 set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] ${qm_skipped} FIXTURES_REQUIRED [==[${group};qm_program_folder]==])
 ")
   endforeach()
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# A batch of neighbouring suites; `suites` holds its suites, `cases` their cases.
+function(qm_suites_batch_lines exe target folder suites cases out)
+  list(GET suites 0 first)
+  list(GET suites -1 last)
+  string(REPLACE "/" "~" place "${first}")
+  set(group "${target}:${first}")
+  if(NOT last STREQUAL first)
+    set(group "${group}..${last}")
+  endif()
+  list(TRANSFORM suites APPEND ".*" OUTPUT_VARIABLE patterns)
+  string(REPLACE ";" ":" filter "${patterns}")
+  qm_batch_lines("${exe}" "${folder}" "${group}" "${QM_SUITES_DIR}/${target}/${place}" "${filter}" "${cases}" lines)
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# A case that runs in a process of its own: a batch of that one case.
+function(qm_case_batch_lines exe target folder name out)
+  string(REPLACE "/" "~" place "${name}")
+  qm_batch_lines("${exe}" "${folder}" "${target}:${name}" "${QM_SUITES_DIR}/${target}/${place}" "${name}" "${name}" lines)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
@@ -118,7 +125,7 @@ function(qm_test_lines target exe folder listing out)
     math(EXPR index "${index} + 1")
     if(suite IN_LIST isolated)
       foreach(test IN LISTS cases)
-        qm_isolated_case_lines("${exe}" "${folder}" "${suite}.${test}" case)
+        qm_case_batch_lines("${exe}" "${target}" "${folder}" "${suite}.${test}" case)
         string(APPEND lines "${case}")
       endforeach()
       continue()
@@ -129,14 +136,14 @@ function(qm_test_lines target exe folder listing out)
     list(LENGTH batch suite_count)
     list(LENGTH batch_cases case_count)
     if(case_count GREATER_EQUAL qm_batch_cases OR suite_count GREATER_EQUAL qm_batch_suites)
-      qm_batch_lines("${exe}" "${target}" "${folder}" "${batch}" "${batch_cases}" group)
+      qm_suites_batch_lines("${exe}" "${target}" "${folder}" "${batch}" "${batch_cases}" group)
       string(APPEND lines "${group}")
       set(batch "")
       set(batch_cases "")
     endif()
   endforeach()
   if(batch)
-    qm_batch_lines("${exe}" "${target}" "${folder}" "${batch}" "${batch_cases}" group)
+    qm_suites_batch_lines("${exe}" "${target}" "${folder}" "${batch}" "${batch_cases}" group)
     string(APPEND lines "${group}")
   endif()
   set(${out} "${lines}" PARENT_SCOPE)
@@ -202,3 +209,10 @@ foreach(entry IN LISTS QM_TEST_EXECUTABLES)
   string(REPLACE "|" ";" fields "${entry}")
   qm_register_tests(${fields})
 endforeach()
+
+# The run's cores, one per logical core of this machine, as CTest's resource spec.
+cmake_host_system_information(RESULT qm_cores QUERY NUMBER_OF_LOGICAL_CORES)
+cmake_path(GET QM_SUITES_DIR PARENT_PATH qm_testing)
+set(CTEST_RESOURCE_SPEC_FILE "${qm_testing}/cores.json")
+file(WRITE "${CTEST_RESOURCE_SPEC_FILE}"
+  "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"cores\": [{\"id\": \"0\", \"slots\": ${qm_cores}}]}]}\n")

@@ -112,4 +112,5 @@ function(qm_explorer_layers_test)
   add_test(NAME ExplorerLayers
     COMMAND ${CMAKE_COMMAND} -DQM_EXPLORER_DIR=${PROJECT_SOURCE_DIR}/explorer
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QmCheckExplorerLayers.cmake)
+  qm_test_takes_a_core(ExplorerLayers)
 endfunction()

@@ -68,5 +68,6 @@ set(QM_QT_GUI_PATTERN [==[${QM_QT_GUI_PATTERN}]==])
     add_test(NAME GuiFree.${target}
       COMMAND ${CMAKE_COMMAND} -DQM_FACTS=${facts} -DQM_BUILD_DIR=${CMAKE_BINARY_DIR}
               -DQM_NINJA=${CMAKE_MAKE_PROGRAM} -P ${QM_GUI_FREE_CHECK})
+    qm_test_takes_a_core(GuiFree.${target})
   endforeach()
 endfunction()

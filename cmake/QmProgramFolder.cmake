@@ -14,3 +14,4 @@ set_tests_properties(ProgramFolder.Unchanged PROPERTIES FIXTURES_CLEANUP qm_prog
 add_test(NAME ProgramFolder.CheckNamesEachChange
   COMMAND ${CMAKE_COMMAND} -DMODE=selftest -DWORK=${CMAKE_BINARY_DIR}/program_folder_selftest
           -P ${QM_PROGRAM_FOLDER_CHECK})
+qm_test_takes_a_core(ProgramFolder.CheckNamesEachChange)

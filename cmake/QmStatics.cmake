@@ -9,4 +9,5 @@ function(qm_mutable_statics_check)
   add_test(NAME MutableStatics
     COMMAND ${CMAKE_COMMAND} -DQM_BUILD_DIR=${CMAKE_BINARY_DIR} -DQM_SOURCE_DIR=${PROJECT_SOURCE_DIR}
             -DQM_ALLOWED=${QM_STATICS_LIST} -DQM_NINJA=${CMAKE_MAKE_PROGRAM} -P ${QM_STATICS_CHECK})
+  qm_test_takes_a_core(MutableStatics)
 endfunction()

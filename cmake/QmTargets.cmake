@@ -10,6 +10,12 @@ endfunction()
 
 set(QM_DISCOVER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QmDiscoverTests.cmake)
 
+# A check of the built tree that is not a GoogleTest case takes one of the run's cores, as
+# a batch of cases does (cmake/QmDiscoverTests.cmake).
+function(qm_test_takes_a_core name)
+  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS cores:1)
+endfunction()
+
 # Registers the GoogleTest cases of a test executable with CTest, listed when CTest starts
 # (cmake/QmDiscoverTests.cmake): a slow listing is tried again and never ends the run.
 function(qm_discover_tests target)

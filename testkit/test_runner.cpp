@@ -7,9 +7,9 @@
 //                                      when the process ended badly beyond its cases (a
 //                                      leak report, a crash after the last case)
 //   result <folder> <exe> <case>       the case's result from its batch's run; a case the
-//                                      run did not finish runs again on its own
-// Suites whose cases need a process each are listed in cmake/IsolatedSuites.txt and keep
-// one process per case.
+//                                      run did not finish runs again on its own, unless it
+//                                      was its batch's only case
+// Each case of the suites listed in cmake/IsolatedSuites.txt is a batch of its own.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -158,6 +158,7 @@ int Judge(const fs::path& folder);
 int Group(const fs::path& folder, const std::string& exe, const std::string& filter) {
     fs::remove_all(folder);
     fs::create_directories(folder);
+    WriteWhole(folder / "filter", filter + "\n");
     const fs::path output = folder / "output", results = folder / "results";
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     const pid_t pid = Start({exe, "--gtest_filter=" + filter}, fd, {"QM_TEST_RESULTS=" + results.string()});
@@ -228,11 +229,26 @@ std::map<std::string, CaseRecord> ReadResults(const fs::path& folder, std::strin
     std::exit(1);
 }
 
+// A case that was its batch's only one ran in a process of its own already: what that
+// process did is its result, with the output from the case's start.
+[[noreturn]] void EndedAlone(const fs::path& folder, const std::string& name, std::optional<long long> start) {
+    const std::string output = Read(folder / "output");
+    const auto from = static_cast<std::size_t>(std::clamp<long long>(start.value_or(0), 0, output.size()));
+    const std::string status = Read(folder / "status");
+    std::printf("[ RUN      ] %s\n", name.c_str());
+    std::fwrite(output.data() + from, 1, output.size() - from, stdout);
+    std::printf("[  FAILED  ] %s\n\nIts process ended with \"%s\" before the case did.\n", name.c_str(),
+                status.empty() ? "no status" : status.substr(0, status.size() - 1).c_str());
+    std::exit(1);
+}
+
 int Result(const fs::path& folder, const std::string& exe, const std::string& name) {
     const auto cases = ReadResults(folder, nullptr);
     const auto it = cases.find(name);
-    if (it == cases.end() || !it->second.start)
-        RunAlone(exe, name, "This case did not run with the other cases of its batch");
+    const bool alone = Read(folder / "filter") == name + "\n";
+    const bool started = it != cases.end() && it->second.start;
+    if (alone && !(started && it->second.end)) EndedAlone(folder, name, started ? it->second.start : std::nullopt);
+    if (!started) RunAlone(exe, name, "This case did not run with the other cases of its batch");
     if (!it->second.end) RunAlone(exe, name, "This case ended its batch's process (a crash, an exit or a hang)");
     const std::string output = Read(folder / "output");
     const auto from = static_cast<std::size_t>(std::min<long long>(*it->second.start, output.size()));
@@ -247,11 +263,13 @@ int Result(const fs::path& folder, const std::string& exe, const std::string& na
         std::printf("[  SKIPPED ] %s\n", name.c_str());
         return 0;
     }
+    std::printf("[  FAILED  ] %s\n", name.c_str());
+    if (alone) return 1;
     std::printf(
-        "[  FAILED  ] %s\n\nIt ran in one process with the other cases of its batch of suites (%s). "
+        "\nIt ran in one process with the other cases of its batch of suites (%s). "
         "If it passes on its own (%s --gtest_filter=%s), its cases share state with others: "
         "reset that state, or list its suite in cmake/IsolatedSuites.txt.\n",
-        name.c_str(), folder.c_str(), exe.c_str(), name.c_str());
+        folder.c_str(), exe.c_str(), name.c_str());
     return 1;
 }
 
