@@ -23,7 +23,7 @@ cmake_policy(VERSION 3.25)
 # Set by the include file of qm_write_test_discovery: QM_TEST_RUNNER, QM_CMAKE_COMMAND,
 # QM_ISOLATED_SUITES_FILE, QM_SUITES_DIR, QM_TEST_EXECUTABLES (name|exe|folder|base).
 
-set(qm_skipped [===[SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==]]===])
+set(qm_skipped [===[SKIP_RETURN_CODE 77]===])
 set(qm_batch_cases 30)
 set(qm_batch_suites 6)
 set(qm_core [===[RESOURCE_GROUPS cores:1]===])
@@ -84,7 +84,7 @@ set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}
   foreach(name IN LISTS cases)
     string(APPEND lines
 "add_test([==[${name}]==] [==[${QM_TEST_RUNNER}]==] result [==[${place}]==] [==[${exe}]==] [==[${name}]==])
-set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==] ${qm_skipped} FIXTURES_REQUIRED [==[${group};qm_program_folder]==])
+set_tests_properties([==[${name}]==] PROPERTIES ${qm_skipped} FIXTURES_REQUIRED [==[${group};qm_program_folder]==])
 ")
   endforeach()
   set(${out} "${lines}" PARENT_SCOPE)

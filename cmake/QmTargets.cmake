@@ -1,11 +1,28 @@
 # Helpers that give every target of ours the same build rules.
 
+# The sanitized and fuzz builds compile a target's sources a few at a time in one
+# translation unit, which parses the standard, Qt and test-framework headers and emits
+# their inline code once per batch rather than once per file: the build takes about a
+# third of the compile time. A source file's helpers in its anonymous namespace therefore
+# carry names of their own within the target, and a file-local macro is #undef'd at the
+# file's end. The release build compiles each file on its own.
+set(QM_UNITY_BATCH 8)
+function(qm_unity_sources target)
+  if(QM_SANITIZE OR QM_FUZZ)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QM_UNITY_BATCH})
+    # A file's anonymous-namespace class used by a class of a file included into the same
+    # batch, which g++ reports as if it came from a header.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # Warnings as errors and hidden visibility for code of ours.
 function(qm_target_defaults target)
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  qm_unity_sources(${target})
 endfunction()
 
 set(QM_DISCOVER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QmDiscoverTests.cmake)
@@ -51,19 +68,6 @@ function(qm_test_source_flags target)
   endif()
 endfunction()
 
-# The sanitized build compiles a folder's test sources a few at a time in one translation
-# unit, which parses the test framework and the standard headers once per batch rather than
-# once per file: the test sources build in about half the time. A test file's helpers in its
-# anonymous namespace therefore carry names of their own within the folder.
-set(QM_UNITY_TEST_BATCH 8)
-function(qm_unity_test_sources target)
-  if(QM_SANITIZE)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QM_UNITY_TEST_BATCH})
-    # A test file's anonymous-namespace fixture is a base of its tests in a file that is
-    # included into the batch, which g++ reports as if it came from a header.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
-endfunction()
 
 # A GoogleTest test of the folder that calls this: an interface library of that name carries
 # its sources and libraries (so add_dependencies, target_link_libraries and
@@ -103,7 +107,6 @@ function(qm_folder_test_executable)
   add_executable(${exe})
   qm_target_defaults(${exe})
   qm_test_source_flags(${exe})
-  qm_unity_test_sources(${exe})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${tests})
   add_dependencies(${exe} qm_test_runner)

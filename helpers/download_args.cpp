@@ -1,12 +1,8 @@
 #include "helpers/download_args.h"
 
+#include "helpers/path_limit.h"
+
 namespace helpers {
-
-namespace {
-
-constexpr std::size_t kMaxPath = 260;
-
-}  // namespace
 
 std::optional<DownloadRequest> ParseDownloadArgs(std::string_view line) {
     const std::size_t marker = line.find("URL:");

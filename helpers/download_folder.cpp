@@ -1,5 +1,6 @@
 #include "helpers/download_folder.h"
 
+#include "helpers/path_limit.h"
 #include "libs/abi/QmTagLib.h"
 #include "platform/files.h"
 #include "platform/modules.h"
@@ -8,8 +9,6 @@
 namespace helpers {
 
 namespace {
-
-constexpr int kMaxPath = 260;
 
 std::optional<std::string> DefaultDownloads() {
     win::HMODULE tagLib = win::LoadLibrary("QmTagLib.dll");

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Fail(DWORD code) {
+bool FalseWithError(DWORD code) {
     SetLastError(code);
     return false;
 }
@@ -196,7 +196,7 @@ std::uint64_t SizeOf(const fs::path& host) {
 bool IsReadOnlyFile(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0; }
 
 bool DriveTakesWrites(const Drive& drive) {
-    if (drive.readOnly || drive.kind == DriveKind::CdRom) return Fail(ERROR_WRITE_PROTECT);
+    if (drive.readOnly || drive.kind == DriveKind::CdRom) return FalseWithError(ERROR_WRITE_PROTECT);
     return true;
 }
 
@@ -210,7 +210,7 @@ bool MayWrite(const Drive& drive, const HostLookup& found) {
     if (!DriveTakesWrites(drive)) return false;
     struct stat st {};
     if (found.leaf != Presence::Missing && ::stat(found.host.c_str(), &st) == 0 && IsReadOnlyFile(st))
-        return Fail(ERROR_ACCESS_DENIED);
+        return FalseWithError(ERROR_ACCESS_DENIED);
     return true;
 }
 
@@ -227,16 +227,16 @@ std::string WorkNameFor(std::string_view hostLeaf, std::string_view suffix6) {
 bool MayWrite(std::string_view winPath) {
     std::string full = FullWindowsPath(winPath);
     const Drive* drive = full.empty() ? nullptr : FindDrive(full[0]);
-    if (drive == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
+    if (drive == nullptr) return FalseWithError(ERROR_PATH_NOT_FOUND);
     return DriveTakesWrites(*drive) && MayWrite(*drive, LookUpHost(*drive, full));
 }
 
 bool MayGrow(std::string_view winPath, std::uint64_t bytes) {
     std::string full = FullWindowsPath(winPath);
     const Drive* drive = full.empty() ? nullptr : FindDrive(full[0]);
-    if (drive == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
+    if (drive == nullptr) return FalseWithError(ERROR_PATH_NOT_FOUND);
     auto free = DriveFreeBytes(*drive);
-    if (free && bytes > *free) return Fail(ERROR_DISK_FULL);
+    if (free && bytes > *free) return FalseWithError(ERROR_DISK_FULL);
     return true;
 }
 
@@ -443,12 +443,12 @@ bool AtomicWriter::Commit() {
     if (!ok) SetLastError(ErrorFromErrno(errno));
     // Keep the old file's permission bits; a new file has the usual ones already.
     if (ok && keepMode_) ok = ::fchmod(::fileno(stream_), mode_) == 0;
-    if (ok && !FitsOnDrive()) ok = Fail(ERROR_DISK_FULL);
-    if (ok && fault::Fire("atomic.rename")) ok = Fail(ERROR_WRITE_FAULT);
+    if (ok && !FitsOnDrive()) ok = FalseWithError(ERROR_DISK_FULL);
+    if (ok && fault::Fire("atomic.rename")) ok = FalseWithError(ERROR_WRITE_FAULT);
     std::fclose(stream_);
     stream_ = nullptr;
     NameChange change(fs::path(targetHost_).parent_path());
-    if (ok && ::rename(tempHost_.c_str(), targetHost_.c_str()) != 0) ok = Fail(ErrorFromErrno(errno));
+    if (ok && ::rename(tempHost_.c_str(), targetHost_.c_str()) != 0) ok = FalseWithError(ErrorFromErrno(errno));
     if (!ok) {
         Discard();
         return false;

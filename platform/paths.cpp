@@ -95,7 +95,7 @@ ProgramFolderState& TheProgramFolder() {
     return s;
 }
 
-const bool kRegistered = [] {
+const bool kProgramFolderRegistered = [] {
     RegisterStateReset([] {
         auto& s = TheProgramFolder();
         std::lock_guard lock(s.mutex);

@@ -120,7 +120,7 @@ std::size_t FindKey(const Lines& lines, std::size_t header, std::string_view key
     return kNone;
 }
 
-const std::string* FindValue(const Lines& lines, std::string_view app, std::string_view key) {
+const std::string* FindProfileValue(const Lines& lines, std::string_view app, std::string_view key) {
     std::size_t header = FindSection(lines, app);
     std::size_t k = header == kNone ? kNone : FindKey(lines, header, key);
     return k == kNone ? nullptr : &lines[k].value;
@@ -458,7 +458,7 @@ DWORD GetPrivateProfileString(const char* app, const char* key, const char* def,
     Parsed lines = ReadProfile(ProfilePath(file));
     if (app == nullptr) return CopyList(SectionList(*lines), buf, size);
     if (key == nullptr) return CopyList(KeyList(*lines, app), buf, size);
-    const std::string* value = FindValue(*lines, app, key);
+    const std::string* value = FindProfileValue(*lines, app, key);
     if (value != nullptr) return CopyValue(Unquote(*value), buf, size);
     return CopyValue(TrimEnd(def != nullptr ? def : ""), buf, size);
 }
@@ -466,7 +466,7 @@ DWORD GetPrivateProfileString(const char* app, const char* key, const char* def,
 UINT GetPrivateProfileInt(const char* app, const char* key, int def, const char* file) {
     if (app == nullptr || key == nullptr) return static_cast<UINT>(def);
     Parsed lines = ReadProfile(ProfilePath(file));
-    const std::string* value = FindValue(*lines, app, key);
+    const std::string* value = FindProfileValue(*lines, app, key);
     std::string_view text = value != nullptr ? Unquote(*value) : std::string_view{};
     return text.empty() ? static_cast<UINT>(def) : LeadingNumber(text);
 }

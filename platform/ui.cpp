@@ -6,6 +6,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/last_error.h"
+#include "platform/ui_hex.h"
 
 namespace ui {
 
@@ -43,12 +44,6 @@ std::string Escaped(std::string_view text) {
         out += c;
     }
     return out;
-}
-
-std::string Hex(UINT value) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", static_cast<unsigned>(value));
-    return buf;
 }
 
 std::string Detail(const Prompt& prompt) {

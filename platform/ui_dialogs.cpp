@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +10,7 @@
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "platform/ui_hex.h"
 #include "platform/window.h"
 
 namespace ui {
@@ -18,12 +18,6 @@ namespace ui {
 namespace {
 
 using namespace win;
-
-std::string Hex(DWORD value) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", static_cast<unsigned>(value));
-    return buf;
-}
 
 // A decimal or 0x-hexadecimal number filling the whole text.
 template <class T>

@@ -4,13 +4,12 @@
 #include <span>
 
 #include "platform/state.h"
+#include "tagformat/contains.h"
 #include "tagformat/font_compose.h"
 #include "tagformat/tag_format.h"
 
 namespace tagformat {
 namespace {
-
-bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 bool OwnFont(const FormatStackEntry& entry) {
     return entry.format != nullptr && (entry.format->formatFlags & kFormatOwnFont) != 0;

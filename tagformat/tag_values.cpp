@@ -5,14 +5,13 @@
 
 #include "libs/common/cp1252_text.h"
 #include "platform/cp1252.h"
+#include "tagformat/contains.h"
 
 namespace tagformat {
 namespace {
 
 constexpr std::string_view kEndOfSection = "-- End of Section --";
 constexpr int kColourNamesString = 320;
-
-bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 std::vector<std::string_view> SplitCommas(std::string_view value) {
     std::vector<std::string_view> pieces;

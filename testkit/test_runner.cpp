@@ -8,7 +8,8 @@
 //                                      leak report, a crash after the last case)
 //   result <folder> <exe> <case>       the case's result from its batch's run; a case the
 //                                      run did not finish runs again on its own, unless it
-//                                      was its batch's only case
+//                                      was its batch's only case; a skipped case exits
+//                                      kSkipped (CTest's SKIP_RETURN_CODE)
 // Each case of the suites listed in cmake/IsolatedSuites.txt is a batch of its own.
 #include <fcntl.h>
 #include <poll.h>
@@ -45,6 +46,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kCaseSilence = std::chrono::seconds(240);
 constexpr auto kListingTimeout = std::chrono::seconds(60);
 constexpr int kListingTries = 3;
+constexpr int kSkipped = 77;
 
 struct Exit {
     bool signaled = false;
@@ -159,6 +161,9 @@ int Group(const fs::path& folder, const std::string& exe, const std::string& fil
     fs::remove_all(folder);
     fs::create_directories(folder);
     WriteWhole(folder / "filter", filter + "\n");
+    // The readers run without a working folder of their own; one that runs its case again
+    // runs it where the batch ran.
+    WriteWhole(folder / "cwd", fs::current_path().string());
     const fs::path output = folder / "output", results = folder / "results";
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     const pid_t pid = Start({exe, "--gtest_filter=" + filter}, fd, {"QM_TEST_RESULTS=" + results.string()});
@@ -220,13 +225,27 @@ std::map<std::string, CaseRecord> ReadResults(const fs::path& folder, std::strin
     return cases;
 }
 
-[[noreturn]] void RunAlone(const std::string& exe, const std::string& name, const char* why) {
+// Runs the case again on its own, where its batch ran, and ends as it did.
+[[noreturn]] void RunAlone(const fs::path& folder, const std::string& exe, const std::string& name, const char* why) {
     std::printf("%s; running it on its own:\n", why);
     std::fflush(stdout);
-    const std::string filter = "--gtest_filter=" + name;
-    ::execl(exe.c_str(), exe.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-    std::printf("cannot start %s: %s\n", exe.c_str(), std::strerror(errno));
-    std::exit(1);
+    std::error_code ec;
+    fs::current_path(Read(folder / "cwd"), ec);
+    const fs::path output = folder / ("alone-" + std::to_string(::getpid()));
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = Start({exe, "--gtest_filter=" + name}, fd, {});
+    ::close(fd);
+    if (pid < 0) {
+        std::printf("cannot start %s: %s\n", exe.c_str(), std::strerror(errno));
+        std::exit(1);
+    }
+    const Exit exit = Wait(pid);
+    const std::string text = Read(output);
+    fs::remove(output, ec);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (exit.signaled) std::exit(1);
+    if (exit.value == 0 && text.find("[  SKIPPED ] " + name) != std::string::npos) std::exit(kSkipped);
+    std::exit(exit.value);
 }
 
 // A case that was its batch's only one ran in a process of its own already: what that
@@ -248,8 +267,8 @@ int Result(const fs::path& folder, const std::string& exe, const std::string& na
     const bool alone = Read(folder / "filter") == name + "\n";
     const bool started = it != cases.end() && it->second.start;
     if (alone && !(started && it->second.end)) EndedAlone(folder, name, started ? it->second.start : std::nullopt);
-    if (!started) RunAlone(exe, name, "This case did not run with the other cases of its batch");
-    if (!it->second.end) RunAlone(exe, name, "This case ended its batch's process (a crash, an exit or a hang)");
+    if (!started) RunAlone(folder, exe, name, "This case did not run with the other cases of its batch");
+    if (!it->second.end) RunAlone(folder, exe, name, "This case ended its batch's process (a crash, an exit or a hang)");
     const std::string output = Read(folder / "output");
     const auto from = static_cast<std::size_t>(std::min<long long>(*it->second.start, output.size()));
     const auto to = static_cast<std::size_t>(std::clamp<long long>(*it->second.end, from, output.size()));
@@ -261,7 +280,7 @@ int Result(const fs::path& folder, const std::string& exe, const std::string& na
     }
     if (it->second.outcome == "SKIP") {
         std::printf("[  SKIPPED ] %s\n", name.c_str());
-        return 0;
+        return kSkipped;
     }
     std::printf("[  FAILED  ] %s\n", name.c_str());
     if (alone) return 1;

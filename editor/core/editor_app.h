@@ -7,6 +7,9 @@
 
 namespace editor {
 
+// The editor's own settings file, a bare name the profile functions resolve.
+inline constexpr const char* kSettingsFile = "quillsgml.ini";
+
 class CQMEditorDoc;
 class CQmPrep32Dll;
 class CQmTagLibDll;

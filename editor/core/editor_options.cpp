@@ -11,7 +11,6 @@ namespace editor {
 
 namespace {
 
-constexpr const char* kFile = "quillsgml.ini";
 constexpr const char* kSection = "QMEditor";
 constexpr std::size_t kPathSize = 261;
 constexpr const char* kOrxlName = "Orvex Reference Ledger";
@@ -77,10 +76,12 @@ constexpr Setting kSettings[] = {
 };
 
 void Write(const char* key, const std::string& value) {
-    CQMEditorApp::WriteProfileString(kSection, key, value.c_str(), kFile);
+    CQMEditorApp::WriteProfileString(kSection, key, value.c_str(), kSettingsFile);
 }
 
-std::string ReadText(const char* key) { return CQMEditorApp::GetProfileString(kSection, key, "", kPathSize, kFile); }
+std::string ReadText(const char* key) {
+    return CQMEditorApp::GetProfileString(kSection, key, "", kPathSize, kSettingsFile);
+}
 
 // A path of the utility library (the agencies' or the supplemental list); empty when
 // the library or the function is missing.
@@ -96,12 +97,12 @@ bool Exists(const std::string& path) {
 }
 
 void LoadReferenceList(EditorOptions& o) {
-    if (CQMEditorApp::GetProfileInt(kSection, "Preload Reference File", 1, kFile) != 0) {
+    if (CQMEditorApp::GetProfileInt(kSection, "Preload Reference File", 1, kSettingsFile) != 0) {
         o.preloadReferenceFile = 1;
         o.masterReferenceFile.clear();
         o.referenceFilePath.clear();
     }
-    o.preloadReferenceOpt = CQMEditorApp::GetProfileInt(kSection, "Preload Reference Opt", 0, kFile);
+    o.preloadReferenceOpt = CQMEditorApp::GetProfileInt(kSection, "Preload Reference Opt", 0, kSettingsFile);
     if (o.preloadReferenceOpt == 0) {
         const std::string orxl = LibraryPath(&CQmTagLibDll::GetORXLPath);
         if (Exists(orxl)) {
@@ -157,11 +158,11 @@ void LoadOptions(EditorOptions& options) {
             continue;
         }
         if (s.number != nullptr) {
-            options.*s.number = CQMEditorApp::GetProfileInt(kSection, s.key, static_cast<int>(s.def), kFile);
+            options.*s.number = CQMEditorApp::GetProfileInt(kSection, s.key, static_cast<int>(s.def), kSettingsFile);
         } else if (s.real != nullptr) {
             char def[16];
             std::snprintf(def, sizeof def, "%3.2f", s.def);
-            options.*s.real = std::atof(CQMEditorApp::GetProfileString(kSection, s.key, def, 8, kFile).c_str());
+            options.*s.real = std::atof(CQMEditorApp::GetProfileString(kSection, s.key, def, 8, kSettingsFile).c_str());
         } else {
             options.*s.text = ReadText(s.key);
         }

@@ -15,7 +15,7 @@ namespace {
 constexpr int kOrganizationRoom = 513;
 constexpr int kKeyRoom = 80;
 constexpr int kTitleRoom = 301;
-constexpr std::size_t kSmallReserve = 20;
+constexpr std::size_t kSmallKeyReserve = 20;
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -131,7 +131,7 @@ int ORGRECORD::MatchesName(std::string_view text) const {
 }
 
 QmRef::QmRef(const std::string& path, int reserve, bool parse, int kind)
-    : path_(win::LowerCase(path)), kind_(kind), keyReserve_(reserve == 20 ? kSmallReserve : 100) {
+    : path_(win::LowerCase(path)), kind_(kind), keyReserve_(reserve == 20 ? kSmallKeyReserve : 100) {
     organizations_.reserve(static_cast<std::size_t>(std::max(reserve, 0)));
     if (!parse) return;
     Load(path_);

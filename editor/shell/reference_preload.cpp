@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kSupplementalName = "Supplemental Reference List";
 
-bool Exists(const std::string& path) {
+bool ReferenceListExists(const std::string& path) {
     return !path.empty() && win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
 }
 
@@ -33,7 +33,7 @@ void ReportMissingReferenceList(EditorOptions& options) {
 
 void PreloadReferenceLists(EditorOptions& options, CQmTagLibDll& tagLib, RefListCache& cache) {
     if (options.preloadReferenceFile == 0) return;
-    if (!Exists(options.referenceFilePath)) {
+    if (!ReferenceListExists(options.referenceFilePath)) {
         ReportMissingReferenceList(options);
         return;
     }

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::size_t kShortSelection = 5;
 constexpr std::string_view kDelBegin = "<DEL>";
-constexpr std::string_view kDelEnd = "</DEL>";
 constexpr std::string_view kTaiOption = "<TAI OPT=";
 
 std::string Trimmed(const std::string& text) {

@@ -15,6 +15,9 @@
 
 namespace editor::table {
 
+// The end tag of deleted text, as revision marking writes it.
+inline constexpr std::string_view kDelEnd = "</DEL>";
+
 class QMCUGEdit {
 public:
     static constexpr char kBackspace = 8;

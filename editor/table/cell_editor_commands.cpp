@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view kAddBegin = "<ADD>";
 constexpr std::string_view kAddEnd = "</ADD>";
-constexpr std::string_view kDelEnd = "</DEL>";
 
 // Every element of the name removed with its text.
 std::string WithoutElements(std::string text, std::string_view begin, std::string_view end) {

@@ -13,7 +13,6 @@ namespace editor::view {
 namespace {
 
 constexpr double kLeftMarginToggle = 0.16;
-constexpr double kSlack = 1e-9;
 
 bool IsIndent(const char* attribute) { return std::string(attribute) == "INDENT"; }
 
@@ -106,7 +105,7 @@ void CQMEditorView::ToggleMargin(const char* attribute) {
     const double amount = indent ? indentToggle_ : kLeftMarginToggle;
     if (amount == 0) return;
     const double first = target->GetIndent(true);
-    if (first + amount < -kSlack || first + amount > kMaxIndentAmount + kSlack) {
+    if (first + amount < -kAmountSlack || first + amount > kMaxIndentAmount + kAmountSlack) {
         const std::string name = target->GetTagName().empty() ? "these" : target->GetTagName();
         ui::ShowMessage(IndentRangeMessage(indent ? "Indentation" : "Left Margin", amount, -first, name),
                         indent ? "Indentation Not Changed" : "Margin Not Changed",

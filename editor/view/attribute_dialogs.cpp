@@ -11,9 +11,6 @@ namespace editor::view {
 
 namespace {
 
-// Amounts are compared as written with two decimals, so 4.00 and -0.16 are in range.
-constexpr double kSlack = 1e-9;
-
 constexpr const char* kUrlFilter =
     "Section Files (*.sec)|*.sec|Print Files (*.prn,*.rpt,*.toc)|*.prn;*.rpt;*.toc|HTML Files "
     "(*.htm,*.html)|*.htm;*.html|Text files (*.txt)|*.txt|All Files (*.*)|*.*|";
@@ -55,7 +52,7 @@ std::string CIndentDlg::Prompt() const { return qmcommon::Format("Specify %s Amo
 
 bool CIndentDlg::OnOK() {
     const double value = std::atof(text.substr(0, kTextMax).c_str());
-    if (value < lower_ - kSlack || value > kMaxIndentAmount + kSlack) {
+    if (value < lower_ - kAmountSlack || value > kMaxIndentAmount + kAmountSlack) {
         const std::string name = target_ == nullptr              ? "all"
                                  : target_->GetTagName().empty() ? "these"
                                                                  : target_->GetTagName();

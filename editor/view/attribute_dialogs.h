@@ -14,6 +14,8 @@ namespace editor::view {
 class ViewHost;
 
 constexpr double kMaxIndentAmount = 4.0;
+// Amounts are compared as written with two decimals, so 4.00 and -0.16 are in range.
+inline constexpr double kAmountSlack = 1e-9;
 
 // The range message of an amount: the label ("Indentation", "Left Margin"), the amount,
 // the lower bound, 4.00 and the tag's name (its first five characters).

@@ -16,10 +16,8 @@ namespace editor::view {
 
 namespace {
 
-constexpr int kFirstText = 10;
 constexpr int kDeleteKey = 46;
 constexpr const char* kTitle = "Bracket Replacement";
-constexpr const char* kTableMark = "{formatted table}";
 constexpr std::size_t kTableMarkRoom = 981;
 
 bool IsSpaceMark(char c) { return c == ' ' || c == kTab || c == kLineBreak; }

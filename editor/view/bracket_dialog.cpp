@@ -10,13 +10,11 @@ namespace editor::view {
 
 namespace {
 
-constexpr const char* kSection = "BRACKETS";
-constexpr const char* kFile = "quillsgml.ini";
-constexpr const char* kTableMark = "{formatted table}";
+constexpr const char* kBracketSection = "BRACKETS";
 constexpr int kGap = 10;
 
 void WriteInt(const char* key, int value) {
-    CQMEditorApp::WriteProfileString(kSection, key, std::to_string(value).c_str(), kFile);
+    CQMEditorApp::WriteProfileString(kBracketSection, key, std::to_string(value).c_str(), kSettingsFile);
 }
 
 // An item as it goes into the new text: without brackets, cut before a table.

@@ -28,6 +28,9 @@ using editor::kModeNewText;
 using editor::kModeNoText;
 using editor::kModeSelected;
 
+// What an item's text shows where a table starts in its field; the new text is cut before it.
+inline constexpr const char* kTableMark = "{formatted table}";
+
 // An item of only blanks, "[", "_" and "]" cannot be chosen.
 bool IsBlankItem(const std::string& item);
 

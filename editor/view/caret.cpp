@@ -15,7 +15,6 @@ namespace editor::view {
 namespace {
 
 constexpr int kRoot = kMarkerLength;  // the root begin marker's length
-constexpr int kRunStart = 10;
 constexpr int kScrollBarHeight = 17;
 constexpr int kRepeatsBeforeFastScroll = 10;
 

@@ -16,9 +16,7 @@ namespace {
 
 constexpr const char* kSection = "QMEditor";
 constexpr const char* kKey = "LAST_CASE_CHANGE";
-constexpr const char* kFile = "quillsgml.ini";
 constexpr int kTokenLimit = 210;
-constexpr int kFirstText = 10;
 
 std::function<std::unique_ptr<CCase>()>& CaseMaker() {
     static std::function<std::unique_ptr<CCase>()> maker;
@@ -28,13 +26,15 @@ std::function<std::unique_ptr<CCase>()>& CaseMaker() {
 }  // namespace
 
 int LastCaseChange() {
-    const int mode = CQMEditorApp::GetProfileInt(kSection, kKey, kOppositeCase, kFile);
+    const int mode = CQMEditorApp::GetProfileInt(kSection, kKey, kOppositeCase, kSettingsFile);
     return mode >= kLowerCase && mode <= kSentenceCase ? mode : kOppositeCase;
 }
 
 CCase::CCase() : mode(LastCaseChange()) {}
 
-void CCase::OnOK() const { CQMEditorApp::WriteProfileString(kSection, kKey, std::to_string(mode).c_str(), kFile); }
+void CCase::OnOK() const {
+    CQMEditorApp::WriteProfileString(kSection, kKey, std::to_string(mode).c_str(), kSettingsFile);
+}
 
 void SetCaseDialogMaker(std::function<std::unique_ptr<CCase>()> maker) { CaseMaker() = std::move(maker); }
 

@@ -18,7 +18,6 @@ namespace {
 constexpr std::uint32_t kFirstPositionOnly = 0x80000;
 
 constexpr const char* kSection = "FIND";
-constexpr const char* kFile = "quillsgml.ini";
 constexpr int kTokenLimit = 210;
 constexpr std::string_view kNeverListed[] = {"DOC", "SEC", "OTH"};
 
@@ -48,10 +47,10 @@ std::function<std::unique_ptr<CFindTags>(CQMEditorDoc&)>& Maker() {
 
 FindTagSettings FindTagSettings::Load() {
     FindTagSettings s;
-    s.findTag = CQMEditorApp::GetProfileString(kSection, "FINDTAG", "", kSearchTextMax + 1, kFile);
-    s.tagType = CQMEditorApp::GetProfileInt(kSection, "TAGTYPE", kBothTags, kFile);
+    s.findTag = CQMEditorApp::GetProfileString(kSection, "FINDTAG", "", kSearchTextMax + 1, kSettingsFile);
+    s.tagType = CQMEditorApp::GetProfileInt(kSection, "TAGTYPE", kBothTags, kSettingsFile);
     if (s.tagType < kBeginTags || s.tagType > kBothTags) s.tagType = kBothTags;
-    s.entireFile = CQMEditorApp::GetProfileInt(kSection, "ENTIREFILE", 1, kFile);
+    s.entireFile = CQMEditorApp::GetProfileInt(kSection, "ENTIREFILE", 1, kSettingsFile);
     return s;
 }
 
@@ -75,9 +74,10 @@ void CFindTags::OnSelectTag(const std::string& description) {
 
 void CFindTags::OnOK() const {
     FindSettings::SaveFoundLast(kSearchTags);
-    CQMEditorApp::WriteProfileString(kSection, "FINDTAG", settings.findTag.c_str(), kFile);
-    CQMEditorApp::WriteProfileString(kSection, "ENTIREFILE", std::to_string(settings.entireFile).c_str(), kFile);
-    CQMEditorApp::WriteProfileString(kSection, "TAGTYPE", std::to_string(settings.tagType).c_str(), kFile);
+    CQMEditorApp::WriteProfileString(kSection, "FINDTAG", settings.findTag.c_str(), kSettingsFile);
+    CQMEditorApp::WriteProfileString(kSection, "ENTIREFILE", std::to_string(settings.entireFile).c_str(),
+                                     kSettingsFile);
+    CQMEditorApp::WriteProfileString(kSection, "TAGTYPE", std::to_string(settings.tagType).c_str(), kSettingsFile);
 }
 
 void SetFindTagsDialogMaker(std::function<std::unique_ptr<CFindTags>(CQMEditorDoc&)> maker) {

@@ -14,7 +14,6 @@ namespace editor::view {
 
 namespace {
 
-constexpr int kRunStart = 10;
 constexpr int kGutterEdge = 10;
 constexpr int kDragTimer = 2;
 constexpr int kDragRange = 20;  // device units beyond the window at which scrolling is fastest

@@ -18,7 +18,6 @@ namespace editor::view {
 namespace {
 
 constexpr int kGutter = 12;
-constexpr int kRunStart = 10;
 constexpr char kMiddleDot = static_cast<char>(0xB7);
 constexpr char kPilcrow = static_cast<char>(0xB6);
 constexpr win::COLORREF kWhite = 0xFFFFFF;

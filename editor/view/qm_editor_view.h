@@ -43,6 +43,10 @@ constexpr int SB_PAGERIGHT = SB_PAGEDOWN;
 constexpr int SB_LEFT = SB_TOP;
 // One horizontal scroll step in logical units.
 constexpr int kScrollStep = 12;
+// How far right of the window's left edge, in logical units, a display line's runs start.
+inline constexpr int kRunStart = 10;
+// The offset of the document's first text, after the root element's begin marker.
+inline constexpr int kFirstText = 10;
 // Virtual-key codes the view handles.
 constexpr int VK_BACK = 0x08;
 constexpr int VK_RETURN = 0x0D;

@@ -26,7 +26,7 @@ constexpr int kMostStatusPath = 309;
 constexpr int kListKindMaster = 1;
 constexpr int kListKindOther = 2;
 
-RefWizardRunner& Runner() { return DialogRunner<int(RefWizard&, std::string&, int&)>(); }
+RefWizardRunner& WizardRunner() { return DialogRunner<int(RefWizard&, std::string&, int&)>(); }
 
 bool FileExists(const std::string& path) {
     return !path.empty() && win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
@@ -58,12 +58,12 @@ std::string TrimmedEnd(std::string text) {
 
 }  // namespace
 
-void SetRefWizardRunner(RefWizardRunner runner) { Runner() = std::move(runner); }
+void SetRefWizardRunner(RefWizardRunner runner) { WizardRunner() = std::move(runner); }
 
 int RunRefWizard(RefWizard& wizard, std::string& markup, int& flags) {
     markup.clear();
     flags = 0;
-    return Runner() ? Runner()(wizard, markup, flags) : win::IDCANCEL;
+    return WizardRunner() ? WizardRunner()(wizard, markup, flags) : win::IDCANCEL;
 }
 
 RefWizard::RefWizard(CQMEditorDoc* doc, int caret, int mode, std::vector<CQMEditorDoc*> openDocuments)

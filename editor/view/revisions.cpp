@@ -14,7 +14,6 @@ namespace editor::view {
 namespace {
 
 constexpr int kTokenLimit = 210;
-constexpr int kFirstText = 10;
 
 // The texts of the whole-document question, by command.
 struct ScopeText {

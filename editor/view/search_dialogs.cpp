@@ -12,14 +12,13 @@ namespace editor::view {
 namespace {
 
 constexpr const char* kSection = "FIND";
-constexpr const char* kFile = "quillsgml.ini";
 
 std::vector<std::string> LoadHistory(const char* prefix) {
     std::vector<std::string> list;
     for (std::size_t i = 0; i < kHistoryMax; ++i) {
         char key[16];
         std::snprintf(key, sizeof key, "%s%zu", prefix, i);
-        std::string value = CQMEditorApp::GetProfileString(kSection, key, "", kSearchTextMax + 1, kFile);
+        std::string value = CQMEditorApp::GetProfileString(kSection, key, "", kSearchTextMax + 1, kSettingsFile);
         if (value.empty()) break;
         list.push_back(std::move(value));
     }
@@ -27,7 +26,7 @@ std::vector<std::string> LoadHistory(const char* prefix) {
 }
 
 void WriteInt(const char* key, int value) {
-    CQMEditorApp::WriteProfileString(kSection, key, std::to_string(value).c_str(), kFile);
+    CQMEditorApp::WriteProfileString(kSection, key, std::to_string(value).c_str(), kSettingsFile);
 }
 
 SearchDialogMakers DefaultMakers() {
@@ -46,10 +45,10 @@ SearchDialogMakers& Makers() {
 
 FindSettings FindSettings::Load() {
     FindSettings s;
-    s.wholeWord = CQMEditorApp::GetProfileInt(kSection, "WHOLEWORD", 0, kFile);
-    s.ignoreCase = CQMEditorApp::GetProfileInt(kSection, "IGNORECASE", 1, kFile);
-    s.entireFile = CQMEditorApp::GetProfileInt(kSection, "ENTIREFILE", 1, kFile);
-    s.confirmChanges = CQMEditorApp::GetProfileInt(kSection, "CONFIRMCHANGES", 1, kFile);
+    s.wholeWord = CQMEditorApp::GetProfileInt(kSection, "WHOLEWORD", 0, kSettingsFile);
+    s.ignoreCase = CQMEditorApp::GetProfileInt(kSection, "IGNORECASE", 1, kSettingsFile);
+    s.entireFile = CQMEditorApp::GetProfileInt(kSection, "ENTIREFILE", 1, kSettingsFile);
+    s.confirmChanges = CQMEditorApp::GetProfileInt(kSection, "CONFIRMCHANGES", 1, kSettingsFile);
     s.find = LoadHistory("FIND");
     s.replace = LoadHistory("REPL");
     return s;
@@ -65,7 +64,7 @@ void FindSettings::SaveHistory(const char* prefix, const std::vector<std::string
     for (std::size_t i = 0; i < list.size() && i < kHistoryMax; ++i) {
         char key[16];
         std::snprintf(key, sizeof key, "%s%zu", prefix, i);
-        CQMEditorApp::WriteProfileString(kSection, key, list[i].c_str(), kFile);
+        CQMEditorApp::WriteProfileString(kSection, key, list[i].c_str(), kSettingsFile);
     }
 }
 

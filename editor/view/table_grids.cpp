@@ -15,7 +15,6 @@ namespace editor::view {
 namespace {
 
 constexpr double kUnitsPerInch = 72.0;
-constexpr int kRunStart = 10;
 constexpr int kCentred = 2;
 constexpr int kRight = 3;
 

@@ -17,7 +17,6 @@ namespace editor::view {
 
 namespace {
 
-constexpr int kFirstText = 10;
 constexpr int kDeleteKey = 46;
 constexpr std::size_t kOpenTagsRoom = 194;
 constexpr const char* kRules = "Rules Violation";

@@ -33,10 +33,6 @@ const std::string& Field(const OutlineRow& row, OutlineColumn column) {
     return row.Section;
 }
 
-bool IsAddition(const std::string& action) {
-    return action == kAddSection || action == kAddTemplate || action == kAddDocument;
-}
-
 // A pull-table entry's title, else the one its section file holds.
 std::string TitleOf(const PullTblEntry& entry, const std::string& folder) {
     if (!Print::MyTrim(entry.Title).empty()) return entry.Title;

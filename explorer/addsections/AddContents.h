@@ -22,6 +22,11 @@ inline constexpr const char* kUnknownStatus = "???";
 inline constexpr const char* kDone = "Done";
 inline constexpr const char* kError = "Error";
 
+// True for the actions that add an item: a section, a template or a document.
+inline bool IsAddition(const std::string& action) {
+    return action == kAddSection || action == kAddTemplate || action == kAddDocument;
+}
+
 // One row: Origin is where the item is taken from (a folder, a template's folder, a file).
 struct OutlineRow {
     std::string Action;

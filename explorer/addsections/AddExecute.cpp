@@ -48,10 +48,6 @@ struct Walk {
     bool ok = true;
 };
 
-bool IsAddition(const std::string& action) {
-    return action == kAddSection || action == kAddTemplate || action == kAddDocument;
-}
-
 // A name that stays one element of the folder it is joined to.
 bool IsPlainName(const std::string& name) {
     return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;

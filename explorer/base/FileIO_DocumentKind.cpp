@@ -12,8 +12,6 @@ namespace {
 constexpr std::int32_t kHeadBytes = 512;
 constexpr std::size_t kSchemaEndReach = 20;
 
-bool BeginsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
-
 // The file's first bytes into the head; false when nothing could be read.
 bool ReadHead(const std::string& path, std::string& head) {
     if (!Lib::ExistsFile(path)) return false;
@@ -40,8 +38,8 @@ int HasOurDOCTYPE(const std::string& path, const std::string& sgmlHead, const st
                   const std::string& schemaWord, const std::string& schemaEnd, std::string& head) {
     DebugTrace::TraceScope trace(3, "FileIO:Function HasOurDOCTYPE");
     if (head.empty() && !ReadHead(path, head)) return 0;
-    if (BeginsWith(head, sgmlHead)) return 1;
-    if (!xmlHead.empty() && BeginsWith(head, xmlHead)) return NamesSchema(head, schemaWord, schemaEnd) ? 2 : 0;
+    if (head.starts_with(sgmlHead)) return 1;
+    if (!xmlHead.empty() && head.starts_with(xmlHead)) return NamesSchema(head, schemaWord, schemaEnd) ? 2 : 0;
     return 0;
 }
 

@@ -20,11 +20,9 @@ using DebugTrace::TraceScope;
 constexpr std::int32_t kPieceSize = 1024;
 constexpr const char* kTaggedKinds = ".sec.prn.rpt.toc.scp.doc";
 
-bool BeginsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
-
 // "STL", "<STL", "STL>" and "</STL>" all give "<STL>".
 std::string StartTagOf(std::string tag) {
-    if (!BeginsWith(tag, "<")) tag.insert(0, "<");
+    if (!tag.starts_with("<")) tag.insert(0, "<");
     if (tag.back() != '>') tag += '>';
     if (tag.size() > 1 && tag[1] == '/') tag.erase(1, 1);
     return tag;
@@ -74,11 +72,11 @@ bool GetTaggedText(const std::string& path, const std::string& tag1, std::string
     TaggedFile file(path);
     bool found = false;
     for (std::string piece = fgettext(kPieceSize, file); !piece.empty(); piece = fgettext(kPieceSize, file)) {
-        if (BeginsWith(piece, tag1)) {
+        if (piece.starts_with(tag1)) {
             text1 = piece.substr(tag1.size());
             found = true;
             if (tag2.empty() || !text2.empty()) break;
-        } else if (!tag2.empty() && BeginsWith(piece, tag2)) {
+        } else if (!tag2.empty() && piece.starts_with(tag2)) {
             text2 = piece.substr(tag2.size());
             found = true;
             if (!text1.empty()) break;
@@ -99,13 +97,13 @@ bool GetContentInTag(const std::string& tag, std::string& content, const std::st
         const std::string end = "</" + start.substr(1);
         TaggedFile file(path);
         std::string piece = fgettext(kPieceSize, file);
-        for (; !piece.empty() && !BeginsWith(piece, start); piece = fgettext(kPieceSize, file)) {
+        for (; !piece.empty() && !piece.starts_with(start); piece = fgettext(kPieceSize, file)) {
         }
         if (!piece.empty()) {
             found = true;
             content = piece.substr(start.size());
             for (piece = fgettext(kPieceSize, file);
-                 !piece.empty() && !BeginsWith(piece, end) && !BeginsWith(piece, "</SEC>");
+                 !piece.empty() && !piece.starts_with(end) && !piece.starts_with("</SEC>");
                  piece = fgettext(kPieceSize, file))
                 content += piece;
             if (revisions) Lib::XRevisions(content);

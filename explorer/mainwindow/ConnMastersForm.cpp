@@ -29,8 +29,6 @@ using DebugTrace::TraceScope;
 constexpr const char* kTwoBreaks = "\r\n\r\n";
 constexpr std::size_t kPathColumn = 38;
 
-std::string Upper(const std::string& text) { return win::FoldCase(text); }
-
 // The entry's name: its text before the first tab.
 std::string EntryName(const std::string& entry) { return entry.substr(0, entry.find('\t')); }
 

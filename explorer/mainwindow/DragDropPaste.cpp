@@ -10,6 +10,7 @@
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/common/Lib_Clipboard.h"
 #include "explorer/common/Print_Printers.h"
+#include "explorer/mainwindow/KeyCodes.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/TreeEvents.h"
@@ -25,9 +26,6 @@ namespace MainWindow {
 namespace {
 
 using DebugTrace::TraceScope;
-
-constexpr std::int16_t kCtrlV = 22;
-constexpr std::int16_t kDelete = 46;
 
 // The files taken from one folder.
 struct FolderFiles {

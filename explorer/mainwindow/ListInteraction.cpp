@@ -12,6 +12,7 @@
 #include "explorer/common/Lib_ListDates.h"
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/EditCommands.h"
+#include "explorer/mainwindow/KeyCodes.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/TreeProjectCommands.h"
@@ -27,15 +28,8 @@ namespace MainWindow {
 namespace {
 
 constexpr std::int16_t kEnter = 13;
-constexpr std::int16_t kCtrlV = 22;
-constexpr std::int16_t kDelete = 46;
 // Moved with undo allowed and without a progress window.
 constexpr std::int32_t kMoveFlags = 68;
-
-const ListRow* SelectedRow(const ExplorerList& list) {
-    if (list.selectedItem < 0 || static_cast<std::size_t>(list.selectedItem) >= list.rows.size()) return nullptr;
-    return &list.rows[static_cast<std::size_t>(list.selectedItem)];
-}
 
 void MakeListedProjectCurrent(const ExplorerState& state, const ListRow& row) {
     ProjRec& proj = Projects::CurProj();

@@ -55,6 +55,15 @@ struct ExplorerState {
     std::string sDownloadErrorPath;
 };
 
+// tabSingle's tab of the processed files.
+inline constexpr std::int16_t kProcessedTab = 1;
+
+// The list's selected row, null when it has none.
+inline const ListRow* SelectedRow(const ExplorerList& list) {
+    if (list.selectedItem < 0 || static_cast<std::size_t>(list.selectedItem) >= list.rows.size()) return nullptr;
+    return &list.rows[static_cast<std::size_t>(list.selectedItem)];
+}
+
 // The main window's explorer state (one per program).
 ExplorerState& Explorer();
 

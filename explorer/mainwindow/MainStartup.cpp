@@ -42,14 +42,14 @@ using DebugTrace::TraceScope;
 namespace WD = WorkDirSettings;
 namespace W = ExternalPrograms_Windows;
 
-constexpr const char* kSettings = "Settings";
+constexpr const char* kSettingsSection = "Settings";
 constexpr std::int32_t kCopy = 2;
 
 std::string Setting(const char* key, const char* defaultValue) {
-    return Tools::QMGetSetting(Tools::kAppName, kSettings, key, defaultValue);
+    return Tools::QMGetSetting(Tools::kAppName, kSettingsSection, key, defaultValue);
 }
 void SaveSetting(const char* key, const Tools::SettingValue& value) {
-    Tools::QMSaveSetting(Tools::kAppName, kSettings, key, value);
+    Tools::QMSaveSetting(Tools::kAppName, kSettingsSection, key, value);
 }
 
 bool ReadFlag(const char* key) {

@@ -12,10 +12,14 @@
 
 #include "explorer/backup/BackupForm.h"
 #include "explorer/tailoring/TailorProjectDialog.h"
+#include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "platform/win_types.h"
 
 namespace MainWindowForms {
+
+// The text in capitals, as the forms compare folder and master names.
+inline std::string Upper(const std::string& text) { return win::FoldCase(text); }
 
 // The stand-in's box naming the dialog.
 void ShowNotAvailable(const std::string& title);

@@ -16,7 +16,7 @@ constexpr double kTabListMargin = 250;
 constexpr double kTabHeadHeight = 480;
 constexpr double kBarShortening = 20;
 
-Size Checked(double size) { return size < 0 ? Size{} : Size{size}; }
+Size CheckedSize(double size) { return size < 0 ? Size{} : Size{size}; }
 
 double Rounded(double value) { return std::nearbyint(value); }
 
@@ -30,13 +30,13 @@ double Clamp(double x, double margin, double width) {
 ExplorerLayout LayOutExplorer(const LayoutInput& window, double x) {
     ExplorerLayout layout;
     layout.splitter = Clamp(x, kTreeMinWidth, window.width);
-    layout.treeWidth = Checked(layout.splitter);
+    layout.treeWidth = CheckedSize(layout.splitter);
     layout.splitterLeft = layout.splitter;
     layout.listLeft = layout.splitter + kSplitterGap;
-    layout.listWidth = Checked(window.width - (layout.treeWidth.value_or(0) + kListMargin));
+    layout.listWidth = CheckedSize(window.width - (layout.treeWidth.value_or(0) + kListMargin));
     layout.title0Width = layout.treeWidth;
     layout.title1Left = layout.listLeft + kTitleInset;
-    if (layout.listWidth) layout.title1Width = Checked(*layout.listWidth - 2 * kTitleInset);
+    if (layout.listWidth) layout.title1Width = CheckedSize(*layout.listWidth - 2 * kTitleInset);
     layout.treeTop = window.toolbarVisible ? window.toolbarHeight + window.titlesHeight : window.titlesHeight;
     layout.listTop = layout.treeTop;
     double h = Rounded(window.scaleHeight - (window.titlesTop + window.titlesHeight));
@@ -49,9 +49,9 @@ ExplorerLayout LayOutExplorer(const LayoutInput& window, double x) {
 
 SingleLayout LayOutSingle(const LayoutInput& window) {
     SingleLayout layout;
-    layout.frameWidth = Checked(window.width - kFrameMargin);
+    layout.frameWidth = CheckedSize(window.width - kFrameMargin);
     layout.tabWidth = layout.frameWidth;
-    if (layout.tabWidth) layout.listWidth = Checked(*layout.tabWidth - kTabListMargin);
+    if (layout.tabWidth) layout.listWidth = CheckedSize(*layout.tabWidth - kTabListMargin);
     layout.frameTop = window.toolbarVisible ? window.toolbarHeight : 0;
     double h = Rounded(window.scaleHeight);
     if (window.statusBarVisible) h -= window.statusBarHeight;

@@ -27,15 +27,8 @@ namespace {
 using DebugTrace::TraceScope;
 
 constexpr std::int16_t kReadOnlyMaster = ConnectedMaster::kReadOnly;
-constexpr std::int16_t kProcessedTab = 1;
 
 const char* Flag(bool value) { return value ? "True" : "False"; }
-
-// The list's selected item when it has one.
-const ListRow* SelectedRow(const ExplorerList& list) {
-    if (list.selectedItem < 0 || static_cast<std::size_t>(list.selectedItem) >= list.rows.size()) return nullptr;
-    return &list.rows[static_cast<std::size_t>(list.selectedItem)];
-}
 
 // A Word document stands for a section in a job, or when its name is a section number.
 bool StandsForSection(const ListRow& row, bool nonSec) {

@@ -19,6 +19,7 @@
 #include "explorer/mainwindow/BatchChecks.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/MessageBoxes.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Views.h"
@@ -39,11 +40,6 @@ using DebugTrace::TraceScope;
 constexpr const char* kRenumberTitle = "Renumber Sections";
 constexpr const char* kEditorSection = "QMEditor";
 constexpr std::array<const char*, 3> kEditorKeys = {"USEXMLFORMAT", "CONVERTHEX14FORXML", "CONVERTBLSPACES"};
-
-int Box(const std::string& text, const std::string& title, win::UINT type) {
-    return ui::ShowMessage(text, title, type);
-}
-int Box(const std::string& text, win::UINT type) { return Box(text, Startup::AppTitle(), type); }
 
 std::string Plural(std::int32_t count) { return count == 1 ? "" : "s"; }
 

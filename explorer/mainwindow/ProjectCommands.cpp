@@ -16,6 +16,7 @@
 #include "explorer/mainwindow/IconColors.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainStartup.h"
+#include "explorer/mainwindow/MessageBoxes.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"
@@ -38,12 +39,7 @@ namespace {
 
 using DebugTrace::TraceScope;
 
-constexpr std::int16_t kProcessedTab = 1;
 constexpr std::int32_t kDeviceUnavailable = 68;
-
-int Box(const std::string& text, const std::string& title, win::UINT type) {
-    return ui::ShowMessage(text, title, type);
-}
 
 void Warn(const std::string& text, const std::string& title = Startup::AppTitle()) {
     Box(text, title, win::MB_OK | win::MB_ICONEXCLAMATION);

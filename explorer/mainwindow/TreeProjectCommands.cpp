@@ -15,6 +15,7 @@
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MainDownloads.h"
 #include "explorer/mainwindow/MainWindowForms.h"
+#include "explorer/mainwindow/MessageBoxes.h"
 #include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ProjectHits.h"
@@ -39,10 +40,6 @@ using DebugTrace::TraceScope;
 constexpr std::int32_t kFileNotFound = 53;
 constexpr std::int32_t kPathFileAccess = 75;
 constexpr std::int32_t kPathNotFound = 76;
-
-int Box(const std::string& text, const std::string& title, win::UINT type) {
-    return ui::ShowMessage(text, title, type);
-}
 
 bool IsReadOnlyMaster(const ProjRec& proj) {
     return proj.PType == Projects::kMaster && Lib::CMasterHasAttribute(proj.Name, ConnectedMaster::kReadOnly);

@@ -15,7 +15,6 @@ namespace {
 
 using DebugTrace::TraceScope;
 
-constexpr std::int16_t kProcessedTab = 1;
 constexpr const char* kViewModeButtons[] = {"ViewLarge", "ViewSmall", "ViewList", "ViewDetails"};
 
 // The design columns of the single view's lists.

@@ -25,8 +25,6 @@ constexpr const char* kBreak = "\n\r";
 // The longest file name below a working directory, as the path check counts it.
 constexpr std::int16_t kLongestTail = 39;
 
-std::string Upper(const std::string& text) { return win::FoldCase(text); }
-
 // True when inner lies in outer by whole path components.
 bool LiesIn(const std::string& inner, const std::string& outer) {
     if (outer.empty()) return false;

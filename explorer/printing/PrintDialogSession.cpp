@@ -31,7 +31,6 @@ namespace {
 namespace Q = ExternalPrograms_Quillmark;
 using namespace print_bits;
 
-constexpr std::int16_t kAmendmentStatus = 6;
 constexpr std::int32_t kHelpIds[kPageCount] = {4025, 4100, 4300, 4200, 4400, 4450, 4425};
 constexpr const char* kBorders[] = {"Use borders specified in Section files", "Use no borders",
                                     "Use thin borders for all tables"};
@@ -41,8 +40,6 @@ const std::pair<const char*, const char*> kLines[] = {{"tbHdr1", "1st Header Lin
                                                       {"tbHdr2", "2nd Header Line"},
                                                       {"tbFtr1", "1st Footer Line"},
                                                       {"tbFtr2", "2nd Footer Line"}};
-
-bool IsDivisionRow(const std::string& row) { return row.compare(0, 5, "Divis") == 0; }
 
 std::string SectionName(const std::string& row) {
     return textutil::TrimBlanks(textutil::TrimBlanks(row).substr(0, 14));

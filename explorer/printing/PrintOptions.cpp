@@ -24,7 +24,6 @@ constexpr std::int32_t Signed(std::uint32_t bits) { return static_cast<std::int3
 // again selects: they keep the reports bit as well, else they could not be printed again alone.
 constexpr std::uint32_t kReprintedReports = kOptSubmittalRegisterReport | kOptSubmittalReport;
 constexpr std::uint32_t kUnitsBits = kFmtEnglishOnly | kFmtMetricOnly;
-constexpr std::int16_t kAmendmentStatus = 6;
 
 const char* const kPublishTip = "Combine all Sections into a single PDF file called Publish.pdf";
 const char* const kPublishNeedsTip =
@@ -213,8 +212,6 @@ std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
-
-bool IsDivisionRow(const std::string& row) { return row.compare(0, 5, "Divis") == 0; }
 
 // The units buttons in the order of UnitsClick's argument.
 const char* const kUnitsButtons[] = {"optEng", "optMet", "optBoth"};

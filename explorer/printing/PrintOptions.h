@@ -66,6 +66,12 @@ struct PrintDialogInputs {
     std::vector<std::string> sectionRows;                          // lbDivSec: "Divis..." headings and section rows
 };
 
+// The review status of an amendment (reviewStatus, a job's Status).
+inline constexpr std::int16_t kAmendmentStatus = 6;
+
+// A division heading of lbDivSec, not a section row.
+inline bool IsDivisionRow(const std::string& row) { return row.compare(0, 5, "Divis") == 0; }
+
 // What the dialog asks of its surroundings: message boxes, the PDFWriter test, printer records.
 class PrintDialogHost {
 public:

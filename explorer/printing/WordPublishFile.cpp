@@ -19,8 +19,6 @@ namespace WrdQuill {
 
 namespace {
 
-constexpr std::int16_t kLevel = 3;
-
 // The field up to its first NUL.
 template <std::size_t N>
 std::string_view Field(const char (&field)[N]) {
@@ -39,16 +37,16 @@ std::string EnsurePipeCoherence(const std::string& line) {
         result += c;
     }
     if (result.size() != line.size()) {
-        DebugTrace::TraceMsg(kLevel, "Too many pipe symbols in string", DebugTrace::DATA);
-        DebugTrace::TraceMsg(kLevel, "", DebugTrace::DATA);
-        DebugTrace::TraceMsg(kLevel, "String modified from: " + line, DebugTrace::DATA);
-        DebugTrace::TraceMsg(kLevel, "                  to: " + result, DebugTrace::DATA);
+        DebugTrace::TraceMsg(kTraceLevel, "Too many pipe symbols in string", DebugTrace::DATA);
+        DebugTrace::TraceMsg(kTraceLevel, "", DebugTrace::DATA);
+        DebugTrace::TraceMsg(kTraceLevel, "String modified from: " + line, DebugTrace::DATA);
+        DebugTrace::TraceMsg(kTraceLevel, "                  to: " + result, DebugTrace::DATA);
     }
     return result;
 }
 
 void WriteWordPublishTempFile(PrintFormat& format) {
-    DebugTrace::TraceScope scope(kLevel, "frmPrint:Sub WriteWordPublishTempFile");
+    DebugTrace::TraceScope scope(kTraceLevel, "frmPrint:Sub WriteWordPublishTempFile");
     const ProjRec& proj = Projects::CurProj();
     JobHdrInfo jobNfo{};
     if (proj.PType == Projects::kJob) FileIO::GetJobHdrInfo(proj, jobNfo);
@@ -65,9 +63,9 @@ void WriteWordPublishTempFile(PrintFormat& format) {
                                                               {"ThePFormat.Footer1", Field(format.Footer1)},
                                                               {"ThePFormat.Footer2", Field(format.Footer2)}};
     for (const auto& [name, field] : lines) {
-        DebugTrace::TraceMsg(kLevel, name, DebugTrace::BEG);
+        DebugTrace::TraceMsg(kTraceLevel, name, DebugTrace::BEG);
         text += EnsurePipeCoherence(Cleaned(field)) + "\r\n";
-        DebugTrace::TraceMsg(kLevel, name, DebugTrace::END);
+        DebugTrace::TraceMsg(kTraceLevel, name, DebugTrace::END);
     }
     const std::string file = Lib::QmPrintDir(proj, true) + "WPHF.TMP";
     if (!win::ReplaceFileBytes(file, text))

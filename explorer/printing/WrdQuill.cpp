@@ -29,7 +29,6 @@ namespace {
 namespace Q = ExternalPrograms_Quillmark;
 namespace W = WordPublishing;
 
-constexpr std::int16_t kLevel = 3;
 constexpr std::int32_t kWordRetryError = 5843;
 constexpr std::int32_t kWordQuietError = 4198;
 constexpr std::int32_t kFileNotFound = 53;
@@ -54,7 +53,7 @@ constexpr const char* kXmlHead = "<?xml version=";
 constexpr const char* kSwappedHead = "<?yml version=";
 constexpr std::int32_t kTableFileDeleteFlags = 0x414;
 
-void Note(const std::string& text) { TraceNote(text, kLevel); }
+void Note(const std::string& text) { TraceNote(text, kTraceLevel); }
 
 std::string Label(const std::string& procedure) { return "WrdQuill : " + procedure + "()"; }
 
@@ -156,11 +155,11 @@ private:
         std::string wordFile;
         for (std::size_t i = 0; i < work_.size(); ++i) {
             entry_ = work_[i];
-            TraceEnter("About to process section: " + entry_, kLevel);
+            TraceEnter("About to process section: " + entry_, kTraceLevel);
             if (!MaySecurityGoOn()) return 0;
             wordFile = Convert(units);
             AfterFile(static_cast<int>(i));
-            TraceExit("About to process section: " + entry_, kLevel);
+            TraceExit("About to process section: " + entry_, kTraceLevel);
         }
         if (request_.Combine) Combine(wordFile, firstPage);
         Note("About to quit Microsoft Word.");
@@ -386,14 +385,14 @@ bool& PublishingToWord() {
 }
 
 std::int16_t ConvertSecToWord(const PublishRequest& request, std::int16_t& StartPage) {
-    DebugTrace::TraceScope scope(kLevel, Label("ConvertSecToWord"));
+    DebugTrace::TraceScope scope(kTraceLevel, Label("ConvertSecToWord"));
     Run run(request, StartPage);
     return run.Go();
 }
 
 std::vector<std::string> SelectTAIOPTsForConvt(const std::vector<std::string>& files, const std::string& folder,
                                                bool silent) {
-    DebugTrace::TraceScope scope(kLevel, Label("SelectTAIOPTsForConvt"));
+    DebugTrace::TraceScope scope(kTraceLevel, Label("SelectTAIOPTsForConvt"));
     std::vector<std::string> tailored;
     for (const std::string& entry : files) {
         const std::string path = HasColon(entry) ? entry : folder + entry;
@@ -407,7 +406,7 @@ std::vector<std::string> SelectTAIOPTsForConvt(const std::vector<std::string>& f
 }
 
 bool HasTAI(const std::string& path) {
-    DebugTrace::TraceScope scope(kLevel, Label("HasTAI"));
+    DebugTrace::TraceScope scope(kTraceLevel, Label("HasTAI"));
     const std::optional<std::string> text = win::ReadFileBytes(path);
     if (!text) {
         ui::ShowMessage("File not found    Number = 53   Source = WrdQuill.HasTAI", "", win::MB_OK);
@@ -418,20 +417,20 @@ bool HasTAI(const std::string& path) {
 }
 
 bool IsWordRunning() {
-    DebugTrace::TraceScope scope(kLevel, Label("IsWordRunning"));
+    DebugTrace::TraceScope scope(kTraceLevel, Label("IsWordRunning"));
     std::string name = "winword.exe";
     return Lib::AppIsRunning(name) == 1;
 }
 
 std::string SetWordQuillTemplate() {
-    DebugTrace::TraceScope scope(kLevel, Label("SetWordQuillTemplate"));
+    DebugTrace::TraceScope scope(kTraceLevel, Label("SetWordQuillTemplate"));
     const std::string fixed = std::string(kFixedTemplateFolder) + kTemplateName;
     if (Lib::ExistsFile(fixed)) return fixed;
     return Startup::Globals().sProgramFolder + "\\" + kTemplateName;
 }
 
 std::int16_t GetNumberOfPagesInLastWordDocument() {
-    DebugTrace::TraceScope scope(kLevel, Label("GetNumberOfPagesInLastWordDocument"));
+    DebugTrace::TraceScope scope(kTraceLevel, Label("GetNumberOfPagesInLastWordDocument"));
     const std::optional<long> pages = ReadNumber(kLastPage, 10);
     if (!pages || *pages < 0 || *pages > 32767)
         vb::Err().Raise(vb::vbObjectError + 11, "WrdQuill.GetNumberOfPagesInLastWordDocument",
@@ -440,12 +439,12 @@ std::int16_t GetNumberOfPagesInLastWordDocument() {
 }
 
 std::int16_t GetWasHeaderOrFooterTruncated() {
-    DebugTrace::TraceScope scope(kLevel, Label("GetWasHeaderOrFooterTruncated"));
+    DebugTrace::TraceScope scope(kTraceLevel, Label("GetWasHeaderOrFooterTruncated"));
     return FlagValue(kTruncated);
 }
 
 std::int16_t GetWasHeaderOrFooterShifted() {
-    DebugTrace::TraceScope scope(kLevel, Label("GetWasHeaderOrFooterShifted"));
+    DebugTrace::TraceScope scope(kTraceLevel, Label("GetWasHeaderOrFooterShifted"));
     return FlagValue(kShifted);
 }
 

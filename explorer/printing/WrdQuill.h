@@ -21,6 +21,8 @@ constexpr const char* kCombining = "CurrentlyCombiningWordFiles";
 constexpr const char* kLastPage = "LastPageNumberUsedInMicrosoftWord";
 constexpr const char* kShowDialog = "ShowDialog";
 constexpr std::int32_t kRegistryWriteError = -2147221494;
+// The trace level of publishing's trace lines.
+inline constexpr std::int16_t kTraceLevel = 3;
 
 // What the print dialog shows of a publishing run: the file list, the progress bar, its
 // own repaint, and the main window's tree refreshed when the Word folder was made.

@@ -38,8 +38,6 @@ constexpr std::int16_t kWordFolderKind = 5;
 constexpr std::int32_t kBadFileNameOrNumber = 52;
 constexpr std::int16_t kHeadingImage = 34;
 
-const MainWindow::IconColors& Colors() { return MainWindow::Settings().colors; }
-
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 // What the rows of one listing share: the section folder, the MasterFormat bit, and the

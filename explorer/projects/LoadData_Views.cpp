@@ -39,8 +39,6 @@ using MainWindow::TreeNode;
 constexpr std::int16_t kRootSelectedImage = 25;
 constexpr std::int16_t kLostMastersImage = 33;
 
-const MainWindow::IconColors& Colors() { return MainWindow::Settings().colors; }
-
 // A sub-folder picture: below 3 the project's own closed picture.
 std::int16_t SubFolderImage(std::int16_t setting, std::int16_t projectImage) {
     return setting < 3 ? projectImage : setting;

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "explorer/base/ExplorerViews.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/projects/ProjRec.h"
 #include "platform/win_types.h"
 
 class SortCollection;
 
 namespace LoadData {
+
+// The icon colours of the main window's settings.
+inline const MainWindow::IconColors& Colors() { return MainWindow::Settings().colors; }
 
 // The view a load fills: a tree, a list view, or (masters only) a list or combo box.
 struct ProjectView {

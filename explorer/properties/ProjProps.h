@@ -288,6 +288,9 @@ private:
     std::string entryBox_;  // txtInputDate's text is C("txtInputDate").text
 };
 
+// "Job" or "Master", the project type as the dialog's captions and messages name it.
+inline std::string TypeWord(std::int32_t pType) { return pType == Projects::kJob ? "Job" : "Master"; }
+
 // The head of a new document file in the form the explorer writes new files in: the SGML
 // document type and "<DOC>", or the XML declaration and the DOC root.
 std::string NewDocumentHead();

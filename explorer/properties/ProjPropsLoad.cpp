@@ -57,8 +57,6 @@ std::string NowStamp() {
     return text;
 }
 
-std::string TypeWord(std::int32_t pType) { return pType == Projects::kJob ? "Job" : "Master"; }
-
 }  // namespace
 
 void ProjProps::Form_Load() {

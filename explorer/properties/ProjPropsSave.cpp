@@ -24,8 +24,6 @@ namespace {
 
 std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, width); }
 
-std::string TypeWord(std::int32_t pType) { return pType == Projects::kJob ? "Job" : "Master"; }
-
 void Box(const std::string& text, win::UINT type) { ui::ShowMessage(text, Startup::AppTitle(), type); }
 
 bool EndsWithNoCase(const std::string& text, const char* end) {

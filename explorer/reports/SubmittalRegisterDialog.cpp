@@ -20,8 +20,7 @@ namespace Reports {
 
 namespace {
 
-constexpr const char* kSection = "Export Submittal Register";
-constexpr const char* kPrintFolder = "\\prntdata\\";
+constexpr const char* kSettingsSection = "Export Submittal Register";
 constexpr std::uint32_t kRegisterOption = 0xA00102;
 constexpr std::int32_t kAlphaNumbering = 0x8000;
 constexpr std::int32_t kAlphaParagraphs = 0x40000000;
@@ -49,8 +48,6 @@ const std::vector<ExportSetting> kSettings = {
     {"Number Of rows Per Color For Web", "3"},
     {"Number Of rows Per Color For Excel", "3"},
 };
-
-void Trace(const std::string& note) { DebugTrace::TraceMsg(5, "frmSubmittalRegister : " + note, DebugTrace::DATA); }
 
 void Tell(const std::string& text, const std::string& title = "Quillmark") { ui::ShowMessage(text, title, win::MB_OK); }
 
@@ -137,7 +134,7 @@ void SubmittalRegisterDialog::Form_Load() {
 }
 
 void SubmittalRegisterDialog::RetrieveUserSettingsFromRegistry() {
-    const std::vector<std::string> v = ReadExportSettings(kSection, kSettings);
+    const std::vector<std::string> v = ReadExportSettings(kSettingsSection, kSettings);
     CreateExcelFile_chk = SettingCheck(v[0]);
     CreateWebFile_chk = SettingCheck(v[1]);
     CreateCommaDelimitedFile_chk = SettingCheck(v[2]);
@@ -157,7 +154,7 @@ void SubmittalRegisterDialog::RetrieveUserSettingsFromRegistry() {
 }
 
 void SubmittalRegisterDialog::SaveUserSettingsToRegistry() {
-    WriteExportSettings(kSection, kSettings,
+    WriteExportSettings(kSettingsSection, kSettings,
                         {std::to_string(CreateExcelFile_chk), std::to_string(CreateWebFile_chk),
                          std::to_string(CreateCommaDelimitedFile_chk), std::to_string(ExcelUseColor_chk),
                          std::to_string(WebUseColor_chk), std::to_string(ExcelBoldLinesBetweenSections_chk),
@@ -239,7 +236,7 @@ void SubmittalRegisterDialog::Export() {
         return;
     }
     if (!RunProcessJob(Window(), job_, workFolder)) {
-        Trace("The processing was cancelled");
+        RegisterTrace("The processing was cancelled");
         return;
     }
     if (CreateWebFile_chk != 0 || CreateExcelFile_chk != 0) {

@@ -10,8 +10,6 @@ namespace Reports {
 
 namespace {
 
-constexpr const char* kPrintFolder = "\\prntdata\\";
-
 struct HeaderCell {
     const char* begin;
     const char* end;
@@ -123,8 +121,6 @@ constexpr const char* kDescriptions[] = {
     "Closeout Submittals",
 };
 
-void Trace(const std::string& note) { DebugTrace::TraceMsg(5, "frmSubmittalRegister : " + note, DebugTrace::DATA); }
-
 WebExcel_Specs RegisterSpecs(WebExcel_Specs specs, const std::string& workFolder, const RegisterChoices& c) {
     const std::string folder = workFolder + kPrintFolder;
     specs.HTM_CreateFile = c.CreateWebFile_chk != 0;
@@ -219,7 +215,7 @@ bool Create_HTM_and_XLS_Files(clsWebExcel& writer, const std::string& workFolder
     DefineHeaderData(writer, job);
     DefineInputAndOutputFields(writer);
     if (!writer.IsEverythingReadyToGo()) {
-        Trace("The report definition did not validate");
+        RegisterTrace("The report definition did not validate");
         return false;
     }
     return writer.CreateTheFiles(window);

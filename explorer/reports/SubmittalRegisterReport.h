@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "explorer/base/DebugTrace.h"
 #include "explorer/reports/clsWebExcel.h"
 
 namespace Reports {
@@ -13,6 +14,13 @@ namespace Reports {
 inline constexpr const char* kRegisterDataFile = "bexo4710.txt";
 inline constexpr const char* kRegisterPageFile = "bexo4710.htm";
 inline constexpr const char* kRegisterWorkbookFile = "bexo4710.xlsx";
+// The print data folder, as appended to a work folder.
+inline constexpr const char* kPrintFolder = "\\prntdata\\";
+
+// A trace line of the register's export.
+inline void RegisterTrace(const std::string& note) {
+    DebugTrace::TraceMsg(5, "frmSubmittalRegister : " + note, DebugTrace::DATA);
+}
 
 // The export dialog's controls that the report reads: check boxes 0 or 1, option buttons,
 // and the rows-per-colour texts.

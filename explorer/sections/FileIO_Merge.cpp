@@ -17,6 +17,7 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
+#include "explorer/sections/FileIO_Messages.h"
 #include "explorer/sections/FileIO_Rename.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
@@ -33,10 +34,6 @@ constexpr std::int32_t kShellCopy = 2;
 constexpr std::int32_t kQuietFlags = 20;
 constexpr int kTailorHelpId = 3600;
 
-int Box(const std::string& text, win::UINT type, const std::string& title = "Quillmark") {
-    return ui::ShowMessage(text, title, type);
-}
-
 std::string StripOneBackslash(std::string folder) {
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     return folder;
@@ -52,8 +49,6 @@ void Report(const vb::Error& error, const std::string& phrase) {
     vb::Err().SetFrom(error);
     Lib::MyErr(phrase);
 }
-
-std::string ProjectWords(const ProjRec& proj) { return Lib::ProjType(proj, true) + proj.Name; }
 
 // "Three sections", "One section", "No sections".
 std::string CountWords(std::int32_t count, const std::string& noun) {

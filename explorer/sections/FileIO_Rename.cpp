@@ -14,6 +14,7 @@
 #include "explorer/projects/PullTable.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/sections/FileIO_Merge.h"
+#include "explorer/sections/FileIO_Messages.h"
 #include "explorer/sections/FileIO_Search.h"
 #include "explorer/sections/SectionForms.h"
 #include "platform/files.h"
@@ -28,12 +29,6 @@ namespace {
 
 using DebugTrace::TraceScope;
 namespace Q = ExternalPrograms_Quillmark;
-
-int Box(const std::string& text, win::UINT type, const std::string& title = "Quillmark") {
-    return ui::ShowMessage(text, title, type);
-}
-
-std::string ProjectWords(const ProjRec& proj) { return Lib::ProjType(proj, true) + proj.Name; }
 
 bool ReadOnlyMaster(const ProjRec& proj) {
     const std::string extras = Lib::GetMasterExtras(proj.path);
@@ -59,7 +54,7 @@ void MoveRecords(const ProjRec& proj, const std::string& oldNumber, const std::s
     if (row > 0) outline->Remove(std::int32_t{row});
 }
 
-void DropRecords(const std::string& number, SortCollection& pullTable, SortCollection* outline) {
+void DropMatchingRecords(const std::string& number, SortCollection& pullTable, SortCollection* outline) {
     const std::int16_t at = pullTable.Match(number, false);
     if (at > 0) pullTable.Remove(std::int32_t{at});
     if (outline == nullptr) return;
@@ -131,7 +126,7 @@ bool Confirmed(RenameRun& run, bool prompted) {
         if (CheckOverWrite(dir, dir, run.source, run.oldNumber, run.newNumber, index, run.pullTable, run.outline,
                            true) != 1)
             return false;
-        DropRecords(run.newNumber, run.pullTable, run.outline);
+        DropMatchingRecords(run.newNumber, run.pullTable, run.outline);
         run.replacing = true;
         return true;
     }

@@ -50,7 +50,7 @@ std::string SourceFolder(const std::string& source) {
     return {};
 }
 
-const JobOtlEntry* OutlineRow(const std::vector<JobOtlEntry>& entries, const std::string& number) {
+const JobOtlEntry* OutlineEntry(const std::vector<JobOtlEntry>& entries, const std::string& number) {
     for (const JobOtlEntry& entry : entries)
         if (Print::MyTrim(entry.Section) == number) return &entry;
     return nullptr;
@@ -148,7 +148,7 @@ std::int16_t OverwriteSections(const ProjRec& job, SortCollection& sections) {
     std::string last;
     for (const std::string& number : ListedNumbers(sections)) {
         last = number;
-        const JobOtlEntry* row = OutlineRow(entries, number);
+        const JobOtlEntry* row = OutlineEntry(entries, number);
         if (row == nullptr) {
             Inform("Unable to overwrite Section " + number +
                    " because the source of this Section could not be determined.\r\n\r\n" + kTryAdding);

@@ -33,7 +33,7 @@ Logins& Held() {
     return *held;
 }
 
-std::string Setting(const char* key) { return Tools::QMGetSetting(Tools::kAppName, MailKeys::kSection, key, ""); }
+std::string MailSetting(const char* key) { return Tools::QMGetSetting(Tools::kAppName, MailKeys::kSection, key, ""); }
 
 // Asks the three values of a first send; false when the server or the address stays empty.
 bool AskAccount() {
@@ -42,7 +42,7 @@ bool AskAccount() {
         kSetupTitle, "");
     if (server.empty()) return false;
     const std::string user = ui::InputBox("Your user name on the mail server (empty for none):", kSetupTitle, "");
-    const std::string address = ui::InputBox("Your e-mail address:", kSetupTitle, Setting(MailKeys::kAddress));
+    const std::string address = ui::InputBox("Your e-mail address:", kSetupTitle, MailSetting(MailKeys::kAddress));
     if (address.empty()) return false;
     Tools::QMSaveSetting(Tools::kAppName, MailKeys::kSection, MailKeys::kServer, server);
     Tools::QMSaveSetting(Tools::kAppName, MailKeys::kSection, MailKeys::kUser, user);
@@ -64,8 +64,9 @@ std::optional<Login> FindPassword(const win::mail::Account& account) {
 }  // namespace
 
 std::optional<win::mail::Account> MailAccount() {
-    if (Setting(MailKeys::kServer).empty() && !AskAccount()) return std::nullopt;
-    win::mail::Account account{Setting(MailKeys::kServer), Setting(MailKeys::kUser), Setting(MailKeys::kAddress), {}};
+    if (MailSetting(MailKeys::kServer).empty() && !AskAccount()) return std::nullopt;
+    win::mail::Account account{
+        MailSetting(MailKeys::kServer), MailSetting(MailKeys::kUser), MailSetting(MailKeys::kAddress), {}};
     if (account.user.empty()) return account;
     std::optional<Login> login = FindPassword(account);
     if (!login) return std::nullopt;

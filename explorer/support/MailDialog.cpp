@@ -14,7 +14,7 @@ namespace Support {
 
 namespace {
 
-constexpr std::int32_t kHelpContext = 4900;
+constexpr std::int32_t kMailHelpContext = 4900;
 
 // The pieces of a typed list between semicolons, trimmed; empty pieces are dropped.
 std::vector<std::string> TypedRecipients(const std::string& text) {
@@ -112,6 +112,6 @@ void MailForm::cmdCancel_Click() {
     Hide();
 }
 
-void MailForm::cmdHelp_Click() { QMHelp::DisplayHelp(Window(), kHelpContext); }
+void MailForm::cmdHelp_Click() { QMHelp::DisplayHelp(Window(), kMailHelpContext); }
 
 }  // namespace Support

@@ -9,7 +9,7 @@ namespace Support {
 
 namespace {
 
-std::function<std::unique_ptr<UserCountForm>()>& Maker() {
+std::function<std::unique_ptr<UserCountForm>()>& UserCountMaker() {
     static std::function<std::unique_ptr<UserCountForm>()> maker;
     return maker;
 }
@@ -43,10 +43,12 @@ void UserCountForm::Command1_Click() {
         "Quillmark User Counting Information", win::MB_OK | win::MB_ICONINFORMATION);
 }
 
-void RegisterUserCountForm(std::function<std::unique_ptr<UserCountForm>()> maker) { Maker() = std::move(maker); }
+void RegisterUserCountForm(std::function<std::unique_ptr<UserCountForm>()> maker) {
+    UserCountMaker() = std::move(maker);
+}
 
 std::unique_ptr<UserCountForm> NewUserCount() {
-    std::unique_ptr<UserCountForm> form = Maker() ? Maker()() : std::make_unique<UserCountForm>();
+    std::unique_ptr<UserCountForm> form = UserCountMaker() ? UserCountMaker()() : std::make_unique<UserCountForm>();
     form->Form_Load();
     return form;
 }

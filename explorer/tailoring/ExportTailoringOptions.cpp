@@ -10,6 +10,7 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/tailoring/TailorReport.h"
+#include "explorer/tailoring/TailoringFolders.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/vb_error.h"
@@ -21,7 +22,6 @@ namespace {
 using Reports::ExportSetting;
 
 constexpr const char* kSection = "Export Tailoring Options";
-constexpr const char* kPrintFolder = "\\prntdata\\";
 constexpr std::int32_t kHelpContext = 7000;
 constexpr const char* kExportsError =
     "There was an error creating the Exports folder location in which the export files were to be copied to.";
@@ -39,18 +39,8 @@ const std::vector<ExportSetting> kSettings = {
     {"Number Of rows Per Color For Web", "3"},
 };
 
-void Trace(const std::string& note) {
-    DebugTrace::TraceMsg(5, "frmExportTailoringOptions : " + note, DebugTrace::DATA);
-}
-
 void Tell(const std::string& text, const std::string& title = Startup::AppTitle()) {
     ui::ShowMessage(text, title, win::MB_OK);
-}
-
-std::string WorkFolder() {
-    std::string path;
-    std::int32_t type = 0;
-    return Lib::QmWorkDir(Projects::CurProj(), path, type, true);
 }
 
 std::string DefaultExportFolder() { return WorkFolder() + "\\Exports\\"; }
@@ -181,7 +171,7 @@ void ExportTailoringOptionsDialog::Export() {
         FileIO::GetJobInfo(Projects::CurProj(), info);
         writer_ = std::make_unique<Reports::clsWebExcel>();
         if (!Create_HTM_Files(*writer_, workFolder, *this, {info.Title, info.Location, info.Contract}, Window())) {
-            Trace("The web page was not written");
+            TraceExport("The web page was not written");
             return;
         }
     }

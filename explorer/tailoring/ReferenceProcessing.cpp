@@ -17,6 +17,7 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/tailoring/TailoringFolders.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 namespace Q = ExternalPrograms_Quillmark;
 
-constexpr const char* kTitle = "Reference Processing";
+constexpr const char* kRefProcTitle = "Reference Processing";
 constexpr const char* kSuppName = "Supplemental Reference List";
 constexpr const char* kOrxlName = "Orvex Reference Ledger";
 constexpr std::int16_t kNoneTag = -1, kMasterTag = 0, kSuppTag = 2, kOrxlTag = 3;
@@ -42,16 +43,10 @@ bool IsJob() { return Projects::CurProj().PType == Projects::kJob; }
 
 bool ReadOnlyMaster(const std::string& name) { return Lib::CMasterHasAttribute(name, ConnectedMaster::kReadOnly); }
 
-void Inform(const std::string& text) { ui::ShowMessage(text, kTitle, win::MB_OK | win::MB_ICONINFORMATION); }
+void Inform(const std::string& text) { ui::ShowMessage(text, kRefProcTitle, win::MB_OK | win::MB_ICONINFORMATION); }
 
 bool Ask(const std::string& text, const char* title) {
     return ui::ShowMessage(text, title, win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
-}
-
-std::string WorkFolder() {
-    std::string path;
-    std::int32_t type = 0;
-    return Lib::QmWorkDir(Projects::CurProj(), path, type, true);
 }
 
 // The names of the command's section list (each ended by a NUL, the list by more).
@@ -230,7 +225,7 @@ const RefListEntry* RefProcDialog::Chosen() const {
 }
 
 void RefProcDialog::WarnReadOnly(const std::string& master) {
-    ui::ShowMessage("Master " + master + " is on a read-only device, and so cannot be processed.", kTitle,
+    ui::ShowMessage("Master " + master + " is on a read-only device, and so cannot be processed.", kRefProcTitle,
                     win::MB_OK | win::MB_ICONEXCLAMATION);
 }
 
@@ -309,7 +304,7 @@ void RefProcDialog::PrintList(const std::string& path) {
     else Q::DefaultHeader_ZZ(0, proj.Name, proj.path, Print::ThePFormat(), printer, job, 0);
     Print::FromRecord(printer, Print::ThePrinterInfo());
     if (!Print::PrintSGMLFile(Window(), path, "", "", "", "|Page {page}|"))
-        ui::ShowMessage("File " + path + " could not be printed.", kTitle, win::MB_OK | win::MB_ICONEXCLAMATION);
+        ui::ShowMessage("File " + path + " could not be printed.", kRefProcTitle, win::MB_OK | win::MB_ICONEXCLAMATION);
 }
 
 void RefProcDialog::RefListTabs() {

@@ -11,8 +11,6 @@ namespace Tailoring {
 
 namespace {
 
-constexpr std::int32_t kPermissionDenied = 70;
-
 // Whether an existing file may be opened for writing beside the other handles on it.
 bool SharedForWriting(const std::string& path) {
     if (!Lib::ExistsFile(path)) return true;

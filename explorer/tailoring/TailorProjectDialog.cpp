@@ -26,8 +26,6 @@ namespace Tailoring {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
-
 std::string Plural(std::int32_t count) { return count == 1 ? "" : "s"; }
 
 // The line's text up to and including the first blank of its count marker: lines equal

@@ -25,6 +25,8 @@ struct OptionRow {
     std::string section, title, option, count;
 };
 
+// The line break of the texts the dialog shows and the report writes.
+inline constexpr const char* kCrLf = "\r\n";
 constexpr const char* kOptionIndent = "       ";
 constexpr const char* kCountMarker = "    (";
 

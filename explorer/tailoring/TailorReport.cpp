@@ -18,10 +18,8 @@ namespace Tailoring {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kBreak = "<BRK/>";
 constexpr const char* kTitle = "Tailoring Options";
-constexpr std::int32_t kPermissionDenied = 70;
 
 std::string Quoted(const std::string& field) {
     std::string out = "\"";

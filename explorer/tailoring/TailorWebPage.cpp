@@ -3,14 +3,13 @@
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/tailoring/TailorReport.h"
+#include "explorer/tailoring/TailoringFolders.h"
 
 namespace Tailoring {
 
 namespace {
 
 using namespace Reports;
-
-constexpr const char* kPrintFolder = "\\prntdata\\";
 
 struct HeaderCell {
     float width;
@@ -66,10 +65,6 @@ constexpr Column kColumns[] = {
     {OUTPUT_INPUT_FIELD, kNumberFlags, 4, "Tailoring Option Count", NO_KEY},
     {OUTPUT_EMPTY, 0, 0, "", NO_KEY},
 };
-
-void Trace(const std::string& note) {
-    DebugTrace::TraceMsg(5, "frmExportTailoringOptions : " + note, DebugTrace::DATA);
-}
 
 WebExcel_Specs PageSpecs(WebExcel_Specs specs, const std::string& workFolder, const WebPageChoices& c) {
     const std::string folder = workFolder + kPrintFolder;
@@ -131,7 +126,7 @@ bool Create_HTM_Files(Reports::clsWebExcel& writer, const std::string& workFolde
     DefineHeaderData(writer, job);
     DefineInputAndOutputFields(writer);
     if (!writer.IsEverythingReadyToGo()) {
-        Trace("The page definition did not validate");
+        TraceExport("The page definition did not validate");
         return false;
     }
     return writer.CreateTheFiles(window);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "explorer/base/DebugTrace.h"
 #include "explorer/reports/SubmittalRegisterReport.h"
 #include "explorer/reports/clsWebExcel.h"
 #include "platform/win_types.h"
@@ -12,6 +13,11 @@
 namespace Tailoring {
 
 inline constexpr const char* kOptionPageFile = "TailoringOptionData.HTM";
+
+// A data line of the export's trace, under the export dialog's name.
+inline void TraceExport(const std::string& note) {
+    DebugTrace::TraceMsg(5, "frmExportTailoringOptions : " + note, DebugTrace::DATA);
+}
 
 // The export dialog's web controls the page reads: check boxes 0 or 1, the option buttons
 // and the rows-per-colour text.

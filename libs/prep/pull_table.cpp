@@ -22,8 +22,6 @@
 namespace qmprep {
 namespace {
 
-constexpr uint32_t kNoTable = 0x8000000;
-constexpr uint32_t kVote = 0x4000000;
 constexpr int32_t kTitleRoom = 1024;
 
 // The title of a master's section from its first 5,000 bytes; empty when it cannot be

@@ -10,9 +10,14 @@ namespace qmprep {
 // "Www Mmm dd hh:mm:ss yyyy": the local time in the run-time library's standard form.
 std::string TimeText();
 
+// The option bits GeneratePullTable reads: no PULL.TBL is written, and a master's section
+// names vote on the MasterFormat 2004 mark.
+inline constexpr uint32_t kNoTable = 0x8000000;
+inline constexpr uint32_t kVote = 0x4000000;
+
 // Writes PULL.TBL of the section files of `sourceFolder` into `targetFolder` (not with
-// Option 0x8000000); for a master each line carries the section's title, and with
-// 0x4000000 the names vote on mf2004.hdr.
+// kNoTable); for a master each line carries the section's title, and with kVote the names
+// vote on mf2004.hdr.
 void GeneratePullTable(const char* sourceFolder, const char* targetFolder, bool showStep, bool isMaster,
                        uint32_t option);
 

@@ -15,8 +15,6 @@ namespace qmprep {
 namespace {
 
 constexpr uint32_t kPassedOn = 0x40000;
-constexpr uint32_t kNoTable = 0x8000000;
-constexpr uint32_t kVote = 0x4000000;
 
 }  // namespace
 

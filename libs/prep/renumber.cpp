@@ -8,6 +8,7 @@
 #include "libs/prep/subpart_title.h"
 #include "libs/prep/tag_fields.h"
 #include "libs/prep/tagged_files.h"
+#include "libs/prep/text_checks.h"
 #include "libs/prep/text_search.h"
 
 namespace qmprep {
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int32_t kNumberedLevels = 7;
 constexpr int32_t kFirstLineLimit = 250;
-
-bool At(const char* text, const char* tag) { return std::strncmp(text, tag, std::strlen(tag)) == 0; }
 
 // Counters 0 to 6 as "1.3.2.0.0.0.0", cut at the first ".0", and ".#" below level 6.
 std::string NumberOf(const int32_t* counters, int32_t depth) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t kLinesPerPage = 20;
 constexpr std::size_t kNameWidth = 32;
-constexpr const char* kBlank = "   ";
+constexpr const char* kBlankColumn = "   ";
 
 // The head's column titles, between its rules.
 constexpr const char* kColumnTitles[] = {
@@ -53,7 +53,7 @@ void WriteLine(std::FILE* stream, const std::string& text) { WriteTagged(stream,
 
 void WriteRule(std::FILE* stream) { WriteLine(stream, std::string(94, '-')); }
 
-void WriteHead(std::FILE* stream) {
+void WriteRegisterHead(std::FILE* stream) {
     WriteTagged(stream,
                 "Page %2d of ____                                                   SUBMITTAL "
                 "REGISTER (PART A)\x14\n",
@@ -93,7 +93,7 @@ void EndPage(std::FILE* stream) {
 // after its last.
 template <class Write>
 void WriteNumbered(std::FILE* stream, Write&& write) {
-    if (Page().line == 1) WriteHead(stream);
+    if (Page().line == 1) WriteRegisterHead(stream);
     write(Page().line);
     WriteRule(stream);
     if (++Page().line > kLinesPerPage) EndPage(stream);
@@ -125,7 +125,7 @@ void WriteRegisterGroupLine(std::FILE* stream, const char* section, const std::s
                             const std::string& article) {
     WriteNumbered(stream, [&](int32_t line) {
         WriteTagged(stream, "%2d) %-5.5s | %-34.34s| %-7.7s  |  %-3.3s   |        |       |         |\x14\n", line,
-                    section, heading, article, kBlank);
+                    section, heading, article, kBlankColumn);
     });
 }
 
@@ -139,7 +139,8 @@ void WriteRegisterItemLine(std::FILE* stream, const std::string& name, const std
                 WriteTagged(stream,
                             "%2d)       |  %-32.32s | %-7.7s  |  %-3.3s   |  %-4.4s  |       |     "
                             "    |\x14\n",
-                            line, parts[i], paragraph, classification.value_or(kBlank), approver.value_or(kBlank));
+                            line, parts[i], paragraph, classification.value_or(kBlankColumn),
+                            approver.value_or(kBlankColumn));
             else
                 WriteTagged(stream,
                             "%2d)       |   %-32.32s                                               "
@@ -152,7 +153,7 @@ void WriteRegisterItemLine(std::FILE* stream, const std::string& name, const std
 void WriteRegisterItems(std::FILE* stream, const std::deque<SubmittalItem>& items) {
     for (const SubmittalItem& item : items) {
         if (item.citations.empty())
-            WriteRegisterItemLine(stream, item.name, kBlank, item.classification, item.approver);
+            WriteRegisterItemLine(stream, item.name, kBlankColumn, item.classification, item.approver);
         for (const SubmittalCitation& citation : item.citations) {
             const bool own = citation.classification.has_value();
             WriteRegisterItemLine(stream, item.name, citation.subpart,

@@ -9,6 +9,7 @@
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/prep/subpart_title.h"
 #include "libs/prep/tag_strip.h"
+#include "libs/prep/text_checks.h"
 #include "platform/state.h"
 
 namespace qmprep {
@@ -24,8 +25,6 @@ struct IndexWalk {
     int32_t depth = 0;
     int32_t parts = 0;
 };
-
-bool At(const char* text, const char* tag) { return std::strncmp(text, tag, std::strlen(tag)) == 0; }
 
 void Add(SubpartIndex& index, std::size_t offset, std::string label, int32_t level) {
     index.entries.push_back(SubpartEntry{offset, std::move(label), level});

@@ -10,6 +10,7 @@
 #include "libs/prep/shared/global_buffer.h"
 #include "libs/prep/tag_strip.h"
 #include "libs/prep/tagged_files.h"
+#include "libs/prep/text_checks.h"
 
 namespace qmprep {
 namespace {
@@ -17,8 +18,6 @@ namespace {
 constexpr int32_t kShortWarningLimit = 75;
 constexpr int32_t kHeadBytes = 3000;
 constexpr std::size_t kIncludeCut = 11;
-
-bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 // The warning GetWord gives for a field longer than maxLen.
 void WriteLengthWarning(char* out, const char* openTag, int32_t maxLen) {

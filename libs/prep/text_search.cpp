@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "libs/prep/text_checks.h"
+
 namespace qmprep {
 namespace {
-
-bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
 
 std::string Alphanumerics(const char* text) {
     std::string out;

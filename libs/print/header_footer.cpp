@@ -113,7 +113,7 @@ LineParts SplitLine(std::string_view line) {
 
 namespace {
 
-int TextWidth(win::HDC dc, const std::string& text) {
+int PartWidth(win::HDC dc, const std::string& text) {
     win::SIZE size{};
     win::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
@@ -127,8 +127,8 @@ void DrawLine(win::HDC dc, const HeaderFooterPage& page, const char* text, int y
         if (!part.empty()) win::TextOut(dc, x, y, part.c_str(), static_cast<int>(part.size()));
     };
     out(parts.left, area.left);
-    out(parts.centre, (area.left + area.right - TextWidth(dc, parts.centre)) / 2);
-    out(parts.right, area.right - TextWidth(dc, parts.right));
+    out(parts.centre, (area.left + area.right - PartWidth(dc, parts.centre)) / 2);
+    out(parts.right, area.right - PartWidth(dc, parts.right));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/prep/shared/ini_path.h"
 #include "libs/prep/shared/replace_first.h"
+#include "libs/print/file_stem.h"
 #include "libs/print/header_footer.h"
 #include "libs/print/pdf_output.h"
 #include "libs/print/print_error.h"
@@ -106,11 +107,6 @@ void ResetState() {
     for (Module* m : {&g_job.tagLib, &g_job.prep, &g_job.grid}) m->Free();
     if (g_job.settingsCopy != 0) win::GlobalFree(g_job.settingsCopy);
     g_job = PrintJobState{};
-}
-
-std::string StemOf(const std::string& name) {
-    const std::size_t point = name.find_last_of('.');
-    return point == std::string::npos ? name : name.substr(0, point);
 }
 
 // The installation folder: the folder above the library's.

@@ -6,6 +6,7 @@
 
 #include "libs/common/crt_files.h"
 #include "libs/common/format.h"
+#include "libs/print/file_stem.h"
 #include "platform/files.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/print_job.h"
@@ -56,11 +57,6 @@ std::string ParentFolder(const std::string& path) {
 std::string Underscored(std::string text) {
     std::replace(text.begin(), text.end(), ' ', '_');
     return text;
-}
-
-std::string StemOf(const std::string& fileName) {
-    const std::size_t point = fileName.find_last_of('.');
-    return point == std::string::npos ? fileName : fileName.substr(0, point);
 }
 
 std::string ExtensionOf(const std::string& fileName) {

@@ -16,6 +16,7 @@
 #include "libs/common/format.h"
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/tagutil/string_table.h"
+#include "libs/tagutil/text_checks.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/find.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr int32_t kUnit = 512;
 constexpr std::size_t kMaxPath = 260;
-
-bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
 
 using win::JoinPath;
 
@@ -58,7 +57,9 @@ bool ListFolder(std::string_view folder, Visit visit) {
     return true;
 }
 
-bool IsFolder(const win::WIN32_FIND_DATA& data) { return (data.dwFileAttributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0; }
+bool IsFolderEntry(const win::WIN32_FIND_DATA& data) {
+    return (data.dwFileAttributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
@@ -69,7 +70,7 @@ uint64_t FindSize(const win::WIN32_FIND_DATA& data) {
 int64_t DirSize(const std::string& folder, bool withSubDirs) {
     int64_t total = 0;
     ListFolder(folder, [&](const win::WIN32_FIND_DATA& data) {
-        if (!IsFolder(data)) total += RoundedSize(FindSize(data));
+        if (!IsFolderEntry(data)) total += RoundedSize(FindSize(data));
         else if (withSubDirs && !IsDotEntry(data.cFileName)) total += DirSize(JoinPath(folder, data.cFileName), true);
     });
     return total;
@@ -230,7 +231,7 @@ QM_EXPORT int32_t QMAPI HasSubDir(const char* dirPath) {
         if (Empty(dirPath) || std::strlen(dirPath) > tagutil::kMaxPath || !Exists(dirPath)) return -1;
         int32_t count = 0;
         tagutil::ListFolder(dirPath, [&](const win::WIN32_FIND_DATA& data) {
-            if (tagutil::IsFolder(data) && data.cFileName[0] != '.') ++count;
+            if (tagutil::IsFolderEntry(data) && data.cFileName[0] != '.') ++count;
         });
         return count;
     });

@@ -1,12 +1,13 @@
 // File time stamps: comparing them, copying them from one file to another, reading them.
 #include "libs/abi/QmTagLib.h"
 #include "libs/common/export_guard.h"
+#include "libs/tagutil/text_checks.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
-namespace {
+using tagutil::Empty;
 
-bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
+namespace {
 
 struct FileTimes {
     win::FILETIME created, accessed, written;

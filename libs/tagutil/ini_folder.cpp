@@ -53,7 +53,9 @@ bool ReadSetting(const char* name, char* buf, int32_t size) {
     return true;
 }
 
-bool Exists(const char* path) { return *path != '\0' && win::GetFileAttributes(path) != win::INVALID_FILE_ATTRIBUTES; }
+bool PathExists(const char* path) {
+    return *path != '\0' && win::GetFileAttributes(path) != win::INVALID_FILE_ATTRIBUTES;
+}
 
 bool IsFolder(const char* path) {
     const win::DWORD attributes = win::GetFileAttributes(path);
@@ -85,7 +87,7 @@ std::string FreshFileName(const char* folder) {
     char name[win::MAX_PATH + 16] = {};
     for (int tries = 0; tries < 64; ++tries) {
         const unsigned unique = ((win::GetCurrentProcessId() << 8) + ++counter) & 0xFFFF;
-        if (win::GetTempFileName(folder, "qm", unique == 0 ? 1 : unique, name) != 0 && !Exists(name)) return name;
+        if (win::GetTempFileName(folder, "qm", unique == 0 ? 1 : unique, name) != 0 && !PathExists(name)) return name;
     }
     return {};
 }
@@ -144,7 +146,7 @@ QM_EXPORT int32_t QMAPI GetSupRefPath(char* buf, int32_t size) {
             buf[0] = '\0';
     }
     if (buf[0] == '\0') return -1;
-    return Exists(buf) ? 1 : 0;
+    return PathExists(buf) ? 1 : 0;
 }
 
 QM_EXPORT int32_t QMAPI GetORXLPath(char* buf, int32_t size) {
@@ -157,7 +159,7 @@ QM_EXPORT int32_t QMAPI GetORXLPath(char* buf, int32_t size) {
         if (cut == nullptr || (cut - buf) + std::strlen(kOrxlTail) + 1 > static_cast<std::size_t>(size)) buf[0] = '\0';
         else qmcommon::FormatInto(cut, size - (cut - buf), "%s", kOrxlTail);
     }
-    return Exists(buf) ? 1 : 0;
+    return PathExists(buf) ? 1 : 0;
 }
 
 QM_EXPORT int32_t QMAPI GetOurProfileString(const char* section, const char* key, const char* def, char* buf,

@@ -6,6 +6,7 @@
 
 #include "libs/abi/QmTagLib.h"
 #include "libs/common/export_guard.h"
+#include "libs/tagutil/windows_platform.h"
 #include "platform/cp1252.h"
 #include "platform/modules.h"
 #include "platform/processes.h"
@@ -14,8 +15,6 @@
 namespace {
 
 // This system answers as a current Windows of the NT family does: platform 2, version 10.0.
-constexpr int32_t kPlatform9x = 1;
-constexpr int32_t kPlatformNT = 2;
 constexpr int32_t kMajorVersion = 10;
 constexpr int32_t kMinorVersion = 0;
 
@@ -36,7 +35,7 @@ int32_t IsAppRunning9x(const char* appname) { return RunningByName(appname); }
 QM_EXPORT int32_t QMAPI GetWindowsPlatform(int32_t* majorVer, int32_t* minorVer) {
     if (majorVer != nullptr) *majorVer = kMajorVersion;
     if (minorVer != nullptr) *minorVer = kMinorVersion;
-    return kPlatformNT;
+    return tagutil::kPlatformNT;
 }
 
 QM_EXPORT int32_t QMAPI CheckWinPrimitive() {
@@ -64,9 +63,9 @@ QM_EXPORT int32_t QMAPI IsAppRunning(const char* appname) {
     if (appname == nullptr) return -1;
     return qmcommon::ExportGuard(-1, [&] {
         switch (GetWindowsPlatform(nullptr, nullptr)) {
-            case kPlatform9x:
+            case tagutil::kPlatform9x:
                 return IsAppRunning9x(appname);
-            case kPlatformNT:
+            case tagutil::kPlatformNT:
                 return IsAppRunningNT(appname);
             default:
                 return -1;

@@ -5,6 +5,7 @@
 
 #include "libs/abi/QmTagLib.h"
 #include "libs/common/format.h"
+#include "libs/tagutil/windows_platform.h"
 #include "platform/memory.h"
 #include "platform/modules.h"
 #include "platform/registry.h"
@@ -14,8 +15,6 @@ namespace {
 using win::HKEY;
 
 constexpr char kFixedPart[] = "Software\\Quillmark";
-constexpr int32_t kPlatform9x = 1;
-constexpr int32_t kPlatformNT = 2;
 
 // The full key path "Software\Quillmark\<app>\<Folder>" in a zero-filled global-heap
 // buffer of exactly the length needed, freed when the object goes.
@@ -222,9 +221,9 @@ QM_EXPORT int32_t QMAPI DeleteRegValue(uint32_t hRoot, const char* Folder, const
 QM_EXPORT int32_t QMAPI DeleteRegKey(uint32_t hRoot, const char* Folder) {
     if (Folder == nullptr) return 0;
     switch (GetWindowsPlatform(nullptr, nullptr)) {
-        case kPlatform9x:
+        case tagutil::kPlatform9x:
             return win::RegDeleteKey(hRoot, Folder) == win::ERROR_SUCCESS ? 1 : 0;
-        case kPlatformNT:
+        case tagutil::kPlatformNT:
             return DeleteTreeByShell(hRoot, Folder);
         default:
             return 0;

@@ -13,6 +13,7 @@
 #include "libs/prep/shared/sgml_line.h"
 #include "libs/tagutil/file_functions.h"
 #include "libs/tagutil/string_table.h"
+#include "libs/tagutil/text_checks.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -32,8 +33,6 @@ constexpr int32_t kListOpenError = 370;
 constexpr int32_t kMasterOpenError = 372;
 constexpr int kPieceSize = 251;  // pieces of at most 250 characters
 constexpr size_t kCopyPiece = 2560;
-
-bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 bool Exists(const char* path) { return win::GetFileAttributes(path) != win::INVALID_FILE_ATTRIBUTES; }
 

@@ -16,6 +16,11 @@ W* Named(W* widget, int id) {
     return widget;
 }
 
+// A push button with its caption and identifier.
+inline QPushButton* Button(QWidget* parent, const char* text, int id) {
+    return Named(new QPushButton(QString::fromLatin1(text), parent), id);
+}
+
 // A caption whose "&" marks the mnemonic of the control it labels.
 inline QLabel* BuddyLabel(const char* caption, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);

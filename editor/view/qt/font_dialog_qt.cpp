@@ -11,18 +11,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/view/qt/dialog_controls.h"
 #include "platform/qt/qt_text.h"
 #include "tagformat/tag_values.h"
 
 namespace editor::view {
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QStringLiteral("c%1").arg(id));
-    return b;
-}
 
 QListWidget* List(QWidget* parent, int id, const std::vector<std::string>& items) {
     auto* list = new QListWidget(parent);

@@ -14,19 +14,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "editor/view/qt/dialog_controls.h"
 #include "platform/qt/qt_text.h"
 
 namespace editor::view {
-
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QStringLiteral("c%1").arg(id));
-    return b;
-}
-
-}  // namespace
 
 QLineEdit* CFmtMargWindow::MarginBox(int id, const char* label, QGridLayout* grid, int row, int column) {
     auto* text = new QLabel(QString::fromLatin1(label), this);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMostZoom = 6;
 
-QPushButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, const char* text) {
+QPushButton* RowButton(QWidget* parent, QHBoxLayout* row, const char* name, const char* text) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
     button->setObjectName(QString::fromLatin1(name));
     row->addWidget(button);
@@ -31,13 +31,13 @@ CPreviewView::CPreviewView(CQMEditorView& view, QWidget* parent) : QDialog(paren
     setWindowTitle(QStringLiteral("Draft Print Preview"));
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    QPushButton* print = Button(this, buttons, "print", "&Print...");
-    next_ = Button(this, buttons, "next", "&Next Page");
-    prev_ = Button(this, buttons, "prev", "Pre&v Page");
-    twoPage_ = Button(this, buttons, "twoPage", "&Two Page");
-    zoomIn_ = Button(this, buttons, "zoomIn", "Zoom &In");
-    zoomOut_ = Button(this, buttons, "zoomOut", "Zoom &Out");
-    QPushButton* close = Button(this, buttons, "close", "&Close");
+    QPushButton* print = RowButton(this, buttons, "print", "&Print...");
+    next_ = RowButton(this, buttons, "next", "&Next Page");
+    prev_ = RowButton(this, buttons, "prev", "Pre&v Page");
+    twoPage_ = RowButton(this, buttons, "twoPage", "&Two Page");
+    zoomIn_ = RowButton(this, buttons, "zoomIn", "Zoom &In");
+    zoomOut_ = RowButton(this, buttons, "zoomOut", "Zoom &Out");
+    QPushButton* close = RowButton(this, buttons, "close", "&Close");
     buttons->addStretch();
     layout->addLayout(buttons);
     auto* area = new QScrollArea(this);

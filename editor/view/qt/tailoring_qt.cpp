@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "editor/view/qt/dialog_controls.h"
 #include "platform/qt/qt_text.h"
 
 namespace editor::view {
@@ -20,12 +21,6 @@ namespace editor::view {
 namespace {
 
 constexpr int kInset = 10;
-
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QStringLiteral("c%1").arg(id));
-    return b;
-}
 
 TailorLayout::Rect RectOf(const QWidget* w) {
     const QRect g = w->geometry();

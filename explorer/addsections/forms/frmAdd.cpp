@@ -11,6 +11,7 @@
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/forms/Twips.h"
@@ -26,6 +27,7 @@
 #include "platform/text.h"
 
 using DebugTrace::TraceScope;
+using FormNames::Named;
 
 namespace {
 
@@ -41,12 +43,6 @@ QTreeWidget* ListView(QWidget* parent, const char* name, const QStringList& head
     lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Lib::SetFullRowSelect(*lv);
     return lv;
-}
-
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QTreeWidgetItem* Row(QTreeWidget* lv, const std::vector<std::string>& texts, int index, bool selected) {

@@ -6,20 +6,12 @@
 #include "explorer/addsections/forms/TemplateNameBox.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
 
 using DebugTrace::TraceScope;
-
-namespace {
-
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-}  // namespace
+using FormNames::Named;
 
 frmTemplateCopy::frmTemplateCopy()
     : lblInstruction(new QLabel(QStringLiteral("Enter a new Template Name and choose the Working Directory where the "

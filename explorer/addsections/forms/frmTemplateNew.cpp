@@ -9,22 +9,18 @@
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
 
 using DebugTrace::TraceScope;
+using FormNames::Named;
 
 namespace {
 
 constexpr int kTitleLength = 256;
 constexpr int kScopeLength = 2048;
 constexpr const char* kPartTitles[3] = {"GENERAL", "PRODUCTS", "EXECUTION"};
-
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // A typed line break is CR LF in the file.
 std::string WithCrLf(const std::string& text) {

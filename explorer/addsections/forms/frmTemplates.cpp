@@ -9,11 +9,13 @@
 #include "explorer/base/Screen.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Lib_ListView.h"
 #include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
 
 using DebugTrace::TraceScope;
+using FormNames::Named;
 
 namespace {
 
@@ -22,12 +24,6 @@ constexpr int kMinHeight = 3795;
 constexpr int kButtonInset = 1380;
 constexpr int kListInsetWidth = 1725;
 constexpr int kListInsetHeight = 760;
-
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 }  // namespace
 

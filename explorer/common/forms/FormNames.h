@@ -16,4 +16,11 @@ inline void Name(QObject& form, const std::string& formName,
     for (const auto& [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
 }
 
+// The widget, given the object name it is known by.
+template <class W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
 }  // namespace FormNames

@@ -17,7 +17,7 @@ using DebugTrace::TraceScope;
 constexpr int kHelpTopic = 7500;
 constexpr int kWidthRole = Qt::UserRole;
 
-TraceScope Handler(const char* name, std::int16_t level = 3) {
+TraceScope ColumnsHandler(const char* name, std::int16_t level = 3) {
     return TraceScope(level, std::string("frmColumns:Sub ") + name + "()");
 }
 
@@ -81,7 +81,7 @@ void frmColumns::AddEntry(const std::string& header, int width, bool checked) {
 }
 
 void frmColumns::Form_Load() {
-    TraceScope trace = Handler("Form_Load", 2);
+    TraceScope trace = ColumnsHandler("Form_Load", 2);
     setWindowTitle(ui::toQt("Column Headers - " + sView));
     lstCols->clear();
     for (int i = 1; i < ctrl->columnCount(); ++i)
@@ -115,7 +115,7 @@ bool frmColumns::KeepSlowColumn(QListWidgetItem& entry) {
 }
 
 void frmColumns::btnOK_Click() {
-    TraceScope trace = Handler("btnOK_Click");
+    TraceScope trace = ColumnsHandler("btnOK_Click");
     ctrl->setColumnCount(1);
     for (int i = 0; i < lstCols->count(); ++i) {
         QListWidgetItem& entry = *lstCols->item(i);
@@ -128,12 +128,12 @@ void frmColumns::btnOK_Click() {
 }
 
 void frmColumns::btnCancel_Click() {
-    TraceScope trace = Handler("btnCancel_Click");
+    TraceScope trace = ColumnsHandler("btnCancel_Click");
     OK = false;
     hide();
 }
 
 void frmColumns::btnHelp_Click() {
-    TraceScope trace = Handler("btnHelp_Click");
+    TraceScope trace = ColumnsHandler("btnHelp_Click");
     QMHelp::DisplayHelp(ui::HandleOf(this), kHelpTopic);
 }

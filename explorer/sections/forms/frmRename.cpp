@@ -48,9 +48,8 @@ void Save(const Setting& setting, const std::string& value) {
 constexpr const char* kTitle = "Rename Section";
 constexpr const char* kPrompt = "Enter a &new number for Section ";
 constexpr const char* kReferences = "Change section number references throughout";
-constexpr int kHelpContext = 4500;
+constexpr int kRenameHelpContext = 4500;
 constexpr std::int32_t kShowNormal = 1;
-constexpr std::int16_t kReadOnlyDevice = 4;
 
 const char* const kInvalid2010 =
     " is not a valid section number.  Valid MasterFormat 2010 Sections must begin with a valid division "
@@ -267,7 +266,7 @@ void frmRename::lblMFCvtWeb_Click() {
 
 void frmRename::btnHelp_Click() {
     TraceScope trace(3, "frmRename:Sub btnHelp_Click()");
-    QMHelp::DisplayHelp(ui::HandleOf(this), kHelpContext);
+    QMHelp::DisplayHelp(ui::HandleOf(this), kRenameHelpContext);
 }
 
 void frmRename::btnCancel_Click() {
@@ -311,7 +310,7 @@ void frmRename::btnOK_Click() {
     const ProjRec& current = Projects::CurProj();
     const bool job = current.PType == Projects::kJob;
     const bool writableMaster =
-        current.PType == Projects::kMaster && !Lib::CMasterHasAttribute(current.Name, kReadOnlyDevice);
+        current.PType == Projects::kMaster && !Lib::CMasterHasAttribute(current.Name, ConnectedMaster::kReadOnly);
     if (current.Name.empty() || !(job || writableMaster)) {
         Box("Cannot rename Sections on read-only devices", win::MB_OK | win::MB_ICONEXCLAMATION);
         OK = false;

@@ -30,8 +30,7 @@ namespace {
 
 namespace Q = ExternalPrograms_Quillmark;
 
-constexpr int kHelpContext = 4600;
-constexpr std::int16_t kReadOnlyDevice = 4;
+constexpr int kSecPropsHelpContext = 4600;
 
 // A caption label beside its value, placed in twips.
 QLabel* Caption(QWidget* parent, const char* name, const char* text, int left, int top, int width) {
@@ -163,7 +162,7 @@ void frmSecProps::Form_Load() {
     } else {
         MasterInfo info{};
         FileIO::GetMasterInfo(proj, info, "");
-        locked = Lib::CMasterHasAttribute(proj.Name, kReadOnlyDevice);
+        locked = Lib::CMasterHasAttribute(proj.Name, ConnectedMaster::kReadOnly);
         lblSourceCaption->setVisible(!locked);
         lblSource->setVisible(!locked);
         if (!locked) {
@@ -312,7 +311,7 @@ void frmSecProps::btnRename_Click() {
 
 void frmSecProps::Command3_Click() {
     TraceScope trace(3, "frmSecProps:Sub Command3_Click()");
-    QMHelp::DisplayHelp(ui::HandleOf(this), kHelpContext);
+    QMHelp::DisplayHelp(ui::HandleOf(this), kSecPropsHelpContext);
 }
 
 void frmSecProps::done(int result) {

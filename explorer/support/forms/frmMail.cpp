@@ -2,21 +2,14 @@
 
 #include <QStyle>
 
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
 namespace SupportForms {
 
-namespace {
-
-template <class Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-}  // namespace
+using FormNames::Named;
 
 frmMail::frmMail() {
     setObjectName(QStringLiteral("frmMail"));

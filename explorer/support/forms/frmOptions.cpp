@@ -19,13 +19,13 @@ constexpr int kFrameHeight = 4860;
 constexpr int kBoxHeight = 285;
 
 template <class Control>
-Control* Named(Control* control, const std::string& name) {
+Control* OptionsNamed(Control* control, const std::string& name) {
     control->setObjectName(ui::toQt(name));
     return control;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top, int width = 1215) {
-    auto* button = Named(new QPushButton(QString::fromLatin1(caption), parent), name);
+    auto* button = OptionsNamed(new QPushButton(QString::fromLatin1(caption), parent), name);
     Twips::Place(button, left, top, width, 375);
     return button;
 }
@@ -49,7 +49,7 @@ frmOptions::frmOptions() {
 
 // One frame per page; only the General page's keeps its border and caption.
 void frmOptions::MakePages() {
-    tabOptions = Named(new QTabWidget(this), "tabOptions");
+    tabOptions = OptionsNamed(new QTabWidget(this), "tabOptions");
     Twips::Place(tabOptions, 120, 120, 8280, 5400);
     for (std::size_t i = 0; i < Support::kOptionsPages.size(); ++i) {
         auto* page = new QWidget;
@@ -72,15 +72,15 @@ void frmOptions::MakePages() {
 // The check boxes of the table: the General page's in a column, the update switches at the
 // top of their page, the reset boxes in two columns of their own frame.
 void frmOptions::MakeBoxes() {
-    auto* resetFrame =
-        Named(new QGroupBox(QStringLiteral("Return User Settings to Default Values"), frames[Support::kUpdateRestore]),
-              "fraReset");
+    auto* resetFrame = OptionsNamed(
+        new QGroupBox(QStringLiteral("Return User Settings to Default Values"), frames[Support::kUpdateRestore]),
+        "fraReset");
     Twips::Place(resetFrame, 0, 1200, kFrameWidth, 1680);
     std::array<int, 6> placed{};
     int resets = 0;
     for (const Support::OptionsBox& entry : Support::OptionsBoxes()) {
         QWidget* parent = entry.resetBit != 0 ? resetFrame : frames[static_cast<std::size_t>(entry.page)];
-        auto* box = Named(new QCheckBox(QString::fromLatin1(entry.caption), parent), entry.name);
+        auto* box = OptionsNamed(new QCheckBox(QString::fromLatin1(entry.caption), parent), entry.name);
         if (*entry.toolTip != '\0') box->setToolTip(QString::fromLatin1(entry.toolTip));
         if (entry.resetBit != 0) {
             Twips::Place(box, 240 + (resets / 3) * 3840, 330 + (resets % 3) * 420, 3600, kBoxHeight);
@@ -97,14 +97,15 @@ void frmOptions::MakeBoxes() {
 
 void frmOptions::MakeSpecifiersPage() {
     QWidget* frame = frames[Support::kSpecifiersPage];
-    auto* label = Named(new QLabel(QStringLiteral("Add the names of the specifiers in your group here.  When preparing "
-                                                  "projects,  these names can be assigned to Jobs or Masters, or to "
-                                                  "divisions within projects."),
-                                   frame),
-                        "lblSpecifiers");
+    auto* label =
+        OptionsNamed(new QLabel(QStringLiteral("Add the names of the specifiers in your group here.  When preparing "
+                                               "projects,  these names can be assigned to Jobs or Masters, or to "
+                                               "divisions within projects."),
+                                frame),
+                     "lblSpecifiers");
     label->setWordWrap(true);
     Twips::Place(label, 0, 540, 7800, 600);
-    lstSpecifiers_ = Named(new QListWidget(frame), "lstSpecifiers");
+    lstSpecifiers_ = OptionsNamed(new QListWidget(frame), "lstSpecifiers");
     Twips::Place(lstSpecifiers_, 0, 1260, 6000, 3300);
     btnAdd = Button(frame, "btnAdd", "&Add...", 6240, 1260, 1500);
     btnEdit = Button(frame, "btnEdit", "&Edit...", 6240, 1740, 1500);
@@ -125,7 +126,7 @@ void frmOptions::MakeLocationsPage() {
     for (std::size_t i = 0; i < pathBoxes.size(); ++i) {
         const int top = 240 + static_cast<int>(i) * 1320;
         Twips::Place(new QLabel(QString::fromLatin1(rows[i].caption), frame), 0, top, 7800, 240);
-        QLabel* path = Named(new QLabel(frame), rows[i].box);
+        QLabel* path = OptionsNamed(new QLabel(frame), rows[i].box);
         path->setFrameShape(QFrame::Panel);
         path->setFrameShadow(QFrame::Sunken);
         path->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -140,14 +141,14 @@ void frmOptions::MakeLocationsPage() {
 // The hidden page: whether wizards are used, and for what.
 void frmOptions::MakeWizardsPage() {
     QWidget* frame = frames[Support::kWizards];
-    optWiz[0] = Named(new QRadioButton(QStringLiteral("&Do not use Wizards"), frame), "optWiz(0)");
-    optWiz[1] = Named(new QRadioButton(QStringLiteral("&Use Wizards for:"), frame), "optWiz(1)");
+    optWiz[0] = OptionsNamed(new QRadioButton(QStringLiteral("&Do not use Wizards"), frame), "optWiz(0)");
+    optWiz[1] = OptionsNamed(new QRadioButton(QStringLiteral("&Use Wizards for:"), frame), "optWiz(1)");
     for (std::size_t i = 0; i < optWiz.size(); ++i) {
         Twips::Place(optWiz[i], 120, 120 + static_cast<int>(i) * 330, 3600, kBoxHeight);
         connect(optWiz[i], &QRadioButton::clicked, this, [this, i] { optWiz_Click(static_cast<int>(i)); });
     }
     for (std::size_t i = 0; i < chkWiz_.size(); ++i) {
-        chkWiz_[i] = Named(new QCheckBox(frame), "chkWiz(" + std::to_string(i) + ")");
+        chkWiz_[i] = OptionsNamed(new QCheckBox(frame), "chkWiz(" + std::to_string(i) + ")");
         Twips::Place(chkWiz_[i], 480, 800 + static_cast<int>(i) * 330, 3600, kBoxHeight);
     }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_form_steps.h"
 #include "platform/qt/qt_text.h"
@@ -13,22 +14,18 @@
 
 namespace SupportForms {
 
+using FormNames::Named;
+
 namespace {
 
 using Fields = Support::ChangeRequestFields;
 
-constexpr int kWidth = 9600;
-constexpr int kHeight = 7800;
+constexpr int kSWChangeWidth = 9600;
+constexpr int kSWChangeHeight = 7800;
 constexpr int kRow = 360;
 constexpr std::int32_t kHelpContext = 8400;
 
 constexpr const char* kInstallations[] = {"Local", "Network", "Workstation", "Unknown"};
-
-template <class Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 void Caption(QWidget* parent, const char* text, int left, int top, int width) {
     Twips::Place(new QLabel(QString::fromLatin1(text), parent), left, top + 30, width, 255);
@@ -69,7 +66,7 @@ QLineEdit* frmSWChange::Box(const std::string& name) const {
 
 frmSWChange::frmSWChange() {
     setObjectName(QStringLiteral("frmSWChange"));
-    Twips::FixedDialog(this, ui::toQt(FormTitle()), kWidth, kHeight);
+    Twips::FixedDialog(this, ui::toQt(FormTitle()), kSWChangeWidth, kSWChangeHeight);
     MakeFromFrame();
     const char* types[] = {"En&hancement", "Problem On This Computer", "Problem On Another Computer"};
     for (std::size_t i = 0; i < optType.size(); ++i) {

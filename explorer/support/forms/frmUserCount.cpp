@@ -18,7 +18,7 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, int top, in
     return label;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int top) {
+QPushButton* UserCountButton(QWidget* parent, const char* name, const char* caption, int top) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     Twips::Place(button, 7440, top, 1335, 375);
@@ -56,11 +56,11 @@ frmUserCount::frmUserCount() {
         QStringLiteral("I have previously allowed Quillmark to count me (on another computer, for example)."), this);
     chkPrior->setObjectName(QStringLiteral("chkPrior"));
     Twips::Place(chkPrior, 120, 2370, kTextWidth, 285);
-    OKButton = Button(this, "OKButton", "OK", 120);
+    OKButton = UserCountButton(this, "OKButton", "OK", 120);
     // The default button: Enter in the box or an option runs OK.
     OKButton->setDefault(true);
-    CancelButton = Button(this, "CancelButton", "Cancel", 600);
-    Command1 = Button(this, "Command1", "What Is This For?", 1080);
+    CancelButton = UserCountButton(this, "CancelButton", "Cancel", 600);
+    Command1 = UserCountButton(this, "Command1", "What Is This For?", 1080);
     connect(OKButton, &QPushButton::clicked, this, [this] {
         TakeAnswer();
         OKButton_Click();

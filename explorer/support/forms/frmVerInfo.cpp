@@ -10,8 +10,8 @@ namespace SupportForms {
 
 namespace {
 
-constexpr int kWidth = 6855;
-constexpr int kHeight = 3630;
+constexpr int kVerInfoWidth = 6855;
+constexpr int kVerInfoHeight = 3630;
 constexpr int kLineTop = 1200;
 constexpr int kLineTwips = 240;
 
@@ -25,7 +25,7 @@ QFrame* Separator(QWidget* parent, const char* name, const QColor& color, int to
     return line;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int top) {
+QPushButton* VerInfoButton(QWidget* parent, const char* name, const char* caption, int top) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     Twips::Place(button, 5520, top, 1215, 375);
@@ -44,7 +44,7 @@ QCheckBox* frmVerInfo::Box(Support::VerInfoBox& box, const char* name, const cha
 
 frmVerInfo::frmVerInfo() {
     setObjectName(QStringLiteral("frmVerInfo"));
-    Twips::FixedDialog(this, ui::toQt(FormTitle()), kWidth, kHeight);
+    Twips::FixedDialog(this, ui::toQt(FormTitle()), kVerInfoWidth, kVerInfoHeight);
     lblInfo_ = new QLabel(ui::toQt(lblInfo), this);
     lblInfo_->setObjectName(QStringLiteral("lblInfo"));
     lblInfo_->setWordWrap(true);
@@ -75,10 +75,10 @@ frmVerInfo::frmVerInfo() {
     bound_[1].click = &Support::VerInfoForm::chkWeb_Click;
     bound_[2].click = &Support::VerInfoForm::chkKELDOR_Click;
     bound_[3].click = &Support::VerInfoForm::chkRVDM_Click;
-    OKButton = Button(this, "OKButton", "OK", 1400);
+    OKButton = VerInfoButton(this, "OKButton", "OK", 1400);
     OKButton->setDefault(true);
-    CancelButton = Button(this, "CancelButton", "Cancel", 1860);
-    cmdHelp = Button(this, "cmdHelp", "Help", 2320);
+    CancelButton = VerInfoButton(this, "CancelButton", "Cancel", 1860);
+    cmdHelp = VerInfoButton(this, "cmdHelp", "Help", 2320);
     for (const Bound& entry : bound_) {
         connect(entry.box, &QCheckBox::toggled, this, [this, entry](bool checked) {
             if (drawing_) return;
@@ -109,7 +109,7 @@ void frmVerInfo::showEvent(QShowEvent* event) {
 void frmVerInfo::TakeOutSpareLines() {
     if (iAdjustLines <= 0) return;
     const int distance = iAdjustLines * kLineTwips;
-    setFixedSize(width(), Twips::Pixels(kHeight - distance));
+    setFixedSize(width(), Twips::Pixels(kVerInfoHeight - distance));
     lblInfo_->resize(lblInfo_->width(), Twips::Pixels(960 - distance > 0 ? 960 - distance : 0));
     for (QWidget* w : std::initializer_list<QWidget*>{frmAction, OKButton, CancelButton, cmdHelp, lin1, lin2}) {
         const QRect place = Twips::TwipsOf(w);
