@@ -20,8 +20,11 @@
 // The leak checker's record of the libraries' dynamic thread-local blocks is read wrongly
 // on this system's C library (it took a stale entry for a block and crashed while scanning
 // the main thread at exit); without it the blocks are not scanned for pointers, which can
-// only report more leaks, never fewer.
-#define QM_ASAN_OPTIONS "intercept_tls_get_addr=0"
+// only report more leaks, never fewer. Freed memory waits in a quarantine of 32 MB rather
+// than 256 before its reuse: a batch's process otherwise keeps touching fresh pages, whose
+// faults cost much of its time on a virtual machine, while a use after free is still caught
+// for the last 32 MB freed.
+#define QM_ASAN_OPTIONS "intercept_tls_get_addr=0:quarantine_size_mb=32"
 #define QM_UBSAN_OPTIONS \
     "print_stacktrace=1:halt_on_error=1:suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/ubsan.supp"
 

@@ -268,7 +268,8 @@ int Result(const fs::path& folder, const std::string& exe, const std::string& na
     const bool started = it != cases.end() && it->second.start;
     if (alone && !(started && it->second.end)) EndedAlone(folder, name, started ? it->second.start : std::nullopt);
     if (!started) RunAlone(folder, exe, name, "This case did not run with the other cases of its batch");
-    if (!it->second.end) RunAlone(folder, exe, name, "This case ended its batch's process (a crash, an exit or a hang)");
+    if (!it->second.end)
+        RunAlone(folder, exe, name, "This case ended its batch's process (a crash, an exit or a hang)");
     const std::string output = Read(folder / "output");
     const auto from = static_cast<std::size_t>(std::min<long long>(*it->second.start, output.size()));
     const auto to = static_cast<std::size_t>(std::clamp<long long>(*it->second.end, from, output.size()));
