@@ -15,7 +15,7 @@ cmake_policy(VERSION 3.25)
 # conversions) from piling into one long process. Each case of a suite listed in
 # cmake/IsolatedSuites.txt is a batch of its own ("<executable>:<Suite.Case>").
 #
-# A batch's process takes one of the run's cores (the resource "cores" of the spec file
+# A batch's process takes one of the run's cores (the resource "cores" of the resource file
 # written below, one per logical core), a result reader none: CTest starts the batches
 # before the readers that wait on them, so only the cores keep it from starting every
 # batch at once, and a reader runs as soon as its batch has ended instead of after the
@@ -210,7 +210,7 @@ foreach(entry IN LISTS QM_TEST_EXECUTABLES)
   qm_register_tests(${fields})
 endforeach()
 
-# The run's cores, one per logical core of this machine, as CTest's resource spec.
+# The run's cores, one per logical core of this machine, as CTest's resource file.
 cmake_host_system_information(RESULT qm_cores QUERY NUMBER_OF_LOGICAL_CORES)
 cmake_path(GET QM_SUITES_DIR PARENT_PATH qm_testing)
 set(CTEST_RESOURCE_SPEC_FILE "${qm_testing}/cores.json")
