@@ -13,22 +13,9 @@
 #include "explorer/base/Screen.h"
 #include "explorer/base/Sw_Main.h"
 #include "explorer/base/forms/frmSplash.h"
-#include "explorer/common/forms/CommonFormsQt.h"
-#include "explorer/mainwindow/ToolsForms.h"
-#include "explorer/mainwindow/forms/ProjectFormsQt.h"
-#include "explorer/mainwindow/forms/ReportFormsQt.h"
-#include "explorer/mainwindow/forms/StartDialogs.h"
-#include "explorer/mainwindow/forms/TailorFormsQt.h"
+#include "explorer/mainwindow/forms/ExplorerForms.h"
 #include "explorer/mainwindow/forms/frmMain.h"
-#include "explorer/mainwindow/forms/frmRelease.h"
 #include "explorer/printing/DocxPublisher.h"
-#include "explorer/printing/forms/WordPublishFormsQt.h"
-#include "explorer/printing/forms/frmPrint.h"
-#include "explorer/projects/forms/SupportLocationsBrowser.h"
-#include "explorer/sections/forms/SectionFormsQt.h"
-#include "explorer/support/forms/frmOptions.h"
-#include "explorer/support/forms/frmUserCount.h"
-#include "explorer/support/forms/frmVerInfo.h"
 #include "platform/cp1252.h"
 #include "platform/fonts.h"
 #include "platform/instance.h"
@@ -94,19 +81,7 @@ int main(int argc, char** argv) {
     win::PinFonts();
     QApplication app(argc, argv);
     ui::InstallQtUi();
-    CommonFormsQt::RegisterCommonForms();
-    ProjectsForms::InstallDirBrowser();
-    MainWindowForms::RegisterStartDialogs();
-    MainWindowForms::RegisterReleaseDialog();
-    MainWindowForms::RegisterReportForms();
-    SupportForms::RegisterVerInfoDialog();
-    SupportForms::RegisterUserCountDialog();
-    SupportForms::RegisterOptionsDialog();
-    MainWindowForms::RegisterTailorForms();
-    SectionFormsQt::RegisterSectionForms();
-    PrintFormsQt::RegisterPrintDialog();
-    ProjectFormsQt::RegisterProjectForms();
-    WordPublishFormsQt::RegisterWordPublishForms();
+    MainWindowForms::RegisterExplorerForms();
     Docx::InstallPublisher();
     win::SingleInstance instance("Quillmark32");
     // The Windows profile lists the installed printers before anything reads it.

@@ -6,16 +6,18 @@
 #include "explorer/common/forms/frmInput.h"
 #include "explorer/common/forms/frmOkAll.h"
 #include "explorer/common/forms/frmWarning.h"
+#include "platform/qt/qt_form_catalog.h"
 
 namespace CommonFormsQt {
 
 void RegisterCommonForms() {
     CommonForms::RegisterMakers({
-        .frmWarning = [] { return std::make_unique<frmWarning>(); },
-        .frmOkAll = [] { return std::make_unique<frmOkAll>(); },
-        .frmInput = [] { return std::make_unique<frmInput>(); },
-        .dlgConfirmOverwrite = [] { return std::make_unique<dlgConfirmOverwrite>(); },
-        .frmHitSections = [] { return std::make_unique<frmHitSections>(); },
+        .frmWarning = ui::Cataloged("frmWarning", [] { return std::make_unique<frmWarning>(); }),
+        .frmOkAll = ui::Cataloged("frmOkAll", [] { return std::make_unique<frmOkAll>(); }),
+        .frmInput = ui::Cataloged("frmInput", [] { return std::make_unique<frmInput>(); }),
+        .dlgConfirmOverwrite =
+            ui::Cataloged("dlgConfirmOverwrite", [] { return std::make_unique<dlgConfirmOverwrite>(); }),
+        .frmHitSections = ui::Cataloged("frmHitSections", [] { return std::make_unique<frmHitSections>(); }),
     });
 }
 

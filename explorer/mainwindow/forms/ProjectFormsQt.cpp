@@ -6,11 +6,13 @@
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/forms/frmAbout.h"
+#include "explorer/projects/ProjRec.h"
 #include "explorer/properties/forms/frmCalendar.h"
 #include "explorer/properties/forms/frmProjProps.h"
 #include "explorer/sections/forms/frmDuplicate.h"
 #include "explorer/support/forms/frmMail.h"
 #include "explorer/support/forms/frmSWChange.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 
 namespace ProjectFormsQt {
@@ -118,17 +120,24 @@ public:
 void RegisterProjectForms() {
     // All Tools makers at once: a later registration replaces the earlier.
     MainWindowForms::RegisterToolsMakers({
-        .frmSWChange = [] { return std::make_unique<SupportForms::frmSWChange>(); },
-        .frmCalendar = [] { return std::make_unique<ToolsCalendar>(); },
-        .frmTemplates = [] { return std::make_unique<TemplatesDialog>(); },
-        .frmMail = [] { return std::make_unique<SupportForms::frmMail>(); },
+        .frmSWChange = ui::Cataloged("frmSWChange", [] { return std::make_unique<SupportForms::frmSWChange>(); }),
+        .frmCalendar = ui::Cataloged("frmCalendar", [] { return std::make_unique<ToolsCalendar>(); }),
+        .frmTemplates = ui::Cataloged("frmTemplates", [] { return std::make_unique<TemplatesDialog>(); }),
+        .frmMail = ui::Cataloged("frmMail", [] { return std::make_unique<SupportForms::frmMail>(); }),
     });
     ProjectForms::RegisterMakers({
-        .frmProjProps = [] { return std::make_unique<ProjPropsDialog>(); },
-        .frmAdd = [] { return std::make_unique<AddDialog>(); },
-        .frmDuplicate = [] { return std::make_unique<DuplicateDialog>(); },
-        .frmAbout = [] { return std::make_unique<frmAbout>(); },
+        .frmProjProps = ui::Cataloged("frmProjProps", [] { return std::make_unique<ProjPropsDialog>(); }),
+        .frmAdd = ui::Cataloged("frmAdd", [] { return std::make_unique<AddDialog>(); }),
+        .frmDuplicate = ui::Cataloged("frmDuplicate", [] { return std::make_unique<DuplicateDialog>(); }),
+        .frmAbout = ui::Cataloged("frmAbout", [] { return std::make_unique<frmAbout>(); }),
     });
+    // The properties dialog as New Job opens it, and as New Master does.
+    for (const std::int32_t type : {Projects::kJob, Projects::kMaster})
+        ui::CatalogForm(type == Projects::kJob ? "frmProjProps" : "frmProjProps (master)", [type] {
+            ProjPropsDialog form;
+            form.ProjectForms::ProjPropsForm::PType = type;
+            ui::ShowModal(form);
+        });
 }
 
 }  // namespace ProjectFormsQt

@@ -9,6 +9,7 @@
 #include "explorer/reports/forms/frmProgress.h"
 #include "explorer/reports/forms/frmSubmittalRegister.h"
 #include "explorer/support/Lib_Mail.h"
+#include "platform/qt/qt_form_catalog.h"
 
 namespace MainWindowForms {
 
@@ -51,7 +52,8 @@ void SendExportMail(const Reports::ExportMail& mail) {
 
 void RegisterReportForms() {
     MainWindow::ProcessingForms forms = MainWindow::RegisterProcessingForms({});
-    forms.frmSubmittalRegister = [] { return std::make_unique<SubmittalRegisterOpener>(); };
+    forms.frmSubmittalRegister =
+        ui::Cataloged("frmSubmittalRegister", [] { return std::make_unique<SubmittalRegisterOpener>(); });
     forms.MakeSubmittalProgram = Reports::MakeSubmittalProgram;
     MainWindow::RegisterProcessingForms(std::move(forms));
     Reports::ExportServices services = Reports::RegisterExportServices({});

@@ -15,6 +15,7 @@
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/forms/FormControls.h"
 #include "explorer/projects/LoadData_Views.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -281,10 +282,10 @@ bool MailBackupFile(const std::string& path) {
 
 void RegisterStartDialogs() {
     Makers makers;
-    makers.frmWorkDirs = [] { return std::make_unique<frmWorkDirs>(); };
-    makers.frmNoMaster = [] { return std::make_unique<frmNoMaster>(); };
-    makers.frmConnMasters = [] { return std::make_unique<frmConnMasters>(); };
-    makers.frmBackup = [] { return BackupForms::NewFrmBackup(MailBackupFile); };
+    makers.frmWorkDirs = ui::Cataloged("frmWorkDirs", [] { return std::make_unique<frmWorkDirs>(); });
+    makers.frmNoMaster = ui::Cataloged("frmNoMaster", [] { return std::make_unique<frmNoMaster>(); });
+    makers.frmConnMasters = ui::Cataloged("frmConnMasters", [] { return std::make_unique<frmConnMasters>(); });
+    makers.frmBackup = ui::Cataloged("frmBackup", [] { return BackupForms::NewFrmBackup(MailBackupFile); });
     RegisterMakers(std::move(makers));
 }
 

@@ -10,6 +10,7 @@
 #include "explorer/printing/WrdQuill.h"
 #include "explorer/tailoring/forms/frmRefProc.h"
 #include "explorer/tailoring/forms/frmTailorProject.h"
+#include "platform/qt/qt_form_catalog.h"
 
 namespace MainWindowForms {
 
@@ -34,11 +35,12 @@ bool TailorPrintFiles(const std::vector<std::string>& sections, const std::strin
 
 void RegisterTailorForms() {
     Makers makers = RegisterMakers({});
-    makers.frmTailorProject = [] { return std::make_unique<TailoringForms::frmTailorProject>(); };
+    makers.frmTailorProject =
+        ui::Cataloged("frmTailorProject", [] { return std::make_unique<TailoringForms::frmTailorProject>(); });
     RegisterMakers(std::move(makers));
     WrdQuill::SetTailorPrintFiles(TailorPrintFiles);
     MainWindow::ProcessingForms forms = MainWindow::RegisterProcessingForms({});
-    forms.frmRefProc = [] { return std::make_unique<TailoringForms::frmRefProc>(); };
+    forms.frmRefProc = ui::Cataloged("frmRefProc", [] { return std::make_unique<TailoringForms::frmRefProc>(); });
     MainWindow::RegisterProcessingForms(std::move(forms));
 }
 

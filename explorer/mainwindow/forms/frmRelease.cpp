@@ -2,6 +2,7 @@
 
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/forms/FormControls.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -70,7 +71,7 @@ void frmRelease::ModelChanged() {
 }
 
 void RegisterReleaseDialog() {
-    RegisterReleaseForm([] { return std::make_unique<frmRelease>(); });
+    RegisterReleaseForm(ui::Cataloged("frmRelease", [] { return std::make_unique<frmRelease>(); }));
 }
 
 }  // namespace MainWindowForms

@@ -6,6 +6,7 @@
 #include "explorer/common/forms/FormNames.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/printing/forms/frmRTF.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 #include "platform/vb_error.h"
 
@@ -165,10 +166,12 @@ namespace WordPublishFormsQt {
 
 void RegisterWordPublishForms() {
     WordPublishing::RegisterMakers({
-        .frmWordPublishWarning = [] { return std::make_unique<frmWordPublishWarning>(); },
-        .frmSecurityWarning = [] { return std::make_unique<frmSecurityWarning>(); },
-        .frmWquillOpts = [] { return std::make_unique<frmWquillOpts>(); },
-        .frmRTF = [] { return std::make_unique<frmRTF>(); },
+        .frmWordPublishWarning =
+            ui::Cataloged("frmWordPublishWarning", [] { return std::make_unique<frmWordPublishWarning>(); }),
+        .frmSecurityWarning =
+            ui::Cataloged("frmSecurityWarning", [] { return std::make_unique<frmSecurityWarning>(); }),
+        .frmWquillOpts = ui::Cataloged("frmWquillOpts", [] { return std::make_unique<frmWquillOpts>(); }),
+        .frmRTF = ui::Cataloged("frmRTF", [] { return std::make_unique<frmRTF>(); }),
     });
 }
 

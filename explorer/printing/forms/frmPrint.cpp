@@ -26,6 +26,7 @@
 #include "explorer/common/forms/Twips.h"
 #include "explorer/printing/PrintDialog.h"
 #include "explorer/projects/ProjRec.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -579,7 +580,7 @@ bool frmPrint::eventFilter(QObject* watched, QEvent* event) {
 namespace PrintFormsQt {
 
 void RegisterPrintDialog() {
-    Printing::SetPrintDialogFactory([] { return std::make_unique<frmPrint>(); });
+    Printing::SetPrintDialogFactory(ui::Cataloged("frmPrint", [] { return std::make_unique<frmPrint>(); }));
 }
 
 }  // namespace PrintFormsQt

@@ -408,6 +408,9 @@ void frmProjProps::Sync() {
     for (const auto& [name, control] : Controls())
         if (QWidget* widget = Widget(name); widget && name != "tabDivSpecs" && name != "grdCycle")
             SyncWidget(name, widget, control);
+    // A selection the model asks for (entering a box, a stamp) is put once; from then on
+    // the box's caret is the user's, so keys, clicks and pastes work as in any box.
+    selection = {};
     SyncGrid();
     syncing_ = false;
 }

@@ -5,6 +5,7 @@
 
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Twips.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -217,7 +218,7 @@ void frmOptions::ModelChanged() {
 }
 
 void RegisterOptionsDialog() {
-    Support::RegisterOptionsForm([] { return std::make_unique<frmOptions>(); });
+    Support::RegisterOptionsForm(ui::Cataloged("frmOptions", [] { return std::make_unique<frmOptions>(); }));
 }
 
 }  // namespace SupportForms

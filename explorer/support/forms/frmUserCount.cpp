@@ -1,6 +1,7 @@
 #include "explorer/support/forms/frmUserCount.h"
 
 #include "explorer/common/forms/Twips.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 
 namespace SupportForms {
@@ -84,7 +85,7 @@ void frmUserCount::TakeAnswer() {
 }
 
 void RegisterUserCountDialog() {
-    Support::RegisterUserCountForm([] { return std::make_unique<frmUserCount>(); });
+    Support::RegisterUserCountForm(ui::Cataloged("frmUserCount", [] { return std::make_unique<frmUserCount>(); }));
 }
 
 }  // namespace SupportForms

@@ -3,6 +3,7 @@
 #include <QPalette>
 
 #include "explorer/common/forms/Twips.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 
@@ -128,7 +129,7 @@ void frmVerInfo::ModelChanged() {
 }
 
 void RegisterVerInfoDialog() {
-    Support::RegisterVerInfoForm([] { return std::make_unique<frmVerInfo>(); });
+    Support::RegisterVerInfoForm(ui::Cataloged("frmVerInfo", [] { return std::make_unique<frmVerInfo>(); }));
 }
 
 }  // namespace SupportForms
