@@ -38,6 +38,27 @@ TEST_F(ExplorerPropertiesRoad, NewJobAndNewMasterAreMade) {
     EXPECT_TRUE(fs::exists(master / "wmaster.hdr"));
 }
 
+// New Job filled in as a person fills it: each box entered and typed into key by key (the
+// name in small letters, which the box takes as capitals), and the typed texts found in
+// the job's header files.
+TEST_F(ExplorerPropertiesRoad, NewJobTypedKeyByKeyKeepsWhatWasTyped) {
+    const testkit::RunResult run = Start(FirstStart() +
+                                         "main: click mnuProjectNewJob\n"
+                                         "form frmProjProps: type txtJName lib2026; type txtJTitle North Library Wing; "
+                                         "type txtContract K-300 B; type txtLocation Harbour Street 4; click btnOK\n"
+                                         "2\n");
+    const std::string log = Log();
+    ASSERT_EQ(run.exitCode, 0) << run.err << log;
+    EXPECT_EQ(log.find("UNEXPECTED"), std::string::npos) << log;
+    const fs::path pulldata = box.HostOf("c:\\qmsgml\\Jobs\\LIB2026\\pulldata");
+    ASSERT_TRUE(fs::exists(pulldata / "wjob.hdr")) << log;
+    std::string headers;
+    for (const fs::directory_entry& file : fs::directory_iterator(pulldata))
+        if (file.path().extension() == ".hdr") headers += testkit::Sandbox::ReadHost(file.path());
+    for (const char* typed : {"North Library Wing", "K-300 B", "Harbour Street 4"})
+        EXPECT_NE(headers.find(typed), std::string::npos) << typed;
+}
+
 std::string PdfText(const fs::path& pdf) {
     if (!fs::exists(pdf)) return "(no " + pdf.string() + ")";
     return testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out;

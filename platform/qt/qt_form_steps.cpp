@@ -335,9 +335,29 @@ private:
         QCoreApplication::sendEvent(target, &release);
     }
 
+    // As a person types: the control first takes the focus as a click gives it, and the
+    // keys go on the next poll, once its rules on being entered have run; then each key
+    // goes to the focused box, the event loop running between keys.
     bool Type(const Step& step, QWidget* control) {
-        for (const QChar c : toQt(step.text)) SendKey(control, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        if (!HasFocus(control)) {
+            if (focusGiven_) Fail(step, "takes no focus");
+            focusGiven_ = true;
+            control->window()->activateWindow();
+            control->setFocus(Qt::MouseFocusReason);
+            return false;
+        }
+        focusGiven_ = false;
+        for (const QChar c : toQt(step.text)) {
+            SendKey(QApplication::focusWidget(), Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::processEvents();
+        }
         return true;
+    }
+
+    static bool HasFocus(QWidget* control) {
+        for (QWidget* at = QApplication::focusWidget(); at != nullptr; at = at->parentWidget())
+            if (at == control) return true;
+        return false;
     }
 
     // "key <control> <keys>" in QKeySequence's text: a key that is a menu item's shortcut
@@ -380,6 +400,7 @@ private:
     std::function<void()> done_;
     std::size_t next_ = 0;
     int idle_ = 0;
+    bool focusGiven_ = false;
     QElapsedTimer clock_;
 };
 
