@@ -45,6 +45,10 @@ struct MainWindowSettings {
     double MainHeight = 6500;
     std::int16_t MainState = 0;
     double Splitter = 2000;
+    // Whether the store held the window's size and the splitter; the first start holds
+    // neither, and the window then opens at a size of its own for the screen.
+    bool bSizeStored = false;
+    bool bSplitterStored = false;
     IconColors colors;
     // The "Masters" branch lists connected masters only.
     bool bConnectedMastersOnly = true;

@@ -176,6 +176,14 @@ void ApplyEffect(S& settings, MainWindowView& view, Effect effect) {
     }
 }
 
+// Whether the store holds the row of that effect.
+bool Stored(Effect effect) {
+    for (const SettingRow& row : kSettings)
+        if (row.effect == effect && row.source == Source::Store)
+            return !Tools::QMGetSetting(Tools::kAppName, row.section, row.key, "").empty();
+    return false;
+}
+
 std::string MainIni() { return Lib::CreatePathName(Startup::Globals().sIniFolder, "quillsgml.ini"); }
 
 // The row's stored text: the store's value, or the main settings file's number as text.
@@ -228,6 +236,8 @@ void InitMain(MainWindowSettings& settings, MainWindowView& view) {
         InitMainDefaults(settings, view, kResetAll);
         view.SetFullRowSelect();
         for (const SettingRow& row : kSettings) ReadRow(settings, view, row);
+        settings.bSizeStored = Stored(Effect::Width) || Stored(Effect::Height);
+        settings.bSplitterStored = Stored(Effect::Splitter);
         view.ShowWindow(!Startup::Globals().bWin32Primitive);
         Print::PrinterInfo& printer = Print::ThePrinterInfo();
         printer.Settings = 0;

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
 #include <algorithm>
 #include <set>
 
@@ -34,6 +36,7 @@
 #include "explorer/mainwindow/SectionFileCommands.h"
 #include "explorer/mainwindow/TreeEvents.h"
 #include "explorer/mainwindow/ViewCommands.h"
+#include "explorer/mainwindow/forms/FirstLook.h"
 #include "explorer/mainwindow/forms/TreeListInput.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
@@ -451,7 +454,27 @@ bool frmMain::Form_Load() {
     MainWindow::Downloads().CheckForDownload = [this](bool prompt) {
         return MainWindow::CheckForDownload(state_, *this, prompt);
     };
-    return MainWindow::Form_Load(MainWindow::Settings(), state_, *this);
+    const bool loaded = MainWindow::Form_Load(MainWindow::Settings(), state_, *this);
+    if (loaded) ApplyFirstLook();
+    return loaded;
+}
+
+// Without a stored size the window takes the screen's first look; without a stored
+// splitter the tree widens to its longest name.
+void frmMain::ApplyFirstLook() {
+    const MainWindow::MainWindowSettings& settings = MainWindow::Settings();
+    if (!settings.bSizeStored && windowState() == Qt::WindowNoState) {
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QSize size = FirstLook::WindowSize(*screen);
+        const QRect free = screen->availableGeometry();
+        setGeometry(free.x() + (free.width() - size.width()) / 2, free.y() + (free.height() - size.height()) / 2,
+                    size.width(), size.height());
+    }
+    if (!settings.bSplitterStored) {
+        const int tree = FirstLook::TreeWidth(*tvProjects, Twips::Pixels(static_cast<int>(splitterLeft_)), width());
+        splitterLeft_ = Twips::FromPixels(tree);
+    }
+    LayOut();
 }
 
 // What the section operations reach of the main window: its status panels, the backup

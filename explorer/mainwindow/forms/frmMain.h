@@ -84,6 +84,7 @@ protected:
 
 private:
     void InstallSectionSeams();
+    void ApplyFirstLook();
     // The status bar panel of the key: "name", "count", else "title".
     QLabel* PanelLabel(const std::string& panel) const;
     void DrawTree();
