@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "editor/core/qm_editor_doc.h"
@@ -85,8 +86,11 @@ StackEntry* CQMEditorDoc::InsertTagAt(int position, std::string& tag, bool notif
     return e;
 }
 
-int CQMEditorDoc::InsertString(int position, std::string_view text, bool insert, bool notify) {
+int CQMEditorDoc::InsertString(int position, std::string_view given, bool insert, bool notify) {
     const bool append = position == -1;
+    std::string blanked(given);
+    std::replace_if(blanked.begin(), blanked.end(), IsReservedByte, ' ');
+    const std::string_view text = blanked;
     if (!append) {
         if (IsInDeletedText(position) && text != "</DEL>") return 0;
         if (revisionMarking_ && !IsInAddedText(position)) {

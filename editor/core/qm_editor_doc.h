@@ -108,6 +108,7 @@ public:
     // Inserting and deleting strings and ranges, the tagged text of a range, entries moved
     // in and out by the undo store, and undo and redo through it.
     using TSGMLBuffer::InsertString;
+    // The text's tags become entries and markers; its reserved bytes become blanks.
     int InsertString(int position, std::string_view text, bool insert, bool notify);
     std::optional<std::string_view> SplitAtKnownTag(std::string_view& text, std::string& tag);
     int DeleteBlock(int& start, int& end, bool undo, bool notify, bool invalidate);

@@ -89,7 +89,7 @@ int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
     }
     while (!body.empty() && body.back() == '\0') body.pop_back();
     for (char& c : body) {
-        if (c >= 0 && c <= 4) {
+        if (IsReservedByte(c)) {
             c = ' ';
             controlBytes = true;
         }

@@ -40,6 +40,9 @@ constexpr char kBeginKind = 0x02;
 constexpr char kEndKind = 0x03;
 
 inline bool IsMarkerByte(char c) { return c == kBeginKind || c == kEndKind; }
+// The bytes 0 to 4 are the text's own (markers among them): text read or inserted from
+// outside carries a blank in their place.
+inline bool IsReservedByte(char c) { return c >= 0 && c <= 4; }
 
 // The tag size limit of attributes (string 106 when passed).
 constexpr int kMaxTagSize = 200;

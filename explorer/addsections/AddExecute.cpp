@@ -254,7 +254,14 @@ bool AddItemsFromOutline(ContentsList& contents, const ExecuteTarget& target, So
 bool CarryOut(ContentsList& contents, const ExecuteTarget& target) {
     TraceScope trace(3, "frmAdd:Sub btnAdd_Click");
     const std::string pending = PendingFile(target.proj);
-    if (target.addingSections) win::ReplaceFileBytes(pending, PendingText(contents));
+    // Without its record an interrupted add could not be recovered: nothing is carried out.
+    if (target.addingSections && !win::ReplaceFileBytes(pending, PendingText(contents))) {
+        ui::ShowMessage("No Sections were added: Quillmark could not write the file " + pending +
+                            ", which lets it finish an interrupted Add Sections.  Check that the folder can be "
+                            "written to and has space.",
+                        Startup::AppTitle(), win::MB_OK | win::MB_ICONEXCLAMATION);
+        return false;
+    }
     SortCollection added;
     SortCollection changed;
     const bool ok = AddItemsFromOutline(contents, target, added, changed);

@@ -81,28 +81,46 @@ bool RestoreOneFile(const ProjRec& proj, const std::string& folder, const DiskFi
     return Tools::XFerFiles(folder + file.name, Lib::GetSectionsDir(proj, true), 2, 0, "") == 0;
 }
 
+void ReportRefused(const std::string& name) {
+    ui::ShowMessage("Error restoring file " + name + ".  Quillmark will attempt to continue with other files.",
+                    Startup::AppTitle(), win::MB_OK);
+}
+
+// The files of a folder of the disk and of the folders below it, copied into the target's
+// like folders. A link could stand for anything outside the backup: it is never followed,
+// and each is reported as a file that was not restored.
+void CopyFolderWithoutLinks(const std::string& disk, const std::string& leaf, const std::string& target,
+                            bool& anyFailed) {
+    const fs::path root = win::HostPath(disk + leaf);
+    std::error_code ec;
+    // A link in the folder's place is among the disk's files, which refuse it.
+    if (fs::is_symlink(root, ec) || !fs::is_directory(root, ec)) return;
+    FileIO::MkAllDirs(target);
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string below = win::WindowsPath(it->path()).substr(disk.size() + leaf.size());
+        if (it->is_symlink(ec)) {
+            ReportRefused(win::FoldCase(win::WindowsPath(it->path()).substr(disk.size())));
+            anyFailed = true;
+        } else if (it->is_directory(ec)) {
+            FileIO::MkAllDirs(target + below);
+        } else if (it->is_regular_file(ec) && !win::IsWorkFileName(it->path().filename().native())) {
+            Tools::XFerFiles(disk + leaf + below, target + below.substr(0, below.rfind('\\')), 2, 0, "");
+        }
+    }
+}
+
 // One disk: its print and old Word folders, then its files; 0 after a cancel.
 std::int16_t RestoreDisk(Session& session, const ProjRec& proj, const std::string& kind, const std::string& folder,
                          bool overwrite, MergeState& merge, SortCollection& pull, SortCollection& outline,
                          bool& anyFailed) {
-    bool foundSubfolder = false;
-    if (Lib::ExistsFolder(folder + "Prntdata")) {
-        std::string from = folder + "Prntdata";
-        FileIO::CopyFolderContents(from, proj.path + "\\Prntdata", foundSubfolder, "", true, false, 2, false);
-    }
+    CopyFolderWithoutLinks(folder, "Prntdata", proj.path + "\\Prntdata", anyFailed);
     session.Pump();
-    if (!session.bCancel && Lib::ExistsFolder(folder + "WordQuill")) {
-        std::string from = folder + "WordQuill";
-        FileIO::MkAllDirs(proj.path + "\\prntdata\\Word");
-        FileIO::CopyFolderContents(from, proj.path + "\\prntdata\\Word", foundSubfolder, "", true, false, 2, false);
-    }
+    if (!session.bCancel) CopyFolderWithoutLinks(folder, "WordQuill", proj.path + "\\prntdata\\Word", anyFailed);
     for (const DiskFile& file : FilesOf(folder)) {
         session.Status("Restoring file " + file.name);
         session.Pump();
         if (!RestoreOneFile(proj, folder, file, overwrite, merge, pull, outline)) {
-            ui::ShowMessage(
-                "Error restoring file " + file.name + ".  Quillmark will attempt to continue with other files.",
-                Startup::AppTitle(), win::MB_OK);
+            ReportRefused(file.name);
             anyFailed = true;
         }
         session.Status("");

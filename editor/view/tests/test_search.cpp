@@ -173,6 +173,40 @@ TEST_F(SearchTest, NoUnderChangeAllSkipsAHitAndCancelEndsTheRun) {
     EXPECT_EQ("<SEC><PRT><TXT>foo bar foo foo</TXT></PRT></SEC>", Written());
 }
 
+// Every marker byte of the text starts a marker whose entry is known.
+void ExpectWholeTagging(const editor::CQMEditorDoc& doc) {
+    for (int p = 0; p < doc.Length(); ++p) {
+        if (!editor::IsMarkerByte(doc.Text()[p])) continue;
+        ASSERT_NE(nullptr, doc.EntryAt(p)) << "a marker byte without its entry at " << p;
+        p += editor::kMarkerLength - 1;
+    }
+}
+
+// A replacement holding the bytes the text keeps for its markers (here an end marker's
+// byte and two NULs), in a section whose tags were repaired at open: the bytes arrive as
+// blanks, as they do when a file is read, and the tagging stays whole through a save.
+TEST_F(SearchTest, ReplaceAllInsertsReservedBytesAsBlanks) {
+    frame.batch = true;
+    frame.options.validate = 0;
+    ShowWith("<SEC><PRYSTEMT><\xb1XT>foo<HL3>foo</HL3> <DEL>foo</DEL>foofoo</TXT></PRT></SEC>", 0, 0, 0);
+    const std::string replacement("ba\0\0\x03\xe8r", 7);
+    EXPECT_EQ(1, view->ReplaceString("foo", replacement, false, true, false, true, true, false));
+    ExpectWholeTagging(*doc);
+    const std::string written = Written();
+    EXPECT_EQ("<SEC>&lt;PRYSTEMT>&lt;\xb1XT>ba   \xe8r<HL3>ba   \xe8r</HL3> <DEL>foo</DEL>ba   \xe8rba   \xe8r</SEC>",
+              written);
+    ASSERT_EQ(1, doc->OnSaveDocument(nullptr));
+    // Closed, so the file is no longer held.
+    view.reset();
+    doc.reset();
+    editor::CQMEditorDoc again;
+    ASSERT_EQ(1, again.OpenFile(editor_view_test::kSectionPath));
+    ExpectWholeTagging(again);
+    std::string reread;
+    again.WriteBody(reread, 0, 0);
+    EXPECT_EQ(written, reread.substr(reread.find("<SEC>")));
+}
+
 TEST_F(SearchTest, OneReplacementWithoutChangeAllStopsAfterTheFirst) {
     ShowWith("<SEC><PRT><TXT>foo foo</TXT></PRT></SEC>", 0, 0, 0);
     EXPECT_EQ(1, view->ReplaceString("foo", "bar", false, true, false, true, false, true));

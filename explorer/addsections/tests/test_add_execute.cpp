@@ -3,6 +3,7 @@
 #include "explorer/addsections/AddExecute.h"
 #include "explorer/addsections/tests/addsections_fixture.h"
 #include "explorer/projects/PullTable.h"
+#include "platform/fault.h"
 
 namespace {
 
@@ -83,6 +84,25 @@ TEST_F(AddExecute, RowsWhoseNamesWouldLeaveTheFolderFail) {
     EXPECT_FALSE(AddSecs::CarryOut(list, Exec()));
     EXPECT_TRUE(Exists("C:\\QM\\Jobs\\victim.sec"));
     EXPECT_EQ(Actions(list), (std::vector<std::string>{"Error|MAST1|..\\..\\victim", "Error|MAST2|..\\01100"}));
+}
+
+// The record of the add cannot be written: no section is copied or deleted and the user
+// is told why.
+TEST_F(AddExecute, AnUnwritableRecordCarriesOutNothing) {
+    Lay(sections_test::kJobSections, {{"01100", "OLD"}});
+    ContentsList list = Replacement(OutlineColumn::Action);
+    const std::string pullBefore = Get(JobFile("pull.tbl"));
+    Answer(win::IDOK, "No Sections were added: Quillmark could not write the file " + AddSecs::PendingFile(job_) +
+                          ", which lets it finish an interrupted Add Sections.  Check that the folder can be "
+                          "written to and has space.");
+    win::fault::Arm("atomic.write");
+    EXPECT_FALSE(AddSecs::CarryOut(list, Exec()));
+    win::fault::Clear();
+    EXPECT_NE(Get(JobFile("01100.sec")).find("<STL>OLD</STL>"), std::string::npos);
+    EXPECT_FALSE(Exists(JobFile("01200.sec")));
+    EXPECT_EQ(Get(JobFile("pull.tbl")), pullBefore);
+    EXPECT_FALSE(Exists(AddSecs::PendingFile(job_)));
+    for (const AddSecs::OutlineRow& row : list.rows) EXPECT_NE(row.Action, "Done");
 }
 
 TEST_F(AddExecute, AnInterruptedAddIsRecoveredAtTheNextStart) {

@@ -169,6 +169,29 @@ TEST_F(Restore, ANormalFormatFolderRestoresItsFiles) {
     EXPECT_EQ(restored.count("PULLDATA/ABC_J.QMB"), 0u);
 }
 
+// Links among a Normal Format backup's print and Word folders, one a folder below the
+// print folder and one the Word folder itself, point at a private folder outside the
+// backup: neither is followed, each is reported as a file not restored, and the rest of
+// the backup is restored.
+TEST_F(Restore, ANormalFormatFolderFollowsNoLink) {
+    sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+    ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
+    const fs::path outside = sandbox_.Root() / "private";
+    testkit::Sandbox::WriteHost(outside / "secret.txt", "private bytes");
+    fs::create_directory_symlink(outside, Host("C:\\bk\\prntdata\\pdf") / "outside");
+    fs::remove_all(Host("C:\\bk\\WordQuill"));
+    fs::create_directory_symlink(outside, Host("C:\\bk") / "WordQuill");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file PRNTDATA\\PDF\\OUTSIDE.  Quillmark will attempt");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file WORDQUILL.  Quillmark will attempt");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "although some files could not be restored.");
+    ASSERT_TRUE(Restored(Request("NEW", "ABC_J.QMB", "Normal")));
+    EXPECT_TRUE(sandbox_.Ui().Done());
+    const auto restored = Folded(Tree(Host("C:\\QM\\Jobs\\NEW")));
+    ExpectSectionsOfTheOriginal(restored);
+    for (const auto& [name, bytes] : restored) EXPECT_NE(bytes, "private bytes") << name;
+    EXPECT_EQ(restored.count("PRNTDATA/PDF/A/A.PDF"), 1u);
+}
+
 // A disk set cut short (no LastDisk on a removable drive) and cancelled at the prompt.
 TEST_F(Restore, ACancelledDiskPromptLeavesTheJobAsItWas) {
     const fs::path disk = sandbox_.AddDrive('A', {.type = "removable", .free = 10000000});

@@ -269,10 +269,32 @@ private:
 std::string BeforeLine(const std::string& entries, bool procedure, const Style& style);
 std::string AfterLine(const std::string& entries, const std::int32_t* result, const Style& style);
 
+// Whether two address types name the same integer but for its sign, which may stand for
+// each other (a Long variable where the system takes an unsigned one).
+template <class A, class P>
+constexpr bool kSignTwin = [] {
+    if constexpr (std::is_pointer_v<A> && std::is_pointer_v<P>) {
+        using From = std::remove_pointer_t<A>;
+        using To = std::remove_pointer_t<P>;
+        if constexpr (std::is_integral_v<From> && std::is_integral_v<To>)
+            return std::is_same_v<std::make_unsigned_t<From>, std::make_unsigned_t<std::remove_const_t<To>>>;
+    }
+    return false;
+}();
+
+// Whether a value of an argument kind's form can cross as the function's parameter type:
+// an address only as an address of a type it converts to (a text as a const text) or of
+// its integer's sign twin, or as a message's pointer-wide number; a number as a number.
+template <class A, class P>
+concept CrossesAs = (std::is_pointer_v<A> && (std::is_convertible_v<A, P> || kSignTwin<A, P> ||
+                                              (std::is_integral_v<P> && sizeof(P) == sizeof(A)))) ||
+                    (std::is_arithmetic_v<A> && std::is_arithmetic_v<P>);
+
 // A value of the kinds' form as the function's own parameter type takes it.
 template <class P, class A>
-P CrossAs(A value) {
-    if constexpr (std::is_pointer_v<P> && std::is_pointer_v<A>) return reinterpret_cast<P>(value);
+requires CrossesAs<A, P> P CrossAs(A value) {
+    if constexpr (std::is_convertible_v<A, P>) return value;
+    else if constexpr (kSignTwin<A, P>) return reinterpret_cast<P>(value);
     else if constexpr (std::is_pointer_v<A>)  // a text as a message's pointer-wide parameter
         return static_cast<P>(reinterpret_cast<std::intptr_t>(value));
     else return static_cast<P>(value);
@@ -299,6 +321,7 @@ class Wrapper;
 template <class Module, class R, class... K, class FR, class... P>
 class Wrapper<Module, R(K...), FR (*)(P...)> {
     static_assert(sizeof...(K) == sizeof...(P), "one argument kind for each parameter");
+    static_assert((CrossesAs<typename K::C, P> && ...), "each argument kind fits the function's parameter");
     using Fn = FR (*)(P...);
 
 public:

@@ -2,12 +2,16 @@
 // The explorer's traced wrappers of the system's libraries (QmPrint32, QmPrep32, QmTagLib,
 // QmGrid, QmHtmHlp) and of the outside library QMExtend, with the dumps of the records that
 // cross to them. Each wrapper binds its function by library file and exported name on its
-// first call; QmTagLib's function types come from its export header, the others from the
-// argument kinds until those libraries have headers of their own.
+// first call, and calls it through the type its export header declares: a row whose
+// argument kinds do not fit that type does not compile.
 #include <string>
 
 #include "explorer/base/boundary/DeclareTable.h"
+#include "libs/abi/QMExtend.h"
+#include "libs/abi/QmGrid.h"
+#include "libs/abi/QmHtmHlp.h"
 #include "libs/abi/QmPrep32.h"
+#include "libs/abi/QmPrint32.h"
 #include "libs/abi/QmTagLib.h"
 #include "libs/abi/records.h"
 
@@ -19,7 +23,7 @@ struct Module {
     static constexpr const char* prefix = "ExternalPrograms_Quillmark : ";
 };
 
-template <class Sig, class Fn = typename DerivedFn<Sig>::type>
+template <class Sig, class Fn>
 using Wrap = DeclareTable::Wrapper<Module, Sig, Fn>;
 
 // Record dumps: every member an entry, texts at their full widths as stored.
@@ -38,69 +42,75 @@ using InfoRecordHandleFirst = Record<PrinterInfo, &DumpPrinterInfoHandleFirst>;
 using JobRecord = Record<JobHdrInfo, &DumpJobInfo>;
 
 // QmPrint32
-inline Wrap<void(Back<FormatRecord>, Number<"bSkipHdrFtr">, Number<"iPage">, Text<"lpSection">)> FillInHeaderFooter_ZZ{
-    "FillInHeaderFooter_ZZ (QmPrint32)", "QmPrint32", "FillInHeaderFooter"};
-inline Wrap<void(Handle<"hWnd">, Back<InfoRecordHandleFirst>)> GetDefaultPrinter_ZZ{"GetDefaultPrinter_ZZ (QmPrint32)",
-                                                                                    "QmPrint32", "QMGetDefaultPrinter"};
-inline Wrap<Long(Back<InfoRecordHandleFirst>)> GetPrinterDC_ZZ{"GetPrinterDC_ZZ (QmPrint32)", "QmPrint32",
-                                                               "GetPrinterDC"};
-inline Wrap<Long(Handle<"hWnd">, Back<InfoRecord>, Back<FormatRecord>, Text<"wrkDir">)> PrintDiskFile_ZZ{
-    "PrintDiskFile_ZZ (QmPrint32)", "QmPrint32", "PrintDiskFile"};
+inline Wrap<void(Back<FormatRecord>, Number<"bSkipHdrFtr">, Number<"iPage">, Text<"lpSection">),
+            decltype(&::FillInHeaderFooter)>
+    FillInHeaderFooter_ZZ{"FillInHeaderFooter_ZZ (QmPrint32)", "QmPrint32", "FillInHeaderFooter"};
+inline Wrap<void(Handle<"hWnd">, Back<InfoRecordHandleFirst>), decltype(&::QMGetDefaultPrinter)> GetDefaultPrinter_ZZ{
+    "GetDefaultPrinter_ZZ (QmPrint32)", "QmPrint32", "QMGetDefaultPrinter"};
+inline Wrap<Long(Back<InfoRecordHandleFirst>), decltype(&::GetPrinterDC)> GetPrinterDC_ZZ{"GetPrinterDC_ZZ (QmPrint32)",
+                                                                                          "QmPrint32", "GetPrinterDC"};
+inline Wrap<Long(Handle<"hWnd">, Back<InfoRecord>, Back<FormatRecord>, Text<"wrkDir">), decltype(&::PrintDiskFile)>
+    PrintDiskFile_ZZ{"PrintDiskFile_ZZ (QmPrint32)", "QmPrint32", "PrintDiskFile"};
 inline Wrap<void(Handle<"hWnd">, Back<InfoRecord>, Back<FormatRecord>, Text<"Seclist">, Text<"Tpllist">,
-                 Number<"IsJob">, Text<"wrkDir">)>
+                 Number<"IsJob">, Text<"wrkDir">),
+            decltype(&::PrintJob)>
     PrintJob_ZZ{"PrintJob_ZZ (QmPrint32)", "QmPrint32", "PrintJob"};
-inline Wrap<void(Handle<"hWnd">, Back<InfoRecord>)> SetDevice_ZZ{"SetDevice_ZZ (QmPrint32)", "QmPrint32", "SetDevice"};
-inline Wrap<Long(Handle<"hWnd">, Back<InfoRecord>)> SetQMPrinter_ZZ{"SetQMPrinter_ZZ (QmPrint32)", "QmPrint32",
-                                                                    "SetQMPrinter"};
+inline Wrap<void(Handle<"hWnd">, Back<InfoRecord>), decltype(&::SetDevice)> SetDevice_ZZ{"SetDevice_ZZ (QmPrint32)",
+                                                                                         "QmPrint32", "SetDevice"};
+inline Wrap<Long(Handle<"hWnd">, Back<InfoRecord>), decltype(&::SetQMPrinter)> SetQMPrinter_ZZ{
+    "SetQMPrinter_ZZ (QmPrint32)", "QmPrint32", "SetQMPrinter"};
 
 // QmPrep32
-// Bound by their declared types, which give back the library's result.
 inline Wrap<Long(Text<"mstPath">), decltype(&::BuildMRL)> BuildMRL_ZZ{"BuildMRL_ZZ (QmPrep32)", "QmPrep32", "BuildMRL"};
-inline Wrap<void(Buffer<"lpBuf">, Number<"iStart">)> ConvertXMLEntities_ZZ{"ConvertXMLEntities_ZZ (QmPrep32)",
-                                                                           "QmPrep32", "ConvertXMLEntities"};
-inline Wrap<Long(Buffer<"lpBuf">, Number<"iSize">, Number<"bHex14ToBRK">, Number<"bLeaveTags">)> CreateXMLEntities_ZZ{
-    "CreateXMLEntities_ZZ (QmPrep32)", "QmPrep32", "CreateXMLEntities", {.argLevel = 11}};
-// Bound by its declared type: the texts are const, which a call through the plain form's
-// pointer type would not match.
+inline Wrap<void(Buffer<"lpBuf">, Number<"iStart">), decltype(&::ConvertXMLEntities)> ConvertXMLEntities_ZZ{
+    "ConvertXMLEntities_ZZ (QmPrep32)", "QmPrep32", "ConvertXMLEntities"};
+inline Wrap<Long(Buffer<"lpBuf">, Number<"iSize">, Number<"bHex14ToBRK">, Number<"bLeaveTags">),
+            decltype(&::CreateXMLEntities)>
+    CreateXMLEntities_ZZ{"CreateXMLEntities_ZZ (QmPrep32)", "QmPrep32", "CreateXMLEntities", {.argLevel = 11}};
 inline Wrap<void(Text<"SrcDir">, Text<"DstDir">, Number<"updAbrDlg">, Number<"isMaster">, Number<"lOpt">),
             decltype(&::GenPullTable)>
     GenPullTable_ZZ{"GenPullTable_ZZ (QmPrep32)", "QmPrep32", "GenPullTable"};
-inline Wrap<Long(Buffer<"lpBuf">, Number<"iLen">)> GetAllTokens_ZZ{"GetAllTokens_ZZ (QmPrep32)", "QmPrep32",
-                                                                   "GetAllTokens"};
+inline Wrap<Long(Buffer<"lpBuf">, Number<"iLen">), decltype(&::GetAllTokens)> GetAllTokens_ZZ{
+    "GetAllTokens_ZZ (QmPrep32)", "QmPrep32", "GetAllTokens"};
 // GetDivision returns the address of the buffer it received.
 inline Wrap<Long(Number<"num">, Buffer<"Buffer">, Number<"iSiz">, Number<"lOpt">, Number<"iStyle">),
-            char* (*)(std::int32_t, char*, std::int32_t, std::int32_t, std::int32_t)>
+            decltype(&::GetDivision)>
     GetDivision_ZZ{"GetDivision_ZZ (QmPrep32)", "QmPrep32", "GetDivision", {.afterStart = "After Call ==> "}};
-// Bound by their declared types: the token is const.
 inline Wrap<Long(Text<"token">), decltype(&::IsNonEmptyToken)> IsNonEmptyToken_ZZ{
     "IsNonEmptyToken_ZZ (QmPrep32)", "QmPrep32.dll", "IsNonEmptyToken", {.entryLevel = 12, .argLevel = 12}};
 inline Wrap<Long(Text<"token">), decltype(&::IsToken)> IsToken_ZZ{
     "IsToken_ZZ (QmPrep32)", "QmPrep32.dll", "IsToken", {.entryLevel = 12, .argLevel = 12}};
-inline Wrap<Long(Handle<"hWnd">, Back<FormatRecord>, Text<"wrkDir">, Text<"Seclist">, Text<"Tpllist">)> ProcessJob_ZZ{
-    "ProcessJob_ZZ (QmPrep32)", "QmPrep32", "ProcessJob"};
-inline Wrap<Long(Handle<"hWnd">, Text<"errPath">, Text<"mstPath">, Text<"Seclist">, Number<"numToDo">)>
+inline Wrap<Long(Handle<"hWnd">, Back<FormatRecord>, Text<"wrkDir">, Text<"Seclist">, Text<"Tpllist">),
+            decltype(&::ProcessJob)>
+    ProcessJob_ZZ{"ProcessJob_ZZ (QmPrep32)", "QmPrep32", "ProcessJob"};
+inline Wrap<Long(Handle<"hWnd">, Text<"errPath">, Text<"mstPath">, Text<"Seclist">, Number<"numToDo">),
+            decltype(&::ConvertToAutoNumbering)>
     ConvertToAutoNumbering_ZZ{"ConvertToAutoNumbering_ZZ (QmPrep32)", "QmPrep32", "ConvertToAutoNumbering"};
-inline Wrap<Long(Handle<"hWnd">, Text<"errPath">, Text<"mstPath">, Text<"Seclist">, Number<"numToDo">)> ProcRenumSec_ZZ{
-    "ProcRenumSec_ZZ (QmPrep32)", "QmPrep32", "ProcRenumSec"};
-inline Wrap<Long(Text<"pathFrom">, Text<"pathTo">)> ProcCopySection_ZZ{"ProcCopySection_ZZ (QmPrep32)", "QmPrep32",
-                                                                       "ProcCopySection"};
-inline Wrap<Long(Text<"lpcPath">, Text<"lpcTag">, Buffer<"lpBuf">, Number<"lBufSiz">)> ProcGetFileHdrText_ZZ{
-    "ProcGetFileHdrText_ZZ (QmPrep32)", "QmPrep32", "ProcGetFileHdrText"};
+inline Wrap<Long(Handle<"hWnd">, Text<"errPath">, Text<"mstPath">, Text<"Seclist">, Number<"numToDo">),
+            decltype(&::ProcRenumSec)>
+    ProcRenumSec_ZZ{"ProcRenumSec_ZZ (QmPrep32)", "QmPrep32", "ProcRenumSec"};
+inline Wrap<Long(Text<"pathFrom">, Text<"pathTo">), decltype(&::ProcCopySection)> ProcCopySection_ZZ{
+    "ProcCopySection_ZZ (QmPrep32)", "QmPrep32", "ProcCopySection"};
+inline Wrap<Long(Text<"lpcPath">, Text<"lpcTag">, Buffer<"lpBuf">, Number<"lBufSiz">), decltype(&::ProcGetFileHdrText)>
+    ProcGetFileHdrText_ZZ{"ProcGetFileHdrText_ZZ (QmPrep32)", "QmPrep32", "ProcGetFileHdrText"};
 inline Wrap<Long(Handle<"hWnd">, Text<"projpath">, Text<"wrkDir">, Text<"Hitlist">, Number<"IsJob">, Number<"Flag">,
                  Text<"refLstPth">),
             decltype(&::RefRecJob)>
     RefRecJob_ZZ{"RefRecJob_ZZ (QmPrep32)", "QmPrep32", "RefRecJob"};
 inline Wrap<Long(Handle<"hWnd">, Text<"path">, Text<"Master">, Number<"tocFlg">, Number<"scpFlg">, Number<"pullFlg">,
-                 Number<"mstrRef">, Number<"revRef">, Number<"lOpt">, Number<"isMaster">, Number<"setSubType">)>
+                 Number<"mstrRef">, Number<"revRef">, Number<"lOpt">, Number<"isMaster">, Number<"setSubType">),
+            decltype(&::ReleaseProc)>
     ReleaseProc_ZZ{"ReleaseProc_ZZ (QmPrep32)", "QmPrep32", "ReleaseProc"};
-inline Wrap<Long(Buffer<"Buffer">, Number<"iSize">, Number<"iUseXML">)> StripTagsAndNormalize_ZZ{
-    "StripTagsAndNormalize_ZZ (QmPrep32)", "QmPrep32", "StripTagsAndNormalize"};
+inline Wrap<Long(Buffer<"Buffer">, Number<"iSize">, Number<"iUseXML">), decltype(&::StripTagsAndNormalize)>
+    StripTagsAndNormalize_ZZ{"StripTagsAndNormalize_ZZ (QmPrep32)", "QmPrep32", "StripTagsAndNormalize"};
 
 // QMExtend
-inline Wrap<Long(Text<"lpszURL">, Text<"lpszLocFil">)> DownloadURLToFile_ZZ{"DownloadURLToFile_ZZ (qmextend)",
-                                                                            "qmextend.dll", "DownloadURLToFile"};
-inline Wrap<Long()> QMGetTickCount32_ZZ{"QMGetTickCount32_ZZ (qmextend)", "qmextend", "QMGetTickCount32"};
-inline Wrap<Long(Text<"lpszFileName">)> ZeroFile_ZZ{"ZeroFile_ZZ (qmextend)", "qmextend", "ZeroFile"};
+inline Wrap<Long(Text<"lpszURL">, Text<"lpszLocFil">), decltype(&::DownloadURLToFile)> DownloadURLToFile_ZZ{
+    "DownloadURLToFile_ZZ (qmextend)", "qmextend.dll", "DownloadURLToFile"};
+inline Wrap<Long(), decltype(&::QMGetTickCount32)> QMGetTickCount32_ZZ{"QMGetTickCount32_ZZ (qmextend)", "qmextend",
+                                                                       "QMGetTickCount32"};
+inline Wrap<Long(Text<"lpszFileName">), decltype(&::ZeroFile)> ZeroFile_ZZ{"ZeroFile_ZZ (qmextend)", "qmextend",
+                                                                           "ZeroFile"};
 
 // QmTagLib: section names
 inline Wrap<Long(Text<"secStr">), decltype(&::IsValidSectionName)> IsValidSectionName_ZZ{
@@ -206,10 +216,12 @@ inline Wrap<Long(Handle<"hWnd">, Text<"lpcString">, Number<"iLen">), decltype(&:
     GetLogicalTextWidth_ZZ{"GetLogicalTextWidth_ZZ (QmTagLib)", "QmTagLib", "GetLogicalTextWidth"};
 
 // QmGrid and QmHtmHlp
-inline Wrap<Long(Handle<"hWnd">, Text<"lpcFileOnly">, Text<"lpcPath">, Text<"lpcFolder">)>
+inline Wrap<Long(Handle<"hWnd">, Text<"lpcFileOnly">, Text<"lpcPath">, Text<"lpcFolder">),
+            decltype(&::SaveTablesToXMLSpreadSheet)>
     SaveTablesToXMLSpreadSheet_ZZ{"SaveTablesToXMLSpreadSheet_ZZ (qmgrid)", "QmGrid", "SaveTablesToXMLSpreadSheet"};
 // hwndCaller is a number, not a handle: a window of 0 renders as 0.
-inline Wrap<Long(Number<"hwndCaller">, Text<"pszFile">, Number<"uCommand">, Number<"dwData">, Number<"bUseIECOM">)>
+inline Wrap<Long(Number<"hwndCaller">, Text<"pszFile">, Number<"uCommand">, Number<"dwData">, Number<"bUseIECOM">),
+            decltype(&::QmCallRoboHelp)>
     QmCallRoboHelp_ZZ{"QmCallRoboHelp_ZZ (qmHtmlHelp)", "QmHtmHlp", "QmCallRoboHelp"};
 
 }  // namespace ExternalPrograms_Quillmark

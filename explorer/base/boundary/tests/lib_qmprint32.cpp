@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libs/abi/QmPrint32.h"
 #include "libs/abi/qmapi.h"
 #include "libs/abi/records.h"
 
@@ -10,7 +11,7 @@ namespace {
 void Put(char* member, std::size_t size, const char* text) { std::strncpy(member, text, size); }
 }  // namespace
 
-QM_EXPORT void FillInHeaderFooter(PrintFormat* format, int32_t skip, int32_t page, char* section) {
+QM_EXPORT void FillInHeaderFooter(PrintFormat* format, int32_t skip, int32_t page, const char* section) {
     std::snprintf(format->Header1, sizeof format->Header1, "%s page %d skip %d",
                   section == nullptr ? "(null)" : section, page, skip);
 }
@@ -22,13 +23,15 @@ QM_EXPORT void QMGetDefaultPrinter(uint32_t, PrinterInfo* info) {
     info->Settings = 0;
     info->Status = -2;
 }
-QM_EXPORT int32_t GetPrinterDC(PrinterInfo* info) { return info->Device[0] == '\0' ? 0 : 77; }
-QM_EXPORT int32_t PrintDiskFile(uint32_t, PrinterInfo*, PrintFormat* format, char* wrkDir) {
+QM_EXPORT uint32_t GetPrinterDC(PrinterInfo* info) { return info->Device[0] == '\0' ? 0 : 77; }
+QM_EXPORT int32_t PrintDiskFile(uint32_t, PrinterInfo*, PrintFormat* format, const char* wrkDir) {
     Put(format->Status, sizeof format->Status, wrkDir);
     return 3;
 }
-QM_EXPORT void PrintJob(uint32_t, PrinterInfo*, PrintFormat* format, char*, char*, int32_t isJob, char*) {
+QM_EXPORT int32_t PrintJob(uint32_t, PrinterInfo*, PrintFormat* format, const char*, const char*, int32_t isJob,
+                           const char*) {
     format->copies = static_cast<int16_t>(isJob);
+    return 1;
 }
 QM_EXPORT void SetDevice(uint32_t, PrinterInfo* info) {
     info->Settings = 4096;

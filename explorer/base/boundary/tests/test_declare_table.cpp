@@ -1,5 +1,6 @@
 // The pattern that every wrapper shares: argument renderings, the two argument lines and
 // their departures, the levels and entry types of the four lines.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -62,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"ZeroOrNonZeroOfZero", [] { return ZeroOrNonZero(0); }, "Zero"},
         RenderCase{"ZeroOrNonZeroOfNegative", [] { return ZeroOrNonZero(-5); }, "Non-Zero"}),
     testkit::RowName());
+
+// What an argument kind may cross as: a row whose kinds do not fit the exported function's
+// declared parameters does not compile.
+static_assert(CrossesAs<char*, const char*>, "a text as a const text");
+static_assert(!CrossesAs<const char*, char*>, "a const text never as a text the function may write");
+static_assert(CrossesAs<std::int32_t*, std::uint32_t*>, "a Long variable as an unsigned one");
+static_assert(!CrossesAs<std::int32_t*, std::int16_t*>, "never as a narrower integer's address");
+static_assert(!CrossesAs<std::int32_t*, char*>, "never as a text");
+static_assert(!CrossesAs<std::int32_t, char*>, "a number never as an address");
+static_assert(CrossesAs<char*, std::intptr_t>, "a text as a message's pointer-wide number");
+static_assert(!CrossesAs<char*, std::int32_t>, "never as a narrower number");
 
 TEST(Crossing, NullTextCrossesAsNullAddressAndEmptyTextAsEmptyText) {
     Text<"a"> null{nullptr};

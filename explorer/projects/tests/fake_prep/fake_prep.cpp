@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/abi/QmPrep32.h"
 #include "libs/abi/qmapi.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
@@ -78,7 +79,8 @@ const char* TitleOfDivision(std::int32_t num, bool mf2004, bool& known) {
 
 }  // namespace
 
-QM_EXPORT void GenPullTable(char* SrcDir, char* DstDir, std::int32_t, std::int32_t isMaster, std::int32_t lOpt) {
+QM_EXPORT void GenPullTable(const char* SrcDir, const char* DstDir, std::int32_t, std::int32_t isMaster,
+                            std::int32_t lOpt) {
     if ((lOpt & kNoTable) != 0) return;
     std::string table;
     for (const std::string& name : SectionNames(SrcDir)) {
@@ -135,11 +137,12 @@ std::int32_t RewriteListed(const char* logName, const char* errPath, const char*
 
 }  // namespace
 
-QM_EXPORT std::int32_t ProcRenumSec(std::uint32_t, char* errPath, char* mstPath, char* Seclist, std::int32_t numToDo) {
+QM_EXPORT std::int32_t ProcRenumSec(std::uint32_t, const char* errPath, const char* mstPath, const char* Seclist,
+                                    std::int32_t numToDo) {
     return RewriteListed("renum.log", errPath, mstPath, Seclist, numToDo);
 }
 
-QM_EXPORT std::int32_t ConvertToAutoNumbering(std::uint32_t, char* errPath, char* mstPath, char* Seclist,
-                                              std::int32_t numToDo) {
+QM_EXPORT std::int32_t ConvertToAutoNumbering(std::uint32_t, const char* errPath, const char* mstPath,
+                                              const char* Seclist, std::int32_t numToDo) {
     return RewriteListed("QMAutoConvert.log", errPath, mstPath, Seclist, numToDo);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "libs/abi/QmPrep32.h"
 #include "libs/abi/qmapi.h"
 #include "platform/file_io.h"
 
@@ -200,7 +201,7 @@ QM_EXPORT std::int32_t StripTagsAndNormalize(char* buffer, std::int32_t size, st
     return 1;
 }
 
-QM_EXPORT std::int32_t ProcCopySection(char* pathFrom, char* pathTo) {
+QM_EXPORT std::int32_t ProcCopySection(const char* pathFrom, const char* pathTo) {
     std::optional<std::string> text = win::ReadFileBytes(pathFrom);
     if (!text) return -1;
     std::size_t tag = text->find("<&INC FILE=");
