@@ -208,34 +208,43 @@ inline TypingRow TypeInto(const std::string& form, QWidget* box, const std::vect
     return {form, name, caret.text.toStdString(), TextOf(box).toStdString()};
 }
 
-// Every text box of the form on every page, each tab chosen by a click on it.
-inline void SweepForm(const std::string& form, QWidget& window, const std::vector<TypingRule>& rules,
-                      std::vector<TypingRow>& rows, std::set<QWidget*>& done, std::set<QTabWidget*>& tabsDone) {
-    using namespace typing_detail;
-    for (QWidget* box : window.findChildren<QWidget*>()) {
-        if (done.count(box) || !TakesText(box) || !box->isVisible() || !box->isEnabled() || ReadOnly(box)) continue;
-        if (!box->window()->isVisible() || box->window() != &window) continue;
-        done.insert(box);
-        rows.push_back(TypeInto(form, box, rules));
-    }
+// Runs `visit` on the form as it shows, then again with each page of each tab control
+// chosen by a click on its tab (pages inside pages too).
+template <class Visit>
+void ForEachPage(QWidget& window, Visit visit, std::set<QTabWidget*>& tabsDone) {
+    visit();
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
         if (tabsDone.count(tabs) || !tabs->isVisible()) continue;
         tabsDone.insert(tabs);
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-            Settle();
-            SweepForm(form, window, rules, rows, done, tabsDone);
+            typing_detail::Settle();
+            ForEachPage(window, visit, tabsDone);
         }
     }
 }
 
+template <class Visit>
+void ForEachPage(QWidget& window, Visit visit) {
+    std::set<QTabWidget*> tabsDone;
+    ForEachPage(window, visit, tabsDone);
+}
+
+// Every text box of the form on every page.
 inline std::vector<TypingRow> SweepForm(const std::string& form, QWidget& window,
                                         const std::vector<TypingRule>& rules) {
+    using namespace typing_detail;
     std::vector<TypingRow> rows;
     std::set<QWidget*> done;
-    std::set<QTabWidget*> tabsDone;
-    SweepForm(form, window, rules, rows, done, tabsDone);
+    ForEachPage(window, [&] {
+        for (QWidget* box : window.findChildren<QWidget*>()) {
+            if (done.count(box) || !TakesText(box) || !box->isVisible() || !box->isEnabled() || ReadOnly(box)) continue;
+            if (box->window() != &window) continue;
+            done.insert(box);
+            rows.push_back(TypeInto(form, box, rules));
+        }
+    });
     return rows;
 }
 

@@ -1,6 +1,11 @@
 // QMEditor, the editor: an unattended run (the explorer's search, replace or save) works
 // without a window or a display; otherwise the main frame lives until it closes.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
@@ -42,11 +47,29 @@ void SnapshotWhenAsked(CMainFrame& frame) {
     });
 }
 
+// Closes the frame; a box or dialog still showing over it (a question of the start) is
+// first answered as nobody at the screen would: its default button, else Escape.
+void CloseOverBoxes(CMainFrame& frame) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+        frame.close();
+        return;
+    }
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    QAbstractButton* answer = nullptr;
+    if (box != nullptr) answer = box->defaultButton();
+    if (box != nullptr && answer == nullptr) answer = box->escapeButton();
+    if (answer != nullptr) answer->click();
+    else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+    else modal->close();
+    QTimer::singleShot(0, &frame, [&frame] { CloseOverBoxes(frame); });
+}
+
 // For tests: QM_EXIT_AFTER_START=<ms> closes the main frame that long after the start.
 void CloseAfterStartWhenAsked(CMainFrame& frame) {
     const char* delay = std::getenv("QM_EXIT_AFTER_START");
     if (delay == nullptr) return;
-    QTimer::singleShot(std::atoi(delay), &frame, [&frame] { frame.close(); });
+    QTimer::singleShot(std::atoi(delay), &frame, [&frame] { CloseOverBoxes(frame); });
 }
 
 }  // namespace

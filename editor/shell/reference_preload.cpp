@@ -15,13 +15,22 @@ bool ReferenceListExists(const std::string& path) {
     return !path.empty() && win::GetFileAttributes(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
 }
 
-void ReportMissingReferenceList(EditorOptions& options) {
+// The list the start looked for: the chosen list's path, else (nothing chosen yet, as
+// before the explorer ever ran) the agencies' list it looks for first.
+std::string ListLookedFor(const EditorOptions& options, CQmTagLibDll& tagLib) {
+    if (!options.referenceFilePath.empty()) return options.referenceFilePath;
+    char orxl[261] = {};
+    if (tagLib.GetORXLPath(orxl, sizeof orxl) >= 0 && orxl[0] != '\0') return orxl;
+    return options.masterReferenceFile;
+}
+
+void ReportMissingReferenceList(EditorOptions& options, CQmTagLibDll& tagLib) {
     const std::string text = qmcommon::Format(
         "Unable to load reference list %s.  Automatic reference checking will not be possible until this list "
         "becomes available, or until you select an available reference list in the Reference Checking tab of the "
         "Editor's Options dialog box.\n\nDo you wish to attempt to load this same list the next time the Editor "
         "starts?",
-        options.referenceFilePath);
+        ListLookedFor(options, tagLib));
     const int answer = ui::ShowMessage(text, "Reference List Not Found", win::MB_YESNO | win::MB_ICONQUESTION);
     options.referenceFilePath.clear();
     options.masterReferenceFile.clear();
@@ -34,7 +43,7 @@ void ReportMissingReferenceList(EditorOptions& options) {
 void PreloadReferenceLists(EditorOptions& options, CQmTagLibDll& tagLib, RefListCache& cache) {
     if (options.preloadReferenceFile == 0) return;
     if (!ReferenceListExists(options.referenceFilePath)) {
-        ReportMissingReferenceList(options);
+        ReportMissingReferenceList(options, tagLib);
         return;
     }
     const std::string path = win::LowerCase(options.referenceFilePath);

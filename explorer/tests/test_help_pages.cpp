@@ -10,7 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "editor/shell/commands.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/mainwindow/MainMenus.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -71,6 +73,56 @@ TEST(HelpPages, EveryContextIdTheProgramsPassHasAPage) {
         if (id != 0) ids.emplace(id, "the explorer's help id table");
     EXPECT_GT(ids.size(), 40u);
     for (const auto& [id, where] : ids) EXPECT_EQ(1u, map.count(id)) << id << " from " << where;
+}
+
+// A menu's or an item's caption as a page names it: without "&", the shortcut after a tab
+// and a trailing "...".
+std::string Plain(std::string caption) {
+    caption = caption.substr(0, caption.find('\t'));
+    std::erase(caption, '&');
+    if (caption.size() > 3 && caption.ends_with("...")) caption.resize(caption.size() - 3);
+    return caption;
+}
+
+// Each menu of both windows' menu bars with the captions of its items, by plain caption.
+std::map<std::string, std::set<std::string>> Menus() {
+    std::map<std::string, std::set<std::string>> menus;
+    std::map<std::string, std::string> captionOf;
+    for (const MainWindow::MenuDesign& item : MainWindow::MenuDesigns())
+        if (std::string(item.parent).empty() && item.visible) captionOf[item.name] = Plain(item.caption);
+    for (const MainWindow::MenuDesign& item : MainWindow::MenuDesigns())
+        if (captionOf.count(item.parent) && item.visible) menus[captionOf[item.parent]].insert(Plain(item.caption));
+    for (const auto& [name, caption] : captionOf) menus[caption];
+    for (const editor::shell::Command& command : editor::shell::kCommands) {
+        const std::string menu = Plain(std::string(command.menu).substr(0, std::string(command.menu).find('/')));
+        if (command.caption != nullptr) menus[menu].insert(Plain(command.caption));
+    }
+    return menus;
+}
+
+// Every menu a help page sends the user to is on a menu bar of the explorer or the editor,
+// and an item the page names on it ("Choose X from the Y menu", "X on the Y menu") is one
+// of its items.
+TEST(HelpPages, EveryMenuAPageNamesIsOnAMenuBar) {
+    const std::map<std::string, std::set<std::string>> menus = Menus();
+    const std::regex named(
+        R"re((?:(?:Choose|Open) ([A-Z][^<>.]*?) from|([A-Z][^<>.]*?) on|from|Use) the ([A-Z][a-z]+) menu)re");
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(WebHelp())) {
+        if (entry.path().extension() != ".htm") continue;
+        const std::string page = testkit::Sandbox::ReadHost(entry.path());
+        for (std::sregex_iterator it(page.begin(), page.end(), named), end; it != end; ++it) {
+            ++found;
+            const std::string menu = (*it)[3];
+            const std::string item = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+            const auto bar = menus.find(menu);
+            ASSERT_NE(bar, menus.end()) << entry.path().filename() << ": the " << menu << " menu";
+            if (!item.empty()) {
+                EXPECT_EQ(1u, bar->second.count(item)) << entry.path().filename() << ": " << item << " on " << menu;
+            }
+        }
+    }
+    EXPECT_GE(found, 8);
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include "explorer/mainwindow/forms/ExplorerForms.h"
 #include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "platform/qt/qt_form_catalog.h"
 #include "platform/ui.h"
 #include "platform/ui_forwarding.h"
+#include "testkit/caption_fit.h"
 #include "testkit/qt_environment.h"
 #include "testkit/typing_sweep.h"
 
@@ -36,7 +39,7 @@ const std::vector<TypingRule> kRules = {
 };
 
 // Answers every prompt as nobody at the screen would, noting the message boxes, except
-// the first form shown, which runs its own modal loop while the sweep works it and then
+// the first form shown, which runs its own modal loop while `work` works it and then
 // closes it. Forms opened from inside it are not shown.
 class SweepingHandler : public ui::ForwardingHandler {
 public:
@@ -47,51 +50,51 @@ public:
     int ShowModal(ui::ModalForm& modal) override {
         if (shown) return ui::ForwardingHandler::ShowModal(modal);
         shown = true;
-        QTimer::singleShot(0, [this, &modal] { SweepShown(modal); });
+        QTimer::singleShot(0, [this, &modal] { WorkShown(modal); });
         return modal.RunModal();
     }
 
     std::string form;
     bool shown = false;
-    std::vector<TypingRow> rows;
+    std::function<void(QWidget&)> work;
     std::vector<std::string> messages;
 
 private:
-    void SweepShown(ui::ModalForm& modal) {
+    void WorkShown(ui::ModalForm& modal) {
         QPointer<QWidget> window(QApplication::activeModalWidget());
         if (window.isNull()) window = dynamic_cast<QWidget*>(&modal);
         if (window.isNull() || !window->isVisible()) return;
         window->activateWindow();
         testkit::typing_detail::Settle();
-        rows = testkit::SweepForm(form, *window, kRules);
+        work(*window);
         if (window.isNull()) return;
         if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->done(QDialog::Rejected);
         else window->close();
     }
 };
 
-class TypingSweep : public DemoWorkDirTest {
+class FormSweep : public DemoWorkDirTest {
 protected:
     void SetUp() override {
         DemoWorkDirTest::SetUp();
         MakeWorkDir();
         handler = std::make_shared<SweepingHandler>();
         previous_ = ui::SetHandler(handler);
+        std::filesystem::create_directories(QM_SCREENSHOT_DIR);
     }
     void TearDown() override {
         ui::SetHandler(previous_);
         DemoWorkDirTest::TearDown();
     }
 
-    // The form opened as its command opens it, swept while it shows.
-    std::vector<TypingRow> Sweep(const ui::CatalogedForm& entry) {
+    // The form opened as its command opens it and worked while it shows; false when its
+    // opener showed no modal form.
+    bool Open(const ui::CatalogedForm& entry, std::function<void(QWidget&)> work) {
         handler->form = entry.name;
         handler->shown = false;
-        handler->rows.clear();
+        handler->work = std::move(work);
         entry.open();
-        if (!handler->shown) return {{entry.name, "", "", "", "its opener shows it as no modal form"}};
-        if (handler->rows.empty()) return {{entry.name, "", "", "", "it shows no text box"}};
-        return handler->rows;
+        return handler->shown;
     }
 
     std::shared_ptr<SweepingHandler> handler;
@@ -105,13 +108,15 @@ std::string RowLine(const TypingRow& row) {
     return row.form + "\t" + row.control + "\t\"" + row.expected + "\"\t\"" + row.shown + "\"";
 }
 
-TEST_F(TypingSweep, EveryTextBoxOfEveryFormTakesTypingAsTyped) {
-    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
-    std::ofstream table(folder / "typing_sweep_explorer.txt");
+TEST_F(FormSweep, EveryTextBoxOfEveryFormTakesTypingAsTyped) {
+    std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "typing_sweep_explorer.txt");
     int boxes = 0;
     for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
-        for (const TypingRow& row : Sweep(entry)) {
+        std::vector<TypingRow> rows;
+        if (!Open(entry, [&](QWidget& window) { rows = testkit::SweepForm(entry.name, window, kRules); }))
+            rows = {{entry.name, "", "", "", "its opener shows it as no modal form"}};
+        else if (rows.empty()) rows = {{entry.name, "", "", "", "it shows no text box"}};
+        for (const TypingRow& row : rows) {
             table << RowLine(row) << "\n";
             if (!row.reason.empty()) continue;
             ++boxes;
@@ -120,6 +125,39 @@ TEST_F(TypingSweep, EveryTextBoxOfEveryFormTakesTypingAsTyped) {
     }
     for (const std::string& message : handler->messages) table << "message: " << message << "\n";
     EXPECT_GT(boxes, 0);
+}
+
+// Captions that wrap or elide by design, with why.
+const std::set<std::string> kCaptionsLeftOut = {};
+
+TEST_F(FormSweep, EveryCaptionFitsItsControl) {
+    std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "caption_fit_explorer.txt");
+    int captions = 0;
+    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+        std::vector<testkit::CaptionRow> rows;
+        Open(entry, [&](QWidget& window) { rows = testkit::CaptionsOf(entry.name, window); });
+        for (const testkit::CaptionRow& row : rows) {
+            ++captions;
+            table << row.form << "\t" << row.control << "\t" << row.caption << "\t" << row.needed << "\t" << row.width
+                  << "\n";
+            if (kCaptionsLeftOut.count(row.form + " " + row.control)) continue;
+            EXPECT_LE(row.needed, row.width) << row.form << " " << row.control << " \"" << row.caption << "\"";
+        }
+    }
+    EXPECT_GT(captions, 0);
+}
+
+// The New Job dialog as the first start's user sees it.
+TEST_F(FormSweep, NewJobPicture) {
+    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+        if (entry.name != "frmProjProps") continue;
+        bool saved = false;
+        ASSERT_TRUE(Open(entry, [&](QWidget& window) {
+            saved = window.grab().save(
+                QString::fromStdString((std::filesystem::path(QM_SCREENSHOT_DIR) / "explorer-new-job.png").string()));
+        }));
+        EXPECT_TRUE(saved);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -128,6 +129,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, EditorShellMissingReferenceList,
                          ::testing::Values(MissingRow{"YesKeepsTheSettings", win::IDYES, "?", "?"},
                                            MissingRow{"NoForgetsThemForGood", win::IDNO, "0", ""}),
                          testkit::RowName());
+
+// Before the explorer ever ran no list is chosen: the question names the agencies' list
+// the start looked for, not an empty name.
+TEST_F(EditorShellReferencePreload, WithNoListChosenTheQuestionNamesTheAgenciesList) {
+    options.masterReferenceFile.clear();
+    options.referenceFilePath.clear();
+    char orxl[261] = {};
+    ASSERT_GE(tagLib.GetORXLPath(orxl, sizeof orxl), 0);
+    ASSERT_NE('\0', orxl[0]);
+    box.Ui().AnswerMessage(win::IDYES, std::string("Unable to load reference list ") + orxl + ".  Automatic");
+    PreloadReferenceLists(options, tagLib, cache);
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ(std::string::npos, box.Ui().Prompts().front().text.find("list .")) << box.Ui().Prompts().front().text;
+}
 
 // No is remembered for good: the next start neither asks again nor takes up the primary
 // master's list in place of the one forgotten.

@@ -118,4 +118,17 @@ TEST_F(EditorReferenceRoad, AStartClosedWhileALargeListLoadsEndsCleanly) {
     EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
 }
 
+// The default master's list is missing and nobody answers the question about it, shown as
+// a real box: the close after start still ends the program, answering the box as its
+// default button does.
+TEST_F(EditorReferenceRoad, TheCloseAfterStartEndsTheProgramWhileTheMissingListBoxShows) {
+    Write(kSection, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TTL>GENERAL</TTL><TXT>Text.</TXT></PRT></SEC>");
+    testkit::RunOptions options;
+    options.env["QM_EXIT_AFTER_START"] = "1500";
+    options.timeout = std::chrono::milliseconds(60000);
+    const testkit::RunResult run = testkit::RunProgram(program / "QMEditor", {kSection}, options);
+    EXPECT_FALSE(run.timedOut) << run.err;
+    EXPECT_EQ(0, run.exitCode) << run.err;
+}
+
 }  // namespace

@@ -168,10 +168,10 @@ void frmAdd::BuildTemplatesPage(QWidget* page) {
     Twips::Place(lblTTInstrc, 60, 90, 2300, 255);
     Twips::Place(txtSection, 2400, 60, 1500, 315);
     Twips::Place(lblMF, 60, 430, 1400, 255);
-    Twips::Place(optMF95, 1480, 430, 700, 255);
-    Twips::Place(optMF04, 2200, 430, 700, 255);
-    Twips::Place(cbMF2004Lev, 2920, 400, 1400, 315);
-    Twips::Place(btnTemps, 4380, 400, 1260, 330);
+    Twips::Place(optMF95, 1460, 430, 760, 255);
+    Twips::Place(optMF04, 2220, 430, 760, 255);
+    Twips::Place(cbMF2004Lev, 2980, 400, 1100, 315);
+    Twips::Place(btnTemps, 4140, 400, 1500, 330);
     Twips::Place(lblChsTemplate, 120, 1440, 3000, 255);
     Twips::Place(lvTemplates, 120, 1720, 5760, 3335);
     optMF04->setToolTip(QStringLiteral("Example: 03 30 10"));

@@ -148,7 +148,7 @@ void frmBackup::BuildBackupPage() {
     const char* includes[] = {"Processed Files", "PDF Files", "Word Files"};
     for (int i = 0; i < 3; ++i) {
         chkInclude[i] = new QCheckBox(QString::fromLatin1(includes[i]), frmInclude);
-        Twips::Place(chkInclude[i], 120 + i * 1600, 240, 1500, 255);
+        Twips::Place(chkInclude[i], 90 + i * 1560, 240, 1560, 255);
     }
     Twips::Place(frmInclude, 120, 3420, 4800, 600);
     frmOtherFiles = new QGroupBox(QStringLiteral("Other Files to Backup:"), page);
@@ -168,8 +168,8 @@ void frmBackup::BuildBackupPage() {
     chkDelAll->setToolTip(QStringLiteral("Use this option with great caution."));
     Twips::Place(optType[0], 120, 240, 2800, 255);
     Twips::Place(optType[1], 120, 520, 2800, 255);
-    Twips::Place(chkDelAll, 60, 800, 3180, 255);
-    Twips::Place(typeFrame, 5040, 120, 3300, 1140);
+    Twips::Place(chkDelAll, 30, 800, 3360, 255);
+    Twips::Place(typeFrame, 4970, 120, 3410, 1140);
     auto* destination = new QGroupBox(QStringLiteral("Backup To (Destination)"), page);
     drvBackup = new DriveListBox(destination);
     dirBackup = new DirListBox(destination);

@@ -90,9 +90,9 @@ frmWorkDirs::frmWorkDirs() {
     Twips::Place(label1, 120, 120, 6500, 500);
     Twips::Place(label3, 120, 660, 6500, 500);
     Twips::Place(lstDirs_, 240, 1320, 4500, 2100);
-    Twips::Place(btnAdd, 4860, 1320, 1740, 375);
-    Twips::Place(btnRemove, 4860, 1800, 1740, 375);
-    Twips::Place(btnDefault, 4860, 2280, 1740, 375);
+    Twips::Place(btnAdd, 4800, 1320, 1860, 375);
+    Twips::Place(btnRemove, 4800, 1800, 1860, 375);
+    Twips::Place(btnDefault, 4800, 2280, 1860, 375);
     Twips::Place(label2, 240, 3540, 4500, 255);
     Twips::Place(lblDefDir_, 240, 3840, 6300, 315);
     Twips::Place(btnOK, 2280, 4500, 1215, 375);

@@ -80,7 +80,7 @@ frmAbout::frmAbout(QWidget* parent)
     Twips::Place(lblCopyRight, 255, 1980, 5100, 225);
     Twips::Place(Line2, 105, 2280, 5310, 30);
     Twips::Place(lblDisclaimer, 255, 2400, 3600, 1200);
-    Twips::Place(btnChkVer, 3960, 2400, 1500, 345);
+    Twips::Place(btnChkVer, 3780, 2400, 1680, 345);
     Twips::Place(cmdOK, 3960, 2820, 1500, 345);
     Twips::Place(cmdSysInfo, 3960, 3240, 1500, 345);
     cmdOK->setDefault(true);

@@ -156,18 +156,18 @@ void frmPrint::Build() {
     });
 
     p = Page(1, kPageNames[1]);
-    g = Group(p, "frReports", "Reports", 120, 60, 3600, 3480);
+    g = Group(p, "frReports", "Reports", 120, 60, 2880, 3480);
     const char* reports[] = {"chkAddVer", "chkRefVer", "chkSubVer", "chkBrkVer", "chkSecVer",
                              "chkRefLst", "chkSubLst", "chkSubReg", "chkTstLst"};
-    for (int i = 0; i < 9; ++i) AddBox(g, reports[i], false, 120, 240 + i * kRow, 3360);
-    AddButton(g, "btnRepSel", "Select All", 120, 3000, 1500);
-    AddButton(g, "btnRepUns", "Unselect All", 1800, 3000, 1500);
-    frPTOC = Group(p, "frPTOC", "Project Table of Contents", 3840, 60, 4080, 1500);
+    for (int i = 0; i < 9; ++i) AddBox(g, reports[i], false, 120, 240 + i * kRow, 2640);
+    AddButton(g, "btnRepSel", "Select All", 120, 3000, 1200);
+    AddButton(g, "btnRepUns", "Unselect All", 1440, 3000, 1200);
+    frPTOC = Group(p, "frPTOC", "Project Table of Contents", 3120, 60, 4800, 1500);
     const char* ptoc[] = {"chkPTOCS", "chkPTOC", "chkInclD00", "chkLstUnDiv"};
-    for (int i = 0; i < 4; ++i) AddBox(frPTOC, ptoc[i], false, 120, 240 + i * kRow, 3840);
-    g = Group(p, "frSTOC", "Section Table of Contents", 3840, 1680, 4080, 1200);
+    for (int i = 0; i < 4; ++i) AddBox(frPTOC, ptoc[i], false, 120, 240 + i * kRow, 4560);
+    g = Group(p, "frSTOC", "Section Table of Contents", 3120, 1680, 4800, 1200);
     const char* stoc[] = {"chkSTOCS", "chkSTOC", "chkSecTOC"};
-    for (int i = 0; i < 3; ++i) AddBox(g, stoc[i], false, 120, 240 + i * kRow, 3840);
+    for (int i = 0; i < 3; ++i) AddBox(g, stoc[i], false, 120, 240 + i * kRow, 4560);
 
     p = Page(2, kPageNames[2]);
     AddBox(p, "chkCvrPge", false, 120, 120, 7700);

@@ -22,7 +22,7 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, int top, in
 QPushButton* UserCountButton(QWidget* parent, const char* name, const char* caption, int top) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
-    Twips::Place(button, 7440, top, 1335, 375);
+    Twips::Place(button, 7380, top, 1425, 375);
     return button;
 }
 
