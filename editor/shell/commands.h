@@ -22,6 +22,8 @@ enum CommandId : int {
     kEditCut = 57635,
     kEditCopy = 57634,
     kEditPaste = 57637,
+    kEditDelete = 34101,
+    kEditCopyWithoutTags = 34102,
     kEditFind = 57636,
     kEditFindTags = 34103,
     kEditReplace = 57641,
@@ -37,7 +39,12 @@ enum CommandId : int {
     kViewTags = 34380,
     kViewNotes = 34381,
     kViewRevisions = 34382,
+    kViewEnglish = 34383,
+    kViewMetric = 34384,
+    kViewBoth = 34385,
     kViewMarks = 34386,
+    kViewColors = 34387,
+    kViewNumericParagraphs = 34394,
     kViewTagsBar = 34388,
     kViewZoomIn = 34391,
     kViewZoomOut = 34392,
@@ -108,7 +115,7 @@ struct Command {
 };
 
 // In menu order; a command with a null caption is a separator of its menu.
-constexpr std::array<Command, 93> kCommands = {{
+constexpr std::array<Command, 100> kCommands = {{
     {kFileNew, "&File", "&New", "New", false, true},
     {kFileOpen, "&File", "&Open...\tCtrl+O", "Open", false, true},
     {kFileClose, "&File", "&Close", "Close", false, true},
@@ -117,7 +124,7 @@ constexpr std::array<Command, 93> kCommands = {{
     {0, "&File", nullptr, nullptr, false, false},
     {kFilePrintDraft, "&File", "&Print Draft...\tCtrl+P", "Print Draft", false, true},
     {kFilePrintPreview, "&File", "&Draft Print Preview", "Draft Print Preview", false, true},
-    {kFilePrintSetup, "&File", "P&rint Setup...", "Print Setup", false, false},
+    {kFilePrintSetup, "&File", "P&rint Setup...", "Print Setup", false, true},
     {0, "&File", nullptr, nullptr, false, false},
     {kAppExit, "&File", "E&xit", "Exit", false, true},
     {kEditUndo, "&Edit", "&Undo\tCtrl+Z", "Undo", false, true},
@@ -125,7 +132,9 @@ constexpr std::array<Command, 93> kCommands = {{
     {0, "&Edit", nullptr, nullptr, false, false},
     {kEditCut, "&Edit", "Cu&t\tCtrl+X", "Cut", false, true},
     {kEditCopy, "&Edit", "&Copy\tCtrl+C", "Copy", false, true},
+    {kEditCopyWithoutTags, "&Edit", "Copy &Without Tags\tCtrl+E", "Copy Without Tags", false, true},
     {kEditPaste, "&Edit", "&Paste\tCtrl+V", "Paste", false, true},
+    {kEditDelete, "&Edit", "&Delete\tCtrl+D", "Delete", false, true},
     {0, "&Edit", nullptr, nullptr, false, false},
     {kEditFind, "&Edit", "&Find...\tCtrl+F", "Find", false, true},
     {kEditFindTags, "&Edit", "F&ind Tags...\tCtrl+I", "Find Tags", false, true},
@@ -144,7 +153,12 @@ constexpr std::array<Command, 93> kCommands = {{
     {kViewTags, "&View", "&Tags\tAlt+S", "Tags", true, true},
     {kViewNotes, "&View", "&Notes\tAlt+N", "Notes", true, true},
     {kViewRevisions, "&View", "&Revisions\tAlt+R", "Revisions", true, true},
+    {kViewEnglish, "&View", "En&glish\tAlt+G", "English", true, true},
+    {kViewMetric, "&View", "&Metric\tAlt+M", "Metric", true, true},
+    {kViewBoth, "&View", "&Both\tAlt+B", "Both", true, true},
     {kViewMarks, "&View", "Mar&ks\tAlt+A", "Marks", true, true},
+    {kViewColors, "&View", "Co&lors\tAlt+L", "Colors", true, true},
+    {kViewNumericParagraphs, "&View", "N&umeric Paragraphs", "Numeric Paragraphs", true, true},
     {kViewTagsBar, "&View", "Tags &Bar", "Tags Bar", true, true},
     {kViewZoomIn, "&View", "&Zoom In\tAlt+Z", "Zoom In", false, true},
     {kViewZoomOut, "&View", "Zoom &Out\tAlt+Y", "Zoom Out", false, true},
@@ -242,6 +256,28 @@ constexpr std::array<int, 36> kMainToolbar = {kFileNew,
                                               kToolsValidate,
                                               0,
                                               kHelp};
+
+// The status-bar prompts of the commands that have one, shown in the message pane while
+// the item or button is highlighted.
+struct CommandPrompt {
+    int id;
+    const char* prompt;
+};
+constexpr CommandPrompt kCommandPrompts[] = {
+    {kInsertAddTailoring, "Insert Tailoring Options"},
+    {kInsertRemoveTailoring, "Remove Tailoring Options"},
+    {kViewTailoringOptions, "Show or hide Tailoring Options"},
+    {kToolsToggleLeftMargin, "Toggle left margin"},
+    {kToolsSpellCheck, "Check for spelling mistakes"},
+    {kToolsCheckReference, "Compare Reference Title to Master Reference"},
+};
+
+constexpr const char* PromptOf(int id) {
+    for (const auto& p : kCommandPrompts) {
+        if (p.id == id) return p.prompt;
+    }
+    return nullptr;
+}
 
 constexpr const Command* FindCommand(int id) {
     for (const Command& c : kCommands) {

@@ -40,12 +40,15 @@ constexpr int kFirstTagCommand = 32767;
 constexpr int kLastTagCommand = 32798;
 constexpr int kTagCommands = kLastTagCommand - kFirstTagCommand + 1;
 constexpr int kCustomizeCommand = 32760;
+constexpr const char* kCustomizePrompt = "Add or remove tag buttons and button separators";
 
 struct TagButton {
     int command;
     const char* name;
-    bool shown;      // by default
-    bool separator;  // before it, by default
+    bool shown;          // by default
+    bool separator;      // before it, by default
+    const char* prompt;  // the status-bar text while the button is hovered
+    const char* key;     // its accelerator, or null
 };
 extern const std::array<TagButton, kTagCommands> kTagButtons;
 

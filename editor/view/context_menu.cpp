@@ -226,7 +226,8 @@ void CQMEditorView::OnRButtonUp(int x, int y) {
     ClampCaret();
     const int marker = doc_->FindPrevMarker(caretOffset_);
     if (!doc_->IsMarkerAt(marker) || marker >= caretOffset_) return;
-    const std::vector<MenuItem> menu = BuildContextMenu();
+    std::vector<MenuItem> menu = BuildContextMenu();
+    GreyDisabledItems(menu);
     const win::POINT screen = host_->ClientToScreen({x, y});
     contextPoint_ = screen;
     const int chosen = ui::TrackPopupMenu(menu, screen);

@@ -6,6 +6,7 @@
 
 #include "editor/core/qm_editor_doc.h"
 #include "editor/view/draft_printer.h"
+#include "editor/view/print_setup.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/gdi/device_context.h"
 
@@ -86,6 +87,7 @@ void CQMEditorView::OnFilePrint() {
     dialog.nFromPage = dialog.nMinPage;
     dialog.nToPage = dialog.nMaxPage;
     dialog.nCopies = 1;
+    if (frame_ != nullptr && frame_->printer != nullptr) frame_->printer->Seed(dialog);
     caretRedraw_ = false;
     const bool chosen = win::PrintDlg(&dialog) != 0;
     caretRedraw_ = true;

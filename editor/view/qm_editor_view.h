@@ -579,6 +579,9 @@ public:
     bool OnUpdateInsertTag() const;
     bool OnUpdateInsertFile() const;
     bool OnUpdateEditNext() const { return lastFound_ != 0; }
+    // The command's enabling rule, where it has one (true otherwise).
+    bool IsCommandEnabled(int command) const;
+    void GreyDisabledItems(std::vector<ui::MenuItem>& items) const;
     bool OnUpdateSave() const;
     bool OnUpdateNumericParagraphs() const;
 

@@ -5,6 +5,8 @@
 // options. The shell fills it; without one the view reads its file.
 namespace editor::view {
 
+class PrinterChoice;
+
 struct ViewFrameValues {
     int optionsSource = 0;  // 1 "/f", 2 "/fu"; the view resets it after reading
     int tags = 0;
@@ -21,6 +23,7 @@ struct ViewFrameValues {
     int skipHiLines = 2;
     int skipHiSpaces = 50;
     int displayMouseHints = 1;
+    const PrinterChoice* printer = nullptr;  // File, Print Setup's choice, which Print Draft starts from
 };
 
 }  // namespace editor::view

@@ -20,6 +20,7 @@ CCustTool::CCustTool(QWidget* parent) : QToolBar(QStringLiteral("Tags"), parent)
         QAction* a = new QAction(QString::fromLatin1(b.name), this);
         a->setObjectName(QStringLiteral("tag%1").arg(b.command));
         a->setToolTip(QString::fromLatin1(b.name));
+        a->setStatusTip(QString::fromLatin1(b.prompt));
         a->setData(b.command);
         // Enabled by the main frame while a document window is active.
         a->setEnabled(false);
@@ -27,6 +28,7 @@ CCustTool::CCustTool(QWidget* parent) : QToolBar(QStringLiteral("Tags"), parent)
     }
     customize_ = new QAction(QStringLiteral("Customize Tags Bar"), this);
     customize_->setObjectName(QStringLiteral("tag%1").arg(kCustomizeCommand));
+    customize_->setStatusTip(QString::fromLatin1(kCustomizePrompt));
     connect(customize_, &QAction::triggered, this, [this] {
         QWidget* button = widgetForAction(customize_);
         QMenu* menu = BuildCustomizeMenu(this);

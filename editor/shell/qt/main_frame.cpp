@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -217,6 +218,7 @@ void CMainFrame::CreateMenus() {
         a->setObjectName(QStringLiteral("cmd%1").arg(c.id));
         if (tab >= 0) a->setShortcut(QKeySequence(caption.mid(tab + 1)));
         a->setToolTip(QString::fromLatin1(c.tip));
+        if (const char* prompt = PromptOf(c.id)) a->setStatusTip(QString::fromLatin1(prompt));
         a->setCheckable(c.checkable);
         a->setEnabled(c.built);
         a->setData(c.id);
@@ -250,11 +252,9 @@ void CMainFrame::CreateBars() {
     for (int command = kFirstTagCommand; command <= kLastTagCommand; ++command) {
         QAction* button = tagsBar_->ButtonAction(command);
         if (button == nullptr) continue;
-        connect(button, &QAction::triggered, this, [this, command] {
-            if (view::EditorViewWidget* widget = ActiveView()) widget->View().InsertTag(view::TagBarTagText(command));
-            ShowViewCommands();
-        });
+        connect(button, &QAction::triggered, this, [this, command] { RunTagCommand(command); });
     }
+    AddTagKeys();
     actions_[kViewTagsBar]->setChecked(true);
     QStatusBar* bar = statusBar();
     panes_[0] = new QLabel(bar);
@@ -277,12 +277,68 @@ void CMainFrame::CreateBars() {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+void CMainFrame::RunTagCommand(int command) {
+    if (view::EditorViewWidget* widget = ActiveView()) widget->View().InsertTag(view::TagBarTagText(command));
+    ShowViewCommands();
+}
+
+void CMainFrame::AddTagKeys() {
+    for (const TagButton& b : kTagButtons) {
+        if (b.key == nullptr) continue;
+        auto* key = new QAction(this);
+        key->setObjectName(QStringLiteral("key%1").arg(b.command));
+        key->setShortcut(QKeySequence(QString::fromLatin1(b.key)));
+        key->setEnabled(false);
+        connect(key, &QAction::triggered, this, [this, command = b.command] { RunTagCommand(command); });
+        addAction(key);
+        tagKeys_.push_back(key);
+    }
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        SetStatusText(0, ui::fromQt(static_cast<QStatusTipEvent*>(event)->tip()));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 void CMainFrame::UpdateLockPanes() {
     SetStatusText(4, (win::GetKeyState(win::VK_CAPITAL) & 1) != 0 ? "CAP" : "");
     SetStatusText(5, (win::GetKeyState(win::VK_NUMLOCK) & 1) != 0 ? "NUM" : "");
 }
 
+namespace {
+
+// A key with Control or Alt, or a function key, may be an accelerator.
+bool MayBeAccelerator(const QKeyEvent& key) {
+    return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0 ||
+           (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12) || key.key() == Qt::Key_Delete;
+}
+
+}  // namespace
+
+QAction* CMainFrame::Accelerator(const QKeySequence& key) const {
+    for (const auto& [id, action] : actions_)
+        if (action->isEnabled() && action->shortcut() == key) return action;
+    return nullptr;
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // The commands' states of this moment decide, as an accelerator asks for them first.
+    if (event->type() == QEvent::ShortcutOverride && widget != nullptr && widget->window() == this &&
+        MayBeAccelerator(*static_cast<QKeyEvent*>(event)))
+        ShowViewCommands();
+    // A key that is an accelerator and a menu title's mnemonic too (Alt+A, Marks, and the
+    // Table menu) runs the accelerator, as on Windows, where accelerators come first.
+    if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        ShowViewCommands();
+        if (QAction* accelerator = Accelerator(static_cast<QShortcutEvent*>(event)->key())) {
+            accelerator->trigger();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // After the event loop has counted the key's toggle.
@@ -432,6 +488,9 @@ void CMainFrame::Run(int command) {
         case kToolsOptions:
             OnOptions();
             break;
+        case kFilePrintSetup:
+            printer_.OnFilePrintSetup(ui::HandleOf(this));
+            break;
         default:
             RunEditCommand(command);
             break;
@@ -491,6 +550,12 @@ void CMainFrame::RunEditCommand(int command) {
             break;
         case kEditPaste:
             view.OnEditPaste();
+            break;
+        case kEditDelete:
+            view.OnEditDelete();
+            break;
+        case kEditCopyWithoutTags:
+            view.OnEditCopyWithoutTags();
             break;
         case kEditGoToPage:
             view.OnEditGoToPage();
@@ -557,6 +622,10 @@ void CMainFrame::ShowViewCommands() {
                         kViewNotes,
                         kViewRevisions,
                         kViewMarks,
+                        kViewEnglish,
+                        kViewMetric,
+                        kViewBoth,
+                        kViewColors,
                         kToolsCheckReference,
                         kEditFind,
                         kEditReplace,
@@ -575,18 +644,26 @@ void CMainFrame::ShowViewCommands() {
     for (int command = kFirstTagCommand; command <= kLastTagCommand; ++command) {
         if (QAction* button = tagsBar_->ButtonAction(command)) button->setEnabled(widget != nullptr);
     }
+    for (QAction* key : tagKeys_) key->setEnabled(widget != nullptr);
     ShowToolCommands(widget);
+    ShowDisplayChecks(widget);
+}
+
+void CMainFrame::ShowDisplayChecks(view::EditorViewWidget* widget) {
     const view::DisplayOptions shown = widget != nullptr ? widget->View().Options() : view::DisplayOptions{};
+    const CQMEditorDoc* doc = widget != nullptr ? widget->View().GetDocument() : nullptr;
     actions_.at(kViewTags)->setChecked(shown.tags != 0);
     actions_.at(kViewNotes)->setChecked(shown.notes != 0);
     actions_.at(kViewRevisions)->setChecked(shown.revisions != 0);
     actions_.at(kViewMarks)->setChecked(shown.marks != 0);
-    actions_.at(kEditRevisions)
-        ->setChecked(widget != nullptr && widget->View().GetDocument() != nullptr &&
-                     widget->View().GetDocument()->RevisionMarking());
+    actions_.at(kViewColors)->setChecked(widget != nullptr && shown.colors != 0);
+    for (int units = 1; units <= 3; ++units)
+        actions_.at(kViewEnglish + units - 1)->setChecked(widget != nullptr && shown.units == units);
+    actions_.at(kViewNumericParagraphs)->setChecked(doc != nullptr && doc->NumberingStyle() < 4);
+    actions_.at(kEditRevisions)->setChecked(doc != nullptr && doc->RevisionMarking());
 }
 
-// The editor tools follow their rules over the active view.
+// The editor tools and the Edit commands follow their rules over the active view.
 void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
     using Rule = bool (view::CQMEditorView::*)() const;
     static constexpr std::pair<int, Rule> kRules[] = {
@@ -599,6 +676,15 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kInsertPageBreak, &view::CQMEditorView::OnUpdateInsertFile},
         {kToolsToggleIndentation, &view::CQMEditorView::OnUpdateToggleIndentation},
         {kToolsToggleLeftMargin, &view::CQMEditorView::OnUpdateToggleLeftMargin},
+        {kEditCut, &view::CQMEditorView::CanCutOrDelete},
+        {kEditDelete, &view::CQMEditorView::CanCutOrDelete},
+        {kEditCopy, &view::CQMEditorView::CanCopy},
+        {kEditCopyWithoutTags, &view::CQMEditorView::CanCopy},
+        {kEditPaste, &view::CQMEditorView::CanPaste},
+        {kEditUndo, &view::CQMEditorView::CanUndo},
+        {kEditRedo, &view::CQMEditorView::CanRedo},
+        {kFileSave, &view::CQMEditorView::OnUpdateSave},
+        {kViewNumericParagraphs, &view::CQMEditorView::OnUpdateNumericParagraphs},
     };
     for (const auto& [command, rule] : kRules)
         actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());
@@ -810,6 +896,7 @@ void CMainFrame::DocumentOpened(CQMEditorDoc& doc, const CQMMultiDocTemplate& ow
     children_[&doc] = child;
     child->showMaximized();
     TakeEditOptions();
+    viewValues_.printer = &printer_;
     child->ShowDocument(&viewValues_);
     ShowViewCommands();
     child->View()->setFocus();

@@ -2,6 +2,7 @@
 // The editor's main window on Qt: the MDI area with a child window per document, the
 // menus and main toolbar from the command table, the tags bar, the seven status panes,
 // the placement and tags bar layout in the main settings file, and the minute clock.
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QTimer>
 #include <QUrl>
@@ -14,9 +15,11 @@
 #include "editor/shell/editor_application.h"
 #include "editor/shell/frame_rules.h"
 #include "editor/shell/reference_preload.h"
+#include "editor/view/print_setup.h"
 #include "editor/view/view_frame.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMdiArea;
@@ -53,6 +56,7 @@ public:
     bool IdleWork();
     // Panes 4 and 5: "CAP" and "NUM" while Caps Lock and Num Lock are on, else empty.
     void UpdateLockPanes();
+    // Watches every key: the lock keys, and the accelerators' states before a key runs one.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Timed backups of the open documents.
     void AutoBackupDocuments();
@@ -88,6 +92,8 @@ signals:
     void aboutToClose();
 
 protected:
+    // A highlighted menu item's or hovered button's prompt goes to the message pane.
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Files dropped on the frame open as documents, each through its Windows path.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -110,6 +116,13 @@ private:
     void OnFileClose();
     void OnAppAbout();
     void OnViewTagsBar();
+    // The tags bar's keys, which work while their buttons are hidden too.
+    void AddTagKeys();
+    void RunTagCommand(int command);
+    // The enabled command whose accelerator is that key, or null.
+    QAction* Accelerator(const QKeySequence& key) const;
+    // The View menu's checks and Revisions marking as the active view has them.
+    void ShowDisplayChecks(view::EditorViewWidget* widget);
     void SavePlacementAndBars();
     void TakeViewSwitches();
     void TakeEditOptions();
@@ -121,6 +134,8 @@ private:
     CCustTool* tagsBar_ = nullptr;
     std::array<QLabel*, 7> panes_{};
     std::map<int, QAction*> actions_;
+    std::vector<QAction*> tagKeys_;
+    view::PrinterChoice printer_;
     QMenu* fileMenu_ = nullptr;
     std::vector<QAction*> recentActions_;
     std::map<CQMEditorDoc*, QMdiSubWindow*> children_;

@@ -60,6 +60,8 @@ public:
         if (commandsChanged) commandsChanged();
     }
     std::function<void()> commandsChanged;
+    // Where the caret stands in the widget (empty while it has none).
+    QRect CaretRect() const { return caret_; }
     win::POINT ClientToScreen(win::POINT point) const override;
     // Where posted commands the view does not run itself go (the frame's command table).
     std::function<void(int command)> commandSink;
