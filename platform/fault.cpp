@@ -13,6 +13,7 @@ namespace {
 struct Point {
     int remaining;
     bool crash;
+    bool always = false;
 };
 
 struct Points {
@@ -62,6 +63,13 @@ void Arm(std::string_view point, int n) {
     p.armed[std::string(point)] = Point{n < 1 ? 1 : n, false};
 }
 
+void ArmAlways(std::string_view point) {
+    Points& p = ThePoints();
+    std::lock_guard lock(p.mutex);
+    LoadFromEnvironment(p);
+    p.armed[std::string(point)] = Point{1, false, true};
+}
+
 void Clear() {
     Points& p = ThePoints();
     std::lock_guard lock(p.mutex);
@@ -75,6 +83,7 @@ bool Fire(std::string_view point) {
     LoadFromEnvironment(p);
     auto it = p.armed.find(point);
     if (it == p.armed.end()) return false;
+    if (it->second.always) return true;
     if (--it->second.remaining > 0) return false;
     bool crash = it->second.crash;
     p.armed.erase(it);

@@ -9,6 +9,9 @@ namespace win::fault {
 // Arms a point to fire on its n-th hit from now (n >= 1). Re-arming replaces the count.
 void Arm(std::string_view point, int n = 1);
 
+// Arms a point to fire on every hit from now until Clear, as a resource that stays short.
+void ArmAlways(std::string_view point);
+
 // Disarms every point.
 void Clear();
 

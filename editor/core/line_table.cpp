@@ -1,11 +1,15 @@
 #include "editor/core/line_table.h"
 
 #include <algorithm>
+#include <new>
+
+#include "platform/fault.h"
 
 namespace editor {
 
 LineEntry& LineTable::At(int i) {
     if (static_cast<std::size_t>(i) >= entries_.size()) {
+        if (win::fault::Fire("editor.lines")) throw std::bad_alloc();
         entries_.resize(std::max<std::size_t>(static_cast<std::size_t>(i) + 1, entries_.size() * 2));
     }
     return entries_[static_cast<std::size_t>(i)];

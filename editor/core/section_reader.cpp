@@ -3,8 +3,11 @@
 #include <string_view>
 #include <utility>
 
+#include "editor/core/main_frame_values.h"
 #include "editor/core/qm_editor_doc.h"
+#include "platform/fault.h"
 #include "platform/file_io.h"
+#include "platform/ui.h"
 
 namespace editor {
 
@@ -76,8 +79,11 @@ std::size_t RootEndOffset(const std::string& body, const std::string& root) {
 
 int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
     controlBytes = false;
-    std::optional<std::string> bytes = win::ReadFileBytes(path);
-    if (!bytes || static_cast<int>(bytes->size()) < headLength_) return 0;
+    std::optional<std::string> bytes = win::fault::Fire("editor.read") ? std::nullopt : win::ReadFileBytes(path);
+    if (!bytes || static_cast<int>(bytes->size()) < headLength_) {
+        if (!Frame().batch) ui::ShowMessage("Unable to read file.", "Error Reading File", win::MB_OKCANCEL);
+        return 0;
+    }
     std::string body = bytes->substr(static_cast<std::size_t>(headLength_));
     const std::string rootEnd = "</" + RootName() + ">";
     std::size_t end = RootEndOffset(body, RootName());

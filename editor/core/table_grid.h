@@ -134,9 +134,30 @@ constexpr int kUndeleteRevisions = 34116;
 constexpr int kDeleteAddedRevisions = 34118;
 constexpr int kRemoveAllRevisions = 34120;
 
+// Where a table prints on a draft page, in the page's logical units (72 to the inch).
+struct TablePrintArea {
+    int top = 0;                      // where the table starts on this page
+    int textTop = 0, textBottom = 0;  // the page's text rectangle, top and bottom
+    int left = 0, right = 0;          // the table's edges
+    int pageWidth = 0, pageHeight = 0;
+    int screenHeight = 0;    // the reserved lines' height at 96 pixels to the inch; 0: unknown
+    bool measuring = false;  // laid out only, nothing drawn
+    bool preview = false;    // the context keeps the page's mapping
+    bool colours = false, tags = false;
+};
+
 class QMCug {
 public:
     virtual ~QMCug() = default;
+    // Prints page `page` (from 1) of the table through the table print engine, as the grid
+    // shows it; page 1 first sets the grid up for the paper. The y where the table ended
+    // on this page, 0 when it goes on on the next, -1 when it cannot be printed.
+    virtual int PrintTablePage(win::HDC dc, const TablePrintArea& area, int page) {
+        (void)dc, (void)area, (void)page;
+        return -1;
+    }
+    // Gives the grid back its screen layout after printing.
+    virtual void EndTablePrint() {}
     // Fills the grid from a workbook block ("<WBK>" through "</WBK>"); false when the
     // block cannot be loaded.
     virtual bool LoadTableMarkup(std::string_view block) = 0;

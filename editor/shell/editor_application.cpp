@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "editor/shell/frame_helpers.h"
 #include "editor/table/qm_cug_grid.h"
 #include "libs/common/format.h"
 #include "platform/cp1252.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -289,14 +291,20 @@ bool CQMEditorApp::CloseDocumentFile(const std::string& path) {
     CQMEditorDoc* doc = FindOpenDocument(path);
     if (doc == nullptr) return true;
     if (m_bSavingAll) return false;
-    if (doc->IsModified()) {
-        const int answer = ui::ShowMessage("Save changes to " + doc->GetTitle() + "?", "QMEditor",
-                                           win::MB_YESNOCANCEL | win::MB_ICONWARNING);
-        if (answer == win::IDCANCEL) return false;
-        if (answer == win::IDYES && doc->OnSaveDocument(doc->GetPathName().c_str()) == 0) return false;
+    try {
+        if (doc->IsModified()) {
+            const int answer = ui::ShowMessage("Save changes to " + doc->GetTitle() + "?", "QMEditor",
+                                               win::MB_YESNOCANCEL | win::MB_ICONWARNING);
+            if (answer == win::IDCANCEL) return false;
+            if (answer == win::IDYES && doc->OnSaveDocument(doc->GetPathName().c_str()) == 0) return false;
+        }
+        if (win::fault::Fire("editor.close")) throw std::runtime_error("the close failed");
+        CloseDocument(doc);
+        return true;
+    } catch (const std::exception&) {
+        ui::ShowMessage("Unable to close file " + path + ".", "Closing File", win::MB_OK | win::MB_ICONINFORMATION);
+        return false;
     }
-    CloseDocument(doc);
-    return true;
 }
 
 bool CQMEditorApp::SaveAllModified() {

@@ -46,9 +46,10 @@ void QMCugGrid::PlaceWindow(const win::RECT& rect) {
                          rect.bottom - rect.top != placed_.bottom - placed_.top;
     placed_ = rect;
     grid_.SetWindowSize(rect.right - rect.left, rect.bottom - rect.top);
+    // A grid shows only where its table stands: an empty place hides it.
     if (window_ != nullptr) {
         window_->Move(rect);
-        window_->Show(true);
+        window_->Show(rect.right > rect.left && rect.bottom > rect.top);
     }
     if (fitted_) {
         if (resized && window_ != nullptr) window_->Invalidate();

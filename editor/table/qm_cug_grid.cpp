@@ -272,6 +272,19 @@ void QMCugGrid::SetFormatScale(double zoom) {
     ClearFitted();
 }
 
+// Paper's fonts are those the grid library prints tables in: the tag formats at 1.21.
+void QMCugGrid::UsePrintFormats() {
+    constexpr double kPrintFontScale = 1.21;
+    if (screenZoom_ == 0) screenZoom_ = zoom_;
+    SetFormatScale(kPrintFontScale / kFontScale);
+}
+
+void QMCugGrid::UseScreenFormats() {
+    if (screenZoom_ == 0) return;
+    SetFormatScale(screenZoom_);
+    screenZoom_ = 0;
+}
+
 void QMCugGrid::SetCellTagVisibility(int revisions, int units) {
     if (revisions >= 0) revisionsShown_ = revisions;
     if (units > 0) units_ = units;

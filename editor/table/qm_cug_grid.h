@@ -17,6 +17,7 @@
 #include "tables/multi_font_cell.h"
 #include "tables/table_grid.h"
 #include "tables/table_host.h"
+#include "tables/table_print_engine.h"
 #include "tables/xml_parser.h"
 #include "tagformat/tag_format.h"
 
@@ -71,6 +72,9 @@ public:
     InCellEditor* CellEditor() override;
     GridCellEditor& CellEdit() { return *cellEdit_; }
     bool WindowFocused() const override;
+    // Draft printing (grid_printing.cpp).
+    int PrintTablePage(win::HDC dc, const TablePrintArea& area, int page) override;
+    void EndTablePrint() override;
     bool Copy(bool withoutTags) override;
     bool Paste() override;
     bool DeleteSelection() override;
@@ -306,6 +310,11 @@ private:
     int controlId_ = 0;
     std::unique_ptr<tagformat::TagFormatTable> formats_;
     double zoom_ = 1;
+    double screenZoom_ = 0;  // the zoom to go back to after printing; 0 while not printing
+    std::unique_ptr<tables::TablePrintEngine> printEngine_;
+    void UsePrintFormats();
+    void UseScreenFormats();
+    void SetUpForPrint(const TablePrintArea& area);
     int revisionsShown_ = 1;
     int units_ = 3;
     void ApplyTagVisibility();

@@ -316,6 +316,8 @@ void CQMEditorView::RemoveCaret() {
 void CQMEditorView::OnSetFocus() {
     EnsureCaretVisible(false);
     SyncCellTagVisibility(0, false);
+    // Back in the text, the grid that was current is so no more.
+    activeGrid_ = nullptr;
 }
 
 void CQMEditorView::OnKillFocus() { RemoveCaret(); }

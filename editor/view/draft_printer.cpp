@@ -19,27 +19,6 @@ namespace {
 
 constexpr std::size_t kMaxTabBlanks = 20;
 constexpr std::size_t kMaxNumberText = 200;
-constexpr int kCellGap = 6;  // units kept blank at the right of each table column
-
-// The grid's tabbed text as rows of cell texts.
-std::vector<std::vector<std::string>> GridRows(const std::string& tabbed) {
-    std::vector<std::vector<std::string>> rows;
-    std::size_t from = 0;
-    while (from < tabbed.size()) {
-        std::size_t end = tabbed.find("\r\n", from);
-        if (end == std::string::npos) end = tabbed.size();
-        std::vector<std::string>& row = rows.emplace_back();
-        for (std::size_t at = from;;) {
-            const std::size_t tab = std::min(tabbed.find('\t', at), end);
-            row.push_back(tabbed.substr(at, tab - at));
-            if (tab >= end) break;
-            at = tab + 1;
-        }
-        from = end + 2;
-    }
-    return rows;
-}
-
 int Scale(int value, int dpi) { return dpi > 0 ? value * DraftPrinter::kUnitsPerInch / dpi : value; }
 int Inches(double inches) { return static_cast<int>(inches * DraftPrinter::kUnitsPerInch); }
 
@@ -69,7 +48,7 @@ void DraftPrinter::Begin(CQMEditorView& view, win::HDC dc, CPrintInfo& info) {
     format_.justification = 1;
     format_.text = page_;
     position_ = start_ = 0;
-    tableRow_ = 0;
+    tablePage_ = 0;
     SkipPages(info.fromPage);
 }
 
@@ -126,7 +105,7 @@ void DraftPrinter::PrintPage() {
     FinishPage();
     if (info_->preview && !measuring_) {
         position_ = start_;
-        tableRow_ = 0;
+        tablePage_ = 0;
     }
 }
 
@@ -174,7 +153,7 @@ DraftPrinter::Stop DraftPrinter::TakeItem(int at, int& next) {
     if (e != nullptr) tagPassed_ = true;
     if (begins) EnterElement(*e);
     // A table going on from the page before shows its tag once only.
-    const bool resumed = begins && e->IsTable() && tableRow_ > 0;
+    const bool resumed = begins && e->IsTable() && tablePage_ > 0;
     if (!resumed && !item_.text.empty() && !AddText(item_.text)) {
         if (begins) LeaveElement();
         position_ = at;
@@ -183,14 +162,22 @@ DraftPrinter::Stop DraftPrinter::TakeItem(int at, int& next) {
     // A table starts on a line of its own.
     if (begins && e->IsTable() && !line_.empty()) FlushLine();
     if (QMCug* grid = begins && e->IsTable() ? doc_->GridOf(e) : nullptr) {
-        if (!PrintGrid(*grid)) {
+        const TableEnd end = PrintTable(*grid, *e);
+        if (end == TableEnd::kGoesOn) {
+            // The next page starts at the table again, with its next table page.
             LeaveElement();
             position_ = at;
             return Stop::kFull;
         }
         // The reserved lines the table holds in the text are its rows on paper.
-        int end = next;
-        if (e->mate != nullptr && doc_->FindMarker(e->GetMateMarker(), end, 1) != 0) next = end;
+        int after = next;
+        if (e->mate != nullptr && doc_->FindMarker(e->GetMateMarker(), after, 1) != 0) next = after;
+        if (end == TableEnd::kFailed) {
+            // A table the grid cannot lay out in pages ends the page; the text goes on after it.
+            LeaveElement();
+            position_ = next;
+            return Stop::kFull;
+        }
     }
     if (e != nullptr && e->IsEnd()) LeaveElement();
     if (item_.lineBreak != 0) FlushLine();
@@ -203,73 +190,47 @@ DraftPrinter::Stop DraftPrinter::TakeItem(int at, int& next) {
     return Stop::kEnd;
 }
 
-// The grid's rows from tableRow_ on, the text width shared equally among the columns;
-// false when the page fills first, tableRow_ then being the row the next page starts with.
-bool DraftPrinter::PrintGrid(QMCug& grid) {
-    const std::vector<std::vector<std::string>> rows = GridRows(grid.GetTabbedText());
-    std::size_t columns = 1;
-    for (const std::vector<std::string>& row : rows) columns = std::max(columns, row.size());
-    if (const win::HFONT font = GetCachedFont(format_.font)) SelectFont(font);
-    win::TEXTMETRICA tm{};
-    win::GetTextMetrics(dc_, &tm);
-    const int lineHeight = tm.tmHeight + tm.tmInternalLeading;
-    const int width = (format_.text.right - format_.text.left) / static_cast<int>(columns);
-    if (colour_ && !measuring_) win::SetTextColor(dc_, format_.colour);
-    for (; tableRow_ < rows.size(); ++tableRow_) {
-        std::vector<std::vector<std::string>> cells;
-        std::size_t lines = 1;
-        for (const std::string& cell : rows[tableRow_]) {
-            cells.push_back(WrapCell(cell, width - kCellGap));
-            lines = std::max(lines, cells.back().size());
-        }
-        const int height = lineHeight * static_cast<int>(lines);
-        // A row taller than a page prints on a page of its own, cut at its bottom.
-        if (y_ + height > format_.text.bottom && y_ > format_.text.top) return false;
-        for (std::size_t c = 0; c < cells.size() && !measuring_; ++c)
-            for (std::size_t l = 0; l < cells[c].size(); ++l)
-                win::TextOut(dc_, format_.text.left + static_cast<int>(c) * width,
-                             y_ + static_cast<int>(l) * lineHeight + tm.tmInternalLeading, cells[c][l].data(),
-                             static_cast<int>(cells[c][l].size()));
-        y_ += height;
-    }
-    tableRow_ = 0;
-    x_ = format_.text.left;
-    return true;
+// Where the table stands on this page: the text rectangle's width, shrunk by its WIDTH
+// and then centred on the page or put at its right edge as the table is justified.
+void DraftPrinter::TableEdges(StackEntry& table, int& left, int& right) const {
+    left = format_.text.left;
+    right = format_.text.right;
+    const int percent = table.GetTableWidth();
+    if (percent >= 100) return;
+    const int width = (right - left) * percent / 100;
+    if (format_.justification == 2) left = (page_.left + page_.right - width) / 2;
+    if (format_.justification == 3) left = page_.right - width;
+    right = left + width;
 }
 
-// A cell's text in lines no wider than `width`, broken at blanks; a word wider than the
-// column is broken where it reaches the edge.
-std::vector<std::string> DraftPrinter::WrapCell(const std::string& text, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    auto fits = [&](const std::string& candidate) {
-        int w = 0, h = 0;
-        MeasureText(candidate, w, h);
-        return w <= width;
-    };
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t blank = std::min(text.find(' ', at), text.size());
-        std::string word = text.substr(at, blank - at);
-        at = blank + 1;
-        if (word.empty()) continue;
-        const std::string joined = line.empty() ? word : line + " " + word;
-        if (fits(joined)) {
-            line = joined;
-            continue;
-        }
-        if (!line.empty()) lines.push_back(line);
-        line.clear();
-        while (!word.empty() && !fits(word)) {
-            std::size_t n = word.size() - 1;
-            while (n > 1 && !fits(word.substr(0, n))) --n;
-            lines.push_back(word.substr(0, n));
-            word.erase(0, n);
-        }
-        line = word;
+// The table's next page through its grid; current y goes below it when the table ends here.
+DraftPrinter::TableEnd DraftPrinter::PrintTable(QMCug& grid, StackEntry& table) {
+    if (tablePage_ == 0) tablePage_ = 1;
+    TablePrintArea area;
+    TableEdges(table, area.left, area.right);
+    area.top = y_;
+    area.textTop = format_.text.top;
+    area.textBottom = format_.text.bottom;
+    area.pageWidth = pageWidth_;
+    area.pageHeight = pageHeight_;
+    area.screenHeight = view_->TableScreenHeight(grid);
+    area.measuring = measuring_;
+    area.preview = info_->preview;
+    area.colours = colour_;
+    area.tags = showTags_;
+    const int end = grid.PrintTablePage(dc_, area, tablePage_);
+    // The table drew with fonts of its own.
+    selected_ = 0;
+    if (colour_ && !measuring_) win::SetTextColor(dc_, format_.colour);
+    if (end == 0 && !(info_->preview && !measuring_)) {
+        ++tablePage_;
+        return TableEnd::kGoesOn;
     }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
+    y_ = end > 0 ? std::min(end, static_cast<int>(format_.text.bottom)) : format_.text.bottom;
+    x_ = format_.text.left;
+    grid.EndTablePrint();
+    tablePage_ = 0;
+    return end < 0 ? TableEnd::kFailed : TableEnd::kEnded;
 }
 
 void DraftPrinter::EnterElement(StackEntry& e) {
@@ -384,7 +345,7 @@ bool DraftPrinter::MeasureAhead(int from) {
     const Format format = format_;
     const DisplayItem item = item_;
     const int position = position_, x = x_, y = y_;
-    const std::size_t tableRow = tableRow_;
+    const int tablePage = tablePage_;
     const bool measuring = measuring_, passed = tagPassed_;
     measuring_ = true;
     const bool fits = LayOut(from, stop) != Stop::kFull;
@@ -393,7 +354,7 @@ bool DraftPrinter::MeasureAhead(int from) {
     format_ = format;
     item_ = item;
     position_ = position;
-    tableRow_ = tableRow;
+    tablePage_ = tablePage;
     x_ = x;
     y_ = y;
     measuring_ = measuring;

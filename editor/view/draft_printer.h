@@ -3,7 +3,7 @@
 // colours, margins and justification per element, tags when shown, revisions) on a
 // printer context with 72 logical units to the inch, each page closed by a centred
 // "Page %s". Pages that are not output are laid out in measuring mode, without drawing.
-// A table prints its grid's cells in rows, each cell wrapped in its column.
+// A table prints through its grid, as the grid shows it, over as many pages as it takes.
 #include <array>
 #include <functional>
 #include <memory>
@@ -77,6 +77,7 @@ public:
 
 private:
     enum class Stop { kEnd, kFull, kBreak };
+    enum class TableEnd { kEnded, kGoesOn, kFailed };
     struct Format {
         win::LOGFONTA font{};
         int scriptLevel = 0;
@@ -94,8 +95,8 @@ private:
     void FinishPage();
     Stop LayOut(int from, int stop);
     Stop TakeItem(int at, int& next);
-    bool PrintGrid(QMCug& grid);
-    std::vector<std::string> WrapCell(const std::string& text, int width);
+    TableEnd PrintTable(QMCug& grid, StackEntry& table);
+    void TableEdges(StackEntry& table, int& left, int& right) const;
     void EnterElement(StackEntry& e);
     void LeaveElement();
     bool AddText(const std::string& text);
@@ -114,7 +115,7 @@ private:
     CPrintInfo* info_ = nullptr;
     int start_ = 0;
     int position_ = 0;
-    std::size_t tableRow_ = 0;  // the first grid row of the next page within a table
+    int tablePage_ = 0;  // the table page the next page prints of the table at hand; 0: none
     DisplayItem item_;
     win::RECT page_{};
     Format format_;

@@ -3,10 +3,13 @@
 // through the document's text operations, then a new layout from the changed line.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "editor/core/clipboard_text.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/clipboard.h"
+#include "platform/fault.h"
+#include "platform/ui.h"
 
 namespace editor::view {
 
@@ -17,6 +20,17 @@ constexpr int kBackspaceCode = 7;  // the delete logic run for Backspace
 constexpr int kCopyAttempts = 5;
 
 bool IsBlankOrBreak(char c) { return c == ' ' || c == kLineBreak || c == kTab; }
+
+// Room of `size` bytes for a copy's text; false when the memory cannot be had.
+bool TakeRoom(std::string& buffer, int size) {
+    if (win::fault::Fire("editor.alloc")) return false;
+    try {
+        buffer.assign(static_cast<std::size_t>(size), '\0');
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 // Clipboard text as the editor's text: tabs become its tab byte, line feeds and form feeds
 // its return, and every other byte below 32 is dropped.
@@ -348,7 +362,8 @@ void CQMEditorView::OnEditCopy() {
     int room = end - start + 1000;
     if (tablesPresent_) room = 2 * room + 1000;
     for (int attempt = 1; attempt <= kCopyAttempts; ++attempt) {
-        std::string buffer(static_cast<std::size_t>(room), '\0');
+        std::string buffer;
+        if (!TakeRoom(buffer, room)) continue;
         const int n = doc_->GetClipboardText(buffer.data(), room - 1, start, end, true);
         if (n >= 0) {
             buffer.resize(strnlen(buffer.c_str(), buffer.size()));
@@ -358,6 +373,8 @@ void CQMEditorView::OnEditCopy() {
         }
         room = (-n + room - 1) * (attempt + 1);
     }
+    ui::ShowMessage("Unable to copy selected table data.  Please contact Quillmark support.", "Could Not Copy Table",
+                    win::MB_OK | win::MB_ICONWARNING);
     host_->Invalidate(nullptr, false);
 }
 

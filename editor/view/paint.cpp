@@ -271,7 +271,8 @@ void CQMEditorView::ShowFirstPaintNotices() {
             "not be able to save any changes that you make to this document.",
             "WARNING", win::MB_OK | win::MB_ICONSTOP);
     }
-    if (doc_->IsModified()) {
+    // A loaded backup copy is marked changed without a repair (backup state 1).
+    if (doc_->IsModified() && doc_->BackupState() != 1) {
         ui::ShowMessage("Tagging errors corrected in source document text", "Notice", win::MB_OK);
     }
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "editor/core/entry_format.h"
 #include "editor/view/line_walker.h"
@@ -12,6 +13,7 @@
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "platform/state.h"
+#include "platform/ui.h"
 
 namespace editor::view {
 
@@ -159,24 +161,35 @@ bool CQMEditorView::OnInitialUpdate(CQMEditorDoc& document, ViewHost& host) {
     doc_ = &document;
     host_ = &host;
     SetBusyCursor(host_, true);
-    ResetViewOptions();
-    CountVisibleLines();
-    LoadDisplaySettings(0);
-    ApplyViewFilters(false);
-    int justification = 0;
-    GetRootMargins(*doc_, rootLeft_, rootRight_, justification, kUnitsPerInch);
-    GetPrinterPageSize(pageHeight_, pageWidth_);
-    lines_.SetCount(0);
-    layoutIncomplete_ = true;
-    LayoutLines(0, INT_MAX);
-    host_->SetScrollRange(SB_HORZ, 0, options_.tags != 0 ? 100 : 40);
-    if (firstPaintPending_) host_->Invalidate(nullptr, true);
-    doc_->SetView(this);
-    doc_->SetUndoRecorder(&undo_);
-    // The caret starts inside the root element, never before its begin tag, so text typed
-    // at once lands in the document.
-    ClampCaret();
-    SkipTagsForward(false, false);
+    try {
+        ResetViewOptions();
+        CountVisibleLines();
+        LoadDisplaySettings(0);
+        ApplyViewFilters(false);
+        int justification = 0;
+        GetRootMargins(*doc_, rootLeft_, rootRight_, justification, kUnitsPerInch);
+        GetPrinterPageSize(pageHeight_, pageWidth_);
+        lines_.SetCount(0);
+        layoutIncomplete_ = true;
+        LayoutLines(0, INT_MAX);
+        host_->SetScrollRange(SB_HORZ, 0, options_.tags != 0 ? 100 : 40);
+        if (firstPaintPending_) host_->Invalidate(nullptr, true);
+        doc_->SetView(this);
+        doc_->SetUndoRecorder(&undo_);
+        // The caret starts inside the root element, never before its begin tag, so text
+        // typed at once lands in the document.
+        ClampCaret();
+        SkipTagsForward(false, false);
+    } catch (const std::exception&) {
+        ui::ShowMessage(
+            "Unable to open document " + doc_->GetPathName() + ". This document may contain erroneous data.",
+            "Error Opening Document", win::MB_OK);
+        doc_->SetModifiedFlag(false);
+        doc_->SetView(nullptr);
+        doc_->SetUndoRecorder(nullptr);
+        SetBusyCursor(host_, false);
+        return false;
+    }
     SetBusyCursor(host_, false);
     return true;
 }

@@ -108,6 +108,16 @@ bool CQMEditorView::HasGrid(const QMCug* grid) const {
     return std::binary_search(shownGrids_.begin(), shownGrids_.end(), const_cast<QMCug*>(grid), std::less<QMCug*>());
 }
 
+int CQMEditorView::TableScreenHeight(const QMCug& grid) const {
+    constexpr double kGridPixelsPerInch = 96.0;
+    const int first = grid.FirstLine();
+    const int last = grid.LastLine();
+    if (first < 0 || last < first || last >= lines_.Count()) return 0;
+    int height = 0;
+    for (int line = first; line < last; ++line) height += lines_[line].height;
+    return static_cast<int>(height * kGridPixelsPerInch / kUnitsPerInch);
+}
+
 void CQMEditorView::BroadcastToGrids(bool on) {
     for (QMCug* grid : shownGrids_) {
         if (doc_->OwnsGrid(grid)) grid->SetPainting(on);
@@ -208,9 +218,8 @@ bool CQMEditorView::OnUpdateTableCommand(int command) const {
 }
 
 bool CQMEditorView::OnUpdateInsertTable() const {
-    const QMCug* grid = ActiveGrid();
-    return doc_ != nullptr && (grid == nullptr || !grid->Editing()) && !selectionShown_ && !doc_->IsReadOnly() &&
-           (options_.revisions == 0 || !doc_->IsInDeletedText(caretOffset_));
+    return doc_ != nullptr && ActiveGrid() == nullptr && CellEditor() == nullptr && !selectionShown_ &&
+           !doc_->IsReadOnly() && (options_.revisions == 0 || !doc_->IsInDeletedText(caretOffset_));
 }
 
 void CQMEditorView::OnInsertTable() {
@@ -276,9 +285,15 @@ void CQMEditorView::OnTableProperties() {
     page.headerRows = headerRows;
     page.borders = borders;
     page.borderStyle = style;
-    // An open cell edit is stored first: what the dialog changes refits the grid.
-    grid->FinishEdit(true);
-    if (page.DoModal() != win::IDOK) return;
+    // An open cell edit waits under the dialog and goes on after it, its selection kept.
+    InCellEditor* cell = CellEditor();
+    if (cell != nullptr) cell->SaveState();
+    caretRedraw_ = false;
+    const int answer = page.DoModal();
+    if (cell != nullptr) cell->RestoreState(true);
+    activeGrid_ = grid;
+    caretRedraw_ = true;
+    if (answer != win::IDOK) return;
     const bool modifiable = !doc_->IsReadOnly();
     if (page.width != width) {
         SetOrRemove(table, "WIDTH", std::min(page.width, 100), 100);

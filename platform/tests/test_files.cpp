@@ -583,6 +583,18 @@ TEST_F(Files, AWriteFailsAtItsFaultPoint) {
     EXPECT_EQ("one", Sandbox::ReadHost(C() / "f.txt"));
 }
 
+TEST_F(Files, APointArmedAlwaysFailsEveryWriteUntilCleared) {
+    HANDLE h = Open("C:\\f.txt", GENERIC_WRITE, CREATE_NEW);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    fault::ArmAlways("file.write");
+    EXPECT_EQ(FALSE, WriteText(h, "one"));
+    EXPECT_EQ(FALSE, WriteText(h, "two"));
+    fault::Clear();
+    EXPECT_EQ(TRUE, WriteText(h, "three"));
+    EXPECT_EQ(TRUE, CloseHandle(h));
+    EXPECT_EQ("three", Sandbox::ReadHost(C() / "f.txt"));
+}
+
 TEST_F(Files, SetsAndReadsFileTimes) {
     Sandbox::WriteHost(C() / "t.sec", "x");
     FILETIME known = KnownTime();

@@ -96,6 +96,30 @@ TEST_F(EditorDocumentFilesTest, BackupCopyLoadedAndSavedLeavesNoPreviousVersion)
     EXPECT_FALSE(Exists("C:\\Jobs\\a.se$"));
 }
 
+// A body that cannot be read fails the open: with a box, except in a batch run.
+TEST_F(EditorDocumentFilesTest, ABodyThatCannotBeReadFailsTheOpen) {
+    Put("C:\\Jobs\\a.sec", kSection);
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "interactive");
+        frame.batch = batch;
+        win::fault::Arm("editor.read");
+        if (!batch) box.Ui().AnswerMessage(win::IDOK, "Unable to read file.");
+        const std::size_t before = box.Ui().Prompts().size();
+        editor::CQMEditorDoc doc;
+        EXPECT_EQ(0, doc.OpenFile("C:\\Jobs\\a.sec"));
+        ASSERT_EQ(before + (batch ? 0 : 1), box.Ui().Prompts().size());
+        if (!batch) {
+            EXPECT_EQ("Error Reading File", box.Ui().Prompts().back().title);
+            EXPECT_EQ(static_cast<win::UINT>(win::MB_OKCANCEL), box.Ui().Prompts().back().type);
+        }
+        EXPECT_EQ(kSection, Get("C:\\Jobs\\a.sec"));
+    }
+    frame.batch = false;
+    win::fault::Clear();
+    editor::CQMEditorDoc doc;
+    EXPECT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+}
+
 TEST_F(EditorDocumentFilesTest, BackupAndPreviousNamesAreRefused) {
     Put("C:\\Jobs\\a.se$", kSection);
     box.Ui().AnswerMessage(win::IDOK, "Final character of file extension must not be a dollar sign");

@@ -68,9 +68,12 @@ CChildFrame::CChildFrame(CQMEditorApp& app, CQMEditorDoc& doc, int icon, QWidget
     setWindowTitle(ui::toQt(doc_.GetTitle()));
 }
 
-CChildFrame::~CChildFrame() {
+CChildFrame::~CChildFrame() { Retire(); }
+
+void CChildFrame::Retire() {
     ReleaseView();
-    if (app_.m_nChildFrames > 0) --app_.m_nChildFrames;
+    if (counted_ && app_.m_nChildFrames > 0) --app_.m_nChildFrames;
+    counted_ = false;
 }
 
 bool CChildFrame::ShowDocument(view::ViewFrameValues* values) { return view_ != nullptr && view_->Show(doc_, values); }

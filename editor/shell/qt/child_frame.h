@@ -34,6 +34,9 @@ public:
     void Refresh();
     // Ends the view now (it writes its display options and lets go of the document).
     void ReleaseView();
+    // Ends the view and leaves the application's count of document windows. A closed window
+    // is deleted later, maybe after the application: it touches the application no more.
+    void Retire();
     // The next-window item is enabled only with two or more document windows.
     void UpdateNextWindowItem();
     QScrollBar* ScrollBar(int bar) const;
@@ -51,6 +54,7 @@ private:
     view::EditorViewWidget* view_ = nullptr;
     QScrollBar* vertical_ = nullptr;
     QScrollBar* horizontal_ = nullptr;
+    bool counted_ = true;
 };
 
 }  // namespace editor::shell

@@ -911,7 +911,7 @@ void CMainFrame::DocumentClosing(CQMEditorDoc& doc) {
     if (it == children_.end()) return;
     QMdiSubWindow* child = it->second;
     children_.erase(it);
-    if (auto* c = dynamic_cast<CChildFrame*>(child)) c->ReleaseView();
+    if (auto* c = dynamic_cast<CChildFrame*>(child)) c->Retire();
     mdi_->removeSubWindow(child);
     child->hide();
     child->deleteLater();

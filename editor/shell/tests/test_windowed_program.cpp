@@ -106,6 +106,37 @@ TEST_F(EditorShellWindowed, ShowsTheSectionInItsMaximisedWindow) {
     fs::copy_file(snapshot.string() + ".png", kept / "editor-section-open.png", fs::copy_options::overwrite_existing);
 }
 
+// The finishes section's table lies below the first screen at the default window size:
+// the view's top-left corner, where a grid window that was never placed would sit, shows
+// only the view's white margin.
+TEST_F(EditorShellWindowed, ATableBelowTheFirstScreenShowsNothingOfItsGridAtTheTop) {
+    TurnOffListUpdates();
+    const std::string file = "C:\\Jobs\\New Hospital\\09900.sec";
+    testkit::Sandbox::WriteHost(box.HostOf(file),
+                                testkit::Sandbox::ReadHost(testkit::SourcePath("data/Masters/DEMO/09900.sec")));
+    const fs::path snapshot = box.Root() / "snapshot";
+    const testkit::RunResult run =
+        Start(file + " /aa", {{"QM_EXIT_AFTER_START", "700"}, {"QM_SNAPSHOT", snapshot.string()}}, "");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    const QImage shot(QString::fromStdString(snapshot.string() + ".png"));
+    ASSERT_FALSE(shot.isNull());
+    const fs::path kept = testkit::BuiltProgramFolder().parent_path() / "screenshots";
+    fs::create_directories(kept);
+    fs::copy_file(snapshot.string() + ".png", kept / "editor-09900-default-size.png",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(750, shot.width());
+    // The view's top: up its right margin from the middle of the window to the bars.
+    const auto white = [&](int x, int y) { return shot.pixelColor(x, y).lightness() >= 245; };
+    const int margin = shot.width() - 60;
+    int top = shot.height() / 2;
+    while (top > 0 && white(margin, top - 1)) --top;
+    ASSERT_GT(top, 20);
+    int marked = 0;
+    for (int y = top; y < top + 36; ++y)
+        for (int x = 4; x < 130; ++x) marked += white(x, y) ? 0 : 1;
+    EXPECT_EQ(0, marked) << "pixels not white in the view's top-left corner, from row " << top;
+}
+
 // A program folder without the agencies' list leaves nothing to preload: the first start
 // asks about the missing list, and No keeps the second start from asking again.
 TEST_F(EditorShellWindowed, WithoutTheAgenciesListNoIsRememberedAtTheNextStart) {

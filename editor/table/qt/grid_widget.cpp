@@ -86,6 +86,9 @@ QMCugWidget::QMCugWidget(QMCugGrid& grid, QWidget* parent)
     editor_->viewport()->installEventFilter(this);
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
+    // Made while the text is laid out, before its table is reached: the window shows only
+    // once a paint places it over its table's lines.
+    hide();
     SetPaintHandler([this](win::HDC hdc, const win::RECT& update) { grid_.DrawCells(hdc, update); });
 }
 

@@ -200,4 +200,30 @@ TEST_F(EditorViewFirstPaintTest, AReadOnlyDocumentIsWarnedOfWhenSaveAsIsUnavaila
     EXPECT_EQ(win::MB_OK | win::MB_ICONSTOP, box.Ui().Prompts().back().type);
 }
 
+// A loaded backup copy marks the document changed, which is no repair: only a backup whose
+// tagging was repaired as it loaded is noticed.
+struct BackupLoad {
+    const char* name;
+    const char* backup;
+    std::size_t notices;
+};
+
+class EditorViewBackupNoticeTest : public EditorViewFirstPaintTest, public ::testing::WithParamInterface<BackupLoad> {};
+
+TEST_P(EditorViewBackupNoticeTest, TheNoticeFollowsTheRepairNotTheBackup) {
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\VIEW.SE$"),
+                                std::string(editor_view_test::kSectionHead) + GetParam().backup);
+    box.Ui().AnswerMessage(win::IDYES, "Automatic backup copy of this file has been found.  Load the backup copy?");
+    Show("<SEC><PRT><TXT>saved</TXT></PRT></SEC>");
+    ASSERT_TRUE(doc->IsModified());
+    if (GetParam().notices > 0) box.Ui().AnswerMessage(win::IDOK, "Tagging errors corrected in source document text");
+    view->OnDraw();
+    EXPECT_EQ(1 + GetParam().notices, box.Ui().Prompts().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, EditorViewBackupNoticeTest,
+                         ::testing::Values(BackupLoad{"Clean", "<SEC><PRT><TXT>backup</TXT></PRT></SEC>", 0},
+                                           BackupLoad{"Repaired", "<SEC><PRT><TXT>backup</PRT></SEC>", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/view/tests/view_fixture.h"
+#include "platform/fault.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -102,6 +103,36 @@ TEST_F(EditorViewTextHooksTest, LinesFollowMovedTextAndAreCutAtAnInvalidatedOffs
     EXPECT_EQ(1, view->Lines().Count());
     EXPECT_TRUE(view->LayoutIncomplete());
     EXPECT_EQ(-1, doc->OnTextInvalidated(At("three")));
+}
+
+// Memory running out while the lines are laid out: the box names the document, which is
+// left unshown and unchanged.
+class EditorViewInitialUpdateTest : public editor_view_test::ViewTest {
+protected:
+    void TearDown() override {
+        EXPECT_TRUE(box.Ui().Done());
+        ViewTest::TearDown();
+    }
+};
+
+TEST_F(EditorViewInitialUpdateTest, ALayoutThatFailsIsReportedAndTheDocumentIsNotShown) {
+    using namespace editor_view_test;
+    testkit::Sandbox::WriteHost(box.HostOf(kSectionPath), std::string(kSectionHead) + "<SEC><PRT><TXT>abc</PRT></SEC>");
+    doc = std::make_unique<editor::CQMEditorDoc>();
+    ASSERT_EQ(1, doc->OpenFile(kSectionPath));
+    ASSERT_TRUE(doc->IsModified());  // its tagging was repaired
+    host = std::make_unique<editor::view::BareViewHost>(win::gdi::MakeRecordingSurface(drawn), 600, 240);
+    view = std::make_unique<editor::view::CQMEditorView>();
+    win::fault::Arm("editor.lines");
+    box.Ui().AnswerMessage(win::IDOK, "Unable to open document ");
+    EXPECT_FALSE(view->OnInitialUpdate(*doc, *host));
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ("Unable to open document " + doc->GetPathName() + ". This document may contain erroneous data.",
+              box.Ui().Prompts().back().text);
+    EXPECT_EQ("Error Opening Document", box.Ui().Prompts().back().title);
+    EXPECT_EQ(static_cast<win::UINT>(win::MB_OK), box.Ui().Prompts().back().type);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(nullptr, doc->GetView());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -28,8 +30,9 @@ using namespace editor::shell;
 
 using editor_shell_test::kIniFolder;
 constexpr const char* kMaster = "C:\\QMSGML\\Masters\\DEMO";
-// The first section opened, while no window of an earlier one waits to be deleted.
-constexpr const char* kPictured = "01010.sec";
+// The sections pictured: the summary of work, and the finishes with a table below the
+// first screen, opened while the windows of the sections before it wait to be deleted.
+constexpr const char* kPictured[] = {"01010.sec", "09900.sec"};
 
 std::vector<fs::path> DemoSections() {
     std::vector<fs::path> sections;
@@ -47,8 +50,8 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(box.Ui().Done()); }
 
-    // Opens the section in its own form, validates it and saves it; the saved bytes.
-    std::string ValidateAndSave(const fs::path& source) {
+    // Starts the editor on the section, in the form the file is in; its path.
+    std::string Open(const fs::path& source) {
         const std::string original = testkit::Sandbox::ReadHost(source);
         const bool xml = original.rfind("<?xml", 0) == 0;
         testkit::Sandbox::WriteHost(
@@ -58,32 +61,46 @@ protected:
         testkit::Sandbox::WriteHost(box.HostOf(path), original);
         for (std::size_t i = 0; i < editor_shell_test::MissingLibraries(win::ProgramHostFolder()).size(); ++i)
             box.Ui().AnswerMessage(win::IDOK, "Unable to load Quillmark file");
-        auto app = std::make_unique<CQMEditorApp>();
-        auto frame = std::make_unique<CMainFrame>(*app);
+        app = std::make_unique<CQMEditorApp>();
+        frame = std::make_unique<CMainFrame>(*app);
         EXPECT_TRUE(app->InitInstance(*frame, path + " /aa"));
-        frame->resize(900, 640);
-        frame->show();
-        EXPECT_NE(nullptr, app->FindOpenDocument(path));
-        if (source.filename() == kPictured) KeepPicture(*frame);
-        box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
-        frame->Action(kToolsValidate)->trigger();
-        frame->Action(kFileSave)->trigger();
+        return path;
+    }
+    void Close() {
         frame->close();
         frame.reset();
         app.reset();
+    }
+
+    // Opens the section in its own form, validates it and saves it; the saved bytes.
+    std::string ValidateAndSave(const fs::path& source) {
+        const std::string path = Open(source);
+        frame->resize(900, 640);
+        frame->show();
+        EXPECT_NE(nullptr, app->FindOpenDocument(path));
+        if (std::find(std::begin(kPictured), std::end(kPictured), source.filename().string()) != std::end(kPictured))
+            KeepPicture("editor-demo-" + source.stem().string() + ".png");
+        box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
+        frame->Action(kToolsValidate)->trigger();
+        frame->Action(kFileSave)->trigger();
+        Close();
         return testkit::Sandbox::ReadHost(box.HostOf(path));
     }
 
-    // The window as the writer sees it, in the build's screenshots folder.
-    static void KeepPicture(CMainFrame& frame) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    // The window as the writer sees it, in the build's screenshots folder; the view's picture.
+    QImage KeepPicture(const std::string& name) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         QTest::qWait(50);
         const fs::path kept = QM_SCREENSHOT_DIR;
         fs::create_directories(kept);
-        EXPECT_TRUE(frame.grab().save(QString::fromStdString((kept / "editor-demo-01010.png").string())));
+        EXPECT_TRUE(frame->grab().save(QString::fromStdString((kept / name).string())));
+        auto* view = frame->findChild<QWidget*>(QStringLiteral("view"));
+        return view != nullptr ? view->grab().toImage() : QImage();
     }
 
     testkit::Sandbox box;
+    std::unique_ptr<CQMEditorApp> app;
+    std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(DemoMasterInTheEditor, EverySectionIsValidAndSavesToTheSameBytes) {
@@ -95,6 +112,27 @@ TEST_F(DemoMasterInTheEditor, EverySectionIsValidAndSavesToTheSameBytes) {
         const std::string saved = ValidateAndSave(section);
         EXPECT_TRUE(testkit::MatchesGolden(section, saved));
     }
+}
+
+// The table of the finishes lies below the first screen at the default window size: nothing
+// of its grid shows in the view's top-left corner, where an unplaced grid window would sit.
+TEST_F(DemoMasterInTheEditor, ATableBelowTheFirstScreenShowsNothingOfItsGridAtTheTop) {
+    Open(testkit::SourcePath("data/Masters/DEMO/09900.sec"));
+    frame->show();
+    const QImage view = KeepPicture("editor-demo-09900-default-size.png");
+    ASSERT_FALSE(view.isNull());
+    int coloured = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const QColor c = view.pixelColor(x, y);
+            const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+            if (spread > 48) ++coloured;
+        }
+    }
+    EXPECT_EQ(0, coloured);
+    const QRegularExpression gridName(QStringLiteral("^grid[0-9]+$"));
+    for (const QWidget* grid : frame->findChildren<QWidget*>(gridName)) EXPECT_FALSE(grid->isVisible());
+    Close();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -39,8 +40,12 @@
 #include "editor/shell/qt/options_sheet.h"
 #include "editor/shell/tests/missing_libraries.h"
 #include "editor/shell/tests/settings_folder.h"
+#include "editor/table/qm_cug_grid.h"
+#include "editor/table/qt/grid_widget.h"
 #include "editor/view/find_tags.h"
 #include "editor/view/qt/editor_view_widget.h"
+#include "editor/view/table_properties.h"
+#include "platform/fault.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_text.h"
@@ -88,8 +93,6 @@ protected:
     }
     void Stop() {
         frame->close();
-        // The closed document windows go now, while the application they count is whole.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frame.reset();
         app.reset();
     }
@@ -220,6 +223,86 @@ TEST_F(EditorShellMainFrame, MainToolbarButtonsShowPicturesWithTheirNamesAsTips)
     }
     EXPECT_EQ(26, buttons);
     EXPECT_EQ(QStringLiteral("Validate"), frame->Action(kToolsValidate)->toolTip());
+    Stop();
+}
+
+// A close that fails part way says so and leaves the document open in its window.
+TEST_F(EditorShellMainFrame, AFailedCloseIsReportedAndTheDocumentStaysOpen) {
+    NoPreload();
+    Start(std::string(kFile) + " /aa");
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    win::fault::Arm("editor.close");
+    box.Ui().AnswerMessage(win::IDOK, "Unable to close file ");
+    frame->Action(kFileClose)->trigger();
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ("Unable to close file " + doc->GetPathName() + ".", box.Ui().Prompts().back().text);
+    EXPECT_EQ("Closing File", box.Ui().Prompts().back().title);
+    EXPECT_EQ(static_cast<win::UINT>(win::MB_OK | win::MB_ICONINFORMATION), box.Ui().Prompts().back().type);
+    EXPECT_EQ(doc, app->FindOpenDocument(kFile));
+    EXPECT_EQ(1, frame->MdiArea()->subWindowList().size());
+    Stop();
+}
+
+// Table, Properties during a cell edit: the typing waits under the dialog, not stored, and
+// the edit goes on after it with its selection.
+TEST_F(EditorShellMainFrame, TablePropertiesKeepsTheOpenCellEditAndItsSelection) {
+    NoPreload();
+    // The tables' grids in windows of their own, as the program makes them.
+    struct GridWindows {
+        GridWindows() { editor::table::InstallGridWindowMaker(); }
+        ~GridWindows() { editor::table::SetGridWindowMaker(nullptr); }
+    } windows;
+    testkit::Sandbox::WriteHost(
+        box.HostOf(kFile),
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>Paint:</TXT>\x14\r\n<TAB>\r\n"
+        "<WBK><TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\"><ROW><CEL><DTA>Walls</DTA></CEL><CEL><DTA>Two "
+        "coats</DTA></CEL></ROW><ROW><CEL><DTA>Doors</DTA></CEL><CEL><DTA>Enamel</DTA></CEL>"
+        "</ROW></TDA></WBK>\r\n\x05\x05\x05\x05\x05</TAB>\x14\r\n</PRT></SEC>");
+    Start(std::string(kFile) + " /aa");
+    frame->resize(800, 600);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    editor::table::QMCugGrid* grid = nullptr;
+    for (const editor::StackEntry* e = doc->Head(); e != nullptr && grid == nullptr; e = e->next)
+        if (e->IsTable() && e->IsBegin()) grid = dynamic_cast<editor::table::QMCugGrid*>(doc->GridOf(e));
+    ASSERT_NE(nullptr, grid);
+    QWidget* window = frame->findChild<QWidget*>(QStringLiteral("grid%1").arg(grid->ControlId()));
+    ASSERT_NE(nullptr, window);
+    QApplication::processEvents();
+    const win::RECT cell = grid->CellRect(0, 0);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    auto* editor = window->findChild<QPlainTextEdit*>();
+    ASSERT_NE(nullptr, editor);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, " and ceilings");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    std::string underTheDialog;
+    editor::view::SetTablePropertiesRunner([&](editor::view::COptTablePage& page) {
+        underTheDialog = grid->CellText(0, 0);
+        page.width = 80;
+        return win::IDOK;
+    });
+    QAction* properties = frame->Action(kTableProperties);
+    ASSERT_TRUE(properties->isEnabled());
+    properties->trigger();
+    editor::view::SetTablePropertiesRunner(nullptr);
+    EXPECT_EQ("Walls", underTheDialog);
+    EXPECT_EQ("80", grid->entry->GetAttribute("WIDTH"));
+    ASSERT_TRUE(grid->Editing());
+    EXPECT_EQ("Walls and ceilings", editor->toPlainText().toStdString());
+    EXPECT_EQ(2, editor->textCursor().selectionStart());
+    EXPECT_EQ(9, editor->textCursor().selectionEnd());
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ("Walls and ceilings", grid->CellText(0, 0));
+    box.Ui().AnswerMessage(win::IDNO, "Save changes to");
     Stop();
 }
 

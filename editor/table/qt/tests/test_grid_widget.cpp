@@ -79,6 +79,25 @@ TEST_F(EditorGridWidget, AClickOpensTheCellAndTabStoresItAndGoesOn) {
     ASSERT_TRUE(shot.save(QString::fromStdString((folder / "editor_table_edited.png").string()), "PNG"));
 }
 
+// Insert Table is offered in the text only: not while a grid is current, with its cell
+// open or not; a click back in the text offers it again.
+TEST_F(EditorGridWidget, InsertTableIsOfferedOnlyOutsideTheGrids) {
+    constexpr int kInsertTable = 34515;
+    ASSERT_TRUE(widget->View().OnUpdateTableCommand(kInsertTable));
+    ClickCell(0, 0, 1);
+    QPlainTextEdit* editor = Window(0).Editor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_FALSE(widget->View().OnUpdateTableCommand(kInsertTable)) << "a cell is open";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_FALSE(Grid(0).Editing());
+    ASSERT_EQ(&Grid(0), widget->View().ActiveGrid());
+    EXPECT_FALSE(widget->View().OnUpdateTableCommand(kInsertTable)) << "the grid is current";
+    QTest::mouseClick(widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 8));
+    QApplication::processEvents();
+    EXPECT_EQ(nullptr, widget->View().ActiveGrid());
+    EXPECT_TRUE(widget->View().OnUpdateTableCommand(kInsertTable));
+}
+
 TEST_F(EditorGridWidget, UpAndDownPastTheRowsLeaveTheTable) {
     const int run = static_cast<int>(doc->View().find('\x05'));
     ClickCell(0, 0, 0);

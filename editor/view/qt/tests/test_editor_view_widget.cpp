@@ -21,6 +21,7 @@
 #include "editor/view/qt/editor_view_widget.h"
 #include "editor/view/view_dialogs.h"
 #include "platform/clipboard.h"
+#include "platform/fault.h"
 #include "platform/memory.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/qt_window.h"
@@ -68,6 +69,13 @@ protected:
         return out.substr(out.find("<SEC>"));
     }
     int At(const std::string& text) { return static_cast<int>(doc->View().find(text)); }
+    // The caret put at the offset, then Shift+End as a person presses it.
+    void SelectToLineEnd(int offset) {
+        widget->View().SetCaretOffset(offset);
+    QTest::keyPress(widget.get(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(widget.get(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyRelease(widget.get(), Qt::Key_Shift, Qt::NoModifier);
+    }
     static std::string Clipboard() {
         std::string text;
         if (!win::OpenClipboard(0)) return text;
@@ -109,11 +117,25 @@ TEST_F(EditorViewWidgetTest, CtrlWithThreeDigitsTypesTheirCharacter) {
 
 TEST_F(EditorViewWidgetTest, ShiftEndThenCtrlCCopiesToTheLineEnd) {
     Open(kBody);
-    widget->View().SetCaretOffset(At("def"));
-    QTest::keyPress(widget.get(), Qt::Key_Shift, Qt::ShiftModifier);
-    QTest::keyClick(widget.get(), Qt::Key_End, Qt::ShiftModifier);
-    QTest::keyRelease(widget.get(), Qt::Key_Shift, Qt::NoModifier);
+    SelectToLineEnd(At("def"));
     QTest::keyClick(widget.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ("def", Clipboard());
+}
+
+// The room for a copy never had: five attempts, then the box, and the clipboard as it was.
+TEST_F(EditorViewWidgetTest, ACopyWithoutRoomIsReportedAfterFiveAttempts) {
+    Open(kBody);
+    SelectToLineEnd(At("def"));
+    QTest::keyClick(widget.get(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ("def", Clipboard());
+    SelectToLineEnd(At("abc"));
+    win::fault::ArmAlways("editor.alloc");
+    box.Ui().AnswerMessage(win::IDOK, "Unable to copy selected table data.  Please contact Quillmark support.");
+    QTest::keyClick(widget.get(), Qt::Key_C, Qt::ControlModifier);
+    win::fault::Clear();
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ("Could Not Copy Table", box.Ui().Prompts().back().title);
+    EXPECT_EQ(static_cast<win::UINT>(win::MB_OK | win::MB_ICONWARNING), box.Ui().Prompts().back().type);
     EXPECT_EQ("def", Clipboard());
 }
 
