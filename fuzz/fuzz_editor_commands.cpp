@@ -168,6 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qmfuzz::WriteHost(qmfuzz::DriveC() / "Fuzz" / "w.sec", first);
     editor::CQMEditorDoc again;
     if (again.OpenFile(kWrittenPath) != 1) qmfuzz::Finding("written file does not open", first);
+    // Shown as the first was: the writer breaks long lines where the view measures them.
+    BareViewHost againHost(win::gdi::MakeRecordingSurface(sink), 600, 400);
+    CQMEditorView againView;
+    if (!againView.OnInitialUpdate(again, againHost)) qmfuzz::Finding("written file is not shown", first);
     const std::string second = Written(again);
     if (second != first) qmfuzz::Finding("written and read again differs", first + "\n----\n" + second);
     return 0;

@@ -1,8 +1,10 @@
 #include "platform/url_download.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -19,7 +21,45 @@ struct Transfer {
     curl_off_t received = 0;
     bool cancelled = false;
     bool writeFailed = false;
+    // The last response's body ends by its framing (chunks), which libcurl checks.
+    bool chunked = false;
+    // The server ended the connection with the TLS close.
+    bool cleanClose = false;
 };
+
+bool StartsNoCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && EqualNoCase(text.substr(0, start.size()), start);
+}
+
+std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    // A status line begins each response, a redirect's too.
+    if (StartsNoCase(line, "HTTP/")) t->chunked = false;
+    else if (StartsNoCase(line, "Transfer-Encoding:") && FoldCase(line).find("CHUNKED") != std::string::npos)
+        t->chunked = true;
+    return size * count;
+}
+
+// The index of the transfer among the TLS context's data, for the alert callback.
+int TransferIndex() {
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+// A close-notify alert read from the server: the body that the close ends is whole.
+void OnTlsInfo(const SSL* ssl, int where, int value) {
+    if ((where & SSL_CB_ALERT) == 0 || (where & SSL_CB_READ) == 0 || (value & 0xff) != SSL_AD_CLOSE_NOTIFY) return;
+    auto* t = static_cast<Transfer*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), TransferIndex()));
+    if (t != nullptr) t->cleanClose = true;
+}
+
+CURLcode OnTlsContext(CURL*, void* context, void* user) {
+    auto* ctx = static_cast<SSL_CTX*>(context);
+    SSL_CTX_set_ex_data(ctx, TransferIndex(), user);
+    SSL_CTX_set_info_callback(ctx, OnTlsInfo);
+    return CURLE_OK;
+}
 
 std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -60,7 +100,16 @@ CURLcode Fetch(const std::string& url, Transfer& transfer) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, OnTlsContext);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &transfer);
+    CURLcode result = curl_easy_perform(curl);
+    // A length announced is met or the transfer fails; chunks end by their own framing; a
+    // body that only the connection's close ends is whole only when the TLS close came.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (result == CURLE_OK && announced < 0 && !transfer.chunked && !transfer.cleanClose) result = CURLE_PARTIAL_FILE;
     curl_easy_cleanup(curl);
     return result;
 }

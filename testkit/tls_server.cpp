@@ -57,9 +57,9 @@ std::string TlsServer::Url(const std::string& path) const {
     return (plain_ ? "http://localhost:" : "https://localhost:") + std::to_string(port_) + path;
 }
 
-void TlsServer::Serve(const std::string& path, std::string body) {
+void TlsServer::Serve(const std::string& path, std::string body, Delivery delivery) {
     std::lock_guard<std::mutex> guard(lock_);
-    bodies_[path] = std::move(body);
+    bodies_[path] = {std::move(body), delivery};
 }
 
 std::vector<std::string> TlsServer::Requests() const {
@@ -96,9 +96,10 @@ void TlsServer::Answer(void* handle) {
         if (n <= 0) return;
         request.append(buffer, static_cast<std::size_t>(n));
     }
-    const std::string reply = Reply(request);
+    bool cleanClose = true;
+    const std::string reply = Reply(request, cleanClose);
     SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
-    SSL_shutdown(ssl);
+    if (cleanClose) SSL_shutdown(ssl);
 }
 
 void TlsServer::AnswerPlain(int client) {
@@ -111,12 +112,13 @@ void TlsServer::AnswerPlain(int client) {
         if (n <= 0) return;
         request.append(buffer, static_cast<std::size_t>(n));
     }
-    const std::string reply = Reply(request);
+    bool cleanClose = true;
+    const std::string reply = Reply(request, cleanClose);
     for (int waited = 0; waited < plainReply_.delayMs && !stop_; waited += 10) ::usleep(10000);
     if (!stop_) (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 
-std::string TlsServer::Reply(const std::string& request) {
+std::string TlsServer::Reply(const std::string& request, bool& cleanClose) {
     const std::size_t start = request.find(' ') + 1;
     const std::string target = request.substr(start, request.find(' ', start) - start);
     const std::string path = target.substr(0, target.find('?'));
@@ -130,9 +132,12 @@ std::string TlsServer::Reply(const std::string& request) {
     }
     const auto it = bodies_.find(path);
     const std::string status = it != bodies_.end() ? "200 OK" : "404 Not Found";
-    const std::string body = it != bodies_.end() ? it->second : std::string();
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+    const std::string body = it != bodies_.end() ? it->second.first : std::string();
+    const Delivery delivery = it != bodies_.end() ? it->second.second : Delivery{};
+    cleanClose = delivery.cleanClose;
+    const std::string length =
+        delivery.announceLength ? "\r\nContent-Length: " + std::to_string(body.size()) : std::string();
+    return "HTTP/1.1 " + status + length + "\r\nConnection: close\r\n\r\n" + body.substr(0, delivery.sent);
 }
 
 }  // namespace testkit

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testkit {
@@ -20,6 +21,15 @@ struct PlainReply {
     std::string status = "200 OK";
     int delayMs = 0;
     std::size_t headerBytes = 0;
+};
+
+// How a served body goes out: its length announced or left for the close of the connection
+// to end, its first `sent` bytes only, and the connection ended by the TLS close or simply
+// closed.
+struct Delivery {
+    bool announceLength = true;
+    std::size_t sent = std::string::npos;
+    bool cleanClose = true;
 };
 
 class TlsServer {
@@ -37,7 +47,7 @@ public:
     // "https://localhost:<port>" followed by the path.
     std::string Url(const std::string& path) const;
     // Serves the body at the path (without its query).
-    void Serve(const std::string& path, std::string body);
+    void Serve(const std::string& path, std::string body, Delivery delivery = {});
     // The request targets received, queries included, in order; in the plain mode each
     // whole request head.
     std::vector<std::string> Requests() const;
@@ -47,14 +57,14 @@ private:
     void Loop();
     void Answer(void* ssl);
     void AnswerPlain(int client);
-    std::string Reply(const std::string& request);
+    std::string Reply(const std::string& request, bool& cleanClose);
 
     void* context_ = nullptr;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     mutable std::mutex lock_;
-    std::map<std::string, std::string> bodies_;
+    std::map<std::string, std::pair<std::string, Delivery>> bodies_;
     std::vector<std::string> requests_;
     std::thread thread_;
     bool plain_ = false;

@@ -8,6 +8,7 @@
 
 #include "libs/abi/QMExtend.h"
 #include "testkit/library.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 #include "testkit/scoped_env.h"
 #include "testkit/tls_server.h"
@@ -59,6 +60,35 @@ TEST_F(QMExtendHttps, ANameTheCertificateDoesNotCarryFetchesNothing) {
     EXPECT_FALSE(Written());
     EXPECT_TRUE(server_.Requests().empty());
 }
+
+struct CutRow {
+    const char* name;
+    testkit::Delivery delivery;
+    bool whole;
+};
+
+class CutConnection : public QMExtendHttps, public ::testing::WithParamInterface<CutRow> {};
+
+// A body whose length is not announced is whole only when the server's TLS close ends it;
+// a connection that simply closes, early or not, fetches nothing and leaves an earlier
+// file as it was.
+TEST_P(CutConnection, FetchesOnlyAWholeBody) {
+    const std::string body(100000, 'q');
+    server_.Serve("/orxl/ORXLDate.txt", body, GetParam().delivery);
+    testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\dl\\ORXLDate.txt"), "20250101\r\n");
+    EXPECT_EQ(GetParam().whole ? 1 : 0, Download(server_.Url("/orxl/ORXLDate.txt")));
+    EXPECT_EQ(GetParam().whole ? body : "20250101\r\n",
+              testkit::Sandbox::ReadHost(sandbox_.HostOf("C:\\dl\\ORXLDate.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CutConnection,
+    ::testing::Values(CutRow{"UnannouncedAndClosedByTls", {.announceLength = false}, true},
+                      CutRow{"UnannouncedAndCut", {.announceLength = false, .sent = 5000, .cleanClose = false}, false},
+                      CutRow{"UnannouncedAllSentButNoTlsClose", {.announceLength = false, .cleanClose = false}, false},
+                      CutRow{"AnnouncedAndCut", {.sent = 5000, .cleanClose = false}, false},
+                      CutRow{"AnnouncedAndMetWithoutTlsClose", {.cleanClose = false}, true}),
+    testkit::RowName());
 
 TEST_F(QMExtendHttps, AFileMissingOnTheServerWritesNothing) {
     EXPECT_EQ(0, Download(server_.Url("/orxl/orxl.zip")));
