@@ -10,11 +10,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +27,7 @@ namespace testkit {
 enum class Takes {
     Typed,   // every key as typed
     Upper,   // letters upper-cased
-    Digits,  // digits only
+    Digits,  // digits only; a spin box's, up to its highest value
 };
 
 // A box whose rule is not "every key as typed": its rule, or why it takes no typing.
@@ -87,6 +89,8 @@ struct Caret {
     int anchor = 0;
     int maxLength = 32767;
     bool multiLine = false;
+    // A spin box's highest value: a key that would make the number higher is refused.
+    std::optional<int> highest;
 
     static Caret Of(QWidget* w) {
         Caret caret;
@@ -97,6 +101,7 @@ struct Caret {
             if (line->hasSelectedText() && caret.anchor == caret.position)
                 caret.anchor = caret.position + static_cast<int>(line->selectedText().size());
             caret.maxLength = line->maxLength();
+            if (auto* spin = qobject_cast<QSpinBox*>(w)) caret.highest = spin->maximum();
         } else {
             const QTextCursor cursor = qobject_cast<QPlainTextEdit*>(w) ? qobject_cast<QPlainTextEdit*>(w)->textCursor()
                                                                         : qobject_cast<QTextEdit*>(w)->textCursor();
@@ -116,7 +121,10 @@ struct Caret {
     void Type(QChar c) {
         DropSelection();
         if (text.size() >= maxLength) return;
-        text.insert(position, c);
+        QString typed = text;
+        typed.insert(position, c);
+        if (highest && typed.toLongLong() > *highest) return;
+        text = typed;
         anchor = ++position;
     }
     void End() {

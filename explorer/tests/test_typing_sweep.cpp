@@ -16,8 +16,8 @@
 #include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "platform/qt/qt_form_catalog.h"
 #include "platform/ui.h"
-#include "platform/ui_forwarding.h"
 #include "testkit/caption_fit.h"
+#include "testkit/form_sweep.h"
 #include "testkit/qt_environment.h"
 #include "testkit/typing_sweep.h"
 
@@ -38,75 +38,22 @@ const std::vector<TypingRule> kRules = {
     {"frmDuplicate", "txtName", Takes::Upper},
 };
 
-// Answers every prompt as nobody at the screen would, noting the message boxes, except
-// the first form shown, which runs its own modal loop while `work` works it and then
-// closes it. Forms opened from inside it are not shown.
-class SweepingHandler : public ui::ForwardingHandler {
-public:
-    int MessageBox(const ui::Prompt& prompt) override {
-        messages.push_back(form + ": " + prompt.text);
-        return ui::ForwardingHandler::MessageBox(prompt);
-    }
-    int ShowModal(ui::ModalForm& modal) override {
-        if (shown) return ui::ForwardingHandler::ShowModal(modal);
-        shown = true;
-        QTimer::singleShot(0, [this, &modal] { WorkShown(modal); });
-        return modal.RunModal();
-    }
-
-    std::string form;
-    bool shown = false;
-    std::function<void(QWidget&)> work;
-    std::vector<std::string> messages;
-
-private:
-    void WorkShown(ui::ModalForm& modal) {
-        QPointer<QWidget> window(QApplication::activeModalWidget());
-        if (window.isNull()) window = dynamic_cast<QWidget*>(&modal);
-        if (window.isNull() || !window->isVisible()) return;
-        window->activateWindow();
-        testkit::typing_detail::Settle();
-        work(*window);
-        if (window.isNull()) return;
-        if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->done(QDialog::Rejected);
-        else window->close();
-    }
-};
-
 class FormSweep : public DemoWorkDirTest {
 protected:
     void SetUp() override {
         DemoWorkDirTest::SetUp();
         MakeWorkDir();
-        handler = std::make_shared<SweepingHandler>();
-        previous_ = ui::SetHandler(handler);
         std::filesystem::create_directories(QM_SCREENSHOT_DIR);
-    }
-    void TearDown() override {
-        ui::SetHandler(previous_);
-        DemoWorkDirTest::TearDown();
     }
 
     // The form opened as its command opens it and worked while it shows; false when its
     // opener showed no modal form.
     bool Open(const ui::CatalogedForm& entry, std::function<void(QWidget&)> work) {
-        handler->form = entry.name;
-        handler->shown = false;
-        handler->work = std::move(work);
-        entry.open();
-        return handler->shown;
+        return sweep.handler->Open(entry, std::move(work));
     }
 
-    std::shared_ptr<SweepingHandler> handler;
-
-private:
-    std::shared_ptr<ui::Handler> previous_;
+    testkit::SweepScope sweep;
 };
-
-std::string RowLine(const TypingRow& row) {
-    if (!row.reason.empty()) return row.form + "\t" + row.control + "\tleft out: " + row.reason;
-    return row.form + "\t" + row.control + "\t\"" + row.expected + "\"\t\"" + row.shown + "\"";
-}
 
 TEST_F(FormSweep, EveryTextBoxOfEveryFormTakesTypingAsTyped) {
     std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "typing_sweep_explorer.txt");
@@ -117,13 +64,13 @@ TEST_F(FormSweep, EveryTextBoxOfEveryFormTakesTypingAsTyped) {
             rows = {{entry.name, "", "", "", "its opener shows it as no modal form"}};
         else if (rows.empty()) rows = {{entry.name, "", "", "", "it shows no text box"}};
         for (const TypingRow& row : rows) {
-            table << RowLine(row) << "\n";
+            table << testkit::RowLine(row) << "\n";
             if (!row.reason.empty()) continue;
             ++boxes;
             EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.control;
         }
     }
-    for (const std::string& message : handler->messages) table << "message: " << message << "\n";
+    for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
     EXPECT_GT(boxes, 0);
 }
 

@@ -26,6 +26,7 @@
 #include "editor/view/qt/dialog_controls.h"
 #include "editor/view/search_dialogs.h"
 #include "editor/view/tag_dialog.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 
 namespace editor::view {
@@ -349,7 +350,15 @@ void RegisterSearchDialogs(std::function<void(int)> help) {
         return std::make_unique<CReplaceMesWindow>(hit, client);
     };
     SetSearchDialogMakers(std::move(makers));
-    SetCaseDialogMaker([] { return std::make_unique<CCaseWindow>(); });
+    SetCaseDialogMaker(ui::Cataloged("CCase", [] { return std::make_unique<CCaseWindow>(); }));
+    ui::CatalogForm("CFind", [help] {
+        CFindWindow window({}, help);
+        ui::ShowModal(window);
+    });
+    ui::CatalogForm("CReplace", [help] {
+        CReplaceWindow window({}, false, help);
+        ui::ShowModal(window);
+    });
     RegisterBracketDialog(help);
     SetTagDialogMaker([help](CQMEditorDoc& doc, bool xml) { return std::make_unique<CTagWindow>(doc, xml, help); });
     RegisterFindTagsDialog(help);

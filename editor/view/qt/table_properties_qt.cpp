@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 
 namespace editor::view {
@@ -121,6 +122,11 @@ void RegisterTablePropertiesDialog(std::function<void(int)> help) {
     SetInsertTableRunner([help](CTable& dialog) {
         CTableWindow window(dialog, QApplication::activeWindow(), help);
         return ui::ShowModal(window);
+    });
+    ui::CatalogForm("CTable", [help] {
+        CTable dialog;
+        CTableWindow window(dialog, QApplication::activeWindow(), help);
+        ui::ShowModal(window);
     });
 }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/tests/forms_fixture.h"
@@ -138,6 +140,41 @@ TEST_F(TailoringForm, ReferenceProcessingShowsItsPagesAndList) {
     f.tabRefOpt_->setCurrentIndex(2);
     EXPECT_TRUE(f.frmRefList->isHidden());
     EXPECT_TRUE(sections_test::SaveScreenshot(f, "frmRefProc_Master"));
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+}
+
+// After a run the dialog stays with OK disabled and Cancel reading "Close", until the user
+// ends it: a click on Close, or Escape, hides it and its modal loop returns, so the main
+// window takes clicks again.
+class RunRefProc : public TailoringForms::frmRefProc {
+public:
+    void AsAfterARun() {
+        btnCancelCaption = "Close";
+        btnOKEnabled = false;
+        ModelChanged();
+    }
+};
+
+TEST_F(TailoringForm, AfterARunCloseOrEscapeEndsTheReferenceProcessingDialog) {
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+    Projects::gCnMasters()
+        ->Add(sections_test::kMasterPath, std::string(sections_test::kMasterPath) + ",n,n,n", "MAST1")
+        ->Title("SAMPLE OFFICE MASTER");
+    for (const bool escape : {false, true}) {
+        RunRefProc f;
+        f.Load();
+        f.AsAfterARun();
+        QTimer::singleShot(0, &f, [&f, escape] {
+            EXPECT_EQ("Close", ui::fromQt(f.btnCancel->text()));
+            EXPECT_FALSE(f.btnOK->isEnabled());
+            if (escape) QTest::keyClick(&f, Qt::Key_Escape);
+            else QTest::mouseClick(f.btnCancel, Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, &f, [&f] { f.done(-1); });
+        EXPECT_NE(-1, f.RunModal()) << (escape ? "Escape" : "Close");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+    }
     Projects::gCnMasters() = std::make_shared<CnMasters>();
 }
 

@@ -1,0 +1,86 @@
+#pragma once
+// Every cataloged form opened as its command opens it and worked while it shows: the
+// prompt handler of such a walk, and the line of a typing row in its table.
+// Header-only, so the test kit itself links no Qt.
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_form_catalog.h"
+#include "platform/ui_forwarding.h"
+#include "testkit/typing_sweep.h"
+
+namespace testkit {
+
+// Answers every prompt as nobody at the screen would, noting the message boxes, except
+// the first form shown, which runs its own modal loop while `work` works it and then
+// closes it. Forms opened from inside it are not shown.
+class SweepingHandler : public ui::ForwardingHandler {
+public:
+    int MessageBox(const ui::Prompt& prompt) override {
+        messages.push_back(form_ + ": " + prompt.text);
+        return ui::ForwardingHandler::MessageBox(prompt);
+    }
+    int ShowModal(ui::ModalForm& modal) override {
+        if (shown_) return ui::ForwardingHandler::ShowModal(modal);
+        shown_ = true;
+        QTimer::singleShot(0, [this, &modal] { WorkShown(modal); });
+        return modal.RunModal();
+    }
+
+    // The form opened through its catalog entry and worked; false when its opener showed
+    // no modal form.
+    bool Open(const ui::CatalogedForm& entry, std::function<void(QWidget&)> work) {
+        form_ = entry.name;
+        shown_ = false;
+        work_ = std::move(work);
+        entry.open();
+        return shown_;
+    }
+
+    std::vector<std::string> messages;
+
+private:
+    void WorkShown(ui::ModalForm& modal) {
+        QPointer<QWidget> window(QApplication::activeModalWidget());
+        if (window.isNull()) window = dynamic_cast<QWidget*>(&modal);
+        if (window.isNull() || !window->isVisible()) return;
+        window->activateWindow();
+        typing_detail::Settle();
+        work_(*window);
+        if (window.isNull()) return;
+        if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->done(QDialog::Rejected);
+        else window->close();
+    }
+
+    std::string form_;
+    bool shown_ = false;
+    std::function<void(QWidget&)> work_;
+};
+
+// The sweeping handler installed for the scope, the handler before it put back after.
+class SweepScope {
+public:
+    SweepScope() : handler(std::make_shared<SweepingHandler>()), previous_(ui::SetHandler(handler)) {}
+    ~SweepScope() { ui::SetHandler(previous_); }
+    SweepScope(const SweepScope&) = delete;
+    SweepScope& operator=(const SweepScope&) = delete;
+
+    const std::shared_ptr<SweepingHandler> handler;
+
+private:
+    std::shared_ptr<ui::Handler> previous_;
+};
+
+inline std::string RowLine(const TypingRow& row) {
+    if (!row.reason.empty()) return row.form + "\t" + row.control + "\tleft out: " + row.reason;
+    return row.form + "\t" + row.control + "\t\"" + row.expected + "\"\t\"" + row.shown + "\"";
+}
+
+}  // namespace testkit
