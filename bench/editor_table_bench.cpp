@@ -30,6 +30,7 @@ constexpr int kColumns = 30;
 constexpr int kRows = 400;
 constexpr int kKeys = 200;
 constexpr double kMedianGoalMs = 16;
+constexpr double kOpenGoalMs = 16;  // a cell opens within one frame of its click
 constexpr double kP95GoalMs = 33;
 
 std::string Cell(int column, int row) {
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
     std::printf("typed in: %s, a table of %d columns by %d rows, cell %d,%d\n", file.c_str(), grid->ColumnCount(),
                 grid->RowCount(), column + 1, row + 1);
     std::printf("cell opened: %.1f ms\n", entered);
+    bench::PrintGoal("cell open ms", entered, kOpenGoalMs);
+    std::printf("cell open to anchor: ratio %.2f\n", anchor > 0 ? entered / anchor : 0.0);
     bench::PrintGoal("cell keystroke median ms", median, kMedianGoalMs);
     bench::PrintGoal("cell keystroke p95 ms", p95, kP95GoalMs);
     std::printf("cell keystroke to repaint: %.2f ms median, %.2f ms p95\n", median, p95);

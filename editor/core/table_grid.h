@@ -140,7 +140,6 @@ struct TablePrintArea {
     int textTop = 0, textBottom = 0;  // the page's text rectangle, top and bottom
     int left = 0, right = 0;          // the table's edges
     int pageWidth = 0, pageHeight = 0;
-    int screenHeight = 0;    // the reserved lines' height at 96 pixels to the inch; 0: unknown
     bool measuring = false;  // laid out only, nothing drawn
     bool preview = false;    // the context keeps the page's mapping
     bool colours = false, tags = false;

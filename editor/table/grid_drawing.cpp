@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "editor/table/qm_cug_grid.h"
 #include "platform/gdi/device_context.h"
@@ -14,6 +17,21 @@ namespace editor::table {
 namespace {
 
 constexpr int kPercentage = 100;
+
+// The left edge of each column and the top of each row in window coordinates, each list
+// ending with the far edge of the last.
+struct CellEdges {
+    std::vector<int> left, top;
+};
+
+CellEdges EdgesOf(const tables::TableGrid& grid) {
+    CellEdges edges;
+    edges.left.push_back(grid.GetSH_Width());
+    for (int c = 0; c < grid.GetNumberCols(); ++c) edges.left.push_back(edges.left.back() + grid.GetColWidth(c));
+    edges.top.push_back(grid.GetTH_Height());
+    for (int r = 0; r < grid.GetNumberRows(); ++r) edges.top.push_back(edges.top.back() + grid.GetRowHeight(r));
+    return edges;
+}
 
 }  // namespace
 
@@ -39,22 +57,32 @@ void QMCugGrid::DrawCells(win::HDC dc, const win::RECT& update) {
     type.BeginDevice(dc);
     tables::CellRange block;
     const bool hasBlock = grid_.GetSelectedBlock(block);
-    int right = 0;
-    int bottom = 0;
+    const CellEdges edges = EdgesOf(grid_);
+    const bool cells = grid_.GetNumberRows() > 0 && grid_.GetNumberCols() > 0;
+    const int right = cells ? edges.left.back() : 0;
+    const int bottom = cells ? edges.top.back() : 0;
     struct EditedRow {
         int row, current, needed;
     };
     std::optional<EditedRow> edited;
     std::optional<win::POINT> caret;
-    for (int row = 0; row < grid_.GetNumberRows(); ++row) {
-        for (int col = 0; col < grid_.GetNumberCols(); ++col) {
-            int startCol = col;
-            int startRow = row;
-            grid_.GetJoinStartCell(col, row, startCol, startRow);
-            if (startCol != col || startRow != row) continue;
-            const win::RECT r = CellRect(col, row);
-            right = std::max(right, static_cast<int>(r.right));
-            bottom = std::max(bottom, static_cast<int>(r.bottom));
+    // Only the rows the update reaches are visited; a joined range reaching into them is
+    // drawn once, from its first cell.
+    std::set<std::pair<int, int>> joinedDrawn;
+    for (int visited = 0; visited < grid_.GetNumberRows(); ++visited) {
+        if (edges.top[visited + 1] < update.top || edges.top[visited] > update.bottom) continue;
+        for (int visitedCol = 0; visitedCol < grid_.GetNumberCols(); ++visitedCol) {
+            int col = visitedCol;
+            int row = visited;
+            grid_.GetJoinStartCell(visitedCol, visited, col, row);
+            tables::CellRange range{col, row, col, row};
+            if (grid_.GetJoinRange(col, row, range) == tables::kGridSuccess) {
+                if (!joinedDrawn.insert({col, row}).second) continue;
+            } else {
+                range = {col, row, col, row};
+            }
+            const win::RECT r{edges.left[range.startCol], edges.top[range.startRow], edges.left[range.endCol + 1],
+                              edges.top[range.endRow + 1]};
             if (!Intersects(r, update) || (Editing() && col == editColumn_ && row == editRow_)) continue;
             const int saved = win::SaveDC(dc);
             win::IntersectClipRect(dc, r.left, r.top, r.right + 1, r.bottom + 1);

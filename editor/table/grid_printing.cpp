@@ -39,15 +39,20 @@ void QMCugGrid::SetUpForPrint(const TablePrintArea& area) {
     engine.SetOption(TablePrintEngine::kBorders, grid_.Borders());
     engine.SetOption(TablePrintEngine::kBorderStyle, grid_.BorderStyle());
     engine.SetOption(TablePrintEngine::kRepeatHeaders, 1);
-    // The table's width in whole millimetres, at the grid's 96 pixels to the inch; a grid
-    // on the screen keeps its shape, one the view does not show takes its reserved lines.
+    // The table's width in whole millimetres, at the grid's 96 pixels to the inch. A grid on
+    // the screen keeps its shape: its rows grow with its width (none below a pixel); one the
+    // view does not show keeps its rows' heights.
     const int width = static_cast<int>(Millimetres(area.right - area.left) * kGridPixelsPerInch / kMmPerInch);
     const int shownWidth = placed_.right - placed_.left;
-    const int shownHeight = placed_.bottom - placed_.top;
-    int height = area.screenHeight > 0 ? area.screenHeight : grid_.WindowHeight();
-    if (shownWidth > 0 && shownHeight > 0) height = shownHeight * width / shownWidth;
+    int height = 0;
+    for (int row = 0; row < grid_.GetNumberRows(); ++row) {
+        int rowHeight = grid_.GetRowHeight(row);
+        if (shownWidth > 0) rowHeight = std::max(1, static_cast<int>(1LL * rowHeight * width / shownWidth));
+        grid_.SetRowHeight(row, rowHeight);
+        height += rowHeight;
+    }
     grid_.SetWindowSize(width, std::max(height, 1));
-    FitToWindow();
+    grid_.FitColsToWindow();
 }
 
 int QMCugGrid::PrintTablePage(win::HDC dc, const TablePrintArea& area, int page) {

@@ -208,12 +208,13 @@ DraftPrinter::TableEnd DraftPrinter::PrintTable(QMCug& grid, StackEntry& table) 
     if (tablePage_ == 0) tablePage_ = 1;
     TablePrintArea area;
     TableEdges(table, area.left, area.right);
-    area.top = y_;
+    // A little room between the text above and the table's top border.
+    constexpr int kTableGap = 6;
+    area.top = y_ + kTableGap;
     area.textTop = format_.text.top;
     area.textBottom = format_.text.bottom;
     area.pageWidth = pageWidth_;
     area.pageHeight = pageHeight_;
-    area.screenHeight = view_->TableScreenHeight(grid);
     area.measuring = measuring_;
     area.preview = info_->preview;
     area.colours = colour_;

@@ -317,9 +317,6 @@ public:
     void PlaceTableGrid(StackEntry* table, const LineEntry& line, int top, int height, int tableLine);
     void HideUndrawnGrids();
     bool HasGrid(const QMCug* grid) const;
-    // The height of a grid's reserved lines at 96 pixels to the inch; 0 while they are not
-    // laid out.
-    int TableScreenHeight(const QMCug& grid) const;
     void BroadcastToGrids(bool on) override;
     void RescaleTableFormats();
     void ScrollToGridRow(QMCug& grid, int column, int row);

@@ -108,16 +108,6 @@ bool CQMEditorView::HasGrid(const QMCug* grid) const {
     return std::binary_search(shownGrids_.begin(), shownGrids_.end(), const_cast<QMCug*>(grid), std::less<QMCug*>());
 }
 
-int CQMEditorView::TableScreenHeight(const QMCug& grid) const {
-    constexpr double kGridPixelsPerInch = 96.0;
-    const int first = grid.FirstLine();
-    const int last = grid.LastLine();
-    if (first < 0 || last < first || last >= lines_.Count()) return 0;
-    int height = 0;
-    for (int line = first; line < last; ++line) height += lines_[line].height;
-    return static_cast<int>(height * kGridPixelsPerInch / kUnitsPerInch);
-}
-
 void CQMEditorView::BroadcastToGrids(bool on) {
     for (QMCug* grid : shownGrids_) {
         if (doc_->OwnsGrid(grid)) grid->SetPainting(on);

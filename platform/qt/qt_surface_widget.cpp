@@ -59,10 +59,13 @@ void SurfaceWidget::Invalidate(const win::RECT* r) {
     update(area);
 }
 
-void SurfaceWidget::DrawPending() {
-    if (pending_.isEmpty()) return;
-    const QRect box = pending_.boundingRect();
-    pending_ = QRegion();
+void SurfaceWidget::DrawPending(const QRegion& shown) {
+    // Parts the paint does not show (a tall window reaching past its parent's edges) stay
+    // pending until a paint shows them.
+    const QRegion due = pending_.intersected(shown);
+    if (due.isEmpty()) return;
+    const QRect box = due.boundingRect();
+    pending_ -= QRegion(box);
     const win::RECT update{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
     const win::HDC hdc = win::GetDC(hwnd_);
     win::FillRect(hdc, &update, win::GetStockObject(win::WHITE_BRUSH));
@@ -73,7 +76,7 @@ void SurfaceWidget::DrawPending() {
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
     painting_ = true;
-    DrawPending();
+    DrawPending(event->region());
     painting_ = false;
     QPainter painter(this);
     painter.drawImage(event->rect(), View(*image_), event->rect());

@@ -1,8 +1,8 @@
 #pragma once
 // A widget whose client area is a screen image drawn through device contexts: the window
 // device context of platform/gdi, blitted into the widget. Invalidated parts are drawn by
-// the paint handler (after erasing them white) on the next paint; exposing the widget only
-// blits the image again.
+// the paint handler (after erasing them white) on the next paint that shows them; exposing
+// the widget only blits the image again.
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
@@ -35,7 +35,8 @@ protected:
 private:
     void Bind();
     void Invalidate(const win::RECT* rect);
-    void DrawPending();
+    // Draws the invalidated parts within the region that a paint shows.
+    void DrawPending(const QRegion& shown);
 
     win::HWND hwnd_ = 0;
     std::shared_ptr<win::gdi::ImageSurface> image_;

@@ -72,9 +72,9 @@ protected:
     // The caret put at the offset, then Shift+End as a person presses it.
     void SelectToLineEnd(int offset) {
         widget->View().SetCaretOffset(offset);
-    QTest::keyPress(widget.get(), Qt::Key_Shift, Qt::ShiftModifier);
-    QTest::keyClick(widget.get(), Qt::Key_End, Qt::ShiftModifier);
-    QTest::keyRelease(widget.get(), Qt::Key_Shift, Qt::NoModifier);
+        QTest::keyPress(widget.get(), Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyClick(widget.get(), Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyRelease(widget.get(), Qt::Key_Shift, Qt::NoModifier);
     }
     static std::string Clipboard() {
         std::string text;
