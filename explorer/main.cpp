@@ -26,6 +26,7 @@
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
+#include "explorer/support/forms/frmAddressBook.h"
 #include "explorer/support/forms/frmOptions.h"
 #include "explorer/support/forms/frmUserCount.h"
 #include "explorer/support/forms/frmVerInfo.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     MainWindowForms::RegisterReleaseDialog();
     MainWindowForms::RegisterReportForms();
     SupportForms::RegisterVerInfoDialog();
+    SupportForms::RegisterAddressBookDialog();
     SupportForms::RegisterUserCountDialog();
     SupportForms::RegisterOptionsDialog();
     MainWindowForms::RegisterTailorForms();
