@@ -24,13 +24,13 @@ HelpBrowserFactory SetHelpBrowserFactory(HelpBrowserFactory factory) {
     return factory;
 }
 
-std::unique_ptr<HelpBrowser> MakeHelpBrowser() {
+std::unique_ptr<HelpBrowser> MakeHelpBrowser(HelpRole role) {
     HelpBrowserFactory make;
     {
         std::lock_guard guard(TheFactory().lock);
         make = TheFactory().make;
     }
-    return make ? make() : nullptr;
+    return make ? make(role) : nullptr;
 }
 
 }  // namespace ui

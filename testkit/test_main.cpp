@@ -23,8 +23,10 @@
 // only report more leaks, never fewer. Freed memory waits in a quarantine of 32 MB rather
 // than 256 before its reuse: a batch's process otherwise keeps touching fresh pages, whose
 // faults cost much of its time on a virtual machine, while a use after free is still caught
-// for the last 32 MB freed.
-#define QM_ASAN_OPTIONS "intercept_tls_get_addr=0:quarantine_size_mb=32"
+// for the last 32 MB freed. The web engine of the help window frees some of its own objects
+// by a type of another size, which ASan would stop the process for; in our code the compiler
+// refuses that (-Wdelete-non-virtual-dtor under -Werror), so the check is off.
+#define QM_ASAN_OPTIONS "intercept_tls_get_addr=0:quarantine_size_mb=32:new_delete_type_mismatch=0"
 #define QM_UBSAN_OPTIONS \
     "print_stacktrace=1:halt_on_error=1:suppressions=" QM_SOURCE_TREE "/testkit/sanitizers/ubsan.supp"
 
@@ -109,6 +111,9 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Tests and the programs they start never ask the real print system for its printers.
     ::setenv("QM_CUPS", "off", 0);
+    // Tests run as root, where the help window's web engine starts only without its
+    // sandbox; the programs never turn it off themselves.
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     ::setenv("ASAN_OPTIONS", QM_ASAN_OPTIONS, 0);
     ::setenv("LSAN_OPTIONS", QM_LSAN_OPTIONS, 0);
     ::setenv("UBSAN_OPTIONS", QM_UBSAN_OPTIONS, 0);

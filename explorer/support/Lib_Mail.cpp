@@ -5,12 +5,15 @@
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
+#include "explorer/support/AddressBookDialog.h"
 #include "explorer/support/MailAccount.h"
 #include "platform/mail.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
+#include "platform/vcard.h"
 
 using DebugTrace::TraceScope;
 
@@ -21,6 +24,8 @@ namespace {
 constexpr std::int64_t kLargeMail = 1000000;
 // VB's "Automation error": what a failed call of the mail component raised.
 constexpr std::int32_t kAutomationError = 440;
+// The faults of an address book listed in its warning; the rest are counted.
+constexpr std::size_t kFaultsShown = 10;
 
 void NotSent() { ui::ShowMessage("E-mail has not been sent", "E-mail Canceled", win::MB_OK); }
 
@@ -77,6 +82,19 @@ void SendThrough(const win::mail::MailServer& server) {
     ui::ShowMessage("The message will be sent", Startup::AppTitle(), win::MB_OK);
 }
 
+// The cards of the address book; what could not be read is told first, by file and line.
+std::vector<win::vcard::Entry> ReadContacts(const std::string& path) {
+    win::vcard::Book book = win::vcard::ReadAddressBook(path);
+    if (book.faults.empty()) return std::move(book.entries);
+    std::string text = "Some of the address book could not be read; every other contact is listed.";
+    for (std::size_t i = 0; i < book.faults.size() && i < kFaultsShown; ++i)
+        text += "\r\n" + win::vcard::FaultText(book.faults[i]);
+    if (book.faults.size() > kFaultsShown)
+        text += "\r\n(" + std::to_string(book.faults.size() - kFaultsShown) + " more)";
+    ui::ShowMessage(text, "Address Book", win::MB_OK | win::MB_ICONEXCLAMATION);
+    return std::move(book.entries);
+}
+
 }  // namespace
 
 void Send_Mail(const std::string& sender, const std::string& recipient, const std::string& subject,
@@ -102,9 +120,29 @@ void Send_Mail(const std::string& sender, const std::string& recipient, const st
     }
 }
 
-void AddressBook(TextList&, TextList&) {
+void AddressBook(TextList& addresses, TextList& names) {
     TraceScope trace(3, "Lib:Sub AddressBook");
-    ui::ShowMessage("No address book available", Startup::AppTitle(), win::MB_OK);
+    ui::BusyCursor busy;
+    try {
+        const std::string path = win::vcard::AddressBookPath(
+            Tools::QMGetSetting(Tools::kAppName, Support::MailKeys::kSection, Support::MailKeys::kAddressBook, ""));
+        if (!win::vcard::AddressBookExists(path)) {
+            ui::ShowMessage("No address book available", Startup::AppTitle(), win::MB_OK);
+            addresses = std::vector<std::string>{};
+            names = std::vector<std::string>{};
+            return;
+        }
+        const std::unique_ptr<Support::AddressBookForm> form = Support::NewAddressBook();
+        form->entries = ReadContacts(path);
+        form->Form_Load();
+        ui::ShowModal(*form);
+        addresses = form->addresses;
+        names = form->names;
+    } catch (const vb::Error& error) {
+        vb::Err().SetFrom(error);
+        MyErr(" while attempting to display address book.");
+        vb::Err().Clear();
+    }
 }
 
 }  // namespace Lib

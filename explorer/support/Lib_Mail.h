@@ -2,7 +2,7 @@
 // The explorer's mail: Lib.Send_Mail builds one message (sender, recipients, subject, text,
 // attached files), warns when the attachments pass one megabyte, and sends it through the
 // platform's mail component with the account of the settings; Lib.AddressBook hands back
-// the recipients picked in an address book, of which there is none here.
+// the recipients picked from the user's contacts (vCard files).
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +19,10 @@ void Send_Mail(const std::string& sender, const std::string& recipient, const st
                const std::string& message, const std::string& folder, const TextList& files,
                const std::string& fileName, const TextList& recipients);
 
-// No address book here: says "No address book available" and picks nothing, so both lists
-// keep what they held.
+// Shows the contacts of the address book that "Mail"/"Address Book" names (the desktop's
+// contacts without it) and sets the two lists to the addresses and the display names of the
+// ones picked, in the same order; with no address book it says "No address book available"
+// and both lists are empty. A failure is reported and leaves both lists as they were.
 void AddressBook(TextList& addresses, TextList& names);
 
 }  // namespace Lib

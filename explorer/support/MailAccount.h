@@ -18,6 +18,8 @@ struct MailKeys {
     static constexpr const char* kAddress = "EAddress";
     static constexpr const char* kEnabled = "Enabled";
     static constexpr const char* kLastMail = "LastMail";
+    // A .vcf file or a folder of them; empty: the desktop's contacts.
+    static constexpr const char* kAddressBook = "Address Book";
 };
 
 // The account with its password: the one kept for the run, else the keyring's, else the

@@ -210,6 +210,12 @@ bool FetchVersionFile(win::HWND frm, const std::string& folder, const std::strin
     return false;
 }
 
+// The unattended run has no dialog: why no master can be had is told as the About box's
+// dialog tells it, before the start-up ends for want of a master.
+void TellRefused(const std::string& masterMessage) {
+    ui::ShowMessage(masterMessage, "Unable to Download RVDM Master", win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
 bool RunCheck(win::HWND frm, bool bShowAlways, bool bShowProgress, Check& check, Support::PendingDownload pending,
               const std::string& folder) {
     bool result = false;
@@ -232,6 +238,7 @@ bool RunCheck(win::HWND frm, bool bShowAlways, bool bShowProgress, Check& check,
         update = GetRVDMUpdateInfo(text, check.masterMessage, url, size, lines);
     }
     if (!differ && update <= 0 && !bShowAlways) return result;
+    if (check.unattended && update < 0) TellRefused(check.masterMessage);
     if (check.unattended) update = update < 0 ? update : 1;
     else update = AskUser(frm, check, software + "\r\n" + check.masterMessage, differ, update, lines, result);
     if (update > 0) StartMasterDownload(check, file, url, size, bShowProgress, pending, result);

@@ -30,6 +30,26 @@ protected:
                "form frmDirBrowse: set Dir1 " +
                win::WindowsPath(folder) + "; click btnOK\n";
     }
+    // A new job ROAD filled from the demo master and zipped into c:\qmsgml\bk through Backup
+    // and Restore, which the main window opens a second time; the second one's line follows.
+    static std::string BackedUpJob() {
+        return "main: click mnuProjectNewJob; click mnuProjectBackup; click mnuProjectBackup\n"
+               "form frmProjProps: set txtJName ROAD; set txtJTitle Paving Works; click btnOK\n"
+               "form frmAdd: select tabAdd Masters; click btnNext; click btnSelect; click btnNext; click btnSelect; "
+               "click btnNext; click btnAdd\n"
+               "OK\n"
+               "OK\n"
+               "2\n"
+               "form frmBackup: select tabProjects Jobs; select lvProjects ROAD; click optType(1); set txtDir "
+               "c:\\qmsgml\\bk; click btnOK\n"
+               "Yes\n"
+               "OK\n";
+    }
+    // The answers of a first mail: the account (the server, user ada, her address), then
+    // its password.
+    static std::string MailAccount(const std::string& server, const std::string& password) {
+        return "text:" + server + "\ntext:ada\ntext:ada.brook@example.test\ntext:" + password + "\n";
+    }
     testkit::RunResult Start(const std::string& script, const std::map<std::string, std::string>& env = {}) const {
         testkit::Sandbox::WriteHost(box.Root() / "ui.txt", script);
         testkit::RunOptions options;

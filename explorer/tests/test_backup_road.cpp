@@ -32,18 +32,7 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
 
 TEST_F(ExplorerBackupRoad, AJobZippedIntoANewFolderIsRestoredUnderANewName) {
     const testkit::RunResult run =
-        Start(FirstStart() +
-              "main: click mnuProjectNewJob; click mnuProjectBackup; click mnuProjectBackup\n"
-              "form frmProjProps: set txtJName ROAD; set txtJTitle Paving Works; click btnOK\n"
-              "form frmAdd: select tabAdd Masters; click btnNext; click btnSelect; click btnNext; click btnSelect; "
-              "click btnNext; click btnAdd\n"
-              "OK\n"
-              "OK\n"
-              "2\n"
-              "form frmBackup: select tabProjects Jobs; select lvProjects ROAD; click optType(1); set txtDir "
-              "c:\\qmsgml\\bk; click btnOK\n"
-              "Yes\n"
-              "OK\n"
+        Start(FirstStart() + BackedUpJob() +
               "form frmBackup: select tabBackups Restore; select filRestore ROAD_J.zip; set txtName COPY; click "
               "btnOK\n"
               "OK\n");

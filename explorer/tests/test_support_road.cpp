@@ -121,16 +121,8 @@ TEST_F(ExplorerSupportRoad, AChangeRequestIsMailedToSupportAndDeletedFromTheArch
             "main: click mnuToolsSWCreateNew\n"
             "form frmSWChange: set txtName Ada Brook; set txtEmail ada.brook@example.test; set txtPETitle Pump "
             "noise; set txtDesc It hums.; click btnEmail\n"
-            "Yes\n"
-            "text:" +
-            server.Url() +
-            "\n"
-            "text:ada\n"
-            "text:ada.brook@example.test\n"
-            "text:" +
-            password +
-            "\n"
-            "OK\n",
+            "Yes\n" +
+            MailAccount(server.Url(), password) + "OK\n",
         trust);
     ASSERT_EQ(mailed.exitCode, 0) << mailed.err << Log();
     EXPECT_EQ(Log().find("UNEXPECTED"), std::string::npos) << Log();

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "libs/help/help_state.h"
 #include "libs/help/help_target.h"
 #include "libs/help/redirect_page.h"
 #include "platform/file_io.h"
 #include "platform/help_browser.h"
+#include "platform/printers.h"
 #include "platform/shell.h"
 #include "platform/state.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 
 namespace qmhelp {
@@ -24,20 +27,27 @@ constexpr int kForward = 1002;
 constexpr int kPrint = 1003;
 constexpr int kAppBack = 1;
 constexpr int kAppForward = 2;
+constexpr int kHistoryForward = 1;
+constexpr int kHistoryBack = 2;
 constexpr std::string_view kContents = "contents.htm";
 constexpr std::string_view kIndex = "index.htm";
 constexpr std::string_view kPrintFile = "helpprint.pdf";
+constexpr std::string_view kRegisteredFrame = "__WebHelpCshRegistered";
 
-struct Popup {
-    std::unique_ptr<ui::HelpBrowser> browser;
+// The stub browser, the popup help window and what the popup's events keep.
+struct Windows {
+    std::unique_ptr<ui::HelpBrowser> stub;
+    std::unique_ptr<ui::HelpBrowser> popup;
     win::LONG previousProc = 0;
+    bool dialog = false;  // a dialog was in the foreground when the last navigation started
+    HelpWindowPlacement placement;
 };
 
-Popup& ThePopup() {
-    static Popup popup;
+Windows& TheWindows() {
+    static Windows windows;
     static const bool registered = (State(), win::RegisterModuleStateReset([] { ReleaseHelpWindows(); }), true);
     (void)registered;
-    return popup;
+    return windows;
 }
 
 std::string FolderOf(std::string_view page) {
@@ -59,15 +69,24 @@ std::string SuffixPage(const std::string& folder, std::string_view suffix) {
     return {};
 }
 
+// On the built-in PDF printer the page goes to the file the user names; on any other the
+// PDF is printed as the shell prints one.
 void PrintShownPage(ui::HelpBrowser& browser) {
+    if (win::DefaultPrinterName() == win::kPdfPrinterName) {
+        const std::optional<std::string> output = ui::AskPdfOutput(browser.Handle(), RedirectFolder() + "Help.htm");
+        if (output) browser.PrintToPdf(*output, [](bool) {});
+        return;
+    }
     const std::string pdf = RedirectFolder() + std::string(kPrintFile);
-    if (browser.PrintToPdf(pdf)) win::ShellExecute(0, "print", pdf.c_str(), nullptr, nullptr, 1);
+    browser.PrintToPdf(pdf, [pdf](bool written) {
+        if (written) win::ShellExecute(0, "print", pdf.c_str(), nullptr, nullptr, 1);
+    });
 }
 
 ui::HelpBrowser* GetHelpPopupBrowser();
 
 win::LRESULT HelpPopupWndProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-    const win::LONG previous = ThePopup().previousProc;
+    const win::LONG previous = TheWindows().previousProc;
     if (message == kCommand || message == kAppCommand) {
         ui::HelpBrowser* browser = GetHelpPopupBrowser();
         const int command =
@@ -81,13 +100,32 @@ win::LRESULT HelpPopupWndProc(win::HWND hwnd, win::UINT message, win::WPARAM wPa
     return win::CallWindowProc(previous, hwnd, message, wParam, lParam);
 }
 
-// With no placement asked for by a page, every page shown puts the window back at the
-// right half of the screen's upper half.
+// A completed page places the popup: with no placement asked for, at the right half of the
+// screen's upper half; after one, where the page asked, once.
 void OnDocumentComplete() {
-    ui::HelpBrowser* browser = ThePopup().browser.get();
+    Windows& windows = TheWindows();
+    ui::HelpBrowser* browser = windows.popup.get();
     if (browser == nullptr) return;
-    const ui::HelpPlacement screen = browser->Screen();
-    browser->Place({screen.x + screen.width / 2, screen.y, screen.width / 2, screen.height / 2});
+    HelpWindowPlacement& asked = windows.placement;
+    if (asked.width == -1) {
+        const ui::HelpPlacement screen = browser->Screen();
+        browser->Place({screen.x + screen.width / 2, screen.y, screen.width / 2, screen.height / 2});
+    } else if (asked.width > 0) {
+        browser->Place(PlacedWindow(browser->WindowFor({asked.left, asked.top, asked.width, asked.height})));
+        asked.width = 0;
+    }
+}
+
+void OnPlacementRequested(const ui::HelpPlacement& client) {
+    TheWindows().placement = {client.x, client.y, client.width, client.height};
+}
+
+// The toolbar follows the page's history.
+void OnCommandStateChange(int command, bool enabled) {
+    ui::HelpBrowser* browser = TheWindows().popup.get();
+    if (browser == nullptr) return;
+    if (command == kHistoryForward) browser->EnableButton(kForward, enabled);
+    if (command == kHistoryBack) browser->EnableButton(kBack, enabled);
 }
 
 void RefreshFromCaller(ui::HelpBrowser& browser) {
@@ -100,19 +138,79 @@ void RefreshFromCaller(ui::HelpBrowser& browser) {
 }
 
 ui::HelpBrowser* GetHelpPopupBrowser() {
-    Popup& popup = ThePopup();
-    if (!popup.browser || popup.browser->Handle() == 0) {
-        popup.browser = ui::MakeHelpBrowser();
-        if (!popup.browser) return nullptr;
-        popup.browser->documentComplete = OnDocumentComplete;
-        popup.previousProc =
-            win::SetWindowLong(popup.browser->Handle(), win::GWL_WNDPROC, win::WindowProcValue(&HelpPopupWndProc));
+    Windows& windows = TheWindows();
+    if (!windows.popup || windows.popup->Handle() == 0) {
+        windows.popup = ui::MakeHelpBrowser(ui::HelpRole::Popup);
+        if (!windows.popup) return nullptr;
+        // A window made anew has no place yet: its first page puts it at the default place.
+        windows.placement = {};
+        windows.popup->documentComplete = OnDocumentComplete;
+        windows.popup->placementRequested = OnPlacementRequested;
+        windows.popup->commandStateChange = OnCommandStateChange;
+        windows.previousProc =
+            win::SetWindowLong(windows.popup->Handle(), win::GWL_WNDPROC, win::WindowProcValue(&HelpPopupWndProc));
     }
-    RefreshFromCaller(*popup.browser);
-    return popup.browser.get();
+    RefreshFromCaller(*windows.popup);
+    return windows.popup.get();
+}
+
+// A popup whose page named its window as the registered help frame.
+ui::HelpBrowser* FindRegisteredHelpBrowser() {
+    ui::HelpBrowser* popup = TheWindows().popup.get();
+    if (popup == nullptr || popup->Handle() == 0 || popup->FrameName() != kRegisteredFrame) return nullptr;
+    return popup;
+}
+
+// Where a window the stub's page asks for opens: from a dialog always the popup; else the
+// registered frame, then the popup; with the caller window -1 never the popup.
+ui::HelpBrowser* HelpStubNewWindow() {
+    const bool noCaller = State().callerWindow == kNoCallerWindow;
+    if (TheWindows().dialog) return noCaller ? nullptr : GetHelpPopupBrowser();
+    if (ui::HelpBrowser* registered = FindRegisteredHelpBrowser()) return registered;
+    return noCaller ? nullptr : GetHelpPopupBrowser();
+}
+
+ui::HelpBrowser* GetHelpStubBrowser() {
+    Windows& windows = TheWindows();
+    if (!windows.stub) {
+        windows.stub = ui::MakeHelpBrowser(ui::HelpRole::Stub);
+        if (windows.stub) windows.stub->newWindow = HelpStubNewWindow;
+    }
+    return windows.stub.get();
+}
+
+// A web address in the stub, whose page asks for the help window itself.
+bool NavigateHelpStub(const std::string& address) {
+    ui::HelpBrowser* stub = GetHelpStubBrowser();
+    if (stub == nullptr) return false;
+    std::string url = address;
+    if (!IsLocalPage(address))
+        url += std::string(address.find('?') == std::string::npos ? "?" : "&") + "cmd=newwnd&rtype=iefrm";
+    TheWindows().dialog = stub->ForegroundIsDialog();
+    stub->NavigateUrl(url);
+    return true;
+}
+
+// A local page straight in the popup: our pages carry no script of their own, so the
+// library reads the suffix and shows the topic it names.
+bool NavigateLocalPage(const std::string& address) {
+    if (State().callerWindow == kNoCallerWindow) return false;
+    if (!IsLocalPage(address.substr(0, address.find("#<")))) return false;
+    ui::HelpBrowser* browser = GetHelpPopupBrowser();
+    if (browser == nullptr) return false;
+    TheWindows().dialog = browser->ForegroundIsDialog();
+    const HelpTopic topic = ResolveTopic(address);
+    browser->Navigate(topic.page, topic.anchor);
+    return true;
 }
 
 }  // namespace
+
+ui::HelpPlacement PlacedWindow(ui::HelpPlacement window) {
+    window.x = std::max(window.x, 0);
+    window.y = std::max(window.y, 0);
+    return window;
+}
 
 std::map<int, std::string> ParseContextMap(std::string_view text) {
     std::map<int, std::string> map;
@@ -151,19 +249,15 @@ std::string PopupCaption(std::string_view callerCaption) {
 }
 
 bool NavigateHelpWindow(const std::string& address) {
-    if (IsWebAddress(address) || State().callerWindow == kNoCallerWindow) return false;
-    if (!IsLocalPage(address.substr(0, address.find("#<")))) return false;
-    ui::HelpBrowser* browser = GetHelpPopupBrowser();
-    if (browser == nullptr) return false;
-    const HelpTopic topic = ResolveTopic(address);
-    browser->Navigate(topic.page, topic.anchor);
-    return true;
+    return IsWebAddress(address) ? NavigateHelpStub(address) : NavigateLocalPage(address);
 }
 
 void ReleaseHelpWindows() {
-    Popup& popup = ThePopup();
-    popup.browser.reset();
-    popup.previousProc = 0;
+    Windows& windows = TheWindows();
+    windows.stub.reset();
+    windows.popup.reset();
+    windows.previousProc = 0;
+    windows.placement = {};
 }
 
 }  // namespace qmhelp

@@ -155,7 +155,8 @@ TEST_F(EditorShellWindowed, WithoutTheAgenciesListNoIsRememberedAtTheNextStart) 
 // "IEHELPOPTIONS" 0 the redirect page in the desktop's browser.
 TEST_F(EditorShellWindowed, HelpTopicsShowsTheEditorTopic) {
     TurnOffListUpdates();
-    const testkit::RunResult run = Start("", {{"QM_EXIT_AFTER_START", "0"}}, "main: click cmd34900\n");
+    // The web engine shows the page after the step: the program stays until it has.
+    const testkit::RunResult run = Start("", {{"QM_EXIT_AFTER_START", "10000"}}, "main: click cmd34900\n");
     ASSERT_EQ(0, run.exitCode) << run.err << Log();
     EXPECT_EQ(std::string::npos, Log().find("File Unavailable")) << Log();
     EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();

@@ -11,6 +11,7 @@
 #include "explorer/printing/forms/frmPrint.h"
 #include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/sections/forms/SectionFormsQt.h"
+#include "explorer/support/forms/frmAddressBook.h"
 #include "explorer/support/forms/frmOptions.h"
 #include "explorer/support/forms/frmUserCount.h"
 #include "explorer/support/forms/frmVerInfo.h"
@@ -24,6 +25,7 @@ void RegisterExplorerForms() {
     RegisterReleaseDialog();
     RegisterReportForms();
     SupportForms::RegisterVerInfoDialog();
+    SupportForms::RegisterAddressBookDialog();
     SupportForms::RegisterUserCountDialog();
     SupportForms::RegisterOptionsDialog();
     RegisterTailorForms();

@@ -272,7 +272,10 @@ bool MailBackupFile(const std::string& path) {
     message.recipient = mail->whoto;
     message.subject = mail->txtSub;
     message.message = mail->txtMess;
-    message.singleFile = path;
+    // The attachment is the folder, "\" and the name, as the mail procedure joins them.
+    const std::size_t slash = path.rfind('\\');
+    message.folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    message.singleFile = slash == std::string::npos ? path : path.substr(slash + 1);
     message.addresses = mail->addrss;
     Send_Mail(message);
     return true;

@@ -9,6 +9,7 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/MainDownloads.h"
+#include "platform/desktop_apps.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "platform/qt/qt_text.h"
@@ -49,8 +50,8 @@ frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent),
       picIcon(Label(this, "picIcon")),
       lblTitle(Label(this, "lblTitle")),
-      lblDescription(Label(this, "lblDescription",
-                           "The next-generation construction document writing and production software system.")),
+      lblDescription(
+          Label(this, "lblDescription", "The next-generation specification writing and production software system.")),
       lblVersion(Label(this, "lblVersion")),
       Line1(Separator(this, "Line1")),
       Line2(Separator(this, "Line2")),
@@ -120,9 +121,16 @@ std::string frmAbout::SysInfoProgram() {
 
 void frmAbout::StartSysInfo() {
     DebugTrace::TraceScope trace(3, "frmAbout:Sub StartSysInfo");
+    if (StartRegisteredSysInfo()) return;
+    // Where the registry names none, the desktop's own system information program.
+    const std::string entry = win::SystemInformationEntry();
+    if (!entry.empty() && win::StartDesktopEntry(entry)) return;
+    ui::ShowMessage("System Information Is Unavailable At This Time", Startup::AppTitle(), win::MB_OK);
+}
+
+bool frmAbout::StartRegisteredSysInfo() {
     const std::string program = SysInfoProgram();
     const win::HANDLE process = program.empty() ? 0 : win::StartProgram(program, {});
-    if (process == 0)
-        ui::ShowMessage("System Information Is Unavailable At This Time", Startup::AppTitle(), win::MB_OK);
-    else win::CloseHandle(process);
+    if (process != 0) win::CloseHandle(process);
+    return process != 0;
 }

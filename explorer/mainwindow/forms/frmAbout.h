@@ -15,8 +15,8 @@ public:
 
     int RunModal() override { return exec(); }
 
-    // Starts the system information program named by the registry, or says that there is
-    // none.
+    // Starts the system information program named by the registry, else the desktop's,
+    // or says that there is none.
     static void StartSysInfo();
     // The program StartSysInfo starts; empty when the registry names none.
     static std::string SysInfoProgram();
@@ -36,6 +36,7 @@ public:
     QPushButton* cmdSysInfo;
 
 private:
+    static bool StartRegisteredSysInfo();
     void Form_Load();
     void btnChkVer_Click();
 };

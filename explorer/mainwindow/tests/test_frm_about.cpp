@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,12 @@
 #include "explorer/mainwindow/forms/frmAbout.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/sections/forms/frmDuplicate.h"
+#include "platform/desktop_apps.h"
+#include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/registry.h"
+#include "testkit/program_runner.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -32,6 +38,8 @@ protected:
         Startup::Globals().sVersion = "4.5.0.887";
         Startup::Globals().sProgramFolder = "C:\\Program Files\\Quillmark";
         Startup::Globals().iCopyrightYear = 2009;
+        // Only the sandbox's desktop entries count, never the machine's.
+        env_.Set("XDG_DATA_DIRS", (box.Root() / "share").string());
     }
     void TearDown() override {
         Startup::Globals() = saved_;
@@ -39,6 +47,26 @@ protected:
         FormsTest::TearDown();
     }
     static std::string Text(const QLabel* label) { return ui::fromQt(label->text()); }
+    // A desktop entry whose program records what it was started with.
+    void Entry(const std::filesystem::path& folder, const std::string& id, const std::string& keys) const {
+        testkit::Sandbox::WriteHost(folder / "applications" / (id + ".desktop"),
+                                    "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=\"" +
+                                        (testkit::TestProgramFolder() / "echo_args").string() + "\" " + id + " %U\n" +
+                                        keys + "\n[Other Group]\nCategories=System;Monitor;\n");
+    }
+    std::filesystem::path Data() const { return box.Root() / "data"; }
+    std::filesystem::path Share() const { return box.Root() / "share"; }
+    // What the started program recorded, once it has written all of it.
+    std::string Started() const {
+        const auto recorded = [this] {
+            return std::filesystem::exists(echo_) ? testkit::Sandbox::ReadHost(echo_) : std::string();
+        };
+        for (int i = 0; i < 500 && recorded().find("\nline ") == std::string::npos; ++i) QTest::qWait(10);
+        return recorded();
+    }
+
+    ScopedEnv env_;
+    std::filesystem::path echo_;
     static void MachineValue(const char* key, const char* name, const std::string& value) {
         win::HKEY created = 0;
         ASSERT_EQ(win::RegCreateKey(win::HKEY_LOCAL_MACHINE, key, &created), 0);
@@ -61,8 +89,7 @@ TEST_F(AboutBox, ShowsTheTitleVersionInstallPathAndCopyright) {
     EXPECT_EQ(Text(about.lblTitle), "Quillmark");
     EXPECT_TRUE(about.lblTitle->font().bold());
     EXPECT_EQ(about.lblTitle->font().pointSizeF(), 13.5);
-    EXPECT_EQ(Text(about.lblDescription),
-              "The next-generation construction document writing and production software system.");
+    EXPECT_EQ(Text(about.lblDescription), "The next-generation specification writing and production software system.");
     EXPECT_EQ(Text(about.lblVersion), "Version 4.5.0.887");
     EXPECT_EQ(Text(about.Label2), "Install Path:");
     EXPECT_EQ(Text(about.lblFileDesc), "C:\\Program Files\\Quillmark");
@@ -121,6 +148,36 @@ TEST_F(AboutBox, TheProgramIsFoundByEitherRegistryValue) {
     EXPECT_EQ(frmAbout::SysInfoProgram(), "C:\\Missing\\msinfo32.exe");
     box.Ui().AnswerMessage(win::IDOK, "System Information Is Unavailable At This Time");
     frmAbout::StartSysInfo();
+}
+
+// Without a registry value: a known program's entry before one of the category, the
+// machine-wide folders after the user's, hidden entries never; the entry's Exec line started
+// without its field codes.
+TEST_F(AboutBox, TheDesktopsSystemInformationProgramIsStartedFromItsEntry) {
+    echo_ = box.Root() / "echo.txt";
+    env_.Set("QM_ECHO_OUT", echo_.string());
+    Entry(Data(), "aaa-monitor", "Categories=System;Monitor;");
+    EXPECT_EQ(win::SystemInformationEntry(), win::WindowsPath(Data() / "applications" / "aaa-monitor.desktop"));
+    Entry(Data(), "hardinfo", "Categories=System;\nNoDisplay=true");
+    Entry(Share(), "hardinfo", "Categories=System;");
+    Entry(Share(), "lshw-gtk", "Categories=System;");
+    EXPECT_EQ(win::SystemInformationEntry(), win::WindowsPath(Share() / "applications" / "hardinfo.desktop"));
+    frmAbout about;
+    about.show();
+    QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
+    const std::string started = Started();
+    EXPECT_NE(started.find("arg hardinfo\nline hardinfo\n"), std::string::npos) << started;
+    EXPECT_TRUE(box.Ui().Prompts().empty());
+}
+
+TEST_F(AboutBox, AnEntryOfOtherCategoriesIsNoSystemInformationProgram) {
+    Entry(Data(), "viewer", "Categories=System;Viewer;");
+    Entry(Data(), "hidden-monitor", "Categories=System;Monitor;\nHidden=true");
+    EXPECT_EQ(win::SystemInformationEntry(), "");
+    box.Ui().AnswerMessage(win::IDOK, "System Information Is Unavailable At This Time");
+    frmAbout about;
+    about.show();
+    QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
 }
 
 TEST_F(AboutBox, TheRegisteredMakersGiveTheQtFormsAndTheDuplicateDialogLoadsItsSource) {

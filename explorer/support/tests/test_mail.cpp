@@ -9,6 +9,7 @@
 
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/tests/file_ops_fixture.h"
+#include "explorer/support/AddressBookDialog.h"
 #include "explorer/support/Lib_Mail.h"
 #include "platform/mail.h"
 #include "platform/ui_password.h"
@@ -204,12 +205,38 @@ TEST_F(SupportMail, TheAccountIsAskedOnceAndThePasswordKeptForTheRunOnly) {
     }
 }
 
-TEST_F(SupportMail, TheAddressBookPicksNothing) {
+TEST_F(SupportMail, WithoutAnAddressBookNothingIsPicked) {
     Lib::TextList addresses = std::vector<std::string>{"kept@example.test"}, names;
     box.Ui().AnswerMessage(win::IDOK, "No address book available");
     Lib::AddressBook(addresses, names);
-    EXPECT_EQ((std::vector<std::string>{"kept@example.test"}), *addresses);
-    EXPECT_FALSE(names);
+    EXPECT_EQ(std::vector<std::string>{}, *addresses);
+    EXPECT_EQ(std::vector<std::string>{}, *names);
+}
+
+// The setting's file: its broken line told by file and line, every card listed, and the
+// ticked rows handed back as addresses and names in the list's order.
+TEST_F(SupportMail, TheAddressBookHandsBackThePickedAddressesAndNames) {
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Cards\\people.vcf"),
+                                "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Rita Fenwick\r\nEMAIL:rita@fenwick.example\r\n"
+                                "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nFN:Otto Brackley\r\nbroken\r\n"
+                                "EMAIL:otto@brackley.example\r\nEMAIL:o.b@home.example\r\nEND:VCARD\r\n");
+    Tools::QMSaveSetting(Tools::kAppName, "Mail", "Address Book", "C:\\Cards\\people.vcf");
+    box.Ui().AnswerMessage(win::IDOK, "C:\\Cards\\people.vcf, line 9: the line has no \":\"");
+    std::vector<std::string> listed;
+    box.Ui().AnswerForm("frmAddressBook", [&listed](ui::ModalForm& form) {
+        auto& book = dynamic_cast<Support::AddressBookForm&>(form);
+        for (const win::vcard::Entry& entry : book.entries) listed.push_back(Support::AddressBookRow(entry));
+        book.ticked = {false, true, true};
+        book.cmdOK_Click();
+        return win::IDOK;
+    });
+    Lib::TextList addresses, names;
+    Lib::AddressBook(addresses, names);
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"Rita Fenwick <rita@fenwick.example>", "Otto Brackley <otto@brackley.example>",
+                                        "Otto Brackley <o.b@home.example>"}));
+    EXPECT_EQ(*addresses, (std::vector<std::string>{"otto@brackley.example", "o.b@home.example"}));
+    EXPECT_EQ(*names, (std::vector<std::string>{"Otto Brackley", "Otto Brackley"}));
 }
 
 }  // namespace

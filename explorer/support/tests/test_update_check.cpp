@@ -141,11 +141,28 @@ TEST_F(SupportUpdateCheck, TheUnattendedRunStartsTheHelperOnTheArchive) {
     EXPECT_TRUE(box.Ui().Prompts().empty());
 }
 
-TEST_F(SupportUpdateCheck, AnArchiveWithoutDigestIsNeverFetched) {
+// Refused in either run, and said alike: in the About box's dialog and, unattended, in a box.
+TEST_F(SupportUpdateCheck, AnArchiveWithoutDigestIsNeverFetchedAndTheUserIsToldWhy) {
     server_.Serve(kVersionPath, VersionText("9.0", Archive(), false));
+    const std::string why =
+        "You are not currently using a RVDM Master.  The current web version is dated 03/15/26.  Quillmark cannot "
+        "verify the current web version's archive, so it cannot obtain it.";
+    box.Ui().AnswerMessage(win::IDOK, why);
     EXPECT_FALSE(Check(true, true));
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ(why, box.Ui().Prompts().at(0).text);
+    EXPECT_EQ("Unable to Download RVDM Master", box.Ui().Prompts().at(0).title);
     EXPECT_EQ(Support::HelperState::None, Support::DownloadHelperState());
     EXPECT_EQ("", filePath);
+
+    std::string shown;
+    box.Ui().AnswerForm("frmVerInfo", [&shown](ui::ModalForm& form) {
+        shown = dynamic_cast<Support::VerInfoForm&>(form).sVerStr;
+        return win::IDCANCEL;
+    });
+    EXPECT_FALSE(Check(true, false));
+    EXPECT_NE(std::string::npos, shown.find("\r\n" + why)) << shown;
+    EXPECT_EQ(Support::HelperState::None, Support::DownloadHelperState());
 }
 
 TEST_F(SupportUpdateCheck, AFailedFetchOffersTheSoftwarePage) {
