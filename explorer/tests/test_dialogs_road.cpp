@@ -66,14 +66,15 @@ TEST_F(ExplorerDialogsRoad, TheColumnChooserAndTheDuplicateDialogAreWorkedByThei
                                          "main: select tvProjects Masters/DEMO; click mnuProjectDuplicate; "
                                          "select tvProjects Masters/DEMO; click mnuViewColumns\n"
                                          "form frmDuplicate: show txtName; set txtName DEMOCOPY; click btnOK\n"
-                                         "form frmColumns: show lstCols; check lstCols Version; click btnOK\n");
+                                         "Yes\n"
+                                         "form frmColumns: show lstCols; check lstCols Specifier; click btnOK\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("UNEXPECTED"), std::string::npos) << log;
-    EXPECT_NE(ShownLine(log, "frmDuplicate.txtName"), "") << log;
+    EXPECT_EQ(ShownLine(log, "frmDuplicate.txtName"), "Shown\tfrmDuplicate.txtName\t\tenabled\tunchecked") << log;
     EXPECT_TRUE(fs::exists(box.HostOf("c:\\qmsgml\\Masters\\DEMOCOPY\\pull.tbl"))) << log;
-    EXPECT_NE(ShownLine(log, "frmColumns.lstCols"), "") << log;
-    EXPECT_NE(Shot().find("Version"), std::string::npos) << Shot();
+    EXPECT_EQ(ShownLine(log, "frmColumns.lstCols"), "Shown\tfrmColumns.lstCols\tTitle\tenabled\tunchecked") << log;
+    EXPECT_NE(Shot().find("DEMOCOPY"), std::string::npos) << Shot();
 }
 
 }  // namespace

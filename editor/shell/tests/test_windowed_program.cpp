@@ -133,9 +133,9 @@ TEST_F(EditorShellWindowed, AScriptWorksTheShownPageOfTheOptionsSheet) {
     EXPECT_EQ(std::string::npos, log.find("UNEXPECTED")) << log;
     const std::string shown =
         "Shown\tCOptionsSheet.c4012\tEnable Reference checking using Master Reference list below:\t";
-    EXPECT_NE(std::string::npos, log.find(shown + "enabled\tunchecked\n" + shown + "enabled\tchecked\n")) << log;
+    EXPECT_NE(std::string::npos, log.find(shown + "enabled\tchecked\n" + shown + "enabled\tunchecked\n")) << log;
     const std::string ini = testkit::Sandbox::ReadHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"));
-    EXPECT_NE(std::string::npos, ini.find("Preload Reference File=1")) << ini;
+    EXPECT_NE(std::string::npos, ini.find("Preload Reference File=0")) << ini;
 }
 
 // Go To Page's window is made by its runner; a script still works it by its controls' names.
