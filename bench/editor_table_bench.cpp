@@ -124,9 +124,12 @@ int main(int argc, char** argv) {
     const int text = FirstTextOffset(doc);
     if (grid == nullptr || text < 0) return Fail("the file holds no table or no text paragraph");
 
-    // A click into the middle cell opens its editor.
+    // A click into the middle cell opens its editor; a person first scrolls it into view.
     const int column = grid->ColumnCount() / 2;
     const int row = grid->RowCount() / 2;
+    grid->EnsureCellVisible(column, row, 1);
+    QApplication::processEvents();
+    widget.repaint();
     const auto enter = std::chrono::steady_clock::now();
     if (!grid->EditCell(column, row)) return Fail("the middle cell does not open");
     widget.repaint();

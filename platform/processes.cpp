@@ -220,10 +220,32 @@ std::optional<ProcessEntry> ReadProcess(const fs::path& dir) {
     return e;
 }
 
+// The variable that hands a started program its show command.
+constexpr std::string_view kShowVariable = "QM_SHOW_WINDOW";
+
+// This process's environment for a started program: the show command it was given, none
+// of its starter's.
+std::vector<std::string> ChildEnvironment(int showCommand) {
+    std::vector<std::string> entries;
+    const std::string prefix = std::string(kShowVariable) + "=";
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string_view(*e).substr(0, prefix.size()) != prefix) entries.emplace_back(*e);
+    if (showCommand != SW_SHOWDEFAULT) entries.push_back(prefix + std::to_string(showCommand));
+    return entries;
+}
+
 }  // namespace
 
+int StartupShowCommand() {
+    const char* value = std::getenv(std::string(kShowVariable).c_str());
+    if (value == nullptr) return SW_SHOWDEFAULT;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    return end != value && *end == '\0' && n >= 0 && n <= SW_SHOWDEFAULT ? static_cast<int>(n) : SW_SHOWDEFAULT;
+}
+
 HANDLE StartHostProgram(const fs::path& program, const std::vector<std::string>& hostArgs,
-                        const fs::path& hostWorkingDir) {
+                        const fs::path& hostWorkingDir, int showCommand) {
     std::error_code ec;
     if (!hostWorkingDir.empty() && !fs::is_directory(hostWorkingDir, ec)) return Fail(ERROR_DIRECTORY);
     std::vector<std::string> words{program.string()};
@@ -231,9 +253,13 @@ HANDLE StartHostProgram(const fs::path& program, const std::vector<std::string>&
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = ChildEnvironment(showCommand);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     SpawnSetup setup(hostWorkingDir);
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
     if (rc != 0) return Fail(SpawnError(rc));
     NoteOutsideWriter();
     auto p = std::make_shared<Process>();
@@ -243,7 +269,7 @@ HANDLE StartHostProgram(const fs::path& program, const std::vector<std::string>&
 }
 
 HANDLE StartProgram(const std::string& winProgramPath, const std::vector<std::string>& args,
-                    const std::string& winWorkingDir) {
+                    const std::string& winWorkingDir, int showCommand) {
     std::error_code ec;
     fs::path program = ProgramHostFile(winProgramPath);
     if (!program.empty() && !fs::is_directory(program.parent_path(), ec)) return Fail(ERROR_PATH_NOT_FOUND);
@@ -252,7 +278,7 @@ HANDLE StartProgram(const std::string& winProgramPath, const std::vector<std::st
     if (!winWorkingDir.empty() && workingDir.empty()) return Fail(ERROR_DIRECTORY);
     std::vector<std::string> hostArgs;
     for (const std::string& a : args) hostArgs.push_back(Cp1252ToUtf8(a));
-    return StartHostProgram(program, hostArgs, workingDir);
+    return StartHostProgram(program, hostArgs, workingDir, showCommand);
 }
 
 fs::path FindHostProgram(std::string_view name) {
@@ -272,13 +298,14 @@ fs::path FindHostProgram(std::string_view name) {
     return {};
 }
 
-HANDLE CreateProcess(const char* applicationName, const char* commandLine, const char* currentDirectory) {
+HANDLE CreateProcess(const char* applicationName, const char* commandLine, const char* currentDirectory,
+                     int showCommand) {
     auto [head, rest] = SplitCommandLine(commandLine != nullptr ? commandLine : "");
     std::string program = applicationName != nullptr ? applicationName : head;
     if (program.empty()) return Fail(ERROR_INVALID_PARAMETER);
     std::vector<std::string> args;
     if (!rest.empty()) args.push_back(rest);
-    return StartProgram(program, args, currentDirectory != nullptr ? currentDirectory : "");
+    return StartProgram(program, args, currentDirectory != nullptr ? currentDirectory : "", showCommand);
 }
 
 std::string JoinedCommandLine(int argc, char** argv) {

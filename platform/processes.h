@@ -20,6 +20,11 @@ constexpr DWORD WAIT_OBJECT_0 = 0;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 constexpr DWORD STILL_ACTIVE = 259;
 
+// Show commands of a started program's main window (STARTUPINFO's wShowWindow).
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWDEFAULT = 10;
+
 // Starts a program by Windows path with these arguments (argv[1..]) in that working folder
 // (the current one when empty), and returns its process handle. A name without a folder
 // part is looked for in the program folder, then along $PATH; a name without extension
@@ -27,13 +32,19 @@ constexpr DWORD STILL_ACTIVE = 259;
 // streams, no other open files. 0 with ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND for a
 // missing folder, ERROR_DIRECTORY for a missing working folder, or what the start failed
 // with.
+// `showCommand` is what the program's main window starts as (StartupShowCommand there);
+// a program started with SW_HIDE shows no window until it asks for one.
 HANDLE StartProgram(const std::string& winProgramPath, const std::vector<std::string>& args,
-                    const std::string& winWorkingDir = {});
+                    const std::string& winWorkingDir = {}, int showCommand = SW_SHOWDEFAULT);
 
 // StartProgram for a host program with host (UTF-8) arguments, for host tools such as
 // xdg-open that take host file names.
 HANDLE StartHostProgram(const std::filesystem::path& program, const std::vector<std::string>& hostArgs,
-                        const std::filesystem::path& hostWorkingDir = {});
+                        const std::filesystem::path& hostWorkingDir = {}, int showCommand = SW_SHOWDEFAULT);
+
+// The show command this process was started with (GetStartupInfo's wShowWindow):
+// SW_SHOWDEFAULT unless its starter asked for another.
+int StartupShowCommand();
 
 // The host program of that name (a bare file name) along the absolute folders of $PATH: the
 // first executable regular file; empty when none is.
@@ -43,7 +54,9 @@ std::filesystem::path FindHostProgram(std::string_view name);
 // else the head of `commandLine`; the rest of the command line after its head and the
 // blanks that follow is the one argument. Returns the process handle (in place of the
 // PROCESS_INFORMATION record), 0 with the last error set when the program cannot start.
-HANDLE CreateProcess(const char* applicationName, const char* commandLine, const char* currentDirectory);
+// `showCommand` stands for STARTUPINFO's wShowWindow.
+HANDLE CreateProcess(const char* applicationName, const char* commandLine, const char* currentDirectory,
+                     int showCommand = SW_SHOWDEFAULT);
 
 // The argument before a host file name that the desktop hands a program (the desktop
 // entries of desktop_types.h pass "--host-path <file>").

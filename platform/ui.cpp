@@ -24,27 +24,11 @@ constexpr std::array<int, 2> kRetryCancel{IDRETRY, IDCANCEL};
 constexpr std::array<std::span<const int>, 6> kButtonSets{kOk,          kOkCancel, kAbortRetryIgnore,
                                                           kYesNoCancel, kYesNo,    kRetryCancel};
 
-constexpr std::array<std::string_view, 8> kButtonNames{"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+constexpr std::array<std::string_view, 10> kButtonNames{"",       "OK",  "Cancel", "Abort", "Retry",
+                                                        "Ignore", "Yes", "No",     "",      "Help"};
 
 constexpr std::array<std::string_view, 10> kKindNames{"MessageBox", "InputBox", "Form",  "OpenFile",   "SaveFile",
                                                       "Folder",     "Font",     "Color", "PrintSetup", "Progress"};
-
-// CR, LF and tab as \r, \n and \t, so that a text stays on its log line.
-std::string Escaped(std::string_view text) {
-    constexpr std::string_view kControls = "\r\n\t";
-    constexpr std::string_view kLetters = "rnt";
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        std::size_t i = kControls.find(c);
-        if (i != std::string_view::npos) {
-            out += '\\';
-            c = kLetters[i];
-        }
-        out += c;
-    }
-    return out;
-}
 
 std::string Detail(const Prompt& prompt) {
     switch (prompt.kind) {
@@ -188,6 +172,22 @@ std::string_view ButtonName(int id) {
     return id > 0 && static_cast<std::size_t>(id) < kButtonNames.size() ? kButtonNames[id] : std::string_view{};
 }
 
+std::string Escaped(std::string_view text) {
+    constexpr std::string_view kControls = "\r\n\t";
+    constexpr std::string_view kLetters = "rnt";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        std::size_t i = kControls.find(c);
+        if (i != std::string_view::npos) {
+            out += '\\';
+            c = kLetters[i];
+        }
+        out += c;
+    }
+    return out;
+}
+
 std::string LogLine(const Prompt& prompt) {
     return std::string(kKindNames[static_cast<std::size_t>(prompt.kind)]) + '\t' + Escaped(prompt.title) + '\t' +
            Escaped(prompt.text) + '\t' + Detail(prompt);
@@ -208,9 +208,12 @@ std::shared_ptr<Handler> SetHandler(std::shared_ptr<Handler> handler) {
 
 std::shared_ptr<Handler> MakeBatchHandler() { return std::make_shared<BatchHandler>(); }
 
-int ShowMessage(std::string_view text, std::string_view title, UINT type) {
-    return Ask(
-        Prompt{.kind = PromptKind::MessageBox, .title = std::string(title), .text = std::string(text), .type = type});
+int ShowMessage(std::string_view text, std::string_view title, UINT type, std::function<void()> help) {
+    return Ask(Prompt{.kind = PromptKind::MessageBox,
+                      .title = std::string(title),
+                      .text = std::string(text),
+                      .type = type,
+                      .help = std::move(help)});
 }
 
 std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {

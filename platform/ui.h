@@ -40,6 +40,8 @@ constexpr UINT MB_DEFMASK = 0xF00;
 constexpr UINT MB_APPLMODAL = 0x0000;
 constexpr UINT MB_SYSTEMMODAL = 0x1000;
 constexpr UINT MB_TASKMODAL = 0x2000;
+// A Help button after the others: it runs the prompt's help and the box stays open.
+constexpr UINT MB_HELP = 0x4000;
 constexpr UINT MB_SETFOREGROUND = 0x10000;
 constexpr UINT MB_TOPMOST = 0x40000;
 
@@ -51,6 +53,8 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+// The Help button's ID; it never closes a box, so MessageBox never returns it.
+constexpr int IDHELP = 9;
 
 // MessageBox: shows the text with the caption ("Error" when null, as Windows does) and
 // the buttons and icon of `type` over the owner window; returns the ID of the button
@@ -71,11 +75,12 @@ enum class PromptKind { MessageBox, InputBox, Form, OpenFile, SaveFile, Folder, 
 struct Prompt {
     PromptKind kind = PromptKind::MessageBox;
     std::string title = {};
-    std::string text = {};         // dialogs: the filter, the font face, the colour, the printer
-    win::UINT type = 0;            // MessageBox buttons, icon and default button; dialog flags
-    std::string defaultText = {};  // InputBox default; dialogs: the path or value they start with
-    std::string formName = {};     // Form: the form's defined name
-    win::HWND owner = 0;           // MessageBox: the owner window, 0 for none
+    std::string text = {};            // dialogs: the filter, the font face, the colour, the printer
+    win::UINT type = 0;               // MessageBox buttons, icon and default button; dialog flags
+    std::string defaultText = {};     // InputBox default; dialogs: the path or value they start with
+    std::string formName = {};        // Form: the form's defined name
+    win::HWND owner = 0;              // MessageBox: the owner window, 0 for none
+    std::function<void()> help = {};  // MessageBox with MB_HELP: what its Help button opens
 };
 
 // A modal form shown through the seam: RunModal is the real modal loop of the form;
@@ -142,8 +147,8 @@ int DefaultAnswer(win::UINT type);
 // MB_OK, 0 when the box cannot be dismissed that way (MB_YESNO, MB_ABORTRETRYIGNORE).
 int EscapeAnswer(win::UINT type);
 
-// The button's English name ("OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"),
-// empty for another ID.
+// The button's English name ("OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No",
+// "Help"), empty for another ID.
 std::string_view ButtonName(int id);
 
 // The prompt that stands for a modal form in logs and records: its title and name.
@@ -178,6 +183,9 @@ std::optional<PrintSetup> ParsePrintSetupText(std::string_view text, const Print
 // inside texts shown as \r, \n and \t.
 std::string LogLine(const Prompt& prompt);
 
+// CR, LF and tab as \r, \n and \t, so that a text stays on its log line.
+std::string Escaped(std::string_view text);
+
 // The handler in force; the batch handler until another is installed. The reference
 // stays valid while that handler is installed.
 Handler& CurrentHandler();
@@ -204,7 +212,8 @@ std::shared_ptr<Handler> MakeBatchHandler();
 //   print set-up     "print:<set-up>" in the form of PrintSetupText, or "cancel"
 //   progress window  "progress" (never cancelled) or "progress:cancel:<N>" (Cancel is
 //                    pressed at the Nth field change)
-// Each prompt is logged as LogLine gives it; a progress window logs each field change as
+// A box with MB_HELP also takes "Help": its help runs, the box is logged and stays, and
+// the next line answers it. Each prompt is logged as LogLine gives it; a progress window logs each field change as
 // "Field", its id and its text, and the press of Cancel as "Cancel", tab-separated. A
 // prompt with no answer left, or whose answer does not fit it (another kind, a button the
 // box does not have, a value that does not read), is logged as "UNEXPECTED" followed by a
@@ -229,8 +238,9 @@ std::optional<std::string> TakeMainSteps();
 // Ends the program as an unexpected prompt does, logging "UNEXPECTED", a tab and the text.
 [[noreturn]] void ScriptFailure(const std::string& text);
 
-// A message box through the current handler (the Windows contract of MessageBox).
-int ShowMessage(std::string_view text, std::string_view title, win::UINT type);
+// A message box through the current handler (the Windows contract of MessageBox); with
+// MB_HELP its Help button runs `help` (the topic the caller names) and the box stays.
+int ShowMessage(std::string_view text, std::string_view title, win::UINT type, std::function<void()> help = {});
 
 // VB InputBox: the text entered, or an empty text when cancelled (as VB returns it).
 std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText);

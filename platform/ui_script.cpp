@@ -167,7 +167,13 @@ public:
     explicit ScriptFileHandler(const std::string& path) : answers_(ReadAnswers(path)), logPath_(path + ".log") {}
 
     int MessageBox(const Prompt& prompt) override {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        while (HelpPressed(prompt)) {
+            // The help may raise prompts of its own, which take the lines after this one.
+            lock.unlock();
+            if (prompt.help) prompt.help();
+            lock.lock();
+        }
         return Answered(prompt, Take([&](std::string_view a) { return ButtonAnswer(a, prompt.type); }));
     }
 
@@ -284,6 +290,16 @@ private:
         std::string answer = std::move(answers_.front());
         answers_.pop_front();
         return parse(answer);
+    }
+
+    // Whether the next line presses the Help button of a box that has one: it is taken and
+    // the box logged.
+    bool HelpPressed(const Prompt& prompt) {
+        if ((prompt.type & win::MB_HELP) == 0 || answers_.empty() || !win::EqualNoCase(answers_.front(), "Help"))
+            return false;
+        answers_.pop_front();
+        Log(LogLine(prompt) + "\n");
+        return true;
     }
 
     // Logs the prompt and gives its answer; a prompt without one ends the program.

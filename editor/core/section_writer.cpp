@@ -103,7 +103,8 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
             std::size_t room = tag.size() < 196 ? 196 - tag.size() : 0;
             tag += "=\"" + EscapeXmlText(value, room, false) + "\"";
         } else if (!value.empty()) {
-            tag += "=" + value;
+            // A tailoring list holds blanks and commas: quoted, so that no reader cuts it.
+            tag += e->IsTailoring() ? "=\"" + value + "\"" : "=" + value;
         }
     }
     tag += e->mate == nullptr && xml ? "/>" : ">";

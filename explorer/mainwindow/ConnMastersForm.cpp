@@ -133,13 +133,18 @@ void ConnMastersForm::FindPulls(const std::string& root) {
                         Startup::AppTitle(), win::MB_OK | win::MB_ICONEXCLAMATION);
         return;
     }
+    lblDir = folder;
+    SearchFoldersChanged();
     for (const std::string& name : VisibleSubFolders(folder)) {
         const std::string sub = folder + name;
         const bool belowMaster =
             Upper(sub).find("\\MASTERS\\") != std::string::npos && Upper(MasterName(root)) != "MASTERS";
         PumpMessages();
         if (stop_) return;
-        if (!belowMaster) FindPulls(sub);
+        if (belowMaster) continue;
+        lblSearchDir = sub;
+        SearchFoldersChanged();
+        FindPulls(sub);
     }
     if (Lib::ExistsFile(folder + "pull.tbl")) AddOne(win::NoTrailingBackslash(folder));
     chk = true;
@@ -209,6 +214,7 @@ void ConnMastersForm::Timer1_Timer() {
     const long elapsed = static_cast<long>(SecondsSinceMidnight() - start);
     lblTotal = "Search Time: " + std::to_string(elapsed) +
                " seconds         Total Found: " + std::to_string(lstMasters.size());
+    lblTotalShown = true;
     btnScanEnabled = true;
     btnCancelCaption = "Cancel";
     searching = false;
@@ -219,7 +225,10 @@ void ConnMastersForm::Timer1_Timer() {
 
 void ConnMastersForm::btnScan_Click() {
     btnCancelCaption = "Stop";
+    lblTotalShown = false;
     stop_ = false;
+    scanLabelsShown = true;
+    ModelChanged();
     Lib::DirBrowseRequest request;
     request.caption = "Scan for Masters";
     request.helpID = 9200;
@@ -237,6 +246,7 @@ void ConnMastersForm::btnScan_Click() {
     ui::SetPointer(ui::Pointer::Default);
     lblTotal = "Search Time:  " + std::to_string(static_cast<long>(end - start)) +
                " seconds       Total Found: " + std::to_string(lstMasters.size());
+    lblTotalShown = true;
     ModelChanged();
 }
 

@@ -118,6 +118,12 @@ public:
     bool btnScanEnabled = false;
     std::string btnCancelCaption = "Stop";
     std::string lblTotal;
+    bool lblTotalShown = false;
+    // The folder a walk is in and the sub folder it is entering; lblSearching and
+    // lblSearchDir show from the first scan on.
+    std::string lblDir;
+    std::string lblSearchDir;
+    bool scanLabelsShown = false;
     bool searching = false;
 
     void Form_Load();
@@ -139,6 +145,8 @@ protected:
     virtual void Hide() {}
     // Lets window messages through during a walk.
     virtual void PumpMessages() {}
+    // lblDir or lblSearchDir changed during a walk.
+    virtual void SearchFoldersChanged() {}
 
 private:
     void FindPulls(const std::string& folder);

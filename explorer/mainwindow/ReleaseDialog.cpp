@@ -50,11 +50,13 @@ std::int32_t FormatFlags(const ProjRec& proj, std::int16_t& jobSubType) {
     return Print::IsBitSet(viewPrefs, kMasterFormat2010) ? kMasterFormat2010 : 0;
 }
 
-bool ContinueDespiteConflict(std::int32_t mark) {
+// The question's Help names no topic of its own: it opens the help's contents.
+bool ContinueDespiteConflict(std::int32_t mark, win::HWND owner) {
     const std::string format = mark == 1 ? "unified" : "old";
     return ui::ShowMessage("You are specifying " + format + " Submittal format for the Sections in this Job, " +
                                "but this disagrees with the Job Submittal format setting. Do you wish to continue?",
-                           "Conflicting Submittal Formats", win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
+                           "Conflicting Submittal Formats", win::MB_YESNO | win::MB_ICONQUESTION | win::MB_HELP,
+                           [owner] { QMHelp::DisplayHelp(owner, QMHelp::kContentsId); }) == win::IDYES;
 }
 
 // A job's outline rebuilt from its new pull table; a warning when the tables cannot be read.
@@ -134,7 +136,7 @@ void ReleaseForm::Release() {
     const std::int32_t mark = SubmittalMark();
     std::int16_t jobSubType = 0;
     const std::int32_t formatFlags = FormatFlags(proj, jobSubType);
-    if (!master && mark >= 0 && mark != jobSubType && !ContinueDespiteConflict(mark)) return;
+    if (!master && mark >= 0 && mark != jobSubType && !ContinueDespiteConflict(mark, Window())) return;
     OK = true;
     const std::int32_t done = Q::ReleaseProc_ZZ(Window(), folder, proj.Name, Flag(chkTOC), Flag(chkTOCS), Flag(chkPull),
                                                 Flag(chkMRL), Flag(chkRLL), formatFlags, master ? 1 : 0, mark);

@@ -12,6 +12,7 @@
 #include "explorer/base/ModuleState.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/projects/CnMasters.h"
@@ -131,26 +132,30 @@ void ShowJobWriteError(const std::string& intro, const char* separator) {
 struct JobFileTexts {
     const char* writeIntro;
     const char* separator;
-    const char* renameName;  // the file's name in the renaming message
+    const char* renameName;      // the file's name in the renaming message
+    const char* staleTemporary;  // the temporary file older versions wrote beside it
+    bool renameFailureIsDone;    // true once the renaming message was shown
 };
 
 constexpr JobFileTexts kJobHdrTexts{"The following error was encountered while writing the job file 'wJob.hdr':", ": ",
-                                    "wjob.hdr"};
-constexpr JobFileTexts kJobOthTexts{
-    "The following error was encountered while writing the job file 'WJob2.hdr':", " - ", "Wjob2.hdr"};
+                                    "wjob.hdr", "\\pulldata\\wjob.tmp", true};
+constexpr JobFileTexts kJobOthTexts{"The following error was encountered while writing the job file 'WJob2.hdr':",
+                                    " - ", "Wjob2.hdr", "\\pulldata\\Wjob2.tmp", false};
 
 bool ReplaceJobFile(const std::string& projPath, const char* file, const std::string& bytes,
                     const JobFileTexts& texts) {
+    const std::string stale = projPath + texts.staleTemporary;
+    if (Lib::ExistsFile(stale)) Tools::DeleteFiles(stale, 0, "");
     const FileIO::WriteResult result = FileIO::WriteWhole(projPath + file, bytes);
     if (result == FileIO::WriteResult::Written) return true;
     if (result == FileIO::WriteResult::WriteFailed || vb::Err().Number == 61) {
         ShowJobWriteError(texts.writeIntro, texts.separator);
-    } else {
-        ui::ShowMessage(std::string("Error while renaming the ") + texts.renameName + " in " + projPath +
-                            "\\pulldata\\" + ". Operation incomplete.",
-                        Startup::AppTitle(), win::MB_OK);
+        return false;
     }
-    return false;
+    ui::ShowMessage(std::string("Error while renaming the ") + texts.renameName + " in " + projPath + "\\pulldata\\" +
+                        ". Operation incomplete.",
+                    Startup::AppTitle(), win::MB_OK);
+    return texts.renameFailureIsDone;
 }
 
 bool IsJob(const ProjRec& proj) { return proj.PType != Projects::kMaster; }

@@ -129,9 +129,23 @@ std::string TwoDigits(int value) {
     return text;
 }
 
-// Every occurrence replaced, the search going on after each inserted value.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the text at `at` for `size` bytes stands beside a digit, so is part of a longer number.
+bool InsideNumber(const std::string& text, std::size_t at, std::size_t size) {
+    return (at > 0 && IsDigit(text[at - 1])) || (at + size < text.size() && IsDigit(text[at + size]));
+}
+
+// Every occurrence replaced, the search going on after each inserted value; a placeholder
+// of digits only where it is not part of a longer number ("100000" stays).
 void ReplaceEach(std::string& text, const std::string& placeholder, const std::string& value) {
+    const bool numeric = IsDigit(placeholder.front());
     for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
+        if (numeric && InsideNumber(text, at, placeholder.size())) {
+            at = text.find_first_not_of("0123456789", at);
+            if (at == std::string::npos) break;
+            continue;
+        }
         text.replace(at, placeholder.size(), value);
         at += value.size();
     }

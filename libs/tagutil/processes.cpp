@@ -48,10 +48,14 @@ QM_EXPORT int32_t QMAPI CheckWinPrimitive() {
 
 // The show state (0x8000 hidden, else the show command) has nothing to act on here: the
 // started program shows its own windows. The wait ends when the process has ended.
-QM_EXPORT int32_t QMAPI LaunchAndWait(const char* lpCommand, const char* lpPath, int16_t /*sShow*/) {
+// The show state's highest bit starts the program hidden; otherwise it is the show command
+// of the program's main window.
+QM_EXPORT int32_t QMAPI LaunchAndWait(const char* lpCommand, const char* lpPath, int16_t sShow) {
     if (lpCommand == nullptr) return 0;
+    const auto state = static_cast<uint16_t>(sShow);
+    const int show = (state & 0x8000) != 0 ? win::SW_HIDE : state;
     return qmcommon::ExportGuard(0, [&] {
-        win::HANDLE process = win::CreateProcess(nullptr, lpCommand, lpPath);
+        win::HANDLE process = win::CreateProcess(nullptr, lpCommand, lpPath, show);
         if (process == 0) return 0;
         win::WaitForSingleObject(process, win::INFINITE);
         win::CloseProcessHandle(process);

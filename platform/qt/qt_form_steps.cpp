@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 
 #include <vector>
 
+#include "platform/help_browser.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui.h"
 
@@ -82,6 +84,14 @@ public:
         QTimer::singleShot(kPollMs, this, [this] { Tick(); });
     }
 
+    // A form whose window its modal loop makes: the steps work the first modal window
+    // shown after `before`.
+    void AdoptNextModal(QWidget* before) {
+        adopting_ = true;
+        before_ = before;
+    }
+    bool Adopted() const { return !adopting_; }
+
 private:
     bool Ready() const {
         if (!window_ || !window_->isVisible()) return false;
@@ -93,6 +103,12 @@ private:
     }
 
     void Tick() {
+        if (adopting_) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal == before_) return Again();
+            window_ = modal;
+            adopting_ = false;
+        }
         if (!window_) return deleteLater();
         if (!Ready()) {
             idle_ = 0;
@@ -113,10 +129,15 @@ private:
         std::abort();
     }
 
+    // A name on several pages of a sheet means the shown page's control.
     QObject* Control(const Step& step) {
-        QObject* found = window_->findChild<QObject*>(toQt(step.control));
-        if (found == nullptr) Fail(step, "no such control");
-        return found;
+        const QList<QObject*> found = window_->findChildren<QObject*>(toQt(step.control));
+        if (found.isEmpty()) Fail(step, "no such control");
+        for (QObject* candidate : found) {
+            auto* widget = qobject_cast<QWidget*>(candidate);
+            if (widget != nullptr && widget->isVisible()) return candidate;
+        }
+        return found.front();
     }
 
     // False while a wait goes on.
@@ -129,6 +150,7 @@ private:
         else if (step.verb == "check" || step.verb == "uncheck") Check(step, control);
         else if (step.verb == "select") Select(step, control);
         else if (step.verb == "wait") return Wait(step, control);
+        else if (step.verb == "show") Show(step, control);
         else Fail(step, "no such step");
         return true;
     }
@@ -380,6 +402,30 @@ private:
         return true;
     }
 
+    // "Shown", the form and control, its text, enabled or disabled, checked or unchecked.
+    void Show(const Step& step, QObject* control) {
+        const bool enabled = control->isWidgetType() ? static_cast<QWidget*>(control)->isEnabled()
+                                                     : control->property("enabled").toBool();
+        const bool checked = control->property("checked").toBool();
+        ScriptNote("Shown\t" + name_ + "." + step.control + "\t" + Escaped(fromQt(ShownText(control))) + "\t" +
+                   (enabled ? "enabled" : "disabled") + "\t" + (checked ? "checked" : "unchecked") + "\n");
+    }
+
+    // The text a person reads on the control: its caption, its contents, or the item chosen.
+    static QString ShownText(QObject* control) {
+        if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) return plain->toPlainText();
+        if (auto* rich = qobject_cast<QTextEdit*>(control)) return rich->toPlainText();
+        if (auto* spin = qobject_cast<QSpinBox*>(control)) return spin->text();
+        if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
+        if (auto* tabs = qobject_cast<QTabWidget*>(control)) return tabs->tabText(tabs->currentIndex());
+        if (auto* list = qobject_cast<QListWidget*>(control))
+            return list->currentItem() ? list->currentItem()->text() : QString();
+        if (auto* tree = qobject_cast<QTreeWidget*>(control))
+            return tree->currentItem() ? tree->currentItem()->text(0) : QString();
+        return control->property("text").toString();
+    }
+
     bool Wait(const Step& step, QObject* control) {
         auto* widget = qobject_cast<QWidget*>(control);
         if (widget == nullptr) Fail(step, "not a control");
@@ -393,6 +439,8 @@ private:
     }
 
     QPointer<QWidget> window_;
+    bool adopting_ = false;
+    QPointer<QWidget> before_;
     std::vector<Step> steps_;
     bool modal_;
     std::string name_;
@@ -406,9 +454,11 @@ private:
 
 int RunForm(ModalForm& form, const std::string& steps, const std::function<void(const std::string&)>& fail) {
     auto* window = dynamic_cast<QWidget*>(&form);
-    if (window == nullptr) fail("form " + form.FormName() + " has no window");
-    new Stepper(window, Parse(steps), true, form.FormName(), fail, nullptr);
-    return form.RunModal();
+    QPointer<Stepper> stepper = new Stepper(window, Parse(steps), true, form.FormName(), fail, nullptr);
+    if (window == nullptr) stepper->AdoptNextModal(QApplication::activeModalWidget());
+    const int result = form.RunModal();
+    if (stepper && !stepper->Adopted()) fail("form " + form.FormName() + " has no window");
+    return result;
 }
 
 }  // namespace

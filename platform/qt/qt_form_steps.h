@@ -1,7 +1,7 @@
 #pragma once
 // The form steps of a script file on Qt widgets: a form named in a "form" line is shown and,
 // once visible, the active window and idle, its controls (found by object name) are worked
-// step by step: set, click, check, uncheck, select, wait.
+// step by step: set, click, check, uncheck, select, wait, show.
 #include <functional>
 #include <string>
 

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_ui.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,6 +69,23 @@ public:
     }
 };
 
+// The Help button of a message box: after the box's own buttons but outside them, so that
+// it runs the prompt's help and leaves the box open, as Windows' Help button does.
+void AddHelpButton(QMessageBox& box, const std::function<void()>& help) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (grid == nullptr || buttons == nullptr) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(buttons), &row, &column, &rows, &columns);
+    auto* button = new QPushButton(QStringLiteral("Help"), &box);
+    button->setProperty(kIdProperty, win::IDHELP);
+    button->setAutoDefault(false);
+    grid->addWidget(button, row, column + columns);
+    QObject::connect(button, &QPushButton::clicked, &box, [help] {
+        if (help) help();
+    });
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> BuildMessageBox(const Prompt& prompt, QWidget* parent) {
@@ -84,6 +103,7 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const Prompt& prompt, QWidget* pare
         if (id == DefaultAnswer(prompt.type)) box->setDefaultButton(button);
         if (id == EscapeAnswer(prompt.type)) box->setEscapeButton(button);
     }
+    if ((prompt.type & win::MB_HELP) != 0) AddHelpButton(*box, prompt.help);
     return box;
 }
 

@@ -23,11 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What echo_args wrote: its working folder, its arguments and its joined command line.
+// What echo_args wrote: its working folder, its arguments, its joined command line and the
+// show command it was started with.
 struct Echo {
     std::string cwd;
     std::vector<std::string> args;
     std::string line;
+    std::string show;
 };
 
 // Each test gets a program folder of its own holding echo_args, and tells echo_args where
@@ -62,6 +64,7 @@ protected:
             if (tag == "cwd") echo.cwd = value;
             else if (tag == "arg") echo.args.push_back(value);
             else if (tag == "line") echo.line = value;
+            else if (tag == "show") echo.show = value;
         }
         return echo;
     }
@@ -159,6 +162,19 @@ TEST_F(Processes, ApplicationNameGivenTakesTheRestOfTheCommandLine) {
     EXPECT_EQ(echo.args, (std::vector<std::string>{"-x"}));
     EXPECT_EQ(echo.cwd, sandbox_.HostOf("C:\\Work").string());
     EXPECT_EQ(Finish(win::CreateProcess(EchoPath().c_str(), nullptr, nullptr)).args, std::vector<std::string>{});
+}
+
+// The show command reaches the started program; a start without one gives the default,
+// whatever this process was started with.
+TEST_F(Processes, TheShowCommandReachesTheStartedProgramOnly) {
+    EXPECT_EQ(Finish(win::CreateProcess(EchoPath().c_str(), nullptr, nullptr, win::SW_HIDE)).show, "0");
+    EXPECT_EQ(Finish(win::CreateProcess(EchoPath().c_str(), nullptr, nullptr, win::SW_SHOWNORMAL)).show, "1");
+    EXPECT_EQ(win::StartupShowCommand(), win::SW_SHOWDEFAULT);
+    env_.Set("QM_SHOW_WINDOW", "0");
+    EXPECT_EQ(win::StartupShowCommand(), win::SW_HIDE);
+    EXPECT_EQ(Finish(win::CreateProcess(EchoPath().c_str(), nullptr, nullptr)).show, "10");
+    env_.Set("QM_SHOW_WINDOW", "hidden");
+    EXPECT_EQ(win::StartupShowCommand(), win::SW_SHOWDEFAULT);
 }
 
 TEST_F(Processes, BareNameIsSearchedAlongPath) {

@@ -194,6 +194,35 @@ TEST_F(QtUiTest, MessageBoxRunsOverItsOwnerAndAnswersTheButtonClicked) {
     EXPECT_EQ(parent, &owner);
 }
 
+// Help sits after the box's own buttons; pressing it runs the caller's help and the box
+// stays open until a button of its own answers.
+TEST_F(QtUiTest, HelpButtonRunsTheHelpAndTheBoxStays) {
+    int helped = 0;
+    Prompt prompt{.kind = PromptKind::MessageBox,
+                  .title = "Conflicting Submittal Formats",
+                  .text = "Do you wish to continue?",
+                  .type = MB_YESNO | MB_ICONQUESTION | MB_HELP,
+                  .help = [&helped] { ++helped; }};
+    std::vector<std::string> labels;
+    bool stayed = false;
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        // Every push button of the box as laid out, the Help button with the box's own.
+        std::vector<QPushButton*> buttons;
+        for (QPushButton* b : box.findChildren<QPushButton*>()) buttons.push_back(b);
+        std::sort(buttons.begin(), buttons.end(), [&](QPushButton* a, QPushButton* b) {
+            return a->mapTo(&box, QPoint()).x() < b->mapTo(&box, QPoint()).x();
+        });
+        for (QPushButton* b : buttons) labels.push_back(b->text().toStdString());
+        buttons.back()->click();
+        stayed = box.isVisible() && helped == 1;
+        ButtonLabelled(box, "&No")->click();
+    });
+    EXPECT_EQ(ui::QtUiHandler().MessageBox(prompt), IDNO);
+    EXPECT_EQ(labels, (std::vector<std::string>{"&Yes", "&No", "Help"}));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(helped, 1);
+}
+
 TEST_F(QtUiTest, InputBoxShowsPromptAndDefaultAndAnswersTheText) {
     Prompt prompt{.kind = PromptKind::InputBox, .title = "New job", .text = "Job name:", .defaultText = "HOSPITAL"};
     std::string label, shownDefault;

@@ -186,6 +186,24 @@ TEST_F(UiTest, ScriptFileAnswersInOrderAndLogsEachPrompt) {
               "MessageBox\tError\tRetry?\t0x5\n");
 }
 
+// "Help" presses a box's Help button: the caller's help runs, the box stays and the next
+// line answers it; a box without the button takes no "Help".
+TEST_F(UiTest, ScriptFileHelpRunsTheHelpAndTheBoxStays) {
+    const std::string script = (sandbox.Root() / "answers.txt").string();
+    Sandbox::WriteHost(script, "Help\nHelp\nNo\nHelp\n");
+    ui::SetHandler(ui::MakeScriptFileHandler(script));
+    int helped = 0;
+    EXPECT_EQ(ui::ShowMessage("Continue?", "Conflicting Submittal Formats", MB_YESNO | MB_ICONQUESTION | MB_HELP,
+                              [&helped] { ++helped; }),
+              IDNO);
+    EXPECT_EQ(helped, 2);
+    EXPECT_EQ(Sandbox::ReadHost(script + ".log"),
+              "MessageBox\tConflicting Submittal Formats\tContinue?\t0x4024\n"
+              "MessageBox\tConflicting Submittal Formats\tContinue?\t0x4024\n"
+              "MessageBox\tConflicting Submittal Formats\tContinue?\t0x4024\n");
+    EXPECT_EXIT(ui::ShowMessage("Delete?", "Quillmark", MB_YESNO), ::testing::ExitedWithCode(3), "UNEXPECTED");
+}
+
 TEST_F(UiTest, PopupMenusAreAnsweredByTheScriptAndZeroInBatchRuns) {
     const std::vector<ui::MenuItem> menu{
         {"&Find...\tCtrl+F", 57636}, {.separator = true}, {"&Attributes", 0, false, false, {{"&Bold", 34960, true}}}};

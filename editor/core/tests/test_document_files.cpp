@@ -258,13 +258,13 @@ protected:
 };
 
 TEST_F(EditorSaveHookTest, HiddenOptionsKeptWhenTheAnswerIsNo) {
-    EXPECT_NE(std::string::npos, SaveWithHiddenOption(win::IDNO).find("<TAI OPT=B><TXT>for B</TXT></TAI>"));
+    EXPECT_NE(std::string::npos, SaveWithHiddenOption(win::IDNO).find("<TAI OPT=\"B\"><TXT>for B</TXT></TAI>"));
 }
 
 TEST_F(EditorSaveHookTest, HiddenOptionsDroppedWhenTheAnswerIsYes) {
     std::string saved = SaveWithHiddenOption(win::IDYES);
     EXPECT_EQ(std::string::npos, saved.find("for B"));
-    EXPECT_NE(std::string::npos, saved.find("<TAI OPT=A><TXT>for A</TXT></TAI>"));
+    EXPECT_NE(std::string::npos, saved.find("<TAI OPT=\"A\"><TXT>for A</TXT></TAI>"));
 }
 
 TEST_F(EditorSaveHookTest, ValidationFindingsAskToSeeTheLog) {

@@ -121,7 +121,7 @@ TEST_F(EditorStructureTest, HiddenOptionsLeaveTheTagText) {
     bool removed = false;
     EXPECT_FALSE(doc->RemoveHiddenOptions("b", nullptr, &removed));
     EXPECT_TRUE(removed);
-    EXPECT_EQ("<SEC><PRT><TAI OPT=a,c><TXT>t</TXT></TAI></PRT></SEC>", Written());
+    EXPECT_EQ("<SEC><PRT><TAI OPT=\"a,c\"><TXT>t</TXT></TAI></PRT></SEC>", Written());
 }
 
 TEST_F(EditorStructureTest, ShowingEverythingReportsTheHiddenOptions) {

@@ -43,6 +43,7 @@
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/processes.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -388,6 +389,11 @@ std::string CMainFrame::StatusText(int pane) const {
 }
 
 void CMainFrame::Show() {
+    // Started hidden, the frame shows no window: the boxes it asks for show by themselves.
+    if (win::StartupShowCommand() == win::SW_HIDE) {
+        idle_.start();
+        return;
+    }
     if (maximizeAtShow_) {
         showMaximized();
     } else {

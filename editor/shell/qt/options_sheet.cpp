@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -263,6 +264,10 @@ COptionsSheet::COptionsSheet(const OptionsPages& values, QWidget* parent) : QDia
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->setObjectName(QStringLiteral("buttons"));
+    // The sheet's buttons keep their dialog ids: OK 1, Cancel 2, Help 9.
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("c1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("c2"));
+    buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("c9"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { emit helpRequested(HelpContext()); });

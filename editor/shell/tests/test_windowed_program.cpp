@@ -151,6 +151,36 @@ TEST_F(EditorShellWindowed, WithoutTheAgenciesListNoIsRememberedAtTheNextStart) 
     EXPECT_EQ(std::string::npos, Log().find("Reference List Not Found", asked + 1)) << Log();
 }
 
+// The options sheet's pages share control ids: a script's name means the shown page's
+// control, and `show` logs what that control shows before and after its click; OK is c1.
+TEST_F(EditorShellWindowed, AScriptWorksTheShownPageOfTheOptionsSheet) {
+    TurnOffListUpdates();
+    const testkit::RunResult run =
+        Start("", {{"QM_EXIT_AFTER_START", "0"}},
+              "main: click cmd34813\n"
+              "form COptionsSheet: select pages References; show c4012; click c4012; show c4012; click c1\n");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    const std::string log = Log();
+    EXPECT_EQ(std::string::npos, log.find("UNEXPECTED")) << log;
+    const std::string shown =
+        "Shown\tCOptionsSheet.c4012\tEnable Reference checking using Master Reference list below:\t";
+    EXPECT_NE(std::string::npos, log.find(shown + "enabled\tchecked\n" + shown + "enabled\tunchecked\n")) << log;
+    const std::string ini = testkit::Sandbox::ReadHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"));
+    EXPECT_NE(std::string::npos, ini.find("Preload Reference File=0")) << ini;
+}
+
+// Go To Page's window is made by its runner; a script still works it by its controls' names.
+TEST_F(EditorShellWindowed, AScriptWorksTheGoToPageWindow) {
+    TurnOffListUpdates();
+    const testkit::RunResult run =
+        Start(std::string(kWindowedProgramFile) + " /f/t/u1/aa", {{"QM_EXIT_AFTER_START", "0"}},
+              "main: click cmd34122\n"
+              "form CGoTo: show c73; set c73 1; click c1\n");
+    ASSERT_EQ(0, run.exitCode) << run.err << Log();
+    EXPECT_EQ(std::string::npos, Log().find("UNEXPECTED")) << Log();
+    EXPECT_NE(std::string::npos, Log().find("Shown\tCGoTo.c73\t1\tenabled\tunchecked\n")) << Log();
+}
+
 // Help Topics (34900) opens the editor's topic (context 34902) in the help window, or with
 // "IEHELPOPTIONS" 0 the redirect page in the desktop's browser.
 TEST_F(EditorShellWindowed, HelpTopicsShowsTheEditorTopic) {

@@ -42,13 +42,15 @@ int RunGoTo(CGoTo& form) {
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(ui::toQt(form.FormTitle()));
     auto* edit = new PageEdit(&dialog);
-    edit->setObjectName("73");
+    edit->setObjectName("c73");
     edit->setMaxLength(CGoTo::kEditLimit);
     edit->setText(ui::toQt(form.OnInitDialog()));
     edit->selectAll();
     auto* label = new QLabel("&Page Number:", &dialog);
     label->setBuddy(edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("c1");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("c2");
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* row = new QHBoxLayout;
@@ -67,9 +69,10 @@ int RunClipView(CClipView& form) {
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(ui::toQt(form.FormTitle()));
     auto* list = new QListWidget(&dialog);
-    list->setObjectName("4001");
+    list->setObjectName("c4001");
     for (const std::string& line : form.Lines()) list->addItem(ui::toQt(line));
     auto* close = new QPushButton("Close", &dialog);
+    close->setObjectName("c1");
     close->setDefault(true);
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
     auto* layout = new QVBoxLayout(&dialog);

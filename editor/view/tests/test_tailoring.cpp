@@ -154,7 +154,7 @@ TEST_F(TailoringTest, WrapsTheSelectionInQuotedOptionsAndListsThemShown) {
     ASSERT_TRUE(view->OnUpdateAddTailoringOptions());
     AnswerTyped("base bid,alt");
     view->OnAddTailoringOptions();
-    EXPECT_NE(std::string::npos, Written().find("<PRT>Part <TAI OPT=BASE BID,ALT>one</TAI></PRT>")) << Written();
+    EXPECT_NE(std::string::npos, Written().find("<PRT>Part <TAI OPT=\"BASE BID,ALT\">one</TAI></PRT>")) << Written();
     EXPECT_EQ((std::vector<std::string>{"BASE BID", "ALT"}), OptionNames());
     EXPECT_EQ(1, doc->TailoringOptions()[0].selected);
     EXPECT_FALSE(view->SelectionShown());
@@ -169,7 +169,7 @@ TEST_F(TailoringTest, AddsNamesToTheElementAtTheCaret) {
     ASSERT_TRUE(view->OnUpdateAddTailoringOptions());
     AnswerTyped("alt,base");
     view->OnAddTailoringOptions();
-    EXPECT_NE(std::string::npos, Written().find("<TAI OPT=ALT,BASE>Part one</TAI>")) << Written();
+    EXPECT_NE(std::string::npos, Written().find("<TAI OPT=\"ALT,BASE\">Part one</TAI>")) << Written();
     EXPECT_TRUE(doc->IsModified());
 }
 
@@ -212,7 +212,7 @@ TEST_F(TailoringTest, NoToTheLastNameRestoresTheNamesRemovedBefore) {
     box.Ui().AnswerMessage(win::IDOK, "Could not remove tailoring option MISSING.\nBe sure that you are positioned");
     box.Ui().AnswerMessage(win::IDNO, "Removing this tailoring option would remove the entire tag.");
     view->OnRemoveTailoringOptions();
-    EXPECT_NE(std::string::npos, Written().find("<TAI OPT=BASE,ALT>Part one</TAI>")) << Written();
+    EXPECT_NE(std::string::npos, Written().find("<TAI OPT=\"BASE,ALT\">Part one</TAI>")) << Written();
 }
 
 TEST_F(TailoringTest, RemovesOneOfSeveralNames) {
@@ -220,7 +220,7 @@ TEST_F(TailoringTest, RemovesOneOfSeveralNames) {
     view->SetCaretOffset(At("one"));
     AnswerTyped("alt");
     view->OnRemoveTailoringOptions();
-    EXPECT_NE(std::string::npos, Written().find("<TAI OPT=BASE>Part one</TAI>")) << Written();
+    EXPECT_NE(std::string::npos, Written().find("<TAI OPT=\"BASE\">Part one</TAI>")) << Written();
 }
 
 TEST_F(TailoringTest, TailoringOptionsSetsTheShownFlagsAndTheOpeningSwitchOnOkOnly) {

@@ -53,6 +53,15 @@ frmColumns::frmColumns(QTreeWidget* ctrl_, std::string sView_, QWidget* parent)
     btnHelp = new QPushButton("Help", this);
     btnUp->setToolTip("Move Item Up");
     btnDown->setToolTip("Move Item Down");
+    setObjectName(QStringLiteral("frmColumns"));
+    const std::pair<QWidget*, const char*> names[] = {{lblInstruction, "lblInstruction"},
+                                                      {lstCols, "lstCols"},
+                                                      {btnUp, "btnUp"},
+                                                      {btnDown, "btnDown"},
+                                                      {btnOK, "btnOK"},
+                                                      {btnCancel, "btnCancel"},
+                                                      {btnHelp, "btnHelp"}};
+    for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
     Twips::Place(lblInstruction, 120, 120, 4740, 675);
     Twips::Place(lstCols, 120, 870, 4050, 2850);
     Twips::Place(btnUp, 4290, 1650, 540, 480);

@@ -19,14 +19,16 @@ namespace ProjectFormsQt {
 
 namespace {
 
-// The duplicate dialog of the section operations, loaded for one showing.
-class DuplicateDialog : public ProjectForms::DuplicateForm {
+// The duplicate dialog of the section operations, loaded for one showing; the window
+// itself, so that a script works its controls.
+class DuplicateDialog : public frmDuplicate, public ProjectForms::DuplicateForm {
 public:
+    std::string FormName() const override { return frmDuplicate::FormName(); }
+    std::string FormTitle() const override { return frmDuplicate::FormTitle(); }
     int RunModal() override {
-        frmDuplicate dialog;
-        dialog.Form_Load();
-        const int result = dialog.exec();
-        OK = dialog.OK;
+        Form_Load();
+        const int result = exec();
+        ProjectForms::DuplicateForm::OK = frmDuplicate::OK;
         return result;
     }
 };

@@ -75,13 +75,17 @@ frmWorkDirs::frmWorkDirs() {
     auto* label3 = Label(this, "Label3",
                          "By default, Quillmark stores new projects in the default directory, but "
                          "you can move a project to another working directory at any time. ");
-    lstDirs_ = new CheckList(this);
+    // The frame holds the list and what works on it; its access key takes the focus to
+    // the list, the first control inside it.
+    Frame1 = new QGroupBox(QStringLiteral("&Working Directory Paths"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    lstDirs_ = new CheckList(Frame1);
     lstDirs_->setObjectName(QStringLiteral("lstDirs"));
-    btnAdd = Button(this, "btnAdd", "&Add to List...");
-    btnRemove = Button(this, "btnRemove", "&Remove from List");
-    btnDefault = Button(this, "btnDefault", "Set as &Default Directory");
-    auto* label2 = Label(this, "Label2", "Default directory for new projects");
-    lblDefDir_ = Label(this, "lblDefDir", "");
+    btnAdd = Button(Frame1, "btnAdd", "&Add to List...");
+    btnRemove = Button(Frame1, "btnRemove", "&Remove from List");
+    btnDefault = Button(Frame1, "btnDefault", "Set as &Default Directory");
+    auto* label2 = Label(Frame1, "Label2", "Default directory for new projects");
+    lblDefDir_ = Label(Frame1, "lblDefDir", "");
     lblDefDir_->setFrameStyle(QFrame::Box);
     btnOK = Button(this, "btnOK", "OK");
     btnOK->setDefault(true);
@@ -89,12 +93,13 @@ frmWorkDirs::frmWorkDirs() {
     Command3 = Button(this, "Command3", "Help");
     Twips::Place(label1, 120, 120, 6500, 500);
     Twips::Place(label3, 120, 660, 6500, 500);
-    Twips::Place(lstDirs_, 240, 1320, 4500, 2100);
-    Twips::Place(btnAdd, 4800, 1320, 1860, 375);
-    Twips::Place(btnRemove, 4800, 1800, 1860, 375);
-    Twips::Place(btnDefault, 4800, 2280, 1860, 375);
-    Twips::Place(label2, 240, 3540, 4500, 255);
-    Twips::Place(lblDefDir_, 240, 3840, 6300, 315);
+    Twips::Place(Frame1, 120, 1140, 6540, 3180);
+    Twips::Place(lstDirs_, 120, 300, 4380, 1980);
+    Twips::Place(btnAdd, 4620, 300, 1860, 375);
+    Twips::Place(btnRemove, 4620, 780, 1860, 375);
+    Twips::Place(btnDefault, 4620, 1260, 1860, 375);
+    Twips::Place(label2, 120, 2400, 4500, 255);
+    Twips::Place(lblDefDir_, 120, 2700, 6300, 315);
     Twips::Place(btnOK, 2280, 4500, 1215, 375);
     Twips::Place(btnCancel, 3600, 4500, 1215, 375);
     Twips::Place(Command3, 4920, 4500, 1215, 375);
@@ -197,6 +202,14 @@ frmConnMasters::frmConnMasters() {
     lstMasters_ = new CheckList(this);
     lstMasters_->setObjectName(QStringLiteral("lstMasters"));
     lblSearch = Label(this, "lblSearch", "Searching...");
+    lblDir_ = Label(this, "lblDir", "");
+    lblSearching = Label(this, "lblSearching", "Searching:");
+    lblSearchDir_ = Label(this, "lblSearchDir", "");
+    for (QLabel* bold : {lblDir_, lblSearching}) {
+        QFont font = bold->font();
+        font.setBold(true);
+        bold->setFont(font);
+    }
     lblTotal_ = Label(this, "lblTotal", "");
     lblDM = Label(this, "lblDM", "&Primary Master:");
     cbDefMaster_ = new QComboBox(this);
@@ -213,7 +226,10 @@ frmConnMasters::frmConnMasters() {
     Twips::Place(label1, 240, 120, 1800, 255);
     Twips::Place(label2, 2100, 120, 3000, 255);
     Twips::Place(lstMasters_, 240, 420, 7000, 2900);
-    Twips::Place(lblSearch, 240, 3420, 7000, 255);
+    Twips::Place(lblSearch, 240, 3420, 1200, 255);
+    Twips::Place(lblDir_, 1500, 3420, 5740, 255);
+    Twips::Place(lblSearching, 240, 3420, 1200, 255);
+    Twips::Place(lblSearchDir_, 1500, 3420, 5740, 255);
     Twips::Place(lblTotal_, 240, 3720, 7000, 255);
     Twips::Place(lblDM, 240, 4140, 1500, 255);
     Twips::Place(cbDefMaster_, 1800, 4080, 2400, 315);
@@ -243,6 +259,11 @@ void frmConnMasters::showEvent(QShowEvent* event) {
 
 void frmConnMasters::PumpMessages() { QApplication::processEvents(); }
 
+void frmConnMasters::SearchFoldersChanged() {
+    lblDir_->setText(ui::toQt(lblDir));
+    lblSearchDir_->setText(ui::toQt(lblSearchDir));
+}
+
 void frmConnMasters::ModelChanged() {
     setWindowTitle(ui::toQt(caption));
     lstMasters_->Show(lstMasters, -1);
@@ -250,8 +271,12 @@ void frmConnMasters::ModelChanged() {
     for (const std::string& name : cbDefMaster) cbDefMaster_->addItem(ui::toQt(name));
     cbDefMaster_->setCurrentIndex(cbDefMasterIndex);
     lblSearch->setVisible(searching);
+    lblDir_->setVisible(searching);
+    lblSearching->setVisible(scanLabelsShown);
+    lblSearchDir_->setVisible(scanLabelsShown);
+    SearchFoldersChanged();
     lblTotal_->setText(ui::toQt(lblTotal));
-    lblTotal_->setVisible(!searching);
+    lblTotal_->setVisible(lblTotalShown);
     lblDM->setVisible(!searching);
     cbDefMaster_->setVisible(!searching);
     btnOK->setEnabled(btnOKEnabled);

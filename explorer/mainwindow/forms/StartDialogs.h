@@ -4,6 +4,7 @@
 // widgets' events to the headless logic.
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,6 +32,7 @@ public:
     frmWorkDirs();
     int RunModal() override;
 
+    QGroupBox* Frame1;
     CheckList* lstDirs_;
     QLabel* lblDefDir_;
     QPushButton* btnAdd;
@@ -70,6 +72,9 @@ public:
 
     CheckList* lstMasters_;
     QLabel* lblSearch;
+    QLabel* lblDir_;
+    QLabel* lblSearching;
+    QLabel* lblSearchDir_;
     QLabel* lblTotal_;
     QLabel* lblDM;
     QComboBox* cbDefMaster_;
@@ -83,6 +88,7 @@ protected:
     void ModelChanged() override;
     void Hide() override { hide(); }
     void PumpMessages() override;
+    void SearchFoldersChanged() override;
     void showEvent(QShowEvent* event) override;
     void reject() override { btnCancel_Click(); }
 

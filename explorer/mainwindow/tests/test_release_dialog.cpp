@@ -256,19 +256,49 @@ TEST_F(MainWindowReleaseDialog, AMissingLibraryIsReportedAsTheReleaseFailing) {
 
 namespace {
 
-TEST_F(MainWindowReleaseDialog, HelpOpensItsTopic) {
-    MakeMasterCurrent();
-    Write(Startup::Globals().sProgramFolder + "\\WebHelp\\QM4.htm", "<html/>");
-    frmRelease& f = Loaded();
-    // The help library opens the page through the desktop's opener, here a recording one.
+// The program's help file, which the help library opens through the desktop's opener, here
+// a recording one.
+class MainWindowReleaseHelp : public MainWindowReleaseDialog {
+protected:
+    void SetUp() override {
+        MainWindowReleaseDialog::SetUp();
+        Write(Startup::Globals().sProgramFolder + "\\WebHelp\\QM4.htm", "<html/>");
+        opener.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
+        opener.Set("QM_ECHO_OUT", (box.Root() / "opened.txt").string());
+    }
     ScopedEnv opener;
-    opener.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
-    opener.Set("QM_ECHO_OUT", (box.Root() / "opened.txt").string());
+};
+
+TEST_F(MainWindowReleaseHelp, HelpOpensItsTopic) {
+    MakeMasterCurrent();
+    frmRelease& f = Loaded();
     f.btnHelp->click();
     bool asked = false;
     for (const std::string& line : Traced()) asked = asked || line.find("dwData = [7100]") != std::string::npos;
     EXPECT_TRUE(asked);
     EXPECT_TRUE(f.isVisible());
+}
+
+// The conflict question has Yes, No and Help; its Help, which names no topic of its own,
+// opens the help's contents.
+TEST_F(MainWindowReleaseHelp, TheConflictQuestionsHelpOpensTheContents) {
+    MakeJobProject(1, 0);
+    frmRelease& f = Loaded();
+    f.chkSubOld_->click();
+    box.Ui().AnswerMessage(win::IDNO, "");
+    f.btnOK->click();
+    ASSERT_EQ(box.Ui().Prompts().size(), 1u);
+    const ui::Prompt question = box.Ui().Prompts()[0];
+    EXPECT_EQ(question.type, win::MB_YESNO | win::MB_ICONQUESTION | win::MB_HELP);
+    ASSERT_TRUE(question.help);
+    Traced().clear();
+    question.help();
+    bool contents = false;
+    for (std::size_t i = 0; i + 1 < Traced().size(); ++i)
+        contents = contents || (Traced()[i].find("HtmlHelp") != std::string::npos &&
+                                Traced()[i + 1].find("uCommand = [1]") != std::string::npos);
+    EXPECT_TRUE(contents);
+    EXPECT_EQ(box.Ui().Prompts().size(), 1u) << "the help file was found";
 }
 
 }  // namespace

@@ -482,6 +482,17 @@ TEST(WordPublishingPipes, ALineIsCutBeforeItsThirdPipe) {
 
 namespace {
 
+// The editor's saved tailoring lists, quoted in both forms, are seen as tailoring by
+// publishing.
+TEST_F(WordPublishingTest, TheEditorsSavedTailoringIsSeenInBothForms) {
+    for (const char* form : {"tailoring_sgml", "tailoring_to_xml"}) {
+        Write(std::string(kPrint) + "02200.prn",
+              testkit::Sandbox::ReadHost(
+                  testkit::SourcePath("editor/core/tests/cases/" + std::string(form) + "/expected/tai.sec")));
+        EXPECT_TRUE(WrdQuill::HasTAI(std::string(kPrint) + "02200.prn")) << form;
+    }
+}
+
 // The tailoring dialog over the print files that hold tailoring tags: their sections, the
 // publishing instructions, loaded and settled without being shown when silent.
 TEST_F(WordPublishingTest, TailoringTagsOfThePrintFilesGoToTheDialog) {

@@ -513,6 +513,7 @@ struct FailedWriteCase {
     const char* faultPoint;  // empty: the drive is full
     const char* message;     // part of the box shown
     win::UINT icon;
+    bool result = false;  // what the writer returns after its box
 };
 
 class FailedWrite : public ProjectHeaders, public ::testing::WithParamInterface<FailedWriteCase> {
@@ -538,7 +539,7 @@ TEST_P(FailedWrite, OldHeaderStaysWhole) {
         box_.SetDrive('C', Spec(false, win::DriveUsedBytes(*win::FindDrive('C'))));
     }
     box_.Ui().AnswerMessage(win::IDOK, c.message);
-    EXPECT_FALSE(Write(c.header));
+    EXPECT_EQ(c.result, Write(c.header));
     ASSERT_FALSE(box_.Ui().Prompts().empty());
     EXPECT_EQ(c.icon, box_.Ui().Prompts().back().type & win::MB_ICONMASK);
     box_.SetDrive('C', {});
@@ -569,7 +570,7 @@ constexpr win::UINT kWarn = win::MB_ICONEXCLAMATION;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedWrite,
     ::testing::Values(FailedWriteCase{"JobHdr_Write", kJobHdr, "atomic.write", kHdrBox, kStop},
-                      FailedWriteCase{"JobHdr_Rename", kJobHdr, "atomic.rename", kHdrRenameBox, 0},
+                      FailedWriteCase{"JobHdr_Rename", kJobHdr, "atomic.rename", kHdrRenameBox, 0, true},
                       FailedWriteCase{"JobHdr_Full", kJobHdr, "", kFullHdrBox, kStop},
                       FailedWriteCase{"JobDrv_Write", kJobDrv, "atomic.write", kDrvBox, kStop},
                       FailedWriteCase{"JobDrv_Full", kJobDrv, "", kDrvBox, kStop},
@@ -580,6 +581,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedWriteCase{"Master_Rename", kMasterHdr, "atomic.rename", kMasterBox, kWarn},
                       FailedWriteCase{"Master_Full", kMasterHdr, "", kMasterBox, kWarn}),
     testkit::RowName());
+
+// The temporary file an older version left beside a job header goes before the header is
+// written.
+TEST_F(ProjectHeaders, AStaleTemporaryFileOfAnOlderVersionIsDeleted) {
+    PutHost(kJobPath + "\\pulldata\\wjob.tmp", "stale header");
+    PutHost(kJobPath + "\\pulldata\\Wjob2.tmp", "stale other header");
+    EXPECT_TRUE(FileIO::SetJobHdrInfo(job_, JobHdrInfo{}));
+    EXPECT_FALSE(std::filesystem::exists(box_.HostOf(kJobPath + "\\pulldata\\wjob.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(box_.HostOf(kJobPath + "\\pulldata\\Wjob2.tmp")));
+    EXPECT_TRUE(FileIO::SetJobOthInfo(job_, JobOthInfo{}));
+    EXPECT_FALSE(std::filesystem::exists(box_.HostOf(kJobPath + "\\pulldata\\Wjob2.tmp")));
+    EXPECT_EQ(2, EntryCount(box_.HostOf(kJobPath + "\\pulldata")));
+}
 
 // A read-only drive refuses the job header; the old one stays.
 TEST_F(ProjectHeaders, ReadOnlyDriveRefusesJobHeader) {

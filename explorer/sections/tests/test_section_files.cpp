@@ -250,6 +250,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, SectionsTemplateFill,
                                            FillRow{"LaterPlaceholdersSeeInsertedValues", "?????", "yyyy", "2026"}),
                          testkit::RowName());
 
+// The number placeholder is replaced where it stands alone, never inside a longer number.
+INSTANTIATE_TEST_SUITE_P(
+    Alone, SectionsTemplateFill,
+    ::testing::Values(
+        FillRow{"InsideALongerNumber", "Covers 100000 square metres", "07210", "Covers 100000 square metres"},
+        FillRow{"DigitAfter", "000001", "07210", "000001"}, FillRow{"DigitsOnBothSides", "1000001", "07210", "1000001"},
+        FillRow{"SixZeros", "<TXT>000000</TXT>", "07210", "<TXT>000000</TXT>"},
+        FillRow{"TenZeros", "0000000000", "07210", "0000000000"},
+        FillRow{"LettersOnBothSides", "SEC00000A", "07210", "SEC07210A"},
+        FillRow{"PunctuationOnBothSides", "(00000), [00000]. 00000-00000", "07210", "(07210), [07210]. 07210-07210"},
+        FillRow{"BetweenTags", "<SCN>00000</SCN>", "07210", "<SCN>07210</SCN>"},
+        FillRow{"AtTheEnds", "00000 and 00000", "07210", "07210 and 07210"},
+        FillRow{"AloneAfterALongerOne", "100000 00000", "07210", "100000 07210"},
+        FillRow{"NumberWithBlanksKeepsItsSpaces", "x00000x", "07 21 00", "x07 21 00x"}),
+    testkit::RowName());
+
 TEST_F(SectionsFiles, TemplateMakesTheSectionAndTrashesTheOldText) {
     Put("C:\\QM\\Templates\\BLANK.tpl",
         "<SEC><SCN>?????"

@@ -5,6 +5,7 @@
 
 #include "explorer/tailoring/TaiMarkup.h"
 #include "explorer/tailoring/tests/tailoring_fixture.h"
+#include "testkit/golden.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -56,6 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseRow{"BlanksAndQuotesTrimmed", "<TAI OPT=\"  A  , B \">x</TAI>", "A:1|B:1"},
                       ParseRow{"LowerCaseTagIsNoTag", "<tai OPT=\"A\">x</tai>", ""}),
     testkit::RowName());
+
+// The editor's saved sections (golden outputs of its round trips, SGML and XML forms): option
+// names holding blanks are read whole from the quoted lists.
+class TailoringParseEditorFiles : public TailoringTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TailoringParseEditorFiles, ReadsNamesWithBlanksWhole) {
+    const std::string text = testkit::Sandbox::ReadHost(
+        testkit::SourcePath("editor/core/tests/cases/" + std::string(GetParam()) + "/expected/tai.sec"));
+    SortCollection options;
+    Tailoring::GatherTailorOptions(text, options);
+    EXPECT_EQ(Listed(options), "FIRST OPTION:1|SECOND:1|THIRD OPTION:1|ZETA:2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TailoringParseEditorFiles, ::testing::Values("tailoring_sgml", "tailoring_to_xml"));
 
 class TailoringFiles : public TailoringTest {};
 

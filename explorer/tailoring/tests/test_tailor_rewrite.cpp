@@ -82,6 +82,31 @@ INSTANTIATE_TEST_SUITE_P(
         LeftRow{"NoEndTag", "<TAI OPT=\"A\">x", {"A"}, RewriteResult::Unclosed}),
     testkit::RowName());
 
+// The editor's saved tailoring lists (golden outputs of its round trips, SGML and XML forms)
+// rewritten: a dropped name leaves the others, blanks and all, in their quotes.
+struct SavedRow {
+    const char* name;
+    const char* editorCase;
+};
+
+class TailoringOfEditorFiles : public TailoringTest, public ::testing::WithParamInterface<SavedRow> {};
+
+TEST_P(TailoringOfEditorFiles, RewritesTheQuotedLists) {
+    const std::string text = testkit::Sandbox::ReadHost(
+        testkit::SourcePath("editor/core/tests/cases/" + std::string(GetParam().editorCase) + "/expected/tai.sec"));
+    SortCollection dropped;
+    MarkDropped(dropped, text, {"FIRST OPTION", "SECOND"});
+    const std::optional<std::string> tailored = Tailoring::TailorSectionText(text, dropped);
+    ASSERT_TRUE(tailored.has_value());
+    EXPECT_NE(tailored->find("<TAI OPT=\"ZETA,ZETA\"><TXT>Cast in place.</TXT></TAI>"), std::string::npos) << *tailored;
+    EXPECT_NE(tailored->find("<TAI OPT=\" THIRD OPTION\">seven</TAI>"), std::string::npos) << *tailored;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TailoringOfEditorFiles,
+                         ::testing::Values(SavedRow{"SgmlForm", "tailoring_sgml"},
+                                           SavedRow{"XmlForm", "tailoring_to_xml"}),
+                         testkit::RowName());
+
 class TailoringRewrite : public TailoringTest {};
 
 TEST_F(TailoringRewrite, AnEndTagEndingTheTextStopsTheRewrite) {

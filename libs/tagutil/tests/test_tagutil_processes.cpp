@@ -44,21 +44,26 @@ protected:
 struct ShowCase {
     const char* name;
     int16_t show;
+    int started;  // the show command the program was started with
 };
 
 class LaunchShowState : public TagLibProcesses, public ::testing::WithParamInterface<ShowCase> {};
 
-// The show state has nothing to act on here: hidden and shown both start the program.
-TEST_P(LaunchShowState, StartsTheProgramInTheWorkingFolderAndReturnsNonzero) {
+// The program starts in the working folder with the show command the state gives it.
+TEST_P(LaunchShowState, StartsTheProgramInTheWorkingFolderWithItsShowState) {
     fs::create_directories(sandbox_.DriveFolder('C') / "work");
     EXPECT_NE(0, QM_BIND(*lib_, LaunchAndWait)(EchoCommand("C:\\a.sec -x").c_str(), "C:\\work", GetParam().show));
     const std::string echo = Echo();
     EXPECT_NE(std::string::npos, echo.find("cwd " + (sandbox_.DriveFolder('C') / "work").string() + "\n")) << echo;
     EXPECT_NE(std::string::npos, echo.find("line C:\\a.sec -x\n")) << echo;
+    EXPECT_NE(std::string::npos, echo.find("show " + std::to_string(GetParam().started) + "\n")) << echo;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LaunchShowState,
-                         ::testing::Values(ShowCase{"Hidden", static_cast<int16_t>(0x8000)}, ShowCase{"Normal", 1}),
+                         ::testing::Values(ShowCase{"HighBitHides", static_cast<int16_t>(0x8000), 0},
+                                           ShowCase{"HighBitWithACommandHides", static_cast<int16_t>(0x8001), 0},
+                                           ShowCase{"ZeroHides", 0, 0}, ShowCase{"Normal", 1, 1},
+                                           ShowCase{"Maximized", 3, 3}),
                          testkit::RowName());
 
 TEST_F(TagLibProcesses, LaunchAndWaitReportsTheStartWhateverTheExitCode) {

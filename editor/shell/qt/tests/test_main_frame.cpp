@@ -55,6 +55,7 @@
 #include "testkit/program_runner.h"
 #include "testkit/qt_environment.h"
 #include "testkit/sandbox.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -120,6 +121,25 @@ TEST_F(EditorShellMainFrame, FirstStartWritesTheTagsBarAndClosingWritesThePlacem
     EXPECT_EQ("700", Ini("SPECEDIT", "EDITOR-W"));
     EXPECT_EQ("500", Ini("SPECEDIT", "EDITOR-H"));
     EXPECT_EQ("0", Ini("SPECEDIT", "MAXIMIZE"));
+}
+
+// Started hidden (as the explorer's waiting starts do), the frame shows no window; a box it
+// asks for still comes.
+TEST_F(EditorShellMainFrame, StartedHiddenTheFrameShowsNoWindow) {
+    NoPreload();
+    {
+        ScopedEnv hidden;
+        hidden.Set("QM_SHOW_WINDOW", "0");
+        Start(kFile);
+        QApplication::processEvents();
+        EXPECT_FALSE(frame->isVisible());
+        box.Ui().AnswerMessage(win::IDOK, "Shown");
+        EXPECT_EQ(win::IDOK, ui::ShowMessage("Shown", "QMEditor", win::MB_OK));
+        Stop();
+    }
+    Start(kFile);
+    EXPECT_TRUE(frame->isVisible()) << "the default show";
+    Stop();
 }
 
 TEST_F(EditorShellMainFrame, AFarOffPositionIsPulledOntoTheScreen) {

@@ -344,7 +344,7 @@ TEST_F(EditorViewWidgetTest, TheGoToDialogReadsItsEntry) {
     CGoTo dialog(page);
     WhenTheDialogShows([](QDialog& d) {
         EXPECT_EQ("Go To Page", d.windowTitle().toStdString());
-        auto* edit = d.findChild<QLineEdit*>("73");
+        auto* edit = d.findChild<QLineEdit*>("c73");
         ASSERT_NE(nullptr, edit);
         EXPECT_EQ("1", edit->text().toStdString());
         EXPECT_EQ(6, edit->maxLength());
@@ -363,7 +363,7 @@ TEST_F(EditorViewWidgetTest, TheSpecifierNotesDialogListsTheNoteLines) {
     CClipView dialog(*doc, false, At("a") + 1, 3);
     WhenTheDialogShows([](QDialog& d) {
         EXPECT_EQ("Specifier Notes", d.windowTitle().toStdString());
-        auto* list = d.findChild<QListWidget*>("4001");
+        auto* list = d.findChild<QListWidget*>("c4001");
         ASSERT_NE(nullptr, list);
         ASSERT_EQ(2, list->count());
         EXPECT_EQ("one", list->item(0)->text().toStdString());

@@ -37,8 +37,10 @@
 #include "editor/view/qt/tailoring_qt.h"
 #include "editor/view/search_dialogs.h"
 #include "editor/view/tag_dialog.h"
+#include "libs/spell/spell_dialogs.h"
 #include "platform/cp1252.h"
 #include "platform/gdi/recording_surface.h"
+#include "platform/modules.h"
 #include "platform/paths.h"
 
 namespace {
@@ -150,6 +152,33 @@ TEST_F(ToolWindowsTest, SpellRangeDialogFollowsTheSelection) {
     Screenshot(window, "CSpell");
     Child<QRadioButton>(window, "c57")->click();
     EXPECT_EQ(kRangeEntire, range);
+}
+
+// The spell engine's own windows, from its dialog library in the program folder: the check
+// dialog with the word and its suggestions, and the options dialog over the switches.
+TEST_F(ToolWindowsTest, TheSpellEnginesWindowsShowTheWordAndTheSwitches) {
+    const win::HMODULE module = win::LoadLibrary("SSCE5332Dialogs");
+    ASSERT_NE(0u, module);
+    auto check = reinterpret_cast<ssce::CheckWindowFn>(win::GetProcAddress(module, "SSCE_CheckWindow"));
+    auto options = reinterpret_cast<ssce::OptionsWindowFn>(win::GetProcAddress(module, "SSCE_OptionsWindow"));
+    ASSERT_NE(nullptr, check);
+    ASSERT_NE(nullptr, options);
+    box.Ui().AnswerForm("SpellCheckDialog", [this](ui::ModalForm& form) {
+        auto& window = dynamic_cast<QWidget&>(form);
+        EXPECT_EQ("concrete", ui::fromQt(Child<QLineEdit>(window, "changeTo")->text()));
+        EXPECT_EQ(2, Child<QListWidget>(window, "suggestions")->count());
+        Screenshot(window, "SpellCheckDialog");
+        return static_cast<int>(ssce::kAnswerIgnore);
+    });
+    ssce::CheckChoice choice{.word = "concreet", .suggestions = {"concrete", "concert"}, .changeTo = "concrete"};
+    EXPECT_EQ(ssce::kAnswerIgnore, check(&choice));
+    box.Ui().AnswerForm("SpellOptionsDialog", [this](ui::ModalForm& form) {
+        auto& window = dynamic_cast<QWidget&>(form);
+        Screenshot(window, "SpellOptionsDialog");
+        return win::IDCANCEL;
+    });
+    ssce::Switches switches;
+    EXPECT_FALSE(options(&switches));
 }
 
 TEST_F(ToolWindowsTest, MarginsWindowChecksOnLeavingAndStoresOnOk) {
