@@ -96,6 +96,11 @@ std::int16_t RestoreDisk(Session& session, const ProjRec& proj, const std::strin
         FileIO::MkAllDirs(proj.path + "\\prntdata\\Word");
         FileIO::CopyFolderContents(from, proj.path + "\\prntdata\\Word", foundSubfolder, "", true, false, 2, false);
     }
+    if (!session.bCancel && Lib::ExistsFolder(folder + "Exports")) {
+        std::string from = folder + "Exports";
+        FileIO::MkAllDirs(proj.path + "\\Exports");
+        FileIO::CopyFolderContents(from, proj.path + "\\Exports", foundSubfolder, "", true, false, 2, false);
+    }
     for (const DiskFile& file : FilesOf(folder)) {
         session.Status("Restoring file " + file.name);
         session.Pump();

@@ -49,7 +49,12 @@ protected:
 
     // Opens the section in its own form, validates it and saves it; the saved bytes.
     std::string ValidateAndSave(const fs::path& source) {
-        const std::string original = testkit::Sandbox::ReadHost(source);
+        return OpenAndSave(source, testkit::Sandbox::ReadHost(source), QSize(900, 640), true);
+    }
+
+    // Opens the bytes as the section in a window of the size, validates them when asked,
+    // and saves; the saved bytes.
+    std::string OpenAndSave(const fs::path& source, const std::string& original, QSize size, bool validate) {
         const bool xml = original.rfind("<?xml", 0) == 0;
         testkit::Sandbox::WriteHost(
             box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
@@ -61,12 +66,14 @@ protected:
         auto app = std::make_unique<CQMEditorApp>();
         auto frame = std::make_unique<CMainFrame>(*app);
         EXPECT_TRUE(app->InitInstance(*frame, path + " /aa"));
-        frame->resize(900, 640);
+        frame->resize(size);
         frame->show();
         EXPECT_NE(nullptr, app->FindOpenDocument(path));
-        if (source.filename() == kPictured) KeepPicture(*frame);
-        box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
-        frame->Action(kToolsValidate)->trigger();
+        if (validate && source.filename() == kPictured) KeepPicture(*frame);
+        if (validate) {
+            box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
+            frame->Action(kToolsValidate)->trigger();
+        }
         frame->Action(kFileSave)->trigger();
         frame->close();
         frame.reset();
@@ -94,6 +101,21 @@ TEST_F(DemoMasterInTheEditor, EverySectionIsValidAndSavesToTheSameBytes) {
         SCOPED_TRACE(section.filename().string());
         const std::string saved = ValidateAndSave(section);
         EXPECT_TRUE(testkit::MatchesGolden(section, saved));
+    }
+}
+
+// Ten opens and saves without an edit, each in a window of another size (the tables laid
+// out to other widths and heights): every section keeps its bytes each time.
+TEST_F(DemoMasterInTheEditor, TenOpenSaveCyclesInWindowsOfOtherSizesKeepEveryByte) {
+    const QSize sizes[] = {{900, 640}, {1280, 900}, {640, 480}, {1600, 400}, {720, 1000}};
+    for (const fs::path& section : DemoSections()) {
+        SCOPED_TRACE(section.filename().string());
+        const std::string original = testkit::Sandbox::ReadHost(section);
+        std::string bytes = original;
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            bytes = OpenAndSave(section, bytes, sizes[cycle % std::size(sizes)], false);
+            ASSERT_TRUE(testkit::SameBytes(original, bytes)) << "cycle " << cycle + 1;
+        }
     }
 }
 
