@@ -46,7 +46,9 @@ int Box(const std::string& text, const char* title, win::UINT type) { return ui:
 
 CQMEditorDoc::CQMEditorDoc() : file_(win::INVALID_HANDLE_VALUE), lastBackup_(std::time(nullptr)) {
     const EditorOptions& o = Options();
-    escapeSet_ = o.useXmlFormat != 0 && o.convertHex14ForXml != 0 ? std::string("&<>\x14\x05") : std::string("&<>");
+    // The XML form writes its breaks and reserved table lines as tags whatever the setting
+    // says: the bytes themselves are not well-formed XML.
+    escapeSet_ = o.useXmlFormat != 0 ? std::string("&<>\x14\x05") : std::string("&<>");
 }
 
 CQMEditorDoc::~CQMEditorDoc() {

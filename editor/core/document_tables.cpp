@@ -24,6 +24,15 @@ int AttributeOr(const StackEntry* entry, std::string_view name, int fallback) {
 
 // The reserved lines before the table's end, at least 1: "<BRL/>" markers, and the bytes
 // 0x05 that the SGML form writes for them, so a file saved in that form reads back alike.
+// The block as read, framed as the grid writes its markup (what it writes before the
+// block's "<WBK>" and after its "</WBK>"); empty when the grid writes no block.
+std::string KeptMarkup(const std::string& saved, std::string_view block) {
+    const std::size_t open = saved.find(kBlockOpen);
+    const std::size_t close = saved.rfind(kBlockClose);
+    if (open == std::string::npos || close == std::string::npos) return {};
+    return saved.substr(0, open) + std::string(block) + saved.substr(close + kBlockClose.size());
+}
+
 int ReservedLines(std::string_view after) {
     const std::string_view table = after.substr(0, after.find(kTableEnd));
     int lines = static_cast<int>(std::count(table.begin(), table.end(), kTableLine));
@@ -140,6 +149,7 @@ bool CQMEditorDoc::MakeGrid(std::string_view block, int reservedLines, StackEntr
     grid->entry = entry;
     grid->SetReservedLines(reservedLines);
     grid->SetHeaderRows(std::clamp(AttributeOr(entry, "HEADERROWS", 1), 0, 8));
+    grid->keptMarkup = KeptMarkup(grid->SaveTableMarkup(), block);
     RegisterTable(grid.get());
     gridOf_[entry] = std::move(grid);
     return true;
@@ -169,11 +179,14 @@ bool CQMEditorDoc::OwnsGrid(const QMCug* grid) const {
 
 std::string CQMEditorDoc::WriteTable(const StackEntry* entry) const {
     if (QMCug* grid = GridOf(entry)) {
+        if (!grid->edited && !grid->keptMarkup.empty()) return grid->keptMarkup;
         grid->FitRowsToLines(1);
         std::string markup = grid->SaveTableMarkup();
         grid->RestoreRowHeights();
         // A table whose markup cannot be written fails the save rather than vanish.
         if (markup.empty()) tableWriteFailed_ = true;
+        grid->keptMarkup = markup;
+        grid->edited = false;
         return markup;
     }
     const auto block = tables_.find(entry);

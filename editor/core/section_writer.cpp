@@ -166,7 +166,7 @@ bool CQMEditorDoc::WriteIncludeFile(const StackEntry* e, int after, std::string&
 int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
     const EditorOptions& o = Options();
     const bool xml = o.useXmlFormat != 0;
-    const bool hex14 = xml && o.convertHex14ForXml != 0;
+    const bool hex14 = xml;  // a raw marker would not be well-formed XML
     const bool blSpaces = xml && o.convertBlSpaces != 0;
     const bool lineBreaks = o.addTextLineBreaks != 0;
     CEditorView* view = GetView();

@@ -304,6 +304,11 @@ public:
     }
 
     StackEntry* entry = nullptr;  // the TAB begin entry the grid shows
+    // The markup as read or last written, and whether the table was edited since: an
+    // unedited table writes the kept markup, so what the view did to its sizes never
+    // reaches the file.
+    std::string keptMarkup;
+    bool edited = false;
 };
 
 // What a new grid is made for: its document and entry, the BORDERS and BSTYLE values and

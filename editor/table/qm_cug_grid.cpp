@@ -218,6 +218,7 @@ void QMCugGrid::ReplayTableRecord(int kind, bool undo, int column, int row, int 
 }
 
 void QMCugGrid::SetModified() {
+    edited = true;
     if (document_ != nullptr) document_->SetModifiedFlag(!document_->IsReadOnly());
 }
 

@@ -33,17 +33,17 @@ bool TakeRoom(std::string& buffer, int size) {
 }
 
 // Clipboard text as the editor's text: tabs become its tab byte, line feeds and form feeds
-// its return, and every other byte below 32 is dropped.
+// its return, and the bytes 2, 3 and 13 are dropped; every other byte (a copied break, a
+// table's reserved lines) stays as it was copied.
 std::string ConvertPastedText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
         if (c == '\t') {
             out += kTab;
         } else if (c == '\n' || c == '\f') {
             out += kLineBreak;
-        } else if (u >= 32) {
+        } else if (c != '\x02' && c != '\x03' && c != '\r') {
             out += c;
         }
     }

@@ -24,6 +24,7 @@
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/find.h"
 #include "platform/read_cache.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -43,6 +44,27 @@ std::string SameFolderText(const std::string& folder) { return win::FoldCase(Lib
 
 bool WordIsSections(const ProjRec& project) {
     return SameFolderText(Lib::QmWQUILLDir(project)) == SameFolderText(Lib::GetSectionsDir(project, false));
+}
+
+// The Word files' place in the backup: the print folder's "word" folder under its name as
+// it stands on disk, so a restore gives it back as it was; "Word" for a folder of
+// another name.
+std::string WordPlace(const ProjRec& project) {
+    win::WIN32_FIND_DATA found{};
+    const win::HANDLE find = win::FindFirstFile(win::NoTrailingBackslash(Lib::QmWQUILLDir(project)).c_str(), &found);
+    std::string name = "Word";
+    if (find != win::INVALID_HANDLE_VALUE) {
+        if (win::EqualNoCase(found.cFileName, name)) name = found.cFileName;
+        win::FindClose(find);
+    }
+    return "prntdata\\" + name + "\\";
+}
+
+// The project's Exports folder (the tailoring and register exports), in its work folder.
+std::string ExportsFolder(const ProjRec& project) {
+    std::string path;
+    std::int32_t type = 0;
+    return win::NoTrailingBackslash(Lib::QmWorkDir(project, path, type, true)) + "\\Exports";
 }
 
 std::string SuppFolder() { return Lib::GetFolderFromPath(Lib::QMSuppRefPath()); }
@@ -112,9 +134,11 @@ bool CopyProject(CopyRun& run, const Selection& selection, bool zip) {
         ok = CopyFolder(run, Lib::QmPDFDir(project), root + "prntdata\\pdf\\", "prntdata\\pdf", {}, true);
     if (ok && selection.word) {
         const bool inSections = WordIsSections(project);
-        ok = CopyFolder(run, Lib::QmWQUILLDir(project), root + "prntdata\\Word\\", "WordQuill",
+        ok = CopyFolder(run, Lib::QmWQUILLDir(project), root + WordPlace(project), "WordQuill",
                         inSections ? ".DOC" : "", false, inSections);
     }
+    if (ok && Lib::ExistsFolder(ExportsFolder(project)))
+        ok = CopyFolder(run, ExportsFolder(project), root + "Exports\\", "Exports");
     return ok;
 }
 
@@ -287,6 +311,7 @@ std::int64_t GetBackSize(const Selection& selection) {
             if (selection.processed) size += FolderSize(Lib::QmPrintDir(project, false), false);
             if (selection.pdf) size += FolderSize(Lib::QmPDFDir(project), true);
             if (selection.word && !WordIsSections(project)) size += FolderSize(Lib::QmWQUILLDir(project), false);
+            if (Lib::ExistsFolder(ExportsFolder(project))) size += FolderSize(ExportsFolder(project), false);
             return size;
         }
         case Kind::SuppRef:

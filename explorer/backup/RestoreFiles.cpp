@@ -116,6 +116,7 @@ std::int16_t RestoreDisk(Session& session, const ProjRec& proj, const std::strin
     CopyFolderWithoutLinks(folder, "Prntdata", proj.path + "\\Prntdata", anyFailed);
     session.Pump();
     if (!session.bCancel) CopyFolderWithoutLinks(folder, "WordQuill", proj.path + "\\prntdata\\Word", anyFailed);
+    if (!session.bCancel) CopyFolderWithoutLinks(folder, "Exports", proj.path + "\\Exports", anyFailed);
     for (const DiskFile& file : FilesOf(folder)) {
         session.Status("Restoring file " + file.name);
         session.Pump();

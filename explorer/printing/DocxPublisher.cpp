@@ -84,10 +84,12 @@ std::vector<std::string> WordFiles(const std::string& folder, const std::string&
     return names;
 }
 
-// What the job's print run leaves out (notes, revisions, dates: the Format word of the
-// print folder's LASTPRNT.DFT) the published files leave out too.
+// What the project's print run leaves out (notes, revisions, dates: the Format word of its
+// LASTPRNT.DFT, which a job keeps in its sections folder beside the print folder and a
+// master in its print folder) the published files leave out too.
 std::uint32_t PrintedHides(const std::string& printFolder) {
-    const std::optional<std::string> bytes = win::ReadFileBytes(printFolder + "\\LASTPRNT.DFT");
+    std::optional<std::string> bytes = win::ReadFileBytes(FolderOf(printFolder) + "\\pulldata\\LASTPRNT.DFT");
+    if (!bytes) bytes = win::ReadFileBytes(printFolder + "\\LASTPRNT.DFT");
     ::PrintFormat format{};
     if (!bytes || bytes->size() < offsetof(::PrintFormat, Format) + sizeof format.Format) return 0;
     std::memcpy(&format.Format, bytes->data() + offsetof(::PrintFormat, Format), sizeof format.Format);

@@ -114,6 +114,7 @@ struct clsWebExcel::Writing {
     std::unique_ptr<ReportWorkbook> book;
     std::unique_ptr<ReportProgress> progress;
     bool cancelled = false;
+    bool bookFailed = false;  // the workbook could not be saved; the page was finished
 
     // Entry 0 is always empty: it stands for a field not declared.
     const std::string& Value(std::int16_t field) const {

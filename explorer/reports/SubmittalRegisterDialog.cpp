@@ -243,8 +243,10 @@ void SubmittalRegisterDialog::Export() {
         JobInfo info;
         FileIO::GetJobInfo(job_, info);
         writer_ = std::make_unique<clsWebExcel>();
+        // A workbook that could not be saved was reported; the other files still go out.
         if (!Create_HTM_and_XLS_Files(*writer_, workFolder, *this, {info.Title, info.Location, info.Contract},
-                                      Window()))
+                                      Window()) &&
+            !writer_->OnlyTheWorkbookFailed())
             return;
     }
     result_.Clear();

@@ -170,6 +170,8 @@ bool clsWebExcel::CreateTheFiles(win::HWND owner) {
     return done;
 }
 
+bool clsWebExcel::OnlyTheWorkbookFailed() const { return run_ && run_->bookFailed; }
+
 bool clsWebExcel::Run(win::HWND owner) {
     std::optional<std::string> bytes = win::ReadFileBytes(def_->specs.InputFileName);
     if (!bytes) throw vb::Error(53);
@@ -284,7 +286,7 @@ void clsWebExcel::Finalize_HTM_and_XLS_Processing() {
     };
     if (w.progress) w.progress->Bar2Maximum(w.book->FinishSteps());
     w.book->Format(static_cast<std::int16_t>(w.lineCount + def_->firstDataRow - 1), advance);
-    if (!w.book->Save(advance)) w.cancelled = true;
+    if (!w.book->Save(advance)) w.cancelled = w.bookFailed = true;
 }
 
 void clsWebExcel::CloseProgress() {

@@ -42,6 +42,9 @@ public:
     // in a box) or without a validation. The calling window is disabled while the progress
     // window shows and always enabled again.
     bool CreateTheFiles(win::HWND CallingForm_form);
+    // After CreateTheFiles returned false: true when the workbook alone could not be saved
+    // (reported in its box), so the web page was still written.
+    bool OnlyTheWorkbookFailed() const;
     void AddLookupEntry(std::int16_t InputFieldNumber_i_PARAM, const std::string& LookupKey_str_PARAM,
                         const std::string& LookupValue_str_PARAM);
     std::int16_t AddBoxEntry(std::int32_t BoxType_PARAM);

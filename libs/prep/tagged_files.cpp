@@ -10,7 +10,6 @@
 #include "libs/abi/QmTagLib.h"
 #include "libs/common/crt_files.h"
 #include "libs/common/format.h"
-#include "libs/prep/prep_settings.h"
 #include "libs/prep/print_file.h"
 #include "libs/prep/read_ahead.h"
 #include "libs/prep/shared/global_buffer.h"
@@ -49,11 +48,35 @@ void BreakTagsToMarkers(char* text) {
     *out = '\0';
 }
 
-// What SaveTextFile writes of the text.
-std::string SavedPart(const char* text, bool append) {
+// The text with the markers inside each workbook block ("<WBK>" to "</WBK>") written as
+// "<BRK/>", those outside kept.
+std::string WorkbookMarkersToBreakTags(std::string_view text) {
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t open = text.find("<WBK>"); open != std::string_view::npos; open = text.find("<WBK>", at)) {
+        const std::size_t close = std::min(text.find("</WBK>", open), text.size());
+        out.append(text.substr(at, open - at));
+        out += MarkersToBreakTags(text.substr(open, close - open));
+        at = close;
+    }
+    out.append(text.substr(std::min(at, text.size())));
+    return out;
+}
+
+// The length of the line end (CR LF, or a lone LF) at the start of the text.
+std::size_t LineEndAt(std::string_view text) {
+    if (text.starts_with("\r\n")) return 2;
+    return text.starts_with("\n") ? 1 : 0;
+}
+
+// What SaveTextFile writes of the text: up to "</SEC>" and, with `lineEnd`, the line end
+// that closes it, so a rewritten section ends as it began.
+std::string SavedPart(const char* text, bool append, bool lineEnd) {
     std::string_view body(text);
-    if (const std::size_t end = body.find("</SEC>"); end != std::string_view::npos)
-        body = body.substr(0, end + std::strlen("</SEC>"));
+    if (const std::size_t end = body.find("</SEC>"); end != std::string_view::npos) {
+        const std::size_t cut = end + std::strlen("</SEC>");
+        body = body.substr(0, cut + (lineEnd ? LineEndAt(body.substr(cut)) : 0));
+    }
     const bool xml = body.substr(0, kXmlHeadWindow).find("<?xml version=") != std::string_view::npos;
     if (append) {
         if (const std::size_t open = body.find("<SEC"); open != std::string_view::npos) {
@@ -61,8 +84,9 @@ std::string SavedPart(const char* text, bool append) {
             body = close == std::string_view::npos ? std::string_view() : body.substr(close + 1);
         }
     }
-    const bool convert = xml && ReadSetting(Setting::ConvertBreaks, 0) != 0;
-    return convert ? MarkersToBreakTags(body) : std::string(body);
+    // A raw marker is not well-formed XML: the XML form always gets "<BRK/>". A table's
+    // workbook block holds "<BRK/>" in either form.
+    return xml ? MarkersToBreakTags(body) : WorkbookMarkersToBreakTags(body);
 }
 
 }  // namespace
@@ -110,7 +134,7 @@ char* LoadTextFile(const char* format, const char* first, const char* second, in
 int32_t SaveTextFile(const char* text, const char* format, const char* first, const char* second, bool append) {
     const std::string path = PathAt(format, first, second);
     if (text == nullptr || path.empty()) return 0;
-    const std::string bytes = SavedPart(text, append);
+    const std::string bytes = SavedPart(text, append, !append);
     if (append) {
         std::FILE* file = win::OpenFile(path, "ab");
         if (file == nullptr) return 0;
@@ -122,7 +146,7 @@ int32_t SaveTextFile(const char* text, const char* format, const char* first, co
 
 int32_t SavePrintFile(const char* text, const std::string& path) {
     if (text == nullptr || path.empty()) return 0;
-    const std::string bytes = SavedPart(text, false);
+    const std::string bytes = SavedPart(text, false, false);
     PrintFile file;
     if (!file.Open(path, true)) return 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) == bytes.size();

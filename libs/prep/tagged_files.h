@@ -32,14 +32,15 @@ constexpr int32_t kQuarterSlack = -1;
 // the line-break marker. Free the buffer with FreeGlobalBuffer.
 char* LoadTextFile(const char* format, const char* first, const char* second, int32_t* size, bool convert);
 
-// Writes the text (cut after "</SEC>") to the formatted path: a new version put in place
-// when whole, or appended behind the head and "<SEC ...>" tag with `append`. In the XML
-// form, with CONVERTHEX14FORXML (default 0) set, the marker is written as "<BRK/>".
+// Writes the text (cut after "</SEC>" and, when whole, the line end behind it) to the
+// formatted path: a new version put in place when whole, or appended behind the head and
+// "<SEC ...>" tag with `append`. In the XML form the marker is written as "<BRK/>".
 // 1 written, 0 when the file cannot be written (the old file then stays whole).
 int32_t SaveTextFile(const char* text, const char* format, const char* first, const char* second, bool append);
 
-// Writes the text as SaveTextFile does (without `append`) to a file of the print folder,
-// through PrintFile: put in place when whole, not synced. 1 written, 0 when it cannot be.
+// Writes the text as SaveTextFile does (without `append`, and cut right after "</SEC>") to
+// a file of the print folder, through PrintFile: put in place when whole, not synced. 1
+// written, 0 when it cannot be.
 int32_t SavePrintFile(const char* text, const std::string& path);
 
 // The supplemental reference list ("Supp Ref Path" of the settings store, else SUPP.REF

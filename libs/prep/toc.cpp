@@ -224,11 +224,10 @@ void WriteSectionToc(std::FILE* stream, char* text, const char* name, bool withS
     SetProgressText(kProgressReport, withScope ? "Section Table of Contents w/Scope" : "Section Table of Contents");
     if (stream == nullptr || text == nullptr) return;
     const char* kind = sectionHead ? "SEC" : "DOC";
-    const int32_t convert = ReadSetting(Setting::ConvertBreaks, 0);
     const int32_t useXsl = ReadSetting(Setting::XmlUseXsl, 1);
     const int32_t xml = std::string_view(text, strnlen(text, 35)).find("<?xml version=") != std::string_view::npos;
     const int32_t savedConvert = Flags().convertBreaks;
-    Flags().convertBreaks = xml != 0 ? convert : 0;
+    Flags().convertBreaks = xml;  // the XML form always writes its breaks as "<BRK/>"
     const char* quote = xml != 0 ? "\"" : "";
     if (xml != 0) WriteTagged(stream, "%s", XmlHead(kind, sectionHead && useXsl != 0, "<TOC>"));
     else

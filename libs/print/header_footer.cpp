@@ -119,6 +119,8 @@ int PartWidth(win::HDC dc, const std::string& text) {
     return size.cx;
 }
 
+constexpr win::COLORREF kLineColour = 0;
+
 void DrawLine(win::HDC dc, const HeaderFooterPage& page, const char* text, int y) {
     const LineParts parts = SplitLine(FillPageAndSection(text, page.page, page.section));
     if (!page.output) return;
@@ -137,6 +139,8 @@ void DrawHeaderFooterLines(win::HDC dc, const HeaderFooterPage& page, const char
                            int lineNumber, bool isHeader) {
     if (first == nullptr || *first == '\0') return;
     const win::HGDIOBJ previous = win::SelectObject(dc, page.baseFont);
+    // The lines have their own format: black, whatever colour the page's last text run left.
+    const win::COLORREF previousColour = win::SetTextColor(dc, kLineColour);
     const int h = [&] {
         win::SIZE size{};
         win::GetTextExtentPoint32(dc, "S", 1, &size);
@@ -145,6 +149,7 @@ void DrawHeaderFooterLines(win::HDC dc, const HeaderFooterPage& page, const char
     const int y = isHeader ? page.textArea.top - h * (7 - lineNumber) : page.textArea.bottom + h * (lineNumber - 60);
     DrawLine(dc, page, first, y);
     if (second != nullptr && *second != '\0') DrawLine(dc, page, second, y + h);
+    win::SetTextColor(dc, previousColour);
     if (previous != 0) win::SelectObject(dc, previous);
 }
 

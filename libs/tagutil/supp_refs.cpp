@@ -161,8 +161,7 @@ std::string Skeleton(SkeletonForm form) {
 
 SkeletonForm ChosenForm() {
     const bool xml = GetOurProfileInt("QMEditor", "USEXMLFORMAT", 0, "QUILLSGML.INI") != 0;
-    const bool brk = xml && GetOurProfileInt("QMEditor", "CONVERTHEX14FORXML", 0, "QUILLSGML.INI") != 0;
-    return {xml, brk};
+    return {xml, xml};  // a raw marker would not be well-formed XML
 }
 
 int32_t GenerateFromMaster(win::HWND owner, const char* supPath, const char* refPath) {
@@ -179,8 +178,8 @@ int32_t GenerateFromMaster(win::HWND owner, const char* supPath, const char* ref
 
 int32_t GenerateWithoutMaster(win::HWND owner, const char* supPath, const char* supTpl) {
     if (!Empty(supTpl) && Exists(supTpl)) {
-        CopyTemplateFile(supTpl, supPath, kTemplateOpenError);
-        return 1;
+        // A copy that failed is reported as a failure: the caller must not say it was made.
+        return CopyTemplateFile(supTpl, supPath, kTemplateOpenError) == 0 ? 1 : -1;
     }
     if (owner != 0) ShowLibMessage(owner, kNoTemplate, kTitle, win::MB_OK | win::MB_ICONERROR);
     const std::string list = Skeleton(ChosenForm());

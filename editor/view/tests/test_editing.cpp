@@ -214,18 +214,23 @@ const EditCase kEditingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditorViewEditTest, ::testing::ValuesIn(kEditingCases), testkit::RowName());
 
-TEST_F(EditorViewEditTest, PasteConvertsReturnsAndTabsAndDropsOtherControlBytes) {
+// Only the bytes 2, 3 and 13 are dropped: a copied break (20) and the other low bytes
+// come back as they were copied.
+TEST_F(EditorViewEditTest, PasteConvertsReturnsAndTabsAndDropsOnlyBytes2_3And13) {
     Start({"", kText, false, "def", 0, {}, ""});
     SetClipboard(
-        "a\r\nb\tc\x05\x04\x02"
-        "d");
+        "a\r\nb\tc\x04\x02\x03"
+        "d\x14"
+        "e");
     view->OnEditPaste();
     const int at = At("abc ") + 4;
     EXPECT_EQ(std::string("a\x14"
                           "b\x13"
-                          "cddef",
-                          9),
-              std::string(doc->Text() + at, 9));
+                          "c\x04"
+                          "d\x14"
+                          "edef",
+                          11),
+              std::string(doc->Text() + at, 11));
 }
 
 TEST_F(EditorViewEditTest, PastedTailoringOptionsJoinTheDocumentsList) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "explorer/addsections/AddExecute.h"
 #include "explorer/addsections/tests/addsections_fixture.h"
 #include "explorer/projects/PullTable.h"
 #include "platform/fault.h"
+#include "testkit/golden.h"
+#include "testkit/program_runner.h"
 
 namespace {
 
@@ -55,6 +59,27 @@ TEST_F(AddExecute, AReplacementFromAnotherMasterHoldsInEverySortOrder) {
         EXPECT_EQ(Print::MyTrim(outline[0].Source), "MAST2");
         EXPECT_FALSE(Exists(AddSecs::PendingFile(job_)));
     }
+}
+
+// The sixteen demonstration sections, some in each form, added to the job from a master:
+// each copy holds every byte of its master's file, its closing line end included.
+TEST_F(AddExecute, AddedDemoSectionsKeepEveryByte) {
+    namespace fs = std::filesystem;
+    const fs::path demo = testkit::BuiltProgramFolder() / "Masters" / "DEMO";
+    ContentsList list;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(demo)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".sec" && name != "pull.tbl") continue;
+        Put(std::string(kMaster2Path) + "\\" + name, testkit::Sandbox::ReadHost(entry.path()));
+        if (name == "pull.tbl") continue;
+        names.push_back(name);
+        list.SaveItem("Add Section", "MAST2", entry.path().stem().string(), "DEMO", kMaster2Path);
+    }
+    ASSERT_EQ(16u, names.size());
+    ASSERT_TRUE(AddSecs::CarryOut(list, Exec()));
+    for (const std::string& name : names)
+        EXPECT_TRUE(testkit::SameBytes(testkit::Sandbox::ReadHost(demo / name), Get(JobFile(name)))) << name;
 }
 
 TEST_F(AddExecute, AnOverwriteWhoseSourceVanishedKeepsTheOldSection) {

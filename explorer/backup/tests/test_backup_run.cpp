@@ -40,13 +40,13 @@ TEST_F(BackupRun, AZipHoldsTheJobUnderItsLayoutHiddenFilesIncluded) {
     const fs::path archive = Host("C:\\bk\\ABC_J.zip");
     const std::vector<std::string> expected = {"ABC_J.QMB",
                                                "prntdata/",
-                                               "prntdata/Word/",
-                                               "prntdata/Word/01 10 00.doc",
                                                "prntdata/pdf/",
                                                "prntdata/pdf/A/",
                                                "prntdata/pdf/A/a.pdf",
                                                "prntdata/pdf/top.pdf",
                                                "prntdata/print.ps",
+                                               "prntdata/word/",
+                                               "prntdata/word/01 10 00.doc",
                                                "pulldata/",
                                                "pulldata/.notes",
                                                "pulldata/01 10 00.sec",
@@ -76,10 +76,10 @@ TEST_F(BackupRun, ANormalFormatBackupPutsTheSectionsAtTheRoot) {
                                                "ABC_J.QMB",
                                                "Wjob2.hdr",
                                                "job.otl",
-                                               "prntdata/Word/01 10 00.doc",
                                                "prntdata/pdf/A/a.pdf",
                                                "prntdata/pdf/top.pdf",
                                                "prntdata/print.ps",
+                                               "prntdata/word/01 10 00.doc",
                                                "pull.tbl",
                                                "wjob.hdr"};
     EXPECT_EQ(names, expected);

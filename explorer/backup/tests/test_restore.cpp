@@ -192,6 +192,36 @@ TEST_F(Restore, ANormalFormatFolderFollowsNoLink) {
     EXPECT_EQ(restored.count("PRNTDATA/PDF/A/A.PDF"), 1u);
 }
 
+// The folders below a folder, by their names as they stand on disk.
+std::vector<std::string> FoldersOf(const fs::path& root) {
+    std::vector<std::string> folders;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_directory()) folders.push_back(fs::relative(entry.path(), root).generic_string());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+// Every folder the job has comes back under its own name as it stood on disk, its Exports
+// folder with the tailoring and register exports included, from either kind of backup
+// (a PDF folder deeper than one level down is not part of a backup).
+class RestoreFolders : public Restore, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestoreFolders, EveryFolderOfTheJobComesBackUnderItsOwnName) {
+    const bool normal = GetParam();
+    Put(std::string(backup_test::kJob) + "\\Exports\\tailor.txt", "exported options");
+    std::vector<std::string> expected = FoldersOf(Host(backup_test::kJob));
+    std::erase(expected, "prntdata/pdf/A/B");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+    ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", normal)));
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Job \"NEW\" successfully restored to working directory C:\\QM.");
+    ASSERT_TRUE(Restored(Request("NEW", normal ? "ABC_J.QMB" : "ABC_J.zip", normal ? "Normal" : "Zip")));
+    EXPECT_EQ(FoldersOf(Host("C:\\QM\\Jobs\\NEW")), expected);
+    EXPECT_EQ(Get("C:\\QM\\Jobs\\NEW\\Exports\\tailor.txt"), "exported options");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RestoreFolders, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Normal" : "Zip"; });
+
 // A disk set cut short (no LastDisk on a removable drive) and cancelled at the prompt.
 TEST_F(Restore, ACancelledDiskPromptLeavesTheJobAsItWas) {
     const fs::path disk = sandbox_.AddDrive('A', {.type = "removable", .free = 10000000});

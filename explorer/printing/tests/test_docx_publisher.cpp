@@ -16,6 +16,7 @@
 #include "explorer/printing/tests/publishing_fixture.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
+#include "libs/abi/print_format_bits.h"
 #include "libs/print/print_styles.h"
 #include "platform/zip.h"
 #include "tagformat/tag_format.h"
@@ -327,5 +328,65 @@ TEST_F(DocxPublisherTest, AReadOnlyWordFolderKeepsTheOldFile) {
               Prompt(0));
     EXPECT_EQ("old", testkit::Sandbox::ReadHost(box.HostOf("R:\\word\\01010.docx")));
 }
+
+}  // namespace
+
+namespace {
+
+// The paragraphs' text as python-docx reads the document, one line each.
+std::string WordReaderText(const std::filesystem::path& docx) {
+    const testkit::RunResult read = testkit::RunProgram(
+        "/usr/bin/python3",
+        {"-c", "import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs: print(p.text)", docx.string()});
+    EXPECT_EQ(0, read.exitCode) << read.err;
+    return read.out;
+}
+
+struct HiddenTextCase {
+    const char* name;
+    std::uint32_t format;  // the print options of the job's last run
+    bool notes;
+    bool deleted;
+    bool dates;
+};
+
+class DocxPrintOptions : public DocxPublisherTest, public ::testing::WithParamInterface<HiddenTextCase> {};
+
+// The print options of the job's last run (kept in its sections folder) decide what the
+// published document holds, as they decide what the PDF holds: notes, deleted text and
+// the section date go when their option is off; the final text always stays.
+TEST_P(DocxPrintOptions, TheDocumentHoldsWhatThePrintOptionsKeep) {
+    const HiddenTextCase& c = GetParam();
+    ::PrintFormat last{};
+    last.Format = c.format;
+    Write("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\LASTPRNT.DFT",
+          std::string(reinterpret_cast<const char*>(&last), sizeof last));
+    Write(std::string(kPrint) + "02200.prn",
+          "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><MTA NAME=SUBFORMAT CONTENT=NEW><SCN>SECTION 02200</SCN>\x14"
+          "<DTE>Dated 2024-03-05</DTE>\x14"
+          "<TXT>Paint <DEL>Colours</DEL><ADD>Colors</ADD> stay.</TXT>\x14"
+          "<NTE><TXT>Writer reminder words.</TXT></NTE>\x14</SEC>");
+    request.PrintFiles = {"02200.prn"};
+    box.Ui().AnswerMessage(win::IDOK, "truncated");
+    std::int16_t start = 1;
+    ASSERT_EQ(1, WrdQuill::ConvertSecToWord(request, start));
+    const std::string text = WordReaderText(Host(std::string(kWord) + "\\02200.docx"));
+    EXPECT_NE(std::string::npos, text.find("SECTION 02200")) << text;
+    EXPECT_NE(std::string::npos, text.find(c.deleted ? "Paint ColoursColors stay." : "Paint Colors stay.")) << text;
+    EXPECT_EQ(c.notes, text.find("Writer reminder words.") != std::string::npos) << text;
+    EXPECT_EQ(c.dates, text.find("Dated 2024-03-05") != std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, DocxPrintOptions,
+                         ::testing::Values(HiddenTextCase{"AllShown", 0, true, true, true},
+                                           HiddenTextCase{"NoNotes", print_bits::kFmtNoNotes, false, true, true},
+                                           HiddenTextCase{"NoRevisions", print_bits::kFmtNoRevisions, true, false,
+                                                          true},
+                                           HiddenTextCase{"NoDates", print_bits::kFmtNoSectionDates, true, true, false},
+                                           HiddenTextCase{"NoneOfThem",
+                                                          print_bits::kFmtNoNotes | print_bits::kFmtNoRevisions |
+                                                              print_bits::kFmtNoSectionDates,
+                                                          false, false, false}),
+                         testkit::RowName());
 
 }  // namespace

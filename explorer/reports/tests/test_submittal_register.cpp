@@ -391,6 +391,31 @@ TEST_F(RegisterExport, CompletedExportMovesReportsMailsAndStores) {
     EXPECT_EQ("Reg", GetSetting("Export Submittal Register", "Output File Name Without Extension"));
 }
 
+// A workbook that cannot be saved (a folder stands where it goes) is reported as before,
+// and the web page and the comma-delimited file still reach the Exports folder, with the
+// summary shown.
+TEST_F(RegisterExport, AWorkbookThatCannotBeSavedLeavesTheOtherFilesWritten) {
+    SetJob("2");
+    WriteSteelSection();
+    MakeFolder(std::string(kPrint) + kRegisterWorkbookFile);
+    Dialog d;
+    d.Form_Load();
+    d.CreateWebFile_chk = 1;
+    d.CreateExcelFile_chk = 1;
+    d.CreateCommaDelimitedFile_chk = 1;
+    d.txtFileName = "Reg";
+    box.Ui().AnswerMessage(win::IDOK, "Problem saving Excel file to disk!  ");
+    box.Ui().AnswerMessage(win::IDOK,
+                           "Created Web file Reg.htm\r\nCreated Comma Delimited file Reg.txt\r\n\r\nThe "
+                           "files are in the folder: C:\\QM\\Jobs\\J\\Exports\\.");
+    d.cmdOk_Click();
+    EXPECT_EQ(1, d.unloaded);
+    EXPECT_EQ("Created Submittal Register Files", box.Ui().Prompts().back().title);
+    EXPECT_NE(std::string::npos, Read("C:\\QM\\Jobs\\J\\Exports\\Reg.txt").find("Frames"));
+    EXPECT_NE(std::string::npos, Read("C:\\QM\\Jobs\\J\\Exports\\Reg.htm").find("<td> Frames </td>"));
+    EXPECT_FALSE(Exists("C:\\QM\\Jobs\\J\\Exports\\Reg.xlsx"));
+}
+
 // The summary's title says "Files" only when both the page and the comma-delimited file
 // were asked for, whatever else was.
 TEST_F(RegisterExport, SummaryTitleByTheFilesAskedFor) {

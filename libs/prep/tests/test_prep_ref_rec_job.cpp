@@ -7,10 +7,14 @@
 #include <string>
 
 #include "libs/abi/QmPrep32.h"
+#include "libs/prep/prep_settings.h"
 #include "platform/fault.h"
+#include "platform/profile.h"
 #include "testkit/golden.h"
 #include "testkit/library.h"
+#include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
+#include "testkit/section_check.h"
 
 namespace {
 
@@ -101,6 +105,37 @@ TEST_F(PrepRefRecJob, AMasterWithoutItsListProcessesNothing) {
     EXPECT_EQ(1, QM_BIND(lib_, RefRecJob)(0, "C:\\MASTERS\\NOREF", "C:\\WORK", "03310\0", 0, 1, ""));
     EXPECT_EQ(Original("03310.SEC"), testkit::Sandbox::ReadHost(master / "03310.SEC"));
     EXPECT_TRUE(sandbox_.Ui().Done());
+}
+
+// The settings a first start writes (the XML switch off, and the break conversion with it)
+// over the sixteen demonstration sections, some in each form: every section keeps all it
+// had outside its reference articles, its last line end, and an XML-form one stays well-formed.
+TEST_F(PrepRefRecJob, TheDemoSectionsKeepAllButTheirReferenceArticles) {
+    for (const char* key : {"USEXMLFORMAT", "CONVERTHEX14FORXML"})
+        ASSERT_NE(0, win::WritePrivateProfileString("QMEditor", key, "0", qmprep::MainSettingsFile().c_str()));
+    std::string list;
+    const fs::path demo = testkit::BuiltProgramFolder() / "Masters" / "DEMO";
+    for (const auto& entry : fs::directory_iterator(demo)) {
+        if (entry.path().extension() != ".sec") continue;
+        fs::copy_file(entry.path(), pullData_ / entry.path().filename(), fs::copy_options::overwrite_existing);
+        list += entry.path().stem().string() + '\0';
+    }
+    ASSERT_EQ(16u * 6, list.size());
+    list += '\0';
+    EXPECT_EQ(1, Run(0, list.c_str()));
+    const testkit::Unnamed articles = [](std::string_view text) {
+        return testkit::WithoutBlocks(text, "<REF>", "</REF>");
+    };
+    for (const auto& entry : fs::directory_iterator(demo)) {
+        if (entry.path().extension() != ".sec") continue;
+        const std::string before = testkit::Sandbox::ReadHost(entry.path());
+        const fs::path written = pullData_ / entry.path().filename();
+        const std::string after = testkit::Sandbox::ReadHost(written);
+        EXPECT_EQ("", testkit::SectionDifference(before, after, articles)) << entry.path().filename();
+        if (testkit::IsXmlForm(before)) {
+            EXPECT_EQ("", testkit::XmlFaults(written)) << entry.path().filename();
+        }
+    }
 }
 
 }  // namespace

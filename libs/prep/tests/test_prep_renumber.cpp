@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "libs/abi/QmPrep32.h"
@@ -10,8 +11,11 @@
 #include "libs/prep/subpart_index.h"
 #include "platform/fault.h"
 #include "platform/profile.h"
+#include "testkit/golden.h"
 #include "testkit/library.h"
+#include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
+#include "testkit/section_check.h"
 
 namespace {
 
@@ -210,6 +214,36 @@ TEST_F(PrepRenumberRun, AnXmlSectionKeepsItsBreakTags) {
     Put("A.sec", head + "1.5   A</TTL><BRK/>x</SPT></PRT></SEC>");
     EXPECT_EQ(1, QM_BIND(lib_, ProcRenumSec)(0, "C:\\L", "C:\\M", kThree, 1));
     EXPECT_EQ(head + "1.1   A</TTL><BRK/>x</SPT></PRT></SEC>", Section("A.sec"));
+}
+
+// The sixteen demonstration sections, some in each form, are numbered as renumbering
+// numbers them: renumbered under the settings a first start writes, each keeps every byte
+// (its breaks, tags and last line end), and an XML-form one stays well-formed.
+TEST_F(PrepRenumberRun, TheNumberedDemoSectionsKeepEveryByte) {
+    for (const char* key : {"USEXMLFORMAT", "CONVERTHEX14FORXML"})
+        ASSERT_NE(0, win::WritePrivateProfileString("QMEditor", key, "0", MainSettingsFile().c_str()));
+    const std::filesystem::path demo = testkit::BuiltProgramFolder() / "Masters" / "DEMO";
+    std::string list;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(demo)) {
+        if (entry.path().extension() != ".sec") continue;
+        Put(entry.path().filename().string(), testkit::Sandbox::ReadHost(entry.path()));
+        list += entry.path().stem().string() + '\0';
+        ++count;
+    }
+    ASSERT_EQ(16, count);
+    list += '\0';
+    EXPECT_EQ(count, QM_BIND(lib_, ProcRenumSec)(0, "C:\\L", "C:\\M", list.c_str(), count));
+    for (const auto& entry : std::filesystem::directory_iterator(demo)) {
+        if (entry.path().extension() != ".sec") continue;
+        const std::string name = entry.path().filename().string();
+        const std::string before = testkit::Sandbox::ReadHost(entry.path());
+        EXPECT_EQ("", testkit::SectionDifference(before, Section(name))) << name;
+        EXPECT_TRUE(testkit::SameBytes(before, Section(name))) << name;
+        if (testkit::IsXmlForm(before)) {
+            EXPECT_EQ("", testkit::XmlFaults(sandbox_.HostOf("C:\\M") / name)) << name;
+        }
+    }
 }
 
 TEST_F(PrepRenumberRun, ConvertingCountsOnlyConvertedSections) {

@@ -137,20 +137,34 @@ TEST_F(PrepTaggedFiles, BreakTagsBecomeMarkersWhenConverting) {
     EXPECT_EQ("a<BRK/>b<BRK/", Loaded("C:\\b.sec", nullptr, false));
 }
 
-TEST_F(PrepTaggedFiles, TheXmlFormWritesMarkersAsBreakTagsWhenTheSettingIsOn) {
+// Whatever the settings say (a first start writes CONVERTHEX14FORXML=0): a raw marker
+// would not be well-formed XML.
+TEST_F(PrepTaggedFiles, TheXmlFormAlwaysWritesMarkersAsBreakTags) {
     const std::string xml =
         "<?xml version=\"1.0\"?><SEC>a\x14"
         "b</SEC>";
-    ASSERT_EQ(1, SaveTextFile(xml.c_str(), nullptr, "C:\\x.sec", nullptr, false));
-    EXPECT_EQ(xml, Read("C:\\x.sec"));  // CONVERTHEX14FORXML reads 0 when absent
-    SetSetting("CONVERTHEX14FORXML", "1");
-    ASSERT_EQ(1, SaveTextFile(xml.c_str(), nullptr, "C:\\x.sec", nullptr, false));
-    EXPECT_EQ("<?xml version=\"1.0\"?><SEC>a<BRK/>b</SEC>", Read("C:\\x.sec"));
+    for (const char* setting : {"", "0", "1"}) {
+        if (*setting != '\0') SetSetting("CONVERTHEX14FORXML", setting);
+        ASSERT_EQ(1, SaveTextFile(xml.c_str(), nullptr, "C:\\x.sec", nullptr, false));
+        EXPECT_EQ("<?xml version=\"1.0\"?><SEC>a<BRK/>b</SEC>", Read("C:\\x.sec")) << setting;
+    }
     const std::string sgml =
         "<SEC>a\x14"
         "b</SEC>";
     ASSERT_EQ(1, SaveTextFile(sgml.c_str(), nullptr, "C:\\s.sec", nullptr, false));
     EXPECT_EQ(sgml, Read("C:\\s.sec"));
+}
+
+// A table's workbook block holds "<BRK/>" in the SGML form too: loaded with the conversion
+// and saved again, the block is as it was and the text around it keeps its markers.
+TEST_F(PrepTaggedFiles, AnSgmlSectionsTableBlockKeepsItsBreakTags) {
+    const std::string sgml = "<SEC>a\x14<TAB><WBK><DTA>one<BRK/>two</DTA></WBK>\x05</TAB>b\x14</SEC>\r\n";
+    Put("C:\\t.sec", sgml);
+    char* text = LoadTextFile(nullptr, "C:\\t.sec", nullptr, nullptr, true);
+    ASSERT_NE(nullptr, text);
+    ASSERT_EQ(1, SaveTextFile(text, nullptr, "C:\\t.sec", nullptr, false));
+    FreeGlobalBuffer(text);
+    EXPECT_EQ(sgml, Read("C:\\t.sec"));
 }
 
 TEST_F(PrepTaggedFiles, AnXmlDeclarationBeyondTheFirst35CharactersIsNotTheXmlForm) {
@@ -160,8 +174,12 @@ TEST_F(PrepTaggedFiles, AnXmlDeclarationBeyondTheFirst35CharactersIsNotTheXmlFor
     EXPECT_EQ(text, Read("C:\\x.sec"));
 }
 
-TEST_F(PrepTaggedFiles, NothingBehindTheEndOfTheSectionIsWritten) {
+TEST_F(PrepTaggedFiles, NothingBehindTheEndOfTheSectionButItsLineEndIsWritten) {
     ASSERT_EQ(1, SaveTextFile("<SEC>body</SEC>\r\ntrailer", nullptr, "C:\\c.sec", nullptr, false));
+    EXPECT_EQ("<SEC>body</SEC>\r\n", Read("C:\\c.sec"));
+    ASSERT_EQ(1, SaveTextFile("<SEC>body</SEC>\ntrailer", nullptr, "C:\\c.sec", nullptr, false));
+    EXPECT_EQ("<SEC>body</SEC>\n", Read("C:\\c.sec"));
+    ASSERT_EQ(1, SaveTextFile("<SEC>body</SEC>trailer\r\n", nullptr, "C:\\c.sec", nullptr, false));
     EXPECT_EQ("<SEC>body</SEC>", Read("C:\\c.sec"));
 }
 

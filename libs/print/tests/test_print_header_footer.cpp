@@ -6,6 +6,7 @@
 #include "libs/abi/QmPrint32.h"
 #include "libs/print/header_footer.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/recording_surface.h"
 #include "testkit/library.h"
@@ -123,13 +124,19 @@ TEST_F(HeaderFooter, TheExportFillsTheFourLinesInTheRecord) {
     fill(nullptr, 0, 1, "x");
 }
 
-TEST_F(HeaderFooter, LinesAreDrawnAboveAndBelowTheTextAreaWithTheirParts) {
-    std::string drawn;
-    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
+// Page 3 of a text area from (100,300) to (700,900) in the system font.
+HeaderFooterPage PageThree() {
     HeaderFooterPage page;
     page.textArea = {100, 300, 700, 900};
     page.baseFont = win::GetStockObject(win::SYSTEM_FONT);
     page.page = 3;
+    return page;
+}
+
+TEST_F(HeaderFooter, LinesAreDrawnAboveAndBelowTheTextAreaWithTheirParts) {
+    std::string drawn;
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
+    HeaderFooterPage page = PageThree();
     page.section = "01000";
     DrawHeaderFooterLines(dc, page, "{section}|{page}|right", "second", 4, true);
     DrawHeaderFooterLines(dc, page, "", "not drawn", 62, false);
@@ -144,6 +151,20 @@ TEST_F(HeaderFooter, LinesAreDrawnAboveAndBelowTheTextAreaWithTheirParts) {
         "text (100,276) System #000000 \"second\" opaque (100,276)-(136,288) #FFFFFF\n"
         "text (382,924) System #000000 \"Page 3\" opaque (382,924)-(418,936) #FFFFFF\n",
         drawn);
+}
+
+// A page whose last text run was coloured (an ENG run prints blue) still gets its
+// footer in black, and the run's colour is the context's again afterwards.
+TEST_F(HeaderFooter, LinesPrintInTheirOwnColourNotTheLastRunsColour) {
+    std::string drawn;
+    const win::HDC dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
+    const HeaderFooterPage page = PageThree();
+    const win::COLORREF blue = win::RGB(0, 0, 255);
+    win::SetTextColor(dc, blue);
+    DrawHeaderFooterLines(dc, page, "|Page {page}", nullptr, 62, false);
+    EXPECT_EQ(blue, win::SetTextColor(dc, 0));
+    win::DeleteDC(dc);
+    EXPECT_EQ("text (382,924) System #000000 \"Page 3\" opaque (382,924)-(418,936) #FFFFFF\n", drawn);
 }
 
 }  // namespace

@@ -77,12 +77,14 @@ TEST_P(SkeletonForm, IsWrittenByteForByte) {
     EXPECT_EQ(kWindow, box.Ui().Prompts()[0].owner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SkeletonForm,
-                         ::testing::Values(SkeletonCase{"Sgml", nullptr, nullptr, "skeleton_sgml.ref"},
-                                           SkeletonCase{"SgmlWhenXmlIsZero", "0", "1", "skeleton_sgml.ref"},
-                                           SkeletonCase{"XmlWith14", "1", nullptr, "skeleton_xml.ref"},
-                                           SkeletonCase{"XmlWithBrk", "1", "1", "skeleton_xml_brk.ref"}),
-                         testkit::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SkeletonForm,
+    ::testing::Values(SkeletonCase{"Sgml", nullptr, nullptr, "skeleton_sgml.ref"},
+                      SkeletonCase{"SgmlWhenXmlIsZero", "0", "1", "skeleton_sgml.ref"},
+                      SkeletonCase{"XmlWithoutTheSwitchStillBreakTags", "1", nullptr, "skeleton_xml_brk.ref"},
+                      SkeletonCase{"XmlWithTheSwitchOffStillBreakTags", "1", "0", "skeleton_xml_brk.ref"},
+                      SkeletonCase{"XmlWithBrk", "1", "1", "skeleton_xml_brk.ref"}),
+    testkit::RowName());
 
 TEST_F(SuppRefs, SgmlSkeletonHasItsSeparatorsOnLinesOfTheirOwn) {
     EXPECT_EQ(1, noMaster(0, kSupPath, ""));
@@ -124,12 +126,15 @@ TEST_F(SuppRefs, AnExistingTemplateIsCopiedWithItsTimes) {
     EXPECT_EQ(fs::last_write_time(tpl), fs::last_write_time(Host(kSupPath)));
 }
 
-TEST_F(SuppRefs, ATemplateThatCannotBeCopiedStillGives1) {
-    box.AddDrive('R', {.readOnly = true});
+// The copy failed, so the caller must not say the list was made: the old list stays.
+TEST_F(SuppRefs, ATemplateThatCannotBeCopiedGivesMinus1AndTheOldListStays) {
+    const fs::path drive = box.AddDrive('R', {});
+    testkit::Sandbox::WriteHost(drive / "supp.ref", "old list");
+    box.SetDrive('R', testkit::DriveSpec{.readOnly = true});
     testkit::Sandbox::WriteHost(Host("C:\\QMSGML\\supp.tpl"), "template");
     box.Ui().AnswerMessage(win::IDOK, "** ERROR: Opening New Template File");
-    EXPECT_EQ(1, noMaster(kWindow, "R:\\supp.ref", "C:\\QMSGML\\supp.tpl"));
-    EXPECT_FALSE(fs::exists(box.HostOf("R:\\supp.ref")));
+    EXPECT_EQ(-1, noMaster(kWindow, "R:\\supp.ref", "C:\\QMSGML\\supp.tpl"));
+    EXPECT_EQ("old list", testkit::Sandbox::ReadHost(drive / "supp.ref"));
 }
 
 TEST_F(SuppRefs, NoListPathDoesNothing) {

@@ -50,9 +50,8 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(box.Ui().Done()); }
 
-    // Starts the editor on the section, in the form the file is in; its path.
-    std::string Open(const fs::path& source) {
-        const std::string original = testkit::Sandbox::ReadHost(source);
+    // Starts the editor on the bytes as the section, in the form they are in; its path.
+    std::string Open(const fs::path& source, const std::string& original) {
         const bool xml = original.rfind("<?xml", 0) == 0;
         testkit::Sandbox::WriteHost(
             box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
@@ -66,6 +65,7 @@ protected:
         EXPECT_TRUE(app->InitInstance(*frame, path + " /aa"));
         return path;
     }
+    std::string Open(const fs::path& source) { return Open(source, testkit::Sandbox::ReadHost(source)); }
     void Close() {
         frame->close();
         frame.reset();
@@ -74,14 +74,23 @@ protected:
 
     // Opens the section in its own form, validates it and saves it; the saved bytes.
     std::string ValidateAndSave(const fs::path& source) {
-        const std::string path = Open(source);
-        frame->resize(900, 640);
+        return OpenAndSave(source, testkit::Sandbox::ReadHost(source), QSize(900, 640), true);
+    }
+
+    // Opens the bytes as the section in a window of the size, validates them when asked,
+    // and saves; the saved bytes.
+    std::string OpenAndSave(const fs::path& source, const std::string& original, QSize size, bool validate) {
+        const std::string path = Open(source, original);
+        frame->resize(size);
         frame->show();
         EXPECT_NE(nullptr, app->FindOpenDocument(path));
-        if (std::find(std::begin(kPictured), std::end(kPictured), source.filename().string()) != std::end(kPictured))
+        if (validate &&
+            std::find(std::begin(kPictured), std::end(kPictured), source.filename().string()) != std::end(kPictured))
             KeepPicture("editor-demo-" + source.stem().string() + ".png");
-        box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
-        frame->Action(kToolsValidate)->trigger();
+        if (validate) {
+            box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
+            frame->Action(kToolsValidate)->trigger();
+        }
         frame->Action(kFileSave)->trigger();
         Close();
         return testkit::Sandbox::ReadHost(box.HostOf(path));
@@ -133,6 +142,21 @@ TEST_F(DemoMasterInTheEditor, ATableBelowTheFirstScreenShowsNothingOfItsGridAtTh
     const QRegularExpression gridName(QStringLiteral("^grid[0-9]+$"));
     for (const QWidget* grid : frame->findChildren<QWidget*>(gridName)) EXPECT_FALSE(grid->isVisible());
     Close();
+}
+
+// Ten opens and saves without an edit, each in a window of another size (the tables laid
+// out to other widths and heights): every section keeps its bytes each time.
+TEST_F(DemoMasterInTheEditor, TenOpenSaveCyclesInWindowsOfOtherSizesKeepEveryByte) {
+    const QSize sizes[] = {{900, 640}, {1280, 900}, {640, 480}, {1600, 400}, {720, 1000}};
+    for (const fs::path& section : DemoSections()) {
+        SCOPED_TRACE(section.filename().string());
+        const std::string original = testkit::Sandbox::ReadHost(section);
+        std::string bytes = original;
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            bytes = OpenAndSave(section, bytes, sizes[cycle % std::size(sizes)], false);
+            ASSERT_TRUE(testkit::SameBytes(original, bytes)) << "cycle " << cycle + 1;
+        }
+    }
 }
 
 }  // namespace
