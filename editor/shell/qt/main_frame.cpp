@@ -327,9 +327,11 @@ QAction* CMainFrame::Accelerator(const QKeySequence& key) const {
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    // The commands' states of this moment decide, as an accelerator asks for them first.
-    if (event->type() == QEvent::ShortcutOverride && widget != nullptr && widget->window() == this &&
-        MayBeAccelerator(*static_cast<QKeyEvent*>(event)))
+    // The commands' states of this moment decide, as an accelerator asks for them first; the
+    // toolbars' buttons follow each key and click, as they follow each message on Windows.
+    const bool ours = widget != nullptr && widget->window() == this;
+    if (ours && ((event->type() == QEvent::ShortcutOverride && MayBeAccelerator(*static_cast<QKeyEvent*>(event))) ||
+                 event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease))
         ShowViewCommands();
     // A key that is an accelerator and a menu title's mnemonic too (Alt+A, Marks, and the
     // Table menu) runs the accelerator, as on Windows, where accelerators come first.
@@ -689,7 +691,6 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kEditPaste, &view::CQMEditorView::CanPaste},
         {kEditUndo, &view::CQMEditorView::CanUndo},
         {kEditRedo, &view::CQMEditorView::CanRedo},
-        {kFileSave, &view::CQMEditorView::OnUpdateSave},
         {kViewNumericParagraphs, &view::CQMEditorView::OnUpdateNumericParagraphs},
     };
     for (const auto& [command, rule] : kRules)

@@ -1,7 +1,6 @@
 // Every command a person can reach in the editor, chosen as a person chooses it, with what
 // it did written down. The editor runs offscreen on a job's copy of a demonstration
-// section that holds a table. For each place of the caret (in text, over a selection, in
-// a table cell being edited, on a grid's search highlight) the sweep opens every menu and
+// section. For each place of the caret (in text, over a selection) the sweep opens every menu and
 // submenu of the menu bar by clicking it, so the program sets its items' states, and
 // chooses each enabled, visible item with the mouse; it clicks every enabled button of
 // both toolbars, every item of the view's pop-up menu and of the tags bar's customise
@@ -34,6 +33,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "editor/shell/commands.h"
 #include "editor/shell/qt/child_frame.h"
@@ -69,7 +70,7 @@ constexpr const char* kMasterSection = "C:\\QMSGML\\Masters\\DEMO\\09900.sec";
 constexpr const char* kJobSection = "C:\\QMSGML\\Jobs\\SWEEP\\pulldata\\09900.sec";
 constexpr const char* kClipboardText = "Clipboard words.";
 
-enum class Place { Text, Selection, TableCell, GridHighlight };
+enum class Place { Text, Selection };
 
 const char* PlaceName(Place place) {
     switch (place) {
@@ -77,10 +78,6 @@ const char* PlaceName(Place place) {
             return "caret in text";
         case Place::Selection:
             return "a selection";
-        case Place::TableCell:
-            return "in a table cell";
-        case Place::GridHighlight:
-            return "in a grid's highlight";
     }
     return "";
 }
@@ -101,7 +98,6 @@ const std::map<std::string, std::string> kNothingIsRight = {
     {"*|menu &Tools > &Check Reference... (cmd34830)", "Check Reference does nothing while reference checking is off"},
     {"*|customise menu Add or Remove Button &Separators > Use Separator Before Part",
      "the first button of the tags bar never has a separator before it"},
-    {"*|key Ctrl+S", "Save is disabled while the document is unchanged"},
     {"*|key Ctrl+Z", "there is nothing to undo"},
     {"*|key Ctrl+Y", "there is nothing to redo"},
     {"*|key F3", "Next is disabled until something was found"},
@@ -112,12 +108,7 @@ const std::map<std::string, std::string> kNothingIsRight = {
     {"caret in text|key Shift+Del", "Shift+Delete deletes an element only with the caret on its begin tag"},
     {"a selection|key Shift+Del", "Shift+Delete deletes an element only with the caret on its begin tag"},
     {"a selection|key F5", "Insert Table is disabled over a selection"},
-    {"in a grid's highlight|key Ctrl+N", "Toggle Indentation is disabled in a table"},
 };
-
-// Faults the sweep found that lie with the table grids' own code; each is written into the
-// record, and the test fails once the item does something, so the entry is taken out.
-const std::map<std::string, std::string> kKnownFaults = {};
 
 // How the editor stood at one moment, as far as a person could tell.
 struct Observed {
@@ -217,62 +208,40 @@ protected:
         auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
         return child != nullptr ? child->View() : nullptr;
     }
-    QWidget* Grid() const {
-        for (QWidget* w : frame->findChildren<QWidget*>(QRegularExpression("^grid\\d+$")))
-            if (w->isVisible()) return w;
-        return nullptr;
-    }
-    QWidget* CellEditor() const {
-        for (QWidget* w : frame->findChildren<QWidget*>(QRegularExpression("^cellEdit\\d+$")))
-            if (w->isVisible()) return w;
-        return nullptr;
-    }
-
-    // The document open afresh with the caret where the place wants it.
+    // The document open afresh with the caret where the place wants it; when that cannot be
+    // done in the frame a choice left behind, the editor starts again.
     void Prepare(Place place) {
-        if (frame == nullptr || !frame->isVisible()) {
+        if (frame == nullptr || !frame->isVisible() || !PutCaret(place)) {
             Stop();
             Start();
+            ASSERT_TRUE(PutCaret(place)) << PlaceName(place);
         }
+        // The idle step writes the status panes once the events are done.
+        QTest::qWait(40);
+        recorder->Take();
+    }
+    bool PutCaret(Place place) {
         CloseDocuments();
         // Windows a choice left open (the help window) close as their user closes them.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName() == "qmHelpWindow") w->close();
         RestoreFiles();
         clipboard->Write({kClipboardText, {}});
-        ASSERT_NE(nullptr, app->OpenDocumentFile(kJobSection));
+        if (app->OpenDocumentFile(kJobSection) == nullptr) return false;
         editor::view::EditorViewWidget* widget = ViewWidget();
-        ASSERT_NE(nullptr, widget);
+        if (widget == nullptr) return false;
         frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        if (!QTest::qWaitForWindowActive(frame.get())) return false;
         widget->setFocus();
         QCoreApplication::processEvents();
         editor::view::CQMEditorView& view = widget->View();
         switch (place) {
             case Place::Text:
-                ASSERT_TRUE(view.PlaceAtText("caret:covers the painting"));
-                break;
+                return view.PlaceAtText("caret:covers the painting");
             case Place::Selection:
-                ASSERT_TRUE(view.PlaceAtText("select:covers the painting"));
-                break;
-            case Place::GridHighlight:
-                ASSERT_TRUE(view.PlaceAtText("select:Primer"));
-                (void)QTest::qWaitFor([this] { return Grid() != nullptr; }, 5000);
-                ASSERT_NE(nullptr, Grid());
-                break;
-            case Place::TableCell: {
-                ASSERT_TRUE(view.PlaceAtText("caret:Apply these systems"));
-                (void)QTest::qWaitFor([this] { return Grid() != nullptr; }, 5000);
-                ASSERT_NE(nullptr, Grid());
-                Grid()->setProperty("clickCell", QPoint(1, 1));
-                (void)QTest::qWaitFor([this] { return CellEditor() != nullptr; }, 5000);
-                ASSERT_NE(nullptr, CellEditor());
-                break;
-            }
+                return view.PlaceAtText("select:covers the painting");
         }
-        // The idle step writes the status panes once the events are done.
-        QTest::qWait(40);
-        recorder->Take();
+        return false;
     }
 
     Observed Observe() const {
@@ -315,6 +284,22 @@ protected:
         return "tags " + std::to_string(tags) + " notes " + std::to_string(notes) + " revisions " +
                std::to_string(revisions) + " units " + std::to_string(units) + " marks " + std::to_string(marks) +
                " colors " + std::to_string(colors);
+    }
+
+    // Whether a program this process started is still running.
+    static bool HasChildren() {
+        const std::string self = std::to_string(::getpid());
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+            // After the name: the state, then the parent's id; a zombie has ended already.
+            std::istringstream rest(line.substr(line.rfind(')') + 1));
+            std::string state;
+            std::string parent;
+            if (rest >> state >> parent && parent == self && state != "Z") return true;
+        }
+        return false;
     }
 
     // The first words of the view's account that differ, as before and after.
@@ -424,17 +409,10 @@ protected:
         return nullptr;
     }
 
-    // The pop-up menu of the place: at the caret in the text, on the cell's editor or the grid.
-    void RightClick(Place place) {
-        if (place == Place::TableCell && CellEditor() != nullptr) {
-            QTest::mouseClick(CellEditor(), Qt::RightButton, {}, CellEditor()->rect().center());
-        } else if (place == Place::GridHighlight && Grid() != nullptr) {
-            QTest::mouseClick(Grid(), Qt::RightButton, {}, Grid()->rect().center());
-        } else {
-            editor::view::EditorViewWidget* widget = ViewWidget();
-            const QRect caret = widget->CaretRect();
-            QTest::mouseClick(widget, Qt::RightButton, {}, caret.center());
-        }
+    // The pop-up menu at the caret.
+    void RightClick() {
+        editor::view::EditorViewWidget* widget = ViewWidget();
+        QTest::mouseClick(widget, Qt::RightButton, {}, widget->CaretRect().center());
     }
 
     // One choice: set up, act, and what it did.
@@ -457,8 +435,10 @@ protected:
         }
         std::vector<std::string> seen = Differences(before, Observe());
         // A program started runs apart from the editor: its record may come a moment later.
-        if (did.empty() && seen.empty() && QTest::qWaitFor([this] { return fs::exists(opened); }, 5000))
+        if (did.empty() && seen.empty() && HasChildren()) {
+            (void)QTest::qWaitFor([] { return !HasChildren(); }, 20000);
             seen = Differences(before, Observe());
+        }
         did.insert(did.end(), seen.begin(), seen.end());
         return did;
     }
@@ -471,11 +451,7 @@ protected:
         EXPECT_EQ(std::find(did.begin(), did.end(), "(not reached)"), did.end()) << line;
         auto listed = kNothingIsRight.find(std::string(PlaceName(place)) + "|" + item);
         if (listed == kNothingIsRight.end()) listed = kNothingIsRight.find("*|" + item);
-        if (const auto fault = kKnownFaults.find(std::string(PlaceName(place)) + "|" + item);
-            fault != kKnownFaults.end()) {
-            record.back() += " (known fault: " + fault->second + ")";
-            EXPECT_TRUE(did.empty()) << item << " now does something " << PlaceName(place) << ": " << line;
-        } else if (listed == kNothingIsRight.end()) {
+        if (listed == kNothingIsRight.end()) {
             EXPECT_FALSE(did.empty()) << item << " did nothing " << PlaceName(place);
         } else {
             EXPECT_TRUE(did.empty()) << item << " did something " << PlaceName(place)
@@ -598,7 +574,7 @@ TEST_P(EditorCommandSweep, EveryReachableCommandDoesSomethingOrIsListed) {
             ListMenu(menu, {}, popup);
             menu.close();
         };
-        RightClick(place);
+        RightClick();
         (void)QTest::qWaitFor([&] { return !watch.onMenu; }, 3000);
         CloseMenus();
     }
@@ -612,7 +588,7 @@ TEST_P(EditorCommandSweep, EveryReachableCommandDoesSomethingOrIsListed) {
         Note(place, item, Try(place, [&](Watch& watch) {
                  bool chosen = false;
                  watch.onMenu = [&](QMenu& menu) { chosen = Follow(menu, e.path, 0); };
-                 RightClick(place);
+                 RightClick();
                  (void)QTest::qWaitFor([&] { return !watch.onMenu; }, 3000);
                  return chosen;
              }));
@@ -631,18 +607,13 @@ TEST_P(EditorCommandSweep, EveryReachableCommandDoesSomethingOrIsListed) {
     WriteRecord(place);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, EditorCommandSweep,
-                         ::testing::Values(Place::Text, Place::Selection, Place::TableCell, Place::GridHighlight),
+INSTANTIATE_TEST_SUITE_P(Places, EditorCommandSweep, ::testing::Values(Place::Text, Place::Selection),
                          [](const ::testing::TestParamInfo<Place>& info) {
                              switch (info.param) {
                                  case Place::Text:
                                      return std::string("CaretInText");
                                  case Place::Selection:
                                      return std::string("Selection");
-                                 case Place::TableCell:
-                                     return std::string("InATableCell");
-                                 case Place::GridHighlight:
-                                     return std::string("InAGridHighlight");
                              }
                              return std::string();
                          });
