@@ -118,16 +118,6 @@ bool WriteEntry(std::string_view extension, std::string_view winProgram) {
     return WriteHost(file, EntryText(ProgramName(winProgram), program.string(), types));
 }
 
-// The folders of $XDG_DATA_DIRS, by default /usr/local/share and /usr/share.
-std::vector<fs::path> DataFolders() {
-    std::vector<fs::path> folders{DataHome()};
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::istringstream list(dirs != nullptr && *dirs != '\0' ? dirs : "/usr/local/share:/usr/share");
-    for (std::string folder; std::getline(list, folder, ':');)
-        if (!folder.empty()) folders.emplace_back(folder);
-    return folders;
-}
-
 // The type of "*.ext" in a globs2 file (lines "weight:type:glob[:flags]").
 std::string GlobType(const fs::path& globs, const std::string& pattern) {
     std::ifstream in(globs);
@@ -154,13 +144,22 @@ void RefreshDatabase() {
 
 }  // namespace
 
+std::vector<fs::path> XdgDataFolders() {
+    std::vector<fs::path> folders{DataHome()};
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::istringstream list(dirs != nullptr && *dirs != '\0' ? dirs : "/usr/local/share:/usr/share");
+    for (std::string folder; std::getline(list, folder, ':');)
+        if (!folder.empty()) folders.emplace_back(folder);
+    return folders;
+}
+
 std::string DesktopMimeType(std::string_view extension) { return std::string(kTypePrefix) + Stem(extension); }
 
 std::string DesktopTypeOfExtension(std::string_view extension) {
     std::error_code ec;
     if (fs::exists(PackageFile(extension), ec)) return DesktopMimeType(extension);
     std::string pattern = "*." + Stem(extension);
-    for (const fs::path& folder : DataFolders())
+    for (const fs::path& folder : XdgDataFolders())
         if (std::string type = GlobType(folder / "mime" / "globs2", pattern); !type.empty()) return type;
     return {};
 }

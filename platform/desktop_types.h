@@ -4,10 +4,16 @@
 // $XDG_DATA_HOME/mime/packages, and the program a desktop entry in
 // $XDG_DATA_HOME/applications that lists the types it opens. The desktop's own answer for
 // an extension comes from the glob lists of $XDG_DATA_HOME/mime and $XDG_DATA_DIRS/mime.
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win {
+
+// $XDG_DATA_HOME, then the folders of $XDG_DATA_DIRS (by default /usr/local/share and
+// /usr/share).
+std::vector<std::filesystem::path> XdgDataFolders();
 
 // The MIME type of ours for the extension (".sec" -> "application/x-quillmark-sec").
 std::string DesktopMimeType(std::string_view extension);

@@ -12,6 +12,12 @@ namespace {
 
 constexpr std::int32_t kKeyNotUnique = 35602;
 
+bool IsWithin(const TreeNode* node, const TreeNode* root) {
+    for (; node != nullptr; node = node->parent)
+        if (node == root) return true;
+    return false;
+}
+
 TreeNode* FindIn(const std::vector<std::unique_ptr<TreeNode>>& nodes, const std::string& key) {
     for (const auto& node : nodes) {
         if (!node->key.empty() && node->key == key) return node.get();
@@ -64,6 +70,14 @@ void ExplorerTree::Clear() {
     dropHighlight = nullptr;
     roots_.clear();
     ++generation_;
+}
+
+void ExplorerTree::RemoveRoot(const std::string& key) {
+    const auto at = std::find_if(roots_.begin(), roots_.end(), [&](const auto& root) { return root->key == key; });
+    if (at == roots_.end()) return;
+    if (IsWithin(selected, at->get())) selected = nullptr;
+    if (IsWithin(dropHighlight, at->get())) dropHighlight = nullptr;
+    roots_.erase(at);
 }
 
 ListRow& ExplorerList::Add(const std::string& text, const std::string& key, const std::string& rowTag,

@@ -39,6 +39,9 @@ public:
     const std::vector<std::unique_ptr<TreeNode>>& Roots() const { return roots_; }
     bool Empty() const { return roots_.empty(); }
     void Clear();
+    // Removes the root of that key with all its descendants; a selection or drop highlight
+    // inside it is dropped. Nothing when no root has the key.
+    void RemoveRoot(const std::string& key);
     // Goes up at every Clear, so a node remembered from before a rebuild is told apart.
     unsigned Generation() const { return generation_; }
 

@@ -11,8 +11,11 @@
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/cp1252.h"
+#include "platform/desktop_default.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/processes.h"
 #include "platform/vb_error.h"
 
 namespace Lib {
@@ -101,13 +104,22 @@ bool IsWebAddress(const std::string& address) {
 
 std::string WebAddressOrEmpty(const std::string& address) { return IsWebAddress(address) ? address : ""; }
 
-// Word is a Windows program: no registration or file here can name a Word that the system
-// could drive, so the answer is that none is installed.
 bool WordExists(std::string& path, std::int16_t& version) {
     TraceScope trace(3, "Lib:WordExists()");
-    path.clear();
     version = 0;
-    return false;
+    const std::optional<win::DesktopProgram> program = win::DefaultDesktopProgram(win::kWordDocumentType);
+    path = program ? win::WindowsPath(program->program) : std::string();
+    return program.has_value();
+}
+
+bool OpenInWord(const std::string& path) {
+    TraceScope trace(3, "Lib:OpenInWord()");
+    const std::optional<win::DesktopProgram> program = win::DefaultDesktopProgram(win::kWordDocumentType);
+    if (!program) return false;
+    const win::HANDLE process = win::StartDesktopProgram(*program, path);
+    if (process == 0) return false;
+    win::CloseProcessHandle(process);
+    return true;
 }
 
 std::string CheckWordPath(std::string& folder) {

@@ -1,7 +1,7 @@
 #pragma once
-// Outside programs: the program registered for a file type, Word (which this platform does
-// not have), programs' registrations and versions, whether a program runs, and the
-// desktop's search on a folder.
+// Outside programs: the program registered for a file type, the desktop's program for Word
+// documents that stands where Word stood, programs' registrations and versions, whether a
+// program runs, and the desktop's search on a folder.
 #include <cstdint>
 #include <string>
 
@@ -27,9 +27,13 @@ std::string NewTempFile(const std::string& ext, const std::string& contents);
 // addresses the explorer hands to the desktop's opener.
 bool IsWebAddress(const std::string& address);
 
-// Whether a usable Word is installed, its path and major version. There is no Word on this
-// platform: false, an empty path and version 0.
+// Whether a program stands where Word stood: the desktop's default program for Word
+// documents. Its program's Windows path, and version 0 (it has no Word macros to warn of).
 bool WordExists(std::string& path, std::int16_t& version);
+
+// Opens the Word document (a Windows path) in the desktop's program for Word documents, left
+// running for the user; false when there is none or it did not start.
+bool OpenInWord(const std::string& path);
 
 // The folder's "winword.exe" path when that file exists, else empty; the folder is cleaned
 // in place (one quote stripped from each end, a trailing backslash added).

@@ -6,9 +6,12 @@
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
+#include "explorer/mainwindow/ProjectCommands.h"
 #include "explorer/mainwindow/ToolsForms.h"
+#include "explorer/printing/WrdQuill.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
@@ -79,9 +82,35 @@ void mnuSectionsEmail_Click(const ExplorerState& state) {
     }
 }
 
+void mnuSectionsEditWord_Click(ExplorerState& state, MainWindowView& view) {
+    TraceScope trace(3, "frmMain:Sub mnuSectionsEditWord_Click");
+    const ExplorerList& list = CurrentList(state);
+    if (list.selectedItem < 0 || static_cast<std::size_t>(list.selectedItem) >= list.rows.size()) return;
+    const ListRow& row = list.rows[static_cast<std::size_t>(list.selectedItem)];
+    if (!IsWordDocumentTag(row.tag)) return;
+    // The folder the list of Word files shows, the project's Word output folder.
+    std::string folder = Lib::QmWQUILLDir(Projects::CurProj());
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    const std::string path = folder + row.text;
+    SetToWQUILL(state, view);
+    ui::SetPointer(ui::Pointer::Wait);
+    Lib::OpenInWord(path);
+    ui::SetPointer(ui::Pointer::Default);
+}
+
+void mnuWordQuillEditor_Click() {
+    TraceScope trace(3, "frmMain:Sub mnuWordQuillEditor_Click");
+    if (!Lib::TheWordState().bWordExists || WrdQuill::IsWordRunning()) return;
+    ui::SetPointer(ui::Pointer::Wait);
+    Lib::OpenInWord(WrdQuill::SetWordQuillTemplate());
+    ui::SetPointer(ui::Pointer::Default);
+}
+
 void AddMailCommands(CommandTable& table) {
     table.Add({"mnuSectionsEmail", "mnuSectionsRightEmail"},
               [](ExplorerState& state, MainWindowView&) { mnuSectionsEmail_Click(state); });
+    table.Add({"mnuSectionsEditWord", "mnuSectionsRightEditAsWQuill"}, mnuSectionsEditWord_Click);
+    table.Add({"mnuWordQuillEditor"}, [](ExplorerState&, MainWindowView&) { mnuWordQuillEditor_Click(); });
 }
 
 }  // namespace MainWindow

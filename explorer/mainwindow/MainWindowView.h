@@ -39,6 +39,8 @@ public:
     // The window caption and a status bar panel ("name", "title").
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetStatusPanel(const std::string& panel, const std::string& text) = 0;
+    // Gives the project tree the focus.
+    virtual void FocusTree() {}
     // Starts editing the name of the file list's selected item in place.
     virtual void StartLabelEdit() = 0;
 };

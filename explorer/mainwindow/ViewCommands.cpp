@@ -1,6 +1,7 @@
 #include "explorer/mainwindow/ViewCommands.h"
 
 #include "explorer/base/Lib_ColumnLayout.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
@@ -15,6 +16,7 @@ namespace {
 
 using DebugTrace::TraceScope;
 
+constexpr const char* kMastersKey = "Masters";
 constexpr const char* kViewModeButtons[] = {"ViewLarge", "ViewSmall", "ViewList", "ViewDetails"};
 
 // The design columns of the single view's lists.
@@ -98,7 +100,25 @@ void mnuListViewMode_Click(ExplorerState& state, std::int16_t mode) {
     ShowViewMode(state);
 }
 
+void mnuProjectsRightShow_Click(ExplorerState& state, MainWindowView& view) {
+    TraceScope trace(3, "frmMain:Sub mnuProjectsRightShow_Click");
+    Settings().bConnectedMastersOnly = true;
+    state.menus.Item("mnuProjectsRightShow").checked = true;
+    const TreeNode* old = state.tree.Find(kMastersKey);
+    const bool expanded = old != nullptr && old->expanded;
+    state.tree.RemoveRoot(kMastersKey);
+    LoadData::ProjectView tree{.tree = &state.tree};
+    LoadData::LoadMasters(tree);
+    if (TreeNode* masters = state.tree.Find(kMastersKey)) masters->expanded = expanded;
+    // A current master that is no longer listed (not connected) leaves the "Masters" node.
+    const ProjRec& proj = Projects::CurProj();
+    if (proj.Name.empty() || !SelectNode(state, proj.path)) SelectNode(state, kMastersKey);
+    if (state.tree.selected != nullptr) tvProjects_NodeClick(state, view, *state.tree.selected);
+    view.FocusTree();
+}
+
 void AddViewCommands(CommandTable& table) {
+    table.Add({"mnuProjectsRightShow"}, mnuProjectsRightShow_Click);
     table.Add({"mnuViewSingle"}, mnuViewSingle_Click);
     table.Add({"mnuViewExplorer"}, mnuViewExplorer_Click);
     table.Add({"mnuViewRefresh"}, mnuViewRefresh_Click);

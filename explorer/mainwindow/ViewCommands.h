@@ -14,6 +14,10 @@ void mnuViewExplorer_Click(ExplorerState& state, MainWindowView& view);
 // emptied, the current project's lists filled; a selected "Processed Files" node opens tab 1.
 void mnuViewSingle_Click(ExplorerState& state, MainWindowView& view);
 
+// Shows only the connected masters from now on: the "Masters" branch rebuilt with its
+// expansion kept, the current project's node selected (else "Masters") and clicked.
+void mnuProjectsRightShow_Click(ExplorerState& state, MainWindowView& view);
+
 // The single view's refresh: with a current project its sections in tab 0 and its processed
 // files in tab 1, the frame shown; without one the frame hidden.
 void RefreshSingle(ExplorerState& state, MainWindowView& view);

@@ -156,6 +156,8 @@ void TailorProjectDialog::SetChecked(std::size_t index, bool checked) {
     if (index >= lbxOptions.size() || lbxOptions[index].checked == checked) return;
     lbxOptions[index].checked = checked;
     lbxOptions_ItemCheck(index);
+    // A mark set from code clicks the list as a user's does, so OK follows every change.
+    lbxOptions_Click();
 }
 
 void TailorProjectDialog::lbxOptions_ItemCheck(std::size_t index) {

@@ -73,7 +73,7 @@ public:
 
     void Form_Load();
     std::int32_t LoadTailorOptions();
-    // Sets a line's mark as a click or code does; a change runs ItemCheck.
+    // Sets a line's mark as a click or code does; a change runs ItemCheck, then Click.
     void SetChecked(std::size_t index, bool checked);
     void lbxOptions_ItemCheck(std::size_t index);
     void lbxOptions_Click();

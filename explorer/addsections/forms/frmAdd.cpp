@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "explorer/addsections/AddExecute.h"
+#include "explorer/base/FileIO_TaggedText.h"
+#include "explorer/base/Lib_EditorLaunch.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
@@ -25,6 +27,7 @@
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/text.h"
+#include "platform/vb_error.h"
 
 using DebugTrace::TraceScope;
 using FormNames::Named;
@@ -40,6 +43,7 @@ QTreeWidget* ListView(QWidget* parent, const char* name, const QStringList& head
     lv->setObjectName(QString::fromLatin1(name));
     lv->setRootIsDecorated(false);
     lv->setHeaderLabels(headers);
+    lv->header()->setSectionsClickable(true);
     lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Lib::SetFullRowSelect(*lv);
     return lv;
@@ -100,12 +104,10 @@ frmAdd::frmAdd()
                 [this, i] { EnableNextFromList(i); });
         connect(lvAdd[static_cast<std::size_t>(i)], &QTreeWidget::itemDoubleClicked, this, [this] { btnNext_Click(); });
     }
-    lvAdd[2]->setContextMenuPolicy(Qt::CustomContextMenu);
-    mnuRight_lvAdd->addAction(QStringLiteral("View &Table of Contents..."), this, [this] { mnuViewOutline_Click(); })
-        ->setObjectName(QStringLiteral("mnuViewOutline"));
-    mnuRight_lvAdd->addAction(QStringLiteral("Cancel"));
-    connect(lvAdd[2], &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { mnuRight_lvAdd->popup(lvAdd[2]->viewport()->mapToGlobal(at)); });
+    for (int i = 1; i < 3; ++i)
+        connect(lvAdd[static_cast<std::size_t>(i)]->header(), &QHeaderView::sectionClicked, this,
+                [this, i](int column) { Lib::SetLVSortOrder(*lvAdd[static_cast<std::size_t>(i)], column); });
+    BuildItemListMenu();
     BuildPages();
     lvOutline->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvOutline, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -125,6 +127,28 @@ frmAdd::frmAdd()
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
     btnAdd->setEnabled(false);
+}
+
+void frmAdd::BuildItemListMenu() {
+    const auto entry = [this](const char* name, const char* caption, void (frmAdd::*click)()) {
+        QAction* action = mnuRight_lvAdd->addAction(QString::fromLatin1(caption), this, [this, click] {
+            if (lvAdd[2]->currentItem() != nullptr) (this->*click)();
+        });
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    mnuViewScope = entry("mnuViewScope", "View Section S&cope...", &frmAdd::mnuViewScope_Click);
+    mnuViewOutline = entry("mnuViewOutline", "View &Table of Contents...", &frmAdd::mnuViewOutline_Click);
+    mnuViewSection = entry("mnuViewSection", "View Complete &Section...", &frmAdd::mnuViewSection_Click);
+    mnuRight_lvAdd->addAction(QStringLiteral("Cancel"))->setObjectName(QStringLiteral("mnuRight_lvAdd_Cancel"));
+    lvAdd[2]->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvAdd[2], &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        mnuViewScope->setVisible(SectionsMode());
+        mnuViewOutline->setVisible(SectionsMode());
+        mnuViewSection->setText(SectionsMode() ? QStringLiteral("View Complete &Section...")
+                                               : QStringLiteral("View Document"));
+        mnuRight_lvAdd->popup(lvAdd[2]->viewport()->mapToGlobal(at));
+    });
 }
 
 void frmAdd::BuildPages() {
@@ -186,6 +210,8 @@ void frmAdd::BuildTemplatesPage(QWidget* page) {
     connect(lvTemplates, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (btnNext->isEnabled()) btnNext_Click();
     });
+    connect(lvTemplates->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { lvTemplates_ColumnClick(column); });
     connect(optMF95, &QRadioButton::clicked, this, [this] { optMF95_Click(); });
     connect(optMF04, &QRadioButton::clicked, this, [this] { optMF04_Click(); });
     connect(cbMF2004Lev, &QComboBox::activated, this, [this] { cbMF2004Lev_Click(); });
@@ -272,7 +298,7 @@ void frmAdd::BuildBrowsePage(QWidget* page) {
     Twips::Place(lblBTSections, 3000, 1440, 2760, 255);
     Twips::Place(fileBrowse, 3000, 1720, 2880, 3335);
     fileBrowse->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    driveBrowse->onChange = [this] { dirBrowse->SetPath(driveBrowse->Drive()); };
+    driveBrowse->onChange = [this] { driveBrowse_Change(); };
     dirBrowse->onChange = [this] {
         fileBrowse->SetPath(dirBrowse->Path());
         btnNext->setEnabled(false);
@@ -286,6 +312,31 @@ void frmAdd::BuildBrowsePage(QWidget* page) {
         if (fileBrowse->count() > 0 && fileBrowse->currentItem() != nullptr && fileBrowse->currentItem()->isSelected())
             btnNext->setEnabled(true);
     });
+}
+
+// The folder list follows the chosen drive; a drive that cannot be read is said and the
+// list goes back to the last drive that could.
+void frmAdd::driveBrowse_Change() {
+    constexpr std::int32_t kDeviceUnavailable = 68;
+    for (;;) {
+        try {
+            dirBrowse->SetPath(driveBrowse->Drive());
+            lastDrive_ = driveBrowse->Drive();
+            return;
+        } catch (const vb::Error& error) {
+            if (error.Number() != kDeviceUnavailable) {
+                ui::ShowMessage("This device is not available.\r\n\r\n" + std::to_string(error.Number()) + "  " +
+                                    error.Description(),
+                                Startup::AppTitle(), win::MB_OK | win::MB_ICONSTOP);
+                break;
+            }
+            if (ui::ShowMessage("Drive not ready.\r\n\r\nPut a floppy disk in the drive and close the door.",
+                                Startup::AppTitle(), win::MB_OKCANCEL | win::MB_ICONEXCLAMATION) != win::IDOK)
+                break;
+        }
+    }
+    const QSignalBlocker block(driveBrowse);
+    driveBrowse->SetDrive(lastDrive_);
 }
 
 void frmAdd::Form_Load() {
@@ -405,6 +456,7 @@ void frmAdd::SetUpPage(int page) {
     }
     btnNext->setText(SectionsMode() ? QStringLiteral("Add &Sections >") : QStringLiteral("Add &QM Docs >"));
     btnNext->setEnabled(false);
+    lastDrive_ = driveBrowse->Drive();
     fileBrowse->SetPattern(SectionsMode() ? "?????.sec;??????.sec;?? ?? ??.sec;?? ?? ??.??.sec;?? ?? ??.?? ??.sec"
                                           : "*.tpl");
     dirBrowse->onChange();
@@ -425,18 +477,30 @@ void frmAdd::FillProjects() {
     const bool masters = tabAdd->currentIndex() == kMasters;
     projects = AddSecs::LoadSourceProjects(masters ? Projects::kMaster : Projects::kJob, true, proj_.path);
     ShowProjects();
-    const std::string wanted =
-        masters ? (proj_.PType == Projects::kJob && !primaryMaster_.empty() ? primaryMaster_ : Projects::sDefMaster())
-                : std::string();
-    if (masters && preselect_ && !wanted.empty() && wanted != proj_.Name) {
-        if (!Lib::SetListViewItem(*lvAdd[0], wanted) && proj_.PType == Projects::kJob)
-            ui::ShowMessage("The Primary Master for this job, \"" + wanted + "\", is not currently available.",
-                            Startup::AppTitle(), win::MB_OK | win::MB_ICONINFORMATION);
+    if (masters && preselect_ && proj_.PType == Projects::kJob) {
+        PreselectJobsMasters();
+    } else if (masters && preselect_ && Projects::sDefMaster() != proj_.Name) {
+        Lib::SetListViewItem(*lvAdd[0], Projects::sDefMaster());
     } else if (!masters && preselect_ && lvAdd[0]->topLevelItemCount() > 0) {
         lvAdd[0]->setCurrentItem(lvAdd[0]->topLevelItem(0));
     }
     if (lvAdd[0]->currentItem() != nullptr) lvAdd[0]->currentItem()->setSelected(true);
     btnNext->setEnabled(lvAdd[0]->currentItem() != nullptr && lvAdd[0]->currentItem()->isSelected());
+}
+
+// A job's masters page: its primary master chosen, else the system's default master; each
+// one missing is said.
+void frmAdd::PreselectJobsMasters() {
+    const auto missing = [](const std::string& which, const std::string& name) {
+        ui::ShowMessage("The " + which + " \"" + name + "\", is not currently available.", Startup::AppTitle(),
+                        win::MB_OK | win::MB_ICONINFORMATION);
+    };
+    if (!primaryMaster_.empty() && !Lib::SetListViewItem(*lvAdd[0], primaryMaster_))
+        missing("Primary Master for this job,", primaryMaster_);
+    const QTreeWidgetItem* focused = lvAdd[0]->currentItem();
+    if (focused != nullptr && focused->isSelected()) return;
+    if (lvAdd[0]->topLevelItemCount() == 0 || !Lib::SetListViewItem(*lvAdd[0], Projects::sDefMaster()))
+        missing("Default Master for Quillmark,", Projects::sDefMaster());
 }
 
 void frmAdd::ReadSelection() {
@@ -618,6 +682,12 @@ void frmAdd::lvOutline_ColumnClick(int column) {
     ShowOutline();
 }
 
+// Every header click turns the order round, whichever column was clicked before.
+void frmAdd::lvTemplates_ColumnClick(int column) {
+    templatesDescending_ = !templatesDescending_;
+    lvTemplates->sortItems(column, templatesDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 void frmAdd::mnuUndoOutlineAction_Click() {
     ReadSelection();
     if (contents.SelectedIndex() < 0) return;
@@ -645,6 +715,25 @@ void frmAdd::mnuViewOutline_Click() {
     viewer.Form_Load();
     ui::ShowModal(viewer);
 }
+
+// The focused row's section file: its folder, "\\", its number and ".sec"; a QM document's
+// row holds the document's own path.
+std::string frmAdd::FocusedItemFile() const {
+    const AddSecs::ItemRow& row = items[static_cast<std::size_t>(IndexOf(lvAdd[2]->currentItem()))];
+    return SectionsMode() ? row.folder + "\\" + row.name + ".sec" : row.folder;
+}
+
+void frmAdd::mnuViewScope_Click() {
+    const AddSecs::ItemRow& row = items[static_cast<std::size_t>(IndexOf(lvAdd[2]->currentItem()))];
+    ui::SetPointer(ui::Pointer::Wait);
+    std::string scope;
+    if (!FileIO::GetContentInTag("SCP", scope, FocusedItemFile(), true, true) || scope.empty())
+        scope = "No Scope information found.";
+    ui::SetPointer(ui::Pointer::Default);
+    ui::ShowMessage(row.project + " " + row.name + " covers:\r\n\r\n" + scope, Startup::AppTitle(), win::MB_OK);
+}
+
+void frmAdd::mnuViewSection_Click() { Lib::RunEditor(FocusedItemFile(), 0, 0, 0, 0, 0); }
 
 AddSecs::TransferTarget frmAdd::Target() const { return {proj_, subType_, Lib::GetSectionsDir(proj_, false)}; }
 

@@ -84,6 +84,9 @@ public:
     QMenu* mnuRight_lvAdd;
     QMenu* mnuRight_lvOutline;
     QAction* mnuUndoOutlineAction;
+    QAction* mnuViewScope = nullptr;
+    QAction* mnuViewOutline = nullptr;
+    QAction* mnuViewSection = nullptr;
 
     // The model.
     AddSecs::ContentsList contents;
@@ -111,7 +114,11 @@ public:
     void txtSection_LostFocus();
     void mnuUndoOutlineAction_Click();
     void mnuViewOutline_Click();
+    void mnuViewScope_Click();
+    void mnuViewSection_Click();
+    void driveBrowse_Change();
     void lvOutline_ColumnClick(int column);
+    void lvTemplates_ColumnClick(int column);
     std::int32_t HelpContext() const;
 
 protected:
@@ -119,12 +126,15 @@ protected:
 
 private:
     void BuildPages();
+    void BuildItemListMenu();
+    std::string FocusedItemFile() const;
     void BuildTemplatesPage(QWidget* page);
     void BuildBrowsePage(QWidget* page);
     void SetUpPage(int page);
     void ShowList(int index);
     void ShowOutline();
     void FillProjects();
+    void PreselectJobsMasters();
     void ShowProjects();
     void ReloadProjects(std::int32_t pType);
     void FillDivisions();
@@ -142,6 +152,8 @@ private:
     AddSecs::TransferTarget Target() const;
 
     ProjRec proj_;
+    std::string lastDrive_;
+    bool templatesDescending_ = false;
     std::string primaryMaster_;
     std::int32_t subType_ = 0;
     bool pageReady_ = false;

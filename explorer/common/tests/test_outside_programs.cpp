@@ -10,8 +10,11 @@
 #include "explorer/base/boundary/tests/boundary_test.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
 #include "explorer/common/tests/registry_values.h"
+#include "platform/desktop_default.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
+#include "testkit/desktop_programs.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 #include "testkit/scoped_env.h"
@@ -33,6 +36,7 @@ protected:
 };
 
 TEST_F(OutsidePrograms, WordIsNotInstalledWhateverTheRegistrySays) {
+    testkit::DesktopPrograms desktop(sandbox_.Root(), env_);  // no program for Word documents
     registry_values::Set(win::HKEY_LOCAL_MACHINE, kWordPaths, "Path", "C:\\Office11\\");
     registry_values::Set(win::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Office\\11.0\\Word\\InstallRoot", "Path",
                          "C:\\Office11\\");
@@ -42,6 +46,22 @@ TEST_F(OutsidePrograms, WordIsNotInstalledWhateverTheRegistrySays) {
     EXPECT_FALSE(Lib::WordExists(path, version));
     EXPECT_EQ(path, "");
     EXPECT_EQ(version, 0);
+}
+
+// The desktop's program for Word documents stands where Word stood: WordExists names it, and
+// a document opens in it.
+TEST_F(OutsidePrograms, TheDesktopsProgramForWordDocumentsStandsForWord) {
+    testkit::DesktopPrograms desktop(sandbox_.Root(), env_);
+    desktop.AddRecordingDefault(std::string(win::kWordDocumentType));
+    std::string path;
+    std::int16_t version = 11;
+    ASSERT_TRUE(Lib::WordExists(path, version));
+    EXPECT_EQ(version, 0);
+    EXPECT_EQ(win::HostPath(path), testkit::TestProgramFolder() / "echo_args");
+    MakeFile("C:\\Docs\\Bid.docx");
+    EXPECT_TRUE(Lib::OpenInWord("C:\\docs\\bid.docx"));
+    EXPECT_EQ(desktop.RecordedArguments(),
+              (std::vector<std::string>{"--file", sandbox_.HostOf("C:\\Docs\\Bid.docx").string()}));
 }
 
 struct ExePathCase {

@@ -793,6 +793,8 @@ void frmMain::ListItemRenamed(QTreeWidgetItem* item) {
         Qt::QueuedConnection);
 }
 
+void frmMain::FocusTree() { tvProjects->setFocus(Qt::OtherFocusReason); }
+
 void frmMain::StartLabelEdit() {
     QTreeWidgetItem* item = lvDetails->currentItem();
     if (item == nullptr) return;

@@ -75,6 +75,7 @@ public:
     void ViewsChanged() override;
     void SetCaption(const std::string& caption) override;
     void SetStatusPanel(const std::string& panel, const std::string& text) override;
+    void FocusTree() override;
     void StartLabelEdit() override;
 
 protected:

@@ -9,7 +9,7 @@
 namespace {
 
 // A number of twips as the recorded lines write it.
-inline std::string Number(double value) {
+inline std::string TwipsText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
@@ -20,12 +20,12 @@ public:
     win::HWND WindowHandle() const override { return 0x1234; }
     void SetFullRowSelect() override { Note("FullRowSelect"); }
     void SetDragBlocked(bool blocked) override { Note(blocked ? "DragBlocked" : "DragAllowed"); }
-    void SetLeft(double twips) override { Note("Left " + Number(twips)); }
-    void SetTop(double twips) override { Note("Top " + Number(twips)); }
-    void SetWidth(double twips) override { Note("Width " + Number(twips)); }
-    void SetHeight(double twips) override { Note("Height " + Number(twips)); }
+    void SetLeft(double twips) override { Note("Left " + TwipsText(twips)); }
+    void SetTop(double twips) override { Note("Top " + TwipsText(twips)); }
+    void SetWidth(double twips) override { Note("Width " + TwipsText(twips)); }
+    void SetHeight(double twips) override { Note("Height " + TwipsText(twips)); }
     void SetWindowState(std::int16_t state) override { Note("State " + std::to_string(state)); }
-    void SetSplitterLeft(double twips) override { Note("Splitter " + Number(twips)); }
+    void SetSplitterLeft(double twips) override { Note("Splitter " + TwipsText(twips)); }
     void SetToolbarButtonImage(std::int16_t button, std::int16_t picture) override {
         Note("Button " + std::to_string(button) + " picture " + std::to_string(picture));
     }

@@ -282,8 +282,6 @@ const std::set<std::string> kItemsNotBuiltYet = {
     // No part of the system gives these two a command.
     "mnuProjectOpen",
     "mnuSectionsRightCvtSpec",
-    // Editing a section as a Word document (e-mail and Word editing), enabled only where Word is.
-    "mnuSectionsRightEditAsWQuill",
 };
 
 // The items a user can reach: enabled and visible, in menus that are; the two pop-up menus,

@@ -148,10 +148,11 @@ const std::map<std::string, std::function<std::string(const MainWindowSettings&)
     {"NoSpecs", [](const MainWindowSettings& s) { return Flag(s.bNoSpecsForUnusedDivs); }},
     {"Geometry",
      [](const MainWindowSettings& s) {
-         return Number(s.MainLeft) + "," + Number(s.MainTop) + " " + Number(s.MainWidth) + "x" + Number(s.MainHeight);
+         return TwipsText(s.MainLeft) + "," + TwipsText(s.MainTop) + " " + TwipsText(s.MainWidth) + "x" +
+                TwipsText(s.MainHeight);
      }},
     {"State", [](const MainWindowSettings& s) { return std::to_string(s.MainState); }},
-    {"Splitter", [](const MainWindowSettings& s) { return Number(s.Splitter); }},
+    {"Splitter", [](const MainWindowSettings& s) { return TwipsText(s.Splitter); }},
     {"Sections", [](const MainWindowSettings& s) { return std::to_string(s.colors.Sections); }},
     {"WordDocs", [](const MainWindowSettings& s) { return std::to_string(s.colors.WordDocs); }},
     {"JobFolders", [](const MainWindowSettings& s) { return std::to_string(s.colors.JobFolders); }},

@@ -76,6 +76,21 @@ TEST_F(TailoringForm, SectionLineClearsItsOptionsAndCancelChangesNothing) {
     EXPECT_EQ(Get(MasterSection("03 30 00")), Section("<PRT><TAI OPT=\"A\">y</TAI> z</PRT>", "CONCRETE"));
 }
 
+// The two buttons pressed by the mouse: Clear All unchecks every line and, a line now being
+// unchecked, enables OK; Mark All checks them again and disables it.
+TEST_F(TailoringForm, ClearAllUnchecksEveryLineAndEnablesOkMarkAllDisablesIt) {
+    form_.show();
+    ASSERT_FALSE(form_.btnOK->isEnabled());
+    QTest::mouseClick(form_.btnClearAll, Qt::LeftButton);
+    for (int row = 0; row < form_.lbxOptions_->count(); ++row)
+        EXPECT_EQ(form_.lbxOptions_->item(row)->checkState(), Qt::Unchecked) << row;
+    EXPECT_TRUE(form_.btnOK->isEnabled());
+    QTest::mouseClick(form_.btnMarkAll, Qt::LeftButton);
+    for (int row = 0; row < form_.lbxOptions_->count(); ++row)
+        EXPECT_EQ(form_.lbxOptions_->item(row)->checkState(), Qt::Checked) << row;
+    EXPECT_FALSE(form_.btnOK->isEnabled());
+}
+
 TEST_F(TailoringForm, NewSectionsOnlyOffersContinue) {
     TailoringForms::frmTailorProject f;
     f.bNewSectsOnly = true;

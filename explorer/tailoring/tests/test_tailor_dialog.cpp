@@ -83,17 +83,15 @@ TEST_F(TailoringDialog, SectionLineMarksItsOptionsApplyAllOnlyLaterAndNeverAcros
 TEST_F(TailoringDialog, OkRuleMarkAllAndClearAll) {
     Load({"01 10 00"});
     dialog_.SetChecked(2, false);
-    dialog_.lbxOptions_Click();
-    EXPECT_TRUE(dialog_.btnOKEnabled);
+    EXPECT_TRUE(dialog_.btnOKEnabled);  // a mark set from code clicks the list
     dialog_.btnMarkAll_Click();
-    dialog_.lbxOptions_Click();
     EXPECT_FALSE(dialog_.btnOKEnabled);
     dialog_.btnClearAll_Click();
     EXPECT_EQ(Marks(dialog_), "[ ]01 10 00 - SUMMARY\n[ ]       A    (2)\n[ ]       B    (1)\n");
+    EXPECT_TRUE(dialog_.btnOKEnabled);
     dialog_.OKEnabled = true;
     dialog_.btnMarkAll_Click();
-    dialog_.lbxOptions_Click();
-    EXPECT_FALSE(dialog_.btnOKEnabled);  // OKEnabled leaves the button as it stands
+    EXPECT_TRUE(dialog_.btnOKEnabled);  // OKEnabled leaves the button as it stands
 }
 
 TEST_F(TailoringDialog, NoChangeWhileNoLineIsCurrent) {

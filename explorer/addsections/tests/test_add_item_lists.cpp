@@ -1,0 +1,254 @@
+// The wizard's lists worked with the mouse and keys: the item list's pop-up menu (scope, the
+// whole section in the editor, a QM document), header clicks that sort the division, item
+// and template lists, the masters a job preselects, and the Browse page's drives that
+// cannot be read.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "explorer/addsections/forms/frmAdd.h"
+#include "explorer/addsections/tests/addsections_fixture.h"
+#include "explorer/common/forms/VbFileLists.h"
+#include "explorer/projects/ProjectHeaders.h"
+#include "platform/paths.h"
+#include "testkit/menu_driver.h"
+#include "testkit/program_runner.h"
+#include "testkit/row_name.h"
+#include "testkit/scoped_env.h"
+
+namespace {
+
+using addsections_test::AddSectionsTest;
+namespace fs = std::filesystem;
+
+class WizardLists : public AddSectionsTest {
+protected:
+    void SetUp() override {
+        AddSectionsTest::SetUp();
+        Lay(sections_test::kMasterPath, {{"01100", "SUMMARY"}, {"01200", "PRICES"}, {"03300", "CONCRETE"}});
+        Connect();
+        Projects::CurProj() = job_;
+        program_.emplace(sandbox_.Root() / "editor-program");
+        program_->Put("QMEditor", testkit::TestProgramFolder() / "editor" / "fake_editor");
+        Startup::Globals().sProgramFolder = win::WindowsPath(program_->Path());
+        env_.Set("QM_FAKE_EDITOR_RECORD", (sandbox_.Root() / "editor.txt").string());
+    }
+    void TearDown() override {
+        form.reset();
+        program_.reset();
+        AddSectionsTest::TearDown();
+    }
+    void Open(bool sections = true) {
+        form = std::make_unique<frmAdd>();
+        (sections ? form->AddingSections : form->AddingOthDocs) = true;
+        form->Form_Load();
+        form->show();
+        QApplication::processEvents();
+    }
+    static void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->topLevelItem(row)).center());
+    }
+    static void ClickHeader(QTreeWidget* list, int column) {
+        QHeaderView* header = list->header();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+    }
+    static std::vector<std::string> Column(const QTreeWidget* list, int column) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts.push_back(list->topLevelItem(i)->text(column).toStdString());
+        return texts;
+    }
+    // From the Masters page with MAST1 chosen, on to its sections: all divisions chosen.
+    void ToSections() {
+        form->btnNext->click();
+        form->btnSelect->click();
+        form->btnNext->click();
+        QApplication::processEvents();
+    }
+    testkit::PopupResult RightClickItem(int row, const std::string& choice) {
+        QTreeWidget* list = form->lvAdd[2];
+        return testkit::RightClickAndChoose(list->viewport(), list->visualItemRect(list->topLevelItem(row)).center(),
+                                            choice);
+    }
+    // The drive list clicked (so it has the focus, its list closed again) and the drive
+    // reached by the arrow keys, one drive a key.
+    void ChooseDrive(const std::string& text) {
+        DriveListBox* drives = form->driveBrowse;
+        QTest::mouseClick(drives, Qt::LeftButton);
+        drives->hidePopup();
+        const int target = drives->findText(QString::fromStdString(text));
+        ASSERT_GE(target, 0) << text;
+        const int start = drives->currentIndex();
+        for (int i = 0; i < std::abs(target - start); ++i)
+            QTest::keyClick(drives, target > start ? Qt::Key_Down : Qt::Key_Up);
+        QApplication::processEvents();
+    }
+    std::string EditorCommandLine() const {
+        const fs::path record = sandbox_.Root() / "editor.txt";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fs::exists(record) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string text = testkit::Sandbox::ReadHost(record);
+        return text.substr(0, text.find('\n'));
+    }
+
+    std::unique_ptr<frmAdd> form;
+    std::optional<testkit::OwnProgramFolder> program_;
+    ScopedEnv env_;
+};
+
+TEST_F(WizardLists, TheItemListsPopUpShowsTheScopeAndOpensTheSection) {
+    Put(std::string(sections_test::kMasterPath) + "\\01200.sec",
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC><SCN>01200</SCN><STL>PRICES</STL>\r\n"
+        "<NTE><NPR>NOTE: This specification covers <SCP>unit prices and allowances</SCP>.</NPR></NTE>"
+        "<PRT>1</PRT></SEC>\r\n");
+    Open();
+    ToSections();
+    ASSERT_EQ(Column(form->lvAdd[2], 1), (std::vector<std::string>{"01100", "01200", "03300"}));
+    ClickRow(form->lvAdd[2], 0);
+    Answer(win::IDOK, "MAST1 01100 covers:\r\n\r\nNo Scope information found.");
+    const testkit::PopupResult scope = RightClickItem(0, "mnuViewScope");
+    EXPECT_EQ(scope.offered,
+              (std::vector<std::string>{"mnuViewScope", "mnuViewOutline", "mnuViewSection", "mnuRight_lvAdd_Cancel"}));
+    EXPECT_TRUE(scope.chosen);
+    ClickRow(form->lvAdd[2], 1);
+    Answer(win::IDOK, "MAST1 01200 covers:\r\n\r\nunit prices and allowances");
+    EXPECT_TRUE(RightClickItem(1, "mnuViewScope").chosen);
+    const ui::Prompt& box = sandbox_.Ui().Prompts().back();
+    EXPECT_EQ(box.type, static_cast<win::UINT>(win::MB_OK));
+    EXPECT_TRUE(RightClickItem(1, "mnuViewSection").chosen);
+    // The row holds the master's folder as its key, in capitals.
+    EXPECT_EQ(EditorCommandLine(), "C:\\QM\\MASTERS\\MAST1\\01200.sec /nu");
+    EXPECT_TRUE(sandbox_.Ui().Done());
+}
+
+TEST_F(WizardLists, HeaderClicksSortTheDivisionAndItemListsAndTurnTheTemplateListRound) {
+    Lay(sections_test::kMasterPath, {{"03300", "CONCRETE"}, {"01100", "SUMMARY"}, {"01200", "PRICES"}});
+    Open();
+    form->btnNext->click();
+    ASSERT_EQ(Column(form->lvAdd[1], 1), (std::vector<std::string>{"03", "01"}));
+    ClickHeader(form->lvAdd[1], 1);
+    EXPECT_EQ(Column(form->lvAdd[1], 1), (std::vector<std::string>{"01", "03"}));
+    ClickHeader(form->lvAdd[1], 1);
+    EXPECT_EQ(Column(form->lvAdd[1], 1), (std::vector<std::string>{"03", "01"}));
+    form->btnSelect->click();
+    form->btnNext->click();
+    ASSERT_EQ(Column(form->lvAdd[2], 3), (std::vector<std::string>{"CONCRETE", "SUMMARY", "PRICES"}));
+    ClickHeader(form->lvAdd[2], 3);
+    EXPECT_EQ(Column(form->lvAdd[2], 3), (std::vector<std::string>{"CONCRETE", "PRICES", "SUMMARY"}));
+    // The item list's rows still lead to their own sections once sorted.
+    ClickRow(form->lvAdd[2], 1);
+    Answer(win::IDOK, "MAST1 01200 covers:");
+    EXPECT_TRUE(RightClickItem(1, "mnuViewScope").chosen);
+
+    for (const char* name : {"BETA", "ALPHA", "GAMMA"})
+        Put(std::string("C:\\QM\\Template\\wSection\\") + name + ".tpl", Sec("01010", std::string(name) + " TEMPLATE"));
+    form->tabAdd->setCurrentIndex(frmAdd::kTemplates);
+    QApplication::processEvents();
+    ASSERT_EQ(form->lvTemplates->topLevelItemCount(), 3);
+    ClickHeader(form->lvTemplates, 0);
+    EXPECT_EQ(Column(form->lvTemplates, 0), (std::vector<std::string>{"GAMMA", "BETA", "ALPHA"}));
+    ClickHeader(form->lvTemplates, 1);
+    EXPECT_EQ(Column(form->lvTemplates, 0), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+}
+
+struct MissingMasterCase {
+    const char* label;
+    const char* primary;
+    const char* defaultMaster;
+    std::vector<const char*> boxes;
+    const char* chosen;  // "" for none
+};
+
+class MissingMasters : public WizardLists, public ::testing::WithParamInterface<MissingMasterCase> {};
+
+TEST_P(MissingMasters, AreSaidAndTheNextOneIsChosen) {
+    const MissingMasterCase& row = GetParam();
+    JobDrvInfo drv{};
+    std::memcpy(drv.DefMaster, row.primary, std::strlen(row.primary));
+    ASSERT_TRUE(FileIO::SetJobDrvInfo(job_, drv));
+    Projects::sDefMaster() = row.defaultMaster;
+    for (const char* box : row.boxes) Answer(win::IDOK, box);
+    Open();
+    EXPECT_TRUE(sandbox_.Ui().Done());
+    const QTreeWidgetItem* chosen = form->lvAdd[0]->currentItem();
+    EXPECT_EQ(chosen != nullptr && chosen->isSelected() ? chosen->text(0).toStdString() : "", row.chosen);
+    EXPECT_EQ(form->btnNext->isEnabled(), std::string(row.chosen) != "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingMasters,
+    ::testing::Values(MissingMasterCase{"PrimaryThere", "MAST1", "MAST2", {}, "MAST1"},
+                      MissingMasterCase{"PrimaryMissingDefaultChosen",
+                                        "GONE",
+                                        "MAST2",
+                                        {"The Primary Master for this job, \"GONE\", is not currently available."},
+                                        "MAST2"},
+                      MissingMasterCase{"BothMissing",
+                                        "GONE",
+                                        "LOST",
+                                        {"The Primary Master for this job, \"GONE\", is not currently available.",
+                                         "The Default Master for Quillmark, \"LOST\", is not currently available."},
+                                        ""},
+                      MissingMasterCase{"NoPrimaryTheDefault", "", "MAST2", {}, "MAST2"}),
+    testkit::RowName());
+
+struct DriveCase {
+    const char* label;
+    const char* type;
+    std::vector<int> answers;  // to "Drive not ready.", in order
+};
+
+class UnreadableDrives : public WizardLists, public ::testing::WithParamInterface<DriveCase> {};
+
+// A drive chosen from the keyboard whose disk is missing (its folder gone): the box, and
+// the list back on the drive that could be read; the wizard and its choices stay.
+TEST_P(UnreadableDrives, SayDriveNotReadyAndGoBack) {
+    const DriveCase& row = GetParam();
+    const fs::path folder = sandbox_.AddDrive('R', {.type = row.type, .label = "DISK"});
+    fs::remove_all(folder);
+    Open();
+    form->tabAdd->setCurrentIndex(frmAdd::kBrowse);
+    QApplication::processEvents();
+    const std::string before = form->driveBrowse->Drive();
+    const std::string pathBefore = form->dirBrowse->Path();
+    for (const int answer : row.answers)
+        Answer(answer, "Drive not ready.\r\n\r\nPut a floppy disk in the drive and close the door.");
+    ChooseDrive("r: [DISK]");
+    EXPECT_TRUE(sandbox_.Ui().Done());
+    EXPECT_EQ(form->driveBrowse->Drive(), before);
+    EXPECT_EQ(form->dirBrowse->Path(), pathBefore);
+    EXPECT_TRUE(form->isVisible());
+    const ui::Prompt& box = sandbox_.Ui().Prompts().back();
+    EXPECT_EQ(box.type, static_cast<win::UINT>(win::MB_OKCANCEL | win::MB_ICONEXCLAMATION));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableDrives,
+                         ::testing::Values(DriveCase{"RemovableCancelled", "removable", {win::IDCANCEL}},
+                                           DriveCase{
+                                               "CdRomTriedAgainThenCancelled", "cdrom", {win::IDOK, win::IDCANCEL}}),
+                         testkit::RowName());
+
+// A disk put in while the box shows: OK reads the drive.
+TEST_F(WizardLists, OkReadsTheDriveOnceItsDiskIsIn) {
+    const fs::path folder = sandbox_.AddDrive('R', {.type = "removable", .label = "DISK"});
+    fs::remove_all(folder);
+    Open();
+    form->tabAdd->setCurrentIndex(frmAdd::kBrowse);
+    sandbox_.Ui().AnswerMessageAfter(win::IDOK, "Drive not ready.", [&] { fs::create_directories(folder / "Specs"); });
+    ChooseDrive("r: [DISK]");
+    EXPECT_TRUE(sandbox_.Ui().Done());
+    EXPECT_EQ(form->driveBrowse->Drive(), "r: [DISK]");
+    EXPECT_EQ(form->dirBrowse->Path(), "R:\\");
+}
+
+}  // namespace
