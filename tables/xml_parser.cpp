@@ -159,7 +159,8 @@ int QMCXMLParser::LoadTableMarkup(const char* text) {
         grid_->GetGridDefault(defaults);
         defaults.SetAlignment(kAlignLeft | kAlignBottom);
         grid_->SetGridDefault(defaults);
-        ReadTable(*table, workbook->Child(NameOf(kStyles)));
+        IndexStyles(workbook->Child(NameOf(kStyles)));
+        ReadTable(*table);
     }
     for (int sheet = 0; sheet < grid_->GetNumberSheets(); ++sheet) {
         grid_->SetSheetNumber(sheet);
@@ -189,7 +190,7 @@ void QMCXMLParser::ContentExtent(const XmlObject& table, int& columns, int& rows
     }
 }
 
-void QMCXMLParser::ReadTable(const XmlObject& table, const XmlObject* styles) {
+void QMCXMLParser::ReadTable(const XmlObject& table) {
     // A spreadsheet file may leave its counts out: the table then takes its content's size.
     int columns = -1, rows = -1;
     if (!markup_) ContentExtent(table, columns, rows);
@@ -200,12 +201,12 @@ void QMCXMLParser::ReadTable(const XmlObject& table, const XmlObject* styles) {
     int column = 0, row = 0;
     for (const auto& child : table.children) {
         if (child->kind != XmlObject::kElement) continue;
-        if (child->name == NameOf(kColumn)) ReadColumn(*child, column, styles);
-        else if (child->name == NameOf(kRow)) ReadRow(*child, row, styles);
+        if (child->name == NameOf(kColumn)) ReadColumn(*child, column);
+        else if (child->name == NameOf(kRow)) ReadRow(*child, row);
     }
 }
 
-void QMCXMLParser::ReadColumn(const XmlObject& element, int& running, const XmlObject* styles) {
+void QMCXMLParser::ReadColumn(const XmlObject& element, int& running) {
     running = IntAttribute(element, NameOf(kIndex), Advance(running, 1));
     const int span = std::max(IntAttribute(element, NameOf(kSpan), 0), 0);
     const std::string* width = element.Attribute(NameOf(kWidth));
@@ -217,12 +218,12 @@ void QMCXMLParser::ReadColumn(const XmlObject& element, int& running, const XmlO
         if (style == nullptr) continue;
         GridCell cell;
         grid_->GetColDefault(col, cell);
-        ApplyStyle(*style, styles, cell);
+        ApplyStyle(*style, cell);
         grid_->SetColDefault(col, cell);
     }
 }
 
-void QMCXMLParser::ReadRow(const XmlObject& element, int& running, const XmlObject* styles) {
+void QMCXMLParser::ReadRow(const XmlObject& element, int& running) {
     running = IntAttribute(element, NameOf(kIndex), Advance(running, 1));
     const int row = Advance(running, -1);
     if (const std::string* height = element.Attribute(NameOf(kHeight)))
@@ -231,11 +232,11 @@ void QMCXMLParser::ReadRow(const XmlObject& element, int& running, const XmlObje
         for (int col = 0; col < grid_->GetNumberCols(); ++col) {
             GridCell cell;
             if (grid_->GetCell(col, row, cell) != kGridSuccess) break;
-            ApplyStyle(*style, styles, cell);
+            ApplyStyle(*style, cell);
             grid_->SetCell(col, row, cell);
         }
     }
-    ReadRowCells(element, row, styles);
+    ReadRowCells(element, row);
 }
 
 int QMCXMLParser::PastMergesFromAbove(int row, int running) const {
@@ -251,7 +252,7 @@ int QMCXMLParser::PastMergesFromAbove(int row, int running) const {
     return running;
 }
 
-void QMCXMLParser::ReadRowCells(const XmlObject& element, int row, const XmlObject* styles) {
+void QMCXMLParser::ReadRowCells(const XmlObject& element, int row) {
     int running = 0, previousMerge = 0;
     for (const auto& child : element.children) {
         if (child->kind != XmlObject::kElement) continue;
@@ -285,7 +286,7 @@ void QMCXMLParser::ReadRowCells(const XmlObject& element, int row, const XmlObje
                 }
                 if (!text.empty()) cell.SetText(std::move(text));
             }
-            if (const std::string* style = cellElement.Attribute(NameOf(kStyleId))) ApplyStyle(*style, styles, cell);
+            if (const std::string* style = cellElement.Attribute(NameOf(kStyleId))) ApplyStyle(*style, cell);
             grid_->SetCell(col, row, cell);
         }
         previousMerge = across;
@@ -311,20 +312,22 @@ std::string QMCXMLParser::CellTextFromData(const XmlObject& data) const {
     return stored;
 }
 
-void QMCXMLParser::ApplyStyle(std::string_view id, const XmlObject* styles, GridCell& cell, int depth) {
-    if (id == "Default" || styles == nullptr || depth > kMaxStyleDepth) return;
-    const XmlObject* style = nullptr;
+void QMCXMLParser::IndexStyles(const XmlObject* styles) {
+    styleIndex_.clear();
+    if (styles == nullptr) return;
+    // The first style of an id is the one that counts.
     for (const auto& child : styles->children) {
-        const std::string* sid = child->kind == XmlObject::kElement && child->name == NameOf(kStyle)
-                                     ? child->Attribute(NameOf(kStyleIdDef))
-                                     : nullptr;
-        if (sid != nullptr && *sid == id) {
-            style = child.get();
-            break;
-        }
+        if (child->kind != XmlObject::kElement || child->name != NameOf(kStyle)) continue;
+        if (const std::string* sid = child->Attribute(NameOf(kStyleIdDef))) styleIndex_.emplace(*sid, child.get());
     }
-    if (style == nullptr) return;
-    if (const std::string* parent = style->Attribute(NameOf(kParent))) ApplyStyle(*parent, styles, cell, depth + 1);
+}
+
+void QMCXMLParser::ApplyStyle(std::string_view id, GridCell& cell, int depth) {
+    if (id == "Default" || depth > kMaxStyleDepth) return;
+    const auto found = styleIndex_.find(id);
+    if (found == styleIndex_.end()) return;
+    const XmlObject* style = found->second;
+    if (const std::string* parent = style->Attribute(NameOf(kParent))) ApplyStyle(*parent, cell, depth + 1);
     if (const XmlObject* alignment = style->Child(NameOf(kAlignment))) {
         GridCell defaults;
         grid_->GetGridDefault(defaults);

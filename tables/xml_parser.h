@@ -3,6 +3,8 @@
 // block) or an XML spreadsheet file: one class with two name tables, markup (upper-case
 // short names) and spreadsheet.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,14 +176,16 @@ public:
 
 private:
     // Reading.
-    void ReadTable(const XmlObject& table, const XmlObject* styles);
+    void ReadTable(const XmlObject& table);
     void ContentExtent(const XmlObject& table, int& columns, int& rows) const;
     // The 1-based running column moved past the joins of rows above that cover it.
     int PastMergesFromAbove(int row, int running) const;
-    void ReadColumn(const XmlObject& column, int& running, const XmlObject* styles);
-    void ReadRow(const XmlObject& row, int& running, const XmlObject* styles);
-    void ReadRowCells(const XmlObject& row, int rowIndex, const XmlObject* styles);
-    void ApplyStyle(std::string_view id, const XmlObject* styles, GridCell& cell, int depth = 0);
+    void ReadColumn(const XmlObject& column, int& running);
+    void ReadRow(const XmlObject& row, int& running);
+    void ReadRowCells(const XmlObject& row, int rowIndex);
+    // The styles of the file by id, made once per file; a style applies its parent first.
+    void IndexStyles(const XmlObject* styles);
+    void ApplyStyle(std::string_view id, GridCell& cell, int depth = 0);
     std::string CellTextFromData(const XmlObject& data) const;
     static win::COLORREF ParseColor(std::string_view text);
     bool ReadWorkbook(const XmlObject& workbook);
@@ -211,6 +215,7 @@ private:
     bool writeAllCells_ = false;
     XmlObject* styles_ = nullptr;
     std::vector<StyleEntry> styleList_;
+    std::map<std::string, const XmlObject*, std::less<>> styleIndex_;
     XmlParseError lastError_;
 };
 

@@ -109,7 +109,7 @@ bool QMCXMLParser::LoadSpreadsheet(std::string_view fileName) {
 }
 
 bool QMCXMLParser::ReadWorkbook(const XmlObject& workbook) {
-    const XmlObject* styles = workbook.Child(NameOf(kStyles));
+    IndexStyles(workbook.Child(NameOf(kStyles)));
     bool first = true;
     for (const auto& child : workbook.children) {
         if (child->kind != XmlObject::kElement) continue;
@@ -123,11 +123,11 @@ bool QMCXMLParser::ReadWorkbook(const XmlObject& workbook) {
             grid_->SetSheetNumber(sheets - 1);
             if (const XmlObject* table = child->Child(NameOf(kTable))) {
                 PrepareSheet();
-                ReadTable(*table, styles);
+                ReadTable(*table);
             }
         } else if (const XmlObject* table = workbook.Child(NameOf(kTable))) {
             PrepareSheet();
-            ReadTable(*table, styles);
+            ReadTable(*table);
         }
     }
     for (int sheet = 0; sheet < grid_->GetNumberSheets(); ++sheet) {

@@ -72,6 +72,16 @@ void CloseAfterStartWhenAsked(CMainFrame& frame) {
     QTimer::singleShot(std::atoi(delay), &frame, [&frame] { CloseOverBoxes(frame); });
 }
 
+// Every modified document's automatic backup copy, as far as each can still be written.
+void WriteBackupCopies(const editor::shell::CQMEditorApp& app) {
+    for (editor::CQMEditorDoc* doc : app.Documents()) {
+        try {
+            if (doc->IsModified()) doc->WriteBackupCopy();
+        } catch (...) {
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +95,7 @@ int main(int argc, char** argv) {
     ui::InstallQtUi();
     editor::table::InstallGridWindowMaker();
     editor::shell::CQMEditorApp app;
+    qapp.SetBeforeEnd([&app] { WriteBackupCopies(app); });
     auto frame = std::make_unique<CMainFrame>(app);
     SnapshotWhenAsked(*frame);
     if (!app.InitInstance(*frame, commandLine)) return 0;

@@ -258,6 +258,24 @@ TEST_F(TablesMarkup, StylesApplyWithParentsAndCyclesEnd) {
     EXPECT_EQ(0u, cell.properties);
 }
 
+// The styles are indexed once per block; of two styles with one id the first counts, in
+// the table and as a parent.
+TEST_F(TablesMarkup, TheFirstStyleOfAnIdCounts) {
+    GridModel fresh;
+    QMCXMLParser reader;
+    reader.SetGrid(&fresh);
+    ASSERT_EQ(1, reader.LoadTableMarkup("<WBK><STS><STY SID=\"s1\"><ALN HORIZONTAL=\"RIGHT\"/></STY>"
+                                        "<STY SID=\"s1\"><ALN HORIZONTAL=\"CENTER\"/></STY>"
+                                        "<STY SID=\"s3\" SPARENT=\"s1\"><ALN VERTICAL=\"TOP\"/></STY></STS>"
+                                        "<TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"1\"><ROW><CEL STYLEID=\"s1\"/><CEL "
+                                        "STYLEID=\"s3\"/></ROW></TDA></WBK>"));
+    GridCell cell;
+    fresh.GetCell(0, 0, cell);
+    EXPECT_EQ(tables::kAlignRight | tables::kAlignBottom, cell.alignment);
+    fresh.GetCell(1, 0, cell);
+    EXPECT_EQ(tables::kAlignRight | tables::kAlignTop, cell.alignment);
+}
+
 TEST_F(TablesMarkup, BlocksThatCannotBeReadLeaveTheGridAsItWas) {
     grid_.QuickSetText(0, 0, "kept");
     for (const char* block :

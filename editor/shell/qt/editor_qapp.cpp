@@ -1,5 +1,7 @@
 #include "editor/shell/qt/editor_qapp.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ui.h"
@@ -26,8 +28,12 @@ bool EditorQApplication::notify(QObject* receiver, QEvent* event) {
         static bool ending = false;
         if (!ending) {
             ending = true;
+            if (beforeEnd_) beforeEnd_();
             ui::ShowMessage(GuardMessage(std::current_exception()), "Quillmark Editor Exception", win::MB_OK);
-            exit(0);
+            // Ended at once: static destructors must not run while windows and the event
+            // loop are live.
+            std::fflush(nullptr);
+            std::_Exit(0);
         }
         return false;
     }

@@ -16,7 +16,9 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
 #include <ctime>
+#include <new>
 
 #include "editor/shell/commands.h"
 #include "editor/shell/frame_helpers.h"
@@ -438,6 +440,11 @@ bool CMainFrame::IdleWork() {
     // A fault point lets tests throw from inside the event loop.
     if (win::fault::Fire("editor.idle.text")) throw std::string("Fault injected at the idle step.");
     if (win::fault::Fire("editor.idle")) throw 1;
+    // And, once a document holds changes, the exhaustion a hostile file could cause.
+    const std::vector<CQMEditorDoc*> documents = app_.Documents();
+    if (std::any_of(documents.begin(), documents.end(), [](CQMEditorDoc* doc) { return doc->IsModified(); }) &&
+        win::fault::Fire("editor.idle.modified"))
+        throw std::bad_alloc();
     UpdateLockPanes();
     if (UpdateClock()) return true;
     if (view::EditorViewWidget* widget = ActiveView(); widget != nullptr && widget->View().OnIdleUpdate() != 0) {

@@ -242,6 +242,24 @@ INSTANTIATE_TEST_SUITE_P(
                                "this condition persists, please contact Quillmark support."}),
     testkit::RowName());
 
+// An exception the editor cannot handle (memory exhausted while a typed change is unsaved,
+// at the idle step after a new window opens) first writes the document's automatic backup
+// copy; the next start on the file offers it.
+TEST_F(EditorShellWindowed, AnUnhandledExceptionLeavesBackupCopiesTheNextStartOffers) {
+    TurnOffListUpdates();
+    const testkit::RunResult ended =
+        Start(kWindowedProgramFile, {{"QM_FAULT", "editor.idle.modified"}},
+              "main: set view caret:concrete; type view Unsaved ; click cmd57600\n1\nOK\n");
+    EXPECT_EQ(0, ended.exitCode) << ended.err << Log();
+    EXPECT_NE(std::string::npos, Log().find("Quillmark Editor Exception\t")) << Log();
+    const std::string copy = testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\New Hospital\\01 10 00 General.se$"));
+    EXPECT_NE(std::string::npos, copy.find("Cast Unsaved")) << copy << Log();
+    EXPECT_EQ(std::string::npos, testkit::Sandbox::ReadHost(box.HostOf(kWindowedProgramFile)).find("Unsaved"));
+    const testkit::RunResult again = Start(kWindowedProgramFile, {{"QM_EXIT_AFTER_START", "700"}}, "Yes\nOK\nNo\n");
+    EXPECT_EQ(0, again.exitCode) << again.err << Log();
+    EXPECT_NE(std::string::npos, Log().find("Load the backup copy?")) << Log();
+}
+
 // The user's road through the demonstration master's concrete section: Bold from the
 // context menu's Attributes submenu on a paragraph, then its reference to the formwork
 // section followed from the context menu into a second window; closing saves the first.
