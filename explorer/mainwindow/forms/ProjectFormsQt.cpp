@@ -130,7 +130,12 @@ void RegisterProjectForms() {
     ProjectForms::RegisterMakers({
         .frmProjProps = ui::Cataloged("frmProjProps", [] { return std::make_unique<ProjPropsDialog>(); }),
         .frmAdd = ui::Cataloged("frmAdd", [] { return std::make_unique<AddDialog>(); }),
-        .frmDuplicate = ui::Cataloged("frmDuplicate", [] { return std::make_unique<DuplicateDialog>(); }),
+        .frmDuplicate = ui::Cataloged("frmDuplicate",
+                                      [] {
+                                          // Shown through the opener's interface, as the command shows it.
+                                          return std::unique_ptr<ProjectForms::DuplicateForm>(
+                                              std::make_unique<DuplicateDialog>());
+                                      }),
         .frmAbout = ui::Cataloged("frmAbout", [] { return std::make_unique<frmAbout>(); }),
     });
     // The properties dialog as New Job opens it, and as New Master does.
