@@ -162,6 +162,12 @@ std::string RootEnd(const std::string& text) {
     return "</OTH>";
 }
 
+// The length of the line end (CR LF or a lone LF) standing at position, 0 when none does.
+std::size_t LineEndAt(const std::string& text, std::size_t position) {
+    if (text.compare(position, 2, "\r\n") == 0) return 2;
+    return position < text.size() && text[position] == '\n' ? 1 : 0;
+}
+
 }  // namespace
 
 std::string ReplaceInText(const std::string& text, std::string search, std::string replacement, bool matchCase,
@@ -191,7 +197,7 @@ std::string ReplaceInText(const std::string& text, std::string search, std::stri
         output += text.substr(static_cast<std::size_t>(position - 1));
     const std::string end = RootEnd(output);
     const std::size_t endAt = output.find(end);
-    if (endAt != npos) output.resize(endAt + end.size());
+    if (endAt != npos) output.resize(endAt + end.size() + LineEndAt(output, endAt + end.size()));
     return output;
 }
 

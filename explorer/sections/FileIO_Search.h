@@ -42,7 +42,7 @@ namespace Lib {
 
 // The tagged text with the hits of search replaced (positions found in a tag map of the
 // text, which this builds); xml escapes both texts first. The text behind the closing tag
-// of the file's root is dropped.
+// of the file's root is dropped, all but the line end that closes the tag's line.
 std::string ReplaceInText(const std::string& text, std::string search, std::string replacement, bool matchCase,
                           bool wholeWord, bool markRevisions, bool xml);
 

@@ -49,10 +49,9 @@ TEST_P(AddKill, TheJobListsExactlyTheSectionsItHolds) {
             std::filesystem::remove(sandbox_.HostOf(std::string(sections_test::kJobSections) + "\\" + name));
         const testkit::RunResult killed = Writer(std::string(GetParam()) + ":" + std::to_string(n) + ":exit");
         const std::vector<std::string> names = Files(sections_test::kJobSections);
-        // Each copy whole, as the library's section copy writes it (without the last line end).
+        // Each copy whole, its last line end kept.
         for (const std::string& name : Numbers(names)) {
-            std::string source = Get(std::string(sections_test::kMasterPath) + "\\" + name + ".sec");
-            source.resize(source.size() - 2);
+            const std::string source = Get(std::string(sections_test::kMasterPath) + "\\" + name + ".sec");
             EXPECT_EQ(Get(std::string(sections_test::kJobSections) + "\\" + name + ".sec"), source) << n << " " << name;
         }
         const bool interrupted = Exists(AddSecs::PendingFile(job_));

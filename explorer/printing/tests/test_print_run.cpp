@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +106,18 @@ protected:
         return count;
     }
     Print::OptionBox& Box(const char* name) { return session->Model().Box(name); }
+    // A first start with a fresh settings folder, from a program folder whose reference list
+    // an earlier start moved out.
+    void FirstStart() {
+        StartupGlobals& g = Startup::Globals();
+        for (const char* folder : {"IniFiles", "Templates"}) {
+            fs::create_directories(Host(g.sProgramFolder + "\\" + folder));
+            fs::copy(testkit::SourcePath(std::string("data/") + folder), Host(g.sProgramFolder + "\\" + folder),
+                     fs::copy_options::recursive);
+        }
+        g.bNewVersion = true;
+        ASSERT_TRUE(Sw::CheckIniFiles(false));
+    }
 
     const std::string kMaster = "C:\\QM\\Masters\\DEMO";
     const std::string kJob = "C:\\QM\\Jobs\\HOSPITAL";
@@ -240,14 +253,7 @@ struct PrintRunOfficeText {
 // paragraphs of their own, centred and indented as their tags say, as an office suite
 // reads it.
 TEST_F(PrintRunTest, ANewUsersFirstStartPrintsAndPublishesDemoWithoutTags) {
-    StartupGlobals& g = Startup::Globals();
-    for (const char* folder : {"IniFiles", "Templates"}) {
-        fs::create_directories(Host(g.sProgramFolder + "\\" + folder));
-        fs::copy(testkit::SourcePath(std::string("data/") + folder), Host(g.sProgramFolder + "\\" + folder),
-                 fs::copy_options::recursive);
-    }
-    g.bNewVersion = true;
-    ASSERT_TRUE(Sw::CheckIniFiles(false));
+    FirstStart();
 
     Open(false);
     ASSERT_TRUE(session->Process(true));
@@ -330,6 +336,115 @@ TEST_F(PrintRunTest, ANewUsersFirstStartPrintsAndPublishesDemoWithoutTags) {
         EXPECT_EQ(body, found) << stem << "\n" << office.layout;
     }
 }
+
+// The words of a text, parentheses taken out (the published units stand in parentheses
+// where the printed ones stand bare).
+std::set<std::string> Words(const std::string& text) {
+    std::set<std::string> words;
+    std::istringstream in(Unbracketed(text));
+    for (std::string word; in >> word;) words.insert(word);
+    return words;
+}
+
+// The words of a printed section's body: its running header and footer lines left out.
+std::set<std::string> PrintedWords(const fs::path& pdf) {
+    std::istringstream lines(testkit::RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out);
+    std::string body;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("DEMO") == std::string::npos && line.find("Page") == std::string::npos) body += line + "\n";
+    return Words(Collapsed(body));
+}
+
+// The words of each published file's body, paragraphs and table cells, as python-docx
+// reads them: file name, tab, text (a cell's line breaks as blanks).
+constexpr const char* kReadDocxWords = R"(
+import docx, pathlib, sys
+for path in sorted(pathlib.Path(sys.argv[1]).glob('*.docx')):
+    d = docx.Document(str(path))
+    texts = [p.text for p in d.paragraphs]
+    texts += [p.text for t in d.tables for r in t.rows for c in r.cells for p in c.paragraphs]
+    for text in texts:
+        print(path.stem + '\t' + text.replace('\n', ' '))
+)";
+
+std::map<std::string, std::set<std::string>> PublishedWords(const fs::path& folder) {
+    const testkit::RunResult run = testkit::RunProgram("/usr/bin/python3", {"-c", kReadDocxWords, folder.string()});
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    std::map<std::string, std::string> texts;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos) texts[line.substr(0, tab)] += line.substr(tab + 1) + "\n";
+    }
+    std::map<std::string, std::set<std::string>> words;
+    for (const auto& [file, text] : texts) words[file] = Words(text);
+    return words;
+}
+
+// The words one set holds and the other lacks, for a failure message.
+std::string Lacking(const std::set<std::string>& from, const std::set<std::string>& in) {
+    std::string lacking;
+    for (const std::string& word : from)
+        if (!in.count(word)) lacking += word + " ";
+    return lacking;
+}
+
+struct SameWordsCase {
+    const char* name;
+    bool notes;      // "Notes" checked
+    bool revisions;  // "Revisions" checked
+};
+
+class PrintRunSameWords : public PrintRunTest, public ::testing::WithParamInterface<SameWordsCase> {
+protected:
+    // The dialog opened on the demo master with the case's options that remove text.
+    void OpenWithTheCasesOptions() {
+        Open(false);
+        Box("chkShowNte").SetChecked(GetParam().notes);
+        Box("chkShowRev").SetChecked(GetParam().revisions);
+        Box("optBoth").SetChecked(true);
+    }
+};
+
+// A processing run printed to PDF and the same run published to Word: each section's PDF
+// and .docx hold the same words, with a note's words and deleted text in both when their
+// option is checked and in neither when it is not.
+TEST_P(PrintRunSameWords, ThePdfAndTheDocumentOfOneRunHoldTheSameWords) {
+    FirstStart();
+    OpenWithTheCasesOptions();
+    ASSERT_TRUE(session->Process(true));
+    const WordPublishing::PublisherFactory previous = WordPublishing::SetPublisher(nullptr);
+    Docx::InstallPublisher();
+    OpenWithTheCasesOptions();
+    Box("chkConvertToWord").SetChecked(true);
+    const bool published = session->Process(true);
+    WordPublishing::SetPublisher(previous);
+    ASSERT_TRUE(published);
+
+    const std::map<std::string, std::set<std::string>> docx =
+        PublishedWords(Host(Lib::QmWQUILLDir(Projects::CurProj())));
+    std::map<std::string, std::set<std::string>> pdf;
+    for (const auto& entry : fs::directory_iterator(Host(Lib::QmPDFDir(Projects::CurProj()))))
+        if (Lower(entry.path().extension().string()) == ".pdf" && docx.count(entry.path().stem().string()))
+            pdf[entry.path().stem().string()] = PrintedWords(entry.path());
+    ASSERT_EQ(16u, pdf.size());
+    for (const auto& [stem, printed] : pdf) {
+        const std::set<std::string>& published = docx.at(stem);
+        EXPECT_GE(printed.size(), 20u) << stem;
+        EXPECT_EQ(printed, published) << stem << "\nonly in the PDF: " << Lacking(printed, published)
+                                      << "\nonly in the document: " << Lacking(published, printed);
+    }
+    EXPECT_EQ(GetParam().notes, pdf.at("01010").count("describes") == 1);
+    EXPECT_EQ(GetParam().notes, docx.at("01010").count("describes") == 1);
+    EXPECT_EQ(GetParam().revisions, pdf.at("01500").count("start") == 1);
+    EXPECT_EQ(GetParam().revisions, docx.at("01500").count("start") == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, PrintRunSameWords,
+                         ::testing::Values(SameWordsCase{"AllShown", true, true}, SameWordsCase{"NoNotes", false, true},
+                                           SameWordsCase{"NoRevisions", true, false},
+                                           SameWordsCase{"NeitherShown", false, false}),
+                         testkit::RowName());
 
 // The combined PDF document holds the whole job: its title is the job's, not its first file's.
 TEST_F(PrintRunTest, TheCombinedPdfIsTitledForTheJob) {

@@ -96,9 +96,8 @@ TEST_P(SectionsMergeOnPrep, MasterSectionWithItsCoverIntoAMasterAndAJob) {
     EXPECT_TRUE(FileIO::CopySection("01010", "C:\\src", other));
     EXPECT_EQ(Files(other.path), (std::vector<std::string>{"01010.cvr", "01010.sec"}));
     EXPECT_TRUE(FileIO::CopySection("01010", "C:\\src", job_));
-    // The job's copy ends with "</SEC>".
-    const std::string copied = Section("01010", "SUMMARY");
-    EXPECT_EQ(Get("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\01010.sec"), copied.substr(0, copied.size() - 2));
+    // The job's copy is the section as it was, its last line end kept.
+    EXPECT_EQ(Get("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\01010.sec"), Section("01010", "SUMMARY"));
     EXPECT_FALSE(Exists("C:\\QM\\Jobs\\HOSPITAL\\pulldata\\01010.cvr"));
     const auto seconds = [&](const char* path) {
         return std::chrono::floor<std::chrono::seconds>(fs::last_write_time(sandbox_.HostOf(path)));

@@ -210,7 +210,13 @@ QM_EXPORT std::int32_t ProcCopySection(const char* pathFrom, const char* pathTo)
         const std::size_t gt = text->find('>', tag);
         text->erase(tag, gt == std::string::npos ? 11 : gt + 1 - tag);
     }
-    const std::size_t end = text->find("</SEC>");
-    if (end != std::string::npos) text->resize(end + 6);
+    // What follows the section's end goes, but the line end that closes it.
+    std::size_t end = text->find("</SEC>");
+    if (end != std::string::npos) {
+        end += 6;
+        if (text->compare(end, 2, "\r\n") == 0) end += 2;
+        else if (end < text->size() && (*text)[end] == '\n') ++end;
+        text->resize(end);
+    }
     return win::ReplaceFileBytes(pathTo, *text) ? 0 : -1;
 }
