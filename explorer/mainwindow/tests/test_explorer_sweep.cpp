@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -21,6 +23,8 @@
 #include "explorer/mainwindow/MainMenus.h"
 #include "explorer/mainwindow/tests/main_window_fixture.h"
 #include "explorer/projects/Lib_OutputFolders.h"
+#include "explorer/sections/SectionForms.h"
+#include "explorer/sections/forms/SectionFormsQt.h"
 #include "platform/desktop_default.h"
 #include "platform/paths.h"
 #include "testkit/command_sweep.h"
@@ -74,6 +78,9 @@ public:
         Write(Lib::QmWQUILLDir(ProjRec{.Name = "HOSPITAL", .PType = Projects::kJob, .path = kJob}) + "01010.docx", "x");
         ui_ = std::make_shared<testkit::BackingOutUi>();
         previousUi_ = ui::SetHandler(ui_);
+        // The section dialogs as the program registers them at its start.
+        previousSectionForms_ = SectionForms::RegisterMakers({});
+        SectionFormsQt::RegisterSectionForms();
         // The explorer's own folder browser is a dialog like the others: noted and cancelled.
         previousBrowser_ = Lib::SetDirBrowser(
             [this](const Lib::DirBrowseRequest& request) { return ui_->FolderDialog({.title = request.caption}); });
@@ -85,6 +92,7 @@ public:
     void TearDown() override {
         window.reset();
         ui::SetHandler(previousUi_);
+        SectionForms::RegisterMakers(std::move(previousSectionForms_));
         Lib::SetDirBrowser(previousBrowser_);
         program_.reset();
         MainWindowRoad::TearDown();
@@ -121,6 +129,15 @@ public:
                 (window->statusBar()->isVisible() ? "S" : "-") + (window->fraSingle->isVisible() ? "1" : "-") + "\n";
         for (const auto& [name, action] : window->menuItems)
             if (action->isChecked()) text += "checked " + name + "\n";
+        // What the views show beyond their texts: the rows chosen and the colours of rows and nodes.
+        for (int i = 0; i < window->lvDetails->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = window->lvDetails->topLevelItem(i);
+            text += "row " + std::to_string(i) + (row->isSelected() ? " chosen " : " ") +
+                    row->foreground(0).color().name().toStdString() + "\n";
+        }
+        for (QTreeWidgetItemIterator node(window->tvProjects); *node; ++node)
+            text += "node " + (*node)->text(0).toStdString() + " " +
+                    (*node)->foreground(0).color().name().toStdString() + "\n";
         return text;
     }
 
@@ -208,6 +225,7 @@ public:
     std::shared_ptr<testkit::BackingOutUi> ui_;
     std::shared_ptr<ui::Handler> previousUi_;
     Lib::DirBrowser previousBrowser_;
+    SectionForms::Makers previousSectionForms_;
     std::optional<testkit::CommandSweep> sweep_;
 };
 
@@ -247,13 +265,16 @@ bool Listed(const std::map<std::string, std::string>& list, const ExplorerSweep:
     return list.count(name) || (slash != std::string::npos && list.count(name.substr(slash + 1)));
 }
 
-// Off until it runs through: some choices still leave a pop-up menu open for the next one.
-TEST_F(ExplorerSweep, DISABLED_EveryReachableItemDoesWhatItIsFor) {
+// Skipped until it runs through: some choices still show nothing the sweep can see.
+// QM_RUN_EXPLORER_SWEEP=1 runs it.
+TEST_F(ExplorerSweep, EveryReachableItemDoesWhatItIsFor) {
+    if (std::getenv("QM_RUN_EXPLORER_SWEEP") == nullptr) GTEST_SKIP() << "QM_RUN_EXPLORER_SWEEP=1 runs the sweep";
     for (const SelectionState& state : kStates) {
         Make(state);
         const std::vector<Reach> offered = Offered();
         EXPECT_FALSE(offered.empty()) << state.name;
         for (const Reach& reach : offered) {
+            SCOPED_TRACE(std::string(state.name) + ": " + reach.item + " (" + reach.how + ")");
             Make(state);
             bool hung = false;
             const testkit::SweepEntry& entry =
