@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace tables {
@@ -93,6 +94,10 @@ constexpr int kScreenDpi = 96;
 constexpr double kPixelsPerPoint = 1.3333333333333333;
 // SPARENT chains longer than this are cut (a chain may lead back to itself).
 constexpr int kMaxStyleDepth = 16;
+// The budget of a file: so many units a byte, and a base that any ordinary table fits in.
+// A row or column of a table's size, and a cell a row's style makes, cost one unit each.
+constexpr long long kUnitsPerByte = 8;
+constexpr long long kBaseUnits = 65536;
 
 // A decimal integer at the start of a text (blanks skipped), clamped; 0 when none.
 long long ParseInteger(std::string_view text) {
@@ -151,6 +156,7 @@ int QMCXMLParser::LoadTableMarkup(const char* text) {
     lastError_ = tree.Error();
     const XmlObject* workbook = tree.RootElement(NameOf(kWorkbook));
     if (!parsed || grid_ == nullptr || workbook == nullptr) return 0;
+    StartBudget(std::strlen(text));
     if (const XmlObject* table = workbook->Child(NameOf(kTable))) {
         if (IntAttribute(*table, NameOf(kColumnCount), 0) > kMaxColumns ||
             IntAttribute(*table, NameOf(kRowCount), 0) > kMaxRows)
@@ -160,7 +166,7 @@ int QMCXMLParser::LoadTableMarkup(const char* text) {
         defaults.SetAlignment(kAlignLeft | kAlignBottom);
         grid_->SetGridDefault(defaults);
         IndexStyles(workbook->Child(NameOf(kStyles)));
-        ReadTable(*table);
+        if (!ReadTable(*table)) return 0;
     }
     for (int sheet = 0; sheet < grid_->GetNumberSheets(); ++sheet) {
         grid_->SetSheetNumber(sheet);
@@ -190,20 +196,33 @@ void QMCXMLParser::ContentExtent(const XmlObject& table, int& columns, int& rows
     }
 }
 
-void QMCXMLParser::ReadTable(const XmlObject& table) {
+void QMCXMLParser::StartBudget(std::size_t bytes) {
+    budget_ = kBaseUnits + kUnitsPerByte * static_cast<long long>(std::min<std::size_t>(bytes, 1ULL << 40));
+}
+
+bool QMCXMLParser::Spend(long long units) {
+    budget_ -= units;
+    return budget_ >= 0;
+}
+
+bool QMCXMLParser::ReadTable(const XmlObject& table) {
     // A spreadsheet file may leave its counts out: the table then takes its content's size.
     int columns = -1, rows = -1;
     if (!markup_) ContentExtent(table, columns, rows);
     if (table.Attribute(NameOf(kColumnCount))) columns = IntAttribute(table, NameOf(kColumnCount), 0);
     if (table.Attribute(NameOf(kRowCount))) rows = IntAttribute(table, NameOf(kRowCount), 0);
-    if (columns >= 0) grid_->SetNumberCols(std::clamp(columns, 0, kMaxColumns));
-    if (rows >= 0) grid_->SetNumberRows(std::clamp(rows, 0, kMaxRows));
+    columns = std::clamp(columns, -1, kMaxColumns);
+    rows = std::clamp(rows, -1, kMaxRows);
+    if (!Spend(std::max(columns, 0) + std::max(rows, 0))) return false;
+    if (columns >= 0) grid_->SetNumberCols(columns);
+    if (rows >= 0) grid_->SetNumberRows(rows);
     int column = 0, row = 0;
     for (const auto& child : table.children) {
         if (child->kind != XmlObject::kElement) continue;
         if (child->name == NameOf(kColumn)) ReadColumn(*child, column);
-        else if (child->name == NameOf(kRow)) ReadRow(*child, row);
+        else if (child->name == NameOf(kRow) && !ReadRow(*child, row)) return false;
     }
+    return true;
 }
 
 void QMCXMLParser::ReadColumn(const XmlObject& element, int& running) {
@@ -223,12 +242,14 @@ void QMCXMLParser::ReadColumn(const XmlObject& element, int& running) {
     }
 }
 
-void QMCXMLParser::ReadRow(const XmlObject& element, int& running) {
+bool QMCXMLParser::ReadRow(const XmlObject& element, int& running) {
     running = IntAttribute(element, NameOf(kIndex), Advance(running, 1));
     const int row = Advance(running, -1);
     if (const std::string* height = element.Attribute(NameOf(kHeight)))
         grid_->SetRowHeight(row, PixelsOfPoints(*height));
     if (const std::string* style = element.Attribute(NameOf(kStyleId))) {
+        // The grid has no row default: the style is copied into each cell of the row.
+        if (!Spend(grid_->GetNumberCols())) return false;
         for (int col = 0; col < grid_->GetNumberCols(); ++col) {
             GridCell cell;
             if (grid_->GetCell(col, row, cell) != kGridSuccess) break;
@@ -237,6 +258,7 @@ void QMCXMLParser::ReadRow(const XmlObject& element, int& running) {
         }
     }
     ReadRowCells(element, row);
+    return true;
 }
 
 int QMCXMLParser::PastMergesFromAbove(int row, int running) const {

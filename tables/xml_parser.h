@@ -161,7 +161,7 @@ public:
     std::string DropHiddenOptions(const std::string& text) const;
 
     // Reads a spreadsheet file (or a markup block given as a file): false when it holds no
-    // workbook.
+    // workbook, or would make more sheets, rows, columns or styled cells than its size allows.
     bool LoadSpreadsheet(std::string_view fileName);
     // Writes the bound grid as a spreadsheet file (UTF-8) through the atomic writer:
     // false when nothing was written.
@@ -176,12 +176,13 @@ public:
 
 private:
     // Reading.
-    void ReadTable(const XmlObject& table);
+    // False when the table would pass the budget.
+    bool ReadTable(const XmlObject& table);
     void ContentExtent(const XmlObject& table, int& columns, int& rows) const;
     // The 1-based running column moved past the joins of rows above that cover it.
     int PastMergesFromAbove(int row, int running) const;
     void ReadColumn(const XmlObject& column, int& running);
-    void ReadRow(const XmlObject& row, int& running);
+    bool ReadRow(const XmlObject& row, int& running);
     void ReadRowCells(const XmlObject& row, int rowIndex);
     // The styles of the file by id, made once per file; a style applies its parent first.
     void IndexStyles(const XmlObject* styles);
@@ -189,6 +190,11 @@ private:
     std::string CellTextFromData(const XmlObject& data) const;
     static win::COLORREF ParseColor(std::string_view text);
     bool ReadWorkbook(const XmlObject& workbook);
+    // What a file of `bytes` may make (sheets, rows, columns, styled cells) is in proportion to
+    // its size, so a few bytes cannot make a table of a million rows or copy a style across
+    // every column of every row. Spend is false once the budget is passed.
+    void StartBudget(std::size_t bytes);
+    bool Spend(long long units);
     void PrepareSheet();
 
     // Writing.
@@ -217,6 +223,7 @@ private:
     std::vector<StyleEntry> styleList_;
     std::map<std::string, const XmlObject*, std::less<>> styleIndex_;
     XmlParseError lastError_;
+    long long budget_ = 0;
 };
 
 }  // namespace tables

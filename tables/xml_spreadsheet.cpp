@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kDefaultFontPoints = 10;
 constexpr int kScreenDpi = 96;
+// What a sheet costs of a file's budget (its tab, defaults and headings).
+constexpr long long kSheetUnits = 1024;
 
 // StripTags of the print-preparation library (the hold in force, else loaded for the call);
 // without it the tags stay.
@@ -93,7 +95,9 @@ bool QMCXMLParser::LoadSpreadsheet(std::string_view fileName) {
     if (grid_ == nullptr) return false;
     SetVocabulary(0);
     QMCOXParser tree;
+    StartBudget(0);
     if (const auto bytes = win::ReadFileBytes(fileName)) {
+        StartBudget(bytes->size());
         const std::string text = win::Utf8ToCp1252(*bytes);
         tree.Parse(text.c_str());
         lastError_ = tree.Error();
@@ -114,6 +118,7 @@ bool QMCXMLParser::ReadWorkbook(const XmlObject& workbook) {
     for (const auto& child : workbook.children) {
         if (child->kind != XmlObject::kElement) continue;
         if (child->name == NameOf(kWorksheet)) {
+            if (!Spend(kSheetUnits)) return false;
             if (first) grid_->SetTabWidth(200);
             else grid_->SetNumberSheets(grid_->GetNumberSheets() + 1);
             first = false;
@@ -123,11 +128,11 @@ bool QMCXMLParser::ReadWorkbook(const XmlObject& workbook) {
             grid_->SetSheetNumber(sheets - 1);
             if (const XmlObject* table = child->Child(NameOf(kTable))) {
                 PrepareSheet();
-                ReadTable(*table);
+                if (!ReadTable(*table)) return false;
             }
         } else if (const XmlObject* table = workbook.Child(NameOf(kTable))) {
             PrepareSheet();
-            ReadTable(*table);
+            if (!ReadTable(*table)) return false;
         }
     }
     for (int sheet = 0; sheet < grid_->GetNumberSheets(); ++sheet) {

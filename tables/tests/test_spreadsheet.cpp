@@ -42,6 +42,13 @@ protected:
         parser_.SetVocabulary(1);
         return testkit::Sandbox::ReadHost(sandbox_.HostOf(std::string("C:\\out\\") + name));
     }
+    // The text written as the file and read into the grid by a reader of its own.
+    bool LoadText(TableGrid& grid, const char* file, const std::string& text) {
+        testkit::Sandbox::WriteHost(sandbox_.HostOf(file), text);
+        QMCXMLParser reader;
+        reader.SetGrid(&grid);
+        return reader.LoadSpreadsheet(file);
+    }
     void XmllintAccepts(const char* name) {
         const auto result = testkit::RunProgram("/usr/bin/xmllint",
                                                 {"--noout", sandbox_.HostOf(std::string("C:\\out\\") + name).string()});
@@ -139,6 +146,55 @@ TEST_F(TablesSpreadsheet, MarkupFileImportsAsOneSheet) {
     EXPECT_FALSE(reader.LoadSpreadsheet("C:\\missing.xml"));
     testkit::Sandbox::WriteHost(sandbox_.HostOf("C:\\other.xml"), "<Other/>");
     EXPECT_FALSE(reader.LoadSpreadsheet("C:\\other.xml"));
+}
+
+// What a file makes is bounded by its size: a few bytes may not declare a million rows, a
+// sheet for every dozen bytes, or a style copied across every column of every row. Such a
+// file is refused whole (the import then shows its "Unable to load file" box); an ordinary
+// file with the same features still reads.
+TEST_F(TablesSpreadsheet, AFileMakesNoMoreThanItsSizeAllows) {
+    const std::string head =
+        "<?xml version=\"1.0\"?>\n<Workbook><Styles><Style ss:ID=\"b\"><Interior "
+        "ss:Color=\"#FF0000\"/></Style></Styles>";
+    const auto repeat = [](const std::string& part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += part;
+        return out;
+    };
+    const std::string cell = "<Row><Cell><Data ss:Type=\"String\">a</Data></Cell></Row>";
+    const struct {
+        const char* name;
+        std::string body;
+    } refused[] = {
+        {"many sheets", repeat("<Worksheet/>", 2000)},
+        {"a million rows declared",
+         "<Worksheet><Table ss:ExpandedRowCount=\"1048576\">" + cell + "</Table></Worksheet>"},
+        {"a million rows by index", "<Worksheet><Table><Row ss:Index=\"1048576\"/></Table></Worksheet>"},
+        {"styled rows across the widest table", "<Worksheet><Table ss:ExpandedColumnCount=\"16384\">" +
+                                                    repeat("<Row ss:StyleID=\"b\"/>", 10) + "</Table></Worksheet>"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const std::string file = head + c.body + "</Workbook>";
+        EXPECT_LT(file.size(), 30000u);
+        TableGrid grid;
+        EXPECT_FALSE(LoadText(grid, "C:\\big.xml", file));
+    }
+
+    TableGrid grid;
+    ASSERT_TRUE(LoadText(grid, "C:\\plain.xml",
+                         head +
+                             repeat("<Worksheet><Table ss:ExpandedColumnCount=\"3\" ss:ExpandedRowCount=\"200\">" +
+                                        repeat("<Row ss:StyleID=\"b\"/>", 2) + cell + "</Table></Worksheet>",
+                                    3) +
+                             "</Workbook>"));
+    EXPECT_EQ(3, grid.GetNumberSheets());
+    EXPECT_EQ(200, grid.GetNumberRows());
+    EXPECT_EQ("a", grid.QuickGetText(0, 2));
+    for (int col = 0; col < 3; ++col) {
+        EXPECT_TRUE(grid.EffectiveCell(col, 1).Has(tables::kCellBackColour)) << col;
+        EXPECT_FALSE(grid.EffectiveCell(col, 2).Has(tables::kCellBackColour)) << col;
+    }
 }
 
 TEST_F(TablesSpreadsheet, CellTextsAreMadeSafeForXml) {

@@ -182,6 +182,23 @@ TEST_F(EditorTableCommands, AnImportTakesOverTheFileOnlyWhenItWasRead) {
     EXPECT_EQ(0, Grid().Grid().HeaderRows());
 }
 
+// A small file that declares a million rows is refused with the box of a file that is not
+// a workbook, and the table stays as it was.
+TEST_F(EditorTableCommands, AnImportPastWhatTheFileSizeAllowsIsRefused) {
+    OpenWithLines(5);
+    const std::string before = Cells();
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\huge.xml"),
+                                "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table ss:ExpandedColumnCount=\"2\" "
+                                "ss:ExpandedRowCount=\"1048576\"><Row><Cell><Data ss:Type=\"String\">Primer</Data>"
+                                "</Cell></Row></Table></Worksheet></Workbook>\n");
+    box.Ui().AnswerMessage(win::IDYES, "This will erase");
+    box.Ui().AnswerOpenFile(std::vector<std::string>{"C:\\Jobs\\huge.xml"});
+    box.Ui().AnswerMessage(win::IDOK, "Unable to load file C:\\Jobs\\huge.xml.  It may not be in Excel XML format");
+    Grid().OnMenuCommand(0, 0, 1, 36046);
+    EXPECT_EQ(before, Cells());
+    EXPECT_EQ(0, view.undoResets);
+}
+
 TEST_F(EditorTableCommands, AnExportProposesTheSectionsNameAndWritesAWorkbook) {
     OpenWithLines(5);
     box.Ui().AnswerSaveFile("C:\\Jobs\\out.xml");
