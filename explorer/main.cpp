@@ -79,6 +79,7 @@ void SignalReadyWhenAsked() {
 int main(int argc, char** argv) {
     // Before Qt reads any font: the program folder's faces, so text measures alike everywhere.
     win::PinFonts();
+    ui::PrepareQtApplication();
     QApplication app(argc, argv);
     ui::InstallQtUi();
     MainWindowForms::RegisterExplorerForms();

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     editor::ParseCommandLine(commandLine, switches);
     if (switches.m_bBatchRun) return RunUnattended(commandLine);
 
+    ui::PrepareQtApplication();
     editor::shell::EditorQApplication qapp(argc, argv);
     ui::InstallQtUi();
     editor::table::InstallGridWindowMaker();

@@ -122,12 +122,10 @@ TEST_F(ExplorerAddSectionsRoad, ANewJobFromAMasterAFileAndATemplatePrintsItsMetr
     ASSERT_EQ(run.exitCode, 0) << run.err << log;
     EXPECT_EQ(log.find("UNEXPECTED"), std::string::npos) << log;
     const fs::path pulldata = box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\pulldata");
-    // Each copy as the library's section copy writes it: the source without its last line end.
+    // Each copy holds every byte of its source, its last line end included.
     for (const auto& [copy, source] : std::map<std::string, fs::path>{
              {"02770.sec", own / "02770.sec"}, {"03300.sec", folder / "Masters" / "DEMO" / "03300.sec"}}) {
-        std::string bytes = testkit::Sandbox::ReadHost(source);
-        bytes.resize(bytes.size() - 2);
-        EXPECT_EQ(testkit::Sandbox::ReadHost(pulldata / copy), bytes) << copy;
+        EXPECT_EQ(testkit::Sandbox::ReadHost(pulldata / copy), testkit::Sandbox::ReadHost(source)) << copy;
     }
     const std::string made = ReadNoCase(pulldata, "02760.sec");
     EXPECT_NE(made.find("02760"), std::string::npos) << made;
@@ -184,10 +182,10 @@ TEST_P(ExplorerAddSectionsKilled, AnOkEndedHalfwayLosesNothingAtTheNextStart) {
     ASSERT_LT(copied.size(), 200u) << killedLog;
     ASSERT_TRUE(fs::exists(box.HostOf("c:\\qmsgml\\Jobs\\ROAD\\ADDSECS.PND")));
     for (const std::string& number : copied) {
-        // As the library's section copy writes it: the source without its last line end.
-        std::string source = testkit::Sandbox::ReadHost(demo / (number + ".sec"));
-        source.resize(source.size() - 2);
-        EXPECT_EQ(testkit::Sandbox::ReadHost(pulldata / (number + ".sec")), source) << number;
+        // Every byte of the source, its last line end included.
+        EXPECT_EQ(testkit::Sandbox::ReadHost(pulldata / (number + ".sec")),
+                  testkit::Sandbox::ReadHost(demo / (number + ".sec")))
+            << number;
     }
 
     // The job left half-filled is found as it becomes current.

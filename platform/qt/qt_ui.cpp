@@ -228,6 +228,8 @@ int QtPopupMenu(const std::vector<MenuItem>& items, win::POINT screen) {
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }
 
+void PrepareQtApplication() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+
 void InstallQtUi() {
     QCoreApplication* app = QCoreApplication::instance();
     if (app->findChild<QObject*>(kRegistrarName, Qt::FindDirectChildrenOnly) == nullptr) {

@@ -72,6 +72,10 @@ win::HWND HandleOf(const QWidget* window);
 // The window behind a handle, or null for a handle that names no live window.
 QWidget* WindowOf(win::HWND hwnd);
 
+// Before the program's QApplication is made: the help window's web engine shares the
+// application's OpenGL contexts, which Qt asks to be set before any application exists.
+void PrepareQtApplication();
+
 // Installs the Qt event loop, the system clipboard and the Qt handler (or the script-file
 // handler when QM_UI_SCRIPT is set), and
 // registers every top-level window when it is first shown. Needs the QApplication.

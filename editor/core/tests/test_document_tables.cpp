@@ -74,7 +74,17 @@ TEST_F(EditorTablesTest, BlockIsLoadedIntoAGridAndItsMarkupWritten) {
     EXPECT_EQ(tab, doc->GridOf(tab)->entry);
     EXPECT_TRUE(doc->HasTables());
     log.clear();
-    const std::string written = Written();
+    // Unedited, the table writes its markup as it was read, whatever the view did to its sizes.
+    std::string written = Written();
+    EXPECT_EQ(
+        "<SEC><PRT><TXT>a<TAB BORDERS=1 BSTYLE=2 HEADERROWS=12>\r\n<WBK><ROW>x</ROW></WBK>c\x05"
+        "d\x05"
+        "</TAB>e</TXT></PRT></SEC>",
+        written.substr(0, written.find("</SEC>") + 6));
+    EXPECT_TRUE(log.empty());
+    // Edited, it is fitted to its lines and its markup written anew.
+    doc->GridOf(tab)->edited = true;
+    written = Written();
     EXPECT_EQ(
         "<SEC><PRT><TXT>a<TAB BORDERS=1 BSTYLE=2 HEADERROWS=12>\r\n<WBK>saved</WBK>c\x05"
         "d\x05"

@@ -328,13 +328,16 @@ QAction* CMainFrame::Accelerator(const QKeySequence& key) const {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    auto* widget = qobject_cast<QWidget*>(watched);
     // The commands' states of this moment decide, as an accelerator asks for them first; the
     // toolbars' buttons follow each key and click, as they follow each message on Windows.
-    const bool ours = widget != nullptr && widget->window() == this;
-    if (ours && ((event->type() == QEvent::ShortcutOverride && MayBeAccelerator(*static_cast<QKeyEvent*>(event))) ||
-                 event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease))
-        ShowViewCommands();
+    // Only those events are looked at: an object being destroyed still gets others.
+    const bool input =
+        (event->type() == QEvent::ShortcutOverride && MayBeAccelerator(*static_cast<QKeyEvent*>(event))) ||
+        event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease;
+    if (input) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) ShowViewCommands();
+    }
     // A key that is an accelerator and a menu title's mnemonic too (Alt+A, Marks, and the
     // Table menu) runs the accelerator, as on Windows, where accelerators come first.
     if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous()) {

@@ -255,7 +255,7 @@ TEST_F(EditorShellWindowed, AnUnhandledExceptionLeavesBackupCopiesTheNextStartOf
     const std::string copy = testkit::Sandbox::ReadHost(box.HostOf("C:\\Jobs\\New Hospital\\01 10 00 General.se$"));
     EXPECT_NE(std::string::npos, copy.find("Cast Unsaved")) << copy << Log();
     EXPECT_EQ(std::string::npos, testkit::Sandbox::ReadHost(box.HostOf(kWindowedProgramFile)).find("Unsaved"));
-    const testkit::RunResult again = Start(kWindowedProgramFile, {{"QM_EXIT_AFTER_START", "700"}}, "Yes\nOK\nNo\n");
+    const testkit::RunResult again = Start(kWindowedProgramFile, {{"QM_EXIT_AFTER_START", "700"}}, "Yes\nNo\n");
     EXPECT_EQ(0, again.exitCode) << again.err << Log();
     EXPECT_NE(std::string::npos, Log().find("Load the backup copy?")) << Log();
 }

@@ -43,7 +43,7 @@ TEST_P(EditorTableFailedSave, LeavesTheOldFileWhole) {
     Open(Section(""), false);
     const std::string before = testkit::Sandbox::ReadHost(box.HostOf(editor_test::kPath));
     Grid().Grid().QuickSetText(0, 1, "Ceilings");
-    doc->SetModifiedFlag(true);
+    Grid().SetModified();
     win::fault::Arm(GetParam());
     box.Ui().AnswerMessage(win::IDOK, "Error Saving File.");
     EXPECT_EQ(0, doc->SaveFile(editor_test::kPath));

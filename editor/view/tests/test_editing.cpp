@@ -214,8 +214,8 @@ const EditCase kEditingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditorViewEditTest, ::testing::ValuesIn(kEditingCases), testkit::RowName());
 
-// Only the bytes 2, 3 and 13 are dropped: a copied break (20) and the other low bytes
-// come back as they were copied.
+// Only the bytes 2, 3 and 13 are dropped: a copied break (20) and tab (19) come back as
+// they were copied; a marker byte (4) that is left comes in as a blank, as a file's does.
 TEST_F(EditorViewEditTest, PasteConvertsReturnsAndTabsAndDropsOnlyBytes2_3And13) {
     Start({"", kText, false, "def", 0, {}, ""});
     SetClipboard(
@@ -226,7 +226,7 @@ TEST_F(EditorViewEditTest, PasteConvertsReturnsAndTabsAndDropsOnlyBytes2_3And13)
     const int at = At("abc ") + 4;
     EXPECT_EQ(std::string("a\x14"
                           "b\x13"
-                          "c\x04"
+                          "c "
                           "d\x14"
                           "edef",
                           11),
