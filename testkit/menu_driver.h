@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -108,14 +109,18 @@ struct PopupResult {
 // Right-clicks the control at the point (a press and release of the right button, then the
 // context-menu event they give) and, once a pop-up menu shows, chooses the path in it (an
 // empty path only closes it). Returns when the click's handling has returned.
-inline PopupResult RightClickAndChoose(QWidget* control, const QPoint& at, const std::string& path) {
+inline PopupResult RightClickAndChoose(QWidget* control, const QPoint& at, const std::string& path);
+
+// Right-clicks the control as above and, once the pop-up menu shows, hands it to work,
+// whose answer is the result's "chosen".
+inline PopupResult RightClickAndWork(QWidget* control, const QPoint& at, std::function<bool(QMenu*)> work) {
     auto result = std::make_shared<PopupResult>();
-    QTimer::singleShot(0, control, [result, path] {
+    QTimer::singleShot(0, control, [result, work = std::move(work)] {
         QMenu* menu = ShownPopup();
         if (menu == nullptr) return;
         result->shown = true;
         ChoosableItems(*menu, "", result->offered);
-        result->chosen = ChooseInShownMenu(menu, path);
+        result->chosen = work(menu);
     });
     QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
@@ -128,6 +133,23 @@ inline PopupResult RightClickAndChoose(QWidget* control, const QPoint& at, const
     // A menu shown by popup() (not exec()) is still up: its timer works it from here.
     QApplication::processEvents();
     return *result;
+}
+
+inline PopupResult RightClickAndChoose(QWidget* control, const QPoint& at, const std::string& path) {
+    return RightClickAndWork(control, at, [path](QMenu* menu) { return ChooseInShownMenu(menu, path); });
+}
+
+// Chooses the shown menu's item by its underlined letter, as a person presses it; true when
+// the menu closed on it.
+inline bool PressMnemonic(QMenu* menu, char letter) {
+    const auto key = static_cast<Qt::Key>(Qt::Key_A + (std::toupper(static_cast<unsigned char>(letter)) - 'A'));
+    const QString text(QChar::fromLatin1(letter));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(menu, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(menu, &release);
+    QApplication::processEvents();
+    return !menu->isVisible();
 }
 
 // Opens the menu bar's menu of that object name by a click on its title, then chooses the

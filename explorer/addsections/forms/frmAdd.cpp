@@ -293,8 +293,15 @@ void frmAdd::BuildBrowsePage(QWidget* page) {
     dirBrowse = Named(new DirListBox(frameAdd), "dirBrowse");
     fileBrowse = Named(new FileListBox(frameAdd), "fileBrowse");
     lblBTSections = Named(new QLabel(QStringLiteral("Sections"), frameAdd), "lblBTSections");
-    Twips::Place(driveBrowse, 60, 60, 2700, 315);
-    Twips::Place(dirBrowse, 120, 1440, 2760, 3615);
+    // The two lists' labels carry their letters: Alt with it takes the list.
+    lblBTDrive = Named(new QLabel(QStringLiteral("&Drive:"), page), "lblBTDrive");
+    lblBTDrive->setBuddy(driveBrowse);
+    lblBTDirectories = Named(new QLabel(QStringLiteral("D&irectories"), frameAdd), "lblBTDirectories");
+    lblBTDirectories->setBuddy(dirBrowse);
+    Twips::Place(lblBTDrive, 60, 90, 600, 255);
+    Twips::Place(driveBrowse, 720, 60, 2700, 315);
+    Twips::Place(lblBTDirectories, 120, 1440, 2760, 255);
+    Twips::Place(dirBrowse, 120, 1720, 2760, 3335);
     Twips::Place(lblBTSections, 3000, 1440, 2760, 255);
     Twips::Place(fileBrowse, 3000, 1720, 2880, 3335);
     fileBrowse->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -425,6 +432,7 @@ void frmAdd::SetUpPage(int page) {
     dirBrowse->setVisible(page == kBrowse);
     fileBrowse->setVisible(page == kBrowse);
     lblBTSections->setVisible(page == kBrowse);
+    lblBTDirectories->setVisible(page == kBrowse);
     if (lists) {
         const std::string next = SectionsMode() ? "&Divisions >>>" : "&QM Docs >>>";
         btnNext->setText(ui::toQt(next));

@@ -76,6 +76,8 @@ public:
     DirListBox* dirBrowse;
     FileListBox* fileBrowse;
     QLabel* lblBTSections;
+    QLabel* lblBTDrive;
+    QLabel* lblBTDirectories;
     QGroupBox* frameContents;
     QTreeWidget* lvOutline;
     QPushButton* btnAdd;

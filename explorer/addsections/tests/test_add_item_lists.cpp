@@ -1,7 +1,7 @@
 // The wizard's lists worked with the mouse and keys: the item list's pop-up menu (scope, the
 // whole section in the editor, a QM document), header clicks that sort the division, item
-// and template lists, the masters a job preselects, and the Browse page's drives that
-// cannot be read.
+// and template lists, the masters a job preselects, the Browse page's drives that cannot be
+// read, and the wizard's keys and underlined letters.
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -74,6 +74,11 @@ protected:
         form->btnNext->click();
         QApplication::processEvents();
     }
+    // The Jobs page lists every job but the one being filled: the master is filled from the job.
+    void FillTheMasterFromTheJob() {
+        Put(std::string(sections_test::kJobSections) + "\\wjob.hdr", std::string(16, '\0'));
+        Projects::CurProj() = master_;
+    }
     testkit::PopupResult RightClickItem(int row, const std::string& choice) {
         QTreeWidget* list = form->lvAdd[2];
         return testkit::RightClickAndChoose(list->viewport(), list->visualItemRect(list->topLevelItem(row)).center(),
@@ -128,6 +133,27 @@ TEST_F(WizardLists, TheItemListsPopUpShowsTheScopeAndOpensTheSection) {
     EXPECT_TRUE(RightClickItem(1, "mnuViewSection").chosen);
     // The row holds the master's folder as its key, in capitals.
     EXPECT_EQ(EditorCommandLine(), "C:\\QM\\MASTERS\\MAST1\\01200.sec /nu");
+    EXPECT_TRUE(sandbox_.Ui().Done());
+}
+
+// For QM documents the pop-up offers the document alone, and opens the document file itself.
+TEST_F(WizardLists, TheDocumentListsPopUpViewsTheDocument) {
+    Put(std::string(sections_test::kJobSections) + "\\LETTER.tpl",
+        "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">\r\n<DOC><STL>A LETTER</STL></DOC>\r\n");
+    FillTheMasterFromTheJob();
+    Open(false);
+    ASSERT_EQ(form->tabAdd->currentIndex(), frmAdd::kJobs);
+    ASSERT_EQ(Column(form->lvAdd[0], 0), (std::vector<std::string>{"HOSPITAL"}));
+    ASSERT_TRUE(form->btnNext->isEnabled());
+    form->btnNext->click();
+    QApplication::processEvents();
+    ASSERT_EQ(Column(form->lvAdd[2], 1), (std::vector<std::string>{"LETTER"}));
+    ClickRow(form->lvAdd[2], 0);
+    const testkit::PopupResult shown = RightClickItem(0, "mnuViewSection");
+    EXPECT_EQ(shown.offered, (std::vector<std::string>{"mnuViewSection", "mnuRight_lvAdd_Cancel"}));
+    EXPECT_EQ(form->mnuViewSection->text().toStdString(), "View Document");
+    EXPECT_TRUE(shown.chosen);
+    EXPECT_EQ(EditorCommandLine(), "C:\\QM\\JOBS\\HOSPITAL\\PULLDATA\\LETTER.tpl /nu");
     EXPECT_TRUE(sandbox_.Ui().Done());
 }
 
@@ -249,6 +275,103 @@ TEST_F(WizardLists, OkReadsTheDriveOnceItsDiskIsIn) {
     EXPECT_TRUE(sandbox_.Ui().Done());
     EXPECT_EQ(form->driveBrowse->Drive(), "r: [DISK]");
     EXPECT_EQ(form->dirBrowse->Path(), "R:\\");
+}
+
+// A key of the wizard pressed as a person presses it, on the page and step set up before it.
+struct WizardKeyCase {
+    const char* label;
+    int page;
+    int nexts;       // Next clicks first, all rows chosen before each but the first
+    bool chooseAll;  // all rows of the list in front chosen before the key
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    // What shows then: the page, the page's instruction, the Next caption, the control with
+    // the focus and whether OK is enabled; "hidden" once the wizard closed.
+    const char* shown;
+};
+
+class WizardKeys : public WizardLists, public ::testing::WithParamInterface<WizardKeyCase> {
+protected:
+    std::string Shown() const {
+        if (!form->isVisible()) return "hidden";
+        const int page = form->tabAdd->currentIndex();
+        const QLabel* instruction = page == frmAdd::kJobs ? form->lblJTInstrc : form->lblMTInstrc;
+        const QWidget* focused = QApplication::focusWidget();
+        return std::to_string(page) + " | " + instruction->text().toStdString() + " | " +
+               form->btnNext->text().toStdString() + " | " +
+               (focused != nullptr ? focused->objectName().toStdString() : "") +
+               (form->btnAdd->isEnabled() ? " | OK" : "");
+    }
+};
+
+TEST_P(WizardKeys, DoWhatTheirCaptionsSay) {
+    const WizardKeyCase& row = GetParam();
+    if (row.page == frmAdd::kJobs) {
+        Lay(sections_test::kJobSections, {{"01100", "SUMMARY"}});
+        FillTheMasterFromTheJob();
+    }
+    Open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->tabAdd->setCurrentIndex(row.page);
+    for (int i = 0; i < row.nexts; ++i) {
+        if (i > 0) form->btnSelect->click();
+        form->btnNext->click();
+    }
+    if (row.chooseAll) form->btnSelect->click();
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : form.get();
+    QTest::keyClick(focused, row.key, row.modifiers);
+    // A button's letter presses it as a click does, released a moment later.
+    QTest::qWait(250);
+    EXPECT_EQ(Shown(), row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WizardKeys,
+    ::testing::Values(WizardKeyCase{"AltDGoesOnToTheDivisions", frmAdd::kMasters, 0, false, Qt::Key_D, Qt::AltModifier,
+                                    "0 | Choose Division(s) from list | &Sections >>> | lvAdd(1)"},
+                      WizardKeyCase{"AltMGoesBackToTheMasters", frmAdd::kMasters, 1, false, Qt::Key_M, Qt::AltModifier,
+                                    "0 | Choose Masters(s) from list | &Divisions >>> | lvAdd(0)"},
+                      WizardKeyCase{"AltSListsTheSections", frmAdd::kMasters, 1, true, Qt::Key_S, Qt::AltModifier,
+                                    "0 | Choose Section(s) from list | Add &Sections > | lvAdd(2)"},
+                      WizardKeyCase{"AltDGoesBackToTheDivisions", frmAdd::kMasters, 2, false, Qt::Key_D,
+                                    Qt::AltModifier, "0 | Choose Division(s) from list | &Sections >>> | lvAdd(1)"},
+                      WizardKeyCase{"AltSAddsTheChosenSections", frmAdd::kMasters, 2, true, Qt::Key_S, Qt::AltModifier,
+                                    "0 | Choose Section(s) from list | Add &Sections > | lvAdd(2) | OK"},
+                      WizardKeyCase{"AltDGoesOnToAJobsDivisions", frmAdd::kJobs, 0, false, Qt::Key_D, Qt::AltModifier,
+                                    "1 | Choose Division(s) from list | &Sections >>> | lvAdd(1)"},
+                      WizardKeyCase{"AltJGoesBackToTheJobs", frmAdd::kJobs, 1, false, Qt::Key_J, Qt::AltModifier,
+                                    "1 | Choose Job(s) from list | &Divisions >>> | lvAdd(0)"},
+                      WizardKeyCase{"AltDTakesTheDriveList", frmAdd::kBrowse, 0, false, Qt::Key_D, Qt::AltModifier,
+                                    "3 | Choose Master(s) from list | Add &Sections > | driveBrowse"},
+                      WizardKeyCase{"AltITakesTheFolderList", frmAdd::kBrowse, 0, false, Qt::Key_I, Qt::AltModifier,
+                                    "3 | Choose Master(s) from list | Add &Sections > | dirBrowse"},
+                      WizardKeyCase{"CtrlTabGoesToTheJobs", frmAdd::kMasters, 0, false, Qt::Key_Tab,
+                                    Qt::ControlModifier, "1 | Choose Job(s) from list | &Divisions >>> | lvAdd(0)"},
+                      WizardKeyCase{"CtrlShiftTabGoesRoundToBrowse", frmAdd::kMasters, 0, false, Qt::Key_Backtab,
+                                    Qt::ControlModifier | Qt::ShiftModifier,
+                                    "3 | Choose Master(s) from list | Add &Sections > | qt_tabwidget_tabbar"},
+                      WizardKeyCase{"EscapeCancels", frmAdd::kMasters, 1, false, Qt::Key_Escape, Qt::NoModifier,
+                                    "hidden"}),
+    testkit::RowName());
+
+// The item list's pop-up menu chosen by its underlined letters.
+TEST_F(WizardLists, TheItemListsPopUpTakesItsLetters) {
+    Open();
+    ToSections();
+    ClickRow(form->lvAdd[2], 0);
+    Answer(win::IDOK, "MAST1 01100 covers:\r\n\r\nNo Scope information found.");
+    QTreeWidget* list = form->lvAdd[2];
+    const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
+    EXPECT_TRUE(testkit::RightClickAndWork(list->viewport(), at, [](QMenu* menu) {
+                    return testkit::PressMnemonic(menu, 'c');
+                }).chosen);
+    EXPECT_TRUE(testkit::RightClickAndWork(list->viewport(), at, [](QMenu* menu) {
+                    return testkit::PressMnemonic(menu, 's');
+                }).chosen);
+    EXPECT_EQ(EditorCommandLine(), "C:\\QM\\MASTERS\\MAST1\\01100.sec /nu");
+    EXPECT_TRUE(sandbox_.Ui().Done());
 }
 
 }  // namespace
