@@ -7,14 +7,13 @@
 // explorer_sweep.txt beside the test.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidgetItemIterator>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -47,15 +46,15 @@ const std::map<std::string, std::string> kNothingToShow = {
     {"mnuViewRefresh", "rebuilds the views from the disk, which the sweep leaves as it was"},
     {"Refresh", "the toolbar's Refresh, as the menu's"},
     {"mnuViewExplorer", "choosing the view that already shows does nothing"},
-    {"Explorer", "the toolbar's Explorer while the explorer view shows"},
     {"mnuProjectsRightClick/mnuProjectsRightCancel", "Cancel only closes the menu"},
     {"mnuSectionsRightClick/mnuSectionsRightCancel", "Cancel only closes the menu"},
     {"mnuProjectsRightFldClrDef", "the folders have the default colour already"},
     {"ViewDetails", "the list shows its details already"},
     {"mnuListViewMode(3)", "the list shows its details already"},
-    // Not yet understood: here the file manager is not started, while the window's road test
-    // (FindFilesOpensTheProjectsFolder) sees it started on the project's folder.
-    {"mnuToolsFind", "the file manager's start is not seen in this run"},
+    // The colour the masters have already: a folder colour redraws nothing else.
+    {"a master: mnuProjectsRightFldClrBlu", "the masters are blue by default"},
+    {"a Word document: mnuSectionsSelAll", "the one Word file is chosen already"},
+    {"a Word document: mnuSectionsRightSelAll", "the one Word file is chosen already"},
 };
 
 struct SelectionState {
@@ -109,6 +108,7 @@ public:
         Projects::gWorkDirs() = {"c:\\qm"};
         Setting("Masters", "DEMO", "C:\\QM\\Masters\\DEMO,n,n,n");
         Setting("Masters", "Default Master", "DEMO");
+        Setting("Working Directories", "Default Directory", "C:\\QM");
         Projects::gCnMasters() = std::make_shared<CnMasters>();
         LoadData::ReadMasters();
         StartWindow();
@@ -129,16 +129,28 @@ public:
                 (window->statusBar()->isVisible() ? "S" : "-") + (window->fraSingle->isVisible() ? "1" : "-") + "\n";
         for (const auto& [name, action] : window->menuItems)
             if (action->isChecked()) text += "checked " + name + "\n";
-        // What the views show beyond their texts: the rows chosen and the colours of rows and nodes.
-        for (int i = 0; i < window->lvDetails->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = window->lvDetails->topLevelItem(i);
-            text += "row " + std::to_string(i) + (row->isSelected() ? " chosen " : " ") +
-                    row->foreground(0).color().name().toStdString() + "\n";
+        // What the views show beyond their texts: the rows chosen and the pictures of rows
+        // and nodes, which carry the icon colours.
+        const MainWindow::ExplorerState& shown = MainWindow::Explorer();
+        for (std::size_t i = 0; i < shown.list.rows.size(); ++i) {
+            const MainWindow::ListRow& row = shown.list.rows[i];
+            text += "row " + std::to_string(i) + (row.selected ? " chosen" : "") + " picture " +
+                    std::to_string(row.icon) + "\n";
         }
-        for (QTreeWidgetItemIterator node(window->tvProjects); *node; ++node)
-            text += "node " + (*node)->text(0).toStdString() + " " +
-                    (*node)->foreground(0).color().name().toStdString() + "\n";
+        for (const auto& root : shown.tree.Roots()) NodePictures(*root, text);
+        for (const auto& [key, button] : window->toolButtons)
+            text += "button " + key + " " + ButtonPicture(button->icon()) + "\n";
         return text;
+    }
+    static void NodePictures(const MainWindow::TreeNode& node, std::string& text) {
+        text += "node " + node.text + " pictures " + std::to_string(node.image) + " " +
+                std::to_string(node.selectedImage) + "\n";
+        for (const auto& child : node.children) NodePictures(*child, text);
+    }
+    // A toolbar picture by its pixels, which the folder colours change.
+    static std::string ButtonPicture(const QIcon& icon) {
+        const QImage image = icon.pixmap(QSize(16, 16)).toImage();
+        return image.isNull() ? "none" : std::to_string(qHashBits(image.constBits(), image.sizeInBytes()));
     }
 
     // The items of the state: per menu of the bar, the two pop-ups, the toolbar, the keys.
@@ -147,6 +159,8 @@ public:
         std::string item;    // path within it, the button's key or the item of the key
         std::string detail;  // the key sequence for "key"
     };
+    // The pop-ups come last: their right clicks choose the row under the pointer, which sets
+    // the other items anew.
     std::vector<Reach> Offered() {
         std::vector<Reach> reach;
         for (QAction* top : window->menuBar()->actions()) {
@@ -155,8 +169,6 @@ public:
             const testkit::PopupResult shown = testkit::OpenBarMenuAndChoose(window->menuBar(), menu, "");
             for (const std::string& item : shown.offered) reach.push_back({"menu " + menu, item, ""});
         }
-        for (const std::string& item : TreePopup("").offered) reach.push_back({"tree pop-up", item, ""});
-        for (const std::string& item : ListPopup("").offered) reach.push_back({"list pop-up", item, ""});
         for (QAction* button : window->tbToolBar->actions())
             if (button->isVisible() && button->isEnabled())
                 reach.push_back({"toolbar", button->objectName().toStdString(), ""});
@@ -164,7 +176,16 @@ public:
             if (*design.shortcut != '\0' && Reachable(design.name))
                 reach.push_back(
                     {"key", design.name, window->menuItems.at(design.name)->shortcut().toString().toStdString()});
+        for (const std::string& item : TreePopup("").offered) reach.push_back({"tree pop-up", item, ""});
+        for (const std::string& item : ListPopup("").offered) reach.push_back({"list pop-up", item, ""});
         return reach;
+    }
+    // A pop-up's right click chooses the row under the pointer: it is made once and the menu
+    // closed before the item's choice, so the choice alone is what the sweep sees.
+    void ClickForPopup(const Reach& reach) {
+        if (reach.how == "tree pop-up") TreePopup("");
+        else if (reach.how == "list pop-up") ListPopup("");
+        QApplication::processEvents();
     }
     // An item whose key works: it and every menu holding it enabled and visible.
     bool Reachable(const std::string& name) const {
@@ -259,16 +280,18 @@ std::string ListedName(const ExplorerSweep::Reach& reach) {
     return slash == std::string::npos ? reach.item : reach.item.substr(slash + 1);
 }
 
-bool Listed(const std::map<std::string, std::string>& list, const ExplorerSweep::Reach& reach) {
+// Listed by its name, its last part, or either after the state's name ("a master: ...").
+bool Listed(const std::map<std::string, std::string>& list, const std::string& state,
+            const ExplorerSweep::Reach& reach) {
     const std::string name = ListedName(reach);
     const std::size_t slash = name.rfind('/');
-    return list.count(name) || (slash != std::string::npos && list.count(name.substr(slash + 1)));
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (const std::string& key : {name, last, state + ": " + name, state + ": " + last})
+        if (list.count(key)) return true;
+    return false;
 }
 
-// Skipped until it runs through: some choices still show nothing the sweep can see.
-// QM_RUN_EXPLORER_SWEEP=1 runs it.
 TEST_F(ExplorerSweep, EveryReachableItemDoesWhatItIsFor) {
-    if (std::getenv("QM_RUN_EXPLORER_SWEEP") == nullptr) GTEST_SKIP() << "QM_RUN_EXPLORER_SWEEP=1 runs the sweep";
     for (const SelectionState& state : kStates) {
         Make(state);
         const std::vector<Reach> offered = Offered();
@@ -276,16 +299,17 @@ TEST_F(ExplorerSweep, EveryReachableItemDoesWhatItIsFor) {
         for (const Reach& reach : offered) {
             SCOPED_TRACE(std::string(state.name) + ": " + reach.item + " (" + reach.how + ")");
             Make(state);
+            ClickForPopup(reach);
             bool hung = false;
             const testkit::SweepEntry& entry =
                 sweep_->Run(state.name, reach.item, reach.how + (reach.detail.empty() ? "" : " " + reach.detail),
                             [&] { Choose(reach, hung); });
             const bool didSomething = !entry.effects.empty();
             EXPECT_FALSE(hung) << state.name << ": " << reach.item << " (" << reach.how << ") did not end in time";
-            if (Listed(kNoCommand, reach)) {
+            if (Listed(kNoCommand, state.name, reach)) {
                 EXPECT_FALSE(didSomething) << state.name << ": " << reach.item << " has no command but did "
                                            << ::testing::PrintToString(entry.effects);
-            } else if (!Listed(kNothingToShow, reach)) {
+            } else if (!Listed(kNothingToShow, state.name, reach)) {
                 EXPECT_TRUE(didSomething) << state.name << ": " << reach.item << " (" << reach.how << ") did nothing";
             }
         }
