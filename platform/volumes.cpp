@@ -13,6 +13,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/drive_map.h"
+#include "platform/fault.h"
 #include "platform/file_io.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
@@ -68,6 +69,16 @@ const Drive* DriveOfRoot(const char* root) {
 bool Mounted(const Drive& drive) {
     std::error_code ec;
     return fs::is_directory(drive.folder, ec);
+}
+
+// Why a drive's folder cannot be read: ERROR_NOT_READY when it is not there (no disk in
+// the drive), ERROR_IO_DEVICE when the device fails as it is read; 0 when it can be read.
+DWORD VolumeError(const Drive& drive) {
+    if (fault::Fire("volume.read")) return ERROR_IO_DEVICE;
+    std::error_code ec;
+    if (fs::is_directory(drive.folder, ec)) return 0;
+    const bool absent = !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+    return absent ? ERROR_NOT_READY : ERROR_IO_DEVICE;
 }
 
 struct Space {
@@ -168,7 +179,7 @@ BOOL GetVolumeInformation(const char* root, char* volumeName, DWORD volumeNameSi
                           DWORD fileSystemNameSize) {
     const Drive* drive = DriveOfRoot(root);
     if (drive == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
-    if (!Mounted(*drive)) return Fail(ERROR_NOT_READY);
+    if (const DWORD error = VolumeError(*drive)) return Fail(error);
     bool cd = drive->kind == DriveKind::CdRom;
     if (!PutName(drive->label, volumeName, volumeNameSize) ||
         !PutName(cd ? "CDFS" : "NTFS", fileSystemName, fileSystemNameSize))

@@ -28,7 +28,8 @@ UINT GetDriveType(const char* root);
 // characters, the file system "NTFS" ("CDFS" on a CD-ROM drive). Any out argument may
 // be null; a name that does not fit its buffer fails the call, that buffer emptied.
 // ERROR_PATH_NOT_FOUND for a drive the map does not have, ERROR_NOT_READY when its folder
-// is missing (no disk in the drive).
+// is missing (no disk in the drive), ERROR_IO_DEVICE when reading its folder fails
+// otherwise (fault point "volume.read").
 BOOL GetVolumeInformation(const char* root, char* volumeName, DWORD volumeNameSize, DWORD* serialNumber,
                           DWORD* maxComponentLength, DWORD* fileSystemFlags, char* fileSystemName,
                           DWORD fileSystemNameSize);

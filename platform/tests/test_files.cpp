@@ -675,6 +675,10 @@ TEST_F(Volumes, VolumeInformationComesFromTheMap) {
     EXPECT_EQ(FALSE, GetVolumeInformation("Q:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(ERROR_PATH_NOT_FOUND, GetLastError());
     EXPECT_EQ(FALSE, GetVolumeInformation("A:\\", label, 5, nullptr, nullptr, nullptr, nullptr, 0));
+    // A device that fails as its folder is read is not a drive without its disk.
+    fault::Arm("volume.read");
+    EXPECT_EQ(FALSE, GetVolumeInformation("A:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(ERROR_IO_DEVICE, GetLastError());
     fs::remove_all(box.DriveFolder('A'));
     EXPECT_EQ(FALSE, GetVolumeInformation("A:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(ERROR_NOT_READY, GetLastError());

@@ -1,7 +1,7 @@
 // The wizard's lists worked with the mouse and keys: the item list's pop-up menu (scope, the
 // whole section in the editor, a QM document), header clicks that sort the division, item
 // and template lists, the masters a job preselects, the Browse page's drives that cannot be
-// read, and the wizard's keys and underlined letters.
+// read or that fail, and the wizard's keys and underlined letters.
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -16,6 +16,7 @@
 #include "explorer/addsections/tests/addsections_fixture.h"
 #include "explorer/common/forms/VbFileLists.h"
 #include "explorer/projects/ProjectHeaders.h"
+#include "platform/fault.h"
 #include "platform/paths.h"
 #include "testkit/menu_driver.h"
 #include "testkit/program_runner.h"
@@ -263,6 +264,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableDrives,
                                            DriveCase{
                                                "CdRomTriedAgainThenCancelled", "cdrom", {win::IDOK, win::IDCANCEL}}),
                          testkit::RowName());
+
+// A drive whose device fails as it is read: said not available with the error, and the
+// list back on the drive that could be read.
+TEST_F(WizardLists, AFailingDeviceIsSaidNotAvailable) {
+    sandbox_.AddDrive('R', {.type = "removable", .label = "DISK"});
+    Open();
+    form->tabAdd->setCurrentIndex(frmAdd::kBrowse);
+    QApplication::processEvents();
+    const std::string before = form->driveBrowse->Drive();
+    Answer(win::IDOK, "This device is not available.\r\n\r\n57  Device I/O error");
+    win::fault::Arm("volume.read");
+    ChooseDrive("r: [DISK]");
+    win::fault::Clear();
+    EXPECT_TRUE(sandbox_.Ui().Done());
+    EXPECT_EQ(form->driveBrowse->Drive(), before);
+    EXPECT_TRUE(form->isVisible());
+    const ui::Prompt& box = sandbox_.Ui().Prompts().back();
+    EXPECT_EQ(box.type, static_cast<win::UINT>(win::MB_OK | win::MB_ICONSTOP));
+}
 
 // A disk put in while the box shows: OK reads the drive.
 TEST_F(WizardLists, OkReadsTheDriveOnceItsDiskIsIn) {

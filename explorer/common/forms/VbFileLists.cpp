@@ -10,6 +10,7 @@
 #include "platform/drive_map.h"
 #include "platform/files.h"
 #include "platform/find.h"
+#include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/vb_error.h"
@@ -21,6 +22,7 @@ constexpr win::DWORD kUnlisted = win::FILE_ATTRIBUTE_HIDDEN | win::FILE_ATTRIBUT
 
 [[noreturn]] void DeviceUnavailable() { throw vb::Error(68); }
 [[noreturn]] void PathNotFound() { throw vb::Error(76); }
+[[noreturn]] void DeviceIoError() { throw vb::Error(57); }
 
 std::string RootOf(char letter) { return std::string(1, letter) + ":\\"; }
 
@@ -52,11 +54,14 @@ bool MatchesAny(const std::string& patterns, const std::string& name) {
     return false;
 }
 
-// A root's drive is ready when its folder is there (a removable drive may have no disk).
+// A root's drive is ready when its folder is there (a removable drive may have no disk); a
+// device that fails as it is read is not a drive without its disk.
 void CheckDriveReady(char letter) {
     char label[256];
-    if (!win::GetVolumeInformation(RootOf(letter).c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0))
-        DeviceUnavailable();
+    if (win::GetVolumeInformation(RootOf(letter).c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0))
+        return;
+    if (win::GetLastError() == win::ERROR_IO_DEVICE) DeviceIoError();
+    DeviceUnavailable();
 }
 
 }  // namespace
