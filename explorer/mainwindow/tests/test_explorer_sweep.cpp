@@ -4,7 +4,7 @@
 // the menus' shortcut keys pressed. Each choice must show something for it: a box or a form
 // (answered by backing out), a file or a setting changed, a program started (the recording
 // program) or the window's view changed. The record of every choice is kept as
-// explorer_sweep.txt beside the test.
+// explorer_sweep.txt beside the test. The menus' underlined letters are pressed too.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -28,7 +28,9 @@
 #include "platform/paths.h"
 #include "testkit/command_sweep.h"
 #include "testkit/desktop_programs.h"
+#include "testkit/menu_driver.h"
 #include "testkit/program_runner.h"
+#include "testkit/row_name.h"
 #include "testkit/scoped_env.h"
 
 namespace {
@@ -316,5 +318,81 @@ TEST_F(ExplorerSweep, EveryReachableItemDoesWhatItIsFor) {
     }
     std::ofstream(fs::current_path() / "explorer_sweep.txt", std::ios::binary) << sweep_->Text();
 }
+
+// A menu of the bar opened by Alt and its underlined letter, as a person opens it.
+struct MenuLetterCase {
+    const char* label;
+    Qt::Key letter;
+    const char* menu;
+};
+
+class LetterKeys : public ExplorerSweep {
+protected:
+    // The window made and active, the tree holding the focus on the selection made.
+    void Ready() {
+        Make(kStates[1]);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Alt with the letter, to the control with the focus.
+    void PressAlt(Qt::Key letter) {
+        QWidget* focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(focused, letter, Qt::AltModifier);
+    }
+    static std::string ShownMenu() {
+        const QMenu* menu = testkit::ShownPopup();
+        return menu == nullptr ? "none" : menu->objectName().toStdString();
+    }
+    static void CloseMenus() {
+        for (QWidget* shown = QApplication::activePopupWidget(); shown; shown = QApplication::activePopupWidget())
+            shown->close();
+    }
+};
+
+class MenuLetters : public LetterKeys, public ::testing::WithParamInterface<MenuLetterCase> {};
+
+TEST_P(MenuLetters, OpenTheirMenus) {
+    Ready();
+    PressAlt(GetParam().letter);
+    EXPECT_EQ(ShownMenu(), GetParam().menu);
+    CloseMenus();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuLetters,
+                         ::testing::Values(MenuLetterCase{"AltFOpensFile", Qt::Key_F, "mnuFile"},
+                                           MenuLetterCase{"AltSOpensSections", Qt::Key_S, "mnuSections"},
+                                           MenuLetterCase{"AltPOpensProcess", Qt::Key_P, "mnuReferences"},
+                                           MenuLetterCase{"AltVOpensView", Qt::Key_V, "mnuView"},
+                                           MenuLetterCase{"AltTOpensTools", Qt::Key_T, "mnuTools"},
+                                           MenuLetterCase{"AltUOpensSetup", Qt::Key_U, "mnuSetup"},
+                                           MenuLetterCase{"AltHOpensHelp", Qt::Key_H, "mnuHelp"}),
+                         testkit::RowName());
+
+// An item of an open menu chosen by its underlined letter: the bars the window shows then.
+struct ItemLetterCase {
+    const char* label;
+    Qt::Key menuLetter;
+    char itemLetter;
+    const char* bars;  // toolbar and status bar shown, "T" and "S", else "-"
+};
+
+class ItemLetters : public LetterKeys, public ::testing::WithParamInterface<ItemLetterCase> {};
+
+TEST_P(ItemLetters, ChooseTheirItems) {
+    const ItemLetterCase& row = GetParam();
+    Ready();
+    PressAlt(row.menuLetter);
+    QMenu* menu = testkit::ShownPopup();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(testkit::PressMnemonic(menu, row.itemLetter));
+    QApplication::processEvents();
+    EXPECT_EQ(std::string(window->tbToolBar->isVisible() ? "T" : "-") + (window->statusBar()->isVisible() ? "S" : "-"),
+              row.bars);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ItemLetters,
+                         ::testing::Values(ItemLetterCase{"ViewToolbarHidesTheToolbar", Qt::Key_V, 't', "-S"},
+                                           ItemLetterCase{"ViewStatusBarHidesTheStatusBar", Qt::Key_V, 'b', "T-"}),
+                         testkit::RowName());
 
 }  // namespace
