@@ -1,10 +1,11 @@
 #pragma once
 // Whether each caption of a form fits its control at the form's font: labels, check boxes,
-// option buttons, push buttons and group titles on every page, each a row (form, control,
-// caption, the width it needs, the width it has). A label that wraps its text is left out.
-// Header-only, so the test kit itself links no Qt.
+// option buttons, push buttons, group titles and the chosen item of a drop-down list on
+// every page, each a row (form, control, caption, the width it needs, the width it has). A label that wraps its text is
+// left out. Header-only, so the test kit itself links no Qt.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +67,22 @@ inline std::pair<int, int> Widths(QWidget* w) {
         if (group->title().isEmpty()) return {0, 0};
         return {Widest(group->fontMetrics(), Plain(group->title())) + 16, group->width()};
     }
+    if (auto* list = qobject_cast<QComboBox*>(w)) {
+        // A drop-down list's chosen item, with the style's frame and arrow around it.
+        if (list->isEditable() || list->currentText().isEmpty()) return {0, 0};
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QSize text(list->fontMetrics().horizontalAdvance(list->currentText()), list->fontMetrics().height());
+        return {list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list).width(), list->width()};
+    }
     return {0, 0};
+}
+
+inline QString Caption(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    if (auto* list = qobject_cast<QComboBox*>(w)) return list->currentText();
+    return qobject_cast<QGroupBox*>(w)->title();
 }
 
 }  // namespace caption_detail
@@ -81,10 +97,28 @@ inline std::vector<CaptionRow> CaptionsOf(const std::string& form, QWidget& wind
             const auto [needed, width] = caption_detail::Widths(w);
             if (needed == 0) continue;
             done.insert(w);
-            QString caption = qobject_cast<QLabel*>(w)            ? qobject_cast<QLabel*>(w)->text()
-                              : qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
-                                                                  : qobject_cast<QGroupBox*>(w)->title();
-            rows.push_back({form, w->objectName().toStdString(), caption.toStdString(), needed, width});
+            rows.push_back(
+                {form, w->objectName().toStdString(), caption_detail::Caption(w).toStdString(), needed, width});
+        }
+    });
+    return rows;
+}
+
+// Every text box of the form on every page that opens holding a text: the width that
+// text needs in the box's line (with the box's own margins) and the width the line has.
+inline std::vector<CaptionRow> OpeningTextsOf(const std::string& form, QWidget& window) {
+    std::vector<CaptionRow> rows;
+    std::set<QWidget*> done;
+    ForEachPage(window, [&] {
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (done.count(w) || !w->isVisible() || w->window() != &window || !typing_detail::TakesText(w)) continue;
+            QLineEdit* line = typing_detail::LineOf(w);
+            if (line == nullptr || line->text().isEmpty()) continue;
+            done.insert(w);
+            const QMargins margins = line->textMargins();
+            const int needed =
+                line->fontMetrics().horizontalAdvance(line->text()) + margins.left() + margins.right() + 6;
+            rows.push_back({form, w->objectName().toStdString(), line->text().toStdString(), needed, line->width()});
         }
     });
     return rows;

@@ -20,7 +20,8 @@ namespace testkit {
 
 // Answers every prompt as nobody at the screen would, noting the message boxes, except
 // the first form shown, which runs its own modal loop while `work` works it and then
-// closes it. Forms opened from inside it are not shown.
+// closes it (a form shown without waiting is worked once its opener returns and closed
+// as its close button closes it). Forms opened from inside it are not shown.
 class SweepingHandler : public ui::ForwardingHandler {
 public:
     int MessageBox(const ui::Prompt& prompt) override {
@@ -34,29 +35,56 @@ public:
         return modal.RunModal();
     }
 
-    // The form opened through its catalog entry and worked; false when its opener showed
-    // no modal form.
+    // The form opened through its catalog entry and worked, modal or shown without waiting;
+    // false when its opener showed no form.
     bool Open(const ui::CatalogedForm& entry, std::function<void(QWidget&)> work) {
         form_ = entry.name;
         shown_ = false;
         work_ = std::move(work);
+        const QWidgetList before = ShownWindows();
         entry.open();
+        if (!shown_) WorkModeless(before);
         return shown_;
     }
 
     std::vector<std::string> messages;
 
 private:
+    static QWidgetList ShownWindows() {
+        QWidgetList shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) shown.push_back(window);
+        return shown;
+    }
     void WorkShown(ui::ModalForm& modal) {
         QPointer<QWidget> window(QApplication::activeModalWidget());
         if (window.isNull()) window = dynamic_cast<QWidget*>(&modal);
+        Work(window, true);
+    }
+    // A window the opener left showing without waiting: it is worked, then closed as its
+    // own close button closes it.
+    void WorkModeless(const QWidgetList& before) {
+        for (QWidget* window : ShownWindows()) {
+            if (before.contains(window)) continue;
+            shown_ = true;
+            Work(window, false);
+            return;
+        }
+    }
+    void Work(QPointer<QWidget> window, bool modal) {
         if (window.isNull() || !window->isVisible()) return;
         window->activateWindow();
         typing_detail::Settle();
         work_(*window);
         if (window.isNull()) return;
-        if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->done(QDialog::Rejected);
-        else window->close();
+        auto* dialog = qobject_cast<QDialog*>(window.data());
+        if (modal && dialog != nullptr) {
+            dialog->done(QDialog::Rejected);
+            return;
+        }
+        window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        typing_detail::Settle();
     }
 
     std::string form_;

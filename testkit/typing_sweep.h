@@ -1,6 +1,6 @@
 #pragma once
 // A person's keys in every text box of a form: each enabled, visible box (line edit,
-// multi-line box, editable combo, spin box) on every page is clicked so that it takes the
+// multi-line box, editable combo, spin box, a grid's cell editor) on every page is clicked so that it takes the
 // focus as a click gives it, then keys are typed one by one, End, more keys and Backspace,
 // with the event loop running between keys as it does for a person. The text the box shows
 // must be what those keys make of the text and caret the click left, under the box's rule.
@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -189,16 +190,9 @@ inline const TypingRule* RuleOf(const std::vector<TypingRule>& rules, const std:
 inline constexpr const char* kFirstKeys = "Ab1";
 inline constexpr const char* kMoreKeys = "x9";
 
-// Clicks the box, types, and gives its row.
-inline TypingRow TypeInto(const std::string& form, QWidget* box, const std::vector<TypingRule>& rules) {
+// Types the sweep's keys into the box that has the focus and gives its row.
+inline TypingRow TypeIntoFocused(const std::string& form, const std::string& name, QWidget* box, Takes takes) {
     using namespace typing_detail;
-    const std::string name = box->objectName().toStdString();
-    const TypingRule* rule = RuleOf(rules, form, name);
-    if (rule != nullptr && !rule->noTyping.empty()) return {form, name, {}, {}, rule->noTyping};
-    const Takes takes = rule != nullptr ? rule->takes : Takes::Typed;
-    QWidget* target = ClickTarget(box);
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-    Settle();
     if (!Within(QApplication::focusWidget(), box)) {
         const QWidget* focus = QApplication::focusWidget();
         return {form, name, "(the focus)",
@@ -214,6 +208,45 @@ inline TypingRow TypeInto(const std::string& form, QWidget* box, const std::vect
     Keys(QString::fromLatin1(kMoreKeys));
     Key(Qt::Key_Backspace);
     return {form, name, caret.text.toStdString(), TextOf(box).toStdString()};
+}
+
+// Clicks the box, types, and gives its row.
+inline TypingRow TypeInto(const std::string& form, QWidget* box, const std::vector<TypingRule>& rules) {
+    using namespace typing_detail;
+    const std::string name = box->objectName().toStdString();
+    const TypingRule* rule = RuleOf(rules, form, name);
+    if (rule != nullptr && !rule->noTyping.empty()) return {form, name, {}, {}, rule->noTyping};
+    QWidget* target = ClickTarget(box);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    Settle();
+    return TypeIntoFocused(form, name, box, rule != nullptr ? rule->takes : Takes::Typed);
+}
+
+// Double-clicks the grid's first cell, as a person opens a cell for typing, and types into
+// the box that the double-click gave the focus: the grid's cell editor. Its row is named
+// for the grid and the editor.
+inline TypingRow TypeIntoCell(const std::string& form, QAbstractItemView* grid, const std::vector<TypingRule>& rules,
+                              std::set<QWidget*>& done) {
+    using namespace typing_detail;
+    const std::string name = grid->objectName().toStdString();
+    const TypingRule* rule = RuleOf(rules, form, name);
+    if (rule != nullptr && !rule->noTyping.empty()) return {form, name, {}, {}, rule->noTyping};
+    const QModelIndex first = grid->model() != nullptr ? grid->model()->index(0, 0) : QModelIndex();
+    if (!first.isValid()) return {form, name, "(a cell)", "the grid has no cell"};
+    // A double-click as the window system gives it: press and release, then the second
+    // press as a double-click, and its release.
+    const QPoint at = grid->visualRect(first).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    Settle();
+    QWidget* editor = QApplication::focusWidget();
+    while (editor != nullptr && !TakesText(editor)) editor = editor->parentWidget();
+    if (editor == nullptr || editor == grid)
+        return {form, name, "(a cell editor)", "a double-click on a cell gave no text box the focus"};
+    done.insert(editor);
+    return TypeIntoFocused(form, name + " cell: " + editor->objectName().toStdString(), editor,
+                           rule != nullptr ? rule->takes : Takes::Typed);
 }
 
 // Runs `visit` on the form as it shows, then again with each page of each tab control
@@ -247,8 +280,13 @@ inline std::vector<TypingRow> SweepForm(const std::string& form, QWidget& window
     std::set<QWidget*> done;
     ForEachPage(window, [&] {
         for (QWidget* box : window.findChildren<QWidget*>()) {
-            if (done.count(box) || !TakesText(box) || !box->isVisible() || !box->isEnabled() || ReadOnly(box)) continue;
-            if (box->window() != &window) continue;
+            if (done.count(box) || !box->isVisible() || !box->isEnabled() || box->window() != &window) continue;
+            if (auto* grid = qobject_cast<QTableView*>(box)) {
+                done.insert(box);
+                rows.push_back(TypeIntoCell(form, grid, rules, done));
+                continue;
+            }
+            if (!TakesText(box) || ReadOnly(box)) continue;
             done.insert(box);
             rows.push_back(TypeInto(form, box, rules));
         }

@@ -134,8 +134,11 @@ void mnuProcRegister_Click(ExplorerState&, MainWindowView&) {
         return;
     }
     DebugTrace::TraceMsg(3, "Load and then show the Export Submittal Register form", DebugTrace::DATA);
+    OpenSubmittalRegister(Forms().frmSubmittalRegister());
+}
+
+void OpenSubmittalRegister(std::unique_ptr<SubmittalRegisterForm> form) {
     // The form lives on while it is shown without waiting; it ends itself when closed.
-    std::unique_ptr<SubmittalRegisterForm> form = Forms().frmSubmittalRegister();
     form->Load();
     if (form->DidSubmittalRegisterFormLoadOK_G) form.release()->ShowModeless();
 }

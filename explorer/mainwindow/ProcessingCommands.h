@@ -37,6 +37,9 @@ struct ProcessingForms {
 // Installs the makers; those left empty answer that their part is not built yet.
 ProcessingForms RegisterProcessingForms(ProcessingForms forms);
 
+// Loads the register export form and, when it loaded, shows it without waiting.
+void OpenSubmittalRegister(std::unique_ptr<SubmittalRegisterForm> form);
+
 // The address of the register program's download page: the setting when it is an http or
 // https address, else empty (nothing is opened).
 std::string RegisterDownloadAddress();

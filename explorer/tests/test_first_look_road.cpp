@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "explorer/tests/explorer_run.h"
+#include "testkit/offscreen_screen.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ class ExplorerFirstLook : public ExplorerRun {
 protected:
     // The offscreen screen of 1280x900 that the program starts on.
     std::map<std::string, std::string> Screen() const {
-        const fs::path config = box.Root() / "screen.json";
-        testkit::Sandbox::WriteHost(config, R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1280, )"
-                                            R"("height": 900, "logicalDpi": 96}]})");
-        return {{"QT_QPA_PLATFORM", "offscreen:configfile=" + config.string()}};
+        return {{"QT_QPA_PLATFORM", testkit::OffscreenScreen(box.Root(), 1280, 900)}};
     }
 };
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <set>
 
 #include "explorer/mainwindow/forms/ExplorerForms.h"
+#include "explorer/projects/ProjRec.h"
+#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "platform/qt/qt_form_catalog.h"
 #include "platform/ui.h"
@@ -28,7 +32,7 @@ using testkit::TypingRow;
 using testkit::TypingRule;
 
 ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(
-    new testkit::QtApplicationEnvironment([] { MainWindowForms::RegisterExplorerForms(); }));
+    new testkit::QtApplicationEnvironment([] { MainWindowForms::RegisterExplorerForms(); }, QSize(1280, 900)));
 
 // The boxes that take keys by a rule of their own, and those that take none.
 const std::vector<TypingRule> kRules = {
@@ -36,6 +40,8 @@ const std::vector<TypingRule> kRules = {
     {"frmProjProps (master)", "txtMName", Takes::Upper},
     {"frmBackup", "txtName", Takes::Upper},
     {"frmDuplicate", "txtName", Takes::Upper},
+    {"frmProjProps (properties)", "txtJName", Takes::Typed, "an existing job's name: the focus moves on to its title"},
+    {"frmCalendar", "qt_calendar_calendarview", Takes::Typed, "the month's days: a click picks a day"},
 };
 
 class FormSweep : public DemoWorkDirTest {
@@ -43,7 +49,23 @@ protected:
     void SetUp() override {
         DemoWorkDirTest::SetUp();
         MakeWorkDir();
+        MakeJobCurrent();
         std::filesystem::create_directories(QM_SCREENSHOT_DIR);
+    }
+    void TearDown() override {
+        Projects::CurProj() = {};
+        DemoWorkDirTest::TearDown();
+    }
+
+    // The job HOSPITAL current, as a click on it in the tree makes it, with its records
+    // written and a submittal register of the kind the register export takes.
+    static void MakeJobCurrent() {
+        const ProjRec job{.Name = "HOSPITAL", .PType = Projects::kJob, .path = "C:\\QM\\JOBS\\HOSPITAL"};
+        JobInfo info;
+        info.Title = "Ward Wing Renewal";
+        info.SubFmt = "4";
+        ASSERT_TRUE(FileIO::SetJobInfo(job, info));
+        Projects::CurProj() = job;
     }
 
     // The form opened as its command opens it and worked while it shows; false when its
@@ -94,16 +116,27 @@ TEST_F(FormSweep, EveryCaptionFitsItsControl) {
     EXPECT_GT(captions, 0);
 }
 
-// The New Job dialog as the first start's user sees it.
+// The New Job dialog as the first start's user sees it on a 1280x900 screen: its picture,
+// and where it stands on the screen.
 TEST_F(FormSweep, NewJobPicture) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(nullptr, screen);
+    EXPECT_EQ(QSize(1280, 900), screen->size());
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
     for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
         if (entry.name != "frmProjProps") continue;
+        QRect placed;
         bool saved = false;
         ASSERT_TRUE(Open(entry, [&](QWidget& window) {
-            saved = window.grab().save(
-                QString::fromStdString((std::filesystem::path(QM_SCREENSHOT_DIR) / "explorer-new-job.png").string()));
+            placed = window.frameGeometry();
+            saved = window.grab().save(QString::fromStdString((folder / "explorer-new-job-1280x900.png").string()));
         }));
         EXPECT_TRUE(saved);
+        EXPECT_TRUE(screen->geometry().contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        std::ofstream(folder / "explorer-new-job.txt")
+            << "screen " << screen->size().width() << "x" << screen->size().height() << ", dialog at " << placed.x()
+            << "," << placed.y() << " " << placed.width() << "x" << placed.height() << "\n";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStatusBar>
@@ -46,6 +47,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
+#include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -133,6 +135,22 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
         if (!IdleWork()) idle_.stop();
     });
     WireReferenceLists();
+    CatalogDocumentDialogs();
+}
+
+void CMainFrame::CatalogDocumentDialogs() {
+    static constexpr std::pair<const char*, int> kDialogs[] = {
+        {"CFind", kEditFind},         {"CReplace", kEditReplace},
+        {"CFindTags", kEditFindTags}, {"CBracket", kEditBracketReplacement},
+        {"CTag", kInsertTags},        {"CTailor", kViewTailoringOptions},
+        {"CFmtMarg", kFormatMargins}, {"CFmtFont", kFormatFont},
+        {"CCase", kToolsChangeCase},  {"CIndentDlg", kToolsIndentationAmount},
+    };
+    // A frame that has ended opens nothing.
+    for (const auto& [name, command] : kDialogs)
+        ui::CatalogForm(name, [frame = QPointer<CMainFrame>(this), command = command] {
+            if (!frame.isNull()) frame->Run(command);
+        });
 }
 
 CMainFrame::~CMainFrame() {

@@ -110,6 +110,8 @@ private:
     void ListRecentFiles();
     void Run(int command);
     void RunEditCommand(int command);
+    // The dialogs of the commands on the active document, cataloged as those commands open them.
+    void CatalogDocumentDialogs();
     void ShowViewCommands();
     view::EditorViewWidget* ActiveView() const;
     void OnFileSave();

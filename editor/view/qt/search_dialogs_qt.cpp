@@ -33,10 +33,15 @@ namespace editor::view {
 
 namespace {
 
+constexpr int kShownChars = 32;
+
 QComboBox* HistoryCombo(QWidget* parent, int id, const std::vector<std::string>& items) {
     auto* combo = Named(new QComboBox(parent), id);
     combo->setEditable(true);
     combo->lineEdit()->setMaxLength(static_cast<int>(kSearchTextMax));
+    // As wide as a phrase of kShownChars characters, whatever the history holds.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(kShownChars);
     for (const std::string& item : items) combo->addItem(ui::toQt(item));
     combo->setCurrentIndex(items.empty() ? -1 : 0);
     return combo;

@@ -194,8 +194,10 @@ void frmAdd::BuildTemplatesPage(QWidget* page) {
     Twips::Place(lblMF, 60, 430, 1400, 255);
     Twips::Place(optMF95, 1460, 430, 760, 255);
     Twips::Place(optMF04, 2220, 430, 760, 255);
-    Twips::Place(cbMF2004Lev, 2980, 400, 1100, 315);
-    Twips::Place(btnTemps, 4140, 400, 1500, 330);
+    // The levels list takes the row's end for "Three Levels"; the template button stands
+    // beside the number entry above it.
+    Twips::Place(cbMF2004Lev, 2980, 400, 1440, 315);
+    Twips::Place(btnTemps, 4140, 60, 1500, 330);
     Twips::Place(lblChsTemplate, 120, 1440, 3000, 255);
     Twips::Place(lvTemplates, 120, 1720, 5760, 3335);
     optMF04->setToolTip(QStringLiteral("Example: 03 30 10"));

@@ -1,7 +1,10 @@
 #include "explorer/mainwindow/forms/ProjectFormsQt.h"
 
+#include <optional>
+
 #include "explorer/addsections/forms/frmAdd.h"
 #include "explorer/addsections/forms/frmTemplates.h"
+#include "explorer/base/Print_OptionBits.h"
 #include "explorer/mainwindow/MainWindowForms.h"
 #include "explorer/mainwindow/ProjectForms.h"
 #include "explorer/mainwindow/ToolsForms.h"
@@ -138,11 +141,27 @@ void RegisterProjectForms() {
                                       }),
         .frmAbout = ui::Cataloged("frmAbout", [] { return std::make_unique<frmAbout>(); }),
     });
-    // The properties dialog as New Job opens it, and as New Master does.
-    for (const std::int32_t type : {Projects::kJob, Projects::kMaster})
-        ui::CatalogForm(type == Projects::kJob ? "frmProjProps" : "frmProjProps (master)", [type] {
+    // The properties dialog as New Job, New Master and Properties open it: New Job and
+    // Properties hold the click guard over the load; Properties needs a current project.
+    struct Opening {
+        const char* name;
+        std::int16_t mode;
+        std::int32_t type;
+        bool guarded;
+    };
+    static constexpr Opening kOpenings[] = {
+        {"frmProjProps", 0, Projects::kJob, true},
+        {"frmProjProps (master)", 0, Projects::kMaster, false},
+        {"frmProjProps (properties)", 1, Projects::kJob, true},
+    };
+    for (const Opening& opening : kOpenings)
+        ui::CatalogForm(opening.name, [opening] {
+            if (opening.mode == 1 && Projects::CurProj().Name.empty()) return;
+            std::optional<Print::IgnoreClicks> ignore;
+            if (opening.guarded) ignore.emplace(Print::SharedClicks());
             ProjPropsDialog form;
-            form.ProjectForms::ProjPropsForm::PType = type;
+            form.ProjectForms::ProjPropsForm::Mode = opening.mode;
+            form.ProjectForms::ProjPropsForm::PType = opening.type;
             ui::ShowModal(form);
         });
 }

@@ -52,8 +52,10 @@ void SendExportMail(const Reports::ExportMail& mail) {
 
 void RegisterReportForms() {
     MainWindow::ProcessingForms forms = MainWindow::RegisterProcessingForms({});
-    forms.frmSubmittalRegister =
-        ui::Cataloged("frmSubmittalRegister", [] { return std::make_unique<SubmittalRegisterOpener>(); });
+    forms.frmSubmittalRegister = [] { return std::make_unique<SubmittalRegisterOpener>(); };
+    // Cataloged as the command opens it: loaded, then shown without waiting.
+    ui::CatalogForm("frmSubmittalRegister",
+                    [] { MainWindow::OpenSubmittalRegister(std::make_unique<SubmittalRegisterOpener>()); });
     forms.MakeSubmittalProgram = Reports::MakeSubmittalProgram;
     MainWindow::RegisterProcessingForms(std::move(forms));
     Reports::ExportServices services = Reports::RegisterExportServices({});

@@ -195,24 +195,25 @@ void frmPrint::Build() {
     const char* units[] = {"optEng", "optMet", "optBoth"};
     for (int i = 0; i < 3; ++i) AddBox(g, units[i], true, 120, 240 + i * kRow, 3360);
     AddBox(p, "chkFmtOrphan", false, 120, 3360, 3600);
-    g = Group(p, "frPgNum", "Page Numbering", 3840, 60, 4080, 900);
+    g = Group(p, "frPgNum", "Page Numbering", 3840, 60, 4200, 900);
     Label(g, "lblStrtPg", "Starting Page Number:", 120, 270, 1800);
     AddEdit(g, "tbStrtPgNum", 2040, 240, 900, kNumberLength);
     AddBox(g, "chkRestPgNum", false, 120, 570, 3840);
-    g = Group(p, "frRange", "Print Range", 3840, 1080, 4080, 900);
+    g = Group(p, "frRange", "Print Range", 3840, 1080, 4200, 900);
     AddBox(g, "optPrintAll", true, 120, 240, 1500);
     AddBox(g, "optPrintRng", true, 120, 540, 800);
     AddEdit(g, "tbPgFrm", 960, 510, 900, kNumberLength);
     Label(g, "lblTo", "To", 1980, 540, 300);
     AddEdit(g, "tbPgTo", 2340, 510, 900, kNumberLength);
-    g = Group(p, "frTables", "Tables", 3840, 2100, 4080, 1500);
-    Label(g, "lblBorders", "Borders:", 120, 270, 900);
+    g = Group(p, "frTables", "Tables", 3840, 2100, 4200, 1500);
+    Label(g, "lblBorders", "Borders:", 120, 270, 840);
     cbTableBorders = new QComboBox(g);
     cbTableBorders->setObjectName(QStringLiteral("cbTableBorders"));
     for (const char* item :
          {"Use borders specified in Section files", "Use no borders", "Use thin borders for all tables"})
         cbTableBorders->addItem(ui::toQt(item));
-    Place(cbTableBorders, 1080, 240, 2880, kRow);
+    // Wide enough for its longest item, "Use borders specified in Section files".
+    Place(cbTableBorders, 990, 240, 3150, kRow);
     connect(cbTableBorders, &QComboBox::activated, this, [this](int index) { session_.SetTableBorders(index); });
     Label(g, "lblFontSize", "Font Size:", 120, 690, 900);
     sldTableFontInc = new QSlider(Qt::Horizontal, g);

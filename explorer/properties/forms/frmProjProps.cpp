@@ -164,7 +164,9 @@ void frmProjProps::BuildGeneralJob(QWidget* page) {
 
 void frmProjProps::BuildSchedule(QWidget* page) {
     auto* status = Add<QGroupBox>(page, "fraStatus", 120, 120, 9000, 700);
-    for (int i = 0; i < 7; ++i) Add<QRadioButton>(status, Indexed("optStatus", i), 120 + i * 1000, 300, 980, 300);
+    // The last status, "Amendment", has the longest caption and the frame's free width.
+    for (int i = 0; i < 7; ++i)
+        Add<QRadioButton>(status, Indexed("optStatus", i), 120 + i * 1000, 300, i == 6 ? 1500 : 980, 300);
     Add<QLabel>(page, "lblAmdLev", 120, 960, 700, 300);
     Add<QLineEdit>(page, "txtAmdLev", 820, 920, 2400, 315);
     AddCaptioned(page, "medDate", 4200, 920, 1500, 1600, false, false);

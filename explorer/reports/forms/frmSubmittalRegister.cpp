@@ -29,7 +29,7 @@ frmSubmittalRegister::frmSubmittalRegister() {
         Frame(this, "CreateCommaDelimitedFile_frame", "Comma Delimited Format", 2760, 120, 2640, 2760);
     CreateCommaDelimitedFile_chk_ =
         Plain(Named(new QCheckBox(QStringLiteral("Create Comma Delimited File"), CreateCommaDelimitedFile_frame),
-                    "CreateCommaDelimitedFile_chk", 120, 300, 2460, 300),
+                    "CreateCommaDelimitedFile_chk", 60, 300, 2560, 300),
               font());
     BuildExcelFrame();
     BuildFileFrame();

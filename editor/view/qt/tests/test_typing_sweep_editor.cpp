@@ -1,28 +1,18 @@
-// Every cataloged dialog of the editor as a person meets it: opened as its command opens
-// it, each text box clicked and typed into key by key, each caption measured against its
-// control. The tables are kept as test artefacts.
+// Every cataloged dialog of the editor as a person meets it, with no document open: opened
+// as its command opens it, each text box clicked and typed into key by key, each caption
+// measured against its control; what is typed into the search boxes shows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include "editor/core/tests/editor_fixture.h"
 #include "editor/view/qt/search_dialogs_qt.h"
 #include "editor/view/qt/table_properties_qt.h"
-#include "platform/qt/qt_form_catalog.h"
-#include "testkit/caption_fit.h"
-#include "testkit/form_sweep.h"
-#include "testkit/typing_sweep.h"
+#include "editor/view/qt/tests/editor_dialog_sweep.h"
 
 namespace {
-
-// The boxes that take keys by a rule of their own: the table's sizes take digits only.
-const std::vector<testkit::TypingRule> kRules = {
-    {"CTable", "c4020", testkit::Takes::Digits},
-    {"CTable", "c4021", testkit::Takes::Digits},
-    {"CTable", "c4032", testkit::Takes::Digits},
-};
 
 class EditorFormSweep : public editor_test::EditorDocumentTest {
 protected:
@@ -30,38 +20,37 @@ protected:
         EditorDocumentTest::SetUp();
         editor::view::RegisterSearchDialogs(nullptr);
         editor::view::RegisterTablePropertiesDialog(nullptr);
-        std::filesystem::create_directories(QM_SCREENSHOT_DIR);
     }
-
-    testkit::SweepScope sweep;
 };
 
 TEST_F(EditorFormSweep, EveryTextBoxTakesTypingAsTypedAndEveryCaptionFits) {
-    std::ofstream typing(std::filesystem::path(QM_SCREENSHOT_DIR) / "typing_sweep_editor.txt");
-    std::ofstream captions(std::filesystem::path(QM_SCREENSHOT_DIR) / "caption_fit_editor.txt");
-    int boxes = 0;
+    EXPECT_GT(editor_test::SweepEditorDialogs("editor"), 0);
+}
+
+// A phrase typed into the search and replacement boxes of an empty history shows whole.
+TEST_F(EditorFormSweep, FindAndReplaceBoxesShowAPhraseTypedIntoThem) {
+    const QString phrase = QStringLiteral("Larkfield Community Library");
+    testkit::SweepScope sweep;
+    int measured = 0;
     for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
-        std::vector<testkit::TypingRow> rows;
-        std::vector<testkit::CaptionRow> fits;
-        const bool shown = sweep.handler->Open(entry, [&](QWidget& window) {
-            fits = testkit::CaptionsOf(entry.name, window);
-            rows = testkit::SweepForm(entry.name, window, kRules);
-        });
-        if (!shown) rows = {{entry.name, "", "", "", "its opener shows it as no modal form"}};
-        else if (rows.empty()) rows = {{entry.name, "", "", "", "it shows no text box"}};
-        for (const testkit::TypingRow& row : rows) {
-            typing << testkit::RowLine(row) << "\n";
-            if (!row.reason.empty()) continue;
-            ++boxes;
-            EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.control;
-        }
-        for (const testkit::CaptionRow& row : fits) {
-            captions << row.form << "\t" << row.control << "\t" << row.caption << "\t" << row.needed << "\t"
-                     << row.width << "\n";
-            EXPECT_LE(row.needed, row.width) << row.form << " " << row.control << " \"" << row.caption << "\"";
+        if (entry.name != "CFind" && entry.name != "CReplace") continue;
+        std::vector<testkit::CaptionRow> shown;
+        ASSERT_TRUE(sweep.handler->Open(entry, [&](QWidget& window) {
+            for (const char* name : {"c70", "c71"}) {
+                auto* box = window.findChild<QComboBox*>(QString::fromLatin1(name));
+                if (box == nullptr) continue;
+                QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, box->lineEdit()->rect().center());
+                QTest::keyClicks(box->lineEdit(), phrase);
+            }
+            shown = testkit::OpeningTextsOf(entry.name, window);
+        }));
+        for (const testkit::CaptionRow& row : shown) {
+            ++measured;
+            EXPECT_EQ(phrase.toStdString(), row.caption) << row.form << " " << row.control;
+            EXPECT_LE(row.needed, row.width) << row.form << " " << row.control;
         }
     }
-    EXPECT_GT(boxes, 0);
+    EXPECT_EQ(3, measured);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// Every cataloged dialog of the editor with a section of the demo master open in its
+// document window and a phrase of it selected with the keys, as a writer opens the dialogs
+// that work on a document: each opened as its command opens it, each text box clicked and
+// typed into key by key, each caption and each text a box opens with measured against
+// its control.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editor/shell/qt/main_frame.h"
+#include "editor/shell/tests/missing_libraries.h"
+#include "editor/shell/tests/settings_folder.h"
+#include "editor/view/qt/editor_view_widget.h"
+#include "editor/view/qt/tests/editor_dialog_sweep.h"
+#include "platform/paths.h"
+#include "testkit/golden.h"
+#include "testkit/sandbox.h"
+
+namespace {
+
+using namespace editor::shell;
+
+constexpr const char* kSection = "C:\\Jobs\\LIBRARY\\01010.sec";
+// The phrase of the summary of work that is selected before the dialogs open.
+constexpr const char* kPhrase = "Community Library";
+
+class EditorFormSweep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        editor_shell_test::InstallSettingsFolder(box, editor_shell_test::kIniFolder);
+        testkit::Sandbox::WriteHost(box.HostOf(std::string(editor_shell_test::kIniFolder) + "\\QUILLSGML.INI"),
+                                    "[QMEditor]\r\nPreload Reference File=0\r\nUSEXMLFORMAT=0\r\n");
+        testkit::Sandbox::WriteHost(box.HostOf(kSection),
+                                    testkit::Sandbox::ReadHost(testkit::SourcePath("data/Masters/DEMO/01010.sec")));
+        for (std::size_t i = 0; i < editor_shell_test::MissingLibraries(win::ProgramHostFolder()).size(); ++i)
+            box.Ui().AnswerMessage(win::IDOK, "Unable to load Quillmark file");
+        app = std::make_unique<CQMEditorApp>();
+        frame = std::make_unique<CMainFrame>(*app);
+        ASSERT_TRUE(app->InitInstance(*frame, std::string(kSection) + " /aa"));
+        frame->resize(1000, 700);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+    void TearDown() override {
+        frame->close();
+        frame.reset();
+        app.reset();
+        EXPECT_TRUE(box.Ui().Done());
+    }
+
+    testkit::Sandbox box;
+    std::unique_ptr<CQMEditorApp> app;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(EditorFormSweep, EveryDialogOnASelectedPhraseTakesTypingAsTypedAndShowsItsTexts) {
+    QMdiSubWindow* child = frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(nullptr, child);
+    auto* view = child->findChild<editor::view::EditorViewWidget*>("view");
+    ASSERT_NE(nullptr, view);
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kSection);
+    ASSERT_NE(nullptr, doc);
+    const std::string phrase = kPhrase;
+    const std::size_t at = doc->View().find(phrase);
+    ASSERT_NE(std::string::npos, at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    view->View().SetCaretOffset(static_cast<int>(at));
+    for (std::size_t i = 0; i < phrase.size(); ++i) QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+
+    EXPECT_GT(editor_test::SweepEditorDialogs("editor_on_a_section"), 0);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+}  // namespace

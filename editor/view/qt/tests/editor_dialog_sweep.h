@@ -1,0 +1,74 @@
+#pragma once
+// The editor's cataloged dialogs as a person meets them: each opened as its command opens
+// it, each text box clicked and typed into key by key, each caption measured against its
+// control, each text a box opens with measured against the box. The tables are kept as
+// test artefacts, named for the sweep.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_form_catalog.h"
+#include "testkit/caption_fit.h"
+#include "testkit/form_sweep.h"
+#include "testkit/typing_sweep.h"
+
+namespace editor_test {
+
+// The boxes that take keys by a rule of their own: the table's sizes and the tab width take
+// digits only.
+inline const std::vector<testkit::TypingRule>& DialogTypingRules() {
+    static const std::vector<testkit::TypingRule> rules = {
+        {"CTable", "c4020", testkit::Takes::Digits},
+        {"CTable", "c4021", testkit::Takes::Digits},
+        {"CTable", "c4032", testkit::Takes::Digits},
+        // The tab width's up-down box, 1 to 19.
+        {"CFmtMarg", "c4019", testkit::Takes::Digits},
+    };
+    return rules;
+}
+
+inline void WriteFits(std::ofstream& table, const std::vector<testkit::CaptionRow>& rows) {
+    for (const testkit::CaptionRow& row : rows) {
+        table << row.form << "\t" << row.control << "\t" << row.caption << "\t" << row.needed << "\t" << row.width
+              << "\n";
+        EXPECT_LE(row.needed, row.width) << row.form << " " << row.control << " \"" << row.caption << "\"";
+    }
+}
+
+// Sweeps every cataloged dialog; the number of boxes typed into.
+inline int SweepEditorDialogs(const std::string& sweepName) {
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    std::ofstream typing(folder / ("typing_sweep_" + sweepName + ".txt"));
+    std::ofstream captions(folder / ("caption_fit_" + sweepName + ".txt"));
+    std::ofstream texts(folder / ("opening_texts_" + sweepName + ".txt"));
+    testkit::SweepScope sweep;
+    int boxes = 0;
+    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+        std::vector<testkit::TypingRow> rows;
+        std::vector<testkit::CaptionRow> fits;
+        std::vector<testkit::CaptionRow> opening;
+        const bool shown = sweep.handler->Open(entry, [&](QWidget& window) {
+            fits = testkit::CaptionsOf(entry.name, window);
+            opening = testkit::OpeningTextsOf(entry.name, window);
+            rows = testkit::SweepForm(entry.name, window, DialogTypingRules());
+        });
+        if (!shown) rows = {{entry.name, "", "", "", "its opener shows it as no modal form"}};
+        else if (rows.empty()) rows = {{entry.name, "", "", "", "it shows no text box"}};
+        for (const testkit::TypingRow& row : rows) {
+            typing << testkit::RowLine(row) << "\n";
+            if (!row.reason.empty()) continue;
+            ++boxes;
+            EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.control;
+        }
+        WriteFits(captions, fits);
+        WriteFits(texts, opening);
+    }
+    for (const std::string& message : sweep.handler->messages) typing << "message: " << message << "\n";
+    return boxes;
+}
+
+}  // namespace editor_test
