@@ -1,9 +1,11 @@
 // Every form of the explorer as a person meets it: made through its registered maker,
 // opened as its command opens it, each text box clicked and typed into key by key. The
-// table of rows (form, box, expected, shown) is kept as a test artefact.
+// table of rows (form, box, expected, shown) is kept as a test artefact. Every control of
+// every form is reached by its name from a script.
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -13,13 +15,18 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <utility>
 
+#include "explorer/common/tests/form_names_check.h"
 #include "explorer/mainwindow/forms/ExplorerForms.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "explorer/projects/tests/demo_workdir_fixture.h"
 #include "platform/qt/qt_form_catalog.h"
+#include "platform/qt/qt_form_steps.h"
+#include "platform/qt/qt_text.h"
 #include "platform/ui.h"
+#include "platform/ui_forwarding.h"
 #include "testkit/caption_fit.h"
 #include "testkit/form_sweep.h"
 #include "testkit/qt_environment.h"
@@ -114,6 +121,96 @@ TEST_F(FormSweep, EveryCaptionFitsItsControl) {
         }
     }
     EXPECT_GT(captions, 0);
+}
+
+// The windows a cataloged form's opener makes: a modal form's own window, shown without its
+// modal loop (the steps work a window that is not modal), and any window its opener showed
+// itself. A modal form that is no window is noted by name.
+class WindowsOfOpener : public ui::ForwardingHandler {
+public:
+    int ShowModal(ui::ModalForm& form) override {
+        if (!work_) return ui::ForwardingHandler::ShowModal(form);
+        const std::function<void(QWidget&)> work = std::exchange(work_, {});
+        if (auto* window = dynamic_cast<QWidget*>(&form)) work(*window);
+        else windowless.push_back(form.FormName());
+        return win::IDCANCEL;
+    }
+
+    void Open(const ui::CatalogedForm& entry, const std::function<void(QWidget&)>& work) {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        work_ = work;
+        entry.open();
+        const bool modal = !work_;
+        work_ = {};
+        if (modal) return;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (!before.contains(window) && window->isVisible()) {
+                work(*window);
+                window->close();
+            }
+    }
+
+    std::vector<std::string> windowless;
+
+private:
+    std::function<void(QWidget&)> work_;
+};
+
+// The lines the script's steps logged while they worked the window: a script handler in
+// force for the steps, the window shown as a window that is not modal.
+std::string RunScriptSteps(QWidget& window, const std::string& steps, const std::filesystem::path& script) {
+    std::ofstream(script, std::ios::trunc).flush();
+    std::filesystem::remove(script.string() + ".log");
+    const std::shared_ptr<ui::Handler> previous = ui::SetHandler(ui::MakeScriptFileHandler(script.string()));
+    window.setWindowModality(Qt::NonModal);
+    window.show();
+    QEventLoop loop;
+    bool done = false;
+    ui::RunWindowSteps(&window, steps, [&] {
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    if (!done) loop.exec();
+    ui::SetHandler(previous);
+    window.hide();
+    EXPECT_TRUE(done) << ui::fromQt(window.objectName()) << ": the steps did not end";
+    return testkit::Sandbox::ReadHost(script.string() + ".log");
+}
+
+// Each control of each form the user can open carries a name, and a script's `show` step
+// reaches the control by it.
+TEST_F(FormSweep, EveryControlOfEveryFormIsReachedByItsNameFromAScript) {
+    auto opener = std::make_shared<WindowsOfOpener>();
+    const std::shared_ptr<ui::Handler> previous = ui::SetHandler(opener);
+    int reached = 0;
+    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+        opener->Open(entry, [&](QWidget& window) {
+            const std::string form = ui::fromQt(window.objectName());
+            EXPECT_FALSE(form.empty()) << entry.name << ": its window has no name";
+            std::string steps;
+            std::vector<std::string> names;
+            for (QWidget* control : formstest::Controls(window)) {
+                const std::string name = ui::fromQt(control->objectName());
+                EXPECT_FALSE(name.empty())
+                    << entry.name << ": a " << control->metaObject()->className() << " without a name, showing \""
+                    << ui::fromQt(control->property("text").toString()) << "\"";
+                if (name.empty()) continue;
+                names.push_back(name);
+                steps += "show " + name + "; ";
+            }
+            const std::string log = RunScriptSteps(window, steps, box.Root() / "names.txt");
+            for (const std::string& name : names) {
+                ++reached;
+                EXPECT_NE(log.find("Shown\t" + form + "." + name + "\t"), std::string::npos)
+                    << entry.name << ": " << name << "\n"
+                    << log;
+            }
+        });
+    }
+    ui::SetHandler(previous);
+    EXPECT_EQ(opener->windowless, std::vector<std::string>{});
+    EXPECT_GT(reached, 0);
 }
 
 // The New Job dialog as the first start's user sees it on a 1280x900 screen: its picture,

@@ -80,6 +80,7 @@ frmAdd::frmAdd()
       mnuRight_lvAdd(Named(new QMenu(this), "mnuRight_lvAdd")),
       mnuRight_lvOutline(Named(new QMenu(this), "mnuRight_lvOutline")),
       mnuUndoOutlineAction(mnuRight_lvOutline->addAction(QStringLiteral("&Undo Action"))) {
+    setObjectName(QStringLiteral("frmAdd"));
     Twips::FixedDialog(this, QStringLiteral("Add Sections"), 12540, 6900);
     Twips::Place(frameAdd, 120, 60, 6000, 6060);
     Twips::Place(tabAdd, 120, 240, 5760, 1140);

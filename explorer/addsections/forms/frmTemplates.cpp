@@ -35,6 +35,7 @@ frmTemplates::frmTemplates()
       btnCopy(Named(new QPushButton(QStringLiteral("Copy..."), this), "btnCopy")),
       btnDelete(Named(new QPushButton(QStringLiteral("&Delete..."), this), "btnDelete")),
       btnHelp(Named(new QPushButton(QStringLiteral("Help"), this), "btnHelp")) {
+    setObjectName(QStringLiteral("frmTemplates"));
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     setFont(font);

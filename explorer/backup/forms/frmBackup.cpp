@@ -158,6 +158,7 @@ void frmBackup::BuildBackupPage() {
     Twips::Place(optSecTpl, 120, 520, 4700, 255);
     Twips::Place(frmOtherFiles, 120, 480, 4800, 720);
     auto* typeFrame = new QGroupBox(QStringLiteral("Backup Type"), page);
+    typeFrame->setObjectName(QStringLiteral("fraBackupType"));
     optType[0] = new QRadioButton(QStringLiteral("Normal Format"), typeFrame);
     optType[0]->setToolTip(
         QStringLiteral("If created at the root level of a removable disk, will be compatible with all "
@@ -171,6 +172,7 @@ void frmBackup::BuildBackupPage() {
     Twips::Place(chkDelAll, 30, 800, 3360, 255);
     Twips::Place(typeFrame, 4970, 120, 3410, 1140);
     auto* destination = new QGroupBox(QStringLiteral("Backup To (Destination)"), page);
+    destination->setObjectName(QStringLiteral("fraBackupTo"));
     drvBackup = new DriveListBox(destination);
     dirBackup = new DirListBox(destination);
     txtDir = new QLineEdit(destination);
@@ -183,6 +185,7 @@ void frmBackup::BuildBackupPage() {
 void frmBackup::BuildRestorePage() {
     QWidget* page = Restore_Manage_frame;
     auto* from = new QGroupBox(QStringLiteral("Restore From"), page);
+    from->setObjectName(QStringLiteral("fraRestoreFrom"));
     drvRestore = new DriveListBox(from);
     dirRestore = new DirListBox(from);
     filRestore = new FileListBox(from);
@@ -192,13 +195,19 @@ void frmBackup::BuildRestorePage() {
     Twips::Place(filRestore, 120, 2700, 2800, 1900);
     Twips::Place(from, 120, 120, 3060, 4700);
     auto* info = new QGroupBox(QStringLiteral("Backup Information"), page);
+    info->setObjectName(QStringLiteral("fraBackupInfo"));
     QLabel** fields[] = {&lblName, &lblType, &lblFormat, &lblTitle, &lblDate, &lblTime, &lblVersion, &lblSize, &lblMF};
     const char* captions[] = {
         "Name:", "Type:", "Format:", "Title:", "Date:", "Time:", "Version:", "Size:", "MasterFormat:"};
+    const char* names[] = {"lblName", "lblType",    "lblFormat", "lblTitle", "lblDate",
+                           "lblTime", "lblVersion", "lblSize",   "lblMF"};
     for (int i = 0; i < 9; ++i) {
         auto* caption = new QLabel(QString::fromLatin1(captions[i]), info);
+        // Each caption is named after its field; the last one's own name is lblMFLab.
+        caption->setObjectName(i == 8 ? QStringLiteral("lblMFLab") : QString::fromLatin1(names[i]) + "_label");
         Twips::Place(caption, 120, 240 + i * 270, 1200, 255);
         *fields[i] = new QLabel(info);
+        (*fields[i])->setObjectName(QString::fromLatin1(names[i]));
         Twips::Place(*fields[i], 1360, 240 + i * 270, 3500, 255);
         if (i == 8) lblMFLab = caption;
     }
@@ -219,6 +228,7 @@ void frmBackup::BuildRestorePage() {
     }
     optOver[0]->setChecked(true);
     auto* dirCaption = new QLabel(QStringLiteral("Directory:"), Frame5);
+    dirCaption->setObjectName(QStringLiteral("cbWDirs_label"));
     Twips::Place(dirCaption, 120, 1020, 900, 255);
     cbWDirs = new QComboBox(Frame5);
     Twips::Place(cbWDirs, 1060, 980, 3700, 330);
@@ -254,16 +264,6 @@ void frmBackup::NameControls() {
                                                       {drvRestore, "drvRestore"},
                                                       {dirRestore, "dirRestore"},
                                                       {filRestore, "filRestore"},
-                                                      {lblName, "lblName"},
-                                                      {lblType, "lblType"},
-                                                      {lblFormat, "lblFormat"},
-                                                      {lblTitle, "lblTitle"},
-                                                      {lblDate, "lblDate"},
-                                                      {lblTime, "lblTime"},
-                                                      {lblVersion, "lblVersion"},
-                                                      {lblSize, "lblSize"},
-                                                      {lblMF, "lblMF"},
-                                                      {lblMFLab, "lblMFLab"},
                                                       {lblNameRest, "lblNameRest"},
                                                       {txtName_, "txtName"},
                                                       {optOver[0], "optOver(0)"},

@@ -30,6 +30,25 @@ QLabel* Label(QWidget* parent, const char* name, const std::string& caption) {
     return label;
 }
 
+// A frame's access key takes the focus to its first control, wherever the focus stood,
+// another control of the frame included (the group box alone would keep that one).
+class AccessKeyToFirstControl : public QObject {
+public:
+    AccessKeyToFirstControl(QGroupBox* frame, QWidget* first) : QObject(frame), first_(first) {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return false;
+        first_->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+
+private:
+    QWidget* first_;
+};
+
 }  // namespace
 
 CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
@@ -81,6 +100,7 @@ frmWorkDirs::frmWorkDirs() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     lstDirs_ = new CheckList(Frame1);
     lstDirs_->setObjectName(QStringLiteral("lstDirs"));
+    new AccessKeyToFirstControl(Frame1, lstDirs_);
     btnAdd = Button(Frame1, "btnAdd", "&Add to List...");
     btnRemove = Button(Frame1, "btnRemove", "&Remove from List");
     btnDefault = Button(Frame1, "btnDefault", "Set as &Default Directory");

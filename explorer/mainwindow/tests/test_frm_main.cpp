@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -337,6 +338,29 @@ TEST_F(MainWindowForm, StartDialogsShowTheirTextsWholeAndTheirMnemonics) {
     MainWindowForms::frmConnMasters masters;
     EXPECT_EQ(masters.lblDM->buddy(), masters.cbDefMaster_);
 }
+
+// Alt+W, the access key of the frame "&Working Directory Paths", takes the focus from
+// wherever Tab left it into the frame, to its list, the frame's first control.
+class WorkDirsAccessKey : public MainWindowForm, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WorkDirsAccessKey, AltWTakesTheFocusToTheFramesList) {
+    MainWindowForms::frmWorkDirs workDirs;
+    workDirs.b2ndActivation = true;  // no folder browser over the dialog
+    workDirs.show();
+    workDirs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&workDirs));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    for (int i = 0; i < 10 && (focused() == nullptr || focused()->objectName() != GetParam()); ++i)
+        QTest::keyClick(focused() ? focused() : &workDirs, Qt::Key_Tab);
+    ASSERT_NE(focused(), nullptr);
+    ASSERT_EQ(GetParam(), ui::fromQt(focused()->objectName()));
+    QTest::keyClick(focused(), Qt::Key_W, Qt::AltModifier);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ("lstDirs", ui::fromQt(focused()->objectName()));
+}
+
+INSTANTIATE_TEST_SUITE_P(From, WorkDirsAccessKey, ::testing::Values("btnOK", "btnCancel", "btnAdd"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The main window and its own dialogs carry their names and those of their controls, so
 // that scripted steps reach them; a label with a mnemonic leads to its control.

@@ -71,6 +71,7 @@ W* frmProjProps::Add(QWidget* parent, const std::string& name, int left, int top
 void frmProjProps::AddCaptioned(QWidget* parent, const std::string& name, int left, int top, int labelWidth, int width,
                                 bool combo, bool editable) {
     auto* label = new QLabel(Q(C(name).caption), parent);
+    label->setObjectName(Q(name + "_label"));
     Twips::Place(label, left, top + 40, labelWidth, 300);
     QWidget* box = nullptr;
     if (combo) {
@@ -125,6 +126,7 @@ void frmProjProps::BuildGeneralMaster(QWidget* page) {
     Add<QLabel>(page, "lblSource", 120, 160 + 3 * kRow, 1300, 300);
     Add<QLineEdit>(page, "txtMDisc", 1420, 120 + 3 * kRow, 2400, 315);
     auto* path = new QLabel(QStringLiteral("Path:"), page);
+    path->setObjectName(QStringLiteral("lblMPath_label"));
     Twips::Place(path, 120, 160 + 4 * kRow, 1300, 300);
     Add<QLabel>(page, "lblMPath", 1420, 160 + 4 * kRow, 5400, 300);
     Add<QComboBox>(page, "cbMDirs", 1420, 120 + 4 * kRow, 5400, 315);

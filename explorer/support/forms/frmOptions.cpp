@@ -126,7 +126,9 @@ void frmOptions::MakeLocationsPage() {
                 {"Orvex Reference Ledger (ORXL) File:", "lblORXLPath", "btnChgORXLPath"}};
     for (std::size_t i = 0; i < pathBoxes.size(); ++i) {
         const int top = 240 + static_cast<int>(i) * 1320;
-        Twips::Place(new QLabel(QString::fromLatin1(rows[i].caption), frame), 0, top, 7800, 240);
+        Twips::Place(
+            OptionsNamed(new QLabel(QString::fromLatin1(rows[i].caption), frame), std::string(rows[i].box) + "_label"),
+            0, top, 7800, 240);
         QLabel* path = OptionsNamed(new QLabel(frame), rows[i].box);
         path->setFrameShape(QFrame::Panel);
         path->setFrameShadow(QFrame::Sunken);

@@ -27,8 +27,11 @@ constexpr std::int32_t kHelpContext = 8400;
 
 constexpr const char* kInstallations[] = {"Local", "Network", "Workstation", "Unknown"};
 
-void Caption(QWidget* parent, const char* text, int left, int top, int width) {
-    Twips::Place(new QLabel(QString::fromLatin1(text), parent), left, top + 30, width, 255);
+// A box's caption, named after its box, so that a script reaches it.
+void Caption(QWidget* parent, const char* text, const std::string& box, int left, int top, int width) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(ui::toQt(box + "_label"));
+    Twips::Place(label, left, top + 30, width, 255);
 }
 
 // The box's text as the model keeps it: CR LF between lines.
@@ -102,15 +105,15 @@ void frmSWChange::MakeFromFrame() {
                  {"Work Dir:", "txtDefDir", &Fields::defaultDir, 4560, 5, 3480}};
     for (const auto& entry : boxes) {
         const int top = 300 + entry.row * kRow;
-        Caption(frame, entry.caption, entry.left, top, 900);
+        Caption(frame, entry.caption, entry.name, entry.left, top, 900);
         Line(frame, entry.name, entry.field, entry.left + 960, top, entry.width);
     }
-    Caption(frame, "State:", 2880, 300 + 4 * kRow, 540);
+    Caption(frame, "State:", "cbState", 2880, 300 + 4 * kRow, 540);
     cbState = Named(new QComboBox(frame), "cbState");
     for (const char* stateName : Support::StateNames()) cbState->addItem(QString::fromLatin1(stateName));
     Twips::Place(cbState, 3420, 300 + 4 * kRow, 960, 315);
     connect(cbState, &QComboBox::activated, this, [this](int index) { state = index; });
-    Caption(frame, "Installation:", 6780, 300 + 4 * kRow, 900);
+    Caption(frame, "Installation:", "cbInstal", 6780, 300 + 4 * kRow, 900);
     cbInstal = Named(new QComboBox(frame), "cbInstal");
     for (const char* kind : kInstallations) cbInstal->addItem(QString::fromLatin1(kind));
     Twips::Place(cbInstal, 7740, 300 + 4 * kRow, 1440, 315);
@@ -121,10 +124,10 @@ void frmSWChange::MakeFromFrame() {
 void frmSWChange::MakeRequestFrame() {
     auto* frame = Named(new QGroupBox(QStringLiteral("Request Type:"), this), "fraRequest");
     Twips::Place(frame, 120, 3240, 9360, 3840);
-    Caption(frame, "Title:", 120, 270, 900);
+    Caption(frame, "Title:", "txtPETitle", 120, 270, 900);
     QLineEdit* title = Line(frame, "txtPETitle", &Fields::title, 1080, 270, 8100);
     connect(title, &QLineEdit::editingFinished, this, [this] { txtPETitle_LostFocus(); });
-    Caption(frame, "&Description:", 120, 660, 1500);
+    Caption(frame, "&Description:", "txtDesc", 120, 660, 1500);
     txtDesc = Named(new QPlainTextEdit(frame), "txtDesc");
     Twips::Place(txtDesc, 120, 940, 9120, 1140);
     Twips::Place(Named(new QLabel(QStringLiteral("&List steps taken to reproduce the problem:"), frame), "lblSteps"),

@@ -33,6 +33,7 @@ frmTailorProject::frmTailorProject() {
         "Automatically apply check/uncheck to identical Tailoring Options in all Sections (applies only to "
         "selections made after it is checked)",
         this);
+    lblApplyAll_->setObjectName("lblApplyAll");
     lblApplyAll_->setWordWrap(true);
     lblApplyAll_->setBuddy(cbApplyAll_);
     lblApplyAll_->installEventFilter(this);

@@ -1,6 +1,7 @@
 // Job processing through the library's export: small jobs and a master processed into
 // their print folders, compared file by file and byte by byte with the expected folders
-// (QM_UPDATE_GOLDEN=1 rewrites them); cancelling in the third section.
+// (QM_UPDATE_GOLDEN=1 rewrites them); cancelling in the third section; the editor's saved
+// tailoring blocks carried into the print file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +15,12 @@
 #include <vector>
 
 #include "libs/abi/QmPrep32.h"
+#include "libs/abi/print_format_bits.h"
 #include "libs/prep/prep_settings.h"
 #include "platform/profile.h"
 #include "testkit/golden.h"
 #include "testkit/library.h"
+#include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
 namespace {
@@ -179,5 +182,75 @@ TEST_F(PrepJobs, CancelInTheThirdSectionStopsBeforeTheFourthAndClosesTheReports)
         EXPECT_TRUE(text.ends_with("</TBL>\x14\r\n</DOC>")) << report;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// The tailoring blocks of a text, each from "<TAI " through its "</TAI>", in text order.
+std::vector<std::string> TailoringBlocks(const std::string& text) {
+    std::vector<std::string> blocks;
+    for (std::size_t at = text.find("<TAI "); at != std::string::npos; at = text.find("<TAI ", at + 1)) {
+        const std::size_t end = text.find("</TAI>", at);
+        blocks.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end + 6 - at));
+    }
+    return blocks;
+}
+
+struct TailoringCase {
+    const char* name;
+    const char* editorCase;  // the editor's saved section, golden output of its round trip
+    const char* settings;
+    uint32_t option;
+    uint32_t format;
+};
+
+class PrepJobTailoring : public PrepJobs, public ::testing::WithParamInterface<TailoringCase> {};
+
+// The editor's saved tailoring lists, option names with blanks and commas, go through the
+// masking, numbering, checks and tables of contents that the options ask for and reach the
+// print file whole, with every block's tailored text: printing shows every tailoring block.
+TEST_P(PrepJobTailoring, TheEditorsTailoringBlocksReachThePrintFileWhole) {
+    const TailoringCase& row = GetParam();
+    JobCase c;
+    c.values = {{"type", "1"},      {"option", std::to_string(row.option)}, {"format", std::to_string(row.format)},
+                {"sources", "job"}, {"sections", "01330,02200,03300"},      {"settings", row.settings}};
+    PrintFormat record = Prepare(c);
+    const std::string saved = testkit::Sandbox::ReadHost(
+        testkit::SourcePath("editor/core/tests/cases/" + std::string(row.editorCase) + "/expected/tai.sec"));
+    testkit::Sandbox::WriteHost(sandbox_.HostOf(std::string(kJobPath) + "\\PULLDATA\\02200.SEC"), saved);
+    ASSERT_EQ(1, Run(c, record));
+
+    const std::vector<std::string> editorBlocks{"<TAI OPT=\"ZETA,FIRST OPTION,ZETA\"><TXT>Cast in place.</TXT></TAI>",
+                                                "<TAI OPT=\"SECOND, THIRD OPTION\">seven</TAI>"};
+    EXPECT_EQ(editorBlocks, TailoringBlocks(saved));
+    const std::string printed = testkit::Sandbox::ReadHost(printFolder_ / "02200.PRN");
+    EXPECT_EQ(editorBlocks, TailoringBlocks(printed)) << printed;
+    EXPECT_NE(std::string::npos, printed.find("<TXT>Cure <TAI")) << printed;
+    EXPECT_NE(std::string::npos, printed.find("</TAI> days.</TXT>")) << printed;
+}
+
+constexpr uint32_t kChecks = print_bits::kOptBracketVerification | print_bits::kOptSectionVerification |
+                             print_bits::kOptTestRequirementList | print_bits::kOptReferenceVerification;
+constexpr uint32_t kTables = print_bits::kOptSectionToc | print_bits::kOptSectionTocScope;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PrepJobTailoring,
+    ::testing::Values(TailoringCase{"SgmlPrintFilesOnly", "tailoring_sgml", "", print_bits::kOptSections, 0},
+                      TailoringCase{"SgmlChecksAndTables", "tailoring_sgml", "",
+                                    print_bits::kOptSections | kChecks | kTables, 0},
+                      TailoringCase{"SgmlCombinedRenumbered", "tailoring_sgml", "",
+                                    print_bits::kOptSections | print_bits::kOptSectionToc |
+                                        print_bits::kOptCombineSectionToc | print_bits::kOptRenumber,
+                                    print_bits::kFmtEnglishOnly},
+                      TailoringCase{"XmlPrintFilesOnly", "tailoring_to_xml", "USEXMLFORMAT=1,CONVERTHEX14FORXML=1",
+                                    print_bits::kOptSections, 0},
+                      TailoringCase{"XmlChecksAndTables", "tailoring_to_xml", "USEXMLFORMAT=1,CONVERTHEX14FORXML=1",
+                                    print_bits::kOptSections | kChecks | kTables, print_bits::kFmtNoNotes},
+                      TailoringCase{"XmlCombinedRenumbered", "tailoring_to_xml", "USEXMLFORMAT=1,CONVERTHEX14FORXML=1",
+                                    print_bits::kOptSections | print_bits::kOptSectionToc |
+                                        print_bits::kOptCombineSectionToc | print_bits::kOptRenumber,
+                                    print_bits::kFmtMetricOnly}),
+    testkit::RowName());
 
 }  // namespace
