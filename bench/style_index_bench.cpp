@@ -43,8 +43,8 @@ std::string Workbook(int styles) {
 double LoadMs(const std::string& file) {
     double best = -1;
     for (int run = 0; run < 3; ++run) {
-        GridModel grid;
-        QMCXMLParser reader;
+        tables::GridModel grid;
+        tables::QMCXMLParser reader;
         reader.SetGrid(&grid);
         const auto start = std::chrono::steady_clock::now();
         if (!reader.LoadSpreadsheet(file)) return -1;

@@ -4,6 +4,7 @@
 
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_Text.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/projects/FileIO_WholeWrite.h"
@@ -57,6 +58,8 @@ bool FinishFromMarker(const std::string& folder, const std::vector<std::string>&
         }
     const std::string marker = folder + kJobFileSetMarker;
     win::DeleteFile(marker.c_str());
+    // A staged file the marker does not name was never part of the set.
+    DeleteStaged(folder);
     return true;
 }
 
@@ -66,16 +69,9 @@ std::string StagedName(const std::string& name) { return name + ".new"; }
 
 std::vector<std::string> ParseJobFileSetMarker(const std::string& text) {
     std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : Lib::TextLines(text))
         for (const char* name : kSetNames)
             if (win::FoldCase(line) == win::FoldCase(name)) names.push_back(name);
-        start = end + 1;
-    }
     return names;
 }
 
