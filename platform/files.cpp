@@ -521,6 +521,21 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
 
 BOOL MoveFile(const char* existing, const char* target) { return MoveFileEx(existing, target, MOVEFILE_COPY_ALLOWED); }
 
+BOOL ReplaceFile(const char* replaced, const char* replacement) {
+    auto to = Resolve(replaced);
+    if (!to) return FALSE;
+    auto from = Resolve(replacement);
+    if (!from) return FALSE;
+    const std::optional<struct stat> old = Look(to->host);
+    if (!old || S_ISDIR(old->st_mode)) return Fail(ERROR_FILE_NOT_FOUND);
+    if (!Look(from->host)) return Fail(ERROR_FILE_NOT_FOUND);
+    if (!DriveTakesWrites(*to->drive)) return FALSE;
+    if (IsReadOnlyFile(*old)) return Fail(ERROR_ACCESS_DENIED);
+    if (from->drive->letter != to->drive->letter) return Fail(ERROR_NOT_SAME_DEVICE);
+    if (::chmod(from->host.c_str(), old->st_mode & 07777) != 0) return FailErrno();
+    return RenameOnDrive(*from, *to, false);
+}
+
 BOOL ExchangeFolders(const char* first, const char* second) {
     auto a = Resolve(first);
     if (!a) return FALSE;

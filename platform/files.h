@@ -76,6 +76,11 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags);
 // MoveFile: MoveFileEx with MOVEFILE_COPY_ALLOWED.
 BOOL MoveFile(const char* existing, const char* target);
 
+// ReplaceFile (without a backup name): the replacement takes the place of the replaced file
+// on one drive, which keeps its attributes (here its permission bits); a read-only replaced
+// file refuses with ERROR_ACCESS_DENIED, a missing one with ERROR_FILE_NOT_FOUND.
+BOOL ReplaceFile(const char* replaced, const char* replacement);
+
 // Swaps the names of two existing folders of one drive: in one step where the host file
 // system offers it (renameat2 with RENAME_EXCHANGE), else by three renames through a
 // hidden name beside the first. Not a Windows call: a restore puts a finished copy in

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include "testkit/localhost_certificate.h"
 
@@ -118,6 +119,23 @@ void TlsServer::AnswerPlain(int client) {
     if (!stop_) (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 
+namespace {
+
+// The body in the chunked form: chunks of 4,096 bytes with their hex sizes, then the last.
+std::string Chunks(const std::string& body) {
+    constexpr std::size_t kChunk = 4096;
+    std::string out;
+    for (std::size_t at = 0; at < body.size(); at += kChunk) {
+        const std::string piece = body.substr(at, kChunk);
+        char size[20];
+        std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        out += size + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+}  // namespace
+
 std::string TlsServer::Reply(const std::string& request, bool& cleanClose) {
     const std::size_t start = request.find(' ') + 1;
     const std::string target = request.substr(start, request.find(' ', start) - start);
@@ -135,6 +153,9 @@ std::string TlsServer::Reply(const std::string& request, bool& cleanClose) {
     const std::string body = it != bodies_.end() ? it->second.first : std::string();
     const Delivery delivery = it != bodies_.end() ? it->second.second : Delivery{};
     cleanClose = delivery.cleanClose;
+    if (delivery.chunked)
+        return "HTTP/1.1 " + status + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+               Chunks(body).substr(0, delivery.sent);
     const std::string length =
         delivery.announceLength ? "\r\nContent-Length: " + std::to_string(body.size()) : std::string();
     return "HTTP/1.1 " + status + length + "\r\nConnection: close\r\n\r\n" + body.substr(0, delivery.sent);

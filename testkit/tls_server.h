@@ -24,12 +24,14 @@ struct PlainReply {
 };
 
 // How a served body goes out: its length announced or left for the close of the connection
-// to end, its first `sent` bytes only, and the connection ended by the TLS close or simply
-// closed.
+// to end, or sent in chunks (4,096 bytes each, then the last, empty one); its first `sent`
+// bytes only (of the chunked form when chunked), and the connection ended by the TLS close
+// or simply closed.
 struct Delivery {
     bool announceLength = true;
     std::size_t sent = std::string::npos;
     bool cleanClose = true;
+    bool chunked = false;
 };
 
 class TlsServer {

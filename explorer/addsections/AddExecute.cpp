@@ -5,6 +5,7 @@
 
 #include "explorer/addsections/AddSourceLists.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Lib_Text.h"
 #include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/SortCollection.h"
@@ -185,19 +186,13 @@ std::string PendingText(const ContentsList& contents) {
 
 std::vector<OutlineRow> ParsePending(const std::string& text) {
     std::vector<OutlineRow> rows;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : Lib::TextLines(text)) {
         std::vector<std::string> fields;
         std::size_t from = 0;
         for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
             fields.push_back(line.substr(from, tab - from));
         fields.push_back(line.substr(from));
         if (fields.size() == 5) rows.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
-        start = end + 1;
     }
     return rows;
 }

@@ -2,6 +2,7 @@
 // The text and number helpers of the Lib module.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Lib {
 
@@ -26,5 +27,8 @@ double Val(const std::string& text);
 
 // The trimmed text cut to the length or padded with NUL characters up to it.
 std::string TrimAndNullPad(const std::string& text, std::int16_t length);
+
+// The lines of a record file, each ended by LF or CR LF or the end of the text.
+std::vector<std::string> TextLines(const std::string& text);
 
 }  // namespace Lib

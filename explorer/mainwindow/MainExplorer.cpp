@@ -10,6 +10,7 @@
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ViewCommands.h"
 #include "explorer/projects/CnMasters.h"
+#include "explorer/projects/JobFileSet.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
@@ -166,6 +167,8 @@ void SetCurProj(const TreeNode& node) {
     proj.Name = node.text;
     proj.path = node.key;
     proj.PType = node.tag == "1" ? Projects::kJob : Projects::kMaster;
+    // A properties OK cut short between its files is finished or undone before they are read.
+    FileIO::FinishJobFileSet(proj);
     proj.Title = FileIO::GetProjectTitle(proj, "");
     proj.ViewPrefs = FileIO::GetProjectViewPrefs(proj, "");
     std::int32_t pType = 0;

@@ -32,6 +32,7 @@ constexpr const char* kJobHdr = "\\pulldata\\wjob.hdr";
 constexpr const char* kJobDrv = "\\pulldata\\wjob.drv";
 constexpr const char* kJobOth = "\\pulldata\\Wjob2.hdr";
 constexpr const char* kCrLf2 = "\r\n\r\n";
+constexpr const char* kJobDrvIntro = "The following error was encountered while writing the job file 'WJob.drv':";
 
 // The bytes of a packed record, and a record filled from bytes (zero beyond their end).
 template <class R>
@@ -113,18 +114,14 @@ void SetNullPadded(char (&field)[N], const std::string& text) {
 
 // The header's bytes in place of the file's first bytes; a longer old file keeps its tail,
 // as writing over the start of the file did.
-bool WriteOverStart(const std::string& path, std::string bytes) {
+std::string OverStart(const std::string& path, std::string bytes) {
     const std::optional<std::string> old = win::ReadFileBytes(path);
     if (old && old->size() > bytes.size()) bytes += old->substr(bytes.size());
-    return win::ReplaceFileBytes(path, bytes);
+    return bytes;
 }
 
-// The critical box of a failed job file write: the intro, two line breaks, the pending
-// error's number, the separator and its description.
-void ShowJobWriteError(const std::string& intro, const char* separator) {
-    const vb::ErrObject& err = vb::Err();
-    ui::ShowMessage(intro + kCrLf2 + std::to_string(err.Number) + separator + err.Description, Startup::AppTitle(),
-                    win::MB_OK | win::MB_ICONSTOP);
+bool WriteOverStart(const std::string& path, std::string bytes) {
+    return win::ReplaceFileBytes(path, OverStart(path, std::move(bytes)));
 }
 
 // A job header replaced whole. The new record is written beside the header and renamed
@@ -141,6 +138,8 @@ constexpr JobFileTexts kJobHdrTexts{"The following error was encountered while w
                                     "wjob.hdr", "\\pulldata\\wjob.tmp", true};
 constexpr JobFileTexts kJobOthTexts{"The following error was encountered while writing the job file 'WJob2.hdr':",
                                     " - ", "Wjob2.hdr", "\\pulldata\\Wjob2.tmp", false};
+
+using FileIO::ShowJobWriteError;
 
 bool ReplaceJobFile(const std::string& projPath, const char* file, const std::string& bytes,
                     const JobFileTexts& texts) {
@@ -222,6 +221,14 @@ void Decode(std::string_view bytes, JobOthInfo& info) {
 
 namespace FileIO {
 
+// The box: the intro, two line breaks, the pending error's number, the separator and its
+// description.
+void ShowJobWriteError(const std::string& intro, const char* separator) {
+    const vb::ErrObject& err = vb::Err();
+    ui::ShowMessage(intro + kCrLf2 + std::to_string(err.Number) + separator + err.Description, Startup::AppTitle(),
+                    win::MB_OK | win::MB_ICONSTOP);
+}
+
 bool GetMasterInfo(const ProjRec& proj, MasterInfo& info, const std::string& workFolder) {
     DebugTrace::TraceScope trace(3, "FileIO:Function GetMasterInfo");
     try {
@@ -289,7 +296,7 @@ bool SetJobDrvInfo(const ProjRec& proj, const JobDrvInfo& info) {
     DebugTrace::TraceScope trace(3, "FileIO:Function SetJobDrvInfo");
     if (WriteOverStart(proj.path + kJobDrv, HeaderBytes::Encode(info))) return true;
     PendWriteError();
-    ShowJobWriteError("The following error was encountered while writing the job file 'WJob.drv':", " - ");
+    ShowJobWriteError(kJobDrvIntro, " - ");
     return false;
 }
 
@@ -403,6 +410,17 @@ bool SetJobInfo(const ProjRec& proj, const JobInfo& info) {
     const bool drv = SetJobDrvInfo(proj, DrvRecordOf(info));
     const bool oth = SetJobOthInfo(proj, OthRecordOf(info));
     return hdr && drv && oth;
+}
+
+std::vector<JobFileWrite> JobFileWrites(const ProjRec& proj, const JobInfo& info) {
+    std::vector<JobFileWrite> files;
+    files.push_back(
+        {"wjob.hdr", HeaderBytes::Encode(HdrRecordOf(info)), kJobHdrTexts.writeIntro, kJobHdrTexts.separator});
+    files.push_back(
+        {"wjob.drv", OverStart(proj.path + kJobDrv, HeaderBytes::Encode(DrvRecordOf(info))), kJobDrvIntro, " - "});
+    files.push_back(
+        {"Wjob2.hdr", HeaderBytes::Encode(OthRecordOf(info)), kJobOthTexts.writeIntro, kJobOthTexts.separator});
+    return files;
 }
 
 std::string GetProjectTitle(const ProjRec& proj, const std::string& workFolder) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "explorer/base/Print_Trim.h"
 #include "explorer/projects/ProjRec.h"
@@ -122,6 +123,19 @@ bool SetJobOthInfo(const ProjRec& proj, const JobOthInfo& info);
 void GetJobInfo(const ProjRec& proj, JobInfo& info);
 // True when all three job files were written; all three are always attempted.
 bool SetJobInfo(const ProjRec& proj, const JobInfo& info);
+
+// One job file of a record: its name in the job's pulldata folder, its new bytes (wjob.drv
+// keeping the tail of a longer old file) and the opening of the box reporting a failed write.
+struct JobFileWrite {
+    const char* name;
+    std::string bytes;
+    const char* writeIntro;
+    const char* separator;
+};
+// The three job files of the record, as SetJobInfo writes them.
+std::vector<JobFileWrite> JobFileWrites(const ProjRec& proj, const JobInfo& info);
+// The critical box of a failed job file write, after the pending error.
+void ShowJobWriteError(const std::string& intro, const char* separator);
 
 std::string GetProjectTitle(const ProjRec& proj, const std::string& workFolder);
 std::int32_t GetProjectViewPrefs(const ProjRec& proj, const std::string& workFolder);

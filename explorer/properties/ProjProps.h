@@ -258,11 +258,18 @@ private:
     std::string CoverFileOnSave();
     void FillMasterInfo();
     std::string PackSpecifiers(int first, int last) const;
-    void AfterWrite(const ProjRec& proj, const std::string& title);
+    // printConfigStored: the OK's print configuration went in with the job's files.
+    void AfterWrite(const ProjRec& proj, const std::string& title, bool printConfigStored = false);
     void MoveProject(ProjRec& proj);
     void RewriteLocationFiles(const ProjRec& moved, const std::string& oldDir, const std::string& newDir);
     void StorePrintConfig(std::int32_t printWord);
+    // The project's stored print configuration with the OK's print options, in `format`;
+    // its file is what the library names for `file` (empty: the project's own).
+    void PrintConfigOnSave(const ProjRec& proj, const JobHdrInfo& header, std::int32_t printWord,
+                           const std::string& file);
     bool CreateNewJob(const ProjRec& proj);
+    // The job's three files and its print configuration replaced as one set.
+    bool SaveJobFiles(const ProjRec& proj);
     bool CreateNewMaster(const ProjRec& proj);
     void CheckUnusedDivSpecs();
     std::int32_t printWord_ = 0;

@@ -7,6 +7,7 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/projects/FileIO_ProjectDirs.h"
+#include "explorer/projects/JobFileSet.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Masters.h"
@@ -104,15 +105,21 @@ void ProjProps::RewriteLocationFiles(const ProjRec& moved, const std::string& ol
 
 void ProjProps::StorePrintConfig(std::int32_t printWord) {
     DebugTrace::TraceScope trace(3, "frmProjProps:Sub StorePrintConfig");
-    namespace Q = ExternalPrograms_Quillmark;
     const ProjRec& proj = Projects::CurProj();
     JobHdrInfo header{};
     if (proj.PType == Projects::kJob) FileIO::GetJobHdrInfo(proj, header);
+    PrintConfigOnSave(proj, header, printWord, "");
+}
+
+void ProjProps::PrintConfigOnSave(const ProjRec& proj, const JobHdrInfo& header, std::int32_t printWord,
+                                  const std::string& file) {
+    namespace Q = ExternalPrograms_Quillmark;
     const std::string workFolder = OutputFolders::WorkFolder(proj);
     PrintFormat& format = Print::ThePFormat();
     ::PrinterInfo printer = Print::ToRecord(Print::ThePrinterInfo());
+    JobHdrInfo jobNfo = header;
     Q::ReadPrntCnfg_ZZ(static_cast<std::int16_t>(proj.PType), 1, proj.Name, proj.path, workFolder, format, printer,
-                       header, "", "");
+                       jobNfo, "", "");
     Print::FromRecord(printer, Print::ThePrinterInfo());
     auto put = [](std::uint32_t& word, std::uint32_t bit, bool on) { word = on ? (word | bit) : (word & ~bit); };
     if (Checked("chkViewForPrint")) {
@@ -120,7 +127,17 @@ void ProjProps::StorePrintConfig(std::int32_t printWord) {
         put(format.Format, ViewPrefs::Metric, (printWord & ViewPrefs::Metric) != 0);
     }
     put(format.Option, 0x40000000u, (printWord & ViewPrefs::AlphaNumbering) != 0);
-    Q::SavePrntCnfg_ZZ(proj.Name, workFolder, format, "");
+    Q::SavePrntCnfg_ZZ(proj.Name, workFolder, format, file);
+}
+
+bool ProjProps::SaveJobFiles(const ProjRec& proj) {
+    FileIO::JobFileSet set(proj);
+    if (!set.StageJobInfo(curJobInfo)) return false;
+    JobHdrInfo header{};
+    HeaderBytes::Decode(FileIO::JobFileWrites(proj, curJobInfo).front().bytes, header);
+    PrintConfigOnSave(proj, header, printWord_, FileIO::StagedName("wjob.dft"));
+    set.AddStaged("wjob.dft");
+    return set.Commit();
 }
 
 }  // namespace Properties

@@ -14,6 +14,7 @@
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/projects/CnMasters.h"
+#include "explorer/projects/JobFileSet.h"
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Lists.h"
@@ -97,8 +98,10 @@ void ProjProps::LoadJob() {
             [&] { C("cbSpecs").items = specifiers_; });
     RunStep(*this, " while attempting to load Masters for Job Properties display.",
             [&] { C("cbMaster").items = ConnectedMasterNames(); });
-    if (Mode != 0) LoadExistingJob();
-    else LoadNewJob();
+    if (Mode != 0) {
+        FileIO::FinishJobFileSet(Projects::CurProj());
+        LoadExistingJob();
+    } else LoadNewJob();
 }
 
 int ProjProps::MatchWorkDir(const std::vector<std::string>& dirs, const std::string& folder) const {

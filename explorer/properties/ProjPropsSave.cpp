@@ -151,7 +151,7 @@ void ProjProps::SaveJob() {
     if (!SetProjectViewPrefs(word, printWord_, 'J')) return;
     FillJobInfo();
     curJobInfo.ViewPrefs = word;
-    const bool written = Mode == 0 ? CreateNewJob(proj) : FileIO::SetJobInfo(proj, curJobInfo);
+    const bool written = Mode == 0 ? CreateNewJob(proj) : SaveJobFiles(proj);
     if (!written) {
         Box("An error ocurred while attempting to write the Job properties to disk.  Some or all of the "
             "information was not saved.",
@@ -161,7 +161,7 @@ void ProjProps::SaveJob() {
         return;
     }
     Projects::CurProj().ViewPrefs = word;
-    AfterWrite(proj, textutil::TrimBlanks(C("txtJTitle").text));
+    AfterWrite(proj, textutil::TrimBlanks(C("txtJTitle").text), Mode != 0);
 }
 
 void ProjProps::FillJobInfo() {
@@ -292,7 +292,7 @@ void ProjProps::SaveMaster() {
     AfterWrite(proj, textutil::TrimBlanks(C("txtMTitle").text));
 }
 
-void ProjProps::AfterWrite(const ProjRec& proj, const std::string& title) {
+void ProjProps::AfterWrite(const ProjRec& proj, const std::string& title, bool printConfigStored) {
     ProjRec& current = Projects::CurProj();
     if (Mode == 0) {
         const std::int32_t viewPrefs = current.ViewPrefs;
@@ -310,7 +310,7 @@ void ProjProps::AfterWrite(const ProjRec& proj, const std::string& title) {
     }
     OK = true;
     hidden = true;
-    StorePrintConfig(printWord_);
+    if (!printConfigStored) StorePrintConfig(printWord_);
 }
 
 bool ProjProps::VeriSource() {

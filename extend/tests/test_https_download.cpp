@@ -69,9 +69,9 @@ struct CutRow {
 
 class CutConnection : public QMExtendHttps, public ::testing::WithParamInterface<CutRow> {};
 
-// A body whose length is not announced is whole only when the server's TLS close ends it;
-// a connection that simply closes, early or not, fetches nothing and leaves an earlier
-// file as it was.
+// A body whose length is not announced is whole only when its last chunk came or the
+// server's TLS close ends it; a connection that simply closes, early or not, fetches nothing
+// and leaves an earlier file as it was, and a TLS close does not make cut chunks whole.
 TEST_P(CutConnection, FetchesOnlyAWholeBody) {
     const std::string body(100000, 'q');
     server_.Serve("/orxl/ORXLDate.txt", body, GetParam().delivery);
@@ -83,11 +83,16 @@ TEST_P(CutConnection, FetchesOnlyAWholeBody) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CutConnection,
-    ::testing::Values(CutRow{"UnannouncedAndClosedByTls", {.announceLength = false}, true},
-                      CutRow{"UnannouncedAndCut", {.announceLength = false, .sent = 5000, .cleanClose = false}, false},
-                      CutRow{"UnannouncedAllSentButNoTlsClose", {.announceLength = false, .cleanClose = false}, false},
-                      CutRow{"AnnouncedAndCut", {.sent = 5000, .cleanClose = false}, false},
-                      CutRow{"AnnouncedAndMetWithoutTlsClose", {.cleanClose = false}, true}),
+    ::testing::Values(
+        CutRow{"UnannouncedAndClosedByTls", {.announceLength = false}, true},
+        CutRow{"UnannouncedAndCut", {.announceLength = false, .sent = 5000, .cleanClose = false}, false},
+        CutRow{"UnannouncedAllSentButNoTlsClose", {.announceLength = false, .cleanClose = false}, false},
+        CutRow{"AnnouncedAndCut", {.sent = 5000, .cleanClose = false}, false},
+        CutRow{"AnnouncedAndMetWithoutTlsClose", {.cleanClose = false}, true},
+        CutRow{
+            "ChunkedToTheLastWithoutTlsClose", {.announceLength = false, .cleanClose = false, .chunked = true}, true},
+        CutRow{"ChunkedAndCut", {.announceLength = false, .sent = 5000, .cleanClose = false, .chunked = true}, false},
+        CutRow{"ChunkedAndCutThenClosedByTls", {.announceLength = false, .sent = 5000, .chunked = true}, false}),
     testkit::RowName());
 
 TEST_F(QMExtendHttps, AFileMissingOnTheServerWritesNothing) {

@@ -245,6 +245,24 @@ TEST_F(Files, MovesRenamesAndReplacesOnlyWhenAsked) {
     EXPECT_EQ(ERROR_PATH_NOT_FOUND, GetLastError());
 }
 
+TEST_F(Files, AReplacementTakesTheBytesAndTheReplacedFileKeepsItsBits) {
+    Sandbox::WriteHost(C() / "Jobs" / "wjob.hdr", "old");
+    Sandbox::WriteHost(C() / "Jobs" / "wjob.hdr.new", "new");
+    fs::permissions(C() / "Jobs" / "wjob.hdr", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(C() / "Jobs" / "wjob.hdr.new", fs::perms::all);
+    EXPECT_EQ(TRUE, ReplaceFile("C:\\JOBS\\WJOB.HDR", "C:\\Jobs\\wjob.hdr.new"));
+    EXPECT_EQ("new", Sandbox::ReadHost(C() / "Jobs" / "wjob.hdr"));
+    EXPECT_EQ(std::vector<std::string>{"wjob.hdr"}, Entries(C() / "Jobs"));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+              fs::status(C() / "Jobs" / "wjob.hdr").permissions());
+    Sandbox::WriteHost(C() / "Jobs" / "other.new", "other");
+    EXPECT_EQ(FALSE, ReplaceFile("C:\\Jobs\\missing.hdr", "C:\\Jobs\\other.new"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, GetLastError());
+    EXPECT_EQ(FALSE, ReplaceFile("C:\\Jobs\\wjob.hdr", "C:\\Jobs\\missing.new"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, GetLastError());
+    EXPECT_EQ("new", Sandbox::ReadHost(C() / "Jobs" / "wjob.hdr"));
+}
+
 TEST_F(Files, MovesFilesButNotFoldersToAnotherDrive) {
     fs::path d = box.AddDrive('D', {});
     Sandbox::WriteHost(C() / "a.txt", "moved");
@@ -388,6 +406,7 @@ const WriteOp kFileWrites[] = {
     {"Truncate", TruncateIt},
     {"CopyOnto", [] { return CopyFile("R:\\other.ini", "R:\\x.ini", FALSE); }},
     {"MoveOnto", [] { return MoveFileEx("R:\\other.ini", "R:\\x.ini", MOVEFILE_REPLACE_EXISTING); }},
+    {"ReplaceOnto", [] { return ReplaceFile("R:\\x.ini", "R:\\other.ini"); }},
 };
 
 const WriteOp kDriveWrites[] = {
@@ -458,8 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
     Writes, RefusedOnDrive,
     ::testing::Combine(::testing::ValuesIn(kRefusingDrives),
                        ::testing::Values(kFileWrites[0], kFileWrites[1], kFileWrites[2], kFileWrites[3], kFileWrites[4],
-                                         kDriveWrites[0], kDriveWrites[1], kDriveWrites[2], kDriveWrites[3],
-                                         kDriveWrites[4], kDriveWrites[5])),
+                                         kFileWrites[5], kDriveWrites[0], kDriveWrites[1], kDriveWrites[2],
+                                         kDriveWrites[3], kDriveWrites[4], kDriveWrites[5])),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 TEST_F(Files, WritesStopAtTheDriveCapacity) {

@@ -188,4 +188,60 @@ TEST_F(EditorShellOrxlUpdate, TheRealExportsInstallTheListFromAnHttpsServer) {
     EXPECT_EQ(0u, requests[1].find("/orxl/orxl.zip?nocache="));
 }
 
+struct CutRow {
+    const char* name;
+    testkit::Delivery date;
+    testkit::Delivery archive;
+    int asked;
+    const char* box;  // nullptr: none shown
+    std::size_t requests;
+};
+
+class EditorShellOrxlCut : public EditorShellOrxlUpdate, public ::testing::WithParamInterface<CutRow> {};
+
+// A download the connection cut short is no file: a cut date file (whose first digits would
+// read as newer) asks nothing, a cut archive leaves the list and its date as they were.
+TEST_P(EditorShellOrxlCut, LeavesTheListAndItsDateAsTheyWere) {
+    const CutRow& row = GetParam();
+    ScopedEnv env;
+    testkit::TlsServer server(box.Root() / "ca.pem");
+    ASSERT_TRUE(server.Running());
+    env.Set("QM_CA_FILE", (box.Root() / "ca.pem").string());
+    server.Serve("/orxl/ORXLDate.txt", "20260301\r\n", row.date);
+    server.Serve("/orxl/orxl.zip",
+                 testkit::Sandbox::ReadHost(testkit::SourcePath("editor/shell/tests/fixtures/orxl/good.zip")),
+                 row.archive);
+    addresses.orxlDate = server.Url("/orxl/ORXLDate.txt");
+    addresses.orxlArchive = server.Url("/orxl/orxl.zip");
+    CQMExtendCalls real(library);
+    if (row.box != nullptr) box.Ui().AnswerMessage(win::IDOK, row.box);
+    EXPECT_FALSE(CheckOrxlUpdate(kList, real, options, addresses, [&](bool&) {
+        ++asked;
+        return win::IDYES;
+    }));
+    EXPECT_EQ(row.asked, asked);
+    EXPECT_EQ("OLD LIST\r\n", Read("orxl.ref"));
+    EXPECT_EQ("20250101\r\n", Read("locORXLDate.txt"));
+    EXPECT_EQ((std::set<std::string>{"locORXLDate.txt", "orxl.ref"}), Left());
+    EXPECT_EQ(row.requests, server.Requests().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EditorShellOrxlCut,
+    ::testing::Values(
+        CutRow{"DateFileCut", {.announceLength = false, .sent = 6, .cleanClose = false}, {}, 0, nullptr, 1},
+        CutRow{"ArchiveCut",
+               {},
+               {.announceLength = false, .sent = 100, .cleanClose = false},
+               1,
+               "unable to download a new ORXL file",
+               2},
+        CutRow{"ArchiveChunksCut",
+               {},
+               {.announceLength = false, .sent = 100, .chunked = true},
+               1,
+               "unable to download a new ORXL file",
+               2}),
+    testkit::RowName());
+
 }  // namespace

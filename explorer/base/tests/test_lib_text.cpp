@@ -1,6 +1,9 @@
 // The text and number helpers of the Lib module.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "explorer/base/Lib_Text.h"
 #include "testkit/row_name.h"
 
@@ -90,6 +93,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrimAndNullPad,
                          ::testing::Values(PadRow{"Padded", " ABC ", 5, "ABC\0\0"s},
                                            PadRow{"Cut", "ABCDEFG", 4, "ABCD"}, PadRow{"EmptyPadded", "", 3, "\0\0\0"s},
                                            PadRow{"LengthZero", "ABC", 0, ""}),
+                         testkit::RowName());
+
+struct LinesRow {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+class TextLines : public ::testing::TestWithParam<LinesRow> {};
+
+TEST_P(TextLines, EndAtEachLineFeed) { EXPECT_EQ(GetParam().lines, Lib::TextLines(GetParam().text)); }
+
+INSTANTIATE_TEST_SUITE_P(Rows, TextLines,
+                         ::testing::Values(LinesRow{"Empty", "", {}}, LinesRow{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                                           LinesRow{"LfAndNoEnd", "a\nb", {"a", "b"}},
+                                           LinesRow{"BlankLines", "\r\n\n", {"", ""}},
+                                           LinesRow{"CrInsideKept", "a\rb\r\r\n", {"a\rb\r"}},
+                                           LinesRow{"Nul", "a\0b"s, {"a\0b"s}}),
                          testkit::RowName());
 
 }  // namespace

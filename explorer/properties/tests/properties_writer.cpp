@@ -4,6 +4,7 @@
 //   editjob  the job of that name with a new title and an RTF cover page
 //   editmaster  the master of that name with a new title, unified submittals and MasterFormat 2004
 //   movejob  the job of that name moved from C:\QM to the working directory C:\QM2
+//   openjob  the properties of the job of that name opened and closed, nothing changed
 // Prompts are answered as a batch run answers them. Exit code 0 when the save succeeded.
 #include <string>
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     Projects::gJobs().emplace_back();
     Properties::ProjProps dialog;
     const bool job = operation != "newmaster" && operation != "editmaster";
-    dialog.Mode = operation.rfind("edit", 0) == 0 || operation == "movejob" ? 1 : 0;
+    dialog.Mode = operation.rfind("edit", 0) == 0 || operation == "movejob" || operation == "openjob" ? 1 : 0;
     dialog.PType = job ? Projects::kJob : Projects::kMaster;
     if (dialog.Mode == 1)
         Projects::CurProj() = {.Name = name,
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         Print::IgnoreClicks ignore(Print::SharedClicks());
         dialog.Form_Load();
     }
+    if (operation == "openjob") return 0;
     if (dialog.Mode == 0) {
         dialog.C(job ? "txtJName" : "txtMName").text = name;
         dialog.C(job ? "txtJTitle" : "txtMTitle").text = "New " + name;

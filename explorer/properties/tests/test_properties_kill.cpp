@@ -154,6 +154,62 @@ TEST_P(PropertiesKill, AKilledMoveLeavesEachLocationFileOldOrNew) {
     EXPECT_TRUE(moved);
 }
 
+// The files of one OK of a job's properties.
+const std::vector<std::string> kJobSet = {"wjob.hdr", "wjob.drv", "wjob2.hdr", "wjob.dft"};
+
+struct SetKillCase {
+    const char* name;
+    const char* point;
+};
+
+class JobFileSetKill : public PropertiesKill {};
+
+// An edit ended at each hit of a fault point leaves, once the job is opened again, its four
+// files all as they were or all as the OK wrote them, and nothing staged beside them.
+TEST_P(JobFileSetKill, AnEditEndedAnywhereLeavesTheOldSetOrTheNewOnceTheJobIsOpened) {
+    const std::string point = PropertiesKill::GetParam();
+    ASSERT_EQ(0, Writer("newjob", "HOSP", "").exitCode);
+    const std::filesystem::path job = Host("C:\\QM\\Jobs\\HOSP");
+    const std::filesystem::path kept = Host("C:\\QM\\KEPT");
+    std::filesystem::copy(job, kept, std::filesystem::copy_options::recursive);
+    auto restore = [&] {
+        std::filesystem::remove_all(job);
+        std::filesystem::copy(kept, job, std::filesystem::copy_options::recursive);
+    };
+    const auto before = Files(kJob, kJobSet);
+    ASSERT_EQ(0, Writer("editjob", "HOSP", "").exitCode);
+    const auto after = Files(kJob, kJobSet);
+    for (const char* file : {"wjob.hdr", "wjob2.hdr", "wjob.dft"}) ASSERT_NE(before.at(file), after.at(file)) << file;
+    int kills = 0;
+    for (int n = 1; n <= 12; ++n) {
+        restore();
+        const testkit::RunResult killed = Writer("editjob", "HOSP", point + ":" + std::to_string(n) + ":exit");
+        if (killed.exitCode == 0) break;
+        ++kills;
+        ASSERT_EQ(0, Writer("openjob", "HOSP", "").exitCode) << n;
+        const auto reopened = Files(kJob, kJobSet);
+        EXPECT_TRUE(reopened == before || reopened == after)
+            << point << ":" << n << " wjob.hdr " << (reopened.at("wjob.hdr") == after.at("wjob.hdr") ? "new" : "old")
+            << ", wjob.drv " << (reopened.at("wjob.drv") == after.at("wjob.drv") ? "new" : "old") << ", wjob2.hdr "
+            << (reopened.at("wjob2.hdr") == after.at("wjob2.hdr") ? "new" : "old") << ", wjob.dft "
+            << (reopened.at("wjob.dft") == after.at("wjob.dft") ? "new" : "old");
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(job / "pulldata")) {
+            const std::string leaf = entry.path().filename().string();
+            if (leaf[0] != '.' && (leaf.find(".new") != std::string::npos || leaf == "WJOBSET.PND"))
+                left.push_back(leaf);
+        }
+        EXPECT_EQ(std::vector<std::string>{}, left) << point << ":" << n;
+    }
+    EXPECT_LT(0, kills);
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultPoints, JobFileSetKill,
+                         ::testing::Values("atomic.write", "atomic.rename", "jobset.rename"), [](const auto& info) {
+                             std::string name = info.param;
+                             return name == "atomic.write" ? "Write" : name == "atomic.rename" ? "Commit" : "SetRename";
+                         });
+
 INSTANTIATE_TEST_SUITE_P(FaultPoints, PropertiesKill, ::testing::Values("atomic.write", "atomic.rename"),
                          [](const auto& info) {
                              return std::string(info.param) == "atomic.write" ? "Write" : "Rename";

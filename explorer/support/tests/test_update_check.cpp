@@ -4,12 +4,16 @@
 // helper.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/support/UpdateCheck.h"
 #include "explorer/support/tests/support_fixture.h"
 #include "testkit/row_name.h"
+#include "testkit/scoped_env.h"
 
 namespace {
 
@@ -173,5 +177,86 @@ TEST_F(SupportUpdateCheck, AFailedFetchOffersTheSoftwarePage) {
     EXPECT_FALSE(Check(true, false));
     EXPECT_EQ("QM Version Information", box.Ui().Prompts().at(0).title);
 }
+
+// Ways a connection ends a body before its end.
+struct CutDeliveryRow {
+    const char* name;
+    testkit::Delivery delivery;
+};
+
+const CutDeliveryRow kCutDeliveries[] = {
+    {"UnannouncedAndClosed", {.announceLength = false, .sent = 5, .cleanClose = false}},
+    {"AnnouncedAndClosed", {.sent = 5, .cleanClose = false}},
+    {"ChunksCutThenClosedByTls", {.announceLength = false, .sent = 12, .chunked = true}},
+};
+
+class SupportUpdateCutVersion : public SupportUpdateCheck, public ::testing::WithParamInterface<CutDeliveryRow> {};
+
+// A version file cut short (its first bytes, "9.0\r\n", would read as a newer release) is
+// not read: the check says it could not obtain the version information.
+TEST_P(SupportUpdateCutVersion, IsNotReadAndTheUserIsTold) {
+    ConnectMaster("3/15/26");
+    server_.Serve(kVersionPath, VersionText("9.0", Archive()), GetParam().delivery);
+    box.Ui().AnswerMessage(
+        win::IDNO, "Quillmark was unable to obtain version information from " + Host() + kVersionPath + ".\r\r");
+    EXPECT_FALSE(Check(true, false));
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ("QM Version Information", box.Ui().Prompts().at(0).title);
+    EXPECT_EQ(Support::HelperState::None, Support::DownloadHelperState());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SupportUpdateCutVersion, ::testing::ValuesIn(kCutDeliveries), testkit::RowName());
+
+struct NotesRow {
+    const char* name;
+    testkit::Delivery delivery;
+    bool whole;
+};
+
+class SupportReleaseNotes : public SupportUpdateCheck, public ::testing::WithParamInterface<NotesRow> {
+protected:
+    // The one argument the opener was started with, once it wrote it.
+    std::string Opened() const {
+        const fs::path out = box.Root() / "helper.txt";
+        for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string text = testkit::Sandbox::ReadHost(out);
+        const std::size_t at = text.find("\narg ");
+        return at == std::string::npos ? text : text.substr(at + 5, text.find('\n', at + 5) - at - 5);
+    }
+};
+
+// The release notes asked for in the dialog open from the cache folder only when they came
+// whole; a cut download leaves the notes of an earlier check unopened and opens the page.
+TEST_P(SupportReleaseNotes, OpenFromTheCacheOnlyWhenWhole) {
+    ScopedEnv opener;
+    opener.Set("QM_OPENER", (testkit::TestProgramFolder() / "echo_args").string());
+    ConnectMaster("3/15/26");
+    const fs::path cached = fs::path(std::getenv("XDG_CACHE_HOME")) / "Quillmark" / "Readme.txt";
+    fs::create_directories(cached.parent_path());
+    testkit::Sandbox::WriteHost(cached, "Notes of an earlier check");
+    const std::string notes = "Release notes\r\n" + std::string(6000, 'n');
+    server_.Serve(kVersionPath, VersionText("4.1.0.99", Archive()));
+    server_.Serve("/qmdownloads/qmversion/Readme.txt", notes, GetParam().delivery);
+    box.Ui().AnswerForm("frmVerInfo", [](ui::ModalForm& form) {
+        auto& info = dynamic_cast<Support::VerInfoForm&>(form);
+        info.bReadme = true;
+        info.bWeb = false;
+        return win::IDOK;
+    });
+    EXPECT_FALSE(Check(true, false));
+    const std::string address = Host() + "/qmdownloads/qmversion/Readme.txt";
+    EXPECT_EQ(GetParam().whole ? cached.string() : address, Opened());
+    EXPECT_EQ(GetParam().whole ? notes : "Notes of an earlier check", testkit::Sandbox::ReadHost(cached));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SupportReleaseNotes,
+    ::testing::Values(
+        NotesRow{"Whole", {}, true}, NotesRow{"WholeInChunks", {.announceLength = false, .chunked = true}, true},
+        NotesRow{"UnannouncedAndClosed", {.announceLength = false, .sent = 5000, .cleanClose = false}, false},
+        NotesRow{"AnnouncedAndClosed", {.sent = 5000, .cleanClose = false}, false},
+        NotesRow{"ChunksCutThenClosedByTls", {.announceLength = false, .sent = 5000, .chunked = true}, false}),
+    testkit::RowName());
 
 }  // namespace

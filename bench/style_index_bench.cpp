@@ -1,0 +1,85 @@
+// The XML Spreadsheet reader on a workbook of generated styles, each a child of the one
+// before (ss:Parent), and one styled cell per style, so every cell looks up a chain of
+// styles. Printed: the load for n and 2n styles and their ratio (near 2 when each lookup
+// costs the same whatever the number of styles), and the ratio to xmllint --noout over
+// the same file, timed in the same run.
+//   style_index_bench [styles]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/bench_world.h"
+#include "bench/goal.h"
+#include "bench/xmllint_anchor.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "tables/grid_model.h"
+#include "tables/xml_parser.h"
+
+namespace {
+
+// A workbook of `styles` styles, style k the child of style k - 1, and a sheet with one row
+// per style whose one cell takes that style.
+std::string Workbook(int styles) {
+    std::string text =
+        "<?xml version=\"1.0\"?>\r\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\r\n <Styles>\r\n";
+    for (int k = 1; k <= styles; ++k) {
+        text += "  <Style ss:ID=\"s" + std::to_string(k) + "\"";
+        if (k > 1) text += " ss:Parent=\"s" + std::to_string(k - 1) + "\"";
+        text += k % 2 == 0 ? "><Alignment ss:Horizontal=\"Right\"/></Style>\r\n"
+                           : "><Interior ss:Color=\"#C0C0C0\"/></Style>\r\n";
+    }
+    text += " </Styles>\r\n <Worksheet ss:Name=\"Styled\">\r\n  <Table>\r\n";
+    for (int k = 1; k <= styles; ++k)
+        text += "   <Row><Cell ss:StyleID=\"s" + std::to_string(k) + "\"><Data ss:Type=\"String\">Row " +
+                std::to_string(k) + "</Data></Cell></Row>\r\n";
+    return text + "  </Table>\r\n </Worksheet>\r\n</Workbook>\r\n";
+}
+
+// Milliseconds of the best of three loads of the file into a fresh grid; -1 when one fails.
+double LoadMs(const std::string& file) {
+    double best = -1;
+    for (int run = 0; run < 3; ++run) {
+        tables::GridModel grid;
+        tables::QMCXMLParser reader;
+        reader.SetGrid(&grid);
+        const auto start = std::chrono::steady_clock::now();
+        if (!reader.LoadSpreadsheet(file)) return -1;
+        const double ms = bench::Milliseconds(std::chrono::steady_clock::now() - start);
+        if (best < 0 || ms < best) best = ms;
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int styles = argc > 1 ? std::atoi(argv[1]) : 5000;
+    if (styles < 10) return 2;
+    bench::World world;
+    std::filesystem::create_directories(world.DriveC() / "in");
+    const std::string single = "C:\\in\\styles.xml";
+    const std::string doubled = "C:\\in\\styles2.xml";
+    if (!win::ReplaceFileBytes(single, Workbook(styles)) || !win::ReplaceFileBytes(doubled, Workbook(2 * styles))) {
+        std::fprintf(stderr, "style_index_bench: the workbooks could not be written\n");
+        return 1;
+    }
+    const double ours = LoadMs(single);
+    const double ours2 = LoadMs(doubled);
+    const double xmllint = bench::XmllintMs({win::HostPath(single).string()});
+    if (ours <= 0 || ours2 <= 0 || xmllint <= 0) {
+        std::fprintf(stderr, "style_index_bench: a run failed\n");
+        return 1;
+    }
+    std::printf("styles: %d\n", styles);
+    std::printf("load ms: %.1f\n", ours);
+    std::printf("load ms at %d styles: %.1f\n", 2 * styles, ours2);
+    std::printf("ratio of doubled styles: %.2f\n", ours2 / ours);
+    std::printf("xmllint ms: %.1f\n", xmllint);
+    std::printf("ratio to xmllint: %.2f\n", ours / xmllint);
+    bench::PrintGoal("ratio of doubled styles", ours2 / ours, 3.0);
+    return 0;
+}

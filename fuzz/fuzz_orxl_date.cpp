@@ -1,0 +1,113 @@
+// Any bytes as the host's ORXLDate.txt (up to a first NUL; after it, the local date file)
+// through the editor's agencies' list check, the first byte choosing the answer to its
+// question and whether "Don't ask again" is ticked; the archive and its extraction are
+// stand-ins. A new list is installed only after Yes to a date newer than the local one;
+// otherwise the list and the local date stay as they were. No work file is left, and no
+// file outside the list's folder and the settings changes.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "editor/core/editor_app.h"
+#include "editor/core/library_bindings.h"
+#include "editor/shell/orxl_update.h"
+#include "editor/shell/web_addresses.h"
+#include "fuzz/scratch.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::shell::CQMExtendCalls;
+
+constexpr const char* kList = "C:\\orxl\\orxl.ref";
+
+// Serves the date file and an archive from memory; the archive extracts to a new list.
+class ServedExtend : public CQMExtendCalls {
+public:
+    explicit ServedExtend(const editor::LibraryBinding& lib) : CQMExtendCalls(lib) {}
+    int DownloadURLToFileDialog(const char* url, const char* file) override {
+        const std::string address = url;
+        qmfuzz::WriteHost(win::HostPath(file), address.find("ORXLDate.txt") != std::string::npos ? date : "PK");
+        return 1;
+    }
+    int ExtractZipFile(const char*, const char* folder, int) override {
+        qmfuzz::WriteHost(win::HostPath(std::string(folder) + "\\orxl.ref"), "NEW LIST\r\n");
+        return 1;
+    }
+    std::string date;
+};
+
+std::string FirstLine(const std::string& bytes) {
+    return bytes.substr(0, std::min<std::size_t>(bytes.find_first_of("\r\n"), 100));
+}
+
+std::map<fs::path, std::string> Files(const fs::path& root) {
+    std::map<fs::path, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files[entry.path()] = qmfuzz::ReadHost(entry.path());
+    return files;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static editor::LibraryBinding none("QmNoLibrary.dll", nullptr);
+    static const bool ready = [] {
+        editor::CQMEditorApp::SetIniFolder("C:\\settings");
+        return true;
+    }();
+    (void)ready;
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const std::size_t nul = input->rest.find('\0');
+    const std::string hostDate = input->rest.substr(0, nul);
+    const std::string localDate = nul == std::string::npos ? std::string() : input->rest.substr(nul + 1);
+    const bool yes = (input->pick & 1) != 0;
+    const bool dontAsk = (input->pick & 2) != 0;
+    const bool hasLocal = (input->pick & 4) != 0;
+
+    const fs::path drive = qmfuzz::DriveC();
+    const fs::path folder = drive / "orxl";
+    qmfuzz::EmptyFolder(drive);
+    qmfuzz::WriteHost(folder / "orxl.ref", "OLD LIST\r\n");
+    if (hasLocal) qmfuzz::WriteHost(folder / "locORXLDate.txt", localDate);
+    qmfuzz::WriteHost(drive / "settings" / "quillsgml.ini", "[QMEditor]\r\n");
+    qmfuzz::WriteHost(drive / "keep" / "orxl.ref", "KEPT\r\n");
+    const auto outside = Files(drive / "keep");
+
+    ServedExtend extend(none);
+    extend.date = hostDate;
+    editor::EditorOptions options;
+    editor::shell::WebAddresses addresses;
+    addresses.orxlDate = "https://host.example/orxl/ORXLDate.txt";
+    addresses.orxlArchive = "https://host.example/orxl/orxl.zip";
+    bool asked = false;
+    const bool installed = editor::shell::CheckOrxlUpdate(kList, extend, options, addresses, [&](bool& tick) {
+        asked = true;
+        tick = dontAsk;
+        return yes ? win::IDYES : win::IDNO;
+    });
+
+    const std::string newest = FirstLine(hostDate);
+    const std::string local = hasLocal ? FirstLine(localDate) : std::string();
+    const bool newer = !newest.empty() && (local.empty() || local < newest);
+    if (asked != newer) qmfuzz::Finding("asked about a date that is not newer, or not about one that is", hostDate);
+    if (installed != (newer && yes)) qmfuzz::Finding("installed without Yes to a newer date", hostDate);
+    const std::string list = qmfuzz::ReadHost(folder / "orxl.ref");
+    if (list != (installed ? "NEW LIST\r\n" : "OLD LIST\r\n"))
+        qmfuzz::Finding("the list is not the one expected", list);
+    if (installed && qmfuzz::ReadHost(folder / "locORXLDate.txt") != hostDate)
+        qmfuzz::Finding("the local date is not the host's after an install", hostDate);
+    if (!installed && hasLocal && qmfuzz::ReadHost(folder / "locORXLDate.txt") != localDate)
+        qmfuzz::Finding("the local date changed without an install", localDate);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "orxl.ref" && name != "orxlOld.ref" && name != "locORXLDate.txt")
+            qmfuzz::Finding("a work file was left beside the list", name);
+    }
+    if (Files(drive / "keep") != outside) qmfuzz::Finding("a file outside the list's folder changed", "");
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The report run the report targets share: any bytes as a validated report's input, with
+// four fields (a key, a sub-key, a text kept as text and a looked-up one), headings and a
+// lookup, written as the web page C:\r\out.htm and the workbook C:\r\out.xlsx.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "explorer/reports/clsWebExcel.h"
+#include "fuzz/scratch.h"
+
+namespace qmfuzz {
+
+// The folder of the run's files.
+inline fs::path ReportFolder() { return DriveC() / "r"; }
+
+// True when both files were written.
+inline bool WriteReportFiles(std::string_view input) {
+    const fs::path folder = ReportFolder();
+    EmptyFolder(folder);
+    WriteHost(folder / "in.txt", input);
+    Reports::clsWebExcel w;
+    Reports::WebExcel_Specs s = w.GetWebExcel_Specs();
+    s.HTM_CreateFile = s.XLS_CreateFile = true;
+    s.InputFileName = "C:\\r\\in.txt";
+    s.HTM_FileName = "C:\\r\\out.htm";
+    s.XLS_FileName = "C:\\r\\out.xlsx";
+    s.HTM_PageTitle = s.XLS_WorksheetTabName = s.ProgressBarMessage = "Fuzz";
+    s.HTM_ColorByKeyField = s.XLS_ColorByKeyField = s.XLS_BoldLinesBetweenKeys = true;
+    w.LetWebExcel_Specs(s);
+    for (std::int16_t c = 1; c <= 4; ++c) {
+        const std::string address(1, static_cast<char>('A' + c - 1));
+        w.AddCellEntry(8, address + "2", address + "2", Reports::STYLE_COLUMN_HEADER, "H", 1, 0, 0);
+        w.AddInputField(c, {c, "F", c == 1 ? Reports::KEY : (c == 2 ? Reports::SUB_KEY : Reports::NO_KEY)});
+        w.AddOutputField(c, {c, c == 4 ? Reports::OUTPUT_LOOKUP : Reports::OUTPUT_INPUT_FIELD,
+                             c == 3 ? Reports::DO_NOT_TREAT_AS_NUMBER : 0, c});
+    }
+    w.AddCellEntry(0, "A1", "D1", Reports::STYLE_REPORT_HEADER, "Report", 2, 0, 0);
+    w.AddLookupEntry(4, "1", "One");
+    if (!w.IsEverythingReadyToGo()) std::abort();
+    return w.CreateTheFiles(0);
+}
+
+}  // namespace qmfuzz
