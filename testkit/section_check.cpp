@@ -51,10 +51,17 @@ std::string FormFree(std::string item) {
     return item;
 }
 
-// The items of a section read without its form's spelling, its root tag bare.
+// The items of a section read without its form's spelling, its root tag bare; the text
+// runs that stood apart only by a tag of the XML form ("<BRL/>") are one run again.
 std::vector<std::string> FormFreeItems(std::string_view text) {
-    std::vector<std::string> items = SectionItems(text);
-    for (std::string& item : items) item = FormFree(item);
+    std::vector<std::string> items;
+    for (const std::string& spelt : SectionItems(text)) {
+        std::string item = FormFree(spelt);
+        const bool run = item.front() != '<' && item.front() != kBreakMarker;
+        if (run && !items.empty() && items.back().front() != '<' && items.back().front() != kBreakMarker)
+            items.back() += item;
+        else items.push_back(std::move(item));
+    }
     if (!items.empty() && items.front().rfind("<SEC", 0) == 0) items.front() = "<SEC>";
     return items;
 }
