@@ -31,6 +31,13 @@ std::string Tail(std::string_view text);
 // command changes, and ends as `before` ends; else the first difference, readable.
 std::string SectionDifference(std::string_view before, std::string_view after, const Unnamed& unnamed = {});
 
+// Empty when the two texts, one section in its two forms, hold the same items once each is
+// read without its form's spelling: the root tag bare, "<BRK/>" as the marker byte, entity
+// references as their characters, attribute values unquoted, empty elements and entity
+// tags without their "/" and "&", the no-break spaces of the XML form as blanks; and both
+// end alike. Else the first difference, readable.
+std::string FormDifference(std::string_view sgml, std::string_view xml);
+
 // Takes out every block from `open` up to and including `close` (and the breaks and line
 // ends that follow the block directly).
 std::string WithoutBlocks(std::string_view text, std::string_view open, std::string_view close);

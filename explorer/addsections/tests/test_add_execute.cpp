@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 
 #include "explorer/addsections/AddExecute.h"
+#include "explorer/addsections/SectionTemplate.h"
 #include "explorer/addsections/tests/addsections_fixture.h"
 #include "explorer/projects/PullTable.h"
+#include "explorer/sections/FileIO_SectionFiles.h"
+#include "platform/clock.h"
 #include "platform/fault.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
+#include "testkit/section_check.h"
 
 namespace {
 
@@ -80,6 +86,70 @@ TEST_F(AddExecute, AddedDemoSectionsKeepEveryByte) {
     ASSERT_TRUE(AddSecs::CarryOut(list, Exec()));
     for (const std::string& name : names)
         EXPECT_TRUE(testkit::SameBytes(testkit::Sandbox::ReadHost(demo / name), Get(JobFile(name)))) << name;
+}
+
+// The sixteen demonstration sections kept as section templates and added to the job from
+// them: each new section holds every byte of its template (they hold no placeholder).
+TEST_F(AddExecute, SectionsFromTemplatesOfTheDemoSectionsKeepEveryByte) {
+    namespace fs = std::filesystem;
+    const fs::path demo = testkit::BuiltProgramFolder() / "Masters" / "DEMO";
+    const std::string folder = AddSecs::TemplateFolder("C:\\QM", AddSecs::kSectionTemplate);
+    MakeFolder(folder);
+    ContentsList list;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(demo)) {
+        if (entry.path().extension() != ".sec") continue;
+        const std::string name = entry.path().stem().string();
+        Put(folder + "\\T" + name + ".tpl", testkit::Sandbox::ReadHost(entry.path()));
+        names.push_back(name);
+        list.SaveItem(AddSecs::kAddTemplate, "T" + name, name, "FROM A TEMPLATE", folder);
+    }
+    ASSERT_EQ(16u, names.size());
+    ASSERT_TRUE(AddSecs::CarryOut(list, Exec()));
+    for (const std::string& name : names) {
+        const std::string before = testkit::Sandbox::ReadHost(demo / (name + ".sec"));
+        EXPECT_TRUE(testkit::SameBytes(before, Get(JobFile(name + ".sec")))) << name;
+        if (testkit::IsXmlForm(before)) {
+            EXPECT_EQ("", testkit::XmlFaults(sandbox_.HostOf(JobFile(name + ".sec")))) << name;
+        }
+    }
+}
+
+// The new templates of every header style in both forms, and the sections added from
+// them: an XML-form one is well-formed, and the section holds every byte of its template
+// but the placeholders filled for its number and the date.
+TEST_F(AddExecute, SectionsFromNewTemplatesOfEveryStyleInBothFormsKeepAllButTheirPlaceholders) {
+    const std::string folder = AddSecs::TemplateFolder("C:\\QM", AddSecs::kSectionTemplate);
+    ContentsList list;
+    std::vector<std::pair<std::string, std::string>> made;  // template name, section number
+    for (bool xml : {false, true}) {
+        for (int style = 0; style < static_cast<int>(std::size(AddSecs::kHeaderStyles)); ++style) {
+            const std::string name = std::string(xml ? "X" : "S") + std::to_string(style);
+            const AddSecs::TemplateSpec spec{
+                AddSecs::kSectionTemplate, AddSecs::HeaderStyleAt(style),        "SIGNS & PLATES",
+                "Room <signs> and plates", {"GENERAL", "PRODUCTS", "EXECUTION"}, xml};
+            ASSERT_EQ(AddSecs::TemplateWrite::Written, AddSecs::WriteNewTemplate("C:\\QM", name, spec));
+            const std::string number = std::string(xml ? "104" : "103") + std::to_string(style) + "0";
+            made.emplace_back(name, number);
+            list.SaveItem(AddSecs::kAddTemplate, name, number, "SIGNS", folder);
+        }
+    }
+    ASSERT_TRUE(AddSecs::CarryOut(list, Exec()));
+    win::SYSTEMTIME today{};
+    win::GetLocalTime(&today);
+    for (const auto& [name, number] : made) {
+        const std::string before = Get(folder + "\\" + name + ".tpl");
+        const std::string after = Get(JobFile(number + ".sec"));
+        EXPECT_TRUE(testkit::SameBytes(FileIO::FillTemplate(before, number, today), after)) << name;
+        EXPECT_EQ("", testkit::SectionDifference(before, after,
+                                                 [&](std::string_view text) {
+                                                     return FileIO::FillTemplate(std::string(text), number, today);
+                                                 }))
+            << name;
+        if (testkit::IsXmlForm(before)) {
+            EXPECT_EQ("", testkit::XmlFaults(sandbox_.HostOf(JobFile(number + ".sec")))) << name;
+        }
+    }
 }
 
 TEST_F(AddExecute, AnOverwriteWhoseSourceVanishedKeepsTheOldSection) {

@@ -49,8 +49,9 @@ TEST_F(SectionTemplateFiles, PartsTitlesAndScopeAsTyped) {
     sgml.xml = false;
     ExpectGolden("typed_sgml", sgml);
     const std::string text = AddSecs::TemplateText(typed);
-    EXPECT_NE(text.find('\x14'), std::string::npos);
-    EXPECT_EQ(text.find("<BRK/>"), std::string::npos);
+    EXPECT_EQ(text.find('\x14'), std::string::npos);
+    EXPECT_NE(text.find("<BRK/>"), std::string::npos);
+    EXPECT_NE(AddSecs::TemplateText(sgml).find('\x14'), std::string::npos);
 }
 
 TEST_F(SectionTemplateFiles, DocumentTemplates) {

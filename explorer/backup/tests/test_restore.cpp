@@ -18,7 +18,9 @@
 #include "explorer/base/Tools_SettingsStore.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
+#include "testkit/section_check.h"
 
 namespace {
 
@@ -220,6 +222,40 @@ TEST_P(RestoreFolders, EveryFolderOfTheJobComesBackUnderItsOwnName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RestoreFolders, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Normal" : "Zip"; });
+
+// The sixteen demonstration sections in the job, backed up and restored under a new name
+// from either kind of backup: each comes back with every byte, an XML-form one
+// well-formed, each ending with its line end.
+class RestoreDemoSections : public Restore, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestoreDemoSections, EachSectionComesBackWithEveryByte) {
+    const bool normal = GetParam();
+    const fs::path demo = testkit::BuiltProgramFolder() / "Masters" / "DEMO";
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(demo)) {
+        if (entry.path().extension() != ".sec") continue;
+        names.push_back(entry.path().filename().string());
+        Put(std::string(backup_test::kJob) + "\\pulldata\\" + names.back(), testkit::Sandbox::ReadHost(entry.path()));
+    }
+    ASSERT_EQ(16u, names.size());
+    sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+    ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", normal)));
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Job \"NEW\" successfully restored to working directory C:\\QM.");
+    ASSERT_TRUE(Restored(Request("NEW", normal ? "ABC_J.QMB" : "ABC_J.zip", normal ? "Normal" : "Zip")));
+    for (const std::string& name : names) {
+        const std::string before = testkit::Sandbox::ReadHost(demo / name);
+        const std::string restored = "C:\\QM\\Jobs\\NEW\\pulldata\\" + name;
+        const std::string after = Get(restored);
+        EXPECT_TRUE(testkit::SameBytes(before, after)) << name;
+        EXPECT_EQ("", testkit::SectionDifference(before, after)) << name;
+        if (testkit::IsXmlForm(before)) {
+            EXPECT_EQ("", testkit::XmlFaults(Host(restored))) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RestoreDemoSections, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Normal" : "Zip"; });
 
 // A disk set cut short (no LastDisk on a removable drive) and cancelled at the prompt.

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "explorer/base/Lib_Paths.h"
@@ -391,9 +393,15 @@ std::string Lacking(const std::set<std::string>& from, const std::set<std::strin
 
 struct SameWordsCase {
     const char* name;
-    bool notes;      // "Notes" checked
-    bool revisions;  // "Revisions" checked
+    bool notes;                     // "Notes" checked
+    bool revisions;                 // "Revisions" checked
+    const char* units = "optBoth";  // the units button chosen
 };
+
+// Whether a word of the set begins with the text (a word may carry the punctuation after it).
+bool HasWordStarting(const std::set<std::string>& words, const std::string& text) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& word) { return word.rfind(text, 0) == 0; });
+}
 
 class PrintRunSameWords : public PrintRunTest, public ::testing::WithParamInterface<SameWordsCase> {
 protected:
@@ -402,13 +410,14 @@ protected:
         Open(false);
         Box("chkShowNte").SetChecked(GetParam().notes);
         Box("chkShowRev").SetChecked(GetParam().revisions);
-        Box("optBoth").SetChecked(true);
+        Box(GetParam().units).SetChecked(true);
     }
 };
 
 // A processing run printed to PDF and the same run published to Word: each section's PDF
 // and .docx hold the same words, with a note's words and deleted text in both when their
-// option is checked and in neither when it is not.
+// option is checked and in neither when it is not, and the English or metric units in both
+// as the units button keeps them.
 TEST_P(PrintRunSameWords, ThePdfAndTheDocumentOfOneRunHoldTheSameWords) {
     FirstStart();
     OpenWithTheCasesOptions();
@@ -438,13 +447,125 @@ TEST_P(PrintRunSameWords, ThePdfAndTheDocumentOfOneRunHoldTheSameWords) {
     EXPECT_EQ(GetParam().notes, docx.at("01010").count("describes") == 1);
     EXPECT_EQ(GetParam().revisions, pdf.at("01500").count("start") == 1);
     EXPECT_EQ(GetParam().revisions, docx.at("01500").count("start") == 1);
+    const bool english = std::string(GetParam().units) != "optMet";
+    const bool metric = std::string(GetParam().units) != "optEng";
+    // A section and a word of each of its units.
+    const std::tuple<const char*, const char*, const char*> units[] = {{"03300", "psi", "MPa"},
+                                                                       {"01500", "foot-candles", "lux"}};
+    for (const auto& [stem, inEnglish, inMetric] : units) {
+        const std::set<std::string>& printedWords = pdf.at(stem);
+        for (const std::set<std::string>* words : {&printedWords, &docx.at(stem)}) {
+            EXPECT_EQ(english, HasWordStarting(*words, inEnglish)) << stem;
+            EXPECT_EQ(metric, HasWordStarting(*words, inMetric)) << stem;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, PrintRunSameWords,
                          ::testing::Values(SameWordsCase{"AllShown", true, true}, SameWordsCase{"NoNotes", false, true},
                                            SameWordsCase{"NoRevisions", true, false},
-                                           SameWordsCase{"NeitherShown", false, false}),
+                                           SameWordsCase{"NeitherShown", false, false},
+                                           SameWordsCase{"MetricUnitsOnly", true, true, "optMet"}),
                          testkit::RowName());
+
+// A box of a page in points, as pdftotext gives a word's.
+struct PageBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The box around the lowest line of each page of the PDF (its footer), as pdftotext reads it.
+std::vector<PageBox> FooterBoxes(const fs::path& pdf) {
+    std::istringstream lines(testkit::RunProgram("/usr/bin/pdftotext", {"-bbox", pdf.string(), "-"}).out);
+    std::vector<PageBox> footers;
+    auto number = [](const std::string& line, const std::string& name) {
+        const std::size_t at = line.find(name + "=\"");
+        return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + name.size() + 2);
+    };
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<page ") != std::string::npos) footers.emplace_back();
+        if (line.find("<word ") == std::string::npos || footers.empty()) continue;
+        const PageBox word{number(line, "xMin"), number(line, "yMin"), number(line, "xMax"), number(line, "yMax")};
+        PageBox& footer = footers.back();
+        if (word.top > footer.top + 1) footer = word;
+        else if (word.top > footer.top - 1) {
+            footer.left = std::min(footer.left, word.left);
+            footer.right = std::max(footer.right, word.right);
+        }
+    }
+    return footers;
+}
+
+// One page of a PDF drawn by pdftoppm at 72 pixels an inch (a pixel a point), read from
+// its PPM file.
+struct PagePixels {
+    int width = 0, height = 0;
+    std::string rgb;
+    // How far apart the channels of the pixel are: 0 for a grey or black one.
+    int Spread(int x, int y) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (y * width + x);
+        return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+    }
+    int Darkness(int x, int y) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (y * width + x);
+        return 255 - std::min({p[0], p[1], p[2]});
+    }
+};
+
+PagePixels DrawnPage(const fs::path& pdf, int page, const fs::path& prefix) {
+    const std::string n = std::to_string(page);
+    testkit::RunProgram("/usr/bin/pdftoppm",
+                        {"-r", "72", "-f", n, "-l", n, "-singlefile", pdf.string(), prefix.string()});
+    std::istringstream in(testkit::Sandbox::ReadHost(prefix.string() + ".ppm"));
+    std::string magic;
+    int maximum = 0;
+    PagePixels pixels;
+    in >> magic >> pixels.width >> pixels.height >> maximum;
+    in.get();
+    pixels.rgb.assign(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ("P6", magic);
+    EXPECT_EQ(static_cast<std::size_t>(3 * pixels.width * pixels.height), pixels.rgb.size());
+    return pixels;
+}
+
+// The demo master printed in colour with a first start's settings: its ENG runs print
+// blue, and the footer of every page, as a PDF reader draws it, stays black however
+// coloured the text above it was.
+TEST_F(PrintRunTest, EveryFooterDrawsInBlackUnderColouredText) {
+    FirstStart();
+    Open(false);
+    Box("chkShowColor").SetChecked(true);
+    ASSERT_TRUE(session->Process(true));
+    std::size_t pages = 0, colouredPages = 0;
+    for (const auto& entry : fs::directory_iterator(Host(Lib::QmPDFDir(Projects::CurProj())))) {
+        if (Lower(entry.path().extension().string()) != ".pdf") continue;
+        const std::vector<PageBox> footers = FooterBoxes(entry.path());
+        for (std::size_t page = 0; page < footers.size(); ++page) {
+            const PagePixels pixels = DrawnPage(entry.path(), static_cast<int>(page + 1), box.Root() / "page");
+            const PageBox& footer = footers[page];
+            const int top = static_cast<int>(footer.top),
+                      bottom = std::min(pixels.height, static_cast<int>(footer.bottom) + 1);
+            int darkest = 0, coloured = 0, colouredAbove = 0;
+            for (int y = 0; y < bottom; ++y) {
+                for (int x = 0; x < pixels.width; ++x) {
+                    const bool colour = pixels.Spread(x, y) > 60;
+                    if (y < top) {
+                        colouredAbove += colour ? 1 : 0;
+                    } else if (x >= footer.left && x <= footer.right + 1) {
+                        coloured += colour ? 1 : 0;
+                        darkest = std::max(darkest, pixels.Darkness(x, y));
+                    }
+                }
+            }
+            ++pages;
+            if (colouredAbove > 0) ++colouredPages;
+            const std::string where = entry.path().filename().string() + " page " + std::to_string(page + 1);
+            EXPECT_EQ(0, coloured) << where;
+            EXPECT_GE(darkest, 200) << where;
+        }
+    }
+    EXPECT_GE(pages, 16u);
+    EXPECT_GE(colouredPages, 5u);
+}
 
 // The combined PDF document holds the whole job: its title is the job's, not its first file's.
 TEST_F(PrintRunTest, TheCombinedPdfIsTitledForTheJob) {

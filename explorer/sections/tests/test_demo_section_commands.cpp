@@ -57,14 +57,21 @@ std::function<void(const std::string&, SortCollection&)> RemoveTags(const std::s
     };
 }
 
-// A replacement across the sections, as Search and Replace runs it without revision marks.
+// A replacement across the sections, as Search and Replace runs it, with revision marks or
+// without.
 std::function<void(const std::string&, SortCollection&)> Replace(const std::string& search,
-                                                                 const std::string& replacement) {
-    return [search, replacement](const std::string& folder, SortCollection& sections) {
-        bool markRevisions = false;
+                                                                 const std::string& replacement,
+                                                                 bool markRevisions = false) {
+    return [search, replacement, markRevisions](const std::string& folder, SortCollection& sections) {
+        bool mark = markRevisions;
         FileIO::GetMatchingSections(folder, 1, search, sections, replacement, FileIO::kSearchReplace, true, false,
-                                    false, markRevisions);
+                                    false, mark);
     };
+}
+
+// Each replaced hit as a revision: the search deleted, the replacement added.
+std::string Revised(std::string_view search, std::string_view replacement) {
+    return "<DEL>" + std::string(search) + "</DEL><ADD>" + std::string(replacement) + "</ADD>";
 }
 
 class DemoSectionCommands : public SectionsTest, public ::testing::WithParamInterface<CommandRow> {
@@ -135,7 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{"ReplaceAWordOfTheText",
                    Replace("Contractor", "Builder"),
                    [](std::string_view text) { return Replaced(std::string(text), "Contractor", "Builder"); },
-                   {"01330", "01500", "01770"}}),
+                   {"01330", "01500", "01770"}},
+        // A hit in a deleted region stays, one in an added region is replaced plainly.
+        CommandRow{"ReplaceWithRevisionMarks",
+                   Replace("before", "earlier", true),
+                   [](std::string_view text) {
+                       return Replaced(Replaced(std::string(text), "<ADD>before ", "<ADD>earlier "),
+                                       Revised("before", "earlier"), "before");
+                   },
+                   {"01330", "01500", "01770", "03300", "04200", "09900"}}),
     testkit::RowName());
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "explorer/tailoring/tests/tailoring_fixture.h"
 #include "platform/ui.h"
 #include "testkit/golden.h"
+#include "testkit/program_runner.h"
 #include "testkit/row_name.h"
+#include "testkit/section_check.h"
 
 namespace {
 
@@ -106,6 +109,75 @@ INSTANTIATE_TEST_SUITE_P(Forms, TailoringOfEditorFiles,
                          ::testing::Values(SavedRow{"SgmlForm", "tailoring_sgml"},
                                            SavedRow{"XmlForm", "tailoring_to_xml"}),
                          testkit::RowName());
+
+// Tailoring every demonstration section: the blocks of the dropped options leave exactly
+// (the blank lines around them stay), every other byte stays, and the sections that hold
+// none of the options are left as they are.
+struct DemoRow {
+    const char* name;
+    std::vector<std::string> dropped;
+    std::vector<std::string> changed;
+};
+
+// The text without each block from the start tag of one of the options to its end tag.
+std::string WithoutOptionBlocks(std::string text, const std::vector<std::string>& options) {
+    for (const std::string& option : options) {
+        const std::string open = "<TAI OPT=\"" + option + "\">";
+        for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+            const std::size_t end = text.find("</TAI>", at);
+            if (end == std::string::npos) break;
+            text.erase(at, end + 6 - at);
+        }
+    }
+    return text;
+}
+
+class TailoringTheDemoSections : public TailoringTest, public ::testing::WithParamInterface<DemoRow> {};
+
+TEST_P(TailoringTheDemoSections, DropOnlyTheBlocksOfTheDroppedOptions) {
+    const DemoRow& row = GetParam();
+    std::vector<std::string> rewritten;
+    int sections = 0;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(testkit::BuiltProgramFolder() / "Masters" / "DEMO")) {
+        if (entry.path().extension() != ".sec") continue;
+        ++sections;
+        const std::string name = entry.path().stem().string();
+        const std::string before = testkit::Sandbox::ReadHost(entry.path());
+        Put(MasterSection(name), before);
+        SortCollection options;
+        MarkDropped(options, before, row.dropped);
+        if (Tailoring::ProcessSectionForTailorOptions(MasterSection(name), options) == RewriteResult::Rewritten)
+            rewritten.push_back(name);
+        const std::string after = Get(MasterSection(name));
+        EXPECT_TRUE(testkit::SameBytes(WithoutOptionBlocks(before, row.dropped), after)) << name;
+        EXPECT_EQ("", testkit::SectionDifference(
+                          before, after,
+                          [&](std::string_view text) { return WithoutOptionBlocks(std::string(text), row.dropped); }))
+            << name;
+        if (testkit::IsXmlForm(before)) {
+            EXPECT_EQ("", testkit::XmlFaults(sandbox_.HostOf(MasterSection(name)))) << name;
+        }
+    }
+    EXPECT_EQ(16, sections);
+    std::sort(rewritten.begin(), rewritten.end());
+    EXPECT_EQ(row.changed, rewritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TailoringTheDemoSections,
+    ::testing::Values(DemoRow{"WinterWork", {"Winter Work"}, {"01500"}},
+                      DemoRow{"ColdWeather", {"Cold Weather"}, {"03300"}},
+                      DemoRow{"ExposedFinish", {"Exposed Finish"}, {"03300"}},
+                      DemoRow{"ColdWeatherAndExposedFinish", {"Cold Weather", "Exposed Finish"}, {"03300"}},
+                      DemoRow{"TreatedLumber", {"Treated Lumber"}, {"06100"}},
+                      DemoRow{"FireRetardantLumber", {"Fire-Retardant Lumber"}, {"06100"}},
+                      DemoRow{
+                          "EveryOption",
+                          {"Winter Work", "Cold Weather", "Exposed Finish", "Treated Lumber", "Fire-Retardant Lumber"},
+                          {"01500", "03300", "06100"}},
+                      DemoRow{"AnOptionNoSectionHolds", {"Night Work"}, {}}),
+    testkit::RowName());
 
 class TailoringRewrite : public TailoringTest {};
 

@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "testkit/golden.h"
 #include "testkit/sandbox.h"
+#include "testkit/section_check.h"
 
 namespace {
 
@@ -52,10 +53,15 @@ protected:
 
     // Starts the editor on the bytes as the section, in the form they are in; its path.
     std::string Open(const fs::path& source, const std::string& original) {
-        const bool xml = original.rfind("<?xml", 0) == 0;
-        testkit::Sandbox::WriteHost(
-            box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
-            std::string("[QMEditor]\r\nPreload Reference File=0\r\nUSEXMLFORMAT=") + (xml ? "1" : "0") + "\r\n");
+        return Open(source, original, testkit::IsXmlForm(original));
+    }
+    // Starts the editor on the bytes as the section, set to write the form asked for (the
+    // three format keys as Save to XML/SGML sets them); its path.
+    std::string Open(const fs::path& source, const std::string& original, bool xml) {
+        const std::string form = xml ? "1" : "0";
+        testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
+                                    "[QMEditor]\r\nPreload Reference File=0\r\nUSEXMLFORMAT=" + form +
+                                        "\r\nCONVERTHEX14FORXML=" + form + "\r\nCONVERTBLSPACES=" + form + "\r\n");
         const std::string path = std::string(kMaster) + "\\" + source.filename().string();
         testkit::Sandbox::WriteHost(box.HostOf(path), original);
         for (std::size_t i = 0; i < editor_shell_test::MissingLibraries(win::ProgramHostFolder()).size(); ++i)
@@ -80,7 +86,10 @@ protected:
     // Opens the bytes as the section in a window of the size, validates them when asked,
     // and saves; the saved bytes.
     std::string OpenAndSave(const fs::path& source, const std::string& original, QSize size, bool validate) {
-        const std::string path = Open(source, original);
+        return OpenAndSave(source, original, size, validate, testkit::IsXmlForm(original));
+    }
+    std::string OpenAndSave(const fs::path& source, const std::string& original, QSize size, bool validate, bool xml) {
+        const std::string path = Open(source, original, xml);
         frame->resize(size);
         frame->show();
         EXPECT_NE(nullptr, app->FindOpenDocument(path));
@@ -145,10 +154,13 @@ TEST_F(DemoMasterInTheEditor, ATableBelowTheFirstScreenShowsNothingOfItsGridAtTh
 }
 
 // Ten opens and saves without an edit, each in a window of another size (the tables laid
-// out to other widths and heights): every section keeps its bytes each time.
+// out to other widths and heights): every section keeps its bytes each time, the demo's
+// and those of a section full of tables (joined cells, styles, fixed and free heights).
 TEST_F(DemoMasterInTheEditor, TenOpenSaveCyclesInWindowsOfOtherSizesKeepEveryByte) {
     const QSize sizes[] = {{900, 640}, {1280, 900}, {640, 480}, {1600, 400}, {720, 1000}};
-    for (const fs::path& section : DemoSections()) {
+    std::vector<fs::path> sections = DemoSections();
+    sections.push_back(testkit::SourcePath("editor/shell/qt/tests/fixtures/10400_tables.sec"));
+    for (const fs::path& section : sections) {
         SCOPED_TRACE(section.filename().string());
         const std::string original = testkit::Sandbox::ReadHost(section);
         std::string bytes = original;
@@ -156,6 +168,30 @@ TEST_F(DemoMasterInTheEditor, TenOpenSaveCyclesInWindowsOfOtherSizesKeepEveryByt
             bytes = OpenAndSave(section, bytes, sizes[cycle % std::size(sizes)], false);
             ASSERT_TRUE(testkit::SameBytes(original, bytes)) << "cycle " << cycle + 1;
         }
+    }
+}
+
+// The form a section is in, the other form and back, as Save to XML/SGML writes them:
+// the XML form is well-formed, both hold the same tags, text and line breaks (each in the
+// spelling of its form), and the section saved back in its own form has every byte again.
+TEST_F(DemoMasterInTheEditor, EverySectionSavedInTheOtherFormAndBackKeepsEveryByte) {
+    std::vector<fs::path> sections = DemoSections();
+    sections.push_back(testkit::SourcePath("editor/shell/qt/tests/fixtures/10400_tables.sec"));
+    for (const fs::path& section : sections) {
+        SCOPED_TRACE(section.filename().string());
+        const std::string original = testkit::Sandbox::ReadHost(section);
+        const bool xml = testkit::IsXmlForm(original);
+        const std::string other = OpenAndSave(section, original, QSize(900, 640), false, !xml);
+        EXPECT_EQ(!xml, testkit::IsXmlForm(other));
+        const std::string& xmlForm = xml ? original : other;
+        const std::string& sgmlForm = xml ? other : original;
+        const fs::path written = box.HostOf(std::string(kMaster) + "\\" + section.filename().string());
+        if (!xml) {
+            EXPECT_EQ("", testkit::XmlFaults(written));
+        }
+        EXPECT_EQ("", testkit::FormDifference(sgmlForm, xmlForm));
+        const std::string back = OpenAndSave(section, other, QSize(900, 640), false, xml);
+        EXPECT_TRUE(testkit::SameBytes(original, back));
     }
 }
 

@@ -1,1 +1,1 @@
-<?xml version="1.0" encoding="windows-1252"?><DOC xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="http://www.quillmark.com/qmdownloads/xml/quillmarkDOC.xsd">   <EOD/></DOC>
+<?xml version="1.0" encoding="windows-1252"?><DOC xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="http://www.quillmark.com/qmdownloads/xml/quillmarkDOC.xsd"><BRK/>   <EOD/><BRK/></DOC>

@@ -1,3 +1,3 @@
-<?xml version="1.0" encoding="windows-1252"?><SEC xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="http://www.quillmark.com/qmdownloads/xml/quillmarkSEC.xsd"><MTA NAME="SUBFORMAT" CONTENT="NEW"/><SCN>00 00 00.00 00</SCN>
-
-<STL>[]</STL><DTE>mm/yy</DTE><NTE><AST/><NPR>NOTE:  This specification covers the requirements for <SCP>[]</SCP>.</NPR><AST/></NTE><PRT><TTL>PART 1   GENERAL</TTL></PRT><PRT><TTL>PART 2   PRODUCTS</TTL></PRT><PRT><TTL>PART 3   EXECUTION</TTL></PRT>   <END/></SEC>
+<?xml version="1.0" encoding="windows-1252"?><SEC xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="http://www.quillmark.com/qmdownloads/xml/quillmarkSEC.xsd"><MTA NAME="SUBFORMAT" CONTENT="NEW"/><BRK/><BRK/><SCN>00 00 00.00 00</SCN><BRK/>
+<BRK/>
+<STL>[]</STL><BRK/><DTE>mm/yy</DTE><BRK/><NTE><BRK/><AST/><BRK/><NPR>NOTE:  This specification covers the requirements for <SCP>[]</SCP>.</NPR><BRK/><AST/><BRK/></NTE><BRK/><PRT><TTL>PART 1   GENERAL</TTL><BRK/><BRK/></PRT><PRT><TTL>PART 2   PRODUCTS</TTL><BRK/><BRK/></PRT><PRT><TTL>PART 3   EXECUTION</TTL><BRK/><BRK/></PRT>   <END/><BRK/></SEC>
