@@ -321,6 +321,8 @@ TEST_F(Restore, ARestoreOntoAReadOnlyDriveIsRefused) {
     sandbox_.SetDrive('C', {.readOnly = true});
     for (const char* name : {"ABC", "NEW"}) {
         SCOPED_TRACE(name);
+        sandbox_.Ui().AnswerMessage(
+            win::IDOK, "Working directory C:\\QM could not be accessed.  Please contact Quillmark support.");
         EXPECT_FALSE(Restored(Request(name, "ABC_J.zip", "Zip")));
         EXPECT_EQ(Folded(Tree(Host(backup_test::kJob))), original);
         EXPECT_FALSE(fs::exists(Host("C:\\QM\\Jobs\\NEW")));
