@@ -68,7 +68,8 @@ function(qm_explorer_layer_deps layer out)
 endfunction()
 
 # The static library of the layer of the folder that calls this (explorer/<layer>). FORMS: a
-# layer of Qt forms. qm_explorer_link_layers links it once every layer's library exists.
+# layer of Qt forms; every other layer is headless, listed in QM_EXPLORER_HEADLESS_LAYERS for
+# the GuiFree tests. qm_explorer_link_layers links it once every layer's library exists.
 # qm_explorer_layer(<target> [FORMS] SOURCES a.cpp b.cpp)
 function(qm_explorer_layer target)
   cmake_parse_arguments(L "FORMS" "" "SOURCES" ${ARGN})
@@ -84,6 +85,8 @@ function(qm_explorer_layer target)
   if(L_FORMS)
     target_link_libraries(${target} PUBLIC QmPlatformQt Qt6::Widgets)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  else()
+    set_property(GLOBAL APPEND PROPERTY QM_EXPLORER_HEADLESS_LAYERS ${target})
   endif()
 endfunction()
 
@@ -113,4 +116,12 @@ function(qm_explorer_layers_test)
     COMMAND ${CMAKE_COMMAND} -DQM_EXPLORER_DIR=${PROJECT_SOURCE_DIR}/explorer
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QmCheckExplorerLayers.cmake)
   qm_test_takes_a_core(ExplorerLayers)
+endfunction()
+
+# The test HostFiles (cmake/QmCheckHostFiles.cmake): host files touched only in platform/.
+function(qm_host_files_test)
+  add_test(NAME HostFiles
+    COMMAND ${CMAKE_COMMAND} -DQM_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QmCheckHostFiles.cmake)
+  qm_test_takes_a_core(HostFiles)
 endfunction()

@@ -56,14 +56,7 @@ bool WriteHost(const fs::path& file, const std::string& bytes) {
     return !winPath.empty() && ReplaceFileBytes(winPath, bytes);
 }
 
-std::string XmlText(std::string_view text) {
-    std::string out;
-    for (char c : Cp1252ToUtf8(text)) {
-        if (const std::string_view entity = XmlEntity(c); !entity.empty()) out += entity;
-        else out += c;
-    }
-    return out;
-}
+std::string XmlText(std::string_view text) { return XmlEscaped(Cp1252ToUtf8(text)); }
 
 std::string PackageXml(std::string_view extension, std::string_view description, bool takeOver) {
     std::string weight = takeOver ? " weight=\"80\"" : "";

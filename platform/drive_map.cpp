@@ -138,6 +138,8 @@ fs::path ConfigHome() { return EnvFolder("XDG_CONFIG_HOME", ".config"); }
 
 fs::path DataHome() { return EnvFolder("XDG_DATA_HOME", ".local/share"); }
 
+fs::path CacheHome() { return EnvFolder("XDG_CACHE_HOME", ".cache"); }
+
 const Drive* FindDrive(char letter) {
     const auto& drives = Drives();
     auto it = drives.find(FoldChar(letter));

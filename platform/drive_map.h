@@ -54,8 +54,9 @@ std::uint64_t DriveUsedBytes(const Drive& drive);
 std::optional<std::uint64_t> DriveFreeBytes(const Drive& drive);
 
 // The XDG folders the layer keeps its files in: $XDG_CONFIG_HOME (else ~/.config) and
-// $XDG_DATA_HOME (else ~/.local/share).
+// $XDG_DATA_HOME (else ~/.local/share); the user's cache, $XDG_CACHE_HOME (else ~/.cache).
 std::filesystem::path ConfigHome();
 std::filesystem::path DataHome();
+std::filesystem::path CacheHome();
 
 }  // namespace win

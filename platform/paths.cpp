@@ -362,6 +362,13 @@ DWORD GetShortPathName(const char* longPath, char* shortPath, DWORD size) {
     return CopyOut(longPath, shortPath, size);
 }
 
+std::string UserCacheFolder() { return WindowsPath(CacheHome()); }
+
+std::string EnvironmentText(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
 LONG SHGetFolderPath(HWND, int folder, HANDLE, DWORD, char* path) {
     if (path == nullptr) return E_INVALIDARG;
     path[0] = '\0';

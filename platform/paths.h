@@ -91,6 +91,14 @@ constexpr LONG E_INVALIDARG = static_cast<LONG>(0x80070057u);
 // Windows always has them. The buffer holds MAX_PATH bytes.
 LONG SHGetFolderPath(HWND owner, int folder, HANDLE token, DWORD flags, char* path);
 
+// The Windows path of the user's cache folder, $XDG_CACHE_HOME (else ~/.cache), where
+// files fetched for a moment are kept; empty when no drive holds it. Not made here.
+std::string UserCacheFolder();
+
+// The value of an environment variable, as GetEnvironmentVariable reads it; empty when
+// it is not set.
+std::string EnvironmentText(const char* name);
+
 // Copies a text into a caller's buffer as the Windows A-functions do: returns the
 // length copied, or the size needed (length + 1) when it does not fit, leaving the
 // buffer empty.

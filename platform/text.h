@@ -72,4 +72,16 @@ constexpr std::string_view XmlEntity(char c) {
     }
 }
 
+// The text with each of those characters written as its entity.
+inline std::string XmlEscaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const std::string_view entity = XmlEntity(c);
+        if (entity.empty()) out += c;
+        else out += entity;
+    }
+    return out;
+}
+
 }  // namespace win

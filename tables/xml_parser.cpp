@@ -5,89 +5,90 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace tables {
 namespace {
 
-constexpr const char* kMarkupNames[kNameCount] = {"WBK",       "SHE",        "STS",       "STY",
-                                                  "NAME",      "SID",        "TDA",       "COLUMNCOUNT",
-                                                  "ROWCOUNT",  "COL",        "ROW",       "INDEX",
-                                                  "SPAN",      "WIDTH",      "AUTOWIDTH", "STYLEID",
-                                                  "HEIGHT",    "AUTOHEIGHT", "CEL",       "MERGEACROSS",
-                                                  "MERGEDOWN", "DTA",        "TYPE",      "STRING",
-                                                  "NUMBER",    "DATETIME",   "DEFAULT",   "SPARENT",
-                                                  "ALN",       "HORIZONTAL", "LEFT",      "RIGHT",
-                                                  "CENTER",    "VERTICAL",   "TOP",       "BOTTOM",
-                                                  "FNT",       "FONTNAME",   "FAMILY",    "CHARSET",
-                                                  "SIZE",      "BOLD",       "ITALIC",    "UNDERLINE",
-                                                  "COLOR",     "INT",        "PATTERN",   "SOLID",
-                                                  "NFM",       "FORMAT",     "FIXED",     "SWISS",
-                                                  "ROMAN",     "SCRIPT",     "MODERN",    "",
-                                                  "",          "",           "",          "",
-                                                  ""};
+// One name of the tables: its slot, its markup name (none for the parts of borders, which
+// the markup does not write) and its spreadsheet name.
+struct NameRow {
+    XmlName slot;
+    const char* markup;
+    const char* spreadsheet;
+};
 
-constexpr const char* kSpreadsheetNames[kNameCount] = {"Workbook",
-                                                       "Worksheet",
-                                                       "Styles",
-                                                       "Style",
-                                                       "ss:Name",
-                                                       "ss:ID",
-                                                       "Table",
-                                                       "ss:ExpandedColumnCount",
-                                                       "ss:ExpandedRowCount",
-                                                       "Column",
-                                                       "Row",
-                                                       "ss:Index",
-                                                       "ss:Span",
-                                                       "ss:Width",
-                                                       "ss:AutoFitWidth",
-                                                       "ss:StyleID",
-                                                       "ss:Height",
-                                                       "ss:AutoFitHeight",
-                                                       "Cell",
-                                                       "ss:MergeAcross",
-                                                       "ss:MergeDown",
-                                                       "Data",
-                                                       "ss:Type",
-                                                       "String",
-                                                       "Number",
-                                                       "DateTime",
-                                                       "Default",
-                                                       "ss:Parent",
-                                                       "Alignment",
-                                                       "ss:Horizontal",
-                                                       "Left",
-                                                       "Right",
-                                                       "Center",
-                                                       "ss:Vertical",
-                                                       "Top",
-                                                       "Bottom",
-                                                       "Font",
-                                                       "ss:FontName",
-                                                       "x:Family",
-                                                       "x:CharSet",
-                                                       "ss:Size",
-                                                       "ss:Bold",
-                                                       "ss:Italic",
-                                                       "ss:Underline",
-                                                       "ss:Color",
-                                                       "Interior",
-                                                       "ss:Pattern",
-                                                       "Solid",
-                                                       "NumberFormat",
-                                                       "ss:Format",
-                                                       "Fixed",
-                                                       "Swiss",
-                                                       "Roman",
-                                                       "Script",
-                                                       "Modern",
-                                                       "Borders",
-                                                       "Border",
-                                                       "ss:Position",
-                                                       "ss:LineStyle",
-                                                       "Continuous",
-                                                       "ss:Weight"};
+constexpr NameRow kNames[] = {
+    {kWorkbook, "WBK", "Workbook"},
+    {kWorksheet, "SHE", "Worksheet"},
+    {kStyles, "STS", "Styles"},
+    {kStyle, "STY", "Style"},
+    {kName, "NAME", "ss:Name"},
+    {kStyleIdDef, "SID", "ss:ID"},
+    {kTable, "TDA", "Table"},
+    {kColumnCount, "COLUMNCOUNT", "ss:ExpandedColumnCount"},
+    {kRowCount, "ROWCOUNT", "ss:ExpandedRowCount"},
+    {kColumn, "COL", "Column"},
+    {kRow, "ROW", "Row"},
+    {kIndex, "INDEX", "ss:Index"},
+    {kSpan, "SPAN", "ss:Span"},
+    {kWidth, "WIDTH", "ss:Width"},
+    {kAutoWidth, "AUTOWIDTH", "ss:AutoFitWidth"},
+    {kStyleId, "STYLEID", "ss:StyleID"},
+    {kHeight, "HEIGHT", "ss:Height"},
+    {kAutoHeight, "AUTOHEIGHT", "ss:AutoFitHeight"},
+    {kCell, "CEL", "Cell"},
+    {kMergeAcross, "MERGEACROSS", "ss:MergeAcross"},
+    {kMergeDown, "MERGEDOWN", "ss:MergeDown"},
+    {kData, "DTA", "Data"},
+    {kType, "TYPE", "ss:Type"},
+    {kString, "STRING", "String"},
+    {kNumber, "NUMBER", "Number"},
+    {kDateTime, "DATETIME", "DateTime"},
+    {kDefault, "DEFAULT", "Default"},
+    {kParent, "SPARENT", "ss:Parent"},
+    {kAlignment, "ALN", "Alignment"},
+    {kHorizontal, "HORIZONTAL", "ss:Horizontal"},
+    {kLeft, "LEFT", "Left"},
+    {kRight, "RIGHT", "Right"},
+    {kCenter, "CENTER", "Center"},
+    {kVertical, "VERTICAL", "ss:Vertical"},
+    {kTop, "TOP", "Top"},
+    {kBottom, "BOTTOM", "Bottom"},
+    {kFont, "FNT", "Font"},
+    {kFontName, "FONTNAME", "ss:FontName"},
+    {kFamily, "FAMILY", "x:Family"},
+    {kCharSet, "CHARSET", "x:CharSet"},
+    {kSize, "SIZE", "ss:Size"},
+    {kBold, "BOLD", "ss:Bold"},
+    {kItalic, "ITALIC", "ss:Italic"},
+    {kUnderline, "UNDERLINE", "ss:Underline"},
+    {kColor, "COLOR", "ss:Color"},
+    {kInterior, "INT", "Interior"},
+    {kPattern, "PATTERN", "ss:Pattern"},
+    {kSolid, "SOLID", "Solid"},
+    {kNumberFormat, "NFM", "NumberFormat"},
+    {kFormat, "FORMAT", "ss:Format"},
+    {kFixed, "FIXED", "Fixed"},
+    {kSwiss, "SWISS", "Swiss"},
+    {kRoman, "ROMAN", "Roman"},
+    {kScript, "SCRIPT", "Script"},
+    {kModern, "MODERN", "Modern"},
+    {kBorders, "", "Borders"},
+    {kBorder, "", "Border"},
+    {kPosition, "", "ss:Position"},
+    {kLineStyle, "", "ss:LineStyle"},
+    {kContinuous, "", "Continuous"},
+    {kWeight, "", "ss:Weight"},
+};
+
+constexpr bool EachRowInItsSlot() {
+    for (int i = 0; i < kNameCount; ++i)
+        if (kNames[i].slot != i) return false;
+    return true;
+}
+static_assert(std::size(kNames) == kNameCount && EachRowInItsSlot(), "one row per slot, in slot order");
 
 // Screen pixels per inch of the grid's sizes.
 constexpr int kScreenDpi = 96;
@@ -144,7 +145,7 @@ bool StyleEntry::SameAs(const StyleEntry& other) const {
 
 const char* QMCXMLParser::NameOf(int slot) const {
     if (slot < 0 || slot >= kNameCount) return "";
-    return markup_ ? kMarkupNames[slot] : kSpreadsheetNames[slot];
+    return markup_ ? kNames[slot].markup : kNames[slot].spreadsheet;
 }
 
 // ---- Reading ---------------------------------------------------------------------------

@@ -13,16 +13,6 @@ namespace {
 constexpr std::string_view kEndOfSection = "-- End of Section --";
 constexpr int kColourNamesString = 320;
 
-std::vector<std::string_view> SplitCommas(std::string_view value) {
-    std::vector<std::string_view> pieces;
-    for (;;) {
-        const std::size_t comma = value.find(',');
-        pieces.push_back(value.substr(0, comma));
-        if (comma == std::string_view::npos) return pieces;
-        value.remove_prefix(comma + 1);
-    }
-}
-
 double Number(std::string_view piece) { return std::atof(std::string(piece).c_str()); }
 
 struct StyleWord {
@@ -61,6 +51,16 @@ int ColourIndex(const std::vector<std::string>& names, std::string_view name) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> SplitCommas(std::string_view value) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const std::size_t comma = value.find(',');
+        pieces.push_back(value.substr(0, comma));
+        if (comma == std::string_view::npos) return pieces;
+        value.remove_prefix(comma + 1);
+    }
+}
 
 TagCodes ParseTagCodes(std::string_view value, CodesScope scope) {
     const std::size_t comma = value.find(',');

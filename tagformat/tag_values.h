@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "libs/common/string_resources.h"
 #include "platform/win_types.h"
@@ -21,6 +22,9 @@ enum FontStyle : uint32_t {
     kStyleUnderline = 0x4,
     kStyleStrikeout = 0x8,
 };
+
+// The pieces of a value between its commas, empty ones included ("a,,b" gives three).
+std::vector<std::string_view> SplitCommas(std::string_view value);
 
 // ---- CODES ---------------------------------------------------------------------------
 

@@ -47,19 +47,9 @@ constexpr std::array<NameKind, 26> kNameKinds{{
     {"TAB", kKindTab},
 }};
 
-std::vector<std::string_view> SplitCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) comma = text.size();
-        if (comma > start) parts.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return parts;
-}
-
+// Empty pieces name nothing.
 void AddUnique(std::vector<std::string>& list, std::string_view name) {
+    if (name.empty()) return;
     if (std::find(list.begin(), list.end(), name) == list.end()) list.emplace_back(name);
 }
 
@@ -225,7 +215,7 @@ void TagDef::GetScaledMargins(int& first, int& second, bool& centred, double sca
 
 void TagDef::SetAttributeNames(std::string_view text) {
     kind_ |= kKindAttributes;
-    for (std::string_view part : SplitCommas(text)) AddUnique(attributeNames_, part.substr(0, 60));
+    for (std::string_view part : tagformat::SplitCommas(text)) AddUnique(attributeNames_, part.substr(0, 60));
 }
 
 bool TagDef::HasAttributeName(std::string_view name) const {
@@ -233,7 +223,7 @@ bool TagDef::HasAttributeName(std::string_view name) const {
 }
 
 void TagDef::SetRules(std::string_view text) {
-    for (std::string_view part : SplitCommas(text)) AddUnique(rules_, part);
+    for (std::string_view part : tagformat::SplitCommas(text)) AddUnique(rules_, part);
 }
 
 bool TagDef::AllowsChild(std::string_view name) const {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 
 #include "editor/core/editor_app.h"
 #include "editor/core/library_bindings.h"
@@ -13,6 +13,7 @@
 #include "editor/view/dialog_runner.h"
 #include "editor/view/qm_editor_view.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 
@@ -57,12 +58,13 @@ void SetSpellDialogRunner(std::function<int(CSpell&)> runner) { Runner() = std::
 
 std::string FindDictionaryFolder() {
     static constexpr const char* kFolders[] = {"/usr/share/hunspell", "/usr/share/myspell/dicts", "/usr/share/myspell"};
-    std::error_code error;
+    const auto isFile = [](const std::string& path) {
+        const std::optional<win::FolderEntry> entry = win::EntryAt(path);
+        return entry && entry->kind == win::EntryKind::File;
+    };
     for (const char* folder : kFolders) {
-        const std::filesystem::path host(folder);
-        if (std::filesystem::is_regular_file(host / "en_US.aff", error) &&
-            std::filesystem::is_regular_file(host / "en_US.dic", error))
-            return win::WindowsPath(host);
+        const std::string path = win::WindowsPath(folder);
+        if (!path.empty() && isFile(path + "\\en_US.aff") && isFile(path + "\\en_US.dic")) return path;
     }
     return {};
 }

@@ -1,7 +1,5 @@
 #include "explorer/backup/BackupDestination.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "explorer/base/Lib_Paths.h"
@@ -11,14 +9,13 @@
 #include "explorer/projects/Lib_SafeDelete.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
 
 namespace Backup {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Trimmed(const std::string& destination) {
     const std::size_t first = destination.find_first_not_of(' ');
@@ -38,11 +35,9 @@ std::vector<std::string> ProjectFolders() {
             if (!master->WorkPath().empty()) folders.push_back(master->WorkPath());
         }
     for (const std::string& workDir : Projects::gWorkDirs())
-        for (const char* kind : {"\\Jobs", "\\Masters"}) {
-            std::error_code ec;
-            for (fs::directory_iterator it(win::HostPath(workDir + kind), ec), end; !ec && it != end; it.increment(ec))
-                if (it->is_directory(ec)) folders.push_back(win::WindowsPath(it->path()));
-        }
+        for (const char* kind : {"\\Jobs", "\\Masters"})
+            for (const win::FolderEntry& entry : win::ListFolder(workDir + kind))
+                if (entry.kind == win::EntryKind::Folder) folders.push_back(entry.path);
     return folders;
 }
 

@@ -34,10 +34,6 @@ bool AskOverwrite(const std::string& path) {
 
 }  // namespace
 
-std::string GetBackFileName(const std::string& sBckNam, const std::string& sibType) {
-    return sBckNam + "_" + sibType + ".QMB";
-}
-
 std::string Meta(const std::string& key, const std::string& value) {
     std::string flat = value;
     for (char& c : flat)

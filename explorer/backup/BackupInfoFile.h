@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "explorer/backup/BackupNames.h"
 #include "platform/win_types.h"
 
 namespace Backup {
@@ -21,9 +22,6 @@ struct BackupInfo {
     std::int16_t subType = 0;
     std::int32_t masterFormat = 0;  // the project's MasterFormat flag, 0 for none
 };
-
-// The file name: name + "_" + type + ".QMB".
-std::string GetBackFileName(const std::string& sBckNam, const std::string& sibType);
 
 // One key line: four blanks, <META NAME="key" DATA="value"/>, CR LF. A CR or LF inside
 // the value is written as a blank, so that a value never begins a line of its own.

@@ -8,6 +8,7 @@
 #include "explorer/backup/BackupDestination.h"
 #include "explorer/backup/BackupInfoFile.h"
 #include "explorer/backup/BackupLabel.h"
+#include "explorer/backup/BackupNames.h"
 #include "explorer/backup/BackupSpace.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
@@ -228,7 +229,7 @@ std::string FreeArchiveName(const std::string& zipFolder, const BackupInfo& info
                             "Overwrite Failed", win::MB_OK);
     }
     for (int count = 1; Lib::ExistsFile(zipFolder + newName) && count <= 32767; ++count)
-        newName = info.name + "_" + info.type + std::to_string(count) + ".zip";
+        newName = BackupFileName(info.name, info.type, std::to_string(count) + ".zip");
     return newName;
 }
 
@@ -265,7 +266,7 @@ void RemoveFolder(const std::string& folder) {
 bool RunBackup(CopyRun& run, const Request& request, const std::string& zipFolder, bool keptRemovable,
                std::string& newName) {
     const bool zip = !request.normal;
-    newName = run.info.name + "_" + run.info.type + (zip ? ".zip" : ".qmb");
+    newName = BackupFileName(run.info.name, run.info.type, zip ? ".zip" : ".qmb");
     if ((run.info.removable && request.normal) || request.deleteAll) {
         if (!ClearDestination(run, zipFolder, run.atRoot && run.info.removable && request.normal)) return false;
     } else if (zip) {

@@ -1,12 +1,13 @@
 #include "explorer/backup/BackupSpace.h"
 
 #include <charconv>
-#include <filesystem>
-#include <system_error>
+#include <cstdint>
+#include <optional>
 
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/TraceScope.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/volumes.h"
@@ -15,13 +16,9 @@ namespace Backup {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::int64_t kMegabyte = 1048576;
 
-std::int64_t Rounded(std::uintmax_t bytes) { return static_cast<std::int64_t>((bytes + 511) / 512 * 512); }
-
-bool Counted(const fs::directory_entry& entry) { return !win::IsWorkFileName(entry.path().filename().native()); }
+std::int64_t Rounded(std::uint64_t bytes) { return static_cast<std::int64_t>((bytes + 511) / 512 * 512); }
 
 // Half to even, as the conversion of a fraction to a whole number rounds.
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
@@ -49,26 +46,21 @@ bool FitsFreeSpace(const std::string& destination, bool normal, std::int64_t siz
 }  // namespace
 
 std::int64_t FolderSize(const std::string& folder, bool subDirs) {
-    std::error_code ec;
     std::int64_t total = 0;
-    const fs::path host = win::HostPath(folder);
-    for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!Counted(*it)) continue;
-        std::error_code kind;
-        if (it->is_symlink(kind)) continue;
-        if (it->is_directory(kind)) {
-            if (subDirs) total += FolderSize(win::WindowsPath(it->path()), true);
-        } else if (it->is_regular_file(kind)) {
-            total += Rounded(it->file_size(kind));
+    for (const win::FolderEntry& entry : win::ListFolder(folder)) {
+        if (entry.link) continue;
+        if (entry.kind == win::EntryKind::Folder) {
+            if (subDirs) total += FolderSize(entry.path, true);
+        } else if (entry.kind == win::EntryKind::File) {
+            total += Rounded(entry.size);
         }
     }
     return total;
 }
 
 std::int64_t FileSize(const std::string& path) {
-    std::error_code ec;
-    const std::uintmax_t bytes = fs::file_size(win::HostPath(path), ec);
-    return ec ? 0 : Rounded(bytes);
+    const std::optional<std::uint64_t> bytes = win::FileSizeOf(path);
+    return bytes ? Rounded(*bytes) : 0;
 }
 
 int DiskCount(std::int64_t size, bool zip) {

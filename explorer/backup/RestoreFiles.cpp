@@ -1,13 +1,14 @@
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 #include <vector>
 
 #include "explorer/backup/BackupDestination.h"
 #include "explorer/backup/BackupInfoFile.h"
 #include "explorer/backup/BackupLabel.h"
+#include "explorer/backup/BackupNames.h"
 #include "explorer/backup/RestoreInfo.h"
 #include "explorer/backup/RestoreProject.h"
+#include "explorer/backup/UnzipProgress.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
@@ -24,6 +25,7 @@
 #include "explorer/sections/FileIO_Merge.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -33,14 +35,6 @@ namespace Backup {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string TypeLetter(const std::string& kind) {
-    if (kind == "Job") return "J";
-    if (kind == "Master") return "M";
-    return win::FoldCase(kind).find("SUPP") != std::string::npos ? "S" : "T";
-}
-
 struct DiskFile {
     std::string name;  // upper case
     bool link = false;
@@ -49,14 +43,9 @@ struct DiskFile {
 // The files directly in the folder, hidden, system and read-only ones too.
 std::vector<DiskFile> FilesOf(const std::string& folder) {
     std::vector<DiskFile> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(win::HostPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string leaf = it->path().filename().native();
-        if (win::IsWorkFileName(leaf)) continue;
-        const bool link = it->is_symlink(ec);
-        if (!link && !it->is_regular_file(ec)) continue;
-        files.push_back({win::FoldCase(win::WindowsPath(it->path()).substr(folder.size())), link});
-    }
+    for (const win::FolderEntry& entry : win::ListFolder(folder))
+        if (entry.link || entry.kind == win::EntryKind::File)
+            files.push_back({win::FoldCase(entry.path.substr(folder.size())), entry.link});
     return files;
 }
 
@@ -89,24 +78,29 @@ void ReportRefused(const std::string& name) {
 // The files of a folder of the disk and of the folders below it, copied into the target's
 // like folders. A link could stand for anything outside the backup: it is never followed,
 // and each is reported as a file that was not restored.
-void CopyFolderWithoutLinks(const std::string& disk, const std::string& leaf, const std::string& target,
-                            bool& anyFailed) {
-    const fs::path root = win::HostPath(disk + leaf);
-    std::error_code ec;
-    // A link in the folder's place is among the disk's files, which refuse it.
-    if (fs::is_symlink(root, ec) || !fs::is_directory(root, ec)) return;
-    FileIO::MkAllDirs(target);
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string below = win::WindowsPath(it->path()).substr(disk.size() + leaf.size());
-        if (it->is_symlink(ec)) {
-            ReportRefused(win::FoldCase(win::WindowsPath(it->path()).substr(disk.size())));
+void CopyBelow(const std::string& disk, const std::string& leaf, const std::string& folder, const std::string& target,
+               bool& anyFailed) {
+    for (const win::FolderEntry& entry : win::ListFolder(folder)) {
+        const std::string below = entry.path.substr(disk.size() + leaf.size());
+        if (entry.link) {
+            ReportRefused(win::FoldCase(entry.path.substr(disk.size())));
             anyFailed = true;
-        } else if (it->is_directory(ec)) {
+        } else if (entry.kind == win::EntryKind::Folder) {
             FileIO::MkAllDirs(target + below);
-        } else if (it->is_regular_file(ec) && !win::IsWorkFileName(it->path().filename().native())) {
+            CopyBelow(disk, leaf, entry.path, target, anyFailed);
+        } else if (entry.kind == win::EntryKind::File) {
             Tools::XFerFiles(disk + leaf + below, target + below.substr(0, below.rfind('\\')), 2, 0, "");
         }
     }
+}
+
+void CopyFolderWithoutLinks(const std::string& disk, const std::string& leaf, const std::string& target,
+                            bool& anyFailed) {
+    // A link in the folder's place is among the disk's files, which refuse it.
+    const std::optional<win::FolderEntry> root = win::EntryAt(disk + leaf);
+    if (!root || root->link || root->kind != win::EntryKind::Folder) return;
+    FileIO::MkAllDirs(target);
+    CopyBelow(disk, leaf, root->path, target, anyFailed);
 }
 
 // One disk: its print and old Word folders, then its files; 0 after a cancel.
@@ -290,16 +284,7 @@ std::int16_t RestoreZippedJMFiles(Session& session, const ProjRec& proj, const s
     try {
         win::zip::UnzipControl unzip;
         unzip.onQuestion = [&session](win::zip::Question& question) { return AnswerUnzipQuestion(session, question); };
-        unzip.onProgress = [&session, &unzip](const std::string& item, std::int16_t) -> std::int16_t {
-            if (session.bCancel && (unzip.GetShort(win::zip::UnzipControl::UnZipSubOptions) & 2) != 0) {
-                ui::ShowMessage("Restore operation cancelled by request.", "Restore Cancelled",
-                                win::MB_OK | win::MB_ICONEXCLAMATION);
-                return -1;
-            }
-            session.Status(item);
-            session.Pump();
-            return 0;
-        };
+        FollowUnzip(session, unzip);
         if (Tools::UnZIPFiles(unzip, Lib::WithTrailingBackslash(folder) + file, proj.path, "*.*", true, true, false) !=
             0)
             return kNotRestored;

@@ -1,5 +1,6 @@
 #include "explorer/backup/RestoreInfo.h"
 
+#include "explorer/backup/BackupNames.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
@@ -25,12 +26,6 @@ bool MayReplaceStale(const std::string& name, const std::string& folder) {
 }
 
 }  // namespace
-
-std::string InfoNameOfArchive(const std::string& archiveName) {
-    const std::size_t bar = archiveName.find('_');
-    if (bar == std::string::npos || bar + 1 >= archiveName.size()) return {};
-    return archiveName.substr(0, bar + 2) + ".QMB";
-}
 
 std::string GetRestoreData(std::string& info, const std::string& key, const std::string& path, bool raise) {
     DebugTrace::TraceScope trace(3, "frmBackup:Function GetRestoreData");

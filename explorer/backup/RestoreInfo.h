@@ -9,8 +9,4 @@ namespace Backup {
 // keys are read from it. Empty when there is no information file or the key is missing.
 std::string GetRestoreData(std::string& info, const std::string& key, const std::string& path, bool raise);
 
-// The information file's name inside an archive: the archive's name up to its first "_"
-// and one character more, then ".QMB"; empty for a name without "_".
-std::string InfoNameOfArchive(const std::string& archiveName);
-
 }  // namespace Backup

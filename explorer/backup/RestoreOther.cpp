@@ -1,9 +1,8 @@
 #include "explorer/backup/RestoreOther.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
+#include "explorer/backup/UnzipProgress.h"
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Tools_FileOps.h"
@@ -13,6 +12,7 @@
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/zip.h"
@@ -21,18 +21,13 @@ namespace Backup {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The regular files of the folder whose names end with one of the extensions.
 std::vector<std::string> FilesEndingIn(const std::string& folder, const std::vector<std::string>& extensions) {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(win::HostPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_symlink(ec) || !it->is_regular_file(ec) || win::IsWorkFileName(it->path().filename().native()))
-            continue;
-        const std::string name = win::WindowsPath(it->path()).substr(Lib::WithTrailingBackslash(folder).size());
+    for (const win::FolderEntry& entry : win::ListFolder(folder)) {
+        if (entry.link || entry.kind != win::EntryKind::File) continue;
         for (const std::string& ext : extensions)
-            if (win::EndsWithNoCase(name, ext)) names.push_back(name);
+            if (win::EndsWithNoCase(entry.name, ext)) names.push_back(entry.name);
     }
     return names;
 }
@@ -65,20 +60,10 @@ bool ExtractAndInstall(Session& session, const std::string& archive, const std::
     const std::string temp = Tools::QMTempDir(0, true);
     if (temp.empty()) return false;
     win::zip::UnzipControl unzip;
-    unzip.onProgress = [&session, &unzip](const std::string& item, std::int16_t) -> std::int16_t {
-        if (session.bCancel && (unzip.GetShort(win::zip::UnzipControl::UnZipSubOptions) & 2) != 0) {
-            ui::ShowMessage("Restore operation cancelled by request.", "Restore Cancelled",
-                            win::MB_OK | win::MB_ICONEXCLAMATION);
-            return -1;
-        }
-        session.Status(item);
-        session.Pump();
-        return 0;
-    };
+    FollowUnzip(session, unzip);
     const bool ok = Tools::UnZIPFiles(unzip, archive, temp, patterns, false, true, true) == 0 &&
                     InstallAll(temp, target, extensions);
-    std::error_code ec;
-    fs::remove_all(win::HostPath(temp), ec);
+    win::RemoveTree(temp);
     return ok;
 }
 

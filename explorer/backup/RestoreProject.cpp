@@ -1,8 +1,5 @@
 #include "explorer/backup/RestoreProject.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "explorer/backup/BackupInfoFile.h"
 #include "explorer/backup/RestoreInfo.h"
 #include "explorer/base/FileIO.h"
@@ -23,6 +20,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -33,8 +31,6 @@
 namespace Backup {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kStagingSuffix = "rstore";
 constexpr const char* kQuote = "\"";
@@ -56,10 +52,7 @@ ProjRec Staged(const ProjRec& proj) {
     return stage;
 }
 
-void RemoveHostFolder(const std::string& folder) {
-    std::error_code ec;
-    fs::remove_all(win::HostPath(folder), ec);
-}
+void RemoveHostFolder(const std::string& folder) { win::RemoveTree(folder); }
 
 bool Box(const std::string& text, const std::string& title, win::UINT type) {
     return ui::ShowMessage(text, title, type) == win::IDYES;
@@ -125,9 +118,8 @@ bool MakeStage(const ProjRec& proj, const ProjRec& stage, bool overwrite) {
 }
 
 void DeleteFilesOf(const std::string& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(win::HostPath(folder), ec), end; !ec && it != end; it.increment(ec))
-        if (!it->is_directory(ec)) fs::remove(it->path(), ec);
+    for (const win::FolderEntry& entry : win::ListFolder(folder))
+        if (entry.kind != win::EntryKind::Folder) win::RemoveTree(entry.path);
 }
 
 // RJMDirectorySetup on the staging folder.
@@ -154,10 +146,11 @@ bool RJMDirectorySetup(Session& session, const RestoreRequest& request, const Pr
 
 // Every file matching the pattern in the folder and all folders below it.
 void DeleteMatching(const std::string& folder, const std::string& extension) {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(win::HostPath(folder), ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && win::EqualNoCase(it->path().extension().string(), extension))
-            fs::remove(it->path(), ec);
+    for (const win::FolderEntry& entry : win::ListFolder(folder)) {
+        if (entry.kind == win::EntryKind::Folder && !entry.link) DeleteMatching(entry.path, extension);
+        else if (entry.kind == win::EntryKind::File && win::EndsWithNoCase(entry.name, extension))
+            win::RemoveTree(entry.path);
+    }
 }
 
 // The file steps of RJMUpdateFiles, on the staging folder; texts name the final folders.
@@ -336,11 +329,7 @@ std::string StagingFolder(const std::string& projectFolder) {
 
 void RemoveStaleStaging() {
     for (const std::string& workDir : Projects::gWorkDirs())
-        for (const char* kind : {"\\Jobs", "\\Masters"}) {
-            std::error_code ec;
-            for (fs::directory_iterator it(win::HostPath(workDir + kind), ec), end; !ec && it != end; it.increment(ec))
-                if (win::IsLeftoverOfGoneProcess(it->path().filename().native())) fs::remove_all(it->path(), ec);
-        }
+        for (const char* kind : {"\\Jobs", "\\Masters"}) win::RemoveLeftoversOfGone(workDir + kind);
 }
 
 std::int16_t RestoreJMData(Session& session, const RestoreRequest& request, bool& overwrite) {

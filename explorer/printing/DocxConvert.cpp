@@ -6,6 +6,7 @@
 
 #include "libs/prep/shared/outline_number.h"
 #include "platform/cp1252.h"
+#include "platform/text.h"
 
 namespace Docx {
 
@@ -21,26 +22,10 @@ constexpr const char* kFinalSection = "<w:sectPr>";
 
 // Text as element content: Windows-1252 to UTF-8 with the five XML escapes.
 std::string Escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) >= 32 || c == '\t') out += c;
-        }
-    }
-    return win::Cp1252ToUtf8(out);
+    std::string kept;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 32 || c == '\t') kept += c;
+    return win::Cp1252ToUtf8(win::XmlEscaped(kept));
 }
 
 // A run of text, its tabs as tab elements.

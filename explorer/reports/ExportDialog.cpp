@@ -104,6 +104,20 @@ bool ExportMailFrame::TakeRecipients() {
     return true;
 }
 
+bool ExportMailFrame::TakeExportTargets(std::string& location, std::string& fileName, bool emptyNameAllowed,
+                                        const std::vector<std::string>& extensions) {
+    if (!TakeRecipients()) return false;
+    location = textutil::TrimBlanks(location);
+    fileName = textutil::TrimBlanks(fileName);
+    ModelChanged();
+    std::vector<std::string> targets;
+    for (const std::string& extension : extensions) targets.push_back(fileName + extension);
+    const bool nameTaken = (emptyNameAllowed && fileName.empty()) || CheckBaseName(fileName);
+    if (nameTaken && TargetsFree(location, fileName) && ConfirmExistingTargets(location, targets)) return true;
+    FocusFileName();
+    return false;
+}
+
 void ExportMailFrame::SendExport(const std::string& sender, const std::string& subject, const std::string& exportFolder,
                                  const std::vector<std::string>& attachments) const {
     ExportMail mail;

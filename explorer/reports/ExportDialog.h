@@ -81,6 +81,16 @@ protected:
     void EnableDisableEmailFields();
     // OK's recipients while the mail is on: false after "Please select a recipient".
     bool TakeRecipients();
+    // OK's checks once a format is chosen, the same in every export dialog: the recipients,
+    // the location and the file name trimmed, the name checked (an empty one only where
+    // allowed), the targets free (TargetsFree) and, for those of the extensions that exist,
+    // the question whether to overwrite. False to stay in the dialog, the file name focused
+    // where it is the trouble.
+    bool TakeExportTargets(std::string& location, std::string& fileName, bool emptyNameAllowed,
+                           const std::vector<std::string>& extensions);
+    // Whether no other program holds a target of the file name open; false after a box.
+    virtual bool TargetsFree(const std::string& location, const std::string& fileName) { return true; }
+    virtual void FocusFileName() {}
     // Mails the files placed in the export folder (which ends with a backslash).
     void SendExport(const std::string& sender, const std::string& subject, const std::string& exportFolder,
                     const std::vector<std::string>& attachments) const;

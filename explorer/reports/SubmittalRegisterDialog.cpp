@@ -184,30 +184,17 @@ bool SubmittalRegisterDialog::ChecksBeforeExport() {
         Tell("Please select one or more of the formats: Web, Excel, and Comma Delimited");
         return false;
     }
-    if (!TakeRecipients()) return false;
-    txtLocation = textutil::TrimBlanks(txtLocation);
-    txtFileName = textutil::TrimBlanks(txtFileName);
-    ModelChanged();
-    if (!CheckBaseName(txtFileName)) {
-        FocusFileName();
-        return false;
-    }
-    if (CreateExcelFile_chk != 0 && IsFileAlreadyOpen(ExportFolder() + txtFileName + ".xlsx")) {
-        Tell(txtFileName +
-             ".xlsx is already open in Excel.  Please close the file or choose another name before "
-             "proceeding.");
-        FocusFileName();
-        return false;
-    }
-    std::vector<std::string> targets;
-    if (CreateExcelFile_chk != 0) targets.push_back(txtFileName + ".xlsx");
-    if (CreateWebFile_chk != 0) targets.push_back(txtFileName + ".htm");
-    if (CreateCommaDelimitedFile_chk != 0) targets.push_back(txtFileName + ".txt");
-    if (!ConfirmExistingTargets(ExportFolder(), targets)) {
-        FocusFileName();
-        return false;
-    }
-    return true;
+    std::vector<std::string> extensions;
+    if (CreateExcelFile_chk != 0) extensions.push_back(".xlsx");
+    if (CreateWebFile_chk != 0) extensions.push_back(".htm");
+    if (CreateCommaDelimitedFile_chk != 0) extensions.push_back(".txt");
+    return TakeExportTargets(txtLocation, txtFileName, false, extensions);
+}
+
+bool SubmittalRegisterDialog::TargetsFree(const std::string& location, const std::string& fileName) {
+    if (CreateExcelFile_chk == 0 || !IsFileAlreadyOpen(location + fileName + ".xlsx")) return true;
+    Tell(fileName + ".xlsx is already open in Excel.  Please close the file or choose another name before proceeding.");
+    return false;
 }
 
 void SubmittalRegisterDialog::cmdOk_Click() {

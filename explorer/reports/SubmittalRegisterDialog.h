@@ -50,9 +50,9 @@ protected:
     // The form hides (staying loaded) or unloads.
     virtual void HideForm() {}
     virtual void UnloadForm() {}
-    virtual void FocusFileName() {}
     virtual win::HWND Window() const { return 0; }
     MailEnabled& MailControls() override { return enabled; }
+    bool TargetsFree(const std::string& location, const std::string& fileName) override;
 
 private:
     void RetrieveUserSettingsFromRegistry();

@@ -5,10 +5,14 @@
 
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/TraceScope.h"
+#include "libs/abi/submittal_register_fields.h"
 
 namespace Reports {
 
 namespace {
+
+using submittal_register::Field;
+using submittal_register::Number;
 
 struct HeaderCell {
     const char* begin;
@@ -79,20 +83,23 @@ struct OutputColumn {
 };
 
 constexpr InputField kNone{0, "", 0};
-constexpr InputField kSection{1, "Specification Section Number", KEY};
-constexpr InputField kSdNumber{7, "SD Number", SUB_KEY};
+constexpr InputField kSection{Number(Field::Section), "Specification Section Number", KEY};
+constexpr InputField kSdNumber{Number(Field::SdNumber), "SD Number", SUB_KEY};
 
 // Columns A to U; a column's input fields are declared before it when they are new.
 constexpr OutputColumn kColumns[] = {
     {OUTPUT_LINE_NUMBER, RIGHT_JUSTIFY | NUMBER_COMMAS_YES_DECIMALS_NO | FREEZE_PANES_HERE, kNone, kNone},
-    {OUTPUT_INPUT_FIELD, 0, {2, "Activity Number", 0}, kNone},
-    {OUTPUT_INPUT_FIELD, 0, {3, "Transmittal Number", 0}, kNone},
+    {OUTPUT_INPUT_FIELD, 0, {Number(Field::Activity), "Activity Number", 0}, kNone},
+    {OUTPUT_INPUT_FIELD, 0, {Number(Field::Transmittal), "Transmittal Number", 0}, kNone},
     {OUTPUT_INPUT_FIELD, DO_NOT_TREAT_AS_NUMBER, kSection, kNone},
     {OUTPUT_INPUT_FIELD, CENTER_JUSTIFY | DO_NOT_TREAT_AS_NUMBER, kSdNumber, kNone},
     {OUTPUT_LOOKUP, 0, kSdNumber, kNone},
-    {OUTPUT_INPUT_FIELD, 0, {6, "Items submitted Description", 0}, kNone},
-    {OUTPUT_INPUT_FIELD, DO_NOT_TREAT_AS_NUMBER, {5, "Paragraph Number", 0}, kNone},
-    {OUTPUT_TWO_FIELDS, 0, {8, "Classification Column Part 1", 0}, {10, "Classification Column Part 2", 0}},
+    {OUTPUT_INPUT_FIELD, 0, {Number(Field::Items), "Items submitted Description", 0}, kNone},
+    {OUTPUT_INPUT_FIELD, DO_NOT_TREAT_AS_NUMBER, {Number(Field::Paragraph), "Paragraph Number", 0}, kNone},
+    {OUTPUT_TWO_FIELDS,
+     0,
+     {Number(Field::Classification), "Classification Column Part 1", 0},
+     {Number(Field::Approver), "Classification Column Part 2", 0}},
     {OUTPUT_EMPTY, DATE_MM_DD_YY, kNone, kNone},
     {OUTPUT_EMPTY, DATE_MM_DD_YY, kNone, kNone},
     {OUTPUT_EMPTY, DATE_MM_DD_YY, kNone, kNone},
@@ -176,9 +183,9 @@ void AddOutputField_(clsWebExcel& writer, std::int16_t number, std::int16_t colu
 
 void DefineInputAndOutputFields(clsWebExcel& writer) {
     DebugTrace::TraceScope trace(5, "frmSubmittalRegister : DefineInputAndOutputFields");
-    AddInputField_(writer, 4, "FIELD NOT USED", NO_KEY);
-    AddInputField_(writer, 9, "FIELD NOT USED", NO_KEY);
-    bool declared[11] = {};
+    AddInputField_(writer, Number(Field::Unused4), "FIELD NOT USED", NO_KEY);
+    AddInputField_(writer, Number(Field::Unused9), "FIELD NOT USED", NO_KEY);
+    bool declared[submittal_register::kFieldCount + 1] = {};
     const auto declare = [&](const InputField& field) -> std::int16_t {
         if (field.number == 0) return 0;
         if (declared[field.number]) return field.number;
@@ -193,7 +200,8 @@ void DefineInputAndOutputFields(clsWebExcel& writer) {
         AddOutputField_(writer, number, number, column.type, a, b, 0, b != 0 ? " " : "", "", column.flags);
     }
     std::int16_t key = 0;
-    for (const char* description : kDescriptions) writer.AddLookupEntry(7, std::to_string(++key), description);
+    for (const char* description : kDescriptions)
+        writer.AddLookupEntry(Number(Field::SdNumber), std::to_string(++key), description);
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "explorer/support/UpdateCheck.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "explorer/base/FileIO.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
@@ -60,7 +57,6 @@ namespace Tools {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Support::MasterCheck;
 using Support::UpdateKeys;
 
@@ -88,12 +84,14 @@ void CompareMasterDates(const MasterCheck& master, const std::string& webDate, c
     result = 0;
 }
 
-// The user's cache folder of the program ($XDG_CACHE_HOME, else ~/.cache).
-fs::path CacheFolder() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache != nullptr && *cache != '\0') return fs::path(cache) / "Quillmark";
-    const char* home = std::getenv("HOME");
-    return fs::path(home != nullptr ? home : "/tmp") / ".cache" / "Quillmark";
+// The release notes' file in the program's folder of the user's cache, that folder made
+// when missing; empty when no drive holds the cache.
+std::string ReleaseNotesFile() {
+    const std::string cache = win::UserCacheFolder();
+    if (cache.empty()) return {};
+    const std::string folder = cache + "\\Quillmark";
+    FileIO::MkAllDirs(folder);
+    return folder + "\\Readme.txt";
 }
 
 void OpenPage(win::HWND frm, const std::string& address) {
@@ -105,11 +103,8 @@ void OpenPage(win::HWND frm, const std::string& address) {
 void OpenReleaseNotes(win::HWND frm) {
     ui::BusyCursor busy;
     const std::string address = Support::WebPageAddress(std::string(kPages) + "Readme.txt");
-    const fs::path folder = CacheFolder();
-    std::error_code error;
-    fs::create_directories(folder, error);
-    const std::string notes = win::WindowsPath(folder / "Readme.txt");
-    OpenPage(frm, DownloadFile(address, notes) ? notes : address);
+    const std::string notes = ReleaseNotesFile();
+    OpenPage(frm, !notes.empty() && DownloadFile(address, notes) ? notes : address);
 }
 
 std::string SoftwareLine(const std::string& local, const std::string& web, std::int16_t& lines) {

@@ -1,18 +1,16 @@
 #include "explorer/support/WebHost.h"
 
-#include <cstdlib>
-
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
+#include "platform/paths.h"
 
 namespace Support {
 
 std::string WebHost() {
-    const char* configured = std::getenv("QM_WEB_HOST");
-    const std::string fallback = configured != nullptr && *configured != '\0'
-                                     ? std::string(configured)
-                                     : std::string("https://") + Startup::kDefaultSchemaHost;
+    const std::string configured = win::EnvironmentText("QM_WEB_HOST");
+    const std::string fallback =
+        !configured.empty() ? configured : std::string("https://") + Startup::kDefaultSchemaHost;
     return Tools::QMGetSetting(Tools::kAppName, "Settings", "Web Host", fallback);
 }
 

@@ -118,23 +118,11 @@ bool ExportTailoringOptionsDialog::ChecksBeforeExport() {
         Tell("Please select one or more of the formats: Web, Comma Delimited");
         return false;
     }
-    if (!TakeRecipients()) return false;
-    txtLocation = textutil::TrimBlanks(txtLocation);
-    txtFileName = textutil::TrimBlanks(txtFileName);
-    ModelChanged();
+    std::vector<std::string> extensions;
+    if (CreateWebFile_chk != 0) extensions.push_back(".htm");
+    if (CreateCommaDelimitedFile_chk != 0) extensions.push_back(".txt");
     // An empty name stays allowed: the outputs are then ".htm" and ".txt".
-    if (!txtFileName.empty() && !Reports::CheckBaseName(txtFileName)) {
-        FocusFileName();
-        return false;
-    }
-    std::vector<std::string> targets;
-    if (CreateWebFile_chk != 0) targets.push_back(txtFileName + ".htm");
-    if (CreateCommaDelimitedFile_chk != 0) targets.push_back(txtFileName + ".txt");
-    if (!Reports::ConfirmExistingTargets(txtLocation, targets)) {
-        FocusFileName();
-        return false;
-    }
-    return true;
+    return TakeExportTargets(txtLocation, txtFileName, true, extensions);
 }
 
 void ExportTailoringOptionsDialog::cmdOk_Click() {

@@ -48,7 +48,6 @@ protected:
     // The form hides (staying loaded) or unloads.
     virtual void HideForm() {}
     virtual void UnloadForm() {}
-    virtual void FocusFileName() {}
     virtual win::HWND Window() const { return 0; }
     MailEnabled& MailControls() override { return enabled; }
 

@@ -1,6 +1,7 @@
 #include "libs/prep/submittals.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "libs/abi/print_format_bits.h"
+#include "libs/abi/submittal_register_fields.h"
 #include "libs/prep/division.h"
 #include "libs/prep/job_tables.h"
 #include "libs/prep/print_paths.h"
@@ -439,14 +441,26 @@ void SectionSubmittals::Run(const char* printFolder) {
     if (verification_ != nullptr) std::fclose(verification_);
 }
 
-// One register data line: the long form with a classification, the short form without.
+// One register data line: every field with a classification, up to the classification
+// (left empty) without one.
 void WriteDataLine(std::FILE* stream, const char* section, const std::string& paragraph, const std::string& name,
                    const std::string& number, const std::optional<std::string>& classification,
                    const std::optional<std::string>& approver) {
-    if (classification)
-        WriteTagged(stream, "%s,,,,%s,\"%s\",%s,%s,,%s\n", section, paragraph, name, number, *classification,
-                    approver.value_or(""));
-    else WriteTagged(stream, "%s,,,,%s,\"%s\",%s,%s\n", section, paragraph, name, number, "");
+    using submittal_register::Field;
+    std::array<std::string, submittal_register::kFieldCount> fields;
+    const auto put = [&fields](Field field, std::string value) {
+        fields[static_cast<std::size_t>(submittal_register::Number(field)) - 1] = std::move(value);
+    };
+    put(Field::Section, section);
+    put(Field::Paragraph, paragraph);
+    put(Field::Items, "\"" + name + "\"");
+    put(Field::SdNumber, number);
+    put(Field::Classification, classification.value_or(""));
+    put(Field::Approver, approver.value_or(""));
+    const std::size_t count = classification ? fields.size() : static_cast<std::size_t>(Number(Field::Classification));
+    std::string line = fields[0];
+    for (std::size_t i = 1; i < count; ++i) line += "," + fields[i];
+    WriteTagged(stream, "%s\n", line);
 }
 
 }  // namespace

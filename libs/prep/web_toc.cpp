@@ -16,6 +16,7 @@
 #include "libs/prep/xml_entities.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 
 namespace qmprep {
 namespace {
@@ -218,29 +219,7 @@ std::string AfterLastBackslash(const char* path) {
 
 }  // namespace
 
-std::string HtmlEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return WithoutControls(out);
-}
+std::string HtmlEscaped(std::string_view text) { return WithoutControls(win::XmlEscaped(text)); }
 
 std::string PercentEncoded(std::string_view name) {
     std::string out;

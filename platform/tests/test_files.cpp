@@ -10,6 +10,7 @@
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/find.h"
+#include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
@@ -416,6 +417,7 @@ const WriteOp kDriveWrites[] = {
     {"Rename", [] { return MoveFile("R:\\x.ini", "R:\\renamed.ini"); }},
     {"SetReadOnly", [] { return SetFileAttributes("R:\\x.ini", FILE_ATTRIBUTE_READONLY); }},
     {"CopyHere", [] { return CopyFile("C:\\source.ini", "R:\\copy.ini", FALSE); }},
+    {"RemoveTree", [] { return RemoveTree("R:\\Empty"); }},
 };
 
 struct DriveCase {
@@ -478,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(kRefusingDrives),
                        ::testing::Values(kFileWrites[0], kFileWrites[1], kFileWrites[2], kFileWrites[3], kFileWrites[4],
                                          kFileWrites[5], kDriveWrites[0], kDriveWrites[1], kDriveWrites[2],
-                                         kDriveWrites[3], kDriveWrites[4], kDriveWrites[5])),
+                                         kDriveWrites[3], kDriveWrites[4], kDriveWrites[5], kDriveWrites[6])),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 TEST_F(Files, WritesStopAtTheDriveCapacity) {

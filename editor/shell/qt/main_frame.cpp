@@ -775,7 +775,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 void CMainFrame::OpenDroppedFiles(const QList<QUrl>& files) {
     for (const QUrl& url : files) {
         if (!url.isLocalFile()) continue;
-        const std::string path = win::WindowsPath(std::filesystem::path(url.toLocalFile().toStdString()));
+        const std::string path = win::WindowsPath(url.toLocalFile().toStdString());
         if (!path.empty()) app_.OpenDocumentFile(path);
     }
 }

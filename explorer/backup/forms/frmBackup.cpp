@@ -5,11 +5,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include <filesystem>
-#include <system_error>
-
 #include "explorer/backup/BackupDestination.h"
 #include "explorer/backup/BackupLabel.h"
+#include "explorer/backup/BackupNames.h"
 #include "explorer/backup/BackupProject.h"
 #include "explorer/backup/BackupSpace.h"
 #include "explorer/backup/RestoreInfo.h"
@@ -36,6 +34,7 @@
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
 #include "platform/cp1252.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui.h"
@@ -59,23 +58,13 @@ std::string Setting(const char* key, const std::string& fallback) {
     return Tools::QMGetSetting(Tools::kAppName, kSettings, key, fallback);
 }
 
-std::string TypeWord(const std::string& letter) {
-    if (letter == "J") return "Job";
-    if (letter == "M") return "Master";
-    if (letter == "S") return "Supplemental Reference";
-    if (letter == "T") return "Template";
-    return {};
-}
-
 // The section templates of the working directories: name, title, date, folder.
 void LoadSecTemplates(QTreeWidget& list) {
     for (const std::string& workDir : Projects::gWorkDirs()) {
         const std::string folder = Lib::GetSecTemplateDir(workDir);
         if (folder.empty()) continue;
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(win::HostPath(folder), ec), end; !ec && it != end;
-             it.increment(ec)) {
-            const std::string name = win::WindowsPath(it->path());
+        for (const win::FolderEntry& entry : win::ListFolder(folder)) {
+            const std::string& name = entry.path;
             if (!win::EndsWithNoCase(name, ".tpl")) continue;
             auto* item = new QTreeWidgetItem(&list);
             item->setText(0, toQt(Lib::GetFileFromPath(name, true)));
@@ -377,8 +366,10 @@ void frmBackup::Form_Load() {
     TraceScope trace = Handler("Form_Load");
     loaded_ = true;
     bLoading_ = true;
-    const std::string temp = Lib::NoTrailingBackslash(
-        Lib::GetFolderFromPath(win::WindowsPath(std::filesystem::temp_directory_path() / "x")));
+    char tempPath[win::MAX_PATH] = {};
+    const std::string temp = win::GetTempPath(sizeof tempPath, tempPath) < sizeof tempPath
+                                 ? Lib::NoTrailingBackslash(tempPath)
+                                 : std::string();
     const std::string stored = Setting(Backup::kBackupDir, temp.empty() ? "C:" : temp);
     try {
         drvBackup->SetDrive(stored);
@@ -699,7 +690,7 @@ void frmBackup::EnableRestoreOptions(const std::string& type, const std::string&
                                                           : QStringLiteral("1995"));
         lblName->setText(toQt(name));
         txtName_->setText(toQt(name));
-        lblType->setText(toQt(TypeWord(type)));
+        lblType->setText(toQt(Backup::TypeWord(type)));
         cbWDirs->setEnabled(true);
         cbWDirs->show();
         Frame5->show();
@@ -708,7 +699,7 @@ void frmBackup::EnableRestoreOptions(const std::string& type, const std::string&
     }
     if (type != "S" && type != "T") return;
     lblName->setText(type == "S" ? QStringLiteral("Supplemental Reference Data") : QStringLiteral("Section Templates"));
-    lblType->setText(toQt(TypeWord(type)));
+    lblType->setText(toQt(Backup::TypeWord(type)));
     cbWDirs->setEnabled(type == "T");
     cbWDirs->setVisible(type == "T");
     for (QRadioButton* option : optOver) option->setEnabled(false);

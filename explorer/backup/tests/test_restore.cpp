@@ -342,6 +342,29 @@ TEST_F(Restore, TheNextStartRemovesStagingOfAGoneProcessOnly) {
     EXPECT_TRUE(fs::exists(Host(Backup::StagingFolder("C:\\QM\\Jobs\\XYZ"))));
 }
 
+// The working directory's drive is read-only in the drive map: nothing of it is removed,
+// a killed restore's staging folder included, and no restore is written onto it.
+TEST_F(Restore, AReadOnlyDriveKeepsTheStagingOfAGoneProcess) {
+    const std::string gone = ".ABC.qmtmp-999999999-rstore";
+    MakeFolder("C:\\QM\\Jobs\\" + gone);
+    sandbox_.SetDrive('C', {.readOnly = true});
+    Backup::RemoveStaleStaging();
+    EXPECT_TRUE(fs::exists(Host("C:\\QM\\Jobs") / gone));
+}
+
+TEST_F(Restore, ARestoreOntoAReadOnlyDriveIsRefused) {
+    ZipTheJob();
+    sandbox_.SetDrive('C', {.readOnly = true});
+    for (const char* name : {"ABC", "NEW"}) {
+        SCOPED_TRACE(name);
+        sandbox_.Ui().AnswerMessage(
+            win::IDOK, "Working directory C:\\QM could not be accessed.  Please contact Quillmark support.");
+        EXPECT_FALSE(Restored(Request(name, "ABC_J.zip", "Zip")));
+        EXPECT_EQ(Folded(Tree(Host(backup_test::kJob))), original);
+        EXPECT_FALSE(fs::exists(Host("C:\\QM\\Jobs\\NEW")));
+    }
+}
+
 // A zip merge keeps the existing pull table lines the archive lacks; an existing section
 // is replaced only after its own question.
 TEST_F(Restore, AZipMergeAddsBackTheLinesTheArchiveLacks) {

@@ -8,8 +8,6 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-#include <filesystem>
-
 #include "explorer/mainwindow/DragDropPaste.h"
 #include "explorer/mainwindow/ListInteraction.h"
 #include "platform/paths.h"
@@ -58,8 +56,7 @@ QPoint EventPos(QEvent* event) { return static_cast<QDropEvent*>(event)->positio
 std::vector<std::string> DroppedFiles(const QMimeData& data) {
     std::vector<std::string> files;
     for (const QUrl& url : data.urls())
-        if (url.isLocalFile())
-            files.push_back(win::WindowsPath(std::filesystem::path(url.toLocalFile().toStdString())));
+        if (url.isLocalFile()) files.push_back(win::WindowsPath(url.toLocalFile().toStdString()));
     return files;
 }
 
