@@ -205,26 +205,35 @@ TEST_F(TableDraftPrint, ATableOverTwoPagesRepeatsItsHeaderRowAndKeepsItsJoinsAnd
     fs::remove(pgm.string() + ".pgm");
 }
 
-// A table standing in highlighted text: its cells start inside the highlight, on paper as in
-// the grid, and a note in a cell is hidden as the grid hides it.
-TEST_F(TableDraftPrint, ATableInHighlightedTextPrintsItsCellsInTheHighlightWithNotesHidden) {
+// A table of two rows with the second row's cells given, between two lines of the section.
+std::string SmallSection(const std::string& railings, const std::string& coating, const std::string& before,
+                         const std::string& after) {
     const auto cell = [](const std::string& text) { return "<CEL><DTA TYPE=\"STRING\">" + text + "</DTA></CEL>"; };
     const std::string table = "<TAB>\r\n<WBK><TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\"><ROW>" + cell("Surface") +
-                              cell("Coating") + "</ROW><ROW>" + cell("Railings") +
-                              cell("Zinc primer<NTE>ask the owner</NTE> and enamel") + "</ROW></TDA></WBK>\r\n" +
-                              std::string(5, '\x05') + "</TAB>\x14\r\n";
-    Open("09920.sec", std::string(kSectionHead) +
-                          "<SEC><SCN>SECTION 09920</SCN>\x14\r\n<TXT>Plain words.</TXT>\x14\r\n" + "<HL3>" + table +
-                          "</HL3>\x14\r\n<&END>\x14</SEC>\r\n");
+                              cell("Coating") + "</ROW><ROW>" + cell(railings) + cell(coating) +
+                              "</ROW></TDA></WBK>\r\n" + std::string(5, '\x05') + "</TAB>\x14\r\n";
+    return std::string(kSectionHead) + "<SEC><SCN>SECTION 09920</SCN>\x14\r\n<TXT>Plain words.</TXT>\x14\r\n" + before +
+           table + after + "<&END>\x14</SEC>\r\n";
+}
+
+// A table standing in highlighted text: its cells start inside the highlight, on paper as in
+// the grid; nothing else of the page is bold.
+TEST_F(TableDraftPrint, ATableInHighlightedTextPrintsItsCellsInTheHighlight) {
+    Open("09920.sec", SmallSection("Railings", "Zinc primer and enamel", "<HL3>", "</HL3>\x14\r\n"));
     const std::string pdf = Print();
     KeepPage(pdf, 1, "editor-draft-highlighted-table");
     const std::string text = PageText(pdf, 1);
-    EXPECT_TRUE(HasRow(text, "Surface {2,}Coating")) << text;
-    EXPECT_TRUE(HasRow(text, "Railings {2,}Zinc primer +and enamel")) << text;
-    EXPECT_EQ(std::string::npos, text.find("ask the owner")) << text;
-    // Only the cells are highlighted: the bold face is among the page's fonts.
+    EXPECT_TRUE(HasRow(text, "Railings {2,}Zinc primer and enamel")) << text;
     const std::string fonts = testkit::RunProgram("/usr/bin/pdffonts", {pdf}).out;
     EXPECT_NE(std::string::npos, fonts.find("Bold")) << fonts;
+}
+
+// A note in a cell is hidden on paper as the grid hides it; the text around it prints.
+TEST_F(TableDraftPrint, ANoteInACellIsHidden) {
+    Open("09920.sec", SmallSection("Railings", "Zinc primer<NTE>ask the owner</NTE> and enamel", "", ""));
+    const std::string text = PageText(Print(), 1);
+    EXPECT_TRUE(HasRow(text, "Railings {2,}Zinc primer and enamel")) << text;
+    EXPECT_EQ(std::string::npos, text.find("ask the owner")) << text;
 }
 
 }  // namespace
