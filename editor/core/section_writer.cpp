@@ -216,6 +216,9 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
     StackEntry* last = nullptr;
     std::string token;
     int pos = start;
+    // The last thing written was text that did not end its line: blanks that follow it are
+    // one token with it when the file is read again, so no line end goes between them.
+    bool afterText = false;
     auto writeEnd = [&](StackEntry* e) {
         if (include && e == includeEnd_) {
             out += "</" + root + ">";
@@ -228,6 +231,8 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
         int n = GetNextToken(token, pos, static_cast<int>(kTokenMax), false, last);
         if (n <= 0) break;
         if (n == kMarkerLength && IsMarkerAt(pos)) {
+            const bool wasAfterText = afterText;
+            afterText = false;
             StackEntry* e = EntryAt(pos);
             last = e;
             if (e == nullptr) {
@@ -272,6 +277,8 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
             int breaks = 0;
             int dropped = HasTableContent(e) ? -1 : DroppedEnd(pos, strip && !revision, breaks);
             if (dropped >= 0) {
+                // A dropped element that leaves nothing in its place joins the text around it.
+                afterText = wasAfterText && (stripLines || breaks == 0);
                 if (!stripLines) {
                     for (int i = 0; i < breaks; ++i) out += breakText + (lineBreaks ? "\r\n" : "");
                 }
@@ -308,6 +315,8 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
             n += static_cast<int>(TakeTabRun(View().substr(static_cast<std::size_t>(pos + n)), piece, tabs));
         }
         const bool endsWithBreak = piece.back() == kLineBreak;
+        const bool joinsText = afterText && IsBlankOrTab(piece.front());
+        afterText = !endsWithBreak;
         const std::string measured = piece;
         piece = xml ? EscapeXmlText(piece, 722, blSpaces && last != nullptr && InsideTableNotReference(last))
                     : EscapeSgmlText(piece);
@@ -329,7 +338,7 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
             }
             continue;
         }
-        if (lineBreaks && linePos > lineWidth) {
+        if (lineBreaks && linePos > lineWidth && !joinsText) {
             out += "\r\n";
             linePos = lineStart;
         }

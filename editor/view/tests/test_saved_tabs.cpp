@@ -1,6 +1,6 @@
-// Tab marks through a save: each is written as the TABS blanks the view lays it out as, and
-// the line ends a save adds fall where they fall when the saved file is opened and saved
-// again, wherever the line width meets the tabs.
+// Tab marks and blanks through a save: each tab is written as the TABS blanks the view lays
+// it out as, and the line ends a save adds fall where they fall when the saved file is
+// opened and saved again, wherever the line width meets the blanks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +25,7 @@ const SavedTabsCase kSavedTabsCases[] = {
     {"TabsBeforeALineBreak", "coat\x13\x13\x14primer and two coats of enamel on every surface"},
     {"BlanksBetweenTabs", "coat\x13 \x13  \x13primer and two coats of enamel on every surface"},
     {"BlanksAndATabAfterATag", "<HL3>coat</HL3>  \x13\x14primer and two coats of enamel on every surface"},
+    {"BlanksAroundAnEmptyElementLeftOut", "coat <HL3></HL3> primer and two coats of enamel on every surface"},
 };
 
 class SavedTabsTest : public ViewTest, public ::testing::WithParamInterface<SavedTabsCase> {
