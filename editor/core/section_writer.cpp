@@ -30,6 +30,33 @@ bool InsideTableNotReference(const StackEntry* e) {
     return table;
 }
 
+bool IsBlankOrTab(char c) { return c == ' ' || c == kTab; }
+
+// A token that ends in a blank or a tab mark becomes the piece the text holds there once it
+// is written and read again: its tab marks and the tab marks and blanks right after it as
+// blanks, one piece, and a line break right after a word's blanks with them. A tab whose
+// blanks would pass the token size stays as it is. The bytes taken past the token.
+std::size_t TakeTabRun(std::string_view after, std::string& piece, std::size_t tabs) {
+    if (piece.empty() || !IsBlankOrTab(piece.back())) return 0;
+    if (piece.back() == kTab) {
+        if (piece.size() - 1 + tabs > kTokenMax) return 0;
+        piece.pop_back();
+        piece.append(tabs, ' ');
+    }
+    std::size_t taken = 0;
+    for (; taken < after.size() && IsBlankOrTab(after[taken]); ++taken) {
+        const std::size_t blanks = after[taken] == kTab ? tabs : 1;
+        if (piece.size() + blanks > kTokenMax) break;
+        piece.append(blanks, ' ');
+    }
+    const bool word = !IsBlankOrTab(piece.front());
+    if (word && taken < after.size() && after[taken] == kLineBreak && piece.size() < kTokenMax) {
+        piece += kLineBreak;
+        ++taken;
+    }
+    return taken;
+}
+
 }  // namespace
 
 std::string CQMEditorDoc::EscapeXmlText(std::string_view text, std::size_t capacity, bool blanks) const {
@@ -189,6 +216,9 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
     StackEntry* last = nullptr;
     std::string token;
     int pos = start;
+    // The last thing written was text that did not end its line: blanks that follow it are
+    // one token with it when the file is read again, so no line end goes between them.
+    bool afterText = false;
     auto writeEnd = [&](StackEntry* e) {
         if (include && e == includeEnd_) {
             out += "</" + root + ">";
@@ -201,6 +231,8 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
         int n = GetNextToken(token, pos, static_cast<int>(kTokenMax), false, last);
         if (n <= 0) break;
         if (n == kMarkerLength && IsMarkerAt(pos)) {
+            const bool wasAfterText = afterText;
+            afterText = false;
             StackEntry* e = EntryAt(pos);
             last = e;
             if (e == nullptr) {
@@ -245,6 +277,8 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
             int breaks = 0;
             int dropped = HasTableContent(e) ? -1 : DroppedEnd(pos, strip && !revision, breaks);
             if (dropped >= 0) {
+                // A dropped element that leaves nothing in its place joins the text around it.
+                afterText = wasAfterText && (stripLines || breaks == 0);
                 if (!stripLines) {
                     for (int i = 0; i < breaks; ++i) out += breakText + (lineBreaks ? "\r\n" : "");
                 }
@@ -275,14 +309,15 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
             continue;
         }
         std::string piece(token);
-        const bool endsWithBreak = piece.back() == kLineBreak;
-        if (!endsWithBreak && view != nullptr && piece.back() == kTab) {
-            const int tabs = TabsSetting();
-            if (piece.size() - 1 + static_cast<std::size_t>(tabs) <= kTokenMax) {
-                piece.pop_back();
-                piece.append(static_cast<std::size_t>(tabs), ' ');
-            }
+        // With a view, tab marks are written as blanks, and the line is measured in them.
+        if (view != nullptr) {
+            const std::size_t tabs = static_cast<std::size_t>(std::max(0, TabsSetting()));
+            n += static_cast<int>(TakeTabRun(View().substr(static_cast<std::size_t>(pos + n)), piece, tabs));
         }
+        const bool endsWithBreak = piece.back() == kLineBreak;
+        const bool joinsText = afterText && IsBlankOrTab(piece.front());
+        afterText = !endsWithBreak;
+        const std::string measured = piece;
         piece = xml ? EscapeXmlText(piece, 722, blSpaces && last != nullptr && InsideTableNotReference(last))
                     : EscapeSgmlText(piece);
         pos += n;
@@ -303,11 +338,11 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
             }
             continue;
         }
-        if (lineBreaks && linePos > lineWidth) {
+        if (lineBreaks && linePos > lineWidth && !joinsText) {
             out += "\r\n";
             linePos = lineStart;
         }
-        if (lineBreaks && view != nullptr) linePos += view->MeasureText(token, last);
+        if (lineBreaks && view != nullptr) linePos += view->MeasureText(measured, last);
         out += piece;
     }
     if (!include) out += trailer_;

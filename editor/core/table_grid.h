@@ -117,6 +117,8 @@ public:
     virtual void GridCheckReference(const std::string& reference) { (void)reference; }
     // The in-cell editor's open tags changed: the view shows them at its next idle time.
     virtual void GridOpenTagsChanged() {}
+    // The load options the cells' tag formats are read with (GetTableDrawFlags).
+    virtual std::uint32_t GridTableDrawFlags() const { return 0; }
     // Bracket Replacement of a cell's run: the dialog over the items (the run's rectangle
     // in the view's client area for its place), its result; the settings saved; Undo Last
     // through the view's Edit Undo, giving the first position the undone group changed
@@ -297,6 +299,12 @@ public:
     // The view options in the cells: revision marks shown (1) or hidden with deleted text
     // (0), -1 unchanged; units 1 English, 2 Metric, 3 both, 0 unchanged.
     virtual void SetCellTagVisibility(int revisions, int units) { (void)revisions, (void)units; }
+    // The elements the table stands in, outermost first (tag texts without brackets): each
+    // cell starts inside them. The first empties what was given before.
+    virtual int SetDrawFormat(std::string_view tagText, bool reset) {
+        (void)tagText, (void)reset;
+        return 0;
+    }
     // Undoes (or redoes) a table record of kinds 9 to 15 without recording it again.
     virtual void ReplayTableRecord(int kind, bool undo, int column, int row, int column2, int row2,
                                    const TableRecordData* data) {

@@ -46,6 +46,7 @@ tables::QMCUGMultiFontType& QMCugGrid::CellType() {
         win::LOGFONTA font = base != nullptr ? base->font : tagformat::FindLoadedFont("Courier New");
         if (base == nullptr) font.lfHeight = 16;
         cellType_ = std::make_unique<tables::QMCUGMultiFontType>(&grid_, font, colours_, &formats, kPercentage, kind);
+        for (std::size_t i = 0; i < tagPath_.size(); ++i) cellType_->PushTagFormat(tagPath_[i], nullptr, i == 0);
     }
     cellType_->SetShowTags(showTags_);
     cellType_->SetColoursOn(colours_);

@@ -29,6 +29,11 @@ void SetGridWindowMaker(GridWindowMaker maker) { WindowMaker() = std::move(maker
 const GridWindowMaker& CurrentGridWindowMaker() { return WindowMaker(); }
 
 void QMCugGrid::SetLayout(GridView* view, int firstLine, int lastLine, int elementStart, int elementEnd) {
+    // Formats read before the grid had its view are read again with the view's flags.
+    if (view != view_ && formats_ != nullptr) {
+        cellType_.reset();
+        formats_.reset();
+    }
     view_ = view;
     firstLine_ = firstLine;
     lastLine_ = lastLine;

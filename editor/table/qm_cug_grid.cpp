@@ -258,7 +258,8 @@ std::string QMCugGrid::TagFile() const {
 const tagformat::TagFormatTable& QMCugGrid::TagFormats() {
     if (formats_ == nullptr) {
         formats_ = std::make_unique<tagformat::TagFormatTable>();
-        tagformat::LoadTagFormats({}, CQMEditorApp::ResolveFile(TagFile()), 0, kFontScale * zoom_, *formats_);
+        const std::uint32_t flags = view_ != nullptr ? view_->GridTableDrawFlags() : 0;
+        tagformat::LoadTagFormats({}, CQMEditorApp::ResolveFile(TagFile()), flags, kFontScale * zoom_, *formats_);
         ApplyTagVisibility();
     }
     return *formats_;
@@ -286,10 +287,22 @@ void QMCugGrid::UseScreenFormats() {
     screenZoom_ = 0;
 }
 
+int QMCugGrid::SetDrawFormat(std::string_view tagText, bool reset) {
+    if (reset) tagPath_.clear();
+    if (tagText.empty()) return 0;
+    tagPath_.emplace_back(tagText);
+    return cellType_ != nullptr ? cellType_->PushTagFormat(tagText, nullptr, reset) : 1;
+}
+
 void QMCugGrid::SetCellTagVisibility(int revisions, int units) {
     if (revisions >= 0) revisionsShown_ = revisions;
     if (units > 0) units_ = units;
-    if (formats_ != nullptr) ApplyTagVisibility();
+    // The formats are read again with the view's drawing flags as they are now, and the
+    // cell type that draws from them made again.
+    if (formats_ != nullptr) {
+        cellType_.reset();
+        formats_.reset();
+    }
     if (window_ != nullptr) window_->Invalidate();
 }
 

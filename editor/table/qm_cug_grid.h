@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/core/table_grid.h"
 #include "editor/table/cell_text.h"
@@ -222,6 +223,7 @@ public:
     void OnColSwapped(int from, int to);
     void SetFormatScale(double zoom) override;
     void SetCellTagVisibility(int revisions, int units) override;
+    int SetDrawFormat(std::string_view tagText, bool reset) override;
     void ReplayTableRecord(int kind, bool undo, int column, int row, int column2, int row2,
                            const TableRecordData* data) override;
     // The tip of the link under the last mouse point; for the menu the reference's
@@ -319,6 +321,8 @@ private:
     int units_ = 3;
     void ApplyTagVisibility();
     std::string cellTags_;
+    // The elements the table stands in, outermost first: a cell type made anew starts there.
+    std::vector<std::string> tagPath_;
 
     void FitToWindow();
     // Each cell of a range (negative ends: the whole table) given its text to change: a

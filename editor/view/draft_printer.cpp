@@ -205,7 +205,11 @@ void DraftPrinter::TableEdges(StackEntry& table, int& left, int& right) const {
 
 // The table's next page through its grid; current y goes below it when the table ends here.
 DraftPrinter::TableEnd DraftPrinter::PrintTable(QMCug& grid, StackEntry& table) {
-    if (tablePage_ == 0) tablePage_ = 1;
+    // The cells start inside the elements the table stands in, as on the screen.
+    if (tablePage_ == 0) {
+        tablePage_ = 1;
+        view_->PassTagPathToGrid(grid, table);
+    }
     TablePrintArea area;
     TableEdges(table, area.left, area.right);
     // A little room between the text above and the table's top border.

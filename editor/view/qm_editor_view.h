@@ -319,6 +319,11 @@ public:
     bool HasGrid(const QMCug* grid) const;
     void BroadcastToGrids(bool on) override;
     void RescaleTableFormats();
+    // The load options of the cells' tag formats: notes always hidden, the units not shown
+    // and, with Revisions off, deleted text hidden.
+    std::uint32_t GetTableDrawFlags() const;
+    // The elements the table stands in, from the outermost down, given to its grid.
+    void PassTagPathToGrid(QMCug& grid, const StackEntry& table) const;
     void ScrollToGridRow(QMCug& grid, int column, int row);
     void ForwardKeyToGrid(QMCug& grid);
     // Records in the grid of a table its lines and offsets as layout reaches them.
@@ -374,6 +379,7 @@ public:
     int GridBrowseHyperlink(const std::string& address) override;
     void GridCheckReference(const std::string& reference) override;
     void GridOpenTagsChanged() override { idleUpdate_ = true; }
+    std::uint32_t GridTableDrawFlags() const override { return GetTableDrawFlags(); }
     int GridRunBracketDialog(BracketScanState& state, std::vector<std::string> items, const win::RECT& hit) override;
     void GridSaveBracketSettings(BracketScanState& state) override { SaveBracketSettings(state); }
     int GridUndoLast() override;

@@ -9,6 +9,7 @@
 #include "editor/view/qm_editor_view.h"
 #include "editor/view/table_properties.h"
 #include "platform/gdi/device_context.h"
+#include "tagformat/tag_format.h"
 
 namespace editor::view {
 
@@ -87,6 +88,7 @@ void CQMEditorView::PlaceTableGrid(StackEntry* table, const LineEntry& line, int
     const int gridTop = top + height + 1 - (tableLine - 1) * height;
     win::POINT corners[2] = {{x, gridTop}, {x + width, gridTop + (grid->ReservedLineCount() - 1) * height - 1}};
     win::LPtoDP(dc_, corners, 2);
+    PassTagPathToGrid(*grid, *begin);
     grid->SetShowTags(options_.tags != 0, options_.colors != 0);
     grid->PlaceWindow(win::RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y});
 }
@@ -111,6 +113,25 @@ bool CQMEditorView::HasGrid(const QMCug* grid) const {
 void CQMEditorView::BroadcastToGrids(bool on) {
     for (QMCug* grid : shownGrids_) {
         if (doc_->OwnsGrid(grid)) grid->SetPainting(on);
+    }
+}
+
+std::uint32_t CQMEditorView::GetTableDrawFlags() const {
+    std::uint32_t flags = tagformat::kHideNotes;
+    if (options_.units == 1) flags |= tagformat::kEnglishOnly;
+    if (options_.units == 2) flags |= tagformat::kMetricOnly;
+    if (options_.revisions == 0) flags |= tagformat::kHideRevisions;
+    return flags;
+}
+
+void CQMEditorView::PassTagPathToGrid(QMCug& grid, const StackEntry& table) const {
+    std::vector<const StackEntry*> path;
+    for (const StackEntry* e = table.parent; e != nullptr; e = e->parent) path.push_back(e);
+    bool first = true;
+    for (auto e = path.rbegin(); e != path.rend(); ++e) {
+        const std::string tag = (*e)->FormatTag(false);
+        grid.SetDrawFormat(std::string_view(tag).substr(1, tag.size() - 2), first);
+        first = false;
     }
 }
 

@@ -20,9 +20,9 @@
 #include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/main_frame.h"
+#include "editor/shell/qt/tests/editor_window.h"
 #include "editor/shell/qt/tests/menu_hand.h"
 #include "editor/shell/tests/missing_libraries.h"
-#include "editor/shell/tests/settings_folder.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "platform/clipboard.h"
 #include "platform/paths.h"
@@ -36,7 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using editor_shell_test::kIniFolder;
 using editor_sweep::ChooseFromBar;
 
 constexpr const char* kReachedSection = "C:\\QMSGML\\Jobs\\REACH\\pulldata\\09900.sec";
@@ -44,16 +43,12 @@ constexpr const char* kReachedSection = "C:\\QMSGML\\Jobs\\REACH\\pulldata\\0990
 class ReachableCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        editor_shell_test::InstallSettingsFolder(box, kIniFolder);
-        testkit::Sandbox::WriteHost(box.HostOf(std::string(kIniFolder) + "\\QUILLSGML.INI"),
-                                    "[QMEditor]\r\nPreload Reference File=0\r\nCHECKFORNEWORXL=0\r\n");
+        editor_shell_test::PrepareEditorStart(box);
         fs::create_directories(box.HostOf(kReachedSection).parent_path());
         testkit::Sandbox::WriteHost(box.HostOf(kReachedSection),
                                     testkit::Sandbox::ReadHost(testkit::SourcePath("data/Masters/DEMO/09900.sec")));
         previousClipboard = win::SetClipboardStore(clipboard);
         previousMenus = ui::SetMenuHandler(&ui::QtPopupMenu);
-        for (std::size_t i = 0; i < editor_shell_test::MissingLibraries(win::ProgramHostFolder()).size(); ++i)
-            box.Ui().AnswerMessage(win::IDOK, "Unable to load Quillmark file");
         app = std::make_unique<editor::shell::CQMEditorApp>();
         frame = std::make_unique<editor::shell::CMainFrame>(*app);
         ASSERT_TRUE(app->InitInstance(*frame, std::string(kReachedSection) + " /nu"));
@@ -69,13 +64,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == widget; }, 3000));
     }
     void TearDown() override {
-        if (frame != nullptr) {
-            for (editor::CQMEditorDoc* open : app->Documents()) app->CloseDocument(open);
-            frame->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            frame.reset();
-            app.reset();
-        }
+        editor_shell_test::CloseEditor(app, frame);
         ui::SetMenuHandler(previousMenus);
         win::SetClipboardStore(previousClipboard);
         EXPECT_TRUE(box.Ui().Done());

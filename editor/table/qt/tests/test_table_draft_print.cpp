@@ -7,21 +7,29 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "editor/table/tests/view_grid_fixture.h"
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+#include "editor/shell/qt/tests/editor_window.h"
+#include "editor/shell/qt/tests/menu_hand.h"
+#include "editor/table/qt/tests/grid_widget_fixture.h"
+#include "platform/paths.h"
 #include "platform/printers.h"
 #include "platform/ui_dialogs.h"
 #include "testkit/golden.h"
 #include "testkit/program_runner.h"
+#include "testkit/sandbox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using editor_table_test::EditorViewGrids;
 
 // A table of three columns over two pages: a header row, a joined cell, a cell with a line
 // break, and fifty rows of rooms.
@@ -41,17 +49,44 @@ std::string RoomsTable() {
            "</TDA></WBK>\r\n" + std::string(static_cast<std::size_t>(2 * count + 1), '\x05') + "</TAB>\x14\r\n";
 }
 
-class TableDraftPrint : public EditorViewGrids {
+constexpr const char* kSectionHead = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">";
+constexpr const char* kJobFolder = "C:\\QMSGML\\Jobs\\PAINT\\pulldata";
+
+// The section opened in the editor's main window; File > Print Draft chosen from its menu
+// bar on the PDF printer.
+class TableDraftPrint : public ::testing::Test {
 protected:
-    // Print Draft of the whole file on the PDF printer; the PDF's host path.
+    void SetUp() override {
+        editor_shell_test::PrepareEditorStart(box);
+        fs::create_directories(box.HostOf(kJobFolder));
+    }
+    void TearDown() override {
+        editor_shell_test::CloseEditor(app, frame);
+        EXPECT_TRUE(box.Ui().Done());
+    }
+    // Opens the section's bytes as the file `name` of a job in the editor's window.
+    void Open(const std::string& name, const std::string& bytes) {
+        section = std::string(kJobFolder) + "\\" + name;
+        testkit::Sandbox::WriteHost(box.HostOf(section), bytes);
+        app = std::make_unique<editor::shell::CQMEditorApp>();
+        frame = std::make_unique<editor::shell::CMainFrame>(*app);
+        ASSERT_TRUE(app->InitInstance(*frame, section + " /nu"));
+        frame->resize(900, 640);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    // File > Print Draft on the PDF printer, which writes beside the section; the PDF's host path.
     std::string Print() {
         ui::PrintSetup setup;
         setup.printer = win::kPdfPrinterName;
-        box.Ui().AnswerPrint(setup);
-        view->OnFilePrint();
-        const std::string pdf = box.HostOf("C:\\Jobs\\VIEW.pdf").string();
-        EXPECT_TRUE(fs::exists(pdf));
-        return pdf;
+        box.Ui().AnswerPrint(setup, "Print");
+        const std::string pdf = section.substr(0, section.rfind('.')) + ".pdf";
+        EXPECT_TRUE(editor_sweep::ChooseFromBar(*frame->menuBar(), {"&File", "&Print Draft..."}));
+        QCoreApplication::processEvents();
+        const std::string host = box.HostOf(pdf).string();
+        EXPECT_TRUE(fs::exists(host));
+        return host;
     }
     static std::string PageText(const std::string& pdf, int page) {
         const std::string n = std::to_string(page);
@@ -89,13 +124,15 @@ protected:
         }
         return {-1, -1};
     }
+
+    testkit::Sandbox box;
+    std::unique_ptr<editor::shell::CQMEditorApp> app;
+    std::unique_ptr<editor::shell::CMainFrame> frame;
+    std::string section;
 };
 
 TEST_F(TableDraftPrint, TheFinishesTablePrintsInColumnsWithTheBreakInItsCellKept) {
-    std::string section = testkit::Sandbox::ReadHost(testkit::SourcePath("data/Masters/DEMO/09900.sec"));
-    section.erase(0, std::string(editor_view_test::kSectionHead).size());
-    Show(section);
-    view->OnDraw();
+    Open("09900.sec", testkit::Sandbox::ReadHost(testkit::SourcePath("data/Masters/DEMO/09900.sec")));
     const std::string pdf = Print();
     const std::string text = PageText(pdf, 1) + PageText(pdf, 2);
     KeepPage(pdf, 1, "editor-draft-09900");
@@ -114,9 +151,9 @@ TEST_F(TableDraftPrint, TheFinishesTablePrintsInColumnsWithTheBreakInItsCellKept
 }
 
 TEST_F(TableDraftPrint, ATableOverTwoPagesRepeatsItsHeaderRowAndKeepsItsJoinsAndBorders) {
-    Show("<SEC><SCN>SECTION 09910</SCN>\x14\r\n<TXT>Room finishes:</TXT>\x14\r\n" + RoomsTable() +
-         "<TXT>Touch up after the other trades.</TXT>\x14\r\n<&END>\x14</SEC>\r\n");
-    view->OnDraw();
+    Open("09910.sec", std::string(kSectionHead) +
+                          "<SEC><SCN>SECTION 09910</SCN>\x14\r\n<TXT>Room finishes:</TXT>\x14\r\n" + RoomsTable() +
+                          "<TXT>Touch up after the other trades.</TXT>\x14\r\n<&END>\x14</SEC>\r\n");
     const std::string pdf = Print();
     ASSERT_GE(Pages(pdf), 2);
     const std::string first = PageText(pdf, 1);
@@ -166,6 +203,37 @@ TEST_F(TableDraftPrint, ATableOverTwoPagesRepeatsItsHeaderRowAndKeepsItsJoinsAnd
     }
     EXPECT_GT(ruled, 20) << "a border under each row";
     fs::remove(pgm.string() + ".pgm");
+}
+
+// A table of two rows with the second row's cells given, between two lines of the section.
+std::string SmallSection(const std::string& railings, const std::string& coating, const std::string& before,
+                         const std::string& after) {
+    const auto cell = [](const std::string& text) { return "<CEL><DTA TYPE=\"STRING\">" + text + "</DTA></CEL>"; };
+    const std::string table = "<TAB>\r\n<WBK><TDA COLUMNCOUNT=\"2\" ROWCOUNT=\"2\"><ROW>" + cell("Surface") +
+                              cell("Coating") + "</ROW><ROW>" + cell(railings) + cell(coating) +
+                              "</ROW></TDA></WBK>\r\n" + std::string(5, '\x05') + "</TAB>\x14\r\n";
+    return std::string(kSectionHead) + "<SEC><SCN>SECTION 09920</SCN>\x14\r\n<TXT>Plain words.</TXT>\x14\r\n" + before +
+           table + after + "<&END>\x14</SEC>\r\n";
+}
+
+// A table standing in highlighted text: its cells start inside the highlight, on paper as in
+// the grid; nothing else of the page is bold.
+TEST_F(TableDraftPrint, ATableInHighlightedTextPrintsItsCellsInTheHighlight) {
+    Open("09920.sec", SmallSection("Railings", "Zinc primer and enamel", "<HL3>", "</HL3>\x14\r\n"));
+    const std::string pdf = Print();
+    KeepPage(pdf, 1, "editor-draft-highlighted-table");
+    const std::string text = PageText(pdf, 1);
+    EXPECT_TRUE(HasRow(text, "Railings {2,}Zinc primer and enamel")) << text;
+    const std::string fonts = testkit::RunProgram("/usr/bin/pdffonts", {pdf}).out;
+    EXPECT_NE(std::string::npos, fonts.find("Bold")) << fonts;
+}
+
+// A note in a cell is hidden on paper as the grid hides it; the text around it prints.
+TEST_F(TableDraftPrint, ANoteInACellIsHidden) {
+    Open("09920.sec", SmallSection("Railings", "Zinc primer<NTE>ask the owner</NTE> and enamel", "", ""));
+    const std::string text = PageText(Print(), 1);
+    EXPECT_TRUE(HasRow(text, "Railings {2,}Zinc primer and enamel")) << text;
+    EXPECT_EQ(std::string::npos, text.find("ask the owner")) << text;
 }
 
 }  // namespace
