@@ -702,6 +702,7 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kEditUndo, &view::CQMEditorView::CanUndo},
         {kEditRedo, &view::CQMEditorView::CanRedo},
         {kViewNumericParagraphs, &view::CQMEditorView::OnUpdateNumericParagraphs},
+        {kFileSave, &view::CQMEditorView::OnUpdateSave},
     };
     for (const auto& [command, rule] : kRules)
         actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());
