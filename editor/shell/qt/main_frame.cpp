@@ -628,7 +628,6 @@ void CMainFrame::RunEditCommand(int command) {
 void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
     for (int command : {kEditGoToPage,
-                        kInsertFile,
                         kToolsSpellCheck,
                         kFormatMargins,
                         kFormatFont,
@@ -692,6 +691,7 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kEditNext, &view::CQMEditorView::OnUpdateEditNext},
         {kInsertTags, &view::CQMEditorView::OnUpdateInsertTag},
         {kInsertPageBreak, &view::CQMEditorView::OnUpdateInsertFile},
+        {kInsertFile, &view::CQMEditorView::OnUpdateInsertFile},
         {kToolsToggleIndentation, &view::CQMEditorView::OnUpdateToggleIndentation},
         {kToolsToggleLeftMargin, &view::CQMEditorView::OnUpdateToggleLeftMargin},
         {kEditCut, &view::CQMEditorView::CanCutOrDelete},

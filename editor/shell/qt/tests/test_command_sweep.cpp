@@ -123,6 +123,13 @@ const std::map<std::string, std::string> kNothingIsRight = {
     {"caret in text|key Shift+Del", "Shift+Delete deletes an element only with the caret on its begin tag"},
     {"a selection|key Shift+Del", "Shift+Delete deletes an element only with the caret on its begin tag"},
     {"a selection|key F5", "Insert Table is disabled over a selection"},
+    {"a cell being edited|key Ctrl+X", "Cut needs a selection in the cell"},
+    {"a cell being edited|key Ctrl+C", "Copy needs a selection in the cell"},
+    {"a cell being edited|key Ctrl+E", "Copy Without Tags needs a selection in the cell"},
+    {"a cell being edited|key Ctrl+D", "Delete needs a selection in the cell"},
+    {"a cell being edited|key Ctrl+Return", "Page Break is disabled while a cell is being edited"},
+    {"a cell being edited|key Shift+Del", "Shift+Delete in a cell works on the cell's selection, which is empty"},
+    {"a grid's highlight|key Ctrl+N", "Toggle Indentation is disabled: the table at the caret has no INDENT attribute"},
 };
 
 // How the editor stood at one moment, as far as a person could tell.
@@ -256,7 +263,10 @@ protected:
             case Place::Selection:
                 return view.PlaceAtText("select:covers the painting");
             case Place::Cell:
-                return editor_sweep::ClickIntoCell(*widget, kBeforeTable, 1, 2);
+                // Home: the caret at the start of the cell's text, so Delete has a character.
+                if (!editor_sweep::ClickIntoCell(*widget, kBeforeTable, 1, 2)) return false;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+                return true;
             case Place::Highlight:
                 return view.PlaceAtText("caret:" + std::string(kBeforeTable)) &&
                        editor_sweep::FindIntoGrid(*widget, kHighlighted);
