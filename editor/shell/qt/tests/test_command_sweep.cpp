@@ -568,12 +568,14 @@ std::string PathText(const std::vector<std::string>& path) {
 TEST_P(EditorCommandSweep, EveryReachableCommandDoesSomethingOrIsListed) {
     const Place place = GetParam();
 
-    // The menu bar's menus, as they stand at this place.
+    // The menu bar's menus, each as it stands at this place: a menu chosen from before may
+    // have moved the caret or ended a cell's edit.
     Prepare(place);
     std::vector<Entry> entries;
     std::vector<std::string> titles;
     for (QAction* top : frame->menuBar()->actions()) titles.push_back(top->text().toStdString());
     for (const std::string& title : titles) {
+        Prepare(place);
         QMenu* menu = OpenBarMenu(title);
         ASSERT_NE(nullptr, menu) << title;
         ListMenu(*menu, {title}, entries);
