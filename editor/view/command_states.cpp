@@ -23,7 +23,7 @@ bool CQMEditorView::OnUpdateInsertTag() const {
 }
 
 bool CQMEditorView::OnUpdateInsertFile() const {
-    return doc_ != nullptr && !selectionShown_ && CellEditor() == nullptr &&
+    return doc_ != nullptr && !selectionShown_ && EditGrid() == nullptr &&
            !(options_.revisions != 0 && doc_->IsInDeletedText(caretOffset_));
 }
 

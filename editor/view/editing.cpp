@@ -320,8 +320,12 @@ void CQMEditorView::OnEditKey(int key, bool ctrl) {
 
 int CQMEditorView::OnEditDelete() {
     if (doc_ == nullptr || doc_->IsReadOnly()) return 0;
-    if (QMCug* grid = EditGrid(); grid != nullptr && grid->DeleteSelection()) {
+    if (QMCug* grid = EditGrid()) {
+        // A highlight deleted goes from the view with its text; an open edit keeps the grid.
+        const bool highlighted = !grid->Editing();
+        if (!grid->DeleteSelection()) return 0;
         selectionShown_ = false;
+        if (highlighted) ClearTableHighlight();
         return 1;
     }
     if (!selectionShown_) return 0;

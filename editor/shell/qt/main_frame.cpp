@@ -646,7 +646,6 @@ void CMainFrame::RunEditCommand(int command) {
 void CMainFrame::ShowViewCommands() {
     view::EditorViewWidget* widget = ActiveView();
     for (int command : {kEditGoToPage,
-                        kInsertFile,
                         kToolsSpellCheck,
                         kFormatMargins,
                         kFormatFont,
@@ -710,6 +709,7 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kEditNext, &view::CQMEditorView::OnUpdateEditNext},
         {kInsertTags, &view::CQMEditorView::OnUpdateInsertTag},
         {kInsertPageBreak, &view::CQMEditorView::OnUpdateInsertFile},
+        {kInsertFile, &view::CQMEditorView::OnUpdateInsertFile},
         {kToolsToggleIndentation, &view::CQMEditorView::OnUpdateToggleIndentation},
         {kToolsToggleLeftMargin, &view::CQMEditorView::OnUpdateToggleLeftMargin},
         {kEditCut, &view::CQMEditorView::CanCutOrDelete},
@@ -720,6 +720,7 @@ void CMainFrame::ShowToolCommands(view::EditorViewWidget* widget) {
         {kEditUndo, &view::CQMEditorView::CanUndo},
         {kEditRedo, &view::CQMEditorView::CanRedo},
         {kViewNumericParagraphs, &view::CQMEditorView::OnUpdateNumericParagraphs},
+        {kFileSave, &view::CQMEditorView::OnUpdateSave},
     };
     for (const auto& [command, rule] : kRules)
         actions_.at(command)->setEnabled(widget != nullptr && (widget->View().*rule)());

@@ -397,9 +397,11 @@ bool QMCugWidget::eventFilter(QObject* watched, QEvent* event) {
             return MoveEditVertically(key->key() == Qt::Key_Up);
         }
         return EditKey(*key);
-    } else if (event->type() == QEvent::FocusOut && !closing_ && grid_.Editing()) {
+    } else if (event->type() == QEvent::FocusOut && !closing_ && grid_.Editing() &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         // Leaving the editor ends the edit as the grid's loss of focus does; a shift-click
-        // on the grid keeps the cell as the anchor of a block.
+        // on the grid keeps the cell as the anchor of a block. A menu opening leaves the
+        // focus where it is, so the menu's command works on the edit.
         const bool shift = (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
         grid_.OnKillFocus(shift, QApplication::focusWidget() == this);
         grid_.FinishEdit(true);

@@ -77,6 +77,19 @@ TEST_F(EditorViewCellEditing, ASearchHitInACellIsCopiedAndDeleted) {
     EXPECT_FALSE(grid->HighlightShown());
 }
 
+// Page Break and Insert File wait while a grid holds the highlight or a cell is edited.
+TEST_F(EditorViewCellEditing, PageBreakAndInsertFileAreGreyedOnAHighlightAndInACell) {
+    ShowCells("Two glosses", "b", "c", "d");
+    EXPECT_TRUE(view->OnUpdateInsertFile());
+    ASSERT_EQ(1, view->FindString("glosses", false, true, true, false, false, false, true));
+    ASSERT_NE(nullptr, view->HighlightedGrid());
+    EXPECT_FALSE(view->OnUpdateInsertFile()) << "on the highlight";
+    view->ClearTableHighlight();
+    EXPECT_TRUE(view->OnUpdateInsertFile());
+    EditFirstCell(0, 3);
+    EXPECT_FALSE(view->OnUpdateInsertFile()) << "in the cell";
+}
+
 TEST_F(EditorViewCellEditing, TheRevisionCommandsWorkOnTheCellsSelection) {
     ShowCells("a<ADD>new</ADD><DEL>old</DEL>z", "b<ADD>x</ADD>", "c", "d");
     EditFirstCell(0, 30);

@@ -1,6 +1,7 @@
 // Every command a person can reach in the editor, chosen as a person chooses it, with what
 // it did written down. The editor runs offscreen on a job's copy of a demonstration
-// section. For each place of the caret (in text, over a selection) the sweep opens every menu and
+// section. For each place of the caret (in text, over a selection, in a table cell being
+// edited, on a grid's highlight left by Find) the sweep opens every menu and
 // submenu of the menu bar by clicking it, so the program sets its items' states, and
 // chooses each enabled, visible item with the mouse; it clicks every enabled button of
 // both toolbars, every item of the view's pop-up menu and of the tags bar's customise
@@ -13,13 +14,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -42,6 +46,7 @@
 #include "editor/shell/qt/main_frame.h"
 #include "editor/shell/qt/tests/menu_hand.h"
 #include "editor/shell/qt/tests/sweep_recorder.h"
+#include "editor/shell/qt/tests/table_hand.h"
 #include "editor/shell/tests/settings_folder.h"
 #include "editor/table/qm_cug_grid.h"
 #include "editor/view/qt/editor_view_widget.h"
@@ -69,8 +74,11 @@ using editor_shell_test::kIniFolder;
 constexpr const char* kMasterSection = "C:\\QMSGML\\Masters\\DEMO\\09900.sec";
 constexpr const char* kJobSection = "C:\\QMSGML\\Jobs\\SWEEP\\pulldata\\09900.sec";
 constexpr const char* kClipboardText = "Clipboard words.";
+// The words before the section's table, and the words of one of its cells Find goes to.
+constexpr const char* kBeforeTable = "Apply these systems";
+constexpr const char* kHighlighted = "semi-gloss";
 
-enum class Place { Text, Selection };
+enum class Place { Text, Selection, Cell, Highlight };
 
 const char* PlaceName(Place place) {
     switch (place) {
@@ -78,6 +86,10 @@ const char* PlaceName(Place place) {
             return "caret in text";
         case Place::Selection:
             return "a selection";
+        case Place::Cell:
+            return "a cell being edited";
+        case Place::Highlight:
+            return "a grid's highlight";
     }
     return "";
 }
@@ -98,12 +110,12 @@ const std::map<std::string, std::string> kNothingIsRight = {
     {"*|menu &Tools > &Check Reference... (cmd34830)", "Check Reference does nothing while reference checking is off"},
     {"*|customise menu Add or Remove Button &Separators > Use Separator Before Part",
      "the first button of the tags bar never has a separator before it"},
-    {"*|menu &File > &Save (cmd57603)", "the document is unchanged: it saves to the very bytes it was read from"},
-    {"*|mainToolbar cmd57603", "the document is unchanged: it saves to the very bytes it was read from"},
-    {"*|key Ctrl+S", "the document is unchanged: it saves to the very bytes it was read from"},
+    {"*|key Ctrl+S", "Save is disabled while the document is unchanged"},
     {"*|key Ctrl+Z", "there is nothing to undo"},
     {"*|key Ctrl+Y", "there is nothing to redo"},
-    {"*|key F3", "Next is disabled until something was found"},
+    {"caret in text|key F3", "Next is disabled until something was found"},
+    {"a selection|key F3", "Next is disabled until something was found"},
+    {"a cell being edited|key F3", "Next is disabled until something was found"},
     {"caret in text|key Ctrl+X", "Cut needs a selection"},
     {"caret in text|key Ctrl+C", "Copy needs a selection"},
     {"caret in text|key Ctrl+E", "Copy Without Tags needs a selection"},
@@ -111,6 +123,15 @@ const std::map<std::string, std::string> kNothingIsRight = {
     {"caret in text|key Shift+Del", "Shift+Delete deletes an element only with the caret on its begin tag"},
     {"a selection|key Shift+Del", "Shift+Delete deletes an element only with the caret on its begin tag"},
     {"a selection|key F5", "Insert Table is disabled over a selection"},
+    {"a cell being edited|key Ctrl+X", "Cut needs a selection in the cell"},
+    {"a cell being edited|key Ctrl+C", "Copy needs a selection in the cell"},
+    {"a cell being edited|key Ctrl+E", "Copy Without Tags needs a selection in the cell"},
+    {"a cell being edited|key Ctrl+D", "Delete needs a selection in the cell"},
+    {"a cell being edited|key Ctrl+Return", "Page Break is disabled while a cell is being edited"},
+    {"a cell being edited|key F5", "Insert Table is disabled while a grid is current"},
+    {"a cell being edited|key Alt+K", "Change Case needs a selection in the cell"},
+    {"a cell being edited|key Shift+Del", "Shift+Delete in a cell works on the cell's selection, which is empty"},
+    {"a grid's highlight|key Ctrl+N", "Toggle Indentation is disabled: the table at the caret has no INDENT attribute"},
 };
 
 // How the editor stood at one moment, as far as a person could tell.
@@ -243,6 +264,14 @@ protected:
                 return view.PlaceAtText("caret:covers the painting");
             case Place::Selection:
                 return view.PlaceAtText("select:covers the painting");
+            case Place::Cell:
+                // Home: the caret at the start of the cell's text, so Delete has a character.
+                if (!editor_sweep::ClickIntoCell(*widget, kBeforeTable, 1, 2)) return false;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+                return true;
+            case Place::Highlight:
+                return view.PlaceAtText("caret:" + std::string(kBeforeTable)) &&
+                       editor_sweep::FindIntoGrid(*widget, kHighlighted);
         }
         return false;
     }
@@ -251,7 +280,7 @@ protected:
         Observed o;
         for (CQMEditorDoc* doc : app->Documents()) {
             o.document += doc->GetPathName() + (doc->IsModified() ? " modified\n" : "\n");
-            o.document += std::string(doc->View()) + "\n" + editor::table::GridSnapshot(*doc);
+            o.document += std::string(doc->View()) + "\n" + editor::table::GridSnapshot(*doc) + GridShapes(*doc);
         }
         if (editor::view::EditorViewWidget* widget = ViewWidget()) {
             const editor::view::CQMEditorView& v = widget->View();
@@ -261,6 +290,13 @@ protected:
                      std::to_string(v.CaretOffset()) + " selection " + std::to_string(v.SelectionShown()) + ":" +
                      std::to_string(v.SelectionStart()) + "-" + std::to_string(v.SelectionEnd()) + " top " +
                      std::to_string(v.TopLine()) + " insert " + std::to_string(v.InsertMode());
+        }
+        // A cell being edited holds its text in its editor until the edit is stored.
+        for (QPlainTextEdit* cell : frame->findChildren<QPlainTextEdit*>()) {
+            if (!cell->isVisible()) continue;
+            const QTextCursor at = cell->textCursor();
+            o.view += " cell \"" + cell->toPlainText().toStdString() + "\" " + std::to_string(at.anchor()) + "-" +
+                      std::to_string(at.position());
         }
         o.view += " tags bar " + std::to_string(frame->TagsBar()->isVisible());
         for (int value : frame->TagsBar()->Layout().values) o.view += std::to_string(value);
@@ -282,6 +318,35 @@ protected:
                        std::to_string(fs::last_write_time(opened).time_since_epoch().count());
         o.files = Files();
         return o;
+    }
+    // What the grids' cells look like beyond their texts: the sizes, the heading, the
+    // joins, the alignments and the colours.
+    static std::string GridShapes(const CQMEditorDoc& doc) {
+        std::string out;
+        for (const editor::StackEntry* e = doc.Head(); e != nullptr; e = e->next) {
+            const auto* grid =
+                e->IsTable() && e->IsBegin() ? dynamic_cast<const editor::table::QMCugGrid*>(doc.GridOf(e)) : nullptr;
+            if (grid == nullptr) continue;
+            const tables::TableGrid& g = grid->Grid();
+            out += "heading " + std::to_string(g.GetTH_Height()) + " widths";
+            for (int col = 0; col < g.GetNumberCols(); ++col) out += " " + std::to_string(g.GetColWidth(col));
+            out += " heights";
+            for (int row = 0; row < g.GetNumberRows(); ++row) out += " " + std::to_string(g.GetRowHeight(row));
+            for (int row = 0; row < g.GetNumberRows(); ++row) {
+                for (int col = 0; col < g.GetNumberCols(); ++col) {
+                    tables::GridCell cell;
+                    int startCol = col;
+                    int startRow = row;
+                    g.GetCell(col, row, cell);
+                    g.GetJoinStartCell(col, row, startCol, startRow);
+                    out += " " + std::to_string(startCol) + "," + std::to_string(startRow) + ":" +
+                           std::to_string(cell.alignment) + ":" + std::to_string(cell.backColour) + ":" +
+                           std::to_string(cell.properties);
+                }
+            }
+            out += "\n";
+        }
+        return out;
     }
     static std::string OptionsText(int tags, int notes, int revisions, int units, int marks, int colors) {
         return "tags " + std::to_string(tags) + " notes " + std::to_string(notes) + " revisions " +
@@ -412,8 +477,16 @@ protected:
         return nullptr;
     }
 
-    // The pop-up menu at the caret.
+    // The pop-up menu at the caret: the view's, or in a cell being edited its editor's,
+    // which the window system asks for after the right click.
     void RightClick() {
+        if (auto* cell = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) {
+            const QPoint at = cell->cursorRect().center();
+            QTest::mouseClick(cell->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, cell->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(cell->viewport(), &menu);
+            return;
+        }
         editor::view::EditorViewWidget* widget = ViewWidget();
         QTest::mouseClick(widget, Qt::RightButton, {}, widget->CaretRect().center());
     }
@@ -473,6 +546,7 @@ protected:
     }
 
     testkit::Sandbox box;
+    const editor_sweep::GridWindows gridWindows;
     ScopedEnv env;
     fs::path opened;
     std::shared_ptr<editor_sweep::SweepRecorder> recorder = std::make_shared<editor_sweep::SweepRecorder>();
@@ -496,12 +570,14 @@ std::string PathText(const std::vector<std::string>& path) {
 TEST_P(EditorCommandSweep, EveryReachableCommandDoesSomethingOrIsListed) {
     const Place place = GetParam();
 
-    // The menu bar's menus, as they stand at this place.
+    // The menu bar's menus, each as it stands at this place: a menu chosen from before may
+    // have moved the caret or ended a cell's edit.
     Prepare(place);
     std::vector<Entry> entries;
     std::vector<std::string> titles;
     for (QAction* top : frame->menuBar()->actions()) titles.push_back(top->text().toStdString());
     for (const std::string& title : titles) {
+        Prepare(place);
         QMenu* menu = OpenBarMenu(title);
         ASSERT_NE(nullptr, menu) << title;
         ListMenu(*menu, {title}, entries);
@@ -610,13 +686,18 @@ TEST_P(EditorCommandSweep, EveryReachableCommandDoesSomethingOrIsListed) {
     WriteRecord(place);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, EditorCommandSweep, ::testing::Values(Place::Text, Place::Selection),
+INSTANTIATE_TEST_SUITE_P(Places, EditorCommandSweep,
+                         ::testing::Values(Place::Text, Place::Selection, Place::Cell, Place::Highlight),
                          [](const ::testing::TestParamInfo<Place>& info) {
                              switch (info.param) {
                                  case Place::Text:
                                      return std::string("CaretInText");
                                  case Place::Selection:
                                      return std::string("Selection");
+                                 case Place::Cell:
+                                     return std::string("CellBeingEdited");
+                                 case Place::Highlight:
+                                     return std::string("GridHighlight");
                              }
                              return std::string();
                          });

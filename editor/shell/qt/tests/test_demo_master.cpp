@@ -84,7 +84,7 @@ protected:
     }
 
     // Opens the bytes as the section in a window of the size, validates them when asked,
-    // and saves; the saved bytes.
+    // and saves them under their name; the saved bytes.
     std::string OpenAndSave(const fs::path& source, const std::string& original, QSize size, bool validate) {
         return OpenAndSave(source, original, size, validate, testkit::IsXmlForm(original));
     }
@@ -100,9 +100,16 @@ protected:
             box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
             frame->Action(kToolsValidate)->trigger();
         }
-        frame->Action(kFileSave)->trigger();
+        // Save is greyed while nothing was changed: Save As over the same name writes it.
+        EXPECT_FALSE(frame->Action(kFileSave)->isEnabled());
+        const fs::path host = box.HostOf(path);
+        fs::last_write_time(host, fs::file_time_type{});
+        box.Ui().AnswerSaveFile(path, "Save As");
+        box.Ui().AnswerMessage(win::IDYES, "already exists.");
+        frame->Action(kFileSaveAs)->trigger();
+        EXPECT_NE(fs::file_time_type{}, fs::last_write_time(host)) << "written again";
         Close();
-        return testkit::Sandbox::ReadHost(box.HostOf(path));
+        return testkit::Sandbox::ReadHost(host);
     }
 
     // The window as the writer sees it, in the build's screenshots folder; the view's picture.

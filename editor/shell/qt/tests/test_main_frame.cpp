@@ -38,6 +38,7 @@
 #include "editor/shell/qt/main_frame.h"
 #include "editor/shell/qt/new_type_dialog.h"
 #include "editor/shell/qt/options_sheet.h"
+#include "editor/shell/qt/tests/table_hand.h"
 #include "editor/shell/tests/missing_libraries.h"
 #include "editor/shell/tests/settings_folder.h"
 #include "editor/table/qm_cug_grid.h"
@@ -268,11 +269,7 @@ TEST_F(EditorShellMainFrame, AFailedCloseIsReportedAndTheDocumentStaysOpen) {
 // the edit goes on after it with its selection.
 TEST_F(EditorShellMainFrame, TablePropertiesKeepsTheOpenCellEditAndItsSelection) {
     NoPreload();
-    // The tables' grids in windows of their own, as the program makes them.
-    struct GridWindows {
-        GridWindows() { editor::table::InstallGridWindowMaker(); }
-        ~GridWindows() { editor::table::SetGridWindowMaker(nullptr); }
-    } windows;
+    const editor_sweep::GridWindows windows;
     testkit::Sandbox::WriteHost(
         box.HostOf(kFile),
         "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>Paint:</TXT>\x14\r\n<TAB>\r\n"
@@ -523,7 +520,11 @@ TEST_F(EditorShellMainFrame, SavingWithErrorsOpensTheLogWhenAskedTo) {
     Start(std::string(kFile) + " /aa");
     editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
     ASSERT_NE(nullptr, doc);
-    doc->PutChar(doc->View().find("in"), 'x', true);
+    auto* view = frame->MdiArea()->subWindowList().front()->findChild<editor::view::EditorViewWidget*>("view");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(view->View().PlaceAtText("caret:in place"));
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("x"));
     box.Ui().AnswerMessage(win::IDYES, "Validation errors found.");
     frame->Action(kFileSave)->trigger();
     EXPECT_FALSE(doc->IsModified());
@@ -674,6 +675,13 @@ TEST_F(EditorShellMainFrame, FileNewAsksTheKindAndSavesTheUntitledDocumentThroug
     frame->Action(57600)->trigger();
     ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
     EXPECT_EQ(QStringLiteral("00001"), frame->MdiArea()->subWindowList().front()->windowTitle());
+    // Save is there once something was typed.
+    auto* view = frame->MdiArea()->subWindowList().front()->findChild<editor::view::EditorViewWidget*>("view");
+    ASSERT_NE(nullptr, view);
+    EXPECT_FALSE(frame->Action(57603)->isEnabled());
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("a"));
+    EXPECT_TRUE(frame->Action(57603)->isEnabled());
     const std::string path = "C:\\Jobs\\HOSPITAL\\new.sec";
     box.Ui().AnswerSaveFile(path, "Save As");
     box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");

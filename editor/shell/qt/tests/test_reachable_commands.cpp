@@ -22,7 +22,10 @@
 #include "editor/shell/qt/main_frame.h"
 #include "editor/shell/qt/tests/editor_window.h"
 #include "editor/shell/qt/tests/menu_hand.h"
+#include "editor/shell/qt/tests/table_hand.h"
 #include "editor/shell/tests/missing_libraries.h"
+#include "editor/shell/tests/settings_folder.h"
+#include "editor/table/qm_cug_grid.h"
 #include "editor/view/qt/editor_view_widget.h"
 #include "platform/clipboard.h"
 #include "platform/paths.h"
@@ -117,6 +120,7 @@ protected:
     }
 
     testkit::Sandbox box;
+    const editor_sweep::GridWindows gridWindows;
     std::shared_ptr<win::MemoryClipboard> clipboard = std::make_shared<win::MemoryClipboard>();
     std::shared_ptr<win::ClipboardStore> previousClipboard;
     ui::MenuHandler previousMenus;
@@ -124,6 +128,7 @@ protected:
     std::unique_ptr<editor::shell::CMainFrame> frame;
     editor::view::EditorViewWidget* widget = nullptr;
     editor::CQMEditorDoc* doc = nullptr;
+    editor::QMCug* grid = nullptr;
 };
 
 // The selection runs from a reference's title over its end tag and the next identifier's
@@ -160,6 +165,58 @@ TEST_F(ReachableCommands, CopyWithoutTagsAndDeleteFromTheEditMenuThePopUpAndThei
     EXPECT_FALSE(frame->Action(34101)->isEnabled());
     EXPECT_FALSE(frame->Action(34102)->isEnabled());
     edit->close();
+}
+
+// Find leaves "semi-gloss" in a cell of the section's table as the grid's highlight; the
+// Edit commands then work on it, through the Edit menu and their keys.
+TEST_F(ReachableCommands, CutCopyAndDeleteWorkOnAGridsHighlightFromTheMenusAndTheirKeys) {
+    constexpr const char* kCell = "Two coats of semi-gloss enamel";
+    constexpr const char* kCut = "Two coats of  enamel";
+    const auto highlight = [this] {
+        ASSERT_TRUE(View().PlaceAtText("caret:Apply these systems"));
+        ASSERT_TRUE(editor_sweep::FindIntoGrid(*widget, "semi-gloss"));
+    };
+    highlight();
+    grid = View().HighlightedGrid();
+    ASSERT_EQ(kCell, grid->CellText(2, 2));
+    QMenu* edit = editor_sweep::OpenBarMenu(*frame->menuBar(), "&Edit");
+    ASSERT_NE(nullptr, edit);
+    for (int command : {57635, 57634, 34102, 34101})
+        EXPECT_TRUE(frame->Action(command)->isEnabled()) << command << " on the highlight";
+    editor_sweep::CloseMenus();
+
+    ASSERT_TRUE(ChooseFromBar(*frame->menuBar(), {"&Edit", "&Copy"}));
+    EXPECT_EQ("semi-gloss", Clipboard());
+    EXPECT_EQ(kCell, grid->CellText(2, 2)) << "a copy leaves the cell as it was";
+    clipboard->Write({});
+    Press("Ctrl+E");
+    EXPECT_EQ("semi-gloss", Clipboard());
+    clipboard->Write({});
+    Press("Ctrl+C");
+    EXPECT_EQ("semi-gloss", Clipboard());
+
+    clipboard->Write({});
+    ASSERT_TRUE(ChooseFromBar(*frame->menuBar(), {"&Edit", "Cu&t"}));
+    EXPECT_EQ("semi-gloss", Clipboard());
+    EXPECT_EQ(kCut, grid->CellText(2, 2));
+    EXPECT_EQ(nullptr, View().HighlightedGrid()) << "the cut text's highlight goes with it";
+    EXPECT_TRUE(doc->IsModified());
+    Press("Ctrl+Z");
+    EXPECT_EQ(kCell, grid->CellText(2, 2));
+
+    for (const char* keys : {"Ctrl+X", "Ctrl+D", "Del"}) {
+        SCOPED_TRACE(keys);
+        highlight();
+        Press(keys);
+        EXPECT_EQ(kCut, grid->CellText(2, 2));
+        Press("Ctrl+Z");
+        EXPECT_EQ(kCell, grid->CellText(2, 2));
+    }
+    highlight();
+    ASSERT_TRUE(ChooseFromBar(*frame->menuBar(), {"&Edit", "&Delete"}));
+    EXPECT_EQ(kCut, grid->CellText(2, 2));
+    // The text outside the table is as it was throughout.
+    EXPECT_NE(std::string::npos, Text().find("covers the painting"));
 }
 
 TEST_F(ReachableCommands, UnitsColorsMarksAndNumberingFromTheViewMenuAndTheirKeys) {

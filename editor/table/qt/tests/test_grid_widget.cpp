@@ -79,6 +79,22 @@ TEST_F(EditorGridWidget, AClickOpensTheCellAndTabStoresItAndGoesOn) {
     ASSERT_TRUE(shot.save(QString::fromStdString((folder / "editor_table_edited.png").string()), "PNG"));
 }
 
+// A menu opening over an open cell leaves the edit open, so the frame's menus work on it.
+TEST_F(EditorGridWidget, AMenuOpeningKeepsTheCellsEditOpen) {
+    widget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget.get()));
+    ClickCell(0, 0, 1);
+    QPlainTextEdit* editor = Window(0).Editor();
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }, 2000));
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(editor->mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(QTest::qWaitFor([&menu] { return QApplication::activePopupWidget() == &menu; }, 2000));
+    EXPECT_TRUE(Grid(0).Editing()) << "while the menu shows";
+    EXPECT_EQ(editor, QApplication::focusWidget());
+    menu.close();
+}
+
 // Insert Table is offered in the text only: not while a grid is current, with its cell
 // open or not; a click back in the text offers it again.
 TEST_F(EditorGridWidget, InsertTableIsOfferedOnlyOutsideTheGrids) {
