@@ -404,12 +404,13 @@ private:
         return true;
     }
 
-    // "Shown", the form and control, its text, enabled or disabled, checked or unchecked.
+    // A widget's or an item's (a toolbar's or menu's action) enabled state.
     static bool Enabled(QObject* control) {
         return control->isWidgetType() ? static_cast<QWidget*>(control)->isEnabled()
                                        : control->property("enabled").toBool();
     }
 
+    // "Shown", the form and control, its text, enabled or disabled, checked or unchecked.
     void Show(const Step& step, QObject* control) {
         const bool enabled = Enabled(control);
         const bool checked = control->property("checked").toBool();
