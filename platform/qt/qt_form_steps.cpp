@@ -397,15 +397,22 @@ private:
                 shortcut->trigger();
                 continue;
             }
-            SendKey(control, combination.key(), combination.keyboardModifiers(), QString());
+            // A control whose input another widget takes (a web view's page) gets the key there.
+            SendKey(control->focusProxy() != nullptr ? control->focusProxy() : control, combination.key(),
+                    combination.keyboardModifiers(), QString());
         }
         return true;
     }
 
+    // A widget's or an item's (a toolbar's or menu's action) enabled state.
+    static bool Enabled(QObject* control) {
+        return control->isWidgetType() ? static_cast<QWidget*>(control)->isEnabled()
+                                       : control->property("enabled").toBool();
+    }
+
     // "Shown", the form and control, its text, enabled or disabled, checked or unchecked.
     void Show(const Step& step, QObject* control) {
-        const bool enabled = control->isWidgetType() ? static_cast<QWidget*>(control)->isEnabled()
-                                                     : control->property("enabled").toBool();
+        const bool enabled = Enabled(control);
         const bool checked = control->property("checked").toBool();
         ScriptNote("Shown\t" + name_ + "." + step.control + "\t" + Escaped(fromQt(ShownText(control))) + "\t" +
                    (enabled ? "enabled" : "disabled") + "\t" + (checked ? "checked" : "unchecked") + "\n");
@@ -426,11 +433,11 @@ private:
         return control->property("text").toString();
     }
 
+    // Waits for a control or a toolbar's or menu's item to be enabled.
     bool Wait(const Step& step, QObject* control) {
-        auto* widget = qobject_cast<QWidget*>(control);
-        if (widget == nullptr) Fail(step, "not a control");
+        if (!control->isWidgetType() && qobject_cast<QAction*>(control) == nullptr) Fail(step, "not a control");
         if (!clock_.isValid()) clock_.start();
-        if (widget->isEnabled()) {
+        if (Enabled(control)) {
             clock_.invalidate();
             return true;
         }
