@@ -8,7 +8,7 @@
 namespace submittal_register {
 
 enum class Field : std::int16_t {
-    Section = 1,     // the specification section number
+    Section = 1,     // the section number
     Activity,        // the activity number, left empty
     Transmittal,     // the transmittal number, left empty
     Unused4,         // not used
