@@ -57,20 +57,26 @@ std::size_t TakeTabRun(std::string_view after, std::string& piece, std::size_t t
     return taken;
 }
 
-}  // namespace
-
-std::string CQMEditorDoc::EscapeXmlText(std::string_view text, std::size_t capacity, bool blanks) const {
+// Each byte of `set` that still fits in the capacity replaced by its entry of the write table.
+std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity) {
     static constexpr std::string_view kWrite[] = {"&amp;", "&lt;", "&gt;", "<BRK/>", "<BRL/>"};
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        std::size_t at = escapeSet_.find(c);
-        if (at != std::string::npos && out.size() + kWrite[at].size() <= capacity) {
+        std::size_t at = set.find(c);
+        if (at != std::string_view::npos && out.size() + kWrite[at].size() <= capacity) {
             out += kWrite[at];
         } else {
             out += c;
         }
     }
+    return out;
+}
+
+}  // namespace
+
+std::string CQMEditorDoc::EscapeXmlText(std::string_view text, std::size_t capacity, bool blanks) const {
+    std::string out = EscapeWith(text, escapeSet_, capacity);
     if (blanks) std::replace(out.begin(), out.end(), ' ', '\xA0');
     return out;
 }
@@ -128,7 +134,9 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
         tag += " " + name;
         if (xml) {
             std::size_t room = tag.size() < 196 ? 196 - tag.size() : 0;
-            tag += "=\"" + EscapeXmlText(value, room, false) + "\"";
+            // Only "&", "<" and ">" are escaped inside quotes: a line-break or reserved-line
+            // byte written as its tag there would end the tag when the file is read again.
+            tag += "=\"" + EscapeWith(value, "&<>", room) + "\"";
         } else if (!value.empty()) {
             // A tailoring list holds blanks and commas: quoted, so that no reader cuts it.
             tag += e->IsTailoring() ? "=\"" + value + "\"" : "=" + value;

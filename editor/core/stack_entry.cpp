@@ -438,7 +438,8 @@ std::string StackEntry::FormatTag(bool bracketed) const {
     std::string text = bracketed ? (IsEnd() ? "[/" : "[") : (IsEnd() ? "</" : "<");
     text += tagDef != nullptr ? tagDef->Name() : "???";
     text += FormatAttributes();
-    if (!bracketed && mate == nullptr && owner != nullptr && owner->IsXmlForm()) text += "/";
+    // Only a begin tag closes itself: an end tag without its begin stays "</" name ">".
+    if (!bracketed && !IsEnd() && mate == nullptr && owner != nullptr && owner->IsXmlForm()) text += "/";
     text += bracketed ? "]" : ">";
     return text;
 }

@@ -168,6 +168,18 @@ TEST_F(EditorElementListTest, UnmatchedTagsCloseInTheXmlForm) {
     EXPECT_EQ("<TXT>", e[1]->FormatTag(false));
 }
 
+// "</TXT/>" would read back as no tag at all: an end tag keeps its one form.
+TEST_F(EditorElementListTest, UnmatchedEndTagStaysAnEndTagInTheXmlForm) {
+    auto e = Push({"<SEC>", "<PRT>", "</TXT>", "</PRT>", "</SEC>"});
+    ASSERT_TRUE(e[2]->IsEnd());
+    ASSERT_EQ(nullptr, e[2]->mate);
+    list.SetXmlForm(true);
+    EXPECT_EQ("</TXT>", e[2]->FormatTag(false));
+    EXPECT_EQ("[/TXT]", e[2]->FormatTag(true));
+    list.SetXmlForm(false);
+    EXPECT_EQ("</TXT>", e[2]->FormatTag(false));
+}
+
 TEST_F(EditorElementListTest, EndSubpartTakesTheEnclosingNumber) {
     auto e = Push({"<SEC>", "<SPT>", "<SPT>", "</SPT>", "</SPT>", "</SEC>"});
     e[1]->SetAttribute("", "1.2");
