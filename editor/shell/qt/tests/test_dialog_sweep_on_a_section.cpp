@@ -69,10 +69,14 @@ TEST_F(EditorFormSweep, EveryDialogOnASelectedPhraseTakesTypingAsTypedAndShowsIt
     const std::size_t at = doc->View().find(phrase);
     ASSERT_NE(std::string::npos, at);
     QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
-    view->View().SetCaretOffset(static_cast<int>(at));
-    for (std::size_t i = 0; i < phrase.size(); ++i) QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    // Before each dialog the phrase is selected again with the keys, as a cancelled
+    // dialog (the bracket replacement's) leaves the text unselected.
+    const auto selectPhrase = [&] {
+        view->View().SetCaretOffset(static_cast<int>(at));
+        for (std::size_t i = 0; i < phrase.size(); ++i) QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    };
 
-    EXPECT_GT(editor_test::SweepEditorDialogs("editor_on_a_section"), 0);
+    EXPECT_GT(editor_test::SweepEditorDialogs("editor_on_a_section", selectPhrase), 0);
     EXPECT_FALSE(doc->IsModified());
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ inline const std::vector<testkit::TypingRule>& DialogTypingRules() {
         {"CTable", "c4032", testkit::Takes::Digits},
         // The tab width's up-down box, 1 to 19.
         {"CFmtMarg", "c4019", testkit::Takes::Digits},
+        // The options sheet's backup interval and slowing factor, 1 to 100.
+        {"COptionsSheet", "c4020", testkit::Takes::Digits},
     };
     return rules;
 }
@@ -38,8 +41,10 @@ inline void WriteFits(std::ofstream& table, const std::vector<testkit::CaptionRo
     }
 }
 
-// Sweeps every cataloged dialog; the number of boxes typed into.
-inline int SweepEditorDialogs(const std::string& sweepName) {
+// Sweeps every cataloged dialog, `ready` putting the document as the dialogs find it before
+// each one opens (a cancelled dialog may have moved the selection); the number of boxes
+// typed into.
+inline int SweepEditorDialogs(const std::string& sweepName, const std::function<void()>& ready = {}) {
     const std::filesystem::path folder = QM_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);
     std::ofstream typing(folder / ("typing_sweep_" + sweepName + ".txt"));
@@ -51,6 +56,7 @@ inline int SweepEditorDialogs(const std::string& sweepName) {
         std::vector<testkit::TypingRow> rows;
         std::vector<testkit::CaptionRow> fits;
         std::vector<testkit::CaptionRow> opening;
+        if (ready) ready();
         const bool shown = sweep.handler->Open(entry, [&](QWidget& window) {
             fits = testkit::CaptionsOf(entry.name, window);
             opening = testkit::OpeningTextsOf(entry.name, window);
