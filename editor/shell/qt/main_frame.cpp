@@ -154,6 +154,7 @@ void CMainFrame::CatalogDocumentDialogs() {
         {"CSpell", kToolsSpellCheck},
         {"CAddTailor", kInsertAddTailoring},
         {"COptionsSheet", kToolsOptions},
+        {"COptTablePage", kTableProperties},
     };
     // A frame that has ended opens nothing.
     for (const auto& [name, command] : kDialogs)

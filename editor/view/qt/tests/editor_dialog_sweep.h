@@ -18,13 +18,16 @@
 
 namespace editor_test {
 
-// The boxes that take keys by a rule of their own: the table's sizes and the tab width take
-// digits only.
+// The boxes that take keys by a rule of their own: the table's sizes, the tab width and the
+// options' numbers take digits only.
 inline const std::vector<testkit::TypingRule>& DialogTypingRules() {
     static const std::vector<testkit::TypingRule> rules = {
         {"CTable", "c4020", testkit::Takes::Digits},
         {"CTable", "c4021", testkit::Takes::Digits},
         {"CTable", "c4032", testkit::Takes::Digits},
+        // Table Properties' header rows and width.
+        {"COptTablePage", "c4020", testkit::Takes::Digits},
+        {"COptTablePage", "c4021", testkit::Takes::Digits},
         // The tab width's up-down box, 1 to 19.
         {"CFmtMarg", "c4019", testkit::Takes::Digits},
         // The options sheet's backup interval and slowing factor, 1 to 100.
