@@ -140,11 +140,21 @@ CMainFrame::CMainFrame(CQMEditorApp& app) : app_(app) {
 
 void CMainFrame::CatalogDocumentDialogs() {
     static constexpr std::pair<const char*, int> kDialogs[] = {
-        {"CFind", kEditFind},         {"CReplace", kEditReplace},
-        {"CFindTags", kEditFindTags}, {"CBracket", kEditBracketReplacement},
-        {"CTag", kInsertTags},        {"CTailor", kViewTailoringOptions},
-        {"CFmtMarg", kFormatMargins}, {"CFmtFont", kFormatFont},
-        {"CCase", kToolsChangeCase},  {"CIndentDlg", kToolsIndentationAmount},
+        {"CFind", kEditFind},
+        {"CReplace", kEditReplace},
+        {"CFindTags", kEditFindTags},
+        {"CBracket", kEditBracketReplacement},
+        {"CTag", kInsertTags},
+        {"CTailor", kViewTailoringOptions},
+        {"CFmtMarg", kFormatMargins},
+        {"CFmtFont", kFormatFont},
+        {"CCase", kToolsChangeCase},
+        {"CIndentDlg", kToolsIndentationAmount},
+        {"CGoTo", kEditGoToPage},
+        {"CSpell", kToolsSpellCheck},
+        {"CAddTailor", kInsertAddTailoring},
+        {"COptionsSheet", kToolsOptions},
+        {"COptTablePage", kTableProperties},
     };
     // A frame that has ended opens nothing.
     for (const auto& [name, command] : kDialogs)

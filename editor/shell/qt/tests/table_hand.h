@@ -10,6 +10,9 @@ class EditorViewWidget;
 
 namespace editor_sweep {
 
+// The words just before the table of the demonstration's section 09900.
+inline constexpr const char* kBeforeTable = "Apply these systems";
+
 // While it lives, the tables' grids get windows of their own, as the program makes them.
 struct GridWindows {
     GridWindows();

@@ -74,8 +74,8 @@ using editor_shell_test::kIniFolder;
 constexpr const char* kMasterSection = "C:\\QMSGML\\Masters\\DEMO\\09900.sec";
 constexpr const char* kJobSection = "C:\\QMSGML\\Jobs\\SWEEP\\pulldata\\09900.sec";
 constexpr const char* kClipboardText = "Clipboard words.";
-// The words before the section's table, and the words of one of its cells Find goes to.
-constexpr const char* kBeforeTable = "Apply these systems";
+// The words of one of the table's cells Find goes to.
+using editor_sweep::kBeforeTable;
 constexpr const char* kHighlighted = "semi-gloss";
 
 enum class Place { Text, Selection, Cell, Highlight };

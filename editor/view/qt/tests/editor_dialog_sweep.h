@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,20 @@
 
 namespace editor_test {
 
-// The boxes that take keys by a rule of their own: the table's sizes and the tab width take
-// digits only.
+// The boxes that take keys by a rule of their own: the table's sizes, the tab width and the
+// options' numbers take digits only.
 inline const std::vector<testkit::TypingRule>& DialogTypingRules() {
     static const std::vector<testkit::TypingRule> rules = {
         {"CTable", "c4020", testkit::Takes::Digits},
         {"CTable", "c4021", testkit::Takes::Digits},
         {"CTable", "c4032", testkit::Takes::Digits},
+        // Table Properties' header rows and width.
+        {"COptTablePage", "c4020", testkit::Takes::Digits},
+        {"COptTablePage", "c4021", testkit::Takes::Digits},
         // The tab width's up-down box, 1 to 19.
         {"CFmtMarg", "c4019", testkit::Takes::Digits},
+        // The options sheet's backup interval and slowing factor, 1 to 100.
+        {"COptionsSheet", "c4020", testkit::Takes::Digits},
     };
     return rules;
 }
@@ -38,8 +44,10 @@ inline void WriteFits(std::ofstream& table, const std::vector<testkit::CaptionRo
     }
 }
 
-// Sweeps every cataloged dialog; the number of boxes typed into.
-inline int SweepEditorDialogs(const std::string& sweepName) {
+// Sweeps every cataloged dialog, `ready` putting the document as the dialogs find it before
+// each one opens (a cancelled dialog may have moved the selection); the number of boxes
+// typed into.
+inline int SweepEditorDialogs(const std::string& sweepName, const std::function<void()>& ready = {}) {
     const std::filesystem::path folder = QM_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);
     std::ofstream typing(folder / ("typing_sweep_" + sweepName + ".txt"));
@@ -51,6 +59,7 @@ inline int SweepEditorDialogs(const std::string& sweepName) {
         std::vector<testkit::TypingRow> rows;
         std::vector<testkit::CaptionRow> fits;
         std::vector<testkit::CaptionRow> opening;
+        if (ready) ready();
         const bool shown = sweep.handler->Open(entry, [&](QWidget& window) {
             fits = testkit::CaptionsOf(entry.name, window);
             opening = testkit::OpeningTextsOf(entry.name, window);
