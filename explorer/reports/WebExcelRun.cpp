@@ -8,6 +8,7 @@
 
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/DebugTrace.h"
+#include "explorer/base/Lib_Text.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/reports/ReportOutputs.h"
 #include "explorer/reports/clsWebExcel.h"
@@ -24,21 +25,6 @@ constexpr const char* kNotReady =
     "PROGRAMMER ERROR:  You must first call the IsEverythingReadyToGo() function before calling the CreateTheFiles "
     "function";
 constexpr const char* kParseProblem = "clsWebExcel: There was a problem parsing input row.  Cancel to quit program.";
-
-// The input's lines without their line ends; a last line without one counts.
-std::vector<std::string> LinesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        at = end + 1;
-    }
-    return lines;
-}
 
 // The quoted field at the start of `rest` up to its closing quotation mark (a doubled one
 // inside reads as one); the closing mark and the character after it are taken off.
@@ -176,7 +162,7 @@ bool clsWebExcel::Run(win::HWND owner) {
     std::optional<std::string> bytes = win::ReadFileBytes(def_->specs.InputFileName);
     if (!bytes) throw vb::Error(53);
     run_->lineCount = 0;
-    const std::vector<std::string> lines = LinesOf(*bytes);
+    const std::vector<std::string> lines = Lib::TextLines(*bytes);
     for (const std::string& line : lines) {
         if (run_->lineCount == 0) Initialize_Processing(owner, static_cast<std::int64_t>(bytes->size()));
         ++run_->lineCount;
