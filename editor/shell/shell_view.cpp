@@ -1,12 +1,7 @@
 #include "editor/shell/shell_view.h"
 
-#include <cstring>
-
 #include "editor/core/qm_editor_doc.h"
 #include "libs/common/format.h"
-#include "platform/gdi/device_context.h"
-#include "platform/gdi/fonts.h"
-#include "platform/gdi/gdi_objects.h"
 #include "platform/ui.h"
 
 namespace editor::shell {
@@ -34,22 +29,7 @@ ShellView::ShellView(CQMEditorDoc& doc, const FrameSwitches& switches) : doc_(do
 bool ShellView::StripEmptyWhite() const { return OptionsOf().stripEmptyWhite != 0; }
 bool ShellView::StripLines() const { return OptionsOf().stripLines != 0; }
 
-int ShellView::MeasureText(std::string_view text, const StackEntry*) {
-    win::HDC dc = win::CreateCompatibleDC(0);
-    if (dc == 0) return static_cast<int>(text.size()) * 7;
-    win::LOGFONTA font{};
-    font.lfHeight = -16;
-    font.lfWeight = 400;
-    std::strncpy(font.lfFaceName, "Times New Roman", sizeof font.lfFaceName - 1);
-    win::HFONT handle = win::CreateFontIndirect(&font);
-    win::HGDIOBJ old = win::SelectObject(dc, handle);
-    win::SIZE size{};
-    win::GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &size);
-    win::SelectObject(dc, old);
-    win::DeleteObject(handle);
-    win::DeleteDC(dc);
-    return size.cx;
-}
+int ShellView::LineWidth() const { return SavedLineMeasure::LineWidth(doc_); }
 
 std::string ShellView::DisplayText() const {
     std::string out;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/core/document.h"
+#include "editor/core/saved_line_measure.h"
 #include "editor/shell/command_line.h"
 
 namespace editor {
@@ -22,10 +23,11 @@ public:
     bool StripEmptyWhite() const override;
     bool StripLines() const override;
     int LineStart() const override { return 0; }
-    // Six and a half inches at 96 pixels an inch.
-    int LineWidth() const override { return 624; }
-    // The width in the view's text font (Times New Roman, 12 points at 96 dpi).
-    int MeasureText(std::string_view text, const StackEntry* fontEntry) override;
+    // The saved line ends follow the one scale every view measures a save at.
+    int LineWidth() const override;
+    int MeasureText(std::string_view text, const StackEntry* fontEntry) override {
+        return measure_.Measure(text, fontEntry);
+    }
 
     CQMEditorDoc& Document() const { return doc_; }
     // The text as this view shows it: tags and hidden elements left out, a line break
@@ -58,6 +60,7 @@ private:
     bool showTags_ = false;
     bool showRevisions_ = false;
     std::string lastSearch_;
+    SavedLineMeasure measure_;
 };
 
 // Makes every hidden part of the document visible: all tailoring options, and the tags

@@ -366,18 +366,10 @@ void CQMEditorView::SetSelection(int start, int end) {
 
 int CQMEditorView::LineStart() const { return 0; }
 
-int CQMEditorView::LineWidth() const { return pageWidth_ * zoom_ / kUnitsPerInch; }
+int CQMEditorView::LineWidth() const { return SavedLineMeasure::LineWidth(*doc_); }
 
 int CQMEditorView::MeasureText(std::string_view text, const StackEntry* fontEntry) {
-    win::HDC hdc = AcquireClientDC();
-    if (hdc == 0) return 0;
-    if (fontEntry != nullptr) win::SelectObject(hdc, FontFor(const_cast<StackEntry*>(fontEntry)));
-    win::SIZE size{};
-    win::GetTextExtentPoint32(hdc, text.data(), static_cast<int>(text.size()), &size);
-    win::POINT p{size.cx, 0};
-    win::LPtoDP(hdc, &p, 1);
-    ReleaseClientDC();
-    return p.x;
+    return saveMeasure_.Measure(text, fontEntry);
 }
 
 }  // namespace editor::view

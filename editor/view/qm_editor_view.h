@@ -16,6 +16,7 @@
 #include "editor/core/line_table.h"
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/reference_list.h"
+#include "editor/core/saved_line_measure.h"
 #include "editor/core/undo_manager.h"
 #include "editor/view/draft_printer.h"
 #include "editor/view/reference_strings.h"
@@ -764,6 +765,8 @@ private:
     win::HDC dc_ = 0;
     int dcCount_ = 0;
     std::map<std::string, win::HFONT> fonts_;
+    // The save's soft line ends are measured here, not at the view's zoom.
+    SavedLineMeasure saveMeasure_;
     win::COLORREF background_ = 0xFFFFFF;
     win::COLORREF textColour_ = 0;
 

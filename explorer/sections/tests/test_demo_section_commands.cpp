@@ -105,7 +105,13 @@ TEST_P(DemoSectionCommands, EachSectionKeepsAllTheCommandDoesNotName) {
         const std::string before = testkit::Sandbox::ReadHost(Demo() / (name + ".sec"));
         const fs::path written = sandbox_.HostOf(sections_test::kJobSections) / (name + ".sec");
         const std::string after = testkit::Sandbox::ReadHost(written);
-        EXPECT_EQ("", testkit::SectionDifference(before, after, row.unnamed)) << name;
+        // The editor's save writes the form its settings name, so a section it saved from the
+        // other form is compared without either form's spelling.
+        if (testkit::IsXmlForm(before) == testkit::IsXmlForm(after)) {
+            EXPECT_EQ("", testkit::SectionDifference(before, after, row.unnamed)) << name;
+        } else {
+            EXPECT_EQ("", testkit::FormDifference(row.unnamed(before), row.unnamed(after))) << name;
+        }
         if (testkit::IsXmlForm(before)) {
             EXPECT_EQ("", testkit::XmlFaults(written)) << name;
         }
@@ -142,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{"ReplaceAWordOfTheText",
                    Replace("Contractor", "Builder"),
                    [](std::string_view text) { return Replaced(std::string(text), "Contractor", "Builder"); },
+                   {"01330", "01500", "01770"}},
+        // A blank in the search or the replacement hands the files to the editor's batch run,
+        // whose save keeps every soft line end of the paragraphs it does not change.
+        CommandRow{"ReplaceWordsHoldingABlank",
+                   Replace("the Contractor", "the Builder"),
+                   [](std::string_view text) { return Replaced(std::string(text), "the Contractor", "the Builder"); },
+                   {"01330", "01500", "01770"}},
+        CommandRow{"ReplaceAWordByWordsHoldingABlank",
+                   Replace("Contractor", "Main Party"),
+                   [](std::string_view text) { return Replaced(std::string(text), "Contractor", "Main Party"); },
                    {"01330", "01500", "01770"}},
         // A hit in a deleted region stays, one in an added region is replaced plainly.
         CommandRow{"ReplaceWithRevisionMarks",

@@ -1,0 +1,62 @@
+#include "editor/core/saved_line_measure.h"
+
+#include "editor/core/entry_format.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi_objects.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kPointsPerInch = 72;
+constexpr int kPixelsPerInch = 96;
+constexpr int kPageWidth = 612;  // 8.5 inches in points
+
+}  // namespace
+
+SavedLineMeasure::SavedLineMeasure() : dc_(win::CreateCompatibleDC(0)) {
+    if (dc_ == 0) return;
+    win::SetMapMode(dc_, win::MM_ISOTROPIC);
+    win::SetWindowExtEx(dc_, kPointsPerInch, kPointsPerInch, nullptr);
+    win::SetViewportExtEx(dc_, kPixelsPerInch, kPixelsPerInch, nullptr);
+}
+
+SavedLineMeasure::~SavedLineMeasure() {
+    if (dc_ != 0) {
+        win::SelectObject(dc_, win::GetStockObject(win::SYSTEM_FONT));
+        win::DeleteDC(dc_);
+    }
+    for (const auto& [key, font] : fonts_) win::DeleteObject(font);
+}
+
+int SavedLineMeasure::LineWidth(const TSGMLStack& document) {
+    int left = 0, right = 0, justification = 0;
+    GetRootMargins(document, left, right, justification, kPointsPerInch);
+    const int margins = left + right > 0 ? left + right : 0;
+    return (kPageWidth - margins) * kPixelsPerInch / kPointsPerInch;
+}
+
+int SavedLineMeasure::Measure(std::string_view text, const StackEntry* fontEntry) {
+    if (dc_ == 0) return 0;
+    if (fontEntry != nullptr) win::SelectObject(dc_, FontFor(*fontEntry));
+    win::SIZE size{};
+    win::GetTextExtentPoint32(dc_, text.data(), static_cast<int>(text.size()), &size);
+    win::POINT p{size.cx, 0};
+    win::LPtoDP(dc_, &p, 1);
+    return p.x;
+}
+
+// Revision styles are left out: a file's line ends do not follow a display option.
+win::HFONT SavedLineMeasure::FontFor(const StackEntry& entry) {
+    const win::LOGFONTA lf = GetLogFont(const_cast<StackEntry&>(entry), false);
+    const std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    const auto found = fonts_.find(key);
+    if (found != fonts_.end()) return found->second;
+    win::HFONT font = win::CreateFontIndirect(&lf);
+    if (font == 0) return static_cast<win::HFONT>(win::GetStockObject(win::SYSTEM_FONT));
+    fonts_.emplace(key, font);
+    return font;
+}
+
+}  // namespace editor
