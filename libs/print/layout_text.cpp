@@ -96,6 +96,16 @@ bool WiderThanColumn(Layout& l, const std::string& text) {
     return Measure(l, std::string_view(text).substr(0, end + 1)).cx > l.columnRight - l.columnLeft;
 }
 
+// True when the line may end before the text. A text that goes on from the line's last
+// text without a blank, across the start or end of an element, is one word with it and
+// stays on its line, as punctuation does; shown tags are words of their own.
+bool MayBreakBefore(const Layout& l, const std::string& text) {
+    if (l.showTags || !l.newElement || text[0] == ' ') return true;
+    for (auto run = l.pending.rbegin(); run != l.pending.rend(); ++run)
+        if (!run->text.empty()) return run->text.back() == ' ';
+    return true;
+}
+
 }  // namespace
 
 void ComposeFont(Layout& l) { ReplaceComposedFont(l, tagformat::ComposeLogFont(l.scan.stack, l.composed)); }
@@ -149,7 +159,7 @@ void SetTextBox(Layout& l, bool opening, float firstLine) {
 }
 
 // Places the token text, breaking the line before it when it passes the column right
-// (punctuation stays on its line); a word wider than the whole column is broken inside,
+// where the line may break (punctuation stays on its line); a word wider than the whole column is broken inside,
 // from where the line stands. False when no font can be had.
 bool PlaceText(Layout& l, Walk walk) {
     std::string text = l.scan.token;
@@ -157,7 +167,8 @@ bool PlaceText(Layout& l, Walk walk) {
     for (;;) {
         const win::SIZE size = Measure(l, text);
         if (!WiderThanColumn(l, text)) {
-            if (l.x + size.cx > l.columnRight && !l.pending.empty() && std::strchr(".,;:?!", text[0]) == nullptr)
+            if (l.x + size.cx > l.columnRight && !l.pending.empty() && std::strchr(".,;:?!", text[0]) == nullptr &&
+                MayBreakBefore(l, text))
                 OutputLine(l, draw);
             return PlacePiece(l, text, size, walk);
         }

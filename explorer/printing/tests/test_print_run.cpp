@@ -465,7 +465,8 @@ INSTANTIATE_TEST_SUITE_P(Options, PrintRunSameWords,
                          ::testing::Values(SameWordsCase{"AllShown", true, true}, SameWordsCase{"NoNotes", false, true},
                                            SameWordsCase{"NoRevisions", true, false},
                                            SameWordsCase{"NeitherShown", false, false},
-                                           SameWordsCase{"MetricUnitsOnly", true, true, "optMet"}),
+                                           SameWordsCase{"MetricUnitsOnly", true, true, "optMet"},
+                                           SameWordsCase{"EnglishUnitsOnly", true, true, "optEng"}),
                          testkit::RowName());
 
 // A box of a page in points, as pdftotext gives a word's.
