@@ -26,8 +26,7 @@ const std::string kCrLf = "\r\n";
 struct Writer {
     const TemplateSpec& spec;
     std::string text;
-    // The XML form writes its line breaks as break tags: the raw marker is no XML character.
-    const std::string marker = spec.xml ? std::string("<BRK/>") : Startup::Globals().sLineBreak;
+    const std::string marker = Startup::LineBreakOf(Startup::Globals(), spec.xml);
 
     std::string Typed(const std::string& value) const { return spec.xml ? Lib::QMCreateXMLEntities(value) : value; }
     std::string Ast() const { return spec.xml ? "<AST/>" : "<&AST>"; }

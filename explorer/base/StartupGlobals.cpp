@@ -28,6 +28,7 @@ void BuildFileTexts(StartupGlobals& g, const std::string& schemaHost) {
     g.sQuote = "\"";
     g.sIllegalNameChars = "\\ / : * ? . " + g.sQuote + " < > |";
     g.sLineBreak = std::string(1, '\x14');
+    g.sXmlLineBreak = "<BRK/>";
     g.sSgmlSecHead = "<!DOCTYPE SEC SYSTEM " + g.sQuote + "SECTION.INI" + g.sQuote + ">";
     g.sSgmlSecTrailer = "   <&END>" + g.sLineBreak + "</SEC>";
     g.sSgmlDocHead = "<!DOCTYPE DOC SYSTEM " + g.sQuote + "DOCUMENT.INI" + g.sQuote + ">";
@@ -36,8 +37,8 @@ void BuildFileTexts(StartupGlobals& g, const std::string& schemaHost) {
         "<?xml version=" + g.sQuote + "1.0" + g.sQuote + " encoding=" + g.sQuote + "windows-1252" + g.sQuote + "?>";
     g.sXmlSecRoot = XmlRoot(g, "SEC", schemas + "quillmarkSEC.xsd");
     g.sXmlDocRoot = XmlRoot(g, "DOC", schemas + "quillmarkDOC.xsd");
-    g.sXmlSecTrailer = "   <END/>" + g.sLineBreak + "</SEC>";
-    g.sXmlDocTrailer = "   <EOD/>" + g.sLineBreak + "</DOC>";
+    g.sXmlSecTrailer = "   <END/>" + g.sXmlLineBreak + "</SEC>";
+    g.sXmlDocTrailer = "   <EOD/>" + g.sXmlLineBreak + "</DOC>";
 }
 
 std::string& AppTitle() {

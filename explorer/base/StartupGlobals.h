@@ -15,6 +15,7 @@ struct StartupGlobals {
     std::string sQuote;
     std::string sIllegalNameChars;
     std::string sLineBreak;
+    std::string sXmlLineBreak;
     std::string sSgmlSecHead;
     std::string sSgmlSecTrailer;
     std::string sSgmlDocHead;
@@ -47,9 +48,15 @@ StartupGlobals& Globals();
 // The version text: major, ".", minor, ".0.", revision, in plain decimal.
 std::string VersionText(int major, int minor, int revision);
 
-// Builds sQuote, sIllegalNameChars, sLineBreak and the heads, roots and trailers of new
+// Builds sQuote, sIllegalNameChars, sLineBreak, sXmlLineBreak and the heads, roots and trailers of new
 // section and document files, in the order of the record.
 void BuildFileTexts(StartupGlobals& globals, const std::string& schemaHost);
+
+// The line-break marker as a new file of the form writes it: the raw marker is no XML
+// character, so the XML form writes its break tag.
+inline const std::string& LineBreakOf(const StartupGlobals& globals, bool xml) {
+    return xml ? globals.sXmlLineBreak : globals.sLineBreak;
+}
 
 // VB's App.Title: the application title, "Quillmark", the title of every message box that
 // names none.

@@ -83,8 +83,8 @@ void ProjProps::checkChecks() {
 
 void ProjProps::CreateCvrIfMissing(const std::string& path) {
     if (Lib::ExistsFile(path)) return;
-    const std::string bytes =
-        Extension(path) == ".tpl" ? NewDocumentHead() + Startup::Globals().sLineBreak + "</DOC>\r\n" : std::string();
+    const std::string marker = Startup::LineBreakOf(Startup::Globals(), MainWindow::Settings().bUseXMLFormat);
+    const std::string bytes = Extension(path) == ".tpl" ? NewDocumentHead() + marker + "</DOC>\r\n" : std::string();
     if (win::ReplaceFileBytes(path, bytes)) return;
     vb::Err().SetFrom(vb::Error(75, "Path/File access error"));
     Lib::MyErr(" while attempting to create blank cover file " + path);

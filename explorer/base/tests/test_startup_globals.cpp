@@ -41,6 +41,7 @@ TEST(StartupGlobals, FileTexts) {
     EXPECT_EQ(g.sQuote, "\"");
     EXPECT_EQ(g.sIllegalNameChars, "\\ / : * ? . \" < > |");
     EXPECT_EQ(g.sLineBreak, "\x14");
+    EXPECT_EQ(g.sXmlLineBreak, "<BRK/>");
     EXPECT_EQ(g.sSgmlSecHead, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">");
     EXPECT_EQ(g.sSgmlSecTrailer, "   <&END>\x14</SEC>");
     EXPECT_EQ(g.sSgmlDocHead, "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\">");
@@ -52,8 +53,8 @@ TEST(StartupGlobals, FileTexts) {
     EXPECT_EQ(g.sXmlDocRoot,
               "<DOC xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
               "xsi:noNamespaceSchemaLocation=\"http://host.test/qmdownloads/xml/quillmarkDOC.xsd\">");
-    EXPECT_EQ(g.sXmlSecTrailer, "   <END/>\x14</SEC>");
-    EXPECT_EQ(g.sXmlDocTrailer, "   <EOD/>\x14</DOC>");
+    EXPECT_EQ(g.sXmlSecTrailer, "   <END/><BRK/></SEC>");
+    EXPECT_EQ(g.sXmlDocTrailer, "   <EOD/><BRK/></DOC>");
 }
 
 TEST(StartupGlobals, ApplicationTitle) { EXPECT_EQ(Startup::AppTitle(), "Quillmark"); }

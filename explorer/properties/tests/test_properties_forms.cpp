@@ -1,17 +1,25 @@
 // The properties dialog and the date picker offscreen: the widgets drawn from the model, a
 // new job made through its controls, and pictures of the pages.
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <filesystem>
 
+#include "explorer/base/Lib_EditorLaunch.h"
+#include "explorer/base/MainWindowSettings.h"
+#include "explorer/base/StartupGlobals.h"
 #include "explorer/common/tests/forms_fixture.h"
 #include "explorer/properties/forms/frmCalendar.h"
 #include "explorer/properties/forms/frmProjProps.h"
 #include "explorer/properties/tests/properties_fixture.h"
 #include "explorer/sections/tests/screenshot.h"
+#include "platform/paths.h"
 #include "platform/qt/qt_text.h"
+#include "testkit/program_runner.h"
+#include "testkit/section_check.h"
 
 namespace properties_test {
 namespace {
@@ -44,6 +52,38 @@ TEST_F(PropertiesForm, NewJobThroughItsControls) {
     qobject_cast<QPushButton*>(form->Widget("btnOK"))->click();
     EXPECT_TRUE(form->OK);
     EXPECT_TRUE(Exists("C:\\QM\\Jobs\\HOSP\\pulldata\\wjob.hdr"));
+}
+
+// With sections in the XML form, a new QM cover made by Edit is a document that xmllint
+// reads as well-formed: its line break is written as the XML form writes one.
+TEST_F(PropertiesForm, ANewQmCoverInTheXmlFormIsWellFormed) {
+    MakeJob("HOSP", "Clinic Wing");
+    MainWindow::Settings().bUseXMLFormat = true;
+    testkit::OwnProgramFolder program(box.Root() / "program");
+    program.Put("QMEditor", testkit::TestProgramFolder() / "editor" / "fake_editor");
+    Startup::Globals().sProgramFolder = win::WindowsPath(program.Path());
+    env_.Set("QM_FAKE_EDITOR_RECORD", (box.Root() / "editor-record.txt").string());
+    Lib::EditorContext().bPostFiles = false;
+    auto form = Loaded(1, Projects::kJob);
+    form->tabPropsWidget->setCurrentIndex(1);
+    form->show();
+    auto* qm = qobject_cast<QCheckBox*>(form->Widget("chkSGMLCover"));
+    auto* name = qobject_cast<QLineEdit*>(form->Widget("txtCover"));
+    auto* edit = qobject_cast<QPushButton*>(form->Widget("btnEdit"));
+    ASSERT_NE(nullptr, qm);
+    ASSERT_NE(nullptr, name);
+    ASSERT_NE(nullptr, edit);
+    QTest::mouseClick(qm, Qt::LeftButton, {}, QPoint(8, qm->height() / 2));
+    ASSERT_TRUE(qm->isChecked());
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, "cover");
+    ASSERT_TRUE(edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    const std::string cover = "C:\\QM\\Jobs\\HOSP\\pulldata\\cover.tpl";
+    ASSERT_TRUE(Exists(cover));
+    EXPECT_EQ("", testkit::XmlFaults(box.HostOf(cover)));
+    const std::string text = Read(cover);
+    EXPECT_EQ(Startup::Globals().sXmlDeclaration + Startup::Globals().sXmlDocRoot + "<BRK/></DOC>\r\n", text);
 }
 
 TEST_F(PropertiesForm, Screenshots) {
