@@ -184,19 +184,23 @@ void LineWalker::TextRun(const std::string& token, int length) {
     source_.clear();
 }
 
-// The width of the text run after the markers (and hidden stretches) that follow.
+// The width of the text run after the markers (and hidden stretches) that follow. The run
+// is cut into words as the element it lies in wants, the one its last marker opens or
+// closes: the text after a reference's end is cut at its blanks.
 int LineWalker::GluedWidth() {
     std::string next;
     int p = offset_;
+    StackEntry* context = element_;
     while (true) {
         int at = p;
-        const int n = doc_.GetNextToken(next, at, kMaxRun, false, element_);
+        const int n = doc_.GetNextToken(next, at, kMaxRun, false, context);
         if (n == 0 || next[0] == kTableLine) return 0;
         if (next[0] == kHiddenToken) {
             p = at;
             continue;
         }
         if (IsMarkerByte(next[0])) {
+            if (StackEntry* e = DecodeMarker(doc_.Text() + at)) context = e;
             p = at + n;
             continue;
         }

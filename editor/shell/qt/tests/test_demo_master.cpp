@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
@@ -16,9 +18,11 @@
 #include <vector>
 
 #include "editor/shell/commands.h"
+#include "editor/shell/qt/child_frame.h"
 #include "editor/shell/qt/main_frame.h"
 #include "editor/shell/tests/missing_libraries.h"
 #include "editor/shell/tests/settings_folder.h"
+#include "editor/view/qt/editor_view_widget.h"
 #include "platform/paths.h"
 #include "testkit/golden.h"
 #include "testkit/sandbox.h"
@@ -181,6 +185,46 @@ TEST_F(DemoMasterInTheEditor, TenOpenSaveCyclesInWindowsOfOtherSizesKeepEveryByt
 // The form a section is in, the other form and back, as Save to XML/SGML writes them:
 // the XML form is well-formed, both hold the same tags, text and line breaks (each in the
 // spelling of its form), and the section saved back in its own form has every byte again.
+// The text of each display line of the active view, tags and markers left out.
+std::vector<std::string> DisplayLines(CMainFrame& frame) {
+    auto* child = dynamic_cast<CChildFrame*>(frame.MdiArea()->activeSubWindow());
+    editor::view::CQMEditorView& view = child->View()->View();
+    const editor::CQMEditorDoc& doc = *view.GetDocument();
+    std::vector<std::string> lines;
+    for (int i = 0; i < view.Lines().Count(); ++i) {
+        std::string line;
+        for (int at = view.Lines().StartOffset(i); at < view.Lines()[i].endOffset;) {
+            if (doc.IsMarkerAt(at)) {
+                at += editor::kMarkerLength;
+                continue;
+            }
+            line += doc.View()[static_cast<std::size_t>(at++)];
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A reference identifier inside a paragraph, followed by a comma and more text, is laid out
+// on the line of the text around it, in either form of the section.
+TEST_F(DemoMasterInTheEditor, AReferenceIdentifierInAParagraphStaysOnItsLine) {
+    for (const fs::path& source :
+         {testkit::SourcePath("data/Masters/DEMO/04200.sec"), testkit::DemoSectionsInTheOtherForm() / "04200.sec"}) {
+        SCOPED_TRACE(source.string());
+        Open(source);
+        frame->resize(QSize(900, 640));
+        frame->show();
+        const std::vector<std::string> lines = DisplayLines(*frame);
+        const auto paragraph = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("B.   Facing Brick: ", 0) == 0;
+        });
+        ASSERT_NE(lines.end(), paragraph);
+        const std::string start = "B.   Facing Brick: to TMTB M 216, grade for ";
+        EXPECT_EQ(start, paragraph->substr(0, start.size()));
+        Close();
+    }
+}
+
 TEST_F(DemoMasterInTheEditor, EverySectionSavedInTheOtherFormAndBackKeepsEveryByte) {
     std::vector<fs::path> sections = DemoSections();
     sections.push_back(testkit::SourcePath("editor/shell/qt/tests/fixtures/10400_tables.sec"));
@@ -190,6 +234,10 @@ TEST_F(DemoMasterInTheEditor, EverySectionSavedInTheOtherFormAndBackKeepsEveryBy
         const bool xml = testkit::IsXmlForm(original);
         const std::string other = OpenAndSave(section, original, QSize(900, 640), false, !xml);
         EXPECT_EQ(!xml, testkit::IsXmlForm(other));
+        // The demonstration sections in the other form are kept for the commands checked on both.
+        if (section.parent_path().filename() == "DEMO") {
+            EXPECT_TRUE(testkit::MatchesGolden(testkit::DemoSectionsInTheOtherForm() / section.filename(), other));
+        }
         const std::string& xmlForm = xml ? original : other;
         const std::string& sgmlForm = xml ? other : original;
         const fs::path written = box.HostOf(std::string(kMaster) + "\\" + section.filename().string());
