@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "testkit/golden.h"
 #include "testkit/program_runner.h"
 
 namespace testkit {
@@ -119,6 +120,8 @@ std::string FormDifference(std::string_view sgml, std::string_view xml) {
         return "the XML form ends with \"" + Tail(xml) + "\", the SGML form with \"" + Tail(sgml) + "\"";
     return ItemsDifference(FormFreeItems(sgml), FormFreeItems(xml));
 }
+
+std::filesystem::path DemoSectionsInTheOtherForm() { return SourcePath("testkit/fixtures/demo_in_the_other_form"); }
 
 std::string WithoutBlocks(std::string_view text, std::string_view open, std::string_view close) {
     std::string out;

@@ -38,6 +38,10 @@ std::string SectionDifference(std::string_view before, std::string_view after, c
 // end alike. Else the first difference, readable.
 std::string FormDifference(std::string_view sgml, std::string_view xml);
 
+// The sixteen demonstration sections each saved by the editor in the form it is not in (its
+// Save to XML/SGML test holds them), for the commands checked on both forms.
+std::filesystem::path DemoSectionsInTheOtherForm();
+
 // Takes out every block from `open` up to and including `close` (and the breaks and line
 // ends that follow the block directly).
 std::string WithoutBlocks(std::string_view text, std::string_view open, std::string_view close);

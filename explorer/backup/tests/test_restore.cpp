@@ -224,14 +224,21 @@ TEST_P(RestoreFolders, EveryFolderOfTheJobComesBackUnderItsOwnName) {
 INSTANTIATE_TEST_SUITE_P(Formats, RestoreFolders, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Normal" : "Zip"; });
 
-// The sixteen demonstration sections in the job, backed up and restored under a new name
-// from either kind of backup: each comes back with every byte, an XML-form one
-// well-formed, each ending with its line end.
-class RestoreDemoSections : public Restore, public ::testing::WithParamInterface<bool> {};
+// The sixteen demonstration sections in the job, in their own forms or, as the editor saved
+// them, in the other, backed up and restored under a new name from either kind of backup:
+// each comes back with every byte, an XML-form one well-formed, each ending with its line end.
+struct DemoRestoreRow {
+    const char* name;
+    bool normal;     // a Normal backup, else a Zip one
+    bool otherForm;  // the sections in the form they are not in
+};
+
+class RestoreDemoSections : public Restore, public ::testing::WithParamInterface<DemoRestoreRow> {};
 
 TEST_P(RestoreDemoSections, EachSectionComesBackWithEveryByte) {
-    const bool normal = GetParam();
-    const fs::path demo = testkit::BuiltProgramFolder() / "Masters" / "DEMO";
+    const bool normal = GetParam().normal;
+    const fs::path demo = GetParam().otherForm ? testkit::DemoSectionsInTheOtherForm()
+                                               : testkit::BuiltProgramFolder() / "Masters" / "DEMO";
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(demo)) {
         if (entry.path().extension() != ".sec") continue;
@@ -255,8 +262,11 @@ TEST_P(RestoreDemoSections, EachSectionComesBackWithEveryByte) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RestoreDemoSections, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Normal" : "Zip"; });
+INSTANTIATE_TEST_SUITE_P(Formats, RestoreDemoSections,
+                         ::testing::Values(DemoRestoreRow{"Zip", false, false}, DemoRestoreRow{"Normal", true, false},
+                                           DemoRestoreRow{"ZipOfTheOtherForm", false, true},
+                                           DemoRestoreRow{"NormalOfTheOtherForm", true, true}),
+                         testkit::RowName());
 
 // A disk set cut short (no LastDisk on a removable drive) and cancelled at the prompt.
 TEST_F(Restore, ACancelledDiskPromptLeavesTheJobAsItWas) {

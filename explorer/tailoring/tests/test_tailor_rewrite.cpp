@@ -134,34 +134,39 @@ std::string WithoutOptionBlocks(std::string text, const std::vector<std::string>
 
 class TailoringTheDemoSections : public TailoringTest, public ::testing::WithParamInterface<DemoRow> {};
 
+// Each section in its own form and, as the editor saved it, in the other.
 TEST_P(TailoringTheDemoSections, DropOnlyTheBlocksOfTheDroppedOptions) {
     const DemoRow& row = GetParam();
-    std::vector<std::string> rewritten;
-    int sections = 0;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(testkit::BuiltProgramFolder() / "Masters" / "DEMO")) {
-        if (entry.path().extension() != ".sec") continue;
-        ++sections;
-        const std::string name = entry.path().stem().string();
-        const std::string before = testkit::Sandbox::ReadHost(entry.path());
-        Put(MasterSection(name), before);
-        SortCollection options;
-        MarkDropped(options, before, row.dropped);
-        if (Tailoring::ProcessSectionForTailorOptions(MasterSection(name), options) == RewriteResult::Rewritten)
-            rewritten.push_back(name);
-        const std::string after = Get(MasterSection(name));
-        EXPECT_TRUE(testkit::SameBytes(WithoutOptionBlocks(before, row.dropped), after)) << name;
-        EXPECT_EQ("", testkit::SectionDifference(
-                          before, after,
-                          [&](std::string_view text) { return WithoutOptionBlocks(std::string(text), row.dropped); }))
-            << name;
-        if (testkit::IsXmlForm(before)) {
-            EXPECT_EQ("", testkit::XmlFaults(sandbox_.HostOf(MasterSection(name)))) << name;
+    for (const fs::path& folder :
+         {testkit::BuiltProgramFolder() / "Masters" / "DEMO", testkit::DemoSectionsInTheOtherForm()}) {
+        SCOPED_TRACE(folder.string());
+        std::vector<std::string> rewritten;
+        int sections = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".sec") continue;
+            ++sections;
+            const std::string name = entry.path().stem().string();
+            const std::string before = testkit::Sandbox::ReadHost(entry.path());
+            Put(MasterSection(name), before);
+            SortCollection options;
+            MarkDropped(options, before, row.dropped);
+            if (Tailoring::ProcessSectionForTailorOptions(MasterSection(name), options) == RewriteResult::Rewritten)
+                rewritten.push_back(name);
+            const std::string after = Get(MasterSection(name));
+            EXPECT_TRUE(testkit::SameBytes(WithoutOptionBlocks(before, row.dropped), after)) << name;
+            EXPECT_EQ("", testkit::SectionDifference(before, after,
+                                                     [&](std::string_view text) {
+                                                         return WithoutOptionBlocks(std::string(text), row.dropped);
+                                                     }))
+                << name;
+            if (testkit::IsXmlForm(before)) {
+                EXPECT_EQ("", testkit::XmlFaults(sandbox_.HostOf(MasterSection(name)))) << name;
+            }
         }
+        EXPECT_EQ(16, sections);
+        std::sort(rewritten.begin(), rewritten.end());
+        EXPECT_EQ(row.changed, rewritten);
     }
-    EXPECT_EQ(16, sections);
-    std::sort(rewritten.begin(), rewritten.end());
-    EXPECT_EQ(row.changed, rewritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(
