@@ -104,6 +104,7 @@ protected:
             box.Ui().AnswerMessage(win::IDOK, "This file is valid.");
             frame->Action(kToolsValidate)->trigger();
         }
+        for (const int command : viewCommands) frame->Action(command)->trigger();
         // Save is greyed while nothing was changed: Save As over the same name writes it.
         EXPECT_FALSE(frame->Action(kFileSave)->isEnabled());
         const fs::path host = box.HostOf(path);
@@ -127,6 +128,8 @@ protected:
         return view != nullptr ? view->grab().toImage() : QImage();
     }
 
+    // The view's commands chosen after the section opens, before it is saved.
+    std::vector<int> viewCommands;
     testkit::Sandbox box;
     std::unique_ptr<CQMEditorApp> app;
     std::unique_ptr<CMainFrame> frame;
@@ -178,6 +181,20 @@ TEST_F(DemoMasterInTheEditor, TenOpenSaveCyclesInWindowsOfOtherSizesKeepEveryByt
         for (int cycle = 0; cycle < 10; ++cycle) {
             bytes = OpenAndSave(section, bytes, sizes[cycle % std::size(sizes)], false);
             ASSERT_TRUE(testkit::SameBytes(original, bytes)) << "cycle " << cycle + 1;
+        }
+    }
+}
+
+// Saved while the view shows the text larger or smaller, every section keeps its bytes: the
+// file's line ends do not follow the zoom.
+TEST_F(DemoMasterInTheEditor, SavedAtAnotherZoomEverySectionKeepsEveryByte) {
+    const std::vector<int> zooms[] = {{kViewZoomIn, kViewZoomIn, kViewZoomIn}, {kViewZoomOut, kViewZoomOut}};
+    for (const fs::path& section : DemoSections()) {
+        SCOPED_TRACE(section.filename().string());
+        const std::string original = testkit::Sandbox::ReadHost(section);
+        for (const std::vector<int>& zoom : zooms) {
+            viewCommands = zoom;
+            EXPECT_TRUE(testkit::SameBytes(original, OpenAndSave(section, original, QSize(900, 640), false)));
         }
     }
 }
