@@ -437,8 +437,13 @@ Parts Package(const std::vector<Section>& sections, const Parts& headersAndFoote
         document += SectionClosing(sections, i);
     }
     if (sections.empty()) document += SectionClosing(sections, 0);
-    Parts parts = PackageAround(headersAndFooters, styles);
-    parts.emplace(parts.begin() + kDocumentPlace, kDocumentPart, std::move(document));
+    Parts around = PackageAround(headersAndFooters, styles);
+    Parts parts;
+    parts.reserve(around.size() + 1);
+    for (std::size_t i = 0; i <= around.size(); ++i) {
+        if (i == kDocumentPlace) parts.emplace_back(kDocumentPart, std::move(document));
+        if (i < around.size()) parts.push_back(std::move(around[i]));
+    }
     return parts;
 }
 
