@@ -12,8 +12,9 @@
 // Prints "process and print s:", "process s:", "print s:", "print pages/s:" (pages of
 // publish.pdf over the print step), "raw pages/s:", "ratio to raw:", the LibreOffice lines,
 // "publish s:", "peak RSS MiB:", the system calls per section of each step run once more
-// under strace, the peaks of the four steps on half and on four times the generated
-// sections, each in a process of its own, and the goals with their figures.
+// under strace, and the goals with their figures, among them the peak of the four steps
+// (before the anchors run) and their peaks on half and on four times the generated
+// sections, each in a process of its own.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -108,19 +109,31 @@ double PeakOfSize(int sections) {
     return usage.ru_maxrss / 1024.0;
 }
 
-// The peaks on half and four times the sections, with their goals.
-void PrintPeaksOfSizes(int sections) {
-    const int fewer = sections / 2, more = sections * 4;
-    const double low = PeakOfSize(fewer), high = PeakOfSize(more);
-    if (low < 0 || high < 0) {
-        std::printf("peaks of %d and %d sections: failed\n", fewer, more);
-        return;
+// The peaks on half and four times the sections. They are run before this process grows: a
+// started program's peak counts the starting process's size at that moment.
+struct SizePeaks {
+    int fewer = 0, more = 0;  // 0: not measured
+    double low = -1, high = -1;
+
+    static SizePeaks Of(int sections) {
+        SizePeaks peaks{sections / 2, sections * 4};
+        peaks.low = PeakOfSize(peaks.fewer);
+        peaks.high = PeakOfSize(peaks.more);
+        return peaks;
     }
-    bench::PrintGoal("peak RSS MiB for " + std::to_string(fewer) + " sections", low, kPeakGoalMiB);
-    bench::PrintGoal("peak RSS MiB for " + std::to_string(more) + " sections", high, kPeakGoalMiB);
-    bench::PrintGoal("peak RSS growth from " + std::to_string(fewer) + " to " + std::to_string(more) + " sections",
-                     high / low, kPeakGrowthGoal);
-}
+
+    void PrintGoals() const {
+        if (fewer == 0) return;
+        if (low < 0 || high < 0) {
+            std::printf("peaks of %d and %d sections: failed\n", fewer, more);
+            return;
+        }
+        bench::PrintGoal("peak RSS MiB for " + std::to_string(fewer) + " sections", low, kPeakGoalMiB);
+        bench::PrintGoal("peak RSS MiB for " + std::to_string(more) + " sections", high, kPeakGoalMiB);
+        bench::PrintGoal("peak RSS growth from " + std::to_string(fewer) + " to " + std::to_string(more) + " sections",
+                         high / low, kPeakGrowthGoal);
+    }
+};
 
 // The job's sections: the master's section files and pull table, or generated ones.
 bool FillJob(const Options& options) {
@@ -229,6 +242,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: process_bench [--master DIR] [--sections N] [--keep DIR]\n");
         return 2;
     }
+    const SizePeaks sizePeaks = options.master.empty() && !options.peak ? SizePeaks::Of(options.sections) : SizePeaks{};
     bench::World world;
     ui::SetHandler(ui::MakeBatchHandler());
     if (!FillJob(options) || !MakeCurrent(options.master.empty())) {
@@ -245,8 +259,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double publish = PublishMs();
+    // The peak of the system's steps, before the anchors run in this process.
+    const double peak = PeakMiB(RUSAGE_SELF);
     if (options.peak) {
-        std::printf("peak RSS MiB for %d sections: %.1f\n", options.sections, PeakMiB(RUSAGE_SELF));
+        std::printf("peak RSS MiB for %d sections: %.1f\n", options.sections, peak);
         return publish < 0 ? 1 : 0;
     }
     const std::string printDir = Lib::QmPrintDir(Projects::CurProj(), false);
@@ -270,7 +286,6 @@ int main(int argc, char** argv) {
     bench::PrintLibreOffice(bench::LibreOfficeMs(drawn, std::string(kAnchors) + "\\office"), drawn.size(), ours);
     if (publish < 0) std::printf("publish s: failed\n");
     else std::printf("publish s: %.2f\n", publish / 1000.0);
-    const double peak = PeakMiB(RUSAGE_SELF);
     std::printf("peak RSS MiB: %.1f\n", peak);
     // Each step once more under strace: what it costs on any machine.
     const auto perSection = [&](auto step) -> std::optional<bench::SyscallCounts> {
@@ -288,7 +303,7 @@ int main(int argc, char** argv) {
     bench::PrintGoal("process s for " + std::to_string(sections) + " sections", process / 1000.0, 1.5);
     if (publish >= 0) bench::PrintGoal("publish s to print s", publish / print, 1);
     bench::PrintGoal("peak RSS MiB", peak, kPeakGoalMiB);
-    if (options.master.empty()) PrintPeaksOfSizes(options.sections);
+    sizePeaks.PrintGoals();
     if (!options.keep.empty()) {
         std::error_code ec;
         fs::copy(win::HostPath(kJob), options.keep, fs::copy_options::recursive, ec);
