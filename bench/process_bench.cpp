@@ -5,14 +5,19 @@
 // files published to one combined .docx. Against, in the same run, the raw loop drawing the
 // lines of the job's section print files on the PDF surface, and soffice converting their
 // text when it is there.
-//   process_bench [--master DIR] [--sections N] [--keep DIR]
+//   process_bench [--master DIR] [--sections N] [--keep DIR] [--peak 1]
 // --master takes the sections and pull.tbl of a master folder; without it N generated XML
-// sections (700 when not given). --keep copies the job folder to DIR at the end.
+// sections (700 when not given). --keep copies the job folder to DIR at the end. --peak 1
+// runs the four steps only and prints "peak RSS MiB for N sections:".
 // Prints "process and print s:", "process s:", "print s:", "print pages/s:" (pages of
 // publish.pdf over the print step), "raw pages/s:", "ratio to raw:", the LibreOffice lines,
 // "publish s:", "peak RSS MiB:", the system calls per section of each step run once more
-// under strace, and the goals with their figures.
+// under strace, and the goals with their figures, among them the peak of the four steps
+// (before the anchors run) and their peaks on half and on four times the generated
+// sections, each in a process of its own.
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -46,6 +51,8 @@
 #include "platform/profile.h"
 #include "platform/ui.h"
 
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,10 +63,16 @@ constexpr win::HWND kWindow = 7;
 // The anchors' files, beside the job so that a kept job holds only what the run made.
 constexpr const char* kAnchors = "C:\\ANCHORS";
 
+// The peak a job's processing may reach, whatever its size.
+constexpr double kPeakGoalMiB = 64;
+// How much more the peak on four times the sections may be than on half of them.
+constexpr double kPeakGrowthGoal = 1.25;
+
 struct Options {
     fs::path master;
     int sections = 700;
     fs::path keep;
+    bool peak = false;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
@@ -68,10 +81,59 @@ bool ReadOptions(int argc, char** argv, Options& options) {
         if (name == "--master") options.master = argv[i + 1];
         else if (name == "--sections") options.sections = std::atoi(argv[i + 1]);
         else if (name == "--keep") options.keep = argv[i + 1];
+        else if (name == "--peak") options.peak = std::atoi(argv[i + 1]) != 0;
         else return false;
     }
     return argc % 2 == 1 && options.sections > 0;
 }
+
+double PeakMiB(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// The peak of this bench's four steps on that many generated sections, run by the bench
+// itself in a process of its own; -1 when it fails.
+double PeakOfSize(int sections) {
+    const std::string count = std::to_string(sections);
+    char* argv[] = {
+        const_cast<char*>("process_bench"), const_cast<char*>("--sections"), const_cast<char*>(count.c_str()),
+        const_cast<char*>("--peak"),        const_cast<char*>("1"),          nullptr};
+    std::fflush(stdout);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss / 1024.0;
+}
+
+// The peaks on half and four times the sections. They are run before this process grows: a
+// started program's peak counts the starting process's size at that moment.
+struct SizePeaks {
+    int fewer = 0, more = 0;  // 0: not measured
+    double low = -1, high = -1;
+
+    static SizePeaks Of(int sections) {
+        SizePeaks peaks{sections / 2, sections * 4};
+        peaks.low = PeakOfSize(peaks.fewer);
+        peaks.high = PeakOfSize(peaks.more);
+        return peaks;
+    }
+
+    void PrintGoals() const {
+        if (fewer == 0) return;
+        if (low < 0 || high < 0) {
+            std::printf("peaks of %d and %d sections: failed\n", fewer, more);
+            return;
+        }
+        bench::PrintGoal("peak RSS MiB for " + std::to_string(fewer) + " sections", low, kPeakGoalMiB);
+        bench::PrintGoal("peak RSS MiB for " + std::to_string(more) + " sections", high, kPeakGoalMiB);
+        bench::PrintGoal("peak RSS growth from " + std::to_string(fewer) + " to " + std::to_string(more) + " sections",
+                         high / low, kPeakGrowthGoal);
+    }
+};
 
 // The job's sections: the master's section files and pull table, or generated ones.
 bool FillJob(const Options& options) {
@@ -180,6 +242,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: process_bench [--master DIR] [--sections N] [--keep DIR]\n");
         return 2;
     }
+    const SizePeaks sizePeaks = options.master.empty() && !options.peak ? SizePeaks::Of(options.sections) : SizePeaks{};
     bench::World world;
     ui::SetHandler(ui::MakeBatchHandler());
     if (!FillJob(options) || !MakeCurrent(options.master.empty())) {
@@ -196,6 +259,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double publish = PublishMs();
+    // The peak of the system's steps, before the anchors run in this process.
+    const double peak = PeakMiB(RUSAGE_SELF);
+    if (options.peak) {
+        std::printf("peak RSS MiB for %d sections: %.1f\n", options.sections, peak);
+        return publish < 0 ? 1 : 0;
+    }
     const std::string printDir = Lib::QmPrintDir(Projects::CurProj(), false);
     const std::vector<bench::DrawnPage> drawn = bench::RecordLines(Print::ThePFormat(), printDir, FileBases());
     const double raw = bench::RawMs(drawn, std::string(kAnchors) + "\\raw.pdf");
@@ -217,9 +286,7 @@ int main(int argc, char** argv) {
     bench::PrintLibreOffice(bench::LibreOfficeMs(drawn, std::string(kAnchors) + "\\office"), drawn.size(), ours);
     if (publish < 0) std::printf("publish s: failed\n");
     else std::printf("publish s: %.2f\n", publish / 1000.0);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak RSS MiB: %.1f\n", usage.ru_maxrss / 1024.0);
+    std::printf("peak RSS MiB: %.1f\n", peak);
     // Each step once more under strace: what it costs on any machine.
     const auto perSection = [&](auto step) -> std::optional<bench::SyscallCounts> {
         const auto counts = bench::CountSyscalls(step);
@@ -235,6 +302,8 @@ int main(int argc, char** argv) {
     }
     bench::PrintGoal("process s for " + std::to_string(sections) + " sections", process / 1000.0, 1.5);
     if (publish >= 0) bench::PrintGoal("publish s to print s", publish / print, 1);
+    bench::PrintGoal("peak RSS MiB", peak, kPeakGoalMiB);
+    sizePeaks.PrintGoals();
     if (!options.keep.empty()) {
         std::error_code ec;
         fs::copy(win::HostPath(kJob), options.keep, fs::copy_options::recursive, ec);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -501,19 +502,88 @@ std::int16_t BuildInMemory(const std::function<std::int16_t(zip_t*)>& add, std::
 
 constexpr time_t kStamp = 315532800;  // 1980-01-01, the first time a zip entry can hold
 
-// Members from memory, deflated at the level, with a fixed time stamp.
-std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string, std::string>>& members, int level) {
-    for (const auto& [name, content] : members) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        if (source == nullptr) return kWriteFailed;
-        const zip_int64_t index = zip_file_add(archive, Cp1252ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return kWriteFailed;
+// A pieced member's bytes as a libzip source: its pieces asked for in turn as the archive
+// reads, with their declared total.
+struct PiecedSource {
+    const PiecedMember& member;
+    std::string piece;
+    std::size_t next = 0;  // the index of the piece asked for next
+    std::size_t at = 0;    // what of `piece` was read
+    std::uint64_t given = 0;
+    bool ended = false;
+    zip_error_t error{};
+
+    zip_int64_t Open() {
+        piece.clear();
+        next = at = 0;
+        given = 0;
+        ended = false;
+        return 0;
+    }
+
+    zip_int64_t Close() { return 0; }
+
+    // The next bytes into `data`; 0 at the end, -1 when the pieces fail or miss their total.
+    zip_int64_t Read(void* data, zip_uint64_t length) {
+        while (at == piece.size() && !ended) {
+            piece.clear();
+            at = 0;
+            if (!member.piece(next++, piece)) return Failed();
+            given += piece.size();
+            ended = piece.empty();
+            if (given > member.size || (ended && given != member.size)) return Failed();
         }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                 static_cast<zip_uint32_t>(std::clamp(level, 1, 9)));
-        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kStamp, 0);
+        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length), piece.size() - at);
+        std::copy_n(piece.data() + at, count, static_cast<char*>(data));
+        at += count;
+        return static_cast<zip_int64_t>(count);
+    }
+
+    zip_int64_t Failed() {
+        zip_error_set(&error, ZIP_ER_READ, EIO);
+        return -1;
+    }
+
+    zip_int64_t Stat(void* data, zip_uint64_t length) {
+        zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error);
+        if (stat == nullptr) return -1;
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        stat->size = member.size;
+        stat->mtime = kStamp;
+        return sizeof(zip_stat_t);
+    }
+};
+
+// A member of the source, deflated at the level, with a fixed time stamp.
+std::int16_t AddMember(zip_t* archive, const std::string& name, zip_source_t* source, int level) {
+    if (source == nullptr) return kWriteFailed;
+    const zip_int64_t index = zip_file_add(archive, Cp1252ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        return kWriteFailed;
+    }
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                             static_cast<zip_uint32_t>(std::clamp(level, 1, 9)));
+    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kStamp, 0);
+    return kOk;
+}
+
+// Members from memory and pieced members in their places.
+std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string, std::string>>& members, int level,
+                        const std::vector<PiecedMember>& pieced) {
+    for (std::size_t i = 0; i <= members.size(); ++i) {
+        for (const PiecedMember& member : pieced)
+            if (std::min(member.place, members.size()) == i)
+                if (const std::int16_t code = AddMember(
+                        archive, member.name,
+                        StateSource(archive, std::make_unique<PiecedSource>(PiecedSource{.member = member})), level))
+                    return code;
+        if (i == members.size()) break;
+        const auto& [name, content] = members[i];
+        if (const std::int16_t code =
+                AddMember(archive, name, zip_source_buffer(archive, content.data(), content.size(), 0), level))
+            return code;
     }
     return kOk;
 }
@@ -691,10 +761,11 @@ std::int16_t ZipControl::Run(std::int16_t action) {
 }
 
 std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members, int level,
-                                       const std::vector<const DeflatedMember*>& deflated) {
+                                       const std::vector<const DeflatedMember*>& deflated,
+                                       const std::vector<PiecedMember>& pieced) {
     std::string bytes;
     const auto add = [&](zip_t* archive) {
-        const std::int16_t code = AddMembers(archive, members, level);
+        const std::int16_t code = AddMembers(archive, members, level, pieced);
         return code != kOk ? code : AddDeflated(archive, deflated);
     };
     if (BuildInMemory(add, bytes) != kOk) return std::nullopt;

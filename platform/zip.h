@@ -189,11 +189,26 @@ private:
     std::unique_ptr<Stream> stream_;
 };
 
+// A member whose bytes its maker gives piece after piece while the archive deflates them,
+// so that a large member never lies in memory whole. The bytes' total is known before, so
+// the archive is the one the same bytes given whole make.
+struct PiecedMember {
+    std::string name;
+    std::uint64_t size = 0;
+    // Its place: before PackMembers' member of this index (after them all past the last).
+    std::size_t place = 0;
+    // Appends the piece of this index (from 0, in turn; again from 0 when the archive reads
+    // the member anew) to `piece`; no bytes end the member; false when they cannot be had.
+    std::function<bool(std::size_t index, std::string& piece)> piece;
+};
+
 // An archive of the members (name, bytes) built in memory, deflated at the level (1 fastest
-// to 9 smallest), then of the finished deflated members, all with a fixed time stamp, for
-// callers that write it through AtomicWriter; nothing when it could not be built.
+// to 9 smallest), the pieced members among them in their places, then of the finished
+// deflated members, all with a fixed time stamp, for callers that write it through
+// AtomicWriter; nothing when it could not be built.
 std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members, int level = 6,
-                                       const std::vector<const DeflatedMember*>& deflated = {});
+                                       const std::vector<const DeflatedMember*>& deflated = {},
+                                       const std::vector<PiecedMember>& pieced = {});
 
 // The named member of an archive held in memory; nothing when the bytes are no archive or
 // lack the member.

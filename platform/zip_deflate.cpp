@@ -78,6 +78,11 @@ struct RawSource {
         return sizeof(zip_file_attributes_t);
     }
 
+    zip_int64_t Open() {
+        at = 0;
+        return Bytes() != nullptr ? 0 : -1;
+    }
+
     zip_int64_t Read(void* data, zip_uint64_t length) {
         const DeflatedBytes* b = Bytes();
         if (b == nullptr) return -1;
@@ -86,41 +91,15 @@ struct RawSource {
         at += count;
         return static_cast<zip_int64_t>(count);
     }
-};
 
-zip_int64_t RawSourceCommand(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-    auto* source = static_cast<RawSource*>(state);
-    switch (command) {
-        case ZIP_SOURCE_OPEN:
-            source->at = 0;
-            return source->Bytes() != nullptr ? 0 : -1;
-        case ZIP_SOURCE_READ:
-            return source->Read(data, length);
-        case ZIP_SOURCE_CLOSE:
-            if (source->bytes != nullptr && source->at == source->bytes->deflated.size() && source->taken) {
-                source->taken();
-                source->taken = nullptr;
-            }
-            return 0;
-        case ZIP_SOURCE_STAT:
-            return source->Stat(data, length);
-        case ZIP_SOURCE_GET_FILE_ATTRIBUTES:
-            return source->Attributes(data, length);
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&source->error, data, length);
-        case ZIP_SOURCE_FREE:
-            zip_error_fini(&source->error);
-            delete source;
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_GET_FILE_ATTRIBUTES, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                                  -1);
-        default:
-            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
+    zip_int64_t Close() {
+        if (bytes != nullptr && at == bytes->deflated.size() && taken) {
+            taken();
+            taken = nullptr;
+        }
+        return 0;
     }
-}
+};
 
 // The host file deflated into `into`: its bytes, time and mode; not ok when it cannot be
 // read. `piece` is the room to read it in.
@@ -247,13 +226,8 @@ bool AddDeflatedMember(zip_t* archive, const std::string& utf8Name, int level,
     state->await = std::move(await);
     state->taken = std::move(taken);
     state->level = level;
-    zip_error_init(&state->error);
-    zip_source_t* source = zip_source_function(archive, RawSourceCommand, state.get());
-    if (source == nullptr) {
-        zip_error_fini(&state->error);
-        return false;
-    }
-    state.release();  // the source owns it now, and frees it with itself
+    zip_source_t* source = StateSource(archive, std::move(state));
+    if (source == nullptr) return false;
     if (zip_file_add(archive, utf8Name.c_str(), source, ZIP_FL_ENC_UTF_8) >= 0) return true;
     zip_source_free(source);
     return false;

@@ -74,6 +74,56 @@ private:
     std::size_t roomSize_ = 0;
 };
 
+// A libzip source whose commands go to a state it owns, freed with it: Open, Read, Close,
+// Stat and, where the state has it, Attributes; the state keeps the source's `error`.
+// Nothing when libzip refuses it.
+template <class State>
+zip_source_t* StateSource(zip_t* archive, std::unique_ptr<State> state) {
+    constexpr bool kAttributes = requires(State & s, void* data, zip_uint64_t length) { s.Attributes(data, length); };
+    const zip_source_callback command = [](void* opaque, void* data, zip_uint64_t length,
+                                           zip_source_cmd_t cmd) -> zip_int64_t {
+        auto* source = static_cast<State*>(opaque);
+        switch (cmd) {
+            case ZIP_SOURCE_OPEN:
+                return source->Open();
+            case ZIP_SOURCE_READ:
+                return source->Read(data, length);
+            case ZIP_SOURCE_CLOSE:
+                return source->Close();
+            case ZIP_SOURCE_STAT:
+                return source->Stat(data, length);
+            case ZIP_SOURCE_GET_FILE_ATTRIBUTES:
+                if constexpr (kAttributes) return source->Attributes(data, length);
+                break;
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&source->error, data, length);
+            case ZIP_SOURCE_FREE:
+                zip_error_fini(&source->error);
+                delete source;
+                return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return kAttributes
+                           ? zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                            ZIP_SOURCE_STAT, ZIP_SOURCE_GET_FILE_ATTRIBUTES,
+                                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1)
+                           : zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                break;
+        }
+        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    };
+    zip_error_init(&state->error);
+    zip_source_t* source = zip_source_function(archive, command, state.get());
+    if (source == nullptr) {
+        zip_error_fini(&state->error);
+        return nullptr;
+    }
+    state.release();  // the source owns it now, and frees it with itself
+    return source;
+}
+
 // Adds a member whose deflate stream `await` gives, waiting for it when it must; `taken`
 // is told once the archive has copied the stream. False when libzip refuses the member.
 bool AddDeflatedMember(zip_t* archive, const std::string& utf8Name, int level,

@@ -389,16 +389,15 @@ std::string HeaderFooterXml(const char* kind, const std::vector<std::string>& li
     return out + "</w:" + kind + ">";
 }
 
-Parts Package(const std::vector<Section>& sections, const Parts& headersAndFooters, const std::string& styles) {
-    std::string body;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        body += sections[i].body;
-        if (i + 1 < sections.size()) body += "<w:p><w:pPr>" + SectionProperties(sections[i]) + "</w:pPr></w:p>";
-    }
-    const std::string document =
-        std::string(kXmlHead) + "<w:document" + kNamespaces + ">" + kBodyOpen + body +
-        (sections.empty() ? SectionProperties(Section{}) : SectionProperties(sections.back())) +
-        "</w:body></w:document>";
+std::string DocumentOpening() { return std::string(kXmlHead) + "<w:document" + kNamespaces + ">" + kBodyOpen; }
+
+std::string SectionClosing(const std::vector<Section>& sections, std::size_t i) {
+    if (i + 1 < sections.size()) return "<w:p><w:pPr>" + SectionProperties(sections[i]) + "</w:pPr></w:p>";
+    return (sections.empty() ? SectionProperties(Section{}) : SectionProperties(sections.back())) +
+           "</w:body></w:document>";
+}
+
+Parts PackageAround(const Parts& headersAndFooters, const std::string& styles) {
     std::string types =
         std::string(kXmlHead) +
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -419,15 +418,32 @@ Parts Package(const std::vector<Section>& sections, const Parts& headersAndFoote
                  (header ? "header" : "footer") + "+xml\"/>";
         rels += Relationship(name.substr(0, name.find('.')), header ? "header" : "footer", name);
     }
-    Parts parts = {
-        {"[Content_Types].xml", types + "</Types>"},
-        {"_rels/.rels", std::string(kXmlHead) +
-                            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-                            Relationship("rIdDocument", "officeDocument", "word/document.xml") + "</Relationships>"},
-        {"word/document.xml", document},
-        {"word/_rels/document.xml.rels", rels + "</Relationships>"},
-        {"word/styles.xml", styles}};
+    Parts parts;
+    parts.emplace_back("[Content_Types].xml", types + "</Types>");
+    parts.emplace_back("_rels/.rels",
+                       std::string(kXmlHead) +
+                           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+                           Relationship("rIdDocument", "officeDocument", kDocumentPart) + "</Relationships>");
+    parts.emplace_back("word/_rels/document.xml.rels", rels + "</Relationships>");
+    parts.emplace_back("word/styles.xml", styles);
     for (const auto& [name, content] : headersAndFooters) parts.emplace_back("word/" + name, content);
+    return parts;
+}
+
+Parts Package(const std::vector<Section>& sections, const Parts& headersAndFooters, const std::string& styles) {
+    std::string document = DocumentOpening();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        document += sections[i].body;
+        document += SectionClosing(sections, i);
+    }
+    if (sections.empty()) document += SectionClosing(sections, 0);
+    Parts around = PackageAround(headersAndFooters, styles);
+    Parts parts;
+    parts.reserve(around.size() + 1);
+    for (std::size_t i = 0; i <= around.size(); ++i) {
+        if (i == kDocumentPlace) parts.emplace_back(kDocumentPart, std::move(document));
+        if (i < around.size()) parts.push_back(std::move(around[i]));
+    }
     return parts;
 }
 

@@ -3,6 +3,7 @@
 // per printed line, styled after the tag its text stands in, with the units of the macro, the
 // paragraph numbers of a numbered section, and headers and footers from the lines of the
 // exchange file, whose {page} is a page number field.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +58,17 @@ struct Section {
 
 // The package of the sections with the header and footer parts (name, content) and styles.
 Parts Package(const std::vector<Section>& sections, const Parts& headersAndFooters, const std::string& styles);
+
+// The package's parts but its document part, which goes among them at kDocumentPlace.
+Parts PackageAround(const Parts& headersAndFooters, const std::string& styles);
+inline constexpr const char* kDocumentPart = "word/document.xml";
+inline constexpr std::size_t kDocumentPlace = 2;
+
+// The document part in pieces, for a writer that gives it piece by piece: the opening, then
+// each section's body followed by its closing (the section's properties; after the last,
+// the end of the part too; without sections the closing of 0 alone).
+std::string DocumentOpening();
+std::string SectionClosing(const std::vector<Section>& sections, std::size_t i);
 
 // The body of a document part without its final section properties, and the start page
 // those gave (0 when none); nothing when the part is not one this writer made.

@@ -173,34 +173,83 @@ private:
         return read->second;
     }
 
+    // The files joined: their sections, their header and footer parts, the first one's styles.
+    struct Joined {
+        std::vector<std::string> files;
+        std::vector<Section> sections;
+        Parts headers;
+        std::optional<std::string> styles;
+        std::uint64_t bodies = 0;  // the bytes of their bodies
+    };
+
+    // The files of the folder this writer made, read for all but their bodies.
+    static Joined Gather(const std::string& folder, const std::string& combined, bool restart, std::int16_t firstPage) {
+        Joined joined;
+        std::string body;
+        for (const std::string& file : WordFiles(folder, combined)) {
+            const std::optional<std::string> bytes = win::ReadFileBytes(folder + "\\" + file);
+            Section section;
+            if (!bytes || !BodyOf(*bytes, body, section.startPage)) continue;
+            joined.bodies += body.size();
+            const std::string n = std::to_string(joined.sections.size() + 1);
+            for (const char* kind : {"header", "footer"}) {
+                const std::optional<std::string> part =
+                    win::zip::ReadMember(*bytes, std::string("word/") + kind + "1.xml");
+                if (!part) continue;
+                joined.headers.emplace_back(kind + n + ".xml", *part);
+                (kind[0] == 'h' ? section.header : section.footer) = kind + n;
+            }
+            section.startPage = restart || joined.sections.empty() ? firstPage : 0;
+            if (!joined.styles) joined.styles = win::zip::ReadMember(*bytes, "word/styles.xml");
+            joined.files.push_back(folder + "\\" + file);
+            joined.sections.push_back(std::move(section));
+        }
+        return joined;
+    }
+
+    // The document part of the joined files, given as the archive takes it, a file's body at
+    // a time: piece 0 opens the part, piece i + 1 is file i's body and its section's closing
+    // (the closing alone when there are no files).
+    static win::zip::PiecedMember JoinedDocument(const Joined& joined) {
+        const std::string opening = DocumentOpening();
+        const std::size_t closings = std::max<std::size_t>(joined.sections.size(), 1);
+        win::zip::PiecedMember document{
+            .name = kDocumentPart, .size = opening.size() + joined.bodies, .place = kDocumentPlace};
+        for (std::size_t i = 0; i < closings; ++i) document.size += SectionClosing(joined.sections, i).size();
+        document.piece = [&joined, opening, closings](std::size_t index, std::string& piece) {
+            if (index == 0) {
+                piece = opening;
+                return true;
+            }
+            const std::size_t i = index - 1;
+            if (i >= closings) return true;
+            if (i < joined.files.size()) {
+                std::int16_t startPage = 0;
+                const std::optional<std::string> bytes = win::ReadFileBytes(joined.files[i]);
+                if (!bytes || !BodyOf(*bytes, piece, startPage)) return false;
+            }
+            piece += SectionClosing(joined.sections, i);
+            return true;
+        };
+        return document;
+    }
+
+    // The combined document never holds all the bodies at once: the files are read once for
+    // what lies around their bodies, and once more for each body as the archive deflates it.
     void Combine(bool restart, std::int16_t firstPage) {
         const std::string folder = FolderOf(path_);
         const std::vector<std::string> lines = ExchangeLines(printFolder_);
         const std::string name = lines[0].empty() ? Projects::CurProj().Name : lines[0];
         const std::string combined = name + "JF.docx";
-        std::vector<Section> sections;
-        Parts headers;
-        std::optional<std::string> styles;
-        for (const std::string& file : WordFiles(folder, combined)) {
-            const std::optional<std::string> bytes = win::ReadFileBytes(folder + "\\" + file);
-            const std::optional<std::string> document =
-                bytes ? win::zip::ReadMember(*bytes, "word/document.xml") : std::nullopt;
-            Section section;
-            if (!document || !SplitDocument(*document, section.body, section.startPage)) continue;
-            const std::string n = std::to_string(sections.size() + 1);
-            for (const char* kind : {"header", "footer"}) {
-                const std::optional<std::string> part =
-                    win::zip::ReadMember(*bytes, std::string("word/") + kind + "1.xml");
-                if (!part) continue;
-                headers.emplace_back(kind + n + ".xml", *part);
-                (kind[0] == 'h' ? section.header : section.footer) = kind + n;
-            }
-            section.startPage = restart || sections.empty() ? firstPage : 0;
-            if (!styles) styles = win::zip::ReadMember(*bytes, "word/styles.xml");
-            sections.push_back(std::move(section));
-        }
-        SaveBytes(folder + "\\" + combined,
-                  win::zip::PackMembers(Package(sections, headers, styles.value_or(StylesXml({}, "")))));
+        const Joined joined = Gather(folder, combined, restart, firstPage);
+        const Parts parts = PackageAround(joined.headers, joined.styles.value_or(StylesXml({}, "")));
+        SaveBytes(folder + "\\" + combined, win::zip::PackMembers(parts, 6, {}, {JoinedDocument(joined)}));
+    }
+
+    // The body of a document file this writer made, and the page its numbering restarts at.
+    static bool BodyOf(const std::string& bytes, std::string& body, std::int16_t& startPage) {
+        const std::optional<std::string> document = win::zip::ReadMember(bytes, kDocumentPart);
+        return document && SplitDocument(*document, body, startPage);
     }
 
     std::string path_;
@@ -219,7 +268,7 @@ public:
     void Open(const std::string& path) override {
         std::optional<std::string> bytes = win::ReadFileBytes(path);
         if (!bytes) throw vb::Error(kWordFileNotFound, "This file could not be found. (" + path + ")", kSource);
-        if (!win::zip::ReadMember(*bytes, "word/document.xml")) printFolder_ = FolderOf(path);
+        if (!win::zip::ReadMember(*bytes, kDocumentPart)) printFolder_ = FolderOf(path);
         document_ = std::make_unique<Document>(path, std::move(*bytes), printFolder_, styles_);
     }
 

@@ -30,13 +30,16 @@ std::map<std::string, std::vector<std::vector<bool>>>& Maskings() {
 
 // Walks the regions of the text: `visit` gets each character inside a region that is a
 // "<", a bracket or a masked bracket; the region tags themselves only change the depth.
-// The closing tag is compared over the opening tag's length ("</DEL" for "<DEL>").
+// The closing tag is compared over the opening tag's length ("</DEL" for "<DEL>"). Nothing
+// before the first opening tag is inside a region, so the walk starts there.
 template <class Visit>
 void WalkRegions(char* text, const char* openTag, const char* closeTag, Visit&& visit) {
     const std::size_t openLength = std::strlen(openTag);
     const std::size_t closeLength = std::min(openLength, std::strlen(closeTag));
+    char* first = std::strstr(text, openTag);
+    if (first == nullptr) return;
     int depth = 0;
-    for (char* at = std::strpbrk(text, kWalkStops); at != nullptr; at = std::strpbrk(at + 1, kWalkStops)) {
+    for (char* at = std::strpbrk(first, kWalkStops); at != nullptr; at = std::strpbrk(at + 1, kWalkStops)) {
         if (*at == openTag[0] && std::strncmp(at, openTag, openLength) == 0) {
             ++depth;
         } else if (depth > 0 && (closeLength == 0 || *at == closeTag[0]) &&

@@ -1,11 +1,13 @@
 #include "libs/prep/reports.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "libs/abi/print_format_bits.h"
@@ -304,6 +306,13 @@ void DiscardReports() {
 void VerifySectionReferences(const char* name, IndexView index) {
     SetProgressText(kProgressReport, "Section Verification");
     AppendTo("SECTVER.RPT", [&](std::FILE* stream) {
+        // A section cites a few sections many times: each is looked up in the pull table once.
+        std::unordered_map<std::string, bool> listed;
+        const auto isListed = [&](const std::string& cited) {
+            const auto [known, added] = listed.try_emplace(cited, false);
+            if (added) known->second = std::ranges::find(PullTableList(), cited) != PullTableList().end();
+            return known->second;
+        };
         WalkEntries(index, [&](char* at, const IndexEntryView& entry, const char* next) -> char* {
             char reference[81] = {};
             char* end = GetWord(at, reference, "<SRF>", "</SRF>", "</SEC>", 80, 1, 1);
@@ -311,8 +320,7 @@ void VerifySectionReferences(const char* name, IndexView index) {
             const std::string cited = Cleaned(reference, sizeof reference);
             if (cited.empty()) return end;
             Findings().sectionReferences |= 1;
-            for (const std::string& listed : PullTableList())
-                if (listed == cited) return end;
+            if (isListed(cited)) return end;
             WriteTagged(stream, "<TXT><SRF>%s</SRF><LST><ITM>%s<LST><ITM>%s</ITM></LST></ITM></LST></TXT>\x14\n", name,
                         entry.label, cited);
             Findings().sectionReferences |= 2;

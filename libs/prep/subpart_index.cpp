@@ -127,9 +127,11 @@ void BuildSubpartIndex(SectionBuffer& section, OutlineNumberState& state, Subpar
     if (section.text == nullptr) return;
     IndexWalk walk{section, state, index};
     Add(index, 0, "Before Part 1", -1);
-    for (std::size_t at = 0; section.text[at] != '\0'; ++at) {
-        const char* here = section.text + at;
-        if (*here != '<') continue;
+    std::size_t at = 0;
+    // From tag to tag; a visit may grow the text, so the walk keeps its offset.
+    for (const char* here = std::strchr(section.text, '<'); here != nullptr;
+         here = std::strchr(section.text + at + 1, '<')) {
+        at = static_cast<std::size_t>(here - section.text);
         if (At(here, "<PRT>")) {
             VisitPart(walk, at);
         } else if (At(here, "<SPT>")) {

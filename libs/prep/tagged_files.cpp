@@ -37,15 +37,16 @@ std::size_t BufferSize(long length, const int32_t* size) {
 void BreakTagsToMarkers(char* text) {
     const std::size_t tagLength = std::strlen(kBreakTag);
     char* out = text;
-    for (const char* in = text; *in != '\0';) {
-        if (*in == kBreakTag[0] && std::strncmp(in, kBreakTag, tagLength) == 0) {
-            *out++ = kBreakMarker;
-            in += tagLength;
-        } else {
-            *out++ = *in++;
-        }
+    const char* in = text;
+    // The text between tags moves down as one run.
+    for (const char* tag = std::strstr(in, kBreakTag); tag != nullptr; tag = std::strstr(in, kBreakTag)) {
+        const auto run = static_cast<std::size_t>(tag - in);
+        std::memmove(out, in, run);
+        out += run;
+        *out++ = kBreakMarker;
+        in = tag + tagLength;
     }
-    *out = '\0';
+    std::memmove(out, in, std::strlen(in) + 1);
 }
 
 // The text with the markers inside each workbook block ("<WBK>" to "</WBK>") written as

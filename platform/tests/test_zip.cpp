@@ -491,6 +491,59 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ZipDeflatedMember,
                                            ZipMemberCase{"PastWholeAtTheEnd", DeflatedMember::kWhole + 100000, 0}),
                          testkit::RowName());
 
+// A member given in pieces makes the archive its bytes given whole make, in its place among
+// the others; pieces that fail, or give other than the size declared, build no archive.
+struct ZipPiecedCase {
+    const char* name;
+    std::size_t size;
+    std::size_t piece;      // the bytes of each piece
+    std::size_t place;      // where the member goes among the two others
+    std::int64_t declared;  // what the member declares beyond its bytes
+    std::size_t failAt;     // the piece that fails; 0: none
+    bool built;
+};
+
+class ZipPiecedMember : public ::testing::TestWithParam<ZipPiecedCase> {};
+
+TEST_P(ZipPiecedMember, MakesTheArchiveItsBytesWholeMake) {
+    const ZipPiecedCase& c = GetParam();
+    std::string bytes(c.size, '\0');
+    std::uint32_t seed = 7;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i % 50 < 40 ? "<w:p><w:r><w:t>Cast in place</w:t></w:r></w:p>"[i % 46]
+                               : static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    const std::vector<std::pair<std::string, std::string>> others = {{"first.xml", "<a/>"}, {"last.xml", "<z/>"}};
+    PiecedMember member{.name = "word/document.xml",
+                        .size = static_cast<std::uint64_t>(static_cast<std::int64_t>(c.size) + c.declared),
+                        .place = c.place};
+    member.piece = [&](std::size_t index, std::string& piece) {
+        if (c.failAt != 0 && index == c.failAt) return false;
+        const std::size_t at = index * c.piece;
+        if (at < bytes.size()) piece.append(bytes, at, c.piece);
+        return true;
+    };
+    const std::optional<std::string> pieced = PackMembers(others, 6, {}, {member});
+    ASSERT_EQ(pieced.has_value(), c.built);
+    if (!c.built) return;
+    std::vector<std::pair<std::string, std::string>> whole = others;
+    whole.insert(whole.begin() + static_cast<std::ptrdiff_t>(std::min(c.place, others.size())), {member.name, bytes});
+    const std::optional<std::string> expected = PackMembers(whole);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(pieced->size(), expected->size());
+    EXPECT_TRUE(*pieced == *expected);
+    EXPECT_EQ(ReadMember(*pieced, "word/document.xml").value_or("").size(), bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ZipPiecedMember,
+                         ::testing::Values(ZipPiecedCase{"Between", 2000000, 40000, 1, 0, 0, true},
+                                           ZipPiecedCase{"First", 300000, 1000, 0, 0, 0, true},
+                                           ZipPiecedCase{"PastTheLast", 300000, 65536, 9, 0, 0, true},
+                                           ZipPiecedCase{"Empty", 0, 10, 1, 0, 0, true},
+                                           ZipPiecedCase{"OneByteShortOfItsSize", 300000, 1000, 1, 1, 0, false},
+                                           ZipPiecedCase{"OneBytePastItsSize", 300000, 1000, 1, -1, 0, false},
+                                           ZipPiecedCase{"AFailingPiece", 300000, 1000, 1, 0, 5, false}),
+                         testkit::RowName());
+
 TEST_F(Zip, PropertiesKeepTheirTypes) {
     EXPECT_EQ(unzip.Get(UnzipControl::OverwriteFlag), Value(false));
     EXPECT_EQ(unzip.Get(UnzipControl::UnZIPIndex), Value(std::int16_t{0}));

@@ -310,6 +310,9 @@ TEST_P(DocxPublisherCombine, TheWordFolderIsJoinedIntoOneDocument) {
     EXPECT_EQ(GetParam().starts, starts);
     EXPECT_NE(std::string::npos, combined.find("r:id=\"header2\""));
     EXPECT_EQ("0", Value(WrdQuill::kCombining));
+    // The whole file, members, their order and their deflated bytes, as it was written.
+    EXPECT_TRUE(testkit::MatchesGolden(Fixture(std::string(GetParam().name) + ".combined.docx"),
+                                       testkit::Sandbox::ReadHost(Host(std::string(kWord) + "\\HOSPITALJF.docx"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocxPublisherCombine,

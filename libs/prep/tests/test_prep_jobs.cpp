@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrepJobGolden,
                                            "combined_scope", "combined_both", "templates", "checks", "report_heads",
                                            "master", "xml_form", "renumbered", "alphanumeric", "master_title_brackets",
                                            "deep_brackets", "references", "addresses", "reconciled", "reconciled_xml",
-                                           "article_removed", "article_kept"),
+                                           "article_removed", "article_kept", "generated_checks", "generated_reports"),
                          [](const auto& info) { return info.param; });
 
 // Submittals in each register edition, outside and in the unified format, and in the XML form.
