@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/statvfs.h>
+
 #include "platform/modules.h"
 #include "platform/state.h"
 
@@ -17,9 +19,22 @@ namespace {
 
 void SetEnv(const char* name, const fs::path& value) { ::setenv(name, value.c_str(), 1); }
 
-fs::path MakeRoot() {
+// A memory folder of this much room holds the root: a target's files are then written,
+// synced and renamed at memory speed, where a disk's syncs would cost most of each input.
+constexpr unsigned long long kMemoryRoom = 1ULL << 30;
+
+std::string RootParent() {
+    struct statvfs memory {};
+    if (::statvfs("/dev/shm", &memory) == 0 &&
+        static_cast<unsigned long long>(memory.f_bavail) * memory.f_frsize >= kMemoryRoom) {
+        return "/dev/shm";
+    }
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/qm-fuzz-XXXXXX";
+    return tmp != nullptr && *tmp ? tmp : "/tmp";
+}
+
+fs::path MakeRoot() {
+    std::string pattern = RootParent() + "/qm-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("qm-fuzz: scratch root");
         std::abort();
