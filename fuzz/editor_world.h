@@ -1,7 +1,8 @@
 #pragma once
 // The editor as a fuzz target meets it: its INI folder on C:, the three tag definition
-// files written with their defaults and read once, and a main frame in batch mode (no
-// boxes of its own). Made on the first call, for the whole run.
+// files written with their defaults and read once, a main frame in batch mode (no boxes
+// of its own) and the folder C:\Fuzz for the target's files. Made on the first call, for
+// the whole run.
 #include <filesystem>
 
 #include "editor/core/editor_app.h"
@@ -12,7 +13,6 @@
 
 namespace qmfuzz {
 
-// The folder of the target's sections, C:\Fuzz.
 inline void EditorWorld() {
     static const bool done = [] {
         Root();

@@ -3,7 +3,7 @@
 // grid taking it over with its rows made the same height, its columns the same width and
 // its reserved lines following the rows. A refused file leaves the table as it was; a table
 // taken stays within what the file's size allows, and its block written reads back as the
-// same block. One section stays open for the run; each input starts from its first table.
+// same table. One section stays open for the run; each input starts from its first table.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -141,16 +141,26 @@ std::string Cells(const tables::TableGrid& grid) {
     return out;
 }
 
-// The grid's block written, read into a grid of its own and written again: the same bytes.
+// The grid's block written and read into a grid of its own gives the same table: its cells'
+// texts, row heights and column widths (a fresh grid's defaults may let the second writing
+// leave out heights the first gave).
+std::string Shape(const tables::TableGrid& grid) {
+    std::string out = Cells(grid);
+    for (int row = 0; row < grid.GetNumberRows(); ++row) out += " r" + std::to_string(grid.GetRowHeight(row));
+    for (int col = 0; col < grid.GetNumberCols(); ++col) out += " c" + std::to_string(grid.GetColWidth(col));
+    return out;
+}
+
 void CheckBlock(tables::TableGrid& grid) {
     tables::QMCXMLParser writer;
     writer.SetGrid(&grid);
-    const std::string first = writer.SaveTableMarkup(2);
+    const std::string block = writer.SaveTableMarkup(2);
     tables::TableGrid again;
     tables::QMCXMLParser reader;
     reader.SetGrid(&again);
-    if (reader.LoadTableMarkup(first.c_str()) != 1) qmfuzz::Finding("an imported table's block does not read", first);
-    if (reader.SaveTableMarkup(2) != first) qmfuzz::Finding("an imported table's block written again differs", first);
+    if (reader.LoadTableMarkup(block.c_str()) != 1) qmfuzz::Finding("an imported table's block does not read", block);
+    if (Shape(again) != Shape(grid))
+        qmfuzz::Finding("an imported table's block reads back otherwise", Shape(grid) + "\n----\n" + Shape(again));
 }
 
 }  // namespace
