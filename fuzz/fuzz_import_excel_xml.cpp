@@ -159,6 +159,13 @@ void CheckBlock(tables::TableGrid& grid) {
     tables::QMCXMLParser reader;
     reader.SetGrid(&again);
     if (reader.LoadTableMarkup(block.c_str()) != 1) qmfuzz::Finding("an imported table's block does not read", block);
+    // A table of rows without columns, or columns without rows, has no cells to keep: its
+    // block may read back as no table at all.
+    if (static_cast<long long>(grid.GetNumberCols()) * grid.GetNumberRows() == 0) {
+        if (static_cast<long long>(again.GetNumberCols()) * again.GetNumberRows() != 0)
+            qmfuzz::Finding("a table without cells reads back with cells", Shape(again));
+        return;
+    }
     if (Shape(again) != Shape(grid))
         qmfuzz::Finding("an imported table's block reads back otherwise", Shape(grid) + "\n----\n" + Shape(again));
 }
