@@ -141,9 +141,9 @@ std::string Cells(const tables::TableGrid& grid) {
     return out;
 }
 
-// The grid's block written and read into a grid of its own gives the same table: its cells'
-// texts, row heights and column widths (a fresh grid's defaults may let the second writing
-// leave out heights the first gave).
+// The grid's block written and read into a grid of the same default sizes gives the same
+// table: its cells' texts, row heights and column widths. (The editor reads a block into a
+// grid of its own defaults, which an imported table does not have.)
 std::string Shape(const tables::TableGrid& grid) {
     std::string out = Cells(grid);
     for (int row = 0; row < grid.GetNumberRows(); ++row) out += " r" + std::to_string(grid.GetRowHeight(row));
@@ -156,6 +156,8 @@ void CheckBlock(tables::TableGrid& grid) {
     writer.SetGrid(&grid);
     const std::string block = writer.SaveTableMarkup(2);
     tables::TableGrid again;
+    again.SetDefColWidth(grid.GetDefColWidth());
+    again.SetDefRowHeight(grid.GetDefRowHeight());
     tables::QMCXMLParser reader;
     reader.SetGrid(&again);
     if (reader.LoadTableMarkup(block.c_str()) != 1) qmfuzz::Finding("an imported table's block does not read", block);
