@@ -134,10 +134,16 @@ void Restart(World& w) {
     w.answers->lastTitle.clear();
 }
 
+// The size and the cells' texts; a cell under another's join shows none.
 std::string Cells(const tables::TableGrid& grid) {
     std::string out = std::to_string(grid.GetNumberCols()) + "x" + std::to_string(grid.GetNumberRows());
     for (int row = 0; row < grid.GetNumberRows(); ++row)
-        for (int col = 0; col < grid.GetNumberCols(); ++col) out += "|" + grid.QuickGetText(col, row);
+        for (int col = 0; col < grid.GetNumberCols(); ++col) {
+            int startCol = col, startRow = row;
+            const bool covered = grid.GetJoinStartCell(col, row, startCol, startRow) == tables::kGridSuccess &&
+                                 (startCol != col || startRow != row);
+            out += "|" + (covered ? std::string("^") : grid.QuickGetText(col, row));
+        }
     return out;
 }
 
