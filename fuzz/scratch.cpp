@@ -1,14 +1,18 @@
 #include "fuzz/scratch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "platform/modules.h"
 #include "platform/state.h"
@@ -23,6 +27,8 @@ void SetEnv(const char* name, const fs::path& value) { ::setenv(name, value.c_st
 // synced and renamed at memory speed, where a disk's syncs would cost most of each input.
 constexpr unsigned long long kMemoryRoom = 1ULL << 30;
 
+constexpr const char* kRootPrefix = "qm-fuzz-";
+
 std::string RootParent() {
     struct statvfs memory {};
     if (::statvfs("/dev/shm", &memory) == 0 &&
@@ -33,8 +39,22 @@ std::string RootParent() {
     return tmp != nullptr && *tmp ? tmp : "/tmp";
 }
 
+// Removes the roots of runs that ended without removing theirs (a crash or a finding ends
+// the process at once): each is named for its process, and that process is gone.
+void RemoveDeadRoots(const std::string& parent) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kRootPrefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + std::strlen(kRootPrefix), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+    }
+}
+
 fs::path MakeRoot() {
-    std::string pattern = RootParent() + "/qm-fuzz-XXXXXX";
+    const std::string parent = RootParent();
+    RemoveDeadRoots(parent);
+    std::string pattern = parent + "/" + kRootPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("qm-fuzz: scratch root");
         std::abort();
