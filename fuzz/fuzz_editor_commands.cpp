@@ -9,13 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "editor/core/editor_app.h"
-#include "editor/core/main_frame_values.h"
-#include "editor/core/qm_editor_doc.h"
-#include "editor/core/tag_table.h"
 #include "editor/view/bracket_dialog.h"
 #include "editor/view/qm_editor_view.h"
-#include "fuzz/scratch.h"
+#include "fuzz/editor_world.h"
 #include "platform/files.h"
 #include "platform/gdi/recording_surface.h"
 
@@ -36,17 +32,7 @@ void SetUp() {
     static bool done = false;
     if (done) return;
     done = true;
-    qmfuzz::Root();
-    std::filesystem::create_directories(qmfuzz::DriveC() / "Settings");
-    std::filesystem::create_directories(qmfuzz::DriveC() / "Fuzz");
-    editor::CQMEditorApp::SetIniFolder("C:\\Settings");
-    for (const char* file : editor::kTagFiles) {
-        editor::TSGMLArray table;
-        table.Load(file);
-    }
-    static editor::MainFrameValues frame;
-    frame.batch = true;
-    editor::SetMainFrame(&frame);
+    qmfuzz::EditorWorld();
     // The batch handler does not run forms: the chooser answers as it is made.
     SetBracketDialogMaker([](BracketScanState& state, std::vector<std::string> items, bool canUndo) {
         auto dialog = std::make_unique<CBracket>(state, std::move(items), canUndo);

@@ -4,11 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/core/editor_app.h"
-#include "editor/core/main_frame_values.h"
-#include "editor/core/qm_editor_doc.h"
-#include "editor/core/tag_table.h"
-#include "fuzz/scratch.h"
+#include "fuzz/editor_world.h"
 
 namespace {
 
@@ -22,27 +18,10 @@ bool OpenAndWrite(const std::string& path, std::string& out) {
     return true;
 }
 
-void SetUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    qmfuzz::Root();
-    std::filesystem::create_directories(qmfuzz::DriveC() / "Settings");
-    std::filesystem::create_directories(qmfuzz::DriveC() / "Fuzz");
-    editor::CQMEditorApp::SetIniFolder("C:\\Settings");
-    for (const char* file : editor::kTagFiles) {
-        editor::TSGMLArray table;
-        table.Load(file);
-    }
-    static editor::MainFrameValues frame;
-    frame.batch = true;
-    editor::SetMainFrame(&frame);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    SetUp();
+    qmfuzz::EditorWorld();
     if (size == 0) return 0;
     editor::MainFrame()->options.useXmlFormat = data[0] & 1;
     editor::MainFrame()->options.convertHex14ForXml = (data[0] >> 1) & 1;

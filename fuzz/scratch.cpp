@@ -1,12 +1,18 @@
 #include "fuzz/scratch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "platform/modules.h"
 #include "platform/state.h"
@@ -17,9 +23,38 @@ namespace {
 
 void SetEnv(const char* name, const fs::path& value) { ::setenv(name, value.c_str(), 1); }
 
-fs::path MakeRoot() {
+// A memory folder of this much room holds the root: a target's files are then written,
+// synced and renamed at memory speed, where a disk's syncs would cost most of each input.
+constexpr unsigned long long kMemoryRoom = 1ULL << 30;
+
+constexpr const char* kRootPrefix = "qm-fuzz-";
+
+std::string RootParent() {
+    struct statvfs memory {};
+    if (::statvfs("/dev/shm", &memory) == 0 &&
+        static_cast<unsigned long long>(memory.f_bavail) * memory.f_frsize >= kMemoryRoom) {
+        return "/dev/shm";
+    }
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/qm-fuzz-XXXXXX";
+    return tmp != nullptr && *tmp ? tmp : "/tmp";
+}
+
+// Removes the roots of runs that ended without removing theirs (a crash or a finding ends
+// the process at once): each is named for its process, and that process is gone.
+void RemoveDeadRoots(const std::string& parent) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kRootPrefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + std::strlen(kRootPrefix), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+    }
+}
+
+fs::path MakeRoot() {
+    const std::string parent = RootParent();
+    RemoveDeadRoots(parent);
+    std::string pattern = parent + "/" + kRootPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("qm-fuzz: scratch root");
         std::abort();

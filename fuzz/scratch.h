@@ -1,8 +1,8 @@
 #pragma once
-// The private world of a fuzz target: a scratch root made on first use holding HOME, the
-// XDG folders and TMPDIR, drive C: inside it (of 64 MB) and the real root as Z:; prompts
-// go to the built-in batch handler (default button, text on standard error). The root
-// goes when the run ends.
+// The private world of a fuzz target: a scratch root made on first use (in the memory
+// folder where it has room, else in TMPDIR) holding HOME, the XDG folders and TMPDIR, drive C: inside it (of 64 MB) and
+// the real root as Z:; prompts go to the built-in batch handler (default button, text on standard error). The root goes
+// when the run ends.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

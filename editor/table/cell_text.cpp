@@ -70,7 +70,10 @@ std::string ToEditingText(std::string_view stored) {
     return out;
 }
 
-std::string ToStoredText(std::string_view editing, const KnownTag& known) {
+namespace {
+
+// One reading of the editing text into the stored form.
+std::string StoredPass(std::string_view editing, const KnownTag& known) {
     std::string out;
     out.reserve(editing.size());
     for (std::size_t at = 0; at < editing.size(); ++at) {
@@ -101,6 +104,18 @@ std::string ToStoredText(std::string_view editing, const KnownTag& known) {
     EraseAll(out, "</ADD><ADD>");
     EraseAll(out, "</DEL><DEL>");
     return RemoveEmptyElements(std::move(out));
+}
+
+}  // namespace
+
+std::string ToStoredText(std::string_view editing, const KnownTag& known) {
+    // Joining two elements or removing an empty one can bring an escaped "<" next to text
+    // that the editing form then shows as a known tag: the text is read again as the editor
+    // shows it until it reads back as itself. A pass that changes it has joined or removed
+    // tags, so the editing text shortens each time and the reading ends.
+    std::string out = StoredPass(editing, known);
+    for (std::string again; (again = StoredPass(ToEditingText(out), known)) != out;) out = std::move(again);
+    return out;
 }
 
 std::string RemoveEmptyElements(std::string text) {

@@ -35,6 +35,11 @@ class CellStoredForm : public ::testing::TestWithParam<StoredRow> {};
 
 TEST_P(CellStoredForm, EditingTextIsStoredSo) { EXPECT_EQ(GetParam().stored, ToStoredText(GetParam().editing, Known)); }
 
+// What is stored shows in the editor as a text that is stored the same again.
+TEST_P(CellStoredForm, StoredTextReadsBackAsItself) {
+    EXPECT_EQ(GetParam().stored, ToStoredText(ToEditingText(GetParam().stored), Known));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, CellStoredForm,
     ::testing::Values(StoredRow{"BreakAndAmpersand", "a\r\nb & c", "a<BRK/>b &amp; c"},
@@ -48,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredRow{"AngleWithoutEnd", "1 < 2 > 0", "1 &lt; 2 &gt; 0"},
                       StoredRow{"TypedEntityIsEscapedAgain", "&amp;", "&amp;amp;"},
                       StoredRow{"TagHoldingAnAngleIsText", "<B/<B>x", "&lt;B/<B>x"},
-                      StoredRow{"TagHoldingAnAmpersandIsText", "<B &gt;>x", "&lt;B &amp;gt;&gt;x"}),
+                      StoredRow{"TagHoldingAnAmpersandIsText", "<B &gt;>x", "&lt;B &amp;gt;&gt;x"},
+                      // The join leaves "&lt;" before "/ADD&gt;", which the editor shows as a tag.
+                      StoredRow{"JoinThatMakesATagOfTextKeepsTheTag", "a<</ADD><ADD>/ADD>b", "a</ADD>b"},
+                      StoredRow{"JoinsThatMakeTagsOfTextAgainAndAgain", "<B<</ADD><ADD>/ADD><ADD>/>", "<B/>"}),
     testkit::RowName());
 
 TEST(CellEditingForm, StoredTextShowsAndGoesBackUnchanged) {
