@@ -16,8 +16,6 @@
 #include <mutex>
 #include <random>
 #include <system_error>
-#include <utility>
-#include <vector>
 
 #include "platform/drive_map.h"
 #include "platform/fault.h"
@@ -25,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/read_cache.h"
 #include "platform/state.h"
+#include "platform/sync_batch.h"
 
 namespace win {
 
@@ -35,11 +34,6 @@ namespace {
 bool FalseWithError(DWORD code) {
     SetLastError(code);
     return false;
-}
-
-// Whether a host path lies below a host folder (given without its trailing "/").
-bool Below(const std::string& path, const std::string& folder) {
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
 bool ModeWrites(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
@@ -150,7 +144,16 @@ bool InTemporaryFolder(const std::string& host) {
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return Below(host, folder);
+    return host.size() > folder.size() && host.compare(0, folder.size(), folder) == 0 && host[folder.size()] == '/';
+}
+
+// A committed version is synced now, unless it is thrown away after use or a batch syncs
+// it later; then its write-back is only started.
+bool SyncNowOrLater(int fd, const std::string& host) {
+    if (InTemporaryFolder(host)) return true;
+    if (!TakenIntoSyncBatch(host)) return ::fsync(fd) == 0;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
 }
 
 }  // namespace
@@ -367,107 +370,9 @@ bool InScratchFolder(const fs::path& host) {
     const std::string& path = host.native();
     ScratchFolders& folders = TheScratchFolders();
     const std::lock_guard lock(folders.mutex);
-    return std::any_of(folders.hosts.begin(), folders.hosts.end(),
-                       [&](const std::string& folder) { return Below(path, folder); });
-}
-
-namespace {
-
-// The files committed below the folder of each SyncBatch alive, by its batch.
-struct SyncBatches {
-    struct Entry {
-        const SyncBatch* batch;
-        std::string host;
-        std::vector<std::string> files;
-    };
-    std::mutex mutex;
-    std::vector<Entry> entries;
-};
-
-SyncBatches& TheSyncBatches() {
-    static SyncBatches batches;
-    return batches;
-}
-
-const bool kSyncBatchesRegistered = [] {
-    RegisterStateReset([] {
-        SyncBatches& batches = TheSyncBatches();
-        const std::lock_guard lock(batches.mutex);
-        batches.entries.clear();
+    return std::any_of(folders.hosts.begin(), folders.hosts.end(), [&](const std::string& folder) {
+        return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
     });
-    return true;
-}();
-
-// Takes the file into a batch whose folder holds it; false when none does.
-bool TakenIntoBatch(const std::string& host) {
-    SyncBatches& batches = TheSyncBatches();
-    const std::lock_guard lock(batches.mutex);
-    for (SyncBatches::Entry& entry : batches.entries) {
-        if (!Below(host, entry.host)) continue;
-        entry.files.push_back(host);
-        return true;
-    }
-    return false;
-}
-
-// A committed version is synced now, unless it is thrown away after use or a batch syncs
-// it later; then its write-back is only started.
-bool SyncNowOrLater(int fd, const std::string& host) {
-    if (InTemporaryFolder(host)) return true;
-    if (!TakenIntoBatch(host)) return ::fsync(fd) == 0;
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    return true;
-}
-
-std::vector<std::string> Sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
-}
-
-// fsync of a host file or folder; one gone since it was written has nothing to keep.
-bool SyncHost(const std::string& host, int flags) {
-    const int fd = ::open(host.c_str(), flags | O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
-    const bool ok = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
-}
-
-}  // namespace
-
-SyncBatch::SyncBatch(std::string_view winFolder) : host_(HostPath(winFolder).string()) {
-    while (host_.size() > 1 && host_.back() == '/') host_.pop_back();
-    SyncBatches& batches = TheSyncBatches();
-    const std::lock_guard lock(batches.mutex);
-    batches.entries.push_back({this, host_, {}});
-}
-
-SyncBatch::~SyncBatch() {
-    SyncBatches& batches = TheSyncBatches();
-    const std::lock_guard lock(batches.mutex);
-    std::erase_if(batches.entries, [this](const SyncBatches::Entry& entry) { return entry.batch == this; });
-}
-
-bool SyncBatch::Sync() {
-    std::vector<std::string> files;
-    {
-        SyncBatches& batches = TheSyncBatches();
-        const std::lock_guard lock(batches.mutex);
-        for (SyncBatches::Entry& entry : batches.entries)
-            if (entry.batch == this) files = std::exchange(entry.files, {});
-    }
-    if (fault::Fire("batch.sync")) return FalseWithError(ERROR_WRITE_FAULT);
-    std::vector<std::string> folders;
-    for (const std::string& file : Sorted(std::move(files))) {
-        if (!SyncHost(file, 0)) return FalseWithError(ErrorFromErrno(errno));
-        folders.push_back(fs::path(file).parent_path().string());
-    }
-    for (const std::string& folder : Sorted(std::move(folders)))
-        if (!SyncHost(folder, O_DIRECTORY)) return FalseWithError(ErrorFromErrno(errno));
-    return true;
 }
 
 bool ReplaceFileBytes(std::string_view winPath, std::string_view bytes) {

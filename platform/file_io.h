@@ -69,27 +69,6 @@ private:
 // Whether the host path lies below a folder a ScratchFolder holds.
 bool InScratchFolder(const std::filesystem::path& host);
 
-// While one lives, an AtomicWriter below the folder commits without waiting for its file to
-// reach the disk (the kernel starts writing it back at once); Sync then makes every file
-// committed there durable in one pass. A staged restore or an add of sections writes its
-// files so and calls Sync before it puts its work in place or drops its journal, so the
-// disk waits once instead of once a file.
-class SyncBatch {
-public:
-    explicit SyncBatch(std::string_view winFolder);
-    ~SyncBatch();
-    SyncBatch(const SyncBatch&) = delete;
-    SyncBatch& operator=(const SyncBatch&) = delete;
-
-    // Syncs each file committed below the folder since the batch began (one gone since is
-    // passed over) and the folders holding them; false, with the last error set, when one
-    // could not be synced.
-    bool Sync();
-
-private:
-    std::string host_;
-};
-
 // Replaces (or creates) a file with these bytes through AtomicWriter.
 bool ReplaceFileBytes(std::string_view winPath, std::string_view bytes);
 
@@ -137,8 +116,7 @@ public:
     // The stream of the new version, for callers that write piecewise.
     std::FILE* Stream() { return stream_; }
     bool Write(std::string_view bytes);
-    // Flushes, syncs (not under the temporary folder, nor below a SyncBatch, which syncs it later) and renames
-    // over the target; false leaves the target whole.
+    // Flushes, syncs (not under the temporary folder) and renames over the target; false leaves the target whole.
     bool Commit();
 
 private:

@@ -24,6 +24,7 @@
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/shell_desktop.h"
+#include "platform/sync_batch.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/sync_batch.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 #include "platform/volumes.h"

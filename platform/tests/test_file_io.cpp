@@ -9,6 +9,7 @@
 #include "platform/fault.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/sync_batch.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
