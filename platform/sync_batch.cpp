@@ -1,6 +1,7 @@
 #include "platform/sync_batch.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,11 +51,17 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
     return names;
 }
 
-// fsync of a host file or folder; one gone since it was written has nothing to keep.
-bool SyncHost(const std::string& host, int flags) {
-    const int fd = ::open(host.c_str(), flags | O_RDONLY | O_CLOEXEC);
+// Syncs the file system holding the host folder unless one of `done` holds it; a folder
+// gone since a file was written there has nothing to keep.
+bool SyncFileSystemOf(const std::string& folder, std::vector<dev_t>& done) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
-    const bool ok = ::fsync(fd) == 0;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && std::find(done.begin(), done.end(), st.st_dev) == done.end()) {
+        ok = ::syncfs(fd) == 0;
+        if (ok) done.push_back(st.st_dev);
+    }
     const int error = errno;
     ::close(fd);
     errno = error;
@@ -91,13 +98,13 @@ bool SyncBatch::Sync() {
             if (entry.batch == this) files = std::exchange(entry.files, {});
     }
     if (fault::Fire("batch.sync")) return Failed(ERROR_WRITE_FAULT);
+    // Each fsync would wait for the disk to flush its cache: one sync of the file system
+    // writes back every file of the batch (already under way since its commit) and flushes once.
     std::vector<std::string> folders;
-    for (const std::string& file : Sorted(std::move(files))) {
-        if (!SyncHost(file, 0)) return Failed(ErrorFromErrno(errno));
-        folders.push_back(std::filesystem::path(file).parent_path().string());
-    }
+    for (const std::string& file : files) folders.push_back(std::filesystem::path(file).parent_path().string());
+    std::vector<dev_t> done;
     for (const std::string& folder : Sorted(std::move(folders)))
-        if (!SyncHost(folder, O_DIRECTORY)) return Failed(ErrorFromErrno(errno));
+        if (!SyncFileSystemOf(folder, done)) return Failed(ErrorFromErrno(errno));
     return true;
 }
 

@@ -8,7 +8,7 @@ namespace win {
 
 // While one lives, an AtomicWriter below the folder commits without waiting for its file to
 // reach the disk (the kernel starts writing it back at once); Sync then makes every file
-// committed there durable in one pass. A staged restore or an add of sections writes its
+// committed there durable at once. A staged restore or an add of sections writes its
 // files so and calls Sync before it puts its work in place or drops its journal, so the
 // disk waits once instead of once a file.
 class SyncBatch {
@@ -18,9 +18,10 @@ public:
     SyncBatch(const SyncBatch&) = delete;
     SyncBatch& operator=(const SyncBatch&) = delete;
 
-    // Syncs each file committed below the folder since the batch began (one gone since is
-    // passed over) and the folders holding them; false, with the last error set, when one
-    // could not be synced. Fault point "batch.sync" fails it.
+    // Makes every file committed below the folder since the batch began durable, with the
+    // folders holding them, by one sync of each file system they lie on; a folder gone since
+    // is passed over. False, with the last error set, when a sync failed. Fault point
+    // "batch.sync" fails it.
     bool Sync();
 };
 
