@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/backup/RestoreProject.h"
@@ -20,6 +22,7 @@
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "fuzz/scratch.h"
+#include "platform/state.h"
 #include "platform/ui.h"
 #include "platform/ui_forwarding.h"
 
@@ -100,27 +103,27 @@ void Insert(const Disk& disk) {
     }
 }
 
-// Every regular file under the folder, by its path relative to it, with its bytes.
+// Every regular file under the folder (links not followed), by its path relative to it,
+// with its bytes.
 std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
     std::map<std::string, std::string> files;
+    const std::size_t prefix = folder.native().size() + 1;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec) && !it->is_symlink(ec))
-            files[fs::relative(it->path(), folder).generic_string()] = qmfuzz::ReadHost(it->path());
+            files[it->path().native().substr(prefix)] = qmfuzz::ReadHost(it->path());
     return files;
 }
 
+bool StartsWith(const std::string& name, std::string_view start) { return name.compare(0, start.size(), start) == 0; }
+
 // What drive C: holds outside the job, the backup and the Windows folder, and the private
-// files.
+// files. The scratch root holds no links but those of the backup, which are not followed.
 std::map<std::string, std::string> Outside() {
     std::map<std::string, std::string> files = FilesUnder(PrivateFolder());
-    const fs::path c = qmfuzz::DriveC();
-    for (auto& [name, bytes] : FilesUnder(c)) {
-        const fs::path path = c / name;
-        if (qmfuzz::Inside(path, JobFolder()) || qmfuzz::Inside(path, BackupFolder())) continue;
-        if (qmfuzz::Inside(path, c / "WINDOWS")) continue;
-        files.emplace("C/" + name, std::move(bytes));
-    }
+    for (auto& [name, bytes] : FilesUnder(qmfuzz::DriveC()))
+        if (!StartsWith(name, "QM/Jobs/ABC/") && !StartsWith(name, "bk/") && !StartsWith(name, "WINDOWS/"))
+            files.emplace("C/" + name, std::move(bytes));
     return files;
 }
 
@@ -161,15 +164,22 @@ std::shared_ptr<DiskChanger>& Changer() {
     return changer;
 }
 
-bool HoldsPrivateBytes(const std::map<std::string, std::string>& files) {
-    return std::any_of(files.begin(), files.end(),
-                       [](const auto& file) { return file.second.find(kPrivate) != std::string::npos; });
+// The first file holding private bytes, or nothing.
+std::optional<std::string> WithPrivateBytes(const std::map<std::string, std::string>& files) {
+    for (const auto& [name, bytes] : files)
+        if (bytes.find(kPrivate) != std::string::npos) return name;
+    return std::nullopt;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qmfuzz::KeepTagLibraryLoaded();
+    // The backup's files are no larger than the input: C: needs no capacity, whose check
+    // would add up the whole drive at every write.
+    qmfuzz::WriteHost(qmfuzz::Root() / "config/Quillmark/drives.ini",
+                      "[C]\nfolder=" + qmfuzz::DriveC().string() + "\n");
+    win::ResetPlatformState();
     // The whole scratch root is the temporary folder: nothing written for an input waits
     // for the disk, which this target does not check.
     ::setenv("TMPDIR", qmfuzz::Root().c_str(), 1);
@@ -211,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int16_t result = Backup::RestoreJMData(session, request, overwriting);
 
     const std::map<std::string, std::string> after = FilesUnder(JobFolder());
-    if (HoldsPrivateBytes(after)) qmfuzz::Finding("a private file reached the job", overwrite ? "overwrite" : "merge");
+    if (const auto leaked = WithPrivateBytes(after)) qmfuzz::Finding("a private file reached the job", *leaked);
     if (Outside() != outside) qmfuzz::Finding("a file outside the job changed", overwrite ? "overwrite" : "merge");
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(JobFolder().parent_path(), ec))
