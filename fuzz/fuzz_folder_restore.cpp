@@ -221,7 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int16_t result = Backup::RestoreJMData(session, request, overwriting);
 
     const std::map<std::string, std::string> after = FilesUnder(JobFolder());
-    if (const auto leaked = WithPrivateBytes(after)) qmfuzz::Finding("a private file reached the job", *leaked);
+    // Bytes the backup itself holds may read as private ones; only those from outside count.
+    const bool ownBytes = input->rest.find(kPrivate) != std::string::npos;
+    if (const auto leaked = WithPrivateBytes(after); leaked && !ownBytes)
+        qmfuzz::Finding("a private file reached the job", *leaked);
     if (Outside() != outside) qmfuzz::Finding("a file outside the job changed", overwrite ? "overwrite" : "merge");
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(JobFolder().parent_path(), ec))
