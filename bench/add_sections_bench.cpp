@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     std::printf("copy: %.0f ms\n", Median(copy));
     std::printf("copy+sync: %.0f ms\n", Median(synced));
     std::printf("ratio to copy+sync: %.2f\n", ratio);
-    bench::PrintGoal("ratio to copy+sync", ratio, 3);
+    bench::PrintGoal("ratio to copy+sync", ratio, 2);
     bench::PrintGoal("transfer ms", Median(transfer), 1000);
     if (handler->prompts > 0) std::printf("failed: %d prompts\n", handler->prompts);
     return handler->prompts == 0 && added == files.size() ? 0 : 1;

@@ -1,7 +1,8 @@
 // Backing up a job of 700 generated sections (or the job folder given) as one archive with
 // BackupData, and restoring it under a new name with RestoreJMData, against zip -r -9 -q and
 // unzip -q over the same files in the same run; medians of five runs. Prints "backup: N ms",
-// "zip: N ms", "restore: N ms", "unzip: N ms" and "ratio: X" (backup over zip).
+// "zip: N ms", "restore: N ms", "unzip: N ms", "ratio: X" (backup over zip) and "restore
+// ratio: X" (restore over unzip).
 //   backup_bench [--job <host folder>] [--keep <host folder>]
 // --keep leaves the last archive in that folder.
 #include <fcntl.h>
@@ -162,7 +163,10 @@ int main(int argc, char** argv) {
     std::printf("restore: %.0f ms\n", restore);
     std::printf("unzip: %.0f ms\n", unzip);
     const double ratio = zip > 0 ? backup / zip : 0.0;
+    const double restoreRatio = unzip > 0 ? restore / unzip : 0.0;
     std::printf("ratio: %.2f\n", ratio);
-    bench::PrintGoal("ratio", ratio, 1.5);
+    std::printf("restore ratio: %.2f\n", restoreRatio);
+    bench::PrintGoal("ratio", ratio, 1.3);
+    bench::PrintGoal("restore ratio", restoreRatio, 2.0);
     return backup >= 0 && zip >= 0 && restore >= 0 && unzip >= 0 ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
+#include "bench/goal.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/Tools_SettingsStore.h"
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
     std::printf("refresh: %.0f ms\nmasters: %.0f ms\nsections: %.0f ms\nanchor: %.0f ms\n", refresh, masters, sections,
                 anchor);
     const double total = refresh + masters + sections;
-    std::printf("first three together: %.0f ms (goal at most 1000 ms), ratio to anchor %.1f\n", total,
-                anchor > 0 ? total / anchor : 0.0);
+    const double ratio = anchor > 0 ? total / anchor : 0.0;
+    std::printf("first three together: %.0f ms (goal at most 1000 ms), ratio to anchor %.1f\n", total, ratio);
+    bench::PrintGoal("ratio to anchor", ratio, 2.0);
     return 0;
 }

@@ -3,7 +3,8 @@
 // styles. Printed: the load for n and 2n styles and their ratio (near 2 when each lookup
 // costs the same whatever the number of styles), and the ratio to xmllint --noout over
 // the same file, timed in the same run.
-//   style_index_bench [styles]
+//   style_index_bench [styles]   (20,000 unless given; each size loaded nine times in turns, the best
+//                                  of each kept)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,25 +40,36 @@ std::string Workbook(int styles) {
     return text + "  </Table>\r\n </Worksheet>\r\n</Workbook>\r\n";
 }
 
-// Milliseconds of the best of three loads of the file into a fresh grid; -1 when one fails.
+constexpr int kRounds = 9;
+
+// Milliseconds of one load of the file into a fresh grid; -1 when it fails.
 double LoadMs(const std::string& file) {
-    double best = -1;
-    for (int run = 0; run < 3; ++run) {
-        tables::GridModel grid;
-        tables::QMCXMLParser reader;
-        reader.SetGrid(&grid);
-        const auto start = std::chrono::steady_clock::now();
-        if (!reader.LoadSpreadsheet(file)) return -1;
-        const double ms = bench::Milliseconds(std::chrono::steady_clock::now() - start);
+    tables::GridModel grid;
+    tables::QMCXMLParser reader;
+    reader.SetGrid(&grid);
+    const auto start = std::chrono::steady_clock::now();
+    if (!reader.LoadSpreadsheet(file)) return -1;
+    return bench::Milliseconds(std::chrono::steady_clock::now() - start);
+}
+
+// The best of kRounds loads of each file, taken in turns, so that a burst of load on the
+// machine falls on both sizes alike and the ratio compares their quietest runs.
+bool BestLoads(const std::string& single, const std::string& doubled, double& best, double& best2) {
+    best = best2 = -1;
+    for (int round = 0; round < kRounds; ++round) {
+        const double ms = LoadMs(single);
+        const double ms2 = LoadMs(doubled);
+        if (ms < 0 || ms2 < 0) return false;
         if (best < 0 || ms < best) best = ms;
+        if (best2 < 0 || ms2 < best2) best2 = ms2;
     }
-    return best;
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int styles = argc > 1 ? std::atoi(argv[1]) : 5000;
+    const int styles = argc > 1 ? std::atoi(argv[1]) : 20000;
     if (styles < 10) return 2;
     bench::World world;
     std::filesystem::create_directories(world.DriveC() / "in");
@@ -67,10 +79,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "style_index_bench: the workbooks could not be written\n");
         return 1;
     }
-    const double ours = LoadMs(single);
-    const double ours2 = LoadMs(doubled);
+    double ours = 0;
+    double ours2 = 0;
+    const bool loaded = BestLoads(single, doubled, ours, ours2);
     const double xmllint = bench::XmllintMs({win::HostPath(single).string()});
-    if (ours <= 0 || ours2 <= 0 || xmllint <= 0) {
+    if (!loaded || ours <= 0 || ours2 <= 0 || xmllint <= 0) {
         std::fprintf(stderr, "style_index_bench: a run failed\n");
         return 1;
     }

@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/read_cache.h"
 #include "platform/state.h"
+#include "platform/sync_batch.h"
 
 namespace win {
 
@@ -144,6 +145,15 @@ bool InTemporaryFolder(const std::string& host) {
     std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return host.size() > folder.size() && host.compare(0, folder.size(), folder) == 0 && host[folder.size()] == '/';
+}
+
+// A committed version is synced now, unless it is thrown away after use or a batch syncs
+// it later; then its write-back is only started.
+bool SyncNowOrLater(int fd, const std::string& host) {
+    if (InTemporaryFolder(host)) return true;
+    if (!TakenIntoSyncBatch(host)) return ::fsync(fd) == 0;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
 }
 
 }  // namespace
@@ -439,7 +449,7 @@ bool AtomicWriter::Commit() {
         Discard();
         return false;
     }
-    bool ok = std::fflush(stream_) == 0 && (InTemporaryFolder(targetHost_) || ::fsync(::fileno(stream_)) == 0);
+    bool ok = std::fflush(stream_) == 0 && SyncNowOrLater(::fileno(stream_), targetHost_);
     if (!ok) SetLastError(ErrorFromErrno(errno));
     // Keep the old file's permission bits; a new file has the usual ones already.
     if (ok && keepMode_) ok = ::fchmod(::fileno(stream_), mode_) == 0;

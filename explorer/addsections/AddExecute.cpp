@@ -24,6 +24,7 @@
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/shell_desktop.h"
+#include "platform/sync_batch.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -259,9 +260,12 @@ bool CarryOut(ContentsList& contents, const ExecuteTarget& target) {
     }
     SortCollection added;
     SortCollection changed;
-    const bool ok = AddItemsFromOutline(contents, target, added, changed);
-    if (ok && target.addingSections)
-        AfterSteps(contents, target, Lib::GetSectionsDir(target.proj, false), added, changed);
+    const std::string folder = Lib::GetSectionsDir(target.proj, false);
+    // The project's new files reach the disk together, before the record of the add goes.
+    win::SyncBatch durable(folder);
+    bool ok = AddItemsFromOutline(contents, target, added, changed);
+    if (ok && target.addingSections) AfterSteps(contents, target, folder, added, changed);
+    ok = durable.Sync() && ok;
     if (target.addingSections) win::DeleteFile(pending.c_str());
     if (!ok) ui::ShowMessage("Some actions were not successful", Startup::AppTitle(), win::MB_OK);
     return ok;

@@ -56,10 +56,19 @@ struct MergeState {
     JobOthInfo jobOth{};
 };
 
+// A host name no Windows file has (a character Windows refuses, or a blank or dot at its end,
+// which Windows drops) names no file of a backup: copied by that name it would be a pattern
+// ("*", "?") or another path ("\\" or a final blank ends at the folder itself), taking in every
+// file and folder it matches, and the links below them.
+bool NamesOneFile(const std::string& name) {
+    return !name.empty() && name.back() != ' ' && name.back() != '.' &&
+           name.find_first_of("\\/:*?\"<>|") == std::string::npos;
+}
+
 bool RestoreOneFile(const ProjRec& proj, const std::string& folder, const DiskFile& file, bool overwrite,
                     MergeState& merge, SortCollection& pull, SortCollection& outline) {
     // A link in a backup folder could stand for anything outside it: it is never copied.
-    if (file.link) return false;
+    if (file.link || !NamesOneFile(file.name)) return false;
     const std::string section = Print::FileNameMinusExt(file.name);
     const std::string ext = win::LowerCase(file.name.substr(section.size()));
     if (ext == ".sec" && !overwrite && ExternalPrograms_Quillmark::IsValidSectionName_ZZ(section) != 0) {
@@ -77,12 +86,12 @@ void ReportRefused(const std::string& name) {
 
 // The files of a folder of the disk and of the folders below it, copied into the target's
 // like folders. A link could stand for anything outside the backup: it is never followed,
-// and each is reported as a file that was not restored.
+// and each is reported as a file that was not restored, as is a file whose name no Windows file has.
 void CopyBelow(const std::string& disk, const std::string& leaf, const std::string& folder, const std::string& target,
                bool& anyFailed) {
     for (const win::FolderEntry& entry : win::ListFolder(folder)) {
         const std::string below = entry.path.substr(disk.size() + leaf.size());
-        if (entry.link) {
+        if (entry.link || (entry.kind == win::EntryKind::File && !NamesOneFile(entry.name))) {
             ReportRefused(win::FoldCase(entry.path.substr(disk.size())));
             anyFailed = true;
         } else if (entry.kind == win::EntryKind::Folder) {

@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/sync_batch.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 #include "platform/volumes.h"
@@ -236,6 +237,8 @@ std::int16_t RestoreStaged(Session& session, const RestoreRequest& request, Proj
     std::int16_t subType = request.subType;
     if (!RJMMergeSetup(request, proj, overwrite, subType, pull, outline) || session.bCancel) return kNotRestored;
     const ProjRec stage = Staged(proj);
+    // The staged files reach the disk together, before the folder takes the project's place.
+    win::SyncBatch durable(stage.path);
     if (!MakeStage(proj, stage, overwrite)) return kNotRestored;
     if (!RJMDirectorySetup(session, request, stage, overwrite)) return kNotRestored;
     session.Pump();
@@ -243,7 +246,7 @@ std::int16_t RestoreStaged(Session& session, const RestoreRequest& request, Proj
     const std::int16_t result = CopyFiles(session, request, stage, overwrite, subType, pull, outline);
     if (result == kNotRestored) return result;
     UpdateStagedFiles(stage, proj, request.kind);
-    if (!PutInPlace(proj, stage)) throw vb::Error(75);
+    if (!durable.Sync() || !PutInPlace(proj, stage)) throw vb::Error(75);
     RegisterRestored(proj, request.kind);
     DiscardOld(stage, overwrite);
     return result;

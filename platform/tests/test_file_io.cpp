@@ -9,6 +9,7 @@
 #include "platform/fault.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/sync_batch.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
@@ -89,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"CdRom", {.type = "cdrom"}, false, win::ERROR_WRITE_PROTECT},
                       RefusalCase{"ReadOnlyFile", {}, true, win::ERROR_ACCESS_DENIED}),
     testkit::RowName());
+
+// Files committed below a batch are in place at once, as any commit puts them; the batch's
+// sync passes over one removed since and says when the disk refused.
+TEST_F(FileIo, ABatchsFilesAreInPlaceAtTheirCommitAndItsSyncTellsTheOutcome) {
+    const fs::path stage = box.DriveFolder('C') / "stage";
+    fs::create_directories(stage / "pulldata");
+    testkit::Sandbox::WriteHost(stage / "pulldata" / "pull.tbl", "old table");
+    win::SyncBatch batch("C:\\stage");
+    ASSERT_TRUE(win::ReplaceFileBytes("C:\\stage\\pulldata\\01 10 00.sec", "section"));
+    ASSERT_TRUE(win::ReplaceFileBytes("C:\\stage\\pulldata\\PULL.TBL", "new table"));
+    ASSERT_TRUE(win::ReplaceFileBytes("C:\\stage\\gone.txt", "removed before the sync"));
+    ASSERT_TRUE(win::ReplaceFileBytes("C:\\outside.txt", "synced at its commit"));
+    fs::remove(stage / "gone.txt");
+    EXPECT_EQ("section", testkit::Sandbox::ReadHost(stage / "pulldata" / "01 10 00.sec"));
+    EXPECT_EQ("new table", testkit::Sandbox::ReadHost(stage / "pulldata" / "pull.tbl"));
+    EXPECT_EQ((std::vector<std::string>{"01 10 00.sec", "pull.tbl"}), EntriesIn(stage / "pulldata"));
+    EXPECT_TRUE(batch.Sync());
+
+    ASSERT_TRUE(win::ReplaceFileBytes("C:\\stage\\later.txt", "after the first sync"));
+    win::fault::Arm("batch.sync");
+    EXPECT_FALSE(batch.Sync());
+    EXPECT_EQ(win::ERROR_WRITE_FAULT, win::GetLastError());
+    EXPECT_EQ("after the first sync", testkit::Sandbox::ReadHost(stage / "later.txt"));
+}
 
 TEST_F(FileIo, AFullDriveStopsWritesAtItsCapacity) {
     fs::path folder = box.AddDrive('F', {.free = 100});

@@ -194,6 +194,43 @@ TEST_F(Restore, ANormalFormatFolderFollowsNoLink) {
     EXPECT_EQ(restored.count("PRNTDATA/PDF/A/A.PDF"), 1u);
 }
 
+struct ForeignNameRow {
+    const char* name;
+    const char* file;  // a host name no Windows file has
+};
+
+// A file of a Normal Format backup named as no Windows file is, beside a link in its print
+// folder to a private folder: copied by its name it would be a pattern or the backup's own
+// folder, taking in the print folder and the private files through the link. It is reported
+// as a file not restored, and no private byte reaches the job.
+class ForeignNames : public Restore, public ::testing::WithParamInterface<ForeignNameRow> {};
+
+TEST_P(ForeignNames, AreNotRestoredAndTakeInNothing) {
+    sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+    ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
+    const fs::path outside = sandbox_.Root() / "private";
+    testkit::Sandbox::WriteHost(outside / "secret.txt", "private bytes");
+    fs::create_directory_symlink(outside, Host("C:\\bk\\prntdata\\pdf") / "outside");
+    testkit::Sandbox::WriteHost(Host("C:\\bk") / GetParam().file, "a foreign name");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file PRNTDATA\\PDF\\OUTSIDE.  Quillmark will attempt");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file " + std::string(GetParam().file) + ".  Quillmark");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "although some files could not be restored.");
+    ASSERT_TRUE(Restored(Request("NEW", "ABC_J.QMB", "Normal")));
+    EXPECT_TRUE(sandbox_.Ui().Done());
+    const auto restored = Folded(Tree(Host("C:\\QM\\Jobs\\NEW")));
+    ExpectSectionsOfTheOriginal(restored);
+    for (const auto& [name, bytes] : restored) {
+        EXPECT_NE(bytes, "private bytes") << name;
+        EXPECT_NE(bytes, "a foreign name") << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ForeignNames,
+                         ::testing::Values(ForeignNameRow{"Star", "*"}, ForeignNameRow{"QuestionMarks", "????????"},
+                                           ForeignNameRow{"Backslash", "\\"}, ForeignNameRow{"Colon", "A:B"},
+                                           ForeignNameRow{"TrailingBlank", " "}, ForeignNameRow{"TrailingDot", "A."}),
+                         testkit::RowName());
+
 // The folders below a folder, by their names as they stand on disk.
 std::vector<std::string> FoldersOf(const fs::path& root) {
     std::vector<std::string> folders;

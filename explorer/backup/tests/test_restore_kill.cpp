@@ -82,6 +82,7 @@ TEST_P(RestoreKill, LeavesTheOldJobOrTheRestoredOneWhole) {
 INSTANTIATE_TEST_SUITE_P(Points, RestoreKill,
                          ::testing::Values(KillRow{"ZipOverwriteFirstFile", true, true, "atomic.write:1"},
                                            KillRow{"ZipOverwriteThirdRename", true, true, "atomic.rename:3"},
+                                           KillRow{"ZipOverwriteAtTheSync", true, true, "batch.sync:1"},
                                            KillRow{"ZipOverwriteAtTheSwap", true, true, "folder.exchange:1"},
                                            KillRow{"ZipOverwriteOldToTheTrash", true, true, "trash.rename:1"},
                                            KillRow{"ZipMergeStagingCopy", true, false, "atomic.write:2"},
@@ -90,10 +91,16 @@ INSTANTIATE_TEST_SUITE_P(Points, RestoreKill,
                                            KillRow{"NormalOverwriteCopy", false, true, "atomic.write:2"},
                                            KillRow{"NormalOverwriteAtTheSwap", false, true, "folder.exchange:1"},
                                            KillRow{"NormalMergeSection", false, false, "atomic.rename:10"},
+                                           KillRow{"NormalMergeAtTheSync", false, false, "batch.sync:1"},
                                            KillRow{"NormalMergeOldToTheTrash", false, false, "trash.rename:1"}),
                          testkit::RowName());
 
-class RestoreSwap : public BackupTest {
+struct FailRow {
+    const char* name;
+    const char* point;
+};
+
+class RestoreFailure : public BackupTest, public ::testing::WithParamInterface<FailRow> {
 protected:
     void TearDown() override {
         win::fault::Clear();
@@ -101,13 +108,14 @@ protected:
     }
 };
 
-// An exchange of names that fails leaves the job whole and no staging folder.
-TEST_F(RestoreSwap, AFailedSwapLeavesTheJobAndNoStaging) {
+// A restore that cannot make its staged files durable, or exchange the names, leaves the job
+// whole and no staging folder.
+TEST_P(RestoreFailure, LeavesTheJobAndNoStaging) {
     sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
     ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", false)));
     Put(std::string(backup_test::kJob) + "\\pulldata\\01 40 00.sec", SectionText("Added later"));
     const auto before = Tree(Host(backup_test::kJob));
-    win::fault::Arm("folder.exchange");
+    win::fault::Arm(GetParam().point);
     sandbox_.Ui().AnswerMessage(win::IDOK, " while attempting to restore Job ABC");
     Backup::RestoreRequest request{.name = "ABC",
                                    .backupName = "ABC",
@@ -121,5 +129,9 @@ TEST_F(RestoreSwap, AFailedSwapLeavesTheJobAndNoStaging) {
     EXPECT_EQ(Tree(Host(backup_test::kJob)), before);
     EXPECT_EQ(Names(Host("C:\\QM\\Jobs")), std::vector<std::string>{"ABC"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Points, RestoreFailure,
+                         ::testing::Values(FailRow{"Swap", "folder.exchange"}, FailRow{"Sync", "batch.sync"}),
+                         testkit::RowName());
 
 }  // namespace

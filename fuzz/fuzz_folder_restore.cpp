@@ -1,0 +1,237 @@
+// Any bytes as the disks of a folder ("Normal Format") backup of job ABC, restored over a
+// scratch job, overwriting it or merged into it section by section. The first byte picks
+// the way; the rest is files, each "<name>\n<bytes>" ended by a NUL, a name "*" starting the
+// next disk (given when the restore asks for it) and a name starting with "@" making a link
+// to a private file or folder outside the backup. Afterwards nothing outside the job and the
+// backup has changed, no private byte reached the job, nothing of the restore stays beside
+// the job, and the job is unchanged unless the restore reports success.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "explorer/backup/RestoreProject.h"
+#include "explorer/base/CommonForms.h"
+#include "explorer/base/StartupGlobals.h"
+#include "explorer/projects/CnMasters.h"
+#include "explorer/projects/Lib_WorkDirs.h"
+#include "fuzz/scratch.h"
+#include "platform/state.h"
+#include "platform/ui.h"
+#include "platform/ui_forwarding.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPrivate = "PRIVATE-8d1f";
+constexpr std::size_t kMaxDisks = 4;
+
+const std::map<std::string, std::string> kJobFiles = {
+    {"pulldata/01 10 00.sec", "<SEC><STL>One</STL><PRT>1</PRT></SEC>\r\n"},
+    {"pulldata/pull.tbl", "01 10 00^One\r\n*****\r\n"},
+    {"pulldata/job.otl", "01 10 00\r\n"},
+    {"pulldata/wjob.hdr", "old header"},
+    {"prntdata/print.ps", "%!PS"},
+};
+
+struct DiskFile {
+    std::string name;  // "/" between folders
+    std::string bytes;
+    bool link = false;
+};
+
+using Disk = std::vector<DiskFile>;
+
+fs::path JobFolder() { return qmfuzz::DriveC() / "QM" / "Jobs" / "ABC"; }
+fs::path BackupFolder() { return qmfuzz::DriveC() / "bk"; }
+fs::path PrivateFolder() { return qmfuzz::Root() / "home" / "private"; }
+
+// A name that stays inside the backup folder on the host.
+bool UsableName(const std::string& name) {
+    if (name.empty() || name.size() > 80 || name.front() == '/' || name.back() == '/') return false;
+    std::size_t from = 0;
+    for (std::size_t slash; from <= name.size(); from = slash + 1) {
+        slash = std::min(name.find('/', from), name.size());
+        const std::string part = name.substr(from, slash - from);
+        if (part.empty() || part == "." || part == ".." || part.find('\0') != std::string::npos) return false;
+    }
+    return true;
+}
+
+std::vector<Disk> DisksOf(const std::string& text) {
+    std::vector<Disk> disks(1);
+    std::size_t at = 0;
+    while (at < text.size() && disks.size() <= kMaxDisks) {
+        const std::size_t end = std::min(text.find('\0', at), text.size());
+        const std::string entry = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t line = entry.find('\n');
+        std::string name = entry.substr(0, line);
+        const std::string bytes = line == std::string::npos ? std::string() : entry.substr(line + 1);
+        if (name == "*") {
+            disks.emplace_back();
+            continue;
+        }
+        const bool link = !name.empty() && name.front() == '@';
+        if (link) name.erase(0, 1);
+        if (UsableName(name)) disks.back().push_back({name, bytes, link});
+    }
+    return disks;
+}
+
+// The disk in the drive: the backup folder holding its files and links, nothing else.
+void Insert(const Disk& disk) {
+    qmfuzz::EmptyFolder(BackupFolder());
+    std::error_code ec;
+    for (const DiskFile& file : disk) {
+        const fs::path path = BackupFolder() / file.name;
+        if (fs::exists(fs::symlink_status(path, ec))) continue;
+        if (!file.link) {
+            qmfuzz::WriteHost(path, file.bytes);
+            continue;
+        }
+        fs::create_directories(path.parent_path(), ec);
+        const bool toFolder = file.bytes.empty() || (file.bytes[0] & 1) != 0;
+        fs::create_symlink(toFolder ? PrivateFolder() : PrivateFolder() / "secret.sec", path, ec);
+    }
+}
+
+// Every regular file under the folder (links not followed), by its path relative to it,
+// with its bytes.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    const std::size_t prefix = folder.native().size() + 1;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && !it->is_symlink(ec))
+            files[it->path().native().substr(prefix)] = qmfuzz::ReadHost(it->path());
+    return files;
+}
+
+bool StartsWith(const std::string& name, std::string_view start) { return name.compare(0, start.size(), start) == 0; }
+
+// What drive C: holds outside the job, the backup and the Windows folder, and the private
+// files. The scratch root holds no links but those of the backup, which are not followed.
+std::map<std::string, std::string> Outside() {
+    std::map<std::string, std::string> files = FilesUnder(PrivateFolder());
+    for (auto& [name, bytes] : FilesUnder(qmfuzz::DriveC()))
+        if (!StartsWith(name, "QM/Jobs/ABC/") && !StartsWith(name, "bk/") && !StartsWith(name, "WINDOWS/"))
+            files.emplace("C/" + name, std::move(bytes));
+    return files;
+}
+
+void MakeJob() {
+    qmfuzz::EmptyFolder(JobFolder());
+    for (const auto& [name, bytes] : kJobFiles) qmfuzz::WriteHost(JobFolder() / name, bytes);
+}
+
+// The section overwrite form, never shown: its answer is the input's.
+class UnshownConfirm : public CommonForms::ConfirmOverwriteForm {
+public:
+    std::string FormName() const override { return "dlgConfirmOverwrite"; }
+    std::string FormTitle() const override { return "Confirm Overwrite"; }
+    int RunModal() override { return answer; }
+    void Fill(const CommonForms::ConfirmOverwriteTexts&) override {}
+    static inline int answer = 0;
+};
+
+// Message boxes get their default button without a log line, except the next disk's: while
+// the input holds one more, it goes into the drive and OK is the answer; then Cancel.
+class DiskChanger : public ui::ForwardingHandler {
+public:
+    std::vector<Disk> disks;
+    std::size_t inDrive = 0;
+
+    int MessageBox(const ui::Prompt& prompt) override {
+        if (prompt.title != "Insert Next Disk") return ui::DefaultAnswer(prompt.type);
+        if (inDrive + 1 >= disks.size()) return win::IDCANCEL;
+        Insert(disks[++inDrive]);
+        return win::IDOK;
+    }
+    int ShowModal(ui::ModalForm& form) override { return form.RunModal(); }
+    void PumpEvents() override {}
+};
+
+std::shared_ptr<DiskChanger>& Changer() {
+    static std::shared_ptr<DiskChanger> changer = std::make_shared<DiskChanger>();
+    return changer;
+}
+
+// The first file holding private bytes, or nothing.
+std::optional<std::string> WithPrivateBytes(const std::map<std::string, std::string>& files) {
+    for (const auto& [name, bytes] : files)
+        if (bytes.find(kPrivate) != std::string::npos) return name;
+    return std::nullopt;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::KeepTagLibraryLoaded();
+    // The backup's files are no larger than the input: C: needs no capacity, whose check
+    // would add up the whole drive at every write.
+    qmfuzz::WriteHost(qmfuzz::Root() / "config/Quillmark/drives.ini",
+                      "[C]\nfolder=" + qmfuzz::DriveC().string() + "\n");
+    win::ResetPlatformState();
+    // The whole scratch root is the temporary folder: nothing written for an input waits
+    // for the disk, which this target does not check.
+    ::setenv("TMPDIR", qmfuzz::Root().c_str(), 1);
+    Startup::BuildFileTexts(Startup::Globals(), Startup::kDefaultSchemaHost);
+    Projects::gWorkDirs() = {"C:\\QM"};
+    Projects::gJobs() = {ProjRec{}, ProjRec{.Name = "ABC", .PType = Projects::kJob, .path = "C:\\QM\\Jobs\\ABC"}};
+    Projects::gCnMasters() = std::make_shared<CnMasters>();
+    CommonForms::RegisterMakers({.dlgConfirmOverwrite = [] { return std::make_unique<UnshownConfirm>(); }});
+    ui::SetHandler(Changer());
+    fs::create_directories(qmfuzz::DriveC() / "QM" / "Masters");
+    qmfuzz::WriteHost(PrivateFolder() / "secret.sec", std::string(kPrivate) + " <SEC><STL>Secret</STL></SEC>\r\n");
+    qmfuzz::WriteHost(PrivateFolder() / "notes.txt", std::string(kPrivate));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const bool overwrite = (input->pick & 1) != 0;
+    UnshownConfirm::answer = (input->pick >> 1) & 7;
+    DiskChanger& changer = *Changer();
+    changer.disks = DisksOf(input->rest);
+    changer.inDrive = 0;
+    Insert(changer.disks[0]);
+    MakeJob();
+    const std::map<std::string, std::string> before = FilesUnder(JobFolder());
+    const std::map<std::string, std::string> outside = Outside();
+
+    const Backup::RestoreRequest request{.name = "ABC",
+                                         .backupName = "ABC",
+                                         .kind = "Job",
+                                         .workDir = "C:\\QM",
+                                         .folder = "C:\\bk",
+                                         .file = "ABC_J.QMB",
+                                         .format = "Normal",
+                                         .overwrite = overwrite};
+    Backup::Session session;
+    bool overwriting = overwrite;
+    const std::int16_t result = Backup::RestoreJMData(session, request, overwriting);
+
+    const std::map<std::string, std::string> after = FilesUnder(JobFolder());
+    // Bytes the backup itself holds may read as private ones; only those from outside count.
+    const bool ownBytes = input->rest.find(kPrivate) != std::string::npos;
+    if (const auto leaked = WithPrivateBytes(after); leaked && !ownBytes)
+        qmfuzz::Finding("a private file reached the job", *leaked);
+    if (Outside() != outside) qmfuzz::Finding("a file outside the job changed", overwrite ? "overwrite" : "merge");
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(JobFolder().parent_path(), ec))
+        if (entry.path() != JobFolder()) qmfuzz::Finding("left beside the job", entry.path().string());
+    if (result == Backup::kNotRestored && after != before)
+        qmfuzz::Finding("job changed by a failed restore", overwrite ? "overwrite" : "merge");
+    // The old jobs went to the Trash; it is emptied so that the run does not fill the disk.
+    qmfuzz::EmptyFolder(qmfuzz::Root() / "data" / "Trash");
+    return 0;
+}
