@@ -67,11 +67,15 @@ std::string LoadAndShow(const ProjRec& proj, Properties::ProjProps& dialog) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::KeepTagLibraryLoaded();
+    CommonForms::RegisterMakers({.frmWarning = [] { return std::make_unique<QuietWarning>(); }});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto input = qmfuzz::SplitPick(data, size);
     if (!input) return 0;
-    qmfuzz::KeepTagLibraryLoaded();
-    CommonForms::RegisterMakers({.frmWarning = [] { return std::make_unique<QuietWarning>(); }});
     const bool job = input->pick & 1;
     const qmfuzz::fs::path first = qmfuzz::DriveC() / "QM" / "Jobs" / "FIRST";
     const qmfuzz::fs::path second = qmfuzz::DriveC() / "QM" / "Jobs" / "SECOND";
