@@ -41,15 +41,6 @@ public:
     void SetMessage(const std::string&) override {}
 };
 
-// Every file under the root that lies outside both folders, with its bytes.
-std::vector<std::pair<fs::path, std::string>> Outside(const fs::path& root, const fs::path& a, const fs::path& b) {
-    std::vector<std::pair<fs::path, std::string>> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && !qmfuzz::Inside(entry.path(), a) && !qmfuzz::Inside(entry.path(), b))
-            files.emplace_back(entry.path(), qmfuzz::ReadHost(entry.path()));
-    return files;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -58,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CommonForms::RegisterMakers({.frmOkAll = [] { return std::make_unique<OkToAll>(); },
                                      .dlgConfirmOverwrite = [] { return std::make_unique<YesToAll>(); }});
         MainWindow::Settings().bTailorAddedSecs = false;
+        qmfuzz::WriteHost(qmfuzz::DriveC() / "keep" / "01010.sec", "kept");
         return true;
     }();
     (void)ready;
@@ -68,12 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path drive = qmfuzz::DriveC();
     const fs::path master = drive / "m";
     const fs::path job = drive / "j";
-    qmfuzz::EmptyFolder(drive);
+    // Only the two folders are made again: a run that changes anything outside them stops
+    // at the check below, so the rest of the drive is as the first run found it.
+    qmfuzz::EmptyFolder(master);
+    qmfuzz::EmptyFolder(job);
     qmfuzz::WriteHost(master / "pull.tbl", input->rest.substr(0, cut));
     qmfuzz::WriteHost(job / "pulldata" / "pull.tbl", input->rest.substr(cut));
     qmfuzz::WriteHost(job / "pulldata" / "job.otl", input->rest.substr(cut));
-    qmfuzz::WriteHost(drive / "keep" / "01010.sec", "kept");
-    const auto before = Outside(drive, master, job);
+    const auto before = qmfuzz::FilesOutside(drive, {master, job});
 
     const ProjRec proj{.Name = "J", .PType = 1, .path = "C:\\j"};
     AddSecs::ContentsList contents;
@@ -86,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AddSecs::TransferSelectedSections(contents, items, {proj, 0, "C:\\j\\pulldata"});
     AddSecs::CarryOut(contents, {proj, true, ""});
 
-    if (Outside(drive, master, job) != before) qmfuzz::Finding("a file outside the two folders changed", "");
+    if (qmfuzz::FilesOutside(drive, {master, job}) != before)
+        qmfuzz::Finding("a file outside the two folders changed", "");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/CommonForms.h"
 #include "explorer/base/Print_OptionBits.h"
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/properties/ProjProps.h"
@@ -67,11 +68,19 @@ std::string LoadAndShow(const ProjRec& proj, Properties::ProjProps& dialog) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::KeepTagLibraryLoaded();
+    CommonForms::RegisterMakers({.frmWarning = [] { return std::make_unique<QuietWarning>(); }});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto input = qmfuzz::SplitPick(data, size);
     if (!input) return 0;
-    qmfuzz::KeepTagLibraryLoaded();
-    CommonForms::RegisterMakers({.frmWarning = [] { return std::make_unique<QuietWarning>(); }});
+    // Saving adds the header's specifier to the saved list, which every load reads whole:
+    // the list is emptied so that each input starts from none rather than from all before it.
+    if (!Tools::QMGetSetting(Tools::kAppName, "Specifiers", "Specifier0", "").empty())
+        Tools::QMDeleteSetting(Tools::kAppName, "Specifiers", "");
     const bool job = input->pick & 1;
     const qmfuzz::fs::path first = qmfuzz::DriveC() / "QM" / "Jobs" / "FIRST";
     const qmfuzz::fs::path second = qmfuzz::DriveC() / "QM" / "Jobs" / "SECOND";

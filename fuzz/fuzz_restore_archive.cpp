@@ -69,9 +69,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qmfuzz::WriteHost(qmfuzz::DriveC() / "bk" / "ABC_J.zip", std::string(reinterpret_cast<const char*>(data), size));
+    // The job is laid out again only after a restore that changed it: one that reports a
+    // failure has been checked to leave it as it was.
+    static bool jobAsLaidOut = false;
     for (bool overwrite : {true, false}) {
-        MakeJob();
-        const std::map<std::string, std::string> before = JobNow();
+        if (!jobAsLaidOut) MakeJob();
         const Backup::RestoreRequest request{.name = "ABC",
                                              .backupName = "ABC",
                                              .kind = "Job",
@@ -84,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool overwriting = overwrite;
         const std::int16_t result = Backup::RestoreJMData(session, request, overwriting);
         CheckDrive();
-        if (result == Backup::kNotRestored && JobNow() != before)
+        jobAsLaidOut = result == Backup::kNotRestored;
+        if (jobAsLaidOut && JobNow() != kJobFiles)
             qmfuzz::Finding("job changed by a failed restore", overwrite ? "overwrite" : "merge");
     }
     // The old jobs went to the Trash; it is emptied so that the run does not fill the disk.

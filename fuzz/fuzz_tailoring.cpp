@@ -19,19 +19,12 @@ namespace fs = std::filesystem;
 constexpr const char* kSgmlHead = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\">\r\n<SEC>";
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SEC>";
 
-std::vector<std::pair<fs::path, std::string>> Outside(const fs::path& root, const fs::path& folder) {
-    std::vector<std::pair<fs::path, std::string>> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && !qmfuzz::Inside(entry.path(), folder))
-            files.emplace_back(entry.path(), qmfuzz::ReadHost(entry.path()));
-    return files;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
         qmfuzz::KeepTagLibraryLoaded();
+        qmfuzz::WriteHost(qmfuzz::DriveC() / "keep" / "02 20 00.sec", std::string(kSgmlHead) + "</SEC>\r\n");
         return true;
     }();
     (void)ready;
@@ -39,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!input) return 0;
     const fs::path drive = qmfuzz::DriveC();
     const fs::path folder = drive / "m";
-    qmfuzz::EmptyFolder(drive);
+    // Only the section is written again: a run that leaves another file in its folder or
+    // changes anything outside it stops at the checks below, so the rest of the drive is as
+    // the first run found it.
     const std::string text = ((input->pick & 1) != 0 ? kXmlHead : kSgmlHead) + input->rest;
     qmfuzz::WriteHost(folder / "01 10 00.sec", text);
-    qmfuzz::WriteHost(drive / "keep" / "02 20 00.sec", text);
-    const auto before = Outside(drive, folder);
+    const auto before = qmfuzz::FilesOutside(drive, {folder});
 
     const std::string path = "C:\\m\\01 10 00.sec";
     SortCollection options;
@@ -67,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++files;
     }
     if (files != 1) qmfuzz::Finding("the rewrite left a file beside the section", std::to_string(files));
-    if (Outside(drive, folder) != before) qmfuzz::Finding("a file outside the section's folder changed", "");
+    if (qmfuzz::FilesOutside(drive, {folder}) != before)
+        qmfuzz::Finding("a file outside the section's folder changed", "");
     return 0;
 }

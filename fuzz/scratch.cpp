@@ -60,7 +60,7 @@ fs::path MakeRoot() {
         std::abort();
     }
     const fs::path root = fs::canonical(pattern);
-    for (const char* sub : {"home", "config/Quillmark", "data", "cache", "tmp", "drive_c/WINDOWS"})
+    for (const char* sub : {"home", "config/Quillmark", "data", "cache", "tmp/drive_c/WINDOWS"})
         fs::create_directories(root / sub);
     SetEnv("HOME", root / "home");
     SetEnv("XDG_CONFIG_HOME", root / "config");
@@ -71,7 +71,8 @@ fs::path MakeRoot() {
     // The libraries bound by name are found in the program folder of the preset.
     ::setenv("QM_PROGRAM_DIR", QM_FUZZ_PROGRAM_DIR, 0);
     // A capacity on C: makes an archive that expands beyond it a quick refusal.
-    WriteHost(root / "config/Quillmark/drives.ini", "[C]\nfolder=" + (root / "drive_c").string() + "\nfree=67108864\n");
+    WriteHost(root / "config/Quillmark/drives.ini",
+              "[C]\nfolder=" + (root / "tmp/drive_c").string() + "\nfree=67108864\n");
     win::ResetPlatformState();
     return root;
 }
@@ -86,12 +87,21 @@ struct RootHolder {
 
 }  // namespace
 
+// Freed memory waits in a quarantine of 32 MB rather than 256 before its reuse, as in the
+// test processes: a target otherwise keeps touching fresh pages, whose faults cost much of
+// its time on a virtual machine, while a use after free is still caught for the last 32 MB
+// freed. Fresh blocks are not filled with a marker byte: the fill catches nothing and costs
+// a page of writes for every large block (a folder listing's buffer among them).
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+    return "quarantine_size_mb=32:max_malloc_fill_size=0";
+}
+
 const fs::path& Root() {
     static RootHolder holder;
     return holder.root;
 }
 
-fs::path DriveC() { return Root() / "drive_c"; }
+fs::path DriveC() { return Root() / "tmp" / "drive_c"; }
 
 std::string ReadHost(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -154,6 +164,20 @@ bool Inside(const fs::path& path, const fs::path& folder) {
     if (!base.has_filename()) base = base.parent_path();  // "folder/" names the folder
     auto [end, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
     return end == base.end();
+}
+
+std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<fs::path> folders) {
+    std::vector<FileMark> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        const bool inFolder = std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
+            return std::mismatch(folder.begin(), folder.end(), p.begin(), p.end()).first == folder.end();
+        });
+        std::error_code sec;
+        if (!inFolder && it->is_regular_file(sec)) files.push_back({p, it->file_size(sec), it->last_write_time(sec)});
+    }
+    return files;
 }
 
 std::optional<PickedInput> SplitPick(const std::uint8_t* data, std::size_t size) {

@@ -1,14 +1,17 @@
 #pragma once
 // The private world of a fuzz target: a scratch root made on first use (in the memory
-// folder where it has room, else in TMPDIR) holding HOME, the XDG folders and TMPDIR, drive C: inside it (of 64 MB) and
-// the real root as Z:; prompts go to the built-in batch handler (default button, text on standard error). The root goes
-// when the run ends.
+// folder where it has room, else in TMPDIR) holding HOME, the XDG folders and TMPDIR,
+// drive C: (of 64 MB) inside TMPDIR, so that its writes skip the durability syncs of real
+// drives, and the real root as Z:; prompts go to the built-in batch handler (default
+// button, text on standard error). The root goes when the run ends.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qmfuzz {
 
@@ -54,5 +57,17 @@ void AnchorArguments(int* argc, char*** argv);
 
 // True when the host path, its links resolved, lies inside the folder.
 bool Inside(const fs::path& path, const fs::path& folder);
+
+// A regular file as a run may not change it unseen: its size and the time of its last write.
+struct FileMark {
+    fs::path path;
+    std::uintmax_t size = 0;
+    fs::file_time_type written;
+    bool operator==(const FileMark&) const = default;
+};
+
+// The regular files under the root that lie in none of the folders. The scratch root holds
+// no links of its own, so the paths are compared as written.
+std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<fs::path> folders);
 
 }  // namespace qmfuzz

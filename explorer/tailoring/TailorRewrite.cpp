@@ -96,12 +96,16 @@ std::string ResolveInterlinkedTags(std::string block) {
     for (std::size_t at = block.find('<', 1); at != npos; at = block.find('<', at + 1)) {
         std::string tag = Lib::GetTag(static_cast<std::int32_t>(at + 1), block, true);
         if (tag.size() < 4) continue;
+        // A tag runs to the next ">": a "<" inside it starts no tag of its own, or the text
+        // they share would be kept twice and the block grow.
+        const std::size_t tagAt = at;
+        at += tag.size() - 1;
         if (tag[1] != '/') {
-            open.push_back({at, std::move(tag)});
+            open.push_back({tagAt, std::move(tag)});
         } else if (!open.empty() && open.back().tag.compare(1, 3, tag, 2, 3) == 0) {
             open.pop_back();
         } else {
-            kept.push_back({at, std::move(tag)});
+            kept.push_back({tagAt, std::move(tag)});
         }
     }
     kept.insert(kept.end(), open.begin(), open.end());

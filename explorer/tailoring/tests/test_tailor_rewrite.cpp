@@ -220,4 +220,11 @@ TEST_F(TailoringRewrite, ResolvingKeepsTheTagsCrossingTheBlock) {
     EXPECT_EQ(Tailoring::ResolveInterlinkedTags("<TAI OPT=\"A\"><TXT>a</PRT></TAI>"), "<TXT></PRT>");
 }
 
+// A tag runs to the next ">": a "<" of a known tag inside it is part of its text, kept once,
+// so the kept tags are never longer than the block they replace.
+TEST_F(TailoringRewrite, ResolvingKeepsATagHoldingAnotherOpeningOnce) {
+    EXPECT_EQ(Tailoring::ResolveInterlinkedTags("<TAI OPT=\"A\">y<PRT a<PRT b>c</TAI>"), "<PRT a<PRT b>");
+    EXPECT_EQ(Tailoring::ResolveInterlinkedTags("<TAI OPT=\"A\"><PRT<PRT<TXT>d<PRT>e</TAI>"), "<PRT<PRT<TXT><PRT>");
+}
+
 }  // namespace
