@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "platform/desktop_types.h"
+#include "platform/desktop_entry.h"
 #include "platform/drive_map.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
@@ -19,45 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Groups = std::map<std::string, std::map<std::string, std::string>>;
-
-// The groups of an INI-like desktop file: "[Group]" and "key=value" lines; the first value
-// of a key in a group holds.
-Groups ReadGroups(const fs::path& file) {
-    Groups groups;
-    std::ifstream in(file);
-    std::string group;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        if (line[0] == '[' && line.back() == ']') {
-            group = line.substr(1, line.size() - 2);
-            continue;
-        }
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        while (!key.empty() && key.back() == ' ') key.pop_back();
-        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-        groups[group].emplace(key, value);
-    }
-    return groups;
-}
-
-std::vector<std::string> SplitList(const std::string& list) {
-    std::vector<std::string> items;
-    std::istringstream in(list);
-    for (std::string item; std::getline(in, item, ';');)
-        if (!item.empty()) items.push_back(item);
-    return items;
-}
-
-std::vector<fs::path> ApplicationFolders() {
-    std::vector<fs::path> folders;
-    for (const fs::path& data : XdgDataFolders()) folders.push_back(data / "applications");
-    return folders;
-}
-
 // The mimeapps.list files in the order they count.
 std::vector<fs::path> MimeAppsLists() {
     std::vector<fs::path> lists{ConfigHome() / "mimeapps.list"};
@@ -67,45 +27,6 @@ std::vector<fs::path> MimeAppsLists() {
         if (!folder.empty()) lists.push_back(fs::path(folder) / "mimeapps.list");
     for (const fs::path& folder : ApplicationFolders()) lists.push_back(folder / "mimeapps.list");
     return lists;
-}
-
-// Exec= split as the desktop entry's quoting rule says: blanks separate, double quotes
-// group, a backslash in quotes takes the next character literally.
-std::vector<std::string> SplitExec(const std::string& exec) {
-    std::vector<std::string> args;
-    std::string current;
-    bool quoted = false, any = false;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        const char c = exec[i];
-        if (quoted && c == '\\' && i + 1 < exec.size()) {
-            current += exec[++i];
-        } else if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if (c == ' ' && !quoted) {
-            if (any || !current.empty()) args.push_back(current);
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-        }
-    }
-    if (any || !current.empty()) args.push_back(current);
-    return args;
-}
-
-// The string rule's escapes of a value: "\s", "\n", "\t", "\r" and "\\".
-std::string Unescaped(const std::string& value) {
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        const char next = value[++i];
-        out += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
-    }
-    return out;
 }
 
 fs::path ProgramOf(const std::string& head) {
@@ -122,11 +43,10 @@ std::optional<DesktopProgram> Installed(const std::string& id) {
         const fs::path file = folder / id;
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
-        Groups groups = ReadGroups(file);
+        DesktopGroups groups = ReadDesktopFile(file);
         std::map<std::string, std::string>& entry = groups["Desktop Entry"];
         if (entry["Hidden"] == "true" || entry["Type"] != "Application") return std::nullopt;
-        DesktopProgram program{
-            .id = id, .entry = file, .name = entry["Name"], .exec = SplitExec(Unescaped(entry["Exec"]))};
+        DesktopProgram program{.id = id, .entry = file, .name = entry["Name"], .exec = SplitExec(entry["Exec"])};
         if (program.exec.empty()) return std::nullopt;
         program.program = ProgramOf(program.exec.front());
         if (program.program.empty()) return std::nullopt;
@@ -154,7 +74,7 @@ std::vector<std::string> EntriesListing(std::string_view mimeType) {
             if (file.path().extension() == ".desktop") files.push_back(file.path());
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
-            const std::vector<std::string> types = SplitList(ReadGroups(file)["Desktop Entry"]["MimeType"]);
+            const std::vector<std::string> types = SplitDesktopList(ReadDesktopFile(file)["Desktop Entry"]["MimeType"]);
             if (std::find(types.begin(), types.end(), mimeType) != types.end()) ids.push_back(file.filename().string());
         }
     }
@@ -165,42 +85,22 @@ std::vector<std::string> EntriesListing(std::string_view mimeType) {
 
 std::optional<DesktopProgram> DefaultDesktopProgram(std::string_view mimeType) {
     const std::string type(mimeType);
-    std::vector<Groups> lists;
-    for (const fs::path& list : MimeAppsLists()) lists.push_back(ReadGroups(list));
-    for (Groups& list : lists)
-        if (auto program = FirstInstalled(SplitList(list["Default Applications"][type]), {})) return program;
+    std::vector<DesktopGroups> lists;
+    for (const fs::path& list : MimeAppsLists()) lists.push_back(ReadDesktopFile(list));
+    for (DesktopGroups& list : lists)
+        if (auto program = FirstInstalled(SplitDesktopList(list["Default Applications"][type]), {})) return program;
     std::set<std::string> removed;
     std::vector<std::string> associated;
-    for (Groups& list : lists) {
-        for (const std::string& id : SplitList(list["Removed Associations"][type])) removed.insert(id);
-        for (const std::string& id : SplitList(list["Added Associations"][type])) associated.push_back(id);
+    for (DesktopGroups& list : lists) {
+        for (const std::string& id : SplitDesktopList(list["Removed Associations"][type])) removed.insert(id);
+        for (const std::string& id : SplitDesktopList(list["Added Associations"][type])) associated.push_back(id);
     }
     if (auto program = FirstInstalled(associated, removed)) return program;
     return FirstInstalled(EntriesListing(mimeType), removed);
 }
 
 std::vector<std::string> DesktopCommand(const DesktopProgram& program, const fs::path& hostFile) {
-    std::vector<std::string> command;
-    for (const std::string& arg : program.exec) {
-        if (arg == "%f" || arg == "%F" || arg == "%u" || arg == "%U") {
-            command.push_back(hostFile.string());
-            continue;
-        }
-        std::string out;
-        bool dropped = false;
-        for (std::size_t i = 0; i < arg.size(); ++i) {
-            if (arg[i] != '%' || i + 1 == arg.size()) {
-                out += arg[i];
-                continue;
-            }
-            const char code = arg[++i];
-            if (code == '%') out += '%';
-            else if (code == 'f' || code == 'F' || code == 'u' || code == 'U') out += hostFile.string();
-            else dropped = true;
-        }
-        if (!out.empty() || !dropped) command.push_back(out);
-    }
-    return command;
+    return ExpandExec(program.exec, hostFile.string());
 }
 
 HANDLE StartDesktopProgram(const DesktopProgram& program, std::string_view winFile) {

@@ -59,9 +59,13 @@ std::vector<std::string> ReadTagNames(const std::string& path, int size) {
 }
 
 std::string ReadTagValue(const std::string& path, const char* section, std::string_view tag, int size) {
+    return ReadTagFileKey(path, section, std::string(tag).c_str(), "", size);
+}
+
+std::string ReadTagFileKey(const std::string& path, const char* section, const char* key, const char* fallback,
+                           int size) {
     std::vector<char> buffer(std::size_t(size) + 1, '\0');
-    const std::string key(tag);
-    win::GetPrivateProfileString(section, key.c_str(), "", buffer.data(), win::DWORD(size), path.c_str());
+    win::GetPrivateProfileString(section, key, fallback, buffer.data(), win::DWORD(size), path.c_str());
     return buffer.data();
 }
 

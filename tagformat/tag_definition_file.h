@@ -46,6 +46,11 @@ std::vector<std::string> ReadTagNames(const std::string& path, int size);
 // A tag's value in a section with an empty default, read into `size` bytes.
 std::string ReadTagValue(const std::string& path, const char* section, std::string_view tag, int size);
 
+// A single key of the file (DESKTOP, MARGINS and the like), `fallback` when absent, read
+// into `size` bytes.
+std::string ReadTagFileKey(const std::string& path, const char* section, const char* key, const char* fallback,
+                           int size);
+
 // Every value of the tag that `sizes` reads.
 TagValues ReadTagValues(const std::string& path, std::string_view tag, const TagReadSizes& sizes);
 

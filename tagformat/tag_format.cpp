@@ -16,20 +16,6 @@ constexpr std::size_t kMaxTagName = sizeof(TagFormat::name) - 1;
 std::string g_tabText = "    ";
 const win::ModuleState g_tabTextReset([] { g_tabText = "    "; });
 
-struct NamedKind {
-    const char* name;
-    uint32_t kind;
-};
-constexpr NamedKind kNamedKinds[] = {
-    {"INC", kKindInclude},     {"&INC", kKindInclude},     {"NED", kKindNeed},      {"DEL", kKindDeleted},
-    {"ADD", kKindAdded},       {"PGE", kKindPageBreak},    {"NTE", kKindNote},      {"HDR", kKindNote},
-    {"TAI", kKindTailoring},   {"TBL", kKindTable},        {"THD", kKindTableHead}, {"PRT", kKindPart},
-    {"SPT", kKindSubpart},     {"STL", kKindSectionTitle}, {"TTL", kKindTitle},     {"ORG", kKindOrganisation},
-    {"RID", kKindReferenceId}, {"SUB", kKindSubmittal},    {"TAB", kKindGrid},      {"URL", kKindLink},
-    {"MET", kKindMetric},      {"ENG", kKindEnglish},      {"MTA", kKindMeta},      {"TXT", kKindNumbered},
-    {"LST", kKindNumbered},    {"ITM", kKindNumbered},
-};
-
 void CopyName(char* target, std::size_t size, std::string_view text) {
     const std::size_t n = std::min(text.size(), size - 1);
     std::memcpy(target, text.data(), n);
@@ -82,8 +68,7 @@ void LoadTagFormats(qmcommon::StringTable colourNames, std::string_view fileName
 
 void SetTagKindFlags(std::string_view tagName, std::string_view codes, TagFormat& record, uint32_t loadOptions) {
     CopyName(record.name, sizeof record.name, tagName);
-    for (const NamedKind& named : kNamedKinds)
-        if (tagName == named.name) record.kindFlags |= named.kind;
+    record.kindFlags |= FormatKindsOfName(tagName);
     if (tagName == "INC") record.formatFlags |= kFormatIncludeInc;
     if (tagName == "&INC") record.formatFlags &= ~uint32_t(kFormatIncludeInc);
     if (record.kindFlags & (kKindLink | kKindReferenceId | kKindTitle | kKindTailoring))

@@ -13,6 +13,7 @@
 #include "libs/common/string_resources.h"
 #include "platform/win_types.h"
 #include "platform/window.h"  // LPARAM
+#include "tagformat/tag_kinds.h"
 #include "tagformat/tag_values.h"
 
 namespace tagformat {
@@ -25,39 +26,6 @@ constexpr int kMaxTabBlanks = 19;
 // DESKTOP TABS when a file gives none: the editor's value, so screen and paper agree.
 constexpr int kDefaultTabBlanks = 3;
 constexpr int kMaxRunText = 200;
-
-// What kind of element a tag is (TagFormat::kindFlags).
-enum TagKind : uint32_t {
-    kKindSuperscript = 0x1,
-    kKindSubscript = 0x2,
-    kKindColours = 0x8,
-    kKindInclude = 0x10,          // INC, &INC
-    kKindNeed = 0x20,             // NED
-    kKindDeleted = 0x40,          // DEL
-    kKindAdded = 0x80,            // ADD
-    kKindPageBreak = 0x100,       // PGE
-    kKindNote = 0x200,            // NTE, HDR
-    kKindTailoring = 0x400,       // TAI
-    kKindTable = 0x800,           // TBL
-    kKindTableHead = 0x1000,      // THD
-    kKindPart = 0x2000,           // PRT
-    kKindSubpart = 0x4000,        // SPT
-    kKindSectionTitle = 0x8000,   // STL
-    kKindTitle = 0x10000,         // TTL
-    kKindOrganisation = 0x20000,  // ORG
-    kKindReferenceId = 0x40000,   // RID
-    kKindSubmittal = 0x80000,     // SUB
-    kKindGrid = 0x100000,         // TAB
-    kKindLink = 0x200000,         // URL
-    kKindMetric = 0x400000,       // MET
-    kKindEnglish = 0x800000,      // ENG
-    kKindMeta = 0x1000000,        // MTA
-    kKindNumbered = 0x2000000,    // TXT, LST, ITM
-    kKindLinkLike = 0x4000000,    // URL, RID, TTL, TAI
-    kKindEntity = 0x8000000,
-    kKindEmpty = 0x10000000,
-    kKindTransparent = 0x20000000,
-};
 
 // How a tag's font and paragraph format apply (TagFormat::formatFlags), and the own flags
 // of an element on the stack (FormatStackEntry::flags), which share the bits; an

@@ -91,6 +91,17 @@ FontValue ParseFontValue(std::string_view value) {
     return font;
 }
 
+std::string ComposeFontValue(const FontValue& font) {
+    std::string value = font.face + "," + std::to_string(font.size);
+    for (const StyleWord& word : kStyleWords)
+        if (font.styles & word.style) value += word.word;
+    if (font.inherit) value += ",INHERIT";
+    if (font.persist) value += ",PERSIST";
+    if (font.superscript) value += ",SUPERSCRIPT";
+    if (font.subscript) value += ",SUBSCRIPT";
+    return value;
+}
+
 bool IsInheritedFace(std::string_view face) { return win::EqualNoCase(face, "Inherit"); }
 
 MarginValue ParseMarginValue(std::string_view value, MarginPieces pieces) {
@@ -118,6 +129,22 @@ win::COLORREF ColorFromName(std::string_view name, std::string_view fallback) {
             if (win::EqualNoCase(kColourNames[i], wanted)) return kColourValues[i];
     return 0;
 }
+
+int ColourIndexOf(win::COLORREF colour) {
+    for (std::size_t i = 0; i < kColourValues.size(); ++i)
+        if (kColourValues[i] == colour) return int(i);
+    return -1;
+}
+
+std::string ComposeColourValue(win::COLORREF text, win::COLORREF background) {
+    const auto name = [](win::COLORREF colour, std::string_view fallback) {
+        const int at = ColourIndexOf(colour);
+        return std::string(at >= 0 ? kColourNames[std::size_t(at)] : fallback);
+    };
+    return name(text, "BLACK") + "," + name(background, "WHITE");
+}
+
+bool IsPlainColourValue(std::string_view value) { return win::EqualNoCase(value, "BLACK,WHITE"); }
 
 win::COLORREF TagColorFromName(qmcommon::StringTable colourNames, std::string_view name, std::string_view defaultName) {
     if (name.empty()) return 0;

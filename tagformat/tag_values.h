@@ -66,6 +66,11 @@ struct FontValue {
 
 FontValue ParseFontValue(std::string_view value);
 
+// The FONTS value the editor writes of a font: face "," size, then ",BOLD", ",ITALIC",
+// ",UNDERLINE", ",STRIKEOUT", ",INHERIT", ",PERSIST", ",SUPERSCRIPT", ",SUBSCRIPT" as the
+// font has them, in that order.
+std::string ComposeFontValue(const FontValue& font);
+
 // True for the face "Inherit" (without case): the face of the enclosing element.
 bool IsInheritedFace(std::string_view face);
 
@@ -113,6 +118,17 @@ ColourValue ParseColourValue(std::string_view value, BackgroundPiece piece);
 // The editor's colour of a name among the 16 (ignoring case), else of the fallback name,
 // else black; an empty name takes the fallback's colour.
 win::COLORREF ColorFromName(std::string_view name, std::string_view fallback);
+
+// The place of a colour among the 16; -1 when it is none of them.
+int ColourIndexOf(win::COLORREF colour);
+
+// The COLORS value the editor writes of a text and a background colour: their names among
+// the 16, "BLACK" and "WHITE" standing for colours that are none of them.
+std::string ComposeColourValue(win::COLORREF text, win::COLORREF background);
+
+// True for black on white ("BLACK,WHITE" without case), the colours of a tag without a
+// COLORS entry.
+bool IsPlainColourValue(std::string_view value);
 
 // The cells' and printing's colour of a name among the 16 of string 320 of the module's
 // string table (ignoring case), else of the default name, else black; an empty name, or a

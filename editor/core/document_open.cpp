@@ -14,6 +14,7 @@
 #include "platform/read_cache.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
+#include "tagformat/tag_definition_file.h"
 
 namespace editor {
 
@@ -377,7 +378,7 @@ int CQMEditorDoc::ConvertPlainFile(const std::string& path, int kind) {
     std::optional<std::string> text = win::ReadFileBytes(backup);
     if (!text) return 0;
     tagFile_ = kTagFiles[std::clamp(kind, 1, 3) - 1];
-    const int tabs = std::min(CQMEditorApp::GetProfileInt("DESKTOP", "TABS", 3, tagFile_), 514);
+    const int tabs = std::min(tagformat::ReadTabBlanks(CQMEditorApp::ResolveFile(tagFile_), 3), 514);
     std::string out = HeadText(Options().useXmlFormat != 0, true);
     for (char c : *text) {
         if (c >= 0 && c <= 4) out += ' ';

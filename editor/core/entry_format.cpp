@@ -63,7 +63,7 @@ std::uint32_t RevisionStyles(StackEntry& entry) {
 
 win::COLORREF RevisionColour(StackEntry& entry, bool added) {
     TagDef* def = RevisionTag(entry, added ? "ADD" : "DEL");
-    if (def != nullptr && def->Kind(kKindColors) && def->Foreground()) return *def->Foreground();
+    if (def != nullptr && def->Kind(kDefColors) && def->Foreground()) return *def->Foreground();
     return added ? MakeRgb(0, 127, 0) : MakeRgb(255, 0, 0);
 }
 

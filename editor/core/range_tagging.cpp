@@ -247,7 +247,7 @@ int CQMEditorDoc::WrapRangeInTag(const std::string& beginTag, int& start, int& e
     const std::string name = TagNameOf(beginTag);
     if (name == "DEL" && marking) DeleteElementsInRange("<ADD>", start, end, true, true, true);
     const TagDef* def = FindTagDefInText(beginTag);
-    const bool transparent = def != nullptr && def->Kind(kKindTransparent);
+    const bool transparent = def != nullptr && def->Kind(kDefTransparent);
     int result = 0;
     if (IsRangePaired(start, end, transparent ? def : nullptr)) {
         const int inserted =

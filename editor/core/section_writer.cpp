@@ -164,7 +164,7 @@ int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
             }
             StackEntry* child = EntryAt(p);
             if (child == nullptr || child->IsEnd() || (!whiteOnly && !first)) return -1;
-            if (whiteOnly && child->tagDef->Kind(kKindRevisionMark)) return -1;
+            if (whiteOnly && child->tagDef->Kind(kDefRevisionMark)) return -1;
             int inner = 0;
             int after = DroppedEnd(p, whiteOnly, inner);
             if (after < 0) return -1;
@@ -281,7 +281,7 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
                 continue;
             }
             // Tables and includes are never dropped: their content lies outside the text.
-            const bool revision = e->tagDef->Kind(kKindRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
+            const bool revision = e->tagDef->Kind(kDefRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
             int breaks = 0;
             int dropped = HasTableContent(e) ? -1 : DroppedEnd(pos, strip && !revision, breaks);
             if (dropped >= 0) {

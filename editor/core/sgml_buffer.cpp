@@ -521,7 +521,7 @@ void TSGMLBuffer::RenumberParagraphs(bool) {
                     else if (s.level >= 3 && s.level <= 11) e->extraIndent = frame.subpartIndentDeeper;
                 }
             }
-        } else if (e->tagDef->Kind(kKindParagraph) && (style & 0x4) != 0) {
+        } else if (e->tagDef->Kind(kDefParagraph) && (style & 0x4) != 0) {
             e->extraIndent = s.level <= 0 ? 0 : s.level == 1 ? frame.paragraphIndent1 : frame.paragraphIndentDeeper;
             e->state |= kExtraIndentSet;
         }

@@ -83,13 +83,13 @@ StackEntry::StackEntry(TagDef* def, bool end, const char* attributeText, StackEn
         ShowCorruptEntryError();
         return;
     }
-    if (def->Kind(kKindAttributes) && attributeText != nullptr) ParseAttributes(attributeText);
+    if (def->Kind(kDefAttributes) && attributeText != nullptr) ParseAttributes(attributeText);
     if (!end) UpdateStyleFlags();
 }
 
 void StackEntry::ParseAttributes(const char* text) {
     const std::string all(text);
-    const char* firstDelims = tagDef->Kind(kKindTai) ? "=\"" : " =\"";
+    const char* firstDelims = tagDef->Kind(kDefTai) ? "=\"" : " =\"";
     std::size_t pos = 0;
     std::string name, value;
     for (bool first = true; NextToken(all, pos, first ? firstDelims : " =\"", name); first = false) {
@@ -105,7 +105,7 @@ void StackEntry::ParseAttributes(const char* text) {
         }
         // A tailoring value may hold blanks, so a name after it cannot be told from the
         // value when read back: such a tag keeps only the attributes its tag declares.
-        if (tagDef->Kind(kKindTai) && !tagDef->HasAttributeName(name)) continue;
+        if (tagDef->Kind(kDefTai) && !tagDef->HasAttributeName(name)) continue;
         attributes_.emplace_back(name.substr(0, 60), v);
     }
 }

@@ -136,37 +136,37 @@ public:
     std::string GetOutlineNumber();
 
     // Predicates.
-    bool IsEntity() const { return Kind(kKindEntity); }
+    bool IsEntity() const { return Kind(kDefEntity); }
     bool IsHidden() const;
-    bool IsEmptyTag() const { return Kind(kKindEmpty); }
-    bool IsTransparent() const { return Kind(kKindTransparent); }
-    bool IsSubscript() const { return Kind(kKindSubscript); }
-    bool IsSuperscript() const { return Kind(kKindSuperscript); }
-    bool IsNoteOrHeader() const { return Kind(kKindNoteOrHeader); }
-    bool IsHeader() const { return Kind(kKindHdr); }
-    bool IsPart() const { return Kind(kKindPart); }
-    bool IsSubpart() const { return Kind(kKindSpt); }
-    bool IsRevision() const { return Kind(kKindAdd | kKindDel); }
-    bool IsTBL() const { return Kind(kKindTbl); }
-    bool IsTHD() const { return Kind(kKindThd); }
-    bool IsPageBreak() const { return Kind(kKindPge); }
-    bool IsNED() const { return Kind(kKindNed); }
-    bool IsSectionReference() const { return Kind(kKindSrf); }
-    bool IsTitle() const { return Kind(kKindTtl); }
-    bool IsAdded() const { return Kind(kKindAdd); }
-    bool IsDeleted() const { return Kind(kKindDel); }
-    bool IsTailoring() const { return Kind(kKindTai); }
-    bool IsMeta() const { return Kind(kKindMta); }
+    bool IsEmptyTag() const { return Kind(kDefEmpty); }
+    bool IsTransparent() const { return Kind(kDefTransparent); }
+    bool IsSubscript() const { return Kind(kDefSubscript); }
+    bool IsSuperscript() const { return Kind(kDefSuperscript); }
+    bool IsNoteOrHeader() const { return Kind(kDefNoteOrHeader); }
+    bool IsHeader() const { return Kind(kDefHdr); }
+    bool IsPart() const { return Kind(kDefPart); }
+    bool IsSubpart() const { return Kind(kDefSpt); }
+    bool IsRevision() const { return Kind(kDefAdd | kDefDel); }
+    bool IsTBL() const { return Kind(kDefTbl); }
+    bool IsTHD() const { return Kind(kDefThd); }
+    bool IsPageBreak() const { return Kind(kDefPge); }
+    bool IsNED() const { return Kind(kDefNed); }
+    bool IsSectionReference() const { return Kind(kDefSrf); }
+    bool IsTitle() const { return Kind(kDefTtl); }
+    bool IsAdded() const { return Kind(kDefAdd); }
+    bool IsDeleted() const { return Kind(kDefDel); }
+    bool IsTailoring() const { return Kind(kDefTai); }
+    bool IsMeta() const { return Kind(kDefMta); }
     bool IsFilteredOut() const { return (flags & kFilteredOut) != 0; }
-    bool IsHyperlink() const { return Kind(kKindUrl); }
-    bool IsReference() const { return Kind(kKindRef); }
-    bool IsReferenceId() const { return Kind(kKindRid); }
-    bool IsOrganization() const { return Kind(kKindOrg); }
-    bool IsReferenceTitle() const { return Kind(kKindRtl); }
-    bool IsSTL() const { return Kind(kKindStl); }
-    bool IsTable() const { return Kind(kKindTab); }
-    bool HasColors() const { return Kind(kKindColors); }
-    bool HasAttributeList() const { return Kind(kKindAttributes); }
+    bool IsHyperlink() const { return Kind(kDefUrl); }
+    bool IsReference() const { return Kind(kDefRef); }
+    bool IsReferenceId() const { return Kind(kDefRid); }
+    bool IsOrganization() const { return Kind(kDefOrg); }
+    bool IsReferenceTitle() const { return Kind(kDefRtl); }
+    bool IsSTL() const { return Kind(kDefStl); }
+    bool IsTable() const { return Kind(kDefTab); }
+    bool HasColors() const { return Kind(kDefColors); }
+    bool HasAttributeList() const { return Kind(kDefAttributes); }
     bool HasMargins() const { return FontBit(kFontMargins); }
     bool HasHangingIndent() const;
     bool IsPersistent() const { return FontBit(kFontPersist); }

@@ -1,51 +1,14 @@
 #include "editor/core/tag_def.h"
 
 #include <algorithm>
-#include <array>
 
 #include "editor/core/editor_app.h"
-#include "platform/cp1252.h"
 #include "tagformat/tag_definition_file.h"
 #include "tagformat/tag_values.h"
 
 namespace editor {
 
 namespace {
-
-struct NameKind {
-    const char* name;
-    std::uint32_t bits;
-};
-
-// Kind bits that follow from the tag name alone.
-constexpr std::array<NameKind, 26> kNameKinds{{
-    {"NED", kKindNed},
-    {"DEL", kKindDel | kKindRevisionMark},
-    {"ADD", kKindAdd | kKindRevisionMark},
-    {"CHG", kKindRevisionMark},
-    {"HL1", kKindRevisionMark},
-    {"PGE", kKindPge},
-    {"NTE", kKindNoteOrHeader},
-    {"HDR", kKindNoteOrHeader | kKindHdr},
-    {"TAI", kKindTai},
-    {"TBL", kKindTbl},
-    {"THD", kKindThd},
-    {"PRT", kKindPart},
-    {"SPT", kKindPart | kKindSpt},
-    {"SRF", kKindSrf},
-    {"TTL", kKindTtl},
-    {"MTA", kKindMta},
-    {"URL", kKindUrl},
-    {"REF", kKindRef},
-    {"RID", kKindRid},
-    {"ORG", kKindOrg},
-    {"RTL", kKindRtl},
-    {"STL", kKindStl},
-    {"TXT", kKindParagraph},
-    {"LST", kKindParagraph},
-    {"ITM", kKindParagraph},
-    {"TAB", kKindTab},
-}};
 
 // Empty pieces name nothing.
 void AddUnique(std::vector<std::string>& list, std::string_view name) {
@@ -59,12 +22,10 @@ TagDef::TagDef(std::string_view name, const char* description, bool empty, bool 
     : description_(description != nullptr && *description != '\0' ? description : std::string(name)),
       name_(name),
       entityText_(entityText != nullptr ? entityText : "") {
-    for (const NameKind& k : kNameKinds) {
-        if (name_ == k.name) kind_ |= k.bits;
-    }
-    if (!entityText_.empty()) kind_ |= kKindEntity;
-    if (empty) kind_ |= kKindEmpty;
-    if (transparent) kind_ |= kKindTransparent;
+    kind_ = tagformat::DefinitionKindsOfName(name_);
+    if (!entityText_.empty()) kind_ |= kDefEntity;
+    if (empty) kind_ |= kDefEmpty;
+    if (transparent) kind_ |= kDefTransparent;
 }
 
 void TagDef::SetFontBit(std::uint32_t bit, bool on) { fontFlags_ = on ? (fontFlags_ | bit) : (fontFlags_ & ~bit); }
@@ -99,8 +60,8 @@ void TagDef::LoadFontValue(std::string_view value) {
         font.strikeOut = (words.styles & tagformat::kStyleStrikeout) != 0;
         if (words.persist) fontFlags_ |= kFontPersist;
         if (words.inherit) fontFlags_ |= kFontInherit;
-        if (words.superscript) kind_ |= kKindSuperscript;
-        if (words.subscript) kind_ |= kKindSubscript;
+        if (words.superscript) kind_ |= kDefSuperscript;
+        if (words.subscript) kind_ |= kDefSubscript;
     }
     if (font.height > 0) font.height = -font.height;
     font_ = font;
@@ -113,16 +74,19 @@ void TagDef::SaveFont(std::string_view file) const {
         CQMEditorApp::WriteProfileString("FONTS", name_.c_str(), nullptr, file);
         return;
     }
-    std::string value = font_->face + "," + std::to_string(-font_->height);
-    if (font_->weight != 400) value += ",BOLD";
-    if (font_->italic) value += ",ITALIC";
-    if (font_->underline) value += ",UNDERLINE";
-    if (font_->strikeOut) value += ",STRIKEOUT";
-    if (Font(kFontInherit)) value += ",INHERIT";
-    if (Font(kFontPersist)) value += ",PERSIST";
-    if (Kind(kKindSuperscript)) value += ",SUPERSCRIPT";
-    if (Kind(kKindSubscript)) value += ",SUBSCRIPT";
-    CQMEditorApp::WriteProfileString("FONTS", name_.c_str(), value.c_str(), file);
+    tagformat::FontValue words;
+    words.face = font_->face;
+    words.sized = true;
+    words.size = -font_->height;
+    if (font_->weight != 400) words.styles |= tagformat::kStyleBold;
+    if (font_->italic) words.styles |= tagformat::kStyleItalic;
+    if (font_->underline) words.styles |= tagformat::kStyleUnderline;
+    if (font_->strikeOut) words.styles |= tagformat::kStyleStrikeout;
+    words.inherit = Font(kFontInherit);
+    words.persist = Font(kFontPersist);
+    words.superscript = Kind(kDefSuperscript);
+    words.subscript = Kind(kDefSubscript);
+    CQMEditorApp::WriteProfileString("FONTS", name_.c_str(), tagformat::ComposeFontValue(words).c_str(), file);
 }
 
 void TagDef::SetFont(const LogFont& font, bool inherit, bool persist, bool superscript, bool subscript) {
@@ -130,8 +94,8 @@ void TagDef::SetFont(const LogFont& font, bool inherit, bool persist, bool super
     if (font_->height > 0) font_->height = -font_->height;
     font_->width = 0;
     SetFontBit(kFontSizeInherited, font_->height == 0);
-    kind_ = superscript ? (kind_ | kKindSuperscript) : (kind_ & ~kKindSuperscript);
-    kind_ = subscript ? (kind_ | kKindSubscript) : (kind_ & ~kKindSubscript);
+    kind_ = superscript ? (kind_ | kDefSuperscript) : (kind_ & ~kDefSuperscript);
+    kind_ = subscript ? (kind_ | kDefSubscript) : (kind_ & ~kDefSubscript);
     SetFontBit(kFontPersist, persist);
     SetFontBit(kFontInherit, inherit);
     SetFontBit(kFontFaceInherited, tagformat::IsInheritedFace(font_->face));
@@ -149,7 +113,7 @@ void TagDef::ColorsFromText(std::string_view text) {
     const tagformat::ColourValue colours = tagformat::ParseColourValue(text, tagformat::BackgroundPiece::kRestOfValue);
     foreground_ = tagformat::ColorFromName(colours.text, "BLACK");
     if (colours.background) background_ = tagformat::ColorFromName(*colours.background, "WHITE");
-    kind_ |= kKindColors;
+    kind_ |= kDefColors;
 }
 
 void TagDef::LoadColors(std::string_view file) {
@@ -158,7 +122,7 @@ void TagDef::LoadColors(std::string_view file) {
 }
 
 void TagDef::LoadColorsValue(std::string_view value) {
-    kind_ &= ~kKindColors;
+    kind_ &= ~kDefColors;
     foreground_.reset();
     background_.reset();
     if (value.empty()) return;
@@ -166,8 +130,8 @@ void TagDef::LoadColorsValue(std::string_view value) {
 }
 
 void TagDef::SetColors(std::string_view text) {
-    if (win::EqualNoCase(text, "BLACK,WHITE")) {
-        kind_ &= ~kKindColors;
+    if (tagformat::IsPlainColourValue(text)) {
+        kind_ &= ~kDefColors;
         return;
     }
     foreground_.reset();
@@ -214,7 +178,7 @@ void TagDef::GetScaledMargins(int& first, int& second, bool& centred, double sca
 }
 
 void TagDef::SetAttributeNames(std::string_view text) {
-    kind_ |= kKindAttributes;
+    kind_ |= kDefAttributes;
     for (std::string_view part : tagformat::SplitCommas(text)) AddUnique(attributeNames_, part.substr(0, 60));
 }
 
@@ -227,7 +191,7 @@ void TagDef::SetRules(std::string_view text) {
 }
 
 bool TagDef::AllowsChild(std::string_view name) const {
-    if (rules_.empty() || Kind(kKindTransparent)) return true;
+    if (rules_.empty() || Kind(kDefTransparent)) return true;
     return std::find(rules_.begin(), rules_.end(), "ALLTAGS") != rules_.end() ||
            std::find(rules_.begin(), rules_.end(), name) != rules_.end();
 }

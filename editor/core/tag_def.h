@@ -7,41 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tagformat/tag_kinds.h"
+
 namespace editor {
 
 // Kind bits, set from the tag name and the definition's entries.
-enum KindBit : std::uint32_t {
-    kKindSuperscript = 1u << 0,
-    kKindSubscript = 1u << 1,
-    kKindAttributes = 1u << 2,
-    kKindColors = 1u << 3,
-    kKindNed = 1u << 5,
-    kKindDel = 1u << 6,
-    kKindAdd = 1u << 7,
-    kKindPge = 1u << 8,
-    kKindNoteOrHeader = 1u << 9,
-    kKindHdr = 1u << 10,
-    kKindTai = 1u << 11,
-    kKindTbl = 1u << 12,
-    kKindThd = 1u << 13,
-    kKindPart = 1u << 14,
-    kKindSpt = 1u << 15,
-    kKindRevisionMark = 1u << 16,
-    kKindSrf = 1u << 17,
-    kKindTtl = 1u << 18,
-    kKindMta = 1u << 19,
-    kKindUrl = 1u << 20,
-    kKindRef = 1u << 21,
-    kKindRid = 1u << 22,
-    kKindOrg = 1u << 23,
-    kKindRtl = 1u << 24,
-    kKindStl = 1u << 25,
-    kKindParagraph = 1u << 26,
-    kKindTab = 1u << 27,
-    kKindEntity = 1u << 28,
-    kKindEmpty = 1u << 29,
-    kKindTransparent = 1u << 30,
-};
+using enum tagformat::DefinitionKind;
 
 // Font bits.
 enum FontBit : std::uint32_t {

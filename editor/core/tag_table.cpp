@@ -88,7 +88,7 @@ void TSGMLArray::PlainCurrentTag(bool plain) {
 
 bool TSGMLArray::IsCurrentTransparent() const {
     TagDef* def = Current();
-    return def == nullptr || def->Kind(kKindTransparent);
+    return def == nullptr || def->Kind(kDefTransparent);
 }
 
 double TSGMLArray::GetMaxIndent() const {

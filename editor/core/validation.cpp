@@ -11,6 +11,33 @@ namespace editor {
 
 namespace {
 
+std::string ContentText(const TSGMLBuffer& buffer, const StackEntry* e, std::size_t max) {
+    if (e->mate == nullptr) return {};
+    std::string_view text = buffer.View();
+    std::size_t from = text.find(e->GetMarker());
+    std::size_t to = text.find(e->mate->GetMarker());
+    if (from == std::string_view::npos || to == std::string_view::npos || to < from) return {};
+    std::string out;
+    int deleted = 0;
+    for (std::size_t i = from + kMarkerLength; i < to && out.size() < max;) {
+        if (buffer.IsMarkerAt(static_cast<int>(i))) {
+            const StackEntry* inner = buffer.EntryAt(static_cast<int>(i));
+            if (inner != nullptr && inner->IsDeleted()) deleted += inner->IsBegin() ? 1 : -1;
+            i += kMarkerLength;
+            continue;
+        }
+        if (deleted <= 0) out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+std::string Printf(const char* format, int a, const char* b) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
 // One run of the validation: the log text and the location state.
 class ValidationRun {
 public:
@@ -92,6 +119,110 @@ public:
                                               "3 spaces, and then the title."));
     }
 
+    // TTL, PRT, SPT and STL: the titles and the nesting of parts and subparts.
+    void CheckHeading(const StackEntry& e, const std::string& name) {
+        if (name == "TTL" && e.IsBegin()) {
+            pending.clear();
+            title = ContentText(buffer_, &e, 320);
+            CheckTitleFormat(title);
+        } else if (name == "PRT" || name == "SPT") {
+            ReportMissingTitle();
+            if (e.IsBegin()) {
+                heading = 0;
+                title.clear();
+                pending = name == "PRT" ? "Part" : "Subpart";
+                current = e.FormatTag(true);
+                currentIsPart = name == "PRT";
+                if (name == "SPT" && ++depth_ > 6) {
+                    Finding(Location() + (style_ <= 1
+                                              ? " - Rules Violation: Subpart is nested too deeply. Subpart number "
+                                                "will be truncated during printing."
+                                              : " - Rules Violation: Subpart is nested too deeply. Subpart numbers "
+                                                "and margins may be incorrect."));
+                }
+            } else if (name == "PRT") {
+                ++parts_;
+            } else if (depth_ > 0) {
+                --depth_;
+            }
+        } else if (name == "STL") {
+            titleSeen_ = true;
+        }
+    }
+
+    // REF and the ORG, RID and RTL elements inside it: an organisation, and as many
+    // identifiers as titles.
+    void CheckReference(const StackEntry& e, const std::string& name) {
+        if (name == "REF") {
+            if (e.IsBegin()) {
+                org_ = nullptr;
+                orgs_ = rids_ = rtls_ = 0;
+            } else if (orgs_ == 0 || rids_ != rtls_) {
+                if (orgs_ == 0) {
+                    Finding(Location() + " - Rules Violation: Reference has no Organization ('ORG' tags missing).");
+                }
+                if (rids_ != rtls_) {
+                    std::string orgText = org_ != nullptr ? ContentText(buffer_, org_, 200) : "";
+                    char text[600];
+                    std::snprintf(text, sizeof text,
+                                  "%s - Rules Violation: Reference \"%s\" Unequal numbers of Reference "
+                                  "Identifiers (%d) and Reference Titles (%d).",
+                                  Location().c_str(), orgText.c_str(), rids_, rtls_);
+                    Finding(text);
+                }
+            }
+        } else if (e.IsBegin() && (name == "ORG" || name == "RID" || name == "RTL")) {
+            if (name == "ORG") {
+                ++orgs_;
+                org_ = &e;
+            }
+            rids_ += name == "RID";
+            rtls_ += name == "RTL";
+        }
+    }
+
+    // The element in its parent's content model, with a parent, a partner, and its end
+    // inside its parent; `noted` names the element the findings are in.
+    void CheckNesting(StackEntry& e, const std::string& name, const std::string& noted) {
+        StackEntry* visible = e.GetVisibleParent();
+        if (visible != nullptr) {
+            if (!e.IsTransparent() && !visible->tagDef->AllowsChild(name)) {
+                Finding(Location() + " - Rules Violation: '" + visible->tagDef->Name() + "' Cannot Contain '" + name +
+                        "'.");
+            }
+        } else if (e.IsBegin() && name != "SEC" && name != "DOC" && name != "OTH") {
+            Finding(Location() + " - Orphan Tag: '" + name + "' Has No Parent In " + noted);
+        }
+        if (e.mate == nullptr && !e.IsEmptyTag()) {
+            Finding(Location() +
+                    (e.IsBegin() ? " - Incomplete Tagging: Begin Tag '" : " - Incomplete Tagging: End Tag '") + name +
+                    (e.IsBegin() ? "' Has No End In " : "' Has No Begin In ") + noted);
+        }
+        if (e.IsBegin() && e.parent != nullptr && !e.IsEmptyTag()) {
+            for (StackEntry* f = e.next; f != nullptr && f != e.mate; f = f->next) {
+                if (f != e.parent->mate) continue;
+                if (f->IsDeleted() == e.IsDeleted()) {
+                    Finding(Location() + " - Interlinked Tags: '" + name + "' Is Contained In '" +
+                            e.parent->tagDef->Name() + "' and '/" + name + "' Is Not.");
+                }
+                break;
+            }
+        }
+    }
+
+    // A section file holds three parts (but those named 00... and 01...) and a section title.
+    void CheckSectionContent(const std::string& docPath) {
+        std::size_t slash = docPath.rfind('\\');
+        std::string file = slash == std::string::npos ? docPath : docPath.substr(slash + 1);
+        const bool partsOk = parts_ == 3 || file.compare(0, 2, "00") == 0 || file.compare(0, 2, "01") == 0;
+        if (partsOk && titleSeen_) return;
+        Print("<TXT>\x14Section File Content Errors:\x14\x14</TXT>");
+        if (!partsOk)
+            Print(Printf("<LST>%d Part%s found instead of 3.\x14</LST>", parts_, parts_ == 1 ? " was" : "s were"));
+        if (!titleSeen_) Print("<LST>No Section Title Found In File.\x14</LST>");
+        valid = false;
+    }
+
     TSGMLBuffer& buffer_;
     std::string log;
     bool valid = true;
@@ -104,43 +235,15 @@ public:
 private:
     bool hex14_;
     int style_;
+    int parts_ = 0, depth_ = 0;
+    bool titleSeen_ = false;
+    const StackEntry* org_ = nullptr;
+    int orgs_ = 0, rids_ = 0, rtls_ = 0;
 };
 
-std::string ContentText(const TSGMLBuffer& buffer, const StackEntry* e, std::size_t max) {
-    if (e->mate == nullptr) return {};
-    std::string_view text = buffer.View();
-    std::size_t from = text.find(e->GetMarker());
-    std::size_t to = text.find(e->mate->GetMarker());
-    if (from == std::string_view::npos || to == std::string_view::npos || to < from) return {};
-    std::string out;
-    int deleted = 0;
-    for (std::size_t i = from + kMarkerLength; i < to && out.size() < max;) {
-        if (buffer.IsMarkerAt(static_cast<int>(i))) {
-            const StackEntry* inner = buffer.EntryAt(static_cast<int>(i));
-            if (inner != nullptr && inner->IsDeleted()) deleted += inner->IsBegin() ? 1 : -1;
-            i += kMarkerLength;
-            continue;
-        }
-        if (deleted <= 0) out += text[i];
-        ++i;
-    }
-    return out;
-}
-
-std::string Printf(const char* format, int a, const char* b) {
-    char text[200];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
-}  // namespace
-
-int TSGMLBuffer::Validate(const std::string& logPath, const std::string& docPath) {
-    const MainFrameValues defaults;
-    const MainFrameValues& frame = MainFrame() != nullptr ? *MainFrame() : defaults;
-    const bool xml = frame.options.useXmlFormat != 0;
-    ValidationRun run(*this, xml, frame.options.convertHex14ForXml != 0, NumberingStyle());
-    if (xml) {
+// The log's head: the document element, the document's path and the time of the run.
+void PrintLogHead(ValidationRun& run, const MainFrameValues& frame, const std::string& docPath) {
+    if (frame.options.useXmlFormat != 0) {
         run.Print(
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?><DOC "
             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -155,122 +258,39 @@ int TSGMLBuffer::Validate(const std::string& logPath, const std::string& docPath
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
     run.Print(std::string("Date and Time: ") + stamp + "</TXT>\r\n\x14\x14\r\n");
+}
+
+}  // namespace
+
+int TSGMLBuffer::Validate(const std::string& logPath, const std::string& docPath) {
+    const MainFrameValues defaults;
+    const MainFrameValues& frame = MainFrame() != nullptr ? *MainFrame() : defaults;
+    const bool xml = frame.options.useXmlFormat != 0;
+    ValidationRun run(*this, xml, frame.options.convertHex14ForXml != 0, NumberingStyle());
+    PrintLogHead(run, frame, docPath);
     if (!win::MayWrite(logPath)) return -1;
     if (Head() == nullptr || Head()->next == nullptr) {
         win::DeleteFile(logPath.c_str());
         return 1;
     }
-    const bool section = Head()->tagDef != nullptr && Head()->tagDef->Name() == "SEC";
     std::string noted;
-    int parts = 0, depth = 0;
-    bool titleSeen = false;
-    const StackEntry* org = nullptr;
-    int orgs = 0, rids = 0, rtls = 0;
     for (StackEntry* e = Head(); e != nullptr; e = e->next) {
         if ((e->state & kInsideDel) != 0 || e->tagDef == nullptr) continue;
         const std::string name = e->tagDef->Name();
         if (e->IsBegin() && !e->IsEmptyTag()) noted = name;
         else if (e->IsEnd() && e->mate != nullptr && e->mate->parent != nullptr)
             noted = e->mate->parent->tagDef->Name();
-        if (name == "TTL" && e->IsBegin()) {
-            run.pending.clear();
-            run.title = ContentText(*this, e, 320);
-            run.CheckTitleFormat(run.title);
-        } else if (name == "PRT" || name == "SPT") {
-            run.ReportMissingTitle();
-            if (e->IsBegin()) {
-                run.heading = 0;
-                run.title.clear();
-                run.pending = name == "PRT" ? "Part" : "Subpart";
-                run.current = e->FormatTag(true);
-                run.currentIsPart = name == "PRT";
-                if (name == "SPT" && ++depth > 6) {
-                    run.Finding(run.Location() +
-                                (NumberingStyle() <= 1
-                                     ? " - Rules Violation: Subpart is nested too deeply. Subpart number "
-                                       "will be truncated during printing."
-                                     : " - Rules Violation: Subpart is nested too deeply. Subpart numbers "
-                                       "and margins may be incorrect."));
-                }
-            } else if (name == "PRT") {
-                ++parts;
-            } else if (depth > 0) {
-                --depth;
-            }
-        } else if (name == "STL") {
-            titleSeen = true;
-        } else if (name == "REF") {
-            if (e->IsBegin()) {
-                org = nullptr;
-                orgs = rids = rtls = 0;
-            } else if (orgs == 0 || rids != rtls) {
-                if (orgs == 0) {
-                    run.Finding(run.Location() +
-                                " - Rules Violation: Reference has no Organization ('ORG' tags missing).");
-                }
-                if (rids != rtls) {
-                    std::string orgText = org != nullptr ? ContentText(*this, org, 200) : "";
-                    char text[600];
-                    std::snprintf(text, sizeof text,
-                                  "%s - Rules Violation: Reference \"%s\" Unequal numbers of Reference "
-                                  "Identifiers (%d) and Reference Titles (%d).",
-                                  run.Location().c_str(), orgText.c_str(), rids, rtls);
-                    run.Finding(text);
-                }
-            }
-        } else if (e->IsBegin() && (name == "ORG" || name == "RID" || name == "RTL")) {
-            if (name == "ORG") {
-                ++orgs;
-                org = e;
-            }
-            rids += name == "RID";
-            rtls += name == "RTL";
-        }
+        run.CheckHeading(*e, name);
+        run.CheckReference(*e, name);
         if (e->IsTable() && e->IsBegin()) {
             ValidateTableCells(e, [&run](const std::string& message, int row, int column) {
                 run.Finding(run.Location() + " - " + message + " in table at row " + std::to_string(row + 1) +
                             ", column " + std::to_string(column + 1) + ".");
             });
         }
-        StackEntry* visible = e->GetVisibleParent();
-        if (visible != nullptr) {
-            if (!e->IsTransparent() && !visible->tagDef->AllowsChild(name)) {
-                run.Finding(run.Location() + " - Rules Violation: '" + visible->tagDef->Name() + "' Cannot Contain '" +
-                            name + "'.");
-            }
-        } else if (e->IsBegin() && name != "SEC" && name != "DOC" && name != "OTH") {
-            run.Finding(run.Location() + " - Orphan Tag: '" + name + "' Has No Parent In " + noted);
-        }
-        if (e->mate == nullptr && !e->IsEmptyTag()) {
-            run.Finding(run.Location() +
-                        (e->IsBegin() ? " - Incomplete Tagging: Begin Tag '" : " - Incomplete Tagging: End Tag '") +
-                        name + (e->IsBegin() ? "' Has No End In " : "' Has No Begin In ") + noted);
-        }
-        if (e->IsBegin() && e->parent != nullptr && !e->IsEmptyTag()) {
-            for (StackEntry* f = e->next; f != nullptr && f != e->mate; f = f->next) {
-                if (f != e->parent->mate) continue;
-                if (f->IsDeleted() == e->IsDeleted()) {
-                    run.Finding(run.Location() + " - Interlinked Tags: '" + name + "' Is Contained In '" +
-                                e->parent->tagDef->Name() + "' and '/" + name + "' Is Not.");
-                }
-                break;
-            }
-        }
+        run.CheckNesting(*e, name, noted);
     }
-    if (section) {
-        std::size_t slash = docPath.rfind('\\');
-        std::string file = slash == std::string::npos ? docPath : docPath.substr(slash + 1);
-        const bool partsOk = parts == 3 || file.compare(0, 2, "00") == 0 || file.compare(0, 2, "01") == 0;
-        if (!partsOk || !titleSeen) {
-            run.Print("<TXT>\x14Section File Content Errors:\x14\x14</TXT>");
-            if (!partsOk) {
-                run.Print(
-                    Printf("<LST>%d Part%s found instead of 3.\x14</LST>", parts, parts == 1 ? " was" : "s were"));
-            }
-            if (!titleSeen) run.Print("<LST>No Section Title Found In File.\x14</LST>");
-            run.valid = false;
-        }
-    }
+    if (Head()->tagDef != nullptr && Head()->tagDef->Name() == "SEC") run.CheckSectionContent(docPath);
     run.Print("</DOC>");
     if (run.valid) {
         win::DeleteFile(logPath.c_str());

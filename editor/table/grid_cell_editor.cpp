@@ -12,14 +12,6 @@
 namespace editor::table {
 namespace {
 
-// The table commands of the grid's menu that the editor hands to its grid.
-bool IsTableCommand(int c) {
-    return c == kShowColumnHeaders || (c >= kJustifyLeft && c <= kJustifyCenter) ||
-           (c >= kRowAbove && c <= kColumnAfter) || c == kDeleteRow || c == kDeleteColumn ||
-           (c >= kSetCells && c <= kUnmergeAll) || (c >= kUnmerge && c <= kSameWidth) ||
-           (c >= kSelectTable && c <= kProperties);
-}
-
 ui::MenuItem Item(const char* caption, int command, bool grayed) {
     ui::MenuItem item{caption, command};
     item.grayed = grayed;
@@ -207,7 +199,7 @@ bool GridCellEditor::OnCommand(int command) {
             RevisionCommand(command);
             return true;
         default:
-            if (!IsTableCommand(command)) return false;
+            if (!QMCugGrid::CellEditorHandsOver(command)) return false;
             grid_.OnMenuCommand(grid_.EditColumn(), grid_.EditRow(), 1, command);
             return true;
     }

@@ -10,6 +10,7 @@
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/stack_entry.h"
 #include "tables/ox_parser.h"
+#include "tagformat/tag_definition_file.h"
 
 namespace editor::table {
 namespace {
@@ -20,7 +21,7 @@ constexpr int kDefaultColumnWidth = 90;
 constexpr win::COLORREF kBorderPen = 0xDCDC00;
 constexpr int kMarkupMode = 2;
 constexpr double kFontScale = 1.31;
-constexpr std::size_t kCellTagListSize = 200;
+constexpr int kCellTagListSize = 200;
 constexpr const char* kDefaultCellTags = ",RID,SRF,SUB";
 
 int InRangeOr(int value, int low, int high, int fallback) { return value < low || value > high ? fallback : value; }
@@ -337,7 +338,8 @@ bool QMCugGrid::IsCellTag(const tagformat::TagFormat& format) {
     const std::string name = format.name;
     if ((format.kindFlags & tagformat::kKindTransparent) && name.find("INC") == std::string::npos) return true;
     if (cellTags_.empty()) {
-        const std::string list = CQMEditorApp::GetProfileString("RULES", "TAB", "", kCellTagListSize, TagFile());
+        const std::string list =
+            tagformat::ReadTagValue(CQMEditorApp::ResolveFile(TagFile()), "RULES", "TAB", kCellTagListSize);
         cellTags_ = "," + (list.empty() ? std::string(kDefaultCellTags + 1) : list) + ",";
     }
     return name == "SUB" || cellTags_.find("," + name + ",") != std::string::npos;

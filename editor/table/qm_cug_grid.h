@@ -116,6 +116,8 @@ public:
     void OnMenuCommand(int column, int row, int section, int command);
     void RunTableCommand(int command) override;
     bool TableCommandEnabled(int command) const override;
+    // Whether the cell editor hands the command to its grid while a cell is being edited.
+    static bool CellEditorHandsOver(int command);
     // 0 when the last cell was set; `what` 0x8000 sets alignments, 0x800 border styles.
     int SetCellsAlignment(int firstColumn, int firstRow, int lastColumn, int lastRow, int what, int value);
     // 1 when cells changed.
@@ -303,6 +305,13 @@ public:
     int InitialRows() const { return initialRows_; }
 
 private:
+    // The table commands as one table of rows (table_commands.cpp).
+    struct CommandPlace;
+    struct TableCommand;
+    static const TableCommand* FindTableCommand(int command);
+    // Whether a cell of the block is part of a merge.
+    bool AnyJoined(const tables::CellRange& block) const;
+
     CQMEditorDoc* document_;
     tables::TableGrid grid_;
     tables::QMCXMLParser parser_;

@@ -43,19 +43,6 @@ std::string Numbered(const char* format, int n) {
     return text;
 }
 
-// The ranges of the colour commands: the block, its row, its column or the table.
-enum class Range { Block, Row, Column, Table };
-struct ColourCommand {
-    int command;
-    Range range;
-    bool set;
-};
-constexpr ColourCommand kColourCommands[] = {
-    {kSetCells, Range::Block, true},      {kSetRow, Range::Row, true},        {kSetColumn, Range::Column, true},
-    {kSetTable, Range::Table, true},      {kClearCells, Range::Block, false}, {kClearRow, Range::Row, false},
-    {kClearColumn, Range::Column, false}, {kClearTable, Range::Table, false},
-};
-
 std::string ColourKey(int index) { return "Color" + std::to_string(index); }
 
 // An office suite that holds a file keeps its lock file beside it.
@@ -91,10 +78,8 @@ std::vector<ui::MenuItem> QMCugGrid::OnMenuStart(int column, int row, int sectio
             menu.push_back(Item("&Check Reference...", kCheckReference));
             menu.push_back(Separator());
         }
-        bool merged = false;
-        for (int r = block.startRow; several && r <= block.endRow; ++r)
-            for (int c = block.startCol; c <= block.endCol; ++c) merged = merged || grid_.IsJoinedCell(c, r);
-        if (!grid_.IsJoinedCell(column, row) && several && !merged) menu.push_back(Item("&Merge Cells", kMerge));
+        if (!grid_.IsJoinedCell(column, row) && several && !AnyJoined(block))
+            menu.push_back(Item("&Merge Cells", kMerge));
         AppendCellMenuItems(menu, column, row, several);
         menu.push_back(Separator());
     }
@@ -152,97 +137,175 @@ void QMCugGrid::AppendTableMenuItems(std::vector<ui::MenuItem>& menu, int column
     menu.push_back(Item("&Properties", kProperties));
 }
 
+// Where a command was given: the cell, whether in the cells (section 1) or the top
+// heading, and the selected block or else the cell it acts on.
+struct QMCugGrid::CommandPlace {
+    QMCugGrid& grid;
+    int column;
+    int row;
+    bool cells;
+    bool hasCell;
+    tables::CellRange block;
+
+    int Rows() const { return grid.grid_.GetNumberRows(); }
+    int Columns() const { return grid.grid_.GetNumberCols(); }
+    tables::CellRange WholeRow() const { return {0, row, Columns() - 1, row}; }
+    tables::CellRange WholeColumn() const { return {column, 0, column, Rows() - 1}; }
+    tables::CellRange WholeTable() const { return {0, 0, Columns() - 1, Rows() - 1}; }
+    void Justify(int alignment) const {
+        if (cells && hasCell)
+            grid.SetCellsAlignment(block.startCol, block.startRow, block.endCol, block.endRow, kAlignmentBit,
+                                   alignment);
+    }
+    void SetColour(const tables::CellRange& range) const {
+        grid.SetBackgroundColor(range.startCol, range.endCol, range.startRow, range.endRow);
+    }
+    void ClearColour(const tables::CellRange& range) const {
+        grid.ClearBackgroundColor(range.startCol, range.endCol, range.startRow, range.endRow);
+    }
+    // The selected rows or columns when the selection spans several, else all (last -1).
+    void SameHeight() const {
+        tables::CellRange selected;
+        const bool span = grid.grid_.GetSelectedBlock(selected) && selected.endRow > selected.startRow;
+        grid.MakeRowsSameHeight(span ? selected.startRow : 0, span ? selected.endRow : -1);
+    }
+    void SameWidth() const {
+        tables::CellRange selected;
+        const bool span = grid.grid_.GetSelectedBlock(selected) && selected.endCol > selected.startCol;
+        grid.MakeColumnsSameWidth(span ? selected.startCol : 0, span ? selected.endCol : -1);
+    }
+};
+
+// One table command: what it does at the place it was given, when the Table menu enables
+// it at the current cell (no rule: always), whether the grid repaints after it, and
+// whether the cell editor hands it over while a cell is being edited.
+struct QMCugGrid::TableCommand {
+    int command;
+    void (*run)(const CommandPlace& place);
+    bool (*enabled)(const QMCugGrid& grid, int column, int row);
+    bool repaint;
+    bool fromCellEditor;
+};
+
+const QMCugGrid::TableCommand* QMCugGrid::FindTableCommand(int command) {
+    using P = const CommandPlace&;
+    using G = const QMCugGrid&;
+    static constexpr TableCommand kCommands[] = {
+        {kShowColumnHeaders, [](P p) { p.grid.ShowColumnHeaders(); }, nullptr, false, true},
+        {kJustifyLeft, [](P p) { p.Justify(tables::kAlignLeft); },
+         [](G, int column, int row) { return column >= 0 && row >= 0; }, true, true},
+        {kJustifyRight, [](P p) { p.Justify(tables::kAlignRight); },
+         [](G, int column, int row) { return column >= 0 && row >= 0; }, true, true},
+        {kJustifyCenter, [](P p) { p.Justify(tables::kAlignCenter); },
+         [](G, int column, int row) { return column >= 0 && row >= 0; }, true, true},
+        {kRowAbove,
+         [](P p) {
+             if (p.row >= 0) p.grid.grid_.InsertTableRow(p.row, true);
+         },
+         [](G, int, int row) { return row >= 0; }, true, true},
+        {kRowBelow,
+         [](P p) {
+             if (p.row >= 0 && p.row < p.Rows()) p.grid.grid_.InsertTableRow(p.row + 1, true);
+         },
+         nullptr, true, true},
+        {kColumnBefore,
+         [](P p) {
+             if (p.column >= 0) p.grid.grid_.InsertTableColumn(p.column, true);
+         },
+         [](G, int column, int) { return column >= 0; }, true, true},
+        {kColumnAfter,
+         [](P p) {
+             if (p.column >= 0 && p.column < p.Columns()) p.grid.grid_.InsertTableColumn(p.column + 1, true);
+         },
+         nullptr, true, true},
+        {kDeleteRow,
+         [](P p) {
+             if (p.row >= 0 && p.row < p.Rows()) p.grid.grid_.DeleteTableRow(p.row, true, true);
+         },
+         [](G grid, int, int) { return grid.grid_.GetNumberRows() > 1; }, true, true},
+        {kDeleteColumn,
+         [](P p) {
+             if (p.column >= 0 && p.column < p.Columns()) p.grid.grid_.DeleteTableColumn(p.column, true, true);
+         },
+         [](G grid, int, int) { return grid.grid_.GetNumberCols() > 1; }, true, true},
+        {kSetCells, [](P p) { p.SetColour(p.block); }, nullptr, false, true},
+        {kSetRow, [](P p) { p.SetColour(p.WholeRow()); }, nullptr, false, true},
+        {kSetColumn, [](P p) { p.SetColour(p.WholeColumn()); }, nullptr, false, true},
+        {kSetTable, [](P p) { p.SetColour(p.WholeTable()); }, nullptr, false, true},
+        {kClearCells, [](P p) { p.ClearColour(p.block); }, nullptr, false, true},
+        {kClearRow, [](P p) { p.ClearColour(p.WholeRow()); }, nullptr, false, true},
+        {kClearColumn, [](P p) { p.ClearColour(p.WholeColumn()); }, nullptr, false, true},
+        {kClearTable, [](P p) { p.ClearColour(p.WholeTable()); }, nullptr, false, true},
+        {kUnmergeAll,
+         [](P p) {
+             if (p.cells) p.grid.grid_.UnmergeAllCells(true);
+         },
+         nullptr, true, true},
+        {kMerge,
+         [](P p) {
+             if (p.cells) p.grid.grid_.MergeSelectedCells();
+         },
+         [](G grid, int, int) {
+             tables::CellRange block;
+             return grid.grid_.GetSelectedBlock(block) &&
+                    (block.endCol > block.startCol || block.endRow > block.startRow) && !grid.AnyJoined(block);
+         },
+         true, false},
+        {kUnmerge,
+         [](P p) {
+             if (p.cells) p.grid.grid_.UnmergeCell(p.column, p.row, true);
+         },
+         [](G grid, int column, int row) { return grid.grid_.IsJoinedCell(column, row); }, true, true},
+        {kSameHeight, [](P p) { p.SameHeight(); }, nullptr, true, true},
+        {kSameWidth, [](P p) { p.SameWidth(); }, nullptr, true, true},
+        {kCheckReference,
+         [](P p) {
+             if (const std::string reference = p.grid.ReferenceAtMenuPoint(p.column, p.row);
+                 p.cells && p.grid.view_ != nullptr && !reference.empty()) {
+                 p.grid.view_->GridCheckReference(reference);
+             }
+         },
+         nullptr, false, false},
+        {kSelectTable,
+         [](P p) {
+             const QMCugGrid& grid = p.grid;
+             if (grid.view_ != nullptr && grid.elementStart_ >= 0 && grid.elementEnd_ >= 0)
+                 grid.view_->GridSelect(grid.elementStart_, grid.elementEnd_);
+         },
+         nullptr, false, true},
+        {kImport, [](P p) { p.grid.ImportExcelXml(); }, nullptr, false, true},
+        {kExport, [](P p) { p.grid.ExportExcelXml(); }, nullptr, false, true},
+        {kProperties,
+         [](P p) {
+             if (p.grid.view_ != nullptr && p.grid.entry != nullptr) p.grid.view_->GridTableProperties(p.grid);
+         },
+         nullptr, false, true},
+    };
+    for (const TableCommand& row : kCommands)
+        if (row.command == command) return &row;
+    return nullptr;
+}
+
+bool QMCugGrid::AnyJoined(const tables::CellRange& block) const {
+    for (int r = block.startRow; r <= block.endRow; ++r)
+        for (int c = block.startCol; c <= block.endCol; ++c)
+            if (grid_.IsJoinedCell(c, r)) return true;
+    return false;
+}
+
+bool QMCugGrid::CellEditorHandsOver(int command) {
+    const TableCommand* row = FindTableCommand(command);
+    return row != nullptr && row->fromCellEditor;
+}
+
 void QMCugGrid::OnMenuCommand(int column, int row, int section, int command) {
     if (Editing()) FinishEdit(true);
-    const bool cells = section == 1;
-    const int rows = grid_.GetNumberRows();
-    const int columns = grid_.GetNumberCols();
-    tables::CellRange block;
-    const bool hasCell = BlockOrCell(column, row, block);
-    for (const ColourCommand& colour : kColourCommands) {
-        if (colour.command != command) continue;
-        tables::CellRange range = block;
-        if (colour.range == Range::Row) range = {0, row, columns - 1, row};
-        if (colour.range == Range::Column) range = {column, 0, column, rows - 1};
-        if (colour.range == Range::Table) range = {0, 0, columns - 1, rows - 1};
-        if (colour.set) {
-            SetBackgroundColor(range.startCol, range.endCol, range.startRow, range.endRow);
-        } else {
-            ClearBackgroundColor(range.startCol, range.endCol, range.startRow, range.endRow);
-        }
-        return;
-    }
-    switch (command) {
-        case kShowColumnHeaders:
-            return ShowColumnHeaders();
-        case kJustifyLeft:
-        case kJustifyRight:
-        case kJustifyCenter: {
-            static constexpr int kValues[] = {tables::kAlignLeft, tables::kAlignRight, tables::kAlignCenter};
-            if (cells && hasCell) {
-                SetCellsAlignment(block.startCol, block.startRow, block.endCol, block.endRow, kAlignmentBit,
-                                  kValues[command - kJustifyLeft]);
-            }
-            break;
-        }
-        case kRowAbove:
-            if (row >= 0) grid_.InsertTableRow(row, true);
-            break;
-        case kRowBelow:
-            if (row >= 0 && row < rows) grid_.InsertTableRow(row + 1, true);
-            break;
-        case kColumnBefore:
-            if (column >= 0) grid_.InsertTableColumn(column, true);
-            break;
-        case kColumnAfter:
-            if (column >= 0 && column < columns) grid_.InsertTableColumn(column + 1, true);
-            break;
-        case kDeleteRow:
-            if (row >= 0 && row < rows) grid_.DeleteTableRow(row, true, true);
-            break;
-        case kDeleteColumn:
-            if (column >= 0 && column < columns) grid_.DeleteTableColumn(column, true, true);
-            break;
-        case kUnmergeAll:
-            if (cells) grid_.UnmergeAllCells(true);
-            break;
-        case kMerge:
-            if (cells) grid_.MergeSelectedCells();
-            break;
-        case kUnmerge:
-            if (cells) grid_.UnmergeCell(column, row, true);
-            break;
-        case kSameHeight: {
-            const bool span = grid_.GetSelectedBlock(block) && block.endRow > block.startRow;
-            MakeRowsSameHeight(span ? block.startRow : 0, span ? block.endRow : -1);
-            break;
-        }
-        case kSameWidth: {
-            const bool span = grid_.GetSelectedBlock(block) && block.endCol > block.startCol;
-            MakeColumnsSameWidth(span ? block.startCol : 0, span ? block.endCol : -1);
-            break;
-        }
-        case kCheckReference:
-            if (const std::string reference = ReferenceAtMenuPoint(column, row);
-                cells && view_ != nullptr && !reference.empty()) {
-                view_->GridCheckReference(reference);
-            }
-            return;
-        case kSelectTable:
-            if (view_ != nullptr && elementStart_ >= 0 && elementEnd_ >= 0)
-                view_->GridSelect(elementStart_, elementEnd_);
-            return;
-        case kImport:
-            return ImportExcelXml();
-        case kExport:
-            return ExportExcelXml();
-        case kProperties:
-            if (view_ != nullptr && entry != nullptr) view_->GridTableProperties(*this);
-            return;
-        default:
-            return;
-    }
-    if (window_ != nullptr) window_->Invalidate();
+    const TableCommand* found = FindTableCommand(command);
+    if (found == nullptr) return;
+    CommandPlace place{*this, column, row, section == 1, false, {}};
+    place.hasCell = BlockOrCell(column, row, place.block);
+    found->run(place);
+    if (found->repaint && window_ != nullptr) window_->Invalidate();
 }
 
 std::string QMCugGrid::ReferenceAtMenuPoint(int column, int row) {
@@ -255,36 +318,9 @@ void QMCugGrid::RunTableCommand(int command) {
 }
 
 bool QMCugGrid::TableCommandEnabled(int command) const {
-    const int column = grid_.GetCurrentCol();
-    const int row = grid_.GetCurrentRow();
-    tables::CellRange block;
-    switch (command) {
-        case kMerge: {
-            if (!grid_.GetSelectedBlock(block) || (block.endCol == block.startCol && block.endRow == block.startRow)) {
-                return false;
-            }
-            for (int r = block.startRow; r <= block.endRow; ++r)
-                for (int c = block.startCol; c <= block.endCol; ++c)
-                    if (grid_.IsJoinedCell(c, r)) return false;
-            return true;
-        }
-        case kUnmerge:
-            return grid_.IsJoinedCell(column, row);
-        case kJustifyLeft:
-        case kJustifyRight:
-        case kJustifyCenter:
-            return column >= 0 && row >= 0;
-        case kRowAbove:
-            return row >= 0;
-        case kColumnBefore:
-            return column >= 0;
-        case kDeleteRow:
-            return grid_.GetNumberRows() > 1;
-        case kDeleteColumn:
-            return grid_.GetNumberCols() > 1;
-        default:
-            return true;
-    }
+    const TableCommand* found = FindTableCommand(command);
+    return found == nullptr || found->enabled == nullptr ||
+           found->enabled(*this, grid_.GetCurrentCol(), grid_.GetCurrentRow());
 }
 
 int QMCugGrid::SetCellsAlignment(int firstColumn, int firstRow, int lastColumn, int lastRow, int what, int value) {

@@ -173,7 +173,7 @@ void CQMEditorView::OnEditHyperlink() {
 bool CQMEditorView::OnUpdateToggleMargin(const char* attribute) const {
     if (doc_ == nullptr) return false;
     for (const StackEntry* e = ElementBeforeCaret(); e != nullptr; e = e->parent) {
-        if (e->tagDef == nullptr || e->tagDef->Kind(kKindTransparent)) continue;
+        if (e->tagDef == nullptr || e->tagDef->Kind(kDefTransparent)) continue;
         return e->tagDef->HasAttributeName(attribute);
     }
     return false;

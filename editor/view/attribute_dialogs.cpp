@@ -6,6 +6,7 @@
 #include "editor/core/editor_app.h"
 #include "editor/view/view_host.h"
 #include "libs/common/format.h"
+#include "tagformat/tag_definition_file.h"
 
 namespace editor::view {
 
@@ -83,7 +84,8 @@ CURLDlg::CURLDlg(CQMEditorDoc& doc, StackEntry& url, int from, ViewHost* host)
         text = url_.GetAttribute("HREF");
         note = "Specify a new hyperlink attribute, or select Cancel to leave the existing hyperlink unchanged.";
     } else {
-        text = CQMEditorApp::GetProfileString("DESKTOP", "LASTURL", "http://", kTextMax + 1, doc_.TagFile());
+        text = tagformat::ReadTagFileKey(CQMEditorApp::ResolveFile(doc_.TagFile()), "DESKTOP", "LASTURL", "http://",
+                                         static_cast<int>(kTextMax) + 1);
     }
 }
 

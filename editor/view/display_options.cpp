@@ -8,6 +8,7 @@
 #include "editor/core/editor_app.h"
 #include "editor/view/qm_editor_view.h"
 #include "editor/view/view_dialogs.h"
+#include "tagformat/tag_definition_file.h"
 
 namespace editor::view {
 
@@ -25,7 +26,7 @@ void SetNotesHidden(CQMEditorDoc& doc, bool hidden) {
 }
 
 std::string CQMEditorView::TagFileValue(const char* section, const char* key, const char* def) const {
-    return CQMEditorApp::GetProfileString(section, key, def, 64, doc_->TagFile());
+    return tagformat::ReadTagFileKey(CQMEditorApp::ResolveFile(doc_->TagFile()), section, key, def, 64);
 }
 
 int CQMEditorView::TagFileInt(const char* section, const char* key, const char* def) const {

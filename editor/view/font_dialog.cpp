@@ -16,17 +16,6 @@ constexpr std::size_t kMaxTags = 255;
 
 std::function<int(CFmtFont&)>& Runner() { return DialogRunner<int(CFmtFont&)>(); }
 
-int ColourIndex(RGB colour) {
-    for (std::size_t i = 0; i < tagformat::kColourValues.size(); ++i)
-        if (tagformat::kColourValues[i] == colour) return static_cast<int>(i);
-    return -1;
-}
-
-std::string ColourName(RGB colour, std::string_view fallback) {
-    const int at = ColourIndex(colour);
-    return std::string(at >= 0 ? tagformat::kColourNames[static_cast<std::size_t>(at)] : fallback);
-}
-
 std::string SizeText(int size) {
     char text[16];
     std::snprintf(text, sizeof text, "%3d", size);
@@ -56,7 +45,7 @@ void CFmtFont::OnInitDialog() {
     const std::string root = RootPrefix(file_);
     for (int i = 0; i < doc_.Count() && entries_.size() < kMaxTags; ++i) {
         TagDef* def = doc_.GetTagDef(i);
-        if (def == nullptr || def->Kind(kKindEmpty)) continue;
+        if (def == nullptr || def->Kind(kDefEmpty)) continue;
         Entry entry{def};
         RefreshColours(entry);
         if (root_ < 0 && win::EqualNoCase(def->Name().substr(0, 3), root)) root_ = static_cast<int>(entries_.size());
@@ -65,7 +54,7 @@ void CFmtFont::OnInitDialog() {
 }
 
 void CFmtFont::RefreshColours(Entry& entry) const {
-    const bool coloured = entry.def->Kind(kKindColors);
+    const bool coloured = entry.def->Kind(kDefColors);
     entry.foreground = coloured && entry.def->Foreground() ? *entry.def->Foreground() : 0;
     entry.background = coloured && entry.def->Background() ? *entry.def->Background() : 0xFFFFFF;
 }
@@ -89,11 +78,11 @@ CFmtFont::Entry* CFmtFont::Current() {
 }
 
 int CFmtFont::ForegroundIndex() const {
-    return selected_ >= 0 ? ColourIndex(entries_[static_cast<std::size_t>(selected_)].foreground) : -1;
+    return selected_ >= 0 ? tagformat::ColourIndexOf(entries_[static_cast<std::size_t>(selected_)].foreground) : -1;
 }
 
 int CFmtFont::BackgroundIndex() const {
-    return selected_ >= 0 ? ColourIndex(entries_[static_cast<std::size_t>(selected_)].background) : -1;
+    return selected_ >= 0 ? tagformat::ColourIndexOf(entries_[static_cast<std::size_t>(selected_)].background) : -1;
 }
 
 std::string CFmtFont::TagName() const {
@@ -130,8 +119,8 @@ void CFmtFont::Show() {
     state_.italic = font.italic;
     state_.underline = font.underline;
     state_.strikeout = font.strikeOut;
-    state_.superscript = def->Kind(kKindSuperscript);
-    state_.subscript = def->Kind(kKindSubscript);
+    state_.superscript = def->Kind(kDefSuperscript);
+    state_.subscript = def->Kind(kDefSubscript);
 }
 
 void CFmtFont::ApplyFont(const std::string& face, const std::string& size) {
@@ -233,8 +222,8 @@ void CFmtFont::OnOK() {
     for (Entry& entry : entries_) {
         if (!entry.changed) continue;
         entry.def->SaveFont(file_);
-        const std::string colours = ColourName(entry.foreground, "BLACK") + "," + ColourName(entry.background, "WHITE");
-        const bool plain = win::EqualNoCase(colours, "BLACK,WHITE");
+        const std::string colours = tagformat::ComposeColourValue(entry.foreground, entry.background);
+        const bool plain = tagformat::IsPlainColourValue(colours);
         CQMEditorApp::WriteProfileString("COLORS", entry.def->Name().c_str(), plain ? nullptr : colours.c_str(), file_);
         entry.def->SetColors(colours);
     }

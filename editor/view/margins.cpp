@@ -51,7 +51,7 @@ void CFmtMarg::OnInitDialog() {
     selected_ = -1;
     for (int i = 0; i < doc_.Count() && tags_.size() < kMaxTags; ++i) {
         TagDef* def = doc_.GetTagDef(i);
-        if (def == nullptr || def->Kind(kKindEmpty)) continue;
+        if (def == nullptr || def->Kind(kDefEmpty)) continue;
         TagMargins tag{def};
         def->GetMarginValues(tag.left, tag.right, tag.centred);
         tags_.push_back(tag);

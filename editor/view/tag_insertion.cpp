@@ -114,12 +114,12 @@ int CQMEditorView::CheckTagAllowed(const std::string& name) {
             "Cannot Insert Tags Into Or Around Table");
     }
     const auto governing =
-        std::find_if(openTags_.begin(), openTags_.end(), [](const TagDef* d) { return !d->Kind(kKindTransparent); });
+        std::find_if(openTags_.begin(), openTags_.end(), [](const TagDef* d) { return !d->Kind(kDefTransparent); });
     const TagDef* owner = governing != openTags_.end() ? *governing : openTags_.back();
     const TagDef* def = doc_->FindTagDef(name);
-    const bool transparent = def != nullptr && def->Kind(kKindTransparent);
+    const bool transparent = def != nullptr && def->Kind(kDefTransparent);
     auto refuse = [&](const TagDef* within) {
-        if (within->Kind(kKindTab)) {
+        if (within->Kind(kDefTab)) {
             return RefuseTag(qmcommon::Format("'%s' tags cannot be contained within tables (TAB tags).", name.c_str()),
                              kRules);
         }
@@ -143,7 +143,7 @@ int CQMEditorView::CheckTagAllowed(const std::string& name) {
     }
     if (!owner->AllowsChild(name) && !transparent) return refuse(owner);
     if (!selectionShown_ || transparent) {
-        if (owner->Kind(kKindTab) && CellEditor() == nullptr) return refuse(owner);
+        if (owner->Kind(kDefTab) && CellEditor() == nullptr) return refuse(owner);
         return 1;
     }
     const int other = caretOffset_ == selEnd_ ? selStart_ : selEnd_;
@@ -166,7 +166,7 @@ int CQMEditorView::BuildTagText(const std::string& tagText, std::string& text, b
     const TagDef* def = doc_->FindTagDef(name);
     text.clear();
     wrap = false;
-    if (def != nullptr && def->Kind(kKindEmpty)) {
+    if (def != nullptr && def->Kind(kDefEmpty)) {
         text = tagText;
         return 0;
     }
@@ -252,7 +252,7 @@ void CQMEditorView::InsertTag(const std::string& tagText) {
         int start = std::min(selStart_, selEnd_);
         int end = std::max(selStart_, selEnd_);
         const TagDef* def = doc_->FindTagDef(name);
-        const bool transparent = def != nullptr && def->Kind(kKindTransparent);
+        const bool transparent = def != nullptr && def->Kind(kDefTransparent);
         if (doc_->WrapRangeInTag(tagText, start, end, transparent, true) > 0) {
             caretOffset_ = end;
             selectionShown_ = false;

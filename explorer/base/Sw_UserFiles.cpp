@@ -39,6 +39,9 @@ constexpr const char* kBuiltInTags =
     "<HL4><&INC><INC><ITM><LST><MET><MTA><NED><NPR><NTE><OAD><ORG><OTH><PGE><PRT><REF><RID>"
     "<RTL><SBM><SBS><SCN><SCP><SEC><SPS><SPT><SRF><STL><SUB><TAB><TAI><TBL><THD><TOC><TST>"
     "<TTL><TXT><URL>";
+// The table tags the explorer knows, as its own fixed text: not the table markup's rows,
+// since it names the reserved-line and line-break forms (BRK, BRL) and STL, and leaves
+// out SHE, FNT and NFM.
 constexpr const char* kTableTags = "<ALN><BRK><BRL><CEL><COL><DTA><INT><ROW><STS><STL><STY><TDA><WBK>";
 
 StartupGlobals& G() { return Startup::Globals(); }

@@ -475,6 +475,31 @@ void PrintOptions::SetReconOptions() {
 }
 
 void PrintOptions::SetCommonOptions() {
+    SetAmendmentText();
+    SetPublishOptions();
+    SetBookmarkOptions();
+    SetProjectTocInclusion();
+    SetPdfOutputOptions();
+    const bool word = Box("chkConvertToWord").Checked();
+    SetPrintButton(word);
+    SetSectionTocOption();
+    SetDivisionListOptions();
+    SetSectionDependentOptions();
+    if (in_.isJob) {
+        Apply(CheckIfOption, "chkRenPar", false);
+    } else {
+        Apply(DisableOption, "chkRenPar");
+    }
+    if (Box("optAllSect").Checked()) {
+        AllSectionsClick();
+    } else {
+        SomeSectionsClick();
+    }
+    SetTableFontControls(word);
+}
+
+// The job's amendment text for the PDF name, when clicks are raised.
+void PrintOptions::SetAmendmentText() {
     const auto& statuses = LoadData::ReviewStatusList();
     if (clicks_.Raised()) {
         std::string& amd = Text("txtPDFAmd");
@@ -486,6 +511,10 @@ void PrintOptions::SetCommonOptions() {
             amd = statuses[static_cast<std::size_t>(in_.reviewStatus)];
         }
     }
+}
+
+// The PDF tab as the distiller allows it, and publishing and bookmarks with it.
+void PrintOptions::SetPublishOptions() {
     if (Control("tabPage5").visible) {
         if (hasDistiller_) {
             Control("tabPage5").caption = "PDF/Publish";
@@ -507,6 +536,10 @@ void PrintOptions::SetCommonOptions() {
         Box("chkPublish").toolTip = kPublishNeedsTip;
         Box("chkBookmark").toolTip = kBookmarkNeedsTip;
     }
+}
+
+// Section numbers in the bookmarks follow the bookmarks and the section tables of contents.
+void PrintOptions::SetBookmarkOptions() {
     const bool sectionToc = Box("chkSTOC").Checked() || Box("chkSTOCS").Checked();
     if (Box("chkBookmark").Checked()) {
         Apply(ActivateOption, "chkSCNinSEC");
@@ -519,6 +552,10 @@ void PrintOptions::SetCommonOptions() {
         Apply(DisableOption, "chkSCNinSEC");
         Apply(DisableOption, "chkSCNinSTOC");
     }
+}
+
+// Where the project table of contents goes when it is published.
+void PrintOptions::SetProjectTocInclusion() {
     OptionBox& inc0 = Box("optIncPTOC0");
     OptionBox& inc1 = Box("optIncPTOC1");
     inc0.enabled = inc1.enabled = false;
@@ -533,7 +570,10 @@ void PrintOptions::SetCommonOptions() {
         inc1.SetChecked(false);
     }
     if (in_.isJob) Box("chkPDFCopy").toolTip = kPdfCopyTip;
+}
 
+// Keeping and copying the PDF follow the PDF output.
+void PrintOptions::SetPdfOutputOptions() {
     if (PdfOutput()) {
         SetOption(option_, Signed(kOptPdf));
         Apply(ActivateOption, "chkPDFKeep");
@@ -558,8 +598,10 @@ void PrintOptions::SetCommonOptions() {
         }
         Control("frmPDF").toolTip = kPdfFrameTip;
     }
+}
 
-    const bool word = Box("chkConvertToWord").Checked();
+// The print button and the printer's frame: publishing, Word or a printer.
+void PrintOptions::SetPrintButton(bool word) {
     std::string& caption = Control("btnPrint").caption;
     if (Distilling() || host_.PdfWriterIsCurrent(in_.currentPrinter) || word) {
         if (word) Box("chkCombineAllSections").enabled = true;
@@ -574,7 +616,10 @@ void PrintOptions::SetCommonOptions() {
         Control("frPrinterSelection").visible = true;
         caption = in_.processedFilesExist ? "&Print" : "Process && &Print";
     }
+}
 
+// A section table of contents for each section.
+void PrintOptions::SetSectionTocOption() {
     OptionBox& secToc = Box("chkSecTOC");
     if ((option_ & kOptSections) != 0 && (option_ & (kOptSectionToc | kOptSectionTocScope)) != 0) {
         if ((option_ & kOptPdf) != 0) {
@@ -588,7 +633,10 @@ void PrintOptions::SetCommonOptions() {
     } else {
         Apply(DisableOption, "chkSecTOC");
     }
+}
 
+// Division 00 and the undivided list follow the project tables of contents.
+void PrintOptions::SetDivisionListOptions() {
     if ((option_ & (in_.ptocOpt | in_.ptocsOpt)) != 0) {
         Box("chkInclD00").enabled = true;
         Apply(CheckIfOption, "chkInclD00", false);
@@ -602,7 +650,10 @@ void PrintOptions::SetCommonOptions() {
         Apply(DisableOption, "chkInclD00");
         Apply(DisableOption, "chkLstUnDiv");
     }
+}
 
+// Options that need the submittal or the address section, then the view's options.
+void PrintOptions::SetSectionDependentOptions() {
     if (!in_.submittalSection) {
         Apply(DisableOption, "chkRecSub");
         Apply(DisableOption, "chkSubLst");
@@ -612,18 +663,10 @@ void PrintOptions::SetCommonOptions() {
         Apply(DisableOption, "chkAddVer");
     }
     SetViewPrint();
+}
 
-    if (in_.isJob) {
-        Apply(CheckIfOption, "chkRenPar", false);
-    } else {
-        Apply(DisableOption, "chkRenPar");
-    }
-    if (Box("optAllSect").Checked()) {
-        AllSectionsClick();
-    } else {
-        SomeSectionsClick();
-    }
-
+// The table font controls, not for Word.
+void PrintOptions::SetTableFontControls(bool word) {
     for (const char* name : {"sldTableFontInc", "lblSmallTabFont", "lblDefaultTabFont", "lblLargeTabFont"}) {
         Control(name).enabled = !word;
     }

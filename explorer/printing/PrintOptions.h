@@ -102,6 +102,16 @@ public:
     void SetReportOptions();
     void SetReconOptions();
     void SetCommonOptions();
+    void SetAmendmentText();
+    void SetPublishOptions();
+    void SetBookmarkOptions();
+    void SetProjectTocInclusion();
+    void SetPdfOutputOptions();
+    void SetPrintButton(bool word);
+    void SetSectionTocOption();
+    void SetDivisionListOptions();
+    void SetSectionDependentOptions();
+    void SetTableFontControls(bool word);
     void SetSecondaryOptions();
     void SetTxtPDF(bool enable);
     void SetReportFlag(bool refresh);

@@ -4,20 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "libs/common/format.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
-#include "platform/paths.h"
+#include "platform/private_files.h"
 #include "platform/processes.h"
 #include "platform/shell.h"
 
 namespace qmhelp {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,35 +23,6 @@ constexpr std::string_view kPageTail = "\";\r\n//-->\r\n</script>\r\n</html>";
 // The system's program folders, where the desktop's browser lies.
 constexpr const char* kSystemPrograms[] = {"/usr/bin/sensible-browser", "/bin/sensible-browser"};
 
-fs::path PrivateHostFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    fs::path base;
-    if (runtime != nullptr && runtime[0] == '/') {
-        base = runtime;
-    } else {
-        char temp[kMaxPath * 4];
-        win::GetTempPath(sizeof temp, temp);
-        base = win::HostPath(temp);
-    }
-    const fs::path folder = base / "Quillmark";
-    std::error_code error;
-    fs::create_directories(folder, error);
-    ::chmod(folder.c_str(), 0700);
-    return folder;
-}
-
-bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           std::strchr("-._~/", c) != nullptr;
-}
-
-std::string PercentEncoded(std::string_view bytes) {
-    std::string out;
-    for (unsigned char c : bytes)
-        out += Unreserved(c) ? std::string(1, static_cast<char>(c)) : qmcommon::Format("%%%02X", static_cast<int>(c));
-    return out;
-}
-
 // A "<" that would open a comment or a script inside the page's script.
 bool OpensMarkup(std::string_view after) {
     return (!after.empty() && after[0] == '!') || (after.size() >= 6 && win::EqualNoCase(after.substr(0, 6), "script"));
@@ -63,14 +30,13 @@ bool OpensMarkup(std::string_view after) {
 
 }  // namespace
 
-std::string RedirectFolder() { return win::WindowsPath(PrivateHostFolder()) + "\\"; }
+std::string RedirectFolder() { return win::PrivateFolder(); }
 
 std::string RedirectLocation(std::string_view address) {
     if (address.find("://") != std::string_view::npos) return std::string(address);
     const std::string_view cut = address.substr(0, kMaxPath);
     const std::size_t suffix = std::min(cut.find("#<"), cut.size());
-    const std::string host = win::HostPath(cut.substr(0, suffix)).string();
-    return "file://" + PercentEncoded(host) + std::string(cut.substr(suffix));
+    return win::FileUrl(cut.substr(0, suffix)) + std::string(cut.substr(suffix));
 }
 
 std::string ScriptString(std::string_view text) {
@@ -116,8 +82,6 @@ int OpenRedirectPage(std::string_view address) {
 
 int StartFallbackBrowser(std::string_view address) {
     for (const char* program : kSystemPrograms) {
-        std::error_code error;
-        if (!fs::is_regular_file(program, error)) continue;
         win::HANDLE started = win::StartHostProgram(program, {win::Cp1252ToUtf8(RedirectLocation(address))});
         if (started == 0) continue;
         win::CloseProcessHandle(started);

@@ -97,6 +97,40 @@ INSTANTIATE_TEST_SUITE_P(
         FontRow{"no_comma", "Courier New", "Courier New", false, 0, 0, false, false, false, false}),
     testkit::RowName());
 
+struct ComposedFontRow {
+    const char* label;
+    tagformat::FontValue font;
+    const char* value;
+};
+
+class TagFontComposition : public ::testing::TestWithParam<ComposedFontRow> {};
+
+TEST_P(TagFontComposition, WritesTheWordsInOrderAndReadsBackTheSameFont) {
+    const ComposedFontRow& row = GetParam();
+    const std::string value = tagformat::ComposeFontValue(row.font);
+    EXPECT_EQ(value, row.value);
+    const tagformat::FontValue back = tagformat::ParseFontValue(value);
+    EXPECT_EQ(back.face, row.font.face);
+    EXPECT_EQ(back.sized, true);
+    EXPECT_EQ(back.size, row.font.size);
+    EXPECT_EQ(back.styles, row.font.styles);
+    EXPECT_EQ(back.persist, row.font.persist);
+    EXPECT_EQ(back.inherit, row.font.inherit);
+    EXPECT_EQ(back.superscript, row.font.superscript);
+    EXPECT_EQ(back.subscript, row.font.subscript);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TagFontComposition,
+    ::testing::Values(
+        ComposedFontRow{"face_and_size", {"Times New Roman", true, 10}, "Times New Roman,10"},
+        ComposedFontRow{"inherited_size", {"Inherit", true, 0, 0x4, true}, "Inherit,0,UNDERLINE,PERSIST"},
+        ComposedFontRow{"bold_subscript", {"Arial", true, 8, 0x1, false, false, false, true}, "Arial,8,BOLD,SUBSCRIPT"},
+        ComposedFontRow{"every_word",
+                        {"Arial", true, 12, 0xF, true, true, true, true},
+                        "Arial,12,BOLD,ITALIC,UNDERLINE,STRIKEOUT,INHERIT,PERSIST,SUPERSCRIPT,SUBSCRIPT"}),
+    testkit::RowName());
+
 TEST(TagFontValue, TheInheritedFaceIgnoresCase) {
     EXPECT_TRUE(tagformat::IsInheritedFace("INHERIT"));
     EXPECT_FALSE(tagformat::IsInheritedFace("Inherited"));
@@ -167,6 +201,42 @@ INSTANTIATE_TEST_SUITE_P(
                       TagValuesColourRow{"empty_background", "RED,", 0x00007F, 0xFFFFFF, 0x00007F, 0x000000},
                       TagValuesColourRow{"three_names", "RED,BLUE,GREEN", 0x00007F, 0xFFFFFF, 0x00007F, 0x7F0000}),
     testkit::RowName());
+
+struct ComposedColourRow {
+    const char* label;
+    win::COLORREF text, background;
+    const char* value;
+    win::COLORREF readText, readBackground;
+    bool plain;
+};
+
+class TagColourComposition : public ::testing::TestWithParam<ComposedColourRow> {};
+
+TEST_P(TagColourComposition, NamesTheColoursAndTheEditorReadsThemBack) {
+    const ComposedColourRow& row = GetParam();
+    const std::string value = tagformat::ComposeColourValue(row.text, row.background);
+    EXPECT_EQ(value, row.value);
+    EXPECT_EQ(tagformat::IsPlainColourValue(value), row.plain);
+    const tagformat::ColourValue back = tagformat::ParseColourValue(value, BackgroundPiece::kRestOfValue);
+    EXPECT_EQ(tagformat::ColorFromName(back.text, "BLACK"), row.readText);
+    EXPECT_EQ(tagformat::ColorFromName(back.background.value_or(""), "WHITE"), row.readBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TagColourComposition,
+    ::testing::Values(ComposedColourRow{"green_on_white", 0x007F00, 0xFFFFFF, "GREEN,WHITE", 0x007F00, 0xFFFFFF, false},
+                      ComposedColourRow{"black_on_white", 0x000000, 0xFFFFFF, "BLACK,WHITE", 0x000000, 0xFFFFFF, true},
+                      ComposedColourRow{"last_names", 0x00FFFF, 0xFFFFFF, "LIGHTYELLOW,WHITE", 0x00FFFF, 0xFFFFFF,
+                                        false},
+                      ComposedColourRow{"unnamed_colours", 0x123456, 0x654321, "BLACK,WHITE", 0x000000, 0xFFFFFF, true},
+                      ComposedColourRow{"white_on_blue", 0xFFFFFF, 0x7F0000, "WHITE,BLUE", 0xFFFFFF, 0x7F0000, false}),
+    testkit::RowName());
+
+TEST(TagColourComposition, BlackOnWhiteIsPlainInAnyCaseAndOnlyAsAPair) {
+    EXPECT_EQ(tagformat::IsPlainColourValue("black,White"), true);
+    EXPECT_EQ(tagformat::IsPlainColourValue("BLACK"), false);
+    EXPECT_EQ(tagformat::IsPlainColourValue("BLACK,WHITE,RED"), false);
+}
 
 TEST(TagColourRules, WithoutStringThreeHundredTwentyTheFormatsReadBlack) {
     EXPECT_EQ(tagformat::TagColorFromName({}, "RED", "WHITE"), 0u);

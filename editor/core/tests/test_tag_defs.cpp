@@ -45,15 +45,15 @@ TEST_F(EditorTagDefsTest, SectionDefaultsGiveFlagsFontsAndMargins) {
     table.Load("SECTION.INI");
     TagDef* add = table.FindTagDef("ADD");
     ASSERT_NE(nullptr, add);
-    EXPECT_TRUE(add->Kind(editor::kKindTransparent));
-    EXPECT_TRUE(add->Kind(editor::kKindAdd | editor::kKindRevisionMark));
+    EXPECT_TRUE(add->Kind(tagformat::kDefTransparent));
+    EXPECT_TRUE(add->Kind(tagformat::kDefAdd | tagformat::kDefRevisionMark));
     EXPECT_TRUE(add->Font(editor::kFontPersist));
     EXPECT_TRUE(add->Font(editor::kFontUnderline));
     EXPECT_EQ(editor::MakeRgb(0, 127, 0), add->Foreground().value());
     TagDef* end = table.FindTagDef("&END");
     ASSERT_NE(nullptr, end);
     EXPECT_EQ("-- End of Section --", end->EntityText());
-    EXPECT_TRUE(end->Kind(editor::kKindEntity | editor::kKindEmpty));
+    EXPECT_TRUE(end->Kind(tagformat::kDefEntity | tagformat::kDefEmpty));
     TagDef* txt = table.FindTagDef("TXT");
     ASSERT_NE(nullptr, txt);
     EXPECT_EQ(0.16, txt->FirstMargin());
@@ -65,21 +65,21 @@ TEST_F(EditorTagDefsTest, SectionDefaultsGiveFlagsFontsAndMargins) {
 
 TEST_F(EditorTagDefsTest, CodesFlagsNeedTheComma) {
     Write("[CODES]\r\nAAA=Desc,TRANSPARENT,EMPTY\r\nBBB=Desc EMPTY\r\n");
-    EXPECT_TRUE(table.FindTagDef("AAA")->Kind(editor::kKindTransparent | editor::kKindEmpty));
-    EXPECT_EQ(editor::kKindTransparent | editor::kKindEmpty,
-              table.FindTagDef("AAA")->KindFlags() & (editor::kKindTransparent | editor::kKindEmpty));
-    EXPECT_EQ(0u, table.FindTagDef("BBB")->KindFlags() & (editor::kKindTransparent | editor::kKindEmpty));
+    EXPECT_TRUE(table.FindTagDef("AAA")->Kind(tagformat::kDefTransparent | tagformat::kDefEmpty));
+    EXPECT_EQ(tagformat::kDefTransparent | tagformat::kDefEmpty,
+              table.FindTagDef("AAA")->KindFlags() & (tagformat::kDefTransparent | tagformat::kDefEmpty));
+    EXPECT_EQ(0u, table.FindTagDef("BBB")->KindFlags() & (tagformat::kDefTransparent | tagformat::kDefEmpty));
     EXPECT_EQ("Desc EMPTY", table.FindTagDef("BBB")->Description());
 }
 
 TEST_F(EditorTagDefsTest, UnknownColourNamesGiveBlackOnWhiteWithTheColourBit) {
     Write("[CODES]\r\nAAA=A\r\n[COLORS]\r\nAAA=PUCE,TAUPE\r\n");
     TagDef* def = table.FindTagDef("AAA");
-    EXPECT_TRUE(def->Kind(editor::kKindColors));
+    EXPECT_TRUE(def->Kind(tagformat::kDefColors));
     EXPECT_EQ(editor::MakeRgb(0, 0, 0), def->Foreground().value());
     EXPECT_EQ(editor::MakeRgb(255, 255, 255), def->Background().value());
     def->SetColors("black,white");
-    EXPECT_FALSE(def->Kind(editor::kKindColors));
+    EXPECT_FALSE(def->Kind(tagformat::kDefColors));
 }
 
 TEST_F(EditorTagDefsTest, LookupIsExactAndLeavesTheIndexAtTheCount) {

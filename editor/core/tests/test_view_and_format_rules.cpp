@@ -63,7 +63,7 @@ protected:
         EXPECT_EQ(1, doc.OpenFile("C:\\Jobs\\view.sec"));
         StackEntry* innermost = nullptr;
         for (StackEntry* e = doc.Head(); e != nullptr; e = e->next)
-            if (e->IsBegin() && !e->tagDef->Kind(editor::kKindEmpty)) innermost = e;
+            if (e->IsBegin() && !e->tagDef->Kind(tagformat::kDefEmpty)) innermost = e;
         return innermost != nullptr ? Describe(editor::GetLogFont(*innermost, false)) : "";
     }
 

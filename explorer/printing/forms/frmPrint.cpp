@@ -133,7 +133,20 @@ void frmPrint::Build() {
     tabPrint = new QTabWidget(this);
     tabPrint->setObjectName(QStringLiteral("tabPrint"));
     Place(tabPrint, 120, 120, 8160, 5400);
+    BuildSectionsPage();
+    BuildReportsPage();
+    BuildDocumentsPage();
+    BuildOptionsPage();
+    BuildHeaderFooterPage();
+    BuildPdfPage();
+    BuildWordPage();
+    BuildPrinterAndButtons();
+    connect(tabPrint, &QTabWidget::currentChanged, this, [this](int index) { TabChanged(index); });
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
 
+// The sections to print, printing and renumbering, reconciling, and the section list.
+void frmPrint::BuildSectionsPage() {
     QWidget* p = Page(0, kPageNames[0]);
     QGroupBox* g = Group(p, "frSelect", "Select Sections", 120, 60, 2400, 900);
     AddBox(g, "optAllSect", true, 120, 240, 2100);
@@ -154,9 +167,12 @@ void frmPrint::Build() {
         session_.Model().SectionRowClick(lbDivSec->row(item));
         Sync();
     });
+}
 
-    p = Page(1, kPageNames[1]);
-    g = Group(p, "frReports", "Reports", 120, 60, 2880, 3480);
+// The reports and the project and section tables of contents.
+void frmPrint::BuildReportsPage() {
+    QWidget* p = Page(1, kPageNames[1]);
+    QGroupBox* g = Group(p, "frReports", "Reports", 120, 60, 2880, 3480);
     const char* reports[] = {"chkAddVer", "chkRefVer", "chkSubVer", "chkBrkVer", "chkSecVer",
                              "chkRefLst", "chkSubLst", "chkSubReg", "chkTstLst"};
     for (int i = 0; i < 9; ++i) AddBox(g, reports[i], false, 120, 240 + i * kRow, 2640);
@@ -168,8 +184,11 @@ void frmPrint::Build() {
     g = Group(p, "frSTOC", "Section Table of Contents", 3120, 1680, 4800, 1200);
     const char* stoc[] = {"chkSTOCS", "chkSTOC", "chkSecTOC"};
     for (int i = 0; i < 3; ++i) AddBox(g, stoc[i], false, 120, 240 + i * kRow, 4560);
+}
 
-    p = Page(2, kPageNames[2]);
+// The cover page, the templates and the other documents' list.
+void frmPrint::BuildDocumentsPage() {
+    QWidget* p = Page(2, kPageNames[2]);
     AddBox(p, "chkCvrPge", false, 120, 120, 7700);
     AddBox(p, "chkPrtTpl", false, 120, 420, 7700);
     AddBox(p, "chkNoTplHdr", false, 120, 720, 7700);
@@ -186,9 +205,12 @@ void frmPrint::Build() {
             session_.documents[item->data(0, Qt::UserRole).toUInt()].second = item->isSelected();
         }
     });
+}
 
-    p = Page(3, kPageNames[3]);
-    g = Group(p, "frShow", "Show", 120, 60, 3600, 1800);
+// What the print shows, units, page numbering, range and the tables.
+void frmPrint::BuildOptionsPage() {
+    QWidget* p = Page(3, kPageNames[3]);
+    QGroupBox* g = Group(p, "frShow", "Show", 120, 60, 3600, 1800);
     const char* shown[] = {"chkShowDte", "chkShowRev", "chkShowNte", "chkShowTag", "chkShowColor"};
     for (int i = 0; i < 5; ++i) AddBox(g, shown[i], false, 120, 240 + i * kRow, 3360);
     g = Group(p, "frUnits", "Units of Measure", 120, 1980, 3600, 1200);
@@ -230,14 +252,17 @@ void frmPrint::Build() {
         label->setProperty("sliderValue", fontLabels[i].second);
         label->installEventFilter(this);
     }
+}
 
-    p = Page(4, kPageNames[4]);
+// The header and footer lines, the current line and the variables.
+void frmPrint::BuildHeaderFooterPage() {
+    QWidget* p = Page(4, kPageNames[4]);
     // The header and the footer block: two lines and the line they start at.
     const char* const blocks[][3] = {{"Hdr", "Header", "frHed"}, {"Ftr", "Footer", "frFtr"}};
     for (int b = 0; b < 2; ++b) {
         const std::string key = blocks[b][0];
         const std::string word = blocks[b][1];
-        g = Group(p, blocks[b][2], blocks[b][1], 120, 60 + b * 1620, 5400, 1500);
+        QGroupBox* g = Group(p, blocks[b][2], blocks[b][1], 120, 60 + b * 1620, 5400, 1500);
         g->setToolTip(ui::toQt(kLineTip));
         for (int line = 1; line <= 2; ++line) {
             const std::string box = "tb" + key + std::to_string(line);
@@ -249,7 +274,7 @@ void frmPrint::Build() {
         Label(g, ("lbl" + key + "Lin").c_str(), "Start at line number:", 120, 990, 1500);
         AddEdit(g, ("tb" + key + "LinNum").c_str(), 1680, 960, 600, kNumberLength);
     }
-    g = Group(p, "frCurLin", "Current Line", 120, 3300, 5400, 600);
+    QGroupBox* g = Group(p, "frCurLin", "Current Line", 120, 3300, 5400, 600);
     lbCurLin = Label(g, "lbCurLin", "1st Header Line", 120, 240, 5100);
     g = Group(p, "frVar", "Variables", 5640, 60, 2280, 4800);
     lbHdrFtrVars = new QListWidget(g);
@@ -264,8 +289,11 @@ void frmPrint::Build() {
     lbCurVar = Label(g, "lbCurVar", "", 120, 3540, 2040);
     AddButton(g, "btnAddVar", "Add Variable", 120, 3840, 2040);
     AddButton(g, "btnRemVar", "Remove Variable", 120, 4260, 2040);
+}
 
-    p = Page(5, kPageNames[5]);
+// The PDF documents' options and the distiller warning.
+void frmPrint::BuildPdfPage() {
+    QWidget* p = Page(5, kPageNames[5]);
     frmPDF = Group(p, "frmPDF", "PDF Documents", 120, 60, 7800, 3300);
     AddBox(frmPDF, "chkPDFCopy", false, 120, 240, 3000);
     AddEdit(frmPDF, "txtPDFAmd", 3240, 210, 1800, 30)
@@ -284,9 +312,12 @@ void frmPrint::Build() {
     warning->setStyleSheet(QStringLiteral("color: #FF8000; font-weight: bold;"));
     Place(warning, 120, 3480, 7800, 900);
     warning->hide();
+}
 
-    p = Page(6, kPageNames[6]);
-    g = Group(p, "frWord", "Microsoft Word", 120, 60, 7800, 900);
+// Converting to Word and the conversion's progress.
+void frmPrint::BuildWordPage() {
+    QWidget* p = Page(6, kPageNames[6]);
+    QGroupBox* g = Group(p, "frWord", "Microsoft Word", 120, 60, 7800, 900);
     AddBox(g, "chkConvertToWord", false, 120, 240, 7500);
     AddBox(g, "chkCombineAllSections", false, 120, 540, 7500);
     g = Group(p, "frProgress", "Conversion Progress", 120, 1080, 7800, 3780);
@@ -311,7 +342,10 @@ void frmPrint::Build() {
     };
     session_.publishView.repaintOwner = [this] { repaint(); };
     Label(g, "lblChecked", "Checked files have already been converted.", 120, 3360, 7560);
+}
 
+// The printer below the pages and the dialog's buttons.
+void frmPrint::BuildPrinterAndButtons() {
     frPrinterSelection = Group(this, "frPrinterSelection", "Printer", 120, 5580, 8160, 720);
     Label(frPrinterSelection, "lblName", "Name:", 120, 300, 600);
     cbPrinter = new QComboBox(frPrinterSelection);
@@ -331,8 +365,6 @@ void frmPrint::Build() {
         {"btnPrint", 120}, {"btnView", 1800}, {"btnSaveSett", 3480}, {"btnCancel", 5160}, {"btnHelp", 6840}};
     for (const auto& [name, left] : bottom) AddButton(this, name, "", left, 6420, 1560);
     buttons_["btnPrint"]->setDefault(true);
-    connect(tabPrint, &QTabWidget::currentChanged, this, [this](int index) { TabChanged(index); });
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 QAbstractButton* frmPrint::Button(const std::string& name) const {

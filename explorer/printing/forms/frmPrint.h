@@ -62,6 +62,14 @@ protected:
 
 private:
     void Build();
+    void BuildSectionsPage();
+    void BuildReportsPage();
+    void BuildDocumentsPage();
+    void BuildOptionsPage();
+    void BuildHeaderFooterPage();
+    void BuildPdfPage();
+    void BuildWordPage();
+    void BuildPrinterAndButtons();
     QWidget* Page(int index, const char* frameName);
     QAbstractButton* AddBox(QWidget* parent, const char* name, bool radio, int left, int top, int width);
     QLineEdit* AddEdit(QWidget* parent, const char* name, int left, int top, int width, int maxLength);

@@ -45,7 +45,6 @@
 #include "editor/shell/qt/cust_tool.h"
 #include "editor/shell/qt/main_frame.h"
 #include "editor/shell/qt/tests/menu_hand.h"
-#include "editor/shell/qt/tests/sweep_recorder.h"
 #include "editor/shell/qt/tests/table_hand.h"
 #include "editor/shell/tests/settings_folder.h"
 #include "editor/table/qm_cug_grid.h"
@@ -56,6 +55,7 @@
 #include "platform/qt/qt_help_browser.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui_menu.h"
+#include "testkit/command_sweep.h"
 #include "testkit/program_runner.h"
 #include "testkit/sandbox.h"
 #include "testkit/scoped_env.h"
@@ -549,7 +549,7 @@ protected:
     const editor_sweep::GridWindows gridWindows;
     ScopedEnv env;
     fs::path opened;
-    std::shared_ptr<editor_sweep::SweepRecorder> recorder = std::make_shared<editor_sweep::SweepRecorder>();
+    std::shared_ptr<testkit::BackingOutUi> recorder = std::make_shared<testkit::BackingOutUi>();
     std::shared_ptr<win::MemoryClipboard> clipboard = std::make_shared<win::MemoryClipboard>();
     std::shared_ptr<ui::Handler> previousHandler;
     ui::MenuHandler previousMenus;
