@@ -123,6 +123,37 @@ TEST_F(FormSweep, EveryCaptionFitsItsControl) {
     EXPECT_GT(captions, 0);
 }
 
+// The wizard of Add Sections with the demo master current, as a click on it in the tree
+// makes it: the master's own controls (Modify Templates on the Templates page) show, and
+// its boxes and captions are swept as on a job.
+TEST_F(FormSweep, AddSectionsOnAMasterTakesTypingAsTypedAndFitsItsCaptions) {
+    Projects::CurProj() = {.Name = "DEMO", .PType = Projects::kMaster, .path = "C:\\QM\\Masters\\DEMO"};
+    std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "typing_sweep_explorer_master.txt");
+    std::vector<TypingRow> rows;
+    std::vector<testkit::CaptionRow> captions;
+    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+        if (entry.name != "frmAdd") continue;
+        ASSERT_TRUE(Open(entry, [&](QWidget& window) {
+            captions = testkit::CaptionsOf(entry.name, window);
+            rows = testkit::SweepForm(entry.name, window, kRules);
+        }));
+    }
+    ASSERT_FALSE(rows.empty());
+    for (const TypingRow& row : rows) {
+        table << testkit::RowLine(row) << "\n";
+        EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.control;
+    }
+    std::set<std::string> captioned;
+    for (const testkit::CaptionRow& row : captions) {
+        table << row.form << "\t" << row.control << "\t" << row.caption << "\t" << row.needed << "\t" << row.width
+              << "\n";
+        captioned.insert(row.control);
+        EXPECT_LE(row.needed, row.width) << row.form << " " << row.control << " \"" << row.caption << "\"";
+    }
+    EXPECT_EQ(captioned.count("btnTemps"), 1u);
+    for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
+}
+
 // The windows a cataloged form's opener makes: a modal form's own window, shown without its
 // modal loop (the steps work a window that is not modal), and any window its opener showed
 // itself. A modal form that is no window is noted by name.
