@@ -96,6 +96,9 @@ private:
 class SweepScope {
 public:
     SweepScope() : handler(std::make_shared<SweepingHandler>()), previous_(ui::SetHandler(handler)) {}
+    // The handler given, one that answers some prompts itself (a file dialog's choice).
+    explicit SweepScope(std::shared_ptr<SweepingHandler> given)
+        : handler(std::move(given)), previous_(ui::SetHandler(handler)) {}
     ~SweepScope() { ui::SetHandler(previous_); }
     SweepScope(const SweepScope&) = delete;
     SweepScope& operator=(const SweepScope&) = delete;

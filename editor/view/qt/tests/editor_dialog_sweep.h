@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,18 +45,21 @@ inline void WriteFits(std::ofstream& table, const std::vector<testkit::CaptionRo
     }
 }
 
-// Sweeps every cataloged dialog, `ready` putting the document as the dialogs find it before
-// each one opens (a cancelled dialog may have moved the selection); the number of boxes
-// typed into.
-inline int SweepEditorDialogs(const std::string& sweepName, const std::function<void()>& ready = {}) {
+// Sweeps the dialogs, each opened by its opener, `ready` putting the document as the dialogs
+// find it before each one opens (a cancelled dialog may have moved the selection), the
+// prompts answered by the handler; the number of boxes typed into.
+inline int SweepDialogs(
+    const std::string& sweepName, const std::vector<ui::CatalogedForm>& dialogs,
+    const std::function<void()>& ready = {},
+    std::shared_ptr<testkit::SweepingHandler> handler = std::make_shared<testkit::SweepingHandler>()) {
     const std::filesystem::path folder = QM_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);
     std::ofstream typing(folder / ("typing_sweep_" + sweepName + ".txt"));
     std::ofstream captions(folder / ("caption_fit_" + sweepName + ".txt"));
     std::ofstream texts(folder / ("opening_texts_" + sweepName + ".txt"));
-    testkit::SweepScope sweep;
+    testkit::SweepScope sweep(std::move(handler));
     int boxes = 0;
-    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+    for (const ui::CatalogedForm& entry : dialogs) {
         std::vector<testkit::TypingRow> rows;
         std::vector<testkit::CaptionRow> fits;
         std::vector<testkit::CaptionRow> opening;
@@ -78,6 +82,11 @@ inline int SweepEditorDialogs(const std::string& sweepName, const std::function<
     }
     for (const std::string& message : sweep.handler->messages) typing << "message: " << message << "\n";
     return boxes;
+}
+
+// Sweeps every cataloged dialog, as above.
+inline int SweepEditorDialogs(const std::string& sweepName, const std::function<void()>& ready = {}) {
+    return SweepDialogs(sweepName, ui::FormCatalog(), ready);
 }
 
 }  // namespace editor_test
