@@ -130,7 +130,6 @@ const std::map<std::string, std::string> kNothingIsRight = {
     {"a cell being edited|key Ctrl+Return", "Page Break is disabled while a cell is being edited"},
     {"a cell being edited|key F5", "Insert Table is disabled while a grid is current"},
     {"a cell being edited|key Alt+K", "Change Case needs a selection in the cell"},
-    {"a cell being edited|key Shift+Del", "Shift+Delete in a cell works on the cell's selection, which is empty"},
     {"a grid's highlight|key Ctrl+N", "Toggle Indentation is disabled: the table at the caret has no INDENT attribute"},
 };
 
