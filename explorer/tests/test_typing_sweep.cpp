@@ -1,7 +1,8 @@
 // Every form of the explorer as a person meets it: made through its registered maker,
 // opened as its command opens it, each text box clicked and typed into key by key. The
 // table of rows (form, box, expected, shown) is kept as a test artefact. Every control of
-// every form is reached by its name from a script.
+// every form is reached by its name from a script. Every underlined letter of every form is
+// pressed with Alt as a person presses it, and Escape on every dialog.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -9,11 +10,16 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -29,6 +35,7 @@
 #include "platform/ui_forwarding.h"
 #include "testkit/caption_fit.h"
 #include "testkit/form_sweep.h"
+#include "testkit/letter_sweep.h"
 #include "testkit/qt_environment.h"
 #include "testkit/typing_sweep.h"
 
@@ -152,6 +159,105 @@ TEST_F(FormSweep, AddSectionsOnAMasterTakesTypingAsTypedAndFitsItsCaptions) {
     }
     EXPECT_EQ(captioned.count("btnTemps"), 1u);
     for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
+}
+
+// A key of a form to press: on which page of its tab control it shows (none: as the form
+// opens), what it must do, and the captions that share its letter.
+struct FormKey {
+    std::string tabs;
+    int page = -1;
+    QChar letter;
+    std::string expected;
+    std::vector<std::string> sharers;
+};
+
+// The tab of the page clicked, as a person chooses a page.
+void ShowPage(QWidget& window, const FormKey& key) {
+    if (key.page < 0) return;
+    auto* tabs = window.findChild<QTabWidget*>(QString::fromStdString(key.tabs));
+    if (tabs == nullptr) return;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(key.page).center());
+    QApplication::processEvents();
+}
+
+// The letters the form shows as it opens and on each page of its tab controls, each once.
+std::vector<FormKey> KeysOf(QWidget& window) {
+    std::vector<FormKey> keys;
+    const auto take = [&](const std::string& tabs, int page) {
+        for (const auto& [letter, sharing] : testkit::LettersOf(window)) {
+            FormKey key{tabs, page, letter, testkit::letter_detail::Expected(sharing), {}};
+            for (const auto& c : sharing) key.sharers.push_back(c.Name());
+            const bool known = std::any_of(keys.begin(), keys.end(), [&](const FormKey& k) {
+                return k.letter == key.letter && k.expected == key.expected;
+            });
+            if (!known) keys.push_back(key);
+        }
+    };
+    take({}, -1);
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible()) continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
+            ShowPage(window, {tabs->objectName().toStdString(), i});
+            take(tabs->objectName().toStdString(), i);
+        }
+    }
+    return keys;
+}
+
+// The dialogs that Escape leaves open, with why: Escape is their Cancel button, which they
+// do not have or which does something else there.
+const std::map<std::string, std::string> kEscapeStays = {
+    {"frmWarning", "Escape is its Cancel button, hidden for a warning with OK alone"},
+    {"frmConnMasters", "Escape is its Stop button while the search for masters runs"},
+    {"frmWquillOpts", "OK is the only way to leave it"},
+};
+
+// Every underlined letter of every form, pressed as Alt and the letter on the form as its
+// command shows it, does what its control does, and Escape closes every dialog but those
+// listed. Each key
+// is pressed on the form opened afresh, so that no key's effect meets the next one.
+TEST_F(FormSweep, EveryLetterOfEveryFormDoesWhatItsControlDoes) {
+    std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "letter_sweep_explorer.txt");
+    int pressed = 0;
+    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+        std::vector<FormKey> keys;
+        bool dialog = false;
+        if (!Open(entry, [&](QWidget& window) {
+                keys = KeysOf(window);
+                dialog = qobject_cast<QDialog*>(&window) != nullptr;
+            }))
+            continue;
+        std::vector<testkit::LetterRow> rows;
+        for (const FormKey& key : keys) {
+            testkit::LetterRow row{entry.name,
+                                   std::string("Alt+") + static_cast<char>(key.letter.toUpper().toLatin1()) +
+                                       (key.page >= 0 ? " on page " + std::to_string(key.page + 1) : ""),
+                                   key.expected, "not shown"};
+            Open(entry, [&](QWidget& window) {
+                ShowPage(window, key);
+                row.shown = testkit::PressLetter(window, key.letter, key.sharers);
+            });
+            rows.push_back(row);
+        }
+        if (dialog) {
+            const auto stays = kEscapeStays.find(entry.name);
+            testkit::LetterRow row{entry.name, "Escape",
+                                   stays == kEscapeStays.end() ? "closes" : "stays: " + stays->second, "not shown"};
+            Open(entry, [&](QWidget& window) {
+                row.shown = testkit::PressEscape(window);
+                if (stays != kEscapeStays.end() && row.shown == "stays") row.shown += ": " + stays->second;
+            });
+            rows.push_back(row);
+        }
+        for (const testkit::LetterRow& row : rows) {
+            ++pressed;
+            table << row.form << "\t" << row.key << "\t" << row.expected << "\t" << row.shown << "\n";
+            EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.key;
+        }
+    }
+    for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
+    EXPECT_GT(pressed, 0);
 }
 
 // The windows a cataloged form's opener makes: a modal form's own window, shown without its

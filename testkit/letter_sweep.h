@@ -1,0 +1,180 @@
+#pragma once
+// A person's Alt+letter on a shown form: each underlined letter of a caption (push button,
+// check box, option button, a label with its control, a frame, a tab page) pressed as a real key,
+// and what came of it. What it must do follows from the control: a button is pressed, a
+// label gives the focus to its control (pressing it when that is a button), a frame to a
+// control inside it, a tab shows its page, and a letter several captions share only moves the focus among them, as Qt
+// settles a shared letter. Escape on a dialog closes it. Header-only, so the test kit itself links no Qt.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testkit/typing_sweep.h"
+
+namespace testkit {
+
+// One key of a form: the key, what it must do and what it did.
+struct LetterRow {
+    std::string form;
+    std::string key;
+    std::string expected;
+    std::string shown;
+};
+
+namespace letter_detail {
+
+// The underlined letter of a caption, lower case; none without one.
+inline QChar Mnemonic(const QString& caption) {
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+inline QString Plain(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+inline std::string NameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString();
+}
+
+// A caption with a letter: its control, or the tab of a tab control.
+struct Captioned {
+    QChar letter;
+    QWidget* control = nullptr;
+    QTabWidget* tabs = nullptr;
+    int tab = -1;
+
+    std::string Name() const {
+        return tabs != nullptr ? "page " + Plain(tabs->tabText(tab)).toStdString() : NameOf(control);
+    }
+    // What its letter does when no other caption shares it.
+    std::string Does() const {
+        if (tabs != nullptr) return "shows " + Name();
+        auto* label = qobject_cast<QLabel*>(control);
+        QWidget* target = label != nullptr ? label->buddy() : control;
+        if (target == nullptr) return "focus on the control it captions (it names none)";
+        if (qobject_cast<QGroupBox*>(target)) return "focus within " + NameOf(target);
+        if (qobject_cast<QAbstractButton*>(target)) return "presses " + NameOf(target);
+        return "focus on " + NameOf(target);
+    }
+};
+
+inline bool Shown(const QWidget* w, const QWidget& window) {
+    return w->isVisible() && w->isEnabled() && w->window() == &window;
+}
+
+// The captions with letters that the form shows now, its own windows' only.
+inline std::vector<Captioned> CaptionsWithLetters(QWidget& window) {
+    std::vector<Captioned> found;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (Shown(button, window) && !Mnemonic(button->text()).isNull())
+            found.push_back({Mnemonic(button->text()), button});
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (Shown(label, window) && !label->hasSelectedText() && !Mnemonic(label->text()).isNull() &&
+            label->textFormat() != Qt::RichText)
+            found.push_back({Mnemonic(label->text()), label});
+    for (QGroupBox* frame : window.findChildren<QGroupBox*>())
+        if (Shown(frame, window) && !frame->isCheckable() && !Mnemonic(frame->title()).isNull())
+            found.push_back({Mnemonic(frame->title()), frame});
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        if (!Shown(tabs, window)) continue;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i) && tabs->isTabEnabled(i) && !Mnemonic(tabs->tabText(i)).isNull())
+                found.push_back({Mnemonic(tabs->tabText(i)), nullptr, tabs, i});
+    }
+    return found;
+}
+
+// What a letter must do given the captions that carry it.
+inline std::string Expected(const std::vector<Captioned>& sharing) {
+    if (sharing.size() == 1) return sharing.front().Does();
+    std::set<std::string> names;
+    for (const Captioned& c : sharing) names.insert(c.Name());
+    std::string text = "focus on one of";
+    for (const std::string& name : names) text += " " + name;
+    return text + ", none pressed";
+}
+
+inline QWidget* Named(QWidget& window, const std::string& name) {
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (NameOf(w) == name && w->window() == &window) return w;
+    return nullptr;
+}
+
+}  // namespace letter_detail
+
+// The letters the shown form offers: each letter and the captions sharing it.
+inline std::map<QChar, std::vector<letter_detail::Captioned>> LettersOf(QWidget& window) {
+    std::map<QChar, std::vector<letter_detail::Captioned>> letters;
+    for (const letter_detail::Captioned& c : letter_detail::CaptionsWithLetters(window)) letters[c.letter].push_back(c);
+    return letters;
+}
+
+// Presses Alt+letter on the control with the focus, as the window system sends it, and
+// says what it did in the words of letter_detail::Expected: the button pressed, else the
+// page shown, else where the focus went (one of the sharers, when several share it).
+inline std::string PressLetter(QWidget& window, QChar letter, const std::vector<std::string>& sharers) {
+    using namespace letter_detail;
+    std::string pressed;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        QObject::connect(button, &QAbstractButton::pressed, &window, [&pressed, button] {
+            if (pressed.empty()) pressed = NameOf(button);
+        });
+    std::map<QTabWidget*, int> pages;
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) pages[tabs] = tabs->currentIndex();
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+    QTest::keyClick(target, static_cast<char>(letter.toLatin1()), Qt::AltModifier);
+    typing_detail::Settle();
+    std::string page;
+    for (const auto& [tabs, before] : pages)
+        if (tabs->currentIndex() != before) page = "page " + Plain(tabs->tabText(tabs->currentIndex())).toStdString();
+    QWidget* focus = QApplication::focusWidget();
+    std::string focused;
+    for (const std::string& name : sharers) {
+        QWidget* sharer = Named(window, name);
+        // A label's share of the letter is the focus on its control.
+        if (auto* label = qobject_cast<QLabel*>(sharer); label != nullptr && label->buddy() != nullptr)
+            sharer = label->buddy();
+        if (sharer != nullptr && typing_detail::Within(focus, sharer)) focused = name;
+    }
+    if (sharers.size() > 1) {
+        const bool moved = pressed.empty() && (!focused.empty() || std::count(sharers.begin(), sharers.end(), page));
+        if (!moved) return pressed.empty() ? "focus on " + (focus ? NameOf(focus) : "nothing") : "presses " + pressed;
+        std::set<std::string> names(sharers.begin(), sharers.end());
+        std::string text = "focus on one of";
+        for (const std::string& name : names) text += " " + name;
+        return text + ", none pressed";
+    }
+    if (!pressed.empty()) return "presses " + pressed;
+    if (!page.empty()) return "shows " + page;
+    if (!focused.empty() && qobject_cast<QGroupBox*>(Named(window, focused))) return "focus within " + focused;
+    for (QWidget* at = focus; at != nullptr && at != &window; at = at->parentWidget())
+        if (!at->objectName().isEmpty() && !at->objectName().startsWith(QLatin1String("qt_")))
+            return "focus on " + NameOf(at);
+    return "nothing";
+}
+
+// Escape on the form: a dialog closes.
+inline std::string PressEscape(QWidget& window) {
+    QPointer<QWidget> shown(&window);
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+    QTest::keyClick(target, Qt::Key_Escape);
+    typing_detail::Settle();
+    return shown.isNull() || !shown->isVisible() ? "closes" : "stays";
+}
+
+}  // namespace testkit
