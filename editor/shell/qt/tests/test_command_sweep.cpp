@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -523,6 +524,9 @@ protected:
         for (std::size_t i = 0; i < did.size(); ++i) line += (i == 0 ? "" : "; ") + did[i];
         if (did.empty()) line += "nothing";
         record.push_back(line);
+        // Each choice said as it is made: a place takes minutes, and the runner counts a
+        // case that prints nothing for minutes as hung.
+        std::cout << line << std::endl;
         EXPECT_EQ(std::find(did.begin(), did.end(), "(not reached)"), did.end()) << line;
         auto listed = kNothingIsRight.find(std::string(PlaceName(place)) + "|" + item);
         if (listed == kNothingIsRight.end()) listed = kNothingIsRight.find("*|" + item);
