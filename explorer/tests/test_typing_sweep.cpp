@@ -209,7 +209,7 @@ std::vector<FormKey> KeysOf(QWidget& window) {
 // do not have or which does something else there.
 const std::map<std::string, std::string> kEscapeStays = {
     {"frmWarning", "Escape is its Cancel button, hidden for a warning with OK alone"},
-    {"frmConnMasters", "Escape is its Stop button while the search for masters runs"},
+    {"frmConnMasters", "Escape is its Stop button while the search for masters it starts on opening runs"},
     {"frmWquillOpts", "OK is the only way to leave it"},
 };
 
