@@ -10,10 +10,13 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <map>
@@ -115,6 +118,27 @@ inline QWidget* Named(QWidget& window, const std::string& name) {
     return nullptr;
 }
 
+// The first button of the window pressed while it watches.
+class PressWatch {
+public:
+    explicit PressWatch(QWidget& window) {
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            connections_.push_back(QObject::connect(button, &QAbstractButton::pressed, &window, [this, button] {
+                if (pressed.empty()) pressed = NameOf(button);
+            }));
+    }
+    ~PressWatch() {
+        for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
+    }
+    PressWatch(const PressWatch&) = delete;
+    PressWatch& operator=(const PressWatch&) = delete;
+
+    std::string pressed;
+
+private:
+    std::vector<QMetaObject::Connection> connections_;
+};
+
 }  // namespace letter_detail
 
 // The letters the shown form offers: each letter and the captions sharing it.
@@ -124,16 +148,50 @@ inline std::map<QChar, std::vector<letter_detail::Captioned>> LettersOf(QWidget&
     return letters;
 }
 
+// A multi-line box takes Enter as a new line; elsewhere on a dialog Enter is a button's.
+inline bool InMultiLineBox(const QWidget* focus) {
+    return qobject_cast<const QTextEdit*>(focus) != nullptr || qobject_cast<const QPlainTextEdit*>(focus) != nullptr;
+}
+
+// What Enter must do on the shown dialog with the focus where it opened: a push button with
+// the focus is pressed, elsewhere the default button; empty when a multi-line box has it.
+inline std::string EnterExpected(QWidget& window) {
+    using namespace letter_detail;
+    QWidget* focus = QApplication::focusWidget();
+    if (InMultiLineBox(focus)) return {};
+    if (auto* button = qobject_cast<QPushButton*>(focus); button != nullptr && button->window() == &window)
+        return "presses " + NameOf(button);
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (!button->isDefault() || !button->isVisible() || button->window() != &window) continue;
+        return button->isEnabled() ? "presses " + NameOf(button) : "nothing: its default button is disabled";
+    }
+    return "nothing: it has no default button";
+}
+
+// Presses Enter on the control with the focus and says which button it pressed.
+inline std::string PressEnter(QWidget& window) {
+    using namespace letter_detail;
+    const PressWatch watch(window);
+    const std::string& pressed = watch.pressed;
+    QPointer<QWidget> shown(&window);
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+    QTest::keyClick(target, Qt::Key_Return);
+    typing_detail::Settle();
+    if (!pressed.empty()) return "presses " + pressed;
+    if (shown.isNull() || !shown->isVisible()) return "closes, no button pressed";
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->isDefault() && button->isVisible() && button->window() == &window)
+            return "nothing: its default button is disabled";
+    return "nothing: it has no default button";
+}
+
 // Presses Alt+letter on the control with the focus, as the window system sends it, and
 // says what it did in the words of letter_detail::Expected: the button pressed, else the
 // page shown, else where the focus went (one of the sharers, when several share it).
 inline std::string PressLetter(QWidget& window, QChar letter, const std::vector<std::string>& sharers) {
     using namespace letter_detail;
-    std::string pressed;
-    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        QObject::connect(button, &QAbstractButton::pressed, &window, [&pressed, button] {
-            if (pressed.empty()) pressed = NameOf(button);
-        });
+    const PressWatch watch(window);
+    const std::string& pressed = watch.pressed;
     std::map<QTabWidget*, int> pages;
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) pages[tabs] = tabs->currentIndex();
     QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -64,6 +65,9 @@ protected:
         DemoWorkDirTest::SetUp();
         MakeWorkDir();
         MakeJobCurrent();
+        // A section template, so the template manager has a row to copy.
+        Write("C:\\QM\\Template\\wSection\\DOORS.tpl",
+              "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><STL>DOORS</STL></SEC>");
         std::filesystem::create_directories(QM_SCREENSHOT_DIR);
     }
     void TearDown() override {
@@ -111,7 +115,11 @@ TEST_F(FormSweep, EveryTextBoxOfEveryFormTakesTypingAsTyped) {
 }
 
 // Captions that wrap or elide by design, with why.
-const std::set<std::string> kCaptionsLeftOut = {};
+const std::map<std::string, std::string> kCaptionsLeftOut = {
+    {"frmOptions lblSupPath", "a path as long as where its file is kept, shown in a fixed box"},
+    {"frmOptions lblIniPath", "a path as long as where its folder is kept, shown in a fixed box"},
+    {"frmOptions lblORXLPath", "a path as long as where its file is kept, shown in a fixed box"},
+};
 
 TEST_F(FormSweep, EveryCaptionFitsItsControl) {
     std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "caption_fit_explorer.txt");
@@ -213,51 +221,123 @@ const std::map<std::string, std::string> kEscapeStays = {
     {"frmWquillOpts", "OK is the only way to leave it"},
 };
 
+// The dialogs whose Enter does other than press the button it falls to, with what it does.
+const std::map<std::string, std::string> kEnterOther = {};
+
+// Opens a form afresh and works it while it shows; false when nothing showed it.
+using FormOpener = std::function<bool(std::function<void(QWidget&)>)>;
+
+// Enter on the dialog as it opens: the push button with the focus, else the default button,
+// is pressed; a multi-line box with the focus takes it as a new line.
+testkit::LetterRow EnterRow(const std::string& name, const FormOpener& open) {
+    testkit::LetterRow row{name, "Enter", "", "not shown"};
+    const auto other = kEnterOther.find(name);
+    open([&](QWidget& window) {
+        row.expected = other != kEnterOther.end() ? other->second : testkit::EnterExpected(window);
+        if (row.expected.empty()) {
+            row.expected = row.shown = "left out: the focus is in a multi-line box, which takes it as a new line";
+            return;
+        }
+        row.shown = testkit::PressEnter(window);
+    });
+    return row;
+}
+
+// Every key of the form: its letters as it opens and on each page, then Escape and Enter on
+// a dialog. Each key is pressed on the form opened afresh, so that no key's effect meets the
+// next one. None when nothing showed it.
+std::vector<testkit::LetterRow> KeyRows(const std::string& name, const FormOpener& open) {
+    std::vector<FormKey> keys;
+    bool dialog = false;
+    if (!open([&](QWidget& window) {
+            keys = KeysOf(window);
+            dialog = qobject_cast<QDialog*>(&window) != nullptr;
+        }))
+        return {};
+    std::vector<testkit::LetterRow> rows;
+    for (const FormKey& key : keys) {
+        testkit::LetterRow row{name,
+                               std::string("Alt+") + static_cast<char>(key.letter.toUpper().toLatin1()) +
+                                   (key.page >= 0 ? " on page " + std::to_string(key.page + 1) : ""),
+                               key.expected, "not shown"};
+        open([&](QWidget& window) {
+            ShowPage(window, key);
+            row.shown = testkit::PressLetter(window, key.letter, key.sharers);
+        });
+        rows.push_back(row);
+    }
+    if (!dialog) return rows;
+    const auto stays = kEscapeStays.find(name);
+    testkit::LetterRow row{name, "Escape", stays == kEscapeStays.end() ? "closes" : "stays: " + stays->second,
+                           "not shown"};
+    open([&](QWidget& window) {
+        row.shown = testkit::PressEscape(window);
+        if (stays != kEscapeStays.end() && row.shown == "stays") row.shown += ": " + stays->second;
+    });
+    rows.push_back(row);
+    rows.push_back(EnterRow(name, open));
+    return rows;
+}
+
+void ClickButton(QWidget& window, const char* name) {
+    if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name)); button != nullptr)
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A click on the first row of the list.
+void ClickFirstRow(QWidget& window, const char* list) {
+    auto* tree = window.findChild<QTreeWidget*>(QLatin1String(list));
+    if (tree == nullptr || tree->topLevelItemCount() == 0) return;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+    QApplication::processEvents();
+}
+
+// The forms opened from inside a cataloged form: each reached as a person reaches it, its
+// opener's form opened through its command and the button clicked that opens it.
+struct ChildForm {
+    std::string name;
+    std::string parent;
+    std::function<void(QWidget&)> reach;
+};
+const std::vector<ChildForm> kChildForms = {
+    {"frmTemplateNew", "frmTemplates", [](QWidget& window) { ClickButton(window, "btnNew"); }},
+    {"frmTemplateCopy", "frmTemplates",
+     [](QWidget& window) {
+         ClickFirstRow(window, "lvTemplate");
+         ClickButton(window, "btnCopy");
+     }},
+};
+
 // Every underlined letter of every form, pressed as Alt and the letter on the form as its
-// command shows it, does what its control does, and Escape closes every dialog but those
-// listed. Each key
-// is pressed on the form opened afresh, so that no key's effect meets the next one.
+// command shows it (a form opened from inside another as its button opens it), does what
+// its control does, Escape closes every dialog but those listed and Enter presses the
+// button it falls to.
 TEST_F(FormSweep, EveryLetterOfEveryFormDoesWhatItsControlDoes) {
     std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "letter_sweep_explorer.txt");
-    int pressed = 0;
+    std::vector<testkit::LetterRow> rows;
+    std::set<std::string> reached;
     for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
-        std::vector<FormKey> keys;
-        bool dialog = false;
-        if (!Open(entry, [&](QWidget& window) {
-                keys = KeysOf(window);
-                dialog = qobject_cast<QDialog*>(&window) != nullptr;
-            }))
-            continue;
-        std::vector<testkit::LetterRow> rows;
-        for (const FormKey& key : keys) {
-            testkit::LetterRow row{entry.name,
-                                   std::string("Alt+") + static_cast<char>(key.letter.toUpper().toLatin1()) +
-                                       (key.page >= 0 ? " on page " + std::to_string(key.page + 1) : ""),
-                                   key.expected, "not shown"};
-            Open(entry, [&](QWidget& window) {
-                ShowPage(window, key);
-                row.shown = testkit::PressLetter(window, key.letter, key.sharers);
+        const auto keys = KeyRows(entry.name, [&](std::function<void(QWidget&)> work) { return Open(entry, work); });
+        rows.insert(rows.end(), keys.begin(), keys.end());
+        for (const ChildForm& child : kChildForms) {
+            if (child.parent != entry.name) continue;
+            const std::string name = child.name + " (from " + child.parent + ")";
+            const auto childKeys = KeyRows(name, [&](std::function<void(QWidget&)> work) {
+                // The work folders as the fixture made them: an earlier form's OK may have changed them.
+                Projects::gWorkDirs() = {"c:\\qm"};
+                return sweep.handler->OpenChild(entry, child.reach, work);
             });
-            rows.push_back(row);
-        }
-        if (dialog) {
-            const auto stays = kEscapeStays.find(entry.name);
-            testkit::LetterRow row{entry.name, "Escape",
-                                   stays == kEscapeStays.end() ? "closes" : "stays: " + stays->second, "not shown"};
-            Open(entry, [&](QWidget& window) {
-                row.shown = testkit::PressEscape(window);
-                if (stays != kEscapeStays.end() && row.shown == "stays") row.shown += ": " + stays->second;
-            });
-            rows.push_back(row);
-        }
-        for (const testkit::LetterRow& row : rows) {
-            ++pressed;
-            table << row.form << "\t" << row.key << "\t" << row.expected << "\t" << row.shown << "\n";
-            EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.key;
+            if (!childKeys.empty()) reached.insert(child.name);
+            rows.insert(rows.end(), childKeys.begin(), childKeys.end());
         }
     }
+    for (const testkit::LetterRow& row : rows) {
+        table << row.form << "\t" << row.key << "\t" << row.expected << "\t" << row.shown << "\n";
+        EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.key;
+    }
+    for (const ChildForm& child : kChildForms) EXPECT_EQ(reached.count(child.name), 1u) << child.name;
     for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
-    EXPECT_GT(pressed, 0);
+    EXPECT_GT(rows.size(), 0u);
 }
 
 // The windows a cataloged form's opener makes: a modal form's own window, shown without its
