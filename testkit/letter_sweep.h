@@ -19,6 +19,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -87,8 +88,9 @@ inline std::vector<Captioned> CaptionsWithLetters(QWidget& window) {
         if (Shown(button, window) && !Mnemonic(button->text()).isNull())
             found.push_back({Mnemonic(button->text()), button});
     for (QLabel* label : window.findChildren<QLabel*>())
+        // A label whose control is disabled or hidden offers no letter: Qt passes it over.
         if (Shown(label, window) && !label->hasSelectedText() && !Mnemonic(label->text()).isNull() &&
-            label->textFormat() != Qt::RichText)
+            label->textFormat() != Qt::RichText && (label->buddy() == nullptr || Shown(label->buddy(), window)))
             found.push_back({Mnemonic(label->text()), label});
     for (QGroupBox* frame : window.findChildren<QGroupBox*>())
         if (Shown(frame, window) && !frame->isCheckable() && !Mnemonic(frame->title()).isNull())
@@ -233,6 +235,108 @@ inline std::string PressEscape(QWidget& window) {
     QTest::keyClick(target, Qt::Key_Escape);
     typing_detail::Settle();
     return shown.isNull() || !shown->isVisible() ? "closes" : "stays";
+}
+
+// A key of a form to press: on which page of its tab control it shows (none: as the form
+// opens), what it must do, and the captions that share its letter.
+struct FormKey {
+    std::string tabs;
+    int page = -1;
+    QChar letter;
+    std::string expected;
+    std::vector<std::string> sharers;
+};
+
+// The tab of the page clicked, as a person chooses a page.
+inline void ShowPage(QWidget& window, const FormKey& key) {
+    if (key.page < 0) return;
+    auto* tabs = window.findChild<QTabWidget*>(QString::fromStdString(key.tabs));
+    if (tabs == nullptr) return;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(key.page).center());
+    QApplication::processEvents();
+}
+
+// The letters the form shows as it opens and on each page of its tab controls, each once.
+inline std::vector<FormKey> KeysOf(QWidget& window) {
+    std::vector<FormKey> keys;
+    const auto take = [&](const std::string& tabs, int page) {
+        for (const auto& [letter, sharing] : LettersOf(window)) {
+            FormKey key{tabs, page, letter, letter_detail::Expected(sharing), {}};
+            for (const auto& c : sharing) key.sharers.push_back(c.Name());
+            const bool known = std::any_of(keys.begin(), keys.end(), [&](const FormKey& k) {
+                return k.letter == key.letter && k.expected == key.expected;
+            });
+            if (!known) keys.push_back(key);
+        }
+    };
+    take({}, -1);
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible()) continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
+            ShowPage(window, {tabs->objectName().toStdString(), i});
+            take(tabs->objectName().toStdString(), i);
+        }
+    }
+    return keys;
+}
+
+// Opens a form afresh and works it while it shows; false when nothing showed it.
+using FormOpener = std::function<bool(std::function<void(QWidget&)>)>;
+
+// The forms whose Escape or Enter does other than the rule, with what it does and why.
+using KeyExceptions = std::map<std::string, std::string>;
+
+// Enter on the dialog as it opens: the push button with the focus, else the default button,
+// is pressed; a multi-line box with the focus takes it as a new line.
+inline LetterRow EnterRow(const std::string& name, const FormOpener& open, const KeyExceptions& enterOther) {
+    LetterRow row{name, "Enter", "", "not shown"};
+    const auto other = enterOther.find(name);
+    open([&](QWidget& window) {
+        row.expected = other != enterOther.end() ? other->second : EnterExpected(window);
+        if (row.expected.empty()) {
+            row.expected = row.shown = "left out: the focus is in a multi-line box, which takes it as a new line";
+            return;
+        }
+        row.shown = PressEnter(window);
+    });
+    return row;
+}
+
+// Every key of the form: its letters as it opens and on each page, then Escape and Enter on
+// a dialog. Each key is pressed on the form opened afresh, so that no key's effect meets the
+// next one. None when nothing showed it.
+inline std::vector<LetterRow> KeyRows(const std::string& name, const FormOpener& open, const KeyExceptions& escapeStays,
+                                      const KeyExceptions& enterOther) {
+    std::vector<FormKey> keys;
+    bool dialog = false;
+    if (!open([&](QWidget& window) {
+            keys = KeysOf(window);
+            dialog = qobject_cast<QDialog*>(&window) != nullptr;
+        }))
+        return {};
+    std::vector<LetterRow> rows;
+    for (const FormKey& key : keys) {
+        LetterRow row{name,
+                      std::string("Alt+") + static_cast<char>(key.letter.toUpper().toLatin1()) +
+                          (key.page >= 0 ? " on page " + std::to_string(key.page + 1) : ""),
+                      key.expected, "not shown"};
+        open([&](QWidget& window) {
+            ShowPage(window, key);
+            row.shown = PressLetter(window, key.letter, key.sharers);
+        });
+        rows.push_back(row);
+    }
+    if (!dialog) return rows;
+    const auto stays = escapeStays.find(name);
+    LetterRow row{name, "Escape", stays == escapeStays.end() ? "closes" : "stays: " + stays->second, "not shown"};
+    open([&](QWidget& window) {
+        row.shown = PressEscape(window);
+        if (stays != escapeStays.end() && row.shown == "stays") row.shown += ": " + stays->second;
+    });
+    rows.push_back(row);
+    rows.push_back(EnterRow(name, open, enterOther));
+    return rows;
 }
 
 }  // namespace testkit

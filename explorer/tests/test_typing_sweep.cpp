@@ -169,115 +169,16 @@ TEST_F(FormSweep, AddSectionsOnAMasterTakesTypingAsTypedAndFitsItsCaptions) {
     for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
 }
 
-// A key of a form to press: on which page of its tab control it shows (none: as the form
-// opens), what it must do, and the captions that share its letter.
-struct FormKey {
-    std::string tabs;
-    int page = -1;
-    QChar letter;
-    std::string expected;
-    std::vector<std::string> sharers;
-};
-
-// The tab of the page clicked, as a person chooses a page.
-void ShowPage(QWidget& window, const FormKey& key) {
-    if (key.page < 0) return;
-    auto* tabs = window.findChild<QTabWidget*>(QString::fromStdString(key.tabs));
-    if (tabs == nullptr) return;
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(key.page).center());
-    QApplication::processEvents();
-}
-
-// The letters the form shows as it opens and on each page of its tab controls, each once.
-std::vector<FormKey> KeysOf(QWidget& window) {
-    std::vector<FormKey> keys;
-    const auto take = [&](const std::string& tabs, int page) {
-        for (const auto& [letter, sharing] : testkit::LettersOf(window)) {
-            FormKey key{tabs, page, letter, testkit::letter_detail::Expected(sharing), {}};
-            for (const auto& c : sharing) key.sharers.push_back(c.Name());
-            const bool known = std::any_of(keys.begin(), keys.end(), [&](const FormKey& k) {
-                return k.letter == key.letter && k.expected == key.expected;
-            });
-            if (!known) keys.push_back(key);
-        }
-    };
-    take({}, -1);
-    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-        if (!tabs->isVisible()) continue;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
-            ShowPage(window, {tabs->objectName().toStdString(), i});
-            take(tabs->objectName().toStdString(), i);
-        }
-    }
-    return keys;
-}
-
 // The dialogs that Escape leaves open, with why: Escape is their Cancel button, which they
 // do not have or which does something else there.
-const std::map<std::string, std::string> kEscapeStays = {
+const testkit::KeyExceptions kEscapeStays = {
     {"frmWarning", "Escape is its Cancel button, hidden for a warning with OK alone"},
     {"frmConnMasters", "Escape is its Stop button while the search for masters it starts on opening runs"},
     {"frmWquillOpts", "OK is the only way to leave it"},
 };
 
 // The dialogs whose Enter does other than press the button it falls to, with what it does.
-const std::map<std::string, std::string> kEnterOther = {};
-
-// Opens a form afresh and works it while it shows; false when nothing showed it.
-using FormOpener = std::function<bool(std::function<void(QWidget&)>)>;
-
-// Enter on the dialog as it opens: the push button with the focus, else the default button,
-// is pressed; a multi-line box with the focus takes it as a new line.
-testkit::LetterRow EnterRow(const std::string& name, const FormOpener& open) {
-    testkit::LetterRow row{name, "Enter", "", "not shown"};
-    const auto other = kEnterOther.find(name);
-    open([&](QWidget& window) {
-        row.expected = other != kEnterOther.end() ? other->second : testkit::EnterExpected(window);
-        if (row.expected.empty()) {
-            row.expected = row.shown = "left out: the focus is in a multi-line box, which takes it as a new line";
-            return;
-        }
-        row.shown = testkit::PressEnter(window);
-    });
-    return row;
-}
-
-// Every key of the form: its letters as it opens and on each page, then Escape and Enter on
-// a dialog. Each key is pressed on the form opened afresh, so that no key's effect meets the
-// next one. None when nothing showed it.
-std::vector<testkit::LetterRow> KeyRows(const std::string& name, const FormOpener& open) {
-    std::vector<FormKey> keys;
-    bool dialog = false;
-    if (!open([&](QWidget& window) {
-            keys = KeysOf(window);
-            dialog = qobject_cast<QDialog*>(&window) != nullptr;
-        }))
-        return {};
-    std::vector<testkit::LetterRow> rows;
-    for (const FormKey& key : keys) {
-        testkit::LetterRow row{name,
-                               std::string("Alt+") + static_cast<char>(key.letter.toUpper().toLatin1()) +
-                                   (key.page >= 0 ? " on page " + std::to_string(key.page + 1) : ""),
-                               key.expected, "not shown"};
-        open([&](QWidget& window) {
-            ShowPage(window, key);
-            row.shown = testkit::PressLetter(window, key.letter, key.sharers);
-        });
-        rows.push_back(row);
-    }
-    if (!dialog) return rows;
-    const auto stays = kEscapeStays.find(name);
-    testkit::LetterRow row{name, "Escape", stays == kEscapeStays.end() ? "closes" : "stays: " + stays->second,
-                           "not shown"};
-    open([&](QWidget& window) {
-        row.shown = testkit::PressEscape(window);
-        if (stays != kEscapeStays.end() && row.shown == "stays") row.shown += ": " + stays->second;
-    });
-    rows.push_back(row);
-    rows.push_back(EnterRow(name, open));
-    return rows;
-}
+const testkit::KeyExceptions kEnterOther = {};
 
 void ClickButton(QWidget& window, const char* name) {
     if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name)); button != nullptr)
@@ -317,16 +218,19 @@ TEST_F(FormSweep, EveryLetterOfEveryFormDoesWhatItsControlDoes) {
     std::vector<testkit::LetterRow> rows;
     std::set<std::string> reached;
     for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
-        const auto keys = KeyRows(entry.name, [&](std::function<void(QWidget&)> work) { return Open(entry, work); });
+        const auto keys = testkit::KeyRows(
+            entry.name, [&](std::function<void(QWidget&)> work) { return Open(entry, work); }, kEscapeStays,
+            kEnterOther);
         rows.insert(rows.end(), keys.begin(), keys.end());
         for (const ChildForm& child : kChildForms) {
             if (child.parent != entry.name) continue;
             const std::string name = child.name + " (from " + child.parent + ")";
-            const auto childKeys = KeyRows(name, [&](std::function<void(QWidget&)> work) {
+            const auto reach = [&](std::function<void(QWidget&)> work) {
                 // The work folders as the fixture made them: an earlier form's OK may have changed them.
                 Projects::gWorkDirs() = {"c:\\qm"};
                 return sweep.handler->OpenChild(entry, child.reach, work);
-            });
+            };
+            const auto childKeys = testkit::KeyRows(name, reach, kEscapeStays, kEnterOther);
             if (!childKeys.empty()) reached.insert(child.name);
             rows.insert(rows.end(), childKeys.begin(), childKeys.end());
         }

@@ -107,7 +107,7 @@ protected:
     std::unique_ptr<CMainFrame> frame;
 };
 
-TEST_F(EditorFormSweep, EveryDialogOnASelectedPhraseTakesTypingAsTypedAndShowsItsTexts) {
+TEST_F(EditorFormSweep, EveryDialogOnASelectedPhraseTakesTypingAndItsLettersAndShowsItsTexts) {
     ASSERT_NO_FATAL_FAILURE(Start(kSection));
     auto* view = ActiveView();
     ASSERT_NE(nullptr, view);
@@ -126,6 +126,12 @@ TEST_F(EditorFormSweep, EveryDialogOnASelectedPhraseTakesTypingAsTypedAndShowsIt
 
     EXPECT_GT(editor_test::SweepEditorDialogs("editor_on_a_section", selectPhrase), 0);
     EXPECT_FALSE(doc->IsModified());
+
+    // Every underlined letter pressed with Alt does what its control does; Escape closes each
+    // dialog and Enter presses the button it falls to.
+    EXPECT_GT(editor_test::SweepDialogLetters("editor_on_a_section", ui::FormCatalog(), selectPhrase), 0);
+    // A letter or Enter that presses a dialog's OK may change the section: not kept on closing.
+    if (doc->IsModified()) box.Ui().AnswerMessage(win::IDNO, "Save changes to");
 }
 
 // The same dialogs with the caret in a cell of the table, put there by a click into the

@@ -15,6 +15,7 @@
 #include "platform/qt/qt_form_catalog.h"
 #include "testkit/caption_fit.h"
 #include "testkit/form_sweep.h"
+#include "testkit/letter_sweep.h"
 #include "testkit/typing_sweep.h"
 
 namespace editor_test {
@@ -82,6 +83,32 @@ inline int SweepDialogs(
     }
     for (const std::string& message : sweep.handler->messages) typing << "message: " << message << "\n";
     return boxes;
+}
+
+// Presses every underlined letter of every dialog with Alt, then Escape and Enter, each on the
+// dialog opened afresh as its command opens it, `ready` putting the document as the dialogs
+// find it before each opening; the table is kept as a test artefact. The number of keys pressed.
+inline int SweepDialogLetters(const std::string& sweepName, const std::vector<ui::CatalogedForm>& dialogs,
+                              const std::function<void()>& ready = {}, const testkit::KeyExceptions& escapeStays = {},
+                              const testkit::KeyExceptions& enterOther = {}) {
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    std::ofstream table(folder / ("letter_sweep_" + sweepName + ".txt"));
+    testkit::SweepScope sweep;
+    int pressed = 0;
+    for (const ui::CatalogedForm& entry : dialogs) {
+        const auto open = [&](std::function<void(QWidget&)> work) {
+            if (ready) ready();
+            return sweep.handler->Open(entry, work);
+        };
+        for (const testkit::LetterRow& row : testkit::KeyRows(entry.name, open, escapeStays, enterOther)) {
+            ++pressed;
+            table << row.form << "\t" << row.key << "\t" << row.expected << "\t" << row.shown << "\n";
+            EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.key;
+        }
+    }
+    for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
+    return pressed;
 }
 
 // Sweeps every cataloged dialog, as above.
