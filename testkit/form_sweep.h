@@ -21,7 +21,8 @@ namespace testkit {
 // Answers every prompt as nobody at the screen would, noting the message boxes, except
 // the first form shown, which runs its own modal loop while `work` works it and then
 // closes it (a form shown without waiting is worked once its opener returns and closed
-// as its close button closes it). Forms opened from inside it are not shown.
+// as its close button closes it). Forms opened from inside it are not shown, but for the
+// one child asked for through OpenChild.
 class SweepingHandler : public ui::ForwardingHandler {
 public:
     int MessageBox(const ui::Prompt& prompt) override {
@@ -29,9 +30,10 @@ public:
         return ui::ForwardingHandler::MessageBox(prompt);
     }
     int ShowModal(ui::ModalForm& modal) override {
-        if (shown_) return ui::ForwardingHandler::ShowModal(modal);
-        shown_ = true;
-        QTimer::singleShot(0, [this, &modal] { WorkShown(modal); });
+        if (shown_ && (!child_work_ || child_shown_)) return ui::ForwardingHandler::ShowModal(modal);
+        std::function<void(QWidget&)>& work = shown_ ? child_work_ : work_;
+        (shown_ ? child_shown_ : shown_) = true;
+        QTimer::singleShot(0, [&modal, &work] { Work(ShownModal(modal), true, work); });
         return modal.RunModal();
     }
 
@@ -47,6 +49,18 @@ public:
         return shown_;
     }
 
+    // A form opened from inside a cataloged one: the parent opened through its entry, `reach`
+    // working it as a person does to open the child (a click on its button), and `work`
+    // working the child while it shows; false when no child was shown.
+    bool OpenChild(const ui::CatalogedForm& parent, std::function<void(QWidget&)> reach,
+                   std::function<void(QWidget&)> work) {
+        child_work_ = std::move(work);
+        child_shown_ = false;
+        Open(parent, std::move(reach));
+        child_work_ = nullptr;
+        return child_shown_;
+    }
+
     std::vector<std::string> messages;
 
 private:
@@ -56,10 +70,10 @@ private:
             if (window->isVisible()) shown.push_back(window);
         return shown;
     }
-    void WorkShown(ui::ModalForm& modal) {
+    static QPointer<QWidget> ShownModal(ui::ModalForm& modal) {
         QPointer<QWidget> window(QApplication::activeModalWidget());
         if (window.isNull()) window = dynamic_cast<QWidget*>(&modal);
-        Work(window, true);
+        return window;
     }
     // A window the opener left showing without waiting: it is worked, then closed as its
     // own close button closes it.
@@ -67,15 +81,15 @@ private:
         for (QWidget* window : ShownWindows()) {
             if (before.contains(window)) continue;
             shown_ = true;
-            Work(window, false);
+            Work(window, false, work_);
             return;
         }
     }
-    void Work(QPointer<QWidget> window, bool modal) {
+    static void Work(QPointer<QWidget> window, bool modal, const std::function<void(QWidget&)>& work) {
         if (window.isNull() || !window->isVisible()) return;
         window->activateWindow();
         typing_detail::Settle();
-        work_(*window);
+        work(*window);
         if (window.isNull()) return;
         auto* dialog = qobject_cast<QDialog*>(window.data());
         if (modal && dialog != nullptr) {
@@ -90,12 +104,17 @@ private:
     std::string form_;
     bool shown_ = false;
     std::function<void(QWidget&)> work_;
+    bool child_shown_ = false;
+    std::function<void(QWidget&)> child_work_;
 };
 
 // The sweeping handler installed for the scope, the handler before it put back after.
 class SweepScope {
 public:
     SweepScope() : handler(std::make_shared<SweepingHandler>()), previous_(ui::SetHandler(handler)) {}
+    // The handler given, one that answers some prompts itself (a file dialog's choice).
+    explicit SweepScope(std::shared_ptr<SweepingHandler> given)
+        : handler(std::move(given)), previous_(ui::SetHandler(handler)) {}
     ~SweepScope() { ui::SetHandler(previous_); }
     SweepScope(const SweepScope&) = delete;
     SweepScope& operator=(const SweepScope&) = delete;

@@ -1,7 +1,8 @@
 // Every form of the explorer as a person meets it: made through its registered maker,
 // opened as its command opens it, each text box clicked and typed into key by key. The
 // table of rows (form, box, expected, shown) is kept as a test artefact. Every control of
-// every form is reached by its name from a script.
+// every form is reached by its name from a script. Every underlined letter of every form is
+// pressed with Alt as a person presses it, and Escape on every dialog.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -9,11 +10,17 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -29,6 +36,7 @@
 #include "platform/ui_forwarding.h"
 #include "testkit/caption_fit.h"
 #include "testkit/form_sweep.h"
+#include "testkit/letter_sweep.h"
 #include "testkit/qt_environment.h"
 #include "testkit/typing_sweep.h"
 
@@ -57,6 +65,9 @@ protected:
         DemoWorkDirTest::SetUp();
         MakeWorkDir();
         MakeJobCurrent();
+        // A section template, so the template manager has a row to copy.
+        Write("C:\\QM\\Template\\wSection\\DOORS.tpl",
+              "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><STL>DOORS</STL></SEC>");
         std::filesystem::create_directories(QM_SCREENSHOT_DIR);
     }
     void TearDown() override {
@@ -104,7 +115,11 @@ TEST_F(FormSweep, EveryTextBoxOfEveryFormTakesTypingAsTyped) {
 }
 
 // Captions that wrap or elide by design, with why.
-const std::set<std::string> kCaptionsLeftOut = {};
+const std::map<std::string, std::string> kCaptionsLeftOut = {
+    {"frmOptions lblSupPath", "a path as long as where its file is kept, shown in a fixed box"},
+    {"frmOptions lblIniPath", "a path as long as where its folder is kept, shown in a fixed box"},
+    {"frmOptions lblORXLPath", "a path as long as where its file is kept, shown in a fixed box"},
+};
 
 TEST_F(FormSweep, EveryCaptionFitsItsControl) {
     std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "caption_fit_explorer.txt");
@@ -121,6 +136,112 @@ TEST_F(FormSweep, EveryCaptionFitsItsControl) {
         }
     }
     EXPECT_GT(captions, 0);
+}
+
+// The wizard of Add Sections with the demo master current, as a click on it in the tree
+// makes it: the master's own controls (Modify Templates on the Templates page) show, and
+// its boxes and captions are swept as on a job.
+TEST_F(FormSweep, AddSectionsOnAMasterTakesTypingAsTypedAndFitsItsCaptions) {
+    Projects::CurProj() = {.Name = "DEMO", .PType = Projects::kMaster, .path = "C:\\QM\\Masters\\DEMO"};
+    std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "typing_sweep_explorer_master.txt");
+    std::vector<TypingRow> rows;
+    std::vector<testkit::CaptionRow> captions;
+    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+        if (entry.name != "frmAdd") continue;
+        ASSERT_TRUE(Open(entry, [&](QWidget& window) {
+            captions = testkit::CaptionsOf(entry.name, window);
+            rows = testkit::SweepForm(entry.name, window, kRules);
+        }));
+    }
+    ASSERT_FALSE(rows.empty());
+    for (const TypingRow& row : rows) {
+        table << testkit::RowLine(row) << "\n";
+        EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.control;
+    }
+    std::set<std::string> captioned;
+    for (const testkit::CaptionRow& row : captions) {
+        table << row.form << "\t" << row.control << "\t" << row.caption << "\t" << row.needed << "\t" << row.width
+              << "\n";
+        captioned.insert(row.control);
+        EXPECT_LE(row.needed, row.width) << row.form << " " << row.control << " \"" << row.caption << "\"";
+    }
+    EXPECT_EQ(captioned.count("btnTemps"), 1u);
+    for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
+}
+
+// The dialogs that Escape leaves open, with why: Escape is their Cancel button, which they
+// do not have or which does something else there.
+const testkit::KeyExceptions kEscapeStays = {
+    {"frmWarning", "Escape is its Cancel button, hidden for a warning with OK alone"},
+    {"frmConnMasters", "Escape is its Stop button while the search for masters it starts on opening runs"},
+    {"frmWquillOpts", "OK is the only way to leave it"},
+};
+
+// The dialogs whose Enter does other than press the button it falls to, with what it does.
+const testkit::KeyExceptions kEnterOther = {};
+
+void ClickButton(QWidget& window, const char* name) {
+    if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name)); button != nullptr)
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A click on the first row of the list.
+void ClickFirstRow(QWidget& window, const char* list) {
+    auto* tree = window.findChild<QTreeWidget*>(QLatin1String(list));
+    if (tree == nullptr || tree->topLevelItemCount() == 0) return;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+    QApplication::processEvents();
+}
+
+// The forms opened from inside a cataloged form: each reached as a person reaches it, its
+// opener's form opened through its command and the button clicked that opens it.
+struct ChildForm {
+    std::string name;
+    std::string parent;
+    std::function<void(QWidget&)> reach;
+};
+const std::vector<ChildForm> kChildForms = {
+    {"frmTemplateNew", "frmTemplates", [](QWidget& window) { ClickButton(window, "btnNew"); }},
+    {"frmTemplateCopy", "frmTemplates",
+     [](QWidget& window) {
+         ClickFirstRow(window, "lvTemplate");
+         ClickButton(window, "btnCopy");
+     }},
+};
+
+// Every underlined letter of every form, pressed as Alt and the letter on the form as its
+// command shows it (a form opened from inside another as its button opens it), does what
+// its control does, Escape closes every dialog but those listed and Enter presses the
+// button it falls to.
+TEST_F(FormSweep, EveryLetterOfEveryFormDoesWhatItsControlDoes) {
+    std::ofstream table(std::filesystem::path(QM_SCREENSHOT_DIR) / "letter_sweep_explorer.txt");
+    std::vector<testkit::LetterRow> rows;
+    std::set<std::string> reached;
+    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+        const auto keys = testkit::KeyRows(
+            entry.name, [&](std::function<void(QWidget&)> work) { return Open(entry, work); }, kEscapeStays,
+            kEnterOther);
+        rows.insert(rows.end(), keys.begin(), keys.end());
+        for (const ChildForm& child : kChildForms) {
+            if (child.parent != entry.name) continue;
+            const std::string name = child.name + " (from " + child.parent + ")";
+            const auto reach = [&](std::function<void(QWidget&)> work) {
+                // The work folders as the fixture made them: an earlier form's OK may have changed them.
+                Projects::gWorkDirs() = {"c:\\qm"};
+                return sweep.handler->OpenChild(entry, child.reach, work);
+            };
+            const auto childKeys = testkit::KeyRows(name, reach, kEscapeStays, kEnterOther);
+            if (!childKeys.empty()) reached.insert(child.name);
+            rows.insert(rows.end(), childKeys.begin(), childKeys.end());
+        }
+    }
+    for (const testkit::LetterRow& row : rows) {
+        table << row.form << "\t" << row.key << "\t" << row.expected << "\t" << row.shown << "\n";
+        EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.key;
+    }
+    for (const ChildForm& child : kChildForms) EXPECT_EQ(reached.count(child.name), 1u) << child.name;
+    for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
+    EXPECT_GT(rows.size(), 0u);
 }
 
 // The windows a cataloged form's opener makes: a modal form's own window, shown without its

@@ -316,8 +316,10 @@ bool QMCugWidget::ControlKey(const QKeyEvent& key) {
 
 bool QMCugWidget::EditKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    const bool clipboard =
-        key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Copy);
+    // The cell's Delete key is its own with Shift held too, so Shift+Delete is no Cut here.
+    const bool deleteKey = key.key() == Qt::Key_Delete && mods == Qt::NoModifier;
+    const bool clipboard = !deleteKey && (key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Paste) ||
+                                          key.matches(QKeySequence::Copy));
     if (mods != Qt::NoModifier || clipboard) return ControlKey(key);
     const bool shift = (key.modifiers() & Qt::ShiftModifier) != 0;
     const QTextCursor cursor = editor_->textCursor();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -16,6 +17,7 @@
 #include "explorer/addsections/tests/addsections_fixture.h"
 #include "explorer/common/forms/VbFileLists.h"
 #include "explorer/projects/ProjectHeaders.h"
+#include "explorer/sections/forms/SectionNumberEdit.h"
 #include "platform/fault.h"
 #include "platform/paths.h"
 #include "testkit/menu_driver.h"
@@ -375,6 +377,73 @@ INSTANTIATE_TEST_SUITE_P(
                       WizardKeyCase{"EscapeCancels", frmAdd::kMasters, 1, false, Qt::Key_Escape, Qt::NoModifier,
                                     "hidden"}),
     testkit::RowName());
+
+// A master's Templates page has two buttons on T, "Add &Template >" and "Modify &Templates...":
+// while Add Template waits for a number and a template, Alt+T opens the template manager;
+// once both are enabled the letter is shared, and each Alt+T moves the focus to the next of
+// them without pressing either, as a shared letter does in any dialog.
+class TemplateLetters : public WizardLists {
+protected:
+    void SetUp() override {
+        WizardLists::SetUp();
+        Put("C:\\QM\\Template\\wSection\\ALPHA.tpl", Sec("01010", "ALPHA TEMPLATE"));
+        Projects::CurProj() = master_;
+        Open();
+        form->calls.templates = [this](int kind) { managerKinds.push_back(kind); };
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTabBar* tabs = form->tabAdd->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(frmAdd::kTemplates).center());
+        QApplication::processEvents();
+        ASSERT_EQ(form->tabAdd->currentIndex(), frmAdd::kTemplates);
+    }
+    // Closed before it ends, as its modal loop closes it: the number box loses the focus
+    // while the wizard is whole.
+    void TearDown() override {
+        form->hide();
+        WizardLists::TearDown();
+    }
+    // Alt+T pressed on the control that has the focus, the press given time to end.
+    void PressAltT() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        QTest::qWait(250);
+    }
+    static std::string Focused() {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr ? focused->objectName().toStdString() : "";
+    }
+
+    std::vector<int> managerKinds;
+};
+
+TEST_F(TemplateLetters, AltTOpensTheTemplateManagerWhileAddTemplateWaits) {
+    EXPECT_EQ(form->btnNext->text().toStdString(), "Add &Template >");
+    EXPECT_EQ(form->btnTemps->text().toStdString(), "Modify &Templates...");
+    ASSERT_TRUE(form->btnTemps->isVisible());
+    ASSERT_FALSE(form->btnNext->isEnabled());
+    PressAltT();
+    EXPECT_EQ(managerKinds, std::vector<int>{1});
+    EXPECT_EQ(form->tabAdd->currentIndex(), frmAdd::kTemplates);
+}
+
+TEST_F(TemplateLetters, AltTMovesTheFocusBetweenItsTwoButtonsOnceBothAreEnabled) {
+    QTest::mouseClick(form->txtSection, Qt::LeftButton);
+    QTest::keyClicks(form->txtSection, "01020");
+    QTreeWidget* list = form->lvTemplates;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    ASSERT_TRUE(form->btnNext->isEnabled());
+    const int outline = form->lvOutline->topLevelItemCount();
+    std::vector<std::string> focused;
+    for (int i = 0; i < 3; ++i) {
+        PressAltT();
+        focused.push_back(Focused());
+    }
+    EXPECT_EQ(focused, (std::vector<std::string>{"btnTemps", "btnNext", "btnTemps"}));
+    EXPECT_EQ(managerKinds, std::vector<int>{});
+    EXPECT_EQ(form->lvOutline->topLevelItemCount(), outline);
+    EXPECT_TRUE(sandbox_.Ui().Done());
+}
 
 // The item list's pop-up menu chosen by its underlined letters.
 TEST_F(WizardLists, TheItemListsPopUpTakesItsLetters) {

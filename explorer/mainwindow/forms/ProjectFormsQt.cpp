@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "explorer/addsections/SectionTemplate.h"
 #include "explorer/addsections/forms/frmAdd.h"
 #include "explorer/addsections/forms/frmTemplates.h"
 #include "explorer/base/Print_OptionBits.h"
@@ -129,6 +130,12 @@ void RegisterProjectForms() {
         .frmCalendar = ui::Cataloged("frmCalendar", [] { return std::make_unique<ToolsCalendar>(); }),
         .frmTemplates = ui::Cataloged("frmTemplates", [] { return std::make_unique<TemplatesDialog>(); }),
         .frmMail = ui::Cataloged("frmMail", [] { return std::make_unique<SupportForms::frmMail>(); }),
+    });
+    // The template manager cataloged as Tools > Section Templates opens it: on its kind.
+    ui::CatalogForm("frmTemplates", [] {
+        auto form = MainWindowForms::NewTemplates();
+        form->TempType = AddSecs::kSectionTemplate;
+        ui::ShowModal(*form);
     });
     ProjectForms::RegisterMakers({
         .frmProjProps = ui::Cataloged("frmProjProps", [] { return std::make_unique<ProjPropsDialog>(); }),

@@ -1,6 +1,7 @@
 #include "explorer/properties/forms/frmCalendar.h"
 
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "explorer/base/Lib.h"
@@ -38,7 +39,20 @@ frmCalendar::frmCalendar() {
         hide();
         reject();
     });
+    for (QWidget* day : Calendar1->findChildren<QWidget*>(QStringLiteral("qt_calendar_calendarview")))
+        day->installEventFilter(this);
     Form_Load();
+}
+
+bool frmCalendar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnOK->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool frmCalendar::SetValue(const std::string& value) {

@@ -30,6 +30,10 @@ public:
     int Year() const;
     // Form_Load: today's date, or the error report when it cannot be set.
     void Form_Load();
+
+protected:
+    // Enter on the month's days is the dialog's, so it presses OK as on any other control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The picker as the properties dialog shows it through the UI seam.

@@ -220,7 +220,12 @@ void frmOptions::ModelChanged() {
 }
 
 void RegisterOptionsDialog() {
-    Support::RegisterOptionsForm(ui::Cataloged("frmOptions", [] { return std::make_unique<frmOptions>(); }));
+    Support::RegisterOptionsForm([] { return std::make_unique<frmOptions>(); });
+    // Cataloged as Setup > Options opens it: made, loaded from the settings, then shown.
+    ui::CatalogForm("frmOptions", [] {
+        auto form = Support::NewOptions();
+        ui::OpenMadeForm(*form);
+    });
 }
 
 }  // namespace SupportForms

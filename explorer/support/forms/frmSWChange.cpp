@@ -27,10 +27,12 @@ constexpr std::int32_t kHelpContext = 8400;
 
 constexpr const char* kInstallations[] = {"Local", "Network", "Workstation", "Unknown"};
 
-// A box's caption, named after its box, so that a script reaches it.
-void Caption(QWidget* parent, const char* text, const std::string& box, int left, int top, int width) {
+// A box's caption, named after its box, so that a script reaches it; its underlined letter
+// gives the box the focus.
+void Caption(QWidget* parent, const char* text, QWidget* box, int left, int top, int width) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(ui::toQt(box + "_label"));
+    label->setObjectName(box->objectName() + QStringLiteral("_label"));
+    label->setBuddy(box);
     Twips::Place(label, left, top + 30, width, 255);
 }
 
@@ -105,16 +107,16 @@ void frmSWChange::MakeFromFrame() {
                  {"Work Dir:", "txtDefDir", &Fields::defaultDir, 4560, 5, 3480}};
     for (const auto& entry : boxes) {
         const int top = 300 + entry.row * kRow;
-        Caption(frame, entry.caption, entry.name, entry.left, top, 900);
-        Line(frame, entry.name, entry.field, entry.left + 960, top, entry.width);
+        Caption(frame, entry.caption, Line(frame, entry.name, entry.field, entry.left + 960, top, entry.width),
+                entry.left, top, 900);
     }
-    Caption(frame, "State:", "cbState", 2880, 300 + 4 * kRow, 540);
     cbState = Named(new QComboBox(frame), "cbState");
+    Caption(frame, "State:", cbState, 2880, 300 + 4 * kRow, 540);
     for (const char* stateName : Support::StateNames()) cbState->addItem(QString::fromLatin1(stateName));
     Twips::Place(cbState, 3420, 300 + 4 * kRow, 960, 315);
     connect(cbState, &QComboBox::activated, this, [this](int index) { state = index; });
-    Caption(frame, "Installation:", "cbInstal", 6780, 300 + 4 * kRow, 900);
     cbInstal = Named(new QComboBox(frame), "cbInstal");
+    Caption(frame, "Installation:", cbInstal, 6780, 300 + 4 * kRow, 900);
     for (const char* kind : kInstallations) cbInstal->addItem(QString::fromLatin1(kind));
     Twips::Place(cbInstal, 7740, 300 + 4 * kRow, 1440, 315);
     connect(cbInstal, &QComboBox::activated, this,
@@ -124,18 +126,22 @@ void frmSWChange::MakeFromFrame() {
 void frmSWChange::MakeRequestFrame() {
     auto* frame = Named(new QGroupBox(QStringLiteral("Request Type:"), this), "fraRequest");
     Twips::Place(frame, 120, 3240, 9360, 3840);
-    Caption(frame, "Title:", "txtPETitle", 120, 270, 900);
     QLineEdit* title = Line(frame, "txtPETitle", &Fields::title, 1080, 270, 8100);
+    Caption(frame, "Title:", title, 120, 270, 900);
     connect(title, &QLineEdit::editingFinished, this, [this] { txtPETitle_LostFocus(); });
-    Caption(frame, "&Description:", "txtDesc", 120, 660, 1500);
     txtDesc = Named(new QPlainTextEdit(frame), "txtDesc");
+    Caption(frame, "&Description:", txtDesc, 120, 660, 1500);
     Twips::Place(txtDesc, 120, 940, 9120, 1140);
-    Twips::Place(Named(new QLabel(QStringLiteral("&List steps taken to reproduce the problem:"), frame), "lblSteps"),
-                 120, 2160, 4440, 240);
+    auto* lblSteps =
+        Named(new QLabel(QStringLiteral("&List steps taken to reproduce the problem:"), frame), "lblSteps");
+    Twips::Place(lblSteps, 120, 2160, 4440, 240);
     txtSteps = Named(new QPlainTextEdit(frame), "txtSteps");
+    lblSteps->setBuddy(txtSteps);
     Twips::Place(txtSteps, 120, 2400, 4440, 1320);
-    Twips::Place(Named(new QLabel(QStringLiteral("&Recommendation:"), frame), "lblRecommend"), 4680, 2160, 4560, 240);
+    auto* lblRecommend = Named(new QLabel(QStringLiteral("&Recommendation:"), frame), "lblRecommend");
+    Twips::Place(lblRecommend, 4680, 2160, 4560, 240);
     txtRecommend = Named(new QPlainTextEdit(frame), "txtRecommend");
+    lblRecommend->setBuddy(txtRecommend);
     Twips::Place(txtRecommend, 4680, 2400, 4560, 1320);
     texts_ = {{txtDesc, &Fields::description}, {txtSteps, &Fields::steps}, {txtRecommend, &Fields::recommendation}};
     for (const BoundText& text : texts_) {

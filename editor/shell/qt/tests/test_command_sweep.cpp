@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -130,7 +131,6 @@ const std::map<std::string, std::string> kNothingIsRight = {
     {"a cell being edited|key Ctrl+Return", "Page Break is disabled while a cell is being edited"},
     {"a cell being edited|key F5", "Insert Table is disabled while a grid is current"},
     {"a cell being edited|key Alt+K", "Change Case needs a selection in the cell"},
-    {"a cell being edited|key Shift+Del", "Shift+Delete in a cell works on the cell's selection, which is empty"},
     {"a grid's highlight|key Ctrl+N", "Toggle Indentation is disabled: the table at the caret has no INDENT attribute"},
 };
 
@@ -524,6 +524,9 @@ protected:
         for (std::size_t i = 0; i < did.size(); ++i) line += (i == 0 ? "" : "; ") + did[i];
         if (did.empty()) line += "nothing";
         record.push_back(line);
+        // Each choice said as it is made: a place takes minutes, and the runner counts a
+        // case that prints nothing for minutes as hung.
+        std::cout << line << std::endl;
         EXPECT_EQ(std::find(did.begin(), did.end(), "(not reached)"), did.end()) << line;
         auto listed = kNothingIsRight.find(std::string(PlaceName(place)) + "|" + item);
         if (listed == kNothingIsRight.end()) listed = kNothingIsRight.find("*|" + item);

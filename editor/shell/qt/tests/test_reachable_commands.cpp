@@ -219,6 +219,55 @@ TEST_F(ReachableCommands, CutCopyAndDeleteWorkOnAGridsHighlightFromTheMenusAndTh
     EXPECT_NE(std::string::npos, Text().find("covers the painting"));
 }
 
+// The section's table as its grid holds it.
+editor::table::QMCugGrid* TableGrid(const editor::CQMEditorDoc& doc) {
+    for (const editor::StackEntry* e = doc.Head(); e != nullptr; e = e->next)
+        if (e->IsTable() && e->IsBegin()) return dynamic_cast<editor::table::QMCugGrid*>(doc.GridOf(e));
+    return nullptr;
+}
+
+// Every cell's text, row by row.
+std::string CellTexts(const tables::TableGrid& cells) {
+    std::string texts;
+    for (int row = 0; row < cells.GetNumberRows(); ++row)
+        for (int col = 0; col < cells.GetNumberCols(); ++col) texts += cells.QuickGetText(col, row) + "|";
+    return texts;
+}
+
+// With a cell being edited, Unmerge All Cells and Clear Background Color for the table,
+// chosen from the Table menu, end the edit and then work on the whole table; the cells'
+// texts stay as they were.
+TEST_F(ReachableCommands, UnmergeAllAndClearBackgroundColorWorkFromACellBeingEdited) {
+    ASSERT_TRUE(View().PlaceAtText("caret:" + std::string(editor_sweep::kBeforeTable)));
+    QCoreApplication::processEvents();
+    editor::table::QMCugGrid* table = TableGrid(*doc);
+    ASSERT_NE(nullptr, table);
+    tables::TableGrid& cells = table->Grid();
+    // The table as a writer left it: two cells of the second row merged, a cell coloured.
+    ASSERT_EQ(tables::kGridSuccess, cells.MergeRange(0, 1, 1, 1, false));
+    ASSERT_EQ(1, cells.IsCellJoined(1, 1));
+    tables::GridCell coloured;
+    cells.GetCell(0, 2, coloured);
+    coloured.SetBackColour(0x00C0FF);
+    cells.SetCell(0, 2, coloured);
+    const std::string texts = CellTexts(cells);
+
+    ASSERT_TRUE(editor_sweep::ClickIntoCell(*widget, editor_sweep::kBeforeTable, 1, 2));
+    ASSERT_TRUE(ChooseFromBar(*frame->menuBar(), {"T&able", "U&nmerge All Cells"}));
+    EXPECT_FALSE(table->Editing());
+    EXPECT_EQ(0, cells.IsCellJoined(0, 1));
+    EXPECT_EQ(0, cells.IsCellJoined(1, 1));
+
+    ASSERT_TRUE(editor_sweep::ClickIntoCell(*widget, editor_sweep::kBeforeTable, 1, 2));
+    ASSERT_TRUE(ChooseFromBar(*frame->menuBar(), {"T&able", "&Clear Background Color for", "&Table"}));
+    EXPECT_FALSE(table->Editing());
+    tables::GridCell cleared;
+    cells.GetCell(0, 2, cleared);
+    EXPECT_EQ(0u, cleared.properties & tables::kCellBackColour);
+    EXPECT_EQ(0u, cleared.backColour);
+    EXPECT_EQ(texts, CellTexts(cells));
+}
+
 TEST_F(ReachableCommands, UnitsColorsMarksAndNumberingFromTheViewMenuAndTheirKeys) {
     ASSERT_TRUE(View().PlaceAtText("caret:covers the painting"));
     const int style = doc->NumberingStyle();

@@ -20,6 +20,7 @@
 #include "editor/table/qm_cug_grid.h"
 #include "editor/table/qt/grid_widget.h"
 #include "editor/table/qt/tests/grid_widget_fixture.h"
+#include "platform/clipboard.h"
 #include "platform/qt/qt_window.h"
 #include "platform/ui_menu.h"
 
@@ -218,6 +219,28 @@ TEST_F(EditorGridWidget, KeysInACellFollowTheRevisionRules) {
     QCoreApplication::sendEvent(editor, &accented);
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_EQ("<DEL>S</DEL>ystem<ADD>e</ADD><BRK/>\xe9", Grid(0).Grid().QuickGetText(0, 0));
+}
+
+// Shift+Delete in a cell is the cell's Delete key, Shift held: the character after the
+// caret goes, and a selection is deleted without going to the clipboard.
+TEST_F(EditorGridWidget, ShiftDeleteInACellIsTheCellsDelete) {
+    const auto clipboard = std::make_shared<win::MemoryClipboard>();
+    clipboard->Write({"Kept words.", {}});
+    const auto previous = win::SetClipboardStore(clipboard);
+    ClickCell(0, 0, 0);
+    QPlainTextEdit* editor = Window(0).Editor();
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ("ystem", editor->toPlainText().toStdString());
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ("tem", editor->toPlainText().toStdString());
+    EXPECT_EQ("Kept words.", clipboard->Read().text.value_or(""));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ("tem", Grid(0).Grid().QuickGetText(0, 0));
+    win::SetClipboardStore(previous);
 }
 
 TEST_F(EditorGridWidget, TheGridsMenuShowsItsItemsAndRunsTheOneChosen) {

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/qt/qt_form_catalog.h"
 #include "testkit/caption_fit.h"
 #include "testkit/form_sweep.h"
+#include "testkit/letter_sweep.h"
 #include "testkit/typing_sweep.h"
 
 namespace editor_test {
@@ -44,18 +46,21 @@ inline void WriteFits(std::ofstream& table, const std::vector<testkit::CaptionRo
     }
 }
 
-// Sweeps every cataloged dialog, `ready` putting the document as the dialogs find it before
-// each one opens (a cancelled dialog may have moved the selection); the number of boxes
-// typed into.
-inline int SweepEditorDialogs(const std::string& sweepName, const std::function<void()>& ready = {}) {
+// Sweeps the dialogs, each opened by its opener, `ready` putting the document as the dialogs
+// find it before each one opens (a cancelled dialog may have moved the selection), the
+// prompts answered by the handler; the number of boxes typed into.
+inline int SweepDialogs(
+    const std::string& sweepName, const std::vector<ui::CatalogedForm>& dialogs,
+    const std::function<void()>& ready = {},
+    std::shared_ptr<testkit::SweepingHandler> handler = std::make_shared<testkit::SweepingHandler>()) {
     const std::filesystem::path folder = QM_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);
     std::ofstream typing(folder / ("typing_sweep_" + sweepName + ".txt"));
     std::ofstream captions(folder / ("caption_fit_" + sweepName + ".txt"));
     std::ofstream texts(folder / ("opening_texts_" + sweepName + ".txt"));
-    testkit::SweepScope sweep;
+    testkit::SweepScope sweep(std::move(handler));
     int boxes = 0;
-    for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
+    for (const ui::CatalogedForm& entry : dialogs) {
         std::vector<testkit::TypingRow> rows;
         std::vector<testkit::CaptionRow> fits;
         std::vector<testkit::CaptionRow> opening;
@@ -78,6 +83,37 @@ inline int SweepEditorDialogs(const std::string& sweepName, const std::function<
     }
     for (const std::string& message : sweep.handler->messages) typing << "message: " << message << "\n";
     return boxes;
+}
+
+// Presses every underlined letter of every dialog with Alt, then Escape and Enter, each on the
+// dialog opened afresh as its command opens it, `ready` putting the document as the dialogs
+// find it before each opening; the table is kept as a test artefact. The number of keys pressed.
+inline int SweepDialogLetters(const std::string& sweepName, const std::vector<ui::CatalogedForm>& dialogs,
+                              const std::function<void()>& ready = {}, const testkit::KeyExceptions& escapeStays = {},
+                              const testkit::KeyExceptions& enterOther = {}) {
+    const std::filesystem::path folder = QM_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    std::ofstream table(folder / ("letter_sweep_" + sweepName + ".txt"));
+    testkit::SweepScope sweep;
+    int pressed = 0;
+    for (const ui::CatalogedForm& entry : dialogs) {
+        const auto open = [&](std::function<void(QWidget&)> work) {
+            if (ready) ready();
+            return sweep.handler->Open(entry, work);
+        };
+        for (const testkit::LetterRow& row : testkit::KeyRows(entry.name, open, escapeStays, enterOther)) {
+            ++pressed;
+            table << row.form << "\t" << row.key << "\t" << row.expected << "\t" << row.shown << "\n";
+            EXPECT_EQ(row.expected, row.shown) << row.form << " " << row.key;
+        }
+    }
+    for (const std::string& message : sweep.handler->messages) table << "message: " << message << "\n";
+    return pressed;
+}
+
+// Sweeps every cataloged dialog, as above.
+inline int SweepEditorDialogs(const std::string& sweepName, const std::function<void()>& ready = {}) {
+    return SweepDialogs(sweepName, ui::FormCatalog(), ready);
 }
 
 }  // namespace editor_test

@@ -27,6 +27,13 @@ TEST_F(EditorFormSweep, EveryTextBoxTakesTypingAsTypedAndEveryCaptionFits) {
     EXPECT_GT(editor_test::SweepEditorDialogs("editor"), 0);
 }
 
+// Every underlined letter of every dialog, pressed with Alt on the dialog as its command
+// shows it, does what its control does; Escape closes each and Enter presses the button it
+// falls to.
+TEST_F(EditorFormSweep, EveryLetterOfEveryDialogDoesWhatItsControlDoes) {
+    EXPECT_GT(editor_test::SweepDialogLetters("editor", ui::FormCatalog()), 0);
+}
+
 // A phrase typed into the search and replacement boxes of an empty history shows whole.
 TEST_F(EditorFormSweep, FindAndReplaceBoxesShowAPhraseTypedIntoThem) {
     const QString phrase = QStringLiteral("Larkfield Community Library");
