@@ -289,7 +289,7 @@ bool CQMEditorView::ReplaceHit(const std::string& text, bool shown) {
     int at = doc_->Length() - tail;
     if (doc_->IsInDeletedText(at)) at = end;
     const int before = doc_->Length();
-    if (!text.empty()) doc_->InsertString(at, text, true, true);
+    if (!text.empty()) doc_->InsertPairedString(at, text, true, true);
     caretOffset_ = at + (doc_->Length() - before);
     undo_.SetNewGroup(true);
     LineFromOffset(caretOffset_, shown);

@@ -173,12 +173,20 @@ TEST_F(SearchTest, NoUnderChangeAllSkipsAHitAndCancelEndsTheRun) {
     EXPECT_EQ("<SEC><PRT><TXT>foo bar foo foo</TXT></PRT></SEC>", Written());
 }
 
-// Every marker byte of the text starts a marker whose entry is known.
+// Every marker byte of the text starts a marker whose entry is known, and every element's
+// tag has its mate, whose marker is in the text (a tag that needs no end excepted).
 void ExpectWholeTagging(const editor::CQMEditorDoc& doc) {
     for (int p = 0; p < doc.Length(); ++p) {
         if (!editor::IsMarkerByte(doc.Text()[p])) continue;
-        ASSERT_NE(nullptr, doc.EntryAt(p)) << "a marker byte without its entry at " << p;
+        const editor::StackEntry* e = doc.EntryAt(p);
+        ASSERT_NE(nullptr, e) << "a marker byte without its entry at " << p;
         p += editor::kMarkerLength - 1;
+        if (e->IsEmptyTag()) continue;
+        ASSERT_NE(nullptr, e->mate) << e->FormatTag(false) << " without its mate at " << p;
+        EXPECT_EQ(e, e->mate->mate) << e->FormatTag(false);
+        int at = 0;
+        EXPECT_NE(0, doc.FindMarker(e->mate->GetMarker(), at, 1))
+            << e->FormatTag(false) << "'s mate is not in the text";
     }
 }
 
@@ -206,6 +214,75 @@ TEST_F(SearchTest, ReplaceAllInsertsReservedBytesAsBlanks) {
     again.WriteBody(reread, 0, 0);
     EXPECT_EQ(written, reread.substr(reread.find("<SEC>")));
 }
+
+struct TaggedReplacementCase {
+    const char* name;
+    std::string body;
+    std::string replacement;
+    std::string written;
+};
+
+// The section of the fuzz finding, whose tags the repair at open left as "<SEC>" alone,
+// and the same words in a whole paragraph; each written with the replacement's result in
+// place of "foo".
+const std::string kRepairedAtOpen = "<SEC><PRYSTEMT><\xb1XT>foo<HL3>foo</HL3> <DEL>foo</DEL>foofoo</TXT></PRT></SEC>";
+const std::string kParagraph = "<SEC><PRT><TXT>foo<HL3>foo</HL3> <DEL>foo</DEL>foofoo</TXT></PRT></SEC>";
+
+std::string RepairedWith(const std::string& r) {
+    return "<SEC>&lt;PRYSTEMT>&lt;\xb1XT>" + r + "<HL3>" + r + "</HL3> <DEL>foo</DEL>" + r + r + "</SEC>";
+}
+
+std::string ParagraphWith(const std::string& r) {
+    return "<SEC><PRT><TXT>" + r + "<HL3>" + r + "</HL3> <DEL>foo</DEL>" + r + r + "</TXT></PRT></SEC>";
+}
+
+class TaggedReplacementTest : public SearchTest, public ::testing::WithParamInterface<TaggedReplacementCase> {
+protected:
+    // The shown document saved and closed; the file's bytes.
+    std::string SavedAndClosed() {
+        EXPECT_EQ(1, doc->OnSaveDocument(nullptr));
+        view.reset();
+        doc.reset();
+        return testkit::Sandbox::ReadHost(box.HostOf(editor_view_test::kSectionPath));
+    }
+};
+
+// Replace All with a replacement holding tags: only the tags that pair within it become
+// elements, so the tagging stays whole; the saved file opens to the same text and tags,
+// and saved again it is the same file.
+TEST_P(TaggedReplacementTest, OnlyTagsPairedInTheReplacementBecomeElements) {
+    const TaggedReplacementCase& c = GetParam();
+    frame.batch = true;
+    frame.options.validate = 0;
+    ShowWith(c.body, 0, 0, 0);
+    EXPECT_EQ(1, view->ReplaceString("foo", c.replacement, false, true, false, true, true, false));
+    ExpectWholeTagging(*doc);
+    EXPECT_EQ(c.written, Written());
+    const std::string first = SavedAndClosed();
+    const std::size_t sec = first.find("<SEC>");
+    ASSERT_NE(std::string::npos, sec) << first;
+    ShowWith(first.substr(sec), 0, 0, 0);
+    ExpectWholeTagging(*doc);
+    EXPECT_EQ(c.written, Written());
+    EXPECT_EQ(first, SavedAndClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TaggedReplacementTest,
+    ::testing::Values(TaggedReplacementCase{"AParagraphSplitInARepairedSection", kRepairedAtOpen, "ba</TXT><TXT>ba",
+                                            RepairedWith("baba")},
+                      TaggedReplacementCase{"AParagraphSplit", kParagraph, "ba</TXT><TXT>ba", ParagraphWith("baba")},
+                      TaggedReplacementCase{"AnEndAlone", kParagraph, "</HL3>ba", ParagraphWith("ba")},
+                      TaggedReplacementCase{"ABeginAlone", kParagraph, "ba<HL3>", ParagraphWith("ba")},
+                      TaggedReplacementCase{"APair", kParagraph, "<HL3>ba</HL3>", ParagraphWith("<HL3>ba</HL3>")},
+                      TaggedReplacementCase{"ThePairInsideABeginLeftOpen", kParagraph, "<HL3>a<HL3>b</HL3>",
+                                            ParagraphWith("a<HL3>b</HL3>")},
+                      TaggedReplacementCase{"ABeginLeftOpenInsideAPair", kParagraph, "<HL3>a<HL1>b</HL3>",
+                                            ParagraphWith("<HL3>ab</HL3>")},
+                      TaggedReplacementCase{"PairsCrossed", kParagraph, "<HL3>a<HL1>b</HL3>c</HL1>",
+                                            ParagraphWith("<HL3>ab</HL3>c")},
+                      TaggedReplacementCase{"ATagThatNeedsNoEnd", kParagraph, "a<PGE>b", ParagraphWith("a<PGE>b")}),
+    testkit::RowName());
 
 TEST_F(SearchTest, OneReplacementWithoutChangeAllStopsAfterTheFirst) {
     ShowWith("<SEC><PRT><TXT>foo foo</TXT></PRT></SEC>", 0, 0, 0);
