@@ -24,6 +24,15 @@ bool EndsNumberedElement(std::string_view tag, int numberingStyle) {
            (StartsWith(tag, "</TXT") || StartsWith(tag, "</LST") || StartsWith(tag, "</ITM"));
 }
 
+// A text as the document keeps it: the reserved bytes blank, as a reader makes them; a
+// person's text also without the carriage returns and line feeds a reader drops.
+std::string KeptText(std::string_view given, bool byPerson) {
+    std::string text(given);
+    std::replace_if(text.begin(), text.end(), IsReservedByte, ' ');
+    if (byPerson) std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
 ui::ProgressLayout DeletingLayout() {
     ui::ProgressLayout layout;
     layout.caption = "Block Delete";
@@ -97,11 +106,10 @@ int CQMEditorDoc::InsertPairedString(int position, std::string_view text, bool i
     return InsertTaggedText(position, text, insert, notify, true);
 }
 
-int CQMEditorDoc::InsertTaggedText(int position, std::string_view given, bool insert, bool notify, bool pairedOnly) {
+int CQMEditorDoc::InsertTaggedText(int position, std::string_view given, bool insert, bool notify, bool byPerson) {
     const bool append = position == -1;
-    std::string blanked(given);
-    std::replace_if(blanked.begin(), blanked.end(), IsReservedByte, ' ');
-    const std::string_view text = blanked;
+    const std::string kept = KeptText(given, byPerson);
+    const std::string_view text = kept;
     if (!append) {
         if (IsInDeletedText(position) && text != "</DEL>") return 0;
         if (revisionMarking_ && !IsInAddedText(position)) {
@@ -126,7 +134,7 @@ int CQMEditorDoc::InsertTaggedText(int position, std::string_view given, bool in
     };
     std::string_view rest = text;
     std::vector<InsertedTag> tags = SplitAtKnownTags(rest);
-    if (pairedOnly) LeaveOutUnpairedTags(tags);
+    if (byPerson) LeaveOutUnpairedTags(tags);
     for (InsertedTag& t : tags) {
         insertText(t.before);
         const std::string_view block = t.after.substr(0, t.block);
@@ -299,6 +307,33 @@ int CQMEditorDoc::DeleteBlock(int& start, int& end, bool undo, bool notify, bool
     progress.reset();
     RenumberWhenFlagged();
     return 1;
+}
+
+bool CQMEditorDoc::IsPlainRange(int start, int end) const {
+    if (start >= end || IsInDeletedText(start) || IsInDeletedText(end)) return false;
+    return std::none_of(Text() + start, Text() + end, [](char c) { return IsMarkerByte(c); });
+}
+
+int CQMEditorDoc::ReplacePlainRanges(const std::vector<std::pair<int, int>>& ranges, std::string_view given) {
+    if (ranges.empty()) return -1;
+    const std::string text = KeptText(given, true);
+    OnTextInvalidated(ranges.front().first);
+    MarkModified();
+    const int n = static_cast<int>(text.size());
+    int moved = 0;
+    std::vector<std::pair<std::string, int>> deleted;
+    for (const auto& [start, end] : ranges) {
+        deleted.emplace_back(std::string(Text() + start, static_cast<std::size_t>(end - start)), start + moved);
+        moved += n - (end - start);
+    }
+    if (TSGMLBuffer::ReplaceRanges(ranges, text, true) == 0) return -1;
+    if (undo_ != nullptr) {
+        for (const auto& [old, at] : deleted) {
+            undo_->DelString(old, at, at + static_cast<int>(old.size()));
+            if (n > 0) undo_->AddString(at, text);
+        }
+    }
+    return ranges.back().second + moved;
 }
 
 int CQMEditorDoc::GetClipboardText(char* buffer, int size, int from, int to, bool terminate) {

@@ -112,10 +112,17 @@ public:
     int InsertString(int position, std::string_view text, bool insert, bool notify);
     // InsertString for a text a person gives (a replacement, the clipboard, a file): a tag
     // whose partner is not in the text is left out, as the tag repair removes one when a
-    // file opens, so every element it adds has its begin and its end.
+    // file opens, so every element it adds has its begin and its end; carriage returns and
+    // line feeds, which a reader drops, are left out too.
     int InsertPairedString(int position, std::string_view text, bool insert, bool notify);
     std::optional<std::string_view> SplitAtKnownTag(std::string_view& text, std::string& tag);
     int DeleteBlock(int& start, int& end, bool undo, bool notify, bool invalidate);
+    // Whether deleting the range changes only text: no marker in it, neither end in deleted text.
+    bool IsPlainRange(int start, int end) const;
+    // Many plain ranges replaced at once by a person's text without tags, revision marking
+    // off: the text, undo records and notices one DeleteBlock and InsertPairedString after
+    // the other give, in one pass over the text. The offset after the last text put in, -1 when none was.
+    int ReplacePlainRanges(const std::vector<std::pair<int, int>>& ranges, std::string_view text);
     int GetClipboardText(char* buffer, int size, int from, int to, bool terminate);
     void PutString(int position, std::string& text, bool insert);
     void RemoveText(int offset, int count) { DeleteBytes(offset, count, false); }
@@ -297,7 +304,7 @@ private:
         std::size_t block = 0;
         bool kept = true;
     };
-    int InsertTaggedText(int position, std::string_view text, bool insert, bool notify, bool pairedOnly);
+    int InsertTaggedText(int position, std::string_view text, bool insert, bool notify, bool byPerson);
     std::vector<InsertedTag> SplitAtKnownTags(std::string_view& rest);
     void LeaveOutUnpairedTags(std::vector<InsertedTag>& tags);
     const TagDef* DefinitionOfTag(std::string_view tag, bool& end);

@@ -9,6 +9,7 @@
 #include "editor/core/editor_app.h"
 #include "editor/view/search_dialogs.h"
 #include "editor/view/tests/view_fixture.h"
+#include "libs/common/format.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -152,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Replace Finished.  There were 2 replacements made."},
         ReplaceCase{"AReplacementHoldingTheText", "foo foo", 0, false, "foo", "xfoo", "xfoo xfoo",
                     "Replace Finished.  There were 2 replacements made."},
+        ReplaceCase{"ACarriageReturnIsLeftOut", "a foo b", 0, false, "foo", "b\rr", "a br b",
+                    "Replace Finished.  There was 1 replacement made."},
         ReplaceCase{"NoHit", "abc", 0, false, "foo", "bar", "abc",
                     "Replace Finished.  There were 0 replacements made."},
         ReplaceCase{"MarkingKeepsTheOldTextInDel", "a foo b", 0, true, "foo", "bar", "a <DEL>foo</DEL><ADD>bar</ADD> b",
@@ -164,6 +167,60 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"RedlinedSkippedSilentlyWithRevisionsHidden", "<DEL>foo</DEL> foo", 0, false, "foo", "bar",
                     "<DEL>foo</DEL> bar", "Replace Finished.  There was 1 replacement made."}),
     testkit::RowName());
+
+struct TogetherCase {
+    const char* name;
+    std::string body;
+    std::string search;
+    std::string replacement;
+    bool wholeWord;
+    int hits;
+};
+
+class ReplaceTogetherTest : public SearchTest, public ::testing::WithParamInterface<TogetherCase> {
+protected:
+    // The body after Replace All, confirmed hit by hit or not.
+    std::string Replaced(bool confirmed) {
+        const TogetherCase& c = GetParam();
+        ShowWith("<SEC><PRT><TXT>" + c.body + "</TXT></PRT></SEC>", 0, 0, 0);
+        if (confirmed) Confirm(std::vector<int>(static_cast<std::size_t>(c.hits), win::IDYES));
+        ExpectReport(qmcommon::Format("There were %d replacements made.", c.hits));
+        view->ReplaceString(c.search, c.replacement, c.wholeWord, true, confirmed, true, true, true);
+        return Written();
+    }
+};
+
+// A run that asks nothing per hit replaces its plain hits together: it writes what the
+// same run confirmed hit by hit writes, whole words told by the replaced text.
+TEST_P(ReplaceTogetherTest, WritesWhatOneHitAfterAnotherWrites) {
+    const std::string together = Replaced(false);
+    EXPECT_EQ(Replaced(true), together);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceTogetherTest,
+    ::testing::Values(TogetherCase{"AHitAcrossATag", "foo<HL3>bar</HL3> foobar", "obar", "X", false, 2},
+                      TogetherCase{"WholeWordsRightAfterAReplacement", "-a-a -a", "-a", "x-", true, 3},
+                      TogetherCase{"WholeWordsAfterAReplacementOfTheSameEdge", "cat cat,cat", "cat", "dog", true, 3},
+                      TogetherCase{"AnEmptyReplacement", "foo foo foo", "foo", "", false, 3},
+                      TogetherCase{"AHitInDeletedTextBetween", "foo <DEL>foo</DEL> foo", "foo", "bar", false, 2},
+                      TogetherCase{"AReplacementWithTags", "foo foo", "foo", "<HL3>b</HL3>", false, 2}),
+    testkit::RowName());
+
+// More hits than the undo store keeps steps: Replace All is one step, undone and redone whole.
+TEST_F(SearchTest, ReplaceAllIsOneStepOfUndo) {
+    std::string body;
+    for (int i = 0; i < 400; ++i) body += "coat of primer, ";
+    ShowWith("<SEC><PRT><TXT>" + body + "</TXT></PRT></SEC>", 0, 0, 0);
+    const std::string original = Written();
+    EXPECT_EQ(1, view->ReplaceString("primer", "enamel", false, true, false, true, true, false));
+    const std::string replaced = Written();
+    EXPECT_EQ(std::string::npos, replaced.find("primer"));
+    view->OnEditUndo();
+    EXPECT_EQ(original, Written());
+    view->OnEditRedo();
+    EXPECT_EQ(replaced, Written());
+}
 
 TEST_F(SearchTest, NoUnderChangeAllSkipsAHitAndCancelEndsTheRun) {
     ShowWith("<SEC><PRT><TXT>foo foo foo foo</TXT></PRT></SEC>", 0, 0, 0);
