@@ -25,11 +25,14 @@ bool EndsNumberedElement(std::string_view tag, int numberingStyle) {
 }
 
 // A text as the document keeps it: the reserved bytes blank, as a reader makes them; a
-// person's text also without the carriage returns and line feeds a reader drops.
+// person's text also without the carriage returns and line feeds a reader drops, and its
+// no-break spaces blank, as a reader decodes them.
 std::string KeptText(std::string_view given, bool byPerson) {
     std::string text(given);
     std::replace_if(text.begin(), text.end(), IsReservedByte, ' ');
-    if (byPerson) std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    if (!byPerson) return text;
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    std::replace(text.begin(), text.end(), '\xA0', ' ');
     return text;
 }
 

@@ -113,7 +113,8 @@ public:
     // InsertString for a text a person gives (a replacement, the clipboard, a file): a tag
     // whose partner is not in the text is left out, as the tag repair removes one when a
     // file opens, so every element it adds has its begin and its end; carriage returns and
-    // line feeds, which a reader drops, are left out too.
+    // line feeds, which a reader drops, are left out too, and no-break spaces, which a
+    // reader decodes as blanks, are blanks.
     int InsertPairedString(int position, std::string_view text, bool insert, bool notify);
     std::optional<std::string_view> SplitAtKnownTag(std::string_view& text, std::string& tag);
     int DeleteBlock(int& start, int& end, bool undo, bool notify, bool invalidate);

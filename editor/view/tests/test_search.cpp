@@ -155,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Replace Finished.  There were 2 replacements made."},
         ReplaceCase{"ACarriageReturnIsLeftOut", "a foo b", 0, false, "foo", "b\rr", "a br b",
                     "Replace Finished.  There was 1 replacement made."},
+        ReplaceCase{"ANoBreakSpaceIsABlank", "a foo b", 0, false, "foo", "b\xa0r", "a b r b",
+                    "Replace Finished.  There was 1 replacement made."},
         ReplaceCase{"NoHit", "abc", 0, false, "foo", "bar", "abc",
                     "Replace Finished.  There were 0 replacements made."},
         ReplaceCase{"MarkingKeepsTheOldTextInDel", "a foo b", 0, true, "foo", "bar", "a <DEL>foo</DEL><ADD>bar</ADD> b",
