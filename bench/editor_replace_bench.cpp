@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     const double plain = StringMs(bytes, search, replacement);
     std::printf("file: %s, %zu bytes; \"%s\" to \"%s\"\n", file.c_str(), bytes.size(), search.c_str(),
                 replacement.c_str());
-    if (sed > 0) bench::PrintGoal("replace all to sed", replace / sed, 20);
+    if (sed > 0) bench::PrintGoal("replace all to sed", replace / sed, 5);
     std::printf("replace all: %.1f ms, %d hits; sed: %.1f ms; std::string: %.2f ms; ratio %.1f to sed\n", replace, hits,
                 sed, plain, sed > 0 ? replace / sed : 0.0);
     return 0;

@@ -2,9 +2,10 @@
 // Bracket Replacement with a chooser that answers from the input, a revision command,
 // Remove Tags at a caret the input places, Change Case over a selection, or the paths its
 // section references and a log line name.
-// The tagging must stay whole (every marker's entry and its mate's marker present), the
-// text written, read again and written must give the same bytes, and a link path that is
-// not refused must name a section in the document's own folder or an existing file.
+// The tagging must stay whole (every marker's entry, every element's mate and its marker
+// present), the text written, read again and written must give the same bytes, and a link
+// path that is not refused must name a section in the document's own folder or an
+// existing file.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ void CheckTagging(const editor::CQMEditorDoc& doc, const std::string& what) {
         if (!editor::IsMarkerByte(doc.Text()[p])) continue;
         const editor::StackEntry* e = doc.EntryAt(p);
         if (e == nullptr) qmfuzz::Finding("split marker after " + what, std::string(doc.View()));
+        if (e->mate == nullptr && !e->IsEmptyTag())
+            qmfuzz::Finding("unmatched entry after " + what, e->FormatTag(false));
         if (e->mate != nullptr) {
             int at = 0;
             if (doc.FindMarker(e->mate->GetMarker(), at, 1) == 0) qmfuzz::Finding("lost mate after " + what, "");

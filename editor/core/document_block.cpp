@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "editor/core/qm_editor_doc.h"
 #include "platform/ui.h"
@@ -19,6 +22,18 @@ bool EndsNumberedElement(std::string_view tag, int numberingStyle) {
     if (StartsWith(tag, "</PRT") || StartsWith(tag, "</SPT")) return true;
     return (numberingStyle & 0x10) != 0 &&
            (StartsWith(tag, "</TXT") || StartsWith(tag, "</LST") || StartsWith(tag, "</ITM"));
+}
+
+// A text as the document keeps it: the reserved bytes blank, as a reader makes them; a
+// person's text also without the carriage returns and line feeds a reader drops, and its
+// no-break spaces blank, as a reader decodes them.
+std::string KeptText(std::string_view given, bool byPerson) {
+    std::string text(given);
+    std::replace_if(text.begin(), text.end(), IsReservedByte, ' ');
+    if (!byPerson) return text;
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    std::replace(text.begin(), text.end(), '\xA0', ' ');
+    return text;
 }
 
 ui::ProgressLayout DeletingLayout() {
@@ -86,11 +101,18 @@ StackEntry* CQMEditorDoc::InsertTagAt(int position, std::string& tag, bool notif
     return e;
 }
 
-int CQMEditorDoc::InsertString(int position, std::string_view given, bool insert, bool notify) {
+int CQMEditorDoc::InsertString(int position, std::string_view text, bool insert, bool notify) {
+    return InsertTaggedText(position, text, insert, notify, false);
+}
+
+int CQMEditorDoc::InsertPairedString(int position, std::string_view text, bool insert, bool notify) {
+    return InsertTaggedText(position, text, insert, notify, true);
+}
+
+int CQMEditorDoc::InsertTaggedText(int position, std::string_view given, bool insert, bool notify, bool byPerson) {
     const bool append = position == -1;
-    std::string blanked(given);
-    std::replace_if(blanked.begin(), blanked.end(), IsReservedByte, ' ');
-    const std::string_view text = blanked;
+    const std::string kept = KeptText(given, byPerson);
+    const std::string_view text = kept;
     if (!append) {
         if (IsInDeletedText(position) && text != "</DEL>") return 0;
         if (revisionMarking_ && !IsInAddedText(position)) {
@@ -114,21 +136,71 @@ int CQMEditorDoc::InsertString(int position, std::string_view given, bool insert
         if (!append) position += n;
     };
     std::string_view rest = text;
-    std::string tag;
-    for (std::string_view before = rest; auto after = SplitAtKnownTag(before, tag); before = rest) {
-        if (EndsNumberedElement(tag, NumberingStyle())) SetNumberingRefresh(true);
-        insertText(before);
-        rest = *after;
-        StackEntry* e = InsertTagAt(position, tag, notify);
-        if (e == nullptr) continue;
+    std::vector<InsertedTag> tags = SplitAtKnownTags(rest);
+    if (byPerson) LeaveOutUnpairedTags(tags);
+    for (InsertedTag& t : tags) {
+        insertText(t.before);
+        const std::string_view block = t.after.substr(0, t.block);
+        if (!t.kept) {
+            insertText(block);
+            continue;
+        }
+        if (EndsNumberedElement(t.tag, NumberingStyle())) SetNumberingRefresh(true);
+        StackEntry* e = InsertTagAt(position, t.tag, notify);
+        if (e == nullptr) {
+            insertText(block);
+            continue;
+        }
         inserted += kMarkerLength;
         if (!append) position += kMarkerLength;
-        if (e->IsTable() && e->IsBegin()) rest.remove_prefix(static_cast<std::size_t>(ReadTable(rest, e)));
+        if (!block.empty()) ReadTable(t.after, e);
     }
     insertText(rest);
     RenumberWhenFlagged();
     RefreshRevisionRanges();
     return inserted;
+}
+
+std::vector<CQMEditorDoc::InsertedTag> CQMEditorDoc::SplitAtKnownTags(std::string_view& rest) {
+    std::vector<InsertedTag> tags;
+    std::string tag;
+    for (std::string_view before = rest; auto after = SplitAtKnownTag(before, tag); before = rest) {
+        rest = *after;
+        InsertedTag& t = tags.emplace_back(InsertedTag{before, tag, rest});
+        bool end = false;
+        const TagDef* def = DefinitionOfTag(tag, end);
+        if (def == nullptr || end || !def->Kind(kKindTab)) continue;
+        t.block = TableBlockLength(rest);
+        rest.remove_prefix(t.block);
+    }
+    return tags;
+}
+
+// The tags kept nest within the text: an end closes the innermost open begin of its tag,
+// and the begins opened after that one, never closed inside it, are left out with the ends
+// that find no begin and the begins never closed. Tags that need no end are kept.
+void CQMEditorDoc::LeaveOutUnpairedTags(std::vector<InsertedTag>& tags) {
+    std::vector<std::pair<const TagDef*, InsertedTag*>> open;
+    for (InsertedTag& t : tags) {
+        bool end = false;
+        const TagDef* def = DefinitionOfTag(t.tag, end);
+        if (def == nullptr || def->Kind(kKindEmpty)) continue;
+        t.kept = false;
+        if (!end) {
+            open.emplace_back(def, &t);
+            continue;
+        }
+        const auto begin = std::find_if(open.rbegin(), open.rend(), [def](const auto& o) { return o.first == def; });
+        if (begin == open.rend()) continue;
+        t.kept = true;
+        begin->second->kept = true;
+        open.erase(std::prev(begin.base()), open.end());
+    }
+}
+
+const TagDef* CQMEditorDoc::DefinitionOfTag(std::string_view tag, bool& end) {
+    std::string name, attributes;
+    return ParseTagText(tag, name, end, attributes) ? FindTagDef(name) : nullptr;
 }
 
 void CQMEditorDoc::PutString(int position, std::string& text, bool insert) {
@@ -238,6 +310,33 @@ int CQMEditorDoc::DeleteBlock(int& start, int& end, bool undo, bool notify, bool
     progress.reset();
     RenumberWhenFlagged();
     return 1;
+}
+
+bool CQMEditorDoc::IsPlainRange(int start, int end) const {
+    if (start >= end || IsInDeletedText(start) || IsInDeletedText(end)) return false;
+    return std::none_of(Text() + start, Text() + end, [](char c) { return IsMarkerByte(c); });
+}
+
+int CQMEditorDoc::ReplacePlainRanges(const std::vector<std::pair<int, int>>& ranges, std::string_view given) {
+    if (ranges.empty()) return -1;
+    const std::string text = KeptText(given, true);
+    OnTextInvalidated(ranges.front().first);
+    MarkModified();
+    const int n = static_cast<int>(text.size());
+    int moved = 0;
+    std::vector<std::pair<std::string, int>> deleted;
+    for (const auto& [start, end] : ranges) {
+        deleted.emplace_back(std::string(Text() + start, static_cast<std::size_t>(end - start)), start + moved);
+        moved += n - (end - start);
+    }
+    if (TSGMLBuffer::ReplaceRanges(ranges, text, true) == 0) return -1;
+    if (undo_ != nullptr) {
+        for (const auto& [old, at] : deleted) {
+            undo_->DelString(old, at, at + static_cast<int>(old.size()));
+            if (n > 0) undo_->AddString(at, text);
+        }
+    }
+    return ranges.back().second + moved;
 }
 
 int CQMEditorDoc::GetClipboardText(char* buffer, int size, int from, int to, bool terminate) {

@@ -120,7 +120,7 @@ bool CQMEditorDoc::HasTableContent(const StackEntry* entry) const {
     return tables_.count(entry) != 0 || gridOf_.count(entry) != 0;
 }
 
-int CQMEditorDoc::ReadTable(std::string_view after, StackEntry* entry) {
+std::size_t CQMEditorDoc::TableBlockLength(std::string_view after, std::string_view* block) {
     const std::size_t open = after.find(kBlockOpen);
     if (open == std::string_view::npos) return 0;
     // A workbook block after this table's end belongs to another table.
@@ -128,12 +128,19 @@ int CQMEditorDoc::ReadTable(std::string_view after, StackEntry* entry) {
     if (tableEnd != std::string_view::npos && tableEnd < open) return 0;
     const std::size_t close = after.find(kBlockClose, open);
     if (close == std::string_view::npos) return 0;
-    const std::string_view block = after.substr(open, close + kBlockClose.size() - open);
     std::size_t consumed = close + kBlockClose.size();
+    if (block != nullptr) *block = after.substr(open, consumed - open);
     while (consumed < after.size() &&
            (after[consumed] == '\r' || after[consumed] == '\n' || after[consumed] == kLineBreak)) {
         ++consumed;
     }
+    return consumed;
+}
+
+int CQMEditorDoc::ReadTable(std::string_view after, StackEntry* entry) {
+    std::string_view block;
+    const std::size_t consumed = TableBlockLength(after, &block);
+    if (consumed == 0) return 0;
     if (!MakeGrid(block, ReservedLines(after), entry)) tables_[entry] = std::string(block);
     return static_cast<int>(consumed);
 }

@@ -110,8 +110,20 @@ public:
     using TSGMLBuffer::InsertString;
     // The text's tags become entries and markers; its reserved bytes become blanks.
     int InsertString(int position, std::string_view text, bool insert, bool notify);
+    // InsertString for a text a person gives (a replacement, the clipboard, a file): a tag
+    // whose partner is not in the text is left out, as the tag repair removes one when a
+    // file opens, so every element it adds has its begin and its end; carriage returns and
+    // line feeds, which a reader drops, are left out too, and no-break spaces, which a
+    // reader decodes as blanks, are blanks.
+    int InsertPairedString(int position, std::string_view text, bool insert, bool notify);
     std::optional<std::string_view> SplitAtKnownTag(std::string_view& text, std::string& tag);
     int DeleteBlock(int& start, int& end, bool undo, bool notify, bool invalidate);
+    // Whether deleting the range changes only text: no marker in it, neither end in deleted text.
+    bool IsPlainRange(int start, int end) const;
+    // Many plain ranges replaced at once by a person's text without tags, revision marking
+    // off: the text, undo records and notices one DeleteBlock and InsertPairedString after
+    // the other give, in one pass over the text. The offset after the last text put in, -1 when none was.
+    int ReplacePlainRanges(const std::vector<std::pair<int, int>>& ranges, std::string_view text);
     int GetClipboardText(char* buffer, int size, int from, int to, bool terminate);
     void PutString(int position, std::string& text, bool insert);
     void RemoveText(int offset, int count) { DeleteBytes(offset, count, false); }
@@ -134,6 +146,9 @@ public:
     // Tables: the workbook block after a TAB begin tag read into a grid (kept as read
     // when no grid can be had), the markup written back, and the grid of an entry.
     int ReadTable(std::string_view after, StackEntry* entry);
+    // What the workbook block opening the text after a TAB begin tag takes of it, with the
+    // line ends after the block; 0 when no block opens it. `block` gets the block itself.
+    static std::size_t TableBlockLength(std::string_view after, std::string_view* block = nullptr);
     std::string WriteTable(const StackEntry* entry) const;
     int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
     QMCug* GridOf(const StackEntry* entry) const;
@@ -281,6 +296,19 @@ private:
     void MarkRevisionFlags();
     void RenumberWhenFlagged();
     StackEntry* InsertTagAt(int position, std::string& tag, bool notify);
+    // A known tag of an inserted text with the text before it; `after` is the text after the
+    // tag, which a TAB begin's workbook block of `block` bytes opens.
+    struct InsertedTag {
+        std::string_view before;
+        std::string tag;
+        std::string_view after;
+        std::size_t block = 0;
+        bool kept = true;
+    };
+    int InsertTaggedText(int position, std::string_view text, bool insert, bool notify, bool byPerson);
+    std::vector<InsertedTag> SplitAtKnownTags(std::string_view& rest);
+    void LeaveOutUnpairedTags(std::vector<InsertedTag>& tags);
+    const TagDef* DefinitionOfTag(std::string_view tag, bool& end);
     int InsertTagPair(const std::string& beginTag, int& start, int& end);
     int WrapTransparentRange(const std::string& beginTag, int& start, int& end);
     int SkipEnclosingMarkers(int position, int end) const;

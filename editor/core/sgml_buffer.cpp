@@ -222,6 +222,31 @@ int TSGMLBuffer::MoveText(int from, int to, bool notify) {
     return 1;
 }
 
+int TSGMLBuffer::ReplaceRanges(const std::vector<std::pair<int, int>>& ranges, std::string_view with, bool notify) {
+    const int n = static_cast<int>(with.size());
+    std::string out;
+    out.reserve(static_cast<std::size_t>(length_) + ranges.size() * with.size());
+    int from = 0;
+    for (const auto& [start, end] : ranges) {
+        out.append(text_ + from, static_cast<std::size_t>(start - from)).append(with);
+        from = end;
+    }
+    out.append(text_ + from, static_cast<std::size_t>(length_ - from));
+    const int grown = static_cast<int>(out.size()) - length_;
+    if (grown > 0 && EnsureCapacity(grown) == 0) return 0;
+    std::memcpy(text_, out.data(), out.size() + 1);
+    length_ = static_cast<int>(out.size());
+    EnsureCapacity(0);
+    if (!notify) return 1;
+    int moved = 0;
+    for (const auto& [start, end] : ranges) {
+        OnTextMoved(start - end, start + moved);
+        OnTextMoved(n, start + moved);
+        moved += n - (end - start);
+    }
+    return 1;
+}
+
 int TSGMLBuffer::GetNextToken(std::string& token, int& offset, int maxLength, bool bare, StackEntry* context) {
     punctuationFollows_ = false;
     token.clear();

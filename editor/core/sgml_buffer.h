@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "editor/core/sgml_stack.h"
 
@@ -77,6 +79,10 @@ public:
     int DeleteCharAt(int offset, bool notify);
     int DeleteBytes(int offset, int count, bool notify);
     int MoveText(int from, int to, bool notify);
+    // Puts `with` in place of each range [first, second) of the text, the ranges in order and
+    // apart, in one pass; with `notify` the owner is told of each range's deletion and
+    // insertion in turn, as one edit after the other tells it. 0 when there is no room.
+    int ReplaceRanges(const std::vector<std::pair<int, int>>& ranges, std::string_view with, bool notify);
     int Reallocate(int capacity);
     int EnsureCapacity(int bytes);
 

@@ -337,7 +337,7 @@ bool CQMEditorView::ApplyBracketMode(BracketScanState& state) {
     }
     int at = first;
     if (!DeleteBracketRange(state, at, last, false, false)) return false;
-    if (!text.empty()) doc_->InsertString(at, text, true, true);
+    if (!text.empty()) doc_->InsertPairedString(at, text, true, true);
     return true;
 }
 

@@ -422,7 +422,7 @@ void CQMEditorView::OnEditPaste() {
     }
     lines_.SetCount(first);
     layoutIncomplete_ = true;
-    const int inserted = doc_->InsertString(caretOffset_, text, true, true);
+    const int inserted = doc_->InsertPairedString(caretOffset_, text, true, true);
     caretOffset_ += std::max(0, inserted);
     undo_.SetNewGroup(true);
     selectionShown_ = false;

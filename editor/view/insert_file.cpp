@@ -102,7 +102,7 @@ void CQMEditorView::InsertFileText(const std::string& path) {
     if (doc_->EnsureCapacity(static_cast<int>(bytes->size()) + kInsertReserve) == 0) return;
     bool sgml = false;
     const std::string text = CleanInsertedText(*bytes, sgml);
-    const int inserted = doc_->InsertString(caretOffset_, text, true, true);
+    const int inserted = doc_->InsertPairedString(caretOffset_, text, true, true);
     undo_.SetNewGroup(true);
     if (sgml) {
         doc_->RenumberParagraphs(false);

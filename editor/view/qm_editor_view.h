@@ -740,12 +740,15 @@ private:
 
     // Searching.
     std::uint32_t SearchFlags(bool wholeWord, bool ignoreCase) const;
+    // Without `layOut` the hit's lines are not laid out (a run that lays them out once).
     int FindFrom(std::string_view text, int from, bool fromTop, std::uint32_t flags, bool reportRedlined,
-                 bool showMessages, bool selectHit);
+                 bool showMessages, bool selectHit, bool layOut = true);
     void ShowHit();
     void ShowGridHit(QMCug& grid);
-    bool ReplaceHit(const std::string& text, bool shown);
-    bool ReplaceGridHit(QMCug& grid, const std::string& text, bool shown);
+    bool ReplaceHit(const std::string& text);
+    bool ReplaceGridHit(QMCug& grid, const std::string& text);
+    void LayOutAfterReplacement(QMCug* grid, bool shown);
+    void FinishReplaceAll(QMCug* lastGrid, bool interactive);
     // The position after a grid's table, the end marker passed.
     int AfterTable(const QMCug& grid) const;
     int ConfirmReplacement();

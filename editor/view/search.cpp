@@ -1,7 +1,10 @@
 // Find, Replace and Next over the document's tagged text, and the end-of-file question
 // that every search of the view asks.
 #include <algorithm>
+#include <cctype>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editor/view/qm_editor_view.h"
 #include "editor/view/search_dialogs.h"
@@ -24,6 +27,13 @@ private:
     bool& flag_;
     bool was_;
 };
+
+// Whether a text ending in `last` and the replacement both end in a letter or digit, or
+// neither does, as a whole word's search tells them.
+bool SameWordEdge(char last, const std::string& replacement) {
+    auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    return !replacement.empty() && wordChar(last) == wordChar(replacement.back());
+}
 
 }  // namespace
 
@@ -69,7 +79,7 @@ int CQMEditorView::FindString(std::string_view text, bool wholeWord, bool ignore
 }
 
 int CQMEditorView::FindFrom(std::string_view text, int from, bool fromTop, std::uint32_t flags, bool reportRedlined,
-                            bool showMessages, bool selectHit) {
+                            bool showMessages, bool selectHit, bool layOut) {
     if (doc_ == nullptr || text.empty()) return 0;
     const int caret = caretOffset_;
     RedrawOff redraw(caretRedraw_);
@@ -103,9 +113,11 @@ int CQMEditorView::FindFrom(std::string_view text, int from, bool fromTop, std::
         selStart_ = hit;
         selEnd_ = end;
         caretOffset_ = hit;
-        SetBusyCursor(host_, true);
-        LineFromOffset(caretOffset_, selectHit);
-        SetBusyCursor(host_, false);
+        if (layOut) {
+            SetBusyCursor(host_, true);
+            LineFromOffset(caretOffset_, selectHit);
+            SetBusyCursor(host_, false);
+        }
         if (selectHit && grid != nullptr) {
             ShowGridHit(*grid);
         } else if (selectHit) {
@@ -264,20 +276,16 @@ int CQMEditorView::ConfirmReplacement() {
     return answer == win::IDYES || answer == win::IDNO ? answer : win::IDCANCEL;
 }
 
-// Deletes the selected hit (into DEL under revision marking) and inserts the text after
-// what is left of it; the caret ends after the new text.
-// The grid replaces its highlighted text; the lines are laid out past its table.
-bool CQMEditorView::ReplaceGridHit(QMCug& grid, const std::string& text, bool shown) {
-    if (!grid.ReplaceHighlight(text)) {
-        StepCaretOn();
-        return false;
-    }
-    undo_.SetNewGroup(true);
-    LineFromOffset(AfterTable(grid), shown);
-    return true;
+// The grid replaces its highlighted text.
+bool CQMEditorView::ReplaceGridHit(QMCug& grid, const std::string& text) {
+    if (grid.ReplaceHighlight(text)) return true;
+    StepCaretOn();
+    return false;
 }
 
-bool CQMEditorView::ReplaceHit(const std::string& text, bool shown) {
+// Deletes the selected hit (into DEL under revision marking) and inserts the text after
+// what is left of it; the caret ends after the new text.
+bool CQMEditorView::ReplaceHit(const std::string& text) {
     int start = selStart_;
     int end = selEnd_;
     const int tail = doc_->Length() - end;
@@ -289,26 +297,46 @@ bool CQMEditorView::ReplaceHit(const std::string& text, bool shown) {
     int at = doc_->Length() - tail;
     if (doc_->IsInDeletedText(at)) at = end;
     const int before = doc_->Length();
-    if (!text.empty()) doc_->InsertString(at, text, true, true);
+    if (!text.empty()) doc_->InsertPairedString(at, text, true, true);
     caretOffset_ = at + (doc_->Length() - before);
-    undo_.SetNewGroup(true);
-    LineFromOffset(caretOffset_, shown);
     return true;
 }
 
+// Lays the lines out up to the caret after a replacement: past the table of a grid's.
+void CQMEditorView::LayOutAfterReplacement(QMCug* grid, bool shown) {
+    LineFromOffset(grid != nullptr ? AfterTable(*grid) : caretOffset_, shown);
+}
+
+// A run that asks nothing per hit lays the lines out once, at its end, and replaces its
+// plain hits (text only, in a text without tags, revision marking off) together in one
+// pass over the text; the whole run is one step of Undo.
 int CQMEditorView::ReplaceString(std::string_view search, std::string_view replacement, bool wholeWord, bool ignoreCase,
                                  bool confirm, bool fromTop, bool changeAll, bool interactive) {
     if (doc_ == nullptr || search.empty()) return 0;
     const std::string text(replacement.substr(0, kSearchTextMax));
     const bool busy = !confirm && changeAll;
     if (busy) SetBusyCursor(host_, true);
+    const bool together = busy && !doc_->RevisionMarking() && text.find('<') == std::string::npos;
     const std::uint32_t flags = SearchFlags(wholeWord, ignoreCase);
     int replaced = 0;
     int redlined = 0;
     int from = fromTop ? 0 : caretOffset_ + 1;
     bool top = fromTop;
+    QMCug* lastGrid = nullptr;
+    std::vector<std::pair<int, int>> pending;
+    // The hits put off so far, replaced: the caret after the last one, the search on from it.
+    auto replacePending = [&] {
+        const int hitLength = pending.back().second - pending.back().first;
+        caretOffset_ = doc_->ReplacePlainRanges(pending, text);
+        selStart_ = caretOffset_ - static_cast<int>(text.size());
+        selEnd_ = selStart_ + hitLength;
+        from = caretOffset_;
+        pending.clear();
+    };
+    undo_.SetNewGroup(true);
     for (;;) {
-        const int result = FindFrom(search, from, top, flags, changeAll && redlined < 2, !changeAll, interactive);
+        const int result =
+            FindFrom(search, from, top, flags, changeAll && redlined < 2, !changeAll, interactive && !busy, !busy);
         if (result == 0) break;
         top = false;
         if (result == 2) {
@@ -321,10 +349,27 @@ int CQMEditorView::ReplaceString(std::string_view search, std::string_view repla
             continue;
         }
         QMCug* grid = HighlightedGrid();
+        if (together && grid == nullptr && doc_->IsPlainRange(selStart_, selEnd_)) {
+            pending.emplace_back(selStart_, selEnd_);
+            ++replaced;
+            from = caretOffset_ = selEnd_;
+            // A whole word after it is told by the character before it: the search goes on in
+            // the replaced text when that is not alike.
+            if (wholeWord && !SameWordEdge(doc_->Text()[selEnd_ - 1], text)) replacePending();
+            continue;
+        }
+        // A hit that needs more is found again once the hits put off are replaced.
+        if (!pending.empty()) {
+            replacePending();
+            continue;
+        }
         const int answer = confirm ? ConfirmReplacement() : win::IDYES;
         if (answer == win::IDYES) {
-            replaced +=
-                (grid != nullptr ? ReplaceGridHit(*grid, text, interactive) : ReplaceHit(text, interactive)) ? 1 : 0;
+            if (grid != nullptr ? ReplaceGridHit(*grid, text) : ReplaceHit(text)) {
+                ++replaced;
+                lastGrid = grid;
+                if (!busy) LayOutAfterReplacement(grid, interactive);
+            }
         } else {
             StepCaretOn();
             if (!(changeAll && answer == win::IDNO)) break;
@@ -334,12 +379,27 @@ int CQMEditorView::ReplaceString(std::string_view search, std::string_view repla
         from = grid != nullptr && caretOffset_ == selStart_ ? caretOffset_ + 1 : caretOffset_;
         if (!changeAll) break;
     }
+    if (!pending.empty()) replacePending();
+    undo_.SetNewGroup(true);
+    if (busy && replaced > 0) FinishReplaceAll(lastGrid, interactive);
     ClearTableHighlight();
     selectionShown_ = false;
     host_->Invalidate(nullptr, false);
     if (busy) SetBusyCursor(host_, false);
     if (changeAll && interactive) ReportReplacements(replaced, redlined);
     return replaced > 0 ? 1 : 0;
+}
+
+// In a window the run ends showing its last replacement, laid out to it, as it would have
+// had each hit been shown; otherwise only the window's lines are laid out again, the rest
+// when they are asked for.
+void CQMEditorView::FinishReplaceAll(QMCug* lastGrid, bool interactive) {
+    if (!interactive) {
+        LayoutLines(lines_.Count(), topLine_ + visibleLines_ + 2);
+        return;
+    }
+    LayOutAfterReplacement(lastGrid, true);
+    if (lastGrid == nullptr) ShowHit();
 }
 
 void CQMEditorView::ReportReplacements(int replaced, int redlined) {

@@ -241,6 +241,17 @@ TEST_F(EditorViewEditTest, PastedTailoringOptionsJoinTheDocumentsList) {
     EXPECT_EQ(before + 1, doc->GetTailoringOptionCount());
 }
 
+// Text pasted from another program may hold tags without their partner: only the pairs
+// become elements, and Undo takes the paste back whole.
+TEST_F(EditorViewEditTest, PastedTagsWithoutTheirPartnerAreLeftOut) {
+    Start({"", kText, false, "def", 0, {}, ""});
+    SetClipboard("x</TXT><TXT>y<HL3>z</HL3><HL3>");
+    Run({Do(Input::Paste)});
+    EXPECT_EQ("<SEC><PRT><TXT>abc xy<HL3>z</HL3>def</TXT><TXT>ghi</TXT></PRT></SEC>", Written());
+    Run({Do(Input::Undo)});
+    EXPECT_EQ(kText, Written());
+}
+
 TEST_F(EditorViewEditTest, TextTypedRightAfterOpeningLandsInsideTheRoot) {
     Show(kText);
     Run(Typed("xy"));

@@ -9,6 +9,7 @@
 #include "editor/core/editor_app.h"
 #include "editor/view/search_dialogs.h"
 #include "editor/view/tests/view_fixture.h"
+#include "libs/common/format.h"
 #include "testkit/row_name.h"
 
 namespace {
@@ -152,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Replace Finished.  There were 2 replacements made."},
         ReplaceCase{"AReplacementHoldingTheText", "foo foo", 0, false, "foo", "xfoo", "xfoo xfoo",
                     "Replace Finished.  There were 2 replacements made."},
+        ReplaceCase{"ACarriageReturnIsLeftOut", "a foo b", 0, false, "foo", "b\rr", "a br b",
+                    "Replace Finished.  There was 1 replacement made."},
+        ReplaceCase{"ANoBreakSpaceIsABlank", "a foo b", 0, false, "foo", "b\xa0r", "a b r b",
+                    "Replace Finished.  There was 1 replacement made."},
         ReplaceCase{"NoHit", "abc", 0, false, "foo", "bar", "abc",
                     "Replace Finished.  There were 0 replacements made."},
         ReplaceCase{"MarkingKeepsTheOldTextInDel", "a foo b", 0, true, "foo", "bar", "a <DEL>foo</DEL><ADD>bar</ADD> b",
@@ -165,6 +170,60 @@ INSTANTIATE_TEST_SUITE_P(
                     "<DEL>foo</DEL> bar", "Replace Finished.  There was 1 replacement made."}),
     testkit::RowName());
 
+struct TogetherCase {
+    const char* name;
+    std::string body;
+    std::string search;
+    std::string replacement;
+    bool wholeWord;
+    int hits;
+};
+
+class ReplaceTogetherTest : public SearchTest, public ::testing::WithParamInterface<TogetherCase> {
+protected:
+    // The body after Replace All, confirmed hit by hit or not.
+    std::string Replaced(bool confirmed) {
+        const TogetherCase& c = GetParam();
+        ShowWith("<SEC><PRT><TXT>" + c.body + "</TXT></PRT></SEC>", 0, 0, 0);
+        if (confirmed) Confirm(std::vector<int>(static_cast<std::size_t>(c.hits), win::IDYES));
+        ExpectReport(qmcommon::Format("There were %d replacements made.", c.hits));
+        view->ReplaceString(c.search, c.replacement, c.wholeWord, true, confirmed, true, true, true);
+        return Written();
+    }
+};
+
+// A run that asks nothing per hit replaces its plain hits together: it writes what the
+// same run confirmed hit by hit writes, whole words told by the replaced text.
+TEST_P(ReplaceTogetherTest, WritesWhatOneHitAfterAnotherWrites) {
+    const std::string together = Replaced(false);
+    EXPECT_EQ(Replaced(true), together);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceTogetherTest,
+    ::testing::Values(TogetherCase{"AHitAcrossATag", "foo<HL3>bar</HL3> foobar", "obar", "X", false, 2},
+                      TogetherCase{"WholeWordsRightAfterAReplacement", "-a-a -a", "-a", "x-", true, 3},
+                      TogetherCase{"WholeWordsAfterAReplacementOfTheSameEdge", "cat cat,cat", "cat", "dog", true, 3},
+                      TogetherCase{"AnEmptyReplacement", "foo foo foo", "foo", "", false, 3},
+                      TogetherCase{"AHitInDeletedTextBetween", "foo <DEL>foo</DEL> foo", "foo", "bar", false, 2},
+                      TogetherCase{"AReplacementWithTags", "foo foo", "foo", "<HL3>b</HL3>", false, 2}),
+    testkit::RowName());
+
+// More hits than the undo store keeps steps: Replace All is one step, undone and redone whole.
+TEST_F(SearchTest, ReplaceAllIsOneStepOfUndo) {
+    std::string body;
+    for (int i = 0; i < 400; ++i) body += "coat of primer, ";
+    ShowWith("<SEC><PRT><TXT>" + body + "</TXT></PRT></SEC>", 0, 0, 0);
+    const std::string original = Written();
+    EXPECT_EQ(1, view->ReplaceString("primer", "enamel", false, true, false, true, true, false));
+    const std::string replaced = Written();
+    EXPECT_EQ(std::string::npos, replaced.find("primer"));
+    view->OnEditUndo();
+    EXPECT_EQ(original, Written());
+    view->OnEditRedo();
+    EXPECT_EQ(replaced, Written());
+}
+
 TEST_F(SearchTest, NoUnderChangeAllSkipsAHitAndCancelEndsTheRun) {
     ShowWith("<SEC><PRT><TXT>foo foo foo foo</TXT></PRT></SEC>", 0, 0, 0);
     Confirm({win::IDNO, win::IDYES, win::IDCANCEL});
@@ -173,12 +232,20 @@ TEST_F(SearchTest, NoUnderChangeAllSkipsAHitAndCancelEndsTheRun) {
     EXPECT_EQ("<SEC><PRT><TXT>foo bar foo foo</TXT></PRT></SEC>", Written());
 }
 
-// Every marker byte of the text starts a marker whose entry is known.
+// Every marker byte of the text starts a marker whose entry is known, and every element's
+// tag has its mate, whose marker is in the text (a tag that needs no end excepted).
 void ExpectWholeTagging(const editor::CQMEditorDoc& doc) {
     for (int p = 0; p < doc.Length(); ++p) {
         if (!editor::IsMarkerByte(doc.Text()[p])) continue;
-        ASSERT_NE(nullptr, doc.EntryAt(p)) << "a marker byte without its entry at " << p;
+        const editor::StackEntry* e = doc.EntryAt(p);
+        ASSERT_NE(nullptr, e) << "a marker byte without its entry at " << p;
         p += editor::kMarkerLength - 1;
+        if (e->IsEmptyTag()) continue;
+        ASSERT_NE(nullptr, e->mate) << e->FormatTag(false) << " without its mate at " << p;
+        EXPECT_EQ(e, e->mate->mate) << e->FormatTag(false);
+        int at = 0;
+        EXPECT_NE(0, doc.FindMarker(e->mate->GetMarker(), at, 1))
+            << e->FormatTag(false) << "'s mate is not in the text";
     }
 }
 
@@ -206,6 +273,75 @@ TEST_F(SearchTest, ReplaceAllInsertsReservedBytesAsBlanks) {
     again.WriteBody(reread, 0, 0);
     EXPECT_EQ(written, reread.substr(reread.find("<SEC>")));
 }
+
+struct TaggedReplacementCase {
+    const char* name;
+    std::string body;
+    std::string replacement;
+    std::string written;
+};
+
+// The section of the fuzz finding, whose tags the repair at open left as "<SEC>" alone,
+// and the same words in a whole paragraph; each written with the replacement's result in
+// place of "foo".
+const std::string kRepairedAtOpen = "<SEC><PRYSTEMT><\xb1XT>foo<HL3>foo</HL3> <DEL>foo</DEL>foofoo</TXT></PRT></SEC>";
+const std::string kParagraph = "<SEC><PRT><TXT>foo<HL3>foo</HL3> <DEL>foo</DEL>foofoo</TXT></PRT></SEC>";
+
+std::string RepairedWith(const std::string& r) {
+    return "<SEC>&lt;PRYSTEMT>&lt;\xb1XT>" + r + "<HL3>" + r + "</HL3> <DEL>foo</DEL>" + r + r + "</SEC>";
+}
+
+std::string ParagraphWith(const std::string& r) {
+    return "<SEC><PRT><TXT>" + r + "<HL3>" + r + "</HL3> <DEL>foo</DEL>" + r + r + "</TXT></PRT></SEC>";
+}
+
+class TaggedReplacementTest : public SearchTest, public ::testing::WithParamInterface<TaggedReplacementCase> {
+protected:
+    // The shown document saved and closed; the file's bytes.
+    std::string SavedAndClosed() {
+        EXPECT_EQ(1, doc->OnSaveDocument(nullptr));
+        view.reset();
+        doc.reset();
+        return testkit::Sandbox::ReadHost(box.HostOf(editor_view_test::kSectionPath));
+    }
+};
+
+// Replace All with a replacement holding tags: only the tags that pair within it become
+// elements, so the tagging stays whole; the saved file opens to the same text and tags,
+// and saved again it is the same file.
+TEST_P(TaggedReplacementTest, OnlyTagsPairedInTheReplacementBecomeElements) {
+    const TaggedReplacementCase& c = GetParam();
+    frame.batch = true;
+    frame.options.validate = 0;
+    ShowWith(c.body, 0, 0, 0);
+    EXPECT_EQ(1, view->ReplaceString("foo", c.replacement, false, true, false, true, true, false));
+    ExpectWholeTagging(*doc);
+    EXPECT_EQ(c.written, Written());
+    const std::string first = SavedAndClosed();
+    const std::size_t sec = first.find("<SEC>");
+    ASSERT_NE(std::string::npos, sec) << first;
+    ShowWith(first.substr(sec), 0, 0, 0);
+    ExpectWholeTagging(*doc);
+    EXPECT_EQ(c.written, Written());
+    EXPECT_EQ(first, SavedAndClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TaggedReplacementTest,
+    ::testing::Values(TaggedReplacementCase{"AParagraphSplitInARepairedSection", kRepairedAtOpen, "ba</TXT><TXT>ba",
+                                            RepairedWith("baba")},
+                      TaggedReplacementCase{"AParagraphSplit", kParagraph, "ba</TXT><TXT>ba", ParagraphWith("baba")},
+                      TaggedReplacementCase{"AnEndAlone", kParagraph, "</HL3>ba", ParagraphWith("ba")},
+                      TaggedReplacementCase{"ABeginAlone", kParagraph, "ba<HL3>", ParagraphWith("ba")},
+                      TaggedReplacementCase{"APair", kParagraph, "<HL3>ba</HL3>", ParagraphWith("<HL3>ba</HL3>")},
+                      TaggedReplacementCase{"ThePairInsideABeginLeftOpen", kParagraph, "<HL3>a<HL3>b</HL3>",
+                                            ParagraphWith("a<HL3>b</HL3>")},
+                      TaggedReplacementCase{"ABeginLeftOpenInsideAPair", kParagraph, "<HL3>a<HL1>b</HL3>",
+                                            ParagraphWith("<HL3>ab</HL3>")},
+                      TaggedReplacementCase{"PairsCrossed", kParagraph, "<HL3>a<HL1>b</HL3>c</HL1>",
+                                            ParagraphWith("<HL3>ab</HL3>c")},
+                      TaggedReplacementCase{"ATagThatNeedsNoEnd", kParagraph, "a<PGE>b", ParagraphWith("a<PGE>b")}),
+    testkit::RowName());
 
 TEST_F(SearchTest, OneReplacementWithoutChangeAllStopsAfterTheFirst) {
     ShowWith("<SEC><PRT><TXT>foo foo</TXT></PRT></SEC>", 0, 0, 0);

@@ -6,15 +6,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -29,6 +32,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "editor/core/library_bindings.h"
 #include "editor/shell/commands.h"
@@ -382,6 +386,79 @@ TEST_F(EditorShellMainFrame, TypedTextIsSavedAndUndoneThroughTheDocumentWindow) 
     frame->Action(57603)->trigger();
     const std::string redone = testkit::Sandbox::ReadHost(box.HostOf(kFile));
     EXPECT_NE(std::string::npos, redone.find("ZqWy")) << redone;
+    Stop();
+}
+
+// Types the search and replacement texts into the Replace dialog once it shows, clicks
+// Confirm Changes off and Change All, and answers the report that follows with Enter.
+void ReplaceAllThroughTheDialog(const QString& search, const QString& replacement) {
+    (void)QTest::qWaitFor(
+        [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal != nullptr && modal->objectName() == "CReplace" && modal->isVisible();
+        },
+        3000);
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_EQ(QStringLiteral("CReplace"), dialog->objectName());
+    for (const auto& [name, text] : {std::pair{"c70", search}, std::pair{"c71", replacement}}) {
+        auto* combo = dialog->findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(nullptr, combo) << name;
+        QLineEdit* box = combo->lineEdit();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    auto* confirm = dialog->findChild<QCheckBox*>(QStringLiteral("c1420"));
+    ASSERT_NE(nullptr, confirm);
+    if (confirm->isChecked()) QTest::mouseClick(confirm, Qt::LeftButton, {}, QPoint(4, confirm->height() / 2));
+    EXPECT_FALSE(confirm->isChecked());
+    auto* all = dialog->findChild<QPushButton*>(QStringLiteral("c1435"));
+    ASSERT_NE(nullptr, all);
+    QTimer::singleShot(0, [] {
+        (void)QTest::qWaitFor(
+            [] {
+                QWidget* modal = QApplication::activeModalWidget();
+                return modal != nullptr && modal->objectName() != "CReplace" && modal->isVisible();
+            },
+            5000);
+        if (QWidget* report = QApplication::activeModalWidget()) QTest::keyClick(report, Qt::Key_Return);
+    });
+    QTest::mouseClick(all, Qt::LeftButton);
+}
+
+// Replace All as a person runs it, over more hits than the undo store keeps steps: Ctrl+H,
+// both texts typed, Confirm Changes off, Change All, the report's OK; then one Ctrl+Z
+// takes the whole replacement back and Ctrl+Y puts it back.
+TEST_F(EditorShellMainFrame, ReplaceAllFromTheDialogIsUndoneByOneCtrlZ) {
+    NoPreload();
+    std::string body;
+    for (int i = 0; i < 320; ++i) body += "Cast in place. ";
+    testkit::Sandbox::WriteHost(box.HostOf(kFile),
+                                "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>" + body + "</TXT></PRT></SEC>");
+    Start(kFile);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    auto* view = frame->MdiArea()->subWindowList().front()->findChild<editor::view::EditorViewWidget*>("view");
+    ASSERT_NE(nullptr, view);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, 20));
+    editor::CQMEditorDoc* doc = app->FindOpenDocument(kFile);
+    ASSERT_NE(nullptr, doc);
+    const std::string original(doc->View());
+    const std::shared_ptr<ui::Handler> previous = ui::SetHandler(std::make_shared<ui::QtUiHandler>());
+    QTimer::singleShot(0, [] { ReplaceAllThroughTheDialog(QStringLiteral("place"), QStringLiteral("situ")); });
+    QTest::keyClick(view, Qt::Key_H, Qt::ControlModifier);
+    (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
+    ui::SetHandler(previous);
+    view->setFocus();
+    const std::string replaced(doc->View());
+    EXPECT_EQ(std::string::npos, replaced.find("place"));
+    EXPECT_NE(std::string::npos, replaced.find("Cast in situ. Cast in situ."));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(original, std::string(doc->View()));
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(replaced, std::string(doc->View()));
+    box.Ui().AnswerMessage(win::IDNO, "Save changes to");
     Stop();
 }
 
