@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "explorer/backup/RestoreProject.h"
 #include "explorer/base/CommonForms.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "fuzz/restore_job.h"
 #include "fuzz/scratch.h"
 #include "platform/state.h"
 #include "platform/ui.h"
@@ -208,17 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::map<std::string, std::string> before = FilesUnder(JobFolder());
     const std::map<std::string, std::string> outside = Outside();
 
-    const Backup::RestoreRequest request{.name = "ABC",
-                                         .backupName = "ABC",
-                                         .kind = "Job",
-                                         .workDir = "C:\\QM",
-                                         .folder = "C:\\bk",
-                                         .file = "ABC_J.QMB",
-                                         .format = "Normal",
-                                         .overwrite = overwrite};
-    Backup::Session session;
-    bool overwriting = overwrite;
-    const std::int16_t result = Backup::RestoreJMData(session, request, overwriting);
+    const std::int16_t result = RestoreJobAbc("ABC_J.QMB", "Normal", overwrite);
 
     const std::map<std::string, std::string> after = FilesUnder(JobFolder());
     // Bytes the backup itself holds may read as private ones; only those from outside count.

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "explorer/backup/RestoreProject.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "fuzz/restore_job.h"
 #include "fuzz/scratch.h"
 
 namespace {
@@ -74,17 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool jobAsLaidOut = false;
     for (bool overwrite : {true, false}) {
         if (!jobAsLaidOut) MakeJob();
-        const Backup::RestoreRequest request{.name = "ABC",
-                                             .backupName = "ABC",
-                                             .kind = "Job",
-                                             .workDir = "C:\\QM",
-                                             .folder = "C:\\bk",
-                                             .file = "ABC_J.zip",
-                                             .format = "Zip",
-                                             .overwrite = overwrite};
-        Backup::Session session;
-        bool overwriting = overwrite;
-        const std::int16_t result = Backup::RestoreJMData(session, request, overwriting);
+        const std::int16_t result = RestoreJobAbc("ABC_J.zip", "Zip", overwrite);
         CheckDrive();
         jobAsLaidOut = result == Backup::kNotRestored;
         if (jobAsLaidOut && JobNow() != kJobFiles)
