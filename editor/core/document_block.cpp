@@ -169,7 +169,7 @@ std::vector<CQMEditorDoc::InsertedTag> CQMEditorDoc::SplitAtKnownTags(std::strin
         InsertedTag& t = tags.emplace_back(InsertedTag{before, tag, rest});
         bool end = false;
         const TagDef* def = DefinitionOfTag(tag, end);
-        if (def == nullptr || end || !def->Kind(kKindTab)) continue;
+        if (def == nullptr || end || !def->Kind(kDefTab)) continue;
         t.block = TableBlockLength(rest);
         rest.remove_prefix(t.block);
     }
@@ -184,7 +184,7 @@ void CQMEditorDoc::LeaveOutUnpairedTags(std::vector<InsertedTag>& tags) {
     for (InsertedTag& t : tags) {
         bool end = false;
         const TagDef* def = DefinitionOfTag(t.tag, end);
-        if (def == nullptr || def->Kind(kKindEmpty)) continue;
+        if (def == nullptr || def->Kind(kDefEmpty)) continue;
         t.kept = false;
         if (!end) {
             open.emplace_back(def, &t);
