@@ -59,6 +59,24 @@ bool RangeInside(const tables::TableGrid& grid, int firstColumn, int lastColumn,
            lastColumn < grid.GetNumberCols() && lastRow < grid.GetNumberRows();
 }
 
+// An imported sheet's default sizes and font give way to those of the editor's grid, each
+// row and column keeping its size: the block the editor writes leaves out sizes equal to
+// the grid's defaults, and the editor reads blocks into grids of its own defaults, whose
+// cells take no font from a block.
+void TakeEditorDefaults(tables::TableGrid& imported, const tables::TableGrid& editorGrid) {
+    for (int row = 0; row < imported.GetNumberRows(); ++row) imported.SetRowHeight(row, imported.GetRowHeight(row));
+    for (int col = 0; col < imported.GetNumberCols(); ++col) imported.SetColWidth(col, imported.GetColWidth(col));
+    imported.SetDefRowHeight(editorGrid.GetDefRowHeight());
+    imported.SetDefColWidth(editorGrid.GetDefColWidth());
+    tables::GridCell defaults;
+    imported.GetGridDefault(defaults);
+    tables::GridCell editorDefaults;
+    editorGrid.GetGridDefault(editorDefaults);
+    defaults.properties = (defaults.properties & ~tables::kCellFont) | (editorDefaults.properties & tables::kCellFont);
+    defaults.font = editorDefaults.font;
+    imported.SetGridDefault(defaults);
+}
+
 }  // namespace
 
 bool QMCugGrid::BlockOrCell(int column, int row, tables::CellRange& block) const {
@@ -503,6 +521,7 @@ void QMCugGrid::ImportExcelXml() {
     }
     SetPainting(false);
     const int oldRows = grid_.GetNumberRows();
+    TakeEditorDefaults(scratch, grid_);
     grid_ = std::move(scratch);
     grid_.SetHost(this);
     grid_.SetTH_Height(0);

@@ -199,6 +199,51 @@ TEST_F(EditorTableCommands, AnImportPastWhatTheFileSizeAllowsIsRefused) {
     EXPECT_EQ(0, view.undoResets);
 }
 
+// Two rows, one at the sheet's default height and one set to 34.5 points, in columns of
+// the sheet's default width and font.
+constexpr const char* kSizedWorkbook =
+    "<?xml version=\"1.0\"?>\n<Workbook><Worksheet ss:Name=\"Coatings\"><Table ss:ExpandedColumnCount=\"2\" "
+    "ss:ExpandedRowCount=\"2\">\n<Row><Cell><Data ss:Type=\"String\">Sealer</Data></Cell><Cell><Data "
+    "ss:Type=\"String\">One coat</Data></Cell></Row>\n<Row ss:AutoFitHeight=\"0\" ss:Height=\"34.5\"><Cell><Data "
+    "ss:Type=\"String\">Enamel</Data></Cell><Cell><Data ss:Type=\"String\">Two coats</Data></Cell></Row>"
+    "</Table></Worksheet></Workbook>\n";
+
+// The sizes and formats a table shows: each row's height, each column's width, each
+// cell's font and alignment.
+std::string Shape(const tables::TableGrid& g) {
+    std::string out;
+    for (int row = 0; row < g.GetNumberRows(); ++row) out += "r" + std::to_string(g.GetRowHeight(row)) + " ";
+    for (int col = 0; col < g.GetNumberCols(); ++col) out += "c" + std::to_string(g.GetColWidth(col)) + " ";
+    for (int row = 0; row < g.GetNumberRows(); ++row)
+        for (int col = 0; col < g.GetNumberCols(); ++col) {
+            const tables::GridCell cell = g.EffectiveCell(col, row);
+            out += std::string("[") + cell.font.lfFaceName + " " + std::to_string(cell.font.lfHeight) + " " +
+                   std::to_string(cell.font.lfWeight) + " a" + std::to_string(cell.alignment) + "]";
+        }
+    return out;
+}
+
+// An imported table is saved and opened again with the sizes and formats the import gave.
+TEST_F(EditorTableCommands, AnImportedTableKeepsItsSizesAndFormatsThroughASaveAndReopen) {
+    OpenWithLines(5);
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\sized.xml"), kSizedWorkbook);
+    box.Ui().AnswerMessage(win::IDYES, "This will erase");
+    box.Ui().AnswerOpenFile(std::vector<std::string>{"C:\\Jobs\\sized.xml"});
+    Grid().OnMenuCommand(0, 0, 1, 36046);
+    ASSERT_EQ("Sealer|One coat/Enamel|Two coats", Cells());
+    const std::string imported = Shape(Grid().Grid());
+    // The file holds the rows fitted to the lines the table reserves.
+    tables::TableGrid fitted = Grid().Grid();
+    fitted.FitRowsToLines(Grid().ReservedLines(), true);
+    box.Ui().AnswerMessage(win::IDNO, "Validation errors found.");
+    ASSERT_EQ(1, doc->OnSaveDocument(editor_test::kPath));
+    EXPECT_EQ(imported, Shape(Grid().Grid())) << "the save changes nothing in the open table";
+    doc = std::make_unique<editor::CQMEditorDoc>();
+    ASSERT_EQ(1, doc->OpenFile(editor_test::kPath));
+    EXPECT_EQ("Sealer|One coat/Enamel|Two coats", Cells());
+    EXPECT_EQ(Shape(fitted), Shape(Grid().Grid()));
+}
+
 TEST_F(EditorTableCommands, AnExportProposesTheSectionsNameAndWritesAWorkbook) {
     OpenWithLines(5);
     box.Ui().AnswerSaveFile("C:\\Jobs\\out.xml");
