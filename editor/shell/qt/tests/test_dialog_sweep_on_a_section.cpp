@@ -216,6 +216,9 @@ TEST_F(EditorPlacedDialogs, TheLinkDialogFromALinksPopUpTakesTypingAsTyped) {
         }};
     EXPECT_GT(editor_test::SweepDialogs("editor_on_a_link", {link}), 0);
     EXPECT_TRUE(chosen);
+    chosen = false;
+    EXPECT_GT(editor_test::SweepDialogLetters("editor_on_a_link", {link}), 0);
+    EXPECT_TRUE(chosen);
 }
 
 TEST_F(EditorPlacedDialogs, TheReferenceWizardFromTheReferenceButtonShowsItsTexts) {
