@@ -235,6 +235,9 @@ TEST_F(EditorPlacedDialogs, TheReferenceWizardFromTheReferenceButtonShowsItsText
     EXPECT_EQ(editor_test::SweepDialogs("editor_reference_wizard", {wizard}), 0);
     EXPECT_EQ(TypingTable("editor_reference_wizard"), "CTRef\t\tleft out: it shows no text box\n");
     EXPECT_TRUE(clicked);
+    clicked = false;
+    EXPECT_GT(editor_test::SweepDialogLetters("editor_reference_wizard", {wizard}), 0);
+    EXPECT_TRUE(clicked);
     EXPECT_EQ(before, std::string(doc->View()));
 }
 
