@@ -252,6 +252,11 @@ TEST_F(EditorPlacedDialogs, TheConversionDialogForAPlainFileShowsItsTexts) {
               0);
     EXPECT_EQ(TypingTable("editor_plain_file"), "CCnvtEdit\t\tleft out: it shows no text box\n");
     EXPECT_TRUE(chosen);
+    chosen = false;
+    EXPECT_GT(editor_test::SweepDialogLetters("editor_plain_file", {convert}, {}, {}, {},
+                                              std::make_shared<OpeningThePlainFile>()),
+              0);
+    EXPECT_TRUE(chosen);
     EXPECT_EQ(nullptr, app->FindOpenDocument(kPlainFile));
 }
 
