@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -24,11 +25,14 @@
 #include <set>
 #include <utility>
 
+#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/common/tests/form_names_check.h"
 #include "explorer/mainwindow/forms/ExplorerForms.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/projects/ProjectHeaders.h"
+#include "explorer/projects/forms/SupportLocationsBrowser.h"
 #include "explorer/projects/tests/demo_workdir_fixture.h"
+#include "explorer/support/MailAccount.h"
 #include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_form_steps.h"
 #include "platform/qt/qt_text.h"
@@ -68,6 +72,12 @@ protected:
         // A section template, so the template manager has a row to copy.
         Write("C:\\QM\\Template\\wSection\\DOORS.tpl",
               "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><STL>DOORS</STL></SEC>");
+        // An address book of invented people, so the mail dialog's address book button opens it.
+        Write("C:\\Contacts\\people.vcf",
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Rita Fenwick\r\nEMAIL:rita@fenwick.example\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Jun Tolley\r\nEMAIL:jun@tolley.example\r\nEND:VCARD\r\n");
+        Tools::QMSaveSetting(Tools::kAppName, Support::MailKeys::kSection, Support::MailKeys::kAddressBook,
+                             "C:\\Contacts\\people.vcf");
         std::filesystem::create_directories(QM_SCREENSHOT_DIR);
     }
     void TearDown() override {
@@ -193,6 +203,36 @@ void ClickFirstRow(QWidget& window, const char* list) {
     QApplication::processEvents();
 }
 
+// The folder browser the program shows in force for the scope, so a browse button opens it;
+// the fixture's answering browser put back after.
+class ShownFolderBrowser {
+public:
+    ShownFolderBrowser() : previous_(Lib::SetDirBrowser({})) { ProjectsForms::InstallDirBrowser(); }
+    ~ShownFolderBrowser() { Lib::SetDirBrowser(std::move(previous_)); }
+    ShownFolderBrowser(const ShownFolderBrowser&) = delete;
+    ShownFolderBrowser& operator=(const ShownFolderBrowser&) = delete;
+
+private:
+    Lib::DirBrowser previous_;
+};
+
+// A click on the tab of the page that holds the control, then on the control: a button on a
+// page not shown is reached as a person reaches it.
+void ClickOnItsPage(QWidget& window, const char* name) {
+    auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
+    if (button == nullptr) return;
+    for (QWidget* page = button; page != nullptr; page = page->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+        auto* tabs = stack == nullptr ? nullptr : qobject_cast<QTabWidget*>(stack->parentWidget());
+        if (tabs == nullptr) continue;
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(page)).center());
+        QApplication::processEvents();
+        break;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 // The forms opened from inside a cataloged form: each reached as a person reaches it, its
 // opener's form opened through its command and the button clicked that opens it.
 struct ChildForm {
@@ -207,6 +247,12 @@ const std::vector<ChildForm> kChildForms = {
          ClickFirstRow(window, "lvTemplate");
          ClickButton(window, "btnCopy");
      }},
+    {"frmAddressBook", "frmMail",
+     [](QWidget& window) {
+         ClickButton(window, "optOther");
+         ClickButton(window, "cmdAdBook");
+     }},
+    {"frmDirBrowse", "frmOptions", [](QWidget& window) { ClickOnItsPage(window, "btnChgSupRefPath"); }},
 };
 
 // Every underlined letter of every form, pressed as Alt and the letter on the form as its
@@ -228,6 +274,7 @@ TEST_F(FormSweep, EveryLetterOfEveryFormDoesWhatItsControlDoes) {
             const auto reach = [&](std::function<void(QWidget&)> work) {
                 // The work folders as the fixture made them: an earlier form's OK may have changed them.
                 Projects::gWorkDirs() = {"c:\\qm"};
+                const ShownFolderBrowser browser;
                 return sweep.handler->OpenChild(entry, child.reach, work);
             };
             const auto childKeys = testkit::KeyRows(name, reach, kEscapeStays, kEnterOther);

@@ -137,6 +137,11 @@ void RegisterProjectForms() {
         form->TempType = AddSecs::kSectionTemplate;
         ui::ShowModal(*form);
     });
+    // The mail dialog cataloged as Sections > E-mail opens it: made, loaded, then shown.
+    ui::CatalogForm("frmMail", [] {
+        auto form = MainWindowForms::NewMail();
+        ui::ShowModal(*form);
+    });
     ProjectForms::RegisterMakers({
         .frmProjProps = ui::Cataloged("frmProjProps", [] { return std::make_unique<ProjPropsDialog>(); }),
         .frmAdd = ui::Cataloged("frmAdd", [] { return std::make_unique<AddDialog>(); }),

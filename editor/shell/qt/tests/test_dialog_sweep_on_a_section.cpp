@@ -216,6 +216,9 @@ TEST_F(EditorPlacedDialogs, TheLinkDialogFromALinksPopUpTakesTypingAsTyped) {
         }};
     EXPECT_GT(editor_test::SweepDialogs("editor_on_a_link", {link}), 0);
     EXPECT_TRUE(chosen);
+    chosen = false;
+    EXPECT_GT(editor_test::SweepDialogLetters("editor_on_a_link", {link}), 0);
+    EXPECT_TRUE(chosen);
 }
 
 TEST_F(EditorPlacedDialogs, TheReferenceWizardFromTheReferenceButtonShowsItsTexts) {
@@ -232,6 +235,9 @@ TEST_F(EditorPlacedDialogs, TheReferenceWizardFromTheReferenceButtonShowsItsText
     EXPECT_EQ(editor_test::SweepDialogs("editor_reference_wizard", {wizard}), 0);
     EXPECT_EQ(TypingTable("editor_reference_wizard"), "CTRef\t\tleft out: it shows no text box\n");
     EXPECT_TRUE(clicked);
+    clicked = false;
+    EXPECT_GT(editor_test::SweepDialogLetters("editor_reference_wizard", {wizard}), 0);
+    EXPECT_TRUE(clicked);
     EXPECT_EQ(before, std::string(doc->View()));
 }
 
@@ -245,6 +251,11 @@ TEST_F(EditorPlacedDialogs, TheConversionDialogForAPlainFileShowsItsTexts) {
     EXPECT_EQ(editor_test::SweepDialogs("editor_plain_file", {convert}, {}, std::make_shared<OpeningThePlainFile>()),
               0);
     EXPECT_EQ(TypingTable("editor_plain_file"), "CCnvtEdit\t\tleft out: it shows no text box\n");
+    EXPECT_TRUE(chosen);
+    chosen = false;
+    EXPECT_GT(editor_test::SweepDialogLetters("editor_plain_file", {convert}, {}, {}, {},
+                                              std::make_shared<OpeningThePlainFile>()),
+              0);
     EXPECT_TRUE(chosen);
     EXPECT_EQ(nullptr, app->FindOpenDocument(kPlainFile));
 }

@@ -88,13 +88,15 @@ inline int SweepDialogs(
 // Presses every underlined letter of every dialog with Alt, then Escape and Enter, each on the
 // dialog opened afresh as its command opens it, `ready` putting the document as the dialogs
 // find it before each opening; the table is kept as a test artefact. The number of keys pressed.
-inline int SweepDialogLetters(const std::string& sweepName, const std::vector<ui::CatalogedForm>& dialogs,
-                              const std::function<void()>& ready = {}, const testkit::KeyExceptions& escapeStays = {},
-                              const testkit::KeyExceptions& enterOther = {}) {
+inline int SweepDialogLetters(
+    const std::string& sweepName, const std::vector<ui::CatalogedForm>& dialogs,
+    const std::function<void()>& ready = {}, const testkit::KeyExceptions& escapeStays = {},
+    const testkit::KeyExceptions& enterOther = {},
+    std::shared_ptr<testkit::SweepingHandler> handler = std::make_shared<testkit::SweepingHandler>()) {
     const std::filesystem::path folder = QM_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);
     std::ofstream table(folder / ("letter_sweep_" + sweepName + ".txt"));
-    testkit::SweepScope sweep;
+    testkit::SweepScope sweep(std::move(handler));
     int pressed = 0;
     for (const ui::CatalogedForm& entry : dialogs) {
         const auto open = [&](std::function<void(QWidget&)> work) {
