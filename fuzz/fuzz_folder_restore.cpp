@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::map<std::string, std::string> before = FilesUnder(JobFolder());
     const std::map<std::string, std::string> outside = Outside();
 
-    const std::int16_t result = RestoreJobAbc("ABC_J.QMB", "Normal", overwrite);
+    const std::int16_t result = qmfuzz::RestoreJobAbc("ABC_J.QMB", "Normal", overwrite);
 
     const std::map<std::string, std::string> after = FilesUnder(JobFolder());
     // Bytes the backup itself holds may read as private ones; only those from outside count.

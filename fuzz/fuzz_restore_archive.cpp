@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool jobAsLaidOut = false;
     for (bool overwrite : {true, false}) {
         if (!jobAsLaidOut) MakeJob();
-        const std::int16_t result = RestoreJobAbc("ABC_J.zip", "Zip", overwrite);
+        const std::int16_t result = qmfuzz::RestoreJobAbc("ABC_J.zip", "Zip", overwrite);
         CheckDrive();
         jobAsLaidOut = result == Backup::kNotRestored;
         if (jobAsLaidOut && JobNow() != kJobFiles)
