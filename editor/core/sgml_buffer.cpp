@@ -25,6 +25,19 @@ constexpr Entity kReadTable[] = {
     {"&quot;", '"'}, {"<BRK/>", kLineBreak}, {"<BRL/>", kTableLine},
 };
 
+// Deletes a repaired entry (and its mate). Its children move up; so does any entry a
+// crossing left outside the pair with the pair's begin as its parent.
+StackEntry* DeleteRepairedEntry(StackEntry* head, StackEntry* entry, bool alsoMate) {
+    StackEntry* begin = entry->IsBegin() ? entry : alsoMate ? entry->mate : nullptr;
+    if (begin != nullptr) {
+        begin->ReparentChildren();
+        for (StackEntry* e = head; e != nullptr; e = e->next) {
+            if (e->parent == begin) e->parent = begin->parent;
+        }
+    }
+    return DeleteStackEntry(entry, alsoMate);
+}
+
 bool InReference(StackEntry* context) {
     if (context == nullptr) return false;
     StackEntry* e = context->IsEnd() ? context->parent : context;
@@ -598,14 +611,14 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
             StackEntry* mate = e->mate;
             RemoveMarkerOf(e);
             RemoveMarkerOf(mate);
-            before = DeleteStackEntry(e, true);
+            before = DeleteRepairedEntry(Head(), e, true);
             e = before != nullptr ? before->next : Head();
             result = 1;
             continue;
         }
         if (e->mate == nullptr && e->tagDef != nullptr && !e->IsEmptyTag()) {
             RemoveMarkerOf(e);
-            before = DeleteStackEntry(e, false);
+            before = DeleteRepairedEntry(Head(), e, false);
             e = before != nullptr ? before->next : Head();
             result = 1;
             continue;
