@@ -25,16 +25,11 @@ constexpr Entity kReadTable[] = {
     {"&quot;", '"'}, {"<BRK/>", kLineBreak}, {"<BRL/>", kTableLine},
 };
 
-// Deletes a repaired entry (and its mate). Its children move up; so does any entry a
-// crossing left outside the pair with the pair's begin as its parent.
-StackEntry* DeleteRepairedEntry(StackEntry* head, StackEntry* entry, bool alsoMate) {
+// Deletes a repaired entry (and its mate). Its children move up, also those a crossing
+// left after the pair: none may keep it as parent.
+StackEntry* DeleteRepairedEntry(StackEntry* entry, bool alsoMate) {
     StackEntry* begin = entry->IsBegin() ? entry : alsoMate ? entry->mate : nullptr;
-    if (begin != nullptr) {
-        begin->ReparentChildren();
-        for (StackEntry* e = head; e != nullptr; e = e->next) {
-            if (e->parent == begin) e->parent = begin->parent;
-        }
-    }
+    if (begin != nullptr) begin->ReparentChildren(true);
     return DeleteStackEntry(entry, alsoMate);
 }
 
@@ -611,14 +606,14 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
             StackEntry* mate = e->mate;
             RemoveMarkerOf(e);
             RemoveMarkerOf(mate);
-            before = DeleteRepairedEntry(Head(), e, true);
+            before = DeleteRepairedEntry(e, true);
             e = before != nullptr ? before->next : Head();
             result = 1;
             continue;
         }
         if (e->mate == nullptr && e->tagDef != nullptr && !e->IsEmptyTag()) {
             RemoveMarkerOf(e);
-            before = DeleteRepairedEntry(Head(), e, false);
+            before = DeleteRepairedEntry(e, false);
             e = before != nullptr ? before->next : Head();
             result = 1;
             continue;
