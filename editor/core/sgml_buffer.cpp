@@ -25,6 +25,14 @@ constexpr Entity kReadTable[] = {
     {"&quot;", '"'}, {"<BRK/>", kLineBreak}, {"<BRL/>", kTableLine},
 };
 
+// Deletes a repaired entry (and its mate). Its children move up, also those a crossing
+// left after the pair: none may keep it as parent.
+StackEntry* DeleteRepairedEntry(StackEntry* entry, bool alsoMate) {
+    StackEntry* begin = entry->IsBegin() ? entry : alsoMate ? entry->mate : nullptr;
+    if (begin != nullptr) begin->ReparentChildren(true);
+    return DeleteStackEntry(entry, alsoMate);
+}
+
 bool InReference(StackEntry* context) {
     if (context == nullptr) return false;
     StackEntry* e = context->IsEnd() ? context->parent : context;
@@ -623,14 +631,14 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
             StackEntry* mate = e->mate;
             RemoveMarkerOf(e);
             RemoveMarkerOf(mate);
-            before = DeleteStackEntry(e, true);
+            before = DeleteRepairedEntry(e, true);
             e = before != nullptr ? before->next : Head();
             result = 1;
             continue;
         }
         if (e->mate == nullptr && e->tagDef != nullptr && !e->IsEmptyTag()) {
             RemoveMarkerOf(e);
-            before = DeleteStackEntry(e, false);
+            before = DeleteRepairedEntry(e, false);
             e = before != nullptr ? before->next : Head();
             result = 1;
             continue;

@@ -149,9 +149,9 @@ void StackEntry::AdoptContents() {
     }
 }
 
-void StackEntry::ReparentChildren() {
+void StackEntry::ReparentChildren(bool pastMate) {
     if (IsEnd()) return;
-    for (StackEntry* e = next; e != nullptr && e != mate; e = e->next) {
+    for (StackEntry* e = next; e != nullptr && (pastMate || e != mate); e = e->next) {
         if (e->parent != this) continue;
         StackEntry* back = e->previous;
         while (back != nullptr && (back == this || (back->tagDef != nullptr && back->IsEmptyTag()))) {

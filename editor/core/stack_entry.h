@@ -77,7 +77,9 @@ public:
 
     void LinkParent();
     void AdoptContents();
-    void ReparentChildren();
+    // Moves the children up to the element before this one: those up to the mate, or
+    // with pastMate also those a crossing left after it.
+    void ReparentChildren(bool pastMate = false);
     void Detach();
     // The 10-byte marker (and a terminator in the caller's buffer).
     std::string GetMarker() const;
