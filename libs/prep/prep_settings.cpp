@@ -36,14 +36,22 @@ const SettingRow& RowOf(Setting setting) { return kSettings[static_cast<std::siz
 
 }  // namespace
 
+namespace {
+
+// Kept per thread, as the runs are. At namespace scope, so that the reset, which runs on
+// another thread than the one that first resolved the file, finds its own copies made.
+thread_local unsigned settingsRun = 0;
+thread_local std::string settingsCached;
+
+}  // namespace
+
 // Resolved once an export run: the utility library's lookup reads the registry each time.
-// Kept per thread, as the runs are.
 std::string MainSettingsFile() {
-    thread_local unsigned run = 0;
-    thread_local std::string cached;
+    unsigned& run = settingsRun;
+    std::string& cached = settingsCached;
     static const win::ModuleState reset([] {
-        run = {};
-        cached = {};
+        settingsRun = {};
+        settingsCached = {};
     });
     if (ExportRunning() && run == ExportRunNumber() && !cached.empty()) return cached;
     char path[261] = {};
