@@ -48,10 +48,6 @@ void InstallStyles() {
 
 }  // namespace
 
-// fontconfig keeps its parsed configuration for the life of the process (the entry of
-// testkit/sanitizers/lsan.supp, which the fuzz runs do not read).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qmfuzz::Root();
     InstallStyles();

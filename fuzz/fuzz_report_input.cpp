@@ -9,10 +9,6 @@
 
 #include "fuzz/report_files.h"
 
-// fontconfig keeps its parsed configuration for the life of the process (the entry of
-// testkit/sanitizers/lsan.supp, which the fuzz runs do not read).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (!qmfuzz::WriteReportFiles(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     const std::string page = qmfuzz::ReadHost(qmfuzz::ReportFolder() / "out.htm");

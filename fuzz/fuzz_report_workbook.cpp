@@ -10,10 +10,6 @@
 
 #include "fuzz/report_files.h"
 
-// fontconfig keeps its parsed configuration for the life of the process (the entry of
-// testkit/sanitizers/lsan.supp, which the fuzz runs do not read).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 // The member's bytes; false when it cannot be read whole.
