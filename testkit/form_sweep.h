@@ -22,7 +22,8 @@ namespace testkit {
 // the first form shown, which runs its own modal loop while `work` works it and then
 // closes it (a form shown without waiting is worked once its opener returns and closed
 // as its close button closes it). Forms opened from inside it are not shown, but for the
-// one child asked for through OpenChild.
+// one child asked for through OpenChild. A worked modal form that is no window of its own
+// is noted by name.
 class SweepingHandler : public ui::ForwardingHandler {
 public:
     int MessageBox(const ui::Prompt& prompt) override {
@@ -33,6 +34,7 @@ public:
         if (shown_ && (!child_work_ || child_shown_)) return ui::ForwardingHandler::ShowModal(modal);
         std::function<void(QWidget&)>& work = shown_ ? child_work_ : work_;
         (shown_ ? child_shown_ : shown_) = true;
+        if (dynamic_cast<QWidget*>(&modal) == nullptr) windowless.push_back(modal.FormName());
         QTimer::singleShot(0, [&modal, &work] { Work(ShownModal(modal), true, work); });
         return modal.RunModal();
     }
@@ -62,6 +64,7 @@ public:
     }
 
     std::vector<std::string> messages;
+    std::vector<std::string> windowless;
 
 private:
     static QWidgetList ShownWindows() {

@@ -291,47 +291,12 @@ TEST_F(FormSweep, EveryLetterOfEveryFormDoesWhatItsControlDoes) {
     EXPECT_GT(rows.size(), 0u);
 }
 
-// The windows a cataloged form's opener makes: a modal form's own window, shown without its
-// modal loop (the steps work a window that is not modal), and any window its opener showed
-// itself. A modal form that is no window is noted by name.
-class WindowsOfOpener : public ui::ForwardingHandler {
-public:
-    int ShowModal(ui::ModalForm& form) override {
-        if (!work_) return ui::ForwardingHandler::ShowModal(form);
-        const std::function<void(QWidget&)> work = std::exchange(work_, {});
-        if (auto* window = dynamic_cast<QWidget*>(&form)) work(*window);
-        else windowless.push_back(form.FormName());
-        return win::IDCANCEL;
-    }
-
-    void Open(const ui::CatalogedForm& entry, const std::function<void(QWidget&)>& work) {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        work_ = work;
-        entry.open();
-        const bool modal = !work_;
-        work_ = {};
-        if (modal) return;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (!before.contains(window) && window->isVisible()) {
-                work(*window);
-                window->close();
-            }
-    }
-
-    std::vector<std::string> windowless;
-
-private:
-    std::function<void(QWidget&)> work_;
-};
-
-// The lines the script's steps logged while they worked the window: a script handler in
-// force for the steps, the window shown as a window that is not modal.
+// The lines the script's steps logged while they worked the shown window: a script handler
+// in force for the steps.
 std::string RunScriptSteps(QWidget& window, const std::string& steps, const std::filesystem::path& script) {
     std::ofstream(script, std::ios::trunc).flush();
     std::filesystem::remove(script.string() + ".log");
     const std::shared_ptr<ui::Handler> previous = ui::SetHandler(ui::MakeScriptFileHandler(script.string()));
-    window.setWindowModality(Qt::NonModal);
-    window.show();
     QEventLoop loop;
     bool done = false;
     ui::RunWindowSteps(&window, steps, [&] {
@@ -341,7 +306,6 @@ std::string RunScriptSteps(QWidget& window, const std::string& steps, const std:
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     if (!done) loop.exec();
     ui::SetHandler(previous);
-    window.hide();
     EXPECT_TRUE(done) << ui::fromQt(window.objectName()) << ": the steps did not end";
     return testkit::Sandbox::ReadHost(script.string() + ".log");
 }
@@ -349,11 +313,9 @@ std::string RunScriptSteps(QWidget& window, const std::string& steps, const std:
 // Each control of each form the user can open carries a name, and a script's `show` step
 // reaches the control by it.
 TEST_F(FormSweep, EveryControlOfEveryFormIsReachedByItsNameFromAScript) {
-    auto opener = std::make_shared<WindowsOfOpener>();
-    const std::shared_ptr<ui::Handler> previous = ui::SetHandler(opener);
     int reached = 0;
     for (const ui::CatalogedForm& entry : ui::FormCatalog()) {
-        opener->Open(entry, [&](QWidget& window) {
+        Open(entry, [&](QWidget& window) {
             const std::string form = ui::fromQt(window.objectName());
             EXPECT_FALSE(form.empty()) << entry.name << ": its window has no name";
             std::string steps;
@@ -376,8 +338,7 @@ TEST_F(FormSweep, EveryControlOfEveryFormIsReachedByItsNameFromAScript) {
             }
         });
     }
-    ui::SetHandler(previous);
-    EXPECT_EQ(opener->windowless, std::vector<std::string>{});
+    EXPECT_EQ(sweep.handler->windowless, std::vector<std::string>{});
     EXPECT_GT(reached, 0);
 }
 

@@ -93,10 +93,12 @@ public:
     bool Adopted() const { return !adopting_; }
 
 private:
+    // The window takes input: it is the modal window in force, or, for steps that need no
+    // modal loop of their own, no other window is modal.
     bool Ready() const {
         if (!window_ || !window_->isVisible()) return false;
         QWidget* modal = QApplication::activeModalWidget();
-        return modal_ ? modal == window_ : modal == nullptr;
+        return modal == window_ || (!modal_ && modal == nullptr);
     }
     void Again() {
         QTimer::singleShot(kPollMs, this, [this] { Tick(); });

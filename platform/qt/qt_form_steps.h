@@ -12,7 +12,8 @@ namespace ui {
 // Installs the runner that answers "form" lines (once; needs the QApplication).
 void InstallFormSteps();
 
-// Works the steps on a window that is not modal (the main window), then runs done. A step
+// Works the steps on a shown window, then runs done: a window that is not modal (the main
+// window) once no other window is modal, or a form from inside its own modal loop. A step
 // that cannot be done ends the program through ScriptFailure.
 void RunWindowSteps(QWidget* window, const std::string& steps, std::function<void()> done);
 

@@ -1,14 +1,17 @@
 // A window's script steps as a person works it: a wait on a toolbar's item lasts until the
-// item is enabled, and a key step on a control whose input another widget takes (as a web
-// view's page does) reaches that widget.
+// item is enabled, a key step on a control whose input another widget takes (as a web
+// view's page does) reaches that widget, and a form is worked from inside its modal loop
+// while a window that is not modal waits for the modal one to close.
 #include <gtest/gtest.h>
 
 #include "platform/tests/qt_fixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
@@ -65,6 +68,47 @@ TEST(QtWindowSteps, AKeyOnAControlGoesToTheWidgetThatTakesItsInput) {
     ui::RunWindowSteps(&window, "key qmView Return", [&done] { done = true; });
     ASSERT_TRUE(Until([&done] { return done; }));
     EXPECT_EQ(page->keys, std::vector<int>{Qt::Key_Return});
+}
+
+// A dialog whose OK button accepts it; a timer rejects it after 10 s, so a step that never
+// runs ends the loop.
+class OkDialog : public QDialog {
+public:
+    OkDialog() {
+        auto* ok = new QPushButton("OK", this);
+        ok->setObjectName("cmdOK");
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        QTimer::singleShot(10000, this, &QDialog::reject);
+    }
+};
+
+TEST(QtWindowSteps, AFormIsWorkedFromInsideItsModalLoop) {
+    OkDialog dialog;
+    bool done = false;
+    QTimer::singleShot(0, &dialog, [&] { ui::RunWindowSteps(&dialog, "click cmdOK", [&done] { done = true; }); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(done);
+}
+
+TEST(QtWindowSteps, AWindowThatIsNotModalWaitsWhileAnotherIsModal) {
+    QWidget window;
+    auto* button = new QPushButton("Go", &window);
+    button->setObjectName("cmdGo");
+    int clicked = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicked] { ++clicked; });
+    window.show();
+    bool done = false;
+    OkDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        ui::RunWindowSteps(&window, "click cmdGo", [&done] { done = true; });
+        QTimer::singleShot(500, &dialog, [&] {
+            EXPECT_EQ(clicked, 0) << "the window was worked while the dialog was modal";
+            dialog.accept();
+        });
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    ASSERT_TRUE(Until([&done] { return done; }));
+    EXPECT_EQ(clicked, 1);
 }
 
 }  // namespace

@@ -91,23 +91,56 @@ QLabel* TitleLabel(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 frmMain::frmMain() : state_(MainWindow::Explorer()) {
+    SetUpWindow();
+    CreateToolBar();
+    BuildPanes();
+    BuildStatusBar();
+    BuildMenusAndToolbar();
+    InstallMenuHelp();
+    WatchKeysAndMouse();
+    ConnectContextMenus();
+    ConnectList();
+    InstallTreeListInput();
+    ConnectSingleView();
+    ConnectTree();
+    ConnectTreeRenaming();
+}
+
+void frmMain::SetUpWindow() {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ui::toQt(Startup::AppTitle()));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
     setFont(font);
     resize(Twips::Pixels(8640), Twips::Pixels(5508));
+}
+
+void frmMain::CreateToolBar() {
     tbToolBar = addToolBar(QStringLiteral("tbToolBar"));
     tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
     tbToolBar->setMovable(false);
     tbToolBar->setIconSize(QSize(16, 16));
+}
+
+void frmMain::BuildPanes() {
     // The controls stand where SizeControls puts them, in twips, as the window is laid out.
     central_ = new QWidget(this);
     central_->installEventFilter(this);
+    BuildTitles();
+    BuildTreeAndList();
+    BuildSingleView();
+    setCentralWidget(central_);
+}
+
+void frmMain::BuildTitles() {
     picTitles = new QWidget(central_);
     picTitles->setObjectName(QStringLiteral("picTitles"));
     lblTitle0 = TitleLabel(picTitles, "lblTitle0", QStringLiteral("Available Projects"));
     lblTitle1 = TitleLabel(picTitles, "lblTitle1", QString());
+}
+
+// The tree and the list either side of the splitter, and the bar drawn over them while it moves.
+void frmMain::BuildTreeAndList() {
     imgSplitter = new QLabel(central_);
     imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
     imgSplitter->setCursor(Qt::SizeHorCursor);
@@ -123,6 +156,9 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     picSplitter->setAutoFillBackground(true);
     picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
     picSplitter->hide();
+}
+
+void frmMain::BuildSingleView() {
     fraSingle = new QWidget(central_);
     fraSingle->setObjectName(QStringLiteral("fraSingle"));
     fraSingle->hide();
@@ -135,7 +171,9 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
         lvSingle[static_cast<std::size_t>(i)]->setRootIsDecorated(false);
         tabSingle->addTab(page, QString::fromLatin1(MainWindow::kSingleTabCaptions[i]));
     }
-    setCentralWidget(central_);
+}
+
+void frmMain::BuildStatusBar() {
     panelName = new QLabel(this);
     panelName->setObjectName(QStringLiteral("name"));
     panelTitle = new QLabel(this);
@@ -146,6 +184,9 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     panelCount->setObjectName(QStringLiteral("count"));
     statusBar()->addWidget(panelTitle, 1);
     statusBar()->addWidget(panelCount);
+}
+
+void frmMain::BuildMenusAndToolbar() {
     MainWindow::AddMainCommands(commands_);
     AddWindowCommands();
     BuildMenus();
@@ -154,8 +195,14 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     SetToolbarButtonImage(1, MainWindow::ToolbarPicture(colors.JobFolders));
     SetToolbarButtonImage(2, MainWindow::ToolbarPicture(colors.MasterFolders));
     ApplyMenus();
+}
+
+void frmMain::InstallMenuHelp() {
     previousMenuHelpHook_ = QMHelp::SetWindowHook(&menuHelp_);
     menuHelpInstalled_ = true;
+}
+
+void frmMain::WatchKeysAndMouse() {
     // F1 and the trace key reach the window from the tree and the list too, which pass on
     // the keys they do not use.
     installEventFilter(this);
@@ -163,10 +210,16 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
     tvProjects->viewport()->installEventFilter(this);
     lvDetails->viewport()->setMouseTracking(true);
     lvDetails->viewport()->installEventFilter(this);
+}
+
+void frmMain::ConnectContextMenus() {
     tvProjects->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tvProjects, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowTreePopup(at); });
     lvDetails->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvDetails, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowListPopup(at); });
+}
+
+void frmMain::ConnectList() {
     // itemActivated is the double click and Enter alike; a project opened redraws the list,
     // so that waits until the list's own signal has returned.
     connect(lvDetails, &QTreeWidget::itemActivated, this, [this] {
@@ -185,6 +238,9 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
         ApplyMenus();
     });
     connect(lvDetails, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { ListItemRenamed(item); });
+}
+
+void frmMain::InstallTreeListInput() {
     new MainWindowQt::TreeListInput(
         tvProjects, lvDetails, state_, *this,
         [this](const QPoint& at) {
@@ -192,6 +248,9 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
             return found == nodes_.end() ? nullptr : found->second;
         },
         [this] { ApplyMenus(); });
+}
+
+void frmMain::ConnectSingleView() {
     for (std::size_t i = 0; i < lvSingle.size(); ++i) {
         connect(lvSingle[i], &QTreeWidget::itemSelectionChanged, this,
                 [this, i] { ListSelectionChanged(lvSingle[i], state_.single[i]); });
@@ -212,6 +271,9 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
             this, [this, tab] { MainWindow::tabSingle_Click(state_, *this, static_cast<std::int16_t>(tab)); },
             Qt::QueuedConnection);
     });
+}
+
+void frmMain::ConnectTree() {
     connect(tvProjects, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { NodeClicked(item); });
     connect(tvProjects, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { NodeClicked(item); });
@@ -228,6 +290,9 @@ frmMain::frmMain() : state_(MainWindow::Explorer()) {
         QMetaObject::invokeMethod(
             this, [this, node] { MainWindow::tvProjects_Collapse(state_, *this, *node); }, Qt::QueuedConnection);
     });
+}
+
+void frmMain::ConnectTreeRenaming() {
     // Until the first node click a project's name can be edited in place.
     tvProjects->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     connect(tvProjects, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {

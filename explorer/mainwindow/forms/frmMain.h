@@ -84,6 +84,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps, in the order it takes them.
+    void SetUpWindow();
+    void CreateToolBar();
+    // The central widget: titles, tree and list, the single view.
+    void BuildPanes();
+    void BuildTitles();
+    void BuildTreeAndList();
+    void BuildSingleView();
+    void BuildStatusBar();
+    // The command table, the menus and the toolbar's buttons, shown as the state holds them.
+    void BuildMenusAndToolbar();
+    void InstallMenuHelp();
+    void WatchKeysAndMouse();
+    void ConnectContextMenus();
+    void ConnectList();
+    // Keys, mouse drags and drops on the tree and the list.
+    void InstallTreeListInput();
+    void ConnectSingleView();
+    void ConnectTree();
+    void ConnectTreeRenaming();
     void InstallSectionSeams();
     void ApplyFirstLook();
     // The status bar panel of the key: "name", "count", else "title".
