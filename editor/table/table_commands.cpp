@@ -147,6 +147,9 @@ struct QMCugGrid::TableCommand {
     bool repaint = false;
     bool fromCellEditor = true;
 
+    bool EnabledAt(const QMCugGrid& grid, int column, int row) const {
+        return enabled == nullptr || enabled(grid, column, row);
+    }
     std::string Caption(const MenuPlace& place) const {
         switch (form) {
             case CaptionForm::kRowNumber:
@@ -341,12 +344,14 @@ const QMCugGrid::TableCommand* QMCugGrid::FindTableCommand(int command) {
 }
 
 // One entry of the context menu: a command, a popup of commands, or a separator (no
-// command, no popup), shown when its condition holds at the place (none: always).
+// command, no popup), shown when its condition holds at the place (none: always) and,
+// where asked, only while its command is enabled there.
 struct QMCugGrid::MenuEntry {
     int command = 0;
     const char* popup = nullptr;
     std::array<int, 4> items{};  // a popup's commands; 0 ends them
     bool (*shown)(QMCugGrid& grid, const MenuPlace& place) = nullptr;
+    bool whenEnabled = false;
 };
 
 std::vector<ui::MenuItem> QMCugGrid::OnMenuStart(int column, int row, int section) {
@@ -368,11 +373,9 @@ void QMCugGrid::AppendCellMenuItems(std::vector<ui::MenuItem>& menu, const MenuP
         {.command = kCheckReference, .shown = reference},
         {.shown = reference},
         {.command = kMerge,
-         .shown =
-             [](QMCugGrid& grid, M p) {
-                 return !grid.grid_.IsJoinedCell(p.column, p.row) && p.Several() && !grid.AnyJoined(p.block);
-             }},
-        {.command = kUnmerge, .shown = [](QMCugGrid& grid, M p) { return grid.grid_.IsJoinedCell(p.column, p.row); }},
+         .shown = [](QMCugGrid& grid, M p) { return !grid.grid_.IsJoinedCell(p.column, p.row); },
+         .whenEnabled = true},
+        {.command = kUnmerge, .whenEnabled = true},
         {.command = kUnmergeAll},
         {},
         {.popup = "&Justify", .items = {kJustifyLeft, kJustifyRight, kJustifyCenter}},
@@ -408,6 +411,7 @@ void QMCugGrid::AppendMenuEntries(std::vector<ui::MenuItem>& menu, std::span<con
                                   const MenuPlace& place) {
     for (const MenuEntry& entry : entries) {
         if (entry.shown != nullptr && !entry.shown(*this, place)) continue;
+        if (entry.whenEnabled && !FindTableCommand(entry.command)->EnabledAt(*this, place.column, place.row)) continue;
         ui::MenuItem item;
         if (entry.popup != nullptr) {
             item.caption = entry.popup;
@@ -425,7 +429,7 @@ void QMCugGrid::AppendMenuEntries(std::vector<ui::MenuItem>& menu, std::span<con
 ui::MenuItem QMCugGrid::CommandItem(int command, const MenuPlace& place) const {
     const TableCommand& row = *FindTableCommand(command);
     ui::MenuItem item{row.Caption(place), command};
-    item.grayed = row.enabled != nullptr && !row.enabled(*this, place.column, place.row);
+    item.grayed = !row.EnabledAt(*this, place.column, place.row);
     item.checked = row.checked != nullptr && row.checked(*this, place);
     return item;
 }
@@ -463,8 +467,7 @@ void QMCugGrid::RunTableCommand(int command) {
 
 bool QMCugGrid::TableCommandEnabled(int command) const {
     const TableCommand* found = FindTableCommand(command);
-    return found == nullptr || found->enabled == nullptr ||
-           found->enabled(*this, grid_.GetCurrentCol(), grid_.GetCurrentRow());
+    return found == nullptr || found->EnabledAt(*this, grid_.GetCurrentCol(), grid_.GetCurrentRow());
 }
 
 int QMCugGrid::SetCellsAlignment(int firstColumn, int firstRow, int lastColumn, int lastRow, int what, int value) {
