@@ -255,6 +255,174 @@ void QMCUGMultiFontType::RecordRun(const tagformat::TextRun& run, int y) {
         links_->regions.push_back({win::RECT{run.x, y, run.x + run.width, y + run.height}, links_->current});
 }
 
+// The state that goes from token to token while a cell's text is laid out and drawn: the
+// element stack, the font, colour, justification and baseline shift in effect, the line
+// being filled and where the next piece goes.
+struct QMCUGMultiFontType::CellPass {
+    QMCUGMultiFontType& type;
+    win::HDC dc;
+    const win::RECT& rect;
+    const GridCell& cell;
+    bool selected;
+    bool printing;
+    CellTokenState state;
+    win::LOGFONTA logFont{};
+    tagformat::TextLine line;
+    win::HFONT font = 0;
+    int justify = 0;
+    int shift = 0;
+    win::COLORREF colour = 0;
+    int left = 0;
+    int x = 0;
+    int y = 0;
+    std::size_t position = 0;
+    bool merge = true;
+    bool recordLinks = false;
+    bool caretFound = false;
+
+    const std::string& Text() const { return cell.text; }
+    bool EdgeAt(std::size_t at) const {
+        return type.highlighting_ &&
+               (at == std::size_t(type.highlight_.start) || at == std::size_t(type.highlight_.end));
+    }
+    bool InsideBand(std::size_t at) const {
+        return type.highlighting_ && at >= std::size_t(type.highlight_.start) && at < std::size_t(type.highlight_.end);
+    }
+
+    // The font, colour and place the text starts with; false when the font cannot be had.
+    bool Start() {
+        state = type.base_;
+        type.lastLineHeight_ = 0;
+        logFont = type.FontFor(state, printing);
+        font = type.cache_.Find(logFont, line);
+        if (font == 0) return false;
+        type.cache_.Select(font);
+        justify = JustifyOf(cell);
+        colour = type.TextColour(state, cell, selected, nullptr);
+        left = rect.left + 3;
+        x = left;
+        y = rect.top + 1;
+        return true;
+    }
+
+    // Where links are recorded and the highlight drawn in this cell.
+    void StartRecords() {
+        recordLinks = type.links_ != nullptr && !printing;
+        if (recordLinks) type.links_->Clear();
+        type.highlighting_ = !printing && type.highlight_.start >= 0 && type.highlight_.end >= type.highlight_.start;
+        type.bandPieces_.clear();
+        type.caretPiece_.reset();
+        type.caretPlaced_ = false;
+    }
+
+    bool Running() const { return position != std::string::npos && (y < rect.bottom || type.layoutToEnd_); }
+
+    // The font, colour and justification after an element opened or closed; false when
+    // the font cannot be had.
+    bool Recompute(const tagformat::TagFormat* opened) {
+        const win::LOGFONTA wanted = type.FontFor(state, printing);
+        const win::HFONT next = type.cache_.Find(wanted, line);
+        if (next != 0) {
+            font = next;
+            logFont = wanted;
+        }
+        colour = type.TextColour(state, cell, selected, opened);
+        if (const int stackJustify = tagformat::CurrentJustification(state.stack); stackJustify != 0)
+            justify = stackJustify;
+        merge = false;
+        return next != 0;
+    }
+
+    // A subscript goes down by the font's descent, a superscript up by half its height.
+    bool OpenElement() {
+        if (state.changed->kindFlags & tagformat::kKindSubscript) {
+            win::TEXTMETRICA metrics{};
+            win::GetTextMetrics(dc, &metrics);
+            shift = metrics.tmDescent;
+        } else if (state.changed->kindFlags & tagformat::kKindSuperscript) {
+            shift = -std::abs(static_cast<int>(logFont.lfHeight)) / 2;
+        }
+        return Recompute(state.changed);
+    }
+
+    bool CloseElement() {
+        shift = 0;
+        return Recompute(nullptr);
+    }
+
+    // The width of the rest of a word cut at a highlight's edge.
+    int RestOfWord() const {
+        CellTokenState ahead = state;
+        NextCellToken(Text(), position, ahead, false, type.tailoringOptions_);
+        return tagformat::MeasureText(type.cache_, font, ahead.token).cx;
+    }
+
+    // The token goes on the line, which is drawn first when the token does not fit on it.
+    void PlaceToken(std::size_t tokenStart, bool wordGoesOn, bool wordRest) {
+        const win::SIZE size = tagformat::MeasureText(type.cache_, font, state.token);
+        const int rest = wordGoesOn ? RestOfWord() : 0;
+        if (!line.empty() && x + size.cx + rest > rect.right && !StartsWithPunctuation(state.token) && !wordRest) {
+            type.DrawLine(line, rect, y, InsideBand(tokenStart));
+            x = left;
+        }
+        tagformat::TextRun piece;
+        piece.text = state.token;
+        piece.justify = justify;
+        piece.x = x;
+        piece.font = font;
+        piece.width = size.cx;
+        piece.height = size.cy + std::abs(shift);
+        const bool inside = InsideBand(tokenStart);
+        piece.colour = inside ? kWhite : colour;
+        if (recordLinks) type.RecordRun(piece, y);
+        const bool caretHere = type.highlighting_ && !caretFound && tokenStart >= std::size_t(type.highlight_.start);
+        caretFound = caretFound || caretHere;
+        type.AddPiece(line, piece, merge, inside, caretHere);
+        merge = true;
+        x += size.cx;
+    }
+
+    // Reads the next token and lays it out; false when a font cannot be had.
+    bool NextToken() {
+        const std::string& text = Text();
+        const std::size_t tokenStart = position < text.size() && text[position] == '\n' ? position + 1 : position;
+        const std::size_t cut = type.highlighting_ ? type.NextEdge(tokenStart) : std::string::npos;
+        position =
+            NextCellToken(text, position, state, type.showTags_ && !type.layoutToEnd_, type.tailoringOptions_, cut);
+        // A word cut at an edge goes on in the next tokens: it is measured whole, and its
+        // rest stays on its line.
+        const bool wordGoesOn = position != std::string::npos && position == cut && position < text.size() &&
+                                std::string_view(" <\x13\x14\r\n\xA0").find(text[position]) == std::string_view::npos;
+        const bool wordRest =
+            EdgeAt(tokenStart) && tokenStart > 0 &&
+            std::string_view(" >\x13\x14\r\n\xA0").find(text[tokenStart - 1]) == std::string_view::npos;
+        const bool linkLike =
+            recordLinks && state.changed != nullptr && (state.changed->kindFlags & tagformat::kKindLinkLike);
+        if (linkLike && !state.closing) type.OpenLink(state);
+        if (state.changed != nullptr && !state.closing && !OpenElement()) return false;
+        if (!state.token.empty()) PlaceToken(tokenStart, wordGoesOn, wordRest);
+        if (linkLike && state.closing) type.CloseLink();
+        if (state.changed != nullptr && state.closing && !CloseElement()) return false;
+        if (state.lineBreak) {
+            type.DrawLine(line, rect, y, position != std::string::npos && InsideBand(position));
+            x = left;
+        }
+        return true;
+    }
+
+    // The last line drawn; a highlight after the text has its caret at the right edge.
+    void Finish() {
+        if (!line.empty()) type.DrawLine(line, rect, y);
+        if (type.highlighting_ && !type.caretPlaced_) {
+            win::TEXTMETRICA metrics{};
+            win::GetTextMetrics(dc, &metrics);
+            type.caret_ = {rect.right, rect.bottom - metrics.tmHeight};
+            type.caretPlaced_ = true;
+        }
+        type.highlighting_ = false;
+    }
+};
+
 int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing) {
     if (dc != cache_.Dc() || baseFont_ == 0) BeginDevice(dc);
     const int saved = win::SaveDC(dc);
@@ -263,126 +431,19 @@ int QMCUGMultiFontType::OnDraw(win::HDC dc, const win::RECT& rect, const GridCel
     if (lines) DrawBorder(dc, rect, cell, printing);
     if (!printing) win::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     win::SetBkMode(dc, win::TRANSPARENT);
-
-    CellTokenState state = base_;
-    lastLineHeight_ = 0;
-    win::LOGFONTA logFont = FontFor(state, printing);
-    tagformat::TextLine line;
-    win::HFONT font = cache_.Find(logFont, line);
-    if (font == 0) {
+    CellPass pass{*this, dc, rect, cell, selected, printing};
+    if (!pass.Start()) {
         win::MessageBox(0, "Unable to obtain font necessary for screen display.", "Font Unavailable.", win::MB_OK);
         win::RestoreDC(dc, saved);
         return rect.top;
     }
-    cache_.Select(font);
-    int justify = JustifyOf(cell);
-    int shift = 0;
-    win::COLORREF colour = TextColour(state, cell, selected, nullptr);
-    const int left = rect.left + 3;
-    int x = left, y = rect.top + 1;
-    const std::string& text = cell.text;
-    std::size_t position = 0;
-    bool merge = true;
-    const auto recompute = [&](const tagformat::TagFormat* opened) {
-        const win::LOGFONTA wanted = FontFor(state, printing);
-        const win::HFONT next = cache_.Find(wanted, line);
-        if (next != 0) {
-            font = next;
-            logFont = wanted;
-        }
-        colour = TextColour(state, cell, selected, opened);
-        if (const int stackJustify = tagformat::CurrentJustification(state.stack); stackJustify != 0)
-            justify = stackJustify;
-        merge = false;
-        return next != 0;
-    };
-    const bool recordLinks = links_ != nullptr && !printing;
-    if (recordLinks) links_->Clear();
-    highlighting_ = !printing && highlight_.start >= 0 && highlight_.end >= highlight_.start;
-    bandPieces_.clear();
-    caretPiece_.reset();
-    caretPlaced_ = false;
-    bool caretFound = false;
-    const auto edgeAt = [&](std::size_t at) {
-        return highlighting_ && (at == std::size_t(highlight_.start) || at == std::size_t(highlight_.end));
-    };
-    const auto insideBand = [&](std::size_t at) {
-        return highlighting_ && at >= std::size_t(highlight_.start) && at < std::size_t(highlight_.end);
-    };
-    while (position != std::string::npos && (y < rect.bottom || layoutToEnd_)) {
-        const std::size_t tokenStart = position < text.size() && text[position] == '\n' ? position + 1 : position;
-        const std::size_t cut = highlighting_ ? NextEdge(tokenStart) : std::string::npos;
-        position = NextCellToken(text, position, state, showTags_ && !layoutToEnd_, tailoringOptions_, cut);
-        // A word cut at an edge goes on in the next tokens: it is measured whole, and its
-        // rest stays on its line.
-        const bool wordGoesOn = position != std::string::npos && position == cut && position < text.size() &&
-                                std::string_view(" <\x13\x14\r\n\xA0").find(text[position]) == std::string_view::npos;
-        const bool wordRest =
-            edgeAt(tokenStart) && tokenStart > 0 &&
-            std::string_view(" >\x13\x14\r\n\xA0").find(text[tokenStart - 1]) == std::string_view::npos;
-        const bool linkLike =
-            recordLinks && state.changed != nullptr && (state.changed->kindFlags & tagformat::kKindLinkLike);
-        if (linkLike && !state.closing) OpenLink(state);
-        if (state.changed != nullptr && !state.closing) {
-            if (state.changed->kindFlags & tagformat::kKindSubscript) {
-                win::TEXTMETRICA metrics{};
-                win::GetTextMetrics(dc, &metrics);
-                shift = metrics.tmDescent;
-            } else if (state.changed->kindFlags & tagformat::kKindSuperscript) {
-                shift = -std::abs(static_cast<int>(logFont.lfHeight)) / 2;
-            }
-            if (!recompute(state.changed)) break;
-        }
-        if (!state.token.empty()) {
-            const win::SIZE size = tagformat::MeasureText(cache_, font, state.token);
-            int rest = 0;
-            if (wordGoesOn) {
-                CellTokenState ahead = state;
-                NextCellToken(text, position, ahead, false, tailoringOptions_);
-                rest = tagformat::MeasureText(cache_, font, ahead.token).cx;
-            }
-            if (!line.empty() && x + size.cx + rest > rect.right && !StartsWithPunctuation(state.token) && !wordRest) {
-                DrawLine(line, rect, y, insideBand(tokenStart));
-                x = left;
-            }
-            tagformat::TextRun piece;
-            piece.text = state.token;
-            piece.justify = justify;
-            piece.x = x;
-            piece.font = font;
-            piece.width = size.cx;
-            piece.height = size.cy + std::abs(shift);
-            const bool inside = insideBand(tokenStart);
-            piece.colour = inside ? kWhite : colour;
-            if (recordLinks) RecordRun(piece, y);
-            const bool caretHere = highlighting_ && !caretFound && tokenStart >= std::size_t(highlight_.start);
-            caretFound = caretFound || caretHere;
-            AddPiece(line, piece, merge, inside, caretHere);
-            merge = true;
-            x += size.cx;
-        }
-        if (linkLike && state.closing) CloseLink();
-        if (state.changed != nullptr && state.closing) {
-            shift = 0;
-            if (!recompute(nullptr)) break;
-        }
-        if (state.lineBreak) {
-            DrawLine(line, rect, y, position != std::string::npos && insideBand(position));
-            x = left;
-        }
+    pass.StartRecords();
+    while (pass.Running() && pass.NextToken()) {
     }
-    if (!line.empty()) DrawLine(line, rect, y);
-    if (highlighting_ && !caretPlaced_) {
-        // The text ends before the highlight: the caret waits at the right edge.
-        win::TEXTMETRICA metrics{};
-        win::GetTextMetrics(dc, &metrics);
-        caret_ = {rect.right, rect.bottom - metrics.tmHeight};
-        caretPlaced_ = true;
-    }
-    highlighting_ = false;
+    pass.Finish();
     cache_.Select(baseFont_);
     win::RestoreDC(dc, saved);
-    return y;
+    return pass.y;
 }
 
 }  // namespace tables

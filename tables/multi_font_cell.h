@@ -101,6 +101,8 @@ public:
     int OnDraw(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing);
 
 private:
+    // One drawing of a cell's text, token by token (multi_font_cell.cpp).
+    struct CellPass;
     void DrawBorder(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool printing) const;
     void FillBackground(win::HDC dc, const win::RECT& rect, const GridCell& cell, bool selected, bool printing) const;
     win::LOGFONTA FontFor(const CellTokenState& state, bool printing) const;

@@ -153,6 +153,14 @@ int TablePrintEngine::GetPage(int page, int& firstCol, int& lastCol, int& firstR
 
 int TablePrintEngine::PrintInit(win::HDC dc, int startCol, int startRow, int endCol, int endRow) {
     ClearPages();
+    PageRoom room{};
+    if (!MeasurePage(dc, room)) return -1;
+    const std::vector<ColumnBand> bands = ColumnBands(startCol, endCol, room.width);
+    if (bands.empty()) return 0;
+    return static_cast<int>(bands.size()) * RowBands(startRow, endRow, bands, room);
+}
+
+bool TablePrintEngine::MeasurePage(win::HDC dc, PageRoom& room) {
     scaled_ = false;
     win::SetMapMode(dc, win::MM_ANISOTROPIC);
     win::SIZE previous{1, 1};
@@ -164,21 +172,26 @@ int TablePrintEngine::PrintInit(win::HDC dc, int startCol, int startRow, int end
     const int horzRes = win::GetDeviceCaps(dc, win::HORZRES), vertRes = win::GetDeviceCaps(dc, win::VERTRES);
     const int horzSize = win::GetDeviceCaps(dc, win::HORZSIZE), vertSize = win::GetDeviceCaps(dc, win::VERTSIZE);
     const int widthMm = horzSize - marginLeft_ - marginRight_, heightMm = vertSize - marginTop_ - marginBottom_;
-    const int printableWidth = static_cast<int>(widthMm * kPixelsPerMmAcross);
-    const int firstHeight = static_cast<int>((vertSize - firstTopMm_ - firstBottomMm_) * kPixelsPerMmDown);
-    const int pageHeight = static_cast<int>(heightMm * kPixelsPerMmDown);
+    room.width = static_cast<int>(widthMm * kPixelsPerMmAcross);
+    room.firstHeight = static_cast<int>((vertSize - firstTopMm_ - firstBottomMm_) * kPixelsPerMmDown);
+    room.height = static_cast<int>(heightMm * kPixelsPerMmDown);
     // A device without a size, or margins that leave no room, can hold no table.
-    if (horzRes <= 0 || vertRes <= 0 || horzSize <= 0 || vertSize <= 0 || printableWidth <= 0 || pageHeight <= 0)
-        return -1;
+    if (horzRes <= 0 || vertRes <= 0 || horzSize <= 0 || vertSize <= 0 || room.width <= 0 || room.height <= 0)
+        return false;
     const double hp = double(horzRes) / horzSize, vp = double(vertRes) / vertSize;
-    vScale_ = vp * heightMm / pageHeight;
-    hScale_ = hp * widthMm / printableWidth;
+    vScale_ = vp * heightMm / room.height;
+    hScale_ = hp * widthMm / room.width;
     left_ = static_cast<int>(hp * marginLeft_);
     top_ = static_cast<int>(vp * marginTop_);
     right_ = static_cast<int>(horzRes - hp * marginRight_);
     bottom_ = static_cast<int>(vertRes - vp * marginBottom_);
     firstTop_ = static_cast<int>(vp * firstTopMm_);
     firstBottom_ = static_cast<int>(vertRes - vp * firstBottomMm_);
+    ScaleToContext(horzRes);
+    return true;
+}
+
+void TablePrintEngine::ScaleToContext(int horzRes) {
     if (scaled_) {
         const double fx = kScaledAcross / hScale_, fy = kScaledDown / vScale_;
         for (int* v : {&left_, &right_}) *v = static_cast<int>(*v * fx);
@@ -195,30 +208,32 @@ int TablePrintEngine::PrintInit(win::HDC dc, int startCol, int startRow, int end
         for (int* v : {&left_, &top_, &right_, &bottom_, &firstTop_, &firstBottom_}) *v /= divisor_;
     }
     cellType_.SetPrintScale(vScale_);
+}
 
-    // Column bands.
+std::vector<TablePrintEngine::ColumnBand> TablePrintEngine::ColumnBands(int startCol, int endCol, int width) {
     const int side = sideHeadings_ ? grid_.GetSH_Width() : 0;
-    int columnBands = 0;
-    std::vector<std::pair<int, int>> bands;
+    std::vector<ColumnBand> bands;
+    const auto addBand = [&](int first, int last) {
+        bands.emplace_back(first, last);
+        AddPage(static_cast<int>(bands.size()), first, last, 0, 0);
+    };
     int x = side, bandFirst = startCol;
     for (int col = startCol; col <= endCol; ++col) {
         x += grid_.GetColWidth(col);
-        if (x <= printableWidth) continue;
-        const bool alone = grid_.GetColWidth(col) >= printableWidth || col == bandFirst;
+        if (x <= width) continue;
+        const bool alone = grid_.GetColWidth(col) >= width || col == bandFirst;
         const int bandLast = alone ? col : col - 1;
-        bands.emplace_back(bandFirst, bandLast);
-        AddPage(++columnBands, bandFirst, bandLast, 0, 0);
+        addBand(bandFirst, bandLast);
         x = side;
         bandFirst = bandLast + 1;
         col = bandLast;
     }
-    if (x > 0 && bandFirst <= endCol) {
-        bands.emplace_back(bandFirst, endCol);
-        AddPage(++columnBands, bandFirst, endCol, 0, 0);
-    }
-    if (columnBands == 0) return 0;
+    if (x > 0 && bandFirst <= endCol) addBand(bandFirst, endCol);
+    return bands;
+}
 
-    // Row bands.
+int TablePrintEngine::RowBands(int startRow, int endRow, const std::vector<ColumnBand>& bands, const PageRoom& room) {
+    const int columnBands = static_cast<int>(bands.size());
     int repeatCount = 0;
     const int repeatHeight = repeatHeaders_ ? grid_.GetRepeatRowsHeight(repeatCount) : 0;
     int held = repeatHeaders_ ? repeatCount : 0;
@@ -229,7 +244,7 @@ int TablePrintEngine::PrintInit(win::HDC dc, int startCol, int startRow, int end
         taken += blockHeight;
     }
     int rowBand = 1;
-    bandFirst = startRow;
+    int bandFirst = startRow;
     const auto endBand = [&](int lastRow) {
         for (int j = 0; j < columnBands; ++j)
             AddPage(j + 1 + (rowBand - 1) * columnBands, bands[std::size_t(j)].first, bands[std::size_t(j)].second,
@@ -241,8 +256,8 @@ int TablePrintEngine::PrintInit(win::HDC dc, int startCol, int startRow, int end
             last = grid_.GetRowBlockHeight(row, height);
             taken += height;
         }
-        const int available = rowBand == 1 ? firstHeight : pageHeight;
-        if (taken <= available || (row == bandFirst && available >= pageHeight)) {
+        const int available = rowBand == 1 ? room.firstHeight : room.height;
+        if (taken <= available || (row == bandFirst && available >= room.height)) {
             row = last + 1;
             continue;
         }
@@ -253,7 +268,7 @@ int TablePrintEngine::PrintInit(win::HDC dc, int startCol, int startRow, int end
     }
     if (taken > 0) endBand(endRow);
     else --rowBand;
-    return columnBands * rowBand;
+    return rowBand;
 }
 
 void TablePrintEngine::PrintCell(win::HDC dc, const win::RECT& rect, int col, int row) {

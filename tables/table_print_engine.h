@@ -2,6 +2,7 @@
 // Prints a table grid on a printer device context page by page: columns split into
 // page-wide bands and rows into page-high bands, rows that joined cells hold together
 // kept whole, header rows repeated on every page, each cell drawn by the cell type.
+#include <utility>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -53,6 +54,22 @@ private:
     struct PrintedRow {
         int row, top, bottom;
     };
+    // The room on paper in grid pixels: across, down the first page, down the others.
+    struct PageRoom {
+        int width, firstHeight, height;
+    };
+    using ColumnBand = std::pair<int, int>;
+    // Sets the context's mapping, the page's edges and the scales; false for a device
+    // without a size or margins that leave no room.
+    bool MeasurePage(win::HDC dc, PageRoom& room);
+    // The edges and scales in the context's own logical units, or divided down to the
+    // device's resolution.
+    void ScaleToContext(int horzRes);
+    // The columns split into bands a page wide, page 1, 2, ... each.
+    std::vector<ColumnBand> ColumnBands(int startCol, int endCol, int width);
+    // The rows split into bands a page high, each with every column band a page; the
+    // number of row bands.
+    int RowBands(int startRow, int endRow, const std::vector<ColumnBand>& bands, const PageRoom& room);
     void PrintCell(win::HDC dc, const win::RECT& rect, int col, int row);
     void PrintRows(win::HDC dc, const std::vector<PrintedRow>& rows, const std::vector<int>& cols,
                    const std::vector<int>& edges);

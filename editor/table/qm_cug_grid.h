@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -307,8 +308,14 @@ public:
 private:
     // The table commands as one table of rows (table_commands.cpp).
     struct CommandPlace;
+    struct MenuPlace;
     struct TableCommand;
+    struct MenuEntry;
     static const TableCommand* FindTableCommand(int command);
+    // Adds the entries whose condition holds at the place, reading captions and states
+    // from the command rows.
+    void AppendMenuEntries(std::vector<ui::MenuItem>& menu, std::span<const MenuEntry> entries, const MenuPlace& place);
+    ui::MenuItem CommandItem(int command, const MenuPlace& place) const;
     // Whether a cell of the block is part of a merge.
     bool AnyJoined(const tables::CellRange& block) const;
 
@@ -342,8 +349,8 @@ private:
     // The selected block, else the cell: false when the cell lies outside the grid.
     bool BlockOrCell(int column, int row, tables::CellRange& block) const;
     void EmptyTable(tables::TableGrid& grid);
-    void AppendCellMenuItems(std::vector<ui::MenuItem>& menu, int column, int row, bool several);
-    void AppendTableMenuItems(std::vector<ui::MenuItem>& menu, int column, int row, const tables::CellRange& block);
+    void AppendCellMenuItems(std::vector<ui::MenuItem>& menu, const MenuPlace& place);
+    void AppendTableMenuItems(std::vector<ui::MenuItem>& menu, const MenuPlace& place);
     int topHeadingHeight_ = 12;
     Highlight highlight_;
     int CellY(int column, int row, int which) const;

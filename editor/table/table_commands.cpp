@@ -4,9 +4,11 @@
 // spreadsheet files: an import read into a scratch table that is taken over only when
 // the file was read, an export written through the atomic writer.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "editor/core/editor_app.h"
@@ -26,17 +28,6 @@ constexpr int kCustomColours = 16;
 constexpr std::size_t kPrescanLine = 300;
 constexpr const char* kSpreadsheetFilter = "Excel XML Spreadsheet (*.xml)|*.xml|";
 
-ui::MenuItem Item(std::string caption, int command) { return ui::MenuItem{std::move(caption), command}; }
-ui::MenuItem Separator() {
-    ui::MenuItem item;
-    item.separator = true;
-    return item;
-}
-ui::MenuItem Popup(std::string caption, std::vector<ui::MenuItem> items) {
-    ui::MenuItem item{std::move(caption), 0};
-    item.submenu = std::move(items);
-    return item;
-}
 std::string Numbered(const char* format, int n) {
     char text[64];
     std::snprintf(text, sizeof text, format, n);
@@ -85,76 +76,6 @@ bool QMCugGrid::BlockOrCell(int column, int row, tables::CellRange& block) const
     return RangeInside(grid_, column, column, row, row);
 }
 
-std::vector<ui::MenuItem> QMCugGrid::OnMenuStart(int column, int row, int section) {
-    std::vector<ui::MenuItem> menu;
-    if (section == 3 || !RangeInside(grid_, column, column, row, row)) return menu;
-    tables::CellRange block{column, row, column, row};
-    const bool hasBlock = grid_.GetSelectedBlock(block);
-    const bool several = hasBlock && (block.endCol > block.startCol || block.endRow > block.startRow);
-    if (section == 1) {
-        if (!ReferenceAtMenuPoint(column, row).empty()) {
-            menu.push_back(Item("&Check Reference...", kCheckReference));
-            menu.push_back(Separator());
-        }
-        if (!grid_.IsJoinedCell(column, row) && several && !AnyJoined(block))
-            menu.push_back(Item("&Merge Cells", kMerge));
-        AppendCellMenuItems(menu, column, row, several);
-        menu.push_back(Separator());
-    }
-    AppendTableMenuItems(menu, column, row, block);
-    return menu;
-}
-
-void QMCugGrid::AppendCellMenuItems(std::vector<ui::MenuItem>& menu, int column, int row, bool several) {
-    if (grid_.IsJoinedCell(column, row)) menu.push_back(Item("&Unmerge Cells", kUnmerge));
-    menu.push_back(Item("U&nmerge All Cells", kUnmergeAll));
-    menu.push_back(Separator());
-    const int alignment = grid_.EffectiveCell(column, row).alignment & tables::kAlignHorizontal;
-    std::vector<ui::MenuItem> justify = {Item("&Left", kJustifyLeft), Item("&Right", kJustifyRight),
-                                         Item("&Center", kJustifyCenter)};
-    const int bits[] = {tables::kAlignLeft, tables::kAlignRight, tables::kAlignCenter};
-    for (std::size_t i = 0; i < justify.size(); ++i) justify[i].checked = !several && alignment == bits[i];
-    menu.push_back(Popup("&Justify", std::move(justify)));
-    menu.push_back(Separator());
-    const char* cells = several ? "Selected &Cells" : "&Cell";
-    menu.push_back(Popup("Set &Background Color for", {Item(cells, kSetCells), Item("&Row", kSetRow),
-                                                       Item("C&olumn", kSetColumn), Item("&Table", kSetTable)}));
-    menu.push_back(Popup("Clear Back&ground Color for", {Item(cells, kClearCells), Item("&Row", kClearRow),
-                                                         Item("C&olumn", kClearColumn), Item("&Table", kClearTable)}));
-}
-
-void QMCugGrid::AppendTableMenuItems(std::vector<ui::MenuItem>& menu, int column, int row,
-                                     const tables::CellRange& block) {
-    const int r = row + 1;
-    const int c = column + 1;
-    menu.push_back(Popup("&Insert", {Item(Numbered("Row &Above Row %d", r), kRowAbove),
-                                     Item(Numbered("Row &Below Row %d", r), kRowBelow),
-                                     Item(Numbered("Column B&efore Column %d", c), kColumnBefore),
-                                     Item(Numbered("Column &After Column %d", c), kColumnAfter)}));
-    menu.push_back(Separator());
-    ui::MenuItem deleteRow = Item(Numbered("&Row %d", r), kDeleteRow);
-    deleteRow.grayed = grid_.GetNumberRows() < 2;
-    ui::MenuItem deleteColumn = Item(Numbered("&Column %d", c), kDeleteColumn);
-    deleteColumn.grayed = grid_.GetNumberCols() < 2;
-    menu.push_back(Popup("Delete", {deleteRow, deleteColumn}));
-    menu.push_back(Separator());
-    menu.push_back(Item(
-        block.endRow > block.startRow ? "Make Selected Rows Same &Height" : "Make All Rows Same &Height", kSameHeight));
-    menu.push_back(
-        Item(block.endCol > block.startCol ? "Make Selected Columns Same &Width" : "Make All Columns Same &Width",
-             kSameWidth));
-    menu.push_back(Separator());
-    menu.push_back(Item("Import Excel &XML Spreadsheet", kImport));
-    menu.push_back(Item("Export Excel X&ML Spreadsheet", kExport));
-    menu.push_back(Separator());
-    ui::MenuItem headers = Item("S&how Column Headers", kShowColumnHeaders);
-    headers.checked = grid_.GetTH_Height() >= 2;
-    menu.push_back(headers);
-    menu.push_back(Separator());
-    menu.push_back(Item("&Select Table", kSelectTable));
-    menu.push_back(Item("&Properties", kProperties));
-}
-
 // Where a command was given: the cell, whether in the cells (section 1) or the top
 // heading, and the selected block or else the cell it acts on.
 struct QMCugGrid::CommandPlace {
@@ -194,114 +115,323 @@ struct QMCugGrid::CommandPlace {
     }
 };
 
-// One table command: what it does at the place it was given, when the Table menu enables
-// it at the current cell (no rule: always), whether the grid repaints after it, and
-// whether the cell editor hands it over while a cell is being edited.
+// Where a context menu was opened: the clicked cell and the selected block, else the cell.
+struct QMCugGrid::MenuPlace {
+    int column;
+    int row;
+    tables::CellRange block;
+
+    bool SpansRows() const { return block.endRow > block.startRow; }
+    bool SpansColumns() const { return block.endCol > block.startCol; }
+    bool Several() const { return SpansRows() || SpansColumns(); }
+};
+
+// How a command's context-menu caption is completed at the menu's place: as given, with
+// the clicked row or column counted from 1, or the other caption when the block spans
+// several cells, rows or columns.
+enum class CaptionForm { kFixed, kRowNumber, kColumnNumber, kSeveralCells, kSeveralRows, kSeveralColumns };
+
+// One table command: its context-menu caption, what it does at the place it was given,
+// when the Table menu enables it at the current cell (no rule: always; the context menu
+// greys it by the same rule at the clicked cell), when the context menu checks it, whether
+// the grid repaints after it, and whether the cell editor hands it over while a cell is
+// being edited.
 struct QMCugGrid::TableCommand {
     int command;
+    const char* caption;
+    CaptionForm form = CaptionForm::kFixed;
+    const char* spanCaption = nullptr;
     void (*run)(const CommandPlace& place);
-    bool (*enabled)(const QMCugGrid& grid, int column, int row);
-    bool repaint;
-    bool fromCellEditor;
+    bool (*enabled)(const QMCugGrid& grid, int column, int row) = nullptr;
+    bool (*checked)(const QMCugGrid& grid, const MenuPlace& place) = nullptr;
+    bool repaint = false;
+    bool fromCellEditor = true;
+
+    bool EnabledAt(const QMCugGrid& grid, int column, int row) const {
+        return enabled == nullptr || enabled(grid, column, row);
+    }
+    std::string Caption(const MenuPlace& place) const {
+        switch (form) {
+            case CaptionForm::kRowNumber:
+                return Numbered(caption, place.row + 1);
+            case CaptionForm::kColumnNumber:
+                return Numbered(caption, place.column + 1);
+            case CaptionForm::kSeveralCells:
+                return place.Several() ? spanCaption : caption;
+            case CaptionForm::kSeveralRows:
+                return place.SpansRows() ? spanCaption : caption;
+            case CaptionForm::kSeveralColumns:
+                return place.SpansColumns() ? spanCaption : caption;
+            case CaptionForm::kFixed:
+                break;
+        }
+        return caption;
+    }
 };
 
 const QMCugGrid::TableCommand* QMCugGrid::FindTableCommand(int command) {
     using P = const CommandPlace&;
     using G = const QMCugGrid&;
+    using M = const MenuPlace&;
+    static constexpr auto inside = [](G, int column, int row) { return column >= 0 && row >= 0; };
+    // A justification is checked when it is the one cell's own.
+    static constexpr auto aligned = [](G grid, M place, int bit) {
+        return !place.Several() &&
+               (grid.grid_.EffectiveCell(place.column, place.row).alignment & tables::kAlignHorizontal) == bit;
+    };
     static constexpr TableCommand kCommands[] = {
-        {kShowColumnHeaders, [](P p) { p.grid.ShowColumnHeaders(); }, nullptr, false, true},
-        {kJustifyLeft, [](P p) { p.Justify(tables::kAlignLeft); },
-         [](G, int column, int row) { return column >= 0 && row >= 0; }, true, true},
-        {kJustifyRight, [](P p) { p.Justify(tables::kAlignRight); },
-         [](G, int column, int row) { return column >= 0 && row >= 0; }, true, true},
-        {kJustifyCenter, [](P p) { p.Justify(tables::kAlignCenter); },
-         [](G, int column, int row) { return column >= 0 && row >= 0; }, true, true},
-        {kRowAbove,
-         [](P p) {
-             if (p.row >= 0) p.grid.grid_.InsertTableRow(p.row, true);
-         },
-         [](G, int, int row) { return row >= 0; }, true, true},
-        {kRowBelow,
-         [](P p) {
-             if (p.row >= 0 && p.row < p.Rows()) p.grid.grid_.InsertTableRow(p.row + 1, true);
-         },
-         nullptr, true, true},
-        {kColumnBefore,
-         [](P p) {
-             if (p.column >= 0) p.grid.grid_.InsertTableColumn(p.column, true);
-         },
-         [](G, int column, int) { return column >= 0; }, true, true},
-        {kColumnAfter,
-         [](P p) {
-             if (p.column >= 0 && p.column < p.Columns()) p.grid.grid_.InsertTableColumn(p.column + 1, true);
-         },
-         nullptr, true, true},
-        {kDeleteRow,
-         [](P p) {
-             if (p.row >= 0 && p.row < p.Rows()) p.grid.grid_.DeleteTableRow(p.row, true, true);
-         },
-         [](G grid, int, int) { return grid.grid_.GetNumberRows() > 1; }, true, true},
-        {kDeleteColumn,
-         [](P p) {
-             if (p.column >= 0 && p.column < p.Columns()) p.grid.grid_.DeleteTableColumn(p.column, true, true);
-         },
-         [](G grid, int, int) { return grid.grid_.GetNumberCols() > 1; }, true, true},
-        {kSetCells, [](P p) { p.SetColour(p.block); }, nullptr, false, true},
-        {kSetRow, [](P p) { p.SetColour(p.WholeRow()); }, nullptr, false, true},
-        {kSetColumn, [](P p) { p.SetColour(p.WholeColumn()); }, nullptr, false, true},
-        {kSetTable, [](P p) { p.SetColour(p.WholeTable()); }, nullptr, false, true},
-        {kClearCells, [](P p) { p.ClearColour(p.block); }, nullptr, false, true},
-        {kClearRow, [](P p) { p.ClearColour(p.WholeRow()); }, nullptr, false, true},
-        {kClearColumn, [](P p) { p.ClearColour(p.WholeColumn()); }, nullptr, false, true},
-        {kClearTable, [](P p) { p.ClearColour(p.WholeTable()); }, nullptr, false, true},
-        {kUnmergeAll,
-         [](P p) {
-             if (p.cells) p.grid.grid_.UnmergeAllCells(true);
-         },
-         nullptr, true, true},
-        {kMerge,
-         [](P p) {
-             if (p.cells) p.grid.grid_.MergeSelectedCells();
-         },
-         [](G grid, int, int) {
-             tables::CellRange block;
-             return grid.grid_.GetSelectedBlock(block) &&
-                    (block.endCol > block.startCol || block.endRow > block.startRow) && !grid.AnyJoined(block);
-         },
-         true, false},
-        {kUnmerge,
-         [](P p) {
-             if (p.cells) p.grid.grid_.UnmergeCell(p.column, p.row, true);
-         },
-         [](G grid, int column, int row) { return grid.grid_.IsJoinedCell(column, row); }, true, true},
-        {kSameHeight, [](P p) { p.SameHeight(); }, nullptr, true, true},
-        {kSameWidth, [](P p) { p.SameWidth(); }, nullptr, true, true},
-        {kCheckReference,
-         [](P p) {
-             if (const std::string reference = p.grid.ReferenceAtMenuPoint(p.column, p.row);
-                 p.cells && p.grid.view_ != nullptr && !reference.empty()) {
-                 p.grid.view_->GridCheckReference(reference);
-             }
-         },
-         nullptr, false, false},
-        {kSelectTable,
-         [](P p) {
-             const QMCugGrid& grid = p.grid;
-             if (grid.view_ != nullptr && grid.elementStart_ >= 0 && grid.elementEnd_ >= 0)
-                 grid.view_->GridSelect(grid.elementStart_, grid.elementEnd_);
-         },
-         nullptr, false, true},
-        {kImport, [](P p) { p.grid.ImportExcelXml(); }, nullptr, false, true},
-        {kExport, [](P p) { p.grid.ExportExcelXml(); }, nullptr, false, true},
-        {kProperties,
-         [](P p) {
-             if (p.grid.view_ != nullptr && p.grid.entry != nullptr) p.grid.view_->GridTableProperties(p.grid);
-         },
-         nullptr, false, true},
+        {.command = kShowColumnHeaders,
+         .caption = "S&how Column Headers",
+         .run = [](P p) { p.grid.ShowColumnHeaders(); },
+         .checked = [](G grid, M) { return grid.grid_.GetTH_Height() >= 2; }},
+        {.command = kJustifyLeft,
+         .caption = "&Left",
+         .run = [](P p) { p.Justify(tables::kAlignLeft); },
+         .enabled = inside,
+         .checked = [](G grid, M place) { return aligned(grid, place, tables::kAlignLeft); },
+         .repaint = true},
+        {.command = kJustifyRight,
+         .caption = "&Right",
+         .run = [](P p) { p.Justify(tables::kAlignRight); },
+         .enabled = inside,
+         .checked = [](G grid, M place) { return aligned(grid, place, tables::kAlignRight); },
+         .repaint = true},
+        {.command = kJustifyCenter,
+         .caption = "&Center",
+         .run = [](P p) { p.Justify(tables::kAlignCenter); },
+         .enabled = inside,
+         .checked = [](G grid, M place) { return aligned(grid, place, tables::kAlignCenter); },
+         .repaint = true},
+        {.command = kRowAbove,
+         .caption = "Row &Above Row %d",
+         .form = CaptionForm::kRowNumber,
+         .run =
+             [](P p) {
+                 if (p.row >= 0) p.grid.grid_.InsertTableRow(p.row, true);
+             },
+         .enabled = [](G, int, int row) { return row >= 0; },
+         .repaint = true},
+        {.command = kRowBelow,
+         .caption = "Row &Below Row %d",
+         .form = CaptionForm::kRowNumber,
+         .run =
+             [](P p) {
+                 if (p.row >= 0 && p.row < p.Rows()) p.grid.grid_.InsertTableRow(p.row + 1, true);
+             },
+         .repaint = true},
+        {.command = kColumnBefore,
+         .caption = "Column B&efore Column %d",
+         .form = CaptionForm::kColumnNumber,
+         .run =
+             [](P p) {
+                 if (p.column >= 0) p.grid.grid_.InsertTableColumn(p.column, true);
+             },
+         .enabled = [](G, int column, int) { return column >= 0; },
+         .repaint = true},
+        {.command = kColumnAfter,
+         .caption = "Column &After Column %d",
+         .form = CaptionForm::kColumnNumber,
+         .run =
+             [](P p) {
+                 if (p.column >= 0 && p.column < p.Columns()) p.grid.grid_.InsertTableColumn(p.column + 1, true);
+             },
+         .repaint = true},
+        {.command = kDeleteRow,
+         .caption = "&Row %d",
+         .form = CaptionForm::kRowNumber,
+         .run =
+             [](P p) {
+                 if (p.row >= 0 && p.row < p.Rows()) p.grid.grid_.DeleteTableRow(p.row, true, true);
+             },
+         .enabled = [](G grid, int, int) { return grid.grid_.GetNumberRows() > 1; },
+         .repaint = true},
+        {.command = kDeleteColumn,
+         .caption = "&Column %d",
+         .form = CaptionForm::kColumnNumber,
+         .run =
+             [](P p) {
+                 if (p.column >= 0 && p.column < p.Columns()) p.grid.grid_.DeleteTableColumn(p.column, true, true);
+             },
+         .enabled = [](G grid, int, int) { return grid.grid_.GetNumberCols() > 1; },
+         .repaint = true},
+        {.command = kSetCells,
+         .caption = "&Cell",
+         .form = CaptionForm::kSeveralCells,
+         .spanCaption = "Selected &Cells",
+         .run = [](P p) { p.SetColour(p.block); }},
+        {.command = kSetRow, .caption = "&Row", .run = [](P p) { p.SetColour(p.WholeRow()); }},
+        {.command = kSetColumn, .caption = "C&olumn", .run = [](P p) { p.SetColour(p.WholeColumn()); }},
+        {.command = kSetTable, .caption = "&Table", .run = [](P p) { p.SetColour(p.WholeTable()); }},
+        {.command = kClearCells,
+         .caption = "&Cell",
+         .form = CaptionForm::kSeveralCells,
+         .spanCaption = "Selected &Cells",
+         .run = [](P p) { p.ClearColour(p.block); }},
+        {.command = kClearRow, .caption = "&Row", .run = [](P p) { p.ClearColour(p.WholeRow()); }},
+        {.command = kClearColumn, .caption = "C&olumn", .run = [](P p) { p.ClearColour(p.WholeColumn()); }},
+        {.command = kClearTable, .caption = "&Table", .run = [](P p) { p.ClearColour(p.WholeTable()); }},
+        {.command = kUnmergeAll,
+         .caption = "U&nmerge All Cells",
+         .run =
+             [](P p) {
+                 if (p.cells) p.grid.grid_.UnmergeAllCells(true);
+             },
+         .repaint = true},
+        {.command = kMerge,
+         .caption = "&Merge Cells",
+         .run =
+             [](P p) {
+                 if (p.cells) p.grid.grid_.MergeSelectedCells();
+             },
+         .enabled =
+             [](G grid, int, int) {
+                 tables::CellRange block;
+                 return grid.grid_.GetSelectedBlock(block) &&
+                        (block.endCol > block.startCol || block.endRow > block.startRow) && !grid.AnyJoined(block);
+             },
+         .repaint = true,
+         .fromCellEditor = false},
+        {.command = kUnmerge,
+         .caption = "&Unmerge Cells",
+         .run =
+             [](P p) {
+                 if (p.cells) p.grid.grid_.UnmergeCell(p.column, p.row, true);
+             },
+         .enabled = [](G grid, int column, int row) { return grid.grid_.IsJoinedCell(column, row); },
+         .repaint = true},
+        {.command = kSameHeight,
+         .caption = "Make All Rows Same &Height",
+         .form = CaptionForm::kSeveralRows,
+         .spanCaption = "Make Selected Rows Same &Height",
+         .run = [](P p) { p.SameHeight(); },
+         .repaint = true},
+        {.command = kSameWidth,
+         .caption = "Make All Columns Same &Width",
+         .form = CaptionForm::kSeveralColumns,
+         .spanCaption = "Make Selected Columns Same &Width",
+         .run = [](P p) { p.SameWidth(); },
+         .repaint = true},
+        {.command = kCheckReference,
+         .caption = "&Check Reference...",
+         .run =
+             [](P p) {
+                 if (const std::string reference = p.grid.ReferenceAtMenuPoint(p.column, p.row);
+                     p.cells && p.grid.view_ != nullptr && !reference.empty()) {
+                     p.grid.view_->GridCheckReference(reference);
+                 }
+             },
+         .fromCellEditor = false},
+        {.command = kSelectTable,
+         .caption = "&Select Table",
+         .run =
+             [](P p) {
+                 const QMCugGrid& grid = p.grid;
+                 if (grid.view_ != nullptr && grid.elementStart_ >= 0 && grid.elementEnd_ >= 0)
+                     grid.view_->GridSelect(grid.elementStart_, grid.elementEnd_);
+             }},
+        {.command = kImport, .caption = "Import Excel &XML Spreadsheet", .run = [](P p) { p.grid.ImportExcelXml(); }},
+        {.command = kExport, .caption = "Export Excel X&ML Spreadsheet", .run = [](P p) { p.grid.ExportExcelXml(); }},
+        {.command = kProperties,
+         .caption = "&Properties",
+         .run =
+             [](P p) {
+                 if (p.grid.view_ != nullptr && p.grid.entry != nullptr) p.grid.view_->GridTableProperties(p.grid);
+             }},
     };
     for (const TableCommand& row : kCommands)
         if (row.command == command) return &row;
     return nullptr;
+}
+
+// One entry of the context menu: a command, a popup of commands, or a separator (no
+// command, no popup), shown when its condition holds at the place (none: always) and,
+// where asked, only while its command is enabled there.
+struct QMCugGrid::MenuEntry {
+    int command = 0;
+    const char* popup = nullptr;
+    std::array<int, 4> items{};  // a popup's commands; 0 ends them
+    bool (*shown)(QMCugGrid& grid, const MenuPlace& place) = nullptr;
+    bool whenEnabled = false;
+};
+
+std::vector<ui::MenuItem> QMCugGrid::OnMenuStart(int column, int row, int section) {
+    std::vector<ui::MenuItem> menu;
+    if (section == 3 || !RangeInside(grid_, column, column, row, row)) return menu;
+    MenuPlace place{column, row, {column, row, column, row}};
+    grid_.GetSelectedBlock(place.block);
+    if (section == 1) AppendCellMenuItems(menu, place);
+    AppendTableMenuItems(menu, place);
+    return menu;
+}
+
+void QMCugGrid::AppendCellMenuItems(std::vector<ui::MenuItem>& menu, const MenuPlace& place) {
+    using M = const MenuPlace&;
+    static constexpr auto reference = [](QMCugGrid& grid, M p) {
+        return !grid.ReferenceAtMenuPoint(p.column, p.row).empty();
+    };
+    static constexpr MenuEntry kCellEntries[] = {
+        {.command = kCheckReference, .shown = reference},
+        {.shown = reference},
+        {.command = kMerge,
+         .shown = [](QMCugGrid& grid, M p) { return !grid.grid_.IsJoinedCell(p.column, p.row); },
+         .whenEnabled = true},
+        {.command = kUnmerge, .whenEnabled = true},
+        {.command = kUnmergeAll},
+        {},
+        {.popup = "&Justify", .items = {kJustifyLeft, kJustifyRight, kJustifyCenter}},
+        {},
+        {.popup = "Set &Background Color for", .items = {kSetCells, kSetRow, kSetColumn, kSetTable}},
+        {.popup = "Clear Back&ground Color for", .items = {kClearCells, kClearRow, kClearColumn, kClearTable}},
+        {},
+    };
+    AppendMenuEntries(menu, kCellEntries, place);
+}
+
+void QMCugGrid::AppendTableMenuItems(std::vector<ui::MenuItem>& menu, const MenuPlace& place) {
+    static constexpr MenuEntry kTableEntries[] = {
+        {.popup = "&Insert", .items = {kRowAbove, kRowBelow, kColumnBefore, kColumnAfter}},
+        {},
+        {.popup = "Delete", .items = {kDeleteRow, kDeleteColumn}},
+        {},
+        {.command = kSameHeight},
+        {.command = kSameWidth},
+        {},
+        {.command = kImport},
+        {.command = kExport},
+        {},
+        {.command = kShowColumnHeaders},
+        {},
+        {.command = kSelectTable},
+        {.command = kProperties},
+    };
+    AppendMenuEntries(menu, kTableEntries, place);
+}
+
+void QMCugGrid::AppendMenuEntries(std::vector<ui::MenuItem>& menu, std::span<const MenuEntry> entries,
+                                  const MenuPlace& place) {
+    for (const MenuEntry& entry : entries) {
+        if (entry.shown != nullptr && !entry.shown(*this, place)) continue;
+        if (entry.whenEnabled && !FindTableCommand(entry.command)->EnabledAt(*this, place.column, place.row)) continue;
+        ui::MenuItem item;
+        if (entry.popup != nullptr) {
+            item.caption = entry.popup;
+            for (const int command : entry.items)
+                if (command != 0) item.submenu.push_back(CommandItem(command, place));
+        } else if (entry.command != 0) {
+            item = CommandItem(entry.command, place);
+        } else {
+            item.separator = true;
+        }
+        menu.push_back(std::move(item));
+    }
+}
+
+ui::MenuItem QMCugGrid::CommandItem(int command, const MenuPlace& place) const {
+    const TableCommand& row = *FindTableCommand(command);
+    ui::MenuItem item{row.Caption(place), command};
+    item.grayed = !row.EnabledAt(*this, place.column, place.row);
+    item.checked = row.checked != nullptr && row.checked(*this, place);
+    return item;
 }
 
 bool QMCugGrid::AnyJoined(const tables::CellRange& block) const {
@@ -337,8 +467,7 @@ void QMCugGrid::RunTableCommand(int command) {
 
 bool QMCugGrid::TableCommandEnabled(int command) const {
     const TableCommand* found = FindTableCommand(command);
-    return found == nullptr || found->enabled == nullptr ||
-           found->enabled(*this, grid_.GetCurrentCol(), grid_.GetCurrentRow());
+    return found == nullptr || found->EnabledAt(*this, grid_.GetCurrentCol(), grid_.GetCurrentRow());
 }
 
 int QMCugGrid::SetCellsAlignment(int firstColumn, int firstRow, int lastColumn, int lastRow, int what, int value) {

@@ -59,25 +59,45 @@ CFmtFontWindow::CFmtFontWindow(CFmtFont& dialog, QWidget* parent, std::function<
     setObjectName(QStringLiteral("CFmtFont"));
     setWindowTitle(QStringLiteral("Fonts"));
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(TagRow());
+    layout->addLayout(FontRow());
+    layout->addLayout(ColourRows());
+    persistent_ = new QCheckBox(QStringLiteral("Attributes apply to nested tags (persistent)"), this);
+    persistent_->setObjectName(QStringLiteral("c1575"));
+    persistent_->setEnabled(false);
+    layout->addWidget(persistent_);
+    layout->addWidget(Preview());
+    layout->addLayout(ButtonRow(std::move(help)));
+    ShowValues();
+    tags_->setFocus();
+}
+
+QLayout* CFmtFontWindow::TagRow() {
     auto* top = new QHBoxLayout;
     auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
     top->addWidget(nameLabel);
     tags_ = new QComboBox(this);
     nameLabel->setBuddy(tags_);
     tags_->setObjectName(QStringLiteral("c1580"));
-    for (const CFmtFont::Entry& e : dialog.Entries()) tags_->addItem(ui::toQt(e.def->Description()));
+    for (const CFmtFont::Entry& e : dialog_.Entries()) tags_->addItem(ui::toQt(e.def->Description()));
     tags_->setCurrentIndex(-1);
     top->addWidget(tags_, 1);
     top->addWidget(new QLabel(QStringLiteral("Tag:"), this));
     name_ = new QLabel(QStringLiteral("URL"), this);
     name_->setObjectName(QStringLiteral("c4035"));
     top->addWidget(name_);
-    layout->addLayout(top);
+    connect(tags_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        dialog_.ShowTagFont(index);
+        ShowValues();
+    });
+    return top;
+}
 
+QLayout* CFmtFontWindow::FontRow() {
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Face:"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Size:"), this), 0, 1);
-    faces_ = List(this, 1581, dialog.FaceItems());
+    faces_ = List(this, 1581, dialog_.FaceItems());
     faces_->setSortingEnabled(true);
     sizes_ = List(this, 1582, CFmtFont::SizeItems());
     grid->addWidget(faces_, 1, 0);
@@ -90,8 +110,12 @@ CFmtFontWindow::CFmtFontWindow(CFmtFont& dialog, QWidget* parent, std::function<
     styleColumn->addWidget(StyleBox(1595, "Supe&rscript", CFmtFont::Style::kSuperscript));
     styleColumn->addWidget(StyleBox(1594, "Subs&cript", CFmtFont::Style::kSubscript));
     grid->addLayout(styleColumn, 1, 2);
-    layout->addLayout(grid);
+    connect(faces_, &QListWidget::currentRowChanged, this, [this] { Apply(); });
+    connect(sizes_, &QListWidget::currentRowChanged, this, [this] { Apply(); });
+    return grid;
+}
 
+QLayout* CFmtFontWindow::ColourRows() {
     auto* colours = new QGridLayout;
     auto* foregroundLabel = new QLabel(QStringLiteral("&Foreground Color:"), this);
     colours->addWidget(foregroundLabel, 0, 0);
@@ -104,11 +128,15 @@ CFmtFontWindow::CFmtFontWindow(CFmtFont& dialog, QWidget* parent, std::function<
     backgroundLabel->setBuddy(background_);
     background_->setEnabled(false);
     colours->addWidget(background_, 1, 1);
-    layout->addLayout(colours);
-    persistent_ = new QCheckBox(QStringLiteral("Attributes apply to nested tags (persistent)"), this);
-    persistent_->setObjectName(QStringLiteral("c1575"));
-    persistent_->setEnabled(false);
-    layout->addWidget(persistent_);
+    connect(foreground_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (showing_) return;
+        dialog_.OnForeground(index);
+        DrawSample();
+    });
+    return colours;
+}
+
+QWidget* CFmtFontWindow::Preview() {
     auto* preview = new QGroupBox(QStringLiteral("Preview:"), this);
     auto* previewLayout = new QVBoxLayout(preview);
     sample_ = new QLabel(QStringLiteral("Sample Text"), preview);
@@ -118,8 +146,10 @@ CFmtFontWindow::CFmtFontWindow(CFmtFont& dialog, QWidget* parent, std::function<
     sample_->setAutoFillBackground(true);
     sample_->setMinimumHeight(48);
     previewLayout->addWidget(sample_);
-    layout->addWidget(preview);
+    return preview;
+}
 
+QLayout* CFmtFontWindow::ButtonRow(std::function<void(int)> help) {
     auto* buttons = new QHBoxLayout;
     default_ = Button(this, "Default", 1566);
     QPushButton* defaultAll = Button(this, "Default All", 1565);
@@ -128,23 +158,10 @@ CFmtFontWindow::CFmtFontWindow(CFmtFont& dialog, QWidget* parent, std::function<
     QPushButton* cancel = Button(this, "Cancel", 2);
     QPushButton* helpButton = Button(this, "Help", 1695);
     for (QPushButton* b : {default_, defaultAll, ok, cancel, helpButton}) buttons->addWidget(b);
-    layout->addLayout(buttons);
-
     connect(ok, &QPushButton::clicked, this, &CFmtFontWindow::accept);
     connect(cancel, &QPushButton::clicked, this, &CFmtFontWindow::reject);
-    connect(helpButton, &QPushButton::clicked, this, [help] {
+    connect(helpButton, &QPushButton::clicked, this, [help = std::move(help)] {
         if (help) help(CFmtFont::kHelpContext);
-    });
-    connect(tags_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
-        dialog_.ShowTagFont(index);
-        ShowValues();
-    });
-    connect(faces_, &QListWidget::currentRowChanged, this, [this] { Apply(); });
-    connect(sizes_, &QListWidget::currentRowChanged, this, [this] { Apply(); });
-    connect(foreground_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
-        if (showing_) return;
-        dialog_.OnForeground(index);
-        DrawSample();
     });
     connect(default_, &QPushButton::clicked, this, [this] {
         dialog_.OnDefault();
@@ -154,8 +171,7 @@ CFmtFontWindow::CFmtFontWindow(CFmtFont& dialog, QWidget* parent, std::function<
         dialog_.OnDefaultAll();
         ShowValues();
     });
-    ShowValues();
-    tags_->setFocus();
+    return buttons;
 }
 
 void CFmtFontWindow::Apply() {

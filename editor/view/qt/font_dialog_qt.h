@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 
@@ -25,6 +26,12 @@ public:
 
 private:
     QCheckBox* StyleBox(int id, const char* text, CFmtFont::Style style);
+    // The parts of the window, top to bottom, each with the handlers of its controls.
+    QLayout* TagRow();
+    QLayout* FontRow();
+    QLayout* ColourRows();
+    QWidget* Preview();
+    QLayout* ButtonRow(std::function<void(int)> help);
     void Apply();
     void ShowValues();
     void DrawSample();
