@@ -5,7 +5,7 @@
 // annotations and names, a cross-reference section for them and a trailer pointing back.
 // The writer watches cairo's bytes as they stream by and remembers only the object number
 // of each page, the dictionaries of the pages that take links, the catalog and the
-// trailer, so what it holds does not grow with the pages of a long document.
+// trailer: a number a page, whatever the length of the document.
 #include <cstdint>
 #include <map>
 #include <optional>
