@@ -4,9 +4,9 @@
 // short names) and spreadsheet.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tables/grid_model.h"
@@ -221,7 +221,8 @@ private:
     bool writeAllCells_ = false;
     XmlObject* styles_ = nullptr;
     std::vector<StyleEntry> styleList_;
-    std::map<std::string, const XmlObject*, std::less<>> styleIndex_;
+    // The styles of the file being read by id: views into its tree, which outlives the read.
+    std::unordered_map<std::string_view, const XmlObject*> styleIndex_;
     XmlParseError lastError_;
     long long budget_ = 0;
 };

@@ -397,7 +397,7 @@ std::string SectionClosing(const std::vector<Section>& sections, std::size_t i) 
            "</w:body></w:document>";
 }
 
-Parts PackageAround(const Parts& headersAndFooters, const std::string& styles) {
+Parts PackageAround(Parts headersAndFooters, const std::string& styles) {
     std::string types =
         std::string(kXmlHead) +
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -419,14 +419,14 @@ Parts PackageAround(const Parts& headersAndFooters, const std::string& styles) {
         rels += Relationship(name.substr(0, name.find('.')), header ? "header" : "footer", name);
     }
     Parts parts;
-    parts.emplace_back("[Content_Types].xml", types + "</Types>");
+    parts.emplace_back("[Content_Types].xml", std::move(types) + "</Types>");
     parts.emplace_back("_rels/.rels",
                        std::string(kXmlHead) +
                            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
                            Relationship("rIdDocument", "officeDocument", kDocumentPart) + "</Relationships>");
-    parts.emplace_back("word/_rels/document.xml.rels", rels + "</Relationships>");
+    parts.emplace_back("word/_rels/document.xml.rels", std::move(rels) + "</Relationships>");
     parts.emplace_back("word/styles.xml", styles);
-    for (const auto& [name, content] : headersAndFooters) parts.emplace_back("word/" + name, content);
+    for (auto& [name, content] : headersAndFooters) parts.emplace_back("word/" + name, std::move(content));
     return parts;
 }
 

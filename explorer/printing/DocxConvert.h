@@ -59,8 +59,9 @@ struct Section {
 // The package of the sections with the header and footer parts (name, content) and styles.
 Parts Package(const std::vector<Section>& sections, const Parts& headersAndFooters, const std::string& styles);
 
-// The package's parts but its document part, which goes among them at kDocumentPlace.
-Parts PackageAround(const Parts& headersAndFooters, const std::string& styles);
+// The package's parts but its document part, which goes among them at kDocumentPlace; the
+// header and footer parts are moved in, not copied.
+Parts PackageAround(Parts headersAndFooters, const std::string& styles);
 inline constexpr const char* kDocumentPart = "word/document.xml";
 inline constexpr std::size_t kDocumentPlace = 2;
 

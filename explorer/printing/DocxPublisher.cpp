@@ -241,8 +241,8 @@ private:
         const std::vector<std::string> lines = ExchangeLines(printFolder_);
         const std::string name = lines[0].empty() ? Projects::CurProj().Name : lines[0];
         const std::string combined = name + "JF.docx";
-        const Joined joined = Gather(folder, combined, restart, firstPage);
-        const Parts parts = PackageAround(joined.headers, joined.styles.value_or(StylesXml({}, "")));
+        Joined joined = Gather(folder, combined, restart, firstPage);
+        const Parts parts = PackageAround(std::move(joined.headers), joined.styles.value_or(StylesXml({}, "")));
         SaveBytes(folder + "\\" + combined, win::zip::PackMembers(parts, 6, {}, {JoinedDocument(joined)}));
     }
 

@@ -194,6 +194,7 @@ private:
         link.dest = mark.dest;
         link.file = mark.action == "GoToR" || link.launch ? mark.file : std::string();
         if (link.launch ? link.file.empty() : link.dest.empty()) return;
+        updater_.KeepPage(link.page);
         additions_.links.push_back(link);
     }
 

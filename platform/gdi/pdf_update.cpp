@@ -55,6 +55,14 @@ std::string Extended(const std::vector<std::string>& lines, const std::string& e
 
 }  // namespace
 
+void PdfUpdater::KeepPage(int page) { linkedPages_.insert(page); }
+
+const PdfUpdater::Object* PdfUpdater::KeptPage(int page) const {
+    if (page == int(pageNumbers_.size())) return &lastPage_;
+    const auto kept = keptPages_.find(page);
+    return kept == keptPages_.end() ? nullptr : &kept->second;
+}
+
 void PdfUpdater::Observe(std::string_view bytes) {
     written_ += bytes.size();
     for (const char c : bytes) {
@@ -85,8 +93,12 @@ void PdfUpdater::Line(std::string_view line) {
     if (line.ends_with(" 0 obj")) {
         lastObject_ = std::atoi(std::string(line).c_str());
     } else if (line.starts_with("<< /Type /Page ") || line == "<< /Type /Page") {
-        pages_.push_back({lastObject_, {std::string(line)}});
-        capturing_ = &pages_.back();
+        // The page before is complete, its links all taken: its dictionary is kept or let go.
+        if (const int before = int(pageNumbers_.size()); linkedPages_.contains(before))
+            keptPages_[before] = std::move(lastPage_);
+        pageNumbers_.push_back(lastObject_);
+        lastPage_ = {lastObject_, {std::string(line)}};
+        capturing_ = &lastPage_;
     } else if (line == "<< /Type /Catalog") {
         catalog_ = {lastObject_, {std::string(line)}};
         capturing_ = &catalog_;
@@ -101,7 +113,8 @@ std::optional<std::string> PdfUpdater::Update(const PdfAdditions& additions) con
     long long previous = -1;
     for (std::size_t i = 0; i + 1 < trailer_.size(); ++i)
         if (trailer_[i] == "startxref") previous = std::atoll(trailer_[i + 1].c_str());
-    if (size <= 0 || previous < 0 || catalog_.number == 0 || pages_.empty()) return std::nullopt;
+    if (size <= 0 || previous < 0 || catalog_.number == 0 || pageNumbers_.empty()) return std::nullopt;
+    const int pages = int(pageNumbers_.size());
 
     std::string out = "\n";
     std::map<int, std::uint64_t> offsets;
@@ -110,24 +123,26 @@ std::optional<std::string> PdfUpdater::Update(const PdfAdditions& additions) con
         offsets[number] = written_ + out.size();
         out += std::to_string(number) + " 0 obj\n" + body + "endobj\n";
     };
-    std::map<int, std::string> annots;  // page index -> references
+    std::map<int, std::string> annots;  // page, from 1 -> references
     for (const PdfLinkAnnotation& link : additions.links) {
-        if (link.page < 1 || link.page > int(pages_.size())) continue;
+        if (link.page < 1 || link.page > pages) continue;
         const int n = next++;
         object(n, "<< /Type /Annot /Subtype /Link" +
                       Format(" /Rect [ %.2f %.2f %.2f %.2f ]", link.rect[0], link.rect[1], link.rect[2], link.rect[3]) +
                       " /Border [ 0 0 0 ] " + Action(link) + " >>\n");
-        annots[link.page - 1] += " " + Ref(n);
+        annots[link.page] += " " + Ref(n);
     }
-    for (const auto& [page, refs] : annots)
-        object(pages_[std::size_t(page)].number,
-               Extended(pages_[std::size_t(page)].lines, "   /Annots [" + refs + " ]\n"));
+    for (const auto& [page, refs] : annots) {
+        const Object* kept = KeptPage(page);
+        if (kept == nullptr) return std::nullopt;
+        object(kept->number, Extended(kept->lines, "   /Annots [" + refs + " ]\n"));
+    }
     std::string catalogEntries;
     if (!additions.destinations.empty()) {
         // The name tree's keys must be sorted; a later mark of the same name wins.
         std::map<std::string, int> names;
         for (const auto& d : additions.destinations)
-            if (d.page >= 1 && d.page <= int(pages_.size())) names[d.name] = pages_[std::size_t(d.page - 1)].number;
+            if (d.page >= 1 && d.page <= pages) names[d.name] = pageNumbers_[std::size_t(d.page - 1)];
         std::string list;
         for (const auto& [name, page] : names)
             list += " " + PdfString(name) + " [ " + Ref(page) + " /XYZ null null null ]";

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -204,6 +205,64 @@ TEST_F(GdiPdf, MarksGiveOutlineDestinationsLinksAndPageMode) {
     EXPECT_NE(xml.find("<a href=\"Publish.pdf\">Linked</a>"), std::string::npos) << xml;
     EXPECT_NE(bytes.find("/A << /S /GoToR /F (Publish.pdf) /D (SECTION_02000) >>"), std::string::npos);
     EXPECT_NE(bytes.find("/A << /S /GoToR /F (03000.pdf) /D [0 /Fit] >>"), std::string::npos);
+}
+
+// The pages of a document, each "page N:" and the targets of the links on it, as poppler
+// reads them.
+std::string LinksByPage(const fs::path& pdf) {
+    const std::string xml = Output("pdftohtml -xml -i -stdout -q " + Quote(pdf));
+    std::string out;
+    for (std::size_t at = xml.find("<page number=\""); at != std::string::npos;) {
+        const std::size_t next = xml.find("<page number=\"", at + 1);
+        const std::string page = xml.substr(at, next - at);
+        out += "page " + page.substr(14, page.find('"', 14) - 14) + ":";
+        for (std::size_t a = page.find("<a href=\""); a != std::string::npos; a = page.find("<a href=\"", a + 1))
+            out += " " + page.substr(a + 9, page.find('"', a + 9) - a - 9);
+        out += "\n";
+        at = next;
+    }
+    return out;
+}
+
+// A long document's links land on their own pages, a link given between two pages on the
+// page just ended; the pages without links are written once, as cairo wrote them.
+TEST_F(GdiPdf, LinksOnScatteredPagesOfALongDocumentLandOnTheirPages) {
+    const auto link = [](int y, const char* target) {
+        return "[/Rect [ 595 " + std::to_string(y) + " 4500 " + std::to_string(y + 100) +
+               " ] \n /Border [ 0 0 0 ] \n " + target + " \n /Subtype /Link \n/ANN pdfmark";
+    };
+    // The marks given on a page, and one given after its end.
+    const std::map<int, std::string> during = {
+        {1, link(1200, "/Dest /SECTION_09000")},
+        {6, link(1200, "/Dest /SECTION_09000")},
+        {9, "[/Dest /SECTION_09000 \n /View [/XYZ null null null] \n /DEST pdfmark"},
+        {12, link(1200, "/Action /GoToR \n /File (Other.pdf) \n /Dest /SECTION_01000")}};
+    const std::map<int, std::string> after = {{3, link(1200, "/Action /Launch \n /File (03000.pdf)")}};
+    PdfPrinter printer;
+    ASSERT_GT(printer.Start("C:\\out\\long.pdf"), 0);
+    for (int page = 1; page <= 12; ++page) {
+        ASSERT_GT(win::StartPage(printer.Dc()), 0);
+        win::TextOut(printer.Dc(), 600, 1200, "Linked", 6);
+        if (during.contains(page)) {
+            EXPECT_GT(Pass(printer.Dc(), during.at(page)), 0) << page;
+        }
+        ASSERT_GT(win::EndPage(printer.Dc()), 0);
+        if (after.contains(page)) {
+            EXPECT_GT(Pass(printer.Dc(), after.at(page)), 0) << page;
+        }
+    }
+    ASSERT_GT(win::EndDoc(printer.Dc()), 0);
+    const fs::path pdf = Host("C:\\out\\long.pdf");
+    EXPECT_EQ(LinksByPage(pdf),
+              "page 1: long.html#9\npage 2:\npage 3: 03000.pdf\npage 4:\npage 5:\npage 6: long.html#9\npage 7:\n"
+              "page 8:\npage 9:\npage 10:\npage 11:\npage 12: Other.pdf\n");
+    const std::string bytes = testkit::Sandbox::ReadHost(pdf);
+    std::size_t pageObjects = 0;
+    for (std::size_t at = bytes.find("<< /Type /Page "); at != std::string::npos;
+         at = bytes.find("<< /Type /Page ", at + 1))
+        ++pageObjects;
+    EXPECT_EQ(pageObjects, 12u + 4u);  // the four linked pages written again in the update
+    EXPECT_EQ(Output("pdfinfo " + Quote(pdf)).find("rror"), std::string::npos);
 }
 
 TEST_F(GdiPdf, ReadOnlyDriveRefusesAndKeepsTheOlderFile) {
