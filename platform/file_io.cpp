@@ -148,12 +148,11 @@ bool InTemporaryFolder(const std::string& host) {
 }
 
 // A committed version is synced now, unless it is thrown away after use or a batch syncs
-// it later; then its write-back is only started.
+// it later. A batch's file is left to the batch's sync whole: starting its write-back file by
+// file cost the writer more time than the one sync then saved.
 bool SyncNowOrLater(int fd, const std::string& host) {
     if (InTemporaryFolder(host)) return true;
-    if (!TakenIntoSyncBatch(host)) return ::fsync(fd) == 0;
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    return true;
+    return TakenIntoSyncBatch(host) || ::fsync(fd) == 0;
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ bool SyncBatch::Sync() {
     }
     if (fault::Fire("batch.sync")) return Failed(ERROR_WRITE_FAULT);
     // Each fsync would wait for the disk to flush its cache: one sync of the file system
-    // writes back every file of the batch (already under way since its commit) and flushes once.
+    // writes back every file of the batch and flushes once.
     std::vector<std::string> folders;
     for (const std::string& file : files) folders.push_back(std::filesystem::path(file).parent_path().string());
     std::vector<dev_t> done;

@@ -7,10 +7,9 @@
 namespace win {
 
 // While one lives, an AtomicWriter below the folder commits without waiting for its file to
-// reach the disk (the kernel starts writing it back at once); Sync then makes every file
-// committed there durable at once. A staged restore or an add of sections writes its
-// files so and calls Sync before it puts its work in place or drops its journal, so the
-// disk waits once instead of once a file.
+// reach the disk; Sync then makes every file committed there durable at once. A staged
+// restore or an add of sections writes its files so and calls Sync before it puts its work
+// in place or drops its journal, so the disk waits once instead of once a file.
 class SyncBatch {
 public:
     explicit SyncBatch(std::string_view winFolder);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -107,8 +108,6 @@ bool IsFolder(const std::string& winPath) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool Exists(const std::string& winPath) { return GetFileAttributes(winPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 // The folder path without trailing backslashes, a drive root ("C:\\") kept whole.
 std::string WithoutTrailingBackslash(std::string winFolder) {
     while (winFolder.size() > 3 && winFolder.back() == '\\') winFolder.pop_back();
@@ -135,15 +134,26 @@ bool MakeFolders(const std::string& winFolder) {
     return CreateDirectory(winFolder.c_str(), nullptr) || IsFolder(winFolder);
 }
 
-// True when the host path, with every link resolved, lies inside the root folder.
-bool InsideFolder(const fs::path& host, const fs::path& root) {
+// The host path with every link resolved (the part that does not exist yet as written);
+// nothing when it cannot be resolved.
+std::optional<fs::path> Resolved(const fs::path& host) {
     std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(host, ec);
-    if (ec) return false;
-    const fs::path base = fs::weakly_canonical(root, ec);
-    if (ec) return false;
+    fs::path resolved = fs::weakly_canonical(host, ec);
+    if (ec) return std::nullopt;
+    return resolved;
+}
+
+// True when a resolved path lies inside a resolved folder.
+bool Below(const fs::path& resolved, const fs::path& base) {
     auto [baseEnd, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
     return baseEnd == base.end();
+}
+
+// True when the host path, with every link resolved, lies inside the root folder.
+bool InsideFolder(const fs::path& host, const fs::path& root) {
+    const std::optional<fs::path> resolved = Resolved(host);
+    const std::optional<fs::path> base = resolved ? Resolved(root) : std::nullopt;
+    return base && Below(*resolved, *base);
 }
 
 // Tells the progress handler of the item about to be done (the flag property set); true
@@ -225,6 +235,7 @@ public:
         if (!FitsOnDrive()) return kWriteFailed;
         if (std::int16_t code = Verify()) return code;
         if (!MakeFolders(destination_)) return kWriteFailed;
+        destinationResolved_ = Resolved(HostPath(destination_));
         for (std::size_t i = 0; i < members_.size(); ++i) {
             if (std::int16_t code = Extract(members_[i], i)) return code;
         }
@@ -337,21 +348,40 @@ private:
     std::int16_t Extract(const Member& member, std::size_t done) {
         const std::string target = destination_ + "\\" + member.path;
         if (CancelledAt(control_, UnzipControl::MinorStatusFlag, member.path, done, members_.size())) return kCancelled;
-        // A link already lying in the destination must not lead the member out of it.
-        if (!InsideFolder(HostPath(target), HostPath(destination_))) return kUnsafeMember;
+        const fs::path targetHost = HostPath(target);
+        struct stat st {};
+        const bool present = ::lstat(targetHost.c_str(), &st) == 0;
+        if (!InsideDestination(targetHost, present && S_ISLNK(st.st_mode))) return kUnsafeMember;
         const std::string folders = member.folder ? member.path : ParentOf(member.path);
         if (!MakeMemberFolders(folders)) return kWriteFailed;
         if (member.folder) return kOk;
-        if (IsFolder(target)) return kWriteFailed;
-        if (Exists(target)) {
+        // Making the folders above the target cannot make the target: a name missing on the
+        // host needs no lookup of its attributes.
+        const DWORD attributes = present ? GetFileAttributes(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kWriteFailed;
             const std::int16_t answer = OverwriteAnswer(target);
             if (answer == IDCANCEL) return kCancelled;
             if (answer != IDYES) return kOk;
         }
-        return Write(member, target);
+        return Write(member, target, targetHost);
     }
 
-    std::int16_t Write(const Member& member, const std::string& target) {
+    // A link already lying in the destination must not lead the member out of it. The
+    // folders resolved are kept for the extraction (its members share a few folders, and
+    // what it makes in them is never a link): only a link in the member's own place is
+    // resolved again.
+    bool InsideDestination(const fs::path& targetHost, bool link) {
+        if (!destinationResolved_) return false;
+        const fs::path folder = targetHost.parent_path();
+        auto [at, fresh] = resolvedFolders_.try_emplace(folder.native());
+        if (fresh) at->second = Resolved(folder);
+        if (!at->second) return false;
+        const std::optional<fs::path> resolved = link ? Resolved(targetHost) : *at->second / targetHost.filename();
+        return resolved && Below(*resolved, *destinationResolved_);
+    }
+
+    std::int16_t Write(const Member& member, const std::string& target, const fs::path& targetHost) {
         AtomicWriter writer(target);
         if (!writer.IsOpen()) return kWriteFailed;
         if (std::int16_t code = Read(member, [&](std::string_view bytes) { return writer.Write(bytes); })) return code;
@@ -359,7 +389,7 @@ private:
         if (member.modified != 0) {
             std::error_code ignored;
             const auto since = std::chrono::system_clock::from_time_t(member.modified);
-            fs::last_write_time(HostPath(target), std::chrono::file_clock::from_sys(since), ignored);
+            fs::last_write_time(targetHost, std::chrono::file_clock::from_sys(since), ignored);
         }
         return kOk;
     }
@@ -383,6 +413,8 @@ private:
     UnzipControl& control_;
     zip_t* archive_ = nullptr;
     std::string destination_;
+    std::optional<fs::path> destinationResolved_;
+    std::map<std::string, std::optional<fs::path>> resolvedFolders_;  // by host folder
     std::vector<Member> members_;
     std::set<std::string> made_;  // folded Windows paths of the folders that exist
 };

@@ -1,7 +1,9 @@
 #include "platform/qt/qt_pictures.h"
 
 #include <algorithm>
+#include <functional>
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -63,9 +65,27 @@ QPixmap Tinted(const QIcon& picture, const QColor& colour) {
     return QPixmap::fromImage(image);
 }
 
-}  // namespace
+// A picture made once for its key and given again after: trees and lists ask for the same
+// few pictures for every row they draw, and the theme stays as first chosen. The pictures
+// are never freed: at exit the application that made them may be gone.
+QIcon Remembered(const QString& key, const std::function<QIcon()>& make) {
+    static QHash<QString, QIcon>& made = *new QHash<QString, QIcon>;
+    const auto found = made.constFind(key);
+    if (found != made.constEnd()) return *found;
+    return *made.insert(key, make());
+}
 
-QIcon ThemePicture(const char* name) {
+// "theme:<name>" for a theme's picture, "<kind>:<colour>" for one made in a colour.
+QString KeyOf(const char* kind, const char* name) {
+    return QString::fromLatin1(kind) + QLatin1Char(':') + QString::fromLatin1(name);
+}
+
+QString KeyOf(const char* kind, const QColor& colour) {
+    return QString::fromLatin1(kind) + QLatin1Char(':') +
+           (colour.isValid() ? QString::number(colour.rgba(), 16) : QStringLiteral("none"));
+}
+
+QIcon MadeThemePicture(const char* name) {
     UseSystemTheme();
     const QString standard = QString::fromLatin1(name);
     if (QIcon::hasThemeIcon(standard)) return QIcon::fromTheme(standard);
@@ -74,17 +94,25 @@ QIcon ThemePicture(const char* name) {
     return DrawnPicture(name);
 }
 
+}  // namespace
+
+QIcon ThemePicture(const char* name) {
+    return Remembered(KeyOf("theme", name), [name] { return MadeThemePicture(name); });
+}
+
 QIcon FolderPicture(const QColor& colour, bool open) {
-    const QIcon folder = ThemePicture(open ? "folder-open" : "folder");
-    if (!colour.isValid()) return folder;
-    return QIcon(Tinted(folder, colour));
+    const char* name = open ? "folder-open" : "folder";
+    if (!colour.isValid()) return ThemePicture(name);
+    return Remembered(KeyOf(name, colour), [&] { return QIcon(Tinted(ThemePicture(name), colour)); });
 }
 
 QIcon FilePicture(const QColor& colour) {
-    QPixmap pixmap = ThemePicture("text-x-generic").pixmap(kSize, kSize);
-    QPainter painter(&pixmap);
-    painter.fillRect(QRect(2, 2, 3, kSize - 4), colour);
-    return QIcon(pixmap);
+    return Remembered(KeyOf("file", colour), [&] {
+        QPixmap pixmap = ThemePicture("text-x-generic").pixmap(kSize, kSize);
+        QPainter painter(&pixmap);
+        painter.fillRect(QRect(2, 2, 3, kSize - 4), colour);
+        return QIcon(pixmap);
+    });
 }
 
 }  // namespace ui

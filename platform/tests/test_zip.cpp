@@ -327,6 +327,55 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRow{"OverADanglingFileLink", "x.sec", "out", kOk, {{"out", "x"}}}),
     testkit::RowName());
 
+struct LaterLinkRow {
+    const char* name;
+    std::string link;  // below C:\dest; to the folder C:\outside, or to its file secret.sec
+    bool toFolder;
+    std::vector<Entry> members;
+    std::map<std::string, std::string> written;  // the regular files below C:\dest afterwards
+};
+
+class LinksAfterEarlierMembers : public Zip, public ::testing::WithParamInterface<LaterLinkRow> {};
+
+// Members written first into the same folders do not let a later one through a link.
+TEST_P(LinksAfterEarlierMembers, StillStopTheMemberTheyWouldLeadOut) {
+    const LaterLinkRow& row = GetParam();
+    fs::create_directories(Host("C:\\dest\\sub"));
+    testkit::Sandbox::WriteHost(Host("C:\\outside\\secret.sec"), "private");
+    const fs::path link = Host("C:\\dest") / row.link;
+    if (row.toFolder) fs::create_directory_symlink(Host("C:\\outside"), link);
+    else fs::create_symlink(Host("C:\\outside\\secret.sec"), link);
+    MakeArchive(Host("C:\\in\\a.zip"), row.members);
+    unzip.Put(UnzipControl::OverwriteFlag, true);
+    EXPECT_EQ(Extract("C:\\in\\a.zip", "C:\\dest"), kUnsafeMember);
+    EXPECT_EQ(FilesBelow(Host("C:\\outside")), (std::map<std::string, std::string>{{"secret.sec", "private"}}));
+    fs::remove(link);
+    EXPECT_EQ(FilesBelow(Host("C:\\dest")), row.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinksAfterEarlierMembers,
+                         ::testing::Values(LaterLinkRow{"AFolderLinkAfterAFileBesideIt",
+                                                        "out",
+                                                        true,
+                                                        {{"a.sec", "1"}, {"out/x.sec", "x"}},
+                                                        {{"a.sec", "1"}}},
+                                           LaterLinkRow{"AFolderLinkBelowAFolderWrittenTo",
+                                                        "sub/out",
+                                                        true,
+                                                        {{"sub/a.sec", "1"}, {"sub/out/x.sec", "x"}},
+                                                        {{"sub/a.sec", "1"}}},
+                                           LaterLinkRow{"AFileLinkAfterAFileInItsFolder",
+                                                        "sub/secret.sec",
+                                                        false,
+                                                        {{"sub/a.sec", "1"}, {"sub/secret.sec", "x"}},
+                                                        {{"sub/a.sec", "1"}}},
+                                           LaterLinkRow{"AFileLinkInAnotherCase",
+                                                        "sub/secret.sec",
+                                                        false,
+                                                        {{"sub/a.sec", "1"}, {"SUB/SECRET.SEC", "x"}},
+                                                        {{"sub/a.sec", "1"}}}),
+                         testkit::RowName());
+
 struct OverwriteRow {
     const char* name;
     bool overwriteFlag;

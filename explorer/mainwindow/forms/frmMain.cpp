@@ -621,14 +621,20 @@ void frmMain::DrawTree() {
     };
     for (const auto& root : state_.tree.Roots()) add(new QTreeWidgetItem(tvProjects), *root);
     if (current) tvProjects->setCurrentItem(current);
-    for (const auto& [item, node] : nodes_) {
-        // The selected node shows its second picture, an open folder.
-        QIcon picture = Picture(node->image);
-        for (const QSize& size : Picture(node->selectedImage).availableSizes())
-            picture.addPixmap(Picture(node->selectedImage).pixmap(size), QIcon::Selected);
-        item->setIcon(0, picture);
-    }
+    for (const auto& [item, node] : nodes_) item->setIcon(0, TreePicture(node->image, node->selectedImage));
     drawing_ = false;
+}
+
+// The selected node shows its second picture, an open folder. Each picture of the list has
+// one fixed colour, so a pair's picture never changes; a theme's picture comes in many
+// sizes, each read from its file, which is why it is put together only once.
+const QIcon& frmMain::TreePicture(std::int16_t image, std::int16_t selectedImage) {
+    const auto [at, made] = treePictures_.try_emplace({image, selectedImage});
+    if (!made) return at->second;
+    QIcon picture = Picture(image);
+    const QIcon selected = Picture(selectedImage);
+    for (const QSize& size : selected.availableSizes()) picture.addPixmap(selected.pixmap(size), QIcon::Selected);
+    return at->second = picture;
 }
 
 void frmMain::DrawList() {

@@ -109,6 +109,8 @@ private:
     // The status bar panel of the key: "name", "count", else "title".
     QLabel* PanelLabel(const std::string& panel) const;
     void DrawTree();
+    // A tree node's picture with its selected picture beside it, made once per pair.
+    const QIcon& TreePicture(std::int16_t image, std::int16_t selectedImage);
     void DrawList();
     void DrawListInto(QTreeWidget* widget, const MainWindow::ExplorerList& list, bool multiSelect);
     void DrawSingle();
@@ -141,6 +143,7 @@ private:
     MainWindow::ExplorerState& state_;
     MainWindow::CommandTable commands_;
     std::map<QTreeWidgetItem*, MainWindow::TreeNode*> nodes_;
+    std::map<std::pair<std::int16_t, std::int16_t>, QIcon> treePictures_;
     QWidget* central_;
     double splitterLeft_ = 2000;
     std::int16_t iToolbarHeight_ = 0;

@@ -131,6 +131,24 @@ TEST_F(MainWindowForm, ToolbarButtonsShowPicturesNamedByTipsAndFoldersShowTheirC
     EXPECT_NEAR(HueOf(window->lvDetails->topLevelItem(0)->icon(0)), 178, 15);
 }
 
+// The chosen master's node shows a closed folder, and an open one while selected, in the
+// masters' blue; a refresh draws the tree again with the same pictures.
+TEST_F(MainWindowForm, TheChosenNodeShowsAnOpenFolderWhileSelectedBeforeAndAfterARefresh) {
+    const auto pictures = [&] {
+        const QIcon icon = window->tvProjects->currentItem()->icon(0);
+        return std::pair(icon.pixmap(16, 16).toImage(), icon.pixmap(QSize(16, 16), QIcon::Selected).toImage());
+    };
+    ASSERT_NE(window->tvProjects->currentItem(), nullptr);
+    const auto [closed, open] = pictures();
+    EXPECT_NE(closed, open);
+    EXPECT_NEAR(HueOf(QIcon(QPixmap::fromImage(closed))), 215, 15);
+    EXPECT_NEAR(HueOf(QIcon(QPixmap::fromImage(open))), 215, 15);
+    window->findChild<QAction*>("mnuViewRefresh")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(window->tvProjects->currentItem(), nullptr);
+    EXPECT_EQ(pictures(), std::pair(closed, open));
+}
+
 TEST_F(MainWindowForm, SelectAllChoosesEverySectionAndTheStatusBarSwitchHidesIt) {
     window->findChild<QAction*>("mnuSectionsSelAll")->trigger();
     EXPECT_EQ(window->lvDetails->selectedItems().size(), 16);
