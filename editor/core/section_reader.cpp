@@ -138,11 +138,11 @@ int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::s
 
 void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume,
                           int depth) {
-    if (IsIncludeTag(tag)) {
-        ReadIncludeFile(tag, depth);
+    std::string text = headIsXml_ ? DecodeAttributeEntities(tag) : tag;
+    if (IsIncludeTag(text)) {
+        ReadIncludeFile(text, depth);
         return;
     }
-    std::string text = headIsXml_ ? DecodeAttributeEntities(tag) : tag;
     StackEntry* e = PushTag(text);
     if (e == nullptr) {
         // A tag the table does not define stays in the text as it was written.

@@ -5,6 +5,7 @@
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace editor {
@@ -271,7 +272,7 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
                     if (!Frame().batch) ui::ShowMessage(text, "File Save", win::MB_OK | win::MB_ICONERROR);
                 }
                 if (info != includes_.end()) name = info->second.name;
-                out += xml ? "<INC FILE=\"" + name + "\"/>" : "<&INC FILE=" + name + ">";
+                out += xml ? "<INC FILE=\"" + win::XmlEscaped(name) + "\"/>" : "<&INC FILE=" + name + ">";
                 int at = pos;
                 if (e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0) {
                     pos = at + kMarkerLength;
