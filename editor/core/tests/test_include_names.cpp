@@ -8,6 +8,7 @@
 
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/tests/editor_fixture.h"
+#include "platform/fault.h"
 #include "testkit/section_check.h"
 
 namespace {
@@ -69,6 +70,29 @@ TEST_P(EditorIncludeNameTest, OpensAgainAsAnIncludeAndSavesTheSameBytes) {
     EXPECT_EQ(first, Host(kOrchardMain));
     EXPECT_EQ(firstInclude, Host(include));
     EXPECT_NE(std::string::npos, firstInclude.find("inside")) << firstInclude;
+}
+
+// The include's file cannot be written: the box says so, the including section is saved
+// with its include tag all the same and the include's old file stays whole.
+TEST_F(EditorIncludeNameTest, AnIncludeThatCannotBeSavedIsReportedAndTheSectionSavedAllTheSame) {
+    const std::string include = std::string(kOrchardFolder) + "\\fence.sec";
+    const std::string includeText = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>inside</TXT></SEC>";
+    std::filesystem::create_directories(box.HostOf(kOrchardFolder));
+    Put(kOrchardMain,
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>before</TXT><&INC FILE=fence.sec></PRT></SEC>");
+    Put(include, includeText);
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile(kOrchardMain));
+    win::fault::Arm("atomic.write");
+    box.Ui().AnswerMessage(win::IDOK, "Unable to save include file");
+    EXPECT_EQ(1, doc.SaveFile(kOrchardMain));
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ("WARNING: Unable to save include file fence.sec. You will have to open and save this file separately.",
+              box.Ui().Prompts().back().text);
+    EXPECT_EQ("File Save", box.Ui().Prompts().back().title);
+    EXPECT_EQ(static_cast<win::UINT>(win::MB_OK | win::MB_ICONERROR), box.Ui().Prompts().back().type);
+    EXPECT_EQ("<&INC FILE=fence.sec>", IncludeTag(Host(kOrchardMain)));
+    EXPECT_EQ(includeText, Host(include));
 }
 
 INSTANTIATE_TEST_SUITE_P(
