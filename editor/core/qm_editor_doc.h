@@ -249,7 +249,10 @@ private:
     int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
     void AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume, int depth);
     void ReadIncludeFile(const std::string& tag, int depth);
-    void KeepInclude(const std::string& name);
+    // The include's begin tag as an entry, kept with its name and whether its file was
+    // read; false when the tag table defines no include tag. Its end tag after its text.
+    bool BeginInclude(const std::string& name, bool read);
+    void EndInclude();
 
     // Writing.
     std::string HeadText(bool xml, bool convertedFile) const;

@@ -236,19 +236,19 @@ CQMEditorDoc::BodyWriter CQMEditorDoc::TakeWriteOptions(std::string& out, int st
     const bool hex14 = xml;  // a raw marker would not be well-formed XML
     CEditorView* view = GetView();
     const bool strip = view != nullptr && view->StripEmptyWhite();
-    return BodyWriter{out,
-                      xml,
-                      xml && o.convertBlSpaces != 0,
-                      o.addTextLineBreaks != 0,
-                      view,
-                      strip,
-                      strip && view->StripLines(),
-                      view != nullptr ? view->LineWidth() : 468,
-                      view != nullptr ? view->LineStart() : 0,
-                      hex14 ? "<BRK/>" : std::string(1, kLineBreak),
-                      RootName(),
-                      start > 0,
-                      start};
+    return BodyWriter{.out = out,
+                      .xml = xml,
+                      .blSpaces = xml && o.convertBlSpaces != 0,
+                      .lineBreaks = o.addTextLineBreaks != 0,
+                      .view = view,
+                      .strip = strip,
+                      .stripLines = strip && view->StripLines(),
+                      .lineWidth = view != nullptr ? view->LineWidth() : 468,
+                      .lineStart = view != nullptr ? view->LineStart() : 0,
+                      .breakText = hex14 ? "<BRK/>" : std::string(1, kLineBreak),
+                      .root = RootName(),
+                      .include = start > 0,
+                      .pos = start};
 }
 
 int CQMEditorDoc::WriteHead(BodyWriter& w) {
