@@ -15,6 +15,7 @@
 #include "platform/shell.h"
 #include "platform/ui.h"
 #include "tagformat/tag_definition_file.h"
+#include "tagformat/tag_format.h"
 
 namespace editor {
 
@@ -378,7 +379,8 @@ int CQMEditorDoc::ConvertPlainFile(const std::string& path, int kind) {
     std::optional<std::string> text = win::ReadFileBytes(backup);
     if (!text) return 0;
     tagFile_ = kTagFiles[std::clamp(kind, 1, 3) - 1];
-    const int tabs = std::min(tagformat::ReadTabBlanks(CQMEditorApp::ResolveFile(tagFile_), 3), 514);
+    const int tabs =
+        std::min(tagformat::ReadTabBlanks(CQMEditorApp::ResolveFile(tagFile_), tagformat::kDefaultTabBlanks), 514);
     std::string out = HeadText(Options().useXmlFormat != 0, true);
     for (char c : *text) {
         if (c >= 0 && c <= 4) out += ' ';

@@ -249,7 +249,10 @@ private:
     int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
     void AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume, int depth);
     void ReadIncludeFile(const std::string& tag, int depth);
-    void KeepInclude(const std::string& name);
+    // The include's begin tag as an entry, kept with its name and whether its file was
+    // read; false when the tag table defines no include tag. Its end tag after its text.
+    bool BeginInclude(const std::string& name, bool read);
+    void EndInclude();
 
     // Writing.
     std::string HeadText(bool xml, bool convertedFile) const;
@@ -261,6 +264,29 @@ private:
     int DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const;
     bool WriteIncludeFile(const StackEntry* e, int after, std::string& name);
     int TabsSetting();
+    // The steps of WriteBody, each on the writer's state; those answering a bool answer
+    // false when the writing ends (the root end tag of an include file written).
+    struct BodyWriter;
+    BodyWriter TakeWriteOptions(std::string& out, int start) const;
+    // The new head (and an include file's root begin tag); answers the head's length.
+    int WriteHead(BodyWriter& w);
+    // A marker token: its tag, an include's tag and file, or nothing for a dropped element.
+    bool WriteMarker(BodyWriter& w);
+    // The end tag of an end marker (an entry-less marker writes nothing).
+    bool WriteEndMarker(BodyWriter& w, StackEntry* e);
+    // The include's text written to its own file, its tag here; the walk goes on after
+    // the include's end marker.
+    void WriteInclude(BodyWriter& w, const StackEntry* e);
+    // The strip rule: true when the element is skipped with its content, its line breaks
+    // written again unless STRIPLINES is on.
+    bool DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText);
+    // CR LF before a section reference whose content would pass the line width.
+    void BreakBeforeReference(BodyWriter& w, const StackEntry* e);
+    void WriteBeginMarker(BodyWriter& w, const StackEntry* e);
+    // A text token, escaped for the form, with the line end it takes.
+    bool WriteText(BodyWriter& w, std::string piece, int n);
+    // After a token ending in a line break: an end marker right behind it, then CR LF.
+    bool WriteLineEnd(BodyWriter& w);
 
     win::HANDLE file_;
     std::uint32_t access_ = 0x80000000u;

@@ -138,11 +138,11 @@ int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::s
 
 void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume,
                           int depth) {
-    if (IsIncludeTag(tag)) {
-        ReadIncludeFile(tag, depth);
+    std::string text = headIsXml_ ? DecodeAttributeEntities(tag) : tag;
+    if (IsIncludeTag(text)) {
+        ReadIncludeFile(text, depth);
         return;
     }
-    std::string text = headIsXml_ ? DecodeAttributeEntities(tag) : tag;
     StackEntry* e = PushTag(text);
     if (e == nullptr) {
         // A tag the table does not define stays in the text as it was written.
@@ -155,14 +155,17 @@ void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::
     if (consumed > 0) resume = tagEnd + static_cast<std::size_t>(consumed);
 }
 
-void CQMEditorDoc::KeepInclude(const std::string& name) {
-    const bool xml = Options().useXmlFormat != 0;
-    std::string begin = (xml ? "<INC FILE=" : "<&INC FILE=") + name + ">";
-    std::string end = xml ? "</INC>" : "</&INC>";
+bool CQMEditorDoc::BeginInclude(const std::string& name, bool read) {
+    std::string begin = (Options().useXmlFormat != 0 ? "<INC FILE=" : "<&INC FILE=") + name + ">";
     StackEntry* b = PushTag(begin);
-    if (b == nullptr) return;
+    if (b == nullptr) return false;
     InsertStringQuiet(-1, begin, true);
-    includes_[b] = Include{name, false};
+    includes_[b] = Include{name, read};
+    return true;
+}
+
+void CQMEditorDoc::EndInclude() {
+    std::string end = Options().useXmlFormat != 0 ? "</INC>" : "</&INC>";
     if (PushTag(end) != nullptr) InsertStringQuiet(-1, end, true);
 }
 
@@ -172,16 +175,12 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
     if (IsBareFileName(name) && depth < kMaxIncludeDepth) bytes = win::ReadFileBytes(FolderOf() + name);
     SectionHead head;
     int at = bytes ? ParseSectionHead(*bytes, head) : 0;
+    // An include whose file cannot be read stays an include, with no text.
+    if (!BeginInclude(name, at > 0)) return;
     if (at <= 0) {
-        KeepInclude(name);
+        EndInclude();
         return;
     }
-    const bool xml = Options().useXmlFormat != 0;
-    std::string begin = (xml ? "<INC FILE=" : "<&INC FILE=") + name + ">";
-    StackEntry* b = PushTag(begin);
-    if (b == nullptr) return;
-    InsertStringQuiet(-1, begin, true);
-    includes_[b] = Include{name, true};
     std::string text = bytes->substr(static_cast<std::size_t>(at) + head.rootTag.size());
     const std::string rootEnd = "</" + head.root + ">";
     std::size_t start = 0;
@@ -199,8 +198,7 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
         }
         if (!line.empty()) ParseSegment(line, 0, line.size(), depth + 1);
     }
-    std::string end = xml ? "</INC>" : "</&INC>";
-    if (PushTag(end) != nullptr) InsertStringQuiet(-1, end, true);
+    EndInclude();
 }
 
 }  // namespace editor

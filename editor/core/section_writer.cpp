@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "editor/core/editor_app.h"
 #include "editor/core/qm_editor_doc.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 #include "platform/ui.h"
+#include "tagformat/tag_definition_file.h"
+#include "tagformat/tag_format.h"
 
 namespace editor {
 
@@ -181,7 +185,7 @@ int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
 }
 
 int CQMEditorDoc::TabsSetting() {
-    if (tabs_ < 0) tabs_ = CQMEditorApp::GetProfileInt("DESKTOP", "TABS", 3, tagFile_);
+    if (tabs_ < 0) tabs_ = tagformat::ReadTabBlanks(CQMEditorApp::ResolveFile(tagFile_), tagformat::kDefaultTabBlanks);
     return tabs_;
 }
 
@@ -198,162 +202,189 @@ bool CQMEditorDoc::WriteIncludeFile(const StackEntry* e, int after, std::string&
     return win::ReplaceFileBytes(FolderOf() + name, out);
 }
 
-int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
-    const EditorOptions& o = Options();
-    const bool xml = o.useXmlFormat != 0;
-    const bool hex14 = xml;  // a raw marker would not be well-formed XML
-    const bool blSpaces = xml && o.convertBlSpaces != 0;
-    const bool lineBreaks = o.addTextLineBreaks != 0;
-    CEditorView* view = GetView();
-    const bool strip = view != nullptr && view->StripEmptyWhite();
-    const bool stripLines = strip && view->StripLines();
-    const int lineWidth = view != nullptr ? view->LineWidth() : 468;
-    const int lineStart = view != nullptr ? view->LineStart() : 0;
+// What the writer carries from token to token: the options and view settings taken at the
+// start, the walk's position, the line position and what was written last.
+struct CQMEditorDoc::BodyWriter {
+    std::string& out;
+    bool xml;
+    bool blSpaces;
+    bool lineBreaks;
+    CEditorView* view;
+    bool strip;
+    bool stripLines;
+    int lineWidth;
+    int lineStart;
+    std::string breakText;
+    std::string root;
+    bool include;
+    int pos;
     int linePos = lineStart;
-    const std::string breakText = hex14 ? "<BRK/>" : std::string(1, kLineBreak);
-    const std::string root = RootName();
-    const bool include = start > 0;
-
-    if (headLength == 0) {
-        std::string head = HeadText(xml, false);
-        SetXmlForm(xml);
-        out += head;
-        headLength = static_cast<int>(head.size());
-        if (include) out += xml ? XmlRootTag() : "<" + root + ">";
-    }
     StackEntry* last = nullptr;
-    std::string token;
-    int pos = start;
     // The last thing written was text that did not end its line: blanks that follow it are
     // one token with it when the file is read again, so no line end goes between them.
     bool afterText = false;
-    auto writeEnd = [&](StackEntry* e) {
-        if (include && e == includeEnd_) {
-            out += "</" + root + ">";
-            return false;
-        }
-        out += EndTagText(e, xml);
-        return true;
-    };
-    while (pos < Length()) {
-        int n = GetNextToken(token, pos, static_cast<int>(kTokenMax), false, last);
-        if (n <= 0) break;
-        if (n == kMarkerLength && IsMarkerAt(pos)) {
-            const bool wasAfterText = afterText;
-            afterText = false;
-            StackEntry* e = EntryAt(pos);
-            last = e;
-            if (e == nullptr) {
-                pos += n;
-                continue;
-            }
-            if (e->IsEnd()) {
-                if (!writeEnd(e)) return headLength;
-                pos += n;
-                continue;
-            }
-            if (e == Head() && !include) {
-                out += xml ? XmlRootTag() : ApplyEntityRule(e->FormatTag(false), e, false);
-                pos += n;
-                continue;
-            }
-            const std::string tagName = e->tagDef->Name();
-            if (tagName == "INC" || tagName == "&INC") {
-                std::string name;
-                const auto info = includes_.find(e);
-                const bool read = info == includes_.end() || info->second.read;
-                if (read && !WriteIncludeFile(e, pos + n, name)) {
-                    char text[400];
-                    std::snprintf(text, sizeof text,
-                                  "WARNING: Unable to save include file %s. You will have to open "
-                                  "and save this file separately.",
-                                  name.c_str());
-                    if (!Frame().batch) ui::ShowMessage(text, "File Save", win::MB_OK | win::MB_ICONERROR);
-                }
-                if (info != includes_.end()) name = info->second.name;
-                out += xml ? "<INC FILE=\"" + name + "\"/>" : "<&INC FILE=" + name + ">";
-                int at = pos;
-                if (e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0) {
-                    pos = at + kMarkerLength;
-                } else {
-                    pos += n;
-                }
-                continue;
-            }
-            // Tables and includes are never dropped: their content lies outside the text.
-            const bool revision = e->tagDef->Kind(kDefRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
-            int breaks = 0;
-            int dropped = HasTableContent(e) ? -1 : DroppedEnd(pos, strip && !revision, breaks);
-            if (dropped >= 0) {
-                // A dropped element that leaves nothing in its place joins the text around it.
-                afterText = wasAfterText && (stripLines || breaks == 0);
-                if (!stripLines) {
-                    for (int i = 0; i < breaks; ++i) out += breakText + (lineBreaks ? "\r\n" : "");
-                }
-                pos = dropped;
-                continue;
-            }
-            if (e->IsSectionReference() && lineBreaks && view != nullptr) {
-                int width = 0;
-                int content = 0;
-                if (e->mate != nullptr) {
-                    int at = pos;
-                    if (FindMarker(e->GetMateMarker(), at, 1) != 0) content = at - pos - n;
-                }
-                width = view->MeasureText(View().substr(static_cast<std::size_t>(pos + n),
-                                                        static_cast<std::size_t>(content > 0 ? content : 0)),
-                                          e);
-                if (linePos + width > lineWidth) {
-                    out += "\r\n";
-                    linePos = lineStart;
-                }
-            }
-            out += BeginTagText(e, xml);
-            pos += n;
-            if (e->IsTable()) {
-                out += "\r\n";
-                out += WriteTable(e);
-            }
-            continue;
-        }
-        std::string piece(token);
-        // With a view, tab marks are written as blanks, and the line is measured in them.
-        if (view != nullptr) {
-            const std::size_t tabs = static_cast<std::size_t>(std::max(0, TabsSetting()));
-            n += static_cast<int>(TakeTabRun(View().substr(static_cast<std::size_t>(pos + n)), piece, tabs));
-        }
-        const bool endsWithBreak = piece.back() == kLineBreak;
-        const bool joinsText = afterText && IsBlankOrTab(piece.front());
-        afterText = !endsWithBreak;
-        const std::string measured = piece;
-        piece = xml ? EscapeXmlText(piece, 722, blSpaces && last != nullptr && InsideTableNotReference(last))
-                    : EscapeSgmlText(piece);
-        pos += n;
-        if (endsWithBreak) {
-            out += piece;
-            bool rootEnd = false;
-            if (IsMarkerAt(pos) && Text()[pos] == kEndKind) {
-                StackEntry* e = EntryAt(pos);
-                last = e;
-                if (e != nullptr && !writeEnd(e)) return headLength;
-                rootEnd = e != nullptr && Head() != nullptr && e == Head()->mate;
-                pos += kMarkerLength;
-            }
-            // What follows the root end is the kept text after it, so no line end is added.
-            if (lineBreaks && !rootEnd) {
-                out += "\r\n";
-                linePos = lineStart;
-            }
-            continue;
-        }
-        if (lineBreaks && linePos > lineWidth && !joinsText) {
-            out += "\r\n";
-            linePos = lineStart;
-        }
-        if (lineBreaks && view != nullptr) linePos += view->MeasureText(measured, last);
-        out += piece;
+
+    void NewLine() {
+        out += "\r\n";
+        linePos = lineStart;
     }
-    if (!include) out += trailer_;
+};
+
+CQMEditorDoc::BodyWriter CQMEditorDoc::TakeWriteOptions(std::string& out, int start) const {
+    const EditorOptions& o = Options();
+    const bool xml = o.useXmlFormat != 0;
+    const bool hex14 = xml;  // a raw marker would not be well-formed XML
+    CEditorView* view = GetView();
+    const bool strip = view != nullptr && view->StripEmptyWhite();
+    return BodyWriter{.out = out,
+                      .xml = xml,
+                      .blSpaces = xml && o.convertBlSpaces != 0,
+                      .lineBreaks = o.addTextLineBreaks != 0,
+                      .view = view,
+                      .strip = strip,
+                      .stripLines = strip && view->StripLines(),
+                      .lineWidth = view != nullptr ? view->LineWidth() : 468,
+                      .lineStart = view != nullptr ? view->LineStart() : 0,
+                      .breakText = hex14 ? "<BRK/>" : std::string(1, kLineBreak),
+                      .root = RootName(),
+                      .include = start > 0,
+                      .pos = start};
+}
+
+int CQMEditorDoc::WriteHead(BodyWriter& w) {
+    const std::string head = HeadText(w.xml, false);
+    SetXmlForm(w.xml);
+    w.out += head;
+    if (w.include) w.out += w.xml ? XmlRootTag() : "<" + w.root + ">";
+    return static_cast<int>(head.size());
+}
+
+bool CQMEditorDoc::WriteEndMarker(BodyWriter& w, StackEntry* e) {
+    w.last = e;
+    if (e != nullptr && w.include && e == includeEnd_) {
+        w.out += "</" + w.root + ">";
+        return false;
+    }
+    if (e != nullptr) w.out += EndTagText(e, w.xml);
+    w.pos += kMarkerLength;
+    return true;
+}
+
+bool CQMEditorDoc::WriteMarker(BodyWriter& w) {
+    const bool wasAfterText = std::exchange(w.afterText, false);
+    StackEntry* e = EntryAt(w.pos);
+    if (e == nullptr || e->IsEnd()) return WriteEndMarker(w, e);
+    w.last = e;
+    if (e == Head() && !w.include) {
+        w.out += w.xml ? XmlRootTag() : ApplyEntityRule(e->FormatTag(false), e, false);
+        w.pos += kMarkerLength;
+    } else if (e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") {
+        WriteInclude(w, e);
+    } else if (!DropElement(w, e, wasAfterText)) {
+        WriteBeginMarker(w, e);
+    }
+    return true;
+}
+
+void CQMEditorDoc::WriteInclude(BodyWriter& w, const StackEntry* e) {
+    const int after = w.pos + kMarkerLength;
+    std::string name;
+    const auto info = includes_.find(e);
+    const bool read = info == includes_.end() || info->second.read;
+    if (read && !WriteIncludeFile(e, after, name) && !Frame().batch) {
+        ui::ShowMessage(
+            "WARNING: Unable to save include file " + name + ". You will have to open and save this file separately.",
+            "File Save", win::MB_OK | win::MB_ICONERROR);
+    }
+    if (info != includes_.end()) name = info->second.name;
+    w.out += w.xml ? "<INC FILE=\"" + win::XmlEscaped(name) + "\"/>" : "<&INC FILE=" + name + ">";
+    int at = w.pos;
+    w.pos = e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0 ? at + kMarkerLength : after;
+}
+
+bool CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
+    // Tables and includes are never dropped: their content lies outside the text.
+    const bool revision = e->tagDef->Kind(kDefRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
+    int breaks = 0;
+    const int dropped = HasTableContent(e) ? -1 : DroppedEnd(w.pos, w.strip && !revision, breaks);
+    if (dropped < 0) return false;
+    // A dropped element that leaves nothing in its place joins the text around it.
+    w.afterText = wasAfterText && (w.stripLines || breaks == 0);
+    if (!w.stripLines) {
+        for (int i = 0; i < breaks; ++i) w.out += w.breakText + (w.lineBreaks ? "\r\n" : "");
+    }
+    w.pos = dropped;
+    return true;
+}
+
+void CQMEditorDoc::BreakBeforeReference(BodyWriter& w, const StackEntry* e) {
+    int content = 0;
+    if (e->mate != nullptr) {
+        int at = w.pos;
+        if (FindMarker(e->GetMateMarker(), at, 1) != 0) content = at - w.pos - kMarkerLength;
+    }
+    const int width = w.view->MeasureText(
+        View().substr(static_cast<std::size_t>(w.pos + kMarkerLength), static_cast<std::size_t>(std::max(content, 0))),
+        e);
+    if (w.linePos + width > w.lineWidth) w.NewLine();
+}
+
+void CQMEditorDoc::WriteBeginMarker(BodyWriter& w, const StackEntry* e) {
+    if (e->IsSectionReference() && w.lineBreaks && w.view != nullptr) BreakBeforeReference(w, e);
+    w.out += BeginTagText(e, w.xml);
+    w.pos += kMarkerLength;
+    if (e->IsTable()) {
+        w.out += "\r\n";
+        w.out += WriteTable(e);
+    }
+}
+
+bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
+    // With a view, tab marks are written as blanks, and the line is measured in them.
+    if (w.view != nullptr) {
+        const std::size_t tabs = static_cast<std::size_t>(std::max(0, TabsSetting()));
+        n += static_cast<int>(TakeTabRun(View().substr(static_cast<std::size_t>(w.pos + n)), piece, tabs));
+    }
+    const bool endsWithBreak = piece.back() == kLineBreak;
+    const bool joinsText = w.afterText && IsBlankOrTab(piece.front());
+    w.afterText = !endsWithBreak;
+    const std::string written =
+        w.xml ? EscapeXmlText(piece, 722, w.blSpaces && w.last != nullptr && InsideTableNotReference(w.last))
+              : EscapeSgmlText(piece);
+    w.pos += n;
+    if (endsWithBreak) {
+        w.out += written;
+        return WriteLineEnd(w);
+    }
+    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText) w.NewLine();
+    if (w.lineBreaks && w.view != nullptr) w.linePos += w.view->MeasureText(piece, w.last);
+    w.out += written;
+    return true;
+}
+
+bool CQMEditorDoc::WriteLineEnd(BodyWriter& w) {
+    bool rootEnd = false;
+    if (IsMarkerAt(w.pos) && Text()[w.pos] == kEndKind) {
+        StackEntry* e = EntryAt(w.pos);
+        if (!WriteEndMarker(w, e)) return false;
+        rootEnd = e != nullptr && Head() != nullptr && e == Head()->mate;
+    }
+    // What follows the root end is the kept text after it, so no line end is added.
+    if (w.lineBreaks && !rootEnd) w.NewLine();
+    return true;
+}
+
+int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
+    BodyWriter w = TakeWriteOptions(out, start);
+    if (headLength == 0) headLength = WriteHead(w);
+    std::string token;
+    while (w.pos < Length()) {
+        const int n = GetNextToken(token, w.pos, static_cast<int>(kTokenMax), false, w.last);
+        if (n <= 0) break;
+        const bool marker = n == kMarkerLength && IsMarkerAt(w.pos);
+        if (!(marker ? WriteMarker(w) : WriteText(w, token, n))) return headLength;
+    }
+    if (!w.include) out += trailer_;
     return headLength;
 }
 

@@ -11,26 +11,13 @@
 
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/tests/editor_fixture.h"
+#include "editor/core/tests/section_view.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kFolder = "C:\\Jobs\\HOSPITAL";
-
-// A view that measures every character as 7 pixels.
-class TestView : public editor::CEditorView {
-public:
-    bool StripEmptyWhite() const override { return strip; }
-    bool StripLines() const override { return lines; }
-    int LineStart() const override { return 0; }
-    int LineWidth() const override { return 420; }
-    int MeasureText(std::string_view text, const editor::StackEntry*) override {
-        return static_cast<int>(text.size()) * 7;
-    }
-    bool strip = true;
-    bool lines = false;
-};
 
 fs::path CasesFolder() { return testkit::SourcePath("editor/core/tests/cases"); }
 
@@ -74,7 +61,7 @@ protected:
         ASSERT_EQ(1, doc.SaveFile(path));
     }
     editor::MainFrameValues frame;
-    TestView view;
+    editor_test::SectionView view;
 };
 
 TEST_P(EditorRoundTripTest, SavesAsExpectedAndAgainTheSame) {

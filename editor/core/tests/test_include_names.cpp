@@ -1,0 +1,110 @@
+// Include files named with characters that the XML form writes as entities: the including
+// section saved in either form names its include so that it opens again as an include, the
+// XML form stays well-formed, and a second save gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "editor/core/qm_editor_doc.h"
+#include "editor/core/tests/editor_fixture.h"
+#include "platform/fault.h"
+#include "testkit/section_check.h"
+
+namespace {
+
+constexpr const char* kOrchardFolder = "C:\\Jobs\\ORCHARD";
+constexpr const char* kOrchardMain = "C:\\Jobs\\ORCHARD\\main.sec";
+
+struct IncludeNameCase {
+    const char* row;
+    const char* name;  // the include file's name as the folder holds it
+    bool xml;
+    const char* tag;  // the include tag as the saved section holds it
+};
+
+// The include tag of a saved section, from its "<" to its ">".
+std::string IncludeTag(const std::string& section) {
+    const std::size_t at = section.find("INC FILE=");
+    if (at == std::string::npos) return {};
+    const std::size_t begin = section.rfind('<', at);
+    return section.substr(begin, section.find('>', at) + 1 - begin);
+}
+
+class EditorIncludeNameTest : public editor_test::EditorDocumentTest,
+                              public ::testing::WithParamInterface<IncludeNameCase> {
+protected:
+    std::string Host(const std::string& winPath) { return testkit::Sandbox::ReadHost(box.HostOf(winPath)); }
+    void Put(const std::string& winPath, const std::string& bytes) {
+        testkit::Sandbox::WriteHost(box.HostOf(winPath), bytes);
+    }
+    // Opens the section and saves it in place; the text the document held.
+    std::string OpenAndSave() {
+        editor::CQMEditorDoc doc;
+        EXPECT_EQ(1, doc.OpenFile(kOrchardMain));
+        const std::string text(doc.View());
+        EXPECT_EQ(1, doc.SaveFile(kOrchardMain));
+        return text;
+    }
+};
+
+TEST_P(EditorIncludeNameTest, OpensAgainAsAnIncludeAndSavesTheSameBytes) {
+    const IncludeNameCase& c = GetParam();
+    const std::string include = std::string(kOrchardFolder) + "\\" + c.name;
+    std::filesystem::create_directories(box.HostOf(kOrchardFolder));
+    Put(kOrchardMain, std::string("<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>before</TXT><&INC FILE=") +
+                          c.name + "><TXT>after</TXT></PRT></SEC>");
+    Put(include, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>inside</TXT></SEC>");
+    frame.options.useXmlFormat = c.xml ? 1 : 0;
+
+    OpenAndSave();
+    const std::string first = Host(kOrchardMain);
+    const std::string firstInclude = Host(include);
+    EXPECT_EQ(c.tag, IncludeTag(first));
+    if (c.xml) {
+        EXPECT_EQ("", testkit::XmlFaults(box.HostOf(kOrchardMain)));
+    }
+
+    const std::string reopened = OpenAndSave();
+    EXPECT_NE(std::string::npos, reopened.find("inside")) << reopened;
+    EXPECT_EQ(first, Host(kOrchardMain));
+    EXPECT_EQ(firstInclude, Host(include));
+    EXPECT_NE(std::string::npos, firstInclude.find("inside")) << firstInclude;
+}
+
+// The include's file cannot be written: the box says so, the including section is saved
+// with its include tag all the same and the include's old file stays whole.
+TEST_F(EditorIncludeNameTest, AnIncludeThatCannotBeSavedIsReportedAndTheSectionSavedAllTheSame) {
+    const std::string include = std::string(kOrchardFolder) + "\\fence.sec";
+    const std::string includeText = "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>inside</TXT></SEC>";
+    std::filesystem::create_directories(box.HostOf(kOrchardFolder));
+    Put(kOrchardMain,
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>before</TXT><&INC FILE=fence.sec></PRT></SEC>");
+    Put(include, includeText);
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile(kOrchardMain));
+    win::fault::Arm("atomic.write");
+    box.Ui().AnswerMessage(win::IDOK, "Unable to save include file");
+    EXPECT_EQ(1, doc.SaveFile(kOrchardMain));
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ("WARNING: Unable to save include file fence.sec. You will have to open and save this file separately.",
+              box.Ui().Prompts().back().text);
+    EXPECT_EQ("File Save", box.Ui().Prompts().back().title);
+    EXPECT_EQ(static_cast<win::UINT>(win::MB_OK | win::MB_ICONERROR), box.Ui().Prompts().back().type);
+    EXPECT_EQ("<&INC FILE=fence.sec>", IncludeTag(Host(kOrchardMain)));
+    EXPECT_EQ(includeText, Host(include));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, EditorIncludeNameTest,
+    ::testing::Values(IncludeNameCase{"PlainXml", "fence.sec", true, "<INC FILE=\"fence.sec\"/>"},
+                      IncludeNameCase{"PlainSgml", "fence.sec", false, "<&INC FILE=fence.sec>"},
+                      IncludeNameCase{"AmpersandXml", "A&B.sec", true, "<INC FILE=\"A&amp;B.sec\"/>"},
+                      IncludeNameCase{"AmpersandSgml", "A&B.sec", false, "<&INC FILE=A&B.sec>"},
+                      IncludeNameCase{"ApostropheXml", "Ilka's.sec", true, "<INC FILE=\"Ilka's.sec\"/>"},
+                      IncludeNameCase{"ApostropheSgml", "Ilka's.sec", false, "<&INC FILE=Ilka's.sec>"},
+                      IncludeNameCase{"LiteralEntityXml", "A&amp;B.sec", true, "<INC FILE=\"A&amp;amp;B.sec\"/>"},
+                      IncludeNameCase{"LiteralEntitySgml", "A&amp;B.sec", false, "<&INC FILE=A&amp;B.sec>"}),
+    [](const auto& info) { return std::string(info.param.row); });
+
+}  // namespace
