@@ -145,24 +145,27 @@ const TagFormat* FindTagFormat(std::string_view tagText, const TagFormat* table,
 const std::string& TabText() { return g_tabText; }
 
 std::string DecodeEntities(std::string text) {
-    static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
-        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}, {"&quot;", "\""}, {"\xA0", " "},
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}, {"\xA0", ' '},
     };
     // Most texts hold none: every entity begins with "&" but the no-break space.
-    if (text.find_first_of("&\xA0") == std::string::npos) return text;
-    for (const auto& [entity, plain] : kEntities) {
-        std::string out;
-        out.reserve(text.size());
-        for (std::size_t at = 0;;) {
-            const std::size_t found = text.find(entity, at);
-            out.append(text, at, found == std::string::npos ? std::string::npos : found - at);
-            if (found == std::string::npos) break;
-            out.append(plain);
-            at = found + entity.size();
+    std::size_t at = text.find_first_of("&\xA0");
+    if (at == std::string::npos) return text;
+    // One pass: a decoded "&" is text and never starts another entity ("&amp;lt;" is "&lt;").
+    std::string out(text, 0, at);
+    out.reserve(text.size());
+    const std::string_view rest(text);
+    while (at < text.size()) {
+        const auto* match = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                         [&](const auto& row) { return rest.substr(at).starts_with(row.first); });
+        if (match == std::end(kEntities)) {
+            out += text[at++];
+            continue;
         }
-        text = std::move(out);
+        out += match->second;
+        at += match->first.size();
     }
-    return text;
+    return out;
 }
 
 }  // namespace tagformat

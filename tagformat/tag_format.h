@@ -176,8 +176,8 @@ RevisionColours TakeRevisionColours(const TagFormatTable& table, RevisionColours
 // innermost entry with colours; else black.
 win::COLORREF CurrentTextColour(const FormatStack& stack, const TagFormat* opened, const RevisionColours& revisions);
 
-// "&amp;" "&lt;" "&gt;" "&apos;" "&quot;" decoded and 0xA0 made a blank, in that order,
-// every occurrence.
+// "&amp;" "&lt;" "&gt;" "&apos;" "&quot;" decoded and 0xA0 made a blank, in one pass: a
+// decoded "&" is never decoded again.
 std::string DecodeEntities(std::string text);
 
 // ---- Runs of a line ------------------------------------------------------------------

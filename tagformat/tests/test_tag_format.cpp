@@ -243,10 +243,19 @@ TEST(FontNames, TheCallbackPassesOverFontsThatAreNotTrueType) {
     EXPECT_EQ(tagformat::LoadedFontCount(), loaded);
 }
 
-TEST(Entities, DecodesTheFiveEntitiesAndTheNoBreakSpace) {
-    EXPECT_EQ(tagformat::DecodeEntities("a&amp;lt;b &lt;c&gt; &apos;d&quot;\xA0"
-                                        "e"),
-              "a<b <c> 'd\" e");
+TEST(Entities, DecodesTheFiveEntitiesAndTheNoBreakSpaceInOnePass) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"b &lt;c&gt; &apos;d&quot;\xA0"
+         "e",
+         "b <c> 'd\" e"},
+        {"a&amp;lt;b", "a&lt;b"},  // a decoded "&" is text: the writer's "&lt;" typed as such
+        {"&amp;amp;", "&amp;"},
+        {"&am&amp;p;", "&am&p;"},
+        {"&unknown; & &", "&unknown; & &"},
+        {"plain", "plain"},
+        {"&quot", "&quot"},
+    };
+    for (const auto& [encoded, plain] : cases) EXPECT_EQ(tagformat::DecodeEntities(encoded), plain) << encoded;
 }
 
 }  // namespace

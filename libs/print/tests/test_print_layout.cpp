@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "numbering_revisions_hidden", "break_after_empty_line", "distiller_output",
                       "tabs_and_long_blanks", "deep_nesting", "long_word_continues", "seventeen_fonts",
                       "include_ampersand", "style_defaults", "numbering_alphanumeric", "include_loop", "need_tag",
-                      "word_across_elements_at_margin"),
+                      "word_across_elements_at_margin", "escaped_entities"),
     [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 struct StyleRow {
