@@ -10,6 +10,7 @@
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Lists.h"
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/properties/ProjProps.h"
@@ -208,12 +209,11 @@ void ProjProps::UpdateSpecifierList() {
     // The saved list as it stands now, so the name goes to the first free key.
     int count = 0;
     for (;; ++count) {
-        const std::string entry =
-            Tools::QMGetSetting(Tools::kAppName, "Specifiers", "Specifier" + std::to_string(count), "");
+        const std::string entry = Tools::ReadEntry(LoadData::kSpecifiers, count);
         if (entry.empty()) break;
         if (entry == typed) return;
     }
-    Tools::QMSaveSetting(Tools::kAppName, "Specifiers", "Specifier" + std::to_string(count), trimmed);
+    Tools::WriteEntry(LoadData::kSpecifiers, count, trimmed);
 }
 
 std::string ProjProps::CoverFileOnSave() {

@@ -7,6 +7,7 @@
 #include "explorer/base/Lib_Text.h"
 #include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Sw_UserFiles.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
@@ -117,9 +118,9 @@ struct ResetGroup {
     std::int16_t bit;
     std::vector<const char*> sections;
 };
-const ResetGroup kResetGroups[] = {{1, {"IconColors"}},      {2, {"Masters"}},
-                                   {4, {"Specifiers"}},      {8, {"Working Directories"}},
-                                   {16, {"Change Request"}}, {32, {"Add Sections", "Columns", "Settings", "Mail"}}};
+const ResetGroup kResetGroups[] = {
+    {1, {"IconColors"}},          {2, {"Masters"}},         {4, {LoadData::kSpecifiers.section}},
+    {8, {"Working Directories"}}, {16, {"Change Request"}}, {32, {"Add Sections", "Columns", "Settings", "Mail"}}};
 
 // How a path box's place is moved on OK, and the warning when it cannot be.
 struct PathMove {
@@ -129,7 +130,7 @@ struct PathMove {
 
 bool MoveSuppRef(const std::string& oldPath, const std::string& newPath) {
     if (Lib::ExistsFile(oldPath) && Tools::XFerFiles(oldPath, newPath, kMove, 0, "") != 0) return false;
-    Tools::QMSaveSetting(Tools::kAppName, kSettings, "Supp Ref Path", newPath);
+    Tools::WriteSetting(Sw::kSuppRefPath, newPath);
     return true;
 }
 bool MoveIni(const std::string& oldPath, const std::string& newPath) { return Lib::MoveIniFiles(oldPath, newPath); }
@@ -158,8 +159,7 @@ std::string OneOrZero(bool on) { return on ? "1" : "0"; }
 
 // The places the File Locations page shows, as it shows them.
 std::array<std::string, 3> CurrentPaths() {
-    return {win::LowerCase(Lib::QMSuppRefPath()),
-            win::LowerCase(Setting(kSettings, "Ini Files Path", Startup::Globals().sWindowsFolder)), Lib::QMORXLPath()};
+    return {win::LowerCase(Lib::QMSuppRefPath()), win::LowerCase(Sw::StoredIniFolder()), Lib::QMORXLPath()};
 }
 
 std::function<std::unique_ptr<OptionsForm>()>& Maker() {
@@ -283,9 +283,10 @@ std::vector<Tools::SettingChange> OptionsForm::StoreChanges() const {
     changes.push_back({kSettings, "Wizards", optWizUse});
     changes.push_back({"Mail", "Enabled", OneOrZero(checked.at("chkEnableEmail"))});
     if (specifiersChanged_) {
-        changes.push_back({"Specifiers", "", std::nullopt});
+        changes.push_back({LoadData::kSpecifiers.section, "", std::nullopt});
         for (std::size_t i = 0; i < lstSpecifiers.size(); ++i)
-            changes.push_back({"Specifiers", "Specifier" + std::to_string(i), lstSpecifiers[i]});
+            changes.push_back({LoadData::kSpecifiers.section,
+                               Tools::EntryKey(LoadData::kSpecifiers, static_cast<int>(i)), lstSpecifiers[i]});
     }
     for (const ResetGroup& group : kResetGroups)
         if ((optResetting & group.bit) != 0)
