@@ -50,4 +50,12 @@ void WriteEntry(const SettingDescriptor& list, int index, const SettingValue& va
     QMSaveSetting(kAppName, list.section, EntryKey(list, index), value);
 }
 
+SettingChange ChangeOf(const SettingDescriptor& setting, const SettingValue& value) {
+    return {setting.section, setting.key, value};
+}
+
+SettingChange ChangeOfEntry(const SettingDescriptor& list, int index, const SettingValue& value) {
+    return {list.section, EntryKey(list, index), value};
+}
+
 }  // namespace Tools

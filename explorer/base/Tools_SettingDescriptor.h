@@ -4,6 +4,7 @@
 // settings store, so a name or a default is spelled in one place.
 #include <string>
 
+#include "explorer/base/Tools_SettingsBatch.h"
 #include "explorer/base/Tools_SettingsStore.h"
 
 namespace Tools {
@@ -41,5 +42,9 @@ std::string EntryKey(const SettingDescriptor& list, int index);
 std::string ReadEntry(const SettingDescriptor& list, int index);
 
 void WriteEntry(const SettingDescriptor& list, int index, const SettingValue& value);
+
+// The change of QMWriteSettings that stores the value, or a list's entry.
+SettingChange ChangeOf(const SettingDescriptor& setting, const SettingValue& value);
+SettingChange ChangeOfEntry(const SettingDescriptor& list, int index, const SettingValue& value);
 
 }  // namespace Tools

@@ -1,6 +1,7 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
@@ -86,7 +87,7 @@ void SetDefaultDirectory(const std::string& folder) { Tools::WriteSetting(kDefau
 
 // The store keeps Booleans as "True"/"False" and numbers as text; VB's CBool reads both.
 bool Keep16Current() {
-    const std::string value = win::FoldCase(Get(kKeep16Current));
+    const std::string value = win::FoldCase(Get(MainWindow::Persisted::kKeep16Current));
     return value != "0" && value != "FALSE" && !value.empty();
 }
 

@@ -33,9 +33,8 @@ inline constexpr SettingKey kActive{"Working Directories", "Active", "", Setting
 inline constexpr SettingKey kInactive{"Working Directories", "Inactive", "", SettingKind::List};
 inline constexpr SettingKey kDefaultDirectory{"Working Directories", "Default Directory", ""};
 inline constexpr SettingKey kDownloadDir{"Settings", "QMDownloadDir", ""};
-inline constexpr SettingKey kKeep16Current{"Settings", "Keep16Current", "1"};
 
-inline constexpr std::array kWorkDirSettings{kActive, kInactive, kDefaultDirectory, kDownloadDir, kKeep16Current};
+inline constexpr std::array kWorkDirSettings{kActive, kInactive, kDefaultDirectory, kDownloadDir};
 
 // The key of the main settings file that holds the default working directory.
 inline constexpr const char* kQmWorkKey = "QMWORK";

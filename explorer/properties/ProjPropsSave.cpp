@@ -314,7 +314,7 @@ void ProjProps::AfterWrite(const ProjRec& proj, const std::string& title, bool p
 }
 
 bool ProjProps::VeriSource() {
-    const bool force = Tools::QMGetSetting(Tools::kAppName, "Settings", "ForceSource", "False") == "True";
+    const bool force = Tools::ReadSwitch(MainWindow::Persisted::kForceSource);
     if (!force || PType != Projects::kJob || Mode != 0 || !C("txtDisc").text.empty()) return true;
     tabProps_Click(1);
     focus = "tabProps";
@@ -325,13 +325,12 @@ bool ProjProps::VeriSource() {
         "to return to the Project Properties Dialog Box and enter the source.");
     box->SetCheckCaption("Do not show this message again.");
     box->SetCheckVisible(true);
-    box->RegSection = "Settings";
-    box->RegKey = "ForceSource";
+    box->RegSection = MainWindow::Persisted::kForceSource.section;
+    box->RegKey = MainWindow::Persisted::kForceSource.key;
     box->bCheckIsTrue = false;
     box->Show(hWnd);
     MainWindow::Settings().bForceSource =
-        Tools::QMGetSetting(Tools::kAppName, "Settings", "ForceSource",
-                            MainWindow::Settings().bForceSource ? "True" : "False") == "True";
+        Tools::ReadSetting(MainWindow::Persisted::kForceSource, MainWindow::Settings().bForceSource) == "True";
     return false;
 }
 

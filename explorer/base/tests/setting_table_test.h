@@ -30,6 +30,13 @@ struct KeyName {
 
 class SettingTable : public fileops_test::FileTest, public ::testing::WithParamInterface<SettingDescriptor> {
 protected:
+    // The sandbox seeds some settings (the user count): the one under test starts unset.
+    void SetUp() override {
+        FileTest::SetUp();
+        const SettingDescriptor& setting = GetParam();
+        const bool list = setting.kind == SettingKind::List;
+        Tools::QMDeleteSetting(Tools::kAppName, setting.section, list ? Tools::EntryKey(setting, 0) : setting.key);
+    }
     // A list's first entry, else the setting itself.
     static std::string Read(const SettingDescriptor& setting) {
         return setting.kind == SettingKind::List ? Tools::ReadEntry(setting, 0) : Tools::ReadSetting(setting);

@@ -1,9 +1,10 @@
 // Settings declared by descriptor: the texts a switch is stored as, the keys of a list's
-// entries, and the table of the user files' places through the store.
+// entries, and the tables of the user files' places and of the main window through the store.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/Sw_UserFiles.h"
 #include "explorer/base/tests/setting_table_test.h"
 #include "testkit/row_name.h"
@@ -15,6 +16,8 @@ using Tools::SettingDescriptor;
 using Tools::SettingKind;
 
 INSTANTIATE_TEST_SUITE_P(UserFiles, SettingTable, ::testing::ValuesIn(Sw::kUserFileSettings), settingtest::KeyName());
+INSTANTIATE_TEST_SUITE_P(MainWindow, SettingTable, ::testing::ValuesIn(MainWindow::Persisted::kTable),
+                         settingtest::KeyName());
 
 struct SwitchRow {
     const char* name;
