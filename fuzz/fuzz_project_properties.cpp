@@ -10,6 +10,7 @@
 #include "explorer/base/Print_OptionBits.h"
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/projects/CnMasters.h"
+#include "explorer/projects/LoadData_Lists.h"
 #include "explorer/projects/ProjRec.h"
 #include "explorer/properties/ProjProps.h"
 #include "fuzz/scratch.h"
@@ -79,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!input) return 0;
     // Saving adds the header's specifier to the saved list, which every load reads whole:
     // the list is emptied so that each input starts from none rather than from all before it.
-    if (!Tools::QMGetSetting(Tools::kAppName, "Specifiers", "Specifier0", "").empty())
-        Tools::QMDeleteSetting(Tools::kAppName, "Specifiers", "");
+    if (!Tools::ReadEntry(LoadData::kSpecifiers, 0).empty())
+        Tools::QMDeleteSetting(Tools::kAppName, LoadData::kSpecifiers.section, "");
     const bool job = input->pick & 1;
     const qmfuzz::fs::path first = qmfuzz::DriveC() / "QM" / "Jobs" / "FIRST";
     const qmfuzz::fs::path second = qmfuzz::DriveC() / "QM" / "Jobs" / "SECOND";

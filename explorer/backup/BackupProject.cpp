@@ -14,7 +14,6 @@
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
 #include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_TempFolder.h"
 #include "explorer/common/Tools_Zip.h"
@@ -410,15 +409,10 @@ bool PrepareDestination(const Request& request, const std::string& destination, 
     return FileIO::MkAllDirs(destination);
 }
 
-void SaveChoices(const Request& request, const std::string& destination) {
-    auto save = [](const char* key, const std::string& value) {
-        Tools::QMSaveSetting(Tools::kAppName, "Settings", key, value);
-    };
-    if (!request.cannedRestore) save(kBackupDir, destination + "\\");
-    save(kBackupPrnt, request.selection.processed ? "Y" : "N");
-    save(kBackupPDF, request.selection.pdf ? "Y" : "N");
-    save(kBackupWord, request.selection.word ? "Y" : "N");
-    save(kBackupUseZip, request.normal ? "N" : "Y");
+void SaveRequestChoices(const Request& request, const std::string& destination) {
+    const Selection& selection = request.selection;
+    SaveChoices({destination + "\\", selection.processed, selection.pdf, selection.word, !request.normal},
+                !request.cannedRestore);
 }
 
 }  // namespace
@@ -440,7 +434,7 @@ bool BackupAll(Session& session, const Request& request) {
         ui::ShowMessage(std::string("Backup") + (request.normal ? "" : " to zip file " + newName) +
                             " completed.  You may restore this " + how + " from the 'Restore' tab of this dialog box.",
                         "Backup", win::MB_OK | win::MB_ICONINFORMATION);
-        SaveChoices(request, destination);
+        SaveRequestChoices(request, destination);
     } else {
         ui::ShowMessage("Backup not completed.", "Backup", win::MB_OK | win::MB_ICONEXCLAMATION);
     }

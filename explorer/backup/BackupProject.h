@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "explorer/backup/BackupSession.h"
+#include "explorer/backup/BackupSettings.h"
 #include "explorer/projects/ProjRec.h"
 
 namespace Backup {
@@ -43,12 +44,5 @@ bool BackupData(Session& session, const Request& request, std::int64_t size, std
 
 // BackupAll: the whole backup from the OK button, its questions, messages and settings.
 bool BackupAll(Session& session, const Request& request);
-
-// The settings the Backup page reads at load and a successful backup writes.
-constexpr const char* kBackupDir = "Backup Dir";
-constexpr const char* kBackupPrnt = "BackupPrnt";
-constexpr const char* kBackupPDF = "BackupPDF";
-constexpr const char* kBackupWord = "BackupWord";
-constexpr const char* kBackupUseZip = "BackupUseZip";
 
 }  // namespace Backup

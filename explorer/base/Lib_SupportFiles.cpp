@@ -2,8 +2,8 @@
 
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/Sw_UserFiles.h"
 #include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
@@ -37,7 +37,7 @@ bool MoveORXLFile(std::string oldPath, std::string newPath) {
                             "Error Moving Initialization Files", win::MB_OK | win::MB_ICONEXCLAMATION);
             return false;
         }
-        Tools::QMSaveSetting(Tools::kAppName, "Settings", "ORXL Path", newPath);
+        Tools::WriteSetting(Sw::kOrxlPath, newPath);
         Tools::DeleteFiles(oldPath, kDeleteQuietly, "");
         const std::string oldFolder = win::FoldCase(GetFolderFromPath(oldPath));
         const std::string newFolder = win::FoldCase(GetFolderFromPath(newPath));

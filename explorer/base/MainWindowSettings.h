@@ -3,7 +3,10 @@
 // splitter, the icon colours, and the two switches of the main settings file shared with
 // the editor. The main window reads them once at load (InitMain) and resets them to defaults
 // on request (InitMainDefaults); every layer reads them here.
+#include <array>
 #include <cstdint>
+
+#include "explorer/base/Tools_SettingDescriptor.h"
 
 namespace MainWindow {
 
@@ -58,5 +61,95 @@ struct MainWindowSettings {
 
 // The program-wide settings of the main window.
 MainWindowSettings& Settings();
+
+// Where the settings above are stored, with their defaults.
+namespace Persisted {
+
+using Tools::SettingDescriptor;
+using Tools::SettingKind;
+
+// The behaviour options, "True" or "False".
+inline constexpr SettingDescriptor kReOpenLast{"Settings", "Re-Open Last", "True", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kPostFiles{"Settings", "Post Files", "True", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kAllowDrag{"Settings", "Allow Drag", "True", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kKeep16Current{"Settings", "Keep16Current", "True", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kForceSource{"Settings", "ForceSource", "False", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kEnableSaveAll{"Settings", "EnableSaveAll", "True", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kEnableConvertToAutomaticNumbering{"Settings", "EnableConvertToAutomaticNumbering",
+                                                                      "True", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kConfirmFileOps{"Settings", "ConfirmFileOps", "True", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kTailorAddedSecs{"Settings", "TailorAddedSecs", "True", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kNoSpecsForUnusedDivs{"Settings", "NoSpecsForUnusedDivs", "True",
+                                                         SettingKind::TrueFalse};
+
+// The window's place and size in twips, its state and the splitter.
+inline constexpr SettingDescriptor kMainLeft{"Settings", "MainLeft", "1000", SettingKind::Number};
+inline constexpr SettingDescriptor kMainTop{"Settings", "MainTop", "1000", SettingKind::Number};
+inline constexpr SettingDescriptor kMainWidth{"Settings", "MainWidth", "6500", SettingKind::Number};
+inline constexpr SettingDescriptor kMainHeight{"Settings", "MainHeight", "6500", SettingKind::Number};
+inline constexpr SettingDescriptor kMainState{"Settings", "MainState", "0", SettingKind::Number};
+inline constexpr SettingDescriptor kSplitter{"Settings", "Splitter", "2000", SettingKind::Number};
+
+// The icon colours.
+inline constexpr SettingDescriptor kSections{"IconColors", "Sections", "26", SettingKind::Number};
+inline constexpr SettingDescriptor kPrintFiles{"IconColors", "PrintFiles", "27", SettingKind::Number};
+inline constexpr SettingDescriptor kReports{"IconColors", "Reports", "28", SettingKind::Number};
+inline constexpr SettingDescriptor kTableContents{"IconColors", "TableContents", "29", SettingKind::Number};
+inline constexpr SettingDescriptor kOtherDocs{"IconColors", "OtherDocs", "30", SettingKind::Number};
+inline constexpr SettingDescriptor kPDFFiles{"IconColors", "PDFFiles", "32", SettingKind::Number};
+inline constexpr SettingDescriptor kWordDocs{"IconColors", "WordDocs", "31", SettingKind::Number};
+inline constexpr SettingDescriptor kJobFolders{"IconColors", "JobFolders", "12", SettingKind::Number};
+inline constexpr SettingDescriptor kMasterFolders{"IconColors", "MasterFolders", "3", SettingKind::Number};
+inline constexpr SettingDescriptor kDisconnectedMasters{"IconColors", "DisconnectedMasters", "21", SettingKind::Number};
+inline constexpr SettingDescriptor kPRNFolders{"IconColors", "PRNFolders", "0", SettingKind::Number};
+inline constexpr SettingDescriptor kPDFFolders{"IconColors", "PDFFolders", "0", SettingKind::Number};
+inline constexpr SettingDescriptor kWQUILLFolders{"IconColors", "WQUILLFolders", "0", SettingKind::Number};
+
+// What the window was showing when it closed; the list of masters stays connected-only
+// unless this says "ReallyFalse".
+inline constexpr SettingDescriptor kMastersNode{"Settings", "Masters Node", "False", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kJobsNode{"Settings", "Jobs Node", "False", SettingKind::TrueFalse};
+inline constexpr SettingDescriptor kViewMode{"Settings", "ViewMode", "", SettingKind::Number};
+inline constexpr SettingDescriptor kProjectView{"Settings", "ProjectView", "", SettingKind::Number};
+inline constexpr SettingDescriptor kConnectedMastersOnly{"Settings", "Connected Masters Only", "True"};
+inline constexpr SettingDescriptor kLastUsedProject{"Settings", "Last-Used Project"};
+
+inline constexpr std::array kTable{kReOpenLast,
+                                   kPostFiles,
+                                   kAllowDrag,
+                                   kKeep16Current,
+                                   kForceSource,
+                                   kEnableSaveAll,
+                                   kEnableConvertToAutomaticNumbering,
+                                   kConfirmFileOps,
+                                   kTailorAddedSecs,
+                                   kNoSpecsForUnusedDivs,
+                                   kMainLeft,
+                                   kMainTop,
+                                   kMainWidth,
+                                   kMainHeight,
+                                   kMainState,
+                                   kSplitter,
+                                   kSections,
+                                   kPrintFiles,
+                                   kReports,
+                                   kTableContents,
+                                   kOtherDocs,
+                                   kPDFFiles,
+                                   kWordDocs,
+                                   kJobFolders,
+                                   kMasterFolders,
+                                   kDisconnectedMasters,
+                                   kPRNFolders,
+                                   kPDFFolders,
+                                   kWQUILLFolders,
+                                   kMastersNode,
+                                   kJobsNode,
+                                   kViewMode,
+                                   kProjectView,
+                                   kConnectedMastersOnly,
+                                   kLastUsedProject};
+
+}  // namespace Persisted
 
 }  // namespace MainWindow

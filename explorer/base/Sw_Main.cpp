@@ -11,7 +11,6 @@
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Sw_UserFiles.h"
 #include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
@@ -188,7 +187,7 @@ void StartValues(bool traceRequested) {
 
 void BuildValues() {
     StartupGlobals& g = Startup::Globals();
-    g.sIniFolder = Tools::QMGetSetting(Startup::AppTitle(), "Settings", "Ini Files Path", g.sWindowsFolder);
+    g.sIniFolder = Sw::StoredIniFolder();
     g.bNewVersion = AreWeUsingNewVersionOfQuillmark();
     CheckIniFiles(false);
     Startup::BuildFileTexts(g, Startup::kDefaultSchemaHost);

@@ -88,7 +88,7 @@ bool MakeUserFolder(const std::string& folder) {
 bool CopySuppRef(const std::string& source, const std::string& newFile, const std::string& verb) {
     const bool copyFailed = Tools::XFerFiles(source, newFile, kCopy, 0, "") > 0;
     if (!copyFailed && Lib::ExistsFile(newFile)) {
-        Tools::QMSaveSetting(Tools::kAppName, "Settings", "Supp Ref Path", newFile);
+        Tools::WriteSetting(kSuppRefPath, newFile);
         return true;
     }
     Warn("Error in " + verb + " " + source + " to " + newFile,
@@ -171,34 +171,35 @@ bool CheckIniFiles(bool bClearTagsBar) {
     return result;
 }
 
+std::string StoredIniFolder() { return Tools::ReadSetting(kIniFilesPath, G().sWindowsFolder); }
+
 bool AreWeUsingNewVersionOfQuillmark() {
     TraceScope trace(3, "SW:Function AreWeUsingNewVersionOfQuillmark");
-    const bool isNew = Tools::QMGetSetting(Tools::kAppName, "Settings", "Quillmark Version", "") != G().sVersion;
+    const bool isNew = Tools::ReadSetting(kQuillmarkVersion) != G().sVersion;
     Note(isNew ? "We are using a new version of Quillmark" : "We are NOT using a new version of Quillmark");
     return isNew;
 }
 
 bool DoesRegistryEntryForPathExist(const std::string& key) {
     TraceScope trace(3, "SW:Function DoesRegistryEntryForPathExist()");
-    return Tools::QMGetSetting(Tools::kAppName, "Settings", key, kMissing) != kMissing;
+    return Tools::QMGetSetting(Tools::kAppName, kSuppRefPath.section, key, kMissing) != kMissing;
 }
 
 bool HasUserEverChangedTheLocationOf_INI_Files() {
     TraceScope trace(3, "SW:Function HasUserEverChangedTheLocationOf_INI_Files");
-    return Tell(DoesRegistryEntryForPathExist("Ini Files Path"), "INI files");
+    return Tell(DoesRegistryEntryForPathExist(kIniFilesPath.key), "INI files");
 }
 
 bool HasUserEverChangedTheLocationOfSuppRefFile() {
     TraceScope trace(3, "SW:Function HasUserEverChangedTheLocationOfSuppRefFile()");
-    const bool changed = DoesRegistryEntryForPathExist("Supp Ref Path") &&
-                         Tools::QMGetSetting(Tools::kAppName, "Settings", "Supp Ref Path", kMissing) !=
-                             G().sWindowsFolder + "\\SUPP.REF";
+    const bool changed = DoesRegistryEntryForPathExist(kSuppRefPath.key) &&
+                         Tools::ReadSetting(kSuppRefPath, kMissing) != G().sWindowsFolder + "\\SUPP.REF";
     return Tell(changed, "supplemental reference file");
 }
 
 bool HasUserEverChangedTheLocationOfORXLFile() {
     TraceScope trace(3, "SW:Function HasUserEverChangedTheLocationOfORXLFile()");
-    return Tell(DoesRegistryEntryForPathExist("ORXL Path"), "ORXL file");
+    return Tell(DoesRegistryEntryForPathExist(kOrxlPath.key), "ORXL file");
 }
 
 bool EstablishNew_INI_FileLocation() {
@@ -210,7 +211,7 @@ bool EstablishNew_INI_FileLocation() {
         Note("Making path: " + G().sIniFolder);
         if (!Lib::MakePath(G().sIniFolder)) return false;
     }
-    Tools::QMSaveSetting(Tools::kAppName, "Settings", "Ini Files Path", G().sIniFolder);
+    Tools::WriteSetting(kIniFilesPath, G().sIniFolder);
     return true;
 }
 
@@ -267,7 +268,7 @@ void SaveTheNewQuillmarkVersionNumberToRegistry() {
     TraceScope trace(3, "SW:Sub SaveTheNewQuillmarkVersionNumberToRegistry()");
     for (const char* name : kTagFiles)
         if (!Lib::ExistsFile(ProgramCopies() + name)) return;
-    Tools::QMSaveSetting(Tools::kAppName, "settings", "Quillmark Version", G().sVersion);
+    Tools::WriteSetting(kQuillmarkVersion, G().sVersion);
 }
 
 bool PopulateEmpty_INI_FilesAndCreateIfMissing() {

@@ -1,9 +1,25 @@
 #pragma once
 // The per-user places of the settings files and reference lists, and the start-up refresh
 // that moves them there once per software version and refills the tag definition files.
+#include <array>
 #include <string>
 
+#include "explorer/base/Tools_SettingDescriptor.h"
+
 namespace Sw {
+
+// Where the user files are, once moved or chosen; their defaults depend on the run and are
+// given where they are read.
+inline constexpr Tools::SettingDescriptor kSuppRefPath{"Settings", "Supp Ref Path"};
+inline constexpr Tools::SettingDescriptor kIniFilesPath{"Settings", "Ini Files Path"};
+inline constexpr Tools::SettingDescriptor kOrxlPath{"Settings", "ORXL Path"};
+// The version whose user files are in place.
+inline constexpr Tools::SettingDescriptor kQuillmarkVersion{"Settings", "Quillmark Version"};
+
+inline constexpr std::array kUserFileSettings{kSuppRefPath, kIniFilesPath, kOrxlPath, kQuillmarkVersion};
+
+// The stored folder of the INI files, else the Windows folder.
+std::string StoredIniFolder();
 
 // The whole check; bClearTagsBar also deletes the tag bar section of the main settings file.
 bool CheckIniFiles(bool bClearTagsBar);

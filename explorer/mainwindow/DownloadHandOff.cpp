@@ -30,9 +30,10 @@ constexpr std::int32_t kDeleteNow = 20;
 constexpr std::int32_t kDeleteToTrash = 84;
 
 void SavePending(const std::string& file, const std::string& errorFile) {
-    Tools::QMSaveSetting(Tools::kAppName, "Settings", "DownloadFile", file);
-    Tools::QMSaveSetting(Tools::kAppName, "Settings", "DownloadFileErr", errorFile);
-    if (file.empty()) Tools::QMSaveSetting(Tools::kAppName, "Settings", Support::UpdateKeys::kDownloadFileSha256, "");
+    namespace Keys = Support::UpdateSettings;
+    Tools::WriteSetting(Keys::kDownloadFile, file);
+    Tools::WriteSetting(Keys::kDownloadFileErr, errorFile);
+    if (file.empty()) Tools::WriteSetting(Keys::kDownloadFileSha256, "");
 }
 
 // The download's end as the user sees it; nothing is pending afterwards.
@@ -43,8 +44,7 @@ void Unable(const std::string& text) {
 
 // The archive is the one the web host announced: its digest is the one recorded.
 bool IsAnnouncedArchive(const std::string& archive) {
-    const std::string announced =
-        Tools::QMGetSetting(Tools::kAppName, "Settings", Support::UpdateKeys::kDownloadFileSha256, "");
+    const std::string announced = Tools::ReadSetting(Support::UpdateSettings::kDownloadFileSha256);
     const std::optional<std::string> digest = win::FileSha256(archive);
     return !announced.empty() && digest && win::EqualNoCase(*digest, announced);
 }

@@ -41,9 +41,7 @@ using Target = std::variant<bool S::*, double S::*, std::int16_t S::*, std::int1
 
 struct SettingRow {
     Source source;
-    const char* section;
-    const char* key;
-    const char* defaultText;
+    Tools::SettingDescriptor setting;
     Target target;
     Group group;
     Effect effect = Effect::None;
@@ -51,41 +49,40 @@ struct SettingRow {
 
 // The group in the order InitMain reads it.
 const std::array<SettingRow, 31> kSettings{{
-    {Source::Ini, "QMEditor", "USEXMLFORMAT", "1", &S::bUseXMLFormat, Group::Options},
-    {Source::IniWhileXml, "QMEditor", "CONVERTHEX14FORXML", "1", &S::bConvertHex14ForXML, Group::Options},
-    {Source::Store, "Settings", "Re-Open Last", "True", &S::bReOpenLast, Group::Options},
-    {Source::Store, "Settings", "Post Files", "True", &S::bPostFiles, Group::Options},
-    {Source::Store, "Settings", "Allow Drag", "True", &S::bAllowDrag, Group::Options},
-    {Source::Store, "Settings", "Keep16Current", "True", &S::bKeep16Current, Group::Options},
-    {Source::Store, "Settings", "ForceSource", "False", &S::bForceSource, Group::Options},
-    {Source::Store, "Settings", "EnableSaveAll", "True", &S::bEnableSaveAll, Group::Options},
-    {Source::Store, "Settings", "EnableConvertToAutomaticNumbering", "True", &S::bEnableConvertToAutomaticNumbering,
+    {Source::Ini, {"QMEditor", "USEXMLFORMAT", "1"}, &S::bUseXMLFormat, Group::Options},
+    {Source::IniWhileXml, {"QMEditor", "CONVERTHEX14FORXML", "1"}, &S::bConvertHex14ForXML, Group::Options},
+    {Source::Store, Persisted::kReOpenLast, &S::bReOpenLast, Group::Options},
+    {Source::Store, Persisted::kPostFiles, &S::bPostFiles, Group::Options},
+    {Source::Store, Persisted::kAllowDrag, &S::bAllowDrag, Group::Options},
+    {Source::Store, Persisted::kKeep16Current, &S::bKeep16Current, Group::Options},
+    {Source::Store, Persisted::kForceSource, &S::bForceSource, Group::Options},
+    {Source::Store, Persisted::kEnableSaveAll, &S::bEnableSaveAll, Group::Options},
+    {Source::Store, Persisted::kEnableConvertToAutomaticNumbering, &S::bEnableConvertToAutomaticNumbering,
      Group::Options},
-    {Source::Store, "Settings", "ConfirmFileOps", "True", &S::bConfirmFileOps, Group::Options},
-    {Source::Store, "Settings", "TailorAddedSecs", "True", &S::bTailorAddedSecs, Group::Options},
+    {Source::Store, Persisted::kConfirmFileOps, &S::bConfirmFileOps, Group::Options},
+    {Source::Store, Persisted::kTailorAddedSecs, &S::bTailorAddedSecs, Group::Options},
     // The drag blocking follows "Allow Drag" once the last option is read.
-    {Source::Store, "Settings", "NoSpecsForUnusedDivs", "True", &S::bNoSpecsForUnusedDivs, Group::Options,
-     Effect::DragBlocking},
-    {Source::Store, "Settings", "MainLeft", "1000", &S::MainLeft, Group::Options, Effect::Left},
-    {Source::Store, "Settings", "MainTop", "1000", &S::MainTop, Group::Options, Effect::Top},
-    {Source::Store, "Settings", "MainWidth", "6500", &S::MainWidth, Group::Options, Effect::Width},
-    {Source::Store, "Settings", "MainHeight", "6500", &S::MainHeight, Group::Options, Effect::Height},
-    {Source::Store, "Settings", "MainState", "0", &S::MainState, Group::Options, Effect::State},
-    {Source::Store, "Settings", "Splitter", "2000", &S::Splitter, Group::Options, Effect::Splitter},
-    {Source::Store, "IconColors", "Sections", "26", &IconColors::Sections, Group::Colors},
-    {Source::Store, "IconColors", "PrintFiles", "27", &IconColors::PrintFiles, Group::Colors},
-    {Source::Store, "IconColors", "Reports", "28", &IconColors::Reports, Group::Colors},
-    {Source::Store, "IconColors", "TableContents", "29", &IconColors::TableContents, Group::Colors},
-    {Source::Store, "IconColors", "OtherDocs", "30", &IconColors::OtherDocs, Group::Colors},
-    {Source::Store, "IconColors", "PDFFiles", "32", &IconColors::PDFFiles, Group::Colors},
-    {Source::Store, "IconColors", "WordDocs", "31", &IconColors::WordDocs, Group::Colors},
-    {Source::Store, "IconColors", "JobFolders", "12", &IconColors::JobFolders, Group::Colors, Effect::JobColor},
-    {Source::Store, "IconColors", "MasterFolders", "3", &IconColors::MasterFolders, Group::Colors, Effect::MasterColor},
-    {Source::Store, "IconColors", "DisconnectedMasters", "21", &IconColors::DisconnectedMasters, Group::Colors,
+    {Source::Store, Persisted::kNoSpecsForUnusedDivs, &S::bNoSpecsForUnusedDivs, Group::Options, Effect::DragBlocking},
+    {Source::Store, Persisted::kMainLeft, &S::MainLeft, Group::Options, Effect::Left},
+    {Source::Store, Persisted::kMainTop, &S::MainTop, Group::Options, Effect::Top},
+    {Source::Store, Persisted::kMainWidth, &S::MainWidth, Group::Options, Effect::Width},
+    {Source::Store, Persisted::kMainHeight, &S::MainHeight, Group::Options, Effect::Height},
+    {Source::Store, Persisted::kMainState, &S::MainState, Group::Options, Effect::State},
+    {Source::Store, Persisted::kSplitter, &S::Splitter, Group::Options, Effect::Splitter},
+    {Source::Store, Persisted::kSections, &IconColors::Sections, Group::Colors},
+    {Source::Store, Persisted::kPrintFiles, &IconColors::PrintFiles, Group::Colors},
+    {Source::Store, Persisted::kReports, &IconColors::Reports, Group::Colors},
+    {Source::Store, Persisted::kTableContents, &IconColors::TableContents, Group::Colors},
+    {Source::Store, Persisted::kOtherDocs, &IconColors::OtherDocs, Group::Colors},
+    {Source::Store, Persisted::kPDFFiles, &IconColors::PDFFiles, Group::Colors},
+    {Source::Store, Persisted::kWordDocs, &IconColors::WordDocs, Group::Colors},
+    {Source::Store, Persisted::kJobFolders, &IconColors::JobFolders, Group::Colors, Effect::JobColor},
+    {Source::Store, Persisted::kMasterFolders, &IconColors::MasterFolders, Group::Colors, Effect::MasterColor},
+    {Source::Store, Persisted::kDisconnectedMasters, &IconColors::DisconnectedMasters, Group::Colors,
      Effect::DisMstColor},
-    {Source::Store, "IconColors", "PRNFolders", "0", &IconColors::PRNFolders, Group::Colors},
-    {Source::Store, "IconColors", "PDFFolders", "0", &IconColors::PDFFolders, Group::Colors},
-    {Source::Store, "IconColors", "WQUILLFolders", "0", &IconColors::WQUILLFolders, Group::Colors},
+    {Source::Store, Persisted::kPRNFolders, &IconColors::PRNFolders, Group::Colors},
+    {Source::Store, Persisted::kPDFFolders, &IconColors::PDFFolders, Group::Colors},
+    {Source::Store, Persisted::kWQUILLFolders, &IconColors::WQUILLFolders, Group::Colors},
 }};
 
 // VB's conversion of a text to a number: decimal digits with an optional sign, point and
@@ -179,8 +176,7 @@ void ApplyEffect(S& settings, MainWindowView& view, Effect effect) {
 // Whether the store holds the row of that effect.
 bool Stored(Effect effect) {
     for (const SettingRow& row : kSettings)
-        if (row.effect == effect && row.source == Source::Store)
-            return !Tools::QMGetSetting(Tools::kAppName, row.section, row.key, "").empty();
+        if (row.effect == effect && row.source == Source::Store) return !Tools::ReadSetting(row.setting, "").empty();
     return false;
 }
 
@@ -188,10 +184,10 @@ std::string MainIni() { return Lib::CreatePathName(Startup::Globals().sIniFolder
 
 // The row's stored text: the store's value, or the main settings file's number as text.
 std::string StoredText(const S& settings, const SettingRow& row) {
-    if (row.source == Source::Store) return Tools::QMGetSetting(Tools::kAppName, row.section, row.key, row.defaultText);
+    if (row.source == Source::Store) return Tools::ReadSetting(row.setting);
     if (row.source == Source::IniWhileXml && !settings.bUseXMLFormat) return "0";
-    const auto number =
-        ExternalPrograms_Windows::GetPrivateProfileInt_ZZ(row.section, row.key, std::atoi(row.defaultText), MainIni());
+    const auto number = ExternalPrograms_Windows::GetPrivateProfileInt_ZZ(
+        row.setting.section, row.setting.key, std::atoi(row.setting.defaultValue), MainIni());
     return std::to_string(number);
 }
 
@@ -214,7 +210,7 @@ void InitMainDefaults(MainWindowSettings& settings, MainWindowView& view, std::i
     for (const SettingRow& row : kSettings) {
         const std::int16_t bit = row.group == Group::Options ? kResetOtherSettings : kResetIconColors;
         if ((optSet & bit) == 0) continue;
-        Assign(settings, row, row.defaultText);
+        Assign(settings, row, row.setting.defaultValue);
         ApplyEffect(settings, view, row.effect);
     }
     if ((optSet & kResetOtherSettings) != 0)

@@ -15,6 +15,8 @@
 #include "explorer/projects/Lib_OutputFolders.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/support/MailAccount.h"
+#include "explorer/support/SWChangeDialog.h"
 #include "platform/cp1252.h"
 #include "platform/vb_error.h"
 
@@ -25,8 +27,7 @@ namespace MainWindow {
 namespace {
 
 bool MailEnabled() {
-    const std::string value =
-        win::FoldCase(Print::MyTrim(Tools::QMGetSetting(Tools::kAppName, "mail", "enabled", "1")));
+    const std::string value = win::FoldCase(Print::MyTrim(Tools::ReadSetting(Support::kMailEnabled)));
     return value != "0" && value != "FALSE";
 }
 
@@ -69,7 +70,7 @@ void mnuSectionsEmail_Click(const ExplorerState& state) {
         auto form = MainWindowForms::NewMail();
         ui::ShowModal(*form);
         if (!form->isOk) return;
-        message.sender = Print::MyTrim(Tools::QMGetSetting(Tools::kAppName, "Change Request", "Email", ""));
+        message.sender = Print::MyTrim(Tools::ReadSetting(Support::kSenderEmail));
         message.recipient = form->whoto;
         message.subject = form->txtSub;
         message.message = form->txtMess;

@@ -12,7 +12,7 @@
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Associations.h"
@@ -28,6 +28,8 @@
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/LoadData_Views.h"
 #include "explorer/projects/ProjRec.h"
+#include "explorer/support/UpdateCheck.h"
+#include "explorer/support/UserCount.h"
 #include "explorer/support/UserCountDialog.h"
 #include "platform/cp1252.h"
 #include "platform/text.h"
@@ -42,18 +44,10 @@ using DebugTrace::TraceScope;
 namespace WD = WorkDirSettings;
 namespace W = ExternalPrograms_Windows;
 
-constexpr const char* kSettingsSection = "Settings";
 constexpr std::int32_t kCopy = 2;
 
-std::string Setting(const char* key, const char* defaultValue) {
-    return Tools::QMGetSetting(Tools::kAppName, kSettingsSection, key, defaultValue);
-}
-void SaveSetting(const char* key, const Tools::SettingValue& value) {
-    Tools::QMSaveSetting(Tools::kAppName, kSettingsSection, key, value);
-}
-
-bool ReadFlag(const char* key) {
-    const std::string value = win::FoldCase(Setting(key, "False"));
+bool ReadFlag(const Tools::SettingDescriptor& setting) {
+    const std::string value = win::FoldCase(Tools::ReadSetting(setting));
     return value == "TRUE" || (value != "FALSE" && !value.empty() && value != "0");
 }
 
@@ -62,8 +56,7 @@ bool ReadFlag(const char* key) {
 bool ReadActiveDirs() {
     auto& dirs = Projects::gWorkDirs();
     for (;;) {
-        const std::string path = Tools::QMGetSetting(Tools::kAppName, WD::kActive.section,
-                                                     WD::kActive.key + std::to_string(dirs.size()), "");
+        const std::string path = Tools::ReadEntry(WD::kActive, static_cast<int>(dirs.size()));
         if (path.empty()) return true;
         bool exists = false;
         if (Lib::ExistsWritableFolder(path, exists) || (!exists && Lib::CheckQMWorkDirs(path, false, false))) {
@@ -195,14 +188,14 @@ void InitOptions(MainWindowSettings& settings, ExplorerState& state, MainWindowV
         LoadData::BuildReviewStatusList();
         Lib::WordState& word = Lib::TheWordState();
         word.bWordExists = Lib::WordExists(word.sWordPath, word.iWordVersion);
-        settings.bConnectedMastersOnly = Setting("Connected Masters Only", "True") != "ReallyFalse";
+        settings.bConnectedMastersOnly = Tools::ReadSetting(Persisted::kConnectedMastersOnly) != "ReallyFalse";
         state.bSkipNodeClick = settings.bReOpenLast;
         mnuViewExplorer_Click(state, view);
         state.bSkipNodeClick = false;
-        if (TreeNode* masters = state.tree.Find("Masters")) masters->expanded = ReadFlag("Masters Node");
-        if (TreeNode* jobs = state.tree.Find("Jobs")) jobs->expanded = ReadFlag("Jobs Node");
+        if (TreeNode* masters = state.tree.Find("Masters")) masters->expanded = ReadFlag(Persisted::kMastersNode);
+        if (TreeNode* jobs = state.tree.Find("Jobs")) jobs->expanded = ReadFlag(Persisted::kJobsNode);
         if (settings.bReOpenLast) {
-            const std::string last = Print::MyTrim(Setting("Last-Used Project", ""));
+            const std::string last = Print::MyTrim(Tools::ReadSetting(Persisted::kLastUsedProject));
             if (last.empty() || !SelectNode(state, last)) SelectNode(state, "Jobs");
             if (state.tree.selected) {
                 for (TreeNode* up = state.tree.selected->parent; up; up = up->parent) up->expanded = true;
@@ -251,28 +244,26 @@ void InitSupportFiles(std::int16_t iWorkDirResult, bool bNewVersion, ExplorerSta
 
 void QMCountNewUser() {
     TraceScope trace(3, "frmMain:Sub QMCountNewUser");
-    if (!Tools::QMGetSetting(Tools::kAppName, "Immutable", "Quillmark Counter", "").empty()) return;
+    if (!Tools::ReadSetting(Support::kCounter).empty()) return;
     // The tries as VB rounds a number to an integer: halves to the even neighbour.
-    const double tries =
-        std::nearbyint(Lib::Val(Tools::QMGetSetting(Tools::kAppName, "Immutable", "Quillmark Counter Tries", "0")));
+    const double tries = std::nearbyint(Lib::Val(Tools::ReadSetting(Support::kCounterTries)));
     if (tries > 10) return;
     // Str of a number: a blank in place of the sign of one that is not negative.
     const long long next = static_cast<long long>(tries) + 1;
-    Tools::QMSaveSetting(Tools::kAppName, "Immutable", "Quillmark Counter Tries",
-                         (next < 0 ? "" : " ") + std::to_string(next));
+    Tools::WriteSetting(Support::kCounterTries, (next < 0 ? "" : " ") + std::to_string(next));
     auto form = Support::NewUserCount();
     ui::ShowModal(*form);
 }
 
 void CheckQMUpdates(ExplorerState& state) {
     TraceScope trace(3, "frmMain:Sub CheckQMUpdates");
-    const std::string file = Setting("DownloadFile", "");
-    const std::string errorFile = Setting("DownloadFileErr", "");
+    const std::string file = Tools::ReadSetting(Support::UpdateSettings::kDownloadFile);
+    const std::string errorFile = Tools::ReadSetting(Support::UpdateSettings::kDownloadFileErr);
     state.sDownloadFilePath = file;
     state.sDownloadErrorPath = errorFile;
-    SaveSetting("DownloadFile", "");
-    SaveSetting("DownloadFileErr", "");
-    if ((file.empty() || errorFile.empty()) && Setting("Check For New Software", "1") == "1")
+    Tools::WriteSetting(Support::UpdateSettings::kDownloadFile, "");
+    Tools::WriteSetting(Support::UpdateSettings::kDownloadFileErr, "");
+    if ((file.empty() || errorFile.empty()) && Tools::ReadSwitch(Support::UpdateSettings::kCheckSoftware))
         Downloads().CheckSoftwareVersion(MainWindowCalls::MainWindow(), false, false, false);
 }
 
@@ -299,46 +290,47 @@ void Form_Unload(const MainWindowSettings& settings, ExplorerState& state, const
     TraceScope trace(2, "frmMain:Sub Form_Unload()");
     try {
         if (window.windowState != 1) {
-            SaveSetting("MainState", static_cast<int>(window.windowState));
-            SaveSetting("Splitter", window.splitter);
+            Tools::WriteSetting(Persisted::kMainState, static_cast<int>(window.windowState));
+            Tools::WriteSetting(Persisted::kSplitter, window.splitter);
             if (window.windowState == 0) {
-                SaveSetting("MainLeft", window.left);
-                SaveSetting("MainTop", window.top);
-                SaveSetting("MainWidth", window.width);
-                SaveSetting("MainHeight", window.height);
+                Tools::WriteSetting(Persisted::kMainLeft, window.left);
+                Tools::WriteSetting(Persisted::kMainTop, window.top);
+                Tools::WriteSetting(Persisted::kMainWidth, window.width);
+                Tools::WriteSetting(Persisted::kMainHeight, window.height);
             }
         }
         const IconColors& c = settings.colors;
-        const std::pair<const char*, std::int16_t> colors[] = {{"Sections", c.Sections},
-                                                               {"PrintFiles", c.PrintFiles},
-                                                               {"Reports", c.Reports},
-                                                               {"TableContents", c.TableContents},
-                                                               {"OtherDocs", c.OtherDocs},
-                                                               {"PDFFiles", c.PDFFiles},
-                                                               {"WordDocs", c.WordDocs},
-                                                               {"JobFolders", c.JobFolders},
-                                                               {"MasterFolders", c.MasterFolders},
-                                                               {"DisconnectedMasters", c.DisconnectedMasters},
-                                                               {"PRNFolders", c.PRNFolders},
-                                                               {"PDFFolders", c.PDFFolders},
-                                                               {"WQUILLFolders", c.WQUILLFolders}};
-        for (const auto& [key, code] : colors)
-            Tools::QMSaveSetting(Tools::kAppName, "IconColors", key, static_cast<int>(code));
+        const std::pair<Tools::SettingDescriptor, std::int16_t> colors[] = {
+            {Persisted::kSections, c.Sections},
+            {Persisted::kPrintFiles, c.PrintFiles},
+            {Persisted::kReports, c.Reports},
+            {Persisted::kTableContents, c.TableContents},
+            {Persisted::kOtherDocs, c.OtherDocs},
+            {Persisted::kPDFFiles, c.PDFFiles},
+            {Persisted::kWordDocs, c.WordDocs},
+            {Persisted::kJobFolders, c.JobFolders},
+            {Persisted::kMasterFolders, c.MasterFolders},
+            {Persisted::kDisconnectedMasters, c.DisconnectedMasters},
+            {Persisted::kPRNFolders, c.PRNFolders},
+            {Persisted::kPDFFolders, c.PDFFolders},
+            {Persisted::kWQUILLFolders, c.WQUILLFolders}};
+        for (const auto& [setting, code] : colors) Tools::WriteSetting(setting, static_cast<int>(code));
         std::size_t nodes = 0;
         for (const auto& root : state.tree.Roots()) nodes += 1 + root->children.size();
         if (state.iProjectView == 0 && nodes > 1) {
             const TreeNode* masters = state.tree.Find("Masters");
             const TreeNode* jobs = state.tree.Find("Jobs");
-            SaveSetting("Masters Node", masters != nullptr && masters->expanded);
-            SaveSetting("Jobs Node", jobs != nullptr && jobs->expanded);
+            Tools::WriteSetting(Persisted::kMastersNode, masters != nullptr && masters->expanded);
+            Tools::WriteSetting(Persisted::kJobsNode, jobs != nullptr && jobs->expanded);
         }
         if (!state.list.tag.empty() && !state.list.columns.empty())
             Lib::StoreLayout(state.list.tag, Lib::JoinColumnLayout(state.list.columns));
-        SaveSetting("ViewMode", static_cast<int>(window.viewMode));
-        SaveSetting("ProjectView", static_cast<int>(state.iProjectView));
+        Tools::WriteSetting(Persisted::kViewMode, static_cast<int>(window.viewMode));
+        Tools::WriteSetting(Persisted::kProjectView, static_cast<int>(state.iProjectView));
         // A user's "ReallyFalse" stays while the flag is off.
-        SaveSetting("Connected Masters Only", settings.bConnectedMastersOnly ? "True" : "ReallyFalse");
-        SaveSetting("Last-Used Project", Projects::CurProj().Name.empty() ? std::string() : Projects::CurProj().path);
+        Tools::WriteSetting(Persisted::kConnectedMastersOnly, settings.bConnectedMastersOnly ? "True" : "ReallyFalse");
+        Tools::WriteSetting(Persisted::kLastUsedProject,
+                            Projects::CurProj().Name.empty() ? std::string() : Projects::CurProj().path);
         const std::string ini = Lib::CreatePathName(Startup::Globals().sIniFolder, "quillsgml.ini");
         const char* xml = settings.bUseXMLFormat ? "1" : "0";
         W::WritePrivateProfileString_ZZ("QMEditor", "USEXMLFORMAT", xml, ini);

@@ -54,14 +54,14 @@ void SearchFiles(ExplorerState& state, MainWindowView& view, bool all) {
         bool withReplacement = false;
         bool wholeWord = false;
         bool markRevisions = false;
-        const std::string search = Tools::QmInput(SearchPrompt(all, foundSelected), "Enter Search Text",
-                                                  Tools::QMGetSetting(Tools::kAppName, "Settings", "LastSearch", ""),
-                                                  all ? kSearchAllHelpId : kSearchSelectedHelpId, replacement,
-                                                  matchCase, reserved, withReplacement, wholeWord, markRevisions);
+        const std::string search =
+            Tools::QmInput(SearchPrompt(all, foundSelected), "Enter Search Text",
+                           Tools::ReadSetting(FileIO::kLastSearch), all ? kSearchAllHelpId : kSearchSelectedHelpId,
+                           replacement, matchCase, reserved, withReplacement, wholeWord, markRevisions);
         if (search.empty()) return;
         ui::SetPointer(ui::Pointer::Wait);
-        Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastSearch", search);
-        Tools::QMSaveSetting(Tools::kAppName, "Settings", "LastReplace", replacement);
+        Tools::WriteSetting(FileIO::kLastSearch, search);
+        Tools::WriteSetting(FileIO::kLastReplace, replacement);
         const std::string folder = proj.PType == Projects::kJob ? proj.path + "\\pulldata" : proj.path;
         auto files = std::make_shared<SortCollection>();
         std::vector<std::string> others;

@@ -9,7 +9,7 @@
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/PrinterInfo.h"
 #include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
@@ -40,6 +40,8 @@ namespace Q = ExternalPrograms_Quillmark;
 
 constexpr std::uint32_t kSectionTocs = print_bits::kOptSectionToc | print_bits::kOptSectionTocScope;
 constexpr const char* kMasterConfig = "wmaster.dft";
+// The combine warning shows while this is "6", its default; "7" once the user declined it.
+constexpr Tools::SettingDescriptor kCombineWarning{"Show Warnings", "Word Publishing", "6", Tools::SettingKind::Number};
 
 // The files (not the sub folders) of the folder that match the wildcard name.
 std::vector<std::string> FileNames(const std::string& folder, const char* wildcard) {
@@ -105,12 +107,12 @@ void CopyAmendment(std::string pdfDir, const std::string& amendment, std::uint32
 
 // The combine warning, when the settings ask for it; false when the user went back.
 bool CombineWarningAgreed() {
-    if (Tools::QMGetSetting("Quillmark", "Show Warnings", "Word Publishing", "6") != "6") return true;
+    if (Tools::ReadSetting(kCombineWarning) != kCombineWarning.defaultValue) return true;
     ui::SetPointer(ui::Pointer::Default);
     std::unique_ptr<WordPublishing::CombineWarningForm> warning = WordPublishing::NewCombineWarning();
     ui::ShowModal(*warning);
     if (!warning->GoAhead) return false;
-    Tools::QMSaveSetting("Quillmark", "Show Warnings", "Word Publishing", warning->chkDontShowAgain ? "7" : "6");
+    Tools::WriteSetting(kCombineWarning, warning->chkDontShowAgain ? "7" : kCombineWarning.defaultValue);
     ui::SetPointer(ui::Pointer::Wait);
     return true;
 }

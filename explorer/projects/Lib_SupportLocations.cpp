@@ -7,8 +7,8 @@
 #include "explorer/base/Lib_SupportFiles.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Sw_UserFiles.h"
 #include "explorer/base/Tools_FileOps.h"
-#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "platform/cp1252.h"
@@ -24,10 +24,6 @@ namespace {
 using DebugTrace::TraceScope;
 namespace W = ExternalPrograms_Windows;
 
-constexpr const char* kSettings = "Settings";
-constexpr const char* kSuppRefKey = "Supp Ref Path";
-constexpr const char* kIniFilesKey = "Ini Files Path";
-constexpr const char* kOrxlKey = "ORXL Path";
 constexpr const char* kSuppRefTitle = "Specify Supplemental Reference List File Path";
 constexpr const char* kIniFiles[] = {"section.ini", "document.ini", "other.ini", "quillsgml.ini"};
 constexpr std::int32_t kCopy = 2;
@@ -106,7 +102,7 @@ bool MoveSuppRefFile(const std::string& oldPath, const std::string& newPath) {
         Warn("Error in moving " + oldPath + " to " + newPath, kSuppRefTitle);
         return false;
     }
-    Tools::QMSaveSetting(Tools::kAppName, kSettings, kSuppRefKey, newPath);
+    Tools::WriteSetting(Sw::kSuppRefPath, newPath);
     Tools::DeleteFiles(oldPath, kDeleteForGood, "");
     return true;
 }
@@ -138,19 +134,18 @@ std::optional<std::string> BrowseForDir(const DirBrowseRequest& request) {
 
 std::string QMSuppRefPath() {
     TraceScope trace(3, "Lib:Function QMSuppRefPath");
-    std::string path = Tools::QMGetSetting(Tools::kAppName, kSettings, kSuppRefKey, "");
+    std::string path = Tools::ReadSetting(Sw::kSuppRefPath);
     if (!path.empty()) return path;
     const std::string appData = AppDataFolder();
     if (appData.empty()) return {};
     path = appData + "\\Quillmark\\Supp_Ref\\supp.ref";
-    Tools::QMSaveSetting(Tools::kAppName, kSettings, kSuppRefKey, path);
+    Tools::WriteSetting(Sw::kSuppRefPath, path);
     return path;
 }
 
 std::string QMORXLPath() {
     TraceScope trace(3, "Lib:Function QMORXLPath");
-    return win::LowerCase(
-        Tools::QMGetSetting(Tools::kAppName, kSettings, kOrxlKey, G().sProgramFolder + "\\ORXL\\ORXL.REF"));
+    return win::LowerCase(Tools::ReadSetting(Sw::kOrxlPath, G().sProgramFolder + "\\ORXL\\ORXL.REF"));
 }
 
 std::string ChangeSuppRefPath(bool moveNow) {
@@ -175,7 +170,7 @@ std::string ChangeIniFilesPath(bool moveNow) {
     TraceScope trace(3, "Lib:Function ChangeIniFilesPath");
     std::string current, chosen;
     try {
-        current = win::FoldCase(Tools::QMGetSetting(Tools::kAppName, kSettings, kIniFilesKey, G().sWindowsFolder));
+        current = win::FoldCase(Sw::StoredIniFolder());
         chosen = ChooseNewPlace(
             {"Specify Folder for QM Initialization Files", current, true, G().sWindowsFolder, false, nullptr});
         if (chosen.empty() || !moveNow) return chosen;
@@ -201,7 +196,7 @@ bool MoveIniFiles(std::string oldFolder, std::string newFolder) {
                  "Error Moving Initialization Files");
             return false;
         }
-        Tools::QMSaveSetting(Tools::kAppName, kSettings, kIniFilesKey, newFolder);
+        Tools::WriteSetting(Sw::kIniFilesPath, newFolder);
         G().sIniFolder = newFolder;
         Tools::DeleteFiles(oldFiles, kDeleteForGood, "");
         return true;

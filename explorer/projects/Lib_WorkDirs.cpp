@@ -1,10 +1,11 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 
 #include "explorer/base/Lib_Paths.h"
+#include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/ModuleState.h"
 #include "explorer/base/Print_Trim.h"
 #include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/projects/CnMasters.h"
@@ -28,11 +29,7 @@ namespace {
 namespace W = ExternalPrograms_Windows;
 using DebugTrace::TraceScope;
 
-const std::string& App() { return Startup::AppTitle(); }
-
-std::string Get(const SettingKey& setting) {
-    return Tools::QMGetSetting(App(), setting.section, setting.key, setting.defaultValue);
-}
+std::string Get(const SettingKey& setting) { return Tools::ReadSetting(setting); }
 
 // The program folder names its own section of the main settings file.
 std::string ProgramSection() { return Lib::NoTrailingBackslash(Startup::Globals().sProgramFolder); }
@@ -62,8 +59,7 @@ std::vector<std::string> ReadList(const SettingKey& list) {
     TraceScope trace(3, "WorkDirSettings:Function ReadList");
     std::vector<std::string> values;
     for (std::int32_t index = 0;; ++index) {
-        std::string value =
-            Tools::QMGetSetting(App(), list.section, list.key + std::to_string(index), list.defaultValue);
+        std::string value = Tools::ReadEntry(list, index);
         if (value.empty()) break;
         values.push_back(std::move(value));
     }
@@ -71,27 +67,27 @@ std::vector<std::string> ReadList(const SettingKey& list) {
 }
 
 void WriteEntry(const SettingKey& list, std::int32_t index, const std::string& value) {
-    Tools::QMSaveSetting(App(), list.section, list.key + std::to_string(index), value);
+    Tools::WriteEntry(list, index, value);
 }
 
-void DeleteAll() { Tools::QMDeleteSetting(App(), kActive.section, ""); }
+void DeleteAll() { Tools::QMDeleteSetting(Tools::kAppName, kActive.section, ""); }
 
 void ReplaceAll(const std::vector<std::string>& active, const std::vector<std::string>& inactive,
                 const std::string& defaultDirectory) {
     Tools::SettingsTable rows;
-    for (std::size_t i = 0; i < active.size(); ++i) rows.push_back({kActive.key + std::to_string(i), active[i]});
-    for (std::size_t i = 0; i < inactive.size(); ++i) rows.push_back({kInactive.key + std::to_string(i), inactive[i]});
+    for (std::size_t i = 0; i < active.size(); ++i)
+        rows.push_back({Tools::EntryKey(kActive, static_cast<int>(i)), active[i]});
+    for (std::size_t i = 0; i < inactive.size(); ++i)
+        rows.push_back({Tools::EntryKey(kInactive, static_cast<int>(i)), inactive[i]});
     rows.push_back({kDefaultDirectory.key, defaultDirectory});
     Tools::QMReplaceSection(kActive.section, rows);
 }
 
-void SetDefaultDirectory(const std::string& folder) {
-    Tools::QMSaveSetting(App(), kDefaultDirectory.section, kDefaultDirectory.key, folder);
-}
+void SetDefaultDirectory(const std::string& folder) { Tools::WriteSetting(kDefaultDirectory, folder); }
 
 // The store keeps Booleans as "True"/"False" and numbers as text; VB's CBool reads both.
 bool Keep16Current() {
-    const std::string value = win::FoldCase(Get(kKeep16Current));
+    const std::string value = win::FoldCase(Get(MainWindow::Persisted::kKeep16Current));
     return value != "0" && value != "FALSE" && !value.empty();
 }
 
@@ -175,16 +171,13 @@ std::string ShadowWorkDir(const ProjRec& proj, const std::string& name) {
 
 std::string GetDefWDir() {
     TraceScope trace(3, "Lib:Function GetDefWDir");
-    using WorkDirSettings::kDefaultDirectory;
-    return Tools::QMGetSetting(Startup::AppTitle(), kDefaultDirectory.section, kDefaultDirectory.key,
-                               kDefaultDirectory.defaultValue);
+    return Tools::ReadSetting(WorkDirSettings::kDefaultDirectory);
 }
 
 std::string GetDefDownloadDir(bool trailingBackslash) {
     TraceScope trace(3, "Lib:Function GetDefDownloadDir");
     using WorkDirSettings::kDownloadDir;
-    const std::string& app = Startup::AppTitle();
-    std::string folder = Tools::QMGetSetting(app, kDownloadDir.section, kDownloadDir.key, kDownloadDir.defaultValue);
+    std::string folder = Tools::ReadSetting(kDownloadDir);
     // Without a default working directory there is no folder to make: "\Downloads" alone
     // would land at the root of whatever drive is current.
     bool makeable = true;
@@ -197,7 +190,7 @@ std::string GetDefDownloadDir(bool trailingBackslash) {
     const std::string bare = Lib::NoTrailingBackslash(folder);
     if (makeable && !ExistsFolder(bare) && !MakePath(bare)) {
         try {
-            Tools::QMSaveSetting(app, kDownloadDir.section, kDownloadDir.key, "");
+            Tools::WriteSetting(kDownloadDir, "");
         } catch (const vb::Error&) {
             // The folder is returned in any case; a setting that cannot be cleared stays.
             vb::Err().Clear();

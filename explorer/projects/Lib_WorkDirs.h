@@ -7,10 +7,12 @@
 // Layout of a working directory: "Jobs\<job>" (sections in "pulldata", print files in
 // "prntdata"), "Masters\<master>" (masters and the shadow work folders of read-only
 // masters), "Template\wSection", "Template\wFormat", and "Downloads" in the default one.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/projects/FileIO_ProjectDirs.h"
 #include "explorer/projects/ProjRec.h"
 
@@ -24,18 +26,15 @@ std::vector<std::string>& gWorkDirs();
 
 namespace WorkDirSettings {
 
-// One value of the settings store: section, key (or key prefix) and default.
-struct SettingKey {
-    const char* section;
-    const char* key;
-    const char* defaultValue;
-};
+using SettingKey = Tools::SettingDescriptor;
+using Tools::SettingKind;
 
-inline constexpr SettingKey kActive{"Working Directories", "Active", ""};
-inline constexpr SettingKey kInactive{"Working Directories", "Inactive", ""};
+inline constexpr SettingKey kActive{"Working Directories", "Active", "", SettingKind::List};
+inline constexpr SettingKey kInactive{"Working Directories", "Inactive", "", SettingKind::List};
 inline constexpr SettingKey kDefaultDirectory{"Working Directories", "Default Directory", ""};
 inline constexpr SettingKey kDownloadDir{"Settings", "QMDownloadDir", ""};
-inline constexpr SettingKey kKeep16Current{"Settings", "Keep16Current", "1"};
+
+inline constexpr std::array kWorkDirSettings{kActive, kInactive, kDefaultDirectory, kDownloadDir};
 
 // The key of the main settings file that holds the default working directory.
 inline constexpr const char* kQmWorkKey = "QMWORK";

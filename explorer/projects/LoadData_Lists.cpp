@@ -1,6 +1,5 @@
 #include "explorer/projects/LoadData_Lists.h"
 
-#include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "platform/cp1252.h"
@@ -11,8 +10,7 @@ std::vector<std::string> LoadSpecifiers() {
     DebugTrace::TraceScope trace(3, "LoadData:Sub LoadSpecifiers");
     std::vector<std::string> names;
     for (int i = 0;; ++i) {
-        const std::string name =
-            Tools::QMGetSetting(Tools::kAppName, "Specifiers", "Specifier" + std::to_string(i), "");
+        const std::string name = Tools::ReadEntry(kSpecifiers, i);
         if (name.empty()) break;
         names.push_back(name);
     }

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "explorer/base/Tools_SettingDescriptor.h"
+
 namespace LoadData {
 
-// The values of "Specifier0", "Specifier1", ... of section "Specifiers", trimmed, up to the
-// first empty or missing one.
+// The frequently used specifiers: "Specifier0", "Specifier1", ... of section "Specifiers".
+inline constexpr Tools::SettingDescriptor kSpecifiers{"Specifiers", "Specifier", "", Tools::SettingKind::List};
+
+// The values of kSpecifiers, trimmed, up to the first empty or missing one.
 std::vector<std::string> LoadSpecifiers();
 
 // The active working directories in their order.

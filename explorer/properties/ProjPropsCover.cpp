@@ -223,8 +223,7 @@ void ProjProps::btnSpAdd_Click() {
     const std::string wanted = win::FoldCase(textutil::TrimBlanks(name));
     for (const std::string& entry : saved)
         if (win::FoldCase(textutil::TrimBlanks(entry)) == wanted) return;
-    Tools::QMSaveSetting(Tools::kAppName, "Specifiers", "Specifier" + std::to_string(saved.size()),
-                         textutil::TrimBlanks(name));
+    Tools::WriteEntry(LoadData::kSpecifiers, static_cast<int>(saved.size()), textutil::TrimBlanks(name));
     RefillSpecifiers();
 }
 

@@ -10,6 +10,7 @@
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/projects/Lib_WorkDirs.h"
+#include "explorer/projects/LoadData_Lists.h"
 #include "explorer/projects/LoadData_Masters.h"
 #include "explorer/projects/SectionNumbers.h"
 #include "explorer/properties/ProjProps.h"
@@ -208,12 +209,11 @@ void ProjProps::UpdateSpecifierList() {
     // The saved list as it stands now, so the name goes to the first free key.
     int count = 0;
     for (;; ++count) {
-        const std::string entry =
-            Tools::QMGetSetting(Tools::kAppName, "Specifiers", "Specifier" + std::to_string(count), "");
+        const std::string entry = Tools::ReadEntry(LoadData::kSpecifiers, count);
         if (entry.empty()) break;
         if (entry == typed) return;
     }
-    Tools::QMSaveSetting(Tools::kAppName, "Specifiers", "Specifier" + std::to_string(count), trimmed);
+    Tools::WriteEntry(LoadData::kSpecifiers, count, trimmed);
 }
 
 std::string ProjProps::CoverFileOnSave() {
@@ -314,7 +314,7 @@ void ProjProps::AfterWrite(const ProjRec& proj, const std::string& title, bool p
 }
 
 bool ProjProps::VeriSource() {
-    const bool force = Tools::QMGetSetting(Tools::kAppName, "Settings", "ForceSource", "False") == "True";
+    const bool force = Tools::ReadSwitch(MainWindow::Persisted::kForceSource);
     if (!force || PType != Projects::kJob || Mode != 0 || !C("txtDisc").text.empty()) return true;
     tabProps_Click(1);
     focus = "tabProps";
@@ -325,13 +325,12 @@ bool ProjProps::VeriSource() {
         "to return to the Project Properties Dialog Box and enter the source.");
     box->SetCheckCaption("Do not show this message again.");
     box->SetCheckVisible(true);
-    box->RegSection = "Settings";
-    box->RegKey = "ForceSource";
+    box->RegSection = MainWindow::Persisted::kForceSource.section;
+    box->RegKey = MainWindow::Persisted::kForceSource.key;
     box->bCheckIsTrue = false;
     box->Show(hWnd);
     MainWindow::Settings().bForceSource =
-        Tools::QMGetSetting(Tools::kAppName, "Settings", "ForceSource",
-                            MainWindow::Settings().bForceSource ? "True" : "False") == "True";
+        Tools::ReadSetting(MainWindow::Persisted::kForceSource, MainWindow::Settings().bForceSource) == "True";
     return false;
 }
 

@@ -40,8 +40,6 @@ bool Found(const std::string& text, const std::string& search, bool matchCase, b
     return win::FoldCase(text).find(win::FoldCase(search)) != std::string::npos;
 }
 
-std::string SearchResult() { return Tools::QMGetSetting(Tools::kAppName, "Settings", "SearchResult", "0"); }
-
 std::int32_t RunEditorBatch(const std::string& path, std::int16_t mode) {
     const std::int16_t job = Projects::CurProj().PType == Projects::kJob ? 1 : 0;
     return Lib::RunEditor(path, 0, job, 0, 0, mode);
@@ -118,12 +116,12 @@ bool EditorSearchReplace(const std::string& path, bool replace) {
     TraceScope trace(3, "FileIO:Function EditorSearchReplace");
     std::string head;
     if (IsQMSGMLAny(path, head) == 0) return false;
-    Tools::QMSaveSetting(Tools::kAppName, "Settings", "SearchResult", "0");
-    if (!replace) return RunEditorBatch(path, kEditorSearch) != 0 && SearchResult() == "1";
+    Tools::WriteSwitch(kSearchResult, false);
+    if (!replace) return RunEditorBatch(path, kEditorSearch) != 0 && Tools::ReadSwitch(kSearchResult);
     win::FILETIME started{};
     ExternalPrograms_Windows::GetSystemTimeAsFileTime_ZZ(started);
     if (RunEditorBatch(path, kEditorReplace) == 0) return false;
-    return WrittenSince(path, started) && SearchResult() == "1";
+    return WrittenSince(path, started) && Tools::ReadSwitch(kSearchResult);
 }
 
 }  // namespace FileIO

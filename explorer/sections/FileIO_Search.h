@@ -3,13 +3,23 @@
 // it with respect for their markup: text in tags and deleted regions stays, text in added
 // regions is replaced plainly, elsewhere the replacement may be written as a revision.
 // Replacements whose texts hold a blank are handed to the editor in its batch mode.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "explorer/base/SortCollection.h"
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "platform/win_types.h"
 
 namespace FileIO {
+
+// The texts of the last search and replacement, which the editor's batch run takes.
+inline constexpr Tools::SettingDescriptor kLastSearch{"Settings", "LastSearch"};
+inline constexpr Tools::SettingDescriptor kLastReplace{"Settings", "LastReplace"};
+// "1" when the editor's batch search or replace found the text; cleared before each run.
+inline constexpr Tools::SettingDescriptor kSearchResult{"Settings", "SearchResult", "0", Tools::SettingKind::OneZero};
+
+inline constexpr std::array kSearchSettings{kLastSearch, kLastReplace, kSearchResult};
 
 // Modes of GetMatchingSections.
 constexpr std::int16_t kSearchOnly = 0;

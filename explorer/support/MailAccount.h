@@ -4,8 +4,10 @@
 // asked in a masked box; once the server took it, it is kept in the desktop keyring, or
 // for the run when there is none; it never goes to the settings, a file, the trace, a
 // command line or the environment. A login the server refused forgets it everywhere.
+#include <array>
 #include <optional>
 
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "platform/mail.h"
 
 namespace Support {
@@ -21,6 +23,14 @@ struct MailKeys {
     // A .vcf file or a folder of them; empty: the desktop's contacts.
     static constexpr const char* kAddressBook = "Address Book";
 };
+
+// Mail is on unless switched off; an empty value is taken as never set.
+inline constexpr Tools::SettingDescriptor kMailEnabled{MailKeys::kSection, MailKeys::kEnabled, "1",
+                                                       Tools::SettingKind::OneZero};
+// The recipients last typed.
+inline constexpr Tools::SettingDescriptor kLastMail{MailKeys::kSection, MailKeys::kLastMail};
+
+inline constexpr std::array kMailSettings{kMailEnabled, kLastMail};
 
 // The account with its password: the one kept for the run, else the keyring's, else the
 // one the user types; nothing when the user cancelled a question.

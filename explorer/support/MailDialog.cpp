@@ -6,6 +6,7 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/support/Lib_Mail.h"
+#include "explorer/support/MailAccount.h"
 #include "explorer/support/SupportContact.h"
 
 using DebugTrace::TraceScope;
@@ -98,7 +99,7 @@ void MailForm::cmdOk_Click() {
     if (!optQM && !txtWhoTo.empty() && addrss.empty()) {
         if (txtWhoTo.find(';') == std::string::npos) whoto = Print::MyTrim(txtWhoTo);
         else addrss = TypedRecipients(txtWhoTo);
-        Tools::QMSaveSetting(Tools::kAppName, "Mail", "LastMail", txtWhoTo);
+        Tools::WriteSetting(kLastMail, txtWhoTo);
     } else if (!optQM && addrss.empty()) {
         ui::ShowMessage("Please select a recipient", Startup::AppTitle(), win::MB_OK);
         return;

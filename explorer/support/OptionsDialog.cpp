@@ -7,12 +7,16 @@
 #include "explorer/base/Lib_Text.h"
 #include "explorer/base/MainWindowSettings.h"
 #include "explorer/base/StartupGlobals.h"
+#include "explorer/base/Sw_UserFiles.h"
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/projects/Lib_SupportLocations.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Lists.h"
+#include "explorer/support/MailAccount.h"
+#include "explorer/support/UpdateCheck.h"
 #include "platform/cp1252.h"
 #include "platform/profile.h"
 #include "platform/vb_error.h"
@@ -91,23 +95,24 @@ const OptionsBox kBoxes[] = {
     {"chkDisUnusedDivs", kSpecifiersPage, "Allow specifiers for divisions not used in MasterFormat 1995/2010", ""},
 };
 
-// The boxes of the main window's options; those with a key are stored in "Settings" as
-// Booleans, in this order.
+// The boxes of the main window's options; those with a setting are stored as Booleans, in
+// this order.
 struct MemoryOption {
     const char* box;
     bool MainWindowSettings::*value;
-    const char* key;  // nullptr: kept elsewhere
+    const Tools::SettingDescriptor* setting;  // nullptr: kept elsewhere
     bool inverted = false;
 };
+namespace Persisted = MainWindow::Persisted;
 const MemoryOption kMemoryOptions[] = {
-    {"Check1", &MainWindowSettings::bReOpenLast, "Re-Open Last"},
-    {"Check2", &MainWindowSettings::bPostFiles, "Post Files"},
-    {"Check3", &MainWindowSettings::bAllowDrag, "Allow Drag"},
-    {"Check4", &MainWindowSettings::bKeep16Current, "Keep16Current"},
-    {"Check6", &MainWindowSettings::bForceSource, "ForceSource"},
-    {"chkEnableSaveAll", &MainWindowSettings::bEnableSaveAll, "EnableSaveAll"},
-    {"chkConfirm", &MainWindowSettings::bConfirmFileOps, "ConfirmFileOps"},
-    {"chkDisUnusedDivs", &MainWindowSettings::bNoSpecsForUnusedDivs, "NoSpecsForUnusedDivs", true},
+    {"Check1", &MainWindowSettings::bReOpenLast, &Persisted::kReOpenLast},
+    {"Check2", &MainWindowSettings::bPostFiles, &Persisted::kPostFiles},
+    {"Check3", &MainWindowSettings::bAllowDrag, &Persisted::kAllowDrag},
+    {"Check4", &MainWindowSettings::bKeep16Current, &Persisted::kKeep16Current},
+    {"Check6", &MainWindowSettings::bForceSource, &Persisted::kForceSource},
+    {"chkEnableSaveAll", &MainWindowSettings::bEnableSaveAll, &Persisted::kEnableSaveAll},
+    {"chkConfirm", &MainWindowSettings::bConfirmFileOps, &Persisted::kConfirmFileOps},
+    {"chkDisUnusedDivs", &MainWindowSettings::bNoSpecsForUnusedDivs, &Persisted::kNoSpecsForUnusedDivs, true},
     {"chkUseXMLFormat", &MainWindowSettings::bUseXMLFormat, nullptr},
     {"chkTailorAddedSecs", &MainWindowSettings::bTailorAddedSecs, nullptr},
 };
@@ -117,9 +122,12 @@ struct ResetGroup {
     std::int16_t bit;
     std::vector<const char*> sections;
 };
-const ResetGroup kResetGroups[] = {{1, {"IconColors"}},      {2, {"Masters"}},
-                                   {4, {"Specifiers"}},      {8, {"Working Directories"}},
-                                   {16, {"Change Request"}}, {32, {"Add Sections", "Columns", "Settings", "Mail"}}};
+const ResetGroup kResetGroups[] = {{1, {"IconColors"}},
+                                   {2, {"Masters"}},
+                                   {4, {LoadData::kSpecifiers.section}},
+                                   {8, {WorkDirSettings::kActive.section}},
+                                   {16, {"Change Request"}},
+                                   {32, {"Add Sections", "Columns", "Settings", "Mail"}}};
 
 // How a path box's place is moved on OK, and the warning when it cannot be.
 struct PathMove {
@@ -129,7 +137,7 @@ struct PathMove {
 
 bool MoveSuppRef(const std::string& oldPath, const std::string& newPath) {
     if (Lib::ExistsFile(oldPath) && Tools::XFerFiles(oldPath, newPath, kMove, 0, "") != 0) return false;
-    Tools::QMSaveSetting(Tools::kAppName, kSettings, "Supp Ref Path", newPath);
+    Tools::WriteSetting(Sw::kSuppRefPath, newPath);
     return true;
 }
 bool MoveIni(const std::string& oldPath, const std::string& newPath) { return Lib::MoveIniFiles(oldPath, newPath); }
@@ -158,8 +166,7 @@ std::string OneOrZero(bool on) { return on ? "1" : "0"; }
 
 // The places the File Locations page shows, as it shows them.
 std::array<std::string, 3> CurrentPaths() {
-    return {win::LowerCase(Lib::QMSuppRefPath()),
-            win::LowerCase(Setting(kSettings, "Ini Files Path", Startup::Globals().sWindowsFolder)), Lib::QMORXLPath()};
+    return {win::LowerCase(Lib::QMSuppRefPath()), win::LowerCase(Sw::StoredIniFolder()), Lib::QMORXLPath()};
 }
 
 std::function<std::unique_ptr<OptionsForm>()>& Maker() {
@@ -177,8 +184,8 @@ void OptionsForm::Form_Load() {
     for (const OptionsBox& box : kBoxes) checked[box.name] = box.resetBit == 0;
     const MainWindowSettings& memory = MainWindow::Settings();
     for (const MemoryOption& option : kMemoryOptions) checked[option.box] = memory.*option.value != option.inverted;
-    checked["chkUpdates"] = Setting(kSettings, "Check For New Software", "1") == "1";
-    checked["chkRVDM"] = Setting(kSettings, "Check For New RVDM", "1") == "1";
+    checked["chkUpdates"] = Tools::ReadSwitch(Support::UpdateSettings::kCheckSoftware);
+    checked["chkRVDM"] = Tools::ReadSwitch(Support::UpdateSettings::kCheckMasters);
     checked["chkORXL"] = static_cast<std::int32_t>(ExternalPrograms_Windows::GetPrivateProfileInt_ZZ(
                              kEditor, "CHECKFORNEWORXL", 1, MainIni())) > 0;
     optWizUse = StoredFlag(Setting(kSettings, "Wizards", "0"));
@@ -188,8 +195,8 @@ void OptionsForm::Form_Load() {
     lstSpecifiers = LoadData::LoadSpecifiers();
     listIndex = -1;
     specifiersChanged_ = false;
-    const std::string mail = Setting("Mail", "Enabled", "");
-    if (mail.empty()) Tools::QMSaveSetting(Tools::kAppName, "Mail", "Enabled", "1");
+    const std::string mail = Tools::ReadSetting(kMailEnabled, "");
+    if (mail.empty()) Tools::WriteSetting(kMailEnabled, kMailEnabled.defaultValue);
     else checked["chkEnableEmail"] = Lib::Val(mail) != 0;
     paths = loadedPaths_ = CurrentPaths();
     ModelChanged();
@@ -277,15 +284,15 @@ std::vector<Tools::SettingChange> OptionsForm::StoreChanges() const {
     std::vector<Tools::SettingChange> changes;
     const MainWindowSettings& memory = MainWindow::Settings();
     for (const MemoryOption& option : kMemoryOptions)
-        if (option.key != nullptr) changes.push_back({kSettings, option.key, memory.*option.value});
-    changes.push_back({kSettings, "Check For New Software", OneOrZero(checked.at("chkUpdates"))});
-    changes.push_back({kSettings, "Check For New RVDM", OneOrZero(checked.at("chkRVDM"))});
+        if (option.setting != nullptr) changes.push_back(Tools::ChangeOf(*option.setting, memory.*option.value));
+    changes.push_back(Tools::ChangeOf(Support::UpdateSettings::kCheckSoftware, OneOrZero(checked.at("chkUpdates"))));
+    changes.push_back(Tools::ChangeOf(Support::UpdateSettings::kCheckMasters, OneOrZero(checked.at("chkRVDM"))));
     changes.push_back({kSettings, "Wizards", optWizUse});
-    changes.push_back({"Mail", "Enabled", OneOrZero(checked.at("chkEnableEmail"))});
+    changes.push_back(Tools::ChangeOf(kMailEnabled, OneOrZero(checked.at("chkEnableEmail"))));
     if (specifiersChanged_) {
-        changes.push_back({"Specifiers", "", std::nullopt});
+        changes.push_back({LoadData::kSpecifiers.section, "", std::nullopt});
         for (std::size_t i = 0; i < lstSpecifiers.size(); ++i)
-            changes.push_back({"Specifiers", "Specifier" + std::to_string(i), lstSpecifiers[i]});
+            changes.push_back(Tools::ChangeOfEntry(LoadData::kSpecifiers, static_cast<int>(i), lstSpecifiers[i]));
     }
     for (const ResetGroup& group : kResetGroups)
         if ((optResetting & group.bit) != 0)

@@ -18,6 +18,7 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/support/CommentArchive.h"
 #include "explorer/support/Lib_Mail.h"
+#include "explorer/support/MailAccount.h"
 #include "explorer/support/SupportContact.h"
 #include "platform/vb_error.h"
 
@@ -27,7 +28,7 @@ namespace Support {
 
 namespace {
 
-constexpr const char* kSection = "Change Request";
+constexpr const char* kSection = kSenderEmail.section;
 constexpr const char* kCreate = "Create";
 constexpr const char* kUpdate = "Update";
 constexpr const char* kViewAnother = "View Another";
@@ -53,7 +54,7 @@ constexpr SenderKey kSenderKeys[] = {
     {"Addr1", &ChangeRequestFields::address1},  {"Addr2", &ChangeRequestFields::address2},
     {"City", &ChangeRequestFields::city},       {"Zip", &ChangeRequestFields::zip},
     {"Country", &ChangeRequestFields::country}, {"Phone", &ChangeRequestFields::phone},
-    {"Fax", &ChangeRequestFields::fax},         {"EMail", &ChangeRequestFields::email}};
+    {"Fax", &ChangeRequestFields::fax},         {kSenderEmail.key, &ChangeRequestFields::email}};
 
 std::string RequestKind(int type) { return type == kEnhancement ? "Enhancement Request" : "Problem Report"; }
 
@@ -81,11 +82,11 @@ void SWChangeForm::Show(win::HWND, std::unique_ptr<SWChangeForm>) { ui::ShowModa
 void SWChangeForm::Form_Load() {
     TraceScope trace(3, "frmSWChange:Sub Form_Load()");
     bSaveCancelled = bChanged = delVisible = false;
-    const std::string mail = Setting("Mail", "Enabled");
-    if (mail.empty()) Tools::QMSaveSetting(Tools::kAppName, "Mail", "Enabled", "1");
+    const std::string mail = Setting(kMailEnabled.section, kMailEnabled.key);
+    if (mail.empty()) Tools::WriteSetting(kMailEnabled, kMailEnabled.defaultValue);
     else emailEnabled = mail == "1";
     fields.country = "USA";
-    fields.email = Setting("Mail", "EAddress");
+    fields.email = Setting(MailKeys::kSection, MailKeys::kAddress);
     if (!Setting(kSection, "Name").empty()) {
         for (const SenderKey& entry : kSenderKeys) fields.*entry.field = Setting(kSection, entry.key);
         state = static_cast<int>(Lib::Val(Setting(kSection, "State", "0")));

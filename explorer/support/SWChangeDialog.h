@@ -8,11 +8,15 @@
 #include <span>
 #include <string>
 
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/support/ChangeRequest.h"
 #include "platform/ui.h"
 #include "platform/win_types.h"
 
 namespace Support {
+
+// The sender's address of the change requests, which mail from the explorer is sent from.
+inline constexpr Tools::SettingDescriptor kSenderEmail{"Change Request", "EMail"};
 
 // The entries of the state list, in their order.
 std::span<const char* const> StateNames();

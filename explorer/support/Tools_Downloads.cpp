@@ -85,13 +85,13 @@ std::string ChooseFolder(std::int32_t& size) {
         if (size < 1) size = kUnknownSize;
         if (!QMCheckTempDir(folder, size, false).empty()) return folder;
     }
-    if (!QMGetSetting(kAppName, "Settings", "QMDownloadDir", "").empty()) {
-        QMSaveSetting(kAppName, "Settings", "QMDownloadDir", "");
+    if (!ReadSetting(WorkDirSettings::kDownloadDir).empty()) {
+        WriteSetting(WorkDirSettings::kDownloadDir, "");
         const std::string fallback = Lib::GetDefDownloadDir(true);
         return HasRoom(fallback, size) ? fallback : "";
     }
     const std::string temp = QMTempDir(size, true);
-    if (!temp.empty()) QMSaveSetting(kAppName, "Settings", "QMDownloadDir", temp);
+    if (!temp.empty()) WriteSetting(WorkDirSettings::kDownloadDir, temp);
     return temp;
 }
 

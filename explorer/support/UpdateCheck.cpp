@@ -58,7 +58,7 @@ namespace Tools {
 namespace {
 
 using Support::MasterCheck;
-using Support::UpdateKeys;
+namespace UpdateSettings = Support::UpdateSettings;
 
 constexpr const char* kPages = "/qmdownloads/qmversion/";
 constexpr const char* kTitle = "QM Version Information";
@@ -170,9 +170,9 @@ void StartMasterDownload(const Check& check, const Support::VersionFile& file, c
     const std::string folder = Lib::GetDefDownloadDir(true);
     pending.filePath = folder + "RVDM_M.zip";
     pending.errorPath = folder + "RVDM_M_ERR.txt";
-    QMSaveSetting(kAppName, UpdateKeys::kSection, UpdateKeys::kDownloadFile, pending.filePath);
-    QMSaveSetting(kAppName, UpdateKeys::kSection, UpdateKeys::kDownloadFileErr, pending.errorPath);
-    QMSaveSetting(kAppName, UpdateKeys::kSection, UpdateKeys::kDownloadFileSha256, file.sha256.value_or(""));
+    WriteSetting(UpdateSettings::kDownloadFile, pending.filePath);
+    WriteSetting(UpdateSettings::kDownloadFileErr, pending.errorPath);
+    WriteSetting(UpdateSettings::kDownloadFileSha256, file.sha256.value_or(""));
 }
 
 // Step 3: a download already recorded.
@@ -184,11 +184,11 @@ void NotePending(Check& check, Support::PendingDownload pending) {
             "is complete.";
         return;
     }
-    const std::string recorded = QMGetSetting(kAppName, UpdateKeys::kSection, UpdateKeys::kDownloadFile, "");
+    const std::string recorded = ReadSetting(UpdateSettings::kDownloadFile);
     if (recorded.empty()) return;
     check.pending = true;
     pending.filePath = recorded;
-    pending.errorPath = QMGetSetting(kAppName, UpdateKeys::kSection, UpdateKeys::kDownloadFileErr, "");
+    pending.errorPath = ReadSetting(UpdateSettings::kDownloadFileErr);
     check.masterMessage = "Quillmark has obtained the latest RVDM Master, and will install and connect it momentarily.";
 }
 
@@ -275,7 +275,7 @@ bool CheckSoftwareVersion(win::HWND frm, bool bShowAlways, bool bUnattended, boo
     bool result = false;
     try {
         Check check{bUnattended};
-        check.checkMasters = QMGetSetting(kAppName, UpdateKeys::kSection, UpdateKeys::kCheckMasters, "1") == "1";
+        check.checkMasters = ReadSwitch(UpdateSettings::kCheckMasters);
         const std::string folder = QMTempDir(kTempRoom, true);
         if (folder.empty()) {
             ui::ShowMessage("Unable to create temporary folder needed for checking Quillmark version.", kTitle,

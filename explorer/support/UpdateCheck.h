@@ -3,11 +3,13 @@
 // RVDM master set is out, tells the user in frmVerInfo, opens the pages picked there and
 // starts the master set's download. The archive is fetched only from the web host itself,
 // over https, with its announced SHA-256 digest recorded for the hand-off to check.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/support/VerInfoDialog.h"
 #include "platform/ui.h"
 
@@ -29,15 +31,19 @@ struct PendingDownload {
     std::string& errorPath;
 };
 
-// The settings of the check, declared once.
-struct UpdateKeys {
-    static constexpr const char* kSection = "Settings";
-    static constexpr const char* kCheckSoftware = "Check For New Software";
-    static constexpr const char* kCheckMasters = "Check For New RVDM";
-    static constexpr const char* kDownloadFile = "DownloadFile";
-    static constexpr const char* kDownloadFileErr = "DownloadFileErr";
-    static constexpr const char* kDownloadFileSha256 = "DownloadFileSHA256";
-};
+// The settings of the check: whether newer software and masters are looked for, and the
+// master download under way (its file, error file and announced digest).
+namespace UpdateSettings {
+using Tools::SettingDescriptor;
+using Tools::SettingKind;
+inline constexpr SettingDescriptor kCheckSoftware{"Settings", "Check For New Software", "1", SettingKind::OneZero};
+inline constexpr SettingDescriptor kCheckMasters{"Settings", "Check For New RVDM", "1", SettingKind::OneZero};
+inline constexpr SettingDescriptor kDownloadFile{"Settings", "DownloadFile"};
+inline constexpr SettingDescriptor kDownloadFileErr{"Settings", "DownloadFileErr"};
+inline constexpr SettingDescriptor kDownloadFileSha256{"Settings", "DownloadFileSHA256"};
+
+inline constexpr std::array kTable{kCheckSoftware, kCheckMasters, kDownloadFile, kDownloadFileErr, kDownloadFileSha256};
+}  // namespace UpdateSettings
 
 }  // namespace Support
 

@@ -39,8 +39,8 @@ bool Report(const UserCountAnswer& answer) {
 }
 
 void Counted(bool byCode) {
-    Tools::QMSaveSetting(Tools::kAppName, "Immutable", "Quillmark Counter", Startup::Globals().sVersion);
-    Tools::QMDeleteSetting(Tools::kAppName, "Immutable", "Quillmark Counter Tries");
+    Tools::WriteSetting(kCounter, Startup::Globals().sVersion);
+    Tools::QMDeleteSetting(Tools::kAppName, kCounterTries.section, kCounterTries.key);
     ui::ShowMessage(byCode ? "Thank you." : "Thank you for allowing us to count you!", "Quillmark",
                     win::MB_OK | win::MB_ICONINFORMATION);
 }

@@ -2,9 +2,19 @@
 // The user count: what frmUserCount's OK does with the user's answer. The access code of
 // Support.ini counts the user without a request; otherwise the class is reported to the
 // web host's counter page over https, and only a completed transfer counts.
+#include <array>
 #include <string>
 
+#include "explorer/base/Tools_SettingDescriptor.h"
+
 namespace Support {
+
+// The version the user was counted with, and the times the count was asked for before.
+inline constexpr Tools::SettingDescriptor kCounter{"Immutable", "Quillmark Counter"};
+inline constexpr Tools::SettingDescriptor kCounterTries{"Immutable", "Quillmark Counter Tries", "0",
+                                                        Tools::SettingKind::Number};
+
+inline constexpr std::array kUserCountSettings{kCounter, kCounterTries};
 
 struct UserCountAnswer {
     std::string txtInput;

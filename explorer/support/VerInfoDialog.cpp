@@ -62,8 +62,7 @@ void VerInfoForm::Form_Activate() {
         preset.box.checked = preset.flag;
         if (preset.click != nullptr) (this->*preset.click)();
     }
-    chkCheckNewer.checked =
-        Tools::QMGetSetting(Tools::kAppName, UpdateKeys::kSection, UpdateKeys::kCheckSoftware, "1") == "1";
+    chkCheckNewer.checked = Tools::ReadSwitch(UpdateSettings::kCheckSoftware);
     ModelChanged();
     bActivated = true;
 }
@@ -94,8 +93,7 @@ void VerInfoForm::OKButton_Click() {
     bWeb = chkWeb.checked;
     bKELDOR = chkKELDOR.checked;
     bGetRVDM = chkRVDM.checked;
-    Tools::QMSaveSetting(Tools::kAppName, UpdateKeys::kSection, UpdateKeys::kCheckSoftware,
-                         chkCheckNewer.checked ? "1" : "0");
+    Tools::WriteSwitch(UpdateSettings::kCheckSoftware, chkCheckNewer.checked);
     Hide();
 }
 

@@ -37,7 +37,7 @@ std::string IdentityOf(const std::string& line) {
 
 void SaveTailorAdded(bool on) {
     MainWindow::Settings().bTailorAddedSecs = on;
-    Tools::QMSaveSetting(Tools::kAppName, "Settings", "TailorAddedSecs", on ? "True" : "False");
+    Tools::WriteSwitch(MainWindow::Persisted::kTailorAddedSecs, on);
 }
 
 }  // namespace

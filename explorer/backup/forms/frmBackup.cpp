@@ -47,16 +47,11 @@ using DebugTrace::TraceScope;
 using ui::fromQt;
 using ui::toQt;
 
-constexpr const char* kSettings = "Settings";
 constexpr const char* kOtherFilesLayout = "Name,100,Title,200,Date Modified,100,Path,200";
 constexpr const char* kProjectLayout = "Name,100,Title,200,Date Modified,100,Path,200";
 constexpr int kDeleteKey = Qt::Key_Delete;
 
 TraceScope Handler(const char* name) { return TraceScope(3, std::string("frmBackup:Sub ") + name + "()"); }
-
-std::string Setting(const char* key, const std::string& fallback) {
-    return Tools::QMGetSetting(Tools::kAppName, kSettings, key, fallback);
-}
 
 // The section templates of the working directories: name, title, date, folder.
 void LoadSecTemplates(QTreeWidget& list) {
@@ -370,7 +365,8 @@ void frmBackup::Form_Load() {
     const std::string temp = win::GetTempPath(sizeof tempPath, tempPath) < sizeof tempPath
                                  ? Lib::NoTrailingBackslash(tempPath)
                                  : std::string();
-    const std::string stored = Setting(Backup::kBackupDir, temp.empty() ? "C:" : temp);
+    const Backup::Choices choices = Backup::ReadChoices(temp.empty() ? Backup::kDirSetting.defaultValue : temp);
+    const std::string& stored = choices.folder;
     try {
         drvBackup->SetDrive(stored);
         dirBackup->SetPath(stored);
@@ -391,9 +387,9 @@ void frmBackup::Form_Load() {
     optOver[0]->setChecked(true);
     optOver_Click(0);
     for (QRadioButton* option : optOver) option->setEnabled(false);
-    const char* includes[] = {Backup::kBackupPrnt, Backup::kBackupPDF, Backup::kBackupWord};
-    for (int i = 0; i < 3; ++i) chkInclude[i]->setChecked(Setting(includes[i], "N") == "Y");
-    optType[Setting(Backup::kBackupUseZip, "Y") == "Y" ? 1 : 0]->setChecked(true);
+    const bool includes[] = {choices.processed, choices.pdf, choices.word};
+    for (int i = 0; i < 3; ++i) chkInclude[i]->setChecked(includes[i]);
+    optType[choices.zip ? 1 : 0]->setChecked(true);
     lblSuppDir->setText(toQt(Lib::GetFolderFromPath(Lib::QMSuppRefPath())));
     const ProjRec& current = Projects::CurProj();
     const int tab = current.Name.empty()

@@ -6,7 +6,7 @@
 
 #include "explorer/base/Lib.h"
 #include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/MainWindowCalls.h"
@@ -33,16 +33,15 @@ bool BlankAtAnEnd(const std::string& text) { return !text.empty() && (text.front
 
 void Say(const std::string& text) { ui::ShowMessage(text, Startup::AppTitle(), win::MB_OK); }
 
-// The three options and their stored defaults, in section "Settings".
+// The three options and their settings.
 struct OptionSetting {
     QCheckBox* frmInput::*box;
-    const char* key;
-    int defaultValue;
+    Tools::SettingDescriptor setting;
 };
 constexpr OptionSetting kOptions[] = {
-    {&frmInput::chkCase, "Ignore Upper and Lower", 0},
-    {&frmInput::chkWholeWord, "Search Whole Word", 0},
-    {&frmInput::chkMarkRevisions, "Mark Revisions", 1},
+    {&frmInput::chkCase, {"Settings", "Ignore Upper and Lower", "0", Tools::SettingKind::OneZero}},
+    {&frmInput::chkWholeWord, {"Settings", "Search Whole Word", "0", Tools::SettingKind::OneZero}},
+    {&frmInput::chkMarkRevisions, {"Settings", "Mark Revisions", "1", Tools::SettingKind::OneZero}},
 };
 
 constexpr int kPromptHeight = 255;
@@ -151,7 +150,7 @@ void frmInput::Form_Load() {
     TraceScope trace(2, "frmInput:Sub Form_Load()");
     lHelpID = 0;
     for (const OptionSetting& option : kOptions) {
-        const std::string stored = Tools::QMGetSetting(Tools::kAppName, "Settings", option.key, option.defaultValue);
+        const std::string stored = Tools::ReadSetting(option.setting);
         (this->*option.box)->setChecked(stored != "0" && !stored.empty());
     }
 }
@@ -188,7 +187,7 @@ void frmInput::Form_Unload() {
     TraceScope trace(3, "frmInput:Sub Form_Unload()");
     try {
         for (const OptionSetting& option : kOptions)
-            Tools::QMSaveSetting(Tools::kAppName, "Settings", option.key, (this->*option.box)->isChecked() ? 1 : 0);
+            Tools::WriteSwitch(option.setting, (this->*option.box)->isChecked());
     } catch (const vb::Error& e) {
         vb::Err().SetFrom(e);
         Lib::MyErr(" while saving the search options");
@@ -249,7 +248,7 @@ void frmInput::btnReplace_Click() {
 }
 
 bool frmInput::EmptyReplacementAccepted() {
-    if (Tools::QMGetSetting(Tools::kAppName, "Settings", "Display Warning Message", 0) != "0") return true;
+    if (Tools::ReadSetting(frmSearchReplaceWarning::kNoMoreWarnings) != "0") return true;
     frmSearchReplaceWarning warning(mbUserWantsToGoAhead);
     ui::ShowModal(warning);
     return mbUserWantsToGoAhead;

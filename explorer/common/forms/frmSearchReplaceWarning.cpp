@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/forms/Twips.h"
 #include "platform/qt/qt_text.h"
@@ -70,7 +70,7 @@ void frmSearchReplaceWarning::Form_Activate() {
 
 void frmSearchReplaceWarning::chkAgain_Click() {
     TraceScope trace(3, "frmSearchReplaceWarning:Sub chkAgain_Click()");
-    if (chkAgain->isChecked()) Tools::QMSaveSetting(Tools::kAppName, "Settings", "Display Warning Message", 1);
+    if (chkAgain->isChecked()) Tools::WriteSwitch(kNoMoreWarnings, true);
 }
 
 void frmSearchReplaceWarning::cmdOK_Click() {

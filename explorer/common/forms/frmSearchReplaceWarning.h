@@ -8,11 +8,16 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/common/forms/BlinkingReminder.h"
 #include "platform/ui.h"
 
 class frmSearchReplaceWarning : public QDialog, public ui::ModalForm {
 public:
+    // "1" once the user asked not to be warned again.
+    static constexpr Tools::SettingDescriptor kNoMoreWarnings{"Settings", "Display Warning Message", "0",
+                                                              Tools::SettingKind::OneZero};
+
     // goAhead is the search dialog's answer, set to false before the warning shows.
     explicit frmSearchReplaceWarning(bool& goAhead);
 

@@ -8,13 +8,14 @@
 
 #include "explorer/backup/forms/frmBackup.h"
 #include "explorer/base/BlankTrim.h"
-#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/common/Lib_Help.h"
 #include "explorer/common/MainWindowCalls.h"
 #include "explorer/common/forms/Twips.h"
 #include "explorer/mainwindow/ToolsForms.h"
 #include "explorer/mainwindow/forms/FormControls.h"
 #include "explorer/projects/LoadData_Views.h"
+#include "explorer/support/SWChangeDialog.h"
 #include "platform/qt/qt_form_catalog.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
@@ -313,7 +314,7 @@ bool MailBackupFile(const std::string& path) {
     ui::ShowModal(*mail);
     if (!mail->isOk) return false;
     MailMessage message;
-    message.sender = textutil::TrimBlanks(Tools::QMGetSetting(Tools::kAppName, "Change Request", "Email", ""));
+    message.sender = textutil::TrimBlanks(Tools::ReadSetting(Support::kSenderEmail));
     message.recipient = mail->whoto;
     message.subject = mail->txtSub;
     message.message = mail->txtMess;

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 
 #include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
@@ -27,23 +27,13 @@ namespace {
 
 namespace Q = ExternalPrograms_Quillmark;
 
-// The dialog's settings, all of section "Settings".
-struct Setting {
-    const char* key;
-    const char* defaultValue;
-};
-constexpr Setting kUpdateSRFs{"UpdateSRFs", "False"};
-constexpr Setting kLastLevel{"LastMF04Level", "3"};
+// The dialog's settings.
+using Tools::SettingKind;
+constexpr Tools::SettingDescriptor kUpdateSRFs{"Settings", "UpdateSRFs", "False", SettingKind::TrueFalse};
+constexpr Tools::SettingDescriptor kLastLevel{"Settings", "LastMF04Level", "3", SettingKind::Number};
 const std::string kConversionTableDefault =
     std::string("https://") + Startup::kDefaultSchemaHost + "/qmdownloads/rvdm/RVDMMF95MF04Conv.htm";
-const Setting kConversionTable{"MFConversionTable", kConversionTableDefault.c_str()};
-
-std::string Get(const Setting& setting) {
-    return Tools::QMGetSetting(Tools::kAppName, "Settings", setting.key, std::string(setting.defaultValue));
-}
-void Save(const Setting& setting, const std::string& value) {
-    Tools::QMSaveSetting(Tools::kAppName, "Settings", setting.key, value);
-}
+const Tools::SettingDescriptor kConversionTable{"Settings", "MFConversionTable", kConversionTableDefault.c_str()};
 
 constexpr const char* kTitle = "Rename Section";
 constexpr const char* kPrompt = "Enter a &new number for Section ";
@@ -199,7 +189,7 @@ void frmRename::LoadSteps() {
     if (iSecKind_ > 2) {
         index = sSection.size() > 11 ? 2 : sSection.size() > 8 ? 1 : 0;
     } else {
-        const std::string last = Get(kLastLevel);
+        const std::string last = Tools::ReadSetting(kLastLevel);
         index = last == "5" ? 2 : last == "4" ? 1 : 0;
     }
     cbMF2004Lev->setCurrentIndex(index);
@@ -218,7 +208,7 @@ void frmRename::LoadSteps() {
     setWindowTitle(ui::toQt(std::string(kTitle) + " " + sSection));
     Lib::SetSelMask(*txtName);
     chkText->setText(chkText->text() + " " + ui::toQt(ProjectWords()));
-    chkText->setChecked(Get(kUpdateSRFs) == "True");
+    chkText->setChecked(Tools::ReadSwitch(kUpdateSRFs));
 }
 
 void frmRename::Form_Activate() {
@@ -254,7 +244,7 @@ void frmRename::txtName_Change() {
     for (QWidget* control : std::initializer_list<QWidget*>{btnOK, chkHDR, chkSCN}) control->setEnabled(enough);
 }
 
-std::string frmRename::ConversionTableAddress() { return Lib::WebAddressOrEmpty(Get(kConversionTable)); }
+std::string frmRename::ConversionTableAddress() { return Lib::WebAddressOrEmpty(Tools::ReadSetting(kConversionTable)); }
 
 void frmRename::lblMFCvtWeb_Click() {
     TraceScope trace(3, "frmRename:Sub lblMFCvtWeb_Click()");
@@ -327,8 +317,8 @@ void frmRename::btnOK_Click() {
     chgHdr = chkHDR->isChecked();
     chgScn = chkSCN->isChecked();
     chgTxt = chkText->isChecked();
-    Save(kUpdateSRFs, chgTxt ? "True" : "False");
-    if (kind > 2) Save(kLastLevel, sNewSection.size() > 11 ? "5" : sNewSection.size() > 8 ? "4" : "3");
+    Tools::WriteSwitch(kUpdateSRFs, chgTxt);
+    if (kind > 2) Tools::WriteSetting(kLastLevel, sNewSection.size() > 11 ? "5" : sNewSection.size() > 8 ? "4" : "3");
     OK = true;
     done(QDialog::Accepted);
 }
