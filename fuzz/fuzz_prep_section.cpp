@@ -11,7 +11,6 @@
 #include "libs/prep/job_process.h"
 #include "libs/prep/prep_settings.h"
 #include "platform/profile.h"
-#include "platform/read_cache.h"
 
 namespace {
 
@@ -63,11 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::strcpy(record.Name, "FUZZ");
     const std::string sections = std::string("01 33 00") + '\0' + '\0';
     const std::string templates(1, '\0');
-    // As the explorer runs a job: each settings file and folder checked once in the run.
-    {
-        const win::ReadRun reads;
-        qmprep::ProcessJob(0, record, master ? kWorkDir : nullptr, sections.c_str(), templates.c_str());
-    }
+    qmprep::ProcessJob(0, record, master ? kWorkDir : nullptr, sections.c_str(), templates.c_str());
 
     for (const auto& entry : qmfuzz::fs::recursive_directory_iterator(qmfuzz::DriveC()))
         if (entry.is_regular_file() && !qmfuzz::Inside(entry.path(), print) && !qmfuzz::Inside(entry.path(), jobs) &&
