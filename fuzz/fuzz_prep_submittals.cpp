@@ -19,6 +19,7 @@
 #include "libs/prep/submittals.h"
 #include "libs/prep/subpart_index.h"
 #include "libs/prep/text_pool.h"
+#include "platform/read_cache.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qmfuzz::WriteHost(folder / "01330.SEC", bytes);
     qmfuzz::WriteHost(folder / "01330.PRN", bytes);
     if (!qmprep::CreateJobPools()) return 0;
+    // As the explorer runs a job: each settings file and folder checked once in the run.
+    const win::ReadRun reads;
 
     PrintFormat record{};
     record.Type = (pick & 0x40) != 0 ? 0 : 1;

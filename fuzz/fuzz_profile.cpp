@@ -7,6 +7,7 @@
 
 #include "fuzz/scratch.h"
 #include "platform/profile.h"
+#include "platform/read_cache.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ void ReadValues(const std::string& section) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qmfuzz::WriteHost(qmfuzz::DriveC() / "fuzz" / "fuzz.ini",
                       std::string_view(reinterpret_cast<const char*>(data), size));
+    // One read run for the input, as the program's runs read their settings: the file is
+    // parsed once and every lookup below reads the parsed lines.
+    const win::ReadRun reads;
     for (win::DWORD size : {1u, 2u, 3u, 16u}) List(nullptr, size);
     for (const std::string& section : List(nullptr, 65536)) ReadValues(section);
     if (!win::WritePrivateProfileString("Fuzz Section", "FuzzKey", "fuzz value", kFile))

@@ -10,9 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const qmfuzz::fs::path folder = qmfuzz::DriveC() / "p";
-    qmfuzz::EmptyFolder(folder);
-    for (const char* file : {"wmaster.hdr", "pulldata/wjob.hdr", "pulldata/wjob.drv", "pulldata/Wjob2.hdr"})
-        qmfuzz::WriteHost(folder / file, bytes);
+    qmfuzz::HoldOnly(folder, {{"wmaster.hdr", bytes},
+                              {"pulldata/wjob.hdr", bytes},
+                              {"pulldata/wjob.drv", bytes},
+                              {"pulldata/Wjob2.hdr", bytes}});
     ProjRec proj{.Name = "P", .PType = 1, .path = "C:\\p"};
     MasterInfo master{};
     FileIO::GetMasterInfo(proj, master, "");

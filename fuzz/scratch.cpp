@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,27 @@ void EmptyFolder(const fs::path& folder) {
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder, ec);
+}
+
+void HoldOnly(const fs::path& folder, const std::vector<std::pair<fs::path, std::string_view>>& files) {
+    std::set<fs::path> kept;
+    for (const auto& [name, bytes] : files)
+        for (fs::path part = folder / name; part != folder && kept.insert(part).second;) part = part.parent_path();
+    std::error_code ec;
+    std::vector<fs::path> others;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (!kept.contains(it->path())) {
+            others.push_back(it->path());
+            it.disable_recursion_pending();
+        }
+    for (const fs::path& other : others) fs::remove_all(other, ec);
+    for (const auto& [name, bytes] : files) {
+        const fs::path path = folder / name;
+        // A file a run turned into a folder or a link is made again, never written through.
+        if (const fs::file_status was = fs::symlink_status(path, ec); fs::exists(was) && !fs::is_regular_file(was))
+            fs::remove_all(path, ec);
+        WriteHost(path, bytes);
+    }
 }
 
 void AnchorArguments(int* argc, char*** argv) {

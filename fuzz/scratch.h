@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qmfuzz {
@@ -47,6 +48,12 @@ void KeepTagLibraryLoaded();
 
 // A folder emptied (made when missing).
 void EmptyFolder(const fs::path& folder);
+
+// A folder made to hold exactly these files (paths relative to it) with these bytes. Files
+// already there are rewritten in place and only other entries are removed, so the folders'
+// listings stay as they were from one input to the next and the platform's folder cache
+// keeps them, as it does for folders that settled before a program reads them.
+void HoldOnly(const fs::path& folder, const std::vector<std::pair<fs::path, std::string_view>>& files);
 
 // Stops the run with a finding the sanitizers cannot see (a file outside its folder).
 [[noreturn]] void Finding(std::string_view what, const std::string& detail);

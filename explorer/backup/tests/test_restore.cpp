@@ -75,6 +75,12 @@ protected:
                 .file = file,
                 .format = format};
     }
+    // The job's folder backup in C:\bk merged into the job.
+    Backup::RestoreRequest NormalMerge() const {
+        Backup::RestoreRequest request = Request("ABC", "ABC_J.QMB", "Normal");
+        request.overwrite = false;
+        return request;
+    }
     // The job folder as it was, and nothing of ours beside it.
     void ExpectJobUnchanged() {
         EXPECT_EQ(Folded(Tree(Host(backup_test::kJob))), original);
@@ -473,6 +479,18 @@ const std::string kInstead =
 const std::string kMergeQuestion =
     "The Job ABC already exists.  If you proceed, any matching files in this Job will be overwritten.";
 
+// The answers to a Normal Format merge of the job's backup into it: go on, then each section
+// of the backup is asked about as it is merged, its number being of another MasterFormat
+// than the job's.
+void AnswerNormalMerge(testkit::ScriptedUi& ui) {
+    ui.AnswerMessage(win::IDYES, kMergeQuestion);
+    for (const char* section : {"01 20 00", "01 30 00", "01 10 00"})
+        ui.AnswerMessage(win::IDYES, std::string(section) +
+                                         " is a MasterFormat 2010 Section, but Job ABC uses MasterFormat "
+                                         "1995.  Are you sure you want to continue?");
+    ui.AnswerMessage(win::IDOK, "successfully restored");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, RestoreQuestions,
     ::testing::Values(QuestionRow{"MergeIntoAMissingJobRestoresIt",
@@ -542,17 +560,8 @@ TEST_F(Restore, ANormalFormatMergeAddsTheSectionsTheJobLacks) {
     for (const char* section : {"01 10 00", "01 20 00", "01 30 00"}) fs::remove(Host(sections + section + ".sec"));
     Put(sections + "01 40 00.sec", SectionText("Added later"));
     Put(sections + "pull.tbl", "01 40 00^Added later\r\n*****\r\n");
-    Backup::RestoreRequest request = Request("ABC", "ABC_J.QMB", "Normal");
-    request.overwrite = false;
-    sandbox_.Ui().AnswerMessage(win::IDYES, kMergeQuestion);
-    // Each section of the backup is asked about as it is merged: its number is of another
-    // MasterFormat than the job's.
-    for (const char* section : {"01 20 00", "01 30 00", "01 10 00"})
-        sandbox_.Ui().AnswerMessage(win::IDYES, std::string(section) +
-                                                    " is a MasterFormat 2010 Section, but Job ABC uses MasterFormat "
-                                                    "1995.  Are you sure you want to continue?");
-    sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
-    ASSERT_TRUE(Restored(request));
+    AnswerNormalMerge(sandbox_.Ui());
+    ASSERT_TRUE(Restored(NormalMerge()));
     const std::string pull = Get(sections + "pull.tbl");
     for (const char* section : {"01 10 00", "01 20 00", "01 30 00", "01 40 00"}) {
         EXPECT_TRUE(Exists(sections + section + ".sec")) << section;
@@ -560,6 +569,21 @@ TEST_F(Restore, ANormalFormatMergeAddsTheSectionsTheJobLacks) {
     }
     EXPECT_EQ(Get(sections + "01 40 00.sec"), SectionText("Added later"));
     EXPECT_NE(Get(sections + "01 20 00.sec").find("<STL>Title 01 20 00</STL>"), std::string::npos);
+}
+
+// A Normal Format merge copies each section it adds through the section copy of the
+// print-preparation library, which leaves out the section's include: a plain file copy
+// would keep it.
+TEST_F(Restore, ANormalFormatMergeCopiesASectionThroughTheSectionCopy) {
+    const std::string sections = std::string(backup_test::kJob) + "\\pulldata\\";
+    const std::string body = "<SEC><STL>Title 01 20 00</STL>\r\n<PRT>1</PRT></SEC>\r\n";
+    Put(sections + "01 20 00.sec", "<INC FILE=\"HEADING.INC\">" + body);
+    sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+    ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
+    for (const char* section : {"01 10 00", "01 20 00", "01 30 00"}) fs::remove(Host(sections + section + ".sec"));
+    AnswerNormalMerge(sandbox_.Ui());
+    ASSERT_TRUE(Restored(NormalMerge()));
+    EXPECT_EQ(Get(sections + "01 20 00.sec"), body);
 }
 
 // The RVDM master keeps its newest backup information file as Rvdm_Last.qmb.
