@@ -37,7 +37,7 @@
 #include "bench/syscall_count.h"
 #include "bench/xmllint_anchor.h"
 #include "explorer/base/StartupGlobals.h"
-#include "explorer/base/Tools_SettingsStore.h"
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/printing/DocxPublisher.h"
 #include "explorer/printing/PrintDialogSession.h"
@@ -215,7 +215,7 @@ double PrintExistingMs() { return ExistingFilesMs({}, 4); }
 
 // The same print files published with Combine all; -1 also when no document came.
 double PublishMs() {
-    Tools::QMSaveSetting("Quillmark", "Show Warnings", "Word Publishing", "7");
+    Tools::WriteSetting(Printing::kCombineWarning, Printing::kCombineWarningDeclined);
     Docx::InstallPublisher();
     Printing::RunChoices choices;
     choices.word.publish = true;

@@ -105,6 +105,27 @@ inline constexpr SettingDescriptor kPRNFolders{"IconColors", "PRNFolders", "0", 
 inline constexpr SettingDescriptor kPDFFolders{"IconColors", "PDFFolders", "0", SettingKind::Number};
 inline constexpr SettingDescriptor kWQUILLFolders{"IconColors", "WQUILLFolders", "0", SettingKind::Number};
 
+// Each colour's setting and the member that holds it, in the order they are read and saved.
+struct IconColorSetting {
+    SettingDescriptor setting;
+    std::int16_t IconColors::*member;
+};
+inline constexpr std::array<IconColorSetting, 13> kIconColorSettings{{
+    {kSections, &IconColors::Sections},
+    {kPrintFiles, &IconColors::PrintFiles},
+    {kReports, &IconColors::Reports},
+    {kTableContents, &IconColors::TableContents},
+    {kOtherDocs, &IconColors::OtherDocs},
+    {kPDFFiles, &IconColors::PDFFiles},
+    {kWordDocs, &IconColors::WordDocs},
+    {kJobFolders, &IconColors::JobFolders},
+    {kMasterFolders, &IconColors::MasterFolders},
+    {kDisconnectedMasters, &IconColors::DisconnectedMasters},
+    {kPRNFolders, &IconColors::PRNFolders},
+    {kPDFFolders, &IconColors::PDFFolders},
+    {kWQUILLFolders, &IconColors::WQUILLFolders},
+}};
+
 // What the window was showing when it closed; the list of masters stays connected-only
 // unless this says "ReallyFalse".
 inline constexpr SettingDescriptor kMastersNode{"Settings", "Masters Node", "False", SettingKind::TrueFalse};

@@ -98,7 +98,6 @@ bool CopySuppRef(const std::string& source, const std::string& newFile, const st
 }
 
 std::string ProgramCopies() { return G().sProgramFolder + "\\IniFiles\\"; }
-std::string ProgramList() { return G().sProgramFolder + "\\ORXL\\ORXL.REF"; }
 
 // Joins folder and file, leaving out the backslash where the folder ends with one.
 std::string Join(const std::string& folder, const std::string& file) {
@@ -140,8 +139,8 @@ bool RelocateForNewVersion() {
     const bool orxlChanged = HasUserEverChangedTheLocationOfORXLFile();
     // A list that an earlier start already moved out of the program folder leaves nothing to
     // move; the tag definition files must still be set up for this user.
-    const bool listShipped = Lib::ExistsFile(ProgramList());
-    if (!listShipped) Note(ProgramList() + " doesn't exist, so there is no list to move.");
+    const bool listShipped = Lib::ExistsFile(ShippedOrxlList());
+    if (!listShipped) Note(ShippedOrxlList() + " doesn't exist, so there is no list to move.");
     if (fixed && !workstation && !orxlChanged && listShipped && !RelocateORXLFile()) return false;
     if (!EmptyOut_INI_FilesOrCreateIfMissing()) return false;
     SaveTheNewQuillmarkVersionNumberToRegistry();
@@ -170,6 +169,8 @@ bool CheckIniFiles(bool bClearTagsBar) {
     G().sKnownTags = KnownTagList();
     return result;
 }
+
+std::string ShippedOrxlList() { return G().sProgramFolder + "\\ORXL\\ORXL.REF"; }
 
 std::string StoredIniFolder() { return Tools::ReadSetting(kIniFilesPath, G().sWindowsFolder); }
 
@@ -246,7 +247,7 @@ bool RelocateORXLFile() {
     TraceScope trace(3, "SW:Function RelocateORXLFile()");
     std::string appData;
     if (!AppData(appData, std::string(kAppDataFailure) + " (2)")) return false;
-    const std::string oldFile = ProgramList();
+    const std::string oldFile = ShippedOrxlList();
     if (!Lib::ExistsFile(oldFile)) return false;
     const std::string newFolder = appData + "\\Quillmark\\ORXL";
     const std::string newFile = newFolder + "\\ORXL.REF";

@@ -18,6 +18,9 @@ inline constexpr Tools::SettingDescriptor kQuillmarkVersion{"Settings", "Quillma
 
 inline constexpr std::array kUserFileSettings{kSuppRefPath, kIniFilesPath, kOrxlPath, kQuillmarkVersion};
 
+// The agencies' reference list shipped in the program folder, the default of kOrxlPath.
+std::string ShippedOrxlList();
+
 // The stored folder of the INI files, else the Windows folder.
 std::string StoredIniFolder();
 

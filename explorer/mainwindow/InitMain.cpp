@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <variant>
+#include <vector>
 
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
@@ -47,10 +48,10 @@ struct SettingRow {
     Effect effect = Effect::None;
 };
 
-// The group in the order InitMain reads it.
-const std::array<SettingRow, 31> kSettings{{
-    {Source::Ini, {"QMEditor", "USEXMLFORMAT", "1"}, &S::bUseXMLFormat, Group::Options},
-    {Source::IniWhileXml, {"QMEditor", "CONVERTHEX14FORXML", "1"}, &S::bConvertHex14ForXML, Group::Options},
+// The options, switches and window rows in the order InitMain reads them; the colours follow.
+const std::array<SettingRow, 18> kOptionRows{{
+    {Source::Ini, kUseXmlFormat, &S::bUseXMLFormat, Group::Options},
+    {Source::IniWhileXml, kConvertHex14ForXml, &S::bConvertHex14ForXML, Group::Options},
     {Source::Store, Persisted::kReOpenLast, &S::bReOpenLast, Group::Options},
     {Source::Store, Persisted::kPostFiles, &S::bPostFiles, Group::Options},
     {Source::Store, Persisted::kAllowDrag, &S::bAllowDrag, Group::Options},
@@ -69,21 +70,23 @@ const std::array<SettingRow, 31> kSettings{{
     {Source::Store, Persisted::kMainHeight, &S::MainHeight, Group::Options, Effect::Height},
     {Source::Store, Persisted::kMainState, &S::MainState, Group::Options, Effect::State},
     {Source::Store, Persisted::kSplitter, &S::Splitter, Group::Options, Effect::Splitter},
-    {Source::Store, Persisted::kSections, &IconColors::Sections, Group::Colors},
-    {Source::Store, Persisted::kPrintFiles, &IconColors::PrintFiles, Group::Colors},
-    {Source::Store, Persisted::kReports, &IconColors::Reports, Group::Colors},
-    {Source::Store, Persisted::kTableContents, &IconColors::TableContents, Group::Colors},
-    {Source::Store, Persisted::kOtherDocs, &IconColors::OtherDocs, Group::Colors},
-    {Source::Store, Persisted::kPDFFiles, &IconColors::PDFFiles, Group::Colors},
-    {Source::Store, Persisted::kWordDocs, &IconColors::WordDocs, Group::Colors},
-    {Source::Store, Persisted::kJobFolders, &IconColors::JobFolders, Group::Colors, Effect::JobColor},
-    {Source::Store, Persisted::kMasterFolders, &IconColors::MasterFolders, Group::Colors, Effect::MasterColor},
-    {Source::Store, Persisted::kDisconnectedMasters, &IconColors::DisconnectedMasters, Group::Colors,
-     Effect::DisMstColor},
-    {Source::Store, Persisted::kPRNFolders, &IconColors::PRNFolders, Group::Colors},
-    {Source::Store, Persisted::kPDFFolders, &IconColors::PDFFolders, Group::Colors},
-    {Source::Store, Persisted::kWQUILLFolders, &IconColors::WQUILLFolders, Group::Colors},
 }};
+
+// The job and master colours give their toolbar buttons a picture once read.
+Effect ColorEffect(std::int16_t IconColors::*member) {
+    if (member == &IconColors::JobFolders) return Effect::JobColor;
+    if (member == &IconColors::MasterFolders) return Effect::MasterColor;
+    if (member == &IconColors::DisconnectedMasters) return Effect::DisMstColor;
+    return Effect::None;
+}
+
+// The whole group in the order InitMain reads it.
+const std::vector<SettingRow> kSettings = [] {
+    std::vector<SettingRow> rows(kOptionRows.begin(), kOptionRows.end());
+    for (const Persisted::IconColorSetting& color : Persisted::kIconColorSettings)
+        rows.push_back({Source::Store, color.setting, color.member, Group::Colors, ColorEffect(color.member)});
+    return rows;
+}();
 
 // VB's conversion of a text to a number: decimal digits with an optional sign, point and
 // exponent, blanks around; anything else is a type mismatch.
@@ -180,8 +183,6 @@ bool Stored(Effect effect) {
     return false;
 }
 
-std::string MainIni() { return Lib::CreatePathName(Startup::Globals().sIniFolder, "quillsgml.ini"); }
-
 // The row's stored text: the store's value, or the main settings file's number as text.
 std::string StoredText(const S& settings, const SettingRow& row) {
     if (row.source == Source::Store) return Tools::ReadSetting(row.setting);
@@ -204,6 +205,8 @@ void ReadRow(S& settings, MainWindowView& view, const SettingRow& row) {
 }
 
 }  // namespace
+
+std::string MainIni() { return Lib::CreatePathName(Startup::Globals().sIniFolder, "quillsgml.ini"); }
 
 void InitMainDefaults(MainWindowSettings& settings, MainWindowView& view, std::int16_t optSet) {
     TraceScope trace(3, "frmMain:Sub InitMainDefaults");

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's reading of its settings at load and their reset to defaults.
 #include <cstdint>
+#include <string>
 
 #include "explorer/base/MainWindowSettings.h"
 #include "explorer/mainwindow/MainWindowView.h"
@@ -11,6 +12,15 @@ namespace MainWindow {
 constexpr std::int16_t kResetIconColors = 0x01;
 constexpr std::int16_t kResetOtherSettings = 0x20;
 constexpr std::int16_t kResetAll = 63;
+
+// The two switches kept in section QMEditor of the main settings file rather than the store;
+// the explorer saves both from the first.
+inline constexpr Tools::SettingDescriptor kUseXmlFormat{"QMEditor", "USEXMLFORMAT", "1", Tools::SettingKind::Number};
+inline constexpr Tools::SettingDescriptor kConvertHex14ForXml{"QMEditor", "CONVERTHEX14FORXML", "1",
+                                                              Tools::SettingKind::Number};
+
+// The main settings file of the INI folder.
+std::string MainIni();
 
 // Reads the whole group into the settings and prepares the window; a value that does not
 // convert keeps its default, any other error ends the reading with the standard error report.

@@ -7,6 +7,7 @@
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_OutsidePrograms.h"
+#include "explorer/common/MailSetting.h"
 #include "explorer/mainwindow/MainCommands.h"
 #include "explorer/mainwindow/MenuState.h"
 #include "explorer/mainwindow/ProjectCommands.h"
@@ -25,11 +26,6 @@ using DebugTrace::TraceScope;
 namespace MainWindow {
 
 namespace {
-
-bool MailEnabled() {
-    const std::string value = win::FoldCase(Print::MyTrim(Tools::ReadSetting(Support::kMailEnabled)));
-    return value != "0" && value != "FALSE";
-}
 
 std::string PdfFolder(const ExplorerState& state, const ProjRec& proj) {
     const std::string folder = Lib::QmPDFDir(proj);
@@ -59,7 +55,7 @@ std::string MailAttachmentFolder(const ExplorerState& state) {
 void mnuSectionsEmail_Click(const ExplorerState& state) {
     TraceScope trace(3, "frmMain:Sub mnuSectionsEmail_Click");
     try {
-        if (!MailEnabled()) {
+        if (!MailSetting::Enabled()) {
             ui::ShowMessage("E-mail is not enabled", "Disabled", win::MB_OK);
             return;
         }

@@ -299,22 +299,8 @@ void Form_Unload(const MainWindowSettings& settings, ExplorerState& state, const
                 Tools::WriteSetting(Persisted::kMainHeight, window.height);
             }
         }
-        const IconColors& c = settings.colors;
-        const std::pair<Tools::SettingDescriptor, std::int16_t> colors[] = {
-            {Persisted::kSections, c.Sections},
-            {Persisted::kPrintFiles, c.PrintFiles},
-            {Persisted::kReports, c.Reports},
-            {Persisted::kTableContents, c.TableContents},
-            {Persisted::kOtherDocs, c.OtherDocs},
-            {Persisted::kPDFFiles, c.PDFFiles},
-            {Persisted::kWordDocs, c.WordDocs},
-            {Persisted::kJobFolders, c.JobFolders},
-            {Persisted::kMasterFolders, c.MasterFolders},
-            {Persisted::kDisconnectedMasters, c.DisconnectedMasters},
-            {Persisted::kPRNFolders, c.PRNFolders},
-            {Persisted::kPDFFolders, c.PDFFolders},
-            {Persisted::kWQUILLFolders, c.WQUILLFolders}};
-        for (const auto& [setting, code] : colors) Tools::WriteSetting(setting, static_cast<int>(code));
+        for (const auto& [setting, member] : Persisted::kIconColorSettings)
+            Tools::WriteSetting(setting, static_cast<int>(settings.colors.*member));
         std::size_t nodes = 0;
         for (const auto& root : state.tree.Roots()) nodes += 1 + root->children.size();
         if (state.iProjectView == 0 && nodes > 1) {
@@ -331,10 +317,9 @@ void Form_Unload(const MainWindowSettings& settings, ExplorerState& state, const
         Tools::WriteSetting(Persisted::kConnectedMastersOnly, settings.bConnectedMastersOnly ? "True" : "ReallyFalse");
         Tools::WriteSetting(Persisted::kLastUsedProject,
                             Projects::CurProj().Name.empty() ? std::string() : Projects::CurProj().path);
-        const std::string ini = Lib::CreatePathName(Startup::Globals().sIniFolder, "quillsgml.ini");
         const char* xml = settings.bUseXMLFormat ? "1" : "0";
-        W::WritePrivateProfileString_ZZ("QMEditor", "USEXMLFORMAT", xml, ini);
-        W::WritePrivateProfileString_ZZ("QMEditor", "CONVERTHEX14FORXML", xml, ini);
+        for (const Tools::SettingDescriptor& key : {kUseXmlFormat, kConvertHex14ForXml})
+            W::WritePrivateProfileString_ZZ(key.section, key.key, xml, MainIni());
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
         Lib::MyErr(" while closing Quillmark");

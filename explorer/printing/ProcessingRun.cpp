@@ -40,8 +40,6 @@ namespace Q = ExternalPrograms_Quillmark;
 
 constexpr std::uint32_t kSectionTocs = print_bits::kOptSectionToc | print_bits::kOptSectionTocScope;
 constexpr const char* kMasterConfig = "wmaster.dft";
-// The combine warning shows while this is "6", its default; "7" once the user declined it.
-constexpr Tools::SettingDescriptor kCombineWarning{"Show Warnings", "Word Publishing", "6", Tools::SettingKind::Number};
 
 // The files (not the sub folders) of the folder that match the wildcard name.
 std::vector<std::string> FileNames(const std::string& folder, const char* wildcard) {
@@ -112,7 +110,8 @@ bool CombineWarningAgreed() {
     std::unique_ptr<WordPublishing::CombineWarningForm> warning = WordPublishing::NewCombineWarning();
     ui::ShowModal(*warning);
     if (!warning->GoAhead) return false;
-    Tools::WriteSetting(kCombineWarning, warning->chkDontShowAgain ? "7" : kCombineWarning.defaultValue);
+    Tools::WriteSetting(kCombineWarning,
+                        warning->chkDontShowAgain ? kCombineWarningDeclined : kCombineWarning.defaultValue);
     ui::SetPointer(ui::Pointer::Wait);
     return true;
 }

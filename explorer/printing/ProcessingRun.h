@@ -9,12 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "explorer/base/Tools_SettingDescriptor.h"
 #include "explorer/printing/WrdQuill.h"
 #include "platform/win_types.h"
 
 struct ProjRec;
 
 namespace Printing {
+
+// The combine warning shows while this is "6", its default; "7" once the user declined it.
+inline constexpr Tools::SettingDescriptor kCombineWarning{"Show Warnings", "Word Publishing", "6",
+                                                          Tools::SettingKind::Number};
+inline constexpr const char* kCombineWarningDeclined = "7";
 
 // The "Word Publish" page's choices and what the run shows of publishing on the dialog.
 struct WordChoices {

@@ -145,7 +145,7 @@ std::string QMSuppRefPath() {
 
 std::string QMORXLPath() {
     TraceScope trace(3, "Lib:Function QMORXLPath");
-    return win::LowerCase(Tools::ReadSetting(Sw::kOrxlPath, G().sProgramFolder + "\\ORXL\\ORXL.REF"));
+    return win::LowerCase(Tools::ReadSetting(Sw::kOrxlPath, Sw::ShippedOrxlList()));
 }
 
 std::string ChangeSuppRefPath(bool moveNow) {

@@ -8,25 +8,23 @@
 #include <optional>
 
 #include "explorer/base/Tools_SettingDescriptor.h"
+#include "explorer/common/MailSetting.h"
 #include "platform/mail.h"
 
 namespace Support {
 
 // The settings of the mail section, declared once.
 struct MailKeys {
-    static constexpr const char* kSection = "Mail";
+    static constexpr const char* kSection = MailSetting::kSection;
     static constexpr const char* kServer = "SMTP Server";
     static constexpr const char* kUser = "SMTP User";
     static constexpr const char* kAddress = "EAddress";
-    static constexpr const char* kEnabled = "Enabled";
     static constexpr const char* kLastMail = "LastMail";
     // A .vcf file or a folder of them; empty: the desktop's contacts.
     static constexpr const char* kAddressBook = "Address Book";
 };
 
-// Mail is on unless switched off; an empty value is taken as never set.
-inline constexpr Tools::SettingDescriptor kMailEnabled{MailKeys::kSection, MailKeys::kEnabled, "1",
-                                                       Tools::SettingKind::OneZero};
+inline constexpr Tools::SettingDescriptor kMailEnabled = MailSetting::kEnabled;
 // The recipients last typed.
 inline constexpr Tools::SettingDescriptor kLastMail{MailKeys::kSection, MailKeys::kLastMail};
 

@@ -12,6 +12,7 @@
 #include "explorer/base/TraceScope.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/MailSetting.h"
 #include "explorer/projects/Lib_SupportLocations.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/projects/LoadData_Lists.h"
@@ -195,9 +196,8 @@ void OptionsForm::Form_Load() {
     lstSpecifiers = LoadData::LoadSpecifiers();
     listIndex = -1;
     specifiersChanged_ = false;
-    const std::string mail = Tools::ReadSetting(kMailEnabled, "");
-    if (mail.empty()) Tools::WriteSetting(kMailEnabled, kMailEnabled.defaultValue);
-    else checked["chkEnableEmail"] = Lib::Val(mail) != 0;
+    if (Tools::ReadSetting(kMailEnabled, "").empty()) Tools::WriteSetting(kMailEnabled, kMailEnabled.defaultValue);
+    else checked["chkEnableEmail"] = MailSetting::Enabled();
     paths = loadedPaths_ = CurrentPaths();
     ModelChanged();
 }

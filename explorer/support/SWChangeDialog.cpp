@@ -14,6 +14,7 @@
 #include "explorer/base/Tools_FileOps.h"
 #include "explorer/base/Tools_SettingsBatch.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/common/MailSetting.h"
 #include "explorer/common/Print_Printers.h"
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "explorer/support/CommentArchive.h"
@@ -82,9 +83,9 @@ void SWChangeForm::Show(win::HWND, std::unique_ptr<SWChangeForm>) { ui::ShowModa
 void SWChangeForm::Form_Load() {
     TraceScope trace(3, "frmSWChange:Sub Form_Load()");
     bSaveCancelled = bChanged = delVisible = false;
-    const std::string mail = Setting(kMailEnabled.section, kMailEnabled.key);
-    if (mail.empty()) Tools::WriteSetting(kMailEnabled, kMailEnabled.defaultValue);
-    else emailEnabled = mail == "1";
+    if (Setting(kMailEnabled.section, kMailEnabled.key).empty())
+        Tools::WriteSetting(kMailEnabled, kMailEnabled.defaultValue);
+    else emailEnabled = MailSetting::Enabled();
     fields.country = "USA";
     fields.email = Setting(MailKeys::kSection, MailKeys::kAddress);
     if (!Setting(kSection, "Name").empty()) {

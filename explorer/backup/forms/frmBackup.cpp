@@ -23,6 +23,7 @@
 #include "explorer/base/Tools_SettingsStore.h"
 #include "explorer/base/TraceScope.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/common/MailSetting.h"
 #include "explorer/common/Tools_BackupPrompt.h"
 #include "explorer/common/forms/Lib_Controls.h"
 #include "explorer/common/forms/Lib_ListView.h"
@@ -542,8 +543,7 @@ bool frmBackup::RunRestore() {
 }
 
 bool frmBackup::MailBackup() {
-    const std::string enabled = Tools::QMGetSetting(Tools::kAppName, "mail", "enabled", "1");
-    if (!(enabled == "1" || win::EqualNoCase(enabled, "True") || enabled == "-1")) {
+    if (!MailSetting::Enabled()) {
         ui::ShowMessage("E-mail is not enabled", "E-Mail Disabled", win::MB_OK);
         return false;
     }

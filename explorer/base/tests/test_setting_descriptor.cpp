@@ -84,3 +84,25 @@ TEST_F(SettingFallback, ARunTimeDefaultStandsForTheTablesOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each icon colour's stored default is the colour the settings start with, and the colour
+// list holds every colour once.
+class IconColorSetting : public ::testing::TestWithParam<MainWindow::Persisted::IconColorSetting> {};
+
+TEST_P(IconColorSetting, ItsDefaultIsTheStartingColour) {
+    const MainWindow::IconColors start;
+    EXPECT_EQ(std::to_string(start.*GetParam().member), GetParam().setting.defaultValue);
+}
+
+TEST_P(IconColorSetting, ItsMemberIsListedOnce) {
+    int listed = 0;
+    for (const auto& color : MainWindow::Persisted::kIconColorSettings) listed += color.member == GetParam().member;
+    EXPECT_EQ(listed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colors, IconColorSetting, ::testing::ValuesIn(MainWindow::Persisted::kIconColorSettings),
+                         [](const auto& info) { return std::string(info.param.setting.key); });
+
+}  // namespace
