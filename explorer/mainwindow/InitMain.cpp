@@ -50,8 +50,8 @@ struct SettingRow {
 
 // The options, switches and window rows in the order InitMain reads them; the colours follow.
 const std::array<SettingRow, 18> kOptionRows{{
-    {Source::Ini, kUseXmlFormat, &S::bUseXMLFormat, Group::Options},
-    {Source::IniWhileXml, kConvertHex14ForXml, &S::bConvertHex14ForXML, Group::Options},
+    {Source::Ini, WorkDirSettings::kUseXmlFormat, &S::bUseXMLFormat, Group::Options},
+    {Source::IniWhileXml, WorkDirSettings::kConvertHex14ForXml, &S::bConvertHex14ForXML, Group::Options},
     {Source::Store, Persisted::kReOpenLast, &S::bReOpenLast, Group::Options},
     {Source::Store, Persisted::kPostFiles, &S::bPostFiles, Group::Options},
     {Source::Store, Persisted::kAllowDrag, &S::bAllowDrag, Group::Options},

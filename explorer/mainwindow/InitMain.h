@@ -13,12 +13,6 @@ constexpr std::int16_t kResetIconColors = 0x01;
 constexpr std::int16_t kResetOtherSettings = 0x20;
 constexpr std::int16_t kResetAll = 63;
 
-// The two switches kept in section QMEditor of the main settings file rather than the store;
-// the explorer saves both from the first.
-inline constexpr Tools::SettingDescriptor kUseXmlFormat{"QMEditor", "USEXMLFORMAT", "1", Tools::SettingKind::Number};
-inline constexpr Tools::SettingDescriptor kConvertHex14ForXml{"QMEditor", "CONVERTHEX14FORXML", "1",
-                                                              Tools::SettingKind::Number};
-
 // The main settings file of the INI folder.
 std::string MainIni();
 

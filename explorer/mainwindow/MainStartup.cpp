@@ -318,7 +318,8 @@ void Form_Unload(const MainWindowSettings& settings, ExplorerState& state, const
         Tools::WriteSetting(Persisted::kLastUsedProject,
                             Projects::CurProj().Name.empty() ? std::string() : Projects::CurProj().path);
         const char* xml = settings.bUseXMLFormat ? "1" : "0";
-        for (const Tools::SettingDescriptor& key : {kUseXmlFormat, kConvertHex14ForXml})
+        for (const Tools::SettingDescriptor& key :
+             {WorkDirSettings::kUseXmlFormat, WorkDirSettings::kConvertHex14ForXml})
             W::WritePrivateProfileString_ZZ(key.section, key.key, xml, MainIni());
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);

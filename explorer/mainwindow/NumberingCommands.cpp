@@ -39,7 +39,8 @@ using DebugTrace::TraceScope;
 
 constexpr const char* kRenumberTitle = "Renumber Sections";
 constexpr const char* kEditorSection = "QMEditor";
-constexpr std::array<const char*, 3> kEditorKeys = {"USEXMLFORMAT", "CONVERTHEX14FORXML", "CONVERTBLSPACES"};
+constexpr std::array<const char*, 3> kEditorKeys = {WorkDirSettings::kUseXmlFormat.key,
+                                                    WorkDirSettings::kConvertHex14ForXml.key, "CONVERTBLSPACES"};
 
 std::string Plural(std::int32_t count) { return count == 1 ? "" : "s"; }
 

@@ -61,6 +61,12 @@ bool Keep16Current();
 // The main settings file: QUILLSGML.INI in the INI folder.
 std::string MainIniFile();
 
+// The two switches kept in section QMEditor of the main settings file rather than the store;
+// the explorer saves both from the first.
+inline constexpr Tools::SettingDescriptor kUseXmlFormat{"QMEditor", "USEXMLFORMAT", "1", Tools::SettingKind::Number};
+inline constexpr Tools::SettingDescriptor kConvertHex14ForXml{"QMEditor", "CONVERTHEX14FORXML", "1",
+                                                              Tools::SettingKind::Number};
+
 // Writes the default working directory as "QMWORK" in the main settings file's section
 // named by the program folder (without trailing backslash); true when written.
 bool WriteQmWork(const std::string& folder);

@@ -273,8 +273,8 @@ void OptionsForm::ApplyToMainWindow() const {
 
 void OptionsForm::WriteEditorSwitches() const {
     const std::string xml = OneOrZero(MainWindow::Settings().bUseXMLFormat);
-    const std::vector<win::ProfileEntry> entries = {{kEditor, "USEXMLFORMAT", xml},
-                                                    {kEditor, "CONVERTHEX14FORXML", xml},
+    const std::vector<win::ProfileEntry> entries = {{kEditor, WorkDirSettings::kUseXmlFormat.key, xml},
+                                                    {kEditor, WorkDirSettings::kConvertHex14ForXml.key, xml},
                                                     {kEditor, "CHECKFORNEWORXL", OneOrZero(checked.at("chkORXL"))}};
     if (!win::WritePrivateProfileEntries(entries, MainIni().c_str()))
         vb::Err().Raise(vb::vbObjectError + 10, "frmOptions.cmdOK_Click", "Could not write " + MainIni());
