@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/cp1252.h"
@@ -28,6 +29,18 @@
 #include "platform/text.h"
 
 namespace win {
+
+struct ParsedProfile {
+    struct Section {
+        std::vector<std::pair<std::string, std::string>> entries;  // every entry, in file order
+        std::vector<std::string> keyNames;                         // each key once, as first spelt
+        std::unordered_map<std::string, std::string> values;       // by folded key, the first entry's
+    };
+    std::vector<std::string> sectionNames;              // each section once, as first spelt
+    std::unordered_map<std::string, Section> sections;  // by folded name, the first of the name
+    const Section* Find(std::string_view app) const;
+    const std::string* Find(std::string_view app, std::string_view key) const;
+};
 
 namespace {
 
@@ -120,12 +133,6 @@ std::size_t FindKey(const Lines& lines, std::size_t header, std::string_view key
     return kNone;
 }
 
-const std::string* FindProfileValue(const Lines& lines, std::string_view app, std::string_view key) {
-    std::size_t header = FindSection(lines, app);
-    std::size_t k = header == kNone ? kNone : FindKey(lines, header, key);
-    return k == kNone ? nullptr : &lines[k].value;
-}
-
 std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.substr(1, v.size() - 2);
     return v;
@@ -134,43 +141,9 @@ std::string_view Unquote(std::string_view v) {
 // A profile list: each text followed by its NUL (the closing NUL is added on copying).
 void AddToList(std::string& list, std::string_view text) { (list += text) += '\0'; }
 
-// Adds a name unless the list holds it already (names compare without case).
-void AddNameOnce(std::vector<std::string>& names, std::string_view name) {
-    auto same = [&](const std::string& n) { return EqualNoCase(n, name); };
-    if (std::none_of(names.begin(), names.end(), same)) names.emplace_back(name);
-}
-
 std::string JoinList(const std::vector<std::string>& texts) {
     std::string list;
     for (const std::string& t : texts) AddToList(list, t);
-    return list;
-}
-
-std::string SectionList(const Lines& lines) {
-    std::vector<std::string> names;
-    for (const Line& line : lines)
-        if (line.kind == Line::Kind::Section) AddNameOnce(names, line.name);
-    return JoinList(names);
-}
-
-// Calls `f` on each entry of the first section of that name.
-template <class F>
-void ForEachEntry(const Lines& lines, std::string_view app, F f) {
-    std::size_t header = FindSection(lines, app);
-    if (header == kNone) return;
-    for (std::size_t i = header + 1, end = SectionEnd(lines, header); i < end; ++i)
-        if (lines[i].kind == Line::Kind::Entry) f(lines[i]);
-}
-
-std::string KeyList(const Lines& lines, std::string_view app) {
-    std::vector<std::string> names;
-    ForEachEntry(lines, app, [&](const Line& line) { AddNameOnce(names, line.name); });
-    return JoinList(names);
-}
-
-std::string EntryList(const Lines& lines, std::string_view app) {
-    std::string list;
-    ForEachEntry(lines, app, [&](const Line& line) { AddToList(list, line.name + "=" + line.value); });
     return list;
 }
 
@@ -228,6 +201,25 @@ UINT LeadingNumber(std::string_view text) {
     return negative ? 0u - n : n;
 }
 
+// The sections and keys of parsed lines: only the first section of each name is read, and in
+// it the first entry of each key, as Windows reads them.
+ParsedProfile IndexOf(const Lines& lines) {
+    ParsedProfile parsed;
+    ParsedProfile::Section* current = nullptr;  // none before the first header or in a repeated section
+    for (const Line& line : lines) {
+        if (line.kind == Line::Kind::Section) {
+            auto [it, first] = parsed.sections.try_emplace(FoldCase(line.name));
+            current = first ? &it->second : nullptr;
+            if (first) parsed.sectionNames.push_back(line.name);
+        } else if (line.kind == Line::Kind::Entry && current != nullptr) {
+            current->entries.emplace_back(line.name, line.value);
+            if (current->values.try_emplace(FoldCase(line.name), line.value).second)
+                current->keyNames.push_back(line.name);
+        }
+    }
+    return parsed;
+}
+
 // The Windows path of a profile file: a bare name is in the Windows folder.
 std::string ProfilePath(const char* file) {
     std::string_view name = file != nullptr ? file : kWindowsProfile;
@@ -243,7 +235,7 @@ std::string ProfilePath(const char* file) {
 // Every rewrite renames a new file over the old one, so it shows as a new stamp; a write
 // of this process drops the entry at once. Within a read run a file is stamped once, at
 // its first read in the run.
-using Parsed = std::shared_ptr<const Lines>;
+using Parsed = std::shared_ptr<const ParsedProfile>;
 
 struct ParsedCache {
     static constexpr std::size_t kFiles = 64;
@@ -277,7 +269,7 @@ void DropParsed(const std::string& winPath) {
 }
 
 Parsed ParseBytes(const std::optional<std::string>& bytes) {
-    return std::make_shared<const Lines>(bytes ? Parse(*bytes) : Lines{});
+    return std::make_shared<const ParsedProfile>(IndexOf(bytes ? Parse(*bytes) : Lines{}));
 }
 
 Parsed ParseFile(const std::string& winPath) { return ParseBytes(ReadFileBytes(winPath)); }
@@ -307,7 +299,7 @@ Parsed ReadProfile(const std::string& winPath) {
     const HostLookup found = drive != nullptr ? LookUpHost(*drive, winPath) : HostLookup{};
     std::optional<FileStamp> stamp;
     if (found.leaf != Presence::Missing && !found.host.empty()) stamp = StampOf(found.host);
-    if (!stamp) return std::make_shared<const Lines>();
+    if (!stamp) return std::make_shared<const ParsedProfile>();
     if (Parsed kept = KeptLines(winPath, stamp, run)) return kept;
     Parsed lines = ParseBytes(ReadHostFileBytes(found.host));
     const bool settled = IsSettled(*stamp);
@@ -406,7 +398,10 @@ bool SetValue(Lines& lines, std::string_view app, std::string_view key, std::str
     std::size_t header = FindOrAppendSection(lines, app);
     std::size_t k = FindKey(lines, header, key);
     if (k != kNone) {
-        lines[k] = Classify(lines[k].name + "=" + std::string(value));
+        Line changed = Classify(lines[k].name + "=" + std::string(value));
+        // The same line again leaves the file as it is: nothing to rewrite.
+        if (changed.text == lines[k].text) return false;
+        lines[k] = std::move(changed);
     } else {
         auto at = lines.begin() + static_cast<std::ptrdiff_t>(BodyEnd(lines, header));
         lines.insert(at, Classify(std::string(key) + "=" + std::string(value)));
@@ -452,23 +447,53 @@ BOOL InvalidParameter() {
 
 }  // namespace
 
+const ParsedProfile::Section* ParsedProfile::Find(std::string_view app) const {
+    auto it = sections.find(FoldCase(app));
+    return it == sections.end() ? nullptr : &it->second;
+}
+
+const std::string* ParsedProfile::Find(std::string_view app, std::string_view key) const {
+    const Section* section = Find(app);
+    if (section == nullptr) return nullptr;
+    auto it = section->values.find(FoldCase(key));
+    return it == section->values.end() ? nullptr : &it->second;
+}
+
+ProfileReader::ProfileReader(const char* file) : parsed_(ReadProfile(ProfilePath(file))) {}
+
+DWORD ProfileReader::GetString(const char* app, const char* key, const char* def, char* buf, DWORD size) const {
+    if (buf == nullptr || size == 0) return 0;
+    if (app == nullptr) return CopyList(JoinList(parsed_->sectionNames), buf, size);
+    if (key == nullptr) {
+        const ParsedProfile::Section* section = parsed_->Find(app);
+        return CopyList(section != nullptr ? JoinList(section->keyNames) : std::string(), buf, size);
+    }
+    return CopyValue(Value(app, key, def, size), buf, size);
+}
+
+std::string ProfileReader::Value(const char* app, const char* key, const char* def, DWORD size) const {
+    if (size == 0) return {};
+    const std::string* value = parsed_->Find(app, key);
+    const std::string_view text = value != nullptr ? Unquote(*value) : TrimEnd(def != nullptr ? def : "");
+    return std::string(text.substr(0, size - 1));
+}
+
+UINT ProfileReader::GetInt(const char* app, const char* key, int def) const {
+    if (app == nullptr || key == nullptr) return static_cast<UINT>(def);
+    const std::string* value = parsed_->Find(app, key);
+    std::string_view text = value != nullptr ? Unquote(*value) : std::string_view{};
+    return text.empty() ? static_cast<UINT>(def) : LeadingNumber(text);
+}
+
 DWORD GetPrivateProfileString(const char* app, const char* key, const char* def, char* buf, DWORD size,
                               const char* file) {
     if (buf == nullptr || size == 0) return 0;
-    Parsed lines = ReadProfile(ProfilePath(file));
-    if (app == nullptr) return CopyList(SectionList(*lines), buf, size);
-    if (key == nullptr) return CopyList(KeyList(*lines, app), buf, size);
-    const std::string* value = FindProfileValue(*lines, app, key);
-    if (value != nullptr) return CopyValue(Unquote(*value), buf, size);
-    return CopyValue(TrimEnd(def != nullptr ? def : ""), buf, size);
+    return ProfileReader(file).GetString(app, key, def, buf, size);
 }
 
 UINT GetPrivateProfileInt(const char* app, const char* key, int def, const char* file) {
     if (app == nullptr || key == nullptr) return static_cast<UINT>(def);
-    Parsed lines = ReadProfile(ProfilePath(file));
-    const std::string* value = FindProfileValue(*lines, app, key);
-    std::string_view text = value != nullptr ? Unquote(*value) : std::string_view{};
-    return text.empty() ? static_cast<UINT>(def) : LeadingNumber(text);
+    return ProfileReader(file).GetInt(app, key, def);
 }
 
 DWORD GetPrivateProfileSectionNames(char* buf, DWORD size, const char* file) {
@@ -478,7 +503,12 @@ DWORD GetPrivateProfileSectionNames(char* buf, DWORD size, const char* file) {
 DWORD GetPrivateProfileSection(const char* app, char* buf, DWORD size, const char* file) {
     if (buf == nullptr || size == 0) return 0;
     if (app == nullptr) return CopyList({}, buf, size);
-    return CopyList(EntryList(*ReadProfile(ProfilePath(file)), app), buf, size);
+    const Parsed parsed = ReadProfile(ProfilePath(file));
+    const ParsedProfile::Section* section = parsed->Find(app);
+    std::string list;
+    if (section != nullptr)
+        for (const auto& [name, value] : section->entries) AddToList(list, name + "=" + value);
+    return CopyList(list, buf, size);
 }
 
 BOOL WritePrivateProfileString(const char* app, const char* key, const char* value, const char* file) {

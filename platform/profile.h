@@ -8,6 +8,7 @@
 // file's device, inode, size and change time stay the same, so a change by any process
 // is seen unless it keeps all four (a program that sets the times back, a file system
 // with coarse times such as FAT).
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,26 @@ namespace win {
 // to the buffer ends its last name short with two NULs and returns size-2.
 DWORD GetPrivateProfileString(const char* app, const char* key, const char* def, char* buf, DWORD size,
                               const char* file);
+
+// A profile file as one read found it, its sections and keys indexed (defined in profile.cpp).
+struct ParsedProfile;
+
+// One read of a profile file for many lookups (a tag definition file's hundreds of values):
+// the answers of GetPrivateProfileString and GetPrivateProfileInt as the file stood when the
+// reader was made, found without scanning the file's lines.
+class ProfileReader {
+public:
+    explicit ProfileReader(const char* file);
+    // GetPrivateProfileString on the file as read.
+    DWORD GetString(const char* app, const char* key, const char* def, char* buf, DWORD size) const;
+    // The value GetString puts into a buffer of `size` bytes (app and key given), as a text.
+    std::string Value(const char* app, const char* key, const char* def, DWORD size) const;
+    // GetPrivateProfileInt on the file as read.
+    UINT GetInt(const char* app, const char* key, int def) const;
+
+private:
+    std::shared_ptr<const ParsedProfile> parsed_;
+};
 
 // GetPrivateProfileInt: the number at the head of the value (leading blanks, a sign, "0x"
 // for hexadecimal, up to the first other character), 0 when it has no digits; the default
@@ -40,7 +61,8 @@ DWORD GetPrivateProfileSection(const char* app, char* buf, DWORD size, const cha
 // end, after a blank line) and the key as needed and keeping the case of existing names.
 // A NULL value deletes the key, a NULL key the section; all three NULL only flushes (writes
 // are never held back, so there is nothing to flush) and returns TRUE. Lines are written with CR LF; comments and lines
-// that are no entries stay as they were.
+// that are no entries stay as they were. A key set to the line it already has leaves the file
+// untouched (nothing is rewritten).
 BOOL WritePrivateProfileString(const char* app, const char* key, const char* value, const char* file);
 
 // WritePrivateProfileSection: replaces the section's entries with the lines of a list of

@@ -30,12 +30,38 @@ bool IsWanted(const char* face) {
 }
 
 void AddWantedFacesOf(const char* file) {
-    const std::string path = LocateIniFile(file);
-    for (const std::string& name : ReadTagNames(path, kFormatReads.tagList)) {
-        const FontValue font = ParseFontValue(ReadTagValue(path, "FONTS", name, kFormatReads.fonts));
+    const TagDefinitionFile read(LocateIniFile(file));
+    for (const std::string& name : read.TagNames(kFormatReads.tagList)) {
+        const FontValue font = ParseFontValue(read.Value("FONTS", name, kFormatReads.fonts));
         if (!font.sized || IsInheritedFace(font.face) || IsWanted(font.face.c_str())) continue;
         if (g_wanted.size() < std::size_t(kMaxWantedFonts)) g_wanted.push_back(font.face);
     }
+}
+
+// A font family as the screen lists it.
+struct ListedFamily {
+    win::LOGFONTA font;
+    win::TEXTMETRICA metric;
+    win::DWORD type;
+};
+
+int KeepFamily(const win::LOGFONTA* logFont, const win::TEXTMETRICA* metric, win::DWORD fontType, win::LPARAM list) {
+    if (logFont != nullptr && metric != nullptr)
+        reinterpret_cast<std::vector<ListedFamily>*>(list)->push_back({*logFont, *metric, fontType});
+    return 1;
+}
+
+// The screen's font families, listed once per process: the installed fonts stay as they are
+// while a program runs, and listing them means a screen surface and a look at every font.
+const std::vector<ListedFamily>& ScreenFamilies() {
+    static const std::vector<ListedFamily> families = [] {
+        std::vector<ListedFamily> list;
+        const win::HDC screen = win::CreateDC(nullptr, "DISPLAY", nullptr, nullptr);
+        win::EnumFontFamilies(screen, nullptr, KeepFamily, reinterpret_cast<win::LPARAM>(&list));
+        win::DeleteDC(screen);
+        return list;
+    }();
+    return families;
 }
 
 }  // namespace
@@ -44,9 +70,8 @@ void LoadFontNames(win::HWND owner) {
     g_wanted = {"Arial", "Courier New"};
     for (const char* file : {"SECTION.INI", "DOCUMENT.INI", "OTHER.INI"}) AddWantedFacesOf(file);
     g_loaded.clear();
-    const win::HDC screen = win::CreateDC(nullptr, "DISPLAY", nullptr, nullptr);
-    win::EnumFontFamilies(screen, nullptr, EnumFontFamProc, static_cast<win::LPARAM>(owner));
-    win::DeleteDC(screen);
+    for (const ListedFamily& family : ScreenFamilies())
+        if (EnumFontFamProc(&family.font, &family.metric, family.type, static_cast<win::LPARAM>(owner)) == 0) break;
     g_wanted.clear();
 }
 

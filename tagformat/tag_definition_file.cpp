@@ -50,28 +50,27 @@ void AddDefinition(Entries& out, std::string_view definition, const std::string&
 
 }  // namespace
 
-std::vector<std::string> ReadTagNames(const std::string& path, int size) {
+TagDefinitionFile::TagDefinitionFile(const std::string& path) : reader_(path.c_str()) {}
+
+std::vector<std::string> TagDefinitionFile::TagNames(int size) const {
     std::vector<char> buffer(std::size_t(size) + 2, '\0');
-    win::GetPrivateProfileString("CODES", nullptr, "", buffer.data(), win::DWORD(size), path.c_str());
+    reader_.GetString("CODES", nullptr, "", buffer.data(), win::DWORD(size));
     std::vector<std::string> names;
     for (const char* p = buffer.data(); *p != '\0'; p += std::strlen(p) + 1) names.emplace_back(p);
     return names;
 }
 
-std::string ReadTagValue(const std::string& path, const char* section, std::string_view tag, int size) {
-    return ReadTagFileKey(path, section, std::string(tag).c_str(), "", size);
+std::string TagDefinitionFile::Value(const char* section, std::string_view tag, int size) const {
+    return Key(section, std::string(tag).c_str(), "", size);
 }
 
-std::string ReadTagFileKey(const std::string& path, const char* section, const char* key, const char* fallback,
-                           int size) {
-    std::vector<char> buffer(std::size_t(size) + 1, '\0');
-    win::GetPrivateProfileString(section, key, fallback, buffer.data(), win::DWORD(size), path.c_str());
-    return buffer.data();
+std::string TagDefinitionFile::Key(const char* section, const char* key, const char* fallback, int size) const {
+    return reader_.Value(section, key, fallback, size > 0 ? win::DWORD(size) : 0);
 }
 
-TagValues ReadTagValues(const std::string& path, std::string_view tag, const TagReadSizes& sizes) {
+TagValues TagDefinitionFile::Values(std::string_view tag, const TagReadSizes& sizes) const {
     const auto read = [&](const char* section, int size) {
-        return size > 0 ? ReadTagValue(path, section, tag, size) : std::string();
+        return size > 0 ? Value(section, tag, size) : std::string();
     };
     return TagValues{std::string(tag),
                      read("CODES", sizes.codes),
@@ -83,9 +82,28 @@ TagValues ReadTagValues(const std::string& path, std::string_view tag, const Tag
                      read("RULES", sizes.rules)};
 }
 
-int ReadTabBlanks(const std::string& path, int fallback) {
-    return static_cast<int>(win::GetPrivateProfileInt("DESKTOP", "TABS", fallback, path.c_str()));
+int TagDefinitionFile::TabBlanks(int fallback) const {
+    return static_cast<int>(reader_.GetInt("DESKTOP", "TABS", fallback));
 }
+
+std::vector<std::string> ReadTagNames(const std::string& path, int size) {
+    return TagDefinitionFile(path).TagNames(size);
+}
+
+std::string ReadTagValue(const std::string& path, const char* section, std::string_view tag, int size) {
+    return TagDefinitionFile(path).Value(section, tag, size);
+}
+
+std::string ReadTagFileKey(const std::string& path, const char* section, const char* key, const char* fallback,
+                           int size) {
+    return TagDefinitionFile(path).Key(section, key, fallback, size);
+}
+
+TagValues ReadTagValues(const std::string& path, std::string_view tag, const TagReadSizes& sizes) {
+    return TagDefinitionFile(path).Values(tag, sizes);
+}
+
+int ReadTabBlanks(const std::string& path, int fallback) { return TagDefinitionFile(path).TabBlanks(fallback); }
 
 void WriteDefaultTags(const std::string& path, int base, const char* onlyTag, bool reset) {
     if (reset)

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/profile.h"
+
 namespace tagformat {
 
 // The buffer sizes of one reader's reads (0: the section is not read).
@@ -37,6 +39,22 @@ struct TagValues {
     std::string margins;
     std::string attributes;
     std::string rules;
+};
+
+// A tag definition file read once for many lookups (a table's values of every tag): the reads
+// below as the file stood when it was opened. The file is checked once, not at every value;
+// a change to it, by this program or another, is seen by the next one opened.
+class TagDefinitionFile {
+public:
+    explicit TagDefinitionFile(const std::string& path);
+    std::vector<std::string> TagNames(int size) const;
+    std::string Value(const char* section, std::string_view tag, int size) const;
+    std::string Key(const char* section, const char* key, const char* fallback, int size) const;
+    TagValues Values(std::string_view tag, const TagReadSizes& sizes) const;
+    int TabBlanks(int fallback) const;
+
+private:
+    win::ProfileReader reader_;
 };
 
 // The tag names of CODES in file order, the list read into `size` bytes (a list cut short

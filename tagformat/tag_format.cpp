@@ -22,8 +22,8 @@ void CopyName(char* target, std::size_t size, std::string_view text) {
     target[n] = '\0';
 }
 
-void ReadTabText(const std::string& path) {
-    const int blanks = ReadTabBlanks(path, kDefaultTabBlanks);
+void ReadTabText(const TagDefinitionFile& file) {
+    const int blanks = file.TabBlanks(kDefaultTabBlanks);
     g_tabText.assign(std::size_t(std::clamp(blanks, 0, kMaxTabBlanks)), ' ');
 }
 
@@ -51,17 +51,16 @@ std::string LocateIniFile(std::string_view bareName) {
 
 void LoadTagFormats(qmcommon::StringTable colourNames, std::string_view fileName, uint32_t loadOptions, double scale,
                     TagFormatTable& table) {
-    const std::string path = LocateIniFile(fileName);
-    ReadTabText(path);
-    const std::vector<std::string> names = ReadTagNames(path, kFormatReads.tagList);
+    const TagDefinitionFile file(LocateIniFile(fileName));
+    ReadTabText(file);
+    const std::vector<std::string> names = file.TagNames(kFormatReads.tagList);
     if (names.empty()) return;
     table.count = 0;
     for (const std::string& name : names) {
         // A name longer than a record holds would match another tag once cut: not read.
         if (name.size() > kMaxTagName) continue;
         if (table.count == kMaxTagFormats) break;
-        ReadRecord(colourNames, ReadTagValues(path, name, kFormatReads), loadOptions, scale,
-                   table.formats[table.count]);
+        ReadRecord(colourNames, file.Values(name, kFormatReads), loadOptions, scale, table.formats[table.count]);
         ++table.count;
     }
 }

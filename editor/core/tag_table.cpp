@@ -1,5 +1,6 @@
 #include "editor/core/tag_table.h"
 
+#include <optional>
 #include <vector>
 
 #include "editor/core/editor_app.h"
@@ -35,16 +36,17 @@ void TSGMLArray::ClearTags() {
 
 void TSGMLArray::Load(std::string_view file) {
     const std::string path = CQMEditorApp::ResolveFile(file);
-    std::vector<std::string> names = tagformat::ReadTagNames(path, tagformat::kEditorReads.tagList);
+    std::optional<tagformat::TagDefinitionFile> read(path);
+    std::vector<std::string> names = read->TagNames(tagformat::kEditorReads.tagList);
     if (names.empty()) {
         WriteDefaults(file, nullptr, false);
-        names = tagformat::ReadTagNames(path, tagformat::kEditorReads.tagList);
+        read.emplace(path);
+        names = read->TagNames(tagformat::kEditorReads.tagList);
     }
     ClearTags();
     for (const std::string& name : names) {
         if (count_ >= kSlots) break;
-        tags_[static_cast<std::size_t>(count_++)] =
-            MakeTagDef(tagformat::ReadTagValues(path, name, tagformat::kEditorReads));
+        tags_[static_cast<std::size_t>(count_++)] = MakeTagDef(read->Values(name, tagformat::kEditorReads));
     }
 }
 

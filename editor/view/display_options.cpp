@@ -4,10 +4,12 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "editor/core/editor_app.h"
 #include "editor/view/qm_editor_view.h"
 #include "editor/view/view_dialogs.h"
+#include "platform/profile.h"
 #include "tagformat/tag_definition_file.h"
 
 namespace editor::view {
@@ -80,9 +82,9 @@ void CQMEditorView::LoadDisplaySettings(int mode) {
 
 void CQMEditorView::SaveDisplaySettings() {
     if (doc_ == nullptr || doc_->GetView() != this || lines_.Count() == 0) return;
-    auto write = [&](const char* key, int value) {
-        CQMEditorApp::WriteProfileString("DESKTOP", key, std::to_string(value).c_str(), doc_->TagFile());
-    };
+    // One rewrite for all of them, and none when the file holds them already.
+    std::vector<win::ProfileEntry> entries;
+    auto write = [&](const char* key, int value) { entries.push_back({"DESKTOP", key, std::to_string(value)}); };
     write("RETURNS", options_.marks);
     if (options_.optionsSource != 1) {
         write("TAGS", options_.tags);
@@ -91,6 +93,7 @@ void CQMEditorView::SaveDisplaySettings() {
         write("UNITS", options_.units);
     }
     write("REDLINING", doc_->RevisionMarking() ? 1 : 0);
+    win::WritePrivateProfileEntries(entries, CQMEditorApp::ResolveFile(doc_->TagFile()).c_str());
 }
 
 void CQMEditorView::ApplyViewFilters(bool force) {

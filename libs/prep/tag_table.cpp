@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,17 +50,19 @@ int32_t LoadTagTable(char (*names)[kTagNameSize], char (*definitions)[kTagDefini
     char resolved[kPathSize] = {};
     ResolveIniPath(resolved, sizeof resolved, "section.ini");
     const std::string path = resolved;
-    std::vector<std::string> keys = tagformat::ReadTagNames(path, kTagListSize);
+    std::optional<tagformat::TagDefinitionFile> read(path);
+    std::vector<std::string> keys = read->TagNames(kTagListSize);
     if (keys.empty()) {
         tagformat::WriteDefaultTags(path, kSectionDefaults);
-        keys = tagformat::ReadTagNames(path, kTagListSize);
+        read.emplace(path);
+        keys = read->TagNames(kTagListSize);
     }
     int32_t count = 0;
     for (const std::string& key : keys) {
         if (count == kMaxTags) break;
         BoundedCopy(names[count], key.c_str(), kTagNameSize);
         if (definitions != nullptr) {
-            const std::string value = tagformat::ReadTagValue(path, "CODES", names[count], kTagDefinitionSize);
+            const std::string value = read->Value("CODES", names[count], kTagDefinitionSize);
             BoundedCopy(definitions[count], value.c_str(), kTagDefinitionSize);
         }
         ++count;

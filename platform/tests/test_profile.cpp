@@ -128,6 +128,34 @@ TEST_F(Profile, SectionNamesAndSectionEntries) {
     EXPECT_EQ("Name=Quill\0Spaced=pa\0\0"s, entries.substr(0, 22));
 }
 
+TEST_F(Profile, RepeatedSectionsAndKeysReadAsTheirFirst) {
+    testkit::Sandbox::WriteHost(WindowsFolder() / "twice.ini",
+                                "Loose=0\r\n[Main]\r\nA=1\r\na=2\r\nB=3\r\n[main]\r\nA=4\r\nC=5\r\n[Other]\r\nA=6\r\n");
+    char buf[40];
+    EXPECT_EQ(1u, win::GetPrivateProfileInt("MAIN", "a", 0, "twice.ini"));
+    EXPECT_EQ(9u, win::GetPrivateProfileInt("Main", "C", 9, "twice.ini")) << "a repeated section is not read";
+    EXPECT_EQ(9u, win::GetPrivateProfileInt("", "Loose", 9, "twice.ini")) << "a line before any section is in none";
+    EXPECT_EQ(6u, win::GetPrivateProfileInt("other", "A", 0, "twice.ini"));
+    EXPECT_EQ(4u, win::GetPrivateProfileString("main", nullptr, "", buf, sizeof buf, "twice.ini"));
+    EXPECT_EQ("A\0B\0\0"s, std::string(buf, 5));
+    EXPECT_EQ(11u, win::GetPrivateProfileSectionNames(buf, sizeof buf, "twice.ini"));
+    EXPECT_EQ("Main\0Other\0\0"s, std::string(buf, 12));
+    EXPECT_EQ(12u, win::GetPrivateProfileSection("Main", buf, sizeof buf, "twice.ini"));
+    EXPECT_EQ("A=1\0a=2\0B=3\0\0"s, std::string(buf, 13));
+}
+
+TEST_F(Profile, AReaderAnswersAsTheFileStoodWhenItWasMade) {
+    fs::path host = WindowsFolder() / "read.ini";
+    testkit::Sandbox::WriteHost(host, "[Main]\r\nA=1\r\nName=\" Quill \"\r\n");
+    const win::ProfileReader reader("read.ini");
+    EXPECT_EQ(win::TRUE, win::WritePrivateProfileString("Main", "A", "2", "read.ini"));
+    EXPECT_EQ(1u, reader.GetInt("main", "a", 0));
+    EXPECT_EQ(" Qu", reader.Value("Main", "Name", "", 4));
+    EXPECT_EQ("dflt", reader.Value("Main", "Nope", "dflt  ", 16));
+    EXPECT_EQ("", reader.Value("Main", "A", "", 0));
+    EXPECT_EQ(2u, win::ProfileReader("read.ini").GetInt("Main", "A", 0));
+}
+
 struct IntCase {
     const char* name;
     const char* line;
@@ -198,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NullValueDeletesKey", "[Main]\r\nA=1\r\nB=2\r\n", "Main", "a", nullptr, "[Main]\r\nB=2\r\n"},
         WriteCase{"NullKeyDeletesSection", "[A]\r\na=1\r\n\r\n[B]\r\nb=1\r\n", "a", nullptr, "x", "[B]\r\nb=1\r\n"},
         WriteCase{"DeletingMissingKeyLeavesFile", "[Main]\nA=1\n", "Main", "Z", nullptr, "[Main]\nA=1\n"},
+        WriteCase{"SameLineAgainLeavesFile", "[Main]\nA=1\n", "main", "A", "1", "[Main]\nA=1\n"},
+        WriteCase{"SameValueOtherSpacingRewrites", "[Main]\nA = 1\n", "Main", "A", "1", "[Main]\r\nA=1\r\n"},
         WriteCase{"DeletingFromMissingFileMakesNone", nullptr, "Main", "A", nullptr, nullptr},
         WriteCase{"AllNullOnlyFlushes", "[Main]\nA=1\n", nullptr, nullptr, nullptr, "[Main]\nA=1\n"}),
     testkit::RowName());
