@@ -603,7 +603,11 @@ struct PiecedSource {
         return 0;
     }
 
-    zip_int64_t Close() { return 0; }
+    // The last piece goes: the archive keeps its sources until it is closed.
+    zip_int64_t Close() {
+        piece = std::string();
+        return 0;
+    }
 
     // The next bytes into `data`; 0 at the end, -1 when the pieces fail or miss their total.
     zip_int64_t Read(void* data, zip_uint64_t length) {
