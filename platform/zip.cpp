@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -532,6 +533,87 @@ std::int16_t BuildInMemory(const std::function<std::int16_t(zip_t*)>& add, std::
     return code;
 }
 
+// An archive written to its file through an AtomicWriter as libzip makes it: libzip writes
+// the members in turn and goes back only to complete each one's local header. The file is
+// put in place when the archive is closed; a failure leaves the old file whole.
+struct WriterSink {
+    AtomicWriter& writer;
+    zip_error_t error{};
+
+    zip_int64_t Command(void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        std::FILE* stream = writer.Stream();
+        switch (cmd) {
+            case ZIP_SOURCE_STAT:
+                // No archive to read: the one written is new.
+                zip_error_set(&error, ZIP_ER_READ, ENOENT);
+                return -1;
+            case ZIP_SOURCE_BEGIN_WRITE:
+                return writer.IsOpen() ? 0 : Failed(ZIP_ER_OPEN);
+            case ZIP_SOURCE_WRITE:
+                return writer.Write({static_cast<const char*>(data), static_cast<std::size_t>(length)})
+                           ? static_cast<zip_int64_t>(length)
+                           : Failed(ZIP_ER_WRITE);
+            case ZIP_SOURCE_TELL_WRITE: {
+                const off_t at = ::ftello(stream);
+                return at < 0 ? Failed(ZIP_ER_TELL) : static_cast<zip_int64_t>(at);
+            }
+            case ZIP_SOURCE_SEEK_WRITE: {
+                const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &error);
+                if (seek == nullptr) return -1;
+                return ::fseeko(stream, static_cast<off_t>(seek->offset), seek->whence) == 0 ? 0 : Failed(ZIP_ER_SEEK);
+            }
+            case ZIP_SOURCE_COMMIT_WRITE:
+                return writer.Commit() ? 0 : Failed(ZIP_ER_WRITE);
+            case ZIP_SOURCE_ROLLBACK_WRITE:
+            case ZIP_SOURCE_FREE:
+                // The writer drops its temporary file when it goes uncommitted.
+                return 0;
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&error, data, length);
+            case ZIP_SOURCE_SUPPORTS:
+                // libzip opens for writing only a source that could be read as well.
+                return zip_source_make_command_bitmap(
+                    ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                    ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE,
+                    ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+                    ZIP_SOURCE_REMOVE, -1);
+            default:
+                return Failed(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    zip_int64_t Failed(int code) {
+        zip_error_set(&error, code, errno);
+        return -1;
+    }
+};
+
+// An archive built by `add` and written through the writer as it is built: kOk once it is in
+// place, or the failure's code.
+std::int16_t BuildThrough(const std::function<std::int16_t(zip_t*)>& add, AtomicWriter& writer) {
+    WriterSink sink{writer};
+    zip_error_init(&sink.error);
+    const zip_source_callback command = [](void* opaque, void* data, zip_uint64_t length,
+                                           zip_source_cmd_t cmd) -> zip_int64_t {
+        return static_cast<WriterSink*>(opaque)->Command(data, length, cmd);
+    };
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* file = zip_source_function_create(command, &sink, &error);
+    zip_t* archive = file ? zip_open_from_source(file, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    std::int16_t code = kWriteFailed;
+    if (archive == nullptr) {
+        if (file) zip_source_free(file);
+    } else {
+        code = add(archive);
+        if (code == kOk && zip_close(archive) != 0) code = kWriteFailed;
+        if (code != kOk) zip_discard(archive);
+    }
+    zip_error_fini(&sink.error);
+    return code;
+}
+
 constexpr time_t kStamp = 315532800;  // 1980-01-01, the first time a zip entry can hold
 
 // A pieced member's bytes as a libzip source: its pieces asked for in turn as the archive
@@ -553,7 +635,11 @@ struct PiecedSource {
         return 0;
     }
 
-    zip_int64_t Close() { return 0; }
+    // The last piece goes: the archive keeps its sources until it is closed.
+    zip_int64_t Close() {
+        piece = std::string();
+        return 0;
+    }
 
     // The next bytes into `data`; 0 at the end, -1 when the pieces fail or miss their total.
     zip_int64_t Read(void* data, zip_uint64_t length) {
@@ -792,16 +878,33 @@ std::int16_t ZipControl::Run(std::int16_t action) {
     return kUnknownAction;
 }
 
+namespace {
+
+// The members, the pieced ones in their places, then the finished deflated ones.
+std::function<std::int16_t(zip_t*)> AddingAll(const std::vector<std::pair<std::string, std::string>>& members,
+                                              int level, const std::vector<const DeflatedMember*>& deflated,
+                                              const std::vector<PiecedMember>& pieced) {
+    return [&members, level, &deflated, &pieced](zip_t* archive) {
+        const std::int16_t code = AddMembers(archive, members, level, pieced);
+        return code != kOk ? code : AddDeflated(archive, deflated);
+    };
+}
+
+}  // namespace
+
 std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, std::string>>& members, int level,
                                        const std::vector<const DeflatedMember*>& deflated,
                                        const std::vector<PiecedMember>& pieced) {
     std::string bytes;
-    const auto add = [&](zip_t* archive) {
-        const std::int16_t code = AddMembers(archive, members, level, pieced);
-        return code != kOk ? code : AddDeflated(archive, deflated);
-    };
-    if (BuildInMemory(add, bytes) != kOk) return std::nullopt;
+    if (BuildInMemory(AddingAll(members, level, deflated, pieced), bytes) != kOk) return std::nullopt;
     return bytes;
+}
+
+bool PackMembersInto(std::string_view winPath, const std::vector<std::pair<std::string, std::string>>& members,
+                     int level, const std::vector<const DeflatedMember*>& deflated,
+                     const std::vector<PiecedMember>& pieced) {
+    AtomicWriter writer(winPath);
+    return writer.IsOpen() && BuildThrough(AddingAll(members, level, deflated, pieced), writer) == kOk;
 }
 
 std::optional<std::string> ReadMember(std::string_view archiveBytes, const std::string& name) {

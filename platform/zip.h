@@ -210,6 +210,12 @@ std::optional<std::string> PackMembers(const std::vector<std::pair<std::string, 
                                        const std::vector<const DeflatedMember*>& deflated = {},
                                        const std::vector<PiecedMember>& pieced = {});
 
+// The same archive written to the file through AtomicWriter as it is built, so that it never
+// lies in memory whole; false (the old file whole) when it could not be built or written.
+bool PackMembersInto(std::string_view winPath, const std::vector<std::pair<std::string, std::string>>& members,
+                     int level = 6, const std::vector<const DeflatedMember*>& deflated = {},
+                     const std::vector<PiecedMember>& pieced = {});
+
 // The named member of an archive held in memory; nothing when the bytes are no archive or
 // lack the member.
 std::optional<std::string> ReadMember(std::string_view archive, const std::string& name);

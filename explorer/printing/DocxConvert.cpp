@@ -397,7 +397,9 @@ std::string SectionClosing(const std::vector<Section>& sections, std::size_t i) 
            "</w:body></w:document>";
 }
 
-Parts PackageAround(Parts headersAndFooters, const std::string& styles) {
+std::string HeaderFooterMember(const std::string& name) { return "word/" + name; }
+
+Parts PackageAround(const std::vector<std::string>& headersAndFooters, const std::string& styles) {
     std::string types =
         std::string(kXmlHead) +
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -410,7 +412,7 @@ Parts PackageAround(Parts headersAndFooters, const std::string& styles) {
     std::string rels = std::string(kXmlHead) +
                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
                        Relationship("rIdStyles", "styles", "styles.xml");
-    for (const auto& [name, content] : headersAndFooters) {
+    for (const std::string& name : headersAndFooters) {
         const bool header = name.rfind("header", 0) == 0;
         types += "<Override PartName=\"/word/" + name +
                  "\" ContentType=\"application/"
@@ -426,7 +428,6 @@ Parts PackageAround(Parts headersAndFooters, const std::string& styles) {
                            Relationship("rIdDocument", "officeDocument", kDocumentPart) + "</Relationships>");
     parts.emplace_back("word/_rels/document.xml.rels", std::move(rels) + "</Relationships>");
     parts.emplace_back("word/styles.xml", styles);
-    for (auto& [name, content] : headersAndFooters) parts.emplace_back("word/" + name, std::move(content));
     return parts;
 }
 
@@ -437,13 +438,16 @@ Parts Package(const std::vector<Section>& sections, const Parts& headersAndFoote
         document += SectionClosing(sections, i);
     }
     if (sections.empty()) document += SectionClosing(sections, 0);
-    Parts around = PackageAround(headersAndFooters, styles);
+    std::vector<std::string> names;
+    for (const auto& [name, content] : headersAndFooters) names.push_back(name);
+    Parts around = PackageAround(names, styles);
     Parts parts;
-    parts.reserve(around.size() + 1);
+    parts.reserve(around.size() + 1 + headersAndFooters.size());
     for (std::size_t i = 0; i <= around.size(); ++i) {
         if (i == kDocumentPlace) parts.emplace_back(kDocumentPart, std::move(document));
         if (i < around.size()) parts.push_back(std::move(around[i]));
     }
+    for (const auto& [name, content] : headersAndFooters) parts.emplace_back(HeaderFooterMember(name), content);
     return parts;
 }
 

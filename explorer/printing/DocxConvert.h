@@ -59,9 +59,10 @@ struct Section {
 // The package of the sections with the header and footer parts (name, content) and styles.
 Parts Package(const std::vector<Section>& sections, const Parts& headersAndFooters, const std::string& styles);
 
-// The package's parts but its document part, which goes among them at kDocumentPlace; the
-// header and footer parts are moved in, not copied.
-Parts PackageAround(Parts headersAndFooters, const std::string& styles);
+// The package's parts but its document part, which goes among them at kDocumentPlace, and
+// its header and footer parts of these names, which follow them all as their members.
+Parts PackageAround(const std::vector<std::string>& headersAndFooters, const std::string& styles);
+std::string HeaderFooterMember(const std::string& name);
 inline constexpr const char* kDocumentPart = "word/document.xml";
 inline constexpr std::size_t kDocumentPlace = 2;
 

@@ -96,8 +96,9 @@ std::uint32_t PrintedHides(const std::string& printFolder) {
     return format.Format & (print_bits::kFmtNoNotes | print_bits::kFmtNoRevisions | print_bits::kFmtNoSectionDates);
 }
 
-void SaveBytes(const std::string& path, const std::optional<std::string>& bytes) {
-    if (!bytes || !win::ReplaceFileBytes(path, *bytes))
+// The package written to its file as it is built.
+void SavePackage(const std::string& path, const Parts& parts, const std::vector<win::zip::PiecedMember>& pieced = {}) {
+    if (!win::zip::PackMembersInto(path, parts, 6, {}, pieced))
         throw vb::Error(kWordCannotSave, "The document could not be saved as " + path + ".", kSource);
 }
 
@@ -119,7 +120,7 @@ public:
 
     void SaveAs(const std::string& path, std::int32_t) override {
         if (!built_) Convert("QMCmdCnvtB", 1);
-        SaveBytes(path, win::zip::PackMembers(*built_));
+        SavePackage(path, *built_);
     }
 
     void Close() override {}
@@ -173,11 +174,20 @@ private:
         return read->second;
     }
 
+    // A header or footer part of a joined file: its name in the combined document, the file
+    // and its member it is read from, and its size.
+    struct JoinedPart {
+        std::string name;
+        std::size_t file = 0;
+        std::string member;
+        std::uint64_t size = 0;
+    };
+
     // The files joined: their sections, their header and footer parts, the first one's styles.
     struct Joined {
         std::vector<std::string> files;
         std::vector<Section> sections;
-        Parts headers;
+        std::vector<JoinedPart> headers;
         std::optional<std::string> styles;
         std::uint64_t bodies = 0;  // the bytes of their bodies
     };
@@ -193,10 +203,10 @@ private:
             joined.bodies += body.size();
             const std::string n = std::to_string(joined.sections.size() + 1);
             for (const char* kind : {"header", "footer"}) {
-                const std::optional<std::string> part =
-                    win::zip::ReadMember(*bytes, std::string("word/") + kind + "1.xml");
+                const std::string member = HeaderFooterMember(kind + std::string("1.xml"));
+                const std::optional<std::string> part = win::zip::ReadMember(*bytes, member);
                 if (!part) continue;
-                joined.headers.emplace_back(kind + n + ".xml", *part);
+                joined.headers.push_back({kind + n + ".xml", joined.files.size(), member, part->size()});
                 (kind[0] == 'h' ? section.header : section.footer) = kind + n;
             }
             section.startPage = restart || joined.sections.empty() ? firstPage : 0;
@@ -234,16 +244,36 @@ private:
         return document;
     }
 
-    // The combined document never holds all the bodies at once: the files are read once for
-    // what lies around their bodies, and once more for each body as the archive deflates it.
+    // A header or footer part of the joined files, read from its file again as the archive
+    // takes it.
+    static win::zip::PiecedMember JoinedHeader(const Joined& joined, const JoinedPart& part, std::size_t place) {
+        win::zip::PiecedMember member{.name = HeaderFooterMember(part.name), .size = part.size, .place = place};
+        member.piece = [&joined, &part](std::size_t index, std::string& piece) {
+            if (index > 0) return true;
+            const std::optional<std::string> bytes = win::ReadFileBytes(joined.files[part.file]);
+            std::optional<std::string> read = bytes ? win::zip::ReadMember(*bytes, part.member) : std::nullopt;
+            if (!read) return false;
+            piece = std::move(*read);
+            return true;
+        };
+        return member;
+    }
+
+    // The combined document never holds all the bodies or header and footer parts at once:
+    // the files are read once for what lies around them, and once more for each body and
+    // part as the archive deflates it into the file.
     void Combine(bool restart, std::int16_t firstPage) {
         const std::string folder = FolderOf(path_);
         const std::vector<std::string> lines = ExchangeLines(printFolder_);
         const std::string name = lines[0].empty() ? Projects::CurProj().Name : lines[0];
         const std::string combined = name + "JF.docx";
-        Joined joined = Gather(folder, combined, restart, firstPage);
-        const Parts parts = PackageAround(std::move(joined.headers), joined.styles.value_or(StylesXml({}, "")));
-        SaveBytes(folder + "\\" + combined, win::zip::PackMembers(parts, 6, {}, {JoinedDocument(joined)}));
+        const Joined joined = Gather(folder, combined, restart, firstPage);
+        std::vector<std::string> names;
+        for (const JoinedPart& part : joined.headers) names.push_back(part.name);
+        const Parts parts = PackageAround(names, joined.styles.value_or(StylesXml({}, "")));
+        std::vector<win::zip::PiecedMember> pieced = {JoinedDocument(joined)};
+        for (const JoinedPart& part : joined.headers) pieced.push_back(JoinedHeader(joined, part, parts.size()));
+        SavePackage(folder + "\\" + combined, parts, pieced);
     }
 
     // The body of a document file this writer made, and the page its numbering restarts at.

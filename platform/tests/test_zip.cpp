@@ -593,6 +593,66 @@ INSTANTIATE_TEST_SUITE_P(Pieces, ZipPiecedMember,
                                            ZipPiecedCase{"AFailingPiece", 300000, 1000, 1, 0, 5, false}),
                          testkit::RowName());
 
+struct ZipIntoFileCase {
+    const char* name;
+    const char* fault;   // the fault point armed; nullptr: none
+    int hit;             // its hit that fires
+    std::size_t failAt;  // the piece that fails; 0: none
+    bool written;
+};
+
+class ZipIntoFile : public ::testing::TestWithParam<ZipIntoFileCase> {
+protected:
+    void TearDown() override { win::fault::Clear(); }
+    testkit::Sandbox box;
+};
+
+// An archive written into its file as it is built holds the bytes the same archive built in
+// memory holds; a failure at any point leaves the old file whole and no other file beside it.
+TEST_P(ZipIntoFile, WritesTheArchiveBuiltInMemoryOrLeavesTheOldFile) {
+    const ZipIntoFileCase& c = GetParam();
+    std::string bytes;
+    for (int i = 0; bytes.size() < 900000; ++i)
+        bytes += "<w:p><w:t>Bay " + std::to_string(i * 7919 % 100003) + "</w:t></w:p>";
+    const std::vector<std::pair<std::string, std::string>> others = {
+        {"[Content_Types].xml", "<Types/>"}, {"_rels/.rels", "<Relationships/>"}, {"word/styles.xml", "<w:styles/>"}};
+    PiecedMember member{.name = "word/document.xml", .size = bytes.size(), .place = 2};
+    member.piece = [&](std::size_t index, std::string& piece) {
+        if (c.failAt != 0 && index == c.failAt) return false;
+        const std::size_t at = index * 65536;
+        if (at < bytes.size()) piece.append(bytes, at, 65536);
+        return true;
+    };
+    const fs::path host = box.HostOf("C:\\pub\\JOINED.docx");
+    fs::create_directories(host.parent_path());
+    testkit::Sandbox::WriteHost(host, "the old version");
+    if (c.fault != nullptr) win::fault::Arm(c.fault, c.hit);
+    EXPECT_EQ(PackMembersInto("C:\\pub\\JOINED.docx", others, 6, {}, {member}), c.written);
+    win::fault::Clear();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(host.parent_path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"JOINED.docx"});
+    const std::string file = testkit::Sandbox::ReadHost(host);
+    if (!c.written) {
+        EXPECT_EQ(file, "the old version");
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> whole = others;
+    whole.insert(whole.begin() + 2, {member.name, bytes});
+    const std::optional<std::string> expected = PackMembers(whole);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(file.size(), expected->size());
+    EXPECT_TRUE(file == *expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ZipIntoFile,
+                         ::testing::Values(ZipIntoFileCase{"Written", nullptr, 0, 0, true},
+                                           ZipIntoFileCase{"FirstWriteFails", "atomic.write", 1, 0, false},
+                                           ZipIntoFileCase{"WriteInTheDocumentFails", "atomic.write", 12, 0, false},
+                                           ZipIntoFileCase{"RenameFails", "atomic.rename", 1, 0, false},
+                                           ZipIntoFileCase{"APieceFails", nullptr, 0, 4, false}),
+                         testkit::RowName());
+
 TEST_F(Zip, PropertiesKeepTheirTypes) {
     EXPECT_EQ(unzip.Get(UnzipControl::OverwriteFlag), Value(false));
     EXPECT_EQ(unzip.Get(UnzipControl::UnZIPIndex), Value(std::int16_t{0}));
