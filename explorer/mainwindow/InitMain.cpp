@@ -17,6 +17,7 @@
 #include "explorer/base/boundary/ExternalPrograms_Quillmark.h"
 #include "explorer/base/boundary/ExternalPrograms_Windows.h"
 #include "explorer/common/Lib_Help.h"
+#include "explorer/projects/Lib_WorkDirs.h"
 #include "platform/cp1252.h"
 #include "platform/vb_error.h"
 
