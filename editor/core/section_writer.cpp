@@ -63,11 +63,12 @@ std::size_t TakeTabRun(std::string_view after, std::string& piece, std::size_t t
 
 // Each byte of `set` that still fits in the capacity replaced by its entry of the write table.
 std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity) {
+    static constexpr std::string_view kEscaped = "&<>\x14\x05";
     static constexpr std::string_view kWrite[] = {"&amp;", "&lt;", "&gt;", "<BRK/>", "<BRL/>"};
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        std::size_t at = set.find(c);
+        std::size_t at = set.find(c) != std::string_view::npos ? kEscaped.find(c) : std::string_view::npos;
         if (at != std::string_view::npos && out.size() + kWrite[at].size() <= capacity) {
             out += kWrite[at];
         } else {
@@ -75,6 +76,22 @@ std::string EscapeWith(std::string_view text, std::string_view set, std::size_t 
         }
     }
     return out;
+}
+
+// An attribute value in the SGML form: bare, but "<" and ">" escaped, since the reader takes
+// them for the ends of a tag; quoted when it is a tailoring list (blanks and commas, which
+// no reader may cut) or ends in "/", which would be read back as the close of an empty tag.
+std::string SgmlAttributeValue(std::string_view value, bool tailoring) {
+    std::string out = EscapeWith(value, "<>", std::string::npos);
+    const bool quoted = tailoring || out.back() == '/';
+    return quoted ? "\"" + out + "\"" : out;
+}
+
+// An attribute as the SGML form writes it: a blank, the name, and "=" with the value when
+// it has one.
+std::string SgmlAttribute(const StackEntry::Attribute& attribute, bool tailoring) {
+    const auto& [name, value] = attribute;
+    return " " + name + (value.empty() ? "" : "=" + SgmlAttributeValue(value, tailoring));
 }
 
 }  // namespace
@@ -117,9 +134,14 @@ std::string CQMEditorDoc::ApplyEntityRule(std::string tag, const StackEntry* e, 
     return tag;
 }
 
+// An end tag read with attributes keeps them, written in the SGML way in both forms.
 std::string CQMEditorDoc::EndTagText(const StackEntry* e, bool xml) const {
-    std::string tag = IsBareTag(e) ? "</" + e->tagDef->Name() + ">" : e->FormatTag(false);
-    return ApplyEntityRule(tag, e, xml);
+    if (e->tagDef == nullptr) return e->FormatTag(false);
+    std::string tag = "</" + e->tagDef->Name();
+    if (!IsBareTag(e)) {
+        for (const auto& attribute : e->Attributes()) tag += SgmlAttribute(attribute, false);
+    }
+    return ApplyEntityRule(tag + ">", e, xml);
 }
 
 std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
@@ -134,17 +156,16 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
         }
     }
     std::string tag = "<" + e->tagDef->Name();
-    for (const auto& [name, value] : attributes) {
-        tag += " " + name;
-        if (xml) {
-            std::size_t room = tag.size() < 196 ? 196 - tag.size() : 0;
-            // Only "&", "<" and ">" are escaped inside quotes: a line-break or reserved-line
-            // byte written as its tag there would end the tag when the file is read again.
-            tag += "=\"" + EscapeWith(value, "&<>", room) + "\"";
-        } else if (!value.empty()) {
-            // A tailoring list holds blanks and commas: quoted, so that no reader cuts it.
-            tag += e->IsTailoring() ? "=\"" + value + "\"" : "=" + value;
+    for (const auto& attribute : attributes) {
+        if (!xml) {
+            tag += SgmlAttribute(attribute, e->IsTailoring());
+            continue;
         }
+        tag += " " + attribute.first;
+        std::size_t room = tag.size() < 196 ? 196 - tag.size() : 0;
+        // Only "&", "<" and ">" are escaped inside quotes: a line-break or reserved-line
+        // byte written as its tag there would end the tag when the file is read again.
+        tag += "=\"" + EscapeWith(attribute.second, "&<>", room) + "\"";
     }
     tag += e->mate == nullptr && xml ? "/>" : ">";
     return ApplyEntityRule(tag, e, xml);
