@@ -36,6 +36,8 @@ bool InsideTableNotReference(const StackEntry* e) {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == kTab; }
 
+bool EndsWord(char c) { return FindWordBreak(std::string_view(&c, 1), false) != std::string_view::npos; }
+
 // A token that ends in a blank or a tab mark becomes the piece the text holds there once it
 // is written and read again: its tab marks and the tab marks and blanks right after it as
 // blanks, one piece, and a line break right after a word's blanks with them. A tab whose
@@ -244,6 +246,10 @@ struct CQMEditorDoc::BodyWriter {
     // The last thing written was text that did not end its line: blanks that follow it are
     // one token with it when the file is read again, so no line end goes between them.
     bool afterText = false;
+    // Something was left out since that text (a dropped or hidden element): a word cut there
+    // is one word when the file is read again.
+    bool leftOut = false;
+    char lastText = ' ';
 
     void NewLine() {
         out += "\r\n";
@@ -331,6 +337,7 @@ bool CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfter
     if (dropped < 0) return false;
     // A dropped element that leaves nothing in its place joins the text around it.
     w.afterText = wasAfterText && (w.stripLines || breaks == 0);
+    w.leftOut = true;
     if (!w.stripLines) {
         for (int i = 0; i < breaks; ++i) w.out += w.breakText + (w.lineBreaks ? "\r\n" : "");
     }
@@ -367,8 +374,11 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
         n += static_cast<int>(TakeTabRun(View().substr(static_cast<std::size_t>(w.pos + n)), piece, tabs));
     }
     const bool endsWithBreak = piece.back() == kLineBreak;
-    const bool joinsText = w.afterText && IsBlankOrTab(piece.front());
+    const bool leftOut = std::exchange(w.leftOut, false);
+    const bool joinsText =
+        w.afterText && (IsBlankOrTab(piece.front()) || (leftOut && !EndsWord(w.lastText) && !EndsWord(piece.front())));
     w.afterText = !endsWithBreak;
+    w.lastText = piece.back();
     const std::string written =
         w.xml ? EscapeXmlText(piece, 722, w.blSpaces && w.last != nullptr && InsideTableNotReference(w.last))
               : EscapeSgmlText(piece);
@@ -400,7 +410,9 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
     if (headLength == 0) headLength = WriteHead(w);
     std::string token;
     while (w.pos < Length()) {
+        const int at = w.pos;
         const int n = GetNextToken(token, w.pos, static_cast<int>(kTokenMax), false, w.last);
+        if (w.pos != at) w.leftOut = true;
         if (n <= 0) break;
         const bool marker = n == kMarkerLength && IsMarkerAt(w.pos);
         if (!(marker ? WriteMarker(w) : WriteText(w, token, n))) return headLength;
