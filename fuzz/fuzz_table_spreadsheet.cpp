@@ -8,6 +8,7 @@
 #include "fuzz/scratch.h"
 #include "platform/file_io.h"
 #include "platform/modules.h"
+#include "tables/ox_parser.h"
 #include "tables/table_grid.h"
 #include "tables/xml_parser.h"
 
@@ -45,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tables::QMCXMLParser reader;
     reader.SetGrid(&again);
     if (!reader.LoadSpreadsheet("C:\\out.xml")) qmfuzz::Finding("a written spreadsheet does not read", *written);
+    // One load of the stripping library for every cell compared, as a save holds it.
+    const tables::PrepLibraryHold prep;
     for (int sheet = 0; sheet < grid.GetNumberSheets(); ++sheet) {
         grid.SetSheetNumber(sheet);
         again.SetSheetNumber(sheet);
