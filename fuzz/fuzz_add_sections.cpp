@@ -45,6 +45,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
+        qmfuzz::DropDriveCapacity();
+        qmfuzz::TrustStampsAtOnce();
         qmfuzz::KeepTagLibraryLoaded();
         CommonForms::RegisterMakers({.frmOkAll = [] { return std::make_unique<OkToAll>(); },
                                      .dlgConfirmOverwrite = [] { return std::make_unique<YesToAll>(); }});

@@ -7,6 +7,11 @@
 #include "explorer/projects/PullTable.h"
 #include "fuzz/scratch.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::TrustStampsAtOnce();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const qmfuzz::fs::path folder = qmfuzz::DriveC() / "j";
