@@ -45,6 +45,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
+        qmfuzz::DropDriveCapacity();
+        qmfuzz::TrustStampsAtOnce();
         qmfuzz::KeepTagLibraryLoaded();
         CommonForms::RegisterMakers({.frmOkAll = [] { return std::make_unique<OkToAll>(); },
                                      .dlgConfirmOverwrite = [] { return std::make_unique<YesToAll>(); }});
@@ -61,13 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path master = drive / "m";
     const fs::path job = drive / "j";
     // Only the two folders are made again: a run that changes anything outside them stops
-    // at the check below, so the rest of the drive is as the first run found it.
+    // at the check below, so the rest of the drive is as the first run found it, and what
+    // the first run found is the measure of every run.
     qmfuzz::EmptyFolder(master);
     qmfuzz::EmptyFolder(job);
     qmfuzz::WriteHost(master / "pull.tbl", input->rest.substr(0, cut));
     qmfuzz::WriteHost(job / "pulldata" / "pull.tbl", input->rest.substr(cut));
     qmfuzz::WriteHost(job / "pulldata" / "job.otl", input->rest.substr(cut));
-    const auto before = qmfuzz::FilesOutside(drive, {master, job});
+    static const auto before = qmfuzz::FilesOutside(drive, {master, job});
 
     const ProjRec proj{.Name = "J", .PType = 1, .path = "C:\\j"};
     AddSecs::ContentsList contents;

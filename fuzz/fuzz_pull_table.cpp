@@ -7,12 +7,15 @@
 #include "explorer/projects/PullTable.h"
 #include "fuzz/scratch.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::TrustStampsAtOnce();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const qmfuzz::fs::path folder = qmfuzz::DriveC() / "j";
-    qmfuzz::EmptyFolder(folder);
-    qmfuzz::WriteHost(folder / "pull.tbl", bytes);
-    qmfuzz::WriteHost(folder / "job.otl", bytes);
+    qmfuzz::HoldOnly(folder, {{"pull.tbl", bytes}, {"job.otl", bytes}});
     std::vector<PullTblEntry> pull;
     FileIO::ReadPullTable("C:\\j", pull, nullptr);
     std::vector<JobOtlEntry> outline;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/modules.h"
+#include "platform/read_cache.h"
 #include "platform/state.h"
 
 namespace qmfuzz {
@@ -52,6 +53,14 @@ void RemoveDeadRoots(const std::string& parent) {
     }
 }
 
+// The drive map of the root: drive C: in its TMPDIR. A capacity on C: makes an archive that
+// expands beyond it a quick refusal.
+void WriteDriveMap(const fs::path& root, bool bounded) {
+    WriteHost(root / "config/Quillmark/drives.ini",
+              "[C]\nfolder=" + (root / "tmp/drive_c").string() + (bounded ? "\nfree=67108864\n" : "\n"));
+    win::ResetPlatformState();
+}
+
 fs::path MakeRoot() {
     const std::string parent = RootParent();
     RemoveDeadRoots(parent);
@@ -71,10 +80,7 @@ fs::path MakeRoot() {
     ::setenv("QM_CUPS", "off", 1);
     // The libraries bound by name are found in the program folder of the preset.
     ::setenv("QM_PROGRAM_DIR", QM_FUZZ_PROGRAM_DIR, 0);
-    // A capacity on C: makes an archive that expands beyond it a quick refusal.
-    WriteHost(root / "config/Quillmark/drives.ini",
-              "[C]\nfolder=" + (root / "tmp/drive_c").string() + "\nfree=67108864\n");
-    win::ResetPlatformState();
+    WriteDriveMap(root, true);
     return root;
 }
 
@@ -94,6 +100,10 @@ const fs::path& Root() {
 }
 
 fs::path DriveC() { return Root() / "tmp" / "drive_c"; }
+
+void DropDriveCapacity() { WriteDriveMap(Root(), false); }
+
+void TrustStampsAtOnce() { win::SetSettleMargin(0); }
 
 std::string ReadHost(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -188,7 +198,9 @@ std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<f
             return std::mismatch(folder.begin(), folder.end(), p.begin(), p.end()).first == folder.end();
         });
         std::error_code sec;
-        if (!inFolder && it->is_regular_file(sec)) files.push_back({p, it->file_size(sec), it->last_write_time(sec)});
+        // What lies in the folders is not looked at: their own files may change.
+        if (inFolder) it.disable_recursion_pending();
+        else if (it->is_regular_file(sec)) files.push_back({p, it->file_size(sec), it->last_write_time(sec)});
     }
     return files;
 }

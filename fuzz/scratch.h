@@ -36,6 +36,15 @@ const fs::path& Root();
 // The host folder of drive C:.
 fs::path DriveC();
 
+// Takes the capacity off drive C: for the rest of the run, for a target whose writes stay
+// small: on a drive with a capacity, every write first totals the bytes the drive holds.
+void DropDriveCapacity();
+
+// Has the layer's read caches trust a folder's stamp from its first read on, as the tests
+// do, for a target that makes its folders afresh for every input (each a new host folder):
+// otherwise a folder younger than the settle margin is listed again at every lookup in it.
+void TrustStampsAtOnce();
+
 // A host file written whole, its folders made.
 void WriteHost(const fs::path& path, std::string_view bytes);
 

@@ -439,8 +439,13 @@ void TraceMsg(std::int16_t level, const std::string& text, TraceEntryType type) 
     if (level < 1 || level > kLevels || s.bTraceStarting) return;
     if (s.bTraceOn && !s.bCaptureLevel[level]) return;
     MoveDepth(type);
-    if (s.iTraceDepth <= s.iMaxTraceDepth && s.iTraceDepth <= kStackDepth)
-        s.stack[s.iTraceDepth] = StackEntry{level, text, type};
+    if (s.iTraceDepth <= s.iMaxTraceDepth && s.iTraceDepth <= kStackDepth) {
+        // Filled in place: the entry keeps its text's buffer, so a line costs no allocation.
+        StackEntry& entry = s.stack[s.iTraceDepth];
+        entry.level = level;
+        entry.text.assign(text);
+        entry.type = type;
+    }
     const bool hasTriggers = !s.sTextTriggers.empty() || !s.iLevelTriggers.empty();
     if (!s.bTraceOn && hasTriggers && CheckTraceTriggers(level, text)) return;
     if (s.bTraceOn && TypeCaptured(type) && s.iTraceDepth <= s.iMaxTraceDepth) WriteEntry(text, type);

@@ -80,13 +80,14 @@ std::int16_t SortCollection::GetNextItem(const std::string& key) {
 
 std::int16_t SortCollection::CmpCStr(const std::string& key, std::int16_t lo, std::int16_t hi, bool upper) const {
     DebugTrace::TraceScope trace(5, "SortCollection:Function CmpCStr");
-    auto keyAt = [&](std::int16_t position) {
+    // The stored key is compared where it lies; only the upper-case comparison needs a copy.
+    auto before = [&](std::int16_t position) {
         const std::string& value = items_[position - 1].record->StoredKey();
-        return upper ? win::FoldCase(value) : value;
+        return upper ? key < win::FoldCase(value) : key < value;
     };
-    if (lo == hi) return key < keyAt(lo) ? lo : static_cast<std::int16_t>(lo + 1);
+    if (lo == hi) return before(lo) ? lo : static_cast<std::int16_t>(lo + 1);
     auto middle = static_cast<std::int16_t>((lo + hi) / 2);
-    if (key < keyAt(middle)) return CmpCStr(key, lo, middle, upper);
+    if (before(middle)) return CmpCStr(key, lo, middle, upper);
     return CmpCStr(key, static_cast<std::int16_t>(middle + 1), hi, upper);
 }
 

@@ -1,6 +1,7 @@
 #include "explorer/projects/PullTable.h"
 
 #include <optional>
+#include <string_view>
 
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/FileIO.h"
@@ -50,19 +51,14 @@ std::string Fixed(const std::string& text, std::size_t width) {
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
     const std::optional<std::string> bytes = win::ReadFileBytes(path);
     if (!bytes) return std::nullopt;
+    const std::string_view text(*bytes);
     std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes->size(); ++i) {
-        const char c = (*bytes)[i];
-        if (c != '\r' && c != '\n') {
-            line += c;
-            continue;
-        }
-        if (c == '\r' && i + 1 < bytes->size() && (*bytes)[i + 1] == '\n') ++i;
-        lines.push_back(std::move(line));
-        line.clear();
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
-    if (!line.empty()) lines.push_back(std::move(line));
     return lines;
 }
 

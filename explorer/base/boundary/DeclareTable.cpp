@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/last_error.h"
 #include "platform/state.h"
@@ -21,7 +22,19 @@ const bool theResetRegistered = [] {
     return true;
 }();
 
+constexpr std::string_view kNoResult = "Return value = SUBROUTINE - No return value";
+
 std::string Fixed(const char* member, std::size_t width) { return std::string(member, width); }
+
+// The texts one after another, in one allocation: every wrapped call builds several lines.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    std::string line;
+    line.reserve(size);
+    for (std::string_view part : parts) line.append(part);
+    return line;
+}
 
 }  // namespace
 
@@ -58,11 +71,11 @@ TraceSink SetTraceSink(TraceSink sink) {
 }
 
 void TraceEnter(std::string_view prefix, std::string_view label, std::int16_t level) {
-    theSink(level, std::string(prefix) + std::string(label), DebugTrace::BEG);
+    theSink(level, Joined({prefix, label}), DebugTrace::BEG);
 }
 
 void TraceExit(std::string_view prefix, std::string_view label, std::int16_t level) {
-    theSink(level, std::string(prefix) + std::string(label), DebugTrace::END);
+    theSink(level, Joined({prefix, label}), DebugTrace::END);
 }
 
 void TraceNote(const std::string& text, std::int16_t level) { theSink(level, text, DebugTrace::DATA); }
@@ -119,19 +132,19 @@ win::FARPROC Binding::Proc() {
 }
 
 std::string BeforeLine(const std::string& entries, bool procedure, const Style& style) {
-    std::string line = "Before Call ==> " + entries;
+    constexpr std::string_view start = "Before Call ==> ";
     if (style.bracketedResult) {
-        if (!entries.empty()) line.resize(line.size() - 2);  // the last entry closed by "]" alone, no result part
-        return line;
+        // The last entry closed by "]" alone, no result part.
+        return Joined({start, std::string_view(entries).substr(0, entries.empty() ? 0 : entries.size() - 2)});
     }
-    return line + (procedure ? "Return value = SUBROUTINE - No return value" : "Return value = 0");
+    return Joined({start, entries, procedure ? kNoResult : "Return value = 0"});
 }
 
 std::string AfterLine(const std::string& entries, const std::int32_t* result, const Style& style) {
-    std::string line = style.afterStart + entries;
-    if (result == nullptr) return line + "Return value = SUBROUTINE - No return value";
-    if (style.bracketedResult) return line + "Return Value = [" + ShowLong(*result) + "]";
-    return line + "Return value = " + ShowLong(*result);
+    if (result == nullptr) return Joined({style.afterStart, entries, kNoResult});
+    const std::string shown = ShowLong(*result);
+    if (style.bracketedResult) return Joined({style.afterStart, entries, "Return Value = [", shown, "]"});
+    return Joined({style.afterStart, entries, "Return value = ", shown});
 }
 
 }  // namespace DeclareTable

@@ -265,6 +265,9 @@ private:
     unsigned generation_ = 0;
 };
 
+// Room kept for a call's argument entries, so that most lines grow in one allocation.
+inline constexpr std::size_t kEntriesRoom = 128;
+
 // The two argument lines.
 std::string BeforeLine(const std::string& entries, bool procedure, const Style& style);
 std::string AfterLine(const std::string& entries, const std::int32_t* result, const Style& style);
@@ -351,6 +354,7 @@ public:
 private:
     static std::string Entries(const std::tuple<K...>& args) {
         std::string line;
+        line.reserve(kEntriesRoom);
         std::apply([&](const K&... k) { (k.Trace(line), ...); }, args);
         return line;
     }

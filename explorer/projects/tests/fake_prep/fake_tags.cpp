@@ -1,6 +1,9 @@
 // The tag utilities of the stand-in print-preparation library: the default tag table of
 // section files built in (no tag definition file is read), IsToken and IsNonEmptyToken,
 // the entity conversions, StripTagsAndNormalize in both forms and ProcCopySection.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -30,17 +33,39 @@ constexpr TagRow kTags[] = {
 
 constexpr char kBreak = 20;
 
-// The 1-based number of the known tag that begins the text, 0 for none.
+// A tag name of up to four bytes as one number.
+constexpr std::uint32_t Packed(std::string_view name) {
+    std::uint32_t packed = 0;
+    for (char c : name) packed = packed << 8 | static_cast<unsigned char>(c);
+    return packed;
+}
+
+struct PackedTag {
+    std::uint32_t key;
+    std::int32_t number;  // 1-based, in the table
+};
+
+// The table's names as numbers in their order, so that a lookup is a binary search.
+constexpr auto kByKey = [] {
+    std::array<PackedTag, std::size(kTags)> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {Packed(kTags[i].name), static_cast<std::int32_t>(i + 1)};
+    std::sort(keys.begin(), keys.end(), [](const PackedTag& a, const PackedTag& b) { return a.key < b.key; });
+    return keys;
+}();
+
+// The 1-based number of the known tag that begins the text, 0 for none. A name is three
+// letters, or four with a leading "&".
 std::int32_t TagNumber(const char* text, bool& empty) {
     if (text == nullptr || text[0] != '<') return 0;
     const char* name = text[1] == '/' ? text + 2 : text + 1;
-    for (std::size_t i = 0; i < std::size(kTags); ++i) {
-        if (std::strncmp(name, kTags[i].name, std::strlen(kTags[i].name)) == 0) {
-            empty = kTags[i].empty;
-            return static_cast<std::int32_t>(i + 1);
-        }
-    }
-    return 0;
+    const std::size_t length = name[0] == '&' ? 4 : 3;
+    if (strnlen(name, length) < length) return 0;
+    const std::uint32_t key = Packed({name, length});
+    const auto* found = std::lower_bound(kByKey.begin(), kByKey.end(), key,
+                                         [](const PackedTag& tag, std::uint32_t wanted) { return tag.key < wanted; });
+    if (found == kByKey.end() || found->key != key) return 0;
+    empty = kTags[found->number - 1].empty;
+    return found->number;
 }
 
 struct Entity {
