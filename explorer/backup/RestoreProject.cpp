@@ -102,6 +102,16 @@ bool RJMMergeSetup(const RestoreRequest& request, ProjRec& proj, bool& overwrite
     return false;
 }
 
+// The project's files copied into the new staging folder. Nothing reads the stage before it
+// takes the project's place and a failed copy fails the restore, which throws the stage
+// away: the files are copied in place, not each through a temporary file of its own.
+bool CopyProjectIntoStage(const ProjRec& proj, const ProjRec& stage) {
+    const win::ScratchFolder inPlace(stage.path);
+    std::string from = proj.path;
+    bool foundSubfolder = false;
+    return FileIO::CopyFolderContents(from, stage.path, foundSubfolder, "", true, false, 2, false);
+}
+
 // The staging folder: empty for an overwrite, a copy of the existing project for a merge
 // (the PDF and Word files of outside folders copied into its default folders).
 bool MakeStage(const ProjRec& proj, const ProjRec& stage, bool overwrite) {
@@ -110,9 +120,7 @@ bool MakeStage(const ProjRec& proj, const ProjRec& stage, bool overwrite) {
     std::int32_t type = stage.PType;
     if (!FileIO::MakeProjectDirs(stage, path, type)) return false;
     if (overwrite) return true;
-    std::string from = proj.path;
-    bool foundSubfolder = false;
-    if (!FileIO::CopyFolderContents(from, stage.path, foundSubfolder, "", true, false, 2, false)) return false;
+    if (!CopyProjectIntoStage(proj, stage)) return false;
     FileIO::CheckAltDir(proj, FileIO::kPdfFolder, FileIO::kAltCopy, stage.path + "\\Prntdata\\pdf");
     FileIO::CheckAltDir(proj, FileIO::kWordFolder, FileIO::kAltCopy, stage.path + "\\Prntdata\\word");
     return true;
