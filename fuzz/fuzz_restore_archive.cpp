@@ -32,26 +32,31 @@ void MakeJob() {
     for (const auto& [name, bytes] : kJobFiles) qmfuzz::WriteHost(JobFolder() / name, bytes);
 }
 
+// The job's entries but folders, by their paths relative to it ("/" between folders), with their bytes.
 std::map<std::string, std::string> JobNow() {
     std::map<std::string, std::string> files;
+    const fs::path job = JobFolder();
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(JobFolder(), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::recursive_directory_iterator it(job, ec), end; !ec && it != end; it.increment(ec))
         if (!it->is_directory(ec))
-            files[fs::relative(it->path(), JobFolder()).generic_string()] = qmfuzz::ReadHost(it->path());
+            files[it->path().lexically_relative(job).generic_string()] = qmfuzz::ReadHost(it->path());
     return files;
 }
 
 // Every entry of drive C: lies in the job, or is one of the folders and the archive laid out here.
 void CheckDrive() {
     const fs::path c = qmfuzz::DriveC();
-    const fs::path laidOut[] = {c / "WINDOWS",        c / "QM", c / "QM" / "Jobs",
-                                c / "QM" / "Masters", c / "bk", c / "bk" / "ABC_J.zip"};
+    const fs::path laidOut[] = {c / "QM", c / "QM" / "Jobs", c / "QM" / "Masters", c / "bk", c / "bk" / "ABC_J.zip"};
     std::error_code ec;
     for (fs::recursive_directory_iterator it(c, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
         if (std::find(std::begin(laidOut), std::end(laidOut), p) != std::end(laidOut)) continue;
-        if (qmfuzz::Inside(p, c / "WINDOWS")) continue;
-        if (!qmfuzz::Inside(p, JobFolder())) qmfuzz::Finding("entry outside the job", p.string());
+        // The Windows folder is the platform's own, not walked.
+        if (p == c / "WINDOWS") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!qmfuzz::WalkedInside(*it, JobFolder())) qmfuzz::Finding("entry outside the job", p.string());
     }
 }
 

@@ -124,15 +124,17 @@ void HoldOnly(const fs::path& folder, const std::vector<std::pair<fs::path, std:
         for (fs::path part = folder / name; part != folder && kept.insert(part).second;) part = part.parent_path();
     std::error_code ec;
     std::vector<fs::path> others;
+    // A link goes even where a folder is kept: the files below are written into a folder
+    // of the root, never through a link out of it.
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (!kept.contains(it->path())) {
+        if (std::error_code linkEc; !kept.contains(it->path()) || it->is_symlink(linkEc)) {
             others.push_back(it->path());
             it.disable_recursion_pending();
         }
     for (const fs::path& other : others) fs::remove_all(other, ec);
     for (const auto& [name, bytes] : files) {
         const fs::path path = folder / name;
-        // A file a run turned into a folder or a link is made again, never written through.
+        // A file a run turned into a folder is made again.
         if (const fs::file_status was = fs::symlink_status(path, ec); fs::exists(was) && !fs::is_regular_file(was))
             fs::remove_all(path, ec);
         WriteHost(path, bytes);
@@ -177,6 +179,13 @@ bool Inside(const fs::path& path, const fs::path& folder) {
     if (!base.has_filename()) base = base.parent_path();  // "folder/" names the folder
     auto [end, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
     return end == base.end();
+}
+
+bool WalkedInside(const fs::directory_entry& entry, const fs::path& folder) {
+    std::error_code ec;
+    if (entry.is_symlink(ec)) return Inside(entry.path(), folder);
+    const fs::path& path = entry.path();
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
 std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<fs::path> folders) {
