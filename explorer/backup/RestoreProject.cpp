@@ -239,11 +239,20 @@ std::int16_t CopyFiles(Session& session, const RestoreRequest& request, const Pr
     return RestoreZippedJMFiles(session, stage, request.kind, folder, request.file, overwrite, pull, outline);
 }
 
+// An archive is checked before anything is staged: one that does not read stops the
+// restore before the project is copied. A Normal Format backup is read disk by disk.
+bool SourceReadable(const RestoreRequest& request) {
+    if (request.format == "Normal") return true;
+    win::zip::UnzipControl unzip;
+    return Tools::CheckZIPFile(unzip, Lib::WithTrailingBackslash(request.folder) + request.file) == 0;
+}
+
 std::int16_t RestoreStaged(Session& session, const RestoreRequest& request, ProjRec& proj, bool& overwrite) {
     SortCollection pull;
     SortCollection outline;
     std::int16_t subType = request.subType;
     if (!RJMMergeSetup(request, proj, overwrite, subType, pull, outline) || session.bCancel) return kNotRestored;
+    if (!SourceReadable(request)) return kNotRestored;
     const ProjRec stage = Staged(proj);
     // The staged files reach the disk together, before the folder takes the project's place.
     win::SyncBatch durable(stage.path);
