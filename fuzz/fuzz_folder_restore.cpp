@@ -12,8 +12,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "explorer/base/CommonForms.h"
@@ -86,19 +88,34 @@ std::vector<Disk> DisksOf(const std::string& text) {
     return disks;
 }
 
-// The disk in the drive: the backup folder holding its files and links, nothing else.
+// The disk in the drive: the backup folder holding its files and links, nothing else, as
+// making them in turn leaves it: a name made already, or one below a file or a link, is
+// skipped. Files of the last disk are rewritten where they are.
 void Insert(const Disk& disk) {
-    qmfuzz::EmptyFolder(BackupFolder());
-    std::error_code ec;
+    std::set<std::string> taken;
+    std::set<std::string> folders;
+    std::vector<std::pair<fs::path, std::string_view>> files;
+    std::vector<const DiskFile*> links;
     for (const DiskFile& file : disk) {
-        const fs::path path = BackupFolder() / file.name;
-        if (fs::exists(fs::symlink_status(path, ec))) continue;
-        if (!file.link) {
-            qmfuzz::WriteHost(path, file.bytes);
-            continue;
-        }
+        if (taken.contains(file.name) || folders.contains(file.name)) continue;
+        bool below = false;
+        for (std::size_t slash = file.name.find('/'); !below && slash != std::string::npos;
+             slash = file.name.find('/', slash + 1))
+            below = taken.contains(file.name.substr(0, slash));
+        if (below) continue;
+        taken.insert(file.name);
+        for (std::size_t slash = file.name.find('/'); slash != std::string::npos;
+             slash = file.name.find('/', slash + 1))
+            folders.insert(file.name.substr(0, slash));
+        if (file.link) links.push_back(&file);
+        else files.emplace_back(file.name, file.bytes);
+    }
+    qmfuzz::HoldOnly(BackupFolder(), files);
+    std::error_code ec;
+    for (const DiskFile* link : links) {
+        const fs::path path = BackupFolder() / link->name;
         fs::create_directories(path.parent_path(), ec);
-        const bool toFolder = file.bytes.empty() || (file.bytes[0] & 1) != 0;
+        const bool toFolder = link->bytes.empty() || (link->bytes[0] & 1) != 0;
         fs::create_symlink(toFolder ? PrivateFolder() : PrivateFolder() / "secret.sec", path, ec);
     }
 }
@@ -115,21 +132,26 @@ std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
     return files;
 }
 
-bool StartsWith(const std::string& name, std::string_view start) { return name.compare(0, start.size(), start) == 0; }
-
 // What drive C: holds outside the job, the backup and the Windows folder, and the private
 // files. The scratch root holds no links but those of the backup, which are not followed.
 std::map<std::string, std::string> Outside() {
     std::map<std::string, std::string> files = FilesUnder(PrivateFolder());
-    for (auto& [name, bytes] : FilesUnder(qmfuzz::DriveC()))
-        if (!StartsWith(name, "QM/Jobs/ABC/") && !StartsWith(name, "bk/") && !StartsWith(name, "WINDOWS/"))
-            files.emplace("C/" + name, std::move(bytes));
+    const fs::path c = qmfuzz::DriveC();
+    const std::size_t prefix = c.native().size() + 1;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(c, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p == JobFolder() || p == BackupFolder() || p == c / "WINDOWS") it.disable_recursion_pending();
+        else if (it->is_regular_file(ec) && !it->is_symlink(ec))
+            files.emplace("C/" + p.native().substr(prefix), qmfuzz::ReadHost(p));
+    }
     return files;
 }
 
 void MakeJob() {
-    qmfuzz::EmptyFolder(JobFolder());
-    for (const auto& [name, bytes] : kJobFiles) qmfuzz::WriteHost(JobFolder() / name, bytes);
+    std::vector<std::pair<fs::path, std::string_view>> files;
+    for (const auto& [name, bytes] : kJobFiles) files.emplace_back(name, bytes);
+    qmfuzz::HoldOnly(JobFolder(), files);
 }
 
 // The section overwrite form, never shown: its answer is the input's.
@@ -204,9 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     changer.disks = DisksOf(input->rest);
     changer.inDrive = 0;
     Insert(changer.disks[0]);
-    MakeJob();
-    const std::map<std::string, std::string> before = FilesUnder(JobFolder());
-    const std::map<std::string, std::string> outside = Outside();
+    // The job is laid out again only after a restore that changed it: one that reports a
+    // failure has been checked to leave it as it was.
+    static bool jobAsLaidOut = false;
+    if (!jobAsLaidOut) MakeJob();
+    // What lies outside the job is checked to be the same after every input.
+    static const std::map<std::string, std::string> outside = Outside();
 
     const std::int16_t result = qmfuzz::RestoreJobAbc("ABC_J.QMB", "Normal", overwrite);
 
@@ -219,8 +244,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(JobFolder().parent_path(), ec))
         if (entry.path() != JobFolder()) qmfuzz::Finding("left beside the job", entry.path().string());
-    if (result == Backup::kNotRestored && after != before)
+    jobAsLaidOut = result == Backup::kNotRestored;
+    if (jobAsLaidOut && after != kJobFiles)
         qmfuzz::Finding("job changed by a failed restore", overwrite ? "overwrite" : "merge");
+    // Nothing of this input is held into the next.
+    changer.disks = std::vector<Disk>();
     // The old jobs went to the Trash; it is emptied so that the run does not fill the disk.
     qmfuzz::EmptyFolder(qmfuzz::Root() / "data" / "Trash");
     return 0;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "explorer/addsections/AddExecute.h"
@@ -19,11 +21,32 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSetFiles[] = {"wjob.hdr", "wjob.drv", "Wjob2.hdr", "wjob.dft"};
 
+// The regular files under the root that lie outside the job, with their bytes; the job's
+// own files are not walked.
 std::map<fs::path, std::string> Outside(const fs::path& root, const fs::path& job) {
     std::map<fs::path, std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && !qmfuzz::Inside(entry.path(), job))
-            files[entry.path()] = qmfuzz::ReadHost(entry.path());
+    for (fs::recursive_directory_iterator it(root), end; it != end; ++it) {
+        if (qmfuzz::WalkedInside(*it, job)) {
+            if (it->path() == job) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file()) files[it->path()] = qmfuzz::ReadHost(it->path());
+    }
+    return files;
+}
+
+// Each properties file with its old bytes and those of its staged new version.
+struct SetFile {
+    std::string name, old, staged;
+};
+
+const std::vector<SetFile>& SetFiles() {
+    static const std::vector<SetFile> files = [] {
+        std::vector<SetFile> made;
+        for (const char* name : kSetFiles)
+            made.push_back({name, std::string("old ") + name, std::string("new ") + name});
+        return made;
+    }();
     return files;
 }
 
@@ -52,16 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path drive = qmfuzz::DriveC();
     const fs::path job = drive / "j";
     const fs::path pulldata = job / "pulldata";
-    qmfuzz::EmptyFolder(drive);
-    qmfuzz::WriteHost(pulldata / "pull.tbl", "");
-    qmfuzz::WriteHost(pulldata / "01010.sec", "<SEC><NUM>01010</NUM><TTL>Summary</TTL></SEC>\r\n");
-    for (const char* name : kSetFiles) {
-        qmfuzz::WriteHost(pulldata / name, std::string("old ") + name);
-        qmfuzz::WriteHost(pulldata / FileIO::StagedName(name), std::string("new ") + name);
+    // The drive holds exactly the job's files and records and one file outside the job;
+    // files left from the last input are rewritten where they are.
+    std::vector<std::pair<fs::path, std::string_view>> files = {
+        {"j/pulldata/pull.tbl", ""},
+        {"j/pulldata/01010.sec", "<SEC><NUM>01010</NUM><TTL>Summary</TTL></SEC>\r\n"},
+        {"keep/wjob.hdr", "kept"}};
+    for (const SetFile& set : SetFiles()) {
+        files.emplace_back(fs::path("j/pulldata") / set.name, set.old);
+        files.emplace_back(fs::path("j/pulldata") / FileIO::StagedName(set.name), set.staged);
     }
-    if (adding) qmfuzz::WriteHost(job / "ADDSECS.PND", addRecord);
-    if (setMarker) qmfuzz::WriteHost(pulldata / FileIO::kJobFileSetMarker, setRecord);
-    qmfuzz::WriteHost(drive / "keep" / "wjob.hdr", "kept");
+    if (adding) files.emplace_back("j/ADDSECS.PND", addRecord);
+    if (setMarker) files.emplace_back(fs::path("j/pulldata") / FileIO::kJobFileSetMarker, setRecord);
+    qmfuzz::HoldOnly(drive, files);
     const auto before = Outside(drive, job);
 
     const ProjRec proj{.Name = "J", .PType = 1, .path = "C:\\j"};
@@ -73,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qmfuzz::Finding("WJOBSET.PND is left after the recovery", setRecord);
     const std::vector<std::string> named =
         setMarker ? FileIO::ParseJobFileSetMarker(setRecord) : std::vector<std::string>{};
-    for (const char* name : kSetFiles) {
-        if (fs::exists(pulldata / FileIO::StagedName(name))) qmfuzz::Finding("a staged file is left", name);
-        const std::string expected = std::string(Listed(named, name) ? "new " : "old ") + name;
-        if (qmfuzz::ReadHost(pulldata / name) != expected)
+    for (const SetFile& set : SetFiles()) {
+        if (fs::exists(pulldata / FileIO::StagedName(set.name))) qmfuzz::Finding("a staged file is left", set.name);
+        const std::string& expected = Listed(named, set.name) ? set.staged : set.old;
+        if (qmfuzz::ReadHost(pulldata / set.name) != expected)
             qmfuzz::Finding("a properties file is not the one the record names", setRecord);
     }
     if (Outside(drive, job) != before) qmfuzz::Finding("a file outside the job's folder changed", "");

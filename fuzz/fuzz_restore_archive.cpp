@@ -7,6 +7,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/projects/CnMasters.h"
@@ -32,28 +36,45 @@ void MakeJob() {
     for (const auto& [name, bytes] : kJobFiles) qmfuzz::WriteHost(JobFolder() / name, bytes);
 }
 
+// The job's entries but folders, by their paths relative to it ("/" between folders), with their bytes.
 std::map<std::string, std::string> JobNow() {
     std::map<std::string, std::string> files;
+    const fs::path job = JobFolder();
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(JobFolder(), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::recursive_directory_iterator it(job, ec), end; !ec && it != end; it.increment(ec))
         if (!it->is_directory(ec))
-            files[fs::relative(it->path(), JobFolder()).generic_string()] = qmfuzz::ReadHost(it->path());
+            files[it->path().lexically_relative(job).generic_string()] = qmfuzz::ReadHost(it->path());
     return files;
 }
 
-// Every entry of drive C: lies in the job, or is one of the folders and the archive laid out here.
-void CheckDrive() {
-    const fs::path c = qmfuzz::DriveC();
-    const fs::path laidOut[] = {c / "WINDOWS",        c / "QM", c / "QM" / "Jobs",
-                                c / "QM" / "Masters", c / "bk", c / "bk" / "ABC_J.zip"};
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(c, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (std::find(std::begin(laidOut), std::end(laidOut), p) != std::end(laidOut)) continue;
-        if (qmfuzz::Inside(p, c / "WINDOWS")) continue;
-        if (!qmfuzz::Inside(p, JobFolder())) qmfuzz::Finding("entry outside the job", p.string());
-    }
+bool Below(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
+
+// Every entry below the host folder lies in the job, or is one of the folders and the
+// archive laid out here; links are not followed, and one in the job must resolve inside it.
+// The walk makes one text per entry, as it runs twice for every input.
+void CheckBelow(const std::string& folder, const std::string& c, const std::string& job) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::string laidOut[] = {c + "/QM", c + "/QM/Jobs", c + "/QM/Masters", c + "/bk", c + "/bk/ABC_J.zip"};
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        // The Windows folder is the platform's own, not walked.
+        if (path == c + "/WINDOWS") continue;
+        const bool laid = std::find(std::begin(laidOut), std::end(laidOut), path) != std::end(laidOut);
+        const bool inJob = S_ISLNK(st.st_mode) ? qmfuzz::Inside(path, job) : path == job || Below(path, job);
+        if (!laid && !inJob) qmfuzz::Finding("entry outside the job", path);
+        if (S_ISDIR(st.st_mode)) CheckBelow(path, c, job);
+    }
+    ::closedir(dir);
+}
+
+void CheckDrive() { CheckBelow(qmfuzz::DriveC().native(), qmfuzz::DriveC().native(), JobFolder().native()); }
 
 }  // namespace
 

@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -106,8 +105,18 @@ void DropDriveCapacity() { WriteDriveMap(Root(), false); }
 void TrustStampsAtOnce() { win::SetSettleMargin(0); }
 
 std::string ReadHost(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 void KeepTagLibraryLoaded() {
@@ -116,10 +125,22 @@ void KeepTagLibraryLoaded() {
 }
 
 void WriteHost(const fs::path& path, std::string_view bytes) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Most writes go to a folder that is there: its folders are made only when it is not.
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags, 0666);
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        fd = ::open(path.c_str(), kFlags, 0666);
+    }
+    if (fd < 0) return;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }
 
 void EmptyFolder(const fs::path& folder) {
@@ -134,15 +155,17 @@ void HoldOnly(const fs::path& folder, const std::vector<std::pair<fs::path, std:
         for (fs::path part = folder / name; part != folder && kept.insert(part).second;) part = part.parent_path();
     std::error_code ec;
     std::vector<fs::path> others;
+    // A link goes even where a folder is kept: the files below are written into a folder
+    // of the root, never through a link out of it.
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (!kept.contains(it->path())) {
+        if (std::error_code linkEc; !kept.contains(it->path()) || it->is_symlink(linkEc)) {
             others.push_back(it->path());
             it.disable_recursion_pending();
         }
     for (const fs::path& other : others) fs::remove_all(other, ec);
     for (const auto& [name, bytes] : files) {
         const fs::path path = folder / name;
-        // A file a run turned into a folder or a link is made again, never written through.
+        // A file a run turned into a folder is made again.
         if (const fs::file_status was = fs::symlink_status(path, ec); fs::exists(was) && !fs::is_regular_file(was))
             fs::remove_all(path, ec);
         WriteHost(path, bytes);
@@ -187,6 +210,13 @@ bool Inside(const fs::path& path, const fs::path& folder) {
     if (!base.has_filename()) base = base.parent_path();  // "folder/" names the folder
     auto [end, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
     return end == base.end();
+}
+
+bool WalkedInside(const fs::directory_entry& entry, const fs::path& folder) {
+    std::error_code ec;
+    if (entry.is_symlink(ec)) return Inside(entry.path(), folder);
+    const fs::path& path = entry.path();
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
 std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<fs::path> folders) {

@@ -61,7 +61,8 @@ void EmptyFolder(const fs::path& folder);
 // A folder made to hold exactly these files (paths relative to it) with these bytes. Files
 // already there are rewritten in place and only other entries are removed, so the folders'
 // listings stay as they were from one input to the next and the platform's folder cache
-// keeps them, as it does for folders that settled before a program reads them.
+// keeps them, as it does for folders that settled before a program reads them. Links in
+// the folder are removed, so nothing is written through one.
 void HoldOnly(const fs::path& folder, const std::vector<std::pair<fs::path, std::string_view>>& files);
 
 // Stops the run with a finding the sanitizers cannot see (a file outside its folder).
@@ -73,6 +74,10 @@ void AnchorArguments(int* argc, char*** argv);
 
 // True when the host path, its links resolved, lies inside the folder.
 bool Inside(const fs::path& path, const fs::path& folder);
+
+// Inside for an entry met by a walk of the scratch root that follows no links: an entry
+// that is no link lies where its path says, so only a link needs resolving.
+bool WalkedInside(const fs::directory_entry& entry, const fs::path& folder);
 
 // A regular file as a run may not change it unseen: its size and the time of its last write.
 struct FileMark {

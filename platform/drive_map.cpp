@@ -8,6 +8,11 @@
 #include <mutex>
 #include <system_error>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/cp1252.h"
 #include "platform/state.h"
 #include "platform/text.h"
@@ -172,14 +177,43 @@ char DriveLetterOf(std::string_view winPath) {
     return FoldChar(winPath[0]);
 }
 
-std::uint64_t DriveUsedBytes(const Drive& drive) {
-    std::uint64_t used = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(drive.folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code sec;
-        if (it->is_regular_file(sec)) used += it->file_size(sec);
+namespace {
+
+bool IsDotName(const char* name) { return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')); }
+
+// The bytes of the regular files below an open folder, which it closes: a link to a file
+// counts as that file, a link to a folder is not entered. Every write to a drive with a
+// capacity asks, so the walk makes no path objects, only a stat per entry.
+std::uint64_t BytesBelow(int folderFd) {
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return 0;
     }
+    std::uint64_t used = 0;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (IsDotName(name)) continue;
+        struct stat st {};
+        if (entry->d_type != DT_DIR && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (entry->d_type == DT_DIR || S_ISDIR(st.st_mode)) {
+            const int below = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below >= 0) used += BytesBelow(below);
+            continue;
+        }
+        if (S_ISLNK(st.st_mode) && ::fstatat(fd, name, &st, 0) != 0) continue;
+        if (S_ISREG(st.st_mode)) used += static_cast<std::uint64_t>(st.st_size);
+    }
+    ::closedir(dir);
     return used;
+}
+
+}  // namespace
+
+std::uint64_t DriveUsedBytes(const Drive& drive) {
+    const int folder = ::open(drive.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folder < 0 ? 0 : BytesBelow(folder);
 }
 
 std::optional<std::uint64_t> DriveFreeBytes(const Drive& drive) {

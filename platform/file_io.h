@@ -52,9 +52,10 @@ std::optional<std::string> ReadFileBytes(std::string_view winPath, std::size_t l
 // The same for a host file.
 std::optional<std::string> ReadHostFileBytes(const std::filesystem::path& host, std::size_t limit = std::string::npos);
 
-// While one lives, the files below the folder are a copy thrown away after use (a zip
-// backup's temporary folder): CopyFile writes them in place, as no old version needs
-// keeping there and no reader waits for them.
+// While one lives, the files below the folder are copies no reader waits for and whose old
+// versions need no keeping (a zip backup's temporary folder, thrown away after use; a
+// restore's new staging folder, thrown away when the restore fails): CopyFile writes them
+// in place. A SyncBatch alive over the folder makes them durable at its Sync.
 class ScratchFolder {
 public:
     explicit ScratchFolder(std::string_view winFolder);

@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/read_cache.h"
+#include "platform/sync_batch.h"
 
 namespace win {
 
@@ -339,6 +340,7 @@ BOOL CopyThroughWriter(int in, const Target& to) {
 
 // The bytes of `in` written over `to` in place, the kernel copying them where it can: for
 // a scratch copy, which keeps no old version. `old` is what the target is now, if anything.
+// A SyncBatch alive over the target makes the copy durable at its Sync.
 BOOL CopyInPlace(int in, const Target& to, const std::optional<struct stat>& old) {
     const bool existed = old.has_value();
     if (existed && IsReadOnlyFile(*old)) return Fail(ERROR_ACCESS_DENIED);
@@ -347,6 +349,7 @@ BOOL CopyInPlace(int in, const Target& to, const std::optional<struct stat>& old
     HostFd out(::open(to.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (out.fd < 0) return FailErrno();
     if (change) change->Made(to.host);
+    (void)TakenIntoSyncBatch(to.host.string());
     for (;;) {
         const ssize_t n = ::copy_file_range(in, nullptr, out.fd, nullptr, std::size_t{1} << 30, 0);
         if (n > 0) continue;

@@ -294,8 +294,9 @@ std::int16_t RestoreZippedJMFiles(Session& session, const ProjRec& proj, const s
         win::zip::UnzipControl unzip;
         unzip.onQuestion = [&session](win::zip::Question& question) { return AnswerUnzipQuestion(session, question); };
         FollowUnzip(session, unzip);
-        if (Tools::UnZIPFiles(unzip, Lib::WithTrailingBackslash(folder) + file, proj.path, "*.*", true, true, false) !=
-            0)
+        // The restore checked the archive before it made the stage.
+        if (Tools::ExtractZIPFiles(unzip, Lib::WithTrailingBackslash(folder) + file, proj.path, "*.*", true, true,
+                                   false) != 0)
             return kNotRestored;
         if (!overwrite && !MergeArchiveTables(proj, pull, outline)) return kNotRestored;
         return kRestored;

@@ -102,6 +102,16 @@ bool RJMMergeSetup(const RestoreRequest& request, ProjRec& proj, bool& overwrite
     return false;
 }
 
+// The project's files copied into the new staging folder. Nothing reads the stage before it
+// takes the project's place and a failed copy fails the restore, which throws the stage
+// away: the files are copied in place, not each through a temporary file of its own.
+bool CopyProjectIntoStage(const ProjRec& proj, const ProjRec& stage) {
+    const win::ScratchFolder inPlace(stage.path);
+    std::string from = proj.path;
+    bool foundSubfolder = false;
+    return FileIO::CopyFolderContents(from, stage.path, foundSubfolder, "", true, false, 2, false);
+}
+
 // The staging folder: empty for an overwrite, a copy of the existing project for a merge
 // (the PDF and Word files of outside folders copied into its default folders).
 bool MakeStage(const ProjRec& proj, const ProjRec& stage, bool overwrite) {
@@ -110,9 +120,7 @@ bool MakeStage(const ProjRec& proj, const ProjRec& stage, bool overwrite) {
     std::int32_t type = stage.PType;
     if (!FileIO::MakeProjectDirs(stage, path, type)) return false;
     if (overwrite) return true;
-    std::string from = proj.path;
-    bool foundSubfolder = false;
-    if (!FileIO::CopyFolderContents(from, stage.path, foundSubfolder, "", true, false, 2, false)) return false;
+    if (!CopyProjectIntoStage(proj, stage)) return false;
     FileIO::CheckAltDir(proj, FileIO::kPdfFolder, FileIO::kAltCopy, stage.path + "\\Prntdata\\pdf");
     FileIO::CheckAltDir(proj, FileIO::kWordFolder, FileIO::kAltCopy, stage.path + "\\Prntdata\\word");
     return true;
@@ -231,11 +239,20 @@ std::int16_t CopyFiles(Session& session, const RestoreRequest& request, const Pr
     return RestoreZippedJMFiles(session, stage, request.kind, folder, request.file, overwrite, pull, outline);
 }
 
+// An archive is checked before anything is staged: one that does not read stops the
+// restore before the project is copied. A Normal Format backup is read disk by disk.
+bool SourceReadable(const RestoreRequest& request) {
+    if (request.format == "Normal") return true;
+    win::zip::UnzipControl unzip;
+    return Tools::CheckZIPFile(unzip, Lib::WithTrailingBackslash(request.folder) + request.file) == 0;
+}
+
 std::int16_t RestoreStaged(Session& session, const RestoreRequest& request, ProjRec& proj, bool& overwrite) {
     SortCollection pull;
     SortCollection outline;
     std::int16_t subType = request.subType;
     if (!RJMMergeSetup(request, proj, overwrite, subType, pull, outline) || session.bCancel) return kNotRestored;
+    if (!SourceReadable(request)) return kNotRestored;
     const ProjRec stage = Staged(proj);
     // The staged files reach the disk together, before the folder takes the project's place.
     win::SyncBatch durable(stage.path);

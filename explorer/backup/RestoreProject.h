@@ -44,8 +44,8 @@ std::string StagingFolder(const std::string& projectFolder);
 // directories' Jobs and Masters folders.
 void RemoveStaleStaging();
 
-// Copying from a Normal Format backup (disk after disk) and extracting an archive, into
-// the project of the record (the staging folder).
+// Copying from a Normal Format backup (disk after disk) and extracting an archive (one
+// checked readable already), into the project of the record (the staging folder).
 std::int16_t RestoreNormalJMFiles(Session& session, const ProjRec& proj, const std::string& kind,
                                   const std::string& backupName, const std::string& folder, bool overwrite,
                                   std::int16_t subType, bool labelOnly, SortCollection& pullTable,

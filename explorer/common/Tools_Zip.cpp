@@ -59,29 +59,37 @@ void initZIPCmdStruct(win::zip::ZipControl& control) {
     Write(control, kZipReset);
 }
 
-std::int16_t UnZIPFiles(UnzipControl& control, const std::string& archive, const std::string& destination,
-                        const std::string& filter, bool questions, bool progress, bool overwrite) {
-    TraceScope trace(3, "Tools:Function UnZIPFiles");
+std::int16_t CheckZIPFile(UnzipControl& control, const std::string& archive) {
     initUNZIPCmdStruct(control);
     control.Put(UnzipControl::ZIPFile, archive);
     control.Put(UnzipControl::ActionDZ, UnzipControl::kCheck);
-    if (control.GetShort(UnzipControl::ErrorCode) == 0) {
-        initUNZIPCmdStruct(control);
-        control.Put(UnzipControl::ZIPFile, archive);
-        control.Put(UnzipControl::Destination, destination);
-        control.Put(UnzipControl::Filespec, filter);
-        control.Put(UnzipControl::NoDirectoryNamesFlag, false);
-        control.Put(UnzipControl::UnZipSubOptions, std::int16_t{1});
-        if (progress) {
-            const std::int16_t options = control.GetShort(UnzipControl::UnZipSubOptions);
-            control.Put(UnzipControl::UnZipSubOptions, static_cast<std::int16_t>(options | 2));
-        }
-        control.Put(UnzipControl::OverwriteFlag, overwrite);
-        control.Put(UnzipControl::MessageCallbackFlag, questions);
-        control.Put(UnzipControl::MinorStatusFlag, progress);
-        control.Put(UnzipControl::ActionDZ, UnzipControl::kExtract);
-    }
     return control.GetShort(UnzipControl::ErrorCode);
+}
+
+std::int16_t ExtractZIPFiles(UnzipControl& control, const std::string& archive, const std::string& destination,
+                             const std::string& filter, bool questions, bool progress, bool overwrite) {
+    initUNZIPCmdStruct(control);
+    control.Put(UnzipControl::ZIPFile, archive);
+    control.Put(UnzipControl::Destination, destination);
+    control.Put(UnzipControl::Filespec, filter);
+    control.Put(UnzipControl::NoDirectoryNamesFlag, false);
+    control.Put(UnzipControl::UnZipSubOptions, std::int16_t{1});
+    if (progress) {
+        const std::int16_t options = control.GetShort(UnzipControl::UnZipSubOptions);
+        control.Put(UnzipControl::UnZipSubOptions, static_cast<std::int16_t>(options | 2));
+    }
+    control.Put(UnzipControl::OverwriteFlag, overwrite);
+    control.Put(UnzipControl::MessageCallbackFlag, questions);
+    control.Put(UnzipControl::MinorStatusFlag, progress);
+    control.Put(UnzipControl::ActionDZ, UnzipControl::kExtract);
+    return control.GetShort(UnzipControl::ErrorCode);
+}
+
+std::int16_t UnZIPFiles(UnzipControl& control, const std::string& archive, const std::string& destination,
+                        const std::string& filter, bool questions, bool progress, bool overwrite) {
+    TraceScope trace(3, "Tools:Function UnZIPFiles");
+    if (const std::int16_t code = CheckZIPFile(control, archive); code != 0) return code;
+    return ExtractZIPFiles(control, archive, destination, filter, questions, progress, overwrite);
 }
 
 }  // namespace Tools

@@ -16,10 +16,19 @@ void initUNZIPCmdStruct(win::zip::UnzipControl& control);
 void initZIPCmdStruct(win::zip::ZipControl& control);
 
 // Checks the archive and, when it is readable, extracts the members matching the filter
-// into the destination folder. questions routes the control's questions to its handler,
-// progress its per-file progress, overwrite replaces existing files without a question.
-// The control's result code: 0 for success.
+// into the destination folder: CheckZIPFile, then ExtractZIPFiles. questions routes the
+// control's questions to its handler, progress its per-file progress, overwrite replaces
+// existing files without a question. The control's result code: 0 for success.
 std::int16_t UnZIPFiles(win::zip::UnzipControl& control, const std::string& archive, const std::string& destination,
                         const std::string& filter, bool questions, bool progress, bool overwrite);
+
+// The check UnZIPFiles starts with, for a caller with work to do between the check and the
+// extraction: the control's result code, 0 when the archive is readable.
+std::int16_t CheckZIPFile(win::zip::UnzipControl& control, const std::string& archive);
+
+// The extraction UnZIPFiles runs once the check passed; the control's result code.
+std::int16_t ExtractZIPFiles(win::zip::UnzipControl& control, const std::string& archive,
+                             const std::string& destination, const std::string& filter, bool questions, bool progress,
+                             bool overwrite);
 
 }  // namespace Tools

@@ -739,6 +739,22 @@ TEST_F(Volumes, FreeSpaceOfADriveWithACapacity) {
     EXPECT_EQ(10000u / 4096, clusters);
 }
 
+TEST_F(Volumes, UsedSpaceCountsFilesAndLinkedFilesButEntersNoLinkedFolder) {
+    fs::path f = box.AddDrive('F', {.free = 10000});
+    const fs::path outside = box.Root() / "outside";
+    Sandbox::WriteHost(outside / "linked.bin", std::string(300, 'l'));
+    Sandbox::WriteHost(outside / "below" / "deep.bin", std::string(4000, 'd'));
+    Sandbox::WriteHost(f / "top.bin", std::string(1000, 't'));
+    Sandbox::WriteHost(f / "Jobs" / "A" / "pulldata" / "one.sec", std::string(200, 's'));
+    fs::create_directories(f / "empty");
+    fs::create_symlink(outside / "linked.bin", f / "Jobs" / "file link");
+    fs::create_symlink(outside, f / "folder link");
+    fs::create_symlink(f / "gone.bin", f / "dangling");
+    std::uint64_t toCaller = 0;
+    ASSERT_EQ(TRUE, GetDiskFreeSpaceEx("F:\\", &toCaller, nullptr, nullptr));
+    EXPECT_EQ(8500u, toCaller) << "10000 less the 1000, 200 and 300 bytes of the files and the linked file";
+}
+
 TEST_F(Volumes, TheClassicCallCapsAt2GB) {
     box.AddDrive('F', {.free = 5ull << 30});
     std::uint64_t toCaller = 0;
