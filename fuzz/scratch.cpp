@@ -52,6 +52,12 @@ void RemoveDeadRoots(const std::string& parent) {
     }
 }
 
+// The drive map of the root: C: in its TMPDIR with these extra lines, the platform reset to it.
+void WriteDriveMap(const fs::path& root, const std::string& extra) {
+    WriteHost(root / "config/Quillmark/drives.ini", "[C]\nfolder=" + (root / "tmp/drive_c").string() + "\n" + extra);
+    win::ResetPlatformState();
+}
+
 fs::path MakeRoot() {
     const std::string parent = RootParent();
     RemoveDeadRoots(parent);
@@ -72,9 +78,7 @@ fs::path MakeRoot() {
     // The libraries bound by name are found in the program folder of the preset.
     ::setenv("QM_PROGRAM_DIR", QM_FUZZ_PROGRAM_DIR, 0);
     // A capacity on C: makes an archive that expands beyond it a quick refusal.
-    WriteHost(root / "config/Quillmark/drives.ini",
-              "[C]\nfolder=" + (root / "tmp/drive_c").string() + "\nfree=67108864\n");
-    win::ResetPlatformState();
+    WriteDriveMap(root, "free=67108864\n");
     return root;
 }
 
@@ -94,6 +98,8 @@ const fs::path& Root() {
 }
 
 fs::path DriveC() { return Root() / "tmp" / "drive_c"; }
+
+void UnboundDriveC() { WriteDriveMap(Root(), ""); }
 
 std::string ReadHost(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

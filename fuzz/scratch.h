@@ -36,6 +36,10 @@ const fs::path& Root();
 // The host folder of drive C:.
 fs::path DriveC();
 
+// Drive C: without its capacity, for a target whose writes stay small: on a drive with a
+// capacity every write first sums the sizes of all the drive's files.
+void UnboundDriveC();
+
 // A host file written whole, its folders made.
 void WriteHost(const fs::path& path, std::string_view bytes);
 
